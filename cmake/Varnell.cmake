@@ -1,0 +1,31 @@
+# varnell_library(NAME [SHARED|STATIC] SOURCES ... [LIBS ...])
+# A platform library: headers under <folder>/include, linked shared by default
+# so that process-wide state (registry, class table, forms) exists once even
+# when several shared libraries use it.
+function(varnell_library name)
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_STATIC)
+    add_library(${name} STATIC ${ARG_SOURCES})
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# varnell_test(NAME SOURCES ... [LIBS ...])
+# One GoogleTest executable per area, registered with CTest as one test.
+# Tests find their fixtures through VARNELL_FIXTURES.
+function(varnell_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VARNELL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    VARNELL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    VARNELL_LIB_DIR="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
