@@ -1,0 +1,88 @@
+#pragma once
+// Windows-form paths over the Linux file system.
+//
+// The system's code composes paths such as "C:\data\roads" or "\\server\share\x".
+// A drive map turns the drive letter or the UNC share into a Linux root folder;
+// below the root, each existing component is found without regard to case.
+// The reverse map shows a Linux path in Windows form.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::files {
+
+// Drive letters and UNC shares mapped to Linux root folders.
+// The default map has only C: -> "/".
+class DriveMap {
+ public:
+  DriveMap();  // C: -> "/"
+
+  // Parses "C=/srv/c;D=/mnt/data;\\server\share=/srv/share".
+  // Entries are separated by ";"; a drive is one letter (an optional ":"
+  // after it); a share is "\\server\share" (or "//server/share").
+  // An empty spec gives the default map; entries replace the default.
+  // Throws std::invalid_argument naming the bad entry.
+  static DriveMap parse(std::string_view spec);
+
+  // An empty map: no drive at all (drives are then added one by one).
+  static DriveMap Empty();
+
+  void SetDrive(char letter, std::filesystem::path root);
+  void SetShare(std::string_view server, std::string_view share, std::filesystem::path root);
+
+  // The root folder of a drive letter or a share (names compared without regard to case).
+  std::optional<std::filesystem::path> DriveRoot(char letter) const;
+  std::optional<std::filesystem::path> ShareRoot(std::string_view server, std::string_view share) const;
+
+  // The Windows form of an absolute, normalised Linux path through the root that
+  // holds it most closely; nullopt when no root holds it.
+  std::optional<std::string> Reverse(const std::filesystem::path& native) const;
+
+ private:
+  std::map<char, std::filesystem::path> drives_;  // upper-case letter -> root
+  // (lower-case "server\share", displayed "\\server\share") -> root
+  std::vector<std::pair<std::pair<std::string, std::string>, std::filesystem::path>> shares_;
+};
+
+// The process-wide drive map. The default comes from VARNELL_DRIVES; without it
+// C: is "/". Tests set their own map.
+void SetDriveMap(const DriveMap& map);
+const DriveMap& CurrentDriveMap();
+
+// The Linux path of a Windows-form path. Each existing component is found
+// without regard to case; the rest is kept as given. A Linux absolute path
+// ("/...") is returned unchanged. A relative path resolves against the current
+// directory; "\x" is on the drive of C:. "." and ".." are applied.
+// Throws platform::rt::RuntimeError 76 (path not found) for a drive or share that
+// is not mapped.
+std::filesystem::path ToNative(std::string_view windowsPath);
+
+// The Windows form of a Linux path: "C:\data\roads". A drive root is "C:\".
+// A path that no root holds is returned in Linux form (ToNative accepts it back).
+std::string ToWindows(const std::filesystem::path& native);
+
+// The running executable's folder in Windows form (App.Path).
+std::string AppPath();
+
+// Text helpers on Windows-form paths ("\" and "/" both separate).
+// "C:\a\b\c.txt" -> "C:\a\b"; "C:\a" -> "C:\"; "C:\" and "name" -> "".
+std::string GetParentFolderName(std::string_view path);
+// "C:\a\b\c.txt" -> "c.txt"; a trailing separator is ignored ("C:\a\" -> "a").
+std::string GetFileName(std::string_view path);
+// "C:\a\c.tar.gz" -> "c.tar"; no extension -> the whole name.
+std::string GetBaseName(std::string_view path);
+// "C:\a\c.tar.gz" -> "gz"; no extension -> "".
+std::string GetExtensionName(std::string_view path);
+// Joins with exactly one "\" ("C:\a" + "b" -> "C:\a\b"; "C:" + "b" -> "C:b").
+std::string BuildPath(std::string_view path, std::string_view name);
+
+// True when name matches a wildcard pattern ("*" any run, "?" one character),
+// without regard to case. "*.*" matches every name, also one without a dot.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+}  // namespace platform::files

@@ -1,0 +1,92 @@
+#pragma once
+// The registry: keys under HKEY_CLASSES_ROOT, HKEY_CURRENT_USER and
+// HKEY_LOCAL_MACHINE holding string and 32-bit values, kept in one text file.
+//
+// Every read sees the file's current content; every write re-reads the file
+// under an exclusive lock, writes a temporary file and renames it over the old
+// one, so that two processes never lose each other's writes and a crash leaves
+// the last good file. Names compare without regard to case and keep their case.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform::registry {
+
+using Value = std::variant<std::string, uint32_t>;
+
+// A registry file that cannot be read or written, a malformed file (its path
+// and line in the message), or a key path that names no hive.
+class RegistryError : public std::runtime_error {
+ public:
+  RegistryError(std::filesystem::path file, int line, const std::string& message);
+  explicit RegistryError(const std::string& message);
+  const std::filesystem::path& file() const { return file_; }
+  int line() const { return line_; }  // 0 when no line is concerned
+
+ private:
+  std::filesystem::path file_;
+  int line_ = 0;
+};
+
+// Run-time error number for a registry failure where the caller expects a
+// run-time error: 75 (path/file access error), with the RegistryError's message.
+inline constexpr int kRegistryErrorNumber = 75;
+// Throws platform::rt::RuntimeError(kRegistryErrorNumber, error.what(), "Registry").
+[[noreturn]] void RaiseRuntimeError(const RegistryError& error);
+
+class Registry {
+ public:
+  explicit Registry(std::filesystem::path file);
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // The process's registry: VARNELL_REGISTRY, else
+  // $XDG_CONFIG_HOME/varnell/registry.txt, else ~/.config/varnell/registry.txt.
+  static Registry& Default();
+  // Points Default() at another file (tests and tools).
+  static void SetDefaultFile(std::filesystem::path file);
+  // The default file's path from the environment.
+  static std::filesystem::path DefaultFilePath();
+
+  const std::filesystem::path& file() const;
+
+  // Keys: "HKEY_CLASSES_ROOT\CLSID\{...}", also the short hives HKCR, HKCU, HKLM;
+  // a leading or trailing "\" is allowed. A path naming no hive throws
+  // RegistryError. A hive itself always exists.
+  bool KeyExists(std::string_view key) const;
+  // Creates the key and any missing parent.
+  void CreateKey(std::string_view key);
+  // Deletes the key with all its subkeys and values; false when it did not exist.
+  // A hive cannot be deleted (RegistryError).
+  bool DeleteKey(std::string_view key);
+  // name "" is the key's default value. Creates the key when missing.
+  void SetString(std::string_view key, std::string_view name, std::string_view value);
+  void SetDword(std::string_view key, std::string_view name, uint32_t value);
+  void SetValue(std::string_view key, std::string_view name, const Value& value);
+  std::optional<Value> GetValue(std::string_view key, std::string_view name) const;
+  // A string value's text, a number's decimal text; nullopt when missing.
+  std::optional<std::string> GetString(std::string_view key, std::string_view name) const;
+  // false when the value (or the key) did not exist.
+  bool DeleteValue(std::string_view key, std::string_view name);
+  // Names of the direct subkeys, sorted without regard to case; empty for a
+  // missing key.
+  std::vector<std::string> SubKeys(std::string_view key) const;
+  // Value names in the order they were created ("" for the default value).
+  std::vector<std::string> ValueNames(std::string_view key) const;
+  // The key's full path in stored case with the long hive name; nullopt when missing.
+  std::optional<std::string> CanonicalKey(std::string_view key) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform::registry
