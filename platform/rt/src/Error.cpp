@@ -25,6 +25,7 @@ std::string DefaultDescription(int number) {
     case kInputPastEnd: return "Input past end of file";
     case kPermissionDenied: return "Permission denied";
     case kPathNotFound: return "Path not found";
+    case kInvalidPatternString: return "Invalid pattern string";
     case kObjectRequired: return "Object required";
     case kCannotCreateObject: return "ActiveX component can't create object";
     case kMethodNotSupported: return "Object doesn't support this property or method";

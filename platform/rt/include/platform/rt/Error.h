@@ -21,6 +21,7 @@ enum ErrorNumber : int {
   kInputPastEnd = 62,
   kPermissionDenied = 70,
   kPathNotFound = 76,
+  kInvalidPatternString = 93,
   kObjectRequired = 424,
   kCannotCreateObject = 429,
   kMethodNotSupported = 438,
