@@ -1,0 +1,56 @@
+#pragma once
+// The interpreter's rules for the names and values that user text puts into
+// command lines. Each check returns nothing when the text may go into a
+// command as it stands, or a reason for the user that names the field
+// ("Copy To", "Data directory", ...). A refused text is never sent: a blank,
+// ";", "[", "]", "%", "&" or a quote would change what the interpreter runs.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vmacnames {
+
+// Longest names the interpreter accepts, by kind.
+inline constexpr std::size_t kMaxCoverName = 32;
+inline constexpr std::size_t kMaxGridName = 13;
+inline constexpr std::size_t kMaxInfoTableName = 32;
+inline constexpr std::size_t kMaxItemName = 32;
+inline constexpr std::size_t kMaxPathLength = 240;
+inline constexpr std::size_t kMaxValueLength = 64;
+
+using Reason = std::optional<std::string>;
+
+// A coverage name without a path: a letter, then letters, digits and "_".
+Reason CheckCoverName(std::string_view field, std::string_view name);
+
+// A grid name without a path: as a coverage name, at most 13 characters.
+Reason CheckGridName(std::string_view field, std::string_view name);
+
+// An INFO table name: a letter, then letters, digits, "_" and "."
+// ("calc.tmp", "roads.pat"); no two dots in a row, no dot at the end.
+Reason CheckInfoTableName(std::string_view field, std::string_view name);
+
+// An item name: a letter, then letters, digits and "_".
+Reason CheckItemName(std::string_view field, std::string_view name);
+
+// A folder path, as the interpreter's workspace or the data directory:
+// "C:\data\ws", "C:\", or a relative "data\ws". Each folder name holds
+// letters, digits, "_", "-" and "."; the separator is "\"; a trailing "\" is
+// accepted.
+Reason CheckFolderPath(std::string_view field, std::string_view path);
+
+// A coverage given by a bare name or with its folder ("C:\data\roads"): the
+// folder part follows CheckFolderPath, the last part CheckCoverName.
+Reason CheckCoverPath(std::string_view field, std::string_view path);
+
+// A text file given by a bare name or with its folder ("results.txt",
+// "C:\out\results.txt"): each part follows the folder-name rule.
+Reason CheckFileName(std::string_view field, std::string_view path);
+
+// A value that goes into a command or a quoted selection (a watershed
+// value, a number): not empty, no blanks, no control characters, none of
+// ; [ ] % & ' " `.
+Reason CheckValue(std::string_view field, std::string_view value);
+
+}  // namespace vmacnames

@@ -1,0 +1,171 @@
+#include "vmacnames/VmacNames.h"
+
+namespace vmacnames {
+namespace {
+
+// What is wrong with a text, said so that it follows the quoted text:
+// "holds a blank, which a coverage name cannot hold".
+using Problem = std::optional<std::string>;
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool NameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
+bool TableChar(char c) { return NameChar(c) || c == '.'; }
+bool FolderChar(char c) { return NameChar(c) || c == '-' || c == '.'; }
+bool ValueChar(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u <= 0x20 || u == 0x7f) return false;
+  switch (c) {
+    case ';': case '[': case ']': case '%': case '&': case '\'': case '"': case '`':
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::string Describe(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (c == ' ') return "a blank";
+  if (c == '\t') return "a tab";
+  if (u < 0x20 || u == 0x7f) return "a control character";
+  if (u >= 0x80) return "a character other than a plain letter";
+  if (c == '"') return "the character '\"'";
+  return std::string("\"") + c + "\"";
+}
+
+std::string Kinded(std::string_view kind) { return std::string(kind); }
+
+Problem TooLong(std::size_t max, std::string_view kind) {
+  return "is longer than " + std::to_string(max) + " characters, the most a " + Kinded(kind) + " can have";
+}
+
+// A name: a letter first, then characters that `allowed` accepts.
+Problem SimpleName(std::string_view name, std::string_view kind, std::size_t maxLength,
+                   bool (*allowed)(char)) {
+  for (char c : name) {
+    if (!allowed(c)) return "holds " + Describe(c) + ", which a " + Kinded(kind) + " cannot hold";
+  }
+  if (!IsAsciiLetter(name.front())) return "does not begin with a letter, as a " + Kinded(kind) + " must";
+  if (name.size() > maxLength) return TooLong(maxLength, kind);
+  return std::nullopt;
+}
+
+Problem CoverName(std::string_view name) { return SimpleName(name, "coverage name", kMaxCoverName, NameChar); }
+
+Problem FilePart(std::string_view name) {
+  for (char c : name) {
+    if (!FolderChar(c)) return "holds " + Describe(c) + ", which a file name cannot hold";
+  }
+  if (name == "." || name == ".." || name.back() == '.') return "does not end in a file name";
+  return std::nullopt;
+}
+
+bool HasDrive(std::string_view path) { return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':'; }
+
+// The folder names of a path after its drive; a trailing "\" is accepted.
+Problem Folders(std::string_view path) {
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty() && start != 0) return "has an empty folder name (two \"\\\" in a row)";
+    for (char c : part) {
+      if (c == '/') return "holds \"/\"; folders are separated by \"\\\"";
+      if (c == ':') return "holds \":\" other than after the drive letter";
+      if (!FolderChar(c)) return "holds " + Describe(c) + ", which a path cannot hold";
+    }
+    if (part == "." || part == "..") return "holds \"" + std::string(part) + "\" as a folder name";
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// A path whose last part is a name checked by `last`.
+Problem PathWithName(std::string_view path, std::string_view kind, Problem (*last)(std::string_view)) {
+  if (path.size() > kMaxPathLength) return TooLong(kMaxPathLength, "path");
+  std::size_t cut = path.rfind('\\');
+  std::string_view folder;
+  std::string_view name = path;
+  if (cut != std::string_view::npos) {
+    folder = path.substr(0, cut + 1);
+    name = path.substr(cut + 1);
+  } else if (HasDrive(path)) {
+    folder = path.substr(0, 2);
+    name = path.substr(2);
+  }
+  if (!folder.empty()) {
+    if (auto why = Folders(HasDrive(folder) ? folder.substr(2) : folder)) return why;
+  }
+  if (name.empty()) return "names a folder but no " + Kinded(kind);
+  return last(name);
+}
+
+Reason Check(std::string_view field, std::string_view text, std::string_view kind, const Problem& problem) {
+  if (text.empty()) {
+    std::string article = std::string_view("aeiou").find(kind.front()) != std::string_view::npos ? "an " : "a ";
+    return std::string(field) + ": " + article + Kinded(kind) + " is needed.";
+  }
+  if (!problem) return std::nullopt;
+  return std::string(field) + ": \"" + std::string(text) + "\" " + *problem + ".";
+}
+
+}  // namespace
+
+Reason CheckCoverName(std::string_view field, std::string_view name) {
+  return Check(field, name, "coverage name", name.empty() ? std::nullopt : CoverName(name));
+}
+
+Reason CheckGridName(std::string_view field, std::string_view name) {
+  return Check(field, name, "grid name",
+               name.empty() ? std::nullopt : SimpleName(name, "grid name", kMaxGridName, NameChar));
+}
+
+Reason CheckInfoTableName(std::string_view field, std::string_view name) {
+  Problem problem;
+  if (!name.empty()) {
+    problem = SimpleName(name, "table name", kMaxInfoTableName, TableChar);
+    if (!problem && name.back() == '.') problem = "ends in \".\"";
+    if (!problem && name.find("..") != std::string_view::npos) problem = "holds two dots in a row";
+  }
+  return Check(field, name, "table name", problem);
+}
+
+Reason CheckItemName(std::string_view field, std::string_view name) {
+  return Check(field, name, "item name",
+               name.empty() ? std::nullopt : SimpleName(name, "item name", kMaxItemName, NameChar));
+}
+
+Reason CheckFolderPath(std::string_view field, std::string_view path) {
+  Problem problem;
+  if (path.size() > kMaxPathLength) {
+    problem = TooLong(kMaxPathLength, "path");
+  } else if (!path.empty()) {
+    problem = Folders(HasDrive(path) ? path.substr(2) : path);
+  }
+  return Check(field, path, "folder", problem);
+}
+
+Reason CheckCoverPath(std::string_view field, std::string_view path) {
+  return Check(field, path, "coverage name",
+               path.empty() ? std::nullopt : PathWithName(path, "coverage name", CoverName));
+}
+
+Reason CheckFileName(std::string_view field, std::string_view path) {
+  return Check(field, path, "file name", path.empty() ? std::nullopt : PathWithName(path, "file name", FilePart));
+}
+
+Reason CheckValue(std::string_view field, std::string_view value) {
+  Problem problem;
+  for (char c : value) {
+    if (!ValueChar(c)) {
+      problem = "holds " + Describe(c) + ", which a value cannot hold";
+      break;
+    }
+  }
+  if (!problem && value.size() > kMaxValueLength) problem = TooLong(kMaxValueLength, "value");
+  return Check(field, value, "value", problem);
+}
+
+}  // namespace vmacnames

@@ -1,0 +1,113 @@
+#include "vmacnames/VmacNames.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Check = std::function<vmacnames::Reason(std::string_view, std::string_view)>;
+
+struct Case {
+  const char* kind;
+  Check check;
+  std::string text;
+  bool accepted;
+  std::string fragment;  // part of the reason when refused
+};
+
+std::vector<Case> Cases() {
+  using namespace vmacnames;
+  return {
+      {"cover", CheckCoverName, "roads", true, ""},
+      {"cover", CheckCoverName, "tmp_ACT", true, ""},
+      {"cover", CheckCoverName, "ws2", true, ""},
+      {"cover", CheckCoverName, "", false, "a coverage name is needed"},
+      {"cover", CheckCoverName, "my roads", false, "holds a blank"},
+      {"cover", CheckCoverName, "roads;kill", false, "holds \";\""},
+      {"cover", CheckCoverName, "[show]", false, "holds \"[\""},
+      {"cover", CheckCoverName, "a]", false, "holds \"]\""},
+      {"cover", CheckCoverName, "%x%", false, "holds \"%\""},
+      {"cover", CheckCoverName, "a&b", false, "holds \"&\""},
+      {"cover", CheckCoverName, "a'b", false, "holds \"'\""},
+      {"cover", CheckCoverName, "a\"b", false, "holds the character '\"'"},
+      {"cover", CheckCoverName, "a\tb", false, "holds a tab"},
+      {"cover", CheckCoverName, "a\nb", false, "holds a control character"},
+      {"cover", CheckCoverName, "r\xc3\xa9seau", false, "other than a plain letter"},
+      {"cover", CheckCoverName, "2roads", false, "does not begin with a letter"},
+      {"cover", CheckCoverName, "_roads", false, "does not begin with a letter"},
+      {"cover", CheckCoverName, "roads.pat", false, "holds \".\""},
+      {"cover", CheckCoverName, std::string(32, 'a'), true, ""},
+      {"cover", CheckCoverName, std::string(33, 'a'), false, "longer than 32 characters"},
+      {"grid", CheckGridName, "elev10m", true, ""},
+      {"grid", CheckGridName, std::string(14, 'g'), false, "longer than 13 characters"},
+      {"table", CheckInfoTableName, "calc.tmp", true, ""},
+      {"table", CheckInfoTableName, "roads.pat", true, ""},
+      {"table", CheckInfoTableName, "results", true, ""},
+      {"table", CheckInfoTableName, "calc.", false, "ends in \".\""},
+      {"table", CheckInfoTableName, "a..b", false, "two dots in a row"},
+      {"table", CheckInfoTableName, ".pat", false, "does not begin with a letter"},
+      {"table", CheckInfoTableName, "a b.tbl", false, "holds a blank"},
+      {"item", CheckItemName, "area_WS", true, ""},
+      {"item", CheckItemName, "WS-ID", false, "holds \"-\""},
+      {"item", CheckItemName, "", false, "an item name is needed"},
+      {"folder", CheckFolderPath, "C:\\data\\ws1", true, ""},
+      {"folder", CheckFolderPath, "C:\\data\\ws1\\", true, ""},
+      {"folder", CheckFolderPath, "C:\\", true, ""},
+      {"folder", CheckFolderPath, "C:", true, ""},
+      {"folder", CheckFolderPath, "data\\old-2.1", true, ""},
+      {"folder", CheckFolderPath, "C:\\my data", false, "holds a blank"},
+      {"folder", CheckFolderPath, "C:\\data;w x", false, "holds \";\""},
+      {"folder", CheckFolderPath, "C:\\data\\\\ws", false, "two \"\\\" in a row"},
+      {"folder", CheckFolderPath, "C:/data", false, "holds \"/\""},
+      {"folder", CheckFolderPath, "C:\\a:b", false, "holds \":\""},
+      {"folder", CheckFolderPath, "C:\\data\\..\\x", false, "holds \"..\" as a folder name"},
+      {"folder", CheckFolderPath, "", false, "a folder is needed"},
+      {"folder", CheckFolderPath, "C:\\" + std::string(300, 'a'), false, "longer than 240"},
+      {"coverpath", CheckCoverPath, "C:\\data\\roads", true, ""},
+      {"coverpath", CheckCoverPath, "roads", true, ""},
+      {"coverpath", CheckCoverPath, "C:roads", true, ""},
+      {"coverpath", CheckCoverPath, "C:\\data\\", false, "names a folder but no coverage name"},
+      {"coverpath", CheckCoverPath, "C:\\my data\\roads", false, "holds a blank"},
+      {"coverpath", CheckCoverPath, "C:\\data\\2roads", false, "does not begin with a letter"},
+      {"coverpath", CheckCoverPath, "C:\\data\\roads copy", false, "holds a blank"},
+      {"file", CheckFileName, "results.txt", true, ""},
+      {"file", CheckFileName, "C:\\out\\res-1.csv", true, ""},
+      {"file", CheckFileName, "C:\\out\\res 1.csv", false, "holds a blank"},
+      {"file", CheckFileName, "res.txt;kill x", false, "holds \";\""},
+      {"file", CheckFileName, "C:\\out\\..", false, "does not end in a file name"},
+      {"value", CheckValue, "12", true, ""},
+      {"value", CheckValue, "Deer_Creek", true, ""},
+      {"value", CheckValue, "-3.5", true, ""},
+      {"value", CheckValue, "", false, "a value is needed"},
+      {"value", CheckValue, "Deer Creek", false, "holds a blank"},
+      {"value", CheckValue, "x';kill", false, "holds \"'\""},
+      {"value", CheckValue, "a`b", false, "holds \"`\""},
+      {"value", CheckValue, std::string(65, '9'), false, "longer than 64"},
+  };
+}
+
+TEST(VmacNames, AcceptsAndRefusesByTheRulesOfEachKind) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(std::string(c.kind) + " [" + c.text + "]");
+    vmacnames::Reason why = c.check("Field X", c.text);
+    if (c.accepted) {
+      EXPECT_FALSE(why.has_value()) << *why;
+    } else {
+      ASSERT_TRUE(why.has_value());
+      EXPECT_NE(why->find(c.fragment), std::string::npos) << *why;
+    }
+  }
+}
+
+TEST(VmacNames, ReasonNamesTheFieldAndQuotesTheText) {
+  EXPECT_EQ(vmacnames::CheckCoverPath("Copy From", "C:\\my data\\roads"),
+            "Copy From: \"C:\\my data\\roads\" holds a blank, which a path cannot hold.");
+  EXPECT_EQ(vmacnames::CheckCoverName("Copy To", ""), "Copy To: a coverage name is needed.");
+  EXPECT_EQ(vmacnames::CheckValue("Watershed", "a;b"),
+            "Watershed: \"a;b\" holds \";\", which a value cannot hold.");
+}
+
+}  // namespace
