@@ -1,0 +1,62 @@
+#pragma once
+// The command lines that run the outside Vmac scripts of the program's
+// "vmacs" folder. Every caller takes its line from here, so the scripts'
+// names and argument orders live in one place. Arguments are joined by single
+// blanks as given: an omitted argument is "#", and an empty argument leaves
+// two blanks in a row, as some callers rely on.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tributa {
+
+// "<App.Path>\vmacs\<file>".
+std::string VmacScriptPath(std::string_view file);
+
+// "&r <App.Path>\vmacs\<file>" followed by each argument after one blank.
+std::string ScriptCall(std::string_view file, const std::vector<std::string>& arguments);
+
+// Leaves ".junk" holding "POLYGONS" or "ARCS" for a polygon or line coverage.
+std::string GetFeatureTypeCall(std::string_view dataDir, std::string_view coverage);
+
+// Deletes the INFO tables matching the pattern: "killmany_info.vmac <pattern>".
+std::string KillManyInfoCall(std::string_view pattern);
+// The same script named without its extension: "killmany_info <pattern>".
+std::string KillManyInfoShortCall(std::string_view pattern);
+
+// Deletes the coverages matching the pattern: "killmany <pattern> all".
+std::string KillManyCall(std::string_view pattern);
+
+// Clips a layer to the watershed ("All" for all of them) under the output name.
+std::string ClipToWatershedCall(std::string_view dataDir, std::string_view layer,
+                                std::string_view output, std::string_view wsCover,
+                                std::string_view wsItem, std::string_view wsName);
+
+// A table with one record per distinct value of the item, with its area.
+std::string MakeUniqueValuesTableCall(std::string_view table, std::string_view attributeTable,
+                                      std::string_view item);
+
+// Hillslope sediment production: fifteen arguments, as the caller lists them.
+std::string SpgridCall(const std::vector<std::string>& arguments);
+
+// The combined hillslope result: ten arguments, as the caller lists them.
+std::string AggSpCall(const std::vector<std::string>& arguments);
+
+// A gradient item in the road layer's arc table.
+std::string GradientCall(std::string_view dataDir, std::string_view cover, std::string_view elevGrid);
+
+// "create_climate_sd_table <DataDir>\ <App.Path>\textfiles\climates\ <ClimateName> lulc.txt".
+std::string CreateClimateSdTableCall(std::string_view dataDir, std::string_view climateName);
+
+// "hill_sed_del <App.Path>\vmacs <DataDir> parameter_file.txt".
+std::string HillSedDelCall(std::string_view dataDir);
+
+// Stream sediment summary; the years as decimal digits.
+std::string SumStrSdCall(std::string_view dataDir, std::string_view streamCover, int yearBegin,
+                         int yearEnd, std::string_view wsItem);
+
+// Road-to-stream delivery: five arguments, as the caller lists them.
+std::string SedDelRdsCall(const std::vector<std::string>& arguments);
+
+}  // namespace tributa
