@@ -1,0 +1,256 @@
+#include "platform/rt/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "Decimal.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Locale.h"
+
+namespace platform::rt {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A number read from text, in the form std::from_chars takes ("-12.5e3"),
+// with its decimal magnitude to tell overflow from underflow.
+struct NumberText {
+  std::string text;
+  long magnitude = 0;  // the power of ten just above the leading digit
+  bool zero = true;
+};
+
+// Appends the exponent digits at p, saturating so that huge exponents stay huge.
+long ReadExponent(std::string_view s, size_t& p) {
+  long exponent = 0;
+  while (p < s.size() && IsDigit(s[p])) {
+    if (exponent < 1'000'000) exponent = exponent * 10 + (s[p] - '0');
+    ++p;
+  }
+  return exponent;
+}
+
+NumberText Assemble(bool negative, const std::string& whole, const std::string& fraction,
+                    long exponent) {
+  NumberText n;
+  n.text = negative ? "-" : "";
+  n.text += whole.empty() ? "0" : whole;
+  if (!fraction.empty()) n.text += "." + fraction;
+  n.text += "e" + std::to_string(exponent);
+  size_t lead = whole.find_first_not_of('0');
+  if (lead != std::string::npos) {
+    n.zero = false;
+    n.magnitude = static_cast<long>(whole.size() - lead) + exponent;
+  } else if ((lead = fraction.find_first_not_of('0')) != std::string::npos) {
+    n.zero = false;
+    n.magnitude = -static_cast<long>(lead) + exponent;
+  }
+  return n;
+}
+
+// The whole text as a number in the locale, or nothing when it is not one.
+std::optional<NumberText> ParseLocaleNumber(std::string_view s) {
+  const Locale& locale = CurrentLocale();
+  size_t p = 0;
+  while (p < s.size() && IsBlank(s[p])) ++p;
+  bool negative = false;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
+  std::string whole, fraction;
+  for (; p < s.size(); ++p) {
+    if (IsDigit(s[p])) {
+      whole += s[p];
+    } else if (s[p] == locale.thousandsSeparator && !whole.empty() &&
+               s[p] != locale.decimalSeparator) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (p < s.size() && s[p] == locale.decimalSeparator) {
+    for (++p; p < s.size() && IsDigit(s[p]); ++p) fraction += s[p];
+  }
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  long exponent = 0;
+  if (p < s.size() && IsExponentLetter(s[p])) {
+    ++p;
+    bool negativeExponent = false;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) negativeExponent = s[p++] == '-';
+    if (p >= s.size() || !IsDigit(s[p])) return std::nullopt;
+    exponent = ReadExponent(s, p);
+    if (negativeExponent) exponent = -exponent;
+  }
+  while (p < s.size() && IsBlank(s[p])) ++p;
+  if (p != s.size()) return std::nullopt;
+  return Assemble(negative, whole, fraction, exponent);
+}
+
+template <typename T>
+std::optional<T> ToValue(const NumberText& n) {
+  if (n.zero) return T(0);
+  T value{};
+  auto [end, ec] = std::from_chars(n.text.data(), n.text.data() + n.text.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    if (n.magnitude > 0) return std::nullopt;  // too large
+    return T(0);                               // too small: underflows to zero
+  }
+  return value;
+}
+
+template <typename T>
+T ConvertText(std::string_view text) {
+  std::optional<NumberText> n = ParseLocaleNumber(text);
+  if (!n) Raise(kTypeMismatch);
+  std::optional<T> value = ToValue<T>(*n);
+  if (!value) Raise(kOverflow);
+  return *value;
+}
+
+// Nearest whole number, halves to the even neighbour, on the binary value.
+double RoundHalfEven(double value) {
+  double floor = std::floor(value);
+  double fraction = value - floor;
+  if (fraction > 0.5) return floor + 1;
+  if (fraction < 0.5) return floor;
+  return std::fmod(floor, 2) == 0 ? floor : floor + 1;
+}
+
+template <typename Int>
+Int ToWhole(double value) {
+  if (std::isnan(value)) Raise(kOverflow);
+  double rounded = RoundHalfEven(value);
+  if (rounded < static_cast<double>(std::numeric_limits<Int>::min()) ||
+      rounded > static_cast<double>(std::numeric_limits<Int>::max())) {
+    Raise(kOverflow);
+  }
+  return static_cast<Int>(rounded);
+}
+
+std::string GeneralForm(double value, int significant, char separator) {
+  if (!std::isfinite(value)) Raise(kOverflow);
+  if (value == 0) return "0";  // also for -0
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*G", significant, value);
+  std::string text(buffer);
+  if (separator != '.') {
+    for (char& c : text) {
+      if (c == '.') c = separator;
+    }
+  }
+  return text;
+}
+
+std::string WithLeadingBlank(std::string text) {
+  return text[0] == '-' ? text : " " + text;
+}
+
+}  // namespace
+
+std::string FormatNumber(double value) { return GeneralForm(value, 15, '.'); }
+
+std::string FormatSingle(float value) { return GeneralForm(value, 7, '.'); }
+
+std::string CStr(double value) {
+  return GeneralForm(value, 15, CurrentLocale().decimalSeparator);
+}
+
+std::string CStr(float value) { return GeneralForm(value, 7, CurrentLocale().decimalSeparator); }
+
+std::string Str(double value) { return WithLeadingBlank(FormatNumber(value)); }
+
+std::string Str(float value) { return WithLeadingBlank(FormatSingle(value)); }
+
+int16_t CInt(double value) { return ToWhole<int16_t>(value); }
+
+int16_t CInt(std::string_view text) { return CInt(CDbl(text)); }
+
+int32_t CLng(double value) { return ToWhole<int32_t>(value); }
+
+int32_t CLng(std::string_view text) { return CLng(CDbl(text)); }
+
+float CSng(double value) {
+  if (std::isnan(value)) Raise(kOverflow);
+  // Beyond the largest single plus half its last step, rounding gives infinity.
+  constexpr double kLimit = 0x1.ffffffp+127;
+  if (std::fabs(value) >= kLimit) Raise(kOverflow);
+  return static_cast<float>(value);
+}
+
+float CSng(std::string_view text) { return ConvertText<float>(text); }
+
+double CDbl(std::string_view text) { return ConvertText<double>(text); }
+
+bool CBool(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  size_t last = text.find_last_not_of(' ');
+  std::string word;
+  if (first != std::string_view::npos) {
+    for (char c : text.substr(first, last - first + 1)) word += Lower(c);
+  }
+  if (word == "true") return true;
+  if (word == "false") return false;
+  return CDbl(text) != 0;
+}
+
+double Val(std::string_view text) {
+  std::string s;
+  for (char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n') s += c;
+  }
+  size_t p = 0;
+  bool negative = false;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
+  std::string whole, fraction;
+  for (; p < s.size() && IsDigit(s[p]); ++p) whole += s[p];
+  if (p < s.size() && s[p] == '.') {
+    for (++p; p < s.size() && IsDigit(s[p]); ++p) fraction += s[p];
+  }
+  if (whole.empty() && fraction.empty()) return 0;
+  long exponent = 0;
+  if (p < s.size() && IsExponentLetter(s[p])) {
+    size_t q = p + 1;
+    bool negativeExponent = false;
+    if (q < s.size() && (s[q] == '+' || s[q] == '-')) negativeExponent = s[q++] == '-';
+    if (q < s.size() && IsDigit(s[q])) {
+      exponent = ReadExponent(s, q);
+      if (negativeExponent) exponent = -exponent;
+    }
+  }
+  std::optional<double> value = ToValue<double>(Assemble(negative, whole, fraction, exponent));
+  if (!value) Raise(kOverflow);
+  return *value;
+}
+
+bool IsNumeric(std::string_view text) {
+  std::optional<NumberText> n = ParseLocaleNumber(text);
+  return n && ToValue<double>(*n).has_value();
+}
+
+double Round(double value, int digits) {
+  if (digits < 0) Raise(kInvalidCall);
+  if (!std::isfinite(value)) return value;
+  detail::Decimal d = detail::ToDecimal(value, 15);
+  if (static_cast<long>(d.digits.size()) - d.point <= digits) return value;
+  detail::RoundDecimal(d, digits, detail::HalfRule::kToEven);
+  return detail::DecimalToDouble(d);
+}
+
+float Round(float value, int digits) {
+  if (digits < 0) Raise(kInvalidCall);
+  if (!std::isfinite(value)) return value;
+  detail::Decimal d = detail::ToDecimal(value, 7);
+  if (static_cast<long>(d.digits.size()) - d.point <= digits) return value;
+  detail::RoundDecimal(d, digits, detail::HalfRule::kToEven);
+  return detail::DecimalToFloat(d);
+}
+
+double Fix(double value) { return std::trunc(value); }
+
+double Int(double value) { return std::floor(value); }
+
+}  // namespace platform::rt
