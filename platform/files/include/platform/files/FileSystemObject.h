@@ -19,7 +19,6 @@ enum FileAttribute : int {
   kNormal = 0,
   kReadOnly = 1,
   kDirectory = 16,
-  kArchive = 32,
 };
 
 // The read-only bit is the owner's write permission: set when it is missing.

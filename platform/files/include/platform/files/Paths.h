@@ -25,7 +25,7 @@ class DriveMap {
   // Parses "C=/srv/c;D=/mnt/data;\\server\share=/srv/share".
   // Entries are separated by ";"; a drive is one letter (an optional ":"
   // after it); a share is "\\server\share" (or "//server/share").
-  // An empty spec gives the default map; entries replace the default.
+  // C: stays "/" unless the spec maps it. Roots must be absolute.
   // Throws std::invalid_argument naming the bad entry.
   static DriveMap parse(std::string_view spec);
 
@@ -49,15 +49,17 @@ class DriveMap {
   std::vector<std::pair<std::pair<std::string, std::string>, std::filesystem::path>> shares_;
 };
 
-// The process-wide drive map. The default comes from VARNELL_DRIVES; without it
-// C: is "/". Tests set their own map.
+// The process-wide drive map. The default comes from VARNELL_DRIVES (a bad value
+// throws std::invalid_argument naming the variable); without it C: is "/".
+// Tests set their own map; set it before other threads use paths.
 void SetDriveMap(const DriveMap& map);
 const DriveMap& CurrentDriveMap();
 
 // The Linux path of a Windows-form path. Each existing component is found
 // without regard to case; the rest is kept as given. A Linux absolute path
 // ("/...") is returned unchanged. A relative path resolves against the current
-// directory; "\x" is on the drive of C:. "." and ".." are applied.
+// directory; "\x" and "C:x" are taken from the drive's root; "" is the current
+// directory. "." and ".." are applied to the text, never above the root.
 // Throws platform::rt::RuntimeError 76 (path not found) for a drive or share that
 // is not mapped.
 std::filesystem::path ToNative(std::string_view windowsPath);

@@ -1,0 +1,369 @@
+#include "platform/files/Paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/rt/Error.h"
+
+namespace fs = std::filesystem;
+
+namespace platform::files {
+namespace {
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+std::string LowerCopy(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string> SplitComponents(std::string_view s) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    if (i == s.size() || IsSep(s[i])) {
+      if (i > start) parts.emplace_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+// Absolute, lexically normal, without a trailing separator.
+fs::path CleanRoot(const fs::path& p) {
+  fs::path n = p.lexically_normal();
+  std::string s = n.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return fs::path(s);
+}
+
+// Length of the root part of a Windows-form path: "C:\" 3, "C:" 2,
+// "\\server\share" up to the share's end, "\" 1, none 0.
+size_t RootLength(std::string_view p) {
+  if (p.size() >= 2 && IsSep(p[0]) && IsSep(p[1])) {
+    size_t i = 2;
+    while (i < p.size() && !IsSep(p[i])) ++i;  // server
+    if (i < p.size()) ++i;
+    while (i < p.size() && !IsSep(p[i])) ++i;  // share
+    return i;
+  }
+  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':')
+    return (p.size() >= 3 && IsSep(p[2])) ? 3 : 2;
+  if (!p.empty() && IsSep(p[0])) return 1;
+  return 0;
+}
+
+// The path without trailing separators beyond its root.
+std::string_view StripTrailing(std::string_view p) {
+  size_t root = RootLength(p);
+  while (p.size() > root && IsSep(p.back())) p.remove_suffix(1);
+  return p;
+}
+
+// Finds `name` in `dir`: exactly when it exists, else the first entry (in name
+// order) equal to it without regard to case.
+std::optional<std::string> FindEntry(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
+  std::optional<std::string> best;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return std::nullopt;
+  for (const auto& entry : it) {
+    std::string candidate = entry.path().filename().string();
+    if (EqualNoCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+  }
+  return best;
+}
+
+// Applies "." and ".." to components, never above the root.
+std::vector<std::string> Normalize(const std::vector<std::string>& parts) {
+  std::vector<std::string> out;
+  for (const auto& part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(part);
+  }
+  return out;
+}
+
+fs::path Resolve(fs::path base, const std::vector<std::string>& parts) {
+  bool found = true;
+  for (const auto& part : parts) {
+    if (found) {
+      if (auto match = FindEntry(base, part)) {
+        base /= *match;
+        continue;
+      }
+      found = false;
+    }
+    base /= part;
+  }
+  return base;
+}
+
+std::mutex g_mapMutex;
+std::optional<DriveMap> g_map;
+
+}  // namespace
+
+DriveMap::DriveMap() { drives_['C'] = "/"; }
+
+DriveMap DriveMap::Empty() {
+  DriveMap map;
+  map.drives_.clear();
+  return map;
+}
+
+DriveMap DriveMap::parse(std::string_view spec) {
+  DriveMap map;
+  size_t start = 0;
+  while (start <= spec.size()) {
+    size_t end = spec.find(';', start);
+    if (end == std::string_view::npos) end = spec.size();
+    std::string_view entry = Trim(spec.substr(start, end - start));
+    start = end + 1;
+    if (entry.empty()) continue;
+    size_t eq = entry.find('=');
+    if (eq == std::string_view::npos)
+      throw std::invalid_argument("drive map entry without \"=\": \"" + std::string(entry) + "\"");
+    std::string_view name = Trim(entry.substr(0, eq));
+    std::string_view root = Trim(entry.substr(eq + 1));
+    if (root.empty() || root[0] != '/')
+      throw std::invalid_argument("drive map entry needs an absolute root folder: \"" +
+                                  std::string(entry) + "\"");
+    if ((name.size() == 1 || (name.size() == 2 && name[1] == ':')) &&
+        std::isalpha(static_cast<unsigned char>(name[0]))) {
+      map.SetDrive(name[0], fs::path(root));
+    } else if (name.size() > 2 && IsSep(name[0]) && IsSep(name[1])) {
+      auto parts = SplitComponents(name.substr(2));
+      if (parts.size() != 2)
+        throw std::invalid_argument("share must be \\\\server\\share: \"" + std::string(entry) + "\"");
+      map.SetShare(parts[0], parts[1], fs::path(root));
+    } else {
+      throw std::invalid_argument("drive map entry names no drive letter or share: \"" +
+                                  std::string(entry) + "\"");
+    }
+  }
+  return map;
+}
+
+void DriveMap::SetDrive(char letter, fs::path root) {
+  drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = CleanRoot(root);
+}
+
+void DriveMap::SetShare(std::string_view server, std::string_view share, fs::path root) {
+  std::string key = LowerCopy(server) + "\\" + LowerCopy(share);
+  std::string shown = "\\\\" + std::string(server) + "\\" + std::string(share);
+  for (auto& entry : shares_) {
+    if (entry.first.first == key) {
+      entry.second = CleanRoot(root);
+      return;
+    }
+  }
+  shares_.push_back({{key, shown}, CleanRoot(root)});
+}
+
+std::optional<fs::path> DriveMap::DriveRoot(char letter) const {
+  auto it = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+  if (it == drives_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<fs::path> DriveMap::ShareRoot(std::string_view server, std::string_view share) const {
+  std::string key = LowerCopy(server) + "\\" + LowerCopy(share);
+  for (const auto& entry : shares_)
+    if (entry.first.first == key) return entry.second;
+  return std::nullopt;
+}
+
+std::optional<std::string> DriveMap::Reverse(const fs::path& native) const {
+  auto relative = [&](const fs::path& root) -> std::optional<std::vector<std::string>> {
+    auto r = native.begin();
+    for (auto it = root.begin(); it != root.end(); ++it, ++r) {
+      if (it->empty()) continue;  // trailing separator of "/"
+      if (r == native.end() || *r != *it) return std::nullopt;
+    }
+    std::vector<std::string> rest;
+    for (; r != native.end(); ++r)
+      if (!r->empty()) rest.push_back(r->string());
+    return rest;
+  };
+  auto depth = [](const fs::path& p) { return std::distance(p.begin(), p.end()); };
+
+  std::optional<std::string> best;
+  long bestDepth = -1;
+  auto consider = [&](const fs::path& root, const std::string& prefix, bool isDrive) {
+    long d = depth(root);
+    if (d <= bestDepth) return;
+    auto rest = relative(root);
+    if (!rest) return;
+    std::string out = prefix;
+    if (isDrive) out += '\\';
+    for (size_t i = 0; i < rest->size(); ++i) {
+      if (i > 0 || !isDrive) out += '\\';
+      out += (*rest)[i];
+    }
+    best = out;
+    bestDepth = d;
+  };
+  for (const auto& [letter, root] : drives_) consider(root, std::string(1, letter) + ":", true);
+  for (const auto& [names, root] : shares_) consider(root, names.second, false);
+  return best;
+}
+
+void SetDriveMap(const DriveMap& map) {
+  std::lock_guard lock(g_mapMutex);
+  g_map = map;
+}
+
+const DriveMap& CurrentDriveMap() {
+  std::lock_guard lock(g_mapMutex);
+  if (!g_map) {
+    const char* spec = std::getenv("VARNELL_DRIVES");
+    try {
+      g_map = DriveMap::parse(spec ? spec : "");
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument(std::string("VARNELL_DRIVES: ") + e.what());
+    }
+  }
+  return *g_map;
+}
+
+fs::path ToNative(std::string_view windowsPath) {
+  std::string_view p = windowsPath;
+  if (!p.empty() && p[0] == '/' && (p.size() == 1 || p[1] != '/')) return fs::path(p);
+
+  const DriveMap& map = CurrentDriveMap();
+  auto notFound = [] { platform::rt::Raise(platform::rt::kPathNotFound); };
+
+  fs::path base;
+  std::string_view rest;
+  if (p.size() >= 2 && IsSep(p[0]) && IsSep(p[1])) {
+    size_t end = RootLength(p);
+    auto parts = SplitComponents(p.substr(2, end - 2));
+    if (parts.size() != 2) notFound();
+    auto root = map.ShareRoot(parts[0], parts[1]);
+    if (!root) notFound();
+    base = *root;
+    rest = p.substr(end);
+  } else if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+    auto root = map.DriveRoot(p[0]);
+    if (!root) notFound();
+    base = *root;
+    rest = p.substr(2);
+  } else if (!p.empty() && IsSep(p[0])) {
+    // The root of the drive that holds the current directory; C: otherwise.
+    std::string cwd = ToWindows(fs::current_path());
+    char letter = (cwd.size() >= 2 && cwd[1] == ':') ? cwd[0] : 'C';
+    auto root = map.DriveRoot(letter);
+    if (!root) notFound();
+    base = *root;
+    rest = p;
+  } else {
+    base = fs::current_path();
+    rest = p;
+  }
+  return Resolve(base, Normalize(SplitComponents(rest)));
+}
+
+std::string ToWindows(const fs::path& native) {
+  fs::path abs = native.is_absolute() ? native : fs::current_path() / native;
+  fs::path clean = CleanRoot(abs);
+  if (auto shown = CurrentDriveMap().Reverse(clean)) return *shown;
+  return clean.string();
+}
+
+std::string AppPath() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return ToWindows(fs::current_path());
+  return ToWindows(exe.parent_path());
+}
+
+std::string GetParentFolderName(std::string_view path) {
+  std::string_view p = StripTrailing(path);
+  size_t root = RootLength(p);
+  if (p.size() <= root) return {};
+  size_t pos = p.size();
+  while (pos > root && !IsSep(p[pos - 1])) --pos;
+  if (pos <= root) return std::string(p.substr(0, root));
+  return std::string(StripTrailing(p.substr(0, pos - 1)));
+}
+
+std::string GetFileName(std::string_view path) {
+  std::string_view p = StripTrailing(path);
+  size_t root = RootLength(p);
+  if (p.size() <= root) return {};
+  size_t pos = p.size();
+  while (pos > root && !IsSep(p[pos - 1])) --pos;
+  return std::string(p.substr(pos));
+}
+
+std::string GetBaseName(std::string_view path) {
+  std::string name = GetFileName(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string GetExtensionName(std::string_view path) {
+  std::string name = GetFileName(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string BuildPath(std::string_view path, std::string_view name) {
+  if (path.empty()) return std::string(name);
+  while (!name.empty() && IsSep(name.front())) name.remove_prefix(1);
+  std::string out(path);
+  bool bareDrive = path.size() == 2 && path[1] == ':';
+  if (!IsSep(out.back()) && !bareDrive && !name.empty()) out += '\\';
+  out += name;
+  return out;
+}
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  // Iterative matcher with one backtrack point for the last "*".
+  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace platform::files

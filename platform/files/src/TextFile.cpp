@@ -1,0 +1,142 @@
+#include "platform/files/TextFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+
+namespace fs = std::filesystem;
+using platform::rt::Raise;
+using platform::rt::RuntimeError;
+
+namespace platform::files {
+namespace {
+
+constexpr int kBadFileMode = 54;
+constexpr int kDeviceIOError = 57;
+
+[[noreturn]] void RaiseBadFileMode() { throw RuntimeError(kBadFileMode, "Bad file mode"); }
+[[noreturn]] void RaiseIOError() { throw RuntimeError(kDeviceIOError, "Device I/O error"); }
+
+bool IsReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+}  // namespace
+
+TextStream TextStream::Open(std::string_view windowsPath, IOMode mode, bool create) {
+  return OpenNative(ToNative(windowsPath), mode, create);
+}
+
+TextStream TextStream::OpenNative(const fs::path& file, IOMode mode, bool create) {
+  struct stat st {};
+  bool exists = ::stat(file.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) Raise(platform::rt::kPermissionDenied);
+  if (!exists) {
+    std::error_code ec;
+    fs::path parent = file.parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(platform::rt::kPathNotFound);
+    if (mode == IOMode::ForReading || !create) Raise(platform::rt::kFileNotFound);
+  }
+  if (exists && mode != IOMode::ForReading && IsReadOnly(st)) Raise(platform::rt::kPermissionDenied);
+
+  const char* how = mode == IOMode::ForReading ? "rb" : mode == IOMode::ForWriting ? "wb" : "ab";
+  std::FILE* f = std::fopen(file.c_str(), how);
+  if (!f) {
+    if (errno == ENOENT || errno == ENOTDIR) Raise(platform::rt::kPathNotFound);
+    Raise(platform::rt::kPermissionDenied);
+  }
+  return TextStream(f, mode);
+}
+
+TextStream::TextStream(TextStream&& other) noexcept
+    : file_(other.file_), mode_(other.mode_), line_(other.line_) {
+  other.file_ = nullptr;
+}
+
+TextStream& TextStream::operator=(TextStream&& other) noexcept {
+  if (this != &other) {
+    if (file_) std::fclose(file_);
+    file_ = other.file_;
+    mode_ = other.mode_;
+    line_ = other.line_;
+    other.file_ = nullptr;
+  }
+  return *this;
+}
+
+TextStream::~TextStream() {
+  if (file_) std::fclose(file_);
+}
+
+void TextStream::RequireReading() {
+  if (!file_ || mode_ != IOMode::ForReading) RaiseBadFileMode();
+}
+
+void TextStream::RequireWriting() {
+  if (!file_ || mode_ == IOMode::ForReading) RaiseBadFileMode();
+}
+
+bool TextStream::AtEndOfStream() {
+  RequireReading();
+  int c = std::fgetc(file_);
+  if (c == EOF) return true;
+  std::ungetc(c, file_);
+  return false;
+}
+
+std::string TextStream::ReadLine() {
+  RequireReading();
+  std::string line;
+  int c = std::fgetc(file_);
+  if (c == EOF) Raise(platform::rt::kInputPastEnd);
+  while (c != EOF && c != '\n') {
+    line.push_back(static_cast<char>(c));
+    c = std::fgetc(file_);
+  }
+  if (std::ferror(file_)) RaiseIOError();
+  if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+  ++line_;
+  return line;
+}
+
+std::string TextStream::ReadAll() {
+  RequireReading();
+  std::string text;
+  char buffer[8192];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
+  if (std::ferror(file_)) RaiseIOError();
+  for (char c : text)
+    if (c == '\n') ++line_;
+  return text;
+}
+
+void TextStream::Write(std::string_view text) {
+  RequireWriting();
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) RaiseIOError();
+  for (char c : text)
+    if (c == '\n') ++line_;
+}
+
+void TextStream::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextStream::Close() {
+  if (!file_) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fclose(f) != 0) RaiseIOError();
+}
+
+std::vector<std::string> ReadLines(std::string_view windowsPath) {
+  TextStream stream = TextStream::Open(windowsPath, IOMode::ForReading);
+  std::vector<std::string> lines;
+  while (!stream.AtEndOfStream()) lines.push_back(stream.ReadLine());
+  return lines;
+}
+
+}  // namespace platform::files

@@ -1,0 +1,319 @@
+#include "platform/registry/Registry.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "RegistryFormat.h"
+#include "platform/rt/Error.h"
+
+namespace fs = std::filesystem;
+
+namespace platform::registry {
+
+RegistryError::RegistryError(fs::path file, int line, const std::string& message)
+    : std::runtime_error(file.string() + (line > 0 ? ":" + std::to_string(line) : std::string()) +
+                         ": " + message),
+      file_(std::move(file)),
+      line_(line) {}
+
+RegistryError::RegistryError(const std::string& message) : std::runtime_error(message) {}
+
+void RaiseRuntimeError(const RegistryError& error) {
+  throw platform::rt::RuntimeError(kRegistryErrorNumber, error.what(), "Registry");
+}
+
+namespace {
+
+// Closes a file descriptor on every path.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// What identifies one version of the file: every write renames a new file
+// into place, which changes the inode and the change time.
+struct Signature {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  long mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+  bool operator==(const Signature&) const = default;
+};
+
+Signature SignatureOf(const struct stat& st) {
+  return {true,
+          st.st_dev,
+          st.st_ino,
+          st.st_size,
+          static_cast<long>(st.st_mtim.tv_sec),
+          static_cast<long>(st.st_mtim.tv_nsec),
+          static_cast<long>(st.st_ctim.tv_sec),
+          static_cast<long>(st.st_ctim.tv_nsec)};
+}
+
+std::mutex g_defaultMutex;
+std::unique_ptr<Registry> g_default;
+
+}  // namespace
+
+struct Registry::State {
+  explicit State(fs::path f) : file(std::move(f)) {}
+
+  fs::path file;
+  mutable std::mutex mutex;
+  mutable Tree tree;
+  mutable std::optional<Signature> loaded;  // the version `tree` holds
+
+  // Brings `tree` up to the file's current content.
+  void Refresh() const {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+      if (errno != ENOENT) throw RegistryError(file, 0, Errno("cannot open"));
+      Signature missing;
+      if (loaded && *loaded == missing) return;
+      tree = Tree();
+      loaded = missing;
+      return;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throw RegistryError(file, 0, Errno("cannot read"));
+    Signature sig = SignatureOf(st);
+    if (loaded && *loaded == sig) return;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw RegistryError(file, 0, Errno("cannot read"));
+      }
+      if (n == 0) break;
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    loaded.reset();  // a parse error leaves no version loaded
+    tree = ParseRegistry(text, file);
+    loaded = sig;
+  }
+
+  // Re-reads the file under an exclusive lock, applies `change` and, when it
+  // reports a change, writes a temporary file and renames it into place.
+  template <typename Change>
+  auto Modify(Change change) {
+    std::error_code ec;
+    fs::path parent = file.parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    fs::path lockPath = file;
+    lockPath += ".lock";
+    Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (lock.get() < 0) throw RegistryError(lockPath, 0, Errno("cannot open the lock file"));
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) throw RegistryError(lockPath, 0, Errno("cannot lock"));
+    }
+    Refresh();
+    try {
+      auto [changed, result] = change(tree);
+      if (changed) Write();
+      return result;  // the lock is released when `lock` closes
+    } catch (...) {
+      loaded.reset();  // `tree` may be ahead of the file: re-read next time
+      throw;
+    }
+  }
+
+  void Write() {
+    loaded.reset();  // `tree` is ahead of the file until the rename lands
+    std::string text = FormatRegistry(tree);
+    fs::path temp = file;
+    temp += ".tmp";
+    {
+      Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      if (fd.get() < 0) throw RegistryError(temp, 0, Errno("cannot write"));
+      size_t done = 0;
+      while (done < text.size()) {
+        ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          throw RegistryError(temp, 0, Errno("cannot write"));
+        }
+        done += static_cast<size_t>(n);
+      }
+      if (::fsync(fd.get()) != 0) throw RegistryError(temp, 0, Errno("cannot write"));
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) throw RegistryError(file, 0, Errno("cannot replace"));
+    fs::path parent = file.parent_path();
+    Fd dir(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) loaded = SignatureOf(st);
+  }
+};
+
+Registry::Registry(fs::path file) : state_(std::make_unique<State>(std::move(file))) {}
+Registry::~Registry() = default;
+
+fs::path Registry::DefaultFilePath() {
+  if (const char* env = std::getenv("VARNELL_REGISTRY"); env && *env) return fs::path(env);
+  fs::path config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    config = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+    }
+    if (!home || !*home) throw RegistryError("no home folder for the registry file; set VARNELL_REGISTRY");
+    config = fs::path(home) / ".config";
+  }
+  return config / "varnell" / "registry.txt";
+}
+
+Registry& Registry::Default() {
+  std::lock_guard lock(g_defaultMutex);
+  if (!g_default) g_default = std::make_unique<Registry>(DefaultFilePath());
+  return *g_default;
+}
+
+void Registry::SetDefaultFile(fs::path file) {
+  std::lock_guard lock(g_defaultMutex);
+  if (!g_default) {
+    g_default = std::make_unique<Registry>(std::move(file));
+    return;
+  }
+  std::lock_guard stateLock(g_default->state_->mutex);
+  g_default->state_->file = std::move(file);
+  g_default->state_->loaded.reset();
+}
+
+const fs::path& Registry::file() const { return state_->file; }
+
+bool Registry::KeyExists(std::string_view key) const {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  state_->Refresh();
+  return state_->tree.Find(path) != nullptr;
+}
+
+void Registry::CreateKey(std::string_view key) {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  state_->Modify([&](Tree& tree) {
+    bool existed = tree.Find(path) != nullptr;
+    if (!existed) tree.Create(path);
+    return std::pair{!existed, 0};
+  });
+}
+
+bool Registry::DeleteKey(std::string_view key) {
+  KeyPath path = ParseKeyPath(key);
+  if (path.names.empty()) throw RegistryError("a hive cannot be deleted: " + std::string(key));
+  std::lock_guard lock(state_->mutex);
+  return state_->Modify([&](Tree& tree) {
+    bool removed = tree.Remove(path);
+    return std::pair{removed, removed};
+  });
+}
+
+void Registry::SetValue(std::string_view key, std::string_view name, const Value& value) {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  state_->Modify([&](Tree& tree) {
+    Key& k = tree.Create(path);
+    return std::pair{k.Set(name, value), 0};
+  });
+}
+
+void Registry::SetString(std::string_view key, std::string_view name, std::string_view value) {
+  SetValue(key, name, Value(std::string(value)));
+}
+
+void Registry::SetDword(std::string_view key, std::string_view name, uint32_t value) {
+  SetValue(key, name, Value(value));
+}
+
+std::optional<Value> Registry::GetValue(std::string_view key, std::string_view name) const {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  state_->Refresh();
+  const Key* k = state_->tree.Find(path);
+  if (!k) return std::nullopt;
+  const Value* v = k->Get(name);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+std::optional<std::string> Registry::GetString(std::string_view key, std::string_view name) const {
+  auto value = GetValue(key, name);
+  if (!value) return std::nullopt;
+  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+  return std::to_string(std::get<uint32_t>(*value));
+}
+
+bool Registry::DeleteValue(std::string_view key, std::string_view name) {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  return state_->Modify([&](Tree& tree) {
+    Key* k = tree.Find(path);
+    bool removed = k && k->Erase(name);
+    return std::pair{removed, removed};
+  });
+}
+
+std::vector<std::string> Registry::SubKeys(std::string_view key) const {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  state_->Refresh();
+  std::vector<std::string> names;
+  if (const Key* k = state_->tree.Find(path))
+    for (const auto& [folded, child] : k->children) names.push_back(child->name);
+  return names;
+}
+
+std::vector<std::string> Registry::ValueNames(std::string_view key) const {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  state_->Refresh();
+  std::vector<std::string> names;
+  if (const Key* k = state_->tree.Find(path))
+    for (const auto& [name, value] : k->values) names.push_back(name);
+  return names;
+}
+
+std::optional<std::string> Registry::CanonicalKey(std::string_view key) const {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  state_->Refresh();
+  const Key* k = state_->tree.Find(path);
+  if (!k) return std::nullopt;
+  std::string out = kHiveNames[path.hive];
+  const Key* node = &state_->tree.hives[path.hive];
+  for (const auto& name : path.names) {
+    node = node->children.at(Fold(name)).get();
+    out += '\\';
+    out += node->name;
+  }
+  return out;
+}
+
+}  // namespace platform::registry

@@ -1,0 +1,309 @@
+#include "RegistryFormat.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace platform::registry {
+namespace {
+
+constexpr std::string_view kHeader = "VARNELL REGISTRY 1";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads a parse position forward through one line, reporting errors with the
+// file and line.
+class LineReader {
+ public:
+  LineReader(std::string_view text, const std::filesystem::path& file, int line)
+      : rest_(text), file_(file), line_(line) {}
+
+  [[noreturn]] void Fail(const std::string& message) const { throw RegistryError(file_, line_, message); }
+
+  std::string_view rest() const { return rest_; }
+  void SkipBlanks() { rest_ = TrimLeft(rest_); }
+  bool Consume(std::string_view token) {
+    if (rest_.substr(0, token.size()) != token) return false;
+    rest_.remove_prefix(token.size());
+    return true;
+  }
+
+  std::string QuotedString() {
+    if (!Consume("\"")) Fail("expected a quoted string");
+    std::string out;
+    while (!rest_.empty()) {
+      char c = rest_.front();
+      rest_.remove_prefix(1);
+      if (c == '"') return out;
+      if (c != '\\') {
+        out.push_back(c);
+        continue;
+      }
+      if (rest_.empty()) break;
+      char e = rest_.front();
+      rest_.remove_prefix(1);
+      switch (e) {
+        case '\\': out.push_back('\\'); break;
+        case '"': out.push_back('"'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        case 'x': {
+          int hi = rest_.size() >= 2 ? HexDigit(rest_[0]) : -1;
+          int lo = rest_.size() >= 2 ? HexDigit(rest_[1]) : -1;
+          if (hi < 0 || lo < 0) Fail("\\x needs two hexadecimal digits");
+          out.push_back(static_cast<char>(hi * 16 + lo));
+          rest_.remove_prefix(2);
+          break;
+        }
+        default: Fail(std::string("unknown escape \\") + e);
+      }
+    }
+    Fail("unterminated string");
+  }
+
+  uint32_t Dword() {
+    uint64_t value = 0;
+    int base = Consume("0x") || Consume("0X") ? 16 : 10;
+    size_t digits = 0;
+    while (!rest_.empty()) {
+      int d = HexDigit(rest_.front());
+      if (d < 0 || d >= base) break;
+      value = value * base + d;
+      if (value > 0xFFFFFFFFull) Fail("dword value out of range");
+      rest_.remove_prefix(1);
+      ++digits;
+    }
+    if (digits == 0) Fail("expected a number after dword:");
+    return static_cast<uint32_t>(value);
+  }
+
+ private:
+  std::string_view rest_;
+  const std::filesystem::path& file_;
+  int line_;
+};
+
+void CheckKeyName(std::string_view name, std::string_view whole) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      throw RegistryError("key name with a control character: " + Quote(whole));
+}
+
+void FormatKey(const Key& key, const std::string& path, bool isHive, std::string& out) {
+  if (!isHive || !key.values.empty()) {
+    out += "\n[" + path + "]\n";
+    for (const auto& [name, value] : key.values) {
+      out += name.empty() ? std::string("@") : Quote(name);
+      out += '=';
+      if (const auto* text = std::get_if<std::string>(&value))
+        out += Quote(*text);
+      else
+        out += "dword:" + std::to_string(std::get<uint32_t>(value));
+      out += '\n';
+    }
+  }
+  for (const auto& [folded, child] : key.children) FormatKey(*child, path + "\\" + child->name, false, out);
+}
+
+}  // namespace
+
+std::string Fold(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Quote(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          char buffer[5];
+          std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(c));
+          out += buffer;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+KeyPath ParseKeyPath(std::string_view text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\\') {
+      if (i > start) parts.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (parts.empty()) throw RegistryError("not a registry key: " + Quote(text));
+  KeyPath path;
+  std::string hive = Fold(parts[0]);
+  bool found = false;
+  for (size_t i = 0; i < kHiveNames.size(); ++i) {
+    if (hive == Fold(kHiveNames[i]) || hive == Fold(kHiveShortNames[i])) {
+      path.hive = i;
+      found = true;
+    }
+  }
+  if (!found)
+    throw RegistryError("not a registry key (it must start with HKEY_CLASSES_ROOT, HKEY_CURRENT_USER "
+                        "or HKEY_LOCAL_MACHINE): " + Quote(text));
+  for (size_t i = 1; i < parts.size(); ++i) {
+    CheckKeyName(parts[i], text);
+    path.names.push_back(std::move(parts[i]));
+  }
+  return path;
+}
+
+const Value* Key::Get(std::string_view valueName) const {
+  std::string folded = Fold(valueName);
+  for (const auto& [name, value] : values)
+    if (Fold(name) == folded) return &value;
+  return nullptr;
+}
+
+bool Key::Set(std::string_view valueName, const Value& value) {
+  std::string folded = Fold(valueName);
+  for (auto& [name, existing] : values) {
+    if (Fold(name) == folded) {
+      if (existing == value) return false;
+      existing = value;
+      return true;
+    }
+  }
+  values.emplace_back(std::string(valueName), value);
+  return true;
+}
+
+bool Key::Erase(std::string_view valueName) {
+  std::string folded = Fold(valueName);
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (Fold(it->first) == folded) {
+      values.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+Tree::Tree() {
+  for (size_t i = 0; i < hives.size(); ++i) hives[i].name = kHiveNames[i];
+}
+
+const Key* Tree::Find(const KeyPath& path) const {
+  const Key* key = &hives[path.hive];
+  for (const auto& name : path.names) {
+    auto it = key->children.find(Fold(name));
+    if (it == key->children.end()) return nullptr;
+    key = it->second.get();
+  }
+  return key;
+}
+
+Key* Tree::Find(const KeyPath& path) { return const_cast<Key*>(std::as_const(*this).Find(path)); }
+
+Key& Tree::Create(const KeyPath& path) {
+  Key* key = &hives[path.hive];
+  for (const auto& name : path.names) {
+    auto& slot = key->children[Fold(name)];
+    if (!slot) {
+      slot = std::make_unique<Key>();
+      slot->name = name;
+    }
+    key = slot.get();
+  }
+  return *key;
+}
+
+bool Tree::Remove(const KeyPath& path) {
+  if (path.names.empty()) return false;
+  KeyPath parentPath{path.hive, {path.names.begin(), path.names.end() - 1}};
+  Key* parent = Find(parentPath);
+  return parent && parent->children.erase(Fold(path.names.back())) > 0;
+}
+
+Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
+  Tree tree;
+  Key* current = nullptr;
+  int lineNumber = 0;
+  bool headerSeen = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = TrimRight(text.substr(pos, end - pos));
+    pos = end + 1;
+    ++lineNumber;
+    if (!headerSeen) {
+      if (line != kHeader)
+        throw RegistryError(file, lineNumber, "not a registry file (the first line must be \"" +
+                                                  std::string(kHeader) + "\")");
+      headerSeen = true;
+      continue;
+    }
+    std::string_view body = TrimLeft(line);
+    if (body.empty() || body.front() == '#' || body.front() == ';') continue;
+    if (body.front() == '[') {
+      if (body.back() != ']') throw RegistryError(file, lineNumber, "a key line must end with \"]\"");
+      try {
+        current = &tree.Create(ParseKeyPath(body.substr(1, body.size() - 2)));
+      } catch (const RegistryError& e) {
+        throw RegistryError(file, lineNumber, e.what());
+      }
+      continue;
+    }
+    LineReader reader(body, file, lineNumber);
+    if (!current) reader.Fail("a value before the first [key] line");
+    std::string name;
+    if (!reader.Consume("@")) name = reader.QuotedString();
+    reader.SkipBlanks();
+    if (!reader.Consume("=")) reader.Fail("expected \"=\" after the value name");
+    reader.SkipBlanks();
+    Value value;
+    if (reader.Consume("dword:"))
+      value = reader.Dword();
+    else if (!reader.rest().empty() && reader.rest().front() == '"')
+      value = reader.QuotedString();
+    else
+      reader.Fail("expected a quoted string or dword:NUMBER");
+    if (!reader.rest().empty()) reader.Fail("unexpected text after the value");
+    current->Set(name, value);
+  }
+  return tree;
+}
+
+std::string FormatRegistry(const Tree& tree) {
+  std::string out(kHeader);
+  out += "\n# Keys in [brackets]; values \"name\"=\"text\" or \"name\"=dword:NUMBER; @ is the default value.\n";
+  for (const auto& hive : tree.hives) FormatKey(hive, hive.name, true, out);
+  return out;
+}
+
+}  // namespace platform::registry

@@ -1,0 +1,60 @@
+#pragma once
+// The registry's tree in memory and its text file form (see docs/registry.md).
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/registry/Registry.h"
+
+namespace platform::registry {
+
+inline constexpr std::array<const char*, 3> kHiveNames = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
+                                                         "HKEY_LOCAL_MACHINE"};
+inline constexpr std::array<const char*, 3> kHiveShortNames = {"HKCR", "HKCU", "HKLM"};
+
+// A name folded for comparison without regard to case.
+std::string Fold(std::string_view name);
+
+struct KeyPath {
+  size_t hive = 0;
+  std::vector<std::string> names;  // below the hive, as written
+};
+
+// "HKCU\Software\x", "\HKEY_CURRENT_USER\Software\x\" ...; throws RegistryError.
+KeyPath ParseKeyPath(std::string_view text);
+
+struct Key {
+  std::string name;
+  std::vector<std::pair<std::string, Value>> values;        // in the order created
+  std::map<std::string, std::unique_ptr<Key>> children;     // by folded name
+
+  const Value* Get(std::string_view valueName) const;
+  // Sets or adds a value, keeping an existing name's case; true when it changed.
+  bool Set(std::string_view valueName, const Value& value);
+  bool Erase(std::string_view valueName);
+};
+
+struct Tree {
+  std::array<Key, 3> hives;
+
+  Tree();
+  const Key* Find(const KeyPath& path) const;
+  Key* Find(const KeyPath& path);
+  Key& Create(const KeyPath& path);
+  bool Remove(const KeyPath& path);
+};
+
+// Throws RegistryError naming `file` and the line.
+Tree ParseRegistry(std::string_view text, const std::filesystem::path& file);
+std::string FormatRegistry(const Tree& tree);
+
+// A quoted, escaped string ("a\"b") and its reverse, for the file and the tool.
+std::string Quote(std::string_view text);
+
+}  // namespace platform::registry
