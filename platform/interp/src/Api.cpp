@@ -1,0 +1,203 @@
+// The C functions of the interpreter API over the current engine.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/interp/Engine.h"
+#include "platform/interp/tsvaskapi.h"
+
+namespace platform::interp {
+
+namespace {
+
+struct State {
+  std::shared_ptr<Engine> engine;
+  int references = 0;
+  bool hooked = false;                // a ScopedEngine is in force
+  std::shared_ptr<Engine> hookEngine;  // its engine; nullptr makes TS_Initialize fail
+
+  // The result record of the last TS_Execute and the storage behind it.
+  TS_Result result{};
+  std::vector<std::string> messageTexts;
+  std::vector<TS_Message> messageRecords;
+  std::vector<TS_Message*> messagePointers;
+
+  std::vector<std::string> list;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+void CopyOut(const std::string& text, char* buffer, size_t size) {
+  if (!buffer || size == 0) return;
+  size_t n = std::min(text.size(), size - 1);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+void FillResult(State& state, CommandResult answer) {
+  state.messageTexts = std::move(answer.messages);
+  state.messageRecords.assign(state.messageTexts.size(), TS_Message{});
+  state.messagePointers.assign(state.messageTexts.size(), nullptr);
+  for (size_t i = 0; i < state.messageTexts.size(); ++i) {
+    state.messageRecords[i] = TS_Message{0, state.messageTexts[i].c_str()};
+    state.messagePointers[i] = &state.messageRecords[i];
+  }
+  state.result.severity = answer.severity;
+  state.result.messageCount = static_cast<int32_t>(state.messageTexts.size());
+  state.result.reserved = 0;
+  state.result.messages = state.messagePointers.empty() ? nullptr : state.messagePointers.data();
+}
+
+}  // namespace
+
+Engine* CurrentEngine() { return TheState().engine.get(); }
+
+ScopedEngine::ScopedEngine(std::shared_ptr<Engine> engine) {
+  State& state = TheState();
+  state.hooked = true;
+  state.hookEngine = std::move(engine);
+}
+
+ScopedEngine::~ScopedEngine() {
+  State& state = TheState();
+  state.hooked = false;
+  state.hookEngine.reset();
+  // An interpreter started under the hook stops with it, so that the next test
+  // starts afresh.
+  state.engine.reset();
+  state.references = 0;
+}
+
+}  // namespace platform::interp
+
+using platform::interp::CommandResult;
+using platform::interp::ListKind;
+using platform::interp::TheState;
+
+extern "C" {
+
+int TS_Initialize(void) {
+  auto& state = TheState();
+  if (state.references > 0) {
+    ++state.references;
+    return 0;
+  }
+  try {
+    if (state.hooked) {
+      if (!state.hookEngine) return -1;
+      state.engine = state.hookEngine;
+    } else {
+      const char* name = std::getenv("VARNELL_ENGINE");
+      std::unique_ptr<platform::interp::Engine> engine = platform::interp::MakeEngine(name ? name : "");
+      if (!engine) return -1;
+      state.engine = std::move(engine);
+    }
+  } catch (const std::exception&) {
+    return -1;
+  }
+  state.references = 1;
+  return 0;
+}
+
+void TS_Exit(int /*code*/) {
+  auto& state = TheState();
+  if (state.references == 0) return;
+  if (--state.references == 0) {
+    state.engine.reset();
+    state.list.clear();
+  }
+}
+
+int TS_Execute(char* command, TS_Result** result) {
+  auto& state = TheState();
+  CommandResult answer;
+  if (!state.engine) {
+    answer.severity = 2;
+    answer.messages.push_back("The interpreter is not started.");
+  } else {
+    try {
+      answer = state.engine->Execute(command ? command : "");
+    } catch (const std::exception& e) {
+      answer = CommandResult{2, {std::string("Internal error: ") + e.what()}};
+    }
+  }
+  FillResult(state, std::move(answer));
+  if (result) *result = &state.result;
+  return state.result.severity;
+}
+
+int TS_GetList(int kind, char* arguments, int* count) {
+  auto& state = TheState();
+  state.list.clear();
+  if (count) *count = 0;
+  if (!state.engine) return -1;
+  try {
+    auto items = state.engine->GetList(static_cast<ListKind>(kind), arguments ? arguments : "");
+    if (!items) return -1;
+    state.list = std::move(*items);
+  } catch (const std::exception&) {
+    return -1;
+  }
+  if (count) *count = static_cast<int>(state.list.size());
+  return 0;
+}
+
+int TS_GetListItem(char* buffer, int index) {
+  auto& state = TheState();
+  if (index < 1 || static_cast<size_t>(index) > state.list.size()) {
+    platform::interp::CopyOut("", buffer, TS_VALUE_BUFFER_SIZE);
+    return -1;
+  }
+  platform::interp::CopyOut(state.list[index - 1], buffer, TS_VALUE_BUFFER_SIZE);
+  return 0;
+}
+
+int TS_GetVmacVariable(char* name, char* buffer) {
+  auto& state = TheState();
+  platform::interp::CopyOut("", buffer, TS_VALUE_BUFFER_SIZE);
+  if (!state.engine) return 0;
+  try {
+    auto value = state.engine->GetVariable(name ? name : "");
+    if (!value) return 0;
+    platform::interp::CopyOut(*value, buffer, TS_VALUE_BUFFER_SIZE);
+    return 1;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int TS_GetProperty(char* name, int size, char* buffer) {
+  auto& state = TheState();
+  size_t room = size > 0 ? static_cast<size_t>(size) : 0;
+  platform::interp::CopyOut("", buffer, room);
+  if (!state.engine) return -1;
+  try {
+    auto value = state.engine->GetProperty(name ? name : "");
+    if (!value) return -1;
+    platform::interp::CopyOut(*value, buffer, room);
+    return 0;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+int TS_PushString(char* text) {
+  auto& state = TheState();
+  if (!state.engine) return -1;
+  try {
+    state.engine->PushString(text ? text : "");
+  } catch (const std::exception&) {
+    return -1;
+  }
+  return 0;
+}
+
+}  // extern "C"
