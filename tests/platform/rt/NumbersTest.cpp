@@ -1,0 +1,217 @@
+#include "platform/rt/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "RtTestSupport.h"
+
+namespace platform::rt {
+namespace {
+
+using testing::CommaLocale;
+using testing::ExpectError;
+
+TEST(GeneralNumberFormTest, DoublesUpToFifteenDigits) {
+  struct Case { double value; const char* text; };
+  const Case cases[] = {
+      {0.1, "0.1"},
+      {17.02, "17.02"},
+      {100, "100"},
+      {-2.5, "-2.5"},
+      {0.0, "0"},
+      {-0.0, "0"},
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {999999999999999.0, "999999999999999"},
+      {123456789012345.6, "123456789012346"},
+      {1e15, "1E+15"},
+      {123456789012345678.0, "1.23456789012346E+17"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {-1.5e-7, "-1.5E-07"},
+      {1e300, "1E+300"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+}
+
+TEST(GeneralNumberFormTest, SinglesUpToSevenDigits) {
+  struct Case { float value; const char* text; };
+  const Case cases[] = {
+      {0.1f, "0.1"},
+      {2.675f, "2.675"},
+      {1.0f / 3, "0.3333333"},
+      {1234567.0f, "1234567"},
+      {1e7f, "1E+07"},
+      {16777217.0f, "1.677722E+07"},
+      {0.00001f, "1E-05"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatSingle(c.value), c.text) << c.value;
+  EXPECT_EQ(CStr(0.1f), "0.1");
+}
+
+TEST(GeneralNumberFormTest, StrHasLeadingBlankAndPoint) {
+  EXPECT_EQ(Str(2.5), " 2.5");
+  EXPECT_EQ(Str(-2.5), "-2.5");
+  EXPECT_EQ(Str(0.0), " 0");
+  EXPECT_EQ(Str(0.5f), " 0.5");
+  EXPECT_EQ(Str(7), " 7");
+  EXPECT_EQ(Str(-7), "-7");
+  EXPECT_EQ(CStr(42), "42");
+}
+
+TEST(GeneralNumberFormTest, NonFiniteIsOverflow) {
+  ExpectError(kOverflow, [] { FormatNumber(std::numeric_limits<double>::infinity()); });
+  ExpectError(kOverflow, [] { CStr(std::nan("")); });
+}
+
+TEST(LocaleTest, DefaultAndScopedLocale) {
+  EXPECT_EQ(CurrentLocale().decimalSeparator, '.');
+  EXPECT_EQ(CurrentLocale().localeId, 1033);
+  {
+    ScopedLocale scoped(CommaLocale());
+    EXPECT_EQ(CurrentLocale().decimalSeparator, ',');
+    EXPECT_EQ(CurrentLocale().localeId, 1031);
+  }
+  EXPECT_EQ(CurrentLocale().decimalSeparator, '.');
+}
+
+TEST(LocaleTest, CommaLocaleConversions) {
+  ScopedLocale scoped(CommaLocale());
+  EXPECT_EQ(CStr(1.5), "1,5");
+  EXPECT_EQ(CStr(1.5e-5), "1,5E-05");
+  EXPECT_EQ(CStr(2.675f), "2,675");
+  // The form for commands keeps the point whatever the locale.
+  EXPECT_EQ(FormatNumber(1.5), "1.5");
+  EXPECT_EQ(Str(1.5), " 1.5");
+  EXPECT_DOUBLE_EQ(CDbl("1,5"), 1.5);
+  EXPECT_DOUBLE_EQ(CDbl("-1.234,5"), -1234.5);
+  EXPECT_DOUBLE_EQ(CDbl("1.5"), 15);  // "." groups thousands here
+  EXPECT_EQ(CSng("2,675"), 2.675f);
+  EXPECT_EQ(CInt("2,5"), 2);
+  EXPECT_TRUE(IsNumeric(" 1,5E3 "));
+  EXPECT_FALSE(IsNumeric("1,5,5"));
+  EXPECT_DOUBLE_EQ(Val("1,5"), 1);  // Val reads "." only
+  EXPECT_DOUBLE_EQ(Val("1.5"), 1.5);
+}
+
+TEST(ConversionTest, CIntAndCLngRoundHalvesToEven) {
+  struct Case { double value; int expected; };
+  const Case cases[] = {
+      {2.5, 2},   {3.5, 4},   {-2.5, -2}, {0.5, 0},           {1.5, 2},          {2.6, 3},
+      {-2.6, -3}, {2.4, 2},   {32767.4, 32767}, {32766.5, 32766}, {-32768.5, -32768},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CInt(c.value), c.expected) << c.value;
+    EXPECT_EQ(CLng(c.value), c.expected) << c.value;
+  }
+  EXPECT_EQ(CLng(2147483646.5), 2147483646);
+  EXPECT_EQ(CLng(-2147483648.5), std::numeric_limits<int32_t>::min());
+}
+
+TEST(ConversionTest, OutOfRangeIsOverflow) {
+  for (double value : {32767.5, -32768.6, 40000.0, std::nan("")}) {
+    ExpectError(kOverflow, [value] { CInt(value); });
+  }
+  ExpectError(kOverflow, [] { CInt("32767.5"); });
+  ExpectError(kOverflow, [] { CLng(2147483647.5); });
+  ExpectError(kOverflow, [] { CSng(1e39); });
+  ExpectError(kOverflow, [] { CSng("3.5e38"); });
+  ExpectError(kOverflow, [] { CDbl("1e400"); });
+  EXPECT_EQ(CSng(3.4028235e38), FLT_MAX);
+  EXPECT_EQ(CDbl("1e-400"), 0.0);
+}
+
+TEST(ConversionTest, TextToNumbers) {
+  struct Case { const char* text; double expected; };
+  const Case cases[] = {
+      {"1.5", 1.5},   {" -3.25e2 ", -325}, {"1,000.5", 1000.5}, {"1D2", 100}, {".5", 0.5},
+      {"5.", 5},      {"+7", 7},           {"\t12", 12},        {"0,5", 5},   {"1.5E-3", 0.0015},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(CDbl(c.text), c.expected) << c.text;
+    EXPECT_TRUE(IsNumeric(c.text)) << c.text;
+  }
+  EXPECT_EQ(CSng("2.675"), 2.675f);
+  EXPECT_EQ(CInt(" 12 "), 12);
+  EXPECT_EQ(CLng("100000.5"), 100000);
+}
+
+TEST(ConversionTest, NonNumbersAreTypeMismatch) {
+  const char* texts[] = {"", "   ", "abc", "1.2.3", "1e", "-", ".", "10abc", ",5", "1.5 x", "1 000"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(IsNumeric(text));
+    ExpectError(kTypeMismatch, [text] { CDbl(text); });
+    ExpectError(kTypeMismatch, [text] { CInt(text); });
+    ExpectError(kTypeMismatch, [text] { CLng(text); });
+    ExpectError(kTypeMismatch, [text] { CSng(text); });
+  }
+  EXPECT_FALSE(IsNumeric("1e400"));  // out of range is not a number either
+}
+
+TEST(ConversionTest, TextToBoolean) {
+  EXPECT_TRUE(CBool("True"));
+  EXPECT_FALSE(CBool(" false "));
+  EXPECT_FALSE(CBool("0"));
+  EXPECT_TRUE(CBool("1"));
+  EXPECT_TRUE(CBool("-1"));
+  EXPECT_TRUE(CBool("0.5"));
+  ExpectError(kTypeMismatch, [] { CBool("yes"); });
+  ExpectError(kTypeMismatch, [] { CBool(""); });
+}
+
+TEST(ValTest, LeadingNumericPart) {
+  struct Case { const char* text; double expected; };
+  const Case cases[] = {
+      {"10abc", 10}, {"0,5", 0},   {"abc", 0},   {"", 0},       {"  -3.5", -3.5}, {"1 2 3", 123},
+      {"1.2.3", 1.2}, {"1e3x", 1000}, {"1e", 1}, {"-.5", -0.5}, {"1d2", 100},     {"+5", 5},
+      {"\t7\n", 7},   {"--5", 0},  {"12 Tag", 12},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
+  ExpectError(kOverflow, [] { Val("1e400"); });
+}
+
+TEST(RoundTest, HalvesToEvenOnTheDecimalValue) {
+  struct Case { double value; int digits; double expected; };
+  const Case cases[] = {
+      {2.5, 0, 2},       {3.5, 0, 4},        {-2.5, 0, -2},     {0.5, 0, 0},
+      {1.5, 0, 2},       {1234.5, 0, 1234},  {1235.5, 0, 1236}, {2.675, 2, 2.68},
+      {2.665, 2, 2.66},  {0.125, 2, 0.12},   {0.135, 2, 0.14},  {2.6749, 2, 2.67},
+      {1.05, 1, 1.0},    {9.995, 2, 10.0},   {17.02, 5, 17.02}, {-0.4, 0, 0},
+      {0.06, 1, 0.1},    {123.456, 1, 123.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Round(c.value, c.digits), c.expected) << c.value << " to " << c.digits;
+  }
+  // Nothing to round: the value comes back as it was.
+  EXPECT_EQ(Round(0.1 + 0.2, 20), 0.1 + 0.2);
+  EXPECT_EQ(Round(7), 7.0);
+  ExpectError(kInvalidCall, [] { Round(1.5, -1); });
+}
+
+TEST(RoundTest, SinglesRoundOnTheirSevenDigits) {
+  const float value = CSng("2.675");
+  EXPECT_EQ(Round(value, 2), 2.68f);
+  EXPECT_EQ(FormatSingle(Round(value, 2)), "2.68");
+  // As a double the same single is 2.67499995231628, below the half.
+  EXPECT_EQ(Round(static_cast<double>(value), 2), 2.67);
+  EXPECT_EQ(Round(CSng("2.5")), 2.0f);
+  EXPECT_EQ(Round(CSng("3.5")), 4.0f);
+  EXPECT_EQ(Round(CSng("2.665"), 2), 2.66f);
+  EXPECT_EQ(Round(CSng("1250") / 1000, 1), 1.2f);
+  EXPECT_EQ(Round(CSng("1350") / 1000, 1), 1.4f);
+}
+
+TEST(RoundTest, FixAndInt) {
+  EXPECT_EQ(Fix(2.7), 2);
+  EXPECT_EQ(Int(2.7), 2);
+  EXPECT_EQ(Fix(-2.5), -2);
+  EXPECT_EQ(Int(-2.5), -3);
+}
+
+}  // namespace
+}  // namespace platform::rt

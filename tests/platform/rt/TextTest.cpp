@@ -1,0 +1,159 @@
+#include "platform/rt/Text.h"
+
+#include <gtest/gtest.h>
+
+#include "RtTestSupport.h"
+
+namespace platform::rt {
+namespace {
+
+using testing::CommaLocale;
+using testing::ExpectError;
+
+TEST(FormatTest, Patterns) {
+  struct Case { double value; const char* pattern; const char* text; };
+  const Case cases[] = {
+      {5, "00", "05"},
+      {123, "00", "123"},
+      {-5, "00", "-05"},
+      {5.5, "00", "06"},  // Format rounds halves away from zero
+      {2.5, "0", "3"},
+      {-2.5, "0", "-3"},
+      {0.00137329, "00.0###", "00.0014"},
+      {59.99539, "00.0###", "59.9954"},
+      {15, "00.0###", "15.0"},
+      {59.99999, "00.0###", "60.0"},
+      {0.4, "#%", "40%"},
+      {0.125, "#%", "13%"},
+      {1, "#%", "100%"},
+      {0, "#%", "%"},
+      {1234567, "#,##0", "1,234,567"},
+      {999.5, "#,##0", "1,000"},
+      {-1234, "#,##0", "-1,234"},
+      {0, "#,##0", "0"},
+      {2.675, "0.00", "2.68"},
+      {1.005, "0.00", "1.01"},
+      {0, "0.00", "0.00"},
+      {-0.001, "0.00", "0.00"},
+      {0.05, "0.0", "0.1"},
+      {1e20, "0", "100000000000000000000"},
+      {5, "#.##", "5."},
+      {0.5, "#.##", ".5"},
+      {5, "\"x\"0 m", "x5 m"},
+      {1.5, "", "1.5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Format(c.value, c.pattern), c.text) << c.value << " as " << c.pattern;
+  }
+}
+
+TEST(FormatTest, LocaleSeparators) {
+  ScopedLocale scoped(CommaLocale());
+  EXPECT_EQ(Format(59.99539, "00.0###"), "59,9954");
+  EXPECT_EQ(Format(1234567, "#,##0"), "1.234.567");
+  EXPECT_EQ(Format(std::string_view("1,5"), "0.00"), "1,50");
+}
+
+TEST(FormatTest, TextValues) {
+  EXPECT_EQ(Format(std::string_view("5"), "00"), "05");
+  EXPECT_EQ(Format(std::string_view("15"), "00.0###"), "15.0");
+  EXPECT_EQ(Format(std::string_view("abc"), "00"), "abc");
+  EXPECT_EQ(Format(std::string_view(""), "00"), "");
+}
+
+TEST(FormatTest, BadPatternOrValue) {
+  ExpectError(kInvalidCall, [] { Format(5, "0 0"); });
+  ExpectError(kOverflow, [] { Format(1.0 / 0.0, "0"); });
+}
+
+TEST(InStrTest, OneBasedPositions) {
+  EXPECT_EQ(InStr("abc", "b"), 2);
+  EXPECT_EQ(InStr("abc", "d"), 0);
+  EXPECT_EQ(InStr("abc", ""), 1);
+  EXPECT_EQ(InStr("", ""), 0);
+  EXPECT_EQ(InStr(2, "abab", "ab"), 3);
+  EXPECT_EQ(InStr(3, "abc", "c"), 3);
+  EXPECT_EQ(InStr(5, "abc", "a"), 0);
+  EXPECT_EQ(InStr(1, "ABC", "b", true), 2);
+  EXPECT_EQ(InStr(1, "ABC", "b", false), 0);
+  EXPECT_EQ(InStrRev("C:\\work\\roads", "\\"), 8);
+  EXPECT_EQ(InStrRev("abc", "x"), 0);
+  ExpectError(kInvalidCall, [] { InStr(0, "abc", "a"); });
+}
+
+TEST(SubstringTest, LeftRightMid) {
+  EXPECT_EQ(Left("abc", 2), "ab");
+  EXPECT_EQ(Left("abc", 5), "abc");
+  EXPECT_EQ(Right("abc", 2), "bc");
+  EXPECT_EQ(Right("abc", 5), "abc");
+  EXPECT_EQ(Right("abc", 0), "");
+  EXPECT_EQ(Mid("abcdef", 3), "cdef");
+  EXPECT_EQ(Mid("abcdef", 3, 2), "cd");
+  EXPECT_EQ(Mid("abcdef", 5, 10), "ef");
+  EXPECT_EQ(Mid("abc", 5), "");
+  ExpectError(kInvalidCall, [] { Mid("abc", 0); });
+  ExpectError(kInvalidCall, [] { Mid("abc", 1, -1); });
+  ExpectError(kInvalidCall, [] { Left("abc", -1); });
+  ExpectError(kInvalidCall, [] { Right("abc", -1); });
+}
+
+TEST(TextTest, TrimAndCase) {
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(LTrim("  a b  "), "a b  ");
+  EXPECT_EQ(RTrim("  a b  "), "  a b");
+  EXPECT_EQ(Trim("   "), "");
+  EXPECT_EQ(Trim("\ta "), "\ta");  // only blanks are trimmed
+  EXPECT_EQ(UCase("abc.Pat"), "ABC.PAT");
+  EXPECT_EQ(LCase("ABC.Pat"), "abc.pat");
+  EXPECT_EQ(UCase("\xc3\xa9"), "\xc3\xa9");  // non-ASCII bytes stay as they are
+  EXPECT_EQ(Len("abc"), 3);
+  EXPECT_EQ(Space(3), "   ");
+  ExpectError(kInvalidCall, [] { Space(-1); });
+}
+
+TEST(TextTest, ReplaceSplitJoin) {
+  EXPECT_EQ(Replace("1.5.2", ".", ","), "1,5,2");
+  EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(Replace("abc", "", "x"), "abc");
+  EXPECT_EQ(Replace("abc", "b", ""), "ac");
+
+  using Parts = std::vector<std::string>;
+  EXPECT_EQ(Split("a;;b", ";"), (Parts{"a", "", "b"}));
+  EXPECT_EQ(Split("a;", ";"), (Parts{"a", ""}));
+  EXPECT_EQ(Split("", ";"), Parts{});
+  EXPECT_EQ(Split("abc", ""), Parts{"abc"});
+  EXPECT_EQ(Split("a::b", "::"), (Parts{"a", "b"}));
+  EXPECT_EQ(Join(Split("a;;b", ";"), ";"), "a;;b");
+  EXPECT_EQ(Join({}, ";"), "");
+}
+
+TEST(TextTest, StrComp) {
+  EXPECT_EQ(StrComp("a", "B"), 1);
+  EXPECT_EQ(StrComp("a", "B", true), -1);
+  EXPECT_EQ(StrComp("abc", "ABC", true), 0);
+  EXPECT_EQ(StrComp("ab", "abc"), -1);
+  EXPECT_EQ(StrComp("b", "a"), 1);
+  EXPECT_EQ(StrComp("\xe9", "a"), 1);  // bytes compare unsigned
+}
+
+TEST(LikeTest, Patterns) {
+  struct Case { const char* text; const char* pattern; bool match; };
+  const Case cases[] = {
+      {"ROADS.PAT", "*.PAT", true},  {"roads.pat", "*.PAT", false}, {"ROADS.AAT", "*.PAT", false},
+      {".PAT", "*.PAT", true},       {"X.PATX", "*.PAT", false},    {".PAT", ".?AT*", true},
+      {".TATX", ".?AT*", true},      {".PT", ".?AT*", false},       {"a1", "a#", true},
+      {"ab", "a#", false},           {"b", "[a-c]", true},          {"d", "[a-c]", false},
+      {"d", "[!a-c]", true},         {"b", "[!a-c]", false},        {"*", "[*]", true},
+      {"x", "[*]", false},           {"abc", "a*c*", true},         {"", "*", true},
+      {"", "?", false},              {"aXbXc", "*X*X*", true},      {"aXb", "*X*X*", false},
+      {"abc", "abc", true},          {"abc", "ab", false},          {"-", "[a-]", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Like(c.text, c.pattern), c.match) << c.text << " Like " << c.pattern;
+  }
+  ExpectError(kInvalidPatternString, [] { Like("a", "[a"); });
+  ExpectError(kInvalidPatternString, [] { Like("a", "[c-a]"); });
+}
+
+}  // namespace
+}  // namespace platform::rt
