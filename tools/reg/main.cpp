@@ -1,0 +1,185 @@
+// reg: look inside the registry file and change it from the command line.
+//   reg query  KEY [/v NAME | /ve] [/s]
+//   reg add    KEY [/v NAME | /ve] [/t REG_SZ|REG_DWORD] [/d DATA] [/f]
+//   reg delete KEY [/v NAME | /ve] [/f]
+// The file is VARNELL_REGISTRY or the user's default registry file.
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry/Registry.h"
+
+using platform::registry::Registry;
+using platform::registry::RegistryError;
+using platform::registry::Value;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: reg query  KEY [/v NAME | /ve] [/s]\n"
+    "       reg add    KEY [/v NAME | /ve] [/t REG_SZ|REG_DWORD] [/d DATA] [/f]\n"
+    "       reg delete KEY [/v NAME | /ve] [/f]\n"
+    "KEY is HKCR, HKCU or HKLM (or the long hive name) and subkeys, e.g.\n"
+    "HKCU\\Software\\Varnell\\Benchkit. The registry file is VARNELL_REGISTRY.\n";
+
+struct Args {
+  std::string verb, key;
+  std::optional<std::string> value;  // /v NAME, or "" for /ve
+  std::string type = "REG_SZ";
+  std::optional<std::string> data;
+  bool recursive = false;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+bool Is(const std::string& arg, const char* option) {
+  if (arg.size() != std::char_traits<char>::length(option)) return false;
+  for (size_t i = 0; i < arg.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(arg[i])) != option[i]) return false;
+  return true;
+}
+
+Args Parse(int argc, char** argv) {
+  if (argc < 3) throw UsageError{"missing the operation or the key"};
+  Args args;
+  for (char c : std::string(argv[1])) args.verb += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (args.verb != "query" && args.verb != "add" && args.verb != "delete")
+    throw UsageError{"unknown operation \"" + std::string(argv[1]) + "\""};
+  args.key = argv[2];
+  for (int i = 3; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
+      return argv[++i];
+    };
+    if (Is(arg, "/v")) {
+      if (args.value) throw UsageError{"/v or /ve given twice"};
+      args.value = next();
+    } else if (Is(arg, "/ve")) {
+      if (args.value) throw UsageError{"/v or /ve given twice"};
+      args.value = "";
+    } else if (Is(arg, "/t") && args.verb == "add") {
+      args.type = next();
+      for (char& c : args.type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (args.type != "REG_SZ" && args.type != "REG_DWORD")
+        throw UsageError{"unsupported type " + args.type + " (REG_SZ or REG_DWORD)"};
+    } else if (Is(arg, "/d") && args.verb == "add") {
+      args.data = next();
+    } else if (Is(arg, "/s") && args.verb == "query") {
+      args.recursive = true;
+    } else if (Is(arg, "/f") && args.verb != "query") {
+      // Never asks: accepted for the familiar command lines.
+    } else {
+      throw UsageError{"unexpected argument \"" + arg + "\""};
+    }
+  }
+  return args;
+}
+
+std::optional<uint32_t> ParseDword(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* begin = text.c_str() + (hex ? 2 : 0);
+  if (*begin == '-' || *begin == '+' || std::isspace(static_cast<unsigned char>(*begin))) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long v = std::strtoull(begin, &end, hex ? 16 : 10);
+  if (errno != 0 || *end != '\0' || end == begin || v > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<uint32_t>(v);
+}
+
+void PrintValue(const std::string& name, const Value& value) {
+  std::cout << "    " << (name.empty() ? "(Default)" : name) << "    ";
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    std::cout << "REG_SZ    " << *text << "\n";
+  } else {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%x", std::get<uint32_t>(value));
+    std::cout << "REG_DWORD    " << buffer << "\n";
+  }
+}
+
+void QueryKey(const Registry& reg, const std::string& key, bool recursive) {
+  std::cout << "\n" << key << "\n";
+  for (const auto& name : reg.ValueNames(key))
+    if (auto value = reg.GetValue(key, name)) PrintValue(name, *value);
+  auto subkeys = reg.SubKeys(key);
+  if (recursive) {
+    for (const auto& sub : subkeys) QueryKey(reg, key + "\\" + sub, true);
+  } else {
+    if (!subkeys.empty()) std::cout << "\n";
+    for (const auto& sub : subkeys) std::cout << key << "\\" << sub << "\n";
+  }
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "ERROR: " << message << "\n";
+  return 1;
+}
+
+int Run(const Args& args) {
+  Registry& reg = Registry::Default();
+  const std::string missing = "The system was unable to find the specified registry key or value.";
+  if (args.verb == "query") {
+    auto key = reg.CanonicalKey(args.key);
+    if (!key) return Fail(missing);
+    if (args.value) {
+      auto value = reg.GetValue(*key, *args.value);
+      if (!value) return Fail(missing);
+      std::string shown = *args.value;  // in its stored case
+      for (const auto& name : reg.ValueNames(*key))
+        if (name.size() == shown.size() &&
+            std::equal(name.begin(), name.end(), shown.begin(), [](char a, char b) {
+              return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+          shown = name;
+      std::cout << "\n" << *key << "\n";
+      PrintValue(shown, *value);
+    } else {
+      QueryKey(reg, *key, args.recursive);
+    }
+    std::cout << "\n";
+    return 0;
+  }
+  if (args.verb == "add") {
+    if (!args.value) {
+      if (args.data) return Fail("/d needs /v NAME or /ve");
+      reg.CreateKey(args.key);
+    } else if (args.type == "REG_DWORD") {
+      auto number = ParseDword(args.data.value_or("0"));
+      if (!number) return Fail("not a 32-bit unsigned number: \"" + *args.data + "\"");
+      reg.SetDword(args.key, *args.value, *number);
+    } else {
+      reg.SetString(args.key, *args.value, args.data.value_or(""));
+    }
+  } else {
+    bool removed = args.value ? reg.DeleteValue(args.key, *args.value) : reg.DeleteKey(args.key);
+    if (!removed) return Fail(missing);
+  }
+  std::cout << "The operation completed successfully.\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(Parse(argc, argv));
+  } catch (const UsageError& e) {
+    std::cerr << "ERROR: " << e.message << "\n" << kUsage;
+    return 2;
+  } catch (const RegistryError& e) {
+    return Fail(e.what());
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}
