@@ -1,0 +1,31 @@
+#pragma once
+// The host's string services: texts by number for the tool library.
+//
+// StringService holds the captions and messages of the tool library (tool
+// names, descriptions, tree folders, search words, warnings, setting names).
+// ServerStringService holds the messages of remote server jobs; its numbers
+// overlap those of StringService, so the two tables are kept apart.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform::host {
+
+// Run-time error of a number without a text.
+inline constexpr int kResourceNotFound = 326;
+
+class StringService {
+ public:
+  // The text of the number; run-time error 326 when the service has none.
+  std::string GetString(int32_t number) const;
+  std::optional<std::string> Find(int32_t number) const;
+};
+
+class ServerStringService {
+ public:
+  std::string GetString(int32_t number) const;
+  std::optional<std::string> Find(int32_t number) const;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,63 @@
+#include "platform/host/RegistryObjects.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
+
+namespace platform::host {
+namespace {
+
+class RegistryObjectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = std::filesystem::temp_directory_path() /
+            ("host-registry-" + std::to_string(getpid()) + ".txt");
+    std::filesystem::remove(file_);
+    platform::registry::Registry::SetDefaultFile(file_);
+    platform::registry::Registry::Default().CreateKey("HKEY_CURRENT_USER\\Software\\Varnell");
+  }
+  void TearDown() override { std::filesystem::remove(file_); }
+  std::filesystem::path file_;
+};
+
+TEST_F(RegistryObjectsTest, KeysValuesAndSubkeys) {
+  auto key = RegistryKey::Open("\\HKEY_CURRENT_USER\\software\\varnell");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->Name(), "Varnell");
+  EXPECT_EQ(key->FullPath(), "\\HKEY_CURRENT_USER\\Software\\Varnell");
+  EXPECT_EQ(key->Parent()->FullPath(), "\\HKEY_CURRENT_USER\\Software");
+
+  RegistryKey child = key->AddSubKey("Benchkit");
+  child.AddValue("Input Path", "C:\\work");
+  child.AddValue("Count", "7", kRegDword);
+  auto values = child.Values();
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[0].name, "Input Path");
+  EXPECT_EQ(values[0].data, "C:\\work");
+  EXPECT_EQ(values[1].type, kRegDword);
+  EXPECT_EQ(values[1].data, "7");
+  EXPECT_EQ(key->SubKeyNames(), std::vector<std::string>{"Benchkit"});
+
+  EXPECT_TRUE(child.RemoveValue("input path"));
+  EXPECT_FALSE(child.RemoveValue("input path"));
+  EXPECT_TRUE(key->RemoveSubKey("BENCHKIT"));
+  EXPECT_FALSE(child.Exists());
+  EXPECT_FALSE(RegistryKey::Open("HKCU\\Software\\Varnell\\Benchkit"));
+}
+
+TEST_F(RegistryObjectsTest, WritesToAVanishedKeyFail) {
+  auto key = RegistryKey::Open("HKCU\\Software\\Varnell");
+  RegistryKey child = key->AddSubKey("Gone");
+  key->RemoveSubKey("Gone");
+  EXPECT_THROW(child.AddValue("x", "1"), platform::rt::RuntimeError);
+  EXPECT_THROW(child.AddSubKey("y"), platform::rt::RuntimeError);
+  EXPECT_FALSE(RegistryKey::Open("HKCU\\Software\\Varnell\\Gone"));
+  EXPECT_FALSE(RegistryKey::Open("NOHIVE\\x"));
+}
+
+}  // namespace
+}  // namespace platform::host

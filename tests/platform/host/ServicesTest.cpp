@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/host/HelpCalls.h"
+#include "platform/host/LayoutMetrics.h"
+#include "platform/host/StringService.h"
+#include "platform/rt/Error.h"
+
+namespace platform::host {
+namespace {
+
+TEST(StringService, TextsByNumber) {
+  StringService strings;
+  EXPECT_EQ(strings.GetString(25005), "<optional>");
+  EXPECT_EQ(strings.GetString(25086), "Settings");
+  EXPECT_EQ(strings.GetString(25095), "ToolCurrentlyRunning");
+  EXPECT_EQ(strings.GetString(25085), "AlwaysOnTop");
+  EXPECT_EQ(strings.GetString(4102), "Clean");
+  EXPECT_FALSE(strings.Find(39));
+  try {
+    strings.GetString(39);
+    FAIL();
+  } catch (const platform::rt::RuntimeError& e) {
+    EXPECT_EQ(e.number(), kResourceNotFound);
+  }
+}
+
+TEST(StringService, ServerMessagesAreKeptApart) {
+  StringService strings;
+  ServerStringService server;
+  EXPECT_EQ(server.GetString(26000), "Unable to send request to server.");
+  EXPECT_FALSE(strings.Find(26000));
+  EXPECT_FALSE(server.Find(26035));
+  EXPECT_EQ(strings.GetString(26035), "Invalid entry.");
+}
+
+TEST(LayoutMetrics, SharedAndDefinedNumbers) {
+  LayoutMetrics metrics;
+  EXPECT_FALSE(metrics.GetString(2).empty());
+  EXPECT_THROW(metrics.GetString(987654), platform::rt::RuntimeError);
+  LayoutMetrics::Define(987654, 6375);
+  EXPECT_EQ(metrics.GetString(987654), "6375");
+}
+
+TEST(HelpCalls, AreRecorded) {
+  ClearHelpCalls();
+  EXPECT_NE(WinHelp(0, "Benchkit.hlp", kHelpContext, 1080000), 0);
+  auto calls = RecordedHelpCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].file, "Benchkit.hlp");
+  EXPECT_EQ(calls[0].data, 1080000u);
+}
+
+}  // namespace
+}  // namespace platform::host
