@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TempRegistry.h"
+#include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
+
+using namespace platform::registry;
+using platform::registry::testing::TempRegistry;
+
+namespace {
+
+class RegistryTest : public TempRegistry {};
+
+constexpr const char* kBench = R"(HKEY_CURRENT_USER\Software\Varnell\Benchkit)";
+
+TEST_F(RegistryTest, KeysAndValuesCompareWithoutRegardToCase) {
+  Registry reg(file_);
+  EXPECT_FALSE(reg.KeyExists(kBench));
+  EXPECT_TRUE(reg.KeyExists("HKLM"));  // a hive always exists
+  reg.SetString(kBench, "SourceDir", "C:\\x");
+  reg.SetDword(R"(\hkcu\software\VARNELL\benchkit\)", "Count", 42);
+  reg.SetString(kBench, "", "default");
+  reg.SetString(R"(HKCU\Software\Varnell\Benchkit)", "SOURCEDIR", "C:\\y");  // replaces, keeps the name
+
+  EXPECT_TRUE(reg.KeyExists(R"(HKCU\SOFTWARE\varnell)"));
+  EXPECT_EQ(reg.GetString(kBench, "sourcedir"), "C:\\y");
+  EXPECT_EQ(reg.GetValue(kBench, "count"), Value(uint32_t{42}));
+  EXPECT_EQ(reg.GetString(kBench, "count"), "42");
+  EXPECT_EQ(reg.GetString(kBench, ""), "default");
+  EXPECT_FALSE(reg.GetValue(kBench, "missing"));
+  EXPECT_FALSE(reg.GetValue(R"(HKCU\nokey)", "x"));
+  EXPECT_EQ(reg.ValueNames(kBench), (std::vector<std::string>{"SourceDir", "Count", ""}));
+  EXPECT_EQ(reg.CanonicalKey(R"(hkcu\software\varnell\BENCHKIT)"), kBench);
+
+  reg.CreateKey(R"(HKCU\Software\Varnell\Benchkit\b)");
+  reg.CreateKey(R"(HKCU\Software\Varnell\Benchkit\A\deep\er)");
+  reg.CreateKey(R"(HKCU\Software\Varnell\Benchkit\C)");
+  EXPECT_EQ(reg.SubKeys(kBench), (std::vector<std::string>{"A", "b", "C"}));
+  EXPECT_TRUE(reg.SubKeys(R"(HKCR\none)").empty());
+
+  EXPECT_TRUE(reg.DeleteValue(kBench, "COUNT"));
+  EXPECT_FALSE(reg.DeleteValue(kBench, "COUNT"));
+  EXPECT_TRUE(reg.DeleteKey(R"(HKCU\Software\Varnell\Benchkit\a)"));
+  EXPECT_FALSE(reg.KeyExists(R"(HKCU\Software\Varnell\Benchkit\A\deep)"));
+  EXPECT_FALSE(reg.DeleteKey(R"(HKCU\Software\Varnell\Benchkit\a)"));
+  EXPECT_EQ(reg.SubKeys(kBench), (std::vector<std::string>{"b", "C"}));
+}
+
+TEST_F(RegistryTest, RefusesKeysThatNameNoHive) {
+  Registry reg(file_);
+  for (const char* bad : {"", "\\", "HKEY_NOWHERE\\x", "Software\\Varnell", "HKCU\\a\nb"})
+    EXPECT_THROW(reg.KeyExists(bad), RegistryError) << bad;
+  EXPECT_THROW(reg.DeleteKey("HKEY_LOCAL_MACHINE"), RegistryError);
+  try {
+    RaiseRuntimeError(RegistryError("broken"));
+  } catch (const platform::rt::RuntimeError& e) {
+    EXPECT_EQ(e.number(), kRegistryErrorNumber);
+    EXPECT_EQ(e.description(), "broken");
+  }
+}
+
+TEST_F(RegistryTest, ValuesSurviveARestartAndAnyTextRoundTrips) {
+  const std::vector<std::string> texts = {
+      "",
+      "plain",
+      R"(C:\Program Files\x "quoted" \n not a newline)",
+      "line\r\nbreak\ttab",
+      std::string("nul\0byte\x01\x7f", 10),
+      "UTF-8 \xc3\xa9\xe2\x82\xac and a stray \xff byte",
+      "  leading and trailing blanks  ",
+      "@=dword:1 [HKCU\\x]",
+  };
+  {
+    Registry reg(file_);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      reg.SetString(R"(HKCR\CLSID\{16F99912-974E-11D0-89E5-080009A874FA})", texts[i] + "#" + std::to_string(i),
+                    texts[i]);
+    }
+    reg.SetDword(R"(HKLM\SOFTWARE\n)", "max", 0xFFFFFFFFu);
+    reg.SetDword(R"(HKLM\SOFTWARE\n)", "zero", 0);
+    reg.CreateKey(R"(HKLM\SOFTWARE\empty key [1])");
+  }
+  Registry reopened(file_);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(reopened.GetString(R"(hkcr\clsid\{16f99912-974e-11d0-89e5-080009a874fa})",
+                                 texts[i] + "#" + std::to_string(i)),
+              texts[i])
+        << i;
+  }
+  EXPECT_EQ(reopened.GetValue(R"(HKLM\SOFTWARE\n)", "max"), Value(0xFFFFFFFFu));
+  EXPECT_EQ(reopened.GetValue(R"(HKLM\SOFTWARE\n)", "zero"), Value(uint32_t{0}));
+  EXPECT_TRUE(reopened.KeyExists(R"(HKLM\SOFTWARE\empty key [1])"));
+}
+
+TEST_F(RegistryTest, EveryReadSeesTheFilesCurrentContent) {
+  Registry a(file_), b(file_);
+  a.SetString(kBench, "x", "1");
+  EXPECT_EQ(b.GetString(kBench, "x"), "1");
+  b.SetString(kBench, "x", "2");
+  b.DeleteKey(R"(HKCU\Software\Varnell\Benchkit)");
+  EXPECT_FALSE(a.KeyExists(kBench));
+  Put("VARNELL REGISTRY 1\n[HKCU\\Edited]\r\n  \"by hand\" = dword:0x10  \n");
+  EXPECT_EQ(a.GetValue(R"(HKEY_CURRENT_USER\edited)", "BY HAND"), Value(uint32_t{16}));
+}
+
+TEST_F(RegistryTest, AMalformedFileIsReportedWithPathAndLineAndKept) {
+  struct Case {
+    std::string text;
+    int line;
+  } cases[] = {
+      {"something else\n", 1},
+      {"VARNELL REGISTRY 1\n\"x\"=\"value before key\"\n", 2},
+      {"VARNELL REGISTRY 1\n# note\n[HKCU\\x\n", 3},
+      {"VARNELL REGISTRY 1\n[HKEY_NOWHERE\\x]\n", 2},
+      {"VARNELL REGISTRY 1\n[HKCU\\x]\n\"a\"=\"bad \\q escape\"\n", 3},
+      {"VARNELL REGISTRY 1\n[HKCU\\x]\n\"a\"=\"unterminated\n", 3},
+      {"VARNELL REGISTRY 1\n[HKCU\\x]\n\"a\"=dword:4294967296\n", 3},
+      {"VARNELL REGISTRY 1\n[HKCU\\x]\n\"a\"=dword:\n", 3},
+      {"VARNELL REGISTRY 1\n[HKCU\\x]\n\"a\"=\"v\" extra\n", 3},
+      {"VARNELL REGISTRY 1\n[HKCU\\x]\n\"a\" \"v\"\n", 3},
+      {"VARNELL REGISTRY 1\n[HKCU\\x]\na=\"v\"\n", 3},
+  };
+  for (const auto& tc : cases) {
+    Put(tc.text);
+    Registry reg(file_);
+    try {
+      reg.GetValue(R"(HKCU\x)", "a");
+      ADD_FAILURE() << tc.text;
+    } catch (const RegistryError& e) {
+      EXPECT_EQ(e.file(), file_);
+      EXPECT_EQ(e.line(), tc.line) << tc.text;
+      EXPECT_NE(std::string(e.what()).find(file_.string() + ":" + std::to_string(tc.line) + ": "),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_THROW(reg.SetString(R"(HKCU\x)", "a", "new"), RegistryError);
+    EXPECT_EQ(Get(), tc.text);  // never reset
+  }
+  Put("");  // an empty file is an empty registry
+  EXPECT_FALSE(Registry(file_).KeyExists(R"(HKCU\x)"));
+}
+
+TEST_F(RegistryTest, TheDefaultRegistryFollowsTheSetting) {
+  Registry::SetDefaultFile(file_);
+  Registry::Default().SetString(kBench, "v", "1");
+  EXPECT_EQ(Registry(file_).GetString(kBench, "v"), "1");
+  Registry::SetDefaultFile(dir_ / "other.txt");
+  EXPECT_FALSE(Registry::Default().KeyExists(kBench));
+  EXPECT_EQ(Registry::Default().file(), dir_ / "other.txt");
+
+  ::setenv("VARNELL_REGISTRY", "/some/where.txt", 1);
+  EXPECT_EQ(Registry::DefaultFilePath(), "/some/where.txt");
+  ::unsetenv("VARNELL_REGISTRY");
+  ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  EXPECT_EQ(Registry::DefaultFilePath(), "/cfg/varnell/registry.txt");
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Runs `body` in a child process; returns the child's id.
+template <typename Body>
+pid_t Spawn(Body body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int rc = 0;
+    try {
+      body();
+    } catch (...) {
+      rc = 1;
+    }
+    ::_exit(rc);
+  }
+  return pid;
+}
+
+int ExitCode(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr int kWrites = 60;
+  auto writer = [&](std::string prefix) {
+    return [this, prefix] {
+      Registry reg(file_);
+      for (int i = 0; i < kWrites; ++i) {
+        reg.SetString(R"(HKCU\Shared)", prefix + std::to_string(i), prefix);
+        reg.SetDword(R"(HKCU\Shared\)" + prefix, "n", static_cast<uint32_t>(i));
+      }
+    };
+  };
+  pid_t a = Spawn(writer("a"));
+  pid_t b = Spawn(writer("b"));
+  ASSERT_EQ(ExitCode(a), 0);
+  ASSERT_EQ(ExitCode(b), 0);
+  Registry reg(file_);
+  EXPECT_EQ(reg.ValueNames(R"(HKCU\Shared)").size(), 2u * kWrites);
+  for (int i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(reg.GetString(R"(HKCU\Shared)", "a" + std::to_string(i)), "a");
+    EXPECT_EQ(reg.GetString(R"(HKCU\Shared)", "b" + std::to_string(i)), "b");
+  }
+  EXPECT_EQ(reg.GetValue(R"(HKCU\Shared\a)", "n"), Value(uint32_t{kWrites - 1}));
+  EXPECT_EQ(reg.GetValue(R"(HKCU\Shared\b)", "n"), Value(uint32_t{kWrites - 1}));
+}
+
+TEST_F(RegistryTest, AWriterKilledMidWriteLeavesTheLastGoodFile) {
+  Registry(file_).SetString(R"(HKCU\Big)", "first", "kept");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = Spawn([&] {
+    Registry reg(file_);
+    const std::string big(20000, 'x');  // slow enough writes to be cut in the middle
+    for (int i = 0;; ++i) {
+      reg.SetString(R"(HKCU\Big)", "v" + std::to_string(i % 50), big + std::to_string(i));
+      if (i == 5) (void)!::write(ready[1], "r", 1);
+    }
+  });
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::usleep(20000);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+
+  Registry reg(file_);
+  EXPECT_EQ(reg.GetString(R"(HKCU\Big)", "first"), "kept");
+  EXPECT_GE(reg.ValueNames(R"(HKCU\Big)").size(), 6u);
+  reg.SetString(R"(HKCU\Big)", "after", "ok");  // the lock died with the writer
+  EXPECT_EQ(Registry(file_).GetString(R"(HKCU\Big)", "after"), "ok");
+}
+
+}  // namespace
