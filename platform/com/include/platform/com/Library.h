@@ -1,0 +1,41 @@
+#pragma once
+// A server library loaded with dlopen, and its four entry points.
+
+#include <filesystem>
+
+#include "platform/com/Guid.h"
+#include "platform/com/HResult.h"
+
+namespace platform::com {
+
+// Run-time error numbers for library loading.
+inline constexpr int kErrorLoadingLibrary = 48;
+inline constexpr int kEntryPointNotFound = 453;
+
+class ServerLibrary {
+ public:
+  // Loads the library. RuntimeError kErrorLoadingLibrary naming the file and
+  // the loader's reason when it cannot be loaded.
+  explicit ServerLibrary(const std::filesystem::path& file);
+  // Unloads it (the caller has made sure nothing of it is in use).
+  ~ServerLibrary();
+  ServerLibrary(const ServerLibrary&) = delete;
+  ServerLibrary& operator=(const ServerLibrary&) = delete;
+
+  const std::filesystem::path& file() const { return file_; }
+
+  // An exported symbol; RuntimeError kEntryPointNotFound naming it and the
+  // file when it is missing.
+  void* Symbol(const char* name) const;
+
+  HResult GetClassObject(const Guid& clsid, const Guid& iid, void** out) const;
+  HResult CanUnloadNow() const;
+  HResult RegisterServer() const;
+  HResult UnregisterServer() const;
+
+ private:
+  std::filesystem::path file_;
+  void* handle_ = nullptr;
+};
+
+}  // namespace platform::com

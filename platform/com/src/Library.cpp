@@ -1,0 +1,56 @@
+#include "platform/com/Library.h"
+
+#include <dlfcn.h>
+
+#include "platform/com/Server.h"
+#include "platform/rt/Error.h"
+
+namespace platform::com {
+
+namespace rt = platform::rt;
+
+ServerLibrary::ServerLibrary(const std::filesystem::path& file)
+    : file_(std::filesystem::absolute(file)) {
+  // An absolute path, so that the loader never searches its own folders and
+  // the library later finds its own file under this name.
+  handle_ = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char* reason = dlerror();
+    throw rt::RuntimeError(kErrorLoadingLibrary,
+                           "Cannot load library " + file_.string() + ": " +
+                               (reason ? reason : "unknown reason"));
+  }
+}
+
+ServerLibrary::~ServerLibrary() {
+  if (handle_) dlclose(handle_);
+}
+
+void* ServerLibrary::Symbol(const char* name) const {
+  dlerror();
+  void* symbol = dlsym(handle_, name);
+  if (!symbol) {
+    throw rt::RuntimeError(kEntryPointNotFound, "Library " + file_.string() +
+                                                    " does not export " + name);
+  }
+  return symbol;
+}
+
+HResult ServerLibrary::GetClassObject(const Guid& clsid, const Guid& iid, void** out) const {
+  auto function = reinterpret_cast<DllGetClassObjectFunction>(Symbol("DllGetClassObject"));
+  return function(&clsid, &iid, out);
+}
+
+HResult ServerLibrary::CanUnloadNow() const {
+  return reinterpret_cast<DllCanUnloadNowFunction>(Symbol("DllCanUnloadNow"))();
+}
+
+HResult ServerLibrary::RegisterServer() const {
+  return reinterpret_cast<DllRegisterServerFunction>(Symbol("DllRegisterServer"))();
+}
+
+HResult ServerLibrary::UnregisterServer() const {
+  return reinterpret_cast<DllUnregisterServerFunction>(Symbol("DllUnregisterServer"))();
+}
+
+}  // namespace platform::com

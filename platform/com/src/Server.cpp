@@ -1,0 +1,173 @@
+#include "platform/com/Server.h"
+
+#include <dlfcn.h>
+
+#include <exception>
+
+#include "platform/registry/Registry.h"
+
+namespace platform::com {
+
+namespace {
+
+const std::string kClassesRoot = "HKEY_CLASSES_ROOT\\";
+
+class ClassFactory final : public IClassFactory {
+ public:
+  ClassFactory(ClassEntry entry, ServerModule* module)
+      : entry_(std::move(entry)), module_(module) {
+    if (module_) module_->Lock();
+  }
+
+  HResult QueryInterface(const Guid& iid, void** out) noexcept override {
+    if (!out) return kPointer;
+    if (iid == IUnknown::kIid || iid == IClassFactory::kIid) {
+      AddRef();
+      *out = static_cast<IClassFactory*>(this);
+      return kOk;
+    }
+    *out = nullptr;
+    return kNoInterface;
+  }
+  uint32_t AddRef() noexcept override { return ++refs_; }
+  uint32_t Release() noexcept override {
+    uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HResult CreateInstance(const Guid& iid, void** out) noexcept override {
+    if (!out) return kPointer;
+    *out = nullptr;
+    try {
+      Ptr<Object> object = entry_.create();
+      if (!object) return kFail;
+      return object->QueryInterface(iid, out);
+    } catch (...) {
+      return kFail;
+    }
+  }
+
+  HResult LockServer(bool lock) noexcept override {
+    if (module_) lock ? module_->Lock() : module_->Unlock();
+    return kOk;
+  }
+
+ private:
+  ~ClassFactory() {
+    if (module_) module_->Unlock();
+  }
+
+  std::atomic<uint32_t> refs_{0};
+  ClassEntry entry_;
+  ServerModule* module_;
+};
+
+}  // namespace
+
+HResult RegisterClass(platform::registry::Registry& registry, const ClassEntry& entry,
+                      const std::filesystem::path& file, const Guid& libid) {
+  try {
+    const std::string clsid = entry.clsid.ToString();
+    const std::string key = kClassesRoot + "CLSID\\" + clsid;
+    registry.SetString(key, "", entry.description);
+    registry.SetString(key + "\\InprocServer32", "", file.string());
+    registry.SetString(key + "\\InprocServer32", "ThreadingModel", "Apartment");
+    if (!entry.progId.empty()) {
+      registry.SetString(key + "\\ProgID", "", entry.progId);
+      registry.SetString(kClassesRoot + entry.progId, "", entry.description);
+      registry.SetString(kClassesRoot + entry.progId + "\\CLSID", "", clsid);
+    }
+    if (!libid.IsNull()) registry.SetString(key + "\\TypeLib", "", libid.ToString());
+    return kOk;
+  } catch (const std::exception&) {
+    return kSelfRegClass;
+  }
+}
+
+HResult UnregisterClass(platform::registry::Registry& registry, const ClassEntry& entry) {
+  try {
+    registry.DeleteKey(kClassesRoot + "CLSID\\" + entry.clsid.ToString());
+    if (!entry.progId.empty()) registry.DeleteKey(kClassesRoot + entry.progId);
+    return kOk;
+  } catch (const std::exception&) {
+    return kSelfRegClass;
+  }
+}
+
+Ptr<IClassFactory> MakeClassFactory(ClassEntry entry, ServerModule* module) {
+  return Ptr<IClassFactory>(new ClassFactory(std::move(entry), module));
+}
+
+ServerModule::ServerModule(const TypeLibrary* typeLibrary, std::vector<ClassEntry> classes)
+    : typeLibrary_(typeLibrary), classes_(std::move(classes)) {}
+
+void ServerModule::Lock() noexcept { ++locks_; }
+void ServerModule::Unlock() noexcept { --locks_; }
+long ServerModule::LockCount() const noexcept { return locks_; }
+
+HResult ServerModule::GetClassObject(const Guid& clsid, const Guid& iid, void** out) noexcept {
+  if (!out) return kPointer;
+  *out = nullptr;
+  for (const ClassEntry& entry : classes_) {
+    if (entry.clsid != clsid) continue;
+    try {
+      Ptr<IClassFactory> factory = MakeClassFactory(entry, this);
+      return factory->QueryInterface(iid, out);
+    } catch (...) {
+      return kFail;
+    }
+  }
+  return kClassNotAvailable;
+}
+
+HResult ServerModule::CanUnloadNow() const noexcept { return locks_ == 0 ? kOk : kFalse; }
+
+HResult ServerModule::RegisterServer() noexcept {
+  try {
+    auto& registry = platform::registry::Registry::Default();
+    const std::filesystem::path file = File();
+    Guid libid;
+    if (typeLibrary_) {
+      if (HResult result = RegisterTypeLibrary(registry, *typeLibrary_, file); Failed(result)) {
+        return result;
+      }
+      libid = typeLibrary_->libid;
+    }
+    for (const ClassEntry& entry : classes_) {
+      if (HResult result = RegisterClass(registry, entry, file, libid); Failed(result)) {
+        return result;
+      }
+    }
+    return kOk;
+  } catch (...) {
+    return typeLibrary_ ? kSelfRegTypeLib : kSelfRegClass;
+  }
+}
+
+HResult ServerModule::UnregisterServer() noexcept {
+  try {
+    auto& registry = platform::registry::Registry::Default();
+    if (typeLibrary_) {
+      if (HResult result = UnregisterTypeLibrary(registry, *typeLibrary_); Failed(result)) {
+        return result;
+      }
+    }
+    for (const ClassEntry& entry : classes_) {
+      if (HResult result = UnregisterClass(registry, entry); Failed(result)) return result;
+    }
+    return kOk;
+  } catch (...) {
+    return typeLibrary_ ? kSelfRegTypeLib : kSelfRegClass;
+  }
+}
+
+std::filesystem::path ServerModule::File() const {
+  Dl_info info{};
+  if (dladdr(static_cast<const void*>(this), &info) == 0 || !info.dli_fname) return {};
+  std::error_code error;
+  std::filesystem::path file = std::filesystem::weakly_canonical(info.dli_fname, error);
+  return error ? std::filesystem::path(info.dli_fname) : file;
+}
+
+}  // namespace platform::com
