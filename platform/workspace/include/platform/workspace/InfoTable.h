@@ -1,0 +1,94 @@
+#pragma once
+// INFO tables: a list of items (name, width, output width, type letter,
+// decimals) and records holding one value per item. The on-disk form is the
+// text file described in docs/workspace-format.md.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::workspace {
+
+// A failure to read, write or find workspace data; the text says what and where.
+class WorkspaceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One item of an INFO table. The type letter is one of C (character),
+// I (integer), B (binary integer), F (binary floating point), N (number with
+// decimals), D (date). A redefined item starts at a given column (from 1) of
+// the record and overlaps other items; start is 0 for an ordinary item.
+struct Item {
+  std::string name;
+  int width = 0;
+  int outputWidth = 0;
+  char type = 'C';
+  int decimals = 0;
+  int start = 0;
+
+  bool IsNumeric() const { return type == 'I' || type == 'B' || type == 'F' || type == 'N'; }
+  bool IsRedefined() const { return start > 0; }
+  // "width,outwidth,TYPE,decimals", e.g. "4,5,B,0".
+  std::string Definition() const;
+  // Throws WorkspaceError when the definition cannot be stored: an empty name
+  // or one with blanks, a type letter outside CIBFND, a width or output width
+  // below 1, binary widths other than 2 or 4, float widths other than 4 or 8,
+  // decimals below 0 or on a type that has none.
+  void Check() const;
+};
+
+// Compares names without regard to case.
+bool SameName(std::string_view a, std::string_view b);
+
+class InfoTable {
+ public:
+  std::vector<Item> items;
+  // One vector of values per record, one text per item, in item order.
+  std::vector<std::vector<std::string>> records;
+
+  // The index of an item by name without regard to case, or -1.
+  int FindItem(std::string_view name) const;
+  // Sum of the widths of the items that are not redefined: the record length in bytes.
+  int RecordLength() const;
+
+  // Appends an item (checked; WorkspaceError when the name is taken) and
+  // gives every record its empty value.
+  void AddItem(const Item& item);
+  // Removes an item and its values; false when there is none of that name.
+  bool DropItem(std::string_view name);
+  // Appends a record of empty values and returns its index.
+  size_t AddRecord();
+
+  // The value stored in a record, as text.
+  const std::string& Value(size_t record, size_t item) const { return records.at(record).at(item); }
+  // Stores a value in the item's form: numbers are rounded to integers for I
+  // and B, written with the item's decimals for N and F with decimals; text is
+  // cut to the width for C. Throws WorkspaceError for a number that is not a
+  // number on a numeric item.
+  void SetValue(size_t record, size_t item, std::string_view value);
+  void SetNumber(size_t record, size_t item, double value);
+  // The value as a number: 0 for an empty value; nullopt for text that is not a number.
+  std::optional<double> Number(size_t record, size_t item) const;
+
+  // Reads and writes the file form. Read throws WorkspaceError naming the file
+  // and line for a malformed file; Write replaces the file atomically.
+  static InfoTable Read(const std::filesystem::path& file);
+  void Write(const std::filesystem::path& file) const;
+  static InfoTable Parse(std::string_view text, const std::string& where = "table");
+  std::string Format() const;
+};
+
+// The empty value of an item: "" for C and D, "0" for numbers.
+std::string EmptyValue(const Item& item);
+// A number in the form an item keeps it.
+std::string FormatValue(const Item& item, double value);
+
+// Writes a file through a temporary file and a rename, so readers never see half of it.
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
+std::string ReadWholeFile(const std::filesystem::path& file);
+
+}  // namespace platform::workspace

@@ -1,0 +1,198 @@
+#pragma once
+// Workspaces and the datasets in them: INFO tables, coverages, grids, TINs,
+// stacks and images, in the on-disk format of docs/workspace-format.md. Names
+// of datasets, tables and items are found without regard to case; new names
+// are stored as given. All paths here are Linux paths; the callers map
+// Windows-form paths (platform/files) before they come here.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/workspace/InfoTable.h"
+
+namespace platform::workspace {
+
+namespace fs = std::filesystem;
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+struct Extent {
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+// An arc: its points from the from-node to the to-node, the polygons on its
+// left and right (0 outside), and its length.
+struct Arc {
+  int id = 0;
+  int fromNode = 0, toNode = 0;
+  int leftPolygon = 0, rightPolygon = 0;
+  double length = 0;
+  std::vector<Point> points;
+};
+
+struct Label {
+  int id = 0;
+  Point point;
+};
+
+// A polygon: its area and perimeter and its rings (the first is the outer one).
+struct Polygon {
+  int id = 0;
+  double area = 0;
+  double perimeter = 0;
+  std::vector<std::vector<Point>> rings;
+};
+
+// Length of a point list.
+double PathLength(const std::vector<Point>& points);
+
+// A child of folder whose name equals name without regard to case (an exact
+// match first); nullopt when there is none or the folder cannot be read.
+std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name);
+
+// Key-value settings of a coverage (file "cov.txt"): tolerances, topology state.
+struct CoverageSettings {
+  std::vector<std::pair<std::string, std::string>> values;  // in file order
+  std::optional<std::string> Get(std::string_view key) const;
+  void Set(std::string_view key, std::string value);
+};
+
+// A coverage: a folder holding "tic.tdf" and "bnd.tdf".
+class Coverage {
+ public:
+  explicit Coverage(fs::path folder) : folder_(std::move(folder)) {}
+  const fs::path& Folder() const { return folder_; }
+  std::string Name() const { return folder_.filename().string(); }
+
+  static bool IsCoverage(const fs::path& folder);
+  // Makes the folder with an empty tic table and the given extent. Throws
+  // WorkspaceError when something of that name exists.
+  static Coverage Create(const fs::path& folder, const Extent& extent = {});
+
+  // Attribute tables by their extension ("pat", "aat", "nat", "tic", "bnd",
+  // "patsoils", "ratmain", "secmain", "tatanno", ...), without regard to case.
+  bool HasTable(std::string_view extension) const;
+  std::optional<fs::path> TablePath(std::string_view extension) const;
+  InfoTable ReadTable(std::string_view extension) const;
+  void WriteTable(std::string_view extension, const InfoTable& table) const;
+  bool DeleteTable(std::string_view extension) const;
+  // Extensions of the tables present, lower case, sorted.
+  std::vector<std::string> TableExtensions() const;
+  // Subclass names of the tables whose extension starts with prefix ("pat" for
+  // regions, "rat" routes, "sec" sections, "tat" annotation), as stored; a
+  // table with the bare prefix is no subclass.
+  std::vector<std::string> Subclasses(std::string_view prefix) const;
+
+  Extent ReadExtent() const;  // from bnd.tdf
+  void WriteExtent(const Extent& extent) const;
+
+  std::vector<Arc> ReadArcs() const;  // arc.geo; empty when absent
+  void WriteArcs(const std::vector<Arc>& arcs) const;
+  std::vector<Label> ReadLabels() const;  // lab.geo
+  void WriteLabels(const std::vector<Label>& labels) const;
+  std::vector<Polygon> ReadPolygons() const;  // pal.geo
+  void WritePolygons(const std::vector<Polygon>& polygons) const;
+  bool HasArcs() const;
+  bool HasLabels() const;
+  bool HasPolygons() const;
+
+  CoverageSettings ReadSettings() const;  // cov.txt; empty when absent
+  void WriteSettings(const CoverageSettings& settings) const;
+
+  // Projection lines of prj.tdf; nullopt when the coverage has none.
+  std::optional<std::vector<std::string>> ReadProjection() const;
+
+ private:
+  fs::path folder_;
+};
+
+// A grid: a folder holding "w001001.tdf". Cells are rows from the top.
+struct Grid {
+  double cellSize = 1;
+  double xmin = 0, ymin = 0;
+  int ncols = 0, nrows = 0;
+  bool isInteger = true;
+  // ncols * nrows cells, row by row from the top; nullopt is NODATA.
+  std::vector<std::optional<double>> cells;
+
+  Extent GetExtent() const { return {xmin, ymin, xmin + ncols * cellSize, ymin + nrows * cellSize}; }
+  // Smallest and largest value; nullopt when every cell is NODATA.
+  std::optional<std::pair<double, double>> ValueRange() const;
+
+  static bool IsGrid(const fs::path& folder);
+  static Grid Read(const fs::path& folder);
+  void Write(const fs::path& folder) const;  // makes the folder when needed
+};
+
+// A TIN: a folder holding "tin.tdf" with its nodes.
+struct Tin {
+  struct Node {
+    double x = 0, y = 0, z = 0;
+  };
+  std::vector<Node> nodes;
+  static bool IsTin(const fs::path& folder);
+  static Tin Read(const fs::path& folder);
+  void Write(const fs::path& folder) const;
+};
+
+// An image: a file with a raster extension; our own text image files start
+// with a line "IMAGE <columns> <rows> <bands>".
+struct ImageInfo {
+  int ncols = 0, nrows = 0, nbands = 1;
+  static bool IsImage(const fs::path& file);
+  static ImageInfo Read(const fs::path& file);
+};
+
+// Projection lines of a dataset folder's "prj.tdf"; nullopt without one.
+std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder);
+
+// A workspace: a folder with an "info" subfolder, where stand-alone INFO
+// tables live; coverages, grids, TINs and stacks are its subfolders.
+class Workspace {
+ public:
+  explicit Workspace(fs::path folder) : folder_(std::move(folder)) {}
+  const fs::path& Folder() const { return folder_; }
+
+  static bool IsWorkspace(const fs::path& folder);
+  // Makes the folder (and its parents) and its info folder. Throws
+  // WorkspaceError when a workspace or a file of that name exists.
+  static Workspace Create(const fs::path& folder);
+
+  // Datasets of each kind, in name order without regard to case.
+  std::vector<std::string> Coverages() const;
+  std::vector<std::string> Grids() const;
+  std::vector<std::string> Tins() const;
+  std::vector<std::string> Stacks() const;
+  std::vector<std::string> Images() const;
+  // Stand-alone INFO tables of the info folder.
+  std::vector<std::string> InfoTables() const;
+
+  std::optional<fs::path> FindCoverage(std::string_view name) const;
+  std::optional<fs::path> FindGrid(std::string_view name) const;
+  std::optional<fs::path> FindTin(std::string_view name) const;
+  std::optional<fs::path> FindStack(std::string_view name) const;
+
+  // The file of an INFO table by name: a stand-alone table of the info folder,
+  // else "<coverage>.<extension>" (a coverage's attribute table) or
+  // "<grid>.vat" (a grid's value attribute table). nullopt when there is none.
+  std::optional<fs::path> FindInfoTable(std::string_view name) const;
+  bool HasInfoTable(std::string_view name) const { return FindInfoTable(name).has_value(); }
+  InfoTable ReadInfoTable(std::string_view name) const;  // WorkspaceError when missing
+  // Writes over the existing table of that name, or makes a new one: a
+  // "<coverage>.<extension>" name goes into the coverage, any other name into
+  // the info folder.
+  void WriteInfoTable(std::string_view name, const InfoTable& table) const;
+  bool DeleteInfoTable(std::string_view name) const;
+
+ private:
+  std::vector<std::string> Folders(bool (*test)(const fs::path&)) const;
+  fs::path folder_;
+};
+
+}  // namespace platform::workspace

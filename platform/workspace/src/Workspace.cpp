@@ -1,0 +1,655 @@
+#include "platform/workspace/Workspace.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace platform::workspace {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  std::string la = Lower(a), lb = Lower(b);
+  return la != lb ? la < lb : a < b;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && SameName(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// A dataset or table name is one path component: no separators, not "." or "..".
+void CheckName(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    throw WorkspaceError("Invalid name '" + std::string(name) + "'");
+}
+
+bool IsFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool IsFolder(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+std::string Num(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+// Reads whitespace-separated words with a file name and line number for errors.
+class Reader {
+ public:
+  Reader(const fs::path& file) : file_(file), in_(ReadWholeFile(file)) {}
+  std::string Word() {
+    std::string w;
+    if (!(in_ >> w)) throw Error("unexpected end of file");
+    return w;
+  }
+  void Expect(std::string_view keyword) {
+    std::string w = Word();
+    if (w != keyword) throw Error("expected " + std::string(keyword) + ", found " + w);
+  }
+  double Number() {
+    std::string w = Word();
+    try {
+      size_t used = 0;
+      double v = std::stod(w, &used);
+      if (used != w.size() || !std::isfinite(v)) throw std::invalid_argument(w);
+      return v;
+    } catch (const std::exception&) {
+      throw Error("expected a number, found " + w);
+    }
+  }
+  int Integer() {
+    double v = Number();
+    if (v != std::floor(v) || std::fabs(v) > 2e9) throw Error("expected a whole number");
+    return static_cast<int>(v);
+  }
+  size_t Count() {
+    int v = Integer();
+    if (v < 0 || v > 50000000) throw Error("bad count");
+    return static_cast<size_t>(v);
+  }
+  bool AtEnd() {
+    in_ >> std::ws;
+    return in_.eof();
+  }
+  WorkspaceError Error(const std::string& why) const { return WorkspaceError(file_.string() + ": " + why); }
+
+ private:
+  fs::path file_;
+  std::istringstream in_;
+};
+
+void WritePoints(std::ostringstream& out, const std::vector<Point>& points) {
+  for (const auto& p : points) out << Num(p.x) << ' ' << Num(p.y) << '\n';
+}
+
+std::vector<Point> ReadPoints(Reader& in, size_t n) {
+  std::vector<Point> points;
+  for (size_t i = 0; i < n; ++i) {
+    Point p;
+    p.x = in.Number();
+    p.y = in.Number();
+    points.push_back(p);
+  }
+  return points;
+}
+
+bool IsStackFolder(const fs::path& folder) { return IsFile(folder / "stk.tdf"); }
+
+InfoTable ExtentTable(const Extent& e) {
+  InfoTable t;
+  for (const char* name : {"XMIN", "YMIN", "XMAX", "YMAX"}) t.AddItem(Item{name, 8, 18, 'F', 5});
+  size_t r = t.AddRecord();
+  t.SetNumber(r, 0, e.xmin);
+  t.SetNumber(r, 1, e.ymin);
+  t.SetNumber(r, 2, e.xmax);
+  t.SetNumber(r, 3, e.ymax);
+  return t;
+}
+
+}  // namespace
+
+double PathLength(const std::vector<Point>& points) {
+  double length = 0;
+  for (size_t i = 1; i < points.size(); ++i)
+    length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+  return length;
+}
+
+std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  std::error_code ec;
+  fs::path exact = folder / std::string(name);
+  if (fs::exists(exact, ec)) return exact;
+  fs::directory_iterator it(folder, ec), end;
+  if (ec) return std::nullopt;
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    if (SameName(it->path().filename().string(), name)) return it->path();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CoverageSettings::Get(std::string_view key) const {
+  for (const auto& [k, v] : values)
+    if (SameName(k, key)) return v;
+  return std::nullopt;
+}
+
+void CoverageSettings::Set(std::string_view key, std::string value) {
+  for (auto& [k, v] : values)
+    if (SameName(k, key)) {
+      v = std::move(value);
+      return;
+    }
+  values.emplace_back(Lower(key), std::move(value));
+}
+
+// ---- Coverage ----
+
+bool Coverage::IsCoverage(const fs::path& folder) {
+  return IsFolder(folder) && FindChild(folder, "tic.tdf") && FindChild(folder, "bnd.tdf");
+}
+
+Coverage Coverage::Create(const fs::path& folder, const Extent& extent) {
+  std::error_code ec;
+  if (fs::exists(folder, ec)) throw WorkspaceError(folder.filename().string() + " already exists");
+  if (!fs::create_directory(folder, ec) || ec) throw WorkspaceError("Cannot create " + folder.string());
+  Coverage coverage(folder);
+  InfoTable tic;
+  tic.AddItem(Item{"IDTIC", 4, 5, 'B', 0});
+  tic.AddItem(Item{"XTIC", 8, 18, 'F', 5});
+  tic.AddItem(Item{"YTIC", 8, 18, 'F', 5});
+  coverage.WriteTable("tic", tic);
+  coverage.WriteExtent(extent);
+  return coverage;
+}
+
+std::optional<fs::path> Coverage::TablePath(std::string_view extension) const {
+  CheckName(extension);
+  return FindChild(folder_, std::string(extension) + ".tdf");
+}
+
+bool Coverage::HasTable(std::string_view extension) const {
+  auto path = TablePath(extension);
+  return path && IsFile(*path);
+}
+
+InfoTable Coverage::ReadTable(std::string_view extension) const {
+  auto path = TablePath(extension);
+  if (!path) throw WorkspaceError("Coverage " + Name() + " has no " + Lower(extension) + " table");
+  return InfoTable::Read(*path);
+}
+
+void Coverage::WriteTable(std::string_view extension, const InfoTable& table) const {
+  auto path = TablePath(extension);
+  table.Write(path ? *path : folder_ / (Lower(extension) + ".tdf"));
+}
+
+bool Coverage::DeleteTable(std::string_view extension) const {
+  auto path = TablePath(extension);
+  std::error_code ec;
+  return path && fs::remove(*path, ec);
+}
+
+std::vector<std::string> Coverage::TableExtensions() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (EndsWithNoCase(name, ".tdf") && name.size() > 4 && it->is_regular_file(ec)) {
+      std::string ext = Lower(name.substr(0, name.size() - 4));
+      if (ext != "prj" && ext != "w001001") out.push_back(ext);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!EndsWithNoCase(name, ".tdf")) continue;
+    std::string stem = name.substr(0, name.size() - 4);
+    if (stem.size() > prefix.size() && SameName(stem.substr(0, prefix.size()), prefix))
+      out.push_back(stem.substr(prefix.size()));
+  }
+  std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+Extent Coverage::ReadExtent() const {
+  InfoTable t = ReadTable("bnd");
+  Extent e;
+  if (t.records.empty()) return e;
+  auto get = [&](const char* item) {
+    int i = t.FindItem(item);
+    if (i < 0) throw WorkspaceError("Coverage " + Name() + ": bnd table has no item " + item);
+    return t.Number(0, i).value_or(0);
+  };
+  e.xmin = get("XMIN");
+  e.ymin = get("YMIN");
+  e.xmax = get("XMAX");
+  e.ymax = get("YMAX");
+  return e;
+}
+
+void Coverage::WriteExtent(const Extent& extent) const { WriteTable("bnd", ExtentTable(extent)); }
+
+std::vector<Arc> Coverage::ReadArcs() const {
+  auto path = FindChild(folder_, "arc.geo");
+  if (!path) return {};
+  Reader in(*path);
+  in.Expect("ARCS");
+  in.Expect("1");
+  std::vector<Arc> arcs;
+  while (!in.AtEnd()) {
+    in.Expect("ARC");
+    Arc a;
+    a.id = in.Integer();
+    a.fromNode = in.Integer();
+    a.toNode = in.Integer();
+    a.leftPolygon = in.Integer();
+    a.rightPolygon = in.Integer();
+    a.length = in.Number();
+    a.points = ReadPoints(in, in.Count());
+    arcs.push_back(std::move(a));
+  }
+  return arcs;
+}
+
+void Coverage::WriteArcs(const std::vector<Arc>& arcs) const {
+  std::ostringstream out;
+  out << "ARCS 1\n";
+  for (const auto& a : arcs) {
+    out << "ARC " << a.id << ' ' << a.fromNode << ' ' << a.toNode << ' ' << a.leftPolygon << ' ' << a.rightPolygon << ' '
+        << Num(a.length) << ' ' << a.points.size() << '\n';
+    WritePoints(out, a.points);
+  }
+  auto path = FindChild(folder_, "arc.geo");
+  WriteFileAtomically(path ? *path : folder_ / "arc.geo", out.str());
+}
+
+std::vector<Label> Coverage::ReadLabels() const {
+  auto path = FindChild(folder_, "lab.geo");
+  if (!path) return {};
+  Reader in(*path);
+  in.Expect("LABELS");
+  in.Expect("1");
+  std::vector<Label> labels;
+  while (!in.AtEnd()) {
+    Label l;
+    l.id = in.Integer();
+    l.point.x = in.Number();
+    l.point.y = in.Number();
+    labels.push_back(l);
+  }
+  return labels;
+}
+
+void Coverage::WriteLabels(const std::vector<Label>& labels) const {
+  std::ostringstream out;
+  out << "LABELS 1\n";
+  for (const auto& l : labels) out << l.id << ' ' << Num(l.point.x) << ' ' << Num(l.point.y) << '\n';
+  auto path = FindChild(folder_, "lab.geo");
+  WriteFileAtomically(path ? *path : folder_ / "lab.geo", out.str());
+}
+
+std::vector<Polygon> Coverage::ReadPolygons() const {
+  auto path = FindChild(folder_, "pal.geo");
+  if (!path) return {};
+  Reader in(*path);
+  in.Expect("POLYGONS");
+  in.Expect("1");
+  std::vector<Polygon> polygons;
+  while (!in.AtEnd()) {
+    in.Expect("POLYGON");
+    Polygon p;
+    p.id = in.Integer();
+    p.area = in.Number();
+    p.perimeter = in.Number();
+    size_t rings = in.Count();
+    for (size_t r = 0; r < rings; ++r) {
+      in.Expect("RING");
+      p.rings.push_back(ReadPoints(in, in.Count()));
+    }
+    polygons.push_back(std::move(p));
+  }
+  return polygons;
+}
+
+void Coverage::WritePolygons(const std::vector<Polygon>& polygons) const {
+  std::ostringstream out;
+  out << "POLYGONS 1\n";
+  for (const auto& p : polygons) {
+    out << "POLYGON " << p.id << ' ' << Num(p.area) << ' ' << Num(p.perimeter) << ' ' << p.rings.size() << '\n';
+    for (const auto& ring : p.rings) {
+      out << "RING " << ring.size() << '\n';
+      WritePoints(out, ring);
+    }
+  }
+  auto path = FindChild(folder_, "pal.geo");
+  WriteFileAtomically(path ? *path : folder_ / "pal.geo", out.str());
+}
+
+bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }
+bool Coverage::HasLabels() const { return FindChild(folder_, "lab.geo").has_value(); }
+bool Coverage::HasPolygons() const { return FindChild(folder_, "pal.geo").has_value(); }
+
+CoverageSettings Coverage::ReadSettings() const {
+  CoverageSettings settings;
+  auto path = FindChild(folder_, "cov.txt");
+  if (!path) return settings;
+  std::istringstream in(ReadWholeFile(*path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos || line[b] == '#') continue;
+    size_t e = line.find_first_of(" \t", b);
+    std::string key = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    std::string value;
+    if (e != std::string::npos) {
+      size_t v = line.find_first_not_of(" \t", e);
+      if (v != std::string::npos) value = line.substr(v);
+    }
+    settings.Set(key, value);
+  }
+  return settings;
+}
+
+void Coverage::WriteSettings(const CoverageSettings& settings) const {
+  std::string text;
+  for (const auto& [k, v] : settings.values) text += k + " " + v + "\n";
+  auto path = FindChild(folder_, "cov.txt");
+  WriteFileAtomically(path ? *path : folder_ / "cov.txt", text);
+}
+
+std::optional<std::vector<std::string>> Coverage::ReadProjection() const { return ReadProjectionFile(folder_); }
+
+std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder) {
+  auto path = FindChild(datasetFolder, "prj.tdf");
+  if (!path || !IsFile(*path)) return std::nullopt;
+  std::vector<std::string> lines;
+  std::istringstream in(ReadWholeFile(*path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// ---- Grid ----
+
+std::optional<std::pair<double, double>> Grid::ValueRange() const {
+  std::optional<std::pair<double, double>> range;
+  for (const auto& c : cells) {
+    if (!c) continue;
+    if (!range)
+      range = std::make_pair(*c, *c);
+    else
+      range = std::make_pair(std::min(range->first, *c), std::max(range->second, *c));
+  }
+  return range;
+}
+
+bool Grid::IsGrid(const fs::path& folder) { return IsFolder(folder) && FindChild(folder, "w001001.tdf"); }
+
+Grid Grid::Read(const fs::path& folder) {
+  auto path = FindChild(folder, "w001001.tdf");
+  if (!path) throw WorkspaceError(folder.filename().string() + " is not a grid");
+  Reader in(*path);
+  in.Expect("GRID");
+  in.Expect("1");
+  Grid g;
+  in.Expect("TYPE");
+  std::string type = Lower(in.Word());
+  if (type != "integer" && type != "float") throw in.Error("TYPE is INTEGER or FLOAT");
+  g.isInteger = type == "integer";
+  in.Expect("CELLSIZE");
+  g.cellSize = in.Number();
+  if (!(g.cellSize > 0)) throw in.Error("CELLSIZE must be above 0");
+  in.Expect("ORIGIN");
+  g.xmin = in.Number();
+  g.ymin = in.Number();
+  in.Expect("SIZE");
+  g.ncols = static_cast<int>(in.Count());
+  g.nrows = static_cast<int>(in.Count());
+  if (static_cast<double>(g.ncols) * g.nrows > 50000000) throw in.Error("grid too large");
+  in.Expect("CELLS");
+  g.cells.reserve(static_cast<size_t>(g.ncols) * g.nrows);
+  for (long i = 0; i < static_cast<long>(g.ncols) * g.nrows; ++i) {
+    std::string w = in.Word();
+    if (w == "*") {
+      g.cells.push_back(std::nullopt);
+    } else {
+      try {
+        size_t used = 0;
+        double v = std::stod(w, &used);
+        if (used != w.size()) throw std::invalid_argument(w);
+        g.cells.push_back(v);
+      } catch (const std::exception&) {
+        throw in.Error("bad cell value " + w);
+      }
+    }
+  }
+  return g;
+}
+
+void Grid::Write(const fs::path& folder) const {
+  if (cells.size() != static_cast<size_t>(ncols) * static_cast<size_t>(nrows))
+    throw WorkspaceError("Grid cells do not match its size");
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::ostringstream out;
+  out << "GRID 1\nTYPE " << (isInteger ? "INTEGER" : "FLOAT") << "\nCELLSIZE " << Num(cellSize) << "\nORIGIN " << Num(xmin)
+      << ' ' << Num(ymin) << "\nSIZE " << ncols << ' ' << nrows << "\nCELLS\n";
+  for (int r = 0; r < nrows; ++r) {
+    for (int c = 0; c < ncols; ++c) {
+      const auto& v = cells[static_cast<size_t>(r) * ncols + c];
+      if (c) out << ' ';
+      out << (v ? Num(*v) : "*");
+    }
+    out << '\n';
+  }
+  WriteFileAtomically(folder / "w001001.tdf", out.str());
+}
+
+// ---- TIN ----
+
+bool Tin::IsTin(const fs::path& folder) { return IsFolder(folder) && FindChild(folder, "tin.tdf"); }
+
+Tin Tin::Read(const fs::path& folder) {
+  auto path = FindChild(folder, "tin.tdf");
+  if (!path) throw WorkspaceError(folder.filename().string() + " is not a TIN");
+  Reader in(*path);
+  in.Expect("TIN");
+  in.Expect("1");
+  Tin t;
+  while (!in.AtEnd()) {
+    Node n;
+    n.x = in.Number();
+    n.y = in.Number();
+    n.z = in.Number();
+    t.nodes.push_back(n);
+  }
+  return t;
+}
+
+void Tin::Write(const fs::path& folder) const {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::ostringstream out;
+  out << "TIN 1\n";
+  for (const auto& n : nodes) out << Num(n.x) << ' ' << Num(n.y) << ' ' << Num(n.z) << '\n';
+  WriteFileAtomically(folder / "tin.tdf", out.str());
+}
+
+// ---- Images ----
+
+bool ImageInfo::IsImage(const fs::path& file) {
+  if (!IsFile(file)) return false;
+  std::string ext = Lower(file.extension().string());
+  for (const char* known : {".img", ".tif", ".tiff", ".bil", ".bip", ".bsq", ".jpg", ".bmp", ".sid", ".gis", ".lan", ".rlc"})
+    if (ext == known) return true;
+  return false;
+}
+
+ImageInfo ImageInfo::Read(const fs::path& file) {
+  ImageInfo info;
+  std::ifstream in(file, std::ios::binary);
+  std::string word;
+  if (in >> word && word == "IMAGE") {
+    long c = 0, r = 0, b = 0;
+    if (in >> c >> r >> b && c >= 0 && r >= 0 && b > 0 && c < 1e9 && r < 1e9 && b < 1e6) {
+      info.ncols = static_cast<int>(c);
+      info.nrows = static_cast<int>(r);
+      info.nbands = static_cast<int>(b);
+    }
+  }
+  return info;
+}
+
+// ---- Workspace ----
+
+bool Workspace::IsWorkspace(const fs::path& folder) {
+  if (!IsFolder(folder)) return false;
+  auto info = FindChild(folder, "info");
+  return info && IsFolder(*info);
+}
+
+Workspace Workspace::Create(const fs::path& folder) {
+  std::error_code ec;
+  if (IsWorkspace(folder)) throw WorkspaceError(folder.string() + " is a workspace already");
+  if (fs::exists(folder, ec) && !IsFolder(folder)) throw WorkspaceError(folder.string() + " is a file");
+  fs::create_directories(folder / "info", ec);
+  if (ec) throw WorkspaceError("Cannot create " + folder.string() + ": " + ec.message());
+  return Workspace(folder);
+}
+
+std::vector<std::string> Workspace::Folders(bool (*test)(const fs::path&)) const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec) && test(it->path())) out.push_back(it->path().filename().string());
+  std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+std::vector<std::string> Workspace::Coverages() const { return Folders(&Coverage::IsCoverage); }
+std::vector<std::string> Workspace::Grids() const { return Folders(&Grid::IsGrid); }
+std::vector<std::string> Workspace::Tins() const { return Folders(&Tin::IsTin); }
+std::vector<std::string> Workspace::Stacks() const { return Folders(&IsStackFolder); }
+
+std::vector<std::string> Workspace::Images() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+    if (ImageInfo::IsImage(it->path())) out.push_back(it->path().filename().string());
+  std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+std::vector<std::string> Workspace::InfoTables() const {
+  std::vector<std::string> out;
+  auto info = FindChild(folder_, "info");
+  if (!info) return out;
+  std::error_code ec;
+  for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() > 4 && EndsWithNoCase(name, ".tdf") && it->is_regular_file(ec)) out.push_back(name.substr(0, name.size() - 4));
+  }
+  std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+namespace {
+std::optional<fs::path> FindDataset(const fs::path& folder, std::string_view name, bool (*test)(const fs::path&)) {
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") return std::nullopt;
+  auto path = FindChild(folder, name);
+  if (path && test(*path)) return path;
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<fs::path> Workspace::FindCoverage(std::string_view name) const { return FindDataset(folder_, name, &Coverage::IsCoverage); }
+std::optional<fs::path> Workspace::FindGrid(std::string_view name) const { return FindDataset(folder_, name, &Grid::IsGrid); }
+std::optional<fs::path> Workspace::FindTin(std::string_view name) const { return FindDataset(folder_, name, &Tin::IsTin); }
+std::optional<fs::path> Workspace::FindStack(std::string_view name) const { return FindDataset(folder_, name, &IsStackFolder); }
+
+std::optional<fs::path> Workspace::FindInfoTable(std::string_view name) const {
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") return std::nullopt;
+  if (auto info = FindChild(folder_, "info")) {
+    auto path = FindChild(*info, std::string(name) + ".tdf");
+    if (path && IsFile(*path)) return path;
+  }
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return std::nullopt;
+  std::string_view dataset = name.substr(0, dot), extension = name.substr(dot + 1);
+  if (auto cov = FindCoverage(dataset)) {
+    auto path = Coverage(*cov).TablePath(extension);
+    if (path && IsFile(*path)) return path;
+  }
+  if (SameName(extension, "vat"))
+    if (auto grid = FindGrid(dataset)) {
+      auto path = FindChild(*grid, "vat.tdf");
+      if (path && IsFile(*path)) return path;
+    }
+  return std::nullopt;
+}
+
+InfoTable Workspace::ReadInfoTable(std::string_view name) const {
+  auto path = FindInfoTable(name);
+  if (!path) throw WorkspaceError("INFO table " + std::string(name) + " does not exist");
+  return InfoTable::Read(*path);
+}
+
+void Workspace::WriteInfoTable(std::string_view name, const InfoTable& table) const {
+  CheckName(name);
+  if (auto path = FindInfoTable(name)) {
+    table.Write(*path);
+    return;
+  }
+  size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
+    std::string_view dataset = name.substr(0, dot), extension = name.substr(dot + 1);
+    if (auto cov = FindCoverage(dataset)) {
+      Coverage(*cov).WriteTable(extension, table);
+      return;
+    }
+    if (SameName(extension, "vat"))
+      if (auto grid = FindGrid(dataset)) {
+        table.Write(*grid / "vat.tdf");
+        return;
+      }
+  }
+  auto info = FindChild(folder_, "info");
+  if (!info || !IsFolder(*info)) throw WorkspaceError(folder_.string() + " is not a workspace");
+  table.Write(*info / (std::string(name) + ".tdf"));
+}
+
+bool Workspace::DeleteInfoTable(std::string_view name) const {
+  auto path = FindInfoTable(name);
+  std::error_code ec;
+  return path && fs::remove(*path, ec);
+}
+
+}  // namespace platform::workspace

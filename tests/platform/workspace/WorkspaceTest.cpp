@@ -1,0 +1,208 @@
+// INFO tables, coverages, grids and workspaces in the on-disk format.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
+
+namespace fs = std::filesystem;
+using namespace platform::workspace;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+const fs::path kFixture = fs::path(VARNELL_FIXTURES) / "workspace" / "ws1";
+
+// A private copy of a folder (or an empty folder) removed at the end of the test.
+class TempFolder {
+ public:
+  explicit TempFolder(const fs::path& copyOf = {}) {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("varnell-ws-" + std::to_string(rd()) + std::to_string(rd()));
+    if (copyOf.empty())
+      fs::create_directories(path_);
+    else
+      fs::copy(copyOf, path_, fs::copy_options::recursive);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
+  InfoTable t;
+  t.AddItem({"NAME", 20, 20, 'c', 0});
+  t.AddItem({"AREA", 8, 18, 'F', 3});
+  t.AddItem({"CODE", 4, 5, 'B', 0});
+  size_t r = t.AddRecord();
+  t.SetValue(r, 0, "tab\there\\ and\nline");
+  t.SetNumber(r, 1, 1234.56789);
+  t.SetValue(r, 2, "7.6");
+  t.AddRecord();
+  InfoTable back = InfoTable::Parse(t.Format());
+  ASSERT_EQ(back.items.size(), 3u);
+  EXPECT_EQ(back.items[0].type, 'C');
+  EXPECT_EQ(back.Value(0, 0), "tab\there\\ and\nline");
+  EXPECT_EQ(back.Value(0, 1), "1234.568");
+  EXPECT_EQ(back.Value(0, 2), "8");
+  EXPECT_EQ(back.Value(1, 0), "");
+  EXPECT_EQ(back.Value(1, 2), "0");
+  EXPECT_EQ(back.RecordLength(), 32);
+  EXPECT_EQ(back.items[2].Definition(), "4,5,B,0");
+  EXPECT_EQ(back.FindItem("area"), 1);
+}
+
+TEST(InfoTable, SetValueKeepsTheItemsForm) {
+  InfoTable t;
+  t.AddItem({"S", 3, 3, 'C', 0});
+  t.AddItem({"I", 4, 5, 'I', 0});
+  t.AddItem({"N", 8, 8, 'N', 2});
+  t.AddRecord();
+  t.SetValue(0, 0, "abcdef");
+  t.SetValue(0, 1, "-2.5");
+  t.SetValue(0, 2, "3");
+  EXPECT_EQ(t.Value(0, 0), "abc");
+  EXPECT_EQ(t.Value(0, 1), "-2");  // halves go to even
+  EXPECT_EQ(t.Value(0, 2), "3.00");
+  EXPECT_THROW(t.SetValue(0, 1, "abc"), WorkspaceError);
+  EXPECT_EQ(t.Number(0, 2), 3.0);
+}
+
+TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
+  InfoTable t;
+  t.AddItem({"A", 4, 5, 'B', 0});
+  for (const Item& bad : {Item{"A", 4, 5, 'B', 0}, Item{"", 4, 5, 'B', 0}, Item{"X Y", 4, 5, 'B', 0},
+                          Item{"B", 3, 5, 'B', 0}, Item{"C", 4, 5, 'Q', 0}, Item{"D", 4, 5, 'I', 2},
+                          Item{"E", 0, 5, 'C', 0}})
+    EXPECT_THROW(t.AddItem(bad), WorkspaceError) << bad.name;
+
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  for (const Case& c : {Case{"", "not an INFO table"}, Case{"INFO 1\nITEMS x\n", "expected ITEMS"},
+                        Case{"INFO 1\nITEMS 1\nA 4 5\n", "line 3"}, Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\n", "fewer records"},
+                        Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 1\n1\t2\n", "2 values for 1 items"},
+                        Case{"INFO 1\nITEMS 2\nA 4 5 B 0\na 4 5 B 0\n", "defined twice"}}) {
+    try {
+      InfoTable::Parse(c.text, "t");
+      ADD_FAILURE() << c.text;
+    } catch (const WorkspaceError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.error)) << c.text;
+    }
+  }
+}
+
+TEST(Workspace, ListsDatasetsOfEachKind) {
+  Workspace ws(kFixture);
+  EXPECT_TRUE(Workspace::IsWorkspace(kFixture));
+  EXPECT_FALSE(Workspace::IsWorkspace(kFixture / "roads"));
+  EXPECT_THAT(ws.Coverages(), ElementsAre("roads", "soils"));
+  EXPECT_THAT(ws.Grids(), ElementsAre("elev"));
+  EXPECT_THAT(ws.Tins(), ElementsAre("surf"));
+  EXPECT_THAT(ws.Stacks(), ElementsAre("Stack1"));
+  EXPECT_THAT(ws.Images(), ElementsAre("ortho.img"));
+  EXPECT_THAT(ws.InfoTables(), ElementsAre("dflow.tmp"));
+}
+
+TEST(Workspace, FindsTablesWithoutRegardToCase) {
+  Workspace ws(kFixture);
+  struct Case {
+    const char* name;
+    const char* file;  // "" when not found
+  };
+  for (const Case& c : {Case{"DFLOW.TMP", "info/dflow.tmp.tdf"}, Case{"Roads.AAT", "roads/aat.tdf"},
+                        Case{"soils.patbldgsim", "soils/patbldgsim.tdf"}, Case{"soils.aat", ""}, Case{"elev.vat", ""},
+                        Case{"roads", ""}, Case{"../ws1/info/dflow.tmp", ""}, Case{".pat", ""}}) {
+    auto found = ws.FindInfoTable(c.name);
+    if (*c.file)
+      EXPECT_EQ(found, kFixture / c.file) << c.name;
+    else
+      EXPECT_FALSE(found) << c.name;
+  }
+  EXPECT_EQ(ws.FindCoverage("SOILS"), kFixture / "soils");
+  EXPECT_FALSE(ws.FindCoverage("elev"));
+  EXPECT_FALSE(ws.FindGrid("roads"));
+}
+
+TEST(Workspace, ReadsCoverageGeometryGridAndTin) {
+  Coverage soils(kFixture / "soils");
+  EXPECT_THAT(soils.Subclasses("pat"), ElementsAre("bldgsim"));
+  EXPECT_THAT(soils.Subclasses("rat"), ElementsAre("hwy"));
+  EXPECT_TRUE(soils.Subclasses("sec").empty());
+  auto polygons = soils.ReadPolygons();
+  ASSERT_EQ(polygons.size(), 2u);
+  EXPECT_EQ(polygons[1].rings[0].size(), 5u);
+  EXPECT_DOUBLE_EQ(PathLength(polygons[1].rings[0]), 200);
+  EXPECT_EQ(soils.ReadSettings().Get("TOPOLOGY_POLYGONS"), "2");
+  Extent e = soils.ReadExtent();
+  EXPECT_EQ(e.xmax, 100);
+  EXPECT_EQ(e.ymax, 50);
+
+  Coverage roads(kFixture / "roads");
+  auto arcs = roads.ReadArcs();
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_EQ(arcs[1].toNode, 3);
+  EXPECT_EQ(arcs[1].length, 30);
+  EXPECT_EQ(roads.ReadTable("aat").RecordLength(), 32);
+  EXPECT_EQ(roads.ReadProjection()->at(0), "Projection    UTM");
+
+  Grid g = Grid::Read(kFixture / "elev");
+  EXPECT_EQ(g.ncols, 3);
+  EXPECT_FALSE(g.cells[2]);
+  EXPECT_EQ(g.ValueRange(), std::make_pair(100.0, 140.0));
+  EXPECT_EQ(g.GetExtent().xmax, 30);
+  EXPECT_EQ(Tin::Read(kFixture / "surf").nodes.size(), 3u);
+  EXPECT_EQ(ImageInfo::Read(kFixture / "ortho.img").nbands, 3);
+}
+
+TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
+  TempFolder temp;
+  Workspace ws = Workspace::Create(temp.path() / "new" / "ws");
+  EXPECT_THROW(Workspace::Create(ws.Folder()), WorkspaceError);
+  Coverage cov = Coverage::Create(ws.Folder() / "lines", {1, 2, 3, 4});
+  EXPECT_THROW(Coverage::Create(ws.Folder() / "lines"), WorkspaceError);
+  EXPECT_THAT(ws.Coverages(), ElementsAre("lines"));
+
+  InfoTable aat;
+  aat.AddItem({"LENGTH", 8, 18, 'F', 5});
+  aat.SetNumber(aat.AddRecord(), 0, 5);
+  ws.WriteInfoTable("LINES.aat", aat);  // goes into the coverage
+  ws.WriteInfoTable("results.tbl", aat);
+  EXPECT_TRUE(fs::exists(ws.Folder() / "lines" / "aat.tdf"));
+  EXPECT_THAT(ws.InfoTables(), ElementsAre("results.tbl"));
+  EXPECT_EQ(ws.ReadInfoTable("Results.TBL").Value(0, 0), "5.00000");
+  EXPECT_THROW(ws.WriteInfoTable("../escape", aat), WorkspaceError);
+  EXPECT_TRUE(ws.DeleteInfoTable("RESULTS.tbl"));
+  EXPECT_FALSE(ws.HasInfoTable("results.tbl"));
+
+  cov.WriteArcs({Arc{1, 1, 2, 0, 0, 5, {{0, 0}, {3, 4}}}});
+  cov.WritePolygons({Polygon{2, 1, 4, {{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}}}});
+  cov.WriteLabels({Label{7, {0.5, 0.25}}});
+  EXPECT_EQ(cov.ReadArcs()[0].points[1].y, 4);
+  EXPECT_EQ(cov.ReadPolygons()[0].rings[0][2].x, 1);
+  EXPECT_EQ(cov.ReadLabels()[0].point.y, 0.25);
+  EXPECT_EQ(cov.ReadExtent().ymax, 4);
+
+  Grid g;
+  g.ncols = 2;
+  g.nrows = 1;
+  g.isInteger = false;
+  g.cells = {1.5, std::nullopt};
+  g.Write(ws.Folder() / "g");
+  EXPECT_THAT(ws.Grids(), ElementsAre("g"));
+  EXPECT_EQ(Grid::Read(*ws.FindGrid("G")).cells[0], 1.5);
+}
+
+}  // namespace
