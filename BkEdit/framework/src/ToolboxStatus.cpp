@@ -1,0 +1,135 @@
+#include "bkedit/framework/ToolboxStatus.h"
+
+#include <unistd.h>
+
+#include <exception>
+
+#include "TextUtil.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Registry.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/host/RegistryObjects.h"
+#include "platform/rt/Numbers.h"
+
+namespace bkedit {
+
+namespace {
+
+std::string SectionPath(std::string_view processKey, std::string_view section) {
+  return std::string(kSettingsRoot) + std::string(processKey) + "\\" + std::string(section);
+}
+
+void SaveFolder(std::string_view name, std::string& path) {
+  path = CapitalizeFirst(path);
+  SaveToolSetting(GetProcessKey(), kSectionSettings, name, path);
+}
+
+std::string GetFolder(std::string_view name) {
+  std::string folder = GetToolSetting(GetProcessKey(), kSectionSettings, name, kDefaultFolder);
+  return detail::IsBlank(folder) ? std::string(kDefaultFolder) : folder;
+}
+
+bool IsCatalogFolder(std::string_view path) { return detail::IContains(path, "Varnell\\Folioscope"); }
+
+}  // namespace
+
+std::string GetProcessKey() { return std::to_string(static_cast<long>(getpid())); }
+
+std::string GetToolSetting(std::string_view processKey, std::string_view section,
+                           std::string_view name, std::string_view defaultValue) {
+  return GetRegistryValue(SectionPath(processKey, section), name, defaultValue);
+}
+
+void SaveToolSetting(std::string_view processKey, std::string_view section,
+                     std::string_view name, std::string_view value) {
+  std::string path = SectionPath(processKey, section);
+  if (!platform::host::RegistryKey::Open(path))
+    CreateRegistryKey(std::string(kSettingsRoot) + std::string(processKey), section);
+  DeleteRegistryValue(path, name);
+  AddRegistryValue(path, name, value);
+}
+
+bool SettingAsBool(std::string_view text) {
+  try {
+    return platform::rt::CBool(text);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+double SettingAsNumber(std::string_view text) {
+  try {
+    return platform::rt::CDbl(text);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool GetToolRunningFlag(std::string_view processKey) {
+  try {
+    return SettingAsBool(GetToolSetting(processKey, GetString(kTextSettings),
+                                        GetString(kTextToolCurrentlyRunning), "0"));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void SetToolRunningFlag(std::string_view processKey, bool running) {
+  try {
+    SaveToolSetting(processKey, GetString(kTextSettings), GetString(kTextToolCurrentlyRunning),
+                    running ? "1" : "0");
+  } catch (const std::exception&) {
+  }
+}
+
+std::string GetInputPath() { return GetFolder(kInputPath); }
+std::string GetOutputPath() { return GetFolder(kOutputPath); }
+void SaveInputPath(std::string& path) { SaveFolder(kInputPath, path); }
+void SaveOutputPath(std::string& path) { SaveFolder(kOutputPath, path); }
+
+void SaveInputPathUnlessCatalog(std::string& path) {
+  if (!IsCatalogFolder(path)) SaveInputPath(path);
+}
+void SaveOutputPathUnlessCatalog(std::string& path) {
+  if (!IsCatalogFolder(path)) SaveOutputPath(path);
+}
+
+void EnsureSettingsKeys() {
+  const std::string software = "\\HKEY_CURRENT_USER\\Software";
+  const std::string varnell = software + "\\Varnell";
+  const std::string benchkit = varnell + "\\Benchkit";
+  const std::string defaults = benchkit + "\\Default";
+  struct Step {
+    std::string parent;
+    const char* name;
+  } steps[] = {{software, "Varnell"},
+               {varnell, "Benchkit"},
+               {benchkit, "Default"},
+               {defaults, "Settings"},
+               {defaults, "My Tools"}};
+  for (const auto& step : steps) {
+    if (platform::host::RegistryKey::Open(step.parent + "\\" + step.name)) continue;
+    if (CreateRegistryKey(step.parent, step.name) != 0) return;
+  }
+}
+
+void CopyDefaultSettings(std::string_view processKey) {
+  CopyRegistryKey(std::string(kSettingsRoot) + "Default",
+                  std::string(kSettingsRoot) + std::string(processKey));
+}
+
+int DeleteProcessSettings(std::string_view processKey) {
+  return DeleteRegistryKey(std::string(kSettingsRoot) + std::string(processKey));
+}
+
+void PurgeProcessSettings() {
+  try {
+    auto root = platform::host::RegistryKey::Open(kSettingsRoot);
+    if (!root) return;
+    for (const auto& name : root->SubKeyNames())
+      if (!detail::IContains(name, "Default")) root->RemoveSubKey(name);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace bkedit
