@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "TempRegistry.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
@@ -152,12 +155,25 @@ TEST_F(RegistryTest, TheDefaultRegistryFollowsTheSetting) {
   EXPECT_FALSE(Registry::Default().KeyExists(kBench));
   EXPECT_EQ(Registry::Default().file(), dir_ / "other.txt");
 
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    v ? ::setenv(name, v->c_str(), 1) : ::unsetenv(name);
+  };
+  auto registry = saved("VARNELL_REGISTRY"), xdg = saved("XDG_CONFIG_HOME"), home = saved("HOME");
   ::setenv("VARNELL_REGISTRY", "/some/where.txt", 1);
   EXPECT_EQ(Registry::DefaultFilePath(), "/some/where.txt");
   ::unsetenv("VARNELL_REGISTRY");
   ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
   EXPECT_EQ(Registry::DefaultFilePath(), "/cfg/varnell/registry.txt");
   ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(Registry::DefaultFilePath(), "/home/someone/.config/varnell/registry.txt");
+  restore("VARNELL_REGISTRY", registry);
+  restore("XDG_CONFIG_HOME", xdg);
+  restore("HOME", home);
 }
 
 // Runs `body` in a child process; returns the child's id.
