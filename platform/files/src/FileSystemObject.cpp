@@ -52,6 +52,11 @@ void SetReadOnly(const fs::path& p, bool readOnly) {
   if (ec) Raise(platform::rt::kPermissionDenied);
 }
 
+// 53 when the folder is there but the file is not, 76 when the folder is missing.
+[[noreturn]] void RaiseMissing(const fs::path& native) {
+  Raise(IsDirectory(native.parent_path()) ? platform::rt::kFileNotFound : platform::rt::kPathNotFound);
+}
+
 // The folder part of a Windows-form spec ("" is the current directory).
 fs::path FolderOf(std::string_view spec) {
   std::string parent = GetParentFolderName(spec);
@@ -165,7 +170,7 @@ void FileSystemObject::CopyFile(std::string_view source, std::string_view destin
   }
 
   fs::path native = ToNative(source);
-  if (!IsRegularFile(native)) Raise(platform::rt::kFileNotFound);
+  if (!IsRegularFile(native)) RaiseMissing(native);
   if (toFolder || IsDirectory(target)) {
     if (!IsDirectory(target)) Raise(platform::rt::kPathNotFound);
     target /= native.filename();
@@ -184,7 +189,8 @@ void FileSystemObject::DeleteFile(std::string_view fileSpec, bool force) const {
     for (const auto& name : Matching(dir, pattern, false)) victims.push_back(dir / name);
   } else {
     fs::path native = ToNative(fileSpec);
-    if (IsRegularFile(native)) victims.push_back(native);
+    if (!IsRegularFile(native)) RaiseMissing(native);
+    victims.push_back(native);
   }
   if (victims.empty()) Raise(platform::rt::kFileNotFound);
   // Check every file first so that a refusal deletes nothing.

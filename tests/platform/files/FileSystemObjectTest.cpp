@@ -107,6 +107,7 @@ TEST_F(FileSystemObjectTest, CopiesFiles) {
       {R"(C:\data\c.txt)", R"(C:\data\roads\c.txt)", true, platform::rt::kPermissionDenied},
       {R"(C:\data\c.txt)", R"(C:\data\c.txt)", true, platform::rt::kPermissionDenied},
       {R"(C:\data\none.txt)", R"(C:\data\roads\)", true, platform::rt::kFileNotFound},
+      {R"(C:\nofolder\c.txt)", R"(C:\data\roads\)", true, platform::rt::kPathNotFound},
       {R"(C:\data\*.none)", R"(C:\data\roads\)", true, platform::rt::kFileNotFound},
       {R"(C:\data\c.txt)", R"(C:\nofolder\c.txt)", true, platform::rt::kPathNotFound},
       {R"(C:\data\*.tmp)", R"(C:\nofolder)", true, platform::rt::kPathNotFound},
@@ -128,6 +129,7 @@ TEST_F(FileSystemObjectTest, DeletesWithWildcards) {
   EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\data\*.tmp)"); }), platform::rt::kFileNotFound);
   EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\data\roads)"); }), platform::rt::kFileNotFound);
   EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\nofolder\*.x)"); }), platform::rt::kPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\nofolder\x.txt)"); }), platform::rt::kPathNotFound);
   fso.DeleteFile(R"(C:\data\C.TXT)");
   EXPECT_FALSE(fso.FileExists(R"(C:\data\c.txt)"));
 }

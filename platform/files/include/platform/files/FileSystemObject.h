@@ -68,12 +68,13 @@ class FileSystemObject {
   TextStream CreateTextFile(std::string_view path, bool overwrite = true) const;
 
   // The source's last component may hold wildcards; the destination is then a
-  // folder. A destination ending in "\" is a folder. 53 when no source file,
-  // 76 when the destination folder is missing, 58 when the target exists and
-  // overwrite is false, 70 when the target is read-only.
+  // folder. A destination ending in "\" is a folder. 53 when no source file
+  // (76 when its folder is missing), 76 when the destination folder is missing,
+  // 58 when the target exists and overwrite is false, 70 when the target is
+  // read-only or the source itself.
   void CopyFile(std::string_view source, std::string_view destination, bool overwrite = true) const;
   // The last component may hold wildcards. 53 when nothing matches; 70 for a
-  // read-only file unless force.
+  // read-only file unless force. 76 when the folder is missing.
   void DeleteFile(std::string_view fileSpec, bool force = false) const;
 
   // Names (not paths) in a folder matching the pattern's last component,
