@@ -1,0 +1,121 @@
+// Registration of the server with the regsvr tool into a private registry,
+// unregistration, and the removal of key trees.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Registration.h"
+#include "platform/com/Call.h"
+#include "platform/com/Creation.h"
+#include "platform/com/Library.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+namespace com = platform::com;
+using platform::registry::Registry;
+
+const std::filesystem::path kLibrary = std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so";
+const std::filesystem::path kRegsvr = std::filesystem::path(VARNELL_BIN_DIR) / "regsvr";
+
+class RegistrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vask-registration-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    file_ = dir_ / "registry.txt";
+    Registry::SetDefaultFile(file_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs regsvr on the server library against the private registry.
+  int Regsvr(const std::string& options) const {
+    const std::string command = "VARNELL_REGISTRY='" + file_.string() + "' '" + kRegsvr.string() +
+                                "' " + options + " '" + kLibrary.string() + "' >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path file_;
+};
+
+TEST_F(RegistrationTest, RegsvrWritesTheServersKeysAndUnregisterRemovesThemAll) {
+  ASSERT_EQ(Regsvr(""), 0);
+  Registry registry(file_);
+  const std::string vask = "HKCR\\CLSID\\{16F99912-974E-11D0-89E5-080009A874FA}";
+  const std::string i18n = "HKCR\\CLSID\\{E60F85D4-3ABC-4940-A8F5-478DFCC6EC74}";
+  const std::string library = std::filesystem::weakly_canonical(kLibrary).string();
+  EXPECT_EQ(registry.GetString(vask + "\\InprocServer32", ""), library);
+  EXPECT_EQ(registry.GetString(vask + "\\ProgID", ""), "Varnell.Vask");
+  EXPECT_EQ(registry.GetString("HKCR\\Varnell.Vask\\CLSID", ""),
+            "{16F99912-974E-11D0-89E5-080009A874FA}");
+  EXPECT_EQ(registry.GetString(i18n + "\\InprocServer32", ""), library);
+  EXPECT_EQ(registry.GetString(i18n + "\\ProgID", ""), "vask.BNKi18nInit");
+  EXPECT_EQ(registry.GetString("HKCR\\vask.BNKi18nInit\\CLSID", ""),
+            "{E60F85D4-3ABC-4940-A8F5-478DFCC6EC74}");
+  const std::string typeLib = "HKCR\\TypeLib\\{16F99910-974E-11D0-89E5-080009A874FA}\\1.0";
+  EXPECT_EQ(registry.GetString(typeLib, ""), "Varnell Vask automation server");
+  EXPECT_EQ(registry.GetString(typeLib + "\\409\\win32", ""), library);
+  EXPECT_EQ(registry.GetString("HKCR\\Interface\\{16F99911-974E-11D0-89E5-080009A874FA}", ""),
+            "IVask");
+  EXPECT_EQ(registry.GetString("HKCR\\Interface\\{9422FB7B-744E-4DDF-AF3F-424B06E4B19D}", ""),
+            "IBNKi18nInit");
+
+  // A class key that gathered nested keys goes with all of them.
+  registry.CreateKey(vask + "\\Implemented Categories\\{X}\\deeper\\deepest");
+  ASSERT_EQ(Regsvr("-u"), 0);
+  for (const char* key : {"HKCR\\CLSID\\{16F99912-974E-11D0-89E5-080009A874FA}",
+                          "HKCR\\CLSID\\{E60F85D4-3ABC-4940-A8F5-478DFCC6EC74}",
+                          "HKCR\\Varnell.Vask", "HKCR\\vask.BNKi18nInit",
+                          "HKCR\\TypeLib\\{16F99910-974E-11D0-89E5-080009A874FA}",
+                          "HKCR\\Interface\\{16F99911-974E-11D0-89E5-080009A874FA}",
+                          "HKCR\\Interface\\{9422FB7B-744E-4DDF-AF3F-424B06E4B19D}"}) {
+    EXPECT_FALSE(registry.KeyExists(key)) << key;
+  }
+  // A second unregistration finds nothing to remove and succeeds.
+  EXPECT_EQ(Regsvr("-u"), 0);
+}
+
+TEST_F(RegistrationTest, ClassesAreCreatableByProgIdAndClassIdAfterRegistration) {
+  ASSERT_EQ(Regsvr(""), 0);
+  auto byProgId = com::CreateObject("Varnell.Vask");
+  auto byClassId = com::CreateObject("{16F99912-974E-11D0-89E5-080009A874FA}");
+  EXPECT_EQ(com::RuntimeClassName(byProgId.get()), "Vask");
+  EXPECT_EQ(com::RuntimeClassName(byClassId.get()), "Vask");
+  EXPECT_FALSE(byProgId.SameObject(byClassId));
+  void* ivask = nullptr;
+  ASSERT_EQ(byProgId->QueryInterface(com::Guid("{16F99911-974E-11D0-89E5-080009A874FA}"), &ivask),
+            com::kOk);
+  static_cast<com::IDispatch*>(ivask)->Release();
+
+  auto i18n = com::CreateObject("Vask.BNKi18nInit");
+  EXPECT_EQ(com::RuntimeClassName(i18n.get()), "BNKi18nInit");
+  EXPECT_EQ(i18n->GetDispId("Command"), com::kDispIdUnknown);
+}
+
+TEST_F(RegistrationTest, ModuleStaysLoadedOnceAnObjectHasExisted) {
+  ASSERT_EQ(Regsvr(""), 0);
+  com::CreateObject("Varnell.Vask").reset();
+  com::ServerLibrary library(kLibrary);
+  EXPECT_EQ(library.CanUnloadNow(), com::kFalse);
+}
+
+TEST_F(RegistrationTest, DeleteRegistryTreeRemovesNestedKeys) {
+  Registry registry(file_);
+  registry.SetString("HKCR\\CLSID\\{A}\\one\\two\\three", "value", "x");
+  registry.CreateKey("HKCR\\CLSID\\{A}\\four");
+  registry.CreateKey("HKCR\\CLSID\\{B}");
+  EXPECT_TRUE(vask::DeleteRegistryTree(registry, "HKCR\\CLSID", "{A}"));
+  EXPECT_FALSE(registry.KeyExists("HKCR\\CLSID\\{A}"));
+  EXPECT_TRUE(registry.KeyExists("HKCR\\CLSID\\{B}"));
+  EXPECT_FALSE(vask::DeleteRegistryTree(registry, "HKCR\\CLSID", "{A}"));
+}
+
+}  // namespace
