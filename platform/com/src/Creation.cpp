@@ -92,10 +92,16 @@ Ptr<IUnknown> CreateNamed(const Guid& clsid, const Guid& iid, std::string_view n
     CannotCreate(name, "class " + clsid.ToString() + " is not registered");
   }
 
+  std::filesystem::path file = *server;
+  if (IsWindowsPath(*server)) {
+    try {
+      file = platform::files::ToNative(*server);
+    } catch (const std::exception& error) {
+      CannotCreate(name, "server path " + *server + ": " + error.what());
+    }
+  }
   std::shared_ptr<ServerLibrary> library;
   try {
-    std::filesystem::path file =
-        IsWindowsPath(*server) ? platform::files::ToNative(*server) : std::filesystem::path(*server);
     library = LoadLibrary(file);
     HResult result = library->GetClassObject(clsid, IClassFactory::kIid, &out);
     if (Failed(result) || !out) {

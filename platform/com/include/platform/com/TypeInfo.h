@@ -22,8 +22,8 @@ struct MemberInfo {
   DispId id;
   std::string name;
   CallKind kind;
-  std::vector<std::string> params;  // parameter names in order
-  std::string helpString;
+  std::vector<std::string> params{};  // parameter names in order
+  std::string helpString{};
   uint32_t helpContext = 0;
 };
 
@@ -31,16 +31,16 @@ struct InterfaceInfo {
   Guid iid;
   std::string name;
   bool dispatch = true;  // a dispatch interface (late-bound calls)
-  std::string helpString;
+  std::string helpString{};
   uint32_t helpContext = 0;
-  std::vector<MemberInfo> members;
+  std::vector<MemberInfo> members{};
 };
 
 struct CoClassInfo {
   Guid clsid;
   std::string name;
-  std::string helpString;
-  Guid defaultInterface;
+  std::string helpString{};
+  Guid defaultInterface{};
   bool creatable = true;
 };
 
@@ -50,11 +50,11 @@ struct TypeLibrary {
   uint16_t majorVersion = 1;
   uint16_t minorVersion = 0;
   uint32_t localeId = 0;
-  std::string helpString;
-  std::string helpFile;
+  std::string helpString{};
+  std::string helpFile{};
   uint32_t helpContext = 0;
-  std::vector<InterfaceInfo> interfaces;
-  std::vector<CoClassInfo> classes;
+  std::vector<InterfaceInfo> interfaces{};
+  std::vector<CoClassInfo> classes{};
 
   const InterfaceInfo* FindInterface(const Guid& iid) const;
   std::string VersionText() const;  // "1.0"

@@ -1,0 +1,72 @@
+// automate: creates an automation object and calls its members by name.
+//
+//   automate OBJECT MEMBER [ARG...] [-- MEMBER [ARG...]]...
+//
+// OBJECT is a ProgID or a class identifier "{...}". Every call goes to the
+// same object, in order; arguments are passed as text. Each result is printed
+// on its own line (an empty line for none). A failing call prints the error's
+// number and description and ends the run with status 2; usage errors end
+// with status 1.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/com/Call.h"
+#include "platform/com/Creation.h"
+#include "platform/com/Object.h"
+#include "platform/rt/Error.h"
+
+namespace com = platform::com;
+
+namespace {
+
+struct CallLine {
+  std::string member;
+  std::vector<com::Variant> args;
+};
+
+std::string Show(const com::Variant& result) {
+  if (result.IsNull()) return "Null";
+  if (result.IsObject()) {
+    return result.IsNothing() ? "Nothing" : "[object " + result.TypeName() + "]";
+  }
+  return result.ToString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<CallLine> calls;
+  bool startCall = true;
+  for (int i = 2; i < argc; ++i) {
+    std::string word = argv[i];
+    if (word == "--") {
+      if (startCall) break;  // a "--" with no member before it
+      startCall = true;
+    } else if (startCall) {
+      calls.push_back({word, {}});
+      startCall = false;
+    } else {
+      calls.back().args.emplace_back(word);
+    }
+  }
+  if (argc < 3 || startCall) {
+    std::cerr << "usage: automate OBJECT MEMBER [ARG...] [-- MEMBER [ARG...]]...\n";
+    return 1;
+  }
+
+  try {
+    com::Ptr<com::IDispatch> object = com::CreateObject(argv[1]);
+    for (CallLine& call : calls) {
+      std::cout << Show(com::Call(object, call.member, std::move(call.args))) << std::endl;
+    }
+  } catch (const platform::rt::RuntimeError& error) {
+    std::cerr << "Error " << error.number() << ": " << error.description() << "\n";
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "Error: " << error.what() << "\n";
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,53 @@
+// regsvr: registers or unregisters an in-process server library in the
+// registry file (VARNELL_REGISTRY) by calling its DllRegisterServer or
+// DllUnregisterServer.
+//
+//   regsvr LIBRARY       register
+//   regsvr -u LIBRARY    unregister
+//
+// Exit status: 0 done, 1 usage, 3 the library does not load, 4 the entry
+// point is missing, 5 the entry point reported a failure.
+
+#include <cstring>
+#include <iostream>
+
+#include "platform/com/HResult.h"
+#include "platform/com/Library.h"
+#include "platform/rt/Error.h"
+
+namespace com = platform::com;
+
+int main(int argc, char** argv) {
+  bool unregister = false;
+  const char* file = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-u") == 0 && !unregister && !file) {
+      unregister = true;
+    } else if (!file && argv[i][0] != '\0' && (argv[i][0] != '-' || argv[i][1] == '\0')) {
+      file = argv[i];
+    } else {
+      file = nullptr;
+      break;
+    }
+  }
+  if (!file) {
+    std::cerr << "usage: regsvr [-u] LIBRARY\n";
+    return 1;
+  }
+
+  const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+  try {
+    com::ServerLibrary library(file);
+    com::HResult result = unregister ? library.UnregisterServer() : library.RegisterServer();
+    if (com::Failed(result)) {
+      std::cerr << entry << " in " << library.file().string() << " failed with code "
+                << com::FormatHResult(result) << ".\n";
+      return 5;
+    }
+    std::cout << entry << " in " << library.file().string() << " succeeded.\n";
+    return 0;
+  } catch (const platform::rt::RuntimeError& error) {
+    std::cerr << "regsvr: " << error.description() << "\n";
+    return error.number() == com::kEntryPointNotFound ? 4 : 3;
+  }
+}
