@@ -1,0 +1,144 @@
+#pragma once
+// The Vmac engine: the subset of the workstation's macro language that the
+// programs send (docs/vmac.md), over the workspace format.
+//
+// Commands are looked up in a registry (command word -> handler, without
+// regard to case) into which later libraries register their own commands; an
+// interactive command (the table manager, INFO) runs a Dialogue that reads the
+// rest of its line and then the queued input lines.
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/interp/Engine.h"
+#include "platform/workspace/InfoTable.h"
+
+namespace platform::interp {
+
+// An error of a statement: severity 2 with this message. Commands, functions
+// and dialogues throw it; the engine reports it and stops the line (unless
+// "&severity &error &ignore" is in force).
+class VmacError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class VmacEngine;
+
+// One command statement, after variable and function substitution.
+struct CommandCall {
+  std::string word;               // the command word as written
+  std::vector<std::string> args;  // the words after it; quoted words keep their quotes
+  std::string rest;               // the text after the command word, trimmed
+};
+
+using CommandHandler = std::function<void(VmacEngine&, const CommandCall&)>;
+// A bracket function or a [show] keyword: arguments with their quotes removed.
+using FunctionHandler = std::function<std::string(VmacEngine&, const std::vector<std::string>& args)>;
+
+// The dialogue of an interactive command. The engine feeds it the statements
+// that follow the command on its line, then the queued input lines, until
+// Statement returns false or the input runs out. Directives (&sv, &if, ...) in
+// the input are run by the engine; everything else comes to Statement, blank
+// statements included (they answer prompts).
+class Dialogue {
+ public:
+  virtual ~Dialogue() = default;
+  // Runs one input statement (after substitution); false ends the dialogue.
+  virtual bool Statement(VmacEngine& engine, std::string_view statement) = 0;
+  // Answers [show <args>] inside the dialogue; nullopt leaves it to the engine.
+  virtual std::optional<std::string> Show(VmacEngine& /*engine*/, const std::vector<std::string>& /*args*/) {
+    return std::nullopt;
+  }
+};
+
+// The selected INFO table that [show number ...] and [show record ...] read:
+// the table, where it is stored, and the selected record numbers (from 0).
+struct TableSelection {
+  std::string name;
+  std::filesystem::path file;
+  workspace::InfoTable table;
+  std::vector<size_t> selected;
+};
+
+class VmacEngine : public Engine {
+ public:
+  VmacEngine();
+  ~VmacEngine() override;
+
+  // ---- Engine ----
+  CommandResult Execute(std::string_view line) override;
+  void PushString(std::string_view line) override;
+  std::optional<std::string> GetVariable(std::string_view name) override;
+  std::optional<std::string> GetProperty(std::string_view name) override;
+  std::optional<std::vector<std::string>> GetList(ListKind kind, std::string_view arguments) override;
+
+  // ---- Registry ----
+  // Adds or replaces a command (word without regard to case).
+  void RegisterCommand(std::string_view word, CommandHandler handler);
+  // Adds or replaces a bracket function ([name args...]).
+  void RegisterFunction(std::string_view name, FunctionHandler handler);
+  // Adds or replaces a [show <keyword> ...] answer outside dialogues.
+  void RegisterShow(std::string_view keyword, FunctionHandler handler);
+
+  // ---- Services for commands ----
+  // Adds a message to the running line's answer (severity 0), or a warning (1).
+  void Message(std::string text);
+  void Warning(std::string text);
+  // Runs a dialogue over the rest of the current line and the queued lines.
+  // Unread queued lines stay queued when it ends normally and are discarded
+  // when an error stops it.
+  void RunDialogue(Dialogue& dialogue);
+  // The next input statement for a command that prompts (after substitution):
+  // the rest of its line first, then the queued lines; nullopt when none is left.
+  std::optional<std::string> NextInput();
+  // Replaces %variables% and evaluates [functions] in text.
+  std::string Substitute(std::string_view text);
+
+  // ---- Variables (names without regard to case; ".name" is global) ----
+  std::optional<std::string> Variable(std::string_view name) const;
+  void SetVariable(std::string_view name, std::string value);
+  bool DeleteVariable(std::string_view name);
+
+  // ---- Workspace and paths ----
+  // The current workspace in Windows form ("C:\data\ws").
+  const std::string& Workspace() const { return workspace_; }
+  std::filesystem::path WorkspaceNative() const;
+  // Makes a folder the current workspace; VmacError when it is none.
+  void SetWorkspace(std::string_view path);
+  // The Windows-form path of a name as a user gives it: a drive path or UNC path
+  // as it is, anything else relative to the current workspace. VmacError for a
+  // Linux path or an empty name.
+  std::string WindowsPath(std::string_view name) const;
+  // Its Linux path through the drive map; VmacError when no drive maps it.
+  std::filesystem::path NativePath(std::string_view name) const;
+  // The folder (Linux) and leaf name of a dataset path.
+  struct Location {
+    std::filesystem::path folder;
+    std::string name;
+  };
+  Location Locate(std::string_view name) const;
+
+  // ---- The selected table of the table manager ----
+  // Selects an INFO table of the current workspace (or a path), all records.
+  void SelectTable(std::string_view name);
+  TableSelection* Selection() { return selection_.get(); }
+  void ClearSelection() { selection_.reset(); }
+
+ private:
+  struct Impl;
+  friend struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string workspace_;
+  std::unique_ptr<TableSelection> selection_;
+};
+
+}  // namespace platform::interp

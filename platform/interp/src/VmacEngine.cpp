@@ -1,0 +1,816 @@
+// The Vmac engine's core: statements, variables, directives, the command
+// registry, dialogues and the input queue. Bracket functions are in
+// VmacFunctions.cpp, &describe, [exists] and the lists in VmacDatasets.cpp.
+
+#include "platform/interp/VmacEngine.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "VmacInternal.h"
+#include "VmacText.h"
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::interp {
+
+using namespace vmac;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kMaxSteps = 200000;     // statements per command line
+constexpr int kMaxScriptDepth = 32;    // nested &r
+constexpr int kMaxBracketDepth = 64;   // nested [functions]
+constexpr size_t kMaxTextLength = 1 << 20;  // a statement after substitution
+
+// Thrown to stop the running line after an error has been reported.
+struct Abort {};
+
+bool IsDirective(std::string_view statement, const char* word) {
+  auto [first, rest] = FirstWord(statement);
+  return SameText(first, word);
+}
+
+bool IsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == '#' || c == '-' ||
+         c == ':';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- state
+
+struct VmacEngine::Impl {
+  VmacEngine& engine;
+  explicit Impl(VmacEngine& e) : engine(e) {}
+
+  std::map<std::string, CommandHandler> commands;
+  std::map<std::string, FunctionHandler> functions;
+  std::map<std::string, FunctionHandler> shows;
+
+  std::map<std::string, std::string> globals;
+  std::vector<Scope> scopes;  // [0] is the command level
+  std::deque<std::string> queue;
+  std::vector<Sequence*> sequences;
+  std::vector<Dialogue*> dialogues;
+  CommandResult result;
+  long steps = 0;
+  int bracketDepth = 0;
+  OpenFiles files;
+
+  Scope& CurrentScope() { return scopes.back(); }
+
+  void Report(int severity, std::string text) {
+    result.severity = std::max(result.severity, severity);
+    result.messages.push_back(std::move(text));
+  }
+
+  // ---- running statements ----
+
+  bool RunSequence(Sequence& seq) {
+    SequenceFrame frame(sequences, &seq);
+    while (seq.HasMore())
+      if (!RunStatement(seq.Take())) return false;
+    return true;
+  }
+
+  // Runs one statement; false when it ended the running dialogue.
+  bool RunStatement(const std::string& statement) {
+    if (++steps > kMaxSteps) {
+      Report(2, "Too many statements in one command line (a loop without end?)");
+      throw Abort{};
+    }
+    try {
+      return Dispatch(statement);
+    } catch (const VmacError& e) {
+      Report(2, e.what());
+      if (!CurrentScope().ignoreErrors) throw Abort{};
+      return true;
+    } catch (const workspace::WorkspaceError& e) {
+      Report(2, e.what());
+      if (!CurrentScope().ignoreErrors) throw Abort{};
+      return true;
+    } catch (const rt::RuntimeError& e) {
+      Report(2, e.description());
+      if (!CurrentScope().ignoreErrors) throw Abort{};
+      return true;
+    }
+  }
+
+  bool Dispatch(const std::string& raw) {
+    std::string statement = Trim(raw);
+    if (statement.rfind("/*", 0) == 0) return true;
+    if (!statement.empty() && statement[0] == '&') return Directive(statement);
+    if (!dialogues.empty()) return dialogues.back()->Statement(engine, engine.Substitute(raw));
+    if (statement.empty()) return true;
+    std::string text = engine.Substitute(statement);
+    auto words = SplitWords(text);
+    if (words.empty()) return true;
+    CommandCall call;
+    call.word = words[0];
+    call.args.assign(words.begin() + 1, words.end());
+    call.rest = FirstWord(text).second;
+    auto it = commands.find(Lower(call.word));
+    if (it == commands.end()) throw VmacError("Unknown command or not available in this interpreter: " + call.word);
+    CommandHandler handler = it->second;  // a handler may register commands
+    handler(engine, call);
+    return true;
+  }
+
+  // ---- directives ----
+
+  bool Directive(const std::string& statement) {
+    auto [word, rest] = FirstWord(statement);
+    std::string w = Lower(word);
+    if (w == "&if") return If(rest);
+    if (w == "&do") return Do(rest);
+    if (w == "&else") throw VmacError("&else without &if");
+    if (w == "&end") throw VmacError("&end without &do");
+
+    std::string text = engine.Substitute(rest);
+    if (w == "&sv" || w == "&s" || w == "&set" || w == "&setvar") {
+      SetVar(text);
+    } else if (w == "&dv" || w == "&delvar") {
+      for (const auto& name : SplitWords(text)) DeleteVars(name);
+    } else if (w == "&type" || w == "&ty") {
+      Report(0, text);
+    } else if (w == "&r" || w == "&run") {
+      RunScript(text);
+    } else if (w == "&args") {
+      Args(text);
+    } else if (w == "&return") {
+      Return(text);
+    } else if (w == "&describe" || w == "&desc") {
+      Describe(engine, Trim(text));
+    } else if (w == "&sys" || w == "&system") {
+      System(engine, text);
+    } else if (w == "&workspace" || w == "&wo") {
+      engine.SetWorkspace(Trim(text));
+    } else if (w == "&severity") {
+      Severity(text);
+    } else if (w == "&fullscreen" || w == "&nopaging" || w == "&echo" || w == "&messages") {
+      // Screen and paging settings: output comes back as messages, so there is nothing to set.
+    } else {
+      throw VmacError("Unknown directive " + word);
+    }
+    return true;
+  }
+
+  void SetVar(const std::string& text) {
+    auto [name, value] = FirstWord(text);
+    if (name.empty()) throw VmacError("&sv needs a variable name");
+    std::string v = value;
+    if (!v.empty() && v[0] == '=') v = Trim(std::string_view(v).substr(1));
+    CheckVariableName(name);
+    engine.SetVariable(name, AssignedValue(v));
+  }
+
+  static void CheckVariableName(const std::string& name) {
+    bool ok = !name.empty() && name.size() <= 128;
+    for (char c : name) ok = ok && IsNameChar(c) && c != ':';
+    if (!ok || name == ".") throw VmacError("Invalid variable name " + name);
+  }
+
+  void DeleteVars(const std::string& pattern) {
+    bool global = !pattern.empty() && pattern[0] == '.';
+    auto& map = global ? globals : CurrentScope().locals;
+    std::string p = Lower(pattern);
+    for (auto it = map.begin(); it != map.end();) {
+      if (files::MatchesWildcard(p, it->first))
+        it = map.erase(it);
+      else
+        ++it;
+    }
+  }
+
+  void Severity(const std::string& text) {
+    auto words = SplitWords(Lower(text));
+    if (words.size() != 2 || (words[0] != "&error" && words[0] != "&warning") ||
+        (words[1] != "&ignore" && words[1] != "&fail"))
+      throw VmacError("Usage: &severity &error|&warning &ignore|&fail");
+    bool ignore = words[1] == "&ignore";
+    if (words[0] == "&error")
+      CurrentScope().ignoreErrors = ignore;
+    else
+      CurrentScope().failOnWarning = !ignore;
+  }
+
+  // &if <condition> &then [<statement>] — see docs/vmac.md for how far a branch reaches.
+  bool If(const std::string& rest) {
+    size_t then = FindKeyword(rest, "&then");
+    if (then == std::string::npos) throw VmacError("&if without &then");
+    bool condition = EvaluateCondition(engine.Substitute(rest.substr(0, then)));
+    std::string inlineThen = Trim(std::string_view(rest).substr(then + 5));
+    Sequence& seq = *sequences.back();
+    bool lineForm = !seq.LastEndedLine();
+    if (!inlineThen.empty()) {
+      if (condition && !RunStatement(inlineThen)) return false;
+      return Else(condition, lineForm);
+    }
+    if (lineForm) {
+      // The then-branch runs to an &else or to the end of the line.
+      if (condition) {
+        while (seq.HasMore() && !IsDirective(seq.Peek(), "&else")) {
+          if (!RunStatement(seq.Take())) return false;
+          if (seq.LastEndedLine()) return true;
+        }
+      } else {
+        while (seq.HasMore() && !IsDirective(seq.Peek(), "&else")) {
+          bool nestedIf = IsDirective(seq.Peek(), "&if") && EndsWithThen(seq.Peek());
+          SkipOne(seq);
+          if (nestedIf) {  // a one-line &if inside owns the rest of the line
+            SkipRestOfLine(seq);
+            return true;
+          }
+          if (seq.LastEndedLine()) return true;
+        }
+      }
+      return Else(condition, true);
+    }
+    // The branch is the next statement (an &do block in scripts).
+    if (!seq.HasMore()) return true;
+    if (condition) {
+      if (!RunOne(seq)) return false;
+    } else {
+      SkipOne(seq);
+    }
+    return Else(condition, false);
+  }
+
+  // An &else right after an &if's then-branch.
+  bool Else(bool condition, bool lineForm) {
+    Sequence& seq = *sequences.back();
+    if (!seq.HasMore() || !IsDirective(seq.Peek(), "&else")) return true;
+    std::string statement = Trim(seq.Take());
+    std::string inlineElse = FirstWord(statement).second;
+    bool elseEndedLine = seq.LastEndedLine();
+    if (!inlineElse.empty()) {
+      if (!condition && !RunStatement(inlineElse)) return false;
+      if (lineForm && !elseEndedLine) return condition ? (SkipRestOfLine(seq), true) : RunRestOfLine(seq);
+      return true;
+    }
+    if (lineForm || !elseEndedLine) {
+      if (condition) {
+        SkipRestOfLine(seq);
+        return true;
+      }
+      return RunRestOfLine(seq);
+    }
+    if (!seq.HasMore()) return true;
+    if (condition) {
+      SkipOne(seq);
+      return true;
+    }
+    return RunOne(seq);
+  }
+
+  static bool EndsWithThen(const std::string& statement) {
+    auto words = SplitWords(statement);
+    return !words.empty() && SameText(words.back(), "&then");
+  }
+
+  // Position of a keyword word in text (outside quotes and brackets), or npos.
+  static size_t FindKeyword(const std::string& text, const char* keyword) {
+    size_t n = std::char_traits<char>::length(keyword);
+    char quote = 0;
+    int depth = 0;
+    for (size_t i = 0; i + n <= text.size(); ++i) {
+      char c = text[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+        continue;
+      }
+      if (c == '\'' || c == '"') {
+        quote = c;
+      } else if (c == '[') {
+        ++depth;
+      } else if (c == ']' && depth > 0) {
+        --depth;
+      } else if (depth == 0 && SameText(std::string_view(text).substr(i, n), keyword) &&
+                 (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t') &&
+                 (i + n == text.size() || text[i + n] == ' ' || text[i + n] == '\t')) {
+        return i;
+      }
+    }
+    return std::string::npos;
+  }
+
+  bool RunRestOfLine(Sequence& seq) {
+    while (seq.HasMore()) {
+      if (!RunStatement(seq.Take())) return false;
+      if (seq.LastEndedLine()) break;
+    }
+    return true;
+  }
+
+  void SkipRestOfLine(Sequence& seq) {
+    while (seq.HasMore()) {
+      SkipOne(seq);
+      if (seq.LastEndedLine()) break;
+    }
+  }
+
+  // Runs the next statement; an &do takes its whole block with it.
+  bool RunOne(Sequence& seq) { return RunStatement(seq.Take()); }
+
+  // Skips the next statement: an &do with its block, an &if in the
+  // next-statement form with its branches.
+  void SkipOne(Sequence& seq) {
+    std::string statement = seq.Take();
+    if (IsDirective(statement, "&do")) {
+      TakeBlock(seq);
+    } else if (IsDirective(statement, "&if") && EndsWithThen(statement) && seq.LastEndedLine()) {
+      if (seq.HasMore()) SkipOne(seq);
+      if (seq.HasMore() && IsDirective(seq.Peek(), "&else")) {
+        std::string e = Trim(seq.Take());
+        if (FirstWord(e).second.empty() && seq.LastEndedLine() && seq.HasMore()) SkipOne(seq);
+      }
+    }
+  }
+
+  // The statements of an &do block up to its matching &end (taken).
+  Sequence TakeBlock(Sequence& seq) {
+    Sequence block;
+    int depth = 1;
+    while (seq.HasMore()) {
+      std::string statement = seq.Take();
+      bool endedLine = seq.LastEndedLine();
+      if (IsDirective(statement, "&do")) ++depth;
+      if (IsDirective(statement, "&end") && --depth == 0) return block;
+      block.Add(std::move(statement), endedLine);
+    }
+    throw VmacError("&do without &end");
+  }
+
+  bool Do(const std::string& rest) {
+    Sequence& seq = *sequences.back();
+    Sequence block = TakeBlock(seq);
+    auto words = SplitWords(rest);
+    auto runBody = [&]() {
+      Sequence body = block;
+      body.Rewind();
+      return RunSequence(body);
+    };
+    if (words.empty()) return runBody();
+    std::string first = Lower(words[0]);
+    if (first == "&while" || first == "&until") {
+      std::string condition = FirstWord(rest).second;
+      while (true) {
+        bool c = EvaluateCondition(engine.Substitute(condition));
+        if (first == "&while" ? !c : c) break;
+        if (!runBody()) return false;
+      }
+      return true;
+    }
+    std::string header = engine.Substitute(FirstWord(rest).second);
+    std::string var = words[0];
+    CheckVariableName(var);
+    auto hw = SplitWords(header);
+    if (!hw.empty() && SameText(hw[0], "&list")) {
+      for (size_t i = 1; i < hw.size(); ++i) {
+        engine.SetVariable(var, hw[i]);
+        if (!runBody()) return false;
+      }
+      return true;
+    }
+    // &do v = a &to b [&by s]
+    size_t to = FindKeyword(header, "&to");
+    std::string h = header;
+    if (!h.empty() && h[0] == '=') h = h.substr(1);
+    if (to == std::string::npos) throw VmacError("Usage: &do [v = a &to b [&by s] | v &list ... | &while c | &until c]");
+    size_t eq = h.size() == header.size() ? to : to - 1;
+    std::string fromText = h.substr(0, eq);
+    std::string toText = header.substr(to + 3);
+    std::string byText = "1";
+    size_t by = FindKeyword(toText, "&by");
+    if (by != std::string::npos) {
+      byText = toText.substr(by + 3);
+      toText = toText.substr(0, by);
+    }
+    auto from = ParseNumber(Evaluate(fromText)), end = ParseNumber(Evaluate(toText)), step = ParseNumber(Evaluate(byText));
+    if (!from || !end || !step || *step == 0) throw VmacError("&do needs numbers and a step other than 0");
+    for (double v = *from; *step > 0 ? v <= *end : v >= *end; v += *step) {
+      engine.SetVariable(var, FormatNumber(v));
+      if (!runBody()) return false;
+      if (steps > kMaxSteps) break;
+    }
+    return true;
+  }
+
+  // ---- scripts ----
+
+  void RunScript(const std::string& text) {
+    auto words = SplitWords(text);
+    if (words.empty()) throw VmacError("&r needs a script name");
+    if (static_cast<int>(scopes.size()) > kMaxScriptDepth) throw VmacError("Scripts nested too deeply");
+    std::string name = Unquote(words[0]);
+    fs::path file = engine.NativePath(name);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+      fs::path withExt = engine.NativePath(name + ".vmac");
+      if (!fs::is_regular_file(withExt, ec)) throw VmacError("Script " + name + " does not exist");
+      file = withExt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw VmacError("Cannot read script " + name);
+    Sequence seq;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::string code = StripComment(line);
+      if (Trim(code).empty()) continue;
+      auto statements = SplitStatements(code);
+      for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
+    }
+    Scope scope;
+    scope.args.assign(words.begin() + 1, words.end());
+    scopes.push_back(std::move(scope));
+    struct PopScope {
+      std::vector<Scope>& s;
+      ~PopScope() { s.pop_back(); }
+    } pop{scopes};
+    try {
+      // A script's own statements are no input for a dialogue running outside it.
+      std::vector<Dialogue*> saved;
+      saved.swap(dialogues);
+      struct Restore {
+        std::vector<Dialogue*>& d;
+        std::vector<Dialogue*>& s;
+        ~Restore() { d.swap(s); }
+      } restore{dialogues, saved};
+      RunSequence(seq);
+    } catch (const ScriptReturn&) {
+    }
+  }
+
+  static std::string StripComment(const std::string& line) {
+    char quote = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      char c = line[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '\'' || c == '"') {
+        quote = c;
+      } else if (c == '/' && line[i + 1] == '*') {
+        return line.substr(0, i);
+      }
+    }
+    return line;
+  }
+
+  void Args(const std::string& text) {
+    if (scopes.size() < 2) throw VmacError("&args is only allowed in a script");
+    auto names = SplitWords(text);
+    auto& args = CurrentScope().args;
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::string name = names[i];
+      bool rest = false;
+      size_t colon = name.find(':');
+      if (colon != std::string::npos) {
+        rest = SameText(name.substr(colon), ":rest");
+        if (!rest) throw VmacError("Invalid &args entry " + name);
+        name = name.substr(0, colon);
+      }
+      CheckVariableName(name);
+      std::string value;
+      if (rest) {
+        for (size_t j = i; j < args.size(); ++j) value += (j > i ? " " : "") + args[j];
+      } else if (i < args.size()) {
+        value = args[i];
+      }
+      engine.SetVariable(name, value);
+    }
+  }
+
+  struct ScriptReturn {};
+
+  void Return(const std::string& text) {
+    auto [first, rest] = FirstWord(text);
+    if (SameText(first, "&error")) {
+      if (scopes.size() < 2) throw VmacError(rest.empty() ? "&return &error" : rest);
+      Report(2, rest.empty() ? "Script ended with an error" : rest);
+      throw Abort{};
+    }
+    if (SameText(first, "&warning")) {
+      Report(1, rest.empty() ? "Script ended with a warning" : rest);
+    } else if (!Trim(text).empty()) {
+      Report(0, Trim(text));
+    }
+    if (scopes.size() < 2) return;
+    throw ScriptReturn{};
+  }
+
+  // ---- substitution ----
+
+  std::string SubstituteVariables(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+      char c = text[i];
+      if (c == '%') {
+        size_t j = i + 1;
+        while (j < text.size() && IsNameChar(text[j]) && text[j] != ':') ++j;
+        if (j < text.size() && text[j] == '%' && j > i + 1) {
+          std::string name(text.substr(i + 1, j - i - 1));
+          auto value = engine.Variable(name);
+          if (!value) throw VmacError("Variable " + name + " is not defined");
+          out += *value;
+          i = j + 1;
+          if (out.size() > kMaxTextLength) throw VmacError("Statement too long after substitution");
+          continue;
+        }
+      }
+      out += c;
+      ++i;
+    }
+    return out;
+  }
+
+  std::string EvaluateBrackets(std::string text) {
+    while (true) {
+      // Innermost bracket: the first "]" outside quotes and the last "[" before it.
+      size_t open = std::string::npos, close = std::string::npos;
+      char quote = 0;
+      for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quote) {
+          if (c == quote) quote = 0;
+          continue;
+        }
+        if (c == '\'' || c == '"') {
+          // A quote inside a bracket belongs to the function's arguments.
+          quote = c;
+        } else if (c == '[') {
+          open = i;
+        } else if (c == ']' && open != std::string::npos) {
+          close = i;
+          break;
+        }
+      }
+      if (close == std::string::npos) {
+        if (open != std::string::npos) throw VmacError("Missing ] in " + text);
+        return text;
+      }
+      if (++bracketDepth > 10000) throw VmacError("Too many functions in one statement");
+      std::string value = CallFunction(text.substr(open + 1, close - open - 1));
+      text = text.substr(0, open) + value + text.substr(close + 1);
+      if (text.size() > kMaxTextLength) throw VmacError("Statement too long after substitution");
+    }
+  }
+
+  std::string CallFunction(const std::string& inner) {
+    auto words = SplitWords(inner);
+    if (words.empty()) throw VmacError("Empty function []");
+    std::string name = Lower(words[0]);
+    std::vector<std::string> args;
+    for (size_t i = 1; i < words.size(); ++i) args.push_back(Unquote(words[i]));
+    if (name == "show") return Show(args);
+    auto it = functions.find(name);
+    if (it == functions.end()) throw VmacError("Unknown function [" + words[0] + "]");
+    FunctionHandler handler = it->second;
+    // [write] and the functions that take the rest of the text get the raw words too.
+    std::vector<std::string> raw(words.begin() + 1, words.end());
+    if (name == "write" || name == "quote" || name == "unquote") return RawFunction(name, raw, inner);
+    return handler(engine, args);
+  }
+
+  std::string RawFunction(const std::string& name, const std::vector<std::string>& raw, const std::string& inner) {
+    std::string rest = FirstWord(inner).second;
+    if (name == "quote") return Quote(rest);
+    if (name == "unquote") return Unquote(rest);
+    // [write unit text]: the text is the rest after the unit, unquoted when it is one quoted run.
+    if (raw.empty()) throw VmacError("Usage: [write unit text]");
+    std::string text = FirstWord(rest).second;
+    return files.Write(Unquote(raw[0]), Unquote(text));
+  }
+
+  std::string Show(const std::vector<std::string>& args) {
+    if (args.empty()) throw VmacError("Usage: [show keyword ...]");
+    for (auto it = dialogues.rbegin(); it != dialogues.rend(); ++it)
+      if (auto answer = (*it)->Show(engine, args)) return *answer;
+    auto it = shows.find(Lower(args[0]));
+    if (it == shows.end()) throw VmacError("Cannot show " + args[0]);
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    return it->second(engine, rest);
+  }
+};
+
+// ---------------------------------------------------------------- engine
+
+VmacEngine::VmacEngine() : impl_(std::make_unique<Impl>(*this)) {
+  impl_->scopes.emplace_back();
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  std::string windows = ec ? "" : files::ToWindows(cwd);
+  workspace_ = windows.size() >= 3 && windows[1] == ':' ? windows : "C:\\";
+  RegisterCoreCommands(*this);
+  RegisterCoreFunctions(*this, impl_->files);
+  RegisterDatasetFunctions(*this);
+}
+
+VmacEngine::~VmacEngine() = default;
+
+CommandResult VmacEngine::Execute(std::string_view line) {
+  Impl& m = *impl_;
+  if (!m.sequences.empty() || !m.dialogues.empty()) {
+    // A command line from inside a running command (a re-entrant call) is refused.
+    return CommandResult{2, {"The interpreter is busy with another command."}};
+  }
+  m.result = {};
+  m.steps = 0;
+  m.bracketDepth = 0;
+  m.scopes.resize(1);
+  m.scopes[0].ignoreErrors = false;
+  m.scopes[0].failOnWarning = false;
+  Sequence seq;
+  auto statements = SplitStatements(line);
+  for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
+  try {
+    m.RunSequence(seq);
+  } catch (const Abort&) {
+  } catch (const Impl::ScriptReturn&) {
+  }
+  m.sequences.clear();
+  m.dialogues.clear();
+  m.scopes.resize(1);
+  return std::move(m.result);
+}
+
+void VmacEngine::PushString(std::string_view line) { impl_->queue.emplace_back(line); }
+
+std::optional<std::string> VmacEngine::GetVariable(std::string_view name) {
+  std::string n = Trim(name);
+  if (n.empty()) return std::nullopt;
+  return Variable(n);
+}
+
+std::optional<std::string> VmacEngine::GetProperty(std::string_view name) {
+  std::string n = Lower(Trim(name));
+  if (n == "workspace") return workspace_;
+  return std::nullopt;
+}
+
+void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler) {
+  impl_->commands[Lower(word)] = std::move(handler);
+}
+
+void VmacEngine::RegisterFunction(std::string_view name, FunctionHandler handler) {
+  impl_->functions[Lower(name)] = std::move(handler);
+}
+
+void VmacEngine::RegisterShow(std::string_view keyword, FunctionHandler handler) {
+  impl_->shows[Lower(keyword)] = std::move(handler);
+}
+
+void VmacEngine::Message(std::string text) { impl_->Report(0, std::move(text)); }
+
+void VmacEngine::Warning(std::string text) {
+  impl_->Report(1, std::move(text));
+  if (impl_->CurrentScope().failOnWarning) throw VmacError("Stopped after a warning (&severity &warning &fail)");
+}
+
+void VmacEngine::RunDialogue(Dialogue& dialogue) {
+  Impl& m = *impl_;
+  DialogueFrame frame(m.dialogues, &dialogue);
+  try {
+    // First the statements that follow the command on its line.
+    if (!m.sequences.empty()) {
+      Sequence& origin = *m.sequences.back();
+      while (origin.HasMore())
+        if (!m.RunStatement(origin.Take())) return;
+    }
+    while (!m.queue.empty()) {
+      std::string line = std::move(m.queue.front());
+      m.queue.pop_front();
+      Sequence seq;
+      auto statements = SplitStatements(line);
+      for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
+      if (!m.RunSequence(seq)) {
+        // What follows the end of the dialogue on the same input line stays queued.
+        std::string left;
+        while (seq.HasMore()) left += (left.empty() ? "" : ";") + seq.Take();
+        if (!Trim(left).empty()) m.queue.push_front(left);
+        return;
+      }
+    }
+  } catch (...) {
+    m.queue.clear();
+    throw;
+  }
+}
+
+std::optional<std::string> VmacEngine::NextInput() {
+  Impl& m = *impl_;
+  if (!m.sequences.empty() && m.sequences.back()->HasMore()) return Substitute(m.sequences.back()->Take());
+  if (m.queue.empty()) return std::nullopt;
+  std::string line = std::move(m.queue.front());
+  m.queue.pop_front();
+  auto statements = SplitStatements(line);
+  std::string left;
+  for (size_t i = 1; i < statements.size(); ++i) left += (i > 1 ? ";" : "") + statements[i];
+  if (statements.size() > 1) m.queue.push_front(left);
+  return Substitute(statements[0]);
+}
+
+std::string VmacEngine::Substitute(std::string_view text) {
+  Impl& m = *impl_;
+  return m.EvaluateBrackets(m.SubstituteVariables(text));
+}
+
+std::optional<std::string> VmacEngine::Variable(std::string_view name) const {
+  std::string key = Lower(name);
+  const auto& map = !key.empty() && key[0] == '.' ? impl_->globals : impl_->scopes.back().locals;
+  auto it = map.find(key);
+  if (it == map.end()) return std::nullopt;
+  return it->second;
+}
+
+void VmacEngine::SetVariable(std::string_view name, std::string value) {
+  std::string key = Lower(name);
+  auto& map = !key.empty() && key[0] == '.' ? impl_->globals : impl_->scopes.back().locals;
+  map[key] = std::move(value);
+}
+
+bool VmacEngine::DeleteVariable(std::string_view name) {
+  std::string key = Lower(name);
+  auto& map = !key.empty() && key[0] == '.' ? impl_->globals : impl_->scopes.back().locals;
+  return map.erase(key) > 0;
+}
+
+// ---- paths ----
+
+std::string VmacEngine::WindowsPath(std::string_view name) const {
+  std::string n = Unquote(Trim(name));
+  if (n.empty()) throw VmacError("A path is missing");
+  if (n[0] == '/') throw VmacError("Not a path of a mapped drive: " + n);
+  bool drive = n.size() >= 2 && std::isalpha(static_cast<unsigned char>(n[0])) && n[1] == ':';
+  if (drive || n.rfind("\\\\", 0) == 0) return n;
+  if (n[0] == '\\') return workspace_.substr(0, 2) + n;
+  return files::BuildPath(workspace_, n);
+}
+
+fs::path VmacEngine::NativePath(std::string_view name) const {
+  std::string windows = WindowsPath(name);
+  try {
+    return files::ToNative(windows);
+  } catch (const rt::RuntimeError&) {
+    throw VmacError("No drive is mapped for " + windows);
+  }
+}
+
+fs::path VmacEngine::WorkspaceNative() const { return NativePath(workspace_); }
+
+VmacEngine::Location VmacEngine::Locate(std::string_view name) const {
+  std::string windows = WindowsPath(name);
+  while (windows.size() > 3 && (windows.back() == '\\' || windows.back() == '/')) windows.pop_back();
+  std::string leaf = files::GetFileName(windows);
+  std::string parent = files::GetParentFolderName(windows);
+  if (leaf.empty() || parent.empty()) throw VmacError("Not a dataset path: " + std::string(name));
+  return Location{NativePath(parent), leaf};
+}
+
+void VmacEngine::SetWorkspace(std::string_view path) {
+  std::string windows = WindowsPath(path);
+  while (windows.size() > 3 && (windows.back() == '\\' || windows.back() == '/')) windows.pop_back();
+  fs::path native = NativePath(windows);
+  if (!workspace::Workspace::IsWorkspace(native)) throw VmacError(windows + " is not a workspace");
+  std::string shown = files::ToWindows(native);
+  workspace_ = shown.size() >= 2 && shown[1] == ':' ? shown : windows;
+}
+
+void VmacEngine::SelectTable(std::string_view name) {
+  Location where = Locate(name);
+  workspace::Workspace ws(where.folder);
+  auto file = ws.FindInfoTable(where.name);
+  if (!file) throw VmacError("INFO table " + std::string(Trim(name)) + " does not exist");
+  auto selection = std::make_unique<TableSelection>();
+  selection->name = where.name;
+  selection->file = *file;
+  selection->table = workspace::InfoTable::Read(*file);
+  for (size_t i = 0; i < selection->table.records.size(); ++i) selection->selected.push_back(i);
+  selection_ = std::move(selection);
+}
+
+// ---------------------------------------------------------------- core commands
+
+void RegisterCoreCommands(VmacEngine& engine) {
+  auto workspaceCommand = [](VmacEngine& e, const CommandCall& call) {
+    if (call.rest.empty()) {
+      e.Message("Workspace: " + e.Workspace());
+      return;
+    }
+    e.SetWorkspace(call.rest);
+  };
+  engine.RegisterCommand("workspace", workspaceCommand);
+  engine.RegisterCommand("w", workspaceCommand);
+  engine.RegisterCommand("createworkspace", [](VmacEngine& e, const CommandCall& call) {
+    if (call.args.size() != 1) throw VmacError("Usage: CREATEWORKSPACE <workspace>");
+    fs::path native = e.NativePath(call.args[0]);
+    if (workspace::Workspace::IsWorkspace(native)) throw VmacError(call.args[0] + " already exists");
+    workspace::Workspace::Create(native);
+  });
+}
+
+}  // namespace platform::interp

@@ -1,0 +1,283 @@
+// Bracket functions on text and numbers, the [show] keywords of the core and
+// the file functions [open], [write], [read], [close].
+
+#include <algorithm>
+#include <cmath>
+
+#include "VmacInternal.h"
+#include "VmacText.h"
+#include "platform/files/Paths.h"
+
+namespace platform::interp {
+
+using namespace vmac;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Need(const std::vector<std::string>& args, size_t min, size_t max, const char* usage) {
+  if (args.size() < min || args.size() > max) throw VmacError(std::string("Usage: ") + usage);
+}
+
+double Number(const std::string& text) {
+  auto n = ParseNumber(text);
+  if (!n) throw VmacError("Not a number: " + text);
+  return *n;
+}
+
+long Whole(const std::string& text) {
+  double n = Number(text);
+  if (n != std::floor(n) || std::fabs(n) > 1e9) throw VmacError("Not a whole number: " + text);
+  return static_cast<long>(n);
+}
+
+// The string and the search text of [after] and [before]: the search text is
+// the last argument, the string everything before it.
+std::pair<std::string, std::string> StringAndSearch(const std::vector<std::string>& args, const char* usage) {
+  if (args.size() < 2) throw VmacError(std::string("Usage: ") + usage);
+  std::string s;
+  for (size_t i = 0; i + 1 < args.size(); ++i) s += (i ? " " : "") + args[i];
+  return {s, args.back()};
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string s;
+  for (size_t i = 0; i < args.size(); ++i) s += (i ? " " : "") + args[i];
+  return s;
+}
+
+std::vector<std::string> ListElements(const std::string& list) {
+  std::vector<std::string> out;
+  std::string current;
+  char quote = 0;
+  for (char c : list) {
+    if (quote) {
+      if (c == quote) quote = 0;
+      current += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      current += c;
+    } else if (c == ' ' || c == ',' || c == '\t') {
+      if (!current.empty()) out.push_back(Unquote(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) out.push_back(Unquote(current));
+  return out;
+}
+
+std::string ShowSelection(VmacEngine& engine, const std::vector<std::string>& args, bool number) {
+  TableSelection* selection = engine.Selection();
+  if (!selection) throw VmacError("No INFO table is selected");
+  if (number) {
+    Need(args, 1, 1, "[show number total|select]");
+    std::string which = Lower(args[0]);
+    if (which == "total") return std::to_string(selection->table.records.size());
+    if (which == "select" || which == "selected") return std::to_string(selection->selected.size());
+    throw VmacError("Usage: [show number total|select]");
+  }
+  if (args.size() != 3 || !SameText(args[1], "item")) throw VmacError("Usage: [show record <n> item <item>]");
+  long n = Whole(args[0]);
+  const auto& table = selection->table;
+  if (n < 1 || static_cast<size_t>(n) > table.records.size())
+    throw VmacError("Record " + args[0] + " is not in " + selection->name);
+  int item = table.FindItem(args[2]);
+  if (item < 0) throw VmacError("Item " + args[2] + " is not in " + selection->name);
+  return Trim(table.Value(static_cast<size_t>(n - 1), static_cast<size_t>(item)));
+}
+
+}  // namespace
+
+// ---- files of [open] ----
+
+std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& args) {
+  Need(args, 3, 3, "[open <file> <status variable> -read|-write|-append]");
+  std::string mode = Lower(args[2]);
+  std::ios::openmode how;
+  if (mode == "-read")
+    how = std::ios::in | std::ios::binary;
+  else if (mode == "-write")
+    how = std::ios::out | std::ios::trunc | std::ios::binary;
+  else if (mode == "-append")
+    how = std::ios::out | std::ios::app | std::ios::binary;
+  else
+    throw VmacError("Usage: [open <file> <status variable> -read|-write|-append]");
+  if (files_.size() >= 64) throw VmacError("Too many open files");
+  fs::path file = engine.NativePath(args[0]);
+  auto stream = std::make_unique<std::fstream>(file, how);
+  if (!*stream) {
+    engine.SetVariable(args[1], "100");
+    return "0";
+  }
+  engine.SetVariable(args[1], "0");
+  int unit = next_++;
+  files_[unit] = File{std::move(stream), mode != "-read"};
+  return std::to_string(unit);
+}
+
+std::string OpenFiles::Write(const std::string& unit, const std::string& text) {
+  auto n = ParseNumber(unit);
+  auto it = n ? files_.find(static_cast<int>(*n)) : files_.end();
+  if (it == files_.end() || !it->second.writing) throw VmacError("File unit " + unit + " is not open for writing");
+  *it->second.stream << text << "\r\n";
+  it->second.stream->flush();
+  return *it->second.stream ? "0" : "100";
+}
+
+std::string OpenFiles::Read(VmacEngine& engine, const std::vector<std::string>& args) {
+  Need(args, 2, 2, "[read <unit> <status variable>]");
+  auto n = ParseNumber(args[0]);
+  auto it = n ? files_.find(static_cast<int>(*n)) : files_.end();
+  if (it == files_.end() || it->second.writing) throw VmacError("File unit " + args[0] + " is not open for reading");
+  std::string line;
+  if (!std::getline(*it->second.stream, line)) {
+    engine.SetVariable(args[1], "102");
+    return "";
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  engine.SetVariable(args[1], "0");
+  return line;
+}
+
+std::string OpenFiles::Close(const std::vector<std::string>& args) {
+  Need(args, 1, 1, "[close <unit>|-all]");
+  if (SameText(args[0], "-all")) {
+    files_.clear();
+    return "0";
+  }
+  auto n = ParseNumber(args[0]);
+  if (!n || files_.erase(static_cast<int>(*n)) == 0) throw VmacError("File unit " + args[0] + " is not open");
+  return "0";
+}
+
+// ---- registration ----
+
+void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
+  using Args = const std::vector<std::string>&;
+  // [quote], [unquote] and [write] take their raw text; the engine calls them directly.
+  engine.RegisterFunction("quote", [](VmacEngine&, Args a) { return Quote(Joined(a)); });
+  engine.RegisterFunction("unquote", [](VmacEngine&, Args a) { return Joined(a); });
+  engine.RegisterFunction("write", [](VmacEngine&, Args) -> std::string { return "0"; });
+
+  engine.RegisterFunction("open", [&files](VmacEngine& e, Args a) { return files.Open(e, a); });
+  engine.RegisterFunction("read", [&files](VmacEngine& e, Args a) { return files.Read(e, a); });
+  engine.RegisterFunction("close", [&files](VmacEngine&, Args a) { return files.Close(a); });
+
+  engine.RegisterFunction("after", [](VmacEngine&, Args a) {
+    auto [s, search] = StringAndSearch(a, "[after <string> <search>]");
+    size_t at = Upper(s).find(Upper(search));
+    return at == std::string::npos ? std::string() : s.substr(at + search.size());
+  });
+  engine.RegisterFunction("before", [](VmacEngine&, Args a) {
+    auto [s, search] = StringAndSearch(a, "[before <string> <search>]");
+    size_t at = Upper(s).find(Upper(search));
+    return at == std::string::npos ? s : s.substr(0, at);
+  });
+  engine.RegisterFunction("length", [](VmacEngine&, Args a) { return std::to_string(Joined(a).size()); });
+  engine.RegisterFunction("upcase", [](VmacEngine&, Args a) { return Upper(Joined(a)); });
+  engine.RegisterFunction("locase", [](VmacEngine&, Args a) { return Lower(Joined(a)); });
+  engine.RegisterFunction("trim", [](VmacEngine&, Args a) {
+    Need(a, 0, 1, "[trim <string>]");
+    return a.empty() ? std::string() : Trim(a[0]);
+  });
+  engine.RegisterFunction("substr", [](VmacEngine&, Args a) {
+    Need(a, 2, 3, "[substr <string> <start> [<length>]]");
+    long start = Whole(a[1]);
+    long length = a.size() == 3 ? Whole(a[2]) : static_cast<long>(a[0].size());
+    if (start < 1 || length < 0) throw VmacError("[substr] needs a start from 1 and a length from 0");
+    if (static_cast<size_t>(start) > a[0].size()) return std::string();
+    return a[0].substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
+  });
+  engine.RegisterFunction("index", [](VmacEngine&, Args a) {
+    Need(a, 2, 2, "[index <string> <search>]");
+    size_t at = a[0].find(a[1]);
+    return std::to_string(at == std::string::npos ? 0 : at + 1);
+  });
+  engine.RegisterFunction("subst", [](VmacEngine&, Args a) {
+    Need(a, 2, 3, "[subst <string> <search> [<replacement>]]");
+    if (a[1].empty()) return a[0];
+    std::string out, s = a[0], with = a.size() == 3 ? a[2] : "";
+    size_t pos = 0, at;
+    while ((at = s.find(a[1], pos)) != std::string::npos) {
+      out += s.substr(pos, at - pos) + with;
+      pos = at + a[1].size();
+    }
+    return out + s.substr(pos);
+  });
+  engine.RegisterFunction("extract", [](VmacEngine&, Args a) {
+    if (a.size() < 2) throw VmacError("Usage: [extract <n> <list>]");
+    long n = Whole(a[0]);
+    auto elements = ListElements(Joined(std::vector<std::string>(a.begin() + 1, a.end())));
+    if (n < 1 || static_cast<size_t>(n) > elements.size()) return std::string();
+    return elements[static_cast<size_t>(n - 1)];
+  });
+  engine.RegisterFunction("token", [](VmacEngine&, Args a) {
+    if (a.size() < 2 || !SameText(a.back(), "-count")) throw VmacError("Usage: [token <list> -count]");
+    return std::to_string(ListElements(Joined(std::vector<std::string>(a.begin(), a.end() - 1))).size());
+  });
+  engine.RegisterFunction("null", [](VmacEngine&, Args a) { return Logical(Trim(Joined(a)).empty()); });
+  engine.RegisterFunction("variable", [](VmacEngine& e, Args a) {
+    Need(a, 1, 1, "[variable <name>]");
+    return Logical(e.Variable(a[0]).has_value());
+  });
+  engine.RegisterFunction("value", [](VmacEngine& e, Args a) {
+    Need(a, 1, 1, "[value <name>]");
+    auto v = e.Variable(a[0]);
+    if (!v) throw VmacError("Variable " + a[0] + " is not defined");
+    return *v;
+  });
+  engine.RegisterFunction("calc", [](VmacEngine&, Args a) { return Evaluate(Joined(a)); });
+  engine.RegisterFunction("abs", [](VmacEngine&, Args a) {
+    Need(a, 1, 1, "[abs <number>]");
+    return FormatNumber(std::fabs(Number(a[0])));
+  });
+  engine.RegisterFunction("round", [](VmacEngine&, Args a) {
+    Need(a, 1, 1, "[round <number>]");
+    return FormatNumber(std::round(Number(a[0])));
+  });
+  engine.RegisterFunction("truncate", [](VmacEngine&, Args a) {
+    Need(a, 1, 1, "[truncate <number>]");
+    return FormatNumber(std::trunc(Number(a[0])));
+  });
+  engine.RegisterFunction("sqrt", [](VmacEngine&, Args a) {
+    Need(a, 1, 1, "[sqrt <number>]");
+    double n = Number(a[0]);
+    if (n < 0) throw VmacError("[sqrt] of a negative number");
+    return FormatNumber(std::sqrt(n));
+  });
+  engine.RegisterFunction("min", [](VmacEngine&, Args a) {
+    Need(a, 2, 2, "[min <a> <b>]");
+    return FormatNumber(std::min(Number(a[0]), Number(a[1])));
+  });
+  engine.RegisterFunction("max", [](VmacEngine&, Args a) {
+    Need(a, 2, 2, "[max <a> <b>]");
+    return FormatNumber(std::max(Number(a[0]), Number(a[1])));
+  });
+  engine.RegisterFunction("entryname", [](VmacEngine&, Args a) {
+    Need(a, 1, 2, "[entryname <path> [-noext]]");
+    std::string name = files::GetFileName(a[0]);
+    if (a.size() == 2 && SameText(a[1], "-noext")) name = files::GetBaseName(name);
+    return name;
+  });
+  engine.RegisterFunction("dir", [](VmacEngine&, Args a) {
+    Need(a, 1, 1, "[dir <path>]");
+    return files::GetParentFolderName(a[0]);
+  });
+  engine.RegisterFunction("joinfile", [](VmacEngine&, Args a) {
+    Need(a, 2, 3, "[joinfile <path> <name> [-file|-sub]]");
+    return files::BuildPath(a[0], a[1]);
+  });
+
+  engine.RegisterShow("number", [](VmacEngine& e, Args a) { return ShowSelection(e, a, true); });
+  engine.RegisterShow("record", [](VmacEngine& e, Args a) { return ShowSelection(e, a, false); });
+  engine.RegisterShow("workspace", [](VmacEngine& e, Args) { return e.Workspace(); });
+  // Drives here are local folders with no network path, so the drive itself comes back.
+  engine.RegisterShow("convertdrive2unc", [](VmacEngine&, Args a) {
+    Need(a, 1, 1, "[show convertdrive2unc <drive>:\\]");
+    return a[0];
+  });
+}
+
+}  // namespace platform::interp

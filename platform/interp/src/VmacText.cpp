@@ -1,0 +1,359 @@
+#include "VmacText.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/interp/VmacEngine.h"
+
+namespace platform::interp::vmac {
+
+const char* const kTrue = ".TRUE.";
+const char* const kFalse = ".FALSE.";
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
+
+std::string Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::vector<std::string> SplitStatements(std::string_view line) {
+  std::vector<std::string> out;
+  std::string current;
+  char quote = 0;
+  int depth = 0;
+  for (char c : line) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '[') {
+      ++depth;
+    } else if (c == ']' && depth > 0) {
+      --depth;
+    } else if (c == ';' && depth == 0) {
+      out.push_back(std::move(current));
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  if (!Trim(current).empty() || out.empty()) out.push_back(std::move(current));
+  return out;
+}
+
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i >= text.size()) break;
+    std::string word;
+    char quote = 0;
+    while (i < text.size() && (quote || !IsBlank(text[i]))) {
+      char c = text[i++];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '\'' || c == '"') {
+        quote = c;
+      }
+      word += c;
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::pair<std::string, std::string> FirstWord(std::string_view text) {
+  std::string t = Trim(text);
+  auto words = SplitWords(t);
+  if (words.empty()) return {"", ""};
+  return {words[0], Trim(std::string_view(t).substr(words[0].size()))};
+}
+
+std::string Unquote(std::string_view text) {
+  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
+    return std::string(text.substr(1, text.size() - 2));
+  return std::string(text);
+}
+
+std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::optional<double> ParseNumber(std::string_view text) {
+  std::string t = Trim(text);
+  if (t.empty()) return std::nullopt;
+  if (t[0] == '+') t.erase(0, 1);
+  if (t.empty() || t[0] == '+') return std::nullopt;
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string FormatNumber(double value) {
+  if (value == 0) return "0";
+  char buffer[64];
+  if (value == std::floor(value) && std::fabs(value) < 1e15)
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  else
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return buffer;
+}
+
+namespace {
+
+// A value during evaluation: its text, and whether it came out of a quoted string.
+struct Value {
+  std::string text;
+  bool quoted = false;
+};
+
+bool IsLogical(const Value& v, bool* result) {
+  if (v.quoted) return false;
+  if (SameText(v.text, kTrue) || SameText(v.text, "TRUE")) {
+    *result = true;
+    return true;
+  }
+  if (SameText(v.text, kFalse) || SameText(v.text, "FALSE")) {
+    *result = false;
+    return true;
+  }
+  return false;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) {
+    for (const std::string& word : SplitWords(text)) {
+      // Parentheses at either end of a word stand alone.
+      std::string w = word;
+      size_t lead = 0;
+      while (lead < w.size() && w[lead] == '(' ) ++lead;
+      size_t trail = 0;
+      while (trail < w.size() - lead && w[w.size() - 1 - trail] == ')' && w[0] != '\'' && w[0] != '"') ++trail;
+      for (size_t i = 0; i < lead; ++i) tokens_.push_back("(");
+      if (w.size() > lead + trail) tokens_.push_back(w.substr(lead, w.size() - lead - trail));
+      for (size_t i = 0; i < trail; ++i) tokens_.push_back(")");
+    }
+  }
+
+  Value Parse() {
+    if (tokens_.empty()) throw VmacError("Empty expression");
+    Value v = Or();
+    if (pos_ != tokens_.size()) throw VmacError("Unexpected '" + tokens_[pos_] + "' in expression");
+    return v;
+  }
+
+ private:
+  bool Accept(std::initializer_list<const char*> ops, std::string* which = nullptr) {
+    if (pos_ >= tokens_.size()) return false;
+    for (const char* op : ops)
+      if (SameText(tokens_[pos_], op)) {
+        if (which) *which = Lower(op);
+        ++pos_;
+        return true;
+      }
+    return false;
+  }
+
+  void Enter() {
+    if (++depth_ > 200) throw VmacError("Expression nested too deeply");
+  }
+
+  static bool Truth(const Value& v) {
+    bool b = false;
+    if (IsLogical(v, &b)) return b;
+    throw VmacError("Not a logical value: " + v.text);
+  }
+
+  static double Num(const Value& v) {
+    auto n = v.quoted ? std::nullopt : ParseNumber(v.text);
+    if (!n) throw VmacError("Not a number: " + v.text);
+    return *n;
+  }
+
+  Value Or() {
+    Value left = And();
+    std::string op;
+    while (Accept({"or", "xor"}, &op)) {
+      Value right = And();
+      bool a = Truth(left), b = Truth(right);
+      left = Value{Logical(op == "or" ? (a || b) : (a != b))};
+    }
+    return left;
+  }
+
+  Value And() {
+    Value left = Not();
+    while (Accept({"and"})) {
+      Value right = Not();
+      bool a = Truth(left), b = Truth(right);
+      left = Value{Logical(a && b)};
+    }
+    return left;
+  }
+
+  Value Not() {
+    Enter();
+    Value v;
+    if (Accept({"^", "not"}))
+      v = Value{Logical(!Truth(Not()))};
+    else
+      v = Relation();
+    --depth_;
+    return v;
+  }
+
+  Value Relation() {
+    Value left = Sum();
+    std::string op;
+    if (!Accept({"=", "==", "eq", "<>", "^=", "!=", "ne", "<", "lt", "<=", "le", ">", "gt", ">=", "ge", "cn", "nc"}, &op))
+      return left;
+    Value right = Sum();
+    if (op == "cn" || op == "nc") {
+      bool contains = Upper(left.text).find(Upper(right.text)) != std::string::npos;
+      return Value{Logical(op == "cn" ? contains : !contains)};
+    }
+    int cmp;
+    auto a = left.quoted ? std::nullopt : ParseNumber(left.text);
+    auto b = right.quoted ? std::nullopt : ParseNumber(right.text);
+    if (a && b) {
+      cmp = *a < *b ? -1 : *a > *b ? 1 : 0;
+    } else {
+      std::string x = Upper(left.text), y = Upper(right.text);
+      cmp = x < y ? -1 : x > y ? 1 : 0;
+    }
+    bool r;
+    if (op == "=" || op == "==" || op == "eq")
+      r = cmp == 0;
+    else if (op == "<>" || op == "^=" || op == "!=" || op == "ne")
+      r = cmp != 0;
+    else if (op == "<" || op == "lt")
+      r = cmp < 0;
+    else if (op == "<=" || op == "le")
+      r = cmp <= 0;
+    else if (op == ">" || op == "gt")
+      r = cmp > 0;
+    else
+      r = cmp >= 0;
+    return Value{Logical(r)};
+  }
+
+  Value Sum() {
+    Value left = Product();
+    std::string op;
+    while (Accept({"+", "-"}, &op)) {
+      Value right = Product();
+      double a = Num(left), b = Num(right);
+      left = Value{FormatNumber(op == "+" ? a + b : a - b)};
+    }
+    return left;
+  }
+
+  Value Product() {
+    Value left = Unary();
+    std::string op;
+    while (Accept({"**", "*", "/"}, &op)) {
+      Value right = Unary();
+      double a = Num(left), b = Num(right), r;
+      if (op == "/") {
+        if (b == 0) throw VmacError("Division by zero");
+        r = a / b;
+      } else if (op == "*") {
+        r = a * b;
+      } else {
+        r = std::pow(a, b);
+      }
+      if (!std::isfinite(r)) throw VmacError("Arithmetic overflow");
+      left = Value{FormatNumber(r)};
+    }
+    return left;
+  }
+
+  Value Unary() {
+    Enter();
+    Value v;
+    std::string op;
+    if (Accept({"-", "+"}, &op)) {
+      double a = Num(Unary());
+      v = Value{FormatNumber(op == "-" ? -a : a)};
+    } else {
+      v = Primary();
+    }
+    --depth_;
+    return v;
+  }
+
+  Value Primary() {
+    if (pos_ >= tokens_.size()) throw VmacError("Expression ends too early");
+    if (Accept({"("})) {
+      Enter();
+      Value v = Or();
+      if (!Accept({")"})) throw VmacError("Missing ) in expression");
+      --depth_;
+      return v;
+    }
+    const std::string& t = tokens_[pos_];
+    static const char* const kOperators[] = {")",  "+",  "-",  "*",  "/",  "**", "=",  "==", "<>", "^=", "!=", "<",
+                                             "<=", ">",  ">=", "^",  "and", "or", "xor", "not", "eq", "ne", "lt", "le",
+                                             "gt", "ge", "cn", "nc"};
+    for (const char* op : kOperators)
+      if (SameText(t, op)) throw VmacError("Unexpected '" + t + "' in expression");
+    ++pos_;
+    if (t.size() >= 2 && (t[0] == '\'' || t[0] == '"') && t.back() == t[0]) return Value{Unquote(t), true};
+    return Value{t};
+  }
+
+  std::vector<std::string> tokens_;
+  size_t pos_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::string Evaluate(std::string_view text) { return Parser(text).Parse().text; }
+
+bool EvaluateCondition(std::string_view text) {
+  Value v = Parser(text).Parse();
+  bool result = false;
+  if (!IsLogical(v, &result)) throw VmacError("The condition " + Trim(text) + " is not a logical expression");
+  return result;
+}
+
+std::string AssignedValue(std::string_view text) {
+  std::string t = Trim(text);
+  if (SplitWords(t).size() < 2) return t;
+  try {
+    Value v = Parser(t).Parse();
+    return v.text;
+  } catch (const VmacError&) {
+    return t;
+  }
+}
+
+}  // namespace platform::interp::vmac

@@ -1,0 +1,48 @@
+#pragma once
+// Text helpers of the Vmac engine: statement splitting, words, quotes, numbers
+// and the expression evaluator of &if, &sv and [calc].
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::interp::vmac {
+
+std::string Trim(std::string_view text);
+std::string Lower(std::string_view text);
+std::string Upper(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);
+
+// Splits a line at ";" outside quotes and brackets. A trailing empty piece
+// (after a final ";") is dropped; inner empty pieces are kept.
+std::vector<std::string> SplitStatements(std::string_view line);
+// Splits at blanks; a quoted run ('...' or "...") stays one word with its quotes.
+std::vector<std::string> SplitWords(std::string_view text);
+// The first word (as SplitWords) and the trimmed rest.
+std::pair<std::string, std::string> FirstWord(std::string_view text);
+// Removes one pair of matching outer quotes.
+std::string Unquote(std::string_view text);
+std::string Quote(std::string_view text);
+
+// A number in the text (blanks around allowed); nullopt when it is none.
+std::optional<double> ParseNumber(std::string_view text);
+// The number in general form: whole numbers without a point, otherwise up to
+// 15 significant digits.
+std::string FormatNumber(double value);
+
+extern const char* const kTrue;   // ".TRUE."
+extern const char* const kFalse;  // ".FALSE."
+inline std::string Logical(bool value) { return value ? kTrue : kFalse; }
+
+// Evaluates an expression: numbers, quoted strings, words, .TRUE./.FALSE.,
+// + - * / **, = <> ^= < <= > >= and EQ NE LT LE GT GE CN NC, AND OR XOR,
+// ^ and NOT, parentheses. Throws VmacError for a malformed expression.
+std::string Evaluate(std::string_view text);
+// The value of an &if condition; VmacError unless it is a logical value.
+bool EvaluateCondition(std::string_view text);
+// The value &sv stores: an expression of several words that evaluates is
+// replaced by its value; anything else is kept as written.
+std::string AssignedValue(std::string_view text);
+
+}  // namespace platform::interp::vmac
