@@ -1,0 +1,73 @@
+#pragma once
+// The backend: what a modal form, a message box, a common dialog or a pop-up
+// menu is handed to. The headless backend is the default: without a
+// scripted user every such dialog fails with UnexpectedDialog. A display
+// backend can be put in its place later through SetBackend.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace platform::ui {
+
+class Form;
+class Menu;
+
+struct MessageBoxRequest {
+  std::string Prompt;
+  std::string Title;
+  int Buttons = 0;  // buttons + icon + flags
+  std::string HelpFile;
+  int Context = 0;
+
+  int ButtonSet() const noexcept { return Buttons & 7; }
+  int Icon() const noexcept { return Buttons & 0x70; }
+  int DefaultButton() const noexcept { return Buttons & 0x300; }
+};
+
+struct FileDialogRequest {
+  bool Save = false;
+  std::string DialogTitle;
+  std::string Filter;
+  int FilterIndex = 0;
+  std::string InitDir;
+  std::string FileName;
+  std::string DefaultExt;
+  int Flags = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows a message box and returns the button chosen (vbOK ...).
+  virtual int MessageBox(const MessageBoxRequest& request) = 0;
+  // Runs a form shown modally; returns when it is hidden or unloaded.
+  virtual void RunModal(Form& form) = 0;
+  // Runs an open or save dialog: the chosen path, or nullopt when cancelled.
+  virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+  // Shows a pop-up menu: the item chosen, or null.
+  virtual Menu* PopupMenu(Form& form, Menu& menu) = 0;
+};
+
+// The backend in use; SetBackend(nullptr) restores the default headless one.
+// Returns the backend that was in use before.
+Backend& CurrentBackend();
+Backend* SetBackend(Backend* backend);
+
+// A dialog came that the test (or session) had not announced: a message box,
+// a modal form, a file dialog or a pop-up menu. It unwinds out of the form
+// code: form code catches platform::rt::RuntimeError, never this.
+class UnexpectedDialog : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// The scripted user was asked to do something a person could not do: act on
+// a hidden or disabled control, a form behind a modal one, choose an entry
+// that a list does not have.
+class UserActionError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+}  // namespace platform::ui

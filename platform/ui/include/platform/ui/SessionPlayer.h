@@ -1,0 +1,66 @@
+#pragma once
+// The session player: plays a text file of user actions on named forms and
+// controls through the scripted user (the programs' --play FILE). One action
+// a line; a line whose first non-blank character is "#" is a comment; a
+// control is Form.Control or Form.Control(index); text runs to the end of
+// the line.
+//
+//   click Form.Control              key Form.Control Enter|Esc|Tab|F1|Delete|Down|Up|...
+//   type Form.Control some text     choose Form.Control entry text
+//   set Form.Control some text      check Form.Control 0|1|2
+//   cell Form.Grid row col text     close Form
+//   answer OK|Cancel|Yes|No|Retry|Abort|Ignore      (the next message box)
+//   file C:\path\name | file cancel                 (the next common dialog)
+//   expect Form visible|hidden|unloaded             expect-box text fragment
+//   print Form.Grid | print Form.Control
+//
+// A modal form shown by an action is played by the lines that follow, until
+// it closes; then the action that showed it finishes. A line that cannot be
+// played stops the run with its line number and a non-zero exit status.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ScriptedUser.h"
+
+namespace platform::ui {
+
+class SessionPlayer {
+ public:
+  // Boxes shown and what print asks for go to out; the reason a run stopped
+  // goes to err as "<source>:<line>: <message>".
+  SessionPlayer(std::ostream& out, std::ostream& err);
+  ~SessionPlayer();
+
+  // Plays a session; returns the exit status: 0 when every line was played
+  // (or the program ended), 1 when a line stopped the run.
+  int PlayFile(const std::filesystem::path& file);
+  int Play(std::istream& in, std::string sourceName = "session");
+
+  // The scripted user that plays the lines (installed as the backend while
+  // the player lives).
+  ScriptedUser& User() noexcept { return user_; }
+  // The line number that stopped the run (0 when none did).
+  int FailedLine() const noexcept { return failedLine_; }
+
+ private:
+  struct Line {
+    int number;
+    std::string text;
+  };
+  void PlayLine(const Line& line);
+  void PlayModal(Form& form);
+  bool NextLine(Line& line);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  ScriptedUser user_;
+  std::vector<Line> lines_;
+  std::size_t next_ = 0;
+  int current_ = 0;
+  int failedLine_ = 0;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,45 @@
+#include "platform/ui/Backend.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+
+namespace platform::ui {
+namespace {
+
+// Headless without a script: every dialog is unexpected.
+class Unscripted : public Backend {
+ public:
+  int MessageBox(const MessageBoxRequest& r) override {
+    throw UnexpectedDialog("unexpected message box \"" + r.Title + "\": " + r.Prompt);
+  }
+  void RunModal(Form& f) override {
+    throw UnexpectedDialog("unexpected modal form \"" + f.Caption() + "\" (" + f.Name() + ")");
+  }
+  std::optional<std::string> FileDialog(const FileDialogRequest& r) override {
+    throw UnexpectedDialog("unexpected file dialog \"" + r.DialogTitle + "\"");
+  }
+  Menu* PopupMenu(Form& f, Menu& m) override {
+    throw UnexpectedDialog("unexpected pop-up menu " + f.Name() + "." + m.Name());
+  }
+};
+
+Backend*& Current() {
+  static Backend* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+Backend& CurrentBackend() {
+  static Unscripted unscripted;
+  Backend* b = Current();
+  return b ? *b : unscripted;
+}
+
+Backend* SetBackend(Backend* backend) {
+  Backend* previous = Current();
+  Current() = backend;
+  return previous;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,67 @@
+#include "platform/ui/Clipboard.h"
+
+#include "Internal.h"
+
+namespace platform::ui {
+namespace {
+
+struct Formats {
+  std::map<std::string, long> byName;  // lower-case name -> number
+  long next = 0xC000;
+};
+
+Formats& RegisteredFormats() {
+  static Formats formats;
+  return formats;
+}
+
+DataObject& ClipboardData() {
+  static DataObject data;
+  return data;
+}
+
+std::uint16_t Key(long format) noexcept { return static_cast<std::uint16_t>(format & 0xFFFF); }
+
+}  // namespace
+
+long RegisterClipboardFormat(std::string_view name) {
+  if (name.empty()) return 0;
+  Formats& f = RegisteredFormats();
+  auto [it, added] = f.byName.try_emplace(detail::Lower(name), f.next);
+  if (added) ++f.next;
+  return it->second;
+}
+
+std::int16_t RegisteredFormatAsInteger(long format) noexcept {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(format & 0xFFFF));
+}
+
+bool DataObject::GetFormat(long format) const {
+  if (Key(format) == vbCFFiles) return !files_.empty();
+  return data_.count(Key(format)) != 0;
+}
+
+std::string DataObject::GetData(long format) const {
+  auto it = data_.find(Key(format));
+  if (it == data_.end()) detail::Fail(kFormatMismatch);
+  return it->second;
+}
+
+void DataObject::SetData(std::string data, long format) { data_[Key(format)] = std::move(data); }
+
+void DataObject::AddFile(std::string windowsPath) { files_.push_back(std::move(windowsPath)); }
+
+void DataObject::Clear() noexcept {
+  data_.clear();
+  files_.clear();
+}
+
+void Clipboard::Clear() { ClipboardData().Clear(); }
+void Clipboard::SetText(std::string text, long format) { ClipboardData().SetData(std::move(text), format); }
+std::string Clipboard::GetText(long format) {
+  DataObject& d = ClipboardData();
+  return d.GetFormat(format) ? d.GetData(format) : std::string();
+}
+bool Clipboard::GetFormat(long format) { return ClipboardData().GetFormat(format); }
+
+}  // namespace platform::ui

@@ -1,0 +1,485 @@
+#include "platform/ui/Controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Internal.h"
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Form.h"
+
+namespace platform::ui {
+
+// ---------------------------------------------------------------- editing
+
+namespace detail {
+
+void EditBuffer::Clamp() noexcept {
+  int len = static_cast<int>(text.size());
+  selStart = std::clamp(selStart, 0, len);
+  selLength = std::clamp(selLength, 0, len - selStart);
+}
+
+std::string EditBuffer::SelText() const { return text.substr(selStart, selLength); }
+
+bool EditBuffer::ReplaceSelection(std::string_view s, int maxLength) {
+  Clamp();
+  if (maxLength > 0) {
+    int room = maxLength - (static_cast<int>(text.size()) - selLength);
+    if (room < 0) room = 0;
+    if (static_cast<int>(s.size()) > room) s = s.substr(0, room);
+  }
+  if (s.empty() && selLength == 0) return false;
+  std::string before = text;
+  text.replace(selStart, selLength, s);
+  selStart += static_cast<int>(s.size());
+  selLength = 0;
+  return text != before;
+}
+
+bool EditBuffer::Backspace() {
+  Clamp();
+  if (selLength > 0) return ReplaceSelection({});
+  if (selStart == 0) return false;
+  text.erase(selStart - 1, 1);
+  --selStart;
+  return true;
+}
+
+bool EditBuffer::DeleteForward() {
+  Clamp();
+  if (selLength > 0) return ReplaceSelection({});
+  if (selStart >= static_cast<int>(text.size())) return false;
+  text.erase(selStart, 1);
+  return true;
+}
+
+bool EditBuffer::MoveCaret(int keyCode) noexcept {
+  Clamp();
+  int len = static_cast<int>(text.size());
+  switch (keyCode) {
+    case vbKeyLeft: selStart = std::max(0, selStart - 1); break;
+    case vbKeyRight: selStart = std::min(len, selStart + selLength + (selLength ? 0 : 1)); break;
+    case vbKeyHome: selStart = 0; break;
+    case vbKeyEnd: selStart = len; break;
+    default: return false;
+  }
+  selLength = 0;
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines.push_back(text.substr(start, i - start));
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+// What a text field does with a character a person typed.
+bool TypeInto(detail::EditBuffer& edit, int keyAscii, bool multiLine, int maxLength) {
+  switch (keyAscii) {
+    case vbKeyBack: return edit.Backspace();
+    case vbKeyReturn: return multiLine && edit.ReplaceSelection("\r\n", maxLength);
+    case 3: Clipboard::SetText(edit.SelText()); return false;                 // Ctrl+C
+    case 22: return edit.ReplaceSelection(Clipboard::GetText(), maxLength);  // Ctrl+V
+    case 24: {                                                               // Ctrl+X
+      Clipboard::SetText(edit.SelText());
+      return edit.ReplaceSelection({});
+    }
+    default: break;
+  }
+  if (keyAscii < 32 && keyAscii >= 0) return false;
+  char c = static_cast<char>(keyAscii);
+  return edit.ReplaceSelection(std::string_view(&c, 1), maxLength);
+}
+
+}  // namespace
+
+double TextWidthTwips(std::string_view text) {
+  std::size_t widest = 0;
+  for (auto line : SplitLines(text)) widest = std::max(widest, line.size());
+  return 90.0 * static_cast<double>(widest);
+}
+
+double TextHeightTwips(std::string_view text) { return 195.0 * static_cast<double>(SplitLines(text).size()); }
+
+// ---------------------------------------------------------------- CommandButton
+
+CommandButton::CommandButton(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void CommandButton::SetDefault(bool v) {
+  if (v)
+    for (Control* c : Parent().Controls())
+      if (auto* b = dynamic_cast<CommandButton*>(c)) b->default_ = false;
+  default_ = v;
+}
+
+void CommandButton::SetCancel(bool v) {
+  if (v)
+    for (Control* c : Parent().Controls())
+      if (auto* b = dynamic_cast<CommandButton*>(c)) b->cancel_ = false;
+  cancel_ = v;
+}
+
+void CommandButton::SetValue(bool v) {
+  if (v) Click();
+}
+
+void CommandButton::UserKeyPress(int keyAscii) {
+  if (keyAscii == vbKeySpace) Click();
+}
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void Label::SetCaption(std::string v) {
+  caption_ = std::move(v);
+  if (autoSize_) Fit();
+}
+
+void Label::SetAutoSize(bool v) {
+  autoSize_ = v;
+  if (autoSize_) Fit();
+}
+
+void Label::Fit() {
+  double unit = ContainerUnit();
+  Move(Left(), Top(), TextWidthTwips(caption_) / unit, TextHeightTwips(caption_) / unit);
+}
+
+// ---------------------------------------------------------------- TextBox
+
+TextBox::TextBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void TextBox::SetText(std::string v) {
+  bool changed = v != edit_.text;
+  edit_.text = std::move(v);
+  edit_.selStart = 0;
+  edit_.selLength = 0;
+  if (changed) Change();
+}
+
+void TextBox::SetSelStart(int v) {
+  if (v < 0) detail::Fail(kInvalidPropertyValue);
+  edit_.selStart = v;
+  edit_.selLength = 0;
+  edit_.Clamp();
+}
+
+void TextBox::SetSelLength(int v) {
+  if (v < 0) detail::Fail(kInvalidPropertyValue);
+  edit_.selLength = v;
+  edit_.Clamp();
+}
+
+void TextBox::SetSelText(std::string_view v) { Edited(edit_.ReplaceSelection(v)); }
+
+void TextBox::Edited(bool changed) {
+  if (changed) Change();
+}
+
+bool TextBox::UserKeyDown(int keyCode, int) {
+  if (keyCode == vbKeyDelete) {
+    if (!locked_) Edited(edit_.DeleteForward());
+    return true;
+  }
+  return edit_.MoveCaret(keyCode);
+}
+
+void TextBox::UserKeyPress(int keyAscii) {
+  if (locked_) {
+    if (keyAscii == 3) Clipboard::SetText(edit_.SelText());
+    return;
+  }
+  Edited(TypeInto(edit_, keyAscii, multiLine_, maxLength_));
+}
+
+bool TextBox::UserSetText(std::string_view text) {
+  SetText(std::string(text));
+  return true;
+}
+
+// ---------------------------------------------------------------- Frame
+
+Frame::Frame(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+double Frame::ScaleUnit() const noexcept { return ContainerUnit(); }
+
+// ---------------------------------------------------------------- OptionButton
+
+OptionButton::OptionButton(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void OptionButton::SetValue(bool v) {
+  if (!v) {
+    value_ = false;
+    return;
+  }
+  if (value_) return;
+  for (Control* c : Parent().Controls())
+    if (auto* o = dynamic_cast<OptionButton*>(c); o && o != this && o->Container() == Container()) o->value_ = false;
+  value_ = true;
+  Click();
+}
+
+void OptionButton::UserClick() { SetValue(true); }
+
+void OptionButton::UserKeyPress(int keyAscii) {
+  if (keyAscii == vbKeySpace) SetValue(true);
+}
+
+// ---------------------------------------------------------------- CheckBox
+
+CheckBox::CheckBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void CheckBox::SetValue(int v) {
+  if (v < vbUnchecked || v > vbGrayed) detail::Fail(kInvalidPropertyValue);
+  if (v == value_) return;
+  value_ = v;
+  Click();
+}
+
+void CheckBox::UserClick() { SetValue(value_ == vbUnchecked ? vbChecked : vbUnchecked); }
+
+void CheckBox::UserKeyPress(int keyAscii) {
+  if (keyAscii == vbKeySpace) UserClick();
+}
+
+// ---------------------------------------------------------------- scroll bars
+
+ScrollBar::ScrollBar(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void ScrollBar::SetMin(int v) {
+  min_ = v;
+  Clamp();
+}
+
+void ScrollBar::SetMax(int v) {
+  max_ = v;
+  Clamp();
+}
+
+void ScrollBar::Clamp() {
+  int lo = std::min(min_, max_), hi = std::max(min_, max_);
+  int v = std::clamp(value_, lo, hi);
+  if (v != value_) {
+    value_ = v;
+    Change();
+  }
+}
+
+void ScrollBar::SetValue(int v) {
+  if (v < std::min(min_, max_) || v > std::max(min_, max_)) detail::Fail(kInvalidPropertyValue);
+  if (v == value_) return;
+  value_ = v;
+  Change();
+}
+
+void ScrollBar::Step(int delta) {
+  int lo = std::min(min_, max_), hi = std::max(min_, max_);
+  int v = std::clamp(value_ + (max_ >= min_ ? delta : -delta), lo, hi);
+  if (v == value_) return;
+  value_ = v;
+  Change();
+}
+
+bool ScrollBar::UserKeyDown(int keyCode, int) {
+  switch (keyCode) {
+    case vbKeyLeft:
+    case vbKeyUp: Step(-smallChange_); return true;
+    case vbKeyRight:
+    case vbKeyDown: Step(smallChange_); return true;
+    case vbKeyPageUp: Step(-largeChange_); return true;
+    case vbKeyPageDown: Step(largeChange_); return true;
+    case vbKeyHome: SetValue(min_); return true;
+    case vbKeyEnd: SetValue(max_); return true;
+    default: return false;
+  }
+}
+
+bool ScrollBar::UserSetText(std::string_view text) {
+  std::string s(text);
+  std::size_t used = 0;
+  int v = 0;
+  try {
+    v = std::stoi(s, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != s.size()) detail::Fail(kInvalidPropertyValue);
+  SetValue(v);
+  return true;
+}
+
+HScrollBar::HScrollBar(Form* form, std::string name, int index) : ScrollBar(form, std::move(name), index) {
+  SetDesignSize(1800, 255);
+}
+
+VScrollBar::VScrollBar(Form* form, std::string name, int index) : ScrollBar(form, std::move(name), index) {
+  SetDesignSize(255, 1800);
+}
+
+// ---------------------------------------------------------------- RichTextBox
+
+RichTextBox::RichTextBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void RichTextBox::SetText(std::string v) {
+  bool changed = v != edit_.text;
+  edit_.text = std::move(v);
+  edit_.selStart = 0;
+  edit_.selLength = 0;
+  if (changed) Change();
+}
+
+void RichTextBox::SetSelStart(int v) {
+  if (v < 0) detail::Fail(kInvalidPropertyValue);
+  edit_.selStart = v;
+  edit_.selLength = 0;
+  edit_.Clamp();
+}
+
+void RichTextBox::SetSelLength(int v) {
+  if (v < 0) detail::Fail(kInvalidPropertyValue);
+  edit_.selLength = v;
+  edit_.Clamp();
+}
+
+void RichTextBox::SetSelText(std::string_view v) { Edited(edit_.ReplaceSelection(v)); }
+
+void RichTextBox::Edited(bool changed) {
+  if (changed) Change();
+}
+
+void RichTextBox::SetFileName(std::string windowsPath) {
+  std::ifstream in(platform::files::ToNative(windowsPath), std::ios::binary);
+  if (!in) detail::Fail(platform::rt::kFileNotFound, "File not found: " + windowsPath);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fileName_ = std::move(windowsPath);
+  if (content.rfind("{\\rtf", 0) == 0) content = RichTextToPlain(content);
+  SetText(std::move(content));
+}
+
+bool RichTextBox::UserKeyDown(int keyCode, int) {
+  if (keyCode == vbKeyDelete) {
+    if (!locked_) Edited(edit_.DeleteForward());
+    return true;
+  }
+  return edit_.MoveCaret(keyCode);
+}
+
+void RichTextBox::UserKeyPress(int keyAscii) {
+  if (locked_) return;
+  Edited(TypeInto(edit_, keyAscii, true, 0));
+}
+
+bool RichTextBox::UserSetText(std::string_view text) {
+  SetText(std::string(text));
+  return true;
+}
+
+std::string RichTextToPlain(std::string_view rtf) {
+  static const char* const kSkipped[] = {"fonttbl", "colortbl", "stylesheet", "info",     "pict",
+                                         "header",  "footer",   "object",     "listtable", "listoverridetable",
+                                         "generator", "themedata", "latentstyles", "rsidtbl"};
+  std::string out;
+  std::vector<bool> skipStack;
+  bool skip = false;
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    char c = rtf[i];
+    if (c == '{') {
+      skipStack.push_back(skip);
+      if (i + 2 < rtf.size() && rtf[i + 1] == '\\' && rtf[i + 2] == '*') skip = true;
+    } else if (c == '}') {
+      if (!skipStack.empty()) {
+        skip = skipStack.back();
+        skipStack.pop_back();
+      }
+    } else if (c == '\\' && i + 1 < rtf.size()) {
+      char n = rtf[++i];
+      if (n == '\\' || n == '{' || n == '}') {
+        if (!skip) out += n;
+      } else if (n == '\'' && i + 2 < rtf.size()) {
+        int hi = hex(rtf[i + 1]), lo = hex(rtf[i + 2]);
+        i += 2;
+        if (!skip && hi >= 0 && lo >= 0) out += static_cast<char>(hi * 16 + lo);
+      } else if (n == '\r' || n == '\n') {
+        if (!skip) out += "\r\n";
+      } else if (std::isalpha(static_cast<unsigned char>(n))) {
+        std::size_t start = i;
+        while (i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i]))) ++i;
+        std::string_view word = rtf.substr(start, i - start);
+        if (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) {
+          ++i;
+          while (i < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[i]))) ++i;
+        }
+        if (i >= rtf.size() || rtf[i] != ' ') --i;  // the delimiter belongs to the text
+        for (const char* s : kSkipped)
+          if (word == s) skip = true;
+        if (skip) continue;
+        if (word == "par" || word == "line") out += "\r\n";
+        else if (word == "tab") out += '\t';
+      }
+    } else if (c == '\r' || c == '\n') {
+      // Line breaks of the file are not text.
+    } else if (!skip) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- ProgressBar
+
+ProgressBar::ProgressBar(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void ProgressBar::SetMin(double v) {
+  if (v >= max_) detail::Fail(kInvalidPropertyValue);
+  min_ = v;
+  value_ = std::max(value_, min_);
+}
+
+void ProgressBar::SetMax(double v) {
+  if (v <= min_) detail::Fail(kInvalidPropertyValue);
+  max_ = v;
+  value_ = std::min(value_, max_);
+}
+
+void ProgressBar::SetValue(double v) {
+  if (!(v >= min_ && v <= max_)) detail::Fail(kInvalidPropertyValue);
+  value_ = v;
+}
+
+std::string ProgressBar::DisplayText() const {
+  std::ostringstream s;
+  s << value_;
+  return s.str();
+}
+
+// ---------------------------------------------------------------- decoration, menus
+
+Menu::Menu(Form* form, std::string name, int index) : Control(form, std::move(name), index) { SetTabStop(false); }
+Line::Line(Form* form, std::string name, int index) : Control(form, std::move(name), index) { SetTabStop(false); }
+Shape::Shape(Form* form, std::string name, int index) : Control(form, std::move(name), index) { SetTabStop(false); }
+
+}  // namespace platform::ui

@@ -1,0 +1,25 @@
+#pragma once
+// Helpers shared by the sources of the form and control layer.
+
+#include <string>
+#include <string_view>
+
+namespace platform::ui {
+class Control;
+}
+
+namespace platform::ui::detail {
+
+long NextHandle() noexcept;
+long NextZ() noexcept;
+
+// Throws platform::rt::RuntimeError with the platform's description of the
+// number (or the one given).
+[[noreturn]] void Fail(int number, std::string description = {});
+
+bool IEquals(std::string_view a, std::string_view b) noexcept;
+bool ILess(std::string_view a, std::string_view b) noexcept;
+std::string Lower(std::string_view s);
+bool Contains(std::string_view text, std::string_view part) noexcept;
+
+}  // namespace platform::ui::detail

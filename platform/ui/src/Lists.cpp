@@ -1,0 +1,600 @@
+#include "platform/ui/Lists.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "Internal.h"
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Backend.h"
+
+namespace platform::ui {
+namespace {
+
+int FindEntry(const std::vector<std::string>& texts, std::string_view entry) {
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (texts[i] == entry) return static_cast<int>(i);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (detail::IEquals(texts[i], entry)) return static_cast<int>(i);
+  return -1;
+}
+
+[[noreturn]] void NoEntry(const Control& c, std::string_view entry) {
+  throw UserActionError(c.Name() + " has no entry \"" + std::string(entry) + "\"");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ListControl
+
+ListControl::ListControl(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+void ListControl::CheckIndex(int index, int error) const {
+  if (index < 0 || index >= ListCount()) detail::Fail(error);
+}
+
+void ListControl::AddItem(std::string item, int index) {
+  int count = ListCount();
+  if (index < -1 || index > count) detail::Fail(platform::rt::kInvalidCall);
+  int pos = index;
+  if (pos == -1) {
+    pos = count;
+    if (sorted_) {
+      auto it = std::upper_bound(items_.begin(), items_.end(), item,
+                                 [](const std::string& a, const Item& b) { return detail::ILess(a, b.text); });
+      pos = static_cast<int>(it - items_.begin());
+    }
+  }
+  items_.insert(items_.begin() + pos, Item{std::move(item)});
+  newIndex_ = pos;
+  if (listIndex_ >= pos) ++listIndex_;
+}
+
+void ListControl::RemoveItem(int index) {
+  CheckIndex(index, platform::rt::kInvalidCall);
+  items_.erase(items_.begin() + index);
+  if (listIndex_ == index) {
+    listIndex_ = -1;
+    OnListIndexChanged();
+  } else if (listIndex_ > index) {
+    --listIndex_;
+  }
+}
+
+void ListControl::Clear() {
+  items_.clear();
+  newIndex_ = -1;
+  listIndex_ = -1;
+  OnListIndexChanged();
+}
+
+std::string ListControl::List(int index) const {
+  if (index < 0 || index >= ListCount()) return {};
+  return items_[index].text;
+}
+
+void ListControl::SetList(int index, std::string text) {
+  CheckIndex(index, kInvalidPropertyArrayIndex);
+  items_[index].text = std::move(text);
+  if (index == listIndex_) OnListIndexChanged();
+}
+
+void ListControl::SetListIndex(int index) {
+  if (index < -1 || index >= ListCount()) detail::Fail(kInvalidPropertyValue);
+  if (index == listIndex_) return;
+  listIndex_ = index;
+  OnListIndexChanged();
+  Click();
+}
+
+long ListControl::ItemData(int index) const {
+  CheckIndex(index, kInvalidPropertyArrayIndex);
+  return items_[index].data;
+}
+
+void ListControl::SetItemData(int index, long value) {
+  CheckIndex(index, kInvalidPropertyArrayIndex);
+  items_[index].data = value;
+}
+
+void ListControl::SetSorted(bool v) {
+  sorted_ = v;
+  if (!v) return;
+  const Item* current = listIndex_ >= 0 ? &items_[listIndex_] : nullptr;
+  std::string currentText = current ? current->text : std::string();
+  long currentData = current ? current->data : 0;
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return detail::ILess(a.text, b.text); });
+  if (current) {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].text == currentText && items_[i].data == currentData) {
+        listIndex_ = static_cast<int>(i);
+        break;
+      }
+  }
+}
+
+int ListControl::FindItem(std::string_view text) const {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (detail::IEquals(items_[i].text, text)) return static_cast<int>(i);
+  return -1;
+}
+
+bool ListControl::UserKeyDown(int keyCode, int) {
+  int n = ListCount();
+  if (n == 0) return false;
+  switch (keyCode) {
+    case vbKeyDown: SetListIndex(std::min(n - 1, listIndex_ + 1)); return true;
+    case vbKeyUp: SetListIndex(std::max(0, listIndex_ - 1)); return true;
+    case vbKeyHome: SetListIndex(0); return true;
+    case vbKeyEnd: SetListIndex(n - 1); return true;
+    default: return false;
+  }
+}
+
+bool ListControl::UserChoose(std::string_view entry) {
+  std::vector<std::string> texts;
+  for (auto& i : items_) texts.push_back(i.text);
+  int index = FindEntry(texts, entry);
+  if (index < 0) NoEntry(*this, entry);
+  SetListIndex(index);
+  return true;
+}
+
+// ---------------------------------------------------------------- ListBox
+
+ListBox::ListBox(Form* form, std::string name, int index) : ListControl(form, std::move(name), index) {}
+
+bool ListBox::Selected(int index) const {
+  CheckIndex(index, kInvalidPropertyArrayIndex);
+  if (style_ == vbListBoxStandard && multiSelect_ == 0) return index == listIndex_;
+  return items_[index].selected;
+}
+
+void ListBox::SetSelected(int index, bool v) {
+  CheckIndex(index, kInvalidPropertyArrayIndex);
+  if (style_ == vbListBoxStandard && multiSelect_ == 0) {
+    if (v)
+      SetListIndex(index);
+    else if (listIndex_ == index)
+      SetListIndex(-1);
+    return;
+  }
+  if (items_[index].selected == v) return;
+  items_[index].selected = v;
+  if (style_ == vbListBoxCheckbox) ItemCheck(index);
+}
+
+int ListBox::SelCount() const {
+  if (style_ == vbListBoxStandard && multiSelect_ == 0) return listIndex_ >= 0 ? 1 : 0;
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.selected; }));
+}
+
+void ListBox::OnListIndexChanged() {
+  if (style_ == vbListBoxStandard && multiSelect_ != 0 && listIndex_ >= 0) items_[listIndex_].selected = true;
+}
+
+void ListBox::UserKeyPress(int keyAscii) {
+  if (keyAscii == vbKeySpace && style_ == vbListBoxCheckbox && listIndex_ >= 0) {
+    SetSelected(listIndex_, !items_[listIndex_].selected);
+    return;
+  }
+  if (keyAscii <= vbKeySpace || keyAscii > 126) return;
+  // A letter moves to the next entry that begins with it.
+  int n = ListCount();
+  for (int k = 1; k <= n; ++k) {
+    int i = (listIndex_ + k) % n;
+    if (!items_[i].text.empty() &&
+        std::tolower(static_cast<unsigned char>(items_[i].text[0])) == std::tolower(keyAscii)) {
+      SetListIndex(i);
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- ComboBox
+
+ComboBox::ComboBox(Form* form, std::string name, int index) : ListControl(form, std::move(name), index) {}
+
+void ComboBox::OnListIndexChanged() {
+  edit_.text = listIndex_ >= 0 ? items_[listIndex_].text : std::string();
+  edit_.selStart = 0;
+  edit_.selLength = 0;
+}
+
+void ComboBox::SetText(std::string v) {
+  if (IsList()) {
+    int index = v.empty() ? -1 : FindItem(v);
+    if (index < 0 && !v.empty()) detail::Fail(kPropertyReadOnly);
+    SetListIndex(index);
+    return;
+  }
+  bool changed = v != edit_.text;
+  edit_.text = std::move(v);
+  edit_.selStart = 0;
+  edit_.selLength = 0;
+  listIndex_ = -1;
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].text == edit_.text) {
+      listIndex_ = static_cast<int>(i);
+      break;
+    }
+  if (changed) Change();
+}
+
+void ComboBox::SetSelStart(int v) {
+  if (v < 0) detail::Fail(kInvalidPropertyValue);
+  edit_.selStart = v;
+  edit_.selLength = 0;
+  edit_.Clamp();
+}
+
+void ComboBox::SetSelLength(int v) {
+  if (v < 0) detail::Fail(kInvalidPropertyValue);
+  edit_.selLength = v;
+  edit_.Clamp();
+}
+
+bool ComboBox::UserKeyDown(int keyCode, int shift) {
+  if (!IsList()) {
+    if (keyCode == vbKeyDelete) {
+      if (edit_.DeleteForward()) {
+        listIndex_ = -1;
+        Change();
+      }
+      return true;
+    }
+    if (edit_.MoveCaret(keyCode)) return true;
+  }
+  return ListControl::UserKeyDown(keyCode, shift);
+}
+
+void ComboBox::UserKeyPress(int keyAscii) {
+  if (IsList()) {
+    if (keyAscii <= vbKeySpace || keyAscii > 126) return;
+    int n = ListCount();
+    for (int k = 1; k <= n; ++k) {
+      int i = (listIndex_ + k) % n;
+      if (!items_[i].text.empty() &&
+          std::tolower(static_cast<unsigned char>(items_[i].text[0])) == std::tolower(keyAscii)) {
+        SetListIndex(i);
+        return;
+      }
+    }
+    return;
+  }
+  if (keyAscii == vbKeyReturn) return;
+  bool changed = false;
+  if (keyAscii == vbKeyBack)
+    changed = edit_.Backspace();
+  else if (keyAscii >= vbKeySpace || keyAscii < 0) {
+    char c = static_cast<char>(keyAscii);
+    changed = edit_.ReplaceSelection(std::string_view(&c, 1));
+  }
+  if (!changed) return;
+  listIndex_ = -1;
+  Change();
+}
+
+bool ComboBox::UserSetText(std::string_view text) {
+  SetText(std::string(text));
+  return true;
+}
+
+// ---------------------------------------------------------------- DriveListBox
+
+DriveListBox::DriveListBox(Form* form, std::string name, int index) : ListControl(form, std::move(name), index) {
+  Refresh();
+}
+
+void DriveListBox::Refresh() {
+  std::string current = Drive();
+  items_.clear();
+  const auto& map = platform::files::CurrentDriveMap();
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (map.DriveRoot(letter)) items_.push_back(Item{std::string(1, static_cast<char>(std::tolower(letter))) + ":"});
+  listIndex_ = -1;
+  if (!current.empty()) listIndex_ = FindItem(current);
+  if (listIndex_ < 0) listIndex_ = FindItem("c:");
+  if (listIndex_ < 0 && !items_.empty()) listIndex_ = 0;
+}
+
+std::string DriveListBox::Drive() const { return List(listIndex_); }
+
+void DriveListBox::SetDrive(std::string_view drive) {
+  if (drive.empty()) detail::Fail(kDeviceUnavailable);
+  std::string key = std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive[0])))) + ":";
+  int index = FindItem(key);
+  if (index < 0) detail::Fail(kDeviceUnavailable);
+  SetListIndex(index);
+}
+
+void DriveListBox::OnListIndexChanged() { Change(); }
+
+bool DriveListBox::UserChoose(std::string_view entry) {
+  if (entry.empty() || FindItem(std::string(1, entry[0]) + ":") < 0) NoEntry(*this, entry);
+  SetDrive(entry);
+  return true;
+}
+
+// ---------------------------------------------------------------- DirListBox
+
+namespace {
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  return ec ? std::string("C:\\") : platform::files::ToWindows(cwd);
+}
+
+// The Windows form of an existing folder; RuntimeError 76 when there is none.
+std::pair<std::string, std::filesystem::path> ExistingFolder(std::string_view windowsPath) {
+  auto native = platform::files::ToNative(windowsPath);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(native, ec)) detail::Fail(platform::rt::kPathNotFound, "Path not found: " + std::string(windowsPath));
+  return {platform::files::ToWindows(native), native};
+}
+
+std::vector<std::string> SortedEntries(const std::filesystem::path& folder, bool folders) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    std::error_code ec2;
+    bool isDir = e.is_directory(ec2);
+    if (folders ? isDir : (!isDir && e.is_regular_file(ec2))) names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return detail::ILess(a, b); });
+  return names;
+}
+
+}  // namespace
+
+DirListBox::DirListBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
+  path_ = CurrentFolder();
+  Refresh();
+}
+
+void DirListBox::Refresh() {
+  subfolders_.clear();
+  try {
+    subfolders_ = SortedEntries(platform::files::ToNative(path_), true);
+  } catch (const platform::rt::RuntimeError&) {
+  }
+  listIndex_ = -1;
+}
+
+void DirListBox::SetPath(std::string_view windowsPath) {
+  auto [shown, native] = ExistingFolder(windowsPath);
+  bool changed = !detail::IEquals(shown, path_);
+  path_ = shown;
+  subfolders_ = SortedEntries(native, true);
+  listIndex_ = -1;
+  if (changed) Change();
+}
+
+std::string DirListBox::List(int index) const {
+  if (index == -1) return path_;
+  if (index < 0 || index >= ListCount()) return {};
+  return platform::files::BuildPath(path_, subfolders_[index]);
+}
+
+void DirListBox::SetListIndex(int index) {
+  if (index < -1 || index >= ListCount()) detail::Fail(kInvalidPropertyValue);
+  if (index == listIndex_) return;
+  listIndex_ = index;
+  Click();
+}
+
+bool DirListBox::UserChoose(std::string_view entry) {
+  if (entry == "..") {
+    std::string parent = platform::files::GetParentFolderName(path_);
+    if (parent.empty()) NoEntry(*this, entry);
+    SetPath(parent);
+    return true;
+  }
+  int index = FindEntry(subfolders_, entry);
+  if (index >= 0) {
+    SetPath(List(index));
+    return true;
+  }
+  for (int i = 0; i < ListCount(); ++i)
+    if (detail::IEquals(List(i), entry)) {
+      SetPath(List(i));
+      return true;
+    }
+  NoEntry(*this, entry);
+}
+
+// ---------------------------------------------------------------- FileListBox
+
+FileListBox::FileListBox(Form* form, std::string name, int index) : ListControl(form, std::move(name), index) {
+  path_ = CurrentFolder();
+  Refresh();
+}
+
+void FileListBox::Refresh() {
+  items_.clear();
+  listIndex_ = -1;
+  std::vector<std::string> patterns;
+  std::size_t start = 0;
+  while (start <= pattern_.size()) {
+    std::size_t end = pattern_.find(';', start);
+    if (end == std::string::npos) end = pattern_.size();
+    std::string p = pattern_.substr(start, end - start);
+    p.erase(0, p.find_first_not_of(' '));
+    p.erase(p.find_last_not_of(' ') + 1);
+    if (!p.empty()) patterns.push_back(p);
+    start = end + 1;
+  }
+  std::vector<std::string> names;
+  try {
+    names = SortedEntries(platform::files::ToNative(path_), false);
+  } catch (const platform::rt::RuntimeError&) {
+  }
+  for (auto& n : names)
+    for (auto& p : patterns)
+      if (platform::files::MatchesWildcard(p, n)) {
+        items_.push_back(Item{n});
+        break;
+      }
+}
+
+void FileListBox::SetPath(std::string_view windowsPath) {
+  auto [shown, native] = ExistingFolder(windowsPath);
+  bool changed = !detail::IEquals(shown, path_);
+  path_ = shown;
+  Refresh();
+  if (changed) PathChange();
+}
+
+void FileListBox::SetPattern(std::string pattern) {
+  bool changed = pattern != pattern_;
+  pattern_ = std::move(pattern);
+  Refresh();
+  if (changed) PatternChange();
+}
+
+// ---------------------------------------------------------------- ListView
+
+ColumnHeader& ColumnHeaders::Add(int index, std::string key, std::string text, double width) {
+  if (!key.empty())
+    for (auto& h : items_)
+      if (detail::IEquals(h->Key, key)) detail::Fail(kKeyNotUnique);
+  int count = Count();
+  if (index != -1 && (index < 1 || index > count + 1)) detail::Fail(kListIndexOutOfBounds);
+  auto header = std::make_unique<ColumnHeader>();
+  header->Key = std::move(key);
+  header->Text = std::move(text);
+  header->Width = width;
+  ColumnHeader& ref = *header;
+  items_.insert(index == -1 ? items_.end() : items_.begin() + (index - 1), std::move(header));
+  Renumber();
+  return ref;
+}
+
+ColumnHeader& ColumnHeaders::Item(int index) const {
+  if (index < 1 || index > Count()) detail::Fail(kListIndexOutOfBounds);
+  return *items_[index - 1];
+}
+
+ColumnHeader& ColumnHeaders::Item(std::string_view key) const {
+  for (auto& h : items_)
+    if (detail::IEquals(h->Key, key)) return *h;
+  detail::Fail(kElementNotFound);
+}
+
+void ColumnHeaders::Remove(int index) {
+  Item(index);
+  items_.erase(items_.begin() + (index - 1));
+  Renumber();
+}
+
+void ColumnHeaders::Renumber() noexcept {
+  for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->index_ = static_cast<int>(i) + 1;
+}
+
+std::string ListItem::SubItems(int i) const {
+  if (i < 1) detail::Fail(kInvalidPropertyValue);
+  return i <= static_cast<int>(sub_.size()) ? sub_[i - 1] : std::string();
+}
+
+void ListItem::SetSubItems(int i, std::string text) {
+  if (i < 1) detail::Fail(kInvalidPropertyValue);
+  if (static_cast<int>(sub_.size()) < i) sub_.resize(i);
+  sub_[i - 1] = std::move(text);
+}
+
+ListItem& ListItems::Add(int index, std::string key, std::string text) {
+  if (!key.empty())
+    for (auto& it : items_)
+      if (detail::IEquals(it->Key, key)) detail::Fail(kKeyNotUnique);
+  int count = Count();
+  if (index != -1 && (index < 1 || index > count + 1)) detail::Fail(kListIndexOutOfBounds);
+  auto item = std::make_unique<ListItem>();
+  item->Key = std::move(key);
+  item->Text = std::move(text);
+  ListItem& ref = *item;
+  items_.insert(index == -1 ? items_.end() : items_.begin() + (index - 1), std::move(item));
+  Renumber();
+  if (added_) added_();
+  return ref;
+}
+
+ListItem& ListItems::Item(int index) const {
+  if (index < 1 || index > Count()) detail::Fail(kListIndexOutOfBounds);
+  return *items_[index - 1];
+}
+
+ListItem& ListItems::Item(std::string_view key) const {
+  for (auto& it : items_)
+    if (detail::IEquals(it->Key, key)) return *it;
+  detail::Fail(kElementNotFound);
+}
+
+void ListItems::Remove(int index) {
+  Item(index);
+  items_.erase(items_.begin() + (index - 1));
+  Renumber();
+}
+
+void ListItems::Renumber() noexcept {
+  for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->index_ = static_cast<int>(i) + 1;
+}
+
+ListView::ListView(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
+  items_.added_ = [this] {
+    if (sorted_) Sort();
+  };
+}
+
+void ListView::SetSorted(bool v) {
+  sorted_ = v;
+  if (sorted_) Sort();
+}
+
+void ListView::SetSortKey(int v) {
+  if (v < 0) detail::Fail(kInvalidPropertyValue);
+  sortKey_ = v;
+  if (sorted_) Sort();
+}
+
+void ListView::SetSortOrder(int v) {
+  if (v != lvwAscending && v != lvwDescending) detail::Fail(kInvalidPropertyValue);
+  sortOrder_ = v;
+  if (sorted_) Sort();
+}
+
+void ListView::Sort() {
+  auto keyOf = [this](const ListItem& i) { return sortKey_ == 0 ? i.Text : i.SubItems(sortKey_); };
+  std::stable_sort(items_.items_.begin(), items_.items_.end(), [&](const auto& a, const auto& b) {
+    return sortOrder_ == lvwAscending ? detail::ILess(keyOf(*a), keyOf(*b)) : detail::ILess(keyOf(*b), keyOf(*a));
+  });
+  items_.Renumber();
+}
+
+ListItem* ListView::SelectedItem() const noexcept {
+  for (auto& i : items_.items_)
+    if (i->Selected) return i.get();
+  return nullptr;
+}
+
+bool ListView::UserChoose(std::string_view entry) {
+  std::vector<std::string> texts;
+  for (auto& i : items_.items_) texts.push_back(i->Text);
+  int index = FindEntry(texts, entry);
+  if (index < 0) NoEntry(*this, entry);
+  for (auto& i : items_.items_) i->Selected = false;
+  ListItem& item = *items_.items_[index];
+  item.Selected = true;
+  ItemClick(item);
+  Click();
+  return true;
+}
+
+std::string ListView::DisplayText() const {
+  ListItem* s = SelectedItem();
+  return s ? s->Text : std::string();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,294 @@
+#include "platform/ui/SessionPlayer.h"
+
+#include <cctype>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+
+#include "Internal.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+
+namespace platform::ui {
+namespace {
+
+// A line that cannot be played as written.
+class BadLine : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string_view TrimLeft(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the first word; rest is what follows the one blank after it.
+std::string_view Word(std::string_view& rest) {
+  rest = TrimLeft(rest);
+  std::size_t end = 0;
+  while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+  std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  if (!rest.empty()) rest.remove_prefix(1);
+  return word;
+}
+
+int Number(std::string_view word, const char* what) {
+  if (word.empty()) throw BadLine(std::string("missing ") + what);
+  int value = 0;
+  bool negative = word.front() == '-';
+  std::size_t i = negative ? 1 : 0;
+  if (i == word.size()) throw BadLine(std::string("bad ") + what + " \"" + std::string(word) + "\"");
+  for (; i < word.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(word[i])) || value > 100000000)
+      throw BadLine(std::string("bad ") + what + " \"" + std::string(word) + "\"");
+    value = value * 10 + (word[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+struct NamedKey {
+  const char* name;
+  int code;
+};
+constexpr NamedKey kKeys[] = {
+    {"Enter", vbKeyReturn}, {"Return", vbKeyReturn}, {"Esc", vbKeyEscape},   {"Escape", vbKeyEscape},
+    {"Tab", vbKeyTab},      {"Delete", vbKeyDelete}, {"Del", vbKeyDelete},   {"Down", vbKeyDown},
+    {"Up", vbKeyUp},        {"Left", vbKeyLeft},     {"Right", vbKeyRight},  {"Home", vbKeyHome},
+    {"End", vbKeyEnd},      {"PageUp", vbKeyPageUp}, {"PageDown", vbKeyPageDown}, {"Space", vbKeySpace},
+    {"Backspace", vbKeyBack}, {"Insert", vbKeyInsert},
+};
+
+// "Enter", "F1", "Ctrl+V", "Shift+Tab", "a", "7".
+void ParseKey(std::string_view text, int& code, int& shift) {
+  shift = 0;
+  for (;;) {
+    std::size_t plus = text.find('+');
+    if (plus == std::string_view::npos || plus + 1 >= text.size()) break;
+    std::string_view mod = text.substr(0, plus);
+    if (detail::IEquals(mod, "Ctrl")) shift |= vbCtrlMask;
+    else if (detail::IEquals(mod, "Shift")) shift |= vbShiftMask;
+    else if (detail::IEquals(mod, "Alt")) shift |= vbAltMask;
+    else break;
+    text.remove_prefix(plus + 1);
+  }
+  for (auto& k : kKeys)
+    if (detail::IEquals(text, k.name)) {
+      code = k.code;
+      return;
+    }
+  if ((text.size() == 2 || text.size() == 3) && (text[0] == 'F' || text[0] == 'f')) {
+    int n = Number(text.substr(1), "key");
+    if (n >= 1 && n <= 12) {
+      code = vbKeyF1 + n - 1;
+      return;
+    }
+  }
+  if (text.size() == 1 && std::isalnum(static_cast<unsigned char>(text[0]))) {
+    code = std::toupper(static_cast<unsigned char>(text[0]));
+    return;
+  }
+  throw BadLine("unknown key \"" + std::string(text) + "\"");
+}
+
+Form& LoadedForm(std::string_view name) {
+  if (name.empty()) throw BadLine("missing form");
+  if (Form* f = Forms::Find(name)) return *f;
+  if (Forms::IsRegistered(name)) throw BadLine("the form " + std::string(name) + " is not loaded");
+  throw BadLine("no form is named " + std::string(name));
+}
+
+// "Form.Control" or "Form.Control(3)".
+Control& ResolveControl(std::string_view target) {
+  std::size_t dot = target.find('.');
+  if (dot == std::string_view::npos) throw BadLine("\"" + std::string(target) + "\" names no control (Form.Control)");
+  Form& form = LoadedForm(target.substr(0, dot));
+  std::string_view name = target.substr(dot + 1);
+  int index = -1;
+  if (std::size_t open = name.find('('); open != std::string_view::npos) {
+    if (name.back() != ')') throw BadLine("bad control index in \"" + std::string(target) + "\"");
+    index = Number(name.substr(open + 1, name.size() - open - 2), "control index");
+    name = name.substr(0, open);
+  }
+  if (Control* c = form.FindControl(name, index)) return *c;
+  for (Control* c : form.Controls())
+    if (detail::IEquals(c->Name(), name))
+      throw BadLine(index < 0 ? std::string(name) + " is a control array: give an index, as " + std::string(name) + "(" +
+                                    std::to_string(c->Index()) + ")"
+                              : "the control array " + std::string(name) + " has no element " + std::to_string(index));
+  throw BadLine("the form " + form.Name() + " has no control " + std::string(name));
+}
+
+std::string OneLine(std::string text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r') out += c;
+  return out;
+}
+
+const char* ButtonSetName(int set) {
+  switch (set) {
+    case vbOKOnly: return "OK";
+    case vbOKCancel: return "OK/Cancel";
+    case vbAbortRetryIgnore: return "Abort/Retry/Ignore";
+    case vbYesNoCancel: return "Yes/No/Cancel";
+    case vbYesNo: return "Yes/No";
+    case vbRetryCancel: return "Retry/Cancel";
+    default: return "?";
+  }
+}
+
+}  // namespace
+
+SessionPlayer::SessionPlayer(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
+  user_.SetModalFallback([this](Form& form) { PlayModal(form); });
+  user_.SetBoxObserver([this](const BoxRecord& box) {
+    out_ << "box \"" << box.Title << "\" [" << ButtonSetName(box.Buttons) << "]: " << OneLine(box.Prompt);
+    if (box.Result) out_ << " -> " << AnswerName(box.Result);
+    out_ << '\n';
+  });
+}
+
+SessionPlayer::~SessionPlayer() = default;
+
+int SessionPlayer::PlayFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) {
+    err_ << file.string() << ": cannot read the session file\n";
+    return 1;
+  }
+  return Play(in, file.string());
+}
+
+bool SessionPlayer::NextLine(Line& line) {
+  while (next_ < lines_.size()) {
+    const Line& l = lines_[next_++];
+    std::string_view t = TrimLeft(l.text);
+    if (t.empty() || t.front() == '#') continue;
+    line = l;
+    return true;
+  }
+  return false;
+}
+
+int SessionPlayer::Play(std::istream& in, std::string sourceName) {
+  lines_.clear();
+  next_ = 0;
+  current_ = 0;
+  failedLine_ = 0;
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    lines_.push_back({number, text});
+  }
+  std::string failure;
+  try {
+    Line line;
+    while (NextLine(line)) PlayLine(line);
+    auto pending = user_.Pending();
+    if (!pending.empty()) failure = "the session ended while still waiting for " + pending.front();
+  } catch (const EndProgram&) {
+    return 0;
+  } catch (const platform::rt::RuntimeError& e) {
+    failure = "run-time error " + std::to_string(e.number()) + ": " + e.description();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure.empty()) return 0;
+  failedLine_ = current_;
+  err_ << sourceName << ":" << current_ << ": " << failure << '\n';
+  return 1;
+}
+
+void SessionPlayer::PlayModal(Form& form) {
+  while (form.IsLoaded() && form.Visible()) {
+    Line line;
+    if (!NextLine(line))
+      throw BadLine("the session ended while the modal form " + form.Name() + " is open");
+    PlayLine(line);
+  }
+}
+
+void SessionPlayer::PlayLine(const Line& line) {
+  int outer = current_;
+  current_ = line.number;
+  std::string_view rest = TrimRight(line.text);
+  std::string_view action = Word(rest);
+
+  if (action == "click") {
+    user_.Click(ResolveControl(Word(rest)));
+  } else if (action == "key") {
+    Control& c = ResolveControl(Word(rest));
+    int code = 0, shift = 0;
+    ParseKey(TrimLeft(rest), code, shift);
+    user_.Press(c, code, shift);
+  } else if (action == "type") {
+    Control& c = ResolveControl(Word(rest));
+    user_.Type(c, rest);
+  } else if (action == "choose") {
+    Control& c = ResolveControl(Word(rest));
+    user_.Choose(c, rest);
+  } else if (action == "set") {
+    Control& c = ResolveControl(Word(rest));
+    user_.SetText(c, rest);
+  } else if (action == "check") {
+    Control& c = ResolveControl(Word(rest));
+    user_.Check(c, Number(Word(rest), "check value"));
+  } else if (action == "cell") {
+    Control& c = ResolveControl(Word(rest));
+    auto* grid = dynamic_cast<MSFlexGrid*>(&c);
+    if (!grid) throw BadLine(c.Name() + " is not a grid");
+    int row = Number(Word(rest), "row");
+    int col = Number(Word(rest), "column");
+    user_.TypeIntoCell(*grid, row, col, rest);
+  } else if (action == "close") {
+    user_.Close(LoadedForm(Word(rest)));
+  } else if (action == "answer") {
+    std::string_view name = Word(rest);
+    int result = AnswerFromName(name);
+    if (!result) throw BadLine("unknown answer \"" + std::string(name) + "\"");
+    user_.AnswerNextBox(result);
+  } else if (action == "file") {
+    std::string_view path = TrimLeft(rest);
+    if (path.empty()) throw BadLine("missing file path");
+    if (path == "cancel")
+      user_.CancelNextFile();
+    else
+      user_.ChooseNextFile(std::string(path));
+  } else if (action == "expect") {
+    std::string_view name = Word(rest);
+    std::string_view state = Word(rest);
+    Form* form = Forms::Find(name);
+    if (!form && !Forms::IsRegistered(name)) throw BadLine("no form is named " + std::string(name));
+    std::string actual = !form ? "unloaded" : form->Visible() ? "visible" : "hidden";
+    if (state != "visible" && state != "hidden" && state != "unloaded")
+      throw BadLine("expect takes visible, hidden or unloaded");
+    if (actual != state)
+      throw BadLine("expected " + std::string(name) + " " + std::string(state) + ", but it is " + actual);
+  } else if (action == "expect-box") {
+    std::string_view fragment = TrimLeft(rest);
+    const BoxRecord* last = user_.LastBox();
+    if (!last) throw BadLine("no message box has been shown");
+    if (!detail::Contains(last->Prompt, fragment) && !detail::Contains(last->Title, fragment))
+      throw BadLine("the last message box (\"" + last->Title + "\": " + OneLine(last->Prompt) + ") does not show \"" +
+                    std::string(fragment) + "\"");
+  } else if (action == "print") {
+    std::string_view target = Word(rest);
+    Control& c = ResolveControl(target);
+    out_ << std::string(target) << ":\n" << OneLine(ScriptedUser::ReadText(c)) << '\n';
+  } else {
+    throw BadLine("unknown action \"" + std::string(action) + "\"");
+  }
+  current_ = outer;
+}
+
+}  // namespace platform::ui
