@@ -1,0 +1,38 @@
+#pragma once
+// What the table manager and the table commands need from the interpreter
+// that runs them. The Vmac engine implements it (VmacCommands.h); tests give
+// their own.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::tables {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The next line queued for an interactive command; nullopt when the queue is empty.
+  virtual std::optional<std::string> NextQueuedLine() = 0;
+  // Runs one interpreter directive met inside the table manager's input
+  // ("&sv junk = 5", "&type text", "&severity &error &ignore"). Its messages go
+  // through Emit; the result is its severity.
+  virtual int RunDirective(std::string_view statement) = 0;
+  // The truth of an "&if" condition ("%.junk% gt 0", "[exists x -info]");
+  // nullopt when the condition cannot be evaluated (the host has said why).
+  virtual std::optional<bool> Condition(std::string_view expression) = 0;
+  // The text with "%var%" references and bracket functions replaced.
+  virtual std::string Expand(std::string_view text) = 0;
+  virtual void SetVariable(std::string_view name, std::string_view value) = 0;
+  // A message of the running command: 0 a line of output, 1 a warning, 2 an error.
+  virtual void Emit(int severity, std::string_view text) = 0;
+  // The current workspace folder (a Linux path).
+  virtual std::filesystem::path CurrentWorkspace() = 0;
+  // The Linux path of a file or folder as the user wrote it: a Windows-form
+  // path, or a name relative to the current workspace.
+  virtual std::filesystem::path NativePath(std::string_view path);
+};
+
+}  // namespace platform::tables

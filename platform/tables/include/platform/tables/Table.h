@@ -1,0 +1,88 @@
+#pragma once
+// The table manager's working form of an INFO table: one column per item,
+// numbers parsed once into doubles, texts kept as texts. Tables are read from
+// the workspace format once per session and written back when they change.
+//
+// A number is always held in the form its item keeps it (StoredNumber): whole
+// for I and B items (halves to the even neighbour), rounded to the item's
+// decimals for N and F items with decimals, to 7 significant digits for 4-byte
+// F items and 15 otherwise. So a value read back from the file equals the value
+// the session held.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/workspace/InfoTable.h"
+
+namespace platform::tables {
+
+namespace ws = platform::workspace;
+
+struct Column {
+  ws::Item item;
+  std::vector<double> numbers;     // numeric items (I, B, F, N)
+  std::vector<std::string> texts;  // character and date items
+
+  bool IsNumeric() const { return item.IsNumeric(); }
+};
+
+// The number in the form the item keeps it.
+double StoredNumber(const ws::Item& item, double value);
+// The text form of a number of the item ("12.50" for two decimals).
+std::string NumberText(const ws::Item& item, double value);
+// A text parsed as a number: blanks around, a sign, digits, a decimal point, an
+// exponent; an empty text is 0. False for anything else.
+bool ParseNumber(std::string_view text, double& value);
+
+class Table {
+ public:
+  // Throws ws::WorkspaceError naming the item and record of a numeric item
+  // whose text is not a number.
+  static Table FromInfo(const ws::InfoTable& info);
+  ws::InfoTable ToInfo() const;
+
+  size_t Rows() const { return rows_; }
+  size_t ItemCount() const { return columns_.size(); }
+  const Column& At(size_t index) const { return columns_.at(index); }
+  Column& At(size_t index) { return columns_.at(index); }
+  // The index of an item by name without regard to case, or -1.
+  int Find(std::string_view name) const;
+  const std::vector<Column>& Columns() const { return columns_; }
+
+  // Adds an item (checked; ws::WorkspaceError when the name is taken) at the
+  // given index (-1 at the end), every record holding its empty value. A
+  // redefined item takes its values from the records' bytes.
+  void AddItem(const ws::Item& item, int position = -1);
+  bool DropItem(std::string_view name);
+  // Appends a record of empty values; returns its index.
+  size_t AddRow();
+  // Removes the records whose indexes are given, in ascending order.
+  void EraseRows(const std::vector<uint32_t>& sorted);
+  // Keeps only the given records, in the given order.
+  void KeepRows(const std::vector<uint32_t>& rows);
+
+  void SetNumber(size_t row, size_t item, double value);
+  // Stores a text in the item's form: numbers parsed for numeric items (false
+  // when it is not a number), cut to the width for character items.
+  bool SetText(size_t row, size_t item, std::string_view value);
+  // The value as text in the item's form.
+  std::string Text(size_t row, size_t item) const;
+
+  bool HasRedefined() const { return hasRedefined_; }
+  // Recomputes the redefined items of a record from the other items, or the
+  // other items from a redefined one after it was written.
+  void RefreshRedefined(size_t row);
+  void WriteThroughRedefined(size_t row, size_t item);
+
+ private:
+  std::string ItemBytes(size_t row, size_t item) const;
+  std::string RecordBytes(size_t row) const;
+  void ApplyRecordBytes(size_t row, const std::string& bytes, int except);
+  std::vector<Column> columns_;
+  size_t rows_ = 0;
+  bool hasRedefined_ = false;
+};
+
+}  // namespace platform::tables

@@ -1,0 +1,420 @@
+#include "Operations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <unordered_map>
+
+namespace platform::tables {
+
+std::vector<uint32_t> AllRows(const Table& table) {
+  std::vector<uint32_t> rows(table.Rows());
+  std::iota(rows.begin(), rows.end(), 0u);
+  return rows;
+}
+
+std::vector<Statistic> ReadStatistics(Input& input) {
+  std::vector<Statistic> out;
+  while (auto statement = input.Next()) {
+    auto words = Words(*statement);
+    if (words.empty() || Lower(words[0]) == "end") return out;
+    std::string kind = Lower(words[0]);
+    if (kind != "sum" && kind != "mean" && kind != "min" && kind != "max")
+      throw CommandError("Unknown statistic '" + *statement + "' (sum, mean, min, max or end)");
+    if (words.size() != 2) throw CommandError("A statistic names one item: '" + *statement + "'");
+    out.push_back({kind, words[1]});
+  }
+  return out;
+}
+
+namespace {
+
+// Neumaier's compensated sum, so that sums of many records stay exact to the last digit.
+struct Sum {
+  double sum = 0, compensation = 0;
+  void Add(double v) {
+    double t = sum + v;
+    if (std::fabs(sum) >= std::fabs(v)) compensation += (sum - t) + v;
+    else compensation += (v - t) + sum;
+    sum = t;
+  }
+  double Value() const { return sum + compensation; }
+};
+
+struct Accumulator {
+  Sum sum;
+  double min = 0, max = 0;
+  size_t count = 0;
+};
+
+}  // namespace
+
+Table MakeStatistics(const Table& in, const std::vector<uint32_t>& rows, const std::string& caseItem,
+                     const std::vector<Statistic>& statistics) {
+  int caseIndex = -1;
+  if (!caseItem.empty()) {
+    caseIndex = in.Find(caseItem);
+    if (caseIndex < 0) throw CommandError("Item " + caseItem + " not found");
+  }
+  std::vector<size_t> sources;
+  for (const auto& s : statistics) {
+    int index = in.Find(s.item);
+    if (index < 0) throw CommandError("Item " + s.item + " not found");
+    if (!in.At(static_cast<size_t>(index)).IsNumeric()) throw CommandError("Item " + s.item + " is not numeric");
+    sources.push_back(static_cast<size_t>(index));
+  }
+
+  // Groups: the records' positions by case value.
+  std::vector<uint32_t> groupOf(rows.size(), 0);
+  std::vector<uint32_t> firstRow;  // one record of each group, for its case value
+  if (caseIndex >= 0) {
+    const Column& key = in.At(static_cast<size_t>(caseIndex));
+    if (key.IsNumeric()) {
+      std::unordered_map<double, uint32_t> groups;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        auto [it, added] = groups.try_emplace(key.numbers[rows[i]], static_cast<uint32_t>(firstRow.size()));
+        if (added) firstRow.push_back(rows[i]);
+        groupOf[i] = it->second;
+      }
+    } else {
+      std::unordered_map<std::string_view, uint32_t> groups;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        std::string_view value = key.texts[rows[i]];
+        while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+        auto [it, added] = groups.try_emplace(value, static_cast<uint32_t>(firstRow.size()));
+        if (added) firstRow.push_back(rows[i]);
+        groupOf[i] = it->second;
+      }
+    }
+  } else {
+    firstRow.push_back(0);
+  }
+
+  size_t groups = firstRow.size();
+  std::vector<std::vector<Accumulator>> acc(sources.size(), std::vector<Accumulator>(groups));
+  std::vector<size_t> frequency(groups, 0);
+  for (size_t i = 0; i < rows.size(); ++i) ++frequency[groupOf[i]];
+  for (size_t s = 0; s < sources.size(); ++s) {
+    const std::vector<double>& values = in.At(sources[s]).numbers;
+    auto& a = acc[s];
+    for (size_t i = 0; i < rows.size(); ++i) {
+      Accumulator& g = a[groupOf[i]];
+      double v = values[rows[i]];
+      g.sum.Add(v);
+      if (g.count == 0 || v < g.min) g.min = v;
+      if (g.count == 0 || v > g.max) g.max = v;
+      ++g.count;
+    }
+  }
+
+  // Output order: ascending case value.
+  std::vector<uint32_t> order(groups);
+  std::iota(order.begin(), order.end(), 0u);
+  if (caseIndex >= 0) {
+    const Column& key = in.At(static_cast<size_t>(caseIndex));
+    if (key.IsNumeric())
+      std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key.numbers[firstRow[a]] < key.numbers[firstRow[b]]; });
+    else
+      std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key.texts[firstRow[a]] < key.texts[firstRow[b]]; });
+  }
+
+  Table out;
+  if (caseIndex >= 0) {
+    ws::Item item = in.At(static_cast<size_t>(caseIndex)).item;
+    item.start = 0;
+    out.AddItem(item);
+  }
+  out.AddItem(ws::Item{"frequency", 4, 5, 'B', 0, 0});
+  for (size_t s = 0; s < sources.size(); ++s) {
+    const ws::Item& source = in.At(sources[s]).item;
+    int decimals = source.type == 'N' || source.type == 'F' ? source.decimals : 0;
+    bool general = source.type == 'F' && source.decimals == 0;
+    if (statistics[s].kind == "mean" && !general) decimals = std::min(decimals + 3, 15);
+    ws::Item item{statistics[s].kind + "-" + source.name, 8, 18, 'F', decimals, 0};
+    if (out.Find(item.name) >= 0) throw CommandError("Statistic " + item.name + " is asked for twice");
+    out.AddItem(item);
+  }
+  int first = caseIndex >= 0 ? 1 : 0;
+  for (uint32_t g : order) {
+    if (caseIndex >= 0 && rows.empty()) break;
+    size_t r = out.AddRow();
+    if (caseIndex >= 0) CopyValue(in, firstRow[g], static_cast<size_t>(caseIndex), out, r, 0);
+    out.SetNumber(r, static_cast<size_t>(first), static_cast<double>(frequency[g]));
+    for (size_t s = 0; s < sources.size(); ++s) {
+      const Accumulator& a = acc[s][g];
+      double v = 0;
+      const std::string& kind = statistics[s].kind;
+      if (kind == "sum") v = a.sum.Value();
+      else if (kind == "mean") v = a.count ? a.sum.Value() / static_cast<double>(a.count) : 0;
+      else if (kind == "min") v = a.min;
+      else v = a.max;
+      out.SetNumber(r, static_cast<size_t>(first + 1) + s, v);
+    }
+  }
+  return out;
+}
+
+std::vector<size_t> ItemIndexes(const Table& table, const std::vector<std::string>& names) {
+  std::vector<size_t> out;
+  if (names.empty()) {
+    for (size_t i = 0; i < table.ItemCount(); ++i) out.push_back(i);
+    return out;
+  }
+  for (const auto& name : names) {
+    int index = table.Find(name);
+    if (index < 0) throw CommandError("Item " + name + " not found");
+    out.push_back(static_cast<size_t>(index));
+  }
+  return out;
+}
+
+namespace {
+
+std::string Pad(std::string_view text, size_t width, bool right) {
+  std::string out(text);
+  if (out.size() >= width) return out;
+  return right ? std::string(width - out.size(), ' ') + out : out + std::string(width - out.size(), ' ');
+}
+
+std::string TrimEnd(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+void ListRecords(Host& host, TablesState& state, const Table& table, const std::vector<uint32_t>& rows,
+                 const std::vector<size_t>& items) {
+  std::vector<size_t> widths;
+  std::string heading = "Record";
+  for (size_t i : items) {
+    const ws::Item& item = table.At(i).item;
+    size_t w = std::max(static_cast<size_t>(item.outputWidth), item.name.size());
+    widths.push_back(w);
+    heading += "  " + Pad(item.name, w, item.IsNumeric());
+  }
+  Output(host, state, TrimEnd(heading));
+  for (uint32_t r : rows) {
+    std::string line = Pad(std::to_string(r + 1), 6, true);
+    for (size_t k = 0; k < items.size(); ++k) {
+      const Column& column = table.At(items[k]);
+      line += "  " + Pad(table.Text(r, items[k]), widths[k], column.IsNumeric());
+    }
+    Output(host, state, TrimEnd(line));
+  }
+}
+
+void ListItems(Host& host, TablesState& state, const Table& table) {
+  Output(host, state, "Column  Item name         Width  Output  Type  Decimals");
+  int column = 1;
+  for (const auto& c : table.Columns()) {
+    const ws::Item& item = c.item;
+    int start = item.IsRedefined() ? item.start : column;
+    std::string line = Pad(std::to_string(start), 6, true) + "  " + Pad(item.name, 16, false) + "  " +
+                       Pad(std::to_string(item.width), 5, true) + "  " + Pad(std::to_string(item.outputWidth), 6, true) +
+                       "  " + Pad(std::string(1, item.type), 4, false) + "  " + Pad(std::to_string(item.decimals), 8, true);
+    if (item.IsRedefined()) line += "  redefined";
+    Output(host, state, TrimEnd(line));
+    if (!item.IsRedefined()) column += item.width;
+  }
+}
+
+std::string DelimitedField(std::string_view value) {
+  std::string text(value);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::vector<size_t>& items,
+            const fs::path& file, bool delimited, bool init) {
+  std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
+  if (!out) throw CommandError("Cannot write the file " + file.string());
+  std::string line;
+  for (uint32_t r : rows) {
+    line.clear();
+    for (size_t k = 0; k < items.size(); ++k) {
+      const Column& column = table.At(items[k]);
+      std::string value = table.Text(r, items[k]);
+      if (delimited) {
+        if (k) line += ',';
+        line += column.IsNumeric() ? value : DelimitedField(value);
+      } else {
+        size_t w = static_cast<size_t>(column.item.outputWidth);
+        if (value.size() > w) value = column.IsNumeric() ? std::string(w, '*') : value.substr(0, w);
+        line += Pad(value, w, column.IsNumeric());
+      }
+    }
+    line += "\r\n";
+    out << line;
+  }
+  out.close();
+  if (!out) throw CommandError("Cannot write the file " + file.string());
+}
+
+std::vector<std::string> SplitDelimited(std::string_view line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+          fields.back() += '"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"' && Trim(fields.back()).empty()) {
+      fields.back().clear();
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+size_t AddFrom(Table& table, const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw CommandError("Cannot read the file " + file.string());
+  std::vector<size_t> items;
+  for (size_t i = 0; i < table.ItemCount(); ++i)
+    if (!table.At(i).item.IsRedefined()) items.push_back(i);
+  std::vector<std::vector<std::string>> records;
+  std::string line;
+  size_t number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (Trim(line).empty()) continue;
+    auto fields = SplitDelimited(line);
+    if (fields.size() != items.size())
+      throw CommandError("Line " + std::to_string(number) + " of " + file.filename().string() + " has " +
+                         std::to_string(fields.size()) + " values for " + std::to_string(items.size()) + " items");
+    for (size_t k = 0; k < items.size(); ++k) {
+      const Column& column = table.At(items[k]);
+      fields[k] = column.IsNumeric() ? Trim(fields[k]) : fields[k];
+      if (column.IsNumeric() && !IsNumberText(fields[k]) && !fields[k].empty())
+        throw CommandError("Line " + std::to_string(number) + " of " + file.filename().string() + ": item " +
+                           column.item.name + " takes a number, not '" + fields[k] + "'");
+    }
+    records.push_back(std::move(fields));
+  }
+  for (const auto& fields : records) {
+    size_t r = table.AddRow();
+    for (size_t k = 0; k < items.size(); ++k) table.SetText(r, items[k], fields[k]);
+    if (table.HasRedefined()) table.RefreshRedefined(r);
+  }
+  return records.size();
+}
+
+void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, size_t toRow, size_t toItem) {
+  const Column& source = from.At(fromItem);
+  const Column& target = to.At(toItem);
+  if (source.IsNumeric() && target.IsNumeric()) {
+    to.SetNumber(toRow, toItem, source.numbers[fromRow]);
+  } else if (target.IsNumeric()) {
+    // A text that is no number leaves the item's empty value.
+    if (!to.SetText(toRow, toItem, source.texts[fromRow])) to.SetNumber(toRow, toItem, 0);
+  } else {
+    std::string text = from.Text(fromRow, fromItem);
+    to.SetText(toRow, toItem, Trim(text));
+  }
+}
+
+namespace {
+
+std::string KeyText(const Table& table, size_t row, size_t item) {
+  const Column& column = table.At(item);
+  if (column.IsNumeric()) {
+    ws::Item general{"", 8, 8, 'F', 0, 0};
+    return NumberText(general, column.numbers[row]);
+  }
+  return TrimEnd(column.texts[row]);
+}
+
+}  // namespace
+
+Table JoinItems(const Table& in, const Table& join, const std::string& relateItem, const std::string& startItem,
+                const std::string& method) {
+  int inRelate = in.Find(relateItem);
+  if (inRelate < 0) throw CommandError("Item " + relateItem + " not found in the input table");
+  int joinRelate = join.Find(relateItem);
+  std::string how = Lower(method);
+  if (how.empty()) how = "linear";
+  if (how != "linear" && how != "ordered" && how != "link") throw CommandError("Unknown join method '" + method + "'");
+  if (joinRelate < 0 && how != "link") throw CommandError("Item " + relateItem + " not found in the join table");
+
+  Table out = in;
+  int position = static_cast<int>(out.ItemCount());
+  if (!startItem.empty() && startItem != "#") {
+    int start = out.Find(startItem);
+    if (start < 0) throw CommandError("Item " + startItem + " not found in the input table");
+    position = start + 1;
+  }
+  std::vector<std::pair<size_t, size_t>> added;  // join item, output item
+  for (size_t j = 0; j < join.ItemCount(); ++j) {
+    const ws::Item& item = join.At(j).item;
+    if (static_cast<int>(j) == joinRelate || item.IsRedefined() || out.Find(item.name) >= 0) continue;
+    ws::Item copy = item;
+    copy.start = 0;
+    out.AddItem(copy, position);
+    added.push_back({j, static_cast<size_t>(position)});
+    ++position;
+  }
+  // Later insertions moved earlier output indexes: look them up by name.
+  for (auto& [j, o] : added) o = static_cast<size_t>(out.Find(join.At(j).item.name));
+
+  std::unordered_map<std::string, size_t> index;
+  if (how != "link")
+    for (size_t r = 0; r < join.Rows(); ++r) index.try_emplace(KeyText(join, r, static_cast<size_t>(joinRelate)), r);
+  for (size_t r = 0; r < out.Rows(); ++r) {
+    std::optional<size_t> match;
+    if (how == "link") {
+      const Column& relate = in.At(static_cast<size_t>(inRelate));
+      double n = relate.IsNumeric() ? relate.numbers[r] : 0;
+      if (n >= 1 && n <= static_cast<double>(join.Rows()) && n == std::floor(n)) match = static_cast<size_t>(n) - 1;
+    } else {
+      auto it = index.find(KeyText(in, r, static_cast<size_t>(inRelate)));
+      if (it != index.end()) match = it->second;
+    }
+    if (!match) continue;
+    for (auto& [j, o] : added) CopyValue(join, *match, j, out, r, o);
+  }
+  return out;
+}
+
+Table PullItems(const Table& in, const std::vector<std::string>& items) {
+  if (items.empty()) throw CommandError("No items to pull");
+  Table out;
+  std::vector<size_t> sources;
+  for (const auto& name : items) {
+    int index = in.Find(name);
+    if (index < 0) throw CommandError("Item " + name + " not found");
+    if (out.Find(name) >= 0) continue;
+    ws::Item item = in.At(static_cast<size_t>(index)).item;
+    item.start = 0;
+    out.AddItem(item);
+    sources.push_back(static_cast<size_t>(index));
+  }
+  for (size_t r = 0; r < in.Rows(); ++r) {
+    size_t o = out.AddRow();
+    for (size_t k = 0; k < sources.size(); ++k) CopyValue(in, r, sources[k], out, o, k);
+  }
+  return out;
+}
+
+}  // namespace platform::tables

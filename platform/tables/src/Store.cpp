@@ -1,0 +1,307 @@
+#include "Store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+
+#include "platform/files/Paths.h"
+
+namespace platform::tables {
+
+fs::path Host::NativePath(std::string_view path) {
+  std::string text(path);
+  bool absolute = (text.size() >= 2 && text[1] == ':') || (!text.empty() && (text[0] == '\\' || text[0] == '/'));
+  if (absolute) return platform::files::ToNative(text);
+  // Relative names are found below the workspace without regard to case.
+  fs::path result = CurrentWorkspace();
+  std::string part;
+  auto add = [&]() {
+    if (part.empty() || part == ".") {
+    } else if (part == "..") {
+      result = result.parent_path();
+    } else if (auto found = ws::FindChild(result, part)) {
+      result = *found;
+    } else {
+      result /= part;
+    }
+    part.clear();
+  };
+  for (char c : text) {
+    if (c == '\\' || c == '/') add();
+    else part += c;
+  }
+  add();
+  return result;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i >= text.size()) break;
+    size_t b = i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    words.emplace_back(text.substr(b, i - b));
+  }
+  return words;
+}
+
+bool IsNumberText(std::string_view text) {
+  double v = 0;
+  return !Trim(text).empty() && ParseNumber(text, v);
+}
+
+namespace {
+
+int WholeNumber(const std::string& word, const std::string& what) {
+  int value = 0;
+  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || ptr != word.data() + word.size()) throw CommandError("Bad " + what + " '" + word + "'");
+  return value;
+}
+
+}  // namespace
+
+ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first, size_t* used) {
+  if (words.size() < first + 4)
+    throw CommandError("An item definition needs a name, a width, an output width and a type");
+  ws::Item item;
+  item.name = words[first];
+  item.width = WholeNumber(words[first + 1], "item width");
+  item.outputWidth = WholeNumber(words[first + 2], "output width");
+  const std::string& type = words[first + 3];
+  if (type.size() != 1) throw CommandError("Bad item type '" + type + "'");
+  item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+  size_t n = 4;
+  if (words.size() > first + 4) {
+    const std::string& d = words[first + 4];
+    if (d == "#") {
+      n = 5;
+    } else if (!d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+      item.decimals = WholeNumber(d, "number of decimals");
+      n = 5;
+    }
+  }
+  if (item.type == 'N' && item.decimals >= item.width && item.decimals > 0)
+    throw CommandError("Item " + item.name + ": the decimals must be fewer than the width");
+  try {
+    item.Check();
+  } catch (const ws::WorkspaceError& e) {
+    throw CommandError(e.what());
+  }
+  if (used) *used = n;
+  return item;
+}
+
+Location Locate(Host& host, std::string_view given) {
+  std::string text = Trim(given);
+  if (text.empty()) throw CommandError("A table or dataset name is missing");
+  Location location;
+  location.given = text;
+  size_t cut = text.find_last_of("\\/");
+  if (cut == std::string::npos) {
+    location.folder = host.CurrentWorkspace();
+    location.name = text;
+  } else {
+    std::string parent = text.substr(0, cut);
+    if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) parent += '\\';
+    location.folder = host.NativePath(parent);
+    location.name = text.substr(cut + 1);
+  }
+  if (location.name.empty() || location.name == "." || location.name == "..")
+    throw CommandError("Bad table or dataset name '" + text + "'");
+  return location;
+}
+
+bool Store::Exists(std::string_view name) {
+  Location location = Locate(*host_, name);
+  return location.Space().FindInfoTable(location.name).has_value();
+}
+
+Table& Store::Load(std::string_view name) {
+  Location location = Locate(*host_, name);
+  auto file = location.Space().FindInfoTable(location.name);
+  if (!file) throw CommandError("Table " + location.given + " does not exist");
+  std::string key = file->lexically_normal().string();
+  auto it = entries_.find(key);
+  if (it != entries_.end() && (it->second.changed || Fresh(it->second))) {
+    it->second.used = true;
+    return *it->second.table;
+  }
+  if (it != entries_.end()) entries_.erase(it);
+  Entry entry;
+  entry.location = location;
+  entry.file = *file;
+  try {
+    entry.table = std::make_unique<Table>(Table::FromInfo(ws::InfoTable::Read(*file)));
+  } catch (const ws::WorkspaceError& e) {
+    throw CommandError("Table " + location.given + " cannot be read: " + e.what());
+  }
+  Stamp(entry);
+  return *entries_.emplace(key, std::move(entry)).first->second.table;
+}
+
+Table& Store::Create(std::string_view name, Table table) {
+  Location location = Locate(*host_, name);
+  ws::Workspace space = location.Space();
+  if (space.FindInfoTable(location.name)) throw CommandError("Table " + location.given + " already exists");
+  std::optional<fs::path> file;
+  try {
+    space.WriteInfoTable(location.name, table.ToInfo());
+    file = space.FindInfoTable(location.name);
+  } catch (const ws::WorkspaceError& e) {
+    throw CommandError("Table " + location.given + " cannot be made: " + e.what());
+  }
+  if (!file) throw CommandError("Table " + location.given + " cannot be made");
+  Entry entry;
+  entry.location = location;
+  entry.file = *file;
+  entry.table = std::make_unique<Table>(std::move(table));
+  Stamp(entry);
+  std::string key = file->lexically_normal().string();
+  entries_.erase(key);
+  return *entries_.emplace(key, std::move(entry)).first->second.table;
+}
+
+Store::Entry* Store::Find(const Table& table) {
+  for (auto& [key, entry] : entries_)
+    if (entry.table.get() == &table) return &entry;
+  return nullptr;
+}
+
+std::string Store::KeyOf(const Table& table) const {
+  for (const auto& [key, entry] : entries_)
+    if (entry.table.get() == &table) return key;
+  return {};
+}
+
+void Store::MarkChanged(const Table& table) {
+  if (Entry* entry = Find(table)) entry->changed = true;
+}
+
+void Store::Flush() {
+  for (auto& [key, entry] : entries_) {
+    if (!entry.changed) continue;
+    try {
+      entry.table->ToInfo().Write(entry.file);
+      Stamp(entry);
+    } catch (const ws::WorkspaceError& e) {
+      throw CommandError("Table " + entry.location.given + " cannot be written: " + e.what());
+    }
+    entry.changed = false;
+  }
+}
+
+void Store::Stamp(Entry& entry) {
+  std::error_code ec;
+  entry.stamp = fs::last_write_time(entry.file, ec);
+  entry.size = fs::file_size(entry.file, ec);
+}
+
+bool Store::Fresh(const Entry& entry) {
+  std::error_code ec;
+  auto stamp = fs::last_write_time(entry.file, ec);
+  if (ec) return false;
+  auto size = fs::file_size(entry.file, ec);
+  return !ec && stamp == entry.stamp && size == entry.size;
+}
+
+void Store::EndSession() {
+  Flush();
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.used) it = entries_.erase(it);
+    else (it++)->second.used = false;
+  }
+}
+
+bool Store::Delete(std::string_view name) {
+  Location location = Locate(*host_, name);
+  auto file = location.Space().FindInfoTable(location.name);
+  if (!file) return false;
+  entries_.erase(file->lexically_normal().string());
+  try {
+    return location.Space().DeleteInfoTable(location.name);
+  } catch (const ws::WorkspaceError& e) {
+    throw CommandError("Table " + location.given + " cannot be deleted: " + e.what());
+  }
+}
+
+std::vector<std::string> SplitStatements(std::string_view line) {
+  std::vector<std::string> out;
+  if (Trim(line).empty()) return {std::string()};
+  std::string current;
+  char quote = 0;
+  int depth = 0;
+  for (char c : line) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '[') {
+      ++depth;
+    } else if (c == ']' && depth > 0) {
+      --depth;
+    } else if (c == ';' && depth == 0) {
+      out.push_back(Trim(current));
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  std::string last = Trim(current);
+  if (!last.empty() || out.empty()) out.push_back(last);
+  return out;
+}
+
+Input::Input(Host& host, std::string_view firstLine) : host_(host) {
+  if (!Trim(firstLine).empty())
+    for (auto& s : SplitStatements(firstLine)) pending_.push_back(std::move(s));
+}
+
+std::optional<std::string> Input::Next() {
+  while (pending_.empty()) {
+    auto line = host_.NextQueuedLine();
+    if (!line) return std::nullopt;
+    for (auto& s : SplitStatements(*line)) pending_.push_back(std::move(s));
+  }
+  std::string s = std::move(pending_.front());
+  pending_.pop_front();
+  return s;
+}
+
+void Input::Unread(std::string statement) { pending_.push_front(std::move(statement)); }
+
+void Input::DropRestOfLine() { pending_.clear(); }
+
+void Output(Host& host, TablesState& state, std::string_view line) {
+  if (!state.listFile) {
+    host.Emit(0, line);
+    return;
+  }
+  std::ofstream out(*state.listFile, std::ios::binary | std::ios::app);
+  out << line << "\r\n";
+  if (!out) throw CommandError("Cannot write the listing file " + state.listFile->string());
+}
+
+}  // namespace platform::tables

@@ -1,0 +1,118 @@
+#pragma once
+// Internal: finding, loading and writing tables for one command, statement
+// input, and the list output.
+
+#include <deque>
+#include <filesystem>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tables/Host.h"
+#include "platform/tables/Table.h"
+#include "platform/tables/TableManager.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::tables {
+
+namespace fs = std::filesystem;
+
+// A failing statement or command; the text names what failed.
+class CommandError : public std::runtime_error {
+ public:
+  explicit CommandError(const std::string& what, int severity = 2) : std::runtime_error(what), severity_(severity) {}
+  int Severity() const { return severity_; }
+
+ private:
+  int severity_;
+};
+
+// Where a name the user gave points: the workspace folder and the table or
+// dataset name inside it.
+struct Location {
+  fs::path folder;
+  std::string name;
+  std::string given;  // as the user wrote it
+  ws::Workspace Space() const { return ws::Workspace(folder); }
+};
+Location Locate(Host& host, std::string_view given);
+
+// The tables one command works on, each read once and written back when changed.
+class Store {
+ public:
+  Store() = default;
+  explicit Store(Host& host) : host_(&host) {}
+  // The host that names are resolved against (each session brings its own).
+  void SetHost(Host& host) { host_ = &host; }
+  // Forgets the tables not used since the last call, after writing them.
+  void EndSession();
+
+  bool Exists(std::string_view name);
+  // Loads (or finds already loaded) a table; CommandError when there is none.
+  Table& Load(std::string_view name);
+  // Makes a new table, written at once; CommandError when one exists.
+  Table& Create(std::string_view name, Table table);
+  void MarkChanged(const Table& table);
+  // Writes every changed table back.
+  void Flush();
+  // Deletes a table; false when there was none.
+  bool Delete(std::string_view name);
+  // The key of a loaded table (its file), to tell whether two names are one table.
+  std::string KeyOf(const Table& table) const;
+
+ private:
+  struct Entry {
+    Location location;
+    fs::path file;
+    std::unique_ptr<Table> table;
+    bool changed = false;
+    bool used = true;
+    fs::file_time_type stamp{};
+    std::uintmax_t size = 0;
+  };
+  Entry* Find(const Table& table);
+  static void Stamp(Entry& entry);
+  static bool Fresh(const Entry& entry);
+  Host* host_ = nullptr;
+  std::map<std::string, Entry> entries_;  // by file path
+};
+
+// The statements of an interactive command: the rest of its own line first,
+// then the queued lines.
+class Input {
+ public:
+  Input(Host& host, std::string_view firstLine);
+  std::optional<std::string> Next();
+  // The next statement of the current line, without taking it; none at its end.
+  std::optional<std::string> PeekInLine() const {
+    return pending_.empty() ? std::nullopt : std::optional<std::string>(pending_.front());
+  }
+  // Puts a statement back to be read next.
+  void Unread(std::string statement);
+  // Drops what is left of the current line.
+  void DropRestOfLine();
+
+ private:
+  Host& host_;
+  std::deque<std::string> pending_;
+};
+
+// Writes a line of a listing where listings go now.
+void Output(Host& host, TablesState& state, std::string_view line);
+
+std::vector<std::string> Words(std::string_view text);
+std::string Lower(std::string_view text);
+std::string Upper(std::string_view text);
+std::string Trim(std::string_view text);
+bool IsNumberText(std::string_view text);
+
+// Parses an item definition "name width outwidth type [decimals]" from words
+// (a decimals word "#" counts as none); CommandError when it is malformed.
+ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first, size_t* used = nullptr);
+
+}  // namespace platform::tables

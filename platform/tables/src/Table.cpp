@@ -1,0 +1,369 @@
+#include "platform/tables/Table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::tables {
+
+namespace {
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double Reparse(const char* text) { return std::strtod(text, nullptr); }
+
+// Rounds to d decimals exactly as printing with "%.*f" and reading back would.
+// The product v * 10^d decides the result unless it lies near a half, where
+// the slower printed form settles it.
+double RoundDecimals(double v, int d) {
+  if (!std::isfinite(v)) return v;
+  if (d >= 0 && d <= 22) {
+    double p = kPow10[d];
+    double x = v * p;
+    if (std::fabs(x) < 4.0e15) {
+      double f = x - std::floor(x);
+      if (std::fabs(f - 0.5) > 1e-6) return std::nearbyint(x) / p;
+    }
+  }
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(d, 0, 300), v);
+  return Reparse(buffer);
+}
+
+// Rounds to the given significant digits as "%.*g" would.
+double RoundSignificant(double v, int digits) {
+  if (!std::isfinite(v) || v == 0) return v;
+  double a = std::fabs(v);
+  int e = static_cast<int>(std::floor(std::log10(a)));
+  if (e > -300 && e < 300) {
+    if (a < std::pow(10.0, e)) --e;
+    else if (a >= std::pow(10.0, e + 1)) ++e;
+    int d = digits - 1 - e;
+    if (d >= 0 && d <= 22) {
+      double r = RoundDecimals(v, d);
+      // Rounding up to the next power of ten keeps the same digits.
+      return r;
+    }
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+  return Reparse(buffer);
+}
+
+std::string RightAligned(const std::string& text, int width) {
+  if (static_cast<int>(text.size()) > width) return std::string(static_cast<size_t>(width), '*');
+  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+std::string LeftAligned(std::string_view text, int width) {
+  std::string out(text.substr(0, static_cast<size_t>(width)));
+  out.resize(static_cast<size_t>(width), ' ');
+  return out;
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+template <typename T>
+std::string Bytes(T value) {
+  std::string out(sizeof(T), '\0');
+  std::memcpy(out.data(), &value, sizeof(T));
+  return out;
+}
+
+template <typename T>
+T FromBytes(std::string_view bytes) {
+  T value{};
+  if (bytes.size() == sizeof(T)) std::memcpy(&value, bytes.data(), sizeof(T));
+  return value;
+}
+
+}  // namespace
+
+bool ParseNumber(std::string_view text, double& value) {
+  size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  if (b == e) {
+    value = 0;
+    return true;
+  }
+  const char* first = text.data() + b;
+  const char* last = text.data() + e;
+  if (*first == '+') ++first;
+  if (first == last) return false;
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && ptr == last && std::isfinite(value);
+}
+
+double StoredNumber(const ws::Item& item, double value) {
+  double r;
+  switch (item.type) {
+    case 'I':
+    case 'B':
+      r = std::nearbyint(value);
+      break;
+    case 'N':
+    case 'F':
+      if (item.decimals > 0) r = RoundDecimals(value, item.decimals);
+      else r = RoundSignificant(value, item.type == 'F' && item.width == 4 ? 7 : 15);
+      break;
+    default:
+      r = RoundSignificant(value, 15);
+  }
+  return r == 0 ? 0.0 : r;
+}
+
+std::string NumberText(const ws::Item& item, double value) { return ws::FormatValue(item, value); }
+
+Table Table::FromInfo(const ws::InfoTable& info) {
+  Table table;
+  table.rows_ = info.records.size();
+  table.columns_.resize(info.items.size());
+  for (size_t c = 0; c < info.items.size(); ++c) {
+    Column& column = table.columns_[c];
+    column.item = info.items[c];
+    if (column.item.IsRedefined()) table.hasRedefined_ = true;
+    if (column.IsNumeric()) {
+      column.numbers.resize(table.rows_);
+      for (size_t r = 0; r < table.rows_; ++r) {
+        double v = 0;
+        if (!ParseNumber(info.records[r][c], v))
+          throw ws::WorkspaceError("Item " + column.item.name + " of record " + std::to_string(r + 1) +
+                                   " holds '" + info.records[r][c] + "', not a number");
+        column.numbers[r] = StoredNumber(column.item, v);
+      }
+    } else {
+      column.texts.resize(table.rows_);
+      for (size_t r = 0; r < table.rows_; ++r) column.texts[r] = info.records[r][c];
+    }
+  }
+  return table;
+}
+
+ws::InfoTable Table::ToInfo() const {
+  ws::InfoTable info;
+  for (const auto& column : columns_) info.items.push_back(column.item);
+  info.records.assign(rows_, std::vector<std::string>(columns_.size()));
+  for (size_t c = 0; c < columns_.size(); ++c)
+    for (size_t r = 0; r < rows_; ++r) info.records[r][c] = Text(r, c);
+  return info;
+}
+
+int Table::Find(std::string_view name) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (ws::SameName(columns_[i].item.name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+void Table::AddItem(const ws::Item& item, int position) {
+  item.Check();
+  if (Find(item.name) >= 0) throw ws::WorkspaceError("Item " + item.name + " already exists");
+  Column column;
+  column.item = item;
+  column.item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(item.type)));
+  if (column.IsNumeric()) column.numbers.assign(rows_, 0.0);
+  else column.texts.assign(rows_, std::string());
+  if (position < 0 || position > static_cast<int>(columns_.size())) position = static_cast<int>(columns_.size());
+  columns_.insert(columns_.begin() + position, std::move(column));
+  if (item.IsRedefined()) {
+    hasRedefined_ = true;
+    for (size_t r = 0; r < rows_; ++r) RefreshRedefined(r);
+  }
+}
+
+bool Table::DropItem(std::string_view name) {
+  int index = Find(name);
+  if (index < 0) return false;
+  columns_.erase(columns_.begin() + index);
+  hasRedefined_ = std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.item.IsRedefined(); });
+  if (hasRedefined_)
+    for (size_t r = 0; r < rows_; ++r) RefreshRedefined(r);
+  return true;
+}
+
+size_t Table::AddRow() {
+  for (auto& column : columns_) {
+    if (column.IsNumeric()) column.numbers.push_back(0.0);
+    else column.texts.emplace_back();
+  }
+  ++rows_;
+  if (hasRedefined_) RefreshRedefined(rows_ - 1);
+  return rows_ - 1;
+}
+
+void Table::EraseRows(const std::vector<uint32_t>& sorted) {
+  if (sorted.empty()) return;
+  std::vector<char> gone(rows_, 0);
+  for (uint32_t r : sorted) gone[r] = 1;
+  for (auto& column : columns_) {
+    size_t w = 0;
+    for (size_t r = 0; r < rows_; ++r) {
+      if (gone[r]) continue;
+      if (column.IsNumeric()) column.numbers[w] = column.numbers[r];
+      else column.texts[w] = std::move(column.texts[r]);
+      ++w;
+    }
+    if (column.IsNumeric()) column.numbers.resize(w);
+    else column.texts.resize(w);
+  }
+  rows_ -= sorted.size();
+}
+
+void Table::KeepRows(const std::vector<uint32_t>& rows) {
+  for (auto& column : columns_) {
+    if (column.IsNumeric()) {
+      std::vector<double> kept;
+      kept.reserve(rows.size());
+      for (uint32_t r : rows) kept.push_back(column.numbers[r]);
+      column.numbers = std::move(kept);
+    } else {
+      std::vector<std::string> kept;
+      kept.reserve(rows.size());
+      for (uint32_t r : rows) kept.push_back(column.texts[r]);
+      column.texts = std::move(kept);
+    }
+  }
+  rows_ = rows.size();
+}
+
+void Table::SetNumber(size_t row, size_t item, double value) {
+  Column& column = columns_.at(item);
+  if (column.IsNumeric()) {
+    column.numbers.at(row) = StoredNumber(column.item, value);
+  } else {
+    ws::Item general;
+    general.type = 'F';
+    general.width = 8;
+    std::string text = NumberText(general, value);
+    column.texts.at(row) = text.substr(0, static_cast<size_t>(column.item.width));
+  }
+}
+
+bool Table::SetText(size_t row, size_t item, std::string_view value) {
+  Column& column = columns_.at(item);
+  if (column.IsNumeric()) {
+    double v = 0;
+    if (!ParseNumber(value, v)) return false;
+    column.numbers.at(row) = StoredNumber(column.item, v);
+  } else {
+    column.texts.at(row) = std::string(value.substr(0, static_cast<size_t>(column.item.width)));
+  }
+  return true;
+}
+
+std::string Table::Text(size_t row, size_t item) const {
+  const Column& column = columns_.at(item);
+  if (column.IsNumeric()) return NumberText(column.item, column.numbers.at(row));
+  return column.texts.at(row);
+}
+
+// One item's bytes: characters and dates left-aligned in the width, I and N
+// numbers right-aligned, B and F items as binary numbers.
+std::string Table::ItemBytes(size_t row, size_t c) const {
+  const Column& column = columns_[c];
+  const ws::Item& item = column.item;
+  switch (item.type) {
+    case 'B': {
+      double v = column.numbers[row];
+      return item.width == 2 ? Bytes(static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)))
+                             : Bytes(static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0)));
+    }
+    case 'F':
+      return item.width == 4 ? Bytes(static_cast<float>(column.numbers[row])) : Bytes(column.numbers[row]);
+    case 'I':
+    case 'N':
+      return RightAligned(Text(row, c), item.width);
+    default:
+      return LeftAligned(column.texts[row], item.width);
+  }
+}
+
+// The bytes of a record: its ordinary items one after the other.
+std::string Table::RecordBytes(size_t row) const {
+  std::string bytes;
+  for (size_t c = 0; c < columns_.size(); ++c)
+    if (!columns_[c].item.IsRedefined()) bytes += ItemBytes(row, c);
+  return bytes;
+}
+
+namespace {
+
+// The value of an item read from its bytes, written into the column.
+void Decode(Column& column, size_t row, std::string_view piece) {
+  const ws::Item& item = column.item;
+  switch (item.type) {
+    case 'B':
+      column.numbers[row] = item.width == 2 ? FromBytes<int16_t>(piece) : FromBytes<int32_t>(piece);
+      break;
+    case 'F': {
+      double v = item.width == 4 ? FromBytes<float>(piece) : FromBytes<double>(piece);
+      column.numbers[row] = std::isfinite(v) ? StoredNumber(item, v) : 0.0;
+      break;
+    }
+    case 'I':
+    case 'N': {
+      double v = 0;
+      column.numbers[row] = ParseNumber(piece, v) ? StoredNumber(item, v) : 0.0;
+      break;
+    }
+    default:
+      column.texts[row] = TrimRight(std::string(piece));
+  }
+}
+
+}  // namespace
+
+void Table::ApplyRecordBytes(size_t row, const std::string& bytes, int except) {
+  size_t offset = 0;
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    Column& column = columns_[c];
+    const ws::Item& item = column.item;
+    if (item.IsRedefined()) {
+      if (static_cast<int>(c) == except) continue;
+      size_t start = static_cast<size_t>(item.start - 1);
+      std::string_view piece;
+      if (start < bytes.size()) piece = std::string_view(bytes).substr(start, static_cast<size_t>(item.width));
+      Decode(column, row, piece);
+    } else {
+      Decode(column, row, std::string_view(bytes).substr(offset, static_cast<size_t>(item.width)));
+      offset += static_cast<size_t>(item.width);
+    }
+  }
+}
+
+void Table::RefreshRedefined(size_t row) {
+  if (!hasRedefined_) return;
+  std::string bytes = RecordBytes(row);
+  for (auto& column : columns_) {
+    if (!column.item.IsRedefined()) continue;
+    size_t start = static_cast<size_t>(column.item.start - 1);
+    std::string_view piece;
+    if (start < bytes.size()) piece = std::string_view(bytes).substr(start, static_cast<size_t>(column.item.width));
+    Decode(column, row, piece);
+  }
+}
+
+void Table::WriteThroughRedefined(size_t row, size_t item) {
+  const Column& column = columns_.at(item);
+  if (!column.item.IsRedefined()) {
+    RefreshRedefined(row);
+    return;
+  }
+  std::string bytes = RecordBytes(row);
+  size_t start = static_cast<size_t>(column.item.start - 1);
+  size_t width = static_cast<size_t>(column.item.width);
+  if (bytes.size() < start + width) bytes.resize(start + width, ' ');
+  std::string piece = ItemBytes(row, item);
+  bytes.replace(start, width, piece);
+  ApplyRecordBytes(row, bytes, static_cast<int>(item));
+}
+
+}  // namespace platform::tables
