@@ -1,0 +1,52 @@
+#include "platform/host/Drawing.h"
+
+#include <map>
+#include <mutex>
+
+namespace platform::host {
+
+namespace {
+std::mutex mutex;
+std::map<int32_t, Bitmap>& Bitmaps() {
+  static std::map<int32_t, Bitmap> bitmaps;
+  return bitmaps;
+}
+std::map<long, Bitmap>& Surfaces() {
+  static std::map<long, Bitmap> surfaces;
+  return surfaces;
+}
+int32_t nextHandle = 0x2A00;
+}  // namespace
+
+int32_t AddBitmap(Bitmap bitmap) {
+  std::lock_guard lock(mutex);
+  int32_t handle = nextHandle += 4;
+  Bitmaps()[handle] = std::move(bitmap);
+  return handle;
+}
+
+Bitmap* FindBitmap(int32_t handle) {
+  std::lock_guard lock(mutex);
+  auto it = Bitmaps().find(handle);
+  return it == Bitmaps().end() ? nullptr : &it->second;
+}
+
+bool DeleteBitmap(int32_t handle) {
+  std::lock_guard lock(mutex);
+  return Bitmaps().erase(handle) != 0;
+}
+
+Bitmap& WindowSurface(long hwnd, int width, int height, uint32_t background) {
+  std::lock_guard lock(mutex);
+  Bitmap& surface = Surfaces()[hwnd];
+  if (surface.width != width || surface.height != height) surface = Bitmap(width, height, background);
+  return surface;
+}
+
+Bitmap* FindWindowSurface(long hwnd) {
+  std::lock_guard lock(mutex);
+  auto it = Surfaces().find(hwnd);
+  return it == Surfaces().end() ? nullptr : &it->second;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,199 @@
+#include "bkedit/framework/CatalogSelection.h"
+
+#include <gtest/gtest.h>
+
+#include "WorkspaceFixture.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/Catalog.h"
+#include "platform/host/Names.h"
+#include "platform/rt/Error.h"
+
+namespace bkedit {
+namespace {
+
+using namespace platform::host;
+
+class CatalogTest : public testing::WorkspaceFixture {
+ protected:
+  Ptr<IDispatch> Name(const char* path) {
+    auto name = NameForPath(path);
+    EXPECT_TRUE(name) << path;
+    return name;
+  }
+  Ptr<Collection> Items(std::initializer_list<const char*> paths) {
+    auto items = MakeCollection();
+    for (const char* p : paths) items->Add(Variant(Name(p)));
+    return items;
+  }
+};
+
+TEST_F(CatalogTest, ObjectTypes) {
+  struct {
+    const char* path;
+    const char* type;
+    bool matches;
+  } cases[] = {
+      {"W:\\work\\roads", "COVERAGE", true},
+      {"W:\\work\\roads", "coverage", true},
+      {"W:\\work\\roads", "LINECOVERAGE", true},
+      {"W:\\work\\roads", "POLYGONCOVERAGE", false},
+      {"W:\\work\\roads", "REGIONCOVERAGE", true},
+      {"W:\\work\\lakes", "POLYGONCOVERAGE", true},
+      {"W:\\work\\lakes", "REGIONCOVERAGE", false},
+      {"W:\\work\\sketch", "POLYGONCOVERAGE", false},  // the polygons have no topology
+      {"W:\\work\\sketch", "NONTOPOPOLYGONCOVERAGE", true},
+      {"W:\\work\\lakes", "NONTOPOPOLYGONCOVERAGE", true},
+      {"W:\\work\\elev", "GRID", true},
+      {"W:\\work\\elev", "COVERAGE", false},
+      {"W:\\work\\roads", "GRID", false},
+      {"W:\\work\\stats", "INFO", true},
+      {"W:\\work\\stats", "INFOTABLE", true},
+      {"W:\\work\\roads\\arc", "INFO", true},  // a coverage feature class
+      {"W:\\work\\roads\\arc", "INFOTABLE", false},
+      {"W:\\work\\roads\\arc", "COVERAGEFEATURECLASS", true},
+      {"W:\\work", "FOLDER", true},
+      {"W:\\work\\notes.txt", "FOLDER", false},
+      {"W:\\work\\notes.txt", "TXT", true},
+      {"W:\\work\\streets.shp", "SHAPEFILE", true},
+      {"W:\\work\\streets.shp", "COVERAGE", false},
+      {"W:\\work", "ACCESSDATABASE", false},  // a folder is no workspace name
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CatalogObjectMatchesType(Name(c.path), c.type), c.matches) << c.path << " " << c.type;
+
+  auto workspace = MakeWorkspaceName("W:\\x.mdb", "varnellDataSourcesGDB.MervoWorkspaceFactory");
+  EXPECT_TRUE(CatalogObjectMatchesType(workspace, "MERVODATABASE"));
+  EXPECT_TRUE(CatalogObjectMatchesType(workspace, "ANYDATABASE"));
+}
+
+TEST_F(CatalogTest, SelectionMatchesTypes) {
+  EXPECT_TRUE(SelectionMatchesTypes(Items({"W:\\work\\roads", "W:\\work\\elev"}), "COVERAGE;GRID"));
+  EXPECT_FALSE(SelectionMatchesTypes(Items({"W:\\work\\roads", "W:\\work\\streets.shp"}), "COVERAGE;GRID"));
+  EXPECT_TRUE(SelectionMatchesTypes(
+      Items({"W:\\work\\roads", "W:\\work\\sketch"}),
+      "LINECOVERAGE;POLYGONCOVERAGE;NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE"));
+  EXPECT_FALSE(SelectionMatchesTypes(MakeCollection(), "COVERAGE"));
+  EXPECT_FALSE(SelectionMatchesTypes({}, "COVERAGE"));
+  auto withNothing = Items({"W:\\work\\roads"});
+  withNothing->Add(Variant::Nothing());
+  EXPECT_FALSE(SelectionMatchesTypes(withNothing, "COVERAGE"));
+}
+
+TEST_F(CatalogTest, Paths) {
+  struct {
+    const char* path;
+    const char* catalogPath;
+    const char* tablePath;
+  } cases[] = {
+      {"w:\\work\\roads\\arc", "W:\\work\\roads\\arc", "W:\\work\\roads.aat"},
+      {"W:\\work\\roads\\region.lakes", "W:\\work\\roads\\region.lakes", "W:\\work\\roads.patlakes"},
+      {"W:\\work\\lakes\\polygon", "W:\\work\\lakes\\polygon", "W:\\work\\lakes.pat"},
+      {"W:\\work\\roads\\tic", "W:\\work\\roads\\tic", "W:\\work\\roads.tic"},
+      {"W:\\work\\roads", "W:\\work\\roads", "W:\\work\\roads"},
+      {"W:\\work\\streets.shp", "W:\\work\\streets.shp", "W:\\work\\streets"},
+      {"W:\\work\\stats", "W:\\work\\stats", "W:\\work\\stats"},
+      {"W:\\work", "W:\\work", ""},
+  };
+  for (const auto& c : cases) {
+    Ptr<IDispatch> name = Name(c.path);
+    EXPECT_EQ(GetFeatureTablePath(name), c.tablePath) << c.path;
+    EXPECT_EQ(GetCatalogObjectPath(name), c.catalogPath) << c.path;
+  }
+  Ptr<IDispatch> wrapped = MakeNameWrapper(Name("W:\\work\\roads"));
+  EXPECT_EQ(GetCatalogObjectPath(wrapped), "W:\\work\\roads");
+  EXPECT_TRUE(wrapped.As<IDatasetName>());  // the caller's object was replaced
+  Ptr<IDispatch> substitute = MakeSubstituteName(Name("W:\\work\\elev"));
+  EXPECT_EQ(GetCatalogObjectPath(substitute), "W:\\work\\elev");
+  EXPECT_TRUE(CatalogObjectMatchesType(substitute, "GRID"));
+  Ptr<IDispatch> nothing;
+  EXPECT_EQ(GetCatalogObjectPath(nothing), "");
+  EXPECT_EQ(GetWorkspaceNamePath(MakeWorkspaceName("c:\\data", kCoverageWorkspaceFactory)), "C:\\data");
+  EXPECT_EQ(GetFileNamePath(MakeFileName("c:\\a.txt")), "C:\\a.txt");
+}
+
+TEST_F(CatalogTest, WorkspaceKinds) {
+  struct {
+    const char* factory;
+    int32_t kind;
+  } cases[] = {
+      {kCoverageWorkspaceFactory, kWorkspaceCoverage},
+      {"varnellDataSourcesGDB.AccessWorkspaceFactory", kWorkspaceAccess},
+      {"varnellDataSourcesGDB.MervoWorkspaceFactory", kWorkspaceMervo},
+      {kShapefileWorkspaceFactory, kWorkspaceShapefile},
+      {"varnellDataSourcesFile.PCCoverageWorkspaceFactory", kWorkspacePcCoverage},
+      {"varnellDataSourcesFile.cadworkspacefactory", kWorkspaceCad},
+      {"varnellDataSourcesFile.VpfWorkspaceFactory", kWorkspaceVpf},
+      {"varnellDataSourcesFile.TAZLINWorkspaceFactory", kWorkspaceTazlin},
+      {kRasterWorkspaceFactory, kWorkspaceOther},
+  };
+  for (const auto& c : cases) {
+    auto workspace = MakeWorkspaceName("W:\\work", c.factory);
+    EXPECT_EQ(GetWorkspaceFactoryKind(workspace), c.kind) << c.factory;
+    EXPECT_EQ(GetWorkspaceFactoryKind(MakeDatasetName("x", 10, workspace)), c.kind) << c.factory;
+  }
+  EXPECT_THROW(GetWorkspaceFactoryKind(MakeFileName("W:\\x")), platform::rt::RuntimeError);
+}
+
+TEST_F(CatalogTest, CoverageMatchesType) {
+  EXPECT_TRUE(CoverageMatchesType("W:\\work\\roads", "LINECOVERAGE"));
+  EXPECT_FALSE(CoverageMatchesType("W:\\work\\roads", "POLYGONCOVERAGE"));
+  EXPECT_TRUE(CoverageMatchesType("W:\\work\\lakes", "POLYGONCOVERAGE"));
+  // A name is made without opening the coverage: a class test needs its classes.
+  EXPECT_FALSE(CoverageMatchesType("W:\\work\\missing", "LINECOVERAGE"));
+  EXPECT_FALSE(CoverageMatchesType("", "COVERAGE"));
+}
+
+TEST_F(CatalogTest, CollectInputItems) {
+  auto given = Items({"W:\\work\\roads"});
+  Ptr<Collection> out;
+  EXPECT_EQ(CollectInputItems(Variant(given), out), 1);
+  EXPECT_EQ(out.get(), given.get());  // the same Collection, no copy
+  out->Add(Variant(Name("W:\\work\\elev")));
+  EXPECT_EQ(given->Count(), 2);
+
+  Ptr<Collection> fromEnum;
+  auto names = MakeNameEnumeration({Name("W:\\work\\roads"), Name("W:\\work\\lakes")});
+  names.As<IEnumName>()->Next();  // walked from the start whatever its position
+  EXPECT_EQ(CollectInputItems(Variant(names), fromEnum), 2);
+
+  Ptr<Collection> single;
+  EXPECT_EQ(CollectInputItems(Variant(Name("W:\\work\\stats")), single), 1);
+  Ptr<Collection> none;
+  EXPECT_EQ(CollectInputItems(Variant("W:\\work\\roads"), none), 0);
+  EXPECT_EQ(CollectInputItems(Variant::Missing(), none), 0);
+}
+
+TEST_F(CatalogTest, SelectedCatalogItems) {
+  auto items = MakeCollection();
+  SetApplication({});
+  EXPECT_THROW(GetSelectedCatalogItems(items), platform::rt::RuntimeError);
+
+  auto app = MakeHostApplication();
+  SetApplication(platform::com::AsDispatch(app));
+  app->SetLocation(MakeCatalogObject("work", Name("W:\\work")));
+  EXPECT_EQ(GetSelectedCatalogItems(items), 1);
+  EXPECT_TRUE(SelectionMatchesTypes(items, "FOLDER"));
+
+  app->SetLocation(MakeCatalogObject("Catalog", MakeFileName("")));
+  EXPECT_EQ(GetSelectedCatalogItems(items), 0);
+
+  app->Select({MakeCatalogObject("roads", Name("W:\\work\\roads")),
+               MakeCatalogObject("elev", Name("W:\\work\\elev"))});
+  EXPECT_EQ(GetSelectedCatalogItems(items), 2);
+  EXPECT_TRUE(SelectionMatchesTypes(items, "COVERAGE;GRID"));
+  EXPECT_EQ(GetSelectedCatalogItems({}), 0);
+  SetApplication({});
+}
+
+TEST_F(CatalogTest, IsToolRunningReadsThisProcessesSetting) {
+  EXPECT_FALSE(IsToolRunning());  // no process key: the default "0"
+  EnsureSettingsKeys();
+  CopyDefaultSettings(GetProcessKey());
+  SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "1");
+  EXPECT_TRUE(IsToolRunning());
+  SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+  EXPECT_FALSE(IsToolRunning());
+}
+
+}  // namespace
+}  // namespace bkedit
