@@ -184,6 +184,7 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName) {
   lines_.clear();
   next_ = 0;
   current_ = 0;
+  last_ = 0;
   failedLine_ = 0;
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
@@ -195,7 +196,10 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName) {
     Line line;
     while (NextLine(line)) PlayLine(line);
     auto pending = user_.Pending();
-    if (!pending.empty()) failure = "the session ended while still waiting for " + pending.front();
+    if (!pending.empty()) {
+      current_ = last_;
+      failure = "the session ended while still waiting for " + pending.front();
+    }
   } catch (const EndProgram&) {
     return 0;
   } catch (const platform::rt::RuntimeError& e) {
@@ -220,7 +224,7 @@ void SessionPlayer::PlayModal(Form& form) {
 
 void SessionPlayer::PlayLine(const Line& line) {
   int outer = current_;
-  current_ = line.number;
+  current_ = last_ = line.number;
   std::string_view rest = TrimRight(line.text);
   std::string_view action = Word(rest);
 

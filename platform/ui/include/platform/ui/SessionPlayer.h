@@ -59,7 +59,8 @@ class SessionPlayer {
   ScriptedUser user_;
   std::vector<Line> lines_;
   std::size_t next_ = 0;
-  int current_ = 0;
+  int current_ = 0;  // the line being played (the innermost one)
+  int last_ = 0;     // the last line played
   int failedLine_ = 0;
 };
 

@@ -1,0 +1,372 @@
+// Controls beyond the event semantics: lists and combo boxes, scroll bars,
+// labels, pictures, list views, rich-text boxes, file system lists, common
+// dialogs, the clipboard and drag and drop, menus, control arrays.
+
+#include "UiTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <unistd.h>
+
+#include "platform/rt/Error.h"
+
+namespace platform::ui::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const platform::rt::RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+class Kit : public Form {
+ public:
+  Log log;
+  Kit() : Form("Kit") {
+    Combo1.Click = [this] { log.push_back("Combo1.Click " + Combo1.Text()); };
+    Combo1.Change = [this] { log.push_back("Combo1.Change " + Combo1.Text()); };
+    HScroll1.Change = [this] { log.push_back("HScroll1.Change " + std::to_string(HScroll1.Value())); };
+    Picture1.Resize = [this] { log.push_back("Picture1.Resize"); };
+    Text1.OLEDragOver = [this](DataObject& data, int& effect, int, int, double, double, int) {
+      if (!data.GetFormat(RegisteredFormatAsInteger(RegisterClipboardFormat("Varnell Names"))) &&
+          !data.GetFormat(vbCFFiles))
+        effect = vbDropEffectNone;
+    };
+    Text1.OLEDragDrop = [this](DataObject& data, int&, int, int, double, double) {
+      Text1.SetText(data.GetFormat(vbCFFiles) ? data.Files().front()
+                                              : data.GetData(RegisterClipboardFormat("Varnell Names")));
+    };
+    mnuItem.SetParentMenu(&mnuPopup);
+    mnuItem.Click = [this] { log.push_back("mnuItem.Click"); };
+    Picture2.SetContainer(Picture1);
+  }
+  ComboBox Combo1{this, "Combo1"};
+  ListBox List1{this, "List1"};
+  HScrollBar HScroll1{this, "HScroll1"};
+  Label Label1{this, "Label1"};
+  PictureBox Picture1{this, "Picture1"};
+  PictureBox Picture2{this, "Picture2"};
+  Image Image1{this, "Image1"};
+  ListView ListView1{this, "ListView1"};
+  RichTextBox RichTextBox1{this, "RichTextBox1"};
+  ProgressBar ProgressBar1{this, "ProgressBar1"};
+  DirListBox Dir1{this, "Dir1"};
+  FileListBox File1{this, "File1"};
+  DriveListBox Drive1{this, "Drive1"};
+  CommonDialog CommonDialog1{this, "CommonDialog1"};
+  TextBox Text1{this, "Text1"};
+  Menu mnuPopup{this, "mnuPopup"};
+  Menu mnuItem{this, "mnuItem"};
+  ControlArray<TextBox> Cell{this, "Cell", {0, 1}};
+};
+
+class Controls : public UiTest {
+ protected:
+  void SetUp() override {
+    form.Show();
+    dir = fs::temp_directory_path() / ("ui-controls-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    UiTest::TearDown();
+    fs::remove_all(dir);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  }
+  Kit& form = Forms::Get<Kit>();
+  fs::path dir;
+};
+
+TEST_F(Controls, ADropDownListTakesOnlyTheTextOfAnEntry) {
+  ComboBox& c = form.Combo1;
+  c.SetStyle(vbComboDropdownList);
+  c.AddItem("shrub");
+  c.AddItem("tallgrass");
+  c.SetText("TALLGRASS");
+  EXPECT_EQ(c.ListIndex(), 1);
+  EXPECT_EQ(c.Text(), "tallgrass");
+  EXPECT_EQ(ErrorOf([&] { c.SetText("forest"); }), kPropertyReadOnly);
+  EXPECT_EQ(c.ListIndex(), 1);
+  EXPECT_EQ(form.log, (Log{"Combo1.Click tallgrass"}));
+}
+
+TEST_F(Controls, AnEditableComboRaisesChangeForTextAndClickForAChosenEntry) {
+  ComboBox& c = form.Combo1;
+  c.AddItem("Select land use.");
+  c.AddItem("shrub");
+  c.SetText("shr");
+  user.Type(c, "x");
+  user.Choose(c, "shrub");
+  EXPECT_EQ(form.log, (Log{"Combo1.Change shr", "Combo1.Change xshr", "Combo1.Click shrub"}));
+  EXPECT_THROW(user.Choose(c, "forest"), UserActionError);
+}
+
+TEST_F(Controls, ListEntriesKeepTheirDataAndTheCurrentEntryThroughEdits) {
+  ListBox& l = form.List1;
+  l.SetSorted(true);
+  for (const char* s : {"pine", "Fir", "oak"}) {
+    l.AddItem(s);
+    l.SetItemData(l.NewIndex(), static_cast<long>(std::string(s).size()));
+  }
+  EXPECT_EQ(l.List(0), "Fir");
+  EXPECT_EQ(l.List(2), "pine");
+  EXPECT_EQ(l.ItemData(2), 4);
+  l.SetListIndex(2);
+  l.RemoveItem(0);
+  EXPECT_EQ(l.ListIndex(), 1);
+  EXPECT_EQ(l.Text(), "pine");
+  l.RemoveItem(1);
+  EXPECT_EQ(l.ListIndex(), -1);
+  EXPECT_EQ(l.List(5), "");
+  EXPECT_EQ(ErrorOf([&] { l.RemoveItem(5); }), platform::rt::kInvalidCall);
+  EXPECT_EQ(ErrorOf([&] { l.ItemData(5); }), kInvalidPropertyArrayIndex);
+  l.Clear();
+  EXPECT_EQ(l.ListCount(), 0);
+}
+
+TEST_F(Controls, ACheckBoxListKeepsChecksAsSelected) {
+  ListBox& l = form.List1;
+  l.SetStyle(vbListBoxCheckbox);
+  int checks = 0;
+  l.ItemCheck = [&](int) { ++checks; };
+  l.AddItem("a");
+  l.AddItem("b");
+  l.SetSelected(1, true);
+  l.SetSelected(1, true);
+  EXPECT_TRUE(l.Selected(1));
+  EXPECT_FALSE(l.Selected(0));
+  EXPECT_EQ(l.SelCount(), 1);
+  EXPECT_EQ(checks, 1);
+}
+
+TEST_F(Controls, AScrollBarValueFollowsAMaxBelowIt) {
+  HScrollBar& s = form.HScroll1;
+  s.SetMax(100);
+  s.SetValue(80);
+  s.SetMax(50);
+  EXPECT_EQ(s.Value(), 50);
+  s.SetMax(-20);  // a map smaller than its viewport: the range is -20 to 0
+  EXPECT_EQ(s.Value(), 0);
+  EXPECT_EQ(form.log, (Log{"HScroll1.Change 80", "HScroll1.Change 50", "HScroll1.Change 0"}));
+  EXPECT_EQ(ErrorOf([&] { s.SetValue(5); }), kInvalidPropertyValue);
+  s.SetMax(100);
+  s.SetSmallChange(7);
+  s.SetLargeChange(30);
+  user.Press(s, vbKeyRight);
+  user.Press(s, vbKeyPageDown);
+  EXPECT_EQ(s.Value(), 37);
+}
+
+TEST_F(Controls, AnAutoSizeLabelTakesTheSizeOfItsCaption) {
+  Label& l = form.Label1;
+  l.SetAutoSize(true);
+  l.SetCaption("Choose a map.\r\nThen close.");
+  EXPECT_DOUBLE_EQ(l.Width(), TextWidthTwips("Choose a map."));
+  EXPECT_DOUBLE_EQ(l.Width(), 13 * 90);
+  EXPECT_DOUBLE_EQ(l.Height(), 2 * 195);
+}
+
+TEST_F(Controls, PicturesTakeTheirSizeFromJpegAndBitmapHeaders) {
+  // A JPEG with an APP0 segment before its frame header: 640 x 480.
+  std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 17) +
+                     std::string(12, '\0');
+  std::string bmp(54, '\0');
+  bmp[0] = 'B', bmp[1] = 'M', bmp[14] = 40, bmp[18] = 100, bmp[22] = static_cast<char>(0xCE);  // 100 x -50
+  bmp[23] = bmp[24] = bmp[25] = static_cast<char>(0xFF);
+  Picture j = LoadPicture(Write("map.JPG", jpeg));
+  Picture b = LoadPicture(Write("arrow.bmp", bmp));
+  EXPECT_EQ(j.Width, 640);
+  EXPECT_EQ(j.Height, 480);
+  EXPECT_EQ(b.Width, 100);
+  EXPECT_EQ(b.Height, 50);
+  EXPECT_EQ(ErrorOf([&] { LoadPicture(Write("note.txt", "not a picture")); }), kInvalidPicture);
+  EXPECT_EQ(ErrorOf([&] { LoadPicture((dir / "missing.jpg").string()); }), platform::rt::kFileNotFound);
+  EXPECT_TRUE(LoadPicture("").IsEmpty());
+
+  // The map in its viewport: sizes and positions in the viewport's pixels.
+  form.Picture1.SetScaleMode(vbPixels);
+  form.Picture1.SetBorderStyle(0);
+  form.Picture2.SetBorderStyle(0);
+  form.Picture1.Move(0, 0, 300 * 15, 200 * 15);
+  form.log.clear();
+  form.Picture2.SetAutoSize(true);
+  form.Picture2.SetPicture(j);
+  EXPECT_DOUBLE_EQ(form.Picture2.Width(), 640);
+  EXPECT_DOUBLE_EQ(form.Picture2.Height(), 480);
+  form.Picture2.Move(-340, -280);
+  EXPECT_DOUBLE_EQ(form.Picture2.LeftTwips(), -340 * 15);
+  EXPECT_DOUBLE_EQ(form.Picture1.ScaleWidth(), 300);
+  form.Picture1.SetHeight(150 * 15);
+  EXPECT_EQ(form.log, (Log{"Picture1.Resize"}));
+
+  form.Image1.SetPicture(b);
+  EXPECT_DOUBLE_EQ(form.Image1.Width(), 1500);
+}
+
+TEST_F(Controls, AListViewRefusesADuplicateKeyAndKeepsItsItemsSorted) {
+  ListView& v = form.ListView1;
+  v.SetView(lvwReport);
+  ColumnHeader& h = v.ColumnHeaders().Add(-1, "name", "Item");
+  h.Tag = "20301";
+  v.ColumnHeaders().Add(-1, "count", "Count");
+  v.SetSorted(true);
+  v.ListItems().Add(-1, "k1", "shrub").SetSubItems(1, "3");
+  v.ListItems().Add(-1, "k2", "Forest").SetSubItems(1, "1");
+  EXPECT_EQ(ErrorOf([&] { v.ListItems().Add(-1, "K1", "grass"); }), kKeyNotUnique);
+  EXPECT_EQ(v.ListItems().Count(), 2);
+  EXPECT_EQ(v.ListItems().Item(1).Text, "Forest");
+  EXPECT_EQ(v.ListItems().Item("k1").Index(), 2);
+  v.SetSortKey(1);
+  v.SetSortOrder(lvwDescending);
+  EXPECT_EQ(v.ListItems().Item(1).SubItems(1), "3");
+  EXPECT_EQ(v.ColumnHeaders().Item(1).Tag, "20301");
+  EXPECT_EQ(ErrorOf([&] { v.ListItems().Item(3); }), kListIndexOutOfBounds);
+  EXPECT_EQ(ErrorOf([&] { v.ListItems().Item("k9"); }), kElementNotFound);
+}
+
+TEST_F(Controls, ARichTextBoxShowsTheFileSetAsItsFileName) {
+  form.RichTextBox1.SetFileName(Write("refs.txt", "Elliot 1999\r\nMegahan 2001\r\n"));
+  EXPECT_EQ(form.RichTextBox1.Text(), "Elliot 1999\r\nMegahan 2001\r\n");
+  form.RichTextBox1.SetFileName(
+      Write("welcome.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Welcome\\par caf\\'e9 \\{ok\\}}"));
+  EXPECT_EQ(form.RichTextBox1.Text(), "Welcome\r\ncaf\xE9 {ok}");
+  EXPECT_EQ(ErrorOf([&] { form.RichTextBox1.SetFileName((dir / "none.rtf").string()); }), platform::rt::kFileNotFound);
+  form.RichTextBox1.SetSelStart(0);
+  form.RichTextBox1.SetSelLength(7);
+  form.RichTextBox1.SetSelText("Hello");
+  EXPECT_EQ(form.RichTextBox1.Text().substr(0, 5), "Hello");
+}
+
+TEST_F(Controls, AProgressBarTakesValuesInItsRange) {
+  form.ProgressBar1.SetValue(40);
+  EXPECT_EQ(ErrorOf([&] { form.ProgressBar1.SetValue(101); }), kInvalidPropertyValue);
+  EXPECT_DOUBLE_EQ(form.ProgressBar1.Value(), 40);
+}
+
+TEST_F(Controls, FolderAndFileListsFollowTheirPathAndPattern) {
+  fs::create_directories(dir / "climates" / "Zeta");
+  fs::create_directories(dir / "climates" / "alpha");
+  Write("climates/a.cli", "");
+  Write("climates/B.CLI", "");
+  Write("climates/readme.txt", "");
+  int dirChanges = 0;
+  form.Dir1.Change = [&] {
+    ++dirChanges;
+    form.File1.SetPath(form.Dir1.Path());
+  };
+  form.Dir1.SetPath((dir / "climates").string());
+  EXPECT_EQ(dirChanges, 1);
+  ASSERT_EQ(form.Dir1.ListCount(), 2);
+  EXPECT_EQ(form.Dir1.List(0), form.Dir1.Path() + "\\alpha");
+  EXPECT_EQ(form.File1.ListCount(), 3);
+  form.File1.SetPattern("*.cli");
+  ASSERT_EQ(form.File1.ListCount(), 2);
+  EXPECT_EQ(form.File1.List(1), "B.CLI");
+  user.Choose(form.File1, "b.cli");
+  EXPECT_EQ(form.File1.FileName(), "B.CLI");
+  user.Choose(form.Dir1, "zeta");
+  EXPECT_EQ(form.File1.ListCount(), 0);
+  EXPECT_EQ(ErrorOf([&] { form.Dir1.SetPath((dir / "nowhere").string()); }), platform::rt::kPathNotFound);
+
+  EXPECT_EQ(form.Drive1.Drive(), "c:");
+  EXPECT_EQ(ErrorOf([&] { form.Drive1.SetDrive("Q:"); }), kDeviceUnavailable);
+}
+
+TEST_F(Controls, TheCommonDialogGivesTheFileTheUserChose) {
+  CommonDialog& d = form.CommonDialog1;
+  std::string existing = Write("roads.vmac", "");
+  d.Flags = cdlOFNHideReadOnly | cdlOFNFileMustExist;
+  user.ChooseNextFile(existing);
+  d.ShowOpen();
+  EXPECT_EQ(d.FileName(), existing);
+  EXPECT_EQ(d.FileTitle(), "roads.vmac");
+
+  user.CancelNextFile();
+  d.ShowOpen();
+  EXPECT_EQ(d.FileName(), existing);  // a cancelled dialog changes nothing
+  d.CancelError = true;
+  user.CancelNextFile();
+  EXPECT_EQ(ErrorOf([&] { d.ShowOpen(); }), kCancelSelected);
+
+  user.ChooseNextFile((dir / "missing.vmac").string());
+  EXPECT_THROW(d.ShowOpen(), UserActionError);
+
+  d.DefaultExt = "prj";
+  d.Flags = 0;
+  user.ChooseNextFile((dir / "utm10").string());
+  d.ShowSave();
+  EXPECT_EQ(d.FileTitle(), "utm10.prj");
+  EXPECT_THROW(d.ShowSave(), UnexpectedDialog);
+}
+
+TEST_F(Controls, ARegisteredFormatHasOneNumberSeenSignedIn16Bits) {
+  long names = RegisterClipboardFormat("Varnell Names");
+  EXPECT_GE(names, 0xC000);
+  EXPECT_EQ(RegisterClipboardFormat("varnell names"), names);
+  EXPECT_NE(RegisterClipboardFormat("Other"), names);
+  std::int16_t asInteger = RegisteredFormatAsInteger(names);
+  EXPECT_LT(asInteger, 0);
+  EXPECT_EQ(asInteger, static_cast<std::int16_t>(names - 65536));
+  DataObject data;
+  data.SetData("C:\\data\\roads", names);
+  EXPECT_TRUE(data.GetFormat(asInteger));
+  EXPECT_EQ(data.GetData(asInteger), "C:\\data\\roads");
+  EXPECT_EQ(ErrorOf([&] { data.GetData(vbCFText); }), kFormatMismatch);
+
+  Clipboard::Clear();
+  EXPECT_EQ(Clipboard::GetText(), "");
+  Clipboard::SetText("2.5");
+  EXPECT_EQ(Clipboard::GetText(), "2.5");
+}
+
+TEST_F(Controls, ADropTargetTakesOnlyTheDataItsDragOverAccepts) {
+  DataObject text;
+  text.SetData("plain", vbCFText);
+  DataObject names;
+  names.SetData("C:\\data\\roads", RegisterClipboardFormat("Varnell Names"));
+  DataObject files;
+  files.AddFile("C:\\data\\streams");
+
+  EXPECT_EQ(user.Drop(form.Text1, names), vbDropEffectNone);  // not a drop target yet
+  form.Text1.SetOLEDropMode(vbOLEDropManual);
+  EXPECT_EQ(user.Drop(form.Text1, text), vbDropEffectNone);
+  EXPECT_EQ(form.Text1.Text(), "");
+  EXPECT_EQ(user.Drop(form.Text1, names), vbDropEffectCopy);
+  EXPECT_EQ(form.Text1.Text(), "C:\\data\\roads");
+  user.Drop(form.Text1, files);
+  EXPECT_EQ(form.Text1.Text(), "C:\\data\\streams");
+}
+
+TEST_F(Controls, APopupMenuItemIsChosenByTheScriptedUser) {
+  user.ChooseNextPopupItem("mnuItem").ChooseNextPopupItem("");
+  form.PopupMenu(form.mnuPopup);
+  form.PopupMenu(form.mnuPopup);
+  EXPECT_EQ(form.log, (Log{"mnuItem.Click"}));
+  EXPECT_THROW(form.PopupMenu(form.mnuPopup), UnexpectedDialog);
+}
+
+TEST_F(Controls, ControlArrayElementsAreFoundByIndexAndLoadedAtRunTime) {
+  form.Cell[1].Move(100, 200, 300, 400);
+  TextBox& added = form.Cell.Load(5);
+  EXPECT_EQ(form.FindControl("cell", 5), &added);
+  EXPECT_FALSE(added.Visible());
+  EXPECT_DOUBLE_EQ(added.Left(), form.Cell[0].Left());
+  EXPECT_EQ(form.Cell.UBound(), 5);
+  EXPECT_EQ(ErrorOf([&] { form.Cell.Load(5); }), 360);
+  form.Cell.Unload(5);
+  EXPECT_EQ(form.FindControl("Cell", 5), nullptr);
+  EXPECT_EQ(ErrorOf([&] { form.Cell[5]; }), 340);
+}
+
+}  // namespace
+}  // namespace platform::ui::testing

@@ -1,0 +1,143 @@
+// The session player on a small test form: a modal form played by the lines
+// that follow, boxes answered and printed, and bad lines that stop the run
+// with their line number.
+
+#include "UiTest.h"
+
+#include <sstream>
+
+namespace platform::ui::testing {
+namespace {
+
+class Session_frm : public Form {
+ public:
+  Session_frm() : Form("Session_frm") {
+    SetCaption("Session");
+    Kind_Combo.SetStyle(vbComboDropdownList);
+    Kind_Combo.AddItem("fire");
+    Kind_Combo.AddItem("harvest");
+    Kind_Combo.Click = [this] { Result_Lbl.SetCaption("kind " + Kind_Combo.Text()); };
+    Grid.SetCols(3);
+    Grid.KeyPress = [this](int& ascii) { Grid.SetText(Grid.Text() + static_cast<char>(ascii)); };
+    Locked_Cmd.SetEnabled(false);
+    Go_Cmd.Click = [this] {
+      if (Name_Txt.Text().empty()) {
+        MsgBox("Enter a name.", vbExclamation, "Session");
+        return;
+      }
+      Forms::GetByName("Session_dlg").Show(vbModal, this);
+      Result_Lbl.SetCaption(Result_Lbl.Caption() + " (back)");
+    };
+    Quit_Cmd.Click = [] {
+      if (MsgBox("Quit?", vbYesNo + vbQuestion, "Session") == vbYes) End();
+    };
+  }
+  TextBox Name_Txt{this, "Name_Txt"};
+  CommandButton Go_Cmd{this, "Go_Cmd"};
+  CommandButton Locked_Cmd{this, "Locked_Cmd"};
+  ComboBox Kind_Combo{this, "Kind_Combo"};
+  MSFlexGrid Grid{this, "Grid"};
+  CheckBox Done_Chk{this, "Done_Chk"};
+  Label Result_Lbl{this, "Result_Lbl"};
+  CommandButton Quit_Cmd{this, "Quit_Cmd"};
+};
+VARNELL_REGISTER_FORM(Session_frm)
+
+class Session_dlg : public Form {
+ public:
+  Session_dlg() : Form("Session_dlg") {
+    SetCaption("Answer");
+    OK_Cmd.SetDefault(true);
+    OK_Cmd.Click = [this] {
+      Forms::Get<Session_frm>().Result_Lbl.SetCaption(Answer_Txt.Text());
+      Unload(*this);
+    };
+  }
+  TextBox Answer_Txt{this, "Answer_Txt"};
+  CommandButton OK_Cmd{this, "OK_Cmd"};
+};
+VARNELL_REGISTER_FORM(Session_dlg)
+
+class SessionPlayerTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Forms::DiscardAll(); }
+  int Play(const std::string& session) {
+    SessionPlayer player(out, err);
+    Forms::Get<Session_frm>().Show();
+    std::istringstream in(session);
+    return player.Play(in);
+  }
+  std::ostringstream out, err;
+};
+
+TEST_F(SessionPlayerTest, PlaysASessionThroughAModalFormToTheEnd) {
+  int status = Play(
+      "# a whole session\n"
+      "answer OK\n"
+      "click Session_frm.Go_Cmd\n"
+      "expect-box Enter a name\n"
+      "type Session_frm.Name_Txt Ada\n"
+      "click Session_frm.Go_Cmd\n"
+      "  # the modal form is played by the lines that follow\n"
+      "type Session_dlg.Answer_Txt 42 and more\n"
+      "key Session_dlg.Answer_Txt Enter\n"
+      "expect Session_dlg unloaded\n"
+      "print Session_frm.Result_Lbl\n"
+      "choose Session_frm.Kind_Combo harvest\n"
+      "cell Session_frm.Grid 1 2 x1\n"
+      "print Session_frm.Grid\n"
+      "check Session_frm.Done_Chk 1\n"
+      "set Session_frm.Name_Txt Bea\r\n"
+      "print Session_frm.Name_Txt\n"
+      "answer Yes\n"
+      "click Session_frm.Quit_Cmd\n"
+      "click Session_frm.Go_Cmd\n");  // never played: the program has ended
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(),
+            "box \"Session\" [OK]: Enter a name. -> OK\n"
+            "Session_frm.Result_Lbl:\n42 and more (back)\n"
+            "Session_frm.Grid:\n\t\t\n\t\tx1\n"
+            "Session_frm.Name_Txt:\nBea\n"
+            "box \"Session\" [Yes/No]: Quit? -> Yes\n");
+  EXPECT_TRUE(Forms::Loaded().empty());
+}
+
+TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
+  struct Case {
+    const char* session;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"click Session_frm.Nope", "session:1: the form Session_frm has no control Nope"},
+      {"\nclick Nowhere.Go_Cmd", "session:2: no form is named Nowhere"},
+      {"expect Session_dlg visible", "session:1: expected Session_dlg visible, but it is unloaded"},
+      {"frobnicate Session_frm", "session:1: unknown action \"frobnicate\""},
+      {"key Session_frm.Name_Txt Hyper", "session:1: unknown key \"Hyper\""},
+      {"click Session_frm.Locked_Cmd", "session:1: Session_frm.Locked_Cmd is disabled"},
+      {"check Session_frm.Done_Chk x", "session:1: bad check value \"x\""},
+      {"click Session_frm.Go_Cmd", "session:1: unexpected message box \"Session\": Enter a name."},
+      {"set Session_frm.Name_Txt Ada\nclick Session_frm.Go_Cmd\n# nothing for the dialog\n",
+       "session:2: the session ended while the modal form Session_dlg is open"},
+      {"set Session_frm.Name_Txt Ada\nclick Session_frm.Go_Cmd\nclick Session_frm.Quit_Cmd\n",
+       "session:3: the form Session_frm is behind the modal form Session_dlg"},
+      {"answer OK\nexpect Session_frm visible", "session:2: the session ended while still waiting for a message box"},
+      {"answer Maybe", "session:1: unknown answer \"Maybe\""},
+  };
+  for (const Case& c : cases) {
+    out.str("");
+    err.str("");
+    EXPECT_EQ(Play(c.session), 1) << c.session;
+    EXPECT_EQ(err.str().rfind(c.report, 0), 0u) << c.session << "\n -> " << err.str();
+    Forms::DiscardAll();
+  }
+}
+
+TEST_F(SessionPlayerTest, AMissingSessionFileIsReported) {
+  SessionPlayer player(out, err);
+  EXPECT_EQ(player.PlayFile("/nonexistent/session.txt"), 1);
+  EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform::ui::testing
