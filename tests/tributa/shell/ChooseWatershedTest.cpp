@@ -1,0 +1,211 @@
+#include "CallerForms.h"
+#include "ShellTestSupport.h"
+#include "tributa/shell/Choose_WS_frm.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/Wait_frm.h"
+
+namespace tributa {
+namespace {
+
+using platform::interp::ListKind;
+using platform::ui::Forms;
+using platform::ui::vbOK;
+
+class ChooseWatershedTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    testing::RegisterCallerForms();
+    DataDir = "C:\\ws";
+    CurCover = "act";
+    engine_->On("&dv .junk").Unset(".junk");
+    FeatureTypes({{"wsheds", "POLYGONS"}, {"roads", "ARCS"}, {"wells", "POINTS"}, {"act", "POLYGONS"}});
+    engine_->SetList(ListKind::Item, "C:\\ws\\wsheds -poly", {"AREA", "WS_ID"});
+    engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID", {"11", "12"});
+    for (const char* cover : {"wsheds", "roads", "wells"}) ListAdd(CoverList, cover);
+  }
+  void FeatureTypes(const std::vector<std::pair<std::string, std::string>>& answers) {
+    for (const auto& [cover, type] : answers) {
+      engine_->On("&r *\\vmacs\\GetFeatureType.vmac C:\\ws " + cover).Set(".junk", type);
+    }
+  }
+  Choose_WS_frm& Open(const std::string& tag) {
+    platform::ui::Form& page = Forms::GetByName(tag == "flow" ? "flow_frm" : "SPRE_frm");
+    page.Show();
+    page.SetEnabled(false);
+    Choose_WS_frm& chooser = Forms::Get<Choose_WS_frm>();
+    chooser.SetTag(tag);
+    chooser.Show();
+    return chooser;
+  }
+  static std::string FeatureTest(const std::string& cover) {
+    return Script() + "GetFeatureType.vmac C:\\ws " + cover;
+  }
+  const std::string kItemInfo = "&sv junk = [iteminfo C:\\ws\\wsheds.pat -info WS_ID -definition]";
+};
+
+TEST_F(ChooseWatershedTest, FlowChoiceReadsTheDefinitionAndClipsTheActivities) {
+  Choose_WS_frm& chooser = Open("flow");
+  EXPECT_EQ(testing::Entries(chooser.Cover_list), (std::vector<std::string>{"wsheds"}));
+  EXPECT_FALSE(chooser.OK_cmd.Enabled());
+
+  user_.Choose(chooser.Cover_list, "wsheds");
+  EXPECT_EQ(testing::Entries(chooser.Item_List), (std::vector<std::string>{"AREA", "WS_ID"}));
+  user_.Choose(chooser.Item_List, "WS_ID");
+  EXPECT_EQ(testing::Entries(chooser.WS_List), (std::vector<std::string>{"11", "12"}));
+  user_.Choose(chooser.WS_List, "12");
+
+  engine_->ClearLog();
+  engine_->On(kItemInfo).Set("junk", "4,5,B,0");
+  user_.Click(chooser.OK_cmd);
+
+  EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            kItemInfo,
+                            "workspace C:\\ws\\",
+                            "&if [exists tmp_WS -cover] &then; kill tmp_WS all",
+                            "&if [exists tmp_ACT -cover] &then; kill tmp_ACT all",
+                            "reselect wsheds tmp_WS",
+                            "tables",
+                            "&dv .junk",
+                            FeatureTest("act"),
+                            "Intersect act tmp_WS tmp_ACT poly # join",
+                        }));
+  EXPECT_EQ(testing::PushedBefore(*engine_, "tables"), (std::vector<std::string>{"select tmp_WS.pat",
+                                                                "additem tmp_WS.pat area_WS 4 12 f 3",
+                                                                "calc area_WS = area; q"}));
+  EXPECT_EQ(testing::PushedBefore(*engine_, "reselect wsheds tmp_WS"),
+            (std::vector<std::string>{"reselect WS_ID = '12'; ;", "n; n; "}));
+
+  EXPECT_EQ(WsCover, "wsheds");
+  EXPECT_EQ(WsItem, "WS_ID");
+  EXPECT_EQ(WsName, "12");
+  EXPECT_EQ(WsItemWidth, 4);
+  EXPECT_EQ(WsItemOutWidth, 5);
+  EXPECT_EQ(WsItemType, "B");
+  EXPECT_EQ(WsItemDecimals, 0);
+  EXPECT_EQ(UnclippedCover, "act");
+  EXPECT_EQ(CurCover, "tmp_ACT");
+  EXPECT_FALSE(Forms::IsLoaded<Choose_WS_frm>());
+  EXPECT_TRUE(Forms::Find("flow_frm")->Enabled());
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  EXPECT_FALSE(wait.Visible());
+  EXPECT_EQ(wait.Msg_txt.Text(), " ");
+  EXPECT_EQ(wait.Msg_Txt2.Text(), " ");
+  EXPECT_TRUE(user_.Boxes().empty());
+}
+
+TEST_F(ChooseWatershedTest, RoadChoiceReturnsWithoutClipping) {
+  Choose_WS_frm& chooser = Open("SPRE");
+  user_.Choose(chooser.Cover_list, "wsheds");
+  user_.Choose(chooser.Item_List, "WS_ID");
+  engine_->On(kItemInfo).Set("junk", "4,5,B,0");
+  engine_->ClearLog();
+  user_.Click(chooser.OK_cmd);  // no value chosen: all watersheds
+  EXPECT_EQ(WsName, "All");
+  EXPECT_EQ(Commands(), (std::vector<std::string>{kItemInfo}));
+  EXPECT_EQ(CurCover, "act");
+  EXPECT_TRUE(Forms::Find("SPRE_frm")->Enabled());
+}
+
+TEST_F(ChooseWatershedTest, ClipSendsTheDesignedLinesForEachChoice) {
+  struct Case {
+    std::string wsName;
+    std::string type;
+    std::string select;     // the reselect or copy line
+    std::string intersect;  // "" when none is sent
+  };
+  const Case cases[] = {
+      {"All", "ARCS", "copy wsheds tmp_ws", "Intersect act2 tmp_WS tmp_ACT line # join"},
+      {"12", "POLYGONS", "reselect wsheds tmp_WS", "Intersect act2 tmp_WS tmp_ACT poly # join"},
+      {"12", "POINTS", "reselect wsheds tmp_WS", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wsName + " " + c.type);
+    TearDown();
+    SetUp();
+    engine_->On("&r *\\vmacs\\GetFeatureType.vmac C:\\ws act2").Set(".junk", c.type);
+    WsCover = "wsheds";
+    WsItem = "WS_ID";
+    WsName = c.wsName;
+    CurCover = "act2";
+    EXPECT_TRUE(ClipActivitiesToWatershed());
+    std::vector<std::string> expected = {"workspace C:\\ws\\",
+                                         "&if [exists tmp_WS -cover] &then; kill tmp_WS all",
+                                         "&if [exists tmp_ACT -cover] &then; kill tmp_ACT all",
+                                         c.select,
+                                         "tables",
+                                         "&dv .junk",
+                                         FeatureTest("act2")};
+    if (!c.intersect.empty()) expected.push_back(c.intersect);
+    EXPECT_EQ(Commands(), expected);
+    EXPECT_EQ(CurCover, "tmp_ACT");
+    EXPECT_EQ(UnclippedCover, "act2");
+  }
+}
+
+TEST_F(ChooseWatershedTest, ShortItemDefinitionKeepsTheChooserOpen) {
+  Choose_WS_frm& chooser = Open("flow");
+  user_.Choose(chooser.Cover_list, "wsheds");
+  user_.Choose(chooser.Item_List, "WS_ID");
+  WsItemWidth = 7;
+  engine_->ClearLog();
+  // No rule: the interpreter holds no "junk".
+  user_.AnswerNextBox(vbOK, "could not be read (the interpreter answered \"undefined variable\")");
+  user_.Click(chooser.OK_cmd);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{kItemInfo}));
+  EXPECT_TRUE(chooser.Visible());
+  EXPECT_EQ(WsItemWidth, 7);
+  EXPECT_EQ(CurCover, "act");
+}
+
+TEST_F(ChooseWatershedTest, ItemDefinitionFields) {
+  struct Case {
+    const char* answer;
+    bool ok;
+  };
+  const Case cases[] = {{"4,12,F,3", true}, {"4,5,B", false}, {"undefined variable", false},
+                        {"x,5,B,0", false}, {"4,5,B,", false}, {"", false}};
+  for (const Case& c : cases) {
+    WsItemWidth = 0;
+    EXPECT_EQ(ParseWsItemDefinition(c.answer), c.ok) << c.answer;
+    EXPECT_EQ(WsItemWidth, c.ok ? 4 : 0) << c.answer;
+  }
+  EXPECT_EQ(WsItemOutWidth, 12);
+  EXPECT_EQ(WsItemType, "F");
+  EXPECT_EQ(WsItemDecimals, 3);
+}
+
+TEST_F(ChooseWatershedTest, MissingItemAndUnsafeValueAreRefused) {
+  Choose_WS_frm& chooser = Open("flow");
+  user_.Choose(chooser.Cover_list, "wsheds");
+  chooser.OK_cmd.SetEnabled(true);
+  user_.AnswerNextBox(vbOK, "Choose an identifying field in your watershed coverage.");
+  user_.Click(chooser.OK_cmd);
+  EXPECT_EQ(WsName, "All");
+  EXPECT_TRUE(chooser.Visible());
+
+  engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID", {"Deer Creek"});
+  user_.Choose(chooser.Item_List, "WS_ID");
+  user_.Choose(chooser.WS_List, "Deer Creek");
+  engine_->ClearLog();
+  user_.AnswerNextBox(vbOK, "Watershed: \"Deer Creek\" holds a blank");
+  user_.Click(chooser.OK_cmd);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(chooser.Visible());
+}
+
+TEST_F(ChooseWatershedTest, CancelForgetsTheCoverageOnly) {
+  Choose_WS_frm& chooser = Open("flow");
+  user_.Choose(chooser.Cover_list, "wsheds");
+  user_.Choose(chooser.Item_List, "WS_ID");
+  user_.Choose(chooser.WS_List, "11");
+  user_.Click(chooser.Cancel_cmd);
+  EXPECT_EQ(WsCover, "");
+  EXPECT_EQ(WsItem, "WS_ID");
+  EXPECT_EQ(WsName, "11");
+  EXPECT_FALSE(chooser.Visible());
+  EXPECT_TRUE(Forms::Find("flow_frm")->Enabled());
+}
+
+}  // namespace
+}  // namespace tributa

@@ -1,0 +1,211 @@
+#include "CallerForms.h"
+#include "ShellTestSupport.h"
+#include "platform/interp/Engine.h"
+#include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/VaskCalls.h"
+
+namespace tributa {
+namespace {
+
+using platform::interp::ListKind;
+using platform::ui::Forms;
+using platform::ui::ListControl;
+using platform::ui::vbOK;
+using testing::Entries;
+
+using Lists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// The lists a caller's controls hold after the dialog: "form.control" ->
+// entries.
+Lists CallerLists(const std::string& tag) {
+  std::vector<std::pair<std::string, std::string>> controls;
+  if (tag == "flow") controls = {{"flow_frm", "Cover_List"}};
+  if (tag == "SDR") controls = {{"SDRoads_frm", "Cover_list"}};
+  if (tag == "SPRE") controls = {{"SPRE_frm", "Cover_List"}};
+  if (tag == "SP") {
+    controls = {{"SP_frm2", "Fire_combo"},  {"SP_frm2", "FireCFCover_List"}, {"SP_frm2", "TH_Combo"},
+                {"SP_frm2", "THCFCover_List"}, {"SP_frm", "Cover_List3"},     {"SP_frm", "WS_Item_List"},
+                {"SP_frm2", "Stream_Combo"}, {"SP_frm2", "Elev_Combo"},       {"SP_frm2", "Soil_Combo"}};
+  }
+  Lists lists;
+  for (const auto& [form, control] : controls) {
+    auto* list = dynamic_cast<ListControl*>(Forms::GetByName(form).FindControl(control));
+    lists.push_back({form + "." + control, list ? Entries(*list) : std::vector<std::string>{"(missing)"}});
+  }
+  return lists;
+}
+
+Lists Expected(const std::string& tag, const std::vector<std::string>& polygons,
+               const std::vector<std::string>& lines, const std::vector<std::string>& grids) {
+  if (tag == "flow") return {{"flow_frm.Cover_List", polygons}};
+  if (tag == "SDR") return {{"SDRoads_frm.Cover_list", lines}};
+  if (tag == "SPRE") return {{"SPRE_frm.Cover_List", lines}};
+  std::vector<std::string> withNone = {"None"};
+  withNone.insert(withNone.end(), polygons.begin(), polygons.end());
+  return {{"SP_frm2.Fire_combo", withNone}, {"SP_frm2.FireCFCover_List", withNone},
+          {"SP_frm2.TH_Combo", withNone},   {"SP_frm2.THCFCover_List", withNone},
+          {"SP_frm.Cover_List3", polygons}, {"SP_frm.WS_Item_List", {}},
+          {"SP_frm2.Stream_Combo", lines},  {"SP_frm2.Elev_Combo", grids},
+          {"SP_frm2.Soil_Combo", grids}};
+}
+
+class DataDirectoryTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    testing::RegisterCallerForms();
+    folder_ = dir_ / "ws";
+    std::filesystem::create_directories(folder_);
+    ws_ = platform::files::ToWindows(folder_);
+  }
+  Nav_workspace_frm& Open(const std::string& tag, const std::string& folder) {
+    Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
+    dialog.Show();
+    dialog.SetTag(tag);
+    dialog.Dir1.SetPath(folder);
+    return dialog;
+  }
+  void Answer(const std::string& cover, const std::string& type) {
+    engine_->On("&r *\\vmacs\\GetFeatureType.vmac " + ws_ + " " + cover).Set(".junk", type);
+  }
+
+  std::filesystem::path folder_;
+  std::string ws_;
+};
+
+TEST_F(DataDirectoryTest, FillsEachCallersListsByTheTag) {
+  for (const std::string tag : {"flow", "SP", "SDR", "SPRE", "other"}) {
+    SCOPED_TRACE(tag);
+    TearDown();
+    SetUp();
+    engine_->On("&dv .junk").Unset(".junk");
+    engine_->SetList(ListKind::Cover, ws_, {"wsheds", "roads", "wells", "streams"});
+    engine_->SetList(ListKind::Grid, ws_, {"elev"});
+    engine_->SetList(ListKind::File, ws_ + "\\* -INFO", {"calc.tmp"});
+    Answer("wsheds", "POLYGONS");
+    Answer("roads", "ARCS");
+    Answer("wells", "POINTS");
+    Answer("streams", "ARCS");
+    Nav_workspace_frm& dialog = Open(tag, ws_);
+    user_.Click(dialog.OK_cmd);
+
+    EXPECT_EQ(DataDir, ws_);
+    EXPECT_EQ(ListItems(CoverList), (std::vector<std::string>{"wsheds", "roads", "wells", "streams"}));
+    EXPECT_EQ(ListItems(GridList), (std::vector<std::string>{"elev"}));
+    EXPECT_EQ(ListItems(InfoFileList), (std::vector<std::string>{"calc.tmp"}));
+    EXPECT_FALSE(dialog.Visible());
+    if (tag != "other") {
+      EXPECT_EQ(CallerLists(tag), Expected(tag, {"wsheds"}, {"roads", "streams"}, {"elev"}));
+    }
+    // Each coverage tested once (twice for "SP"), each time after its
+    // earlier answer was dropped.
+    const auto commands = Commands();
+    const long tests = tag == "other" ? 0 : tag == "SP" ? 8 : 4;
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), tests);
+    EXPECT_EQ(commands.size(), static_cast<size_t>(2 * tests));
+  }
+}
+
+TEST_F(DataDirectoryTest, SecondChoiceReplacesTheListsAndNothingIsDoubled) {
+  engine_->SetList(ListKind::Cover, ws_, {"wsheds"});
+  Answer("wsheds", "POLYGONS");
+  Nav_workspace_frm& dialog = Open("SP", ws_);
+  user_.Click(dialog.OK_cmd);
+  dialog.Show();  // hidden, not unloaded: it opens on the same folder
+  user_.Click(dialog.OK_cmd);
+  EXPECT_EQ(CallerLists("SP"), Expected("SP", {"wsheds"}, {}, {}));
+
+  std::filesystem::create_directories(dir_ / "ws2");
+  const std::string ws2 = platform::files::ToWindows(dir_ / "ws2");
+  dialog.Show();
+  dialog.Dir1.SetPath(ws2);
+  user_.Click(dialog.OK_cmd);
+  EXPECT_EQ(DataDir, ws2);
+  EXPECT_TRUE(ListItems(CoverList).empty());
+  EXPECT_EQ(CallerLists("SP"), Expected("SP", {}, {}, {}));
+}
+
+TEST_F(DataDirectoryTest, FailedFeatureTestLeavesNoStaleAnswer) {
+  engine_->On("&dv .junk").Unset(".junk");
+  engine_->SetList(ListKind::Cover, ws_, {"wsheds", "broken"});
+  Answer("wsheds", "POLYGONS");
+  engine_->On("&r *\\vmacs\\GetFeatureType.vmac " + ws_ + " broken").Fail("cannot describe broken");
+  user_.AnswerNextBox(vbOK, "Severity = 2:  ");
+  user_.AnswerNextBox(vbOK, "cannot describe broken");
+  Nav_workspace_frm& dialog = Open("flow", ws_);
+  user_.Click(dialog.OK_cmd);
+  EXPECT_EQ(CallerLists("flow"), Expected("flow", {"wsheds"}, {}, {}));
+  EXPECT_EQ(FeatureType, "undefined variable");
+}
+
+TEST_F(DataDirectoryTest, RefusesAFolderWithABlankAndCoverageNamesTheInterpreterRejects) {
+  std::filesystem::create_directories(dir_ / "my data");
+  const std::string blank = platform::files::ToWindows(dir_ / "my data");
+  DataDir = "C:\\before";
+  Nav_workspace_frm& dialog = Open("flow", blank);
+  user_.AnswerNextBox(vbOK, "Data directory: \"" + blank + "\" holds a blank");
+  user_.Click(dialog.OK_cmd);
+  EXPECT_EQ(DataDir, "C:\\before");
+  EXPECT_TRUE(dialog.Visible());
+  EXPECT_TRUE(engine_->Log().empty());
+
+  // A coverage folder whose name no command may carry is left out, once told.
+  engine_->SetList(ListKind::Cover, ws_, {"wsheds", "old roads"});
+  Answer("wsheds", "POLYGONS");
+  dialog.Dir1.SetPath(ws_);
+  user_.AnswerNextBox(vbOK, "Coverage: \"old roads\" holds a blank");
+  user_.Click(dialog.OK_cmd);
+  EXPECT_EQ(CallerLists("flow"), Expected("flow", {"wsheds"}, {}, {}));
+  for (const std::string& command : Commands()) EXPECT_EQ(command.find("old roads"), std::string::npos);
+}
+
+TEST_F(DataDirectoryTest, CancelChangesNothing) {
+  DataDir = "C:\\before";
+  Nav_workspace_frm& dialog = Open("flow", ws_);
+  user_.Click(dialog.Cancel_cmd);
+  EXPECT_EQ(DataDir, "C:\\before");
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_TRUE(engine_->Log().empty());
+}
+
+// The dialog over the embedded interpreter and a small workspace: the
+// program's own feature-type script sorts the coverages.
+class DataDirectoryOnVmacTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    testing::RegisterCallerForms();
+    vmacHook_ = std::make_unique<platform::interp::ScopedEngine>(
+        std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac")));
+  }
+  void TearDown() override {
+    ResetGlobals();
+    vmacHook_.reset();
+    ShellTest::TearDown();
+  }
+  std::unique_ptr<platform::interp::ScopedEngine> vmacHook_;
+};
+
+TEST_F(DataDirectoryOnVmacTest, FillsTheListsOfEachCaller) {
+  const std::string ws = platform::files::ToWindows(std::filesystem::path(VARNELL_FIXTURES) / "tributa" / "ws");
+  for (const std::string tag : {"flow", "SP", "SDR", "SPRE"}) {
+    SCOPED_TRACE(tag);
+    Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
+    dialog.Show();
+    dialog.SetTag(tag);
+    dialog.Dir1.SetPath(ws);
+    user_.Click(dialog.OK_cmd);
+    EXPECT_TRUE(user_.Boxes().empty()) << (user_.Boxes().empty() ? "" : user_.Boxes()[0].Prompt);
+    EXPECT_EQ(ListItems(CoverList), (std::vector<std::string>{"roads", "wells", "wsheds"}));
+    EXPECT_EQ(ListItems(GridList), (std::vector<std::string>{"elev"}));
+    const auto tables = ListItems(InfoFileList);
+    for (const char* table : {"calc.tmp", "calc1995.tmp", "calcium", "tmpsum1"}) {
+      EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end()) << table;
+    }
+    EXPECT_EQ(CallerLists(tag), Expected(tag, {"wsheds"}, {"roads"}, {"elev"}));
+    EXPECT_EQ(FeatureType, "POLYGONS");  // the answer for wsheds, the last coverage tested
+  }
+}
+
+}  // namespace
+}  // namespace tributa

@@ -1,0 +1,127 @@
+#include "CallerForms.h"
+#include "ShellTestSupport.h"
+#include "tributa/shell/Copy_frm.h"
+#include "tributa/shell/Export_frm.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/frmSplash.h"
+
+namespace tributa {
+namespace {
+
+using platform::ui::EndProgram;
+using platform::ui::Forms;
+using platform::ui::vbOK;
+
+class MenuTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    testing::RegisterCallerForms();
+  }
+  Tributa_frm& Menu() {
+    Tributa_frm& menu = Forms::Get<Tributa_frm>();
+    menu.Show();
+    return menu;
+  }
+};
+
+TEST_F(MenuTest, SplashLeadsToTheMenuByKeyOrClick) {
+  frmSplash& splash = Forms::Get<frmSplash>();
+  splash.Show();
+  int key = ' ';
+  splash.Form_KeyPress(key);
+  EXPECT_TRUE(Forms::IsLoaded<frmSplash>());  // a key hides it
+  EXPECT_FALSE(splash.Visible());
+  ASSERT_TRUE(Forms::IsLoaded<Tributa_frm>());
+  EXPECT_TRUE(Forms::Get<Tributa_frm>().Visible());
+
+  Forms::DiscardAll();
+  Forms::Get<frmSplash>().Show();
+  user_.Click(Forms::Get<frmSplash>().lblVersion);
+  EXPECT_FALSE(Forms::IsLoaded<frmSplash>());  // a click unloads it
+  EXPECT_TRUE(Forms::Get<Tributa_frm>().Visible());
+}
+
+TEST_F(MenuTest, MenuLoadSetsTheModelDefaults) {
+  EXPECT_EQ(CellSize, 0);
+  Menu();
+  EXPECT_EQ(CellSize, 10);
+  EXPECT_EQ(BackgroundRate, 0.1);
+}
+
+TEST_F(MenuTest, ModulesAndDialogsEnableTheMenuAsDesigned) {
+  Tributa_frm& menu = Menu();
+  user_.Click(menu.SP_Cmd);
+  EXPECT_TRUE(Forms::Find("frmSplash_SP")->Visible());
+  EXPECT_TRUE(menu.Enabled());
+
+  user_.Click(menu.Export_Cmd);
+  EXPECT_EQ(Forms::Get<Export_frm>().Tag(), "Tributa_frm");
+  EXPECT_TRUE(menu.Enabled());
+  user_.Click(Forms::Get<Export_frm>().Cancel_Cmd);
+  EXPECT_FALSE(Forms::Get<Export_frm>().Visible());
+  EXPECT_TRUE(menu.Enabled());
+
+  user_.Click(menu.Copy_Cmd);
+  EXPECT_FALSE(menu.Enabled());
+  user_.Click(Forms::Get<Copy_frm>().Cancel_Cmd);
+  EXPECT_TRUE(menu.Enabled());
+
+  user_.Click(menu.Flow_Cmd);
+  EXPECT_TRUE(Forms::Find("frmSplash_flow")->Visible());
+  EXPECT_FALSE(menu.Enabled());
+}
+
+TEST_F(MenuTest, QuitWithoutDataDirectorySendsNothing) {
+  Tributa_frm& menu = Menu();
+  EXPECT_THROW(user_.Click(menu.Quit_Cmd), EndProgram);
+  EXPECT_TRUE(engine_->Log().empty());
+  EXPECT_TRUE(user_.Boxes().empty());
+}
+
+TEST_F(MenuTest, QuitDeletesOnlyTheProgramsWorkTables) {
+  Tributa_frm& menu = Menu();
+  DataDir = "C:\\ws";
+  engine_->SetList(platform::interp::ListKind::File, "C:\\ws\\* -INFO",
+                   {"calc.tmp", "CALC1995.TMP", "calcium", "calc19.tmp", "calc1995.tmp.bak", "pull.tmp",
+                    "tmpsum_roads", "roads.aat"});
+  EXPECT_THROW(user_.Click(menu.Quit_Cmd), EndProgram);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "w C:\\ws",
+                            "&IF [Exists calc.tmp -INFO] &THEN;KILLINFO calc.tmp",
+                            "&IF [Exists CALC1995.TMP -INFO] &THEN;KILLINFO CALC1995.TMP",
+                            "&IF [Exists pull.tmp -INFO] &THEN;KILLINFO pull.tmp",
+                            "&IF [Exists dflow.tmp -INFO] &THEN;KILLINFO dflow.tmp",
+                            "w C:\\ws",
+                            "&IF [Exists tmpsum_roads -INFO] &THEN;KILLINFO tmpsum_roads",
+                        }));
+}
+
+TEST_F(MenuTest, QuitGoesOnAfterAFailingCommandAndEndsTheProgram) {
+  Tributa_frm& menu = Menu();
+  DataDir = "C:\\ws";
+  engine_->On("w C:\\ws").Fail("no such workspace");
+  for (int i = 0; i < 2; ++i) {
+    user_.AnswerNextBox(vbOK, "Severity = 2:  w C:\\ws");
+    user_.AnswerNextBox(vbOK, "no such workspace");
+  }
+  EXPECT_THROW(user_.Click(menu.Quit_Cmd), EndProgram);
+  EXPECT_EQ(Commands().size(), 4u);
+}
+
+TEST(WorkTables, NamesOfTheProgramsOwnTables) {
+  for (const char* name : {"calc.tmp", "CALC.TMP", "calc2010.tmp", "Calc1000.Tmp"}) {
+    EXPECT_TRUE(IsCalcWorkTable(name)) << name;
+  }
+  for (const char* name : {"calcium", "calc", "calc.tbl", "calc201.tmp", "calc20100.tmp", "calcabcd.tmp",
+                           "xcalc.tmp", "pull.tmp"}) {
+    EXPECT_FALSE(IsCalcWorkTable(name)) << name;
+  }
+  EXPECT_TRUE(IsSummaryWorkTable("tmpsum1"));
+  EXPECT_TRUE(IsSummaryWorkTable("TMPSUM_RDS"));
+  EXPECT_FALSE(IsSummaryWorkTable("tmpsu"));
+  EXPECT_FALSE(IsSummaryWorkTable("my_tmpsum"));
+}
+
+}  // namespace
+}  // namespace tributa

@@ -1,0 +1,87 @@
+#pragma once
+// A fresh program for each test: a private registry with the interpreter
+// server registered, the scripted engine behind the interpreter API, the
+// scripted user as the backend, no forms loaded and the state record at its
+// start values.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/com/Library.h"
+#include "platform/files/Paths.h"
+#include "platform/interp/ScriptedEngine.h"
+#include "platform/registry/Registry.h"
+#include "platform/strings/VaskStrings.h"
+#include "platform/ui/Ui.h"
+#include "tributa/shell/Globals.h"
+
+namespace tributa::testing {
+
+inline const std::filesystem::path kVaskLibrary = std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so";
+
+// The lines pushed right before the command (the input it consumed).
+inline std::vector<std::string> PushedBefore(const platform::interp::ScriptedEngine& engine,
+                                             const std::string& command) {
+  const auto& log = engine.Log();
+  std::vector<std::string> pushed;
+  for (const std::string& entry : log) {
+    if (entry.rfind("PushString: ", 0) == 0) {
+      pushed.push_back(entry.substr(12));
+    } else if (entry == "Execute: " + command) {
+      return pushed;
+    } else if (entry.rfind("Execute: ", 0) == 0) {
+      pushed.clear();
+    }
+  }
+  return {"(not sent: " + command + ")"};
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tributa-shell-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    platform::registry::Registry::SetDefaultFile(dir_ / "registry.txt");
+    if (RegisterVask()) {
+      ASSERT_EQ(platform::com::ServerLibrary(kVaskLibrary).RegisterServer(), platform::com::kOk);
+    }
+    platform::strings::RegisterVaskStrings();
+    platform::ui::Forms::DiscardAll();
+    ResetGlobals();
+    engine_ = std::make_shared<platform::interp::ScriptedEngine>();
+    hook_ = std::make_unique<platform::interp::ScopedEngine>(engine_);
+    user_.ClearBoxes();
+  }
+
+  void TearDown() override {
+    platform::ui::Forms::DiscardAll();
+    ResetGlobals();  // releases MainVask while the engine hook still stands
+    hook_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Tests of a program whose server is missing say false.
+  virtual bool RegisterVask() const { return true; }
+
+  // The command lines sent, in order.
+  std::vector<std::string> Commands() const { return engine_->Commands(); }
+
+  // "&r <App.Path>\vmacs\" as the lines begin.
+  static std::string Script() { return "&r " + platform::files::AppPath() + "\\vmacs\\"; }
+
+  std::filesystem::path dir_;
+  std::shared_ptr<platform::interp::ScriptedEngine> engine_;
+  std::unique_ptr<platform::interp::ScopedEngine> hook_;
+  platform::ui::ScriptedUser user_;
+};
+
+}  // namespace tributa::testing

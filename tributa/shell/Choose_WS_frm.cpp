@@ -1,0 +1,227 @@
+#include "tributa/shell/Choose_WS_frm.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/Wait_frm.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+Choose_WS_frm::Choose_WS_frm() : Form("Choose_WS_frm") {
+  SetCaption("Choose watershed(s)");
+  Label1.SetCaption("1. Choose a watershed coverage.");
+  Label2.SetCaption("2. Choose a field to identify your watershed.");
+  Label3.SetCaption(
+      "3. Choose a watershed to analyze or leave this unselected to analyze all of the selected "
+      "data layer.");
+  OK_cmd.SetCaption("OK");
+  OK_cmd.SetEnabled(false);
+  Cancel_cmd.SetCaption("Cancel");
+
+  Cover_list.Click = [this] { Cover_list_Click(); };
+  Cover_list.DblClick = [this] { Cover_list_Click(); };
+  Item_List.Click = [this] { Item_List_Click(); };
+  WS_List.GotFocus = [this] { WS_List_GotFocus(); };
+  WS_List.Click = [this] { WS_List_Click(); };
+  WS_List.DblClick = [this] { WS_List_DblClick(); };
+  OK_cmd.Click = [this] { OK_cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+namespace {
+
+void Refuse(const std::string& reason) { MsgBox(reason, vbOKOnly, kProgramTitle); }
+
+void TryFocus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+  }
+}
+
+// Enables a caller's page and brings it to the front.
+void ReturnToCaller(const std::string& tag, bool show) {
+  const char* page = tag == "flow" ? "flow_frm" : tag == "SPRE" ? "SPRE_frm" : nullptr;
+  if (page == nullptr) return;
+  try {
+    platform::ui::Form& form = Forms::GetByName(page);
+    if (show) form.Show();
+    form.SetEnabled(true);
+    form.ZOrder(platform::ui::vbBringToFront);
+  } catch (const platform::rt::RuntimeError& e) {
+    Refuse(e.description());
+  }
+}
+
+}  // namespace
+
+void Choose_WS_frm::Form_Activate() {
+  WS_List.Clear();
+  Item_List.Clear();
+  Cover_list.Clear();
+  WsName.clear();
+  for (const std::string& cover : ListItems(CoverList)) {
+    if (vmacnames::CheckCoverName("Coverage", cover)) continue;  // never sent: see the data directory
+    TestFeatureType(cover);
+    if (FeatureType == "POLYGONS") Cover_list.AddItem(cover);
+  }
+}
+
+void Choose_WS_frm::Cover_list_Click() {
+  Item_List.Clear();
+  WS_List.Clear();
+  WsCover = Cover_list.Text();
+  if (auto why = vmacnames::CheckCoverName("Watershed coverage", WsCover)) {
+    Refuse(*why);
+    return;
+  }
+  DispatchPtr items = NewStringList();
+  GetItem(DataDir + "\\" + WsCover + " -poly", items);
+  for (const std::string& item : ListItems(items)) Item_List.AddItem(item);
+  TryFocus(Item_List);
+}
+
+void Choose_WS_frm::Item_List_Click() {
+  WsItem = Item_List.Text();
+  WS_List.Clear();
+  TryFocus(WS_List);
+  OK_cmd.SetEnabled(true);
+}
+
+void Choose_WS_frm::WS_List_GotFocus() {
+  WS_List.Clear();
+  if (vmacnames::CheckCoverName("Watershed coverage", WsCover) ||
+      vmacnames::CheckItemName("Watershed field", WsItem)) {
+    return;  // nothing chosen yet, or refused when it was chosen
+  }
+  DispatchPtr values = NewStringList();
+  GetUnique(DataDir + "\\" + WsCover + " -poly " + WsItem, values);
+  for (const std::string& value : ListItems(values)) WS_List.AddItem(value);
+}
+
+void Choose_WS_frm::WS_List_Click() {
+  WsName = WS_List.Text();
+  OK_cmd.SetEnabled(true);
+}
+
+void Choose_WS_frm::WS_List_DblClick() {
+  WS_List_Click();
+  OK_cmd_Click();
+}
+
+bool ParseWsItemDefinition(const std::string& definition) {
+  std::vector<std::string> fields = platform::rt::Split(definition, ",");
+  if (fields.size() < 4) return false;
+  // The rest after the third comma is the number of decimals.
+  std::string decimals = fields[3];
+  for (std::size_t i = 4; i < fields.size(); ++i) decimals += "," + fields[i];
+  try {
+    int16_t width = platform::rt::CInt(fields[0]);
+    int16_t outWidth = platform::rt::CInt(fields[1]);
+    int16_t places = platform::rt::CInt(decimals);
+    WsItemWidth = width;
+    WsItemOutWidth = outWidth;
+    WsItemType = fields[2];
+    WsItemDecimals = places;
+  } catch (const platform::rt::RuntimeError&) {
+    return false;
+  }
+  return true;
+}
+
+void Choose_WS_frm::OK_cmd_Click() {
+  if (WsName.empty()) WsName = "All";
+  if (WsItem.empty()) {
+    Refuse("Choose an identifying field in your watershed coverage.");
+    TryFocus(Item_List);
+    return;
+  }
+  vmacnames::Reason why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
+  if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
+  if (!why) why = vmacnames::CheckValue("Watershed", WsName);
+  if (why) {
+    Refuse(*why);
+    return;
+  }
+
+  std::string definition =
+      AssignAndRead("junk", "[iteminfo " + DataDir + "\\" + WsCover + ".pat -info " + WsItem + " -definition]");
+  if (!ParseWsItemDefinition(definition)) {
+    Refuse("The definition of the field " + WsItem + " could not be read (the interpreter answered \"" +
+           definition + "\"). Choose another field or coverage.");
+    TryFocus(Item_List);
+    return;
+  }
+
+  std::string tag = Tag();
+  if (tag == "flow") {
+    Hide();
+    Wait_frm& wait = Forms::Get<Wait_frm>();
+    wait.Show();
+    wait.Msg_txt.SetText(" ...Clipping activity coverage to watershed boundary");
+    ClipActivitiesToWatershed();
+    wait.Msg_Txt2.SetText(" ...Processing information on watershed fields");
+    wait.Hide();
+    wait.Msg_txt.SetText(" ");
+    wait.Msg_Txt2.SetText(" ");
+    ReturnToCaller(tag, false);
+  } else if (tag == "SPRE") {
+    Hide();
+    ReturnToCaller(tag, false);
+  }
+  platform::ui::Unload(*this);
+}
+
+void Choose_WS_frm::Cancel_cmd_Click() {
+  WsCover.clear();
+  Hide();
+  ReturnToCaller(Tag(), true);
+}
+
+bool ClipActivitiesToWatershed() {
+  vmacnames::Reason why = vmacnames::CheckFolderPath("Data directory", DataDir);
+  if (!why) why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
+  if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
+  if (!why) why = vmacnames::CheckValue("Watershed", WsName);
+  if (!why) why = vmacnames::CheckCoverName("Current coverage", CurCover);
+  if (why) {
+    Refuse(*why);
+    return false;
+  }
+
+  using platform::ui::Screen;
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  RunVmacCommand("workspace " + DataDir + "\\");
+  RunVmacCommand("&if [exists tmp_WS -cover] &then; kill tmp_WS all");
+  RunVmacCommand("&if [exists tmp_ACT -cover] &then; kill tmp_ACT all");
+  if (WsName != "All") {
+    RunWithInput({"reselect " + WsItem + " = '" + WsName + "'; ;", "n; n; "}, "reselect " + WsCover + " tmp_WS");
+  } else {
+    RunVmacCommand("copy " + WsCover + " tmp_ws");
+  }
+  RunWithInput({"select tmp_WS.pat", "additem tmp_WS.pat area_WS 4 12 f 3", "calc area_WS = area; q"}, "tables");
+  TestFeatureType(CurCover);
+  if (FeatureType == "ARCS") {
+    RunVmacCommand("Intersect " + CurCover + " tmp_WS tmp_ACT line # join");
+  } else if (FeatureType == "POLYGONS") {
+    RunVmacCommand("Intersect " + CurCover + " tmp_WS tmp_ACT poly # join");
+  }
+  UnclippedCover = CurCover;
+  CurCover = "tmp_ACT";
+  Screen().SetMousePointer(platform::ui::vbDefault);
+  return true;
+}
+
+VARNELL_REGISTER_FORM(Choose_WS_frm)
+
+}  // namespace tributa

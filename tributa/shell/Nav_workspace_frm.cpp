@@ -1,0 +1,179 @@
+#include "tributa/shell/Nav_workspace_frm.h"
+
+#include <vector>
+
+#include "platform/rt/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/VmacScripts.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::ListControl;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+Nav_workspace_frm::Nav_workspace_frm() : Form("Nav_workspace_frm") {
+  SetCaption("Select the data directory");
+  Label1.SetCaption("Drive");
+  OK_cmd.SetCaption("OK");
+  Cancel_cmd.SetCaption("Cancel");
+  // The drive list starts at the drive of the folder list's current folder.
+  try {
+    Drive1.SetDrive(Dir1.Path());
+  } catch (const platform::rt::RuntimeError&) {
+  }
+  Drive1.Change = [this] { Drive1_Change(); };
+  OK_cmd.Click = [this] { OK_cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+// A drive that cannot be read leaves the dialog on the drive it showed.
+void Nav_workspace_frm::Drive1_Change() {
+  std::string previous = Dir1.Path();
+  try {
+    Dir1.SetPath(Drive1.Drive());
+  } catch (const platform::rt::RuntimeError&) {
+    MsgBox("Drive " + Drive1.Drive() + " cannot be read.", vbOKOnly, kProgramTitle);
+    try {
+      Drive1.SetDrive(previous);
+    } catch (const platform::rt::RuntimeError&) {
+    }
+  }
+}
+
+void Nav_workspace_frm::Cancel_cmd_Click() { Hide(); }
+
+void TestFeatureType(const std::string& coverage) {
+  RunVmacCommand("&dv .junk");
+  RunVmacCommand(GetFeatureTypeCall(DataDir, coverage));
+  FeatureType = GetVariable(".junk");
+}
+
+namespace {
+
+ListControl& CallerList(std::string_view form, std::string_view control) {
+  platform::ui::Form& caller = Forms::GetByName(form);
+  auto* list = dynamic_cast<ListControl*>(caller.FindControl(control));
+  if (list == nullptr) {
+    throw platform::rt::RuntimeError(platform::rt::kInvalidCall,
+                                     std::string(form) + " has no list " + std::string(control));
+  }
+  return *list;
+}
+
+// The coverages of CoverList whose names may go into a command, item 0
+// first; the others are named to the user once and left out.
+std::vector<std::string> CommandSafeCoverages() {
+  std::vector<std::string> safe;
+  std::string refused;
+  for (const std::string& cover : ListItems(CoverList)) {
+    if (auto why = vmacnames::CheckCoverName("Coverage", cover)) {
+      refused += "\r\n" + *why;
+    } else {
+      safe.push_back(cover);
+    }
+  }
+  if (!refused.empty()) {
+    MsgBox("These coverages are left out, since the interpreter does not accept their names:" + refused,
+           vbOKOnly, kProgramTitle);
+  }
+  return safe;
+}
+
+// Tests each coverage and adds those of the type to every list, in order.
+void AddCoveragesOfType(const std::vector<std::string>& covers, const char* type,
+                        std::initializer_list<ListControl*> lists) {
+  for (const std::string& cover : covers) {
+    TestFeatureType(cover);
+    if (FeatureType == type) {
+      for (ListControl* list : lists) list->AddItem(cover);
+    }
+  }
+}
+
+void TryFocus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+    // The caller is not shown: nothing to focus.
+  }
+}
+
+}  // namespace
+
+void Nav_workspace_frm::OK_cmd_Click() {
+  using platform::ui::Screen;
+  // The full path of the highlighted folder, or of the open one.
+  std::string folder = Dir1.List(Dir1.ListIndex());
+  if (auto why = vmacnames::CheckFolderPath("Data directory", folder)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  try {
+    ListClear(CoverList);
+    ListClear(GridList);
+    ListClear(InfoFileList);
+    DataDir = folder;
+    GetCover(folder, CoverList);
+    GetGrid(folder, GridList);
+    GetFile(folder + "\\* -INFO", InfoFileList);
+    FillCaller();
+  } catch (const platform::rt::RuntimeError& e) {
+    MsgBox(e.description(), vbOKOnly, kProgramTitle);
+  }
+  Screen().SetMousePointer(platform::ui::vbDefault);
+  Hide();
+}
+
+void Nav_workspace_frm::FillCaller() {
+  const std::string& tag = Tag();
+  if (tag == "flow") {
+    ListControl& covers = CallerList("flow_frm", "Cover_List");
+    covers.Clear();
+    AddCoveragesOfType(CommandSafeCoverages(), "POLYGONS", {&covers});
+    TryFocus(covers);
+  } else if (tag == "SP") {
+    Forms::GetByName("SP_frm").SetEnabled(true);
+    ListControl& fire = CallerList("SP_frm2", "Fire_combo");
+    ListControl& fireCF = CallerList("SP_frm2", "FireCFCover_List");
+    ListControl& th = CallerList("SP_frm2", "TH_Combo");
+    ListControl& thCF = CallerList("SP_frm2", "THCFCover_List");
+    ListControl& wsCovers = CallerList("SP_frm", "Cover_List3");
+    ListControl& wsItems = CallerList("SP_frm", "WS_Item_List");
+    ListControl& wsNames = CallerList("SP_frm", "WS_Name_List");
+    ListControl& elev = CallerList("SP_frm2", "Elev_Combo");
+    ListControl& stream = CallerList("SP_frm2", "Stream_Combo");
+    ListControl& soil = CallerList("SP_frm2", "Soil_Combo");
+    for (ListControl* list : {&fire, &fireCF, &th, &thCF, &wsCovers, &wsItems, &wsNames, &elev, &stream, &soil}) {
+      list->Clear();
+    }
+    for (ListControl* list : {&fireCF, &thCF, &fire, &th}) list->AddItem("None");
+    std::vector<std::string> covers = CommandSafeCoverages();
+    AddCoveragesOfType(covers, "POLYGONS", {&fire, &fireCF, &th, &thCF, &wsCovers});
+    AddCoveragesOfType(covers, "ARCS", {&stream});
+    for (const std::string& grid : ListItems(GridList)) {
+      elev.AddItem(grid);
+      soil.AddItem(grid);
+    }
+  } else if (tag == "SDR") {
+    ListControl& roads = CallerList("SDRoads_frm", "Cover_list");
+    roads.Clear();
+    AddCoveragesOfType(CommandSafeCoverages(), "ARCS", {&roads});
+  } else if (tag == "SPRE") {
+    ListControl& roads = CallerList("SPRE_frm", "Cover_List");
+    roads.Clear();
+    AddCoveragesOfType(CommandSafeCoverages(), "ARCS", {&roads});
+    Forms::GetByName("SPRE_frm").SetEnabled(true);
+  }
+}
+
+VARNELL_REGISTER_FORM(Nav_workspace_frm)
+
+}  // namespace tributa

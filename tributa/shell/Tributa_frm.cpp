@@ -1,0 +1,141 @@
+#include "tributa/shell/Tributa_frm.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/shell/Copy_frm.h"
+#include "tributa/shell/Export_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/VaskCalls.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+
+Tributa_frm::Tributa_frm() : Form("Tributa_frm") {
+  SetCaption("Tributa");
+  SP_Cmd.SetCaption("SILTRA");
+  Flow_Cmd.SetCaption("FLOWSHIFT");
+  Copy_Cmd.SetCaption("Copy Coverage");
+  Export_Cmd.SetCaption("Export Results Table");
+  Quit_Cmd.SetCaption("Quit");
+  Label1.SetCaption(
+      "The two buttons at the top of this screen initiate utilities that may be useful in running "
+      "the models.");
+  Label3.SetCaption(
+      "SILTRA: These modules calculate surface erosion, sediment delivery to the stream network, "
+      "and sediment transport due to forest harvest, fires and roads for the area of interest.");
+  Label2.SetCaption(
+      "FLOWSHIFT: Click on this button to begin the FLOWSHIFT module.  This calculates changes in "
+      "flow for the area of interest over a specified time period.");
+  Label5.SetCaption(
+      "Copy Coverage: copies Tessaly coverages from one workspace to another. This cannot be done "
+      "with the file manager, because of the coverages' internal database.");
+  Label6.SetCaption(
+      "Export Results Table: turns a results table from Tessaly format into a comma delimited "
+      "text file for spreadsheet packages.");
+
+  SP_Cmd.Click = [this] { SP_Cmd_Click(); };
+  Flow_Cmd.Click = [this] { Flow_Cmd_Click(); };
+  Copy_Cmd.Click = [this] { Copy_Cmd_Click(); };
+  Export_Cmd.Click = [this] { Export_Cmd_Click(); };
+  Quit_Cmd.Click = [this] { Quit_Cmd_Click(); };
+}
+
+void Tributa_frm::Form_Load() { InitModelDefaults(); }
+
+bool ShowModelForm(std::string_view name) {
+  try {
+    Forms::GetByName(name).Show();
+    return true;
+  } catch (const platform::rt::RuntimeError& e) {
+    platform::ui::MsgBox(e.description(), platform::ui::vbOKOnly + platform::ui::vbExclamation,
+                         kProgramTitle);
+    return false;
+  }
+}
+
+void Tributa_frm::SP_Cmd_Click() { ShowModelForm("frmSplash_SP"); }
+
+void Tributa_frm::Flow_Cmd_Click() {
+  if (ShowModelForm("frmSplash_flow")) SetEnabled(false);
+}
+
+void Tributa_frm::Copy_Cmd_Click() {
+  Forms::Get<Copy_frm>().Show();
+  SetEnabled(false);
+}
+
+void Tributa_frm::Export_Cmd_Click() {
+  Export_frm& dialog = Forms::Get<Export_frm>();
+  dialog.Show();
+  dialog.SetTag("Tributa_frm");
+}
+
+bool IsCalcWorkTable(std::string_view name) {
+  std::string lower = platform::rt::LCase(name);
+  if (lower == "calc.tmp") return true;
+  // "calc<year>.tmp": the per-year tables of the flow model, four-digit years.
+  if (lower.size() != 12 || lower.compare(0, 4, "calc") != 0 || lower.compare(8, 4, ".tmp") != 0) {
+    return false;
+  }
+  for (int i = 4; i < 8; ++i) {
+    if (lower[i] < '0' || lower[i] > '9') return false;
+  }
+  return true;
+}
+
+bool IsSummaryWorkTable(std::string_view name) {
+  return platform::rt::LCase(name).rfind("tmpsum", 0) == 0;
+}
+
+namespace {
+std::string KillInfoIfExists(const std::string& table) {
+  return "&IF [Exists " + table + " -INFO] &THEN;KILLINFO " + table;
+}
+}  // namespace
+
+std::vector<std::string> QuitCleanUpCommands(const std::string& dataDir,
+                                             const std::vector<std::string>& infoTables) {
+  std::vector<std::string> commands;
+  if (dataDir.empty()) return commands;
+  commands.push_back("w " + dataDir);
+  for (const std::string& table : infoTables) {
+    if (IsCalcWorkTable(table)) commands.push_back(KillInfoIfExists(table));
+  }
+  commands.push_back(KillInfoIfExists("pull.tmp"));
+  commands.push_back(KillInfoIfExists("dflow.tmp"));
+  commands.push_back("w " + dataDir);
+  for (const std::string& table : infoTables) {
+    if (IsSummaryWorkTable(table)) commands.push_back(KillInfoIfExists(table));
+  }
+  return commands;
+}
+
+// Deletes the program's work tables by name, never by a pattern that could
+// take a user's table ("calcium") with them, then ends the program.
+void Tributa_frm::Quit_Cmd_Click() {
+  platform::ui::Screen().SetMousePointer(platform::ui::vbHourglass);
+  if (!DataDir.empty()) {
+    std::vector<std::string> tables;
+    try {
+      DispatchPtr list = NewStringList();
+      GetFile(DataDir + "\\* -INFO", list);
+      tables = ListItems(list);
+    } catch (const platform::rt::RuntimeError&) {
+      // No list: only the fixed names are cleaned up.
+    }
+    try {
+      for (const std::string& command : QuitCleanUpCommands(DataDir, tables)) RunVmacCommand(command);
+    } catch (const platform::rt::RuntimeError&) {
+      // The program ends in any case.
+    }
+  }
+  platform::ui::Screen().SetMousePointer(platform::ui::vbDefault);
+  platform::ui::End();
+}
+
+VARNELL_REGISTER_FORM(Tributa_frm)
+
+}  // namespace tributa

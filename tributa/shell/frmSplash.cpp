@@ -1,0 +1,41 @@
+#include "tributa/shell/frmSplash.h"
+
+#include "tributa/shell/Tributa_frm.h"
+
+namespace tributa {
+
+frmSplash::frmSplash() : Form("frmSplash") {
+  // The splash has nothing that takes the focus: its keys come to the form.
+  SetKeyPreview(true);
+  for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{
+           &Label4, &Label6, &lblCompanyProduct, &lblVersion, &Label7, &imgLogo}) {
+    c->SetContainer(Frame1);
+  }
+  Label4.SetCaption("SILTRA");
+  Label6.SetCaption("(SILTRA)");
+  lblCompanyProduct.SetCaption("Tributa");
+  lblVersion.SetCaption("Flowshift Version 1.0");
+  Label7.SetCaption("Click anywhere on this splash screen to continue.");
+
+  Frame1.Click = [this] { ShowMenu(true); };
+  imgLogo.Click = [this] { ShowMenu(true); };
+  for (platform::ui::Label* label : {&Label4, &Label6, &lblCompanyProduct, &lblVersion, &Label7}) {
+    label->Click = [this] { ShowMenu(true); };
+  }
+}
+
+void frmSplash::Form_KeyPress(int& /*KeyAscii*/) { ShowMenu(false); }
+
+// A key hides the splash, a click unloads it; either way the menu follows.
+void frmSplash::ShowMenu(bool unload) {
+  if (unload) {
+    platform::ui::Unload(*this);
+  } else {
+    Hide();
+  }
+  platform::ui::Forms::Get<Tributa_frm>().Show();
+}
+
+VARNELL_REGISTER_FORM(frmSplash)
+
+}  // namespace tributa
