@@ -6,8 +6,8 @@
 
 #include "VaskModule.h"
 #include "platform/strings/VaskStrings.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/Dialogs.h"
 
 namespace vask {
 
@@ -56,11 +56,7 @@ Vask::Vask() : Object("Vask", Members(), &Module()) {
   Module().Lock();
   if (started != 0) {
     started_ = 0;
-    platform::ui::MessageBoxRequest box;
-    box.Prompt = "Vask TDE failed to initialize.";
-    box.Title = "VASK TDE";
-    box.Buttons = platform::ui::vbOKOnly;
-    platform::ui::CurrentBackend().MessageBox(box);
+    platform::ui::MsgBox("Vask TDE failed to initialize.", platform::ui::vbOKOnly, "VASK TDE");
   }
 }
 
