@@ -1,0 +1,113 @@
+// The program as a person runs it from the command line: tributa --play with
+// a session file, over the embedded interpreter and a copy of a small
+// workspace.
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "ShellTestSupport.h"
+#include "platform/interp/Engine.h"
+
+namespace tributa {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    fs::copy(fs::path(VARNELL_FIXTURES) / "tributa" / "ws", dir_ / "ws", fs::copy_options::recursive);
+    ws_ = platform::files::ToWindows(dir_ / "ws");
+  }
+
+  // Runs the program on the session; its exit status, output in out_.
+  int Play(const std::string& session) {
+    std::ofstream(dir_ / "session.txt") << session;
+    std::string command = "VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() + "' VARNELL_ENGINE=vmac '" +
+                          (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
+                          (dir_ / "session.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "out.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    out_ = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Whether the embedded interpreter can copy coverages in this build.
+  static bool InterpreterCopies() {
+    auto engine = platform::interp::MakeEngine("vmac");
+    auto result = engine->Execute("copy");
+    for (const std::string& m : result.messages) {
+      if (m.find("Unknown command") != std::string::npos) return false;
+    }
+    return true;
+  }
+
+  std::string ws_;
+  std::string out_;
+};
+
+TEST_F(PlayTest, SplashMenuCopyAndQuit) {
+  const bool copies = InterpreterCopies();
+  const std::string copyLine = "&if [exists " + ws_ + "\\roads -cover] &then;copy " + ws_ + "\\roads " + ws_ +
+                               "\\roads2; &else; &sv junk = false";
+  std::string session =
+      "# splash, menu, three copies, quit\n"
+      "click frmSplash.Label7\n"
+      "expect frmSplash unloaded\n"
+      "expect Tributa_frm visible\n"
+      "click Tributa_frm.Copy_Cmd\n"
+      "expect Copy_frm visible\n"
+      // A name with a blank is refused before any command is sent.
+      "type Copy_frm.Copy_path_from_txt " + ws_ + "\\old roads\n"
+      "type Copy_frm.Copy_Path_To_txt " + ws_ + "\\roads2\n"
+      "answer OK\n"
+      "click Copy_frm.OK_Cmd\n"
+      "expect-box holds a blank\n"
+      "expect Copy_frm visible\n"
+      // Onto a coverage that exists: nothing is copied.
+      "set Copy_frm.Copy_path_from_txt \n"
+      "type Copy_frm.Copy_path_from_txt " + ws_ + "\\roads\n"
+      "set Copy_frm.Copy_Path_To_txt \n"
+      "type Copy_frm.Copy_Path_To_txt " + ws_ + "\\wsheds\n"
+      "answer OK\n"
+      "click Copy_frm.OK_Cmd\n"
+      "expect-box Coverage already exists: " + ws_ + "\\wsheds\n"
+      "expect Copy_frm hidden\n"
+      "click Tributa_frm.Copy_Cmd\n"
+      "set Copy_frm.Copy_Path_To_txt \n"
+      "type Copy_frm.Copy_Path_To_txt " + ws_ + "\\roads2\n";
+  // The copy itself: reported as copied only when the coverage is there.
+  if (copies) {
+    session += "answer OK\nclick Copy_frm.OK_Cmd\nexpect-box Coverage is copied to: " + ws_ + "\\roads2\n";
+  } else {
+    session += "answer OK\nanswer OK\nanswer OK\nclick Copy_frm.OK_Cmd\n"
+               "expect-box Coverage was not copied to: " + ws_ + "\\roads2\n";
+  }
+  session += "click Tributa_frm.Quit_Cmd\n";
+
+  ASSERT_EQ(Play(session), 0) << out_;
+  EXPECT_NE(out_.find("Copy From: \"" + ws_ + "\\old roads\" holds a blank"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("Coverage already exists: " + ws_ + "\\wsheds"), std::string::npos) << out_;
+  EXPECT_EQ(fs::is_directory(dir_ / "ws" / "roads2"), copies);
+  if (!copies) {
+    EXPECT_NE(out_.find("Severity = 2:  " + copyLine), std::string::npos) << out_;
+  }
+}
+
+TEST_F(PlayTest, ALineThatCannotBePlayedStopsTheRun) {
+  EXPECT_EQ(Play("click frmSplash.Label7\nclick Tributa_frm.No_Such_Cmd\n"), 1);
+  EXPECT_NE(out_.find("session.txt:2:"), std::string::npos) << out_;
+}
+
+TEST_F(PlayTest, WithoutASessionTheProgramSaysHowToRunIt) {
+  std::string command = "'" + (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+}
+
+}  // namespace
+}  // namespace tributa
