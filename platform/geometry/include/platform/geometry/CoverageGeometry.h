@@ -1,0 +1,107 @@
+#pragma once
+// Geoprocessing of coverages on GEOS: overlay (intersect, clip), buffer, the
+// generate text format, topology (build, renode), selection of features, and
+// the grid operations the models need (clip a grid, arc gradients).
+//
+// Every path here is a Linux path of a dataset folder. An operation that makes
+// a dataset writes it under a temporary name beside the target and renames it
+// at the end, so a failure leaves nothing half-written; the target must not
+// exist. Operations that change a coverage in place write each file atomically
+// and check everything before they write the first one.
+//
+// Feature order and numbering (see docs/geometry.md): the k-th arc of arc.geo,
+// the k-th polygon of pal.geo and the k-th label of lab.geo are feature k (the
+// internal number, "<cov>#"), and belong to record k of the AAT or PAT; an
+// arc's or polygon's `id` is its user id ("<cov>-ID").
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::geometry {
+
+namespace fs = std::filesystem;
+
+// An operation that cannot be done: a missing or unsuitable dataset, invalid
+// geometry, a bad argument. Nothing was written when it is thrown.
+class GeometryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class FeatureClass { Line, Poly };
+
+// Empty attribute tables with the standard items of a coverage named cover:
+// PAT: AREA, PERIMETER, <COVER>#, <COVER>-ID; AAT: FNODE#, TNODE#, LPOLY#,
+// RPOLY#, LENGTH, <COVER>#, <COVER>-ID.
+workspace::InfoTable NewPolygonTable(std::string_view cover);
+workspace::InfoTable NewArcTable(std::string_view cover);
+// The number of standard items at the head of a PAT and of an AAT.
+constexpr int kPolygonTableBaseItems = 4;
+constexpr int kArcTableBaseItems = 7;
+
+// The features of in that lie inside the polygons of with, cut at their
+// boundaries. Line: the arcs of in; poly: the polygons of in. The output's
+// attribute table holds the standard items, then "<IN>#", "<IN>-ID" and the
+// other items of in, then "<WITH>#", "<WITH>-ID" and the other items of with
+// (an item whose name in already holds is left out).
+void Intersect(const fs::path& in, const fs::path& with, const fs::path& out, FeatureClass cls);
+// As Intersect, but the output keeps only the items of in.
+void Clip(const fs::path& in, const fs::path& with, const fs::path& out, FeatureClass cls);
+// The polygons within distance of the arcs of in (round ends, both sides),
+// dissolved; PAT item INSIDE is 100. GeometryError for a distance not above 0.
+void BufferLines(const fs::path& in, const fs::path& out, double distance);
+
+// The arcs of a coverage as generate text: for each arc a line with its user
+// id, one line per vertex with x and y (fixed-point, three blanks between),
+// "END"; and a last "END". Lines end with CR LF. Written atomically.
+void UngenerateLines(const fs::path& cover, const fs::path& file);
+
+struct GeneratedArc {
+  int id = 0;
+  std::vector<workspace::Point> points;
+};
+// Reads generate text of lines (the form above, also accepting "x,y", "x y"
+// and "id x y" headers, CR LF or LF). GeometryError naming the line for
+// anything malformed, or an arc of fewer than two vertices.
+std::vector<GeneratedArc> ParseGenerateLines(std::string_view text, const std::string& where = "input");
+// Makes a new line coverage of the arcs, in their order, without topology
+// (no AAT until it is built).
+void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& arcs);
+
+// Builds line topology: node numbers from shared end points, lengths, and the
+// AAT (its other items kept when it already has one record per arc).
+void BuildLines(const fs::path& cover);
+// Recomputes the areas and perimeters of the polygons and the PAT (other items
+// kept). GeometryError when the coverage has no polygons: this interpreter
+// does not form polygons from arcs.
+void BuildPolygons(const fs::path& cover);
+// Renumbers the nodes (1, 2, ... in arc order) in the arcs and the AAT.
+void Renode(const fs::path& cover);
+
+// The features of the given records of in's PAT or AAT (from 0, ascending)
+// copied into the new coverage out, attributes renamed to out.
+void SelectFeatures(const fs::path& in, const fs::path& out, FeatureClass cls, const std::vector<size_t>& records);
+
+// The cells of grid whose centres lie inside the polygons of cover, in a new
+// grid trimmed to the polygons' extent; other cells NODATA.
+void ClipGrid(const fs::path& grid, const fs::path& cover, const fs::path& out);
+
+// Gradient of each arc from the grid under its two ends (cell containing the
+// point, no interpolation): |z(to) - z(from)| / LENGTH, without sign.
+// -999 when an end lies off the grid or on NODATA, or the arc has no length.
+// Written to item (added as 8,12,F,4 when missing) of the AAT.
+struct GradientSummary {
+  size_t arcs = 0;
+  size_t missing = 0;  // arcs given -999
+};
+GradientSummary ArcGradients(const fs::path& cover, const fs::path& grid, std::string_view item = "GRADIENT");
+
+}  // namespace platform::geometry

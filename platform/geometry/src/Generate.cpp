@@ -1,0 +1,150 @@
+// The generate text format of lines: writing (ungenerate) and reading (generate).
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "Layers.h"
+
+namespace platform::geometry {
+
+using namespace detail;
+
+namespace {
+
+// The shortest fixed-point text that reads back as the same double.
+std::string Fixed(double v) {
+  char buffer[400];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  if (ec != std::errc()) throw GeometryError("Cannot write the number " + std::to_string(v));
+  return std::string(buffer, end);
+}
+
+bool ParseDouble(std::string_view text, double& value) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+// Words of a line split at blanks, tabs and commas.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  auto isSep = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; };
+  while (i < line.size()) {
+    while (i < line.size() && isSep(line[i])) ++i;
+    size_t b = i;
+    while (i < line.size() && !isSep(line[i])) ++i;
+    if (i > b) words.push_back(line.substr(b, i - b));
+  }
+  return words;
+}
+
+bool IsEnd(std::string_view word) {
+  return word.size() == 3 && (word[0] == 'E' || word[0] == 'e') && (word[1] == 'N' || word[1] == 'n') &&
+         (word[2] == 'D' || word[2] == 'd');
+}
+
+}  // namespace
+
+void UngenerateLines(const fs::path& cover, const fs::path& file) {
+  workspace::Coverage cov = OpenCoverage(cover);
+  if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
+  std::vector<workspace::Arc> arcs;
+  try {
+    arcs = cov.ReadArcs();
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
+  std::error_code ec;
+  if (!fs::is_directory(file.parent_path(), ec)) throw GeometryError("Cannot write " + file.string() + ": no such folder");
+  std::string text;
+  for (const auto& arc : arcs) {
+    text += std::to_string(arc.id) + "\r\n";
+    for (const auto& p : arc.points) text += Fixed(p.x) + "   " + Fixed(p.y) + "\r\n";
+    text += "END\r\n";
+  }
+  text += "END\r\n";
+  try {
+    workspace::WriteFileAtomically(file, text);
+  } catch (const std::exception& e) {
+    throw GeometryError(std::string("Cannot write ") + file.string() + ": " + e.what());
+  }
+}
+
+std::vector<GeneratedArc> ParseGenerateLines(std::string_view text, const std::string& where) {
+  std::vector<GeneratedArc> arcs;
+  bool inArc = false;
+  bool finished = false;
+  size_t lineNo = 0;
+  size_t pos = 0;
+  auto fail = [&](const std::string& why) -> GeometryError {
+    return GeometryError(where + " line " + std::to_string(lineNo) + ": " + why);
+  };
+  while (pos < text.size() && !finished) {
+    size_t nl = text.find('\n', pos);
+    std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    ++lineNo;
+    auto words = Words(line);
+    if (words.empty()) continue;
+    if (!inArc) {
+      if (IsEnd(words[0])) {
+        finished = true;
+        break;
+      }
+      if (words.size() != 1 && words.size() != 3) throw fail("expected an arc id, found '" + std::string(line) + "'");
+      double id = 0;
+      if (!ParseDouble(words[0], id) || id != std::floor(id) || std::fabs(id) > 2147483647.0)
+        throw fail("expected an arc id, found '" + std::string(words[0]) + "'");
+      GeneratedArc arc;
+      arc.id = static_cast<int>(id);
+      if (words.size() == 3) {
+        workspace::Point p;
+        if (!ParseDouble(words[1], p.x) || !ParseDouble(words[2], p.y)) throw fail("bad coordinates");
+        arc.points.push_back(p);
+      }
+      arcs.push_back(std::move(arc));
+      inArc = true;
+      continue;
+    }
+    if (IsEnd(words[0])) {
+      if (arcs.back().points.size() < 2) throw fail("arc " + std::to_string(arcs.back().id) + " has fewer than two vertices");
+      inArc = false;
+      continue;
+    }
+    workspace::Point p;
+    if (words.size() != 2 || !ParseDouble(words[0], p.x) || !ParseDouble(words[1], p.y))
+      throw fail("expected x and y, found '" + std::string(line) + "'");
+    arcs.back().points.push_back(p);
+  }
+  if (inArc) throw GeometryError(where + ": arc " + std::to_string(arcs.back().id) + " has no END");
+  return arcs;
+}
+
+void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& generated) {
+  StagedCoverage staged(cover);
+  std::vector<workspace::Arc> arcs;
+  workspace::Extent e;
+  bool first = true;
+  for (const auto& g : generated) {
+    workspace::Arc a;
+    a.id = g.id;
+    a.points = g.points;
+    a.length = workspace::PathLength(a.points);
+    for (const auto& p : a.points) {
+      if (first) {
+        e = {p.x, p.y, p.x, p.y};
+        first = false;
+      }
+      e = {std::min(e.xmin, p.x), std::min(e.ymin, p.y), std::max(e.xmax, p.x), std::max(e.ymax, p.y)};
+    }
+    arcs.push_back(std::move(a));
+  }
+  staged.Cover().WriteExtent(e);
+  staged.Cover().WriteArcs(arcs);
+  staged.Commit();
+}
+
+}  // namespace platform::geometry

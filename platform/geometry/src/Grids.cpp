@@ -1,0 +1,160 @@
+// Grid operations over coverages: clip a grid to polygons, arc gradients.
+
+#include <unistd.h>
+
+#include <cmath>
+
+#include "Layers.h"
+
+namespace platform::geometry {
+
+using namespace detail;
+using workspace::Grid;
+
+namespace {
+
+Grid ReadGrid(const fs::path& folder) {
+  if (!Grid::IsGrid(folder)) throw GeometryError("Grid " + folder.filename().string() + " does not exist");
+  try {
+    return Grid::Read(folder);
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
+}
+
+// The value of the cell holding a point; nullopt off the grid or on NODATA.
+// A point on the grid's right or bottom edge belongs to the last cell.
+std::optional<double> ValueAt(const Grid& g, double x, double y) {
+  double top = g.ymin + g.nrows * g.cellSize;
+  double fc = std::floor((x - g.xmin) / g.cellSize);
+  double fr = std::floor((top - y) / g.cellSize);
+  if (fc == g.ncols && x == g.xmin + g.ncols * g.cellSize) fc = g.ncols - 1;
+  if (fr == g.nrows && y == g.ymin) fr = g.nrows - 1;
+  if (!(fc >= 0 && fc < g.ncols && fr >= 0 && fr < g.nrows)) return std::nullopt;
+  return g.cells[static_cast<size_t>(fr) * g.ncols + static_cast<size_t>(fc)];
+}
+
+}  // namespace
+
+void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path& out) {
+  Geos geos;
+  Grid grid = ReadGrid(gridFolder);
+  Layer polygons = ReadPolygons(geos, cover);
+  std::string name = out.filename().string();
+  std::error_code ec;
+  if (!fs::is_directory(out.parent_path(), ec)) throw GeometryError("Workspace " + out.parent_path().string() + " does not exist");
+  if (fs::exists(out, ec) || workspace::FindChild(out.parent_path(), name)) throw GeometryError(name + " already exists");
+  if (polygons.geoms.empty()) throw GeometryError("Coverage " + polygons.name + " has no polygons");
+
+  std::vector<Geom> parts;
+  for (auto& g : polygons.geoms) parts.push_back(std::move(g));
+  Geom all = MakeCollection(geos, GEOS_MULTIPOLYGON, std::move(parts));
+  Geom area = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot join the clip polygons");
+  double exmin, eymin, exmax, eymax;
+  GEOSGeom_getXMin_r(geos, area.get(), &exmin);
+  GEOSGeom_getYMin_r(geos, area.get(), &eymin);
+  GEOSGeom_getXMax_r(geos, area.get(), &exmax);
+  GEOSGeom_getYMax_r(geos, area.get(), &eymax);
+
+  // Cells whose centres fall within the polygons' extent.
+  const double cs = grid.cellSize, top = grid.ymin + grid.nrows * cs;
+  long c0 = std::max(0L, static_cast<long>(std::ceil((exmin - grid.xmin) / cs - 0.5)));
+  long c1 = std::min(static_cast<long>(grid.ncols) - 1, static_cast<long>(std::floor((exmax - grid.xmin) / cs - 0.5)));
+  long r0 = std::max(0L, static_cast<long>(std::ceil((top - eymax) / cs - 0.5)));
+  long r1 = std::min(static_cast<long>(grid.nrows) - 1, static_cast<long>(std::floor((top - eymin) / cs - 0.5)));
+  if (c0 > c1 || r0 > r1) throw GeometryError("Coverage " + polygons.name + " covers no cell of grid " + gridFolder.filename().string());
+
+  Grid result;
+  result.cellSize = cs;
+  result.isInteger = grid.isInteger;
+  result.ncols = static_cast<int>(c1 - c0 + 1);
+  result.nrows = static_cast<int>(r1 - r0 + 1);
+  result.xmin = grid.xmin + c0 * cs;
+  result.ymin = top - (r1 + 1) * cs;
+  result.cells.assign(static_cast<size_t>(result.ncols) * result.nrows, std::nullopt);
+  bool any = false;
+  for (long r = r0; r <= r1; ++r) {
+    // The row's centre line cut by the polygons gives the runs of cells inside.
+    double y = top - (r + 0.5) * cs;
+    double x0 = grid.xmin + (c0 + 0.5) * cs, x1 = grid.xmin + (c1 + 0.5) * cs;
+    Geom row = MakeLine(geos, {{x0 - cs, y}, {x1 + cs, y}});
+    Geom inside = Own(geos, GEOSIntersection_r(geos, row.get(), area.get()), "Cannot intersect a grid row");
+    std::vector<Geom> runs = PartsOfType(geos, inside.get(), GEOS_LINESTRING);
+    for (auto& p : PartsOfType(geos, inside.get(), GEOS_POINT)) runs.push_back(std::move(p));
+    for (const auto& run : runs) {
+      double a, b;
+      GEOSGeom_getXMin_r(geos, run.get(), &a);
+      GEOSGeom_getXMax_r(geos, run.get(), &b);
+      long from = std::max(c0, static_cast<long>(std::ceil((a - grid.xmin) / cs - 0.5)));
+      long to = std::min(c1, static_cast<long>(std::floor((b - grid.xmin) / cs - 0.5)));
+      for (long c = from; c <= to; ++c) {
+        const auto& v = grid.cells[static_cast<size_t>(r) * grid.ncols + static_cast<size_t>(c)];
+        result.cells[static_cast<size_t>(r - r0) * result.ncols + static_cast<size_t>(c - c0)] = v;
+        any = any || v.has_value();
+      }
+    }
+  }
+  if (!any) throw GeometryError("Coverage " + polygons.name + " covers no cell of grid " + gridFolder.filename().string());
+
+  fs::path staging = out.parent_path() / ("." + name + ".part-" + std::to_string(::getpid()));
+  fs::remove_all(staging, ec);
+  try {
+    result.Write(staging);
+    if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) fs::copy_file(*prj, staging / "prj.tdf");
+    fs::rename(staging, out);
+  } catch (const std::exception& e) {
+    fs::remove_all(staging, ec);
+    throw GeometryError("Cannot create " + name + ": " + e.what());
+  }
+}
+
+GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, std::string_view item) {
+  workspace::Coverage cov = OpenCoverage(cover);
+  Grid grid = ReadGrid(gridFolder);
+  if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
+  if (!cov.HasTable("aat")) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
+  std::vector<workspace::Arc> arcs;
+  workspace::InfoTable aat;
+  try {
+    arcs = cov.ReadArcs();
+    aat = cov.ReadTable("aat");
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
+  if (aat.records.size() != arcs.size())
+    throw GeometryError("The arc attribute table of " + cov.Name() + " has " + std::to_string(aat.records.size()) +
+                        " records for " + std::to_string(arcs.size()) + " arcs");
+  int column = aat.FindItem(item);
+  if (column < 0) {
+    try {
+      aat.AddItem(workspace::Item{std::string(item), 8, 12, 'F', 4});
+    } catch (const workspace::WorkspaceError& e) {
+      throw GeometryError(e.what());
+    }
+    column = static_cast<int>(aat.items.size()) - 1;
+  } else if (!aat.items[column].IsNumeric()) {
+    throw GeometryError("Item " + std::string(item) + " of " + cov.Name() + " is not numeric");
+  }
+  GradientSummary summary;
+  summary.arcs = arcs.size();
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    const auto& pts = arcs[k].points;
+    double gradient = -999;
+    double length = workspace::PathLength(pts);
+    if (pts.size() >= 2 && length > 0) {
+      auto zf = ValueAt(grid, pts.front().x, pts.front().y);
+      auto zt = ValueAt(grid, pts.back().x, pts.back().y);
+      if (zf && zt) gradient = std::fabs(*zt - *zf) / length;
+    }
+    if (gradient == -999) ++summary.missing;
+    aat.SetNumber(k, static_cast<size_t>(column), gradient);
+  }
+  try {
+    cov.WriteTable("aat", aat);
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
+  return summary;
+}
+
+}  // namespace platform::geometry

@@ -1,0 +1,420 @@
+#include "Layers.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <map>
+
+namespace platform::geometry::detail {
+
+using workspace::Arc;
+using workspace::Coverage;
+using workspace::InfoTable;
+using workspace::Item;
+using workspace::SameName;
+
+std::string ItemPrefix(std::string_view cover) {
+  std::string out(cover);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+namespace {
+
+Item IdItem(const std::string& name) { return Item{name, 4, 5, 'B', 0}; }
+
+std::vector<std::string> StandardNames(std::string_view cover, FeatureClass cls) {
+  std::string p = ItemPrefix(cover);
+  if (cls == FeatureClass::Poly) return {"AREA", "PERIMETER", p + "#", p + "-ID"};
+  return {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", p + "#", p + "-ID"};
+}
+
+bool IsStandard(const std::vector<std::string>& names, std::string_view item) {
+  for (const auto& n : names)
+    if (SameName(n, item)) return true;
+  return false;
+}
+
+// Reads a table through workspace errors turned into geometry errors.
+template <class F>
+auto Guard(const std::string& what, F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(what + ": " + e.what());
+  }
+}
+
+// Attaches the attribute table to a layer and checks that it fits.
+void AttachTable(Layer& layer, const Coverage& cov, const char* extension, FeatureClass cls) {
+  std::string name = layer.name;
+  if (cov.HasTable(extension)) {
+    layer.table = Guard("Coverage " + name, [&] { return cov.ReadTable(extension); });
+    if (layer.table.records.size() != layer.geoms.size())
+      throw GeometryError("Coverage " + name + ": the " + std::string(extension) + " table has " +
+                          std::to_string(layer.table.records.size()) + " records for " + std::to_string(layer.geoms.size()) +
+                          " features");
+    // User ids come from the table when it holds them.
+    int idItem = layer.table.FindItem(ItemPrefix(name) + "-ID");
+    if (idItem >= 0)
+      for (size_t r = 0; r < layer.ids.size(); ++r)
+        layer.ids[r] = static_cast<int>(std::lround(layer.table.Number(r, idItem).value_or(layer.ids[r])));
+  } else {
+    layer.table = cls == FeatureClass::Poly ? NewPolygonTable(name) : NewArcTable(name);
+    for (size_t r = 0; r < layer.geoms.size(); ++r) layer.table.AddRecord();
+  }
+  layer.baseItems = 0;
+  auto standard = StandardNames(name, cls);
+  for (const auto& item : layer.table.items)
+    if (IsStandard(standard, item.name)) ++layer.baseItems;
+}
+
+}  // namespace
+
+workspace::Coverage OpenCoverage(const fs::path& folder) {
+  if (!Coverage::IsCoverage(folder)) throw GeometryError("Coverage " + folder.filename().string() + " does not exist");
+  return Coverage(folder);
+}
+
+Layer ReadPolygons(const Geos& geos, const fs::path& folder) {
+  Coverage cov = OpenCoverage(folder);
+  Layer layer;
+  layer.name = cov.Name();
+  layer.cls = FeatureClass::Poly;
+  if (!cov.HasPolygons()) throw GeometryError("Coverage " + layer.name + " has no polygons");
+  auto polygons = Guard("Coverage " + layer.name, [&] { return cov.ReadPolygons(); });
+  layer.geoms.reserve(polygons.size());
+  for (size_t k = 0; k < polygons.size(); ++k) {
+    std::string which = "Polygon " + std::to_string(k + 1) + " of " + layer.name;
+    Geom g;
+    try {
+      g = MakePolygon(geos, polygons[k].rings);
+    } catch (const GeometryError& e) {
+      throw GeometryError(which + ": " + e.what());
+    }
+    std::string why = InvalidReason(geos, g.get());
+    if (!why.empty()) throw GeometryError(which + " is not valid: " + why);
+    layer.geoms.push_back(std::move(g));
+    layer.ids.push_back(polygons[k].id);
+  }
+  AttachTable(layer, cov, "pat", FeatureClass::Poly);
+  return layer;
+}
+
+Layer ReadLines(const Geos& geos, const fs::path& folder) {
+  Coverage cov = OpenCoverage(folder);
+  Layer layer;
+  layer.name = cov.Name();
+  layer.cls = FeatureClass::Line;
+  if (!cov.HasArcs()) throw GeometryError("Coverage " + layer.name + " has no arcs");
+  auto arcs = Guard("Coverage " + layer.name, [&] { return cov.ReadArcs(); });
+  layer.geoms.reserve(arcs.size());
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    try {
+      layer.geoms.push_back(MakeLine(geos, arcs[k].points));
+    } catch (const GeometryError& e) {
+      throw GeometryError("Arc " + std::to_string(k + 1) + " of " + layer.name + ": " + e.what());
+    }
+    layer.ids.push_back(arcs[k].id);
+  }
+  AttachTable(layer, cov, "aat", FeatureClass::Line);
+  return layer;
+}
+
+Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNames, bool withIds) {
+  Carried carried;
+  std::string prefix = ItemPrefix(layer.name);
+  auto standard = StandardNames(layer.name, layer.cls);
+  auto taken = [&](const std::string& name) {
+    for (const auto& s : skipNames)
+      if (SameName(s, name)) return true;
+    for (const auto& i : carried.items)
+      if (SameName(i.name, name)) return true;
+    return false;
+  };
+  auto add = [&](Item item, int source) {
+    if (taken(item.name)) return;
+    item.start = 0;
+    carried.items.push_back(std::move(item));
+    carried.source.push_back(source);
+  };
+  if (withIds) {
+    add(IdItem(prefix + "#"), -1);
+    add(IdItem(prefix + "-ID"), -2);
+  }
+  for (size_t i = 0; i < layer.table.items.size(); ++i) {
+    const Item& item = layer.table.items[i];
+    if (IsStandard(standard, item.name) || item.IsRedefined()) continue;
+    add(item, static_cast<int>(i));
+  }
+  return carried;
+}
+
+// ---------------------------------------------------------------- staging
+
+StagedCoverage::StagedCoverage(const fs::path& target) : target_(target), cover_(fs::path()) {
+  static std::atomic<unsigned> counter{0};
+  fs::path parent = target.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
+  std::string name = target.filename().string();
+  if (name.empty() || name.find_first_of("/\\ ") != std::string::npos) throw GeometryError("Invalid coverage name '" + name + "'");
+  if (fs::exists(target, ec) || workspace::FindChild(parent, name))
+    throw GeometryError(name + " already exists");
+  staging_ = parent / ("." + name + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(staging_, ec);
+  try {
+    cover_ = Coverage::Create(staging_);
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(std::string("Cannot create ") + name + ": " + e.what());
+  }
+}
+
+StagedCoverage::~StagedCoverage() {
+  if (committed_) return;
+  std::error_code ec;
+  fs::remove_all(staging_, ec);
+}
+
+void StagedCoverage::Commit() {
+  std::error_code ec;
+  if (fs::exists(target_, ec)) throw GeometryError(target_.filename().string() + " already exists");
+  fs::rename(staging_, target_, ec);
+  if (ec) throw GeometryError("Cannot create " + target_.filename().string() + ": " + ec.message());
+  committed_ = true;
+}
+
+// ---------------------------------------------------------------- writing
+
+void NumberNodes(std::vector<Arc>& arcs) {
+  std::map<std::pair<double, double>, int> nodes;
+  auto number = [&](const workspace::Point& p) {
+    auto [it, added] = nodes.emplace(std::make_pair(p.x, p.y), static_cast<int>(nodes.size()) + 1);
+    return it->second;
+  };
+  for (auto& a : arcs) {
+    if (a.points.empty()) continue;
+    a.fromNode = number(a.points.front());
+    a.toNode = number(a.points.back());
+  }
+}
+
+namespace {
+
+workspace::Extent ExtentOf(const Geos& geos, const std::vector<OutFeature>& features) {
+  workspace::Extent e;
+  bool first = true;
+  for (const auto& f : features) {
+    double xmin, ymin, xmax, ymax;
+    if (!GEOSGeom_getXMin_r(geos, f.geom.get(), &xmin) || !GEOSGeom_getYMin_r(geos, f.geom.get(), &ymin) ||
+        !GEOSGeom_getXMax_r(geos, f.geom.get(), &xmax) || !GEOSGeom_getYMax_r(geos, f.geom.get(), &ymax))
+      continue;
+    if (first) {
+      e = {xmin, ymin, xmax, ymax};
+      first = false;
+    } else {
+      e = {std::min(e.xmin, xmin), std::min(e.ymin, ymin), std::max(e.xmax, xmax), std::max(e.ymax, ymax)};
+    }
+  }
+  return e;
+}
+
+// Which polygon holds a point (1-based), 0 for none.
+class PolygonLocator {
+ public:
+  PolygonLocator(const Geos& geos, const std::vector<const GEOSGeometry*>& polygons) : geos_(geos), polygons_(polygons) {
+    tree_ = GEOSSTRtree_create_r(geos, 10);
+    for (size_t i = 0; i < polygons.size(); ++i)
+      GEOSSTRtree_insert_r(geos, tree_, polygons[i], reinterpret_cast<void*>(i + 1));
+  }
+  ~PolygonLocator() { GEOSSTRtree_destroy_r(geos_, tree_); }
+  PolygonLocator(const PolygonLocator&) = delete;
+  PolygonLocator& operator=(const PolygonLocator&) = delete;
+
+  int Locate(double x, double y) {
+    Geom point = Own(geos_, GEOSGeom_createPointFromXY_r(geos_, x, y), "Cannot make a point");
+    hits_.clear();
+    GEOSSTRtree_query_r(
+        geos_, tree_, point.get(),
+        [](void* item, void* self) { static_cast<PolygonLocator*>(self)->hits_.push_back(reinterpret_cast<size_t>(item)); },
+        this);
+    std::sort(hits_.begin(), hits_.end());
+    for (size_t hit : hits_)
+      if (GEOSContains_r(geos_, polygons_[hit - 1], point.get()) == 1) return static_cast<int>(hit);
+    return 0;
+  }
+
+ private:
+  const Geos& geos_;
+  const std::vector<const GEOSGeometry*>& polygons_;
+  GEOSSTRtree* tree_;
+  std::vector<size_t> hits_;
+};
+
+// The boundary arcs of a set of polygons: their rings noded and merged into
+// arcs between nodes, each with the polygons on its left and right.
+std::vector<Arc> PolygonArcs(const Geos& geos, const std::vector<const GEOSGeometry*>& polygons) {
+  std::vector<Arc> arcs;
+  if (polygons.empty()) return arcs;
+  std::vector<Geom> rings;
+  for (const GEOSGeometry* p : polygons) {
+    rings.push_back(Own(geos, GEOSGeom_createLineString_r(geos, GEOSCoordSeq_clone_r(geos, GEOSGeom_getCoordSeq_r(geos, GEOSGetExteriorRing_r(geos, p)))), "Cannot copy a ring"));
+    int holes = GEOSGetNumInteriorRings_r(geos, p);
+    for (int i = 0; i < holes; ++i)
+      rings.push_back(Own(geos, GEOSGeom_createLineString_r(geos, GEOSCoordSeq_clone_r(geos, GEOSGeom_getCoordSeq_r(geos, GEOSGetInteriorRingN_r(geos, p, i)))), "Cannot copy a ring"));
+  }
+  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(rings));
+  Geom noded = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot node the polygon boundaries");
+  Geom merged = Own(geos, GEOSLineMerge_r(geos, noded.get()), "Cannot merge the polygon boundaries");
+  PolygonLocator locator(geos, polygons);
+  for (auto& part : PartsOfType(geos, merged.get(), GEOS_LINESTRING)) {
+    Arc arc;
+    arc.points = Coordinates(geos, part.get());
+    if (arc.points.size() < 2) continue;
+    // Probe both sides of the middle of the longest segment.
+    size_t best = 0;
+    double bestLength = -1;
+    for (size_t i = 0; i + 1 < arc.points.size(); ++i) {
+      double l = std::hypot(arc.points[i + 1].x - arc.points[i].x, arc.points[i + 1].y - arc.points[i].y);
+      if (l > bestLength) bestLength = l, best = i;
+    }
+    if (!(bestLength > 0)) continue;
+    const auto& a = arc.points[best];
+    const auto& b = arc.points[best + 1];
+    double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    double nx = -(b.y - a.y) / bestLength, ny = (b.x - a.x) / bestLength;  // unit normal to the left
+    double eps = bestLength * 1e-4;
+    arc.leftPolygon = locator.Locate(mx + nx * eps, my + ny * eps);
+    arc.rightPolygon = locator.Locate(mx - nx * eps, my - ny * eps);
+    arc.length = workspace::PathLength(arc.points);
+    arcs.push_back(std::move(arc));
+  }
+  for (size_t k = 0; k < arcs.size(); ++k) arcs[k].id = static_cast<int>(k + 1);
+  NumberNodes(arcs);
+  return arcs;
+}
+
+InfoTable TableWithExtras(InfoTable table, const std::vector<Item>& extraItems, const std::string& out) {
+  for (const auto& item : extraItems) {
+    try {
+      table.AddItem(item);
+    } catch (const workspace::WorkspaceError& e) {
+      throw GeometryError("Cannot add item " + item.name + " to " + out + ": " + e.what());
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+                          const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
+  std::string name = out.filename().string();
+  InfoTable pat = TableWithExtras(NewPolygonTable(name), extraItems, name);
+  StagedCoverage staged(out);
+  std::vector<workspace::Polygon> polygons;
+  std::vector<workspace::Label> labels;
+  std::vector<const GEOSGeometry*> raw;
+  polygons.reserve(features.size());
+  pat.records.reserve(features.size());
+  for (size_t k = 0; k < features.size(); ++k) {
+    const GEOSGeometry* g = features[k].geom.get();
+    raw.push_back(g);
+    workspace::Polygon p;
+    p.id = k < userIds.size() ? userIds[k] : static_cast<int>(k + 1);
+    GEOSArea_r(geos, g, &p.area);
+    GEOSLength_r(geos, g, &p.perimeter);
+    p.rings = PolygonRings(geos, g);
+    Geom inside = Own(geos, GEOSPointOnSurface_r(geos, g), "Cannot place a label");
+    workspace::Label label;
+    label.id = p.id;
+    GEOSGeomGetX_r(geos, inside.get(), &label.point.x);
+    GEOSGeomGetY_r(geos, inside.get(), &label.point.y);
+    labels.push_back(label);
+
+    std::vector<std::string> record;
+    record.reserve(pat.items.size());
+    record.push_back(workspace::FormatValue(pat.items[0], p.area));
+    record.push_back(workspace::FormatValue(pat.items[1], p.perimeter));
+    record.push_back(std::to_string(k + 1));
+    record.push_back(std::to_string(p.id));
+    for (auto& v : features[k].values) record.push_back(std::move(v));
+    record.resize(pat.items.size());
+    pat.records.push_back(std::move(record));
+    polygons.push_back(std::move(p));
+  }
+  std::vector<Arc> arcs = PolygonArcs(geos, raw);
+  const Coverage& cov = staged.Cover();
+  cov.WriteExtent(ExtentOf(geos, features));
+  cov.WritePolygons(polygons);
+  cov.WriteLabels(labels);
+  cov.WriteArcs(arcs);
+  cov.WriteTable("pat", pat);
+  staged.Commit();
+}
+
+void WriteLineCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+                       const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
+  std::string name = out.filename().string();
+  InfoTable aat = TableWithExtras(NewArcTable(name), extraItems, name);
+  StagedCoverage staged(out);
+  std::vector<Arc> arcs;
+  arcs.reserve(features.size());
+  for (size_t k = 0; k < features.size(); ++k) {
+    Arc a;
+    a.id = k < userIds.size() ? userIds[k] : static_cast<int>(k + 1);
+    a.points = Coordinates(geos, features[k].geom.get());
+    a.length = workspace::PathLength(a.points);
+    arcs.push_back(std::move(a));
+  }
+  NumberNodes(arcs);
+  aat.records.reserve(features.size());
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    std::vector<std::string> record;
+    record.reserve(aat.items.size());
+    record.push_back(std::to_string(arcs[k].fromNode));
+    record.push_back(std::to_string(arcs[k].toNode));
+    record.push_back("0");
+    record.push_back("0");
+    record.push_back(workspace::FormatValue(aat.items[4], arcs[k].length));
+    record.push_back(std::to_string(k + 1));
+    record.push_back(std::to_string(arcs[k].id));
+    for (auto& v : features[k].values) record.push_back(std::move(v));
+    record.resize(aat.items.size());
+    aat.records.push_back(std::move(record));
+  }
+  const Coverage& cov = staged.Cover();
+  cov.WriteExtent(ExtentOf(geos, features));
+  cov.WriteArcs(arcs);
+  cov.WriteTable("aat", aat);
+  staged.Commit();
+}
+
+}  // namespace platform::geometry::detail
+
+namespace platform::geometry {
+
+workspace::InfoTable NewPolygonTable(std::string_view cover) {
+  std::string p = detail::ItemPrefix(cover);
+  workspace::InfoTable t;
+  t.AddItem(workspace::Item{"AREA", 8, 18, 'F', 5});
+  t.AddItem(workspace::Item{"PERIMETER", 8, 18, 'F', 5});
+  t.AddItem(workspace::Item{p + "#", 4, 5, 'B', 0});
+  t.AddItem(workspace::Item{p + "-ID", 4, 5, 'B', 0});
+  return t;
+}
+
+workspace::InfoTable NewArcTable(std::string_view cover) {
+  std::string p = detail::ItemPrefix(cover);
+  workspace::InfoTable t;
+  for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) t.AddItem(workspace::Item{n, 4, 5, 'B', 0});
+  t.AddItem(workspace::Item{"LENGTH", 8, 18, 'F', 5});
+  t.AddItem(workspace::Item{p + "#", 4, 5, 'B', 0});
+  t.AddItem(workspace::Item{p + "-ID", 4, 5, 'B', 0});
+  return t;
+}
+
+}  // namespace platform::geometry

@@ -1,0 +1,84 @@
+#pragma once
+// Reading the features of a coverage with their attribute records, and
+// writing new coverages through a staging folder.
+
+#include <string>
+#include <vector>
+
+#include "Geos.h"
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::geometry::detail {
+
+// Features of one class with their attribute table (one record per feature).
+struct Layer {
+  std::string name;                // the coverage's name
+  std::vector<Geom> geoms;         // polygons or line strings, in feature order
+  std::vector<int> ids;            // user ids
+  workspace::InfoTable table;      // PAT or AAT, standard items first
+  int baseItems = 0;               // how many standard items the table holds
+  FeatureClass cls = FeatureClass::Poly;
+};
+
+// The coverage folder, or GeometryError "Coverage <name> does not exist".
+workspace::Coverage OpenCoverage(const fs::path& folder);
+
+// The polygons of a coverage, each checked to be valid (GeometryError naming
+// the polygon and why). A missing PAT gives a table of standard items.
+Layer ReadPolygons(const Geos& geos, const fs::path& cover);
+// The arcs of a coverage. A missing AAT gives a table of standard items.
+Layer ReadLines(const Geos& geos, const fs::path& cover);
+
+// The items of a layer that an output carries, each with its source: an item
+// index of the layer's table, -1 the internal number, -2 the user id.
+struct Carried {
+  std::vector<workspace::Item> items;
+  std::vector<int> source;  // item index in the layer's table
+};
+// The items of a layer other than its standard ones, headed by "<IN>#" and
+// "<IN>-ID" when withIds; names in skipNames are left out.
+Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNames, bool withIds);
+
+// A new coverage being written in a staging folder beside its target.
+class StagedCoverage {
+ public:
+  // GeometryError when the target exists or the folder cannot be made.
+  explicit StagedCoverage(const fs::path& target);
+  ~StagedCoverage();
+  StagedCoverage(const StagedCoverage&) = delete;
+  StagedCoverage& operator=(const StagedCoverage&) = delete;
+
+  const workspace::Coverage& Cover() const { return cover_; }
+  // Moves the staging folder to the target name.
+  void Commit();
+
+ private:
+  fs::path target_;
+  fs::path staging_;
+  workspace::Coverage cover_;
+  bool committed_ = false;
+};
+
+// Output features: a geometry and, per carried item, its value text.
+struct OutFeature {
+  Geom geom;
+  std::vector<std::string> values;
+};
+
+// Writes a polygon coverage: polygons, labels, boundary arcs with their left
+// and right polygons, and the PAT (standard items, then extra items).
+void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+                          const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
+// Writes a line coverage: arcs with their nodes and the AAT.
+void WriteLineCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+                       const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
+
+// Numbers the end points of arcs: equal coordinates share a node; numbers
+// from 1 in the order the arcs first reach them.
+void NumberNodes(std::vector<workspace::Arc>& arcs);
+
+// The upper-case item prefix of a coverage name ("tmp_ws" -> "TMP_WS").
+std::string ItemPrefix(std::string_view cover);
+
+}  // namespace platform::geometry::detail
