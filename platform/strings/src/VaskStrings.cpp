@@ -11,7 +11,22 @@ namespace platform::strings {
 using com::Arguments;
 using com::Variant;
 
-VaskStrings::VaskStrings() : Object(kVaskStringsClassName, Members()) {}
+namespace {
+
+com::ClassEntry VaskStringsEntry() {
+  return com::ClassEntry::Of<VaskStrings>(kVaskStringsClassId, "", kVaskStringsClassName);
+}
+
+// The library is also an in-process server, so that a process that does not
+// load it can create the list through the registry.
+com::ServerModule& Module() {
+  static com::ServerModule module(nullptr, {VaskStringsEntry()});
+  return module;
+}
+
+}  // namespace
+
+VaskStrings::VaskStrings() : Object(kVaskStringsClassName, Members(), &Module()) {}
 
 int32_t VaskStrings::Count() const { return static_cast<int32_t>(strings_.size()); }
 
@@ -63,10 +78,7 @@ std::vector<std::string>* StringArrayOf(com::IDispatch* list) {
   return strings ? &strings->Strings() : nullptr;
 }
 
-void RegisterVaskStrings() {
-  com::RegisterLocalClass(
-      com::ClassEntry::Of<VaskStrings>(kVaskStringsClassId, "", kVaskStringsClassName));
-}
+void RegisterVaskStrings() { com::RegisterLocalClass(VaskStringsEntry()); }
 
 namespace {
 // Registers the class when the library is loaded, as the outside library's
@@ -75,3 +87,5 @@ namespace {
 }  // namespace
 
 }  // namespace platform::strings
+
+VARNELL_COM_SERVER_EXPORTS(platform::strings::Module())

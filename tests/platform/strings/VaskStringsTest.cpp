@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/com/DispatchError.h"
+#include "platform/com/Library.h"
+#include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 #include "platform/strings/DispatchException.h"
 
@@ -32,6 +37,24 @@ TEST(VaskStringsTest, CreatedByClassIdAndCalledByDispatchId) {
   void* out = nullptr;
   ASSERT_EQ(list->QueryInterface(kVaskStringsInterfaceId, &out), com::kOk);
   static_cast<com::IDispatch*>(out)->Release();
+}
+
+TEST(VaskStringsTest, CreatableThroughTheRegistryOnceRegistered) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("strings-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  platform::registry::Registry::SetDefaultFile(dir / "registry.txt");
+  com::ServerLibrary library(std::filesystem::path(VARNELL_LIB_DIR) / "libplatform_strings.so");
+  ASSERT_EQ(library.RegisterServer(), com::kOk);
+  EXPECT_TRUE(platform::registry::Registry::Default().KeyExists(
+      "HKCR\\CLSID\\" + kVaskStringsClassId.ToString() + "\\InprocServer32"));
+
+  // Without the in-process registration the registry's entry is used.
+  ASSERT_TRUE(com::UnregisterLocalClass(kVaskStringsClassId));
+  auto list = com::CreateObject(kVaskStringsClassId.ToString());
+  RegisterVaskStrings();
+  EXPECT_EQ(com::RuntimeClassName(list.get()), "CAutoStringArray");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(VaskStringsTest, IndexOutsideTheListIsAnAutomationError) {

@@ -57,7 +57,9 @@ class VaskStrings : public com::Object {
 std::vector<std::string>* StringArrayOf(com::IDispatch* list);
 
 // Makes VaskStrings creatable by its class identifier in this process. The
-// library does this when it is loaded; calling it again is harmless.
+// library does this when it is loaded; calling it again is harmless. The
+// library is also an in-process server: registered with regsvr, any process
+// can create the list by its class identifier.
 void RegisterVaskStrings();
 
 }  // namespace platform::strings
