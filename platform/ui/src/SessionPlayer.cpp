@@ -160,13 +160,13 @@ SessionPlayer::SessionPlayer(std::ostream& out, std::ostream& err) : out_(out), 
 
 SessionPlayer::~SessionPlayer() = default;
 
-int SessionPlayer::PlayFile(const std::filesystem::path& file) {
+int SessionPlayer::PlayFile(const std::filesystem::path& file, std::function<void()> start) {
   std::ifstream in(file);
   if (!in) {
     err_ << file.string() << ": cannot read the session file\n";
     return 1;
   }
-  return Play(in, file.string());
+  return Play(in, file.string(), std::move(start));
 }
 
 bool SessionPlayer::NextLine(Line& line) {
@@ -180,7 +180,7 @@ bool SessionPlayer::NextLine(Line& line) {
   return false;
 }
 
-int SessionPlayer::Play(std::istream& in, std::string sourceName) {
+int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<void()> start) {
   lines_.clear();
   next_ = 0;
   current_ = 0;
@@ -193,6 +193,10 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName) {
   }
   std::string failure;
   try {
+    if (start) {
+      EventScope scope;
+      start();
+    }
     Line line;
     while (NextLine(line)) PlayLine(line);
     auto pending = user_.Pending();

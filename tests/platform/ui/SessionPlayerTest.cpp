@@ -133,6 +133,17 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
   }
 }
 
+TEST_F(SessionPlayerTest, AModalFormShownAtStartIsPlayedByTheFirstLines) {
+  SessionPlayer player(out, err);
+  std::istringstream in("type Session_dlg.Answer_Txt 7\nclick Session_dlg.OK_Cmd\nprint Session_frm.Result_Lbl\n");
+  int status = player.Play(in, "start", [] {
+    Forms::Get<Session_frm>().Show();
+    Forms::Get<Session_dlg>().Show(vbModal);
+  });
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(out.str(), "Session_frm.Result_Lbl:\n7\n");
+}
+
 TEST_F(SessionPlayerTest, AMissingSessionFileIsReported) {
   SessionPlayer player(out, err);
   EXPECT_EQ(player.PlayFile("/nonexistent/session.txt"), 1);

@@ -19,6 +19,7 @@
 // played stops the run with its line number and a non-zero exit status.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -35,9 +36,11 @@ class SessionPlayer {
   ~SessionPlayer();
 
   // Plays a session; returns the exit status: 0 when every line was played
-  // (or the program ended), 1 when a line stopped the run.
-  int PlayFile(const std::filesystem::path& file);
-  int Play(std::istream& in, std::string sourceName = "session");
+  // (or the program ended), 1 when a line stopped the run. start, when
+  // given, runs first with the lines already read (the program shows its
+  // first form there), so that a modal form it shows is played too.
+  int PlayFile(const std::filesystem::path& file, std::function<void()> start = {});
+  int Play(std::istream& in, std::string sourceName = "session", std::function<void()> start = {});
 
   // The scripted user that plays the lines (installed as the backend while
   // the player lives).
