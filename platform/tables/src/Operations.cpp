@@ -15,7 +15,7 @@ std::vector<uint32_t> AllRows(const Table& table) {
   return rows;
 }
 
-std::vector<Statistic> ReadStatistics(Input& input) {
+std::vector<Statistic> ReadStatistics(StatementSource& input) {
   std::vector<Statistic> out;
   while (auto statement = input.Next()) {
     auto words = Words(*statement);

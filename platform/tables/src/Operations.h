@@ -20,7 +20,7 @@ struct Statistic {
 };
 // Reads the statistics requests ("sum x", "mean y", ...) up to "end" or an
 // empty statement. CommandError for anything else.
-std::vector<Statistic> ReadStatistics(Input& input);
+std::vector<Statistic> ReadStatistics(StatementSource& input);
 // One record per value of the case item (or one record without one), in
 // ascending order of the value: the case item, frequency, then one item per
 // request named "<kind>-<item>".

@@ -82,20 +82,30 @@ class Store {
   std::map<std::string, Entry> entries_;  // by file path
 };
 
+// Where an interactive command reads its statements.
+class StatementSource {
+ public:
+  virtual ~StatementSource() = default;
+  virtual std::optional<std::string> Next() = 0;
+  // Puts a statement back to be read next.
+  virtual void Unread(std::string statement) = 0;
+  // The next statement of the current line, without taking it; none at its end.
+  virtual std::optional<std::string> PeekInLine() const = 0;
+  // Drops what is left of the current line.
+  virtual void DropRestOfLine() = 0;
+};
+
 // The statements of an interactive command: the rest of its own line first,
-// then the queued lines.
-class Input {
+// then the host's queued lines.
+class Input : public StatementSource {
  public:
   Input(Host& host, std::string_view firstLine);
-  std::optional<std::string> Next();
-  // The next statement of the current line, without taking it; none at its end.
-  std::optional<std::string> PeekInLine() const {
+  std::optional<std::string> Next() override;
+  std::optional<std::string> PeekInLine() const override {
     return pending_.empty() ? std::nullopt : std::optional<std::string>(pending_.front());
   }
-  // Puts a statement back to be read next.
-  void Unread(std::string statement);
-  // Drops what is left of the current line.
-  void DropRestOfLine();
+  void Unread(std::string statement) override;
+  void DropRestOfLine() override;
 
  private:
   Host& host_;

@@ -1,0 +1,38 @@
+#pragma once
+// The interpreter's commands on INFO tables and coverages, and the commands
+// that start the table manager. Each command reads the input it prompts for
+// (the statistics requests, item names, selection expressions and the y/n
+// answers) from the rest of its line, then from the queued lines.
+//
+//   tables | info | listoutput <file> [init] | listoutput screen
+//   kill <coverage> [all]          killinfo <table>
+//   copy <coverage> <coverage>     copyinfo <table> <table>
+//   additem <in> <out> <item> <width> <output width> <type> [<decimals>] [<after item>]
+//   dropitem <in> <out> <item> ...
+//   joinitem <in> <join> <out> <relate item> [<start item>] [linear|ordered|link]
+//   pullitems <in> <out> [<item> ...]        (else item names from the input, then "end")
+//   statistics <in> <out> [<case item>]      (then sum|mean|min|max <item> ..., end, and two answers)
+//   list <table> [<item> ...]
+//   reselect <in coverage> <out coverage> [poly|line|point]   (then expressions, an empty line, two answers)
+//   precision <single|double> [highest|lowest|single|double]
+//   getzfactor <z units> <xy units>
+//
+// docs/tables.md describes them in full.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tables/Host.h"
+#include "platform/tables/TableManager.h"
+
+namespace platform::tables {
+
+// The command words served, in lower case.
+const std::vector<std::string>& TableCommandWords();
+
+// Runs one command ("statistics a b c") whose line goes on with restOfLine
+// ("sum x; end; n; n"); the result is its severity, its messages go to the host.
+int RunTableCommand(Host& host, TablesState& state, std::string_view command, std::string_view restOfLine = {});
+
+}  // namespace platform::tables

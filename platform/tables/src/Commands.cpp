@@ -1,0 +1,446 @@
+#include "platform/tables/Commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "CommandsInternal.h"
+#include "Operations.h"
+#include "Session.h"
+#include "platform/tables/Expression.h"
+
+namespace platform::tables {
+
+const std::vector<std::string>& TableCommandWords() {
+  static const std::vector<std::string> words{
+      "tables",   "info",      "listoutput", "kill",       "killinfo", "copy",      "copyinfo",   "additem",
+      "dropitem", "joinitem",  "pullitems",  "statistics", "list",     "reselect",  "precision",  "getzfactor"};
+  return words;
+}
+
+namespace {
+
+bool IsAnswer(const std::string& text) {
+  std::string a = Lower(Trim(text));
+  return a == "y" || a == "yes" || a == "n" || a == "no";
+}
+
+// Takes up to `count` y/n answers that follow; anything else is put back.
+void TakeAnswers(StatementSource& input, int count) {
+  for (int i = 0; i < count; ++i) {
+    auto next = input.Next();
+    if (!next) return;
+    if (!IsAnswer(*next)) {
+      input.Unread(*next);
+      return;
+    }
+  }
+}
+
+std::string KeyOf(Host& host, std::string_view name) {
+  Location location = Locate(host, name);
+  auto file = location.Space().FindInfoTable(location.name);
+  return file ? file->lexically_normal().string() : std::string();
+}
+
+// in and out of the two-table commands: the same table is changed in place; a
+// new out is made; an existing other out is refused.
+void Store2(Host& host, Store& store, const std::string& in, const std::string& out, Table result) {
+  std::string inKey = KeyOf(host, in);
+  std::string outKey = KeyOf(host, out);
+  if (!outKey.empty() && outKey == inKey) {
+    Table& table = store.Load(in);
+    table = std::move(result);
+    store.MarkChanged(table);
+    return;
+  }
+  if (!outKey.empty()) throw CommandError("Table " + out + " already exists");
+  store.Create(out, std::move(result));
+}
+
+bool IsWhole(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& args) {
+  std::string in, out;
+  size_t first;
+  if (args.size() >= 6 && IsWhole(args[3])) {
+    in = args[0];
+    out = args[1];
+    first = 2;
+  } else if (args.size() >= 5 && IsWhole(args[2])) {
+    in = out = args[0];
+    first = 1;
+  } else {
+    throw CommandError("Usage: additem <in> <out> <item> <width> <output width> <type> [<decimals>] [<after item>]");
+  }
+  size_t used = 0;
+  ws::Item item = ParseItemDefinition(args, first, &used);
+  Table table = store.Load(in);
+  int position = -1;
+  if (args.size() > first + used) {
+    const std::string& after = args[first + used];
+    if (Lower(after) == "$recno") {
+      position = 0;
+    } else {
+      int index = table.Find(after);
+      if (index < 0) throw CommandError("Item " + after + " not found in " + in);
+      position = index + 1;
+    }
+    if (args.size() > first + used + 1) throw CommandError("Too many words for additem: " + args.back());
+  }
+  table.AddItem(item, position);
+  Store2(host, store, in, out, std::move(table));
+}
+
+void DropItemCommand(Host& host, Store& store, const std::vector<std::string>& args) {
+  if (args.size() < 3) throw CommandError("Usage: dropitem <in> <out> <item> ...");
+  Table table = store.Load(args[0]);
+  for (size_t i = 2; i < args.size(); ++i)
+    if (!table.DropItem(args[i])) host.Emit(1, "Item " + args[i] + " not found in " + args[0]);
+  Store2(host, store, args[0], args[1], std::move(table));
+}
+
+std::vector<std::string> ReadItemNames(StatementSource& input) {
+  std::vector<std::string> names;
+  while (auto next = input.Next()) {
+    auto words = Words(*next);
+    if (words.empty() || Lower(words[0]) == "end") break;
+    names.insert(names.end(), words.begin(), words.end());
+  }
+  return names;
+}
+
+// Meters per unit of a units name, or of a number of meters.
+std::optional<double> MetersPerUnit(const std::string& name) {
+  static const std::pair<const char*, double> units[] = {
+      {"meters", 1},         {"meter", 1},          {"feet", 0.3048},   {"foot", 0.3048},
+      {"kilometers", 1000},  {"kilometer", 1000},   {"miles", 1609.344}, {"mile", 1609.344},
+      {"inches", 0.0254},    {"inch", 0.0254},      {"centimeters", 0.01}, {"millimeters", 0.001},
+      {"yards", 0.9144},     {"yard", 0.9144}};
+  std::string n = Lower(name);
+  for (const auto& [word, meters] : units)
+    if (n == word) return meters;
+  double v = 0;
+  if (IsNumberText(name) && ParseNumber(name, v) && v > 0) return v;
+  return std::nullopt;
+}
+
+std::string General(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", v);
+  return buffer;
+}
+
+// Copies a coverage's folder; the internal-number and identifier items of its
+// tables ("<cover>#", "<cover>-id") take the new name.
+void CopyCoverage(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::exists(to, ec)) throw CommandError("Coverage " + to.filename().string() + " already exists");
+  fs::copy(from, to, fs::copy_options::recursive, ec);
+  if (ec) {
+    fs::remove_all(to, ec);
+    throw CommandError("Coverage " + from.filename().string() + " cannot be copied to " + to.filename().string());
+  }
+  ws::Coverage copy(to);
+  std::string oldName = from.filename().string();
+  std::string newName = to.filename().string();
+  for (const auto& ext : copy.TableExtensions()) {
+    ws::InfoTable table = copy.ReadTable(ext);
+    bool changed = false;
+    for (auto& item : table.items) {
+      if (ws::SameName(item.name, oldName + "#")) {
+        item.name = Upper(newName) + "#";
+        changed = true;
+      } else if (ws::SameName(item.name, oldName + "-id")) {
+        item.name = Upper(newName) + "-ID";
+        changed = true;
+      }
+    }
+    if (changed) copy.WriteTable(ext, table);
+  }
+}
+
+std::optional<fs::path> FindCoverage(Host& host, const std::string& name) {
+  Location location = Locate(host, name);
+  return location.Space().FindCoverage(location.name);
+}
+
+fs::path NewCoveragePath(Host& host, const std::string& name) {
+  Location location = Locate(host, name);
+  if (location.Space().FindCoverage(location.name) || ws::FindChild(location.folder, location.name))
+    throw CommandError("Coverage " + name + " already exists");
+  return location.folder / location.name;
+}
+
+// The internal number of each record of a feature table: its "<cover>#" item,
+// else its position from 1.
+std::vector<int> FeatureNumbers(const Table& table, const std::string& cover) {
+  int index = table.Find(cover + "#");
+  std::vector<int> out(table.Rows());
+  for (size_t r = 0; r < table.Rows(); ++r)
+    out[r] = index >= 0 && table.At(static_cast<size_t>(index)).IsNumeric()
+                 ? static_cast<int>(table.At(static_cast<size_t>(index)).numbers[r])
+                 : static_cast<int>(r + 1);
+  return out;
+}
+
+void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std::string>& args) {
+  if (args.size() < 2 || args.size() > 3) throw CommandError("Usage: reselect <in coverage> <out coverage> [poly|line|point]");
+  // The expressions come first, so that a failure does not leave them behind.
+  std::vector<std::string> statements;
+  while (auto next = input.Next()) {
+    if (Trim(*next).empty()) break;
+    statements.push_back(Trim(*next));
+  }
+  TakeAnswers(input, 2);
+  auto source = FindCoverage(host, args[0]);
+  if (!source) throw CommandError("Coverage " + args[0] + " does not exist");
+  ws::Coverage in(*source);
+  std::string kind = args.size() == 3 ? Lower(args[2]) : (in.HasPolygons() || in.HasTable("pat") ? "poly" : "line");
+  std::string ext = kind == "line" ? "aat" : kind == "poly" || kind == "point" ? "pat" : "";
+  if (ext.empty()) throw CommandError("Unknown feature class " + args[2]);
+  if (!in.HasTable(ext)) throw CommandError("Coverage " + args[0] + " has no " + ext + " table");
+  Table table = Table::FromInfo(in.ReadTable(ext));
+  std::vector<uint32_t> selected = AllRows(table);
+  for (const auto& statement : statements) {
+    auto words = Words(statement);
+    std::string w = Lower(words[0]);
+    std::string expression = statement;
+    if (w == "reselect" || w == "resel" || w == "aselect" || w == "asel") expression = Trim(statement.substr(words[0].size()));
+    if (w == "nselect" || w == "nsel") {
+      std::vector<uint32_t> inverse;
+      size_t k = 0;
+      for (uint32_t r = 0; r < table.Rows(); ++r) {
+        if (k < selected.size() && selected[k] == r) ++k;
+        else inverse.push_back(r);
+      }
+      selected = std::move(inverse);
+      continue;
+    }
+    Expression e = Expression::Parse(expression, table);
+    if (e.GetKind() != Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + expression + "\": not a comparison");
+    std::vector<uint32_t> next;
+    if (w == "aselect" || w == "asel") {
+      size_t k = 0;
+      for (uint32_t r = 0; r < table.Rows(); ++r) {
+        bool was = k < selected.size() && selected[k] == r;
+        if (was) ++k;
+        if (was || e.Test(r)) next.push_back(r);
+      }
+    } else {
+      for (uint32_t r : selected)
+        if (e.Test(r)) next.push_back(r);
+    }
+    selected = std::move(next);
+  }
+  fs::path target = NewCoveragePath(host, args[1]);
+  std::vector<int> numbers = FeatureNumbers(table, in.Name());
+  std::set<int> kept;
+  for (uint32_t r : selected) kept.insert(numbers[r]);
+  CopyCoverage(*source, target);
+  ws::Coverage out(target);
+  Table copied = Table::FromInfo(out.ReadTable(ext));
+  copied.KeepRows(selected);
+  out.WriteTable(ext, copied.ToInfo());
+  if (kind == "line") {
+    auto arcs = out.ReadArcs();
+    std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.id); });
+    out.WriteArcs(arcs);
+  } else if (kind == "point") {
+    auto labels = out.ReadLabels();
+    std::erase_if(labels, [&](const ws::Label& l) { return !kept.count(l.id); });
+    out.WriteLabels(labels);
+  } else {
+    // Polygons: the kept polygons with their labels, and the arcs that bound
+    // them; a side whose polygon went becomes the outside (1).
+    auto polygons = out.ReadPolygons();
+    std::erase_if(polygons, [&](const ws::Polygon& p) { return !kept.count(p.id) && p.id != 1; });
+    out.WritePolygons(polygons);
+    if (out.HasLabels()) {
+      auto labels = out.ReadLabels();
+      std::erase_if(labels, [&](const ws::Label& l) { return !kept.count(l.id); });
+      out.WriteLabels(labels);
+    }
+    if (out.HasArcs()) {
+      auto arcs = out.ReadArcs();
+      std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.leftPolygon) && !kept.count(a.rightPolygon); });
+      for (auto& a : arcs) {
+        if (!kept.count(a.leftPolygon)) a.leftPolygon = 1;
+        if (!kept.count(a.rightPolygon)) a.rightPolygon = 1;
+      }
+      out.WriteArcs(arcs);
+    }
+  }
+  host.Emit(0, std::to_string(selected.size()) + " of " + std::to_string(table.Rows()) + " features selected");
+}
+
+}  // namespace
+
+void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSource& input, const std::string& word,
+                     const std::vector<std::string>& args, const ManagerRunner& runManager) {
+  if (word == "tables") {
+    runManager(ManagerMode::Tables);
+  } else if (word == "info") {
+    runManager(ManagerMode::Info);
+  } else if (word == "listoutput") {
+    if (args.empty()) throw CommandError("Usage: listoutput <file> [init] | screen");
+    if (Lower(args[0]) == "screen") {
+      state.listFile.reset();
+      return;
+    }
+    if (Lower(args[0]) == "note") {
+      std::string text;
+      for (size_t i = 1; i < args.size(); ++i) text += (i > 1 ? " " : "") + args[i];
+      Output(host, state, text);
+      return;
+    }
+    fs::path file = host.NativePath(args[0]);
+    bool init = args.size() > 1 && Lower(args[1]) == "init";
+    {
+      std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
+      if (!out) throw CommandError("Cannot write the listing file " + args[0]);
+    }
+    state.listFile = file;
+    // Queued listing statements ("listoutput note ...", "items ...") run now.
+    runManager(ManagerMode::Tables);
+  } else if (word == "kill") {
+    if (args.empty() || args.size() > 2) throw CommandError("Usage: kill <coverage> [all]");
+    if (args.size() == 2 && Lower(args[1]) != "all") throw CommandError("Unknown kill option " + args[1]);
+    auto folder = FindCoverage(host, args[0]);
+    if (!folder || !ws::Coverage::IsCoverage(*folder)) throw CommandError("Coverage " + args[0] + " does not exist");
+    std::error_code ec;
+    fs::remove_all(*folder, ec);
+    if (ec) throw CommandError("Coverage " + args[0] + " cannot be deleted");
+  } else if (word == "killinfo") {
+    if (args.size() != 1) throw CommandError("Usage: killinfo <table>");
+    if (!store.Delete(args[0])) throw CommandError("Table " + args[0] + " does not exist");
+  } else if (word == "copy") {
+    if (args.size() != 2) throw CommandError("Usage: copy <coverage> <new coverage>");
+    auto source = FindCoverage(host, args[0]);
+    if (!source) throw CommandError("Coverage " + args[0] + " does not exist");
+    CopyCoverage(*source, NewCoveragePath(host, args[1]));
+  } else if (word == "copyinfo") {
+    if (args.size() != 2) throw CommandError("Usage: copyinfo <table> <new table>");
+    Table copy = store.Load(args[0]);
+    store.Create(args[1], std::move(copy));
+  } else if (word == "additem") {
+    AddItemCommand(host, store, args);
+  } else if (word == "dropitem") {
+    DropItemCommand(host, store, args);
+  } else if (word == "joinitem") {
+    if (args.size() < 4 || args.size() > 6)
+      throw CommandError("Usage: joinitem <in> <join> <out> <relate item> [<start item>] [linear|ordered|link]");
+    std::string start = args.size() > 4 ? args[4] : "";
+    std::string method = args.size() > 5 ? args[5] : "";
+    if (args.size() == 5 && (Lower(start) == "linear" || Lower(start) == "ordered" || Lower(start) == "link")) {
+      method = start;
+      start.clear();
+    }
+    const Table& in = store.Load(args[0]);
+    const Table& join = store.Load(args[1]);
+    Table result = JoinItems(in, join, args[3], start, method);
+    Store2(host, store, args[0], args[2], std::move(result));
+  } else if (word == "pullitems") {
+    if (args.size() < 2) throw CommandError("Usage: pullitems <in> <out> [<item> ...]");
+    std::vector<std::string> names(args.begin() + 2, args.end());
+    if (names.empty()) names = ReadItemNames(input);
+    if (store.Exists(args[1])) throw CommandError("Table " + args[1] + " already exists");
+    store.Create(args[1], PullItems(store.Load(args[0]), names));
+  } else if (word == "statistics") {
+    auto statistics = ReadStatistics(input);
+    TakeAnswers(input, 2);
+    if (args.size() < 2 || args.size() > 3) throw CommandError("Usage: statistics <in> <out> [<case item>]");
+    if (store.Exists(args[1])) throw CommandError("Table " + args[1] + " already exists");
+    const Table& in = store.Load(args[0]);
+    store.Create(args[1], MakeStatistics(in, AllRows(in), args.size() == 3 ? args[2] : "", statistics));
+  } else if (word == "list") {
+    if (args.empty()) throw CommandError("Usage: list <table> [<item> ...]");
+    const Table& table = store.Load(args[0]);
+    ListRecords(host, state, table, AllRows(table), ItemIndexes(table, std::vector<std::string>(args.begin() + 1, args.end())));
+  } else if (word == "reselect") {
+    ReselectCoverage(host, input, args);
+  } else if (word == "precision") {
+    if (args.empty()) {
+      host.Emit(0, "Precision " + state.precisionNew + " " + state.precisionDerived);
+      return;
+    }
+    std::string fresh = Upper(args[0]);
+    std::string derived = args.size() > 1 ? Upper(args[1]) : state.precisionDerived;
+    if ((fresh != "SINGLE" && fresh != "DOUBLE") ||
+        (derived != "HIGHEST" && derived != "LOWEST" && derived != "SINGLE" && derived != "DOUBLE") || args.size() > 2)
+      throw CommandError("Usage: precision <single|double> [highest|lowest|single|double]");
+    state.precisionNew = fresh;
+    state.precisionDerived = derived;
+  } else if (word == "getzfactor") {
+    if (args.size() != 2) throw CommandError("Usage: getzfactor <z units> <xy units>");
+    auto z = MetersPerUnit(args[0]), xy = MetersPerUnit(args[1]);
+    if (!z) throw CommandError("Unknown units " + args[0]);
+    if (!xy) throw CommandError("Unknown units " + args[1]);
+    host.Emit(0, "Multiply z values by z_factor of " + General(*z / *xy));
+  } else {
+    throw CommandError("Unknown command " + word);
+  }
+}
+
+namespace {
+
+// Passes everything on to the host and keeps the highest severity emitted.
+class SeverityHost : public Host {
+ public:
+  explicit SeverityHost(Host& host) : host_(host) {}
+  std::optional<std::string> NextQueuedLine() override { return host_.NextQueuedLine(); }
+  int RunDirective(std::string_view statement) override { return Keep(host_.RunDirective(statement)); }
+  std::optional<bool> Condition(std::string_view expression) override { return host_.Condition(expression); }
+  std::string Expand(std::string_view text) override { return host_.Expand(text); }
+  void SetVariable(std::string_view name, std::string_view value) override { host_.SetVariable(name, value); }
+  void Emit(int severity, std::string_view text) override {
+    Keep(severity);
+    host_.Emit(severity, text);
+  }
+  fs::path CurrentWorkspace() override { return host_.CurrentWorkspace(); }
+  fs::path NativePath(std::string_view path) override { return host_.NativePath(path); }
+  int Severity() const { return severity_; }
+
+ private:
+  int Keep(int severity) {
+    severity_ = std::max(severity_, severity);
+    return severity;
+  }
+  Host& host_;
+  int severity_ = 0;
+};
+
+}  // namespace
+
+int RunTableCommand(Host& outer, TablesState& state, std::string_view command, std::string_view restOfLine) {
+  auto words = Words(command);
+  if (words.empty()) return 0;
+  SeverityHost host(outer);
+  Store store(host);
+  Input input(host, restOfLine);
+  int severity = 0;
+  auto runManager = [&](ManagerMode mode) {
+    Session session(host, state, store, input, mode);
+    severity = std::max(severity, session.Run());
+  };
+  try {
+    RunCommandWords(host, state, store, input, Lower(words[0]), std::vector<std::string>(words.begin() + 1, words.end()),
+                    runManager);
+    store.Flush();
+  } catch (const CommandError& e) {
+    host.Emit(e.Severity(), e.what());
+    severity = std::max(severity, e.Severity());
+  } catch (const ExpressionError& e) {
+    host.Emit(2, e.what());
+    severity = 2;
+  } catch (const ws::WorkspaceError& e) {
+    host.Emit(2, e.what());
+    severity = 2;
+  }
+  return std::max(severity, host.Severity());
+}
+
+}  // namespace platform::tables

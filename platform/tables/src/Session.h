@@ -1,0 +1,698 @@
+#pragma once
+// Internal: one session of the table manager (see TableManager.h).
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <unordered_map>
+
+#include "Operations.h"
+#include "Store.h"
+#include "platform/tables/Expression.h"
+#include "platform/tables/TableManager.h"
+
+namespace platform::tables {
+
+namespace session_detail {
+
+inline bool StartsWithWord(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  if (Lower(text.substr(0, word.size())) != word) return false;
+  return text.size() == word.size() || !std::isalnum(static_cast<unsigned char>(text[word.size()]));
+}
+
+inline bool IsWholeNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+inline std::string Rest(std::string_view text, size_t words) {
+  size_t i = 0;
+  for (size_t w = 0; w < words; ++w) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  }
+  return Trim(text.substr(std::min(i, text.size())));
+}
+
+// The position of a keyword ("&then") outside quotes, without regard to case.
+inline size_t FindKeyword(std::string_view text, std::string_view keyword) {
+  char quote = 0;
+  for (size_t i = 0; i + keyword.size() <= text.size(); ++i) {
+    char c = text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      continue;
+    }
+    if (StartsWithWord(text.substr(i), keyword)) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace session_detail
+
+using namespace session_detail;
+
+// One run of the table manager or INFO: the current table and its selection,
+// and the statements. Run reads and runs statements itself, directives
+// included; an engine that runs directives itself calls Statement for each
+// table statement instead.
+class Session {
+ public:
+  Session(Host& host, TablesState& state, Store& store, StatementSource& input, ManagerMode mode)
+      : host_(host), state_(state), store_(store), input_(input), loginPending_(mode == ManagerMode::Info) {}
+
+  int Run() {
+    while (!quit_) {
+      auto statement = input_.Next();
+      if (!statement) break;
+      RunOne(*statement);
+    }
+    return severity_;
+  }
+
+  // For an engine that runs the directives itself: one table statement (after
+  // substitution); failures propagate as CommandError, ExpressionError,
+  // EvaluationError or ws::WorkspaceError.
+  void TableStatement(const std::string& text) { Command(text); }
+  // The answer to [show <args>]; none while no table is selected.
+  std::optional<std::string> ShowValue(const std::vector<std::string>& args) {
+    if (!current_) return std::nullopt;
+    std::string inner = "show";
+    for (const auto& a : args) inner += " " + a;
+    return Function(inner);
+  }
+  bool Ended() const { return quit_; }
+
+  void Fail(const std::string& message, int severity = 2) {
+    host_.Emit(severity, message);
+    severity_ = std::max(severity_, severity);
+  }
+
+ private:
+  // Runs a statement; a failure is reported and the rest of its line dropped.
+  void RunOne(const std::string& text) {
+    try {
+      Statement(text, true);
+    } catch (const CommandError& e) {
+      Fail(e.what(), e.Severity());
+      if (e.Severity() >= 2) input_.DropRestOfLine();
+    } catch (const ExpressionError& e) {
+      Fail(e.what());
+      input_.DropRestOfLine();
+    } catch (const EvaluationError& e) {
+      Fail(std::string("Statement \"") + Trim(text) + "\": " + e.what());
+      input_.DropRestOfLine();
+    } catch (const ws::WorkspaceError& e) {
+      Fail(e.what());
+      input_.DropRestOfLine();
+    }
+  }
+
+  void Statement(const std::string& raw, bool active) {
+    std::string text = Trim(raw);
+    if (text.empty() || quit_) return;
+    if (StartsWithWord(text, "&if")) return If(text, active);
+    if (StartsWithWord(text, "&do")) return Block(active);
+    if (StartsWithWord(text, "&end")) return;
+    if (StartsWithWord(text, "&else")) return Branch(Trim(text.substr(5)), false);
+    if (text[0] == '&') {
+      if (active) Directive(text);
+      return;
+    }
+    if (active) Command(text);
+    else Skip(text);
+  }
+
+  void If(const std::string& text, bool active) {
+    size_t then = FindKeyword(text, "&then");
+    if (then == std::string::npos) throw CommandError("&if without &then: " + text);
+    std::string condition = Trim(std::string_view(text).substr(3, then - 3));
+    bool truth = false;
+    if (active) {
+      std::string expanded = Substitute(condition);
+      if (expanded.find('[') != std::string::npos) store_.Flush();
+      auto answer = host_.Condition(expanded);
+      if (!answer) {
+        severity_ = std::max(severity_, 2);
+        throw CommandError("Bad condition: " + condition);
+      }
+      truth = *answer;
+    }
+    Branch(Trim(std::string_view(text).substr(then + 5)), active && truth);
+    if (quit_) return;
+    // An "&else" follows as the next statement of the same line.
+    if (auto next = input_.PeekInLine(); next && StartsWithWord(Trim(*next), "&else")) {
+      input_.Next();
+      Branch(Trim(Trim(*next).substr(5)), active && !truth);
+    }
+  }
+
+  void Branch(std::string text, bool active) {
+    if (text.empty()) {
+      auto next = input_.Next();
+      if (!next) return;
+      text = Trim(*next);
+    }
+    if (StartsWithWord(text, "&do") && Trim(text.substr(3)).empty()) return Block(active);
+    Statement(text, active);
+  }
+
+  void Block(bool active) {
+    while (!quit_) {
+      auto next = input_.Next();
+      if (!next) return;
+      if (StartsWithWord(Trim(*next), "&end")) return;
+      if (active) RunOne(*next);
+      else Statement(*next, false);
+    }
+  }
+
+  // A statement that does not run still takes its answers with it.
+  void Skip(const std::string& text) {
+    std::string word = Lower(Words(text)[0]);
+    if (word == "statistics" || word == "stat") {
+      while (auto next = input_.Next()) {
+        auto words = Words(*next);
+        if (words.empty() || Lower(words[0]) == "end") return;
+      }
+    } else if (word == "define" || word == "redefine") {
+      while (auto next = input_.Next())
+        if (Trim(*next).empty()) return;
+    } else if (word == "purge") {
+      if (auto next = input_.PeekInLine(); next && IsAnswer(*next)) input_.Next();
+    }
+  }
+
+  static bool IsAnswer(const std::string& text) {
+    std::string a = Lower(Trim(text));
+    return a == "y" || a == "yes" || a == "n" || a == "no";
+  }
+
+  void Directive(const std::string& text) {
+    std::string expanded = Substitute(text);
+    if (expanded.find('[') != std::string::npos) store_.Flush();
+    severity_ = std::max(severity_, host_.RunDirective(expanded));
+  }
+
+  // Replaces the bracket functions the table manager answers itself:
+  // [show number total], [show number select], [show record <n> item <item>]
+  // and [unquote '<text>']. Others are left for the interpreter.
+  std::string Substitute(std::string_view text) {
+    size_t pos = 0;
+    return SubstituteFrom(text, pos, false);
+  }
+
+  std::string SubstituteFrom(std::string_view text, size_t& pos, bool inBracket) {
+    std::string out;
+    char quote = 0;
+    while (pos < text.size()) {
+      char c = text[pos];
+      if (quote) {
+        if (c == quote) quote = 0;
+        out += c;
+        ++pos;
+      } else if (c == '\'' || c == '"') {
+        quote = c;
+        out += c;
+        ++pos;
+      } else if (c == '[') {
+        ++pos;
+        std::string inner = SubstituteFrom(text, pos, true);
+        out += Function(inner);
+      } else if (c == ']' && inBracket) {
+        ++pos;
+        return out;
+      } else {
+        out += c;
+        ++pos;
+      }
+    }
+    if (inBracket) throw CommandError("Unclosed bracket in: " + std::string(text));
+    return out;
+  }
+
+  std::string Function(const std::string& inner) {
+    auto words = Words(inner);
+    if (!words.empty() && Lower(words[0]) == "unquote") {
+      std::string rest = Rest(inner, 1);
+      if (rest.size() >= 2 && (rest.front() == '\'' || rest.front() == '"') && rest.back() == rest.front())
+        return rest.substr(1, rest.size() - 2);
+      return rest;
+    }
+    if (words.empty() || Lower(words[0]) != "show") return "[" + inner + "]";
+    Table& table = Current();
+    std::string what = words.size() > 1 ? Lower(words[1]) : "";
+    if (what == "number" && words.size() == 3) {
+      std::string which = Lower(words[2]);
+      if (which == "total") return std::to_string(table.Rows());
+      if (which == "select" || which == "selected") return std::to_string(selected_.size());
+    }
+    if (what == "record" && words.size() == 5 && Lower(words[3]) == "item") {
+      double n = 0;
+      if (!ParseNumber(words[2], n) || n < 1 || n > static_cast<double>(table.Rows()))
+        throw CommandError("No record " + words[2] + " in " + currentName_);
+      int item = table.Find(words[4]);
+      if (item < 0) throw CommandError("Item " + words[4] + " not found");
+      return Trim(table.Text(static_cast<size_t>(n) - 1, static_cast<size_t>(item)));
+    }
+    throw CommandError("Unknown show request [" + inner + "]");
+  }
+
+  Table& Current() {
+    if (!current_) throw CommandError("No table is selected");
+    return *current_;
+  }
+
+  void Changed(Table& table) {
+    store_.MarkChanged(table);
+  }
+
+  void Command(const std::string& raw) {
+    std::string text = Substitute(raw);
+    if (text.find('%') != std::string::npos || text.find('[') != std::string::npos) text = host_.Expand(text);
+    auto words = Words(text);
+    if (words.empty()) return;
+    if (loginPending_) {
+      loginPending_ = false;
+      return;  // the INFO login answer
+    }
+    std::string word = Lower(words[0]);
+    std::string rest = Rest(text, 1);
+
+    if (word == "q" || word == "quit" || word == "stop" || word == "exit") {
+      quit_ = true;
+    } else if (word == "sel" || word == "select") {
+      if (rest.empty()) throw CommandError("select needs a table");
+      Table& table = store_.Load(rest);
+      current_ = &table;
+      currentName_ = rest;
+      selected_ = AllRows(table);
+    } else if (word == "resel" || word == "reselect") {
+      Reselect(rest);
+    } else if (word == "asel" || word == "aselect") {
+      Aselect(rest);
+    } else if (word == "nsel" || word == "nselect") {
+      if (!rest.empty()) throw CommandError("nselect takes no expression: " + text);
+      Table& table = Current();
+      std::vector<uint32_t> inverse;
+      size_t k = 0;
+      for (uint32_t r = 0; r < table.Rows(); ++r) {
+        if (k < selected_.size() && selected_[k] == r) ++k;
+        else inverse.push_back(r);
+      }
+      selected_ = std::move(inverse);
+    } else if (word == "calc") {
+      Calc(rest);
+    } else if (word == "additem") {
+      AddItem(std::vector<std::string>(words.begin() + 1, words.end()));
+    } else if (word == "dropitem") {
+      DropItem(std::vector<std::string>(words.begin() + 1, words.end()));
+    } else if (word == "define") {
+      Define(rest);
+    } else if (word == "redefine") {
+      Redefine();
+    } else if (word == "list") {
+      Table& table = Current();
+      ListRecords(host_, state_, table, selected_, ItemIndexes(table, std::vector<std::string>(words.begin() + 1, words.end())));
+    } else if (word == "items") {
+      ListItems(host_, state_, rest.empty() ? Current() : store_.Load(rest));
+    } else if (word == "unload") {
+      UnloadStatement(words);
+    } else if (word == "add") {
+      if (words.size() < 3 || Lower(words[1]) != "from") throw CommandError("Use: add from <file>");
+      Table& table = Current();
+      size_t added = AddFrom(table, host_.NativePath(Rest(text, 2)));
+      if (added) Changed(table);
+      selected_ = AllRows(table);
+    } else if (word == "purge") {
+      Purge();
+    } else if (word == "statistics" || word == "stat") {
+      StatisticsStatement(words);
+    } else if (word == "kill" || word == "killinfo") {
+      if (words.size() < 2) throw CommandError(words[0] + " needs a table");
+      Kill(words[1]);
+    } else if (word == "copy") {
+      CopyStatement(words);
+    } else if (word == "listoutput") {
+      ListOutput(rest);
+    } else if (word == "show") {
+      host_.Emit(0, Function(text));
+    } else if (word == "merge") {
+      Merge(text);
+    } else {
+      throw CommandError("Unknown statement: " + text);
+    }
+  }
+
+  Expression Logical(const Table& table, const std::string& text) {
+    if (Trim(text).empty()) throw CommandError("An expression is missing");
+    Expression e = Expression::Parse(text, table);
+    if (e.GetKind() != Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": not a comparison");
+    return e;
+  }
+
+  void Reselect(const std::string& text) {
+    Table& table = Current();
+    Expression e = Logical(table, text);
+    std::vector<uint32_t> kept;
+    kept.reserve(selected_.size());
+    for (uint32_t r : selected_)
+      if (e.Test(r)) kept.push_back(r);
+    selected_ = std::move(kept);
+  }
+
+  void Aselect(const std::string& text) {
+    Table& table = Current();
+    if (Trim(text).empty()) {
+      selected_ = AllRows(table);
+      return;
+    }
+    Expression e = Logical(table, text);
+    std::vector<uint32_t> merged;
+    size_t k = 0;
+    for (uint32_t r = 0; r < table.Rows(); ++r) {
+      bool was = k < selected_.size() && selected_[k] == r;
+      if (was) ++k;
+      if (was || e.Test(r)) merged.push_back(r);
+    }
+    selected_ = std::move(merged);
+  }
+
+  void Calc(const std::string& text) {
+    Table& table = Current();
+    size_t eq = text.find('=');
+    if (eq == std::string::npos) throw CommandError("Use: calc <item> = <expression>");
+    std::string name = Trim(text.substr(0, eq));
+    int target = table.Find(name);
+    if (target < 0) throw CommandError("Item " + name + " not found");
+    Expression e = Expression::Parse(text.substr(eq + 1), table);
+    Column& column = table.At(static_cast<size_t>(target));
+    if (e.GetKind() == Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": a comparison is no value");
+    // Every value is computed before any is stored, so a failure changes nothing.
+    if (column.IsNumeric()) {
+      std::vector<double> values(selected_.size());
+      if (e.GetKind() == Expression::Kind::Text) {
+        for (size_t i = 0; i < selected_.size(); ++i) {
+          std::string_view t = e.Text(selected_[i]);
+          if (!ParseNumber(t, values[i]))
+            throw CommandError("Item " + column.item.name + " takes numbers, not '" + std::string(t) + "'");
+        }
+      } else {
+        for (size_t i = 0; i < selected_.size(); ++i) values[i] = e.Number(selected_[i]);
+      }
+      const ws::Item& item = column.item;
+      for (size_t i = 0; i < selected_.size(); ++i) column.numbers[selected_[i]] = StoredNumber(item, values[i]);
+    } else {
+      std::vector<std::string> values(selected_.size());
+      for (size_t i = 0; i < selected_.size(); ++i) {
+        if (e.GetKind() == Expression::Kind::Text) values[i] = std::string(e.Text(selected_[i]));
+        else values[i] = NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, e.Number(selected_[i]));
+      }
+      for (size_t i = 0; i < selected_.size(); ++i) table.SetText(selected_[i], static_cast<size_t>(target), values[i]);
+    }
+    if (table.HasRedefined())
+      for (uint32_t r : selected_) table.WriteThroughRedefined(r, static_cast<size_t>(target));
+    if (!selected_.empty()) Changed(table);
+  }
+
+  // additem [<table>] <item> <width> <output width> <type> [<decimals>] [<after item> | $recno]
+  void AddItem(const std::vector<std::string>& args) {
+    size_t first;
+    Table* table;
+    if (args.size() >= 5 && IsWholeNumber(args[2])) {
+      table = &store_.Load(args[0]);
+      first = 1;
+    } else if (args.size() >= 4 && IsWholeNumber(args[1])) {
+      table = &Current();
+      first = 0;
+    } else {
+      throw CommandError("Use: additem <table> <item> <width> <output width> <type> [<decimals>] [<after item>]");
+    }
+    size_t used = 0;
+    ws::Item item = ParseItemDefinition(args, first, &used);
+    int position = -1;
+    if (args.size() > first + used) {
+      const std::string& after = args[first + used];
+      if (Lower(after) == "$recno") {
+        position = 0;
+      } else {
+        int index = table->Find(after);
+        if (index < 0) throw CommandError("Item " + after + " not found");
+        position = index + 1;
+      }
+      if (args.size() > first + used + 1) throw CommandError("Too many words for additem: " + args.back());
+    }
+    table->AddItem(item, position);
+    Changed(*table);
+  }
+
+  void DropItem(const std::vector<std::string>& args) {
+    if (args.size() < 2) throw CommandError("Use: dropitem <table> <item> ...");
+    Table& table = store_.Load(args[0]);
+    for (size_t i = 1; i < args.size(); ++i) {
+      if (table.DropItem(args[i])) Changed(table);
+      else Fail("Item " + args[i] + " not found in " + args[0], 1);
+    }
+  }
+
+  std::string Answer(const char* what) {
+    auto next = input_.Next();
+    if (!next) throw CommandError(std::string("The input ended before the ") + what);
+    return Trim(*next);
+  }
+
+  // One item per answer, or one answer per field when an answer is a bare name.
+  void Define(const std::string& name) {
+    if (name.empty()) throw CommandError("define needs a table");
+    Table table;
+    while (auto next = input_.Next()) {
+      auto words = Words(*next);
+      if (words.empty()) break;
+      if (words.size() == 1) {
+        std::vector<std::string> fields{words[0], Answer("item width"), Answer("output width"), Answer("item type")};
+        char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[3].empty() ? ' ' : fields[3][0])));
+        if (type == 'F' || type == 'N') fields.push_back(Answer("number of decimals"));
+        table.AddItem(ParseItemDefinition(fields, 0));
+        continue;
+      }
+      size_t at = 0;
+      while (at < words.size()) {
+        size_t used = 0;
+        table.AddItem(ParseItemDefinition(words, at, &used));
+        at += used;
+      }
+    }
+    if (table.ItemCount() == 0) throw CommandError("Table " + name + " is not defined: no items");
+    store_.Create(name, std::move(table));
+  }
+
+  // Answers: the starting column, then the item as for define.
+  void Redefine() {
+    Table& table = Current();
+    bool any = false;
+    while (auto next = input_.Next()) {
+      auto words = Words(*next);
+      if (words.empty()) break;
+      std::vector<std::string> fields;
+      std::string start = words[0];
+      if (words.size() >= 5) {
+        fields.assign(words.begin() + 1, words.end());
+      } else {
+        fields = {Answer("item name"), Answer("item width"), Answer("output width"), Answer("item type")};
+        char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[3].empty() ? ' ' : fields[3][0])));
+        if (type == 'F' || type == 'N') fields.push_back(Answer("number of decimals"));
+      }
+      if (!IsWholeNumber(start) || std::stoi(start) < 1) throw CommandError("Bad starting column '" + start + "'");
+      ws::Item item = ParseItemDefinition(fields, 0);
+      item.start = std::stoi(start);
+      int length = 0;
+      for (const auto& c : table.Columns())
+        if (!c.item.IsRedefined()) length += c.item.width;
+      if (item.start + item.width - 1 > length)
+        throw CommandError("Item " + item.name + " reaches past the record length " + std::to_string(length));
+      table.AddItem(item);
+      any = true;
+    }
+    if (any) Changed(table);
+  }
+
+  void UnloadStatement(const std::vector<std::string>& words) {
+    if (words.size() < 2) throw CommandError("Use: unload <file> [<items>] [delimited] [init]");
+    Table& table = Current();
+    bool delimited = false, init = false;
+    std::vector<std::string> names;
+    for (size_t i = 2; i < words.size(); ++i) {
+      std::string w = Lower(words[i]);
+      if (w == "delimited") delimited = true;
+      else if (w == "init") init = true;
+      else if (w == "columnar") delimited = false;
+      else names.push_back(words[i]);
+    }
+    auto items = ItemIndexes(table, names);
+    Unload(table, selected_, items, host_.NativePath(words[1]), delimited, init);
+  }
+
+  void Purge() {
+    Table& table = Current();
+    // The confirmation is the next statement; anything else is left to run.
+    auto next = input_.Next();
+    bool confirmed = false;
+    if (next && IsAnswer(*next)) {
+      std::string a = Lower(Trim(*next));
+      confirmed = a == "y" || a == "yes";
+    } else if (next) {
+      input_.Unread(*next);
+    }
+    if (!confirmed) {
+      host_.Emit(0, "No records purged");
+      return;
+    }
+    host_.Emit(0, std::to_string(selected_.size()) + " records purged");
+    if (selected_.empty()) return;
+    table.EraseRows(selected_);
+    selected_.clear();
+    Changed(table);
+  }
+
+  void StatisticsStatement(const std::vector<std::string>& words) {
+    // The requests are read first, so that a failure does not leave them behind.
+    auto statistics = ReadStatistics(input_);
+    if (words.size() < 2 || words.size() > 3) throw CommandError("Use: statistics [<case item>] <output table>");
+    Table& table = Current();
+    std::string caseItem = words.size() == 3 ? words[1] : "";
+    std::string out = words.back();
+    if (store_.Exists(out)) throw CommandError("Table " + out + " already exists");
+    store_.Create(out, MakeStatistics(table, selected_, caseItem, statistics));
+  }
+
+  void Kill(const std::string& name) {
+    bool isCurrent = current_ && store_.Exists(name) && store_.KeyOf(*current_) == KeyOfName(name);
+    if (!store_.Delete(name)) throw CommandError("Table " + name + " does not exist");
+    if (isCurrent) {
+      current_ = nullptr;
+      selected_.clear();
+    }
+  }
+
+  std::string KeyOfName(const std::string& name) {
+    Location location = Locate(host_, name);
+    auto file = location.Space().FindInfoTable(location.name);
+    return file ? file->lexically_normal().string() : std::string();
+  }
+
+  void CopyStatement(const std::vector<std::string>& words) {
+    if (words.size() < 3 || words.size() > 4) throw CommandError("Use: copy <table> <new table> [nodata]");
+    bool noData = words.size() == 4;
+    if (noData && Lower(words[3]) != "nodata") throw CommandError("Unknown copy option " + words[3]);
+    Table copy = store_.Load(words[1]);
+    if (noData) copy.KeepRows({});
+    store_.Create(words[2], std::move(copy));
+  }
+
+  void ListOutput(const std::string& rest) {
+    auto words = Words(rest);
+    if (words.empty()) throw CommandError("Use: listoutput note <text> | screen | <file> [init]");
+    std::string first = Lower(words[0]);
+    if (first == "note") {
+      Output(host_, state_, Rest(rest, 1));
+    } else if (first == "screen") {
+      state_.listFile.reset();
+    } else {
+      fs::path file = host_.NativePath(words[0]);
+      bool init = words.size() > 1 && Lower(words[1]) == "init";
+      std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
+      if (!out) throw CommandError("Cannot write the listing file " + words[0]);
+      state_.listFile = file;
+    }
+  }
+
+  // MERGE INTO <table> ON <item>[,<item>...] [U]: the selected records of the
+  // current table go into the target, matched on the key items. With U a
+  // record whose key the target holds updates that record; without it such a
+  // record is left out. Other records are appended. Items are matched by name.
+  void Merge(const std::string& text) {
+    auto words = Words(text);
+    if (words.size() < 5 || Lower(words[1]) != "into" || Lower(words[3]) != "on")
+      throw CommandError("Use: MERGE INTO <table> ON <item>,... [U]");
+    Table& source = Current();
+    // The key items follow ON, separated by commas; a last word "U" is the option.
+    size_t end = words.size();
+    bool update = false;
+    if (end > 5 && Lower(words[end - 1]) == "u") {
+      update = true;
+      --end;
+    }
+    std::string keysText;
+    for (size_t i = 4; i < end; ++i) keysText += words[i];
+    std::vector<std::string> keys;
+    for (auto& k : SplitDelimited(keysText))
+      if (!Trim(k).empty()) keys.push_back(Trim(k));
+    if (keys.empty()) throw CommandError("MERGE needs key items");
+    Table& target = store_.Load(words[2]);
+    if (&target == &source) throw CommandError("A table cannot be merged into itself");
+    std::vector<std::pair<size_t, size_t>> keyItems, shared;
+    for (const auto& k : keys) {
+      int s = source.Find(k), t = target.Find(k);
+      if (s < 0) throw CommandError("Item " + k + " not found in " + currentName_);
+      if (t < 0) throw CommandError("Item " + k + " not found in " + words[2]);
+      keyItems.push_back({static_cast<size_t>(s), static_cast<size_t>(t)});
+    }
+    for (size_t t = 0; t < target.ItemCount(); ++t) {
+      if (target.At(t).item.IsRedefined()) continue;
+      int s = source.Find(target.At(t).item.name);
+      if (s >= 0) shared.push_back({static_cast<size_t>(s), t});
+    }
+    auto keyOf = [](const Table& table, size_t row, const std::vector<size_t>& items) {
+      std::string key;
+      for (size_t i : items) {
+        std::string v = table.At(i).IsNumeric() ? NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, table.At(i).numbers[row])
+                                                : Trim(table.At(i).texts[row]);
+        key += v;
+        key += '\x1f';
+      }
+      return key;
+    };
+    std::vector<size_t> sourceKeys, targetKeys;
+    for (auto& [s, t] : keyItems) {
+      sourceKeys.push_back(s);
+      targetKeys.push_back(t);
+    }
+    std::unordered_map<std::string, size_t> index;
+    for (size_t r = 0; r < target.Rows(); ++r) index.try_emplace(keyOf(target, r, targetKeys), r);
+    size_t updated = 0, added = 0;
+    for (uint32_t r : selected_) {
+      auto it = index.find(keyOf(source, r, sourceKeys));
+      size_t row;
+      if (it != index.end()) {
+        if (!update) continue;
+        row = it->second;
+        ++updated;
+      } else {
+        row = target.AddRow();
+        index.emplace(keyOf(source, r, sourceKeys), row);
+        ++added;
+      }
+      for (auto& [s, t] : shared) CopyValue(source, r, s, target, row, t);
+      if (target.HasRedefined()) target.RefreshRedefined(row);
+    }
+    if (updated || added) Changed(target);
+    host_.Emit(0, std::to_string(added) + " records added, " + std::to_string(updated) + " records updated");
+  }
+
+  Host& host_;
+  TablesState& state_;
+  Store& store_;
+  StatementSource& input_;
+  bool loginPending_;
+  bool quit_ = false;
+  int severity_ = 0;
+  Table* current_ = nullptr;
+  std::string currentName_;
+  std::vector<uint32_t> selected_;
+};
+
+}  // namespace platform::tables

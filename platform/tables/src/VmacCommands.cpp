@@ -1,0 +1,145 @@
+#include "platform/tables/VmacCommands.h"
+
+#include <deque>
+#include <memory>
+
+#include "CommandsInternal.h"
+#include "Session.h"
+#include "platform/interp/VmacEngine.h"
+#include "platform/tables/Commands.h"
+
+namespace platform::tables {
+
+namespace {
+
+using platform::interp::VmacEngine;
+using platform::interp::VmacError;
+
+// The host services through the engine. The engine runs the directives and
+// feeds the statements, so the input side is not used here.
+class EngineHost : public Host {
+ public:
+  explicit EngineHost(VmacEngine& engine) : engine_(engine) {}
+  std::optional<std::string> NextQueuedLine() override { return std::nullopt; }
+  int RunDirective(std::string_view statement) override {
+    throw VmacError("Directive out of place: " + std::string(statement));
+  }
+  std::optional<bool> Condition(std::string_view) override { return std::nullopt; }
+  std::string Expand(std::string_view text) override { return engine_.Substitute(text); }
+  void SetVariable(std::string_view name, std::string_view value) override { engine_.SetVariable(name, std::string(value)); }
+  void Emit(int severity, std::string_view text) override {
+    if (severity >= 2) throw VmacError(std::string(text));
+    if (severity == 1) engine_.Warning(std::string(text));
+    else engine_.Message(std::string(text));
+  }
+  fs::path CurrentWorkspace() override { return engine_.WorkspaceNative(); }
+  fs::path NativePath(std::string_view path) override { return engine_.NativePath(path); }
+
+ private:
+  VmacEngine& engine_;
+};
+
+// Prompted input: statements put back first, then the engine's input.
+class EngineSource : public StatementSource {
+ public:
+  explicit EngineSource(VmacEngine& engine) : engine_(engine) {}
+  std::optional<std::string> Next() override {
+    if (!pending_.empty()) {
+      std::string s = std::move(pending_.front());
+      pending_.pop_front();
+      return s;
+    }
+    return engine_.NextInput();
+  }
+  void Unread(std::string statement) override { pending_.push_front(std::move(statement)); }
+  std::optional<std::string> PeekInLine() const override {
+    return pending_.empty() ? std::nullopt : std::optional<std::string>(pending_.front());
+  }
+  void DropRestOfLine() override {}
+  bool HasPending() const { return !pending_.empty(); }
+
+ private:
+  VmacEngine& engine_;
+  std::deque<std::string> pending_;
+};
+
+// What stays with one engine.
+struct EngineTables {
+  TablesState state;
+  Store store;
+};
+
+// Turns the table manager's failures into the engine's.
+template <typename F>
+auto Guard(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const CommandError& e) {
+    throw VmacError(e.what());
+  } catch (const ExpressionError& e) {
+    throw VmacError(e.what());
+  } catch (const EvaluationError& e) {
+    throw VmacError(e.what());
+  }
+}
+
+class TablesDialogue : public platform::interp::Dialogue {
+ public:
+  TablesDialogue(Session& session, EngineSource& source) : session_(session), source_(source) {}
+
+  bool Statement(VmacEngine&, std::string_view statement) override {
+    Guard([&] {
+      session_.TableStatement(std::string(statement));
+      // A statement read ahead as a possible answer and put back runs now.
+      while (!session_.Ended() && source_.HasPending()) session_.TableStatement(*source_.Next());
+    });
+    return !session_.Ended();
+  }
+
+  std::optional<std::string> Show(VmacEngine&, const std::vector<std::string>& args) override {
+    return Guard([&] { return session_.ShowValue(args); });
+  }
+
+ private:
+  Session& session_;
+  EngineSource& source_;
+};
+
+void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& word, const interp::CommandCall& call) {
+  EngineHost host(engine);
+  tables.store.SetHost(host);
+  EngineSource source(engine);
+  auto runManager = [&](ManagerMode mode) {
+    Session session(host, tables.state, tables.store, source, mode);
+    TablesDialogue dialogue(session, source);
+    if (!Trim(call.rest).empty() && word != "listoutput") {
+      if (!dialogue.Statement(engine, call.rest)) return;
+    }
+    engine.RunDialogue(dialogue);
+  };
+  try {
+    Guard([&] { RunCommandWords(host, tables.state, tables.store, source, word, call.args, runManager); });
+  } catch (...) {
+    // What was changed before the failure is kept.
+    try {
+      tables.store.EndSession();
+    } catch (const CommandError&) {
+    }
+    throw;
+  }
+  Guard([&] { tables.store.EndSession(); });
+  if (source.HasPending()) engine.Warning("Input not used: " + *source.Next());
+}
+
+}  // namespace
+
+void RegisterTableCommands(VmacEngine& engine) {
+  auto tables = std::make_shared<EngineTables>();
+  for (const auto& word : TableCommandWords()) {
+    engine.RegisterCommand(word, [tables, word](VmacEngine& e, const interp::CommandCall& call) {
+      RunCommand(e, *tables, word, call);
+    });
+  }
+}
+
+}  // namespace platform::tables
