@@ -34,15 +34,18 @@ Nav_workspace_frm::Nav_workspace_frm() : Form("Nav_workspace_frm") {
 
 // A drive that cannot be read leaves the dialog on the drive it showed.
 void Nav_workspace_frm::Drive1_Change() {
-  std::string previous = Dir1.Path();
+  if (restoringDrive_) return;
   try {
     Dir1.SetPath(Drive1.Drive());
   } catch (const platform::rt::RuntimeError&) {
     MsgBox("Drive " + Drive1.Drive() + " cannot be read.", vbOKOnly, kProgramTitle);
+    // The folder list still shows the folder it showed: put its drive back.
+    restoringDrive_ = true;
     try {
-      Drive1.SetDrive(previous);
+      Drive1.SetDrive(Dir1.Path());
     } catch (const platform::rt::RuntimeError&) {
     }
+    restoringDrive_ = false;
   }
 }
 

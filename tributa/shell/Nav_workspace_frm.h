@@ -27,6 +27,8 @@ class Nav_workspace_frm : public platform::ui::Form {
   void OK_cmd_Click();
   void Cancel_cmd_Click();
   void FillCaller();
+
+  bool restoringDrive_ = false;
 };
 
 // The feature-type test of one coverage: runs the feature-type script on it

@@ -168,6 +168,18 @@ TEST_F(DataDirectoryTest, CancelChangesNothing) {
   EXPECT_TRUE(engine_->Log().empty());
 }
 
+TEST_F(DataDirectoryTest, DriveThatCannotBeReadKeepsThePreviousDrive) {
+  platform::files::DriveMap map;  // C: is "/"
+  map.SetDrive('D', dir_ / "no-such-root");
+  platform::files::SetDriveMap(map);
+  Nav_workspace_frm& dialog = Open("flow", ws_);
+  user_.AnswerNextBox(vbOK, "Drive d: cannot be read.");
+  user_.Choose(dialog.Drive1, "d:");
+  EXPECT_EQ(dialog.Drive1.Drive(), "c:");
+  EXPECT_EQ(dialog.Dir1.Path(), ws_);
+  platform::files::SetDriveMap(platform::files::DriveMap());
+}
+
 // The dialog over the embedded interpreter and a small workspace: the
 // program's own feature-type script sorts the coverages.
 class DataDirectoryOnVmacTest : public testing::ShellTest {
