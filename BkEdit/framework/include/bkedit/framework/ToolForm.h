@@ -1,0 +1,55 @@
+#pragma once
+// ToolForm: what a tool class needs of the form it starts. Every tool form
+// derives from it (the batch-grid forms through their template) and
+// registers itself by name (VARNELL_REGISTER_FORM), so that its tool class
+// finds it. A tool whose form is not built yet starts the placeholder form.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/com/Ptr.h"
+#include "platform/com/Variant.h"
+#include "platform/ui/Form.h"
+
+namespace bkedit {
+
+using platform::com::IDispatch;
+using platform::com::Ptr;
+using platform::com::Variant;
+
+class ToolForm : public platform::ui::Form {
+ public:
+  using Form::Form;
+
+  // Keeps the interpreter object, or creates a Vask object when given none.
+  virtual void VaskInit(Ptr<IDispatch>& vask);
+  // The forms that show themselves: VaskInit, then Show with the modality.
+  virtual void VaskInit(Ptr<IDispatch>& vask, int32_t modality);
+  // Fills the form from the host's input data, or warns (texts 20165 and
+  // 20166) that it holds no usable dataset.
+  virtual void PrePopulate(const Variant& inputData) = 0;
+  // The define-projection form's switch, also handed over before it loads
+  // (OutputToFileForNextLoad).
+  virtual void SetOutputToFile(bool /*outputToFile*/) {}
+  // The text of the input dataset field (the project wizard's txtInDataset).
+  virtual std::string InputDatasetText() const { return {}; }
+
+  const Ptr<IDispatch>& VaskObject() const { return vask_; }
+
+ protected:
+  Ptr<IDispatch> vask_;
+};
+
+// The value the define-projection tool hands its form before it loads.
+void SetOutputToFileForNextLoad(bool outputToFile);
+bool OutputToFileForNextLoad();
+
+// Shows the warning of input data without a usable dataset: text 20165, a
+// line break and text 20166, titled 20002.
+void WarnNoUsableInput();
+
+// The interpreter server's class identifier and dispatch interface.
+inline constexpr const char* kVaskClassId = "{16F99912-974E-11D0-89E5-080009A874FA}";
+inline constexpr const char* kIVaskId = "{16F99911-974E-11D0-89E5-080009A874FA}";
+
+}  // namespace bkedit

@@ -1,0 +1,97 @@
+#include "bkedit/framework/ToolForm.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolPlaceholder.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/com/Creation.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace {
+bool& PendingOutputToFile() {
+  static bool value = false;
+  return value;
+}
+const ToolSpec*& PendingTool() {
+  static const ToolSpec* tool = nullptr;
+  return tool;
+}
+}  // namespace
+
+void ToolForm::VaskInit(Ptr<IDispatch>& vask) {
+  vask_ = vask ? vask : platform::com::CreateObject(kVaskClassId);
+}
+
+void ToolForm::VaskInit(Ptr<IDispatch>& vask, int32_t modality) {
+  VaskInit(vask);
+  Show(modality);
+}
+
+void SetOutputToFileForNextLoad(bool outputToFile) { PendingOutputToFile() = outputToFile; }
+bool OutputToFileForNextLoad() { return PendingOutputToFile(); }
+
+void WarnNoUsableInput() {
+  platform::ui::MsgBox(GetString(kTextNoUsableInput) + "\r\n" + GetString(kTextNoUsableInputDetail),
+                       platform::ui::vbExclamation, GetString(kTextWarningTitle));
+}
+
+// --- The placeholder form.
+
+frmToolPlaceholder::frmToolPlaceholder() : ToolForm("frmToolPlaceholder"), tool_(PendingTool()) {
+  if (!tool_) tool_ = &ToolTable().front();
+  SetWidth(6000);
+  SetHeight(2400);
+  lblMessage.Move(120, 120, 5640, 600);
+  txtInDataset.Move(120, 840, 5640, 315);
+  txtInDataset.SetLocked(true);
+  lblInputs.Move(120, 1200, 5640, 300);
+  cmdOK.Move(4680, 1560, 1095, 375);
+  cmdOK.SetCaption("OK");
+  cmdOK.Click = [this] { platform::ui::Unload(*this); };
+}
+
+void frmToolPlaceholder::Prepare(const ToolSpec& tool) { PendingTool() = &tool; }
+
+void frmToolPlaceholder::Form_Load() {
+  std::string name = tool_->nameText ? GetString(tool_->nameText)
+                     : tool_->kind == ToolKind::DeleteFeatureClass ? std::string(kDeleteFeatureClassCaption)
+                                                                 : std::string(tool_->className);
+  SetCaption(name);
+  lblMessage.SetCaption("The form of the tool \"" + name + "\" (" + tool_->formName +
+                        ") is not part of this version of the tool library yet.");
+  if (tool_->formMarksRunning)
+    SaveToolSetting(GetProcessKey(), GetString(kTextSettings), "ToolCurrentlyRunning", "1");
+}
+
+void frmToolPlaceholder::Form_Unload(int&) {
+  if (tool_->formMarksRunning)
+    SaveToolSetting(GetProcessKey(), GetString(kTextSettings), "ToolCurrentlyRunning", "0");
+}
+
+void frmToolPlaceholder::VaskInit(Ptr<IDispatch>& vask) {
+  // The placeholder runs nothing, so it makes no interpreter object of its own.
+  vask_ = vask;
+}
+
+void frmToolPlaceholder::PrePopulate(const Variant& inputData) {
+  Ptr<Collection> names;
+  if (CollectInputItems(inputData, names) == 0) {
+    WarnNoUsableInput();
+    return;
+  }
+  std::string all;
+  for (int32_t i = 1; i <= names->Count(); ++i) {
+    Ptr<IDispatch> name = names->Item(i).IsObject() ? names->Item(i).ObjectValue() : Ptr<IDispatch>();
+    std::string path = GetCatalogObjectPath(name);
+    if (i == 1) txtInDataset.SetText(path);
+    all += (i > 1 ? "; " : "") + path;
+  }
+  lblInputs.SetCaption("Input: " + all);
+}
+
+VARNELL_REGISTER_FORM(frmToolPlaceholder)
+
+}  // namespace bkedit

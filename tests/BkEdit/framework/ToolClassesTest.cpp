@@ -1,0 +1,316 @@
+#include "bkedit/framework/ToolClasses.h"
+
+#include <gtest/gtest.h>
+
+#include "WorkspaceFixture.h"
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/ToolPlaceholder.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/Catalog.h"
+#include "platform/host/HelpCalls.h"
+#include "platform/host/Names.h"
+#include "platform/host/ResourceImages.h"
+#include "platform/host/StringService.h"
+#include "platform/host/ToolInterfaces.h"
+#include "platform/com/Call.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/ScriptedUser.h"
+
+namespace bkedit {
+namespace {
+
+using namespace platform::host;
+namespace ui = platform::ui;
+
+std::string Text(int32_t number) { return StringService().GetString(number); }
+
+class ToolClassesTest : public testing::WorkspaceFixture {
+ protected:
+  void SetUp() override {
+    WorkspaceFixture::SetUp();
+    EnsureSettingsKeys();
+    CopyDefaultSettings(GetProcessKey());
+  }
+  void TearDown() override {
+    ui::Forms::DiscardAll();
+    SetApplication({});
+    WorkspaceFixture::TearDown();
+  }
+  static Ptr<IDispatch> Tool(const char* className) { return CreateToolLibraryClass(className); }
+  Ptr<Collection> Names(std::initializer_list<const char*> paths) {
+    auto items = MakeCollection();
+    for (const char* p : paths) items->Add(Variant(NameForPath(p)));
+    return items;
+  }
+  frmToolPlaceholder* OpenPlaceholder() {
+    return dynamic_cast<frmToolPlaceholder*>(ui::Forms::Find("frmToolPlaceholder"));
+  }
+  bool Running() { return GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0") == "1"; }
+};
+
+TEST_F(ToolClassesTest, EveryToolAnswersTheHost) {
+  EXPECT_EQ(ToolTable().size(), 34u);
+  for (const ToolSpec& spec : ToolTable()) {
+    SCOPED_TRACE(spec.className);
+    auto object = Tool(spec.className);
+    ASSERT_TRUE(object);
+    auto tree = object.As<IBenchkitTool>();
+    auto find = object.As<IBenchkitFind>();
+    auto command = object.As<ICommand>();
+    auto toolbox = object.As<IToolboxTool>();
+    bool hasTree = spec.kind == ToolKind::Template || spec.kind == ToolKind::DefineProjection ||
+                   spec.kind == ToolKind::ExecuteVmac;
+    EXPECT_EQ(bool(tree), hasTree);
+    EXPECT_EQ(bool(find), hasTree);
+    EXPECT_EQ(bool(command), spec.commandName != nullptr);
+    EXPECT_EQ(bool(toolbox), spec.kind != ToolKind::DefineProjection);
+    EXPECT_EQ(bool(object.As<IToolboxCustomTool>()), spec.kind == ToolKind::DefineProjection);
+    EXPECT_EQ(bool(object.As<IBenchkitTDE>()),
+              spec.kind == ToolKind::Template || spec.kind == ToolKind::ExecuteVmac);
+    if (tree) {
+      EXPECT_EQ(tree->get_Name(), Text(spec.nameText));
+      EXPECT_FALSE(tree->get_Name().empty());
+      EXPECT_EQ(tree->get_Message(), Text(spec.messageText));
+      EXPECT_EQ(tree->get_TreeviewLocation(), Text(spec.treeText));
+      EXPECT_EQ(tree->get_HelpFile(), "Benchkit.hlp");
+      EXPECT_EQ(tree->get_HelpContextID(), spec.helpContext);
+      EXPECT_EQ(tree->get_Modality(), 1);
+      auto* picture = AsPicture(tree->get_Bitmap());
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->Number(), spec.bitmap);
+      EXPECT_EQ(find->get_VaskCommands(), Text(spec.commandWordsText));
+      EXPECT_EQ(find->get_Keywords(), spec.keywordsText ? Text(spec.keywordsText) : "");
+    }
+    if (command) {
+      EXPECT_EQ(command->get_Name(), spec.commandName);
+      EXPECT_EQ(command->get_Name().rfind("BNK_", 0), 0u);
+      EXPECT_EQ(command->get_HelpFile(), "Benchkit.hlp");
+      EXPECT_EQ(command->get_HelpContextID(), spec.helpContext);
+      EXPECT_EQ(command->get_Category(), Text(26060));
+      EXPECT_FALSE(command->get_Checked());
+      EXPECT_NE(command->get_Bitmap(), 0);
+      if (tree) {
+        EXPECT_EQ(command->get_Caption(), tree->get_Name());
+        EXPECT_EQ(command->get_Tooltip(), tree->get_Name());
+        EXPECT_EQ(command->get_Bitmap(), AsPicture(tree->get_Bitmap())->Handle());
+        EXPECT_EQ(command->get_Message(), Text(spec.commandMessageText));
+      }
+    }
+  }
+}
+
+TEST_F(ToolClassesTest, DepartingAndSpecialClasses) {
+  auto remove = Tool("BkDeleteFeatureClass").As<ICommand>();
+  EXPECT_EQ(remove->get_Caption(), "Delete Feature Class");
+  EXPECT_EQ(remove->get_Tooltip(), "Delete Feature Class");
+  EXPECT_EQ(remove->get_Message(),
+            "Deletes the attributes or, optionally, the arcs and labels (geometry) of the specified "
+            "feature class in a coverage.");
+  EXPECT_EQ(remove->get_HelpContextID(), 1120000);
+
+  EXPECT_EQ(Tool("BkRedefineItem").As<IToolboxTool>()->get_Modality(), 0);
+  auto addxy = Tool("BkAddXY");
+  EXPECT_EQ(addxy.As<IBenchkitTool>()->get_Message(), Text(100));
+  EXPECT_EQ(addxy.As<ICommand>()->get_Message(), Text(100));
+  EXPECT_EQ(Tool("BkAdjust").As<ICommand>()->get_HelpContextID(), 1340000);
+  EXPECT_EQ(Tool("BkCentroidLabels").As<IBenchkitTool>()->get_HelpContextID(), 1070000);
+  for (const char* name : {"BkAddCogoItems", "BkCalculateLegalArea", "BkNewCogoCoverages"})
+    EXPECT_EQ(Tool(name).As<IBenchkitFind>()->get_Keywords(), "") << name;
+
+  // Modality and the interpreter object are one value each, whichever interface is used.
+  auto clean = Tool("BkClean");
+  clean.As<IBenchkitTool>()->put_Modality(0);
+  EXPECT_EQ(clean.As<IToolboxTool>()->get_Modality(), 0);
+  auto vask = MakeCollection();  // any object
+  clean.As<IBenchkitTDE>()->putref_VaskObject(platform::com::AsDispatch(vask));
+  EXPECT_TRUE(clean.As<IToolboxTool>()->get_VaskObject().SameObject(platform::com::AsDispatch(vask)));
+  // Late-bound, by name.
+  platform::com::PutProperty(clean, "Modality", Variant(int32_t{1}));
+  EXPECT_EQ(clean.As<IBenchkitTool>()->get_Modality(), 1);
+}
+
+TEST_F(ToolClassesTest, ASecondToolRefusesToStartWhileOneIsOpen) {
+  ui::ScriptedUser user;
+  auto clean = Tool("BkClean");
+  clean.As<IBenchkitTool>()->put_Modality(0);
+  clean.As<IBenchkitTool>()->Execute(Variant(Names({"W:\\work\\roads", "W:\\work\\lakes"})));
+  auto* form = OpenPlaceholder();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(form->Caption(), Text(4102));
+  EXPECT_EQ(form->txtInDataset.Text(), "W:\\work\\roads");
+  EXPECT_TRUE(Running());
+
+  for (const char* other : {"BkBuild", "BkClean"}) {
+    user.AnswerNextBox(ui::vbOK, Text(25272));
+    Tool(other).As<IBenchkitTool>()->Execute(Variant::Missing());
+    ASSERT_NE(user.LastBox(), nullptr);
+    EXPECT_EQ(user.LastBox()->Title, Text(25079));  // the tool library's title, not "<optional>"
+    EXPECT_EQ(user.LastBox()->Icon, ui::vbExclamation);
+    EXPECT_EQ(OpenPlaceholder(), form);  // the open form is not touched
+    EXPECT_EQ(&form->Tool(), FindTool("BkClean"));
+  }
+
+  ui::Unload(*form);
+  EXPECT_FALSE(Running());
+  auto build = Tool("BkBuild");
+  build.As<IToolboxTool>()->put_Modality(0);
+  build.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
+  ASSERT_NE(OpenPlaceholder(), nullptr);
+  EXPECT_EQ(OpenPlaceholder()->txtInDataset.Text(), "");  // no input: empty fields
+  EXPECT_EQ(user.Boxes().size(), 2u);
+}
+
+TEST_F(ToolClassesTest, MacroAndRedefineToolsStartBesideAnOpenTool) {
+  ui::ScriptedUser user;
+  SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "1");
+  user.OnModal("frmToolPlaceholder", [&](ui::Form& f) { user.Click(*f.FindControl("cmdOK")); });
+  Tool("BkExecuteVmac").As<IBenchkitTool>()->Execute(Variant(Names({"W:\\work\\roads"})));
+  auto redefine = Tool("BkRedefineItem").As<IToolboxTool>();
+  redefine->ExecuteTool(Variant(Names({"W:\\work\\stats"})));  // modeless, input ignored
+  ASSERT_NE(OpenPlaceholder(), nullptr);
+  EXPECT_EQ(OpenPlaceholder()->txtInDataset.Text(), "");
+  EXPECT_TRUE(user.Boxes().empty());
+  EXPECT_TRUE(user.Pending().empty());
+
+  // Their interpreter object must answer the interpreter's interface.
+  redefine->putref_VaskObject(platform::com::AsDispatch(MakeCollection()));
+  EXPECT_THROW(redefine->ExecuteTool(Variant::Missing()), platform::rt::RuntimeError);
+}
+
+TEST_F(ToolClassesTest, InputWithoutADatasetWarns) {
+  ui::ScriptedUser user;
+  user.AnswerNextBox(ui::vbOK, Text(20166));
+  user.OnModal("frmToolPlaceholder", [&](ui::Form& f) {
+    EXPECT_EQ(user.ReadText(*f.FindControl("txtInDataset")), "");
+    user.Close(f);
+  });
+  Tool("BkDissolve").As<IBenchkitTool>()->Execute(Variant(MakeCollection()));
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].Prompt, Text(20165) + "\r\n" + Text(20166));
+  EXPECT_EQ(user.Boxes()[0].Title, Text(20002));
+  EXPECT_FALSE(Running());
+}
+
+TEST_F(ToolClassesTest, ProjectWizardThroughExecuteToolNeedsAnInput) {
+  ui::ScriptedUser user;
+  auto wizard = Tool("BkProjectWizard");
+  wizard.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
+  EXPECT_EQ(OpenPlaceholder(), nullptr);
+  EXPECT_FALSE(Running());
+
+  user.OnModal("frmToolPlaceholder", [&](ui::Form& f) { user.Close(f); });
+  wizard.As<IBenchkitTool>()->Execute(Variant::Missing());
+  EXPECT_TRUE(user.Pending().empty());
+}
+
+TEST_F(ToolClassesTest, EnabledStateFollowsTheSelection) {
+  auto app = MakeHostApplication();
+  auto hook = platform::com::AsDispatch(app);
+  auto select = [&](std::initializer_list<const char*> paths) {
+    std::vector<Ptr<IDispatch>> objects;
+    for (const char* p : paths) objects.push_back(MakeCatalogObject(p, NameForPath(p)));
+    app->Select(objects);
+  };
+
+  auto build = Tool("BkBuild").As<ICommand>();            // event-driven
+  auto renumber = Tool("BkRenumberNodes").As<ICommand>(); // event-driven, LINECOVERAGE
+  auto centroid = Tool("BkCentroidLabels").As<ICommand>();  // on request, POLYGONCOVERAGE
+  auto define = Tool("BkDefineProjection").As<ICommand>();
+  auto table = Tool("BkDefineTable").As<ICommand>();
+  EXPECT_FALSE(centroid->get_Enabled());  // no host application yet
+  build->OnCreate(hook);
+  renumber->OnCreate(hook);
+  centroid->OnCreate(hook);
+  define->OnCreate(hook);
+  table->OnCreate(hook);
+
+  select({"W:\\work\\roads"});  // the event tells the event-driven classes
+  EXPECT_TRUE(build->get_Enabled());
+  EXPECT_TRUE(renumber->get_Enabled());
+  EXPECT_FALSE(centroid->get_Enabled());
+  EXPECT_TRUE(define->get_Enabled());
+  select({"W:\\work\\lakes"});
+  EXPECT_FALSE(renumber->get_Enabled());
+  EXPECT_TRUE(centroid->get_Enabled());
+  select({"W:\\work\\roads", "W:\\work\\elev"});
+  EXPECT_FALSE(define->get_Enabled());  // two or more objects
+  EXPECT_FALSE(build->get_Enabled());   // a grid is no coverage
+  select({"W:\\work"});
+  EXPECT_TRUE(table->get_Enabled());
+
+  // A class created later reports false until an event or a caption request.
+  auto clean = Tool("BkClean").As<ICommand>();
+  select({"W:\\work\\sketch"});
+  clean->OnCreate(hook);
+  EXPECT_FALSE(clean->get_Enabled());
+  EXPECT_EQ(clean->get_Caption(), Text(4102));
+  EXPECT_TRUE(clean->get_Enabled());  // a polygon coverage without topology
+
+  // A host without selection events: OnCreate fails, the application is kept.
+  auto plain = MakeHostApplication();
+  plain->SetOffersSelectionEvents(false);
+  EXPECT_THROW(Tool("BkAddXY").As<ICommand>()->OnCreate(platform::com::AsDispatch(plain)),
+               platform::rt::RuntimeError);
+  EXPECT_TRUE(GetApplication().SameObject(platform::com::AsDispatch(plain)));
+  EXPECT_NO_THROW(Tool("BkAdjust").As<ICommand>()->OnCreate(platform::com::AsDispatch(plain)));
+}
+
+TEST_F(ToolClassesTest, OnClickStartsOnTheGatheredItems) {
+  ui::ScriptedUser user;
+  auto app = MakeHostApplication();
+  auto transform = Tool("BkTransform");
+  auto command = transform.As<ICommand>();
+  command->OnCreate(platform::com::AsDispatch(app));
+  command->OnClick();  // nothing gathered yet: nothing happens
+  EXPECT_EQ(OpenPlaceholder(), nullptr);
+
+  app->Select({MakeCatalogObject("lakes", NameForPath("W:\\work\\lakes"))});
+  ASSERT_TRUE(command->get_Enabled());
+  app->Select({MakeCatalogObject("roads", NameForPath("W:\\work\\roads"))});  // not asked again
+  user.OnModal("frmToolPlaceholder", [&](ui::Form& f) {
+    EXPECT_EQ(user.ReadText(*f.FindControl("txtInDataset")), "W:\\work\\lakes");
+    user.Close(f);
+  });
+  command->OnClick();
+  EXPECT_TRUE(user.Pending().empty());
+}
+
+TEST_F(ToolClassesTest, HelpTopics) {
+  EXPECT_EQ(HelpTopicTable().size(), 11u);
+  for (const HelpTopicSpec& spec : HelpTopicTable()) {
+    SCOPED_TRACE(spec.className);
+    auto object = CreateToolLibraryClass(spec.className);
+    ASSERT_TRUE(object);
+    auto topic = object.As<IBenchkitTool>();
+    if (!spec.nameText) {
+      EXPECT_FALSE(topic);
+      EXPECT_FALSE(object.As<ICommand>());
+      continue;
+    }
+    ASSERT_TRUE(topic);
+    EXPECT_EQ(topic->get_Name(), Text(spec.nameText));
+    EXPECT_EQ(topic->get_Message(), Text(spec.messageText));
+    EXPECT_EQ(topic->get_TreeviewLocation(), Text(spec.treeText));
+    EXPECT_EQ(AsPicture(topic->get_Bitmap())->Number(), 15119);
+    topic->put_Modality(0);
+    EXPECT_EQ(topic->get_Modality(), 1);
+    ClearHelpCalls();
+    topic->Execute(Variant::Missing());
+    topic->Execute(Variant(MakeCollection()));
+    auto calls = RecordedHelpCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto& call : calls) {
+      EXPECT_EQ(call.file, "Benchkit.hlp");
+      EXPECT_EQ(call.ownerWindow, 0);
+      EXPECT_EQ(call.command, kHelpContext);
+      EXPECT_EQ(call.data, static_cast<uint32_t>(spec.helpContext));
+    }
+  }
+  // Eight topics share their folder with a tool.
+  EXPECT_EQ(CreateToolLibraryClass("BkHelpTopology").As<IBenchkitTool>()->get_TreeviewLocation(),
+            CreateToolLibraryClass("BkBuild").As<IBenchkitTool>()->get_TreeviewLocation());
+}
+
+}  // namespace
+}  // namespace bkedit
