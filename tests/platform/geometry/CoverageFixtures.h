@@ -1,0 +1,111 @@
+#pragma once
+// Small hand-made coverages for the geometry tests, written with the
+// workspace library.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/geometry/CoverageGeometry.h"
+#include "platform/workspace/Workspace.h"
+
+namespace geotest {
+
+namespace fs = std::filesystem;
+namespace ws = platform::workspace;
+using Ring = std::vector<ws::Point>;
+using Rings = std::vector<Ring>;
+
+inline Ring Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}; }
+
+// A fresh workspace folder, removed at the end of the test.
+class TempWorkspace {
+ public:
+  TempWorkspace() {
+    static int counter = 0;
+    folder_ = fs::temp_directory_path() / ("geometry-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(folder_);
+    ws::Workspace::Create(folder_);
+  }
+  ~TempWorkspace() {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  const fs::path& Folder() const { return folder_; }
+  fs::path operator/(const std::string& name) const { return folder_ / name; }
+  // Names of the entries of the folder other than "info", sorted.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_))
+      if (e.path().filename() != "info") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path folder_;
+};
+
+// An extra attribute: its item and one value per feature.
+struct Attribute {
+  ws::Item item;
+  std::vector<std::string> values;
+};
+
+// A polygon coverage: one polygon per entry, user ids 1, 2, ...
+inline void MakePolygonCover(const fs::path& folder, const std::vector<Rings>& polygons, const std::vector<Attribute>& attributes = {}) {
+  auto cov = ws::Coverage::Create(folder);
+  std::vector<ws::Polygon> out;
+  auto pat = platform::geometry::NewPolygonTable(folder.filename().string());
+  for (const auto& a : attributes) pat.AddItem(a.item);
+  for (size_t k = 0; k < polygons.size(); ++k) {
+    ws::Polygon p;
+    p.id = static_cast<int>(k + 1);
+    p.rings = polygons[k];
+    out.push_back(p);
+    size_t r = pat.AddRecord();
+    pat.SetNumber(r, 2, static_cast<double>(k + 1));
+    pat.SetNumber(r, 3, static_cast<double>(k + 1));
+    for (size_t i = 0; i < attributes.size(); ++i) pat.SetValue(r, 4 + i, attributes[i].values.at(k));
+  }
+  cov.WritePolygons(out);
+  cov.WriteTable("pat", pat);
+}
+
+// A line coverage with its AAT (nodes left at 0; user ids 1, 2, ...).
+inline void MakeLineCover(const fs::path& folder, const std::vector<Ring>& lines, const std::vector<Attribute>& attributes = {}) {
+  auto cov = ws::Coverage::Create(folder);
+  std::vector<ws::Arc> arcs;
+  auto aat = platform::geometry::NewArcTable(folder.filename().string());
+  for (const auto& a : attributes) aat.AddItem(a.item);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    ws::Arc a;
+    a.id = static_cast<int>(k + 1);
+    a.points = lines[k];
+    a.length = ws::PathLength(a.points);
+    arcs.push_back(a);
+    size_t r = aat.AddRecord();
+    aat.SetNumber(r, 4, a.length);
+    aat.SetNumber(r, 5, static_cast<double>(k + 1));
+    aat.SetNumber(r, 6, static_cast<double>(k + 1));
+    for (size_t i = 0; i < attributes.size(); ++i) aat.SetValue(r, 7 + i, attributes[i].values.at(k));
+  }
+  cov.WriteArcs(arcs);
+  cov.WriteTable("aat", aat);
+}
+
+// The value of an item of a record, as stored.
+inline std::string Value(const ws::InfoTable& t, size_t record, const std::string& item) {
+  int i = t.FindItem(item);
+  if (i < 0) return "<no item " + item + ">";
+  return t.Value(record, static_cast<size_t>(i));
+}
+
+inline double Number(const ws::InfoTable& t, size_t record, const std::string& item) {
+  int i = t.FindItem(item);
+  return i < 0 ? -1e300 : t.Number(record, static_cast<size_t>(i)).value_or(-1e300);
+}
+
+}  // namespace geotest

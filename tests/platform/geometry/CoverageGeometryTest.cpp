@@ -1,0 +1,355 @@
+// The geometry operations on small coverages whose areas and lengths are known exactly.
+
+#include "platform/geometry/CoverageGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "CoverageFixtures.h"
+
+namespace {
+
+using namespace geotest;
+namespace geo = platform::geometry;
+using geo::FeatureClass;
+
+ws::Item Text(const std::string& name, int width = 10) { return ws::Item{name, width, width, 'C', 0}; }
+ws::Item Int(const std::string& name) { return ws::Item{name, 4, 5, 'B', 0}; }
+
+std::vector<std::string> ItemNames(const ws::InfoTable& t) {
+  std::vector<std::string> names;
+  for (const auto& i : t.items) names.push_back(i.name);
+  return names;
+}
+
+// Watersheds: North (0,0)-(15,10), South (15,0)-(30,10).
+void MakeWatersheds(const fs::path& folder) {
+  MakePolygonCover(folder, {{Box(0, 0, 15, 10)}, {Box(15, 0, 30, 10)}},
+                   {{Text("WS_NAME"), {"North", "South"}}, {ws::Item{"AREA_WS", 4, 12, 'F', 3}, {"150", "150"}}});
+}
+
+TEST(Intersect, PolygonsGetExactAreasAndTheAttributesOfBoth) {
+  TempWorkspace w;
+  // A fire square inside North, a harvest square across both watersheds, and
+  // a triangle whose part in North is 10*10/2 - 5*5/2 = 37.5.
+  MakePolygonCover(w / "act", {{Box(0, 0, 10, 10)}, {Box(10, 0, 20, 10)}, {{{10, 0}, {20, 0}, {10, 10}, {10, 0}}}},
+                   {{Text("TYPE"), {"fire", "harvest", "road"}}, {Int("YEAR"), {"1994", "2001", "1990"}}});
+  MakeWatersheds(w / "ws");
+  geo::Intersect(w / "act", w / "ws", w / "out", FeatureClass::Poly);
+
+  ws::Coverage out(w / "out");
+  auto pat = out.ReadTable("pat");
+  EXPECT_EQ(ItemNames(pat), (std::vector<std::string>{"AREA", "PERIMETER", "OUT#", "OUT-ID", "ACT#", "ACT-ID", "TYPE", "YEAR",
+                                                       "WS#", "WS-ID", "WS_NAME", "AREA_WS"}));
+  struct Expected {
+    double area, perimeter;
+    std::string type, ws;
+    int actId;
+  };
+  // Triangle in South: (15,0),(20,0),(15,5) -> 12.5.
+  std::vector<Expected> expected = {{100, 40, "fire", "North", 1},   {50, 30, "harvest", "North", 2}, {50, 30, "harvest", "South", 2},
+                                    {37.5, 20 + std::sqrt(50.0), "road", "North", 3}, {12.5, 10 + std::sqrt(50.0), "road", "South", 3}};
+  ASSERT_EQ(pat.records.size(), expected.size());
+  auto polygons = out.ReadPolygons();
+  ASSERT_EQ(polygons.size(), expected.size());
+  for (size_t r = 0; r < expected.size(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_NEAR(Number(pat, r, "AREA"), expected[r].area, 1e-9);
+    EXPECT_NEAR(polygons[r].area, expected[r].area, 1e-9);
+    EXPECT_NEAR(Number(pat, r, "PERIMETER"), expected[r].perimeter, 1e-5);
+    EXPECT_EQ(Value(pat, r, "TYPE"), expected[r].type);
+    EXPECT_EQ(Value(pat, r, "WS_NAME"), expected[r].ws);
+    EXPECT_EQ(Number(pat, r, "ACT-ID"), expected[r].actId);
+    EXPECT_EQ(Number(pat, r, "OUT#"), r + 1);
+    EXPECT_EQ(Value(pat, r, "AREA_WS"), "150.000");
+  }
+  EXPECT_EQ(Value(pat, 1, "YEAR"), "2001");
+  // Labels lie inside their polygons; the arcs between North and South pieces
+  // of the harvest square have a polygon on each side.
+  EXPECT_EQ(out.ReadLabels().size(), expected.size());
+  bool shared = false;
+  for (const auto& a : out.ReadArcs()) shared = shared || (a.leftPolygon == 2 && a.rightPolygon == 3) || (a.leftPolygon == 3 && a.rightPolygon == 2);
+  EXPECT_TRUE(shared);
+  auto extent = out.ReadExtent();
+  EXPECT_DOUBLE_EQ(extent.xmax, 20);
+}
+
+TEST(Intersect, PolygonWithAHoleCutsItsHoleOut) {
+  TempWorkspace w;
+  MakePolygonCover(w / "act", {{Box(0, 0, 10, 10)}});
+  MakePolygonCover(w / "ring", {{Box(0, 0, 20, 20), Box(5, 5, 15, 15)}});
+  geo::Intersect(w / "act", w / "ring", w / "out", FeatureClass::Poly);
+  auto polygons = ws::Coverage(w / "out").ReadPolygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_NEAR(polygons[0].area, 75, 1e-9);
+  EXPECT_NEAR(polygons[0].perimeter, 40, 1e-9);
+
+  // A square over the whole hole keeps it as an inner ring.
+  geo::Intersect(w / "ring", w / "ring", w / "self", FeatureClass::Poly);
+  auto self = ws::Coverage(w / "self").ReadPolygons();
+  ASSERT_EQ(self.size(), 1u);
+  EXPECT_EQ(self[0].rings.size(), 2u);
+  EXPECT_NEAR(self[0].area, 300, 1e-9);
+}
+
+TEST(Intersect, LinesAreCutAtWatershedBoundariesAndKeepTheirDirection) {
+  TempWorkspace w;
+  MakeLineCover(w / "roads", {{{-5, 5}, {25, 5}}, {{28, 8}, {12, 8}}, {{40, 40}, {50, 50}}}, {{Text("SURFACE"), {"gravel", "paved", "dirt"}}});
+  MakeWatersheds(w / "ws");
+  geo::Intersect(w / "roads", w / "ws", w / "out", FeatureClass::Line);
+  ws::Coverage out(w / "out");
+  auto aat = out.ReadTable("aat");
+  auto arcs = out.ReadArcs();
+  ASSERT_EQ(arcs.size(), 4u);
+  struct Expected {
+    double x0, x1, length;
+    std::string surface, ws;
+  };
+  std::vector<Expected> expected = {{0, 15, 15, "gravel", "North"}, {15, 25, 10, "gravel", "South"},
+                                    {15, 12, 3, "paved", "North"},  {28, 15, 13, "paved", "South"}};
+  for (size_t r = 0; r < expected.size(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_DOUBLE_EQ(arcs[r].points.front().x, expected[r].x0);
+    EXPECT_DOUBLE_EQ(arcs[r].points.back().x, expected[r].x1);
+    EXPECT_NEAR(Number(aat, r, "LENGTH"), expected[r].length, 1e-9);
+    EXPECT_EQ(Value(aat, r, "SURFACE"), expected[r].surface);
+    EXPECT_EQ(Value(aat, r, "WS_NAME"), expected[r].ws);
+  }
+  // The two gravel pieces meet at one node.
+  EXPECT_EQ(arcs[0].toNode, arcs[1].fromNode);
+  EXPECT_EQ(Number(aat, 0, "TNODE#"), arcs[0].toNode);
+}
+
+TEST(Clip, LineCoverageKeepsOnlyItsOwnItemsAndJoinsPiecesAcrossClipPolygons) {
+  TempWorkspace w;
+  MakeLineCover(w / "roads", {{{-5, 5}, {25, 5}, {25, 20}}, {{40, 40}, {50, 50}}}, {{Text("SURFACE"), {"gravel", "dirt"}}});
+  MakeWatersheds(w / "ws");
+  geo::Clip(w / "roads", w / "ws", w / "out", FeatureClass::Line);
+  ws::Coverage out(w / "out");
+  auto aat = out.ReadTable("aat");
+  EXPECT_EQ(ItemNames(aat), (std::vector<std::string>{"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "OUT#", "OUT-ID", "SURFACE"}));
+  auto arcs = out.ReadArcs();
+  ASSERT_EQ(arcs.size(), 1u);  // one piece, though it crosses two clip polygons
+  EXPECT_NEAR(arcs[0].length, 25 + 5, 1e-9);
+  EXPECT_EQ(arcs[0].points.front().x, 0);
+  EXPECT_EQ(arcs[0].points.back().y, 10);
+  EXPECT_EQ(Value(aat, 0, "SURFACE"), "gravel");
+}
+
+TEST(Clip, PolygonsAcrossClipPolygonsStayWhole) {
+  TempWorkspace w;
+  MakePolygonCover(w / "act", {{Box(10, -5, 20, 5)}}, {{Text("TYPE"), {"harvest"}}});
+  MakeWatersheds(w / "ws");
+  geo::Clip(w / "act", w / "ws", w / "out", FeatureClass::Poly);
+  auto pat = ws::Coverage(w / "out").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 1u);
+  EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
+  EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
+  EXPECT_EQ(pat.FindItem("WS_NAME"), -1);
+}
+
+TEST(Buffer, StraightLineHasTheAreaOfARectangleAndTwoHalfCircles) {
+  TempWorkspace w;
+  const double length = 100, width = 10;
+  MakeLineCover(w / "streams", {{{0, 0}, {60, 0}, {length, 0}}});
+  geo::BufferLines(w / "streams", w / "zone", width);
+  ws::Coverage zone(w / "zone");
+  auto pat = zone.ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 1u);
+  double exact = 2 * width * length + std::numbers::pi * width * width;
+  EXPECT_NEAR(Number(pat, 0, "AREA"), exact, exact * 5e-4);
+  EXPECT_EQ(Value(pat, 0, "INSIDE"), "100");
+  auto e = zone.ReadExtent();
+  EXPECT_NEAR(e.xmin, -width, 1e-9);
+  EXPECT_NEAR(e.ymax, width, 1e-9);
+
+  // Two crossing lines give one dissolved polygon.
+  MakeLineCover(w / "cross", {{{0, 0}, {100, 0}}, {{50, -50}, {50, 50}}});
+  geo::BufferLines(w / "cross", w / "crosszone", 5);
+  EXPECT_EQ(ws::Coverage(w / "crosszone").ReadPolygons().size(), 1u);
+  EXPECT_THROW(geo::BufferLines(w / "cross", w / "none", 0), geo::GeometryError);
+}
+
+TEST(GenerateText, RoundTripsThroughUngenerate) {
+  TempWorkspace w;
+  const std::string text =
+      "1\r\n0   0\r\n100   0\r\n100.25   -3.5\r\nEND\r\n7\r\n100.25   -3.5\r\n0.1   1e-3\r\nEND\r\nEND\r\n";
+  auto arcs = geo::ParseGenerateLines(text);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_EQ(arcs[1].id, 7);
+  EXPECT_EQ(arcs[1].points[1].y, 0.001);
+  geo::CreateLineCoverage(w / "gen", arcs);
+  geo::BuildLines(w / "gen");
+  geo::UngenerateLines(w / "gen", w / "ungen.txt");
+  std::string written = ws::ReadWholeFile(w / "ungen.txt");
+  EXPECT_EQ(written, "1\r\n0   0\r\n100   0\r\n100.25   -3.5\r\nEND\r\n7\r\n100.25   -3.5\r\n0.1   0.001\r\nEND\r\nEND\r\n");
+  auto again = geo::ParseGenerateLines(written);
+  ASSERT_EQ(again.size(), arcs.size());
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    EXPECT_EQ(again[k].id, arcs[k].id);
+    ASSERT_EQ(again[k].points.size(), arcs[k].points.size());
+    for (size_t i = 0; i < arcs[k].points.size(); ++i) {
+      EXPECT_EQ(again[k].points[i].x, arcs[k].points[i].x);
+      EXPECT_EQ(again[k].points[i].y, arcs[k].points[i].y);
+    }
+  }
+  // Build numbered the arcs in file order and joined them at their shared node.
+  auto aat = ws::Coverage(w / "gen").ReadTable("aat");
+  EXPECT_EQ(Value(aat, 1, "GEN#"), "2");
+  EXPECT_EQ(Value(aat, 1, "GEN-ID"), "7");
+  EXPECT_EQ(Value(aat, 0, "TNODE#"), Value(aat, 1, "FNODE#"));
+  EXPECT_NEAR(Number(aat, 0, "LENGTH"), 100 + std::hypot(0.25, 3.5), 1e-5);
+}
+
+TEST(GenerateText, AcceptsOtherSeparatorsAndRefusesMalformedText) {
+  // Two blanks, one blank, commas, an id with a first vertex, LF only, no final END.
+  auto arcs = geo::ParseGenerateLines("3\n1 2\n3  4\nEND\n4, 5, 6\n7,8\nend\n");
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_EQ(arcs[0].points[1].x, 3);
+  EXPECT_EQ(arcs[1].points[0].y, 6);
+
+  struct Bad {
+    const char* text;
+    const char* fragment;
+  };
+  for (const Bad& bad : std::vector<Bad>{{"1\n0 0\nEND\nEND\n", "line 3: arc 1 has fewer than two vertices"},
+                                         {"1\n0 0\n1 x\nEND\n", "line 3"},
+                                         {"a\n", "line 1: expected an arc id"},
+                                         {"1\n0 0\n1 1\n", "arc 1 has no END"},
+                                         {"1\n0 0 0\nEND\n", "line 2: expected x and y"}}) {
+    SCOPED_TRACE(bad.text);
+    try {
+      geo::ParseGenerateLines(bad.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const geo::GeometryError& e) {
+      EXPECT_NE(std::string(e.what()).find(bad.fragment), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Topology, BuildAndRenodeNumberSharedEndsAndKeepOtherItems) {
+  TempWorkspace w;
+  MakeLineCover(w / "net", {{{0, 0}, {3, 4}}, {{3, 4}, {10, 4}}, {{20, 0}, {3, 4}}}, {{Text("NAME"), {"a", "b", "c"}}});
+  geo::BuildLines(w / "net");
+  ws::Coverage net(w / "net");
+  auto aat = net.ReadTable("aat");
+  EXPECT_EQ(Value(aat, 2, "NAME"), "c");
+  EXPECT_NEAR(Number(aat, 0, "LENGTH"), 5, 1e-12);
+  auto arcs = net.ReadArcs();
+  EXPECT_EQ(arcs[0].toNode, arcs[1].fromNode);
+  EXPECT_EQ(arcs[2].toNode, arcs[1].fromNode);
+  EXPECT_EQ(arcs[2].fromNode, 4);
+  // Renode after an edit of the geometry: the nodes follow the new ends.
+  arcs[1].points.front() = {3, 5};
+  net.WriteArcs(arcs);
+  geo::Renode(w / "net");
+  arcs = net.ReadArcs();
+  EXPECT_NE(arcs[0].toNode, arcs[1].fromNode);
+  EXPECT_EQ(Number(net.ReadTable("aat"), 1, "FNODE#"), arcs[1].fromNode);
+
+  // Build poly recomputes areas; without polygons it is refused.
+  MakePolygonCover(w / "tri", {{{{0, 0}, {4, 0}, {0, 3}, {0, 0}}}});
+  geo::BuildPolygons(w / "tri");
+  auto pat = ws::Coverage(w / "tri").ReadTable("pat");
+  EXPECT_NEAR(Number(pat, 0, "AREA"), 6, 1e-12);
+  EXPECT_NEAR(Number(pat, 0, "PERIMETER"), 12, 1e-12);
+  EXPECT_THROW(geo::BuildPolygons(w / "net"), geo::GeometryError);
+}
+
+TEST(SelectFeatures, CopiesTheChosenPolygonsWithTheirAttributes) {
+  TempWorkspace w;
+  MakeWatersheds(w / "ws");
+  geo::SelectFeatures(w / "ws", w / "tmp_ws", FeatureClass::Poly, {1});
+  auto pat = ws::Coverage(w / "tmp_ws").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 1u);
+  EXPECT_EQ(Value(pat, 0, "WS_NAME"), "South");
+  EXPECT_EQ(Value(pat, 0, "TMP_WS#"), "1");
+  EXPECT_EQ(Value(pat, 0, "TMP_WS-ID"), "2");
+  EXPECT_NEAR(Number(pat, 0, "AREA"), 150, 1e-9);
+}
+
+TEST(Failures, InvalidOrMissingInputWritesNothing) {
+  TempWorkspace w;
+  MakeWatersheds(w / "ws");
+  MakePolygonCover(w / "bowtie", {{{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}}});
+  MakeLineCover(w / "roads", {{{0, 5}, {5, 5}}});
+  auto before = w.Entries();
+  struct Case {
+    std::function<void()> run;
+    std::string fragment;
+  };
+  std::vector<Case> cases = {
+      {[&] { geo::Intersect(w / "bowtie", w / "ws", w / "out", FeatureClass::Poly); }, "Polygon 1 of bowtie is not valid"},
+      {[&] { geo::Clip(w / "roads", w / "bowtie", w / "out", FeatureClass::Line); }, "not valid"},
+      {[&] { geo::Intersect(w / "nothing", w / "ws", w / "out", FeatureClass::Poly); }, "Coverage nothing does not exist"},
+      {[&] { geo::Clip(w / "roads", w / "ws", w / "WS", FeatureClass::Line); }, "WS already exists"},
+      {[&] { geo::Intersect(w / "ws", w / "roads", w / "out", FeatureClass::Poly); }, "roads has no polygons"},
+      {[&] { geo::BufferLines(w / "ws", w / "out", 5); }, "ws has no arcs"},
+      {[&] { geo::UngenerateLines(w / "roads", w / "no-folder" / "x.txt"); }, "no such folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fragment);
+    try {
+      c.run();
+      ADD_FAILURE() << "no error";
+    } catch (const geo::GeometryError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(w.Entries(), before);  // no output, no staging folder left
+  }
+}
+
+TEST(Grids, ClipKeepsTheCellsInsideThePolygons) {
+  TempWorkspace w;
+  ws::Grid g;
+  g.cellSize = 10;
+  g.ncols = 4;
+  g.nrows = 3;
+  for (int i = 0; i < 12; ++i) g.cells.push_back(i + 1);  // rows from the top: 1..4, 5..8, 9..12
+  g.Write(w / "elev");
+  // A triangle over the lower-left: centres (5,5), (15,5), (5,15) are inside.
+  MakePolygonCover(w / "ws", {{{{0, 0}, {22, 0}, {0, 22}, {0, 0}}}});
+  geo::ClipGrid(w / "elev", w / "ws", w / "tmp_el");
+  auto out = ws::Grid::Read(w / "tmp_el");
+  EXPECT_EQ(out.ncols, 2);
+  EXPECT_EQ(out.nrows, 2);
+  EXPECT_EQ(out.xmin, 0);
+  EXPECT_EQ(out.ymin, 0);
+  std::vector<std::optional<double>> expected = {5, std::nullopt, 9, 10};
+  EXPECT_EQ(out.cells, expected);
+
+  MakePolygonCover(w / "far", {{Box(100, 100, 110, 110)}});
+  EXPECT_THROW(geo::ClipGrid(w / "elev", w / "far", w / "none"), geo::GeometryError);
+  EXPECT_FALSE(fs::exists(w / "none"));
+}
+
+TEST(Grids, GradientIsRiseOverRunWithoutSignAndMinus999WithoutValues) {
+  TempWorkspace w;
+  ws::Grid g;
+  g.cellSize = 10;
+  g.ncols = 4;
+  g.nrows = 1;
+  g.isInteger = false;
+  g.cells = {100, 110, std::nullopt, 130};
+  g.Write(w / "dem");
+  MakeLineCover(w / "roads", {{{5, 5}, {15, 5}},      // 100 -> 110 over 10: 1
+                              {{15, 5}, {5, 5}},      // downhill: also 1
+                              {{5, 5}, {5, 8}, {35, 8}},  // 100 -> 130 over 33
+                              {{5, 5}, {25, 5}},      // ends on NODATA
+                              {{35, 5}, {55, 5}},     // ends off the grid
+                              {{40, 10}, {0, 0}}});   // ends on the grid's outer corners: 130 -> 100
+  auto summary = geo::ArcGradients(w / "roads", w / "dem");
+  EXPECT_EQ(summary.arcs, 6u);
+  EXPECT_EQ(summary.missing, 2u);
+  auto aat = ws::Coverage(w / "roads").ReadTable("aat");
+  std::vector<double> expected = {1, 1, 30.0 / 33, -999, -999, 30 / std::hypot(40.0, 10.0)};
+  for (size_t r = 0; r < expected.size(); ++r) EXPECT_NEAR(Number(aat, r, "GRADIENT"), expected[r], 1e-4) << r;
+  EXPECT_EQ(aat.items.back().Definition(), "8,12,F,4");
+  // A second run overwrites the item.
+  geo::ArcGradients(w / "roads", w / "dem");
+  EXPECT_EQ(ws::Coverage(w / "roads").ReadTable("aat").items.size(), aat.items.size());
+}
+
+}  // namespace
