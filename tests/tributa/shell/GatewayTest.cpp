@@ -1,6 +1,7 @@
 #include "tributa/shell/Gateway.h"
 
 #include "ShellTestSupport.h"
+#include "platform/com/Object.h"
 #include "tributa/shell/VaskCalls.h"
 
 namespace tributa {
@@ -21,6 +22,23 @@ class GatewayTest : public ShellTest {
     for (int i = 0; i < n; ++i) user_.AnswerNextBox(vbOK);
   }
 };
+
+TEST_F(GatewayTest, ObjectsAreCreatedOnFirstUseAndKeptForTheRun) {
+  EXPECT_FALSE(MainVask.Created());
+  EXPECT_FALSE(VaskMsgList.Created());
+  EXPECT_TRUE(engine_->Log().empty());
+  RunVmacCommand("w C:\\ws");
+  ASSERT_TRUE(MainVask.Created());
+  EXPECT_TRUE(VaskMsgList.Created());
+  EXPECT_FALSE(CoverList.Created());
+  const DispatchPtr first = MainVask.Get();
+  RunVmacCommand("w C:\\ws2");
+  EXPECT_TRUE(first == MainVask.Get());
+  EXPECT_EQ(platform::com::RuntimeClassName(VaskMsgList.Get().get()), "CAutoStringArray");
+  // The state record starts empty: no watershed is "All" before one is chosen.
+  EXPECT_EQ(WsName, "");
+  EXPECT_EQ(DataDir, "");
+}
 
 TEST_F(GatewayTest, PrefixTableShowsItemsUpToNineteenButSevenAndEight) {
   const std::string message = "Vask returns the following message: ";
