@@ -263,13 +263,14 @@ class ExpressionParser {
     bool leftText = left.kind == Expression::Kind::Text || left.unknownWord.has_value();
     bool rightText = right.kind == Expression::Kind::Text || right.unknownWord.has_value();
     if (left.unknownWord && right.unknownWord) Fail("item " + *left.unknownWord + " not found");
-    // An unknown word is a text beside a text or a character item.
+    // An unknown word is a text beside a character item ("type = high").
+    auto isTextColumn = [&](const Value& v) { return (*nodes_)[static_cast<size_t>(v.node)].op == Op::TextColumn; };
     if (left.unknownWord) {
-      if (!rightText) Fail("item " + *left.unknownWord + " not found");
+      if (!isTextColumn(right)) Fail("item " + *left.unknownWord + " not found");
       Resolve(left, true);
     }
     if (right.unknownWord) {
-      if (!leftText) Fail("item " + *right.unknownWord + " not found");
+      if (!isTextColumn(left)) Fail("item " + *right.unknownWord + " not found");
       Resolve(right, true);
     }
     Expression::Node n{Op::CompareNumbers};

@@ -127,6 +127,9 @@ class Session {
     else Skip(text);
   }
 
+  // "&if <condition> &then <statement>" runs that statement; "&if ... &then;"
+  // runs the rest of the line up to an "&else" (or, when it ends its line,
+  // the next statement: an "&do" block). "&else" takes the rest of the line.
   void If(const std::string& text, bool active) {
     size_t then = FindKeyword(text, "&then");
     if (then == std::string::npos) throw CommandError("&if without &then: " + text);
@@ -142,12 +145,33 @@ class Session {
       }
       truth = *answer;
     }
-    Branch(Trim(std::string_view(text).substr(then + 5)), active && truth);
+    std::string inlineThen = Trim(std::string_view(text).substr(then + 5));
+    if (!inlineThen.empty()) {
+      Branch(inlineThen, active && truth);
+    } else if (!input_.PeekInLine()) {
+      Branch("", active && truth);
+    } else {
+      while (!quit_) {
+        auto next = input_.PeekInLine();
+        if (!next || StartsWithWord(Trim(*next), "&else")) break;
+        input_.Next();
+        if (active && truth) RunOne(*next);
+        else Statement(*next, false);
+      }
+    }
     if (quit_) return;
-    // An "&else" follows as the next statement of the same line.
-    if (auto next = input_.PeekInLine(); next && StartsWithWord(Trim(*next), "&else")) {
+    auto next = input_.PeekInLine();
+    if (!next || !StartsWithWord(Trim(*next), "&else")) return;
+    input_.Next();
+    bool elseActive = active && !truth;
+    std::string inlineElse = Trim(Trim(*next).substr(5));
+    if (!inlineElse.empty()) Branch(inlineElse, elseActive);
+    while (!quit_) {
+      auto rest = input_.PeekInLine();
+      if (!rest) break;
       input_.Next();
-      Branch(Trim(Trim(*next).substr(5)), active && !truth);
+      if (elseActive) RunOne(*rest);
+      else Statement(*rest, false);
     }
   }
 

@@ -11,8 +11,8 @@
 // (multiplication before addition before comparison before not, and, or).
 // Numbers compute in doubles. Texts compare byte by byte with trailing blanks
 // ignored, so 'high ' equals a stored "high". A word that is no item of the
-// table is a text when compared with a character item or a text ("type =
-// high"), and an error anywhere else. A numeric item compared with a text
+// table is a text when compared with a character item ("type = high"), and a
+// missing item anywhere else. A numeric item compared with a text
 // compares numerically when the text is a number ("code = '12'").
 
 #include <memory>

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "TablesTestSupport.h"
+#include "platform/tables/Commands.h"
+
+namespace platform::tables::testing {
+namespace {
+
+class CommandsTest : public TablesTest {
+ protected:
+  int Command(const std::string& command, const std::string& rest = {}) {
+    return RunTableCommand(*host_, state_, command, rest);
+  }
+  std::vector<std::string> Names(const std::string& table) {
+    std::vector<std::string> out;
+    for (const auto& item : Read(table).items) out.push_back(item.name);
+    return out;
+  }
+  // A polygon coverage with three polygons besides the outside one.
+  void MakeWatersheds() {
+    auto cover = ws::Coverage::Create(workspace_ / "wsheds");
+    ws::InfoTable pat;
+    pat.items = {{"AREA", 8, 18, 'F', 5, 0}, {"WSHEDS#", 4, 5, 'B', 0, 0}, {"WSHEDS-ID", 4, 5, 'B', 0, 0},
+                 {"name", 8, 8, 'C', 0, 0}};
+    pat.records = {{"-30.00000", "1", "0", ""}, {"10.00000", "2", "1", "a"}, {"12.00000", "3", "2", "b"},
+                   {"8.00000", "4", "3", "c"}};
+    cover.WriteTable("pat", pat);
+    std::vector<ws::Polygon> polygons;
+    for (int id = 1; id <= 4; ++id) polygons.push_back({id, 1.0, 4.0, {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}});
+    cover.WritePolygons(polygons);
+    cover.WriteArcs({{1, 1, 2, 2, 1, 1.0, {{0, 0}, {1, 0}}}, {2, 2, 3, 3, 1, 1.0, {{1, 0}, {1, 1}}},
+                     {3, 3, 4, 3, 2, 1.0, {{1, 1}, {0, 1}}}});
+  }
+  TablesState state_;
+};
+
+TEST_F(CommandsTest, StatisticsTakesItsRequestsAndAnswersFromItsLine) {
+  MakeParcels();
+  host_->queue.push_back("sel other");
+  EXPECT_EQ(Command("statistics parcels bytype.tmp TYPE", "sum AREA; mean YEAR; end; n; n"), 0);
+  EXPECT_EQ(Names("bytype.tmp"), (std::vector<std::string>{"TYPE", "frequency", "sum-AREA", "mean-YEAR"}));
+  EXPECT_EQ(Column("bytype.tmp", "sum-AREA"), (std::vector<std::string>{"105.500", "20.250", "0.000"}));
+  EXPECT_EQ(Column("bytype.tmp", "mean-YEAR"), (std::vector<std::string>{"2003.000", "2003.000", "1999.000"}));
+  EXPECT_EQ(host_->queue.size(), 1u);  // input for later commands stays queued
+  // An empty answer also ends the requests; the table exists now.
+  EXPECT_EQ(Command("statistics parcels bytype.tmp", "sum AREA;;n;n"), 2);
+  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Table bytype.tmp already exists"}));
+}
+
+TEST_F(CommandsTest, PullItemsReadsItemNamesUpToEnd) {
+  MakeParcels();
+  host_->queue.push_back("YEAR;ID;end");
+  EXPECT_EQ(Command("pullitems parcels pull.tmp"), 0);
+  EXPECT_EQ(Names("pull.tmp"), (std::vector<std::string>{"YEAR", "ID"}));
+  EXPECT_EQ(Column("pull.tmp", "YEAR"), Column("parcels", "YEAR"));
+  EXPECT_EQ(Command("pullitems parcels pull2.tmp AREA nosuch"), 2);
+  EXPECT_FALSE(Space().HasInfoTable("pull2.tmp"));
+}
+
+TEST_F(CommandsTest, AddItemAndDropItemIntoTheSameOrANewTable) {
+  MakeParcels();
+  EXPECT_EQ(Command("additem parcels p2 flow 8 9 f 4"), 0);
+  EXPECT_EQ(Names("p2"), (std::vector<std::string>{"ID", "TYPE", "AREA", "YEAR", "flow"}));
+  EXPECT_EQ(Names("parcels"), (std::vector<std::string>{"ID", "TYPE", "AREA", "YEAR"}));
+  EXPECT_EQ(Command("additem parcels parcels rate 4 10 f 5 ID"), 0);
+  EXPECT_EQ(Names("parcels"), (std::vector<std::string>{"ID", "rate", "TYPE", "AREA", "YEAR"}));
+  EXPECT_EQ(Command("dropitem parcels parcels rate YEAR"), 0);
+  EXPECT_EQ(Names("parcels"), (std::vector<std::string>{"ID", "TYPE", "AREA"}));
+  // An existing other output is refused; a missing item to drop is a warning.
+  EXPECT_EQ(Command("additem parcels p2 x 4 5 i"), 2);
+  EXPECT_EQ(Command("dropitem parcels parcels nosuch"), 1);
+  EXPECT_EQ(Command("additem parcels parcels bad 3 5 b"), 2);
+}
+
+TEST_F(CommandsTest, JoinItemAddsTheJoinTablesItemsByRelateItem) {
+  MakeParcels();
+  MakeTable("effects", {"TYPE 8 8 C 0", "frequency 4 5 B 0", "d_flow 4 8 F 2", "hyd_rec 4 4 F 1"},
+            {{"high", "2", "5.00", "10.0"}, {"low", "1", "-1.50", "4.0"}});
+  EXPECT_EQ(Command("joinitem parcels effects joined TYPE"), 0);
+  EXPECT_EQ(Names("joined"), (std::vector<std::string>{"ID", "TYPE", "AREA", "YEAR", "frequency", "d_flow", "hyd_rec"}));
+  EXPECT_EQ(Column("joined", "d_flow"), (std::vector<std::string>{"5.00", "-1.50", "5.00", "0.00"}));
+  // Into the input table itself, after a start item.
+  EXPECT_EQ(Command("joinitem parcels effects parcels TYPE ID linear"), 0);
+  EXPECT_EQ(Names("parcels"), (std::vector<std::string>{"ID", "frequency", "d_flow", "hyd_rec", "TYPE", "AREA", "YEAR"}));
+  EXPECT_EQ(Command("joinitem parcels effects joined2 NOSUCH"), 2);
+}
+
+TEST_F(CommandsTest, CopiesListsAndKillsInfoTables) {
+  MakeParcels();
+  EXPECT_EQ(Command("copyinfo parcels copy.tmp"), 0);
+  EXPECT_EQ(Read("copy.tmp").records, Read("parcels").records);
+  EXPECT_EQ(Command("copyinfo parcels copy.tmp"), 2);
+  EXPECT_EQ(Command("list copy.tmp ID TYPE"), 0);
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Record     ID  TYPE", "     1      1  high", "     2      2  low",
+                                                       "     3      3  high", "     4      4  mid"}));
+  EXPECT_EQ(Command("killinfo copy.tmp"), 0);
+  EXPECT_FALSE(Space().HasInfoTable("copy.tmp"));
+  EXPECT_EQ(Command("killinfo copy.tmp"), 2);
+}
+
+TEST_F(CommandsTest, CopiesAndKillsCoverages) {
+  MakeWatersheds();
+  EXPECT_EQ(Command("copy wsheds tmp_ws"), 0);
+  EXPECT_EQ(Names("tmp_ws.pat"), (std::vector<std::string>{"AREA", "TMP_WS#", "TMP_WS-ID", "name"}));
+  EXPECT_EQ(Command("copy wsheds tmp_ws"), 2);
+  EXPECT_EQ(Command("kill tmp_ws all"), 0);
+  EXPECT_FALSE(fs::exists(workspace_ / "tmp_ws"));
+  EXPECT_EQ(Command("kill tmp_ws all"), 2);
+  // Only coverages are killed.
+  MakeParcels();
+  EXPECT_EQ(Command("kill info"), 2);
+  EXPECT_TRUE(Space().HasInfoTable("parcels"));
+}
+
+TEST_F(CommandsTest, ReselectMakesACoverageOfTheSelectedFeatures) {
+  MakeWatersheds();
+  host_->queue = {"reselect name = 'b'; ;", "n; n; "};
+  EXPECT_EQ(Command("reselect wsheds tmp_ws"), 0);
+  EXPECT_TRUE(host_->queue.empty());
+  EXPECT_EQ(Column("tmp_ws.pat", "name"), (std::vector<std::string>{"b"}));
+  ws::Coverage out(workspace_ / "tmp_ws");
+  std::vector<int> ids;
+  for (const auto& p : out.ReadPolygons()) ids.push_back(p.id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+  std::vector<int> arcs;
+  for (const auto& a : out.ReadArcs()) arcs.push_back(a.id);
+  ASSERT_EQ(arcs, (std::vector<int>{2, 3}));
+  EXPECT_EQ(out.ReadArcs()[1].rightPolygon, 1);  // polygon 2 went
+  host_->queue = {"reselect nosuch = 'b'; ;", "n; n; "};
+  EXPECT_EQ(Command("reselect wsheds tmp_ws2"), 2);
+  EXPECT_FALSE(fs::exists(workspace_ / "tmp_ws2"));
+}
+
+TEST_F(CommandsTest, PrecisionAndZFactor) {
+  EXPECT_EQ(Command("precision double lowest"), 0);
+  EXPECT_EQ(state_.precisionNew, "DOUBLE");
+  EXPECT_EQ(state_.precisionDerived, "LOWEST");
+  EXPECT_EQ(Command("precision triple"), 2);
+  EXPECT_EQ(Command("GETZFACTOR FEET METERS"), 0);
+  EXPECT_EQ(Command("getzfactor meters feet"), 0);
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Multiply z values by z_factor of 0.3048",
+                                                       "Multiply z values by z_factor of 3.28083989501312"}));
+  EXPECT_EQ(Command("getzfactor furlongs meters"), 2);
+}
+
+TEST_F(CommandsTest, UnknownCommandsAndMissingTables) {
+  EXPECT_EQ(Command("statistics nosuch out.tmp", "sum x; end"), 2);
+  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Table nosuch does not exist"}));
+  EXPECT_EQ(Command("frobnicate x"), 2);
+}
+
+}  // namespace
+}  // namespace platform::tables::testing

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "TablesTestSupport.h"
+#include "platform/interp/VmacEngine.h"
+#include "platform/tables/VmacCommands.h"
+
+namespace platform::tables::testing {
+namespace {
+
+class VmacCommandsTest : public TablesTest {
+ protected:
+  void SetUp() override {
+    TablesTest::SetUp();
+    RegisterTableCommands(engine_);
+    ASSERT_EQ(engine_.Execute("workspace C:\\ws").severity, 0);
+  }
+  interp::CommandResult Run(const std::string& line, std::vector<std::string> queued = {}) {
+    for (const auto& q : queued) engine_.PushString(q);
+    return engine_.Execute(line);
+  }
+  std::string Var(const std::string& name) { return engine_.GetVariable(name).value_or("undefined"); }
+  interp::VmacEngine engine_;
+};
+
+TEST_F(VmacCommandsTest, TablesConsumesTheQueuedLines) {
+  MakeParcels();
+  auto result = Run("tables", {"select parcels", "reselect YEAR lt 2003", "purge; y; ", "&sv junk = [show number total]", "q"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages[0]);
+  EXPECT_EQ(Var("junk"), "2");
+  EXPECT_EQ(Column("parcels", "ID"), (std::vector<std::string>{"2", "3"}));
+  // The rest of the line feeds it too, and the read-back idiom of the export works.
+  result = Run("tables; sel parcels; &sv n = [show number select]; quit");
+  EXPECT_EQ(Var("n"), "2");
+  result = Run("tables", {"&sv junk = true", "select parcels",
+                          "&if [exists parcels -info] &then;unload p.txt delimited; &else; &sv junk = false", "q"});
+  EXPECT_EQ(result.severity, 0);
+  EXPECT_EQ(Var("junk"), "true");
+  EXPECT_EQ(FileText(workspace_ / "p.txt"), "2,low,20.250,2003\r\n3,high,5.000,2005\r\n");
+}
+
+TEST_F(VmacCommandsTest, CommandsTakeTheirInputFromTheLine) {
+  MakeParcels();
+  auto result = Run("statistics parcels bytype.tmp TYPE; sum AREA; end; n; n;");
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages[0]);
+  EXPECT_EQ(Column("bytype.tmp", "frequency"), (std::vector<std::string>{"2", "1", "1"}));
+  result = Run("pullitems parcels pull.tmp", {"ID;YEAR;end"});
+  EXPECT_EQ(result.severity, 0);
+  EXPECT_EQ(Column("pull.tmp", "YEAR"), (std::vector<std::string>{"2001", "2003", "2005", "1999"}));
+  result = Run("&if [exists pull.tmp -info] &then; killinfo pull.tmp");
+  EXPECT_EQ(result.severity, 0);
+  EXPECT_FALSE(Space().HasInfoTable("pull.tmp"));
+}
+
+TEST_F(VmacCommandsTest, ListingLinesAreTheMessages) {
+  MakeParcels();
+  auto result = Run("&fullscreen &nopaging; list parcels TYPE");
+  EXPECT_EQ(result.messages, (std::vector<std::string>{"Record  TYPE", "     1  high", "     2  low", "     3  high",
+                                                        "     4  mid"}));
+}
+
+TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork) {
+  MakeParcels();
+  auto result = Run("tables", {"sel parcels", "calc AREA = 1", "calc AREA = NOSUCH", "q"});
+  EXPECT_EQ(result.severity, 2);
+  ASSERT_FALSE(result.messages.empty());
+  EXPECT_NE(result.messages.back().find("item NOSUCH not found"), std::string::npos) << result.messages.back();
+  EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"1.000", "1.000", "1.000", "1.000"}));
+}
+
+TEST_F(VmacCommandsTest, InfoMergesIntoTheResultsTable) {
+  MakeTable("results.tbl", {"ws 8 8 C 0", "Year 4 5 I 0", "Sum-Flow 8 18 F 2"}, {});
+  MakeTable("dflow2001.tmp", {"ws 8 8 C 0", "year 4 5 I 0", "sum-flow 8 18 F 4"}, {{"A", "2001", "1.5"}});
+  auto result = Run("info", {"VASK", "SELECT DFLOW2001.TMP", "MERGE INTO RESULTS.TBL ON ws,YEAR U", "Q STOP"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages[0]);
+  EXPECT_EQ(Read("results.tbl").records, (std::vector<std::vector<std::string>>{{"A", "2001", "1.50"}}));
+}
+
+}  // namespace
+}  // namespace platform::tables::testing
