@@ -1,0 +1,65 @@
+#pragma once
+// ToolHost: the small tool host. It finds a registered tool library by its
+// type library identifier, lists the library's tools, and starts one on
+// input datasets, as the tool host does: it hands the tool the host
+// application, the interpreter object and the modality, then calls its start.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/com/Guid.h"
+#include "platform/com/Ptr.h"
+#include "platform/host/Catalog.h"
+
+namespace platform::host {
+
+struct ToolEntry {
+  std::string className;  // "BkClean"
+  std::string progId;     // "BkEdit.BkClean"
+  std::string name;       // the tree name, else the command caption
+  std::string treeLocation;
+  std::string commandName;  // "" for a tool without a command
+};
+
+// The library file of a registered type library, or an empty path.
+std::filesystem::path RegisteredLibraryFile(const com::Guid& libid);
+
+// Registers `libraryFile` (its DllRegisterServer) unless the type library is
+// registered already. RuntimeError when the file cannot be loaded or fails.
+void EnsureRegistered(const com::Guid& libid, const std::filesystem::path& libraryFile);
+
+// The tools of a registered library: its classes that answer a toolbox
+// interface, in class-name order (help topics are left out).
+std::vector<ToolEntry> ListTools(const com::Guid& libid);
+
+// The per-process settings key of the tool host:
+// HKEY_CURRENT_USER\Software\Varnell\Benchkit\<process number>, copied from
+// the template "Default" (made with "Settings" and "My Tools" when missing).
+// Returns the process key.
+std::string CreateProcessSettings();
+// Deletes this process's settings key.
+void DeleteProcessSettings();
+
+class ToolHost {
+ public:
+  ToolHost();
+  HostApplication& Application() { return *application_; }
+
+  // Creates the tool class (by ProgID), gives it the host application, the
+  // interpreter object (none when Vask cannot be created) and the modality,
+  // and starts it with the names of the input datasets (Missing when there
+  // are none). RuntimeError for a class that is no tool or an input path
+  // that names nothing.
+  void StartTool(const std::string& progId, const std::vector<std::string>& inputPaths, int modality);
+
+ private:
+  Ptr<HostApplication> application_;
+};
+
+// Writes the loaded forms with their captions and the texts of their
+// labels and text boxes.
+void DescribeOpenForms(std::ostream& out);
+
+}  // namespace platform::host

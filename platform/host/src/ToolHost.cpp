@@ -1,0 +1,162 @@
+#include "platform/host/ToolHost.h"
+
+#include <algorithm>
+#include <ostream>
+#include <unistd.h>
+
+#include "platform/com/Creation.h"
+#include "platform/com/Library.h"
+#include "platform/host/Collection.h"
+#include "platform/host/Names.h"
+#include "platform/host/ToolInterfaces.h"
+#include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ScriptedUser.h"
+
+namespace platform::host {
+
+using platform::registry::Registry;
+
+namespace {
+
+constexpr const char* kVaskClass = "{16F99912-974E-11D0-89E5-080009A874FA}";
+const std::string kSettingsRoot = "HKEY_CURRENT_USER\\Software\\Varnell\\Benchkit";
+
+std::string ProcessKey() { return std::to_string(static_cast<long>(getpid())); }
+
+void CopyKey(Registry& reg, const std::string& from, const std::string& to) {
+  reg.CreateKey(to);
+  for (const auto& name : reg.ValueNames(from))
+    if (auto value = reg.GetValue(from, name)) reg.SetValue(to, name, *value);
+  for (const auto& sub : reg.SubKeys(from)) CopyKey(reg, from + "\\" + sub, to + "\\" + sub);
+}
+
+}  // namespace
+
+std::filesystem::path RegisteredLibraryFile(const com::Guid& libid) {
+  Registry& reg = Registry::Default();
+  std::string key = "HKEY_CLASSES_ROOT\\TypeLib\\" + libid.ToString();
+  for (const auto& version : reg.SubKeys(key))
+    for (const auto& locale : reg.SubKeys(key + "\\" + version)) {
+      if (auto file = reg.GetString(key + "\\" + version + "\\" + locale + "\\win32", ""))
+        return *file;
+    }
+  return {};
+}
+
+void EnsureRegistered(const com::Guid& libid, const std::filesystem::path& libraryFile) {
+  if (!RegisteredLibraryFile(libid).empty()) return;
+  com::ServerLibrary library(libraryFile);
+  com::HResult result = library.RegisterServer();
+  if (com::Failed(result))
+    throw platform::rt::RuntimeError(platform::rt::kAutomationError,
+                                     "Registering " + libraryFile.string() + " failed with code " +
+                                         com::FormatHResult(result) + ".",
+                                     "ToolHost");
+}
+
+std::vector<ToolEntry> ListTools(const com::Guid& libid) {
+  Registry& reg = Registry::Default();
+  std::vector<ToolEntry> tools;
+  for (const auto& clsid : reg.SubKeys("HKEY_CLASSES_ROOT\\CLSID")) {
+    std::string key = "HKEY_CLASSES_ROOT\\CLSID\\" + clsid;
+    auto typeLib = reg.GetString(key + "\\TypeLib", "");
+    auto progId = reg.GetString(key + "\\ProgID", "");
+    if (!typeLib || !progId || !com::Guid::Parse(*typeLib) || *com::Guid::Parse(*typeLib) != libid) continue;
+    auto object = com::CreateObject(*progId);
+    auto toolbox = object.As<IToolboxTool>();
+    auto custom = object.As<IToolboxCustomTool>();
+    if (!toolbox && !custom) continue;
+    ToolEntry entry;
+    entry.progId = *progId;
+    entry.className = progId->substr(progId->find('.') + 1);
+    auto tree = object.As<IBenchkitTool>();
+    auto command = object.As<ICommand>();
+    if (tree) {
+      entry.name = tree->get_Name();
+      entry.treeLocation = tree->get_TreeviewLocation();
+    } else if (command) {
+      entry.name = command->get_Caption();
+    }
+    if (command) entry.commandName = command->get_Name();
+    tools.push_back(std::move(entry));
+  }
+  std::sort(tools.begin(), tools.end(),
+            [](const ToolEntry& a, const ToolEntry& b) { return a.className < b.className; });
+  return tools;
+}
+
+std::string CreateProcessSettings() {
+  Registry& reg = Registry::Default();
+  const std::string defaults = kSettingsRoot + "\\Default";
+  reg.CreateKey(defaults + "\\Settings");
+  reg.CreateKey(defaults + "\\My Tools");
+  std::string key = ProcessKey();
+  CopyKey(reg, defaults, kSettingsRoot + "\\" + key);
+  return key;
+}
+
+void DeleteProcessSettings() { Registry::Default().DeleteKey(kSettingsRoot + "\\" + ProcessKey()); }
+
+ToolHost::ToolHost() : application_(MakeHostApplication()) {
+  application_->SetLocation(MakeCatalogObject("Catalog", MakeFileName("")));
+}
+
+void ToolHost::StartTool(const std::string& progId, const std::vector<std::string>& inputPaths,
+                         int modality) {
+  auto object = com::CreateObject(progId);
+  auto tree = object.As<IBenchkitTool>();
+  auto toolbox = object.As<IToolboxTool>();
+  auto custom = object.As<IToolboxCustomTool>();
+  if (!tree && !toolbox && !custom)
+    throw platform::rt::RuntimeError(platform::rt::kTypeMismatch, progId + " is no tool.", "ToolHost");
+
+  Ptr<IDispatch> vask;
+  try {
+    vask = com::CreateObject(kVaskClass);
+  } catch (const platform::rt::RuntimeError&) {
+    // Without an interpreter server the tool's form makes its own or runs without.
+  }
+  auto hook = com::AsDispatch(application_);
+  if (auto command = object.As<ICommand>()) command->OnCreate(hook);
+  if (tree) tree->OnCreate(hook);
+  if (vask) {
+    if (auto tde = object.As<IBenchkitTDE>()) tde->putref_VaskObject(vask);
+    else if (toolbox) toolbox->putref_VaskObject(vask);
+  }
+  if (tree) tree->put_Modality(modality);
+  else if (toolbox) toolbox->put_Modality(modality);
+  else custom->put_Modality(modality);
+
+  Variant input = Variant::Missing();
+  if (!inputPaths.empty()) {
+    auto names = MakeCollection();
+    for (const auto& path : inputPaths) {
+      auto name = NameForPath(path);
+      if (!name)
+        throw platform::rt::RuntimeError(platform::rt::kFileNotFound,
+                                         "There is no dataset, file or folder " + path + ".", "ToolHost");
+      names->Add(Variant(name));
+    }
+    input = Variant(names);
+  }
+  if (tree) tree->Execute(input);
+  else if (toolbox) toolbox->ExecuteTool(input);
+  else custom->ExecuteTool(input);
+}
+
+void DescribeOpenForms(std::ostream& out) {
+  for (ui::Form* form : ui::Forms::Loaded()) {
+    out << "form " << form->Name() << " \"" << form->Caption() << "\""
+        << (form->Visible() ? "" : " (hidden)") << "\n";
+    for (ui::Control* control : form->Controls()) {
+      std::string type = control->TypeName();
+      if (type != "Label" && type != "TextBox") continue;
+      std::string text = ui::ScriptedUser::ReadText(*control);
+      if (!text.empty()) out << "  " << control->Name() << ": " << text << "\n";
+    }
+  }
+}
+
+}  // namespace platform::host
