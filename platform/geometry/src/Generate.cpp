@@ -57,11 +57,26 @@ void UngenerateLines(const fs::path& cover, const fs::path& file) {
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError(e.what());
   }
+  // Each arc is written with its user id.
+  std::vector<int> ids;
+  for (const auto& a : arcs) ids.push_back(a.id);
+  if (cov.HasTable("aat")) {
+    try {
+      auto aat = cov.ReadTable("aat");
+      int idItem = aat.FindItem(ItemPrefix(cov.Name()) + "-ID");
+      auto records = FeatureRecords(aat, cov.Name(), ids, "arc attribute table of " + cov.Name());
+      for (size_t k = 0; k < ids.size(); ++k)
+        if (idItem >= 0 && records[k] >= 0) ids[k] = static_cast<int>(std::lround(aat.Number(static_cast<size_t>(records[k]), idItem).value_or(ids[k])));
+    } catch (const workspace::WorkspaceError& e) {
+      throw GeometryError(e.what());
+    }
+  }
   std::error_code ec;
   if (!fs::is_directory(file.parent_path(), ec)) throw GeometryError("Cannot write " + file.string() + ": no such folder");
   std::string text;
-  for (const auto& arc : arcs) {
-    text += std::to_string(arc.id) + "\r\n";
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    const auto& arc = arcs[k];
+    text += std::to_string(ids[k]) + "\r\n";
     for (const auto& p : arc.points) text += Fixed(p.x) + "   " + Fixed(p.y) + "\r\n";
     text += "END\r\n";
   }

@@ -121,9 +121,9 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError(e.what());
   }
-  if (aat.records.size() != arcs.size())
-    throw GeometryError("The arc attribute table of " + cov.Name() + " has " + std::to_string(aat.records.size()) +
-                        " records for " + std::to_string(arcs.size()) + " arcs");
+  std::vector<int> numbers;
+  for (const auto& a : arcs) numbers.push_back(a.id);
+  auto records = FeatureRecords(aat, cov.Name(), numbers, "arc attribute table of " + cov.Name());
   int column = aat.FindItem(item);
   if (column < 0) {
     try {
@@ -136,8 +136,9 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
     throw GeometryError("Item " + std::string(item) + " of " + cov.Name() + " is not numeric");
   }
   GradientSummary summary;
-  summary.arcs = arcs.size();
   for (size_t k = 0; k < arcs.size(); ++k) {
+    if (records[k] < 0) continue;
+    ++summary.arcs;
     const auto& pts = arcs[k].points;
     double gradient = -999;
     double length = workspace::PathLength(pts);
@@ -147,7 +148,7 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
       if (zf && zt) gradient = std::fabs(*zt - *zf) / length;
     }
     if (gradient == -999) ++summary.missing;
-    aat.SetNumber(k, static_cast<size_t>(column), gradient);
+    aat.SetNumber(static_cast<size_t>(records[k]), static_cast<size_t>(column), gradient);
   }
   try {
     cov.WriteTable("aat", aat);

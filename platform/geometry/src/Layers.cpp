@@ -48,24 +48,40 @@ auto Guard(const std::string& what, F f) -> decltype(f()) {
   }
 }
 
-// Attaches the attribute table to a layer and checks that it fits.
+// Reads the attribute table of a layer and pairs features with records;
+// drop(k) tells whether a feature without a record may be left out.
 void AttachTable(Layer& layer, const Coverage& cov, const char* extension, FeatureClass cls) {
-  std::string name = layer.name;
+  const std::string& name = layer.name;
+  std::string what = "the " + std::string(extension) + " table of " + name;
   if (cov.HasTable(extension)) {
     layer.table = Guard("Coverage " + name, [&] { return cov.ReadTable(extension); });
-    if (layer.table.records.size() != layer.geoms.size())
-      throw GeometryError("Coverage " + name + ": the " + std::string(extension) + " table has " +
-                          std::to_string(layer.table.records.size()) + " records for " + std::to_string(layer.geoms.size()) +
-                          " features");
-    // User ids come from the table when it holds them.
-    int idItem = layer.table.FindItem(ItemPrefix(name) + "-ID");
-    if (idItem >= 0)
-      for (size_t r = 0; r < layer.ids.size(); ++r)
-        layer.ids[r] = static_cast<int>(std::lround(layer.table.Number(r, idItem).value_or(layer.ids[r])));
   } else {
     layer.table = cls == FeatureClass::Poly ? NewPolygonTable(name) : NewArcTable(name);
-    for (size_t r = 0; r < layer.geoms.size(); ++r) layer.table.AddRecord();
+    for (int n : layer.numbers) {
+      size_t r = layer.table.AddRecord();
+      layer.table.SetNumber(r, 2 + (cls == FeatureClass::Line ? 3 : 0), n);
+      layer.table.SetNumber(r, 3 + (cls == FeatureClass::Line ? 3 : 0), n);
+    }
   }
+  auto records = FeatureRecords(layer.table, name, layer.numbers, what);
+  int idItem = layer.table.FindItem(ItemPrefix(name) + "-ID");
+  int areaItem = cls == FeatureClass::Poly ? layer.table.FindItem("AREA") : -1;
+  Layer kept;
+  for (size_t k = 0; k < layer.geoms.size(); ++k) {
+    long r = records[k];
+    if (r < 0) continue;  // the outside polygon, or a feature the table does not hold
+    if (areaItem >= 0 && layer.table.Number(static_cast<size_t>(r), areaItem).value_or(0) < 0) continue;
+    kept.geoms.push_back(std::move(layer.geoms[k]));
+    kept.numbers.push_back(layer.numbers[k]);
+    int id = layer.numbers[k];
+    if (idItem >= 0) id = static_cast<int>(std::lround(layer.table.Number(static_cast<size_t>(r), idItem).value_or(id)));
+    kept.ids.push_back(id);
+    kept.records.push_back(static_cast<size_t>(r));
+  }
+  layer.geoms = std::move(kept.geoms);
+  layer.numbers = std::move(kept.numbers);
+  layer.ids = std::move(kept.ids);
+  layer.records = std::move(kept.records);
   layer.baseItems = 0;
   auto standard = StandardNames(name, cls);
   for (const auto& item : layer.table.items)
@@ -73,6 +89,27 @@ void AttachTable(Layer& layer, const Coverage& cov, const char* extension, Featu
 }
 
 }  // namespace
+
+std::vector<long> FeatureRecords(const InfoTable& table, std::string_view cover, const std::vector<int>& numbers,
+                                 const std::string& what) {
+  std::vector<long> out(numbers.size(), -1);
+  int numberItem = table.FindItem(ItemPrefix(cover) + "#");
+  if (numberItem >= 0 && table.items[numberItem].IsNumeric()) {
+    std::map<long, long> recordOf;
+    for (size_t r = 0; r < table.records.size(); ++r)
+      recordOf.emplace(std::lround(table.Number(r, numberItem).value_or(0)), static_cast<long>(r));
+    for (size_t k = 0; k < numbers.size(); ++k) {
+      auto it = recordOf.find(numbers[k]);
+      if (it != recordOf.end()) out[k] = it->second;
+    }
+    return out;
+  }
+  if (table.records.size() != numbers.size())
+    throw GeometryError("The " + what + " has " + std::to_string(table.records.size()) + " records for " +
+                        std::to_string(numbers.size()) + " features");
+  for (size_t k = 0; k < numbers.size(); ++k) out[k] = static_cast<long>(k);
+  return out;
+}
 
 workspace::Coverage OpenCoverage(const fs::path& folder) {
   if (!Coverage::IsCoverage(folder)) throw GeometryError("Coverage " + folder.filename().string() + " does not exist");
@@ -86,21 +123,28 @@ Layer ReadPolygons(const Geos& geos, const fs::path& folder) {
   layer.cls = FeatureClass::Poly;
   if (!cov.HasPolygons()) throw GeometryError("Coverage " + layer.name + " has no polygons");
   auto polygons = Guard("Coverage " + layer.name, [&] { return cov.ReadPolygons(); });
-  layer.geoms.reserve(polygons.size());
-  for (size_t k = 0; k < polygons.size(); ++k) {
-    std::string which = "Polygon " + std::to_string(k + 1) + " of " + layer.name;
+  std::vector<const workspace::Polygon*> shaped;
+  for (const auto& p : polygons)
+    if (!p.rings.empty()) shaped.push_back(&p);  // the outside polygon has no rings
+  for (const workspace::Polygon* p : shaped) layer.numbers.push_back(p->id);
+  layer.geoms.resize(shaped.size());
+  AttachTable(layer, cov, "pat", FeatureClass::Poly);
+  // Geometry is made and checked only for the polygons that are features.
+  std::map<int, const workspace::Polygon*> byNumber;
+  for (const workspace::Polygon* p : shaped) byNumber.emplace(p->id, p);
+  for (size_t k = 0; k < layer.numbers.size(); ++k) {
+    const workspace::Polygon& p = *byNumber.at(layer.numbers[k]);
+    std::string which = "Polygon " + std::to_string(p.id) + " of " + layer.name;
     Geom g;
     try {
-      g = MakePolygon(geos, polygons[k].rings);
+      g = MakePolygon(geos, p.rings);
     } catch (const GeometryError& e) {
       throw GeometryError(which + ": " + e.what());
     }
     std::string why = InvalidReason(geos, g.get());
     if (!why.empty()) throw GeometryError(which + " is not valid: " + why);
-    layer.geoms.push_back(std::move(g));
-    layer.ids.push_back(polygons[k].id);
+    layer.geoms[k] = std::move(g);
   }
-  AttachTable(layer, cov, "pat", FeatureClass::Poly);
   return layer;
 }
 
@@ -116,9 +160,9 @@ Layer ReadLines(const Geos& geos, const fs::path& folder) {
     try {
       layer.geoms.push_back(MakeLine(geos, arcs[k].points));
     } catch (const GeometryError& e) {
-      throw GeometryError("Arc " + std::to_string(k + 1) + " of " + layer.name + ": " + e.what());
+      throw GeometryError("Arc " + std::to_string(arcs[k].id) + " of " + layer.name + ": " + e.what());
     }
-    layer.ids.push_back(arcs[k].id);
+    layer.numbers.push_back(arcs[k].id);
   }
   AttachTable(layer, cov, "aat", FeatureClass::Line);
   return layer;
@@ -324,7 +368,8 @@ void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<Out
     const GEOSGeometry* g = features[k].geom.get();
     raw.push_back(g);
     workspace::Polygon p;
-    p.id = k < userIds.size() ? userIds[k] : static_cast<int>(k + 1);
+    p.id = static_cast<int>(k + 1);
+    int userId = k < userIds.size() ? userIds[k] : p.id;
     GEOSArea_r(geos, g, &p.area);
     GEOSLength_r(geos, g, &p.perimeter);
     p.rings = PolygonRings(geos, g);
@@ -340,7 +385,7 @@ void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<Out
     record.push_back(workspace::FormatValue(pat.items[0], p.area));
     record.push_back(workspace::FormatValue(pat.items[1], p.perimeter));
     record.push_back(std::to_string(k + 1));
-    record.push_back(std::to_string(p.id));
+    record.push_back(std::to_string(userId));
     for (auto& v : features[k].values) record.push_back(std::move(v));
     record.resize(pat.items.size());
     pat.records.push_back(std::move(record));
@@ -365,7 +410,7 @@ void WriteLineCoverage(const Geos& geos, const fs::path& out, std::vector<OutFea
   arcs.reserve(features.size());
   for (size_t k = 0; k < features.size(); ++k) {
     Arc a;
-    a.id = k < userIds.size() ? userIds[k] : static_cast<int>(k + 1);
+    a.id = static_cast<int>(k + 1);
     a.points = Coordinates(geos, features[k].geom.get());
     a.length = workspace::PathLength(a.points);
     arcs.push_back(std::move(a));
@@ -381,7 +426,7 @@ void WriteLineCoverage(const Geos& geos, const fs::path& out, std::vector<OutFea
     record.push_back("0");
     record.push_back(workspace::FormatValue(aat.items[4], arcs[k].length));
     record.push_back(std::to_string(k + 1));
-    record.push_back(std::to_string(arcs[k].id));
+    record.push_back(std::to_string(k < userIds.size() ? userIds[k] : arcs[k].id));
     for (auto& v : features[k].values) record.push_back(std::move(v));
     record.resize(aat.items.size());
     aat.records.push_back(std::move(record));

@@ -11,12 +11,16 @@
 
 namespace platform::geometry::detail {
 
-// Features of one class with their attribute table (one record per feature).
+// Features of one class with their attribute table. A feature's record is
+// the one whose "<cover>#" holds the feature's internal number (its id in the
+// geometry file); without that item, records and features pair by position.
 struct Layer {
   std::string name;                // the coverage's name
   std::vector<Geom> geoms;         // polygons or line strings, in feature order
-  std::vector<int> ids;            // user ids
-  workspace::InfoTable table;      // PAT or AAT, standard items first
+  std::vector<int> numbers;        // internal numbers
+  std::vector<int> ids;            // user ids ("<cover>-ID", else the internal number)
+  std::vector<size_t> records;     // the table record of each feature
+  workspace::InfoTable table;      // PAT or AAT
   int baseItems = 0;               // how many standard items the table holds
   FeatureClass cls = FeatureClass::Poly;
 };
@@ -25,7 +29,9 @@ struct Layer {
 workspace::Coverage OpenCoverage(const fs::path& folder);
 
 // The polygons of a coverage, each checked to be valid (GeometryError naming
-// the polygon and why). A missing PAT gives a table of standard items.
+// the polygon and why). A missing PAT gives a table of standard items. The
+// outside polygon that some coverages keep (no rings, a negative AREA, or no
+// record while the PAT numbers its records) is no feature and is left out.
 Layer ReadPolygons(const Geos& geos, const fs::path& cover);
 // The arcs of a coverage. A missing AAT gives a table of standard items.
 Layer ReadLines(const Geos& geos, const fs::path& cover);
@@ -67,12 +73,20 @@ struct OutFeature {
 };
 
 // Writes a polygon coverage: polygons, labels, boundary arcs with their left
-// and right polygons, and the PAT (standard items, then extra items).
+// and right polygons (0 outside), and the PAT (standard items, then extra
+// items). Feature k gets internal number k + 1 and user id userIds[k] (k + 1
+// when not given).
 void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
                           const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
 // Writes a line coverage: arcs with their nodes and the AAT.
 void WriteLineCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
                        const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
+
+// The record of each feature: by "<cover>#" when the table has that item
+// (-1 for a feature without a record), else by position (GeometryError when
+// the counts differ).
+std::vector<long> FeatureRecords(const workspace::InfoTable& table, std::string_view cover, const std::vector<int>& numbers,
+                                 const std::string& what);
 
 // Numbers the end points of arcs: equal coordinates share a node; numbers
 // from 1 in the order the arcs first reach them.

@@ -97,11 +97,11 @@ std::vector<Geom> PiecesInside(const Geos& geos, const GEOSGeometry* feature, co
   return parts;
 }
 
-std::string CarriedValue(const Layer& layer, const Carried& carried, size_t item, size_t record) {
+std::string CarriedValue(const Layer& layer, const Carried& carried, size_t item, size_t feature) {
   int source = carried.source[item];
-  if (source == -1) return std::to_string(record + 1);
-  if (source == -2) return std::to_string(layer.ids[record]);
-  return layer.table.records[record][static_cast<size_t>(source)];
+  if (source == -1) return std::to_string(layer.numbers[feature]);
+  if (source == -2) return std::to_string(layer.ids[feature]);
+  return layer.table.records[layer.records[feature]][static_cast<size_t>(source)];
 }
 
 std::vector<std::string> StandardOutputNames(const fs::path& out, FeatureClass cls) {

@@ -1,4 +1,8 @@
-// Build, renode and feature selection.
+// Build and renode.
+
+#include <cmath>
+#include <map>
+#include <optional>
 
 #include "Layers.h"
 
@@ -20,25 +24,33 @@ auto Guard(F f) -> decltype(f()) {
 }
 
 // A new table of the standard items followed by the other items of old (when
-// there is one) with their values; the standard values are left empty.
-InfoTable Rebuilt(InfoTable fresh, const std::optional<InfoTable>& old, size_t records, const std::string& what) {
+// there is one), one record per feature with the values of its old record;
+// the standard values are left to the caller. userIds gets the old
+// "<cover>-ID" of each feature that had one.
+InfoTable Rebuilt(InfoTable fresh, const std::optional<InfoTable>& old, const std::string& cover, const std::vector<int>& numbers,
+                  const std::string& what, std::vector<int>& userIds) {
   std::vector<int> source;
+  std::vector<long> records(numbers.size(), -1);
   if (old) {
-    if (old->records.size() != records)
-      throw GeometryError("The " + what + " has " + std::to_string(old->records.size()) + " records for " +
-                          std::to_string(records) + " features");
+    records = FeatureRecords(*old, cover, numbers, what);
     size_t base = fresh.items.size();
     for (size_t i = 0; i < old->items.size(); ++i) {
-      if (fresh.FindItem(old->items[i].name) >= 0 && static_cast<size_t>(fresh.FindItem(old->items[i].name)) < base) continue;
-      if (old->items[i].IsRedefined()) continue;
+      int f = fresh.FindItem(old->items[i].name);
+      if ((f >= 0 && static_cast<size_t>(f) < base) || old->items[i].IsRedefined()) continue;
       fresh.AddItem(old->items[i]);
       source.push_back(static_cast<int>(i));
     }
+    int idItem = old->FindItem(ItemPrefix(cover) + "-ID");
+    for (size_t k = 0; k < numbers.size(); ++k)
+      if (idItem >= 0 && records[k] >= 0)
+        userIds[k] = static_cast<int>(std::lround(old->Number(static_cast<size_t>(records[k]), idItem).value_or(userIds[k])));
   }
   size_t base = fresh.items.size() - source.size();
-  for (size_t r = 0; r < records; ++r) {
+  for (size_t k = 0; k < numbers.size(); ++k) {
     fresh.AddRecord();
-    for (size_t k = 0; k < source.size(); ++k) fresh.records[r][base + k] = old->records[r][static_cast<size_t>(source[k])];
+    if (records[k] < 0) continue;
+    for (size_t i = 0; i < source.size(); ++i)
+      fresh.records[k][base + i] = old->records[static_cast<size_t>(records[k])][static_cast<size_t>(source[i])];
   }
   return fresh;
 }
@@ -59,8 +71,14 @@ void BuildLines(const fs::path& cover) {
   auto arcs = ReadArcsChecked(cov);
   std::optional<InfoTable> old;
   if (cov.HasTable("aat")) old = Guard([&] { return cov.ReadTable("aat"); });
-  InfoTable aat = Rebuilt(NewArcTable(cov.Name()), old, arcs.size(), "arc attribute table of " + cov.Name());
-  for (auto& a : arcs) a.length = workspace::PathLength(a.points);
+  std::vector<int> numbers, ids;
+  for (const auto& a : arcs) numbers.push_back(a.id), ids.push_back(a.id);
+  InfoTable aat = Rebuilt(NewArcTable(cov.Name()), old, cov.Name(), numbers, "arc attribute table of " + cov.Name(), ids);
+  // Arcs are numbered in file order; the ids they came with are their user ids.
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    arcs[k].id = static_cast<int>(k + 1);
+    arcs[k].length = workspace::PathLength(arcs[k].points);
+  }
   NumberNodes(arcs);
   for (size_t k = 0; k < arcs.size(); ++k) {
     aat.SetNumber(k, 0, arcs[k].fromNode);
@@ -69,7 +87,7 @@ void BuildLines(const fs::path& cover) {
     aat.SetNumber(k, 3, arcs[k].rightPolygon);
     aat.SetNumber(k, 4, arcs[k].length);
     aat.SetNumber(k, 5, static_cast<double>(k + 1));
-    aat.SetNumber(k, 6, arcs[k].id);
+    aat.SetNumber(k, 6, ids[k]);
   }
   Guard([&] {
     cov.WriteArcs(arcs);
@@ -87,14 +105,20 @@ void BuildPolygons(const fs::path& cover) {
   auto polygons = Guard([&] { return cov.ReadPolygons(); });
   std::optional<InfoTable> old;
   if (cov.HasTable("pat")) old = layer.table;
-  InfoTable pat = Rebuilt(NewPolygonTable(cov.Name()), old, polygons.size(), "polygon attribute table of " + cov.Name());
-  for (size_t k = 0; k < polygons.size(); ++k) {
-    GEOSArea_r(geos, layer.geoms[k].get(), &polygons[k].area);
-    GEOSLength_r(geos, layer.geoms[k].get(), &polygons[k].perimeter);
-    pat.SetNumber(k, 0, polygons[k].area);
-    pat.SetNumber(k, 1, polygons[k].perimeter);
-    pat.SetNumber(k, 2, static_cast<double>(k + 1));
-    pat.SetNumber(k, 3, layer.ids[k]);
+  std::vector<int> ids = layer.ids;
+  InfoTable pat = Rebuilt(NewPolygonTable(cov.Name()), old, cov.Name(), layer.numbers, "polygon attribute table of " + cov.Name(), ids);
+  std::map<int, size_t> featureOf;
+  for (size_t k = 0; k < layer.numbers.size(); ++k) featureOf.emplace(layer.numbers[k], k);
+  for (auto& p : polygons) {
+    auto it = featureOf.find(p.id);
+    if (it == featureOf.end()) continue;  // the outside polygon stays as it is
+    size_t k = it->second;
+    GEOSArea_r(geos, layer.geoms[k].get(), &p.area);
+    GEOSLength_r(geos, layer.geoms[k].get(), &p.perimeter);
+    pat.SetNumber(k, 0, p.area);
+    pat.SetNumber(k, 1, p.perimeter);
+    pat.SetNumber(k, 2, layer.numbers[k]);
+    pat.SetNumber(k, 3, ids[k]);
   }
   Guard([&] {
     cov.WritePolygons(polygons);
@@ -113,12 +137,14 @@ void Renode(const fs::path& cover) {
     aat = Guard([&] { return cov.ReadTable("aat"); });
     from = aat->FindItem("FNODE#");
     to = aat->FindItem("TNODE#");
-    if (aat->records.size() != arcs.size())
-      throw GeometryError("The arc attribute table of " + cov.Name() + " has " + std::to_string(aat->records.size()) +
-                          " records for " + std::to_string(arcs.size()) + " arcs");
+    std::vector<int> numbers;
+    for (const auto& a : arcs) numbers.push_back(a.id);
+    auto records = FeatureRecords(*aat, cov.Name(), numbers, "arc attribute table of " + cov.Name());
     for (size_t k = 0; k < arcs.size(); ++k) {
-      if (from >= 0) aat->SetNumber(k, from, arcs[k].fromNode);
-      if (to >= 0) aat->SetNumber(k, to, arcs[k].toNode);
+      if (records[k] < 0) continue;
+      size_t r = static_cast<size_t>(records[k]);
+      if (from >= 0) aat->SetNumber(r, from, arcs[k].fromNode);
+      if (to >= 0) aat->SetNumber(r, to, arcs[k].toNode);
     }
   }
   Guard([&] {
@@ -126,28 +152,6 @@ void Renode(const fs::path& cover) {
     if (aat) cov.WriteTable("aat", *aat);
     return 0;
   });
-}
-
-void SelectFeatures(const fs::path& in, const fs::path& out, FeatureClass cls, const std::vector<size_t>& records) {
-  Geos geos;
-  Layer layer = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
-  auto standard = cls == FeatureClass::Poly ? NewPolygonTable(out.filename().string()) : NewArcTable(out.filename().string());
-  std::vector<std::string> skip;
-  for (const auto& i : standard.items) skip.push_back(i.name);
-  Carried carried = CarriedItems(layer, skip, false);
-  std::vector<OutFeature> features;
-  std::vector<int> ids;
-  for (size_t r : records) {
-    if (r >= layer.geoms.size()) throw GeometryError("No record " + std::to_string(r + 1) + " in " + layer.name);
-    OutFeature f{Own(geos, GEOSGeom_clone_r(geos, layer.geoms[r].get()), "Cannot copy a geometry"), {}};
-    for (size_t k = 0; k < carried.items.size(); ++k) f.values.push_back(layer.table.records[r][static_cast<size_t>(carried.source[k])]);
-    features.push_back(std::move(f));
-    ids.push_back(layer.ids[r]);
-  }
-  if (cls == FeatureClass::Poly)
-    WritePolygonCoverage(geos, out, std::move(features), carried.items, ids);
-  else
-    WriteLineCoverage(geos, out, std::move(features), carried.items, ids);
 }
 
 }  // namespace platform::geometry

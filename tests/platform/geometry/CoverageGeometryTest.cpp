@@ -94,6 +94,29 @@ TEST(Intersect, PolygonWithAHoleCutsItsHoleOut) {
   EXPECT_NEAR(self[0].area, 300, 1e-9);
 }
 
+TEST(Intersect, OutsidePolygonAndPolygonsWithoutRecordsAreNoFeatures) {
+  TempWorkspace w;
+  MakePolygonCover(w / "act", {{Box(0, 0, 20, 10)}});
+  // As a selection leaves it: polygon 1 is the outside (negative AREA),
+  // polygon 2 lost its record, polygon 3 is the one feature.
+  auto cov = ws::Coverage::Create(w / "sel");
+  cov.WritePolygons({{1, 0, 0, {Box(-1, -1, 21, 11)}}, {2, 0, 0, {Box(0, 0, 10, 10)}}, {3, 0, 0, {Box(10, 0, 20, 10)}}});
+  auto pat = geo::NewPolygonTable("sel");
+  for (auto [number, area] : std::vector<std::pair<int, double>>{{1, -200}, {3, 100}}) {
+    size_t r = pat.AddRecord();
+    pat.SetNumber(r, 0, area);
+    pat.SetNumber(r, 2, number);
+    pat.SetNumber(r, 3, number * 10);
+  }
+  cov.WriteTable("pat", pat);
+  geo::Intersect(w / "act", w / "sel", w / "out", FeatureClass::Poly);
+  auto out = ws::Coverage(w / "out").ReadTable("pat");
+  ASSERT_EQ(out.records.size(), 1u);
+  EXPECT_NEAR(Number(out, 0, "AREA"), 100, 1e-9);
+  EXPECT_EQ(Value(out, 0, "SEL#"), "3");
+  EXPECT_EQ(Value(out, 0, "SEL-ID"), "30");
+}
+
 TEST(Intersect, LinesAreCutAtWatershedBoundariesAndKeepTheirDirection) {
   TempWorkspace w;
   MakeLineCover(w / "roads", {{{-5, 5}, {25, 5}}, {{28, 8}, {12, 8}}, {{40, 40}, {50, 50}}}, {{Text("SURFACE"), {"gravel", "paved", "dirt"}}});
@@ -256,18 +279,6 @@ TEST(Topology, BuildAndRenodeNumberSharedEndsAndKeepOtherItems) {
   EXPECT_NEAR(Number(pat, 0, "AREA"), 6, 1e-12);
   EXPECT_NEAR(Number(pat, 0, "PERIMETER"), 12, 1e-12);
   EXPECT_THROW(geo::BuildPolygons(w / "net"), geo::GeometryError);
-}
-
-TEST(SelectFeatures, CopiesTheChosenPolygonsWithTheirAttributes) {
-  TempWorkspace w;
-  MakeWatersheds(w / "ws");
-  geo::SelectFeatures(w / "ws", w / "tmp_ws", FeatureClass::Poly, {1});
-  auto pat = ws::Coverage(w / "tmp_ws").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 1u);
-  EXPECT_EQ(Value(pat, 0, "WS_NAME"), "South");
-  EXPECT_EQ(Value(pat, 0, "TMP_WS#"), "1");
-  EXPECT_EQ(Value(pat, 0, "TMP_WS-ID"), "2");
-  EXPECT_NEAR(Number(pat, 0, "AREA"), 150, 1e-9);
 }
 
 TEST(Failures, InvalidOrMissingInputWritesNothing) {

@@ -9,10 +9,12 @@
 // exist. Operations that change a coverage in place write each file atomically
 // and check everything before they write the first one.
 //
-// Feature order and numbering (see docs/geometry.md): the k-th arc of arc.geo,
-// the k-th polygon of pal.geo and the k-th label of lab.geo are feature k (the
-// internal number, "<cov>#"), and belong to record k of the AAT or PAT; an
-// arc's or polygon's `id` is its user id ("<cov>-ID").
+// Numbering (see docs/geometry.md): an arc's, polygon's or label's `id` in the
+// geometry files is its internal number, which its record in the AAT or PAT
+// holds in "<cov>#" (records pair with features by position when the table
+// has no such item); the user id is the item "<cov>-ID". Coverages made here
+// number their features 1, 2, ... in file order and have no outside polygon:
+// an arc side outside every polygon is 0.
 
 #include <cstddef>
 #include <filesystem>
@@ -73,11 +75,13 @@ struct GeneratedArc {
 // anything malformed, or an arc of fewer than two vertices.
 std::vector<GeneratedArc> ParseGenerateLines(std::string_view text, const std::string& where = "input");
 // Makes a new line coverage of the arcs, in their order, without topology
-// (no AAT until it is built).
+// (no AAT until it is built; the arcs keep the generated ids, which build
+// turns into user ids while it numbers the arcs 1, 2, ...).
 void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& arcs);
 
-// Builds line topology: node numbers from shared end points, lengths, and the
-// AAT (its other items kept when it already has one record per arc).
+// Builds line topology: internal numbers 1, 2, ... in file order, node
+// numbers from shared end points, lengths, and the AAT (the other items and
+// user ids of an existing AAT kept).
 void BuildLines(const fs::path& cover);
 // Recomputes the areas and perimeters of the polygons and the PAT (other items
 // kept). GeometryError when the coverage has no polygons: this interpreter
@@ -85,10 +89,6 @@ void BuildLines(const fs::path& cover);
 void BuildPolygons(const fs::path& cover);
 // Renumbers the nodes (1, 2, ... in arc order) in the arcs and the AAT.
 void Renode(const fs::path& cover);
-
-// The features of the given records of in's PAT or AAT (from 0, ascending)
-// copied into the new coverage out, attributes renamed to out.
-void SelectFeatures(const fs::path& in, const fs::path& out, FeatureClass cls, const std::vector<size_t>& records);
 
 // The cells of grid whose centres lie inside the polygons of cover, in a new
 // grid trimmed to the polygons' extent; other cells NODATA.
