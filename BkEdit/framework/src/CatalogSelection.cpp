@@ -365,3 +365,47 @@ std::string GetFileNamePath(const Ptr<IDispatch>& object) {
 }
 
 }  // namespace bkedit
+
+// --- Drag and drop, help.
+
+#include "bkedit/framework/ToolTable.h"
+#include "platform/host/HelpCalls.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Form.h"
+
+namespace bkedit {
+
+Ptr<IDispatch> GetInputCatalogObject(platform::ui::DataObject& data, long format) {
+  // The format number travels as a 16-bit value.
+  long folded = static_cast<int16_t>(static_cast<uint16_t>(format & 0xFFFF));
+  return platform::host::UnpackageNames(data.GetData(folded));
+}
+
+namespace {
+
+intptr_t ActiveFormWindow() {
+  platform::ui::Form* form = platform::ui::Screen().ActiveForm();
+  if (!form)
+    throw platform::rt::RuntimeError(91, "Object variable or With block variable not set",
+                                     "ShowHelpTopic");
+  return form->hWnd();
+}
+
+}  // namespace
+
+int32_t ShowHelpTopic(int32_t helpContext) {
+  return platform::host::WinHelp(ActiveFormWindow(), kToolHelpFile, platform::host::kHelpContext,
+                                 static_cast<uint32_t>(helpContext));
+}
+
+int32_t ShowHelpContext(int32_t helpContext) {
+  return platform::host::WinHelp(0, kToolHelpFile, platform::host::kHelpContext,
+                                 static_cast<uint32_t>(helpContext));
+}
+
+int32_t ShowHelpFileContext(const std::string& helpFile, int32_t helpContext) {
+  return platform::host::WinHelp(ActiveFormWindow(), helpFile, platform::host::kHelpContext,
+                                 static_cast<uint32_t>(helpContext));
+}
+
+}  // namespace bkedit

@@ -74,3 +74,152 @@ void ConvertListFieldDecimal(TextList& list, int n, const std::string&, int dire
 }
 
 }  // namespace bkedit
+
+// --- Form texts, fonts and the transparent bitmap.
+
+#include <cstdlib>
+
+#include "bkedit/framework/Registry.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/host/Drawing.h"
+#include "platform/rt/Locale.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Lists.h"
+#include "platform/ui/Picture.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// Sets the caption of a control that has one; run-time error 438 otherwise.
+void SetControlCaption(ui::Control& control, std::string text) {
+  if (auto* c = dynamic_cast<ui::Label*>(&control)) return c->SetCaption(std::move(text));
+  if (auto* c = dynamic_cast<ui::Frame*>(&control)) return c->SetCaption(std::move(text));
+  if (auto* c = dynamic_cast<ui::CommandButton*>(&control)) return c->SetCaption(std::move(text));
+  if (auto* c = dynamic_cast<ui::OptionButton*>(&control)) return c->SetCaption(std::move(text));
+  if (auto* c = dynamic_cast<ui::CheckBox*>(&control)) return c->SetCaption(std::move(text));
+  if (auto* c = dynamic_cast<ui::Menu*>(&control)) return c->SetCaption(std::move(text));
+  platform::rt::Raise(platform::rt::kMethodNotSupported, control.Name());
+}
+
+int16_t TextNumber(std::string_view text) { return platform::rt::CInt(text); }
+
+// The leading number of a text, rounded (0 without one).
+int32_t LeadingNumber(std::string_view text) {
+  return platform::rt::CLng(platform::rt::Round(platform::rt::Val(text)));
+}
+
+bool IsSkipped(std::string_view type) {
+  static constexpr std::string_view kSkipped[] = {"ctlBatch", "CommonDialog", "Line", "ImageList",
+                                                  "Timer",    "Shape",        "Image", "HScrollBar"};
+  for (auto s : kSkipped)
+    if (type == s) return true;
+  return false;
+}
+
+constexpr int32_t kEnglishLocales[] = {1033, 4105, 2057, 3081, 5129, 6153, 7177, 8201, 9225};
+
+}  // namespace
+
+void LocalizeFormTexts(ui::Form& form) {
+  if (!form.Tag().empty()) form.SetCaption(GetString(TextNumber(form.Tag())));
+  for (ui::Control* control : form.Controls()) {
+    std::string_view type = control->TypeName();
+    if (type == "Label" || type == "Frame") {
+      if (!control->Tag().empty()) SetControlCaption(*control, GetString(TextNumber(control->Tag())));
+    } else if (type == "Menu") {
+      auto* menu = static_cast<ui::Menu*>(control);
+      menu->SetCaption(GetString(TextNumber(menu->Caption())));
+    } else if (type == "ListView") {
+      auto& headers = static_cast<ui::ListView*>(control)->ColumnHeaders();
+      for (int i = 1; i <= headers.Count(); ++i)
+        headers.Item(i).Text = GetString(TextNumber(headers.Item(i).Tag));
+    } else if (!IsSkipped(type)) {
+      int32_t caption = LeadingNumber(control->Tag());
+      int32_t tip = LeadingNumber(control->ToolTipText());
+      if (caption > 0) SetControlCaption(*control, GetString(caption));
+      if (tip > 0) control->SetToolTipText(GetString(tip));
+    }
+  }
+}
+
+void SetLocaleFont(ui::Font& font, const std::string& faceName) {
+  struct LocaleFont {
+    int32_t locale;
+    int charset;
+    const char* face;
+  };
+  static const LocaleFont kFonts[] = {
+      {1028, 136, "\u65B0\u7D30\u660E\u9AD4"},
+      {1041, 128, "\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF"},
+      {1042, 129, "\uAD74\uB9BC"},
+      {2052, 134, "\u5B8B\u4F53"},
+  };
+  int32_t locale = platform::rt::CurrentLocale().localeId;
+  for (const auto& f : kFonts) {
+    if (f.locale == locale) {
+      font.Charset = f.charset;
+      font.Name = f.face;
+      font.Size = 9;
+      return;
+    }
+  }
+  font.Charset = 1;
+  font.Name = faceName;
+}
+
+void LocalizeFormFonts(ui::Form& form) {
+  std::string text =
+      GetRegistryValue("\\HKEY_CURRENT_USER\\Control Panel\\International", "Locale", "0");
+  int32_t locale = static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 16));
+  for (int32_t english : kEnglishLocales)
+    if (locale == english) return;
+  std::string face = platform::host::DefaultGuiFontFace();
+  if (face.size() > 80) face.resize(80);
+  form.Font().Name = face;
+  for (ui::Control* control : form.Controls()) {
+    try {
+      SetLocaleFont(control->Font(), face);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void DrawTransparentBitmap(ui::Control& target, int32_t bitmapHandle, int32_t x, int32_t y,
+                           uint32_t transparentColour) {
+  auto* box = dynamic_cast<ui::PictureBox*>(&target);
+  if (!box) return;
+  int scaleMode = box->ScaleMode();
+  box->SetScaleMode(ui::vbPixels);
+  using platform::host::Bitmap;
+  const Bitmap* source = platform::host::FindBitmap(bitmapHandle);
+  if (source) {
+    Bitmap& surface = platform::host::WindowSurface(
+        box->hWnd(), static_cast<int>(box->WidthTwips() / ui::kTwipsPerPixel),
+        static_cast<int>(box->HeightTwips() / ui::kTwipsPerPixel));
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    // The mask is white where the bitmap has the transparent colour.
+    Bitmap mask(source->width, source->height);
+    for (int by = 0; by < source->height; ++by)
+      for (int bx = 0; bx < source->width; ++bx)
+        mask.At(bx, by) = source->At(bx, by) == transparentColour ? kWhite : 0;
+    for (int by = 0; by < source->height; ++by) {
+      for (int bx = 0; bx < source->width; ++bx) {
+        int tx = x + bx, ty = y + by;
+        if (!surface.Contains(tx, ty)) continue;
+        uint32_t m = mask.At(bx, by);
+        // Clear the target where the bitmap is opaque (AND with the mask),
+        // then add the bitmap without its background (AND with the inverse
+        // mask, OR into the target).
+        uint32_t foreground = source->At(bx, by) & (~m & kWhite);
+        surface.At(tx, ty) = (surface.At(tx, ty) & m) | foreground;
+      }
+    }
+  }
+  box->SetScaleMode(scaleMode);
+}
+
+}  // namespace bkedit

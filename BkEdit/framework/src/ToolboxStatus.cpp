@@ -133,3 +133,44 @@ void PurgeProcessSettings() {
 }
 
 }  // namespace bkedit
+
+// --- Form positions, window bands and the processing mode.
+
+#include "bkedit/framework/DatasetTests.h"
+#include "platform/host/Drawing.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+namespace bkedit {
+
+void RestoreFormPosition(platform::ui::Form& form) {
+  const std::string pk = GetProcessKey();
+  form.SetLeft(static_cast<float>(SettingAsNumber(GetToolSetting(pk, kSectionSettings, kToolLeft, "0"))));
+  form.SetTop(static_cast<float>(SettingAsNumber(GetToolSetting(pk, kSectionSettings, kToolTop, "0"))));
+}
+
+void SaveFormPosition(const platform::ui::Form& form) {
+  if (form.Left() <= 0 && form.Top() <= 0) return;
+  const std::string pk = GetProcessKey();
+  SaveToolSetting(pk, kSectionSettings, kToolLeft, platform::rt::FormatNumber(form.Left()));
+  SaveToolSetting(pk, kSectionSettings, kToolTop, platform::rt::FormatNumber(form.Top()));
+}
+
+int32_t SetWindowTopmost(long hwnd, int flag) {
+  if (flag == -1) return platform::host::SetWindowBand(hwnd, true);
+  platform::host::SetWindowBand(hwnd, false);
+  return 0;
+}
+
+int32_t GetProcessRemotely() {
+  double mode = SettingAsNumber(GetToolSetting(GetProcessKey(), kSectionServer, kProcessRemotely, "-1"));
+  if (mode != -1) return platform::rt::CLng(mode);
+  std::string source = GetRegistryValue(kWorkstationKey, "SourceDir", "UNDEFINED");
+  if (source != "UNDEFINED" && FolderExists(source)) return 0;
+  platform::ui::MsgBox(GetString(kTextNoProcessingMode),
+                       platform::ui::vbExclamation | platform::ui::vbMsgBoxSetForeground,
+                       GetString(kTextBenchkitWarning));
+  return -1;
+}
+
+}  // namespace bkedit

@@ -50,3 +50,28 @@ Bitmap* FindWindowSurface(long hwnd) {
 }
 
 }  // namespace platform::host
+
+namespace platform::host {
+
+namespace {
+std::map<long, bool>& Bands() {
+  static std::map<long, bool> bands;
+  return bands;
+}
+}  // namespace
+
+const char* DefaultGuiFontFace() { return "MS Shell Dlg"; }
+
+int SetWindowBand(long hwnd, bool topmost) {
+  std::lock_guard lock(mutex);
+  Bands()[hwnd] = topmost;
+  return 1;
+}
+
+bool IsWindowTopmost(long hwnd) {
+  std::lock_guard lock(mutex);
+  auto it = Bands().find(hwnd);
+  return it != Bands().end() && it->second;
+}
+
+}  // namespace platform::host

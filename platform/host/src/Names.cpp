@@ -456,4 +456,47 @@ Ptr<IDispatch> NameForPath(std::string_view windowsPath) {
   return {};
 }
 
+std::string NamePath(const Ptr<IDispatch>& name) {
+  if (!name) return {};
+  if (auto dataset = name.As<IDatasetName>()) {
+    auto workspace = dataset->get_WorkspaceName().As<IWorkspaceName>();
+    std::string folder = workspace ? workspace->get_PathName() : std::string();
+    std::string leaf = dataset->get_Name();
+    if (auto fc = name.As<IFeatureClassName>()) {
+      if (auto holder = fc->get_FeatureDatasetName().As<IDatasetName>())
+        return Join(Join(folder, holder->get_Name()), leaf);
+      if (workspace && IEquals(workspace->get_WorkspaceFactoryProgID(), kShapefileWorkspaceFactory))
+        leaf += ".shp";
+    } else if (dataset->get_Type() == kDatasetTable && workspace &&
+               IEquals(workspace->get_WorkspaceFactoryProgID(), kShapefileWorkspaceFactory)) {
+      leaf += ".dbf";
+    }
+    return Join(folder, leaf);
+  }
+  if (auto workspace = name.As<IWorkspaceName>()) return workspace->get_PathName();
+  if (auto file = name.As<IFileName>()) return file->get_Path();
+  return {};
+}
+
+std::string PackageNames(const std::vector<Ptr<IDispatch>>& names) {
+  std::string data;
+  for (const auto& name : names) data += NamePath(name) + "\n";
+  return data;
+}
+
+Ptr<IDispatch> UnpackageNames(std::string_view data) {
+  std::vector<Ptr<IDispatch>> names;
+  size_t from = 0;
+  while (from < data.size()) {
+    size_t end = data.find('\n', from);
+    if (end == std::string_view::npos) end = data.size();
+    std::string_view line = data.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty())
+      if (auto name = NameForPath(line)) names.push_back(name);
+    from = end + 1;
+  }
+  return MakeNameEnumeration(std::move(names));
+}
+
 }  // namespace platform::host

@@ -14,6 +14,10 @@
 #include "platform/com/Variant.h"
 #include "platform/host/Collection.h"
 
+namespace platform::ui {
+class DataObject;
+}
+
 namespace bkedit {
 
 using platform::com::IDispatch;
@@ -79,5 +83,17 @@ int32_t GetWorkspaceFactoryKind(const Ptr<IDispatch>& object);
 // "" for another object.
 std::string GetWorkspaceNamePath(const Ptr<IDispatch>& object);
 std::string GetFileNamePath(const Ptr<IDispatch>& object);
+
+// The names carried by a drag-and-drop in the clipboard format `format` (the
+// forms register "Varnell Names" by name), as a name enumeration.
+Ptr<IDispatch> GetInputCatalogObject(platform::ui::DataObject& data, long format);
+
+// The tool library's help file "Benchkit.hlp" at a context, owned by the
+// active form (a run-time error without one); returns the help call's result.
+int32_t ShowHelpTopic(int32_t helpContext);
+// The same without an owner window.
+int32_t ShowHelpContext(int32_t helpContext);
+// Another help file, owned by the active form.
+int32_t ShowHelpFileContext(const std::string& helpFile, int32_t helpContext);
 
 }  // namespace bkedit

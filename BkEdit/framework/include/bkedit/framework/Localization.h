@@ -5,8 +5,15 @@
 // the user's locale. In a locale whose separator is ".", the list conversions
 // do nothing.
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace platform::ui {
+class Control;
+class Form;
+struct Font;
+}  // namespace platform::ui
 
 namespace bkedit {
 
@@ -35,5 +42,29 @@ void ConvertListFirstDecimals(TextList& list, const std::string& separator, int 
 // run-time error 9.
 void ConvertListFieldDecimal(TextList& list, int n, const std::string& separator, int direction,
                              bool firstEntryOnly);
+
+// Gives the form and its controls their display texts from the text numbers
+// they keep: the form's Tag (its caption); the Tag of labels and frames; the
+// caption of menus; the Tag of list view column headers; and for other
+// controls the leading number of the Tag (caption) and of the ToolTipText.
+// A number property that holds no number, or a caption number on a control
+// without a caption, is a run-time error.
+void LocalizeFormTexts(platform::ui::Form& form);
+
+// Outside the English locales (the registry value "Locale" of
+// HKEY_CURRENT_USER\Control Panel\International, hexadecimal), gives the form
+// and every control the platform's default interface font with the locale's
+// character set (SetLocaleFont). Failures of single controls are ignored.
+void LocalizeFormFonts(platform::ui::Form& form);
+
+// By the user's default locale identifier: character set and face for 1028,
+// 1041, 1042 and 2052 (size 9); otherwise character set 1 and `faceName`.
+void SetLocaleFont(platform::ui::Font& font, const std::string& faceName);
+
+// Draws a bitmap (by handle) into a picture box at x, y pixels, leaving the
+// box's own pixels wherever the bitmap has the transparent colour; the bitmap
+// is left unchanged. Any other target, or an unknown handle, draws nothing.
+void DrawTransparentBitmap(platform::ui::Control& target, int32_t bitmapHandle, int32_t x, int32_t y,
+                           uint32_t transparentColour);
 
 }  // namespace bkedit

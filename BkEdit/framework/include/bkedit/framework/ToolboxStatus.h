@@ -12,8 +12,13 @@
 // process key or the value is missing; writes under a missing process key are
 // lost without a message. The host creates the process key (CopyDefaultSettings).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace platform::ui {
+class Form;
+}
 
 namespace bkedit {
 
@@ -71,6 +76,21 @@ void SaveOutputPathUnlessCatalog(std::string& path);
 // no number gives false) and as a number (0 when it is none).
 bool SettingAsBool(std::string_view text);
 double SettingAsNumber(std::string_view text);
+
+// The remembered position of the tool forms ("ToolLeft", "ToolTop", twips).
+// SaveFormPosition keeps the stored position when the form sits at or beyond
+// the screen's top-left corner (as a minimised form does).
+void RestoreFormPosition(platform::ui::Form& form);
+void SaveFormPosition(const platform::ui::Form& form);
+
+// flag -1 (true) puts the window in the topmost band and returns the call's
+// result; any other flag puts it in the normal band and returns 0.
+int32_t SetWindowTopmost(long hwnd, int flag);
+
+// The processing mode: "ProcessRemotely" of "VaskServer" when it is not -1
+// (0 local, 1 remote); else 0 when the workstation's installation folder
+// ("SourceDir") exists; else a warning (text 20225) and -1.
+int32_t GetProcessRemotely();
 
 // Template and process-key maintenance, for hosts.
 // Creates Software\Varnell\Benchkit\Default with "Settings" and "My Tools".

@@ -40,3 +40,15 @@ Bitmap& WindowSurface(long hwnd, int width, int height, uint32_t background = Rg
 Bitmap* FindWindowSurface(long hwnd);
 
 }  // namespace platform::host
+
+namespace platform::host {
+
+// The face name of the platform's default interface font.
+const char* DefaultGuiFontFace();
+
+// Window bands: a window placed in the topmost band stays above the others.
+// Returns nonzero, as the platform's call does on success.
+int SetWindowBand(long hwnd, bool topmost);
+bool IsWindowTopmost(long hwnd);
+
+}  // namespace platform::host

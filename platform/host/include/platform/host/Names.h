@@ -185,4 +185,15 @@ Ptr<IDispatch> MakeNameEnumeration(std::vector<Ptr<IDispatch>> names);
 // Empty when nothing of that path exists.
 Ptr<IDispatch> NameForPath(std::string_view windowsPath);
 
+// The Windows-form path of a name (dataset, feature class, workspace, file);
+// "" for an object that is no name.
+std::string NamePath(const Ptr<IDispatch>& name);
+
+// The name factory: dragged names travel as data of the clipboard format
+// "Varnell Names", one path a line.
+inline constexpr const char* kNamesClipboardFormat = "Varnell Names";
+std::string PackageNames(const std::vector<Ptr<IDispatch>>& names);
+// A name enumeration of the packaged names (paths that name nothing are left out).
+Ptr<IDispatch> UnpackageNames(std::string_view data);
+
 }  // namespace platform::host
