@@ -1,0 +1,190 @@
+// The geometry commands as the Vmac engine runs them, and the two scripts of
+// the program's vmacs folder that stand on them.
+
+#include "platform/geometry/VmacGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CoverageFixtures.h"
+#include "platform/files/Paths.h"
+#include "platform/interp/VmacEngine.h"
+#ifdef GEOMETRY_WITH_TABLES
+#include "platform/tables/VmacCommands.h"
+#endif
+
+namespace {
+
+using namespace geotest;
+using platform::interp::CommandResult;
+using platform::interp::VmacEngine;
+
+std::string Win(const fs::path& p) { return platform::files::ToWindows(p); }
+
+std::string Joined(const CommandResult& r) {
+  std::string all;
+  for (const auto& m : r.messages) all += m + "\n";
+  return all;
+}
+
+class VmacGeometry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::geometry::RegisterGeometryCommands(engine);
+#ifdef GEOMETRY_WITH_TABLES
+    platform::tables::RegisterTableCommands(engine);
+#endif
+    ASSERT_EQ(engine.Execute("workspace " + Win(w.Folder())).severity, 0);
+    MakePolygonCover(w / "act", {{Box(0, 0, 10, 10)}, {Box(10, 0, 20, 10)}}, {{ws::Item{"TYPE", 8, 8, 'C', 0}, {"fire", "harvest"}}});
+    MakePolygonCover(w / "ws", {{Box(0, 0, 15, 10)}, {Box(15, 0, 30, 10)}}, {{ws::Item{"WS_NAME", 8, 8, 'C', 0}, {"North", "South"}}});
+    MakeLineCover(w / "roads", {{{-5, 5}, {25, 5}}});
+  }
+  CommandResult Run(const std::string& line) { return engine.Execute(line); }
+
+  TempWorkspace w;
+  VmacEngine engine;
+};
+
+TEST_F(VmacGeometry, CommandsAnswerWithTheirSeverity) {
+  struct Case {
+    std::string line;
+    int severity;
+    std::string fragment;  // of the messages
+  };
+  std::vector<Case> cases = {
+      {"Intersect act ws tmp_act poly # join", 0, ""},
+      {"intersect ACT WS tmp_act poly # join", 2, "tmp_act already exists"},
+      {"Intersect roads ws tmp_line line # join", 0, ""},
+      {"clip roads ws clipped line", 0, ""},
+      {"buffer roads zone # # 10  # line round full", 0, ""},
+      {"Intersect nothing ws out1 poly # join", 2, "Coverage nothing does not exist"},
+      {"Intersect act ws out2 line # join", 2, "act has no arcs"},
+      {"Intersect act ws out3 point # join", 2, "INTERSECT of the feature class POINT is not performed by this interpreter"},
+      {"Intersect act ws out4 poly 0.5 join", 2, "fuzzy tolerance (0.5) is not performed"},
+      {"buffer roads z2 # # 10 # line flat full", 2, "BUFFER with FLAT ends is not performed"},
+      {"buffer roads z3 # # ten # line round full", 2, "not a number"},
+      {"build roads poly", 2, "forming polygons from arcs is not performed"},
+      {"clean act", 2, "CLEAN is not performed by this interpreter"},
+      {"Dissolve act act2 TYPE poly", 2, "DISSOLVE is not performed by this interpreter"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, c.severity) << Joined(r);
+    if (!c.fragment.empty()) {
+      EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << Joined(r);
+    }
+  }
+  auto pat = ws::Coverage(w / "tmp_act").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 3u);
+  EXPECT_EQ(Value(pat, 2, "TYPE"), "harvest");
+  EXPECT_EQ(Value(pat, 2, "WS_NAME"), "South");
+  EXPECT_NEAR(Number(ws::Coverage(w / "clipped").ReadTable("aat"), 0, "LENGTH"), 25, 1e-9);
+  for (const char* never : {"out1", "out2", "out3", "out4", "z2", "z3"}) EXPECT_FALSE(fs::exists(w / never)) << never;
+}
+
+TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem) {
+  ws::WriteFileAtomically(w / "gen_rds_ws.txt", "1\r\n0 0\r\n100  0\r\nEND\r\n2\r\n100  0\r\n100  50\r\nEND\r\nEND\r\n");
+  std::string dir = Win(w.Folder());
+  for (const std::string& line : {"generate RdTmp; input " + dir + "\\gen_rds_ws.txt;lines; q;", std::string("build RdTmp lines"),
+                                  std::string("renode RdTmp"), "ungenerate line RdTmp " + dir + "\\ungen_rds_ws.txt # fixed"}) {
+    auto r = Run(line);
+    EXPECT_EQ(r.severity, 0) << line << "\n" << Joined(r);
+  }
+  EXPECT_EQ(ws::ReadWholeFile(w / "ungen_rds_ws.txt"), "1\r\n0   0\r\n100   0\r\nEND\r\n2\r\n100   0\r\n100   50\r\nEND\r\nEND\r\n");
+  auto aat = ws::Coverage(w / "RdTmp").ReadTable("aat");
+  ASSERT_EQ(aat.records.size(), 2u);
+  EXPECT_EQ(Value(aat, 1, "RDTMP#"), "2");
+  EXPECT_EQ(Value(aat, 0, "TNODE#"), Value(aat, 1, "FNODE#"));
+
+  // The input lines may come queued, as the table manager's do.
+  engine.PushString("input " + dir + "\\gen_rds_ws.txt");
+  engine.PushString("lines");
+  engine.PushString("quit");
+  EXPECT_EQ(Run("generate queued").severity, 0);
+  EXPECT_EQ(ws::Coverage(w / "queued").ReadArcs().size(), 2u);
+
+  // A malformed file: severity 2 with the line, and no coverage.
+  ws::WriteFileAtomically(w / "bad.txt", "1\r\n0 0\r\nnot a vertex\r\nEND\r\nEND\r\n");
+  auto r = Run("generate badcov; input " + dir + "\\bad.txt; lines; q");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_NE(Joined(r).find("line 3"), std::string::npos) << Joined(r);
+  EXPECT_FALSE(fs::exists(w / "badcov"));
+  EXPECT_EQ(Run("generate act; input x; lines; q").severity, 2);  // the name is taken
+}
+
+#ifdef GEOMETRY_WITH_TABLES
+class ProgramScripts : public VmacGeometry {
+ protected:
+  std::string Script(const std::string& name) { return "&r " + Win(fs::path(GEOMETRY_VMACS_DIR) / name); }
+};
+
+TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWatersheds) {
+  ws::Grid g;  // cell centres at x = 4, 12 and 20
+  g.cellSize = 8;
+  g.ncols = 3;
+  g.nrows = 1;
+  g.cells = {1, 2, 3};
+  g.Write(w / "elev");
+  std::string dir = Win(w.Folder());
+  struct Case {
+    std::string args;
+    std::function<void()> check;
+  };
+  std::vector<Case> cases = {
+      {"act sp_ftmp_act ws WS_NAME 'South'",
+       [&] {
+         auto pat = ws::Coverage(w / "sp_ftmp_act").ReadTable("pat");
+         ASSERT_EQ(pat.records.size(), 1u);
+         EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
+         EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
+       }},
+      {"act all_act ws WS_NAME 'All'",
+       [&] {
+         auto pat = ws::Coverage(w / "all_act").ReadTable("pat");
+         EXPECT_EQ(pat.records.size(), 2u);  // the harvest square stays whole
+         EXPECT_NEAR(Number(pat, 1, "AREA"), 100, 1e-9);
+       }},
+      {"roads tmp_str ws WS_NAME 'North'",
+       [&] { EXPECT_NEAR(Number(ws::Coverage(w / "tmp_str").ReadTable("aat"), 0, "LENGTH"), 15, 1e-9); }},
+      {"elev tmp_el ws WS_NAME 'North'",
+       [&] {
+         auto clipped = ws::Grid::Read(w / "tmp_el");
+         EXPECT_EQ(clipped.cells, (std::vector<std::optional<double>>{1, 2}));
+       }},
+      // A second run replaces the output.
+      {"act sp_ftmp_act ws WS_NAME 'North'",
+       [&] { EXPECT_EQ(Value(ws::Coverage(w / "sp_ftmp_act").ReadTable("pat"), 0, "TYPE"), "fire"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = Run(Script("clip_to_watershed") + " " + dir + " " + c.args);
+    EXPECT_EQ(r.severity, 0) << Joined(r);
+    c.check();
+    EXPECT_FALSE(fs::exists(w / "tmp_clipws"));
+  }
+  auto r = Run(Script("clip_to_watershed") + " " + dir + " missing out ws WS_NAME 'North'");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_NE(Joined(r).find("missing is no polygon or line coverage and no grid"), std::string::npos) << Joined(r);
+}
+
+TEST_F(ProgramScripts, GradientGivesEachArcItsSlope) {
+  ws::Grid g;
+  g.cellSize = 10;
+  g.ncols = 3;
+  g.nrows = 1;
+  g.isInteger = false;
+  g.cells = {100, 105, std::nullopt};
+  g.Write(w / "dem");
+  MakeLineCover(w / "rds", {{{5, 5}, {15, 5}}, {{15, 5}, {5, 5}}, {{5, 5}, {25, 5}}});
+  auto r = Run(Script("gradient") + " " + Win(w.Folder()) + " rds dem");
+  EXPECT_EQ(r.severity, 0) << Joined(r);
+  auto aat = ws::Coverage(w / "rds").ReadTable("aat");
+  EXPECT_NEAR(Number(aat, 0, "GRADIENT"), 0.5, 1e-9);
+  EXPECT_NEAR(Number(aat, 1, "GRADIENT"), 0.5, 1e-9);
+  EXPECT_EQ(Number(aat, 2, "GRADIENT"), -999);
+}
+#endif
+
+}  // namespace
