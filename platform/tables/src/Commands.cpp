@@ -26,15 +26,18 @@ bool IsAnswer(const std::string& text) {
   return a == "y" || a == "yes" || a == "n" || a == "no";
 }
 
-// Takes up to `count` y/n answers that follow; anything else is put back.
+// Takes up to `count` y/n answers that follow (empty statements between them
+// are passed over); anything else is put back.
 void TakeAnswers(StatementSource& input, int count) {
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count;) {
     auto next = input.Next();
     if (!next) return;
+    if (Trim(*next).empty()) continue;
     if (!IsAnswer(*next)) {
       input.Unread(*next);
       return;
     }
+    ++i;
   }
 }
 

@@ -128,7 +128,10 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
     throw;
   }
   Guard([&] { tables.store.EndSession(); });
-  if (source.HasPending()) engine.Warning("Input not used: " + *source.Next());
+  while (source.HasPending()) {
+    std::string left = *source.Next();
+    if (!Trim(left).empty()) engine.Warning("Input not used: " + left);
+  }
 }
 
 }  // namespace

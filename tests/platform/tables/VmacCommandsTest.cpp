@@ -51,6 +51,20 @@ TEST_F(VmacCommandsTest, CommandsTakeTheirInputFromTheLine) {
   EXPECT_FALSE(Space().HasInfoTable("pull.tmp"));
 }
 
+TEST_F(VmacCommandsTest, ReselectTakesTheQueuedExpressionAndAnswers) {
+  auto cover = ws::Coverage::Create(workspace_ / "wsheds");
+  ws::InfoTable pat;
+  pat.items = {{"WSHEDS#", 4, 5, 'B', 0, 0}, {"basin", 4, 5, 'I', 0, 0}};
+  pat.records = {{"1", "0"}, {"2", "12"}, {"3", "14"}};
+  cover.WriteTable("pat", pat);
+  auto result = Run("reselect wsheds tmp_WS", {"reselect basin = '12'; ;", "n; n; "});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  EXPECT_EQ(Column("tmp_WS.pat", "basin"), (std::vector<std::string>{"12"}));
+  result = Run("tables", {"select tmp_WS.pat", "additem tmp_WS.pat area_WS 4 12 f 3", "calc area_WS = basin * 2; q"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  EXPECT_EQ(Column("tmp_WS.pat", "area_WS"), (std::vector<std::string>{"24.000"}));
+}
+
 TEST_F(VmacCommandsTest, ListingLinesAreTheMessages) {
   MakeParcels();
   auto result = Run("&fullscreen &nopaging; list parcels TYPE");
