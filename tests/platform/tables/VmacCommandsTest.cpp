@@ -65,6 +65,32 @@ TEST_F(VmacCommandsTest, ReselectTakesTheQueuedExpressionAndAnswers) {
   EXPECT_EQ(Column("tmp_WS.pat", "area_WS"), (std::vector<std::string>{"24.000"}));
 }
 
+TEST_F(VmacCommandsTest, AYearOfTheFlowModelRunsThroughTheEngine) {
+  MakeTable("calc2005.tmp", {"basin 4 5 I 0", "area 8 18 F 3", "flow 8 9 F 4"},
+            {{"1", "2.000", "0.5000"}, {"2", "1.000", "0.2500"}, {"1", "3.000", "1.0000"}});
+  MakeTable("results.tbl", {"basin 4 5 I 0", "Frequency 4 5 B 0", "Year 4 5 I 0", "Sum-Area 8 18 F 3",
+                            "Sum-Flow 8 18 F 2", "Unit 8 9 C 0", "Comma 1 1 C 0"}, {});
+  auto result = Run("tables", {"select calc2005.tmp", "&sv .junk = [show number total]",
+                               "&if %.junk% gt 0 &then; statistics basin dflow2005.tmp ; sum area; sum flow; end; select dflow2005.tmp",
+                               "additem dflow2005.tmp year 4 5 i frequency  ; additem dflow2005.tmp unit 8 9 c; additem dflow2005.tmp comma 1 1 i",
+                               "calc year = 2005", "calc unit = 'pct'; q"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  result = Run("info", {"VASK", "SELECT DFLOW2005.TMP", "MERGE INTO RESULTS.TBL ON basin,YEAR U", "Q STOP"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  EXPECT_EQ(Read("results.tbl").records, (std::vector<std::vector<std::string>>{
+                                             {"1", "2", "2005", "5.000", "1.50", "pct", "0"},
+                                             {"2", "1", "2005", "1.000", "0.25", "pct", "0"}}));
+  // The cumulative step: a year's block runs only when its table was made.
+  result = Run("tables", {"select results.tbl", "reselect year = 2005",
+                          "&if [show number select] > 0 &then; statistics basin Accum2005.tmp; sum sum-flow; end; ",
+                          "&if [exists Accum2005.tmp -INFO] &then; &do;sel Accum2005.tmp; additem Accum2005.tmp year 4 5 i; "
+                          "calc year = 2005; &sv junk = true; &end",
+                          "q"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  EXPECT_EQ(Var("junk"), "true");
+  EXPECT_EQ(Column("Accum2005.tmp", "sum-sum-flow"), (std::vector<std::string>{"1.50", "0.25"}));
+}
+
 TEST_F(VmacCommandsTest, ListingLinesAreTheMessages) {
   MakeParcels();
   auto result = Run("&fullscreen &nopaging; list parcels TYPE");
