@@ -1,8 +1,11 @@
 #pragma once
 // INFO item names: turning any text into a name the workstation accepts.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/com/Ptr.h"
 
 namespace bkedit {
 
@@ -10,5 +13,25 @@ namespace bkedit {
 // that is a digit or one of / ' - * + becomes "_"; at most 16 characters; upper
 // case. "2nd avg" -> "_ND_AVG". An empty text gives an empty text.
 std::string MakeValidItemName(std::string_view text);
+
+// Asks the GIS object library's field checker, with `workspace` as its
+// validation workspace (may be none), about a field collection; `fixed`
+// receives the corrected copy. True when the checker reported errors.
+bool ValidateFieldSet(const platform::com::Ptr<platform::com::IDispatch>& fields,
+                      platform::com::Ptr<platform::com::IDispatch>& fixed,
+                      const platform::com::Ptr<platform::com::IDispatch>& workspace);
+
+// The name to use when `itemName` of a feature or INFO table (OpenFeatureTable)
+// is renamed `newName`: newName when the checker accepts it (errorCode is left
+// alone), else the checker's correction, with errorCode set to the code of its
+// first error. A missing table or item is a run-time error.
+std::string CheckNewItemName(std::string_view path, std::string_view classWord,
+                             std::string_view itemName, std::string_view newName,
+                             int32_t& errorCode, long windowHandle);
+
+// The same for a column of a table file (a comma-delimited text file), judged
+// by the rules of INFO items.
+std::string CheckNewFileItemName(std::string_view path, std::string_view itemName,
+                                 std::string_view newName, int32_t& errorCode, long windowHandle);
 
 }  // namespace bkedit
