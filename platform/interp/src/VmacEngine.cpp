@@ -103,7 +103,7 @@ struct VmacEngine::Impl {
     std::string statement = Trim(raw);
     if (statement.rfind("/*", 0) == 0) return true;
     if (!statement.empty() && statement[0] == '&') return Directive(statement);
-    if (!dialogues.empty()) return dialogues.back()->Statement(engine, engine.Substitute(raw));
+    if (!dialogues.empty()) return dialogues.back()->Statement(engine, Trim(engine.Substitute(statement)));
     if (statement.empty()) return true;
     std::string text = engine.Substitute(statement);
     auto words = SplitWords(text);
@@ -349,6 +349,10 @@ struct VmacEngine::Impl {
     Sequence block = TakeBlock(seq);
     auto words = SplitWords(rest);
     auto runBody = [&]() {
+      if (++steps > kMaxSteps) {
+        Report(2, "Too many statements in one command line (a loop without end?)");
+        throw Abort{};
+      }
       Sequence body = block;
       body.Rewind();
       return RunSequence(body);
@@ -394,7 +398,6 @@ struct VmacEngine::Impl {
     for (double v = *from; *step > 0 ? v <= *end : v >= *end; v += *step) {
       engine.SetVariable(var, FormatNumber(v));
       if (!runBody()) return false;
-      if (steps > kMaxSteps) break;
     }
     return true;
   }
@@ -703,7 +706,7 @@ void VmacEngine::RunDialogue(Dialogue& dialogue) {
 
 std::optional<std::string> VmacEngine::NextInput() {
   Impl& m = *impl_;
-  if (!m.sequences.empty() && m.sequences.back()->HasMore()) return Substitute(m.sequences.back()->Take());
+  if (!m.sequences.empty() && m.sequences.back()->HasMore()) return Trim(Substitute(m.sequences.back()->Take()));
   if (m.queue.empty()) return std::nullopt;
   std::string line = std::move(m.queue.front());
   m.queue.pop_front();
@@ -711,7 +714,7 @@ std::optional<std::string> VmacEngine::NextInput() {
   std::string left;
   for (size_t i = 1; i < statements.size(); ++i) left += (i > 1 ? ";" : "") + statements[i];
   if (statements.size() > 1) m.queue.push_front(left);
-  return Substitute(statements[0]);
+  return Trim(Substitute(statements[0]));
 }
 
 std::string VmacEngine::Substitute(std::string_view text) {

@@ -1,0 +1,421 @@
+// The Vmac engine over a small workspace: statements, variables, &if
+// branches, bracket functions, &describe, lists, scripts, dialogues,
+// severities and messages.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/files/Paths.h"
+#include "platform/interp/VmacEngine.h"
+
+namespace fs = std::filesystem;
+using platform::interp::CommandCall;
+using platform::interp::CommandResult;
+using platform::interp::Dialogue;
+using platform::interp::ListKind;
+using platform::interp::VmacEngine;
+using platform::interp::VmacError;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+// A copy of the fixture workspace as C:\ws1 on a private drive C:.
+class VmacTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("varnell-vmac-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root_);
+    fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root_ / "ws1", fs::copy_options::recursive);
+    platform::files::DriveMap map = platform::files::DriveMap::Empty();
+    map.SetDrive('C', root_);
+    platform::files::SetDriveMap(map);
+    engine_ = std::make_unique<VmacEngine>();
+    ASSERT_EQ(Run("workspace C:\\ws1\\").severity, 0);
+  }
+  void TearDown() override {
+    engine_.reset();
+    platform::files::SetDriveMap(platform::files::DriveMap());
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  CommandResult Run(const std::string& line) { return engine_->Execute(line); }
+  std::string Var(const std::string& name) { return engine_->GetVariable(name).value_or("undefined variable"); }
+  // The value an expression assigns.
+  std::string Value(const std::string& expression) {
+    engine_->DeleteVariable("x");
+    auto r = Run("&sv x = " + expression);
+    EXPECT_EQ(r.severity, 0) << expression << ": " << (r.messages.empty() ? "" : r.messages[0]);
+    return Var("x");
+  }
+  void WriteFile(const std::string& relative, const std::string& text) { std::ofstream(root_ / relative) << text; }
+  std::string ReadFile(const std::string& relative) {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path root_;
+  std::unique_ptr<VmacEngine> engine_;
+};
+
+TEST_F(VmacTest, StatementsAndVariables) {
+  struct Case {
+    const char* line;
+    const char* variable;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"&sv junk = true", "junk", "true"},
+      {"&SV Junk = false", "JUNK", "false"},
+      {"&s .toolbox_request [exists roads -cover]", ".toolbox_request", ".TRUE."},
+      {"&set x = 3 + 4 * 2", "x", "11"},
+      {"&setvar x = 10 / 4", "x", "2.5"},
+      {"&sv x = North fork", "x", "North fork"},
+      {"&sv x = a - b", "x", "a - b"},
+      {"&s record = 'WS, Year, Area'", "record", "'WS, Year, Area'"},
+      {"&sv a = 1; &sv b = %a% + 1", "b", "2"},
+      {"&sv .g = 5;&sv g = local", ".G", "5"},
+      {"&sv x = 5 gt 3", "x", ".TRUE."},
+      {"&sv x = 1;&dv x", "x", "undefined variable"},
+      {"&sv .tb1 = 1; &sv .tb2 = 2; &dv .tb*", ".tb2", "undefined variable"},
+      {"  ;; &sv x = [quote a b] ;", "x", "'a b'"},
+      {"&sv x = 4,5,B,0", "x", "4,5,B,0"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 0) << c.line << (r.messages.empty() ? "" : ": " + r.messages[0]);
+    EXPECT_EQ(Var(c.variable), c.value) << c.line;
+  }
+  EXPECT_EQ(Var("g"), "local");
+}
+
+TEST_F(VmacTest, IfBranches) {
+  struct Case {
+    const char* line;
+    const char* expected;  // value of "junk"; "-" when it stays unset
+  };
+  const Case cases[] = {
+      {"&if [exists roads -cover] &then; &sv junk = true; &else; &sv junk = false", "true"},
+      {"&if [exists nosuch -cover] &then; &sv junk = true; &else; &sv junk = false", "false"},
+      {"&if [exists tmp_str -arc] &then; &sv junk = true; &else &sv junk = false ", "false"},
+      {"&if [exists roads -arc] or [exists roads -grid] &then; &sv junk = either", "either"},
+      {"&if [exists nosuch -cover] &then kill nosuch all;&sv junk = after", "after"},
+      {"&if [exists none.txt  -file] &then; ; &else; &sv junk = made", "made"},
+      {"&if [exists dflow.tmp -info] &then; &do;&sv junk = in; &sv junk = %junk%side; &end", "inside"},
+      {"&if .FALSE. &then; &sv junk = 1; &sv junk = 2", "-"},
+      {"&if .TRUE. &then; &if .FALSE. &then; &sv junk = 1; &else; &sv junk = 2", "2"},
+      {"&if .FALSE. &then; &if .TRUE. &then; &sv junk = 1; &else; &sv junk = 2", "-"},
+      {"&sv n = 0; &if %n% gt 0 &then; &sv junk = pos; &else; &sv junk = notpos", "notpos"},
+      {"&if ^ [exists soils.pat -INFO] &then; &SV junk = 0 ", "-"},
+      {"&if .TRUE. &then &sv junk = inline; &else &sv junk = other", "inline"},
+      {"&IF 'a b' = 'A B' &THEN &sv junk = same", "same"},
+  };
+  for (const Case& c : cases) {
+    engine_->DeleteVariable("junk");
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 0) << c.line << (r.messages.empty() ? "" : ": " + r.messages[0]);
+    EXPECT_EQ(Var("junk"), std::string(c.expected) == "-" ? "undefined variable" : c.expected) << c.line;
+  }
+  auto typed = Run("&if ^ [exists nosuch -info] &then; &type false; &else; &type true");
+  EXPECT_THAT(typed.messages, ElementsAre("false"));
+}
+
+TEST_F(VmacTest, ExistsOptions) {
+  struct Case {
+    const char* args;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"roads -cover", true},      {"elev -cover", false},       {"ELEV -grid", true},
+      {"dflow.tmp -info", true},   {"roads.AAT -info", true},    {"soils.aat -info", false},
+      {"notes.txt -file", true},   {"notes.txt", true},          {"roads -file", false},
+      {"roads -directory", true},  {"C:\\ws1 -workspace", true}, {"C:\\ws1\\roads -workspace", false},
+      {"roads -arc", true},        {"roads -line", true},        {"roads -poly", false},
+      {"soils -poly", true},       {"soils -point", false},      {"soils -tic", true},
+      {"soils -region.bldgsim", true}, {"soils -Region", true},  {"soils -region.x", false},
+      {"soils -route.hwy", true},  {"soils -route.x", false},    {"roads -route", false},
+      {"soils -section", false},   {"soils -tat", false},        {"soils -annotations", false},
+      {"soils -clean", true},      {"roads -clean", false},      {"soils -deflayer", false},
+      {"soils -address", false},   {"ortho.img -Image", true},   {"notes.txt -image", false},
+      {"elev -vat", false},        {"surf -tin", true},          {"D:\\nowhere -cover", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(std::string("[exists ") + c.args + "]"), c.expected ? ".TRUE." : ".FALSE.") << c.args;
+  auto r = Run("&sv x = [exists roads -bogus]");
+  EXPECT_EQ(r.severity, 2);
+}
+
+TEST_F(VmacTest, TextAndItemFunctions) {
+  engine_->SelectTable("dflow.tmp");
+  struct Case {
+    const char* expression;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"[iteminfo C:\\ws1\\soils.pat -info ws_id -definition]", "4,5,B,0"},
+      {"[Iteminfo C:\\ws1\\soils -poly NAME -DEFINITION]", "12,12,C,0"},
+      {"[iteminfo dflow.tmp -INFO flow -definition]", "8,12,F,3"},
+      {"[iteminfo roads -line roads-id -exists]", ".TRUE."},
+      {"[iteminfo roads -line nothing -exists]", ".FALSE."},
+      {"[iteminfo nosuch -info a -exists]", ".FALSE."},
+      {"[iteminfo dflow.tmp -info class -redefined]", ".FALSE."},
+      {"[columninfo db tab -exists col]", ".FALSE."},
+      {"[show number total]", "2"},
+      {"[show number select]", "2"},
+      {"[show record 2 item flow]", "1.500"},
+      {"[show convertdrive2unc C:\\]", "C:\\"},
+      {"[AFTER 4,5,B,0 ,]", "5,B,0"},
+      {"[BEFORE B,0 ,]", "B"},
+      {"[before abc ,]", "abc"},
+      {"[after abc ,]", ""},
+      {"[unquote 'x y']", "x y"},
+      {"[quote a]", "'a'"},
+      {"[length abc]", "3"},
+      {"[substr abcdef 2 3]", "bcd"},
+      {"[index abcdef cd]", "3"},
+      {"[upcase ab]", "AB"},
+      {"[locase AB]", "ab"},
+      {"[extract 2 a,b,c]", "b"},
+      {"[token a b c -count]", "3"},
+      {"[null ' ']", ".TRUE."},
+      {"[calc ( 2 + 3 ) * 4]", "20"},
+      {"[round 2.6]", "3"},
+      {"[truncate -2.6]", "-2"},
+      {"[abs -2]", "2"},
+      {"[max 2 9]", "9"},
+      {"[subst a-b-c - +]", "a+b+c"},
+      {"[entryname C:\\ws1\\roads]", "roads"},
+      {"[dir C:\\ws1\\roads]", "C:\\ws1"},
+      {"[variable nosuch]", ".FALSE."},
+      {"[listunique soils -poly ws_id]", "0 1 2"},
+      {"[listfile *.tmp -info]", "dflow.tmp"},
+      {"[length [quote [upcase ab]]]", "2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(c.expression), c.value) << c.expression;
+
+  EXPECT_EQ(Value("[listunique soils -poly name SPVar.txt]"), "3");
+  EXPECT_EQ(ReadFile("ws1/SPVar.txt"), "\r\nNorth fork\r\nSouth fork\r\n");
+  auto r = Run("&s file_unit = [open out.txt openstatus -write]; &s record = 'WS, Year, Area'; "
+               "&sv junk = [WRITE %file_unit% %record%]; &sv junk = [close -ALL]");
+  EXPECT_EQ(r.severity, 0);
+  EXPECT_EQ(Var("openstatus"), "0");
+  EXPECT_EQ(ReadFile("ws1/out.txt"), "WS, Year, Area\r\n");
+  for (const char* bad : {"[iteminfo nosuch -info a -definition]", "[show record 9 item flow]", "[nosuch 1]",
+                          "[substr abc x]", "[calc 1 / 0]", "[iteminfo roads -bogus a -exists]"})
+    EXPECT_EQ(Run(std::string("&sv x = ") + bad).severity, 2) << bad;
+}
+
+TEST_F(VmacTest, DescribeSetsVariablesFromTheWorkspace) {
+  struct Case {
+    const char* dataset;
+    std::vector<std::pair<const char*, const char*>> values;
+  };
+  const Case cases[] = {
+      {"roads",
+       {{"DSC$XMAX", "100"}, {"dsc$ymax", "50"}, {"dsc$aat_bytes", "32"}, {"dsc$pat_bytes", "0"},
+        {"dsc$topology_polygons", "0"}, {"DSC$ARCS", "2"}, {"PRJ$UNITS", "METERS"}, {"PRJ$DATUM", "NAD83"}, {"PRJ$NAME", "UTM"}}},
+      {"C:\\ws1\\soils", {{"dsc$pat_bytes", "40"}, {"dsc$topology_polygons", "2"}, {"DSC$POLYGONS", "2"}, {"PRJ$UNITS", "NO"}}},
+      {"elev", {{"GRD$ZMIN", "100"}, {"GRD$ZMAX", "140"}, {"DSC$XMAX", "30"}, {"GRD$DX", "10"}, {"PRJ$ZUNITS", "FEET"}}},
+      {"surf", {{"TIN$ZMAX", "12"}, {"TIN$ZMIN", "5"}, {"DSC$YMAX", "10"}}},
+      {"ortho.img", {{"IMG$NBANDS", "3"}}},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(std::string("&describe ") + c.dataset);
+    EXPECT_EQ(r.severity, 0) << c.dataset;
+    for (const auto& [name, value] : c.values) EXPECT_EQ(Var(name), value) << c.dataset << " " << name;
+  }
+  auto r = Run("&describe nosuch");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages, ElementsAre(HasSubstr("nosuch does not exist")));
+  EXPECT_EQ(Var("DSC$XMIN"), "undefined variable");
+  EXPECT_EQ(Var("IMG$NBANDS"), "undefined variable");
+}
+
+TEST_F(VmacTest, ListsByKind) {
+  auto list = [&](ListKind kind, const char* args) { return engine_->GetList(kind, args); };
+  EXPECT_THAT(*list(ListKind::Cover, "C:\\ws1"), ElementsAre("roads", "soils"));
+  EXPECT_THAT(*list(ListKind::Cover, "C:\\ws1\\r*"), ElementsAre("roads"));
+  EXPECT_THAT(*list(ListKind::Grid, "C:\\ws1"), ElementsAre("elev"));
+  EXPECT_THAT(*list(ListKind::Tin, "C:\\ws1"), ElementsAre("surf"));
+  EXPECT_THAT(*list(ListKind::Stack, "C:\\ws1"), ElementsAre("Stack1"));
+  EXPECT_THAT(*list(ListKind::Image, "C:\\ws1"), ElementsAre("ortho.img"));
+  EXPECT_THAT(*list(ListKind::File, "C:\\ws1\\* -INFO"),
+              ElementsAre("dflow.tmp", "roads.aat", "roads.bnd", "roads.tic", "soils.bnd", "soils.pat",
+                          "soils.patbldgsim", "soils.rathwy", "soils.tic"));
+  EXPECT_THAT(*list(ListKind::File, "C:\\ws1\\*.txt"), ElementsAre("notes.txt"));
+  EXPECT_THAT(*list(ListKind::Item, "C:\\ws1\\soils -poly"),
+              ElementsAre("AREA", "PERIMETER", "SOILS#", "SOILS-ID", "WS_ID", "NAME"));
+  EXPECT_THAT(*list(ListKind::Item, "C:\\ws1\\dflow.tmp -INFO"), ElementsAre("CLASS", "HYD_REC", "FLOW"));
+  EXPECT_THAT(*list(ListKind::Unique, "C:\\ws1\\roads -line roads-id"), ElementsAre("10", "20"));
+  EXPECT_TRUE(list(ListKind::Library, "C:\\ws1")->empty());
+  EXPECT_TRUE(list(ListKind::TidevaultDB, "C:\\ws1")->empty());
+  EXPECT_FALSE(list(ListKind::Cover, "C:\\nowhere"));
+  EXPECT_FALSE(list(ListKind::Item, "C:\\ws1\\nosuch -poly"));
+  EXPECT_FALSE(list(ListKind::Unique, "C:\\ws1\\soils -poly nosuch"));
+}
+
+TEST_F(VmacTest, ScriptsWithArguments) {
+  WriteFile("ws1/GetFeatureType.vmac",
+            "/* Tells a polygon coverage from a line coverage\n"
+            "&args ws cov\n"
+            "&if [exists %ws%\\%cov% -poly] &then\n"
+            "  &sv .junk = POLYGONS /* polygons first\n"
+            "&else\n"
+            "  &do\n"
+            "    &if [exists %ws%\\%cov% -arc] &then &sv .junk = ARCS\n"
+            "    &else &sv .junk = OTHER\n"
+            "  &end\n"
+            "&return\n"
+            "&sv .junk = NOT REACHED\n");
+  WriteFile("ws1/sum.vmac",
+            "&args n rest:rest\n"
+            "&sv total = 0\n"
+            "&do i = 1 &to %n%\n"
+            "  &sv total = %total% + %i%\n"
+            "&end\n"
+            "&do w &list %rest%\n"
+            "  &sv .words = %w%\n"
+            "&end\n"
+            "&sv .total = %total%\n");
+  WriteFile("ws1/fails.vmac", "&type before\n&return &error Script stopped\n&type after\n");
+  struct Case {
+    const char* line;
+    const char* variable;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"&r C:\\ws1\\GetFeatureType.vmac C:\\ws1 soils", ".junk", "POLYGONS"},
+      {"&r C:\\ws1\\GetFeatureType C:\\ws1 roads", ".junk", "ARCS"},
+      {"&run GetFeatureType.vmac C:\\ws1 elev", ".junk", "OTHER"},
+      {"&r sum 4 a b c", ".total", "10"},
+      {"&r sum 1 a b c", ".words", "c"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 0) << c.line << (r.messages.empty() ? "" : ": " + r.messages[0]);
+    EXPECT_EQ(Var(c.variable), c.value) << c.line;
+  }
+  EXPECT_EQ(Var("cov"), "undefined variable");  // a script's locals stay in the script
+  auto r = Run("&r fails; &type not reached");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages, ElementsAre("before", "Script stopped"));
+  EXPECT_EQ(Run("&r nosuch").severity, 2);
+}
+
+// A dialogue like the table manager's: "sel" selects, "q" ends, others are recorded.
+struct RecordingDialogue : Dialogue {
+  std::vector<std::string> seen;
+  bool Statement(VmacEngine& engine, std::string_view statement) override {
+    std::string s(statement);
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    if (s == "q" || s == "quit") return false;
+    if (s.rfind("sel ", 0) == 0) engine.SelectTable(s.substr(4));
+    if (s == "fail") throw VmacError("failed in the dialogue");
+    seen.push_back(s);
+    return true;
+  }
+};
+
+TEST_F(VmacTest, DialoguesReadTheirLineThenTheQueuedLines) {
+  RecordingDialogue dialogue;
+  engine_->RegisterCommand("tables", [&](VmacEngine& e, const CommandCall&) { e.RunDialogue(dialogue); });
+  engine_->PushString("sel dflow.tmp");
+  engine_->PushString("&sv junk = [show number total]; additem x");
+  engine_->PushString("&if %junk% gt 1 &then; statistics; sum area; &else; none");
+  engine_->PushString("q; leftover");
+  engine_->PushString("next");
+  auto r = Run("tables; first");
+  EXPECT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages[0]);
+  EXPECT_EQ(Var("junk"), "2");
+  EXPECT_THAT(dialogue.seen, ElementsAre("first", "sel dflow.tmp", "additem x", "statistics", "sum area"));
+  // What the dialogue left stays queued for the next one.
+  dialogue.seen.clear();
+  Run("tables");
+  EXPECT_THAT(dialogue.seen, ElementsAre("leftover", "next"));
+
+  // An error stops the dialogue and drops its unread input.
+  dialogue.seen.clear();
+  engine_->PushString("fail");
+  engine_->PushString("never");
+  EXPECT_EQ(Run("tables").severity, 2);
+  Run("tables");
+  EXPECT_TRUE(dialogue.seen.empty());
+
+  // A prompting command reads the rest of its line, then queued lines.
+  std::vector<std::string> answers;
+  engine_->RegisterCommand("ask", [&](VmacEngine& e, const CommandCall&) {
+    while (auto input = e.NextInput()) answers.push_back(*input);
+  });
+  engine_->PushString("n; n; ");
+  Run("ask; [unquote ' ']; ;x");
+  EXPECT_THAT(answers, ElementsAre("", "", "x", "n", "n"));
+}
+
+TEST_F(VmacTest, SeveritiesAndMessages) {
+  struct Case {
+    const char* line;
+    int severity;
+    const char* message;  // a part of the first message, or ""
+  };
+  const Case cases[] = {
+      {"&type hello", 0, "hello"},
+      {"buffer roads rdbuf", 2, "Unknown command or not available in this interpreter: buffer"},
+      {"&sv x = %nosuch%", 2, "Variable nosuch is not defined"},
+      {"&if x &then", 2, "not a logical expression"},
+      {"&if .TRUE.", 2, "&if without &then"},
+      {"&else", 2, "&else without &if"},
+      {"&do; &type x", 2, "&do without &end"},
+      {"&end", 2, "&end without &do"},
+      {"&sv x = [exists a", 2, "Missing ]"},
+      {"&bogus", 2, "Unknown directive &bogus"},
+      {"&return &warning careful", 1, "careful"},
+      {"&describe", 2, "Usage"},
+      {"&do &while .TRUE.; &end", 2, "Too many statements"},
+      {"w C:\\ws1\\roads", 2, "is not a workspace"},
+      {"w", 0, "Workspace: C:\\ws1"},
+      {"&sys dir", 2, "never a shell"},
+      {"&sys del /etc/passwd", 2, "Not a path of a mapped drive"},
+      {"&sys copy D:\\x.txt y.txt", 2, "No drive is mapped"},
+      {"&severity &error &ignore; nosuch; &type went on", 2, "Unknown command"},
+      {"&fullscreen &nopaging; &type listed", 0, "listed"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, c.severity) << c.line;
+    if (*c.message) {
+      ASSERT_FALSE(r.messages.empty()) << c.line;
+      EXPECT_THAT(r.messages[0], HasSubstr(c.message)) << c.line;
+    }
+  }
+  auto stop = Run("nosuch; &type not reached");
+  EXPECT_EQ(stop.messages.size(), 1u);
+  auto ignored = Run("&severity &error &ignore; nosuch; &type went on");
+  EXPECT_EQ(ignored.messages.back(), "went on");
+}
+
+TEST_F(VmacTest, FilesWorkspacesAndTheCurrentDirectory) {
+  EXPECT_EQ(Run("&sys copy notes.txt copy.txt").severity, 0);
+  EXPECT_EQ(ReadFile("ws1/copy.txt"), "a note\n");
+  EXPECT_EQ(Run("&if [exists copy.txt -file] &then; &sys del copy.txt").severity, 0);
+  EXPECT_FALSE(fs::exists(root_ / "ws1" / "copy.txt"));
+  EXPECT_EQ(Run("&sys del C:\\ws1\\*.txt").severity, 0);
+  EXPECT_FALSE(fs::exists(root_ / "ws1" / "notes.txt"));
+
+  EXPECT_EQ(Run("createworkspace C:\\ws2").severity, 0);
+  EXPECT_EQ(Run("createworkspace C:\\ws2").severity, 2);
+  EXPECT_EQ(Run("&workspace C:\\WS2").severity, 0);
+  EXPECT_EQ(engine_->Workspace(), "C:\\ws2");
+  EXPECT_EQ(engine_->GetProperty("workspace"), "C:\\ws2");
+  EXPECT_EQ(Value("[exists dflow.tmp -info]"), ".FALSE.");
+  EXPECT_EQ(Value("[exists ..\\ws1\\dflow.tmp -info]"), ".TRUE.");
+}
+
+}  // namespace
