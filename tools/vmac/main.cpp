@@ -1,0 +1,98 @@
+// vmac: runs Vmac lines on the Vmac engine and prints each line's severity and
+// messages.
+//
+//   vmac [-w WORKSPACE] [-p TEXT]... [-v NAME]... [LINE]...
+//
+// WORKSPACE (a Linux or Windows path) becomes the current workspace. Lines come
+// from the arguments or, when there are none, one per line from standard input.
+// -p queues an input line before the next line runs; -v prints NAME=value at
+// the end. The exit status is the highest severity seen.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/files/Paths.h"
+#include "platform/interp/VmacEngine.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: vmac [-w WORKSPACE] [-p TEXT]... [-v NAME]... [LINE]...\n"
+               "  Runs Vmac lines (from the arguments, or one per line from standard input)\n"
+               "  and prints each line's severity and messages.\n"
+               "  -w WORKSPACE  the current workspace (Linux or Windows path)\n"
+               "  -p TEXT       queues an input line before the next line runs\n"
+               "  -v NAME       prints NAME=value at the end\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using platform::interp::VmacEngine;
+  std::string workspace;
+  std::vector<std::string> variables;
+  // Each line with the input lines queued before it.
+  std::vector<std::pair<std::vector<std::string>, std::string>> lines;
+  std::vector<std::string> pending;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") return Usage();
+    if (arg == "-w" || arg == "-p" || arg == "-v") {
+      if (i + 1 >= argc) return Usage();
+      std::string value = argv[++i];
+      if (arg == "-w")
+        workspace = value;
+      else if (arg == "-p")
+        pending.push_back(value);
+      else
+        variables.push_back(value);
+    } else {
+      lines.emplace_back(std::move(pending), arg);
+      pending.clear();
+    }
+  }
+  bool fromInput = lines.empty();
+
+  try {
+    VmacEngine engine;
+    int highest = 0;
+    auto run = [&](const std::vector<std::string>& queued, const std::string& line) {
+      for (const auto& q : queued) engine.PushString(q);
+      auto result = engine.Execute(line);
+      highest = std::max(highest, result.severity);
+      std::cout << "[" << result.severity << "] " << line << "\n";
+      for (const auto& m : result.messages) std::cout << "  " << m << "\n";
+    };
+    if (!workspace.empty()) {
+      std::string windows = workspace[0] == '/' ? platform::files::ToWindows(workspace) : workspace;
+      if (windows.empty() || windows[0] == '/') {
+        std::cerr << "vmac: " << workspace << " is on no mapped drive (see VARNELL_DRIVES)\n";
+        return 2;
+      }
+      auto result = engine.Execute("workspace " + windows);
+      if (result.severity > 0) {
+        std::cerr << "vmac: " << (result.messages.empty() ? "cannot use " + workspace : result.messages[0]) << "\n";
+        return 2;
+      }
+    }
+    if (fromInput) {
+      std::string line;
+      bool first = true;
+      while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        run(first ? pending : std::vector<std::string>{}, line);
+        first = false;
+      }
+    } else {
+      for (const auto& [queued, line] : lines) run(queued, line);
+    }
+    for (const auto& name : variables)
+      std::cout << name << "=" << engine.GetVariable(name).value_or("undefined variable") << "\n";
+    return highest;
+  } catch (const std::exception& e) {
+    std::cerr << "vmac: " << e.what() << "\n";
+    return 2;
+  }
+}
