@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace platform::geometry::detail {
 
@@ -266,77 +267,107 @@ workspace::Extent ExtentOf(const Geos& geos, const std::vector<OutFeature>& feat
   return e;
 }
 
-// Which polygon holds a point (1-based), 0 for none.
-class PolygonLocator {
- public:
-  PolygonLocator(const Geos& geos, const std::vector<const GEOSGeometry*>& polygons) : geos_(geos), polygons_(polygons) {
-    tree_ = GEOSSTRtree_create_r(geos, 10);
-    for (size_t i = 0; i < polygons.size(); ++i)
-      GEOSSTRtree_insert_r(geos, tree_, polygons[i], reinterpret_cast<void*>(i + 1));
-  }
-  ~PolygonLocator() { GEOSSTRtree_destroy_r(geos_, tree_); }
-  PolygonLocator(const PolygonLocator&) = delete;
-  PolygonLocator& operator=(const PolygonLocator&) = delete;
-
-  int Locate(double x, double y) {
-    Geom point = Own(geos_, GEOSGeom_createPointFromXY_r(geos_, x, y), "Cannot make a point");
-    hits_.clear();
-    GEOSSTRtree_query_r(
-        geos_, tree_, point.get(),
-        [](void* item, void* self) { static_cast<PolygonLocator*>(self)->hits_.push_back(reinterpret_cast<size_t>(item)); },
-        this);
-    std::sort(hits_.begin(), hits_.end());
-    for (size_t hit : hits_)
-      if (GEOSContains_r(geos_, polygons_[hit - 1], point.get()) == 1) return static_cast<int>(hit);
-    return 0;
-  }
-
- private:
-  const Geos& geos_;
-  const std::vector<const GEOSGeometry*>& polygons_;
-  GEOSSTRtree* tree_;
-  std::vector<size_t> hits_;
-};
-
-// The boundary arcs of a set of polygons: their rings noded and merged into
-// arcs between nodes, each with the polygons on its left and right.
+// The boundary arcs of a set of polygons. Every ring is walked with its
+// polygon on the left; a segment that two polygons share with the same end
+// points is one arc piece with a polygon on each side (0 where there is
+// none). Runs of segments between nodes (vertices met by other than two
+// segments) with the same polygons on both sides make one arc.
 std::vector<Arc> PolygonArcs(const Geos& geos, const std::vector<const GEOSGeometry*>& polygons) {
-  std::vector<Arc> arcs;
-  if (polygons.empty()) return arcs;
-  std::vector<Geom> rings;
-  for (const GEOSGeometry* p : polygons) {
-    rings.push_back(Own(geos, GEOSGeom_createLineString_r(geos, GEOSCoordSeq_clone_r(geos, GEOSGeom_getCoordSeq_r(geos, GEOSGetExteriorRing_r(geos, p)))), "Cannot copy a ring"));
-    int holes = GEOSGetNumInteriorRings_r(geos, p);
-    for (int i = 0; i < holes; ++i)
-      rings.push_back(Own(geos, GEOSGeom_createLineString_r(geos, GEOSCoordSeq_clone_r(geos, GEOSGeom_getCoordSeq_r(geos, GEOSGetInteriorRingN_r(geos, p, i)))), "Cannot copy a ring"));
-  }
-  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(rings));
-  Geom noded = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot node the polygon boundaries");
-  Geom merged = Own(geos, GEOSLineMerge_r(geos, noded.get()), "Cannot merge the polygon boundaries");
-  PolygonLocator locator(geos, polygons);
-  for (auto& part : PartsOfType(geos, merged.get(), GEOS_LINESTRING)) {
-    Arc arc;
-    arc.points = Coordinates(geos, part.get());
-    if (arc.points.size() < 2) continue;
-    // Probe both sides of the middle of the longest segment.
-    size_t best = 0;
-    double bestLength = -1;
-    for (size_t i = 0; i + 1 < arc.points.size(); ++i) {
-      double l = std::hypot(arc.points[i + 1].x - arc.points[i].x, arc.points[i + 1].y - arc.points[i].y);
-      if (l > bestLength) bestLength = l, best = i;
+  struct PointHash {
+    size_t operator()(const std::pair<double, double>& p) const {
+      return std::hash<double>()(p.first) * 1000003u ^ std::hash<double>()(p.second);
     }
-    if (!(bestLength > 0)) continue;
-    const auto& a = arc.points[best];
-    const auto& b = arc.points[best + 1];
-    double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-    double nx = -(b.y - a.y) / bestLength, ny = (b.x - a.x) / bestLength;  // unit normal to the left
-    double eps = bestLength * 1e-4;
-    arc.leftPolygon = locator.Locate(mx + nx * eps, my + ny * eps);
-    arc.rightPolygon = locator.Locate(mx - nx * eps, my - ny * eps);
-    arc.length = workspace::PathLength(arc.points);
-    arcs.push_back(std::move(arc));
+  };
+  std::unordered_map<std::pair<double, double>, int, PointHash> vertexIds;
+  std::vector<workspace::Point> vertices;
+  auto vertexId = [&](const workspace::Point& p) {
+    auto [it, added] = vertexIds.emplace(std::make_pair(p.x, p.y), static_cast<int>(vertices.size()));
+    if (added) vertices.push_back(p);
+    return it->second;
+  };
+  // Rings as vertex ids, each turned so that its polygon lies on the left.
+  struct Ring {
+    int polygon;
+    std::vector<int> ids;  // closed: last == first
+  };
+  std::vector<Ring> rings;
+  for (size_t k = 0; k < polygons.size(); ++k) {
+    auto all = PolygonRings(geos, polygons[k]);
+    for (size_t r = 0; r < all.size(); ++r) {
+      auto& pts = all[r];
+      if (pts.size() < 4) continue;
+      double twiceArea = 0;
+      for (size_t i = 0; i + 1 < pts.size(); ++i) twiceArea += pts[i].x * pts[i + 1].y - pts[i + 1].x * pts[i].y;
+      bool counterClockwise = twiceArea > 0;
+      if (counterClockwise != (r == 0)) std::reverse(pts.begin(), pts.end());
+      Ring ring{static_cast<int>(k + 1), {}};
+      for (const auto& p : pts) ring.ids.push_back(vertexId(p));
+      rings.push_back(std::move(ring));
+    }
   }
-  for (size_t k = 0; k < arcs.size(); ++k) arcs[k].id = static_cast<int>(k + 1);
+  // Polygons on each side of each undirected segment, and vertex degrees.
+  auto key = [](int a, int b) { return (static_cast<uint64_t>(std::min(a, b)) << 32) | static_cast<uint32_t>(std::max(a, b)); };
+  std::unordered_map<uint64_t, std::vector<int>> sides;  // polygons having the segment, in ring order
+  std::vector<int> degree(vertices.size(), 0);
+  for (const auto& ring : rings)
+    for (size_t i = 0; i + 1 < ring.ids.size(); ++i) {
+      int a = ring.ids[i], b = ring.ids[i + 1];
+      if (a == b) continue;
+      auto& list = sides[key(a, b)];
+      if (list.empty()) ++degree[a], ++degree[b];
+      list.push_back(ring.polygon);
+    }
+  auto neighbour = [&](int polygon, int a, int b) {
+    for (int p : sides[key(a, b)])
+      if (p != polygon) return p;
+    return 0;
+  };
+  std::vector<Arc> arcs;
+  for (const auto& ring : rings) {
+    size_t n = ring.ids.size() - 1;  // segments
+    // Segment i runs from ids[i] to ids[i + 1]; it is written by this ring when
+    // no other polygon has it or this polygon is the lower number.
+    std::vector<int> right(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+      int a = ring.ids[i], b = ring.ids[i + 1];
+      if (a == b) continue;
+      int q = neighbour(ring.polygon, a, b);
+      if (q == 0 || ring.polygon < q) right[i] = q;
+    }
+    auto breaks = [&](size_t i) {  // does a new arc start at segment i?
+      size_t prev = (i + n - 1) % n;
+      return right[prev] != right[i] || degree[ring.ids[i]] != 2;
+    };
+    // Start at a break so that no arc wraps over the ring's start.
+    size_t start = 0;
+    bool anyBreak = false;
+    for (size_t i = 0; i < n; ++i)
+      if (right[i] >= 0 && breaks(i)) {
+        start = i;
+        anyBreak = true;
+        break;
+      }
+    Arc current;
+    for (size_t step = 0; step < n; ++step) {
+      size_t i = (start + step) % n;
+      if (right[i] < 0) {
+        if (!current.points.empty()) arcs.push_back(std::move(current)), current = Arc{};
+        continue;
+      }
+      if (!current.points.empty() && (anyBreak ? breaks(i) : false)) arcs.push_back(std::move(current)), current = Arc{};
+      if (current.points.empty()) {
+        current.leftPolygon = ring.polygon;
+        current.rightPolygon = right[i];
+        current.points.push_back(vertices[ring.ids[i]]);
+      }
+      current.points.push_back(vertices[ring.ids[i + 1]]);
+    }
+    if (!current.points.empty()) arcs.push_back(std::move(current));
+  }
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    arcs[k].id = static_cast<int>(k + 1);
+    arcs[k].length = workspace::PathLength(arcs[k].points);
+  }
   NumberNodes(arcs);
   return arcs;
 }
