@@ -169,6 +169,26 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
   EXPECT_NE(Joined(r).find("missing is no polygon or line coverage and no grid"), std::string::npos) << Joined(r);
 }
 
+TEST_F(ProgramScripts, WatershedClipOfTheActivitiesCarriesTheWatershedArea) {
+  ASSERT_EQ(Run("build ws poly").severity, 0);  // the fixture's areas
+  // The command sequence of the activity clip with one watershed chosen.
+  engine.PushString("reselect WS_NAME = 'South'; ;");
+  engine.PushString("n; n; ");
+  ASSERT_EQ(Run("reselect ws tmp_WS").severity, 0);
+  engine.PushString("select tmp_WS.pat");
+  engine.PushString("additem tmp_WS.pat area_WS 4 12 f 3");
+  engine.PushString("calc area_WS = area; q");
+  ASSERT_EQ(Run("tables").severity, 0);
+  auto r = Run("Intersect act tmp_WS tmp_ACT poly # join");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto pat = ws::Coverage(w / "tmp_ACT").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 1u);
+  EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
+  EXPECT_EQ(Value(pat, 0, "WS_NAME"), "South");
+  EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
+  EXPECT_NEAR(Number(pat, 0, "AREA_WS"), 150, 1e-9);
+}
+
 TEST_F(ProgramScripts, GradientGivesEachArcItsSlope) {
   ws::Grid g;
   g.cellSize = 10;
