@@ -22,8 +22,9 @@ namespace {
 
 constexpr long kMaxSteps = 200000;     // statements per command line
 constexpr int kMaxScriptDepth = 32;    // nested &r
-constexpr int kMaxBracketDepth = 64;   // nested [functions]
-constexpr size_t kMaxTextLength = 1 << 20;  // a statement after substitution
+constexpr int kMaxFunctionCalls = 10000;  // [functions] in one statement
+constexpr size_t kMaxTextLength = 16384;   // a statement after substitution
+constexpr size_t kMaxVariables = 20000;    // in one scope, or global
 
 // Thrown to stop the running line after an error has been reported.
 struct Abort {};
@@ -100,6 +101,7 @@ struct VmacEngine::Impl {
   }
 
   bool Dispatch(const std::string& raw) {
+    bracketDepth = 0;
     std::string statement = Trim(raw);
     if (statement.rfind("/*", 0) == 0) return true;
     if (!statement.empty() && statement[0] == '&') return Directive(statement);
@@ -556,7 +558,7 @@ struct VmacEngine::Impl {
         if (open != std::string::npos) throw VmacError("Missing ] in " + text);
         return text;
       }
-      if (++bracketDepth > 10000) throw VmacError("Too many functions in one statement");
+      if (++bracketDepth > kMaxFunctionCalls) throw VmacError("Too many functions in one statement");
       std::string value = CallFunction(text.substr(open + 1, close - open - 1));
       text = text.substr(0, open) + value + text.substr(close + 1);
       if (text.size() > kMaxTextLength) throw VmacError("Statement too long after substitution");
@@ -733,6 +735,7 @@ std::optional<std::string> VmacEngine::Variable(std::string_view name) const {
 void VmacEngine::SetVariable(std::string_view name, std::string value) {
   std::string key = Lower(name);
   auto& map = !key.empty() && key[0] == '.' ? impl_->globals : impl_->scopes.back().locals;
+  if (map.size() >= kMaxVariables && !map.count(key)) throw VmacError("Too many variables");
   map[key] = std::move(value);
 }
 
