@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
 
   try {
     VmacEngine engine;
+    platform::interp::LoadVmacExtensions(engine);
     int highest = 0;
     auto run = [&](const std::vector<std::string>& queued, const std::string& line) {
       for (const auto& q : queued) engine.PushString(q);

@@ -419,3 +419,14 @@ TEST_F(VmacTest, FilesWorkspacesAndTheCurrentDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VmacExtensions, LibrariesRegisterTheirCommands) {
+  VmacEngine engine;
+  EXPECT_EQ(engine.Execute("plugged in").severity, 2);
+  EXPECT_THAT(platform::interp::LoadVmacExtensions(engine, VARNELL_TEST_PLUGINS), ElementsAre("libtest_interp_plugin_vmac.so"));
+  EXPECT_THAT(engine.Execute("PLUGGED in").messages, ElementsAre("plugged in"));
+}
+
+}  // namespace

@@ -141,4 +141,12 @@ class VmacEngine : public Engine {
   std::unique_ptr<TableSelection> selection_;
 };
 
+// Command libraries plug into the engine that TS_Initialize makes: every
+// library named "lib*_vmac.so" in the folder of libtsvaskapi.so that exports
+//   extern "C" void VarnellVmacExtension(platform::interp::VmacEngine* engine);
+// is loaded, and that function registers its commands on the new engine.
+// Returns the names of the libraries that registered. A folder can be given
+// in place of the library's own.
+std::vector<std::string> LoadVmacExtensions(VmacEngine& engine, const std::filesystem::path& folder = {});
+
 }  // namespace platform::interp
