@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ using platform::registry::Registry;
 
 const std::filesystem::path kLibrary = std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so";
 const std::filesystem::path kRegsvr = std::filesystem::path(VARNELL_BIN_DIR) / "regsvr";
+const std::filesystem::path kAutomate = std::filesystem::path(VARNELL_BIN_DIR) / "automate";
 
 class RegistrationTest : public ::testing::Test {
  protected:
@@ -98,6 +100,25 @@ TEST_F(RegistrationTest, ClassesAreCreatableByProgIdAndClassIdAfterRegistration)
   auto i18n = com::CreateObject("Vask.BNKi18nInit");
   EXPECT_EQ(com::RuntimeClassName(i18n.get()), "BNKi18nInit");
   EXPECT_EQ(i18n->GetDispId("Command"), com::kDispIdUnknown);
+}
+
+// Another process that only knows the registry: the automate tool loads the
+// library (and the strings library with it) and calls by member name.
+TEST_F(RegistrationTest, AnotherProcessCreatesAndCallsTheServer) {
+  ASSERT_EQ(Regsvr(""), 0);
+  const std::filesystem::path out = dir_ / "out.txt";
+  const std::string command = "VARNELL_REGISTRY='" + file_.string() +
+                              "' VARNELL_ENGINE=scripted timeout 120 '" + kAutomate.string() +
+                              "' Varnell.Vask Command '&type hi' -- GetVariable junk > '" +
+                              out.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream in(out);
+  std::string severity, value;
+  std::getline(in, severity);
+  std::getline(in, value);
+  EXPECT_EQ(severity, "0");
+  EXPECT_EQ(value, "undefined variable");
 }
 
 TEST_F(RegistrationTest, ModuleStaysLoadedOnceAnObjectHasExisted) {

@@ -51,6 +51,9 @@ class BusyGuard {
 }  // namespace
 
 Vask::Vask() : Object("Vask", Members(), &Module()) {
+  // The clients of a process that uses the server can create string lists.
+  static const bool listsCreatable = (platform::strings::RegisterVaskStrings(), true);
+  (void)listsCreatable;
   const int started = TS_Initialize();
   // Every object keeps the module loaded for good once it has existed.
   Module().Lock();

@@ -80,12 +80,6 @@ std::vector<std::string>* StringArrayOf(com::IDispatch* list) {
 
 void RegisterVaskStrings() { com::RegisterLocalClass(VaskStringsEntry()); }
 
-namespace {
-// Registers the class when the library is loaded, as the outside library's
-// own registration would have made it creatable.
-[[maybe_unused]] const bool registered = (RegisterVaskStrings(), true);
-}  // namespace
-
 }  // namespace platform::strings
 
 VARNELL_COM_SERVER_EXPORTS(platform::strings::Module())

@@ -20,6 +20,7 @@ using com::Call;
 using com::Variant;
 
 TEST(VaskStringsTest, CreatedByClassIdAndCalledByDispatchId) {
+  RegisterVaskStrings();
   com::Ptr<com::IDispatch> list = com::CreateObject(kVaskStringsClassId.ToString());
   ASSERT_TRUE(list);
   EXPECT_EQ(com::RuntimeClassName(list.get()), "CAutoStringArray");

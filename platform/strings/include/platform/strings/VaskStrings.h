@@ -56,10 +56,10 @@ class VaskStrings : public com::Object {
 // nullptr for Nothing or any other object.
 std::vector<std::string>* StringArrayOf(com::IDispatch* list);
 
-// Makes VaskStrings creatable by its class identifier in this process. The
-// library does this when it is loaded; calling it again is harmless. The
-// library is also an in-process server: registered with regsvr, any process
-// can create the list by its class identifier.
+// Makes VaskStrings creatable by its class identifier in this process;
+// calling it again is harmless. The server vask does it when it makes its
+// first object. The library is also an in-process server: registered with
+// regsvr, any process can create the list by its class identifier.
 void RegisterVaskStrings();
 
 }  // namespace platform::strings
