@@ -278,3 +278,8 @@ void RegisterGeometryCommands(VmacEngine& engine) {
 }
 
 }  // namespace platform::geometry
+
+// Entry point the engine looks for when it loads its extension libraries.
+extern "C" __attribute__((visibility("default"))) void VarnellVmacExtension(platform::interp::VmacEngine* engine) {
+  platform::geometry::RegisterGeometryCommands(*engine);
+}

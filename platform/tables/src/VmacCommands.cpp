@@ -146,3 +146,8 @@ void RegisterTableCommands(VmacEngine& engine) {
 }
 
 }  // namespace platform::tables
+
+// Entry point the engine looks for when it loads its extension libraries.
+extern "C" __attribute__((visibility("default"))) void VarnellVmacExtension(platform::interp::VmacEngine* engine) {
+  platform::tables::RegisterTableCommands(*engine);
+}
