@@ -64,12 +64,15 @@ bool IsWindowsPath(const std::string& path) {
 std::shared_ptr<ServerLibrary> LoadLibrary(const std::filesystem::path& file) {
   ClassState& state = State();
   const std::string key = std::filesystem::absolute(file).lexically_normal().string();
-  std::lock_guard lock(state.mutex);
-  auto found = state.libraries.find(key);
-  if (found != state.libraries.end()) return found->second;
+  {
+    std::lock_guard lock(state.mutex);
+    auto found = state.libraries.find(key);
+    if (found != state.libraries.end()) return found->second;
+  }
+  // Loaded outside the lock: the library's initialisers may register classes.
   auto library = std::make_shared<ServerLibrary>(key);
-  state.libraries.emplace(key, library);
-  return library;
+  std::lock_guard lock(state.mutex);
+  return state.libraries.emplace(key, library).first->second;
 }
 
 Ptr<IUnknown> CreateNamed(const Guid& clsid, const Guid& iid, std::string_view name) {
@@ -183,25 +186,31 @@ bool UnregisterLocalClass(const Guid& clsid) {
 
 void FreeUnusedLibraries() {
   ClassState& state = State();
-  std::vector<std::shared_ptr<ServerLibrary>> unused;
+  std::map<std::string, std::shared_ptr<ServerLibrary>> loaded;
   {
     std::lock_guard lock(state.mutex);
-    for (auto it = state.libraries.begin(); it != state.libraries.end();) {
-      HResult answer = kFalse;
-      try {
-        answer = it->second->CanUnloadNow();
-      } catch (const rt::RuntimeError&) {
-        answer = kFalse;  // no DllCanUnloadNow: keep it
-      }
-      if (answer == kOk) {
-        unused.push_back(std::move(it->second));
-        it = state.libraries.erase(it);
-      } else {
-        ++it;
-      }
+    loaded = state.libraries;
+  }
+  // Libraries are asked and unloaded outside the lock: their code may create
+  // or register classes.
+  for (auto it = loaded.begin(); it != loaded.end();) {
+    HResult answer = kFalse;
+    try {
+      answer = it->second->CanUnloadNow();
+    } catch (const rt::RuntimeError&) {
+      answer = kFalse;  // no DllCanUnloadNow: keep it
+    }
+    it = answer == kOk ? std::next(it) : loaded.erase(it);
+  }
+  {
+    std::lock_guard lock(state.mutex);
+    for (const auto& [file, library] : loaded) {
+      auto found = state.libraries.find(file);
+      if (found != state.libraries.end() && found->second == library) state.libraries.erase(found);
     }
   }
-  // Unloaded here, outside the lock, once no creation holds them any more.
+  // The last references go here; a library still in use by a creation under
+  // way is unloaded when that finishes.
 }
 
 std::vector<std::filesystem::path> LoadedServerLibraries() {

@@ -242,10 +242,17 @@ TEST_F(ServerTest, LibraryIsUnloadedOnlyWhenItAllows) {
   EXPECT_TRUE(IsLoaded(file));
   EXPECT_EQ(Call(recorder, "Add", {1, 1}), Variant(2));
 
+  // A class the library registered in-process while loading keeps it loaded.
+  Ptr<IDispatch> loaded = CreateObject(comtest::kLoadedProgId);
+  EXPECT_EQ(RuntimeClassName(loaded.get()), "Blank");
   recorder.reset();
+  FreeUnusedLibraries();
+  EXPECT_TRUE(IsLoaded(file));
+  loaded.reset();
   FreeUnusedLibraries();
   EXPECT_FALSE(IsLoaded(file));
   EXPECT_FALSE(IsMapped(file));
+  EXPECT_FALSE(ClassIdFromProgId(comtest::kLoadedProgId));  // gone with the library
 
   // A server lock keeps it loaded with no object left.
   auto lockServer = [&](bool lock) {

@@ -4,6 +4,7 @@
 
 #include "TestServer.h"
 
+#include "platform/com/Creation.h"
 #include "platform/com/DispatchError.h"
 #include "platform/com/Object.h"
 #include "platform/com/Server.h"
@@ -112,6 +113,12 @@ ServerModule module(&kTypeLibrary,
                                                  "Automation test recorder"),
                         ClassEntry::Of<Blank>(kBlankClassId, kBlankProgId, "Blank"),
                     });
+
+// Registers Blank under kLoadedProgId while the library is loaded.
+struct LoadTimeClass {
+  LoadTimeClass() { RegisterLocalClass(ClassEntry::Of<Blank>(kLoadedClassId, kLoadedProgId, "")); }
+  ~LoadTimeClass() { UnregisterLocalClass(kLoadedClassId); }
+} loadTimeClass;
 
 }  // namespace
 }  // namespace comtest

@@ -30,3 +30,10 @@ inline constexpr const char* kFailHelpFile = "comtest.hlp";
 inline constexpr int kFailHelpContext = 7001;
 
 }  // namespace comtest
+
+namespace comtest {
+// A class the library registers in-process while it loads (as libraries of
+// platform stand-ins do) and removes when it unloads.
+inline constexpr platform::com::Guid kLoadedClassId{"{5C1E0A15-3D2B-4F6A-9E81-7B2C4D6E8F01}"};
+inline constexpr const char* kLoadedProgId = "ComTest.Loaded";
+}  // namespace comtest
