@@ -1,0 +1,321 @@
+// The flow model's command lines against the scripted engine.
+
+#include "tributa/flow/FlowModel.h"
+
+#include "ShellTestSupport.h"
+#include "tributa/shell/VaskCalls.h"
+
+namespace tributa {
+namespace {
+
+using platform::ui::vbNo;
+using platform::ui::vbOK;
+using platform::ui::vbYes;
+
+class FlowModelTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    DataDir = "C:\\ws";
+    CurCover = "tmp_ACT";
+    ActYearItem = "YEAR";
+    ClassItem = "TYPE";
+    WsItem = "WS_ID";
+    WsItemWidth = 4;
+    WsItemOutWidth = 5;
+    WsItemType = "B";
+    WsItemDecimals = 0;
+    FlowResultsTbl = "results.tbl";
+    FlowAccumTbl = "accum.tbl";
+  }
+
+  // The lines of one year with recovering activities, in order: the
+  // commands and, for each queued run, its input.
+  std::vector<std::string> YearLines(const std::string& yr, bool byShare) const {
+    std::vector<std::string> lines = {
+        "&if [exists calc" + yr + ".tmp -info] &then; killinfo calc" + yr + ".tmp",
+        "&if [exists calc.tmp -info] &then; copyinfo calc.tmp calc" + yr +
+            ".tmp; &Else; &type Error: calc.tmp does not exist ",
+        "PushString: select calc" + yr + ".tmp",
+        "PushString: calc yr_rec = " + yr + " - hyd_rec",
+        "PushString: reselect YEAR lt yr_rec or YEAR gt " + yr,
+        "PushString: purge; y; ",
+        "PushString: &sv junk = [show number total]",
+        "PushString: q",
+        "tables",
+        "GetVariable: junk",
+        "PushString: select calc" + yr + ".tmp",
+        "PushString: additem calc" + yr + ".tmp flow 8 9 f 4",
+        "PushString: additem calc" + yr + ".tmp years 4 5 i",
+        std::string("PushString: additem calc") + yr + (byShare ? ".tmp area_m2 8 20 f 4" : ".tmp area_m2 8 9 f 4"),
+        "PushString: calc area_m2 = area",
+        "PushString: calc area = area_m2 * 0.0000003861021989",
+        "PushString: calc years = " + yr + " - YEAR",
+        "PushString: calc flow = 1.0 - ( years / hyd_rec ) ",
+        byShare ? "PushString: calc flow = flow * area_m2 / area_WS" : "PushString: calc flow = flow * area",
+        "PushString: calc flow = flow * d_flow; q",
+        "tables",
+        "workspace C:\\ws\\; ",
+        "&if [exists dflow" + yr + ".tmp -info] &then; killinfo dflow" + yr + ".tmp",
+        "PushString: select calc" + yr + ".tmp",
+        "PushString: &sv .junk = [show number total]",
+        "PushString: &if %.junk% gt 0 &then; statistics WS_ID dflow" + yr + ".tmp ; sum area; sum flow; end; select dflow" +
+            yr + ".tmp",
+        "PushString: additem dflow" + yr + ".tmp year 4 5 i frequency  ; additem dflow" + yr +
+            ".tmp unit 8 9 c; additem dflow" + yr + ".tmp comma 1 1 i",
+        "PushString: calc year = " + yr,
+        byShare ? "PushString: calc unit = 'pct'; q" : "PushString: calc unit = 'cfs/mi2'; q",
+        "tables",
+        "PushString: VASK",
+        "PushString: SELECT DFLOW" + yr + ".TMP",
+        "PushString: MERGE INTO RESULTS.TBL ON WS_ID,YEAR U",
+        "PushString: Q STOP",
+        "info",
+    };
+    return lines;
+  }
+
+  // The log with "Execute: " dropped, so that commands read as sent.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const std::string& entry : engine_->Log()) {
+      lines.push_back(entry.rfind("Execute: ", 0) == 0 ? entry.substr(9) : entry);
+    }
+    return lines;
+  }
+
+  static std::vector<std::string> OneTimeLines(bool defineResults) {
+    std::vector<std::string> lines = {"&if ^ [exists results.tbl -info] &then; &type false; &else; &type true"};
+    if (defineResults) {
+      for (const char* l : {"define results.tbl", "WS_ID 4 5 B 0", "Frequency 4 5 b; Year 4 5 i",
+                            "Sum-Area 8 18 f 3; Sum-Flow 8 18 f 2", "Unit 8 9 c; Comma 1 1 c; ; q"}) {
+        lines.push_back(std::string("PushString: ") + l);
+      }
+      lines.push_back("tables");
+    }
+    for (const char* l : {"workspace C:\\ws\\; &if [exists pull.tmp -info] &then; killinfo pull.tmp",
+                          "pullitems tmp_ACT.pat pull.tmp Area tmp_ACT-id area_WS YEAR TYPE WS_ID",
+                          "PushString: select pull.tmp", "PushString: reselect area < 0", "PushString: purge; y; q",
+                          "tables", "workspace C:\\ws\\; &if [exists calc.tmp -info] &then; killinfo calc.tmp",
+                          "&if [exists pull.tmp -info] and [exists dflow.tmp -info] &then; joinitem pull.tmp dflow.tmp "
+                          "calc.tmp TYPE"}) {
+      lines.push_back(l);
+    }
+    return lines;
+  }
+};
+
+TEST_F(FlowModelTest, OneAndTwoYearsInBothModesSendTheDesignedLines) {
+  struct Case {
+    int begin, end;
+    bool byPercent;
+  };
+  for (const Case& c : {Case{1995, 1995, true}, Case{1995, 1995, false}, Case{1995, 1996, true},
+                        Case{1995, 1996, false}}) {
+    SCOPED_TRACE(std::to_string(c.end - c.begin + 1) + (c.byPercent ? " years, percent" : " years, absolute"));
+    TearDown();
+    SetUp();
+    YearBegin = static_cast<int16_t>(c.begin);
+    YearEnd = static_cast<int16_t>(c.end);
+    ByPercent = c.byPercent;
+    engine_->On("&if ^ [exists results.tbl -info] *").Message("false");
+    engine_->On("tables").Set("junk", "3");
+    RunFlowModel();
+    std::vector<std::string> expected = OneTimeLines(true);
+    for (int yr = c.begin; yr <= c.end; ++yr) {
+      auto year = YearLines(std::to_string(yr), c.byPercent);
+      expected.insert(expected.end(), year.begin(), year.end());
+    }
+    EXPECT_EQ(Lines(), expected);
+    EXPECT_FALSE(SkipYear);
+    EXPECT_TRUE(user_.Boxes().empty());
+    EXPECT_EQ(platform::ui::Screen().MousePointer(), platform::ui::vbDefault);
+  }
+}
+
+TEST_F(FlowModelTest, ExistingResultsTableIsKeptAndEmptyYearsAreSkipped) {
+  YearBegin = 2001;
+  YearEnd = 2002;
+  ByPercent = true;
+  engine_->On("&if ^ [exists results.tbl -info] *").Message("true");
+  // 2001 has nothing recovering, 2002 has one activity.
+  engine_->On("tables").Set("junk", "0").Times(2);  // the pull run, then 2001's selection
+  engine_->On("tables").Set("junk", "1");
+  RunFlowModel();
+  std::vector<std::string> expected = OneTimeLines(false);
+  std::vector<std::string> skipped = YearLines("2001", true);
+  expected.insert(expected.end(), skipped.begin(), skipped.begin() + 10);  // copy, selection, read-back
+  auto year = YearLines("2002", true);
+  expected.insert(expected.end(), year.begin(), year.end());
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_FALSE(SkipYear);
+}
+
+TEST_F(FlowModelTest, BeginAfterEndRunsTheOneTimeStepsOnly) {
+  YearBegin = 2000;
+  YearEnd = 1999;
+  RunFlowModel();
+  EXPECT_EQ(Lines(), OneTimeLines(false));
+}
+
+TEST_F(FlowModelTest, ACountBeyondSixteenBitsIsReadAndANonNumberStopsTheRun) {
+  YearBegin = 1990;
+  YearEnd = 1991;
+  engine_->On("tables").Set("junk", "40000");
+  RunFlowModel();
+  const auto commands = Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "info"), 2);
+  EXPECT_TRUE(user_.Boxes().empty());
+
+  TearDown();
+  SetUp();
+  YearBegin = 1990;
+  YearEnd = 1991;
+  engine_->On("tables").Set("junk", "");
+  user_.AnswerNextBox(vbOK, "The number of activities recovering in 1990 could not be read");
+  RunFlowModel();
+  EXPECT_EQ(Lines().back(), "GetVariable: junk");
+  EXPECT_EQ(platform::ui::Screen().MousePointer(), platform::ui::vbDefault);
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+TEST_F(FlowModelTest, ActivityTableCommands) {
+  MakeActivityTable("C:\\ws\\tmp_act.pat", "C:\\ws\\dflow.tmp", "TYPE");
+  EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "&if [exists C:\\ws\\dflow.tmp -INFO] &then; killinfo C:\\ws\\dflow.tmp",
+                            "Statistics C:\\ws\\tmp_act.pat C:\\ws\\dflow.tmp TYPE; Sum area; End",
+                            "Additem C:\\ws\\dflow.tmp C:\\ws\\dflow.tmp d_flow 4 8 f 2",
+                            "Additem C:\\ws\\dflow.tmp C:\\ws\\dflow.tmp hyd_rec 4 4 f 1",
+                            "Additem C:\\ws\\dflow.tmp C:\\ws\\dflow.tmp yr_rec 4 6 f 1",
+                        }));
+}
+
+TEST_F(FlowModelTest, RecoveryPeriodsMustBeAboveZero) {
+  struct Case {
+    const char* answer;
+    bool ok;
+    const char* box;
+  };
+  const Case cases[] = {{"0", true, ""},
+                        {"1", false, "1 activity type has none"},
+                        {"3", false, "3 activity types have none"},
+                        {"undefined variable", false, "dflow.tmp could not be read"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TearDown();
+    SetUp();
+    engine_->On("tables").Set("junk", c.answer);
+    if (!c.ok) user_.AnswerNextBox(vbOK, c.box);
+    EXPECT_EQ(RecoveryPeriodsAreSet(), c.ok);
+    EXPECT_EQ(testing::PushedBefore(*engine_, "tables"),
+              (std::vector<std::string>{"select C:\\ws\\dflow.tmp", "reselect hyd_rec <= 0",
+                                        "&sv junk = [show number select]", "q"}));
+    EXPECT_TRUE(user_.Pending().empty());
+  }
+}
+
+TEST_F(FlowModelTest, AccumulationAsksBeforeReplacingAndMergesTheYearsWithRows) {
+  YearBegin = 1995;
+  YearEnd = 1996;
+  ByPercent = false;
+  const std::string exists = "&if [exists accum.tbl -INFO] &then; &sv junk = true; &else; &sv junk = false";
+  engine_->On(exists).Set("junk", "true");
+  user_.AnswerNextBox(vbNo, "The table accum.tbl exists already");
+  EXPECT_FALSE(BuildAccumTable());
+  EXPECT_EQ(Commands(), (std::vector<std::string>{exists}));
+
+  engine_->ClearLog();
+  user_.AnswerNextBox(vbYes, "The table accum.tbl exists already");
+  // 1995 has rows, 1996 none.
+  engine_->On("tables").Set("junk", "true").Times(2);  // the define run, 1995's statistics
+  engine_->On("&sv junk = false").Set("junk", "false");
+  EXPECT_TRUE(BuildAccumTable());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         exists,
+                         "GetVariable: junk",
+                         "&if [exists accum.tbl -INFO] &then; killinfo accum.tbl",
+                         "PushString: define accum.tbl",
+                         "PushString: WS_ID 4 5 B 0",
+                         "PushString: frequency 4 5 b",
+                         "PushString: sum-sum-flow 8 18 f 2",
+                         "PushString: year 4 5 i",
+                         "PushString: unit 8 9 c ; comma 1 1 c; ; q",
+                         "tables",
+                         "&if [EXISTS Accum1995.tmp -info] &THEN; killinfo Accum1995.tmp",
+                         "&sv junk = false",
+                         "PushString: select results.tbl",
+                         "PushString: reselect year = 1995",
+                         "PushString: &if [show number select] > 0 &then; statistics WS_ID Accum1995.tmp; sum sum-flow; "
+                         "end; ",
+                         "PushString: &if [exists Accum1995.tmp -INFO] &then; &do;sel Accum1995.tmp; additem "
+                         "Accum1995.tmp year 4 5 i; additem Accum1995.tmp unit 8 9 c; additem Accum1995.tmp comma 1 1 "
+                         "c;  calc year = 1995; &sv junk = true; &end",
+                         "PushString: q",
+                         "tables",
+                         "GetVariable: junk",
+                         "PushString: sel Accum1995.tmp",
+                         "PushString: calc unit = 'cfs/mi2';  q",
+                         "tables",
+                         "&if [EXISTS Accum1996.tmp -info] &THEN; killinfo Accum1996.tmp",
+                         "&sv junk = false",
+                         "PushString: select results.tbl",
+                         "PushString: reselect year = 1996",
+                         "PushString: &if [show number select] > 0 &then; statistics WS_ID Accum1996.tmp; sum sum-flow; "
+                         "end; ",
+                         "PushString: &if [exists Accum1996.tmp -INFO] &then; &do;sel Accum1996.tmp; additem "
+                         "Accum1996.tmp year 4 5 i; additem Accum1996.tmp unit 8 9 c; additem Accum1996.tmp comma 1 1 "
+                         "c;  calc year = 1996; &sv junk = true; &end",
+                         "PushString: q",
+                         "tables",
+                         "GetVariable: junk",
+                         "PushString: VASK",
+                         "PushString: SELECT ACCUM1995.TMP",
+                         "PushString: MERGE INTO ACCUM.TBL ON WS_ID,YEAR U",
+                         "PushString: Q STOP",
+                         "INFO",
+                     }));
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+TEST_F(FlowModelTest, HintTextsPerFlowLevel) {
+  struct Case {
+    int16_t percentile;
+    const char* median;
+    const char* recovery;
+  };
+  const Case cases[] = {
+      {1, "The median values for low flow from the paired watershed studies are 59% and 0.005cfs/mi2.",
+       "Estimated hydrologic recovery period for low flow is 5 to 20 years"},
+      {50, "The median values for median flow from the paired watershed studies are 22% and 0.02cfs/mi2.", ""},
+      {99, "The median values for high flow from the paired watershed studies are 12% and 0.19cfs/mi2.",
+       "Estimated hydrologic recovery period for high flow is 1/3 to 1/2 of rotation age"},
+      {-1, "", ""},
+  };
+  for (const Case& c : cases) {
+    EffectHints hints = HintsFor(c.percentile);
+    EXPECT_EQ(hints.median, c.median) << c.percentile;
+    EXPECT_EQ(hints.recovery, c.recovery) << c.percentile;
+  }
+}
+
+TEST_F(FlowModelTest, ListingAndCommaFields) {
+  auto rows = ParseEffectListing({"Record  TYPE          D_FLOW HYD_REC", "     1  fire            0.00  0.0",
+                                  "     2  12              5.50 12.0", "    10  clear cut      -1.25  3.5"});
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].type, "fire");
+  EXPECT_EQ(rows[1].type, "12");  // a value holding its record number's digits stays whole
+  EXPECT_EQ(rows[1].change, "5.50");
+  EXPECT_EQ(rows[1].recovery, "12.0");
+  EXPECT_EQ(rows[2].type, "clear cut");
+  EXPECT_EQ(rows[2].change, "-1.25");
+  EXPECT_TRUE(ParseEffectListing({"Record  TYPE          D_FLOW HYD_REC"}).empty());
+
+  EXPECT_EQ(CommaFields("11,1995,0.386,12.50,pct,,", 5),
+            (std::vector<std::string>{"11", "1995", "0.386", "12.50", "pct"}));
+  EXPECT_EQ(CommaFields("a,b", 4), (std::vector<std::string>{"a", "b", "", ""}));
+  EXPECT_EQ(CommaFields("12!Authors 1999!Citation text!", 3, '!'),
+            (std::vector<std::string>{"12", "Authors 1999", "Citation text"}));
+}
+
+}  // namespace
+}  // namespace tributa

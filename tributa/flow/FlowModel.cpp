@@ -1,0 +1,323 @@
+#include "tributa/flow/FlowModel.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/VaskCalls.h"
+
+namespace tributa {
+
+using platform::ui::MsgBox;
+using platform::ui::Screen;
+
+namespace {
+
+std::string Digits(int year) { return std::to_string(year); }
+
+// "<name> <width> <output width> <type> <decimals>" of the watershed item.
+std::string WsItemDefinition() {
+  return WsItem + " " + std::to_string(WsItemWidth) + " " + std::to_string(WsItemOutWidth) + " " + WsItemType +
+         " " + std::to_string(WsItemDecimals);
+}
+
+// A count read back from the interpreter, as a wide whole number; nothing
+// when the text is no whole number.
+std::optional<int64_t> WholeCount(const std::string& text) {
+  if (!platform::rt::IsNumeric(text)) return std::nullopt;
+  double value = platform::rt::CDbl(text);
+  if (value != std::floor(value) || std::fabs(value) > 9.0e15) return std::nullopt;
+  return static_cast<int64_t>(value);
+}
+
+// The first message of the last command, or "" when it left none.
+std::string FirstMessage() {
+  try {
+    return ListItem(VaskMsgList, 0);
+  } catch (const platform::rt::RuntimeError&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+void RunFlowModel() {
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  SkipYear = false;
+  EnsureResultsTable();
+  PullActivityItems();
+  JoinActivityEffects();
+  const int first = YearBegin;
+  const int last = YearEnd;
+  for (int yr = first; yr <= last; ++yr) {
+    int16_t year = static_cast<int16_t>(yr);
+    CopyYearTable(year);
+    if (!SelectRecoveringActivities(year)) break;
+    if (SkipYear) {
+      SkipYear = false;
+      continue;
+    }
+    if (ByPercent) {
+      CalcYearFlowByShare(year);
+    } else {
+      CalcYearFlowByArea(year);
+    }
+    SummarizeYearFlow(year);
+    MergeYearResults(year);
+  }
+  Screen().SetMousePointer(platform::ui::vbDefault);
+}
+
+void EnsureResultsTable() {
+  RunVmacCommand("&if ^ [exists " + FlowResultsTbl + " -info] &then; &type false; &else; &type true");
+  // Only a table that is missing is defined: later runs merge into it.
+  if (FirstMessage() != "false") return;
+  RunWithInput({"define " + FlowResultsTbl, WsItemDefinition(), "Frequency 4 5 b; Year 4 5 i",
+                "Sum-Area 8 18 f 3; Sum-Flow 8 18 f 2", "Unit 8 9 c; Comma 1 1 c; ; q"},
+               "tables");
+}
+
+void PullActivityItems() {
+  RunVmacCommand("workspace " + DataDir + "\\; &if [exists pull.tmp -info] &then; killinfo pull.tmp");
+  RunVmacCommand("pullitems " + CurCover + ".pat pull.tmp Area " + CurCover + "-id area_WS " + ActYearItem + " " +
+                 ClassItem + " " + WsItem);
+  RunWithInput({"select pull.tmp", "reselect area < 0", "purge; y; q"}, "tables");
+}
+
+void JoinActivityEffects() {
+  RunVmacCommand("workspace " + DataDir + "\\; &if [exists calc.tmp -info] &then; killinfo calc.tmp");
+  RunVmacCommand("&if [exists pull.tmp -info] and [exists dflow.tmp -info] &then; joinitem pull.tmp dflow.tmp calc.tmp " +
+                 ClassItem);
+}
+
+void CopyYearTable(int16_t& year) {
+  const std::string table = "calc" + Digits(year) + ".tmp";
+  RunVmacCommand("&if [exists " + table + " -info] &then; killinfo " + table);
+  RunVmacCommand("&if [exists calc.tmp -info] &then; copyinfo calc.tmp " + table +
+                 "; &Else; &type Error: calc.tmp does not exist ");
+}
+
+bool SelectRecoveringActivities(int16_t year) {
+  const std::string yr = Digits(year);
+  RunWithInput({"select calc" + yr + ".tmp", "calc yr_rec = " + yr + " - hyd_rec",
+                "reselect " + ActYearItem + " lt yr_rec or " + ActYearItem + " gt " + yr, "purge; y; ",
+                "&sv junk = [show number total]", "q"},
+               "tables");
+  const std::string answer = GetVariable("junk");
+  std::optional<int64_t> count = WholeCount(answer);
+  if (!count) {
+    Screen().SetMousePointer(platform::ui::vbDefault);
+    MsgBox("The number of activities recovering in " + yr + " could not be read (the interpreter answered \"" +
+               answer + "\"). The calculation stops.",
+           platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
+    return false;
+  }
+  if (*count == 0) SkipYear = true;
+  return true;
+}
+
+namespace {
+
+// The lines both calculations queue; they differ in the output width of
+// area_m2 and in the weight of the change.
+void CalcYearFlow(int16_t year, bool byShare) {
+  const std::string yr = Digits(year);
+  const std::string table = "calc" + yr + ".tmp";
+  RunWithInput({"select " + table, "additem " + table + " flow 8 9 f 4", "additem " + table + " years 4 5 i",
+                byShare ? "additem " + table + " area_m2 8 20 f 4" : "additem " + table + " area_m2 8 9 f 4",
+                "calc area_m2 = area", "calc area = area_m2 * 0.0000003861021989",
+                "calc years = " + yr + " - " + ActYearItem, "calc flow = 1.0 - ( years / hyd_rec ) ",
+                byShare ? "calc flow = flow * area_m2 / area_WS" : "calc flow = flow * area",
+                "calc flow = flow * d_flow; q"},
+               "tables");
+}
+
+}  // namespace
+
+void CalcYearFlowByArea(int16_t year) { CalcYearFlow(year, false); }
+
+void CalcYearFlowByShare(int16_t year) { CalcYearFlow(year, true); }
+
+void SummarizeYearFlow(int16_t year) {
+  const std::string yr = Digits(year);
+  const std::string out = "dflow" + yr + ".tmp";
+  RunVmacCommand("workspace " + DataDir + "\\; ");
+  RunVmacCommand("&if [exists " + out + " -info] &then; killinfo " + out);
+  RunWithInput({"select calc" + yr + ".tmp", "&sv .junk = [show number total]",
+                "&if %.junk% gt 0 &then; statistics " + WsItem + " " + out + " ; sum area; sum flow; end; select " + out,
+                "additem " + out + " year 4 5 i frequency  ; additem " + out + " unit 8 9 c; additem " + out +
+                    " comma 1 1 i",
+                "calc year = " + yr, ByPercent ? "calc unit = 'pct'; q" : "calc unit = 'cfs/mi2'; q"},
+               "tables");
+}
+
+void MergeYearResults(int16_t year) {
+  const std::string yr = Digits(year);
+  RunWithInput({"VASK", "SELECT DFLOW" + yr + ".TMP",
+                "MERGE INTO " + platform::rt::UCase(FlowResultsTbl) + " ON " + WsItem + ",YEAR U", "Q STOP"},
+               "info");
+}
+
+void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item) {
+  RunVmacCommand("&if [exists " + out + " -INFO] &then; killinfo " + out);
+  RunVmacCommand("Statistics " + table + " " + out + " " + item + "; Sum area; End");
+  RunVmacCommand("Additem " + out + " " + out + " d_flow 4 8 f 2");
+  RunVmacCommand("Additem " + out + " " + out + " hyd_rec 4 4 f 1");
+  RunVmacCommand("Additem " + out + " " + out + " yr_rec 4 6 f 1");
+}
+
+bool RecoveryPeriodsAreSet() {
+  RunWithInput({"select " + DataDir + "\\dflow.tmp", "reselect hyd_rec <= 0", "&sv junk = [show number select]", "q"},
+               "tables");
+  const std::string answer = GetVariable("junk");
+  std::optional<int64_t> missing = WholeCount(answer);
+  std::string text;
+  if (!missing) {
+    text = "The activity-effect table dflow.tmp could not be read. Choose the type of calculation on page 1 "
+           "and enter the changes in flow and years to hydrologic recovery.";
+  } else if (*missing > 0) {
+    text = "Every activity type needs years to hydrologic recovery above 0. " + std::to_string(*missing) +
+           (*missing == 1 ? " activity type has" : " activity types have") +
+           " none: enter them in the activity-effect table on page 1.";
+  } else {
+    return true;
+  }
+  MsgBox(text, platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
+  return false;
+}
+
+bool BuildAccumTable() {
+  RunVmacCommand("&if [exists " + FlowAccumTbl + " -INFO] &then; &sv junk = true; &else; &sv junk = false");
+  if (GetVariable("junk") == "true" &&
+      MsgBox("The table " + FlowAccumTbl + " exists already. Replace it with the cumulative changes in flow of " +
+                 FlowResultsTbl + "?",
+             platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes) {
+    return false;
+  }
+  RunVmacCommand("&if [exists " + FlowAccumTbl + " -INFO] &then; killinfo " + FlowAccumTbl);
+  RunWithInput({"define " + FlowAccumTbl, WsItemDefinition(), "frequency 4 5 b", "sum-sum-flow 8 18 f 2",
+                "year 4 5 i", "unit 8 9 c ; comma 1 1 c; ; q"},
+               "tables");
+
+  const int first = YearBegin;
+  const int last = YearEnd;
+  std::vector<int> made;  // the years whose work table was made
+  for (int yr = first; yr <= last; ++yr) {
+    const std::string table = "Accum" + Digits(yr) + ".tmp";
+    RunVmacCommand("&if [EXISTS " + table + " -info] &THEN; killinfo " + table);
+    // "junk" becomes true in this run only when the year's table is made.
+    RunVmacCommand("&sv junk = false");
+    RunWithInput({"select " + FlowResultsTbl, "reselect year = " + Digits(yr),
+                  "&if [show number select] > 0 &then; statistics " + WsItem + " " + table + "; sum sum-flow; end; ",
+                  "&if [exists " + table + " -INFO] &then; &do;sel " + table + "; additem " + table +
+                      " year 4 5 i; additem " + table + " unit 8 9 c; additem " + table + " comma 1 1 c;  calc year = " +
+                      Digits(yr) + "; &sv junk = true; &end",
+                  "q"},
+                 "tables");
+    if (GetVariable("junk") != "true") continue;
+    made.push_back(yr);
+    RunWithInput({"sel " + table, ByPercent ? "calc unit = 'pct';  q" : "calc unit = 'cfs/mi2';  q"}, "tables");
+  }
+  // A year without rows has no table to merge.
+  for (int yr : made) {
+    RunWithInput({"VASK", "SELECT ACCUM" + Digits(yr) + ".TMP",
+                  "MERGE INTO " + platform::rt::UCase(FlowAccumTbl) + " ON " + WsItem + ",YEAR U", "Q STOP"},
+                 "INFO");
+  }
+  return true;
+}
+
+EffectHints HintsFor(int16_t flowPercentile) {
+  struct Level {
+    int16_t percentile;
+    const char* level;
+    const char* percent;
+    const char* rate;
+    const char* recovery;
+  };
+  static constexpr Level kLevels[] = {
+      {1, "low", "59", "0.005", "5 to 20 years"},
+      {50, "median", "22", "0.02", ""},
+      {99, "high", "12", "0.19", "1/3 to 1/2 of rotation age"},
+  };
+  for (const Level& l : kLevels) {
+    if (l.percentile != flowPercentile) continue;
+    EffectHints hints;
+    hints.median = std::string("The median values for ") + l.level + " flow from the paired watershed studies are " +
+                   l.percent + "% and " + l.rate + "cfs/mi2.";
+    if (*l.recovery != '\0') {
+      hints.recovery = std::string("Estimated hydrologic recovery period for ") + l.level + " flow is " + l.recovery;
+    }
+    return hints;
+  }
+  return {};
+}
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<EffectRow> ParseEffectListing(const std::vector<std::string>& lines) {
+  std::vector<EffectRow> rows;
+  for (const std::string& line : lines) {
+    std::string text = platform::rt::Trim(line);
+    std::vector<std::string> words = Words(text);
+    // A record line starts with its record number; the heading does not.
+    if (words.size() < 3 || !AllDigits(words[0])) continue;
+    EffectRow row;
+    row.recovery = words[words.size() - 1];
+    row.change = words[words.size() - 2];
+    // The class value is what stands between the record number and the two
+    // values, blanks inside it kept.
+    std::size_t from = words[0].size();
+    std::size_t to = text.rfind(row.change, text.size() - row.recovery.size() - 1);
+    row.type = platform::rt::Trim(text.substr(from, to - from));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> CommaFields(const std::string& line, int count, char separator) {
+  std::vector<std::string> fields;
+  std::string rest = line;
+  for (int j = 0; j < count; ++j) {
+    std::size_t at = rest.find(separator);
+    if (at == std::string::npos) {
+      fields.push_back(rest);
+      rest.clear();
+    } else {
+      fields.push_back(rest.substr(0, at));
+      rest = rest.substr(at + 1);
+    }
+  }
+  return fields;
+}
+
+}  // namespace tributa

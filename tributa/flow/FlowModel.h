@@ -1,0 +1,76 @@
+#pragma once
+// The Flowshift calculation: year by year, the change in peak flow that the
+// harvest and fire activities cause in each watershed. Every selection and
+// every piece of arithmetic is a command of the interpreter; the procedures
+// here only build those lines from the program-wide state and send them
+// through the gateway (RunVmacCommand, queued lines with PushString).
+//
+// Tables made in the data directory: "pull.tmp", "calc.tmp",
+// "calc<year>.tmp", "dflow<year>.tmp" and the results table FlowResultsTbl;
+// the activity-effect table "dflow.tmp" (MakeActivityTable); the cumulative
+// table FlowAccumTbl with its "Accum<year>.tmp" work tables
+// (BuildAccumTable).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tributa {
+
+// The whole run: the one-time steps, then the years YearBegin to YearEnd.
+// A year in which no activity is recovering adds nothing. The run stops,
+// with a message, only when the number of recovering activities of a year
+// cannot be read back.
+void RunFlowModel();
+
+// The steps of a run, in the order RunFlowModel calls them.
+void EnsureResultsTable();
+void PullActivityItems();
+void JoinActivityEffects();
+void CopyYearTable(int16_t& year);
+// Keeps the activities of "calc<year>.tmp" that are still recovering and
+// sets SkipYear when none is left. False, after a message, when the count
+// that the interpreter answers is no number.
+bool SelectRecoveringActivities(int16_t year);
+void CalcYearFlowByArea(int16_t year);
+void CalcYearFlowByShare(int16_t year);
+void SummarizeYearFlow(int16_t year);
+void MergeYearResults(int16_t year);
+
+// The activity-effect table `out`: one record per value of `item` in the
+// attribute table `table`, with the items d_flow, hyd_rec and yr_rec.
+void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item);
+
+// Whether every activity type of "dflow.tmp" has a recovery period above 0
+// years; otherwise tells the user which are missing and answers false.
+bool RecoveryPeriodsAreSet();
+
+// Sums the change in flow per watershed and year of the results table into
+// the cumulative table FlowAccumTbl. An existing table of that name is
+// replaced only when the user agrees; false when the user keeps it.
+bool BuildAccumTable();
+
+// The two hint texts of the effect editors for a flow level (FlowPercentile).
+struct EffectHints {
+  std::string median;    // Label2
+  std::string recovery;  // Label3
+};
+EffectHints HintsFor(int16_t flowPercentile);
+
+// One record of the activity-effect table as the interpreter lists it.
+struct EffectRow {
+  std::string type;      // the activity type (class value)
+  std::string change;    // d_flow as listed
+  std::string recovery;  // hyd_rec as listed
+};
+// Reads the listing of "<ClassItem> d_flow hyd_rec": the heading line is
+// passed over, every record line gives a row (the record number at its
+// head removed, the last two fields the values, the class value between).
+std::vector<EffectRow> ParseEffectListing(const std::vector<std::string>& lines);
+
+// The fields of a comma-delimited line, each the text before the next comma
+// of what is left; the rest after the last comma is not a field. Missing
+// fields are empty.
+std::vector<std::string> CommaFields(const std::string& line, int count, char separator = ',');
+
+}  // namespace tributa
