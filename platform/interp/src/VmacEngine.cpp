@@ -28,6 +28,8 @@ constexpr size_t kMaxVariables = 20000;    // in one scope, or global
 
 // Thrown to stop the running line after an error has been reported.
 struct Abort {};
+// Thrown to pass over the rest of a dialogue's input line (SkipInputLine).
+struct SkipLine {};
 
 bool IsDirective(std::string_view statement, const char* word) {
   auto [first, rest] = FirstWord(statement);
@@ -59,6 +61,7 @@ struct VmacEngine::Impl {
   CommandResult result;
   long steps = 0;
   int bracketDepth = 0;
+  bool skipInputLine = false;
   OpenFiles files;
 
   Scope& CurrentScope() { return scopes.back(); }
@@ -97,6 +100,11 @@ struct VmacEngine::Impl {
       Report(2, e.description());
       if (!CurrentScope().ignoreErrors) throw Abort{};
       return true;
+    } catch (const std::exception& e) {
+      // Whatever else a command lets out is its error, never the caller's crash.
+      Report(2, *e.what() ? e.what() : "The command failed");
+      if (!CurrentScope().ignoreErrors) throw Abort{};
+      return true;
     }
   }
 
@@ -105,7 +113,15 @@ struct VmacEngine::Impl {
     std::string statement = Trim(raw);
     if (statement.rfind("/*", 0) == 0) return true;
     if (!statement.empty() && statement[0] == '&') return Directive(statement);
-    if (!dialogues.empty()) return dialogues.back()->Statement(engine, Trim(engine.Substitute(statement)));
+    if (!dialogues.empty()) {
+      skipInputLine = false;
+      bool goesOn = dialogues.back()->Statement(engine, Trim(engine.Substitute(statement)));
+      if (skipInputLine) {
+        skipInputLine = false;
+        if (goesOn) throw SkipLine{};
+      }
+      return goesOn;
+    }
     if (statement.empty()) return true;
     std::string text = engine.Substitute(statement);
     auto words = SplitWords(text);
@@ -626,6 +642,7 @@ CommandResult VmacEngine::Execute(std::string_view line) {
   m.result = {};
   m.steps = 0;
   m.bracketDepth = 0;
+  m.skipInputLine = false;
   m.scopes.resize(1);
   m.scopes[0].ignoreErrors = false;
   m.scopes[0].failOnWarning = false;
@@ -636,6 +653,8 @@ CommandResult VmacEngine::Execute(std::string_view line) {
     m.RunSequence(seq);
   } catch (const Abort&) {
   } catch (const Impl::ScriptReturn&) {
+  } catch (const std::exception& e) {
+    m.Report(2, *e.what() ? e.what() : "The command failed");
   }
   m.sequences.clear();
   m.dialogues.clear();
@@ -676,15 +695,26 @@ void VmacEngine::Warning(std::string text) {
   if (impl_->CurrentScope().failOnWarning) throw VmacError("Stopped after a warning (&severity &warning &fail)");
 }
 
+void VmacEngine::Error(std::string text) { impl_->Report(2, std::move(text)); }
+
+void VmacEngine::SkipInputLine() { impl_->skipInputLine = true; }
+
 void VmacEngine::RunDialogue(Dialogue& dialogue) {
   Impl& m = *impl_;
   DialogueFrame frame(m.dialogues, &dialogue);
+  bool skipOrigin = m.skipInputLine;
+  m.skipInputLine = false;
   try {
     // First the statements that follow the command on its line.
     if (!m.sequences.empty()) {
       Sequence& origin = *m.sequences.back();
-      while (origin.HasMore())
-        if (!m.RunStatement(origin.Take())) return;
+      try {
+        if (skipOrigin) throw SkipLine{};
+        while (origin.HasMore())
+          if (!m.RunStatement(origin.Take())) return;
+      } catch (const SkipLine&) {
+        if (!origin.LastEndedLine()) m.SkipRestOfLine(origin);
+      }
     }
     while (!m.queue.empty()) {
       std::string line = std::move(m.queue.front());
@@ -692,7 +722,13 @@ void VmacEngine::RunDialogue(Dialogue& dialogue) {
       Sequence seq;
       auto statements = SplitStatements(line);
       for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
-      if (!m.RunSequence(seq)) {
+      bool ended = false;
+      try {
+        ended = !m.RunSequence(seq);
+      } catch (const SkipLine&) {
+        continue;  // the failed statement's line is done; the next queued line follows
+      }
+      if (ended) {
         // What follows the end of the dialogue on the same input line stays queued.
         std::string left;
         while (seq.HasMore()) left += (left.empty() ? "" : ";") + seq.Take();

@@ -28,12 +28,19 @@ class EngineHost : public Host {
   std::string Expand(std::string_view text) override { return engine_.Substitute(text); }
   void SetVariable(std::string_view name, std::string_view value) override { engine_.SetVariable(name, std::string(value)); }
   void Emit(int severity, std::string_view text) override {
-    if (severity >= 2) throw VmacError(std::string(text));
-    if (severity == 1) engine_.Warning(std::string(text));
+    if (severity >= 2) engine_.Error(std::string(text));
+    else if (severity == 1) engine_.Warning(std::string(text));
     else engine_.Message(std::string(text));
   }
   fs::path CurrentWorkspace() override { return engine_.WorkspaceNative(); }
-  fs::path NativePath(std::string_view path) override { return engine_.NativePath(path); }
+  // A path that no drive maps fails the statement that named it.
+  fs::path NativePath(std::string_view path) override {
+    try {
+      return engine_.NativePath(path);
+    } catch (const VmacError& e) {
+      throw CommandError(e.what());
+    }
+  }
 
  private:
   VmacEngine& engine_;
@@ -55,7 +62,7 @@ class EngineSource : public StatementSource {
   std::optional<std::string> PeekInLine() const override {
     return pending_.empty() ? std::nullopt : std::optional<std::string>(pending_.front());
   }
-  void DropRestOfLine() override {}
+  void DropRestOfLine() override { pending_.clear(); }
   bool HasPending() const { return !pending_.empty(); }
 
  private:
@@ -87,12 +94,27 @@ class TablesDialogue : public platform::interp::Dialogue {
  public:
   TablesDialogue(Session& session, EngineSource& source) : session_(session), source_(source) {}
 
-  bool Statement(VmacEngine&, std::string_view statement) override {
-    Guard([&] {
-      session_.TableStatement(std::string(statement));
+  // A statement that fails is reported with its severity and changes nothing;
+  // after an error the manager goes on with the next queued line, as it does
+  // under RunTableManager.
+  bool Statement(VmacEngine& engine, std::string_view statement) override {
+    std::string current(statement);
+    try {
+      session_.TableStatement(current);
       // A statement read ahead as a possible answer and put back runs now.
-      while (!session_.Ended() && source_.HasPending()) session_.TableStatement(*source_.Next());
-    });
+      while (!session_.Ended() && source_.HasPending()) {
+        current = *source_.Next();
+        session_.TableStatement(current);
+      }
+    } catch (const CommandError& e) {
+      Failed(engine, e.what(), e.Severity());
+    } catch (const ExpressionError& e) {
+      Failed(engine, e.what());
+    } catch (const EvaluationError& e) {
+      Failed(engine, "Statement \"" + Trim(current) + "\": " + e.what());
+    } catch (const ws::WorkspaceError& e) {
+      Failed(engine, e.what());
+    }
     return !session_.Ended();
   }
 
@@ -101,6 +123,16 @@ class TablesDialogue : public platform::interp::Dialogue {
   }
 
  private:
+  void Failed(VmacEngine& engine, const std::string& message, int severity = 2) {
+    if (severity < 2) {
+      engine.Warning(message);
+      return;
+    }
+    engine.Error(message);
+    source_.DropRestOfLine();
+    engine.SkipInputLine();
+  }
+
   Session& session_;
   EngineSource& source_;
 };

@@ -319,6 +319,11 @@ struct RecordingDialogue : Dialogue {
     if (s == "q" || s == "quit") return false;
     if (s.rfind("sel ", 0) == 0) engine.SelectTable(s.substr(4));
     if (s == "fail") throw VmacError("failed in the dialogue");
+    if (s == "bad") {  // reported; the dialogue goes on with the next queued line
+      engine.Error("bad statement");
+      engine.SkipInputLine();
+      return true;
+    }
     seen.push_back(s);
     return true;
   }
@@ -348,6 +353,20 @@ TEST_F(VmacTest, DialoguesReadTheirLineThenTheQueuedLines) {
   EXPECT_EQ(Run("tables").severity, 2);
   Run("tables");
   EXPECT_TRUE(dialogue.seen.empty());
+
+  // A reported error passes over the rest of its input line only, and the
+  // line's severity is the highest seen.
+  dialogue.seen.clear();
+  engine_->PushString("bad; skipped; &type skipped too");
+  engine_->PushString("&if 1 = 1 &then; bad; skipped");
+  engine_->PushString("read; q; kept");
+  r = Run("tables; one; bad; skipped");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages, ElementsAre("bad statement", "bad statement", "bad statement"));
+  EXPECT_THAT(dialogue.seen, ElementsAre("one", "read"));
+  dialogue.seen.clear();
+  EXPECT_EQ(Run("tables").severity, 0);
+  EXPECT_THAT(dialogue.seen, ElementsAre("kept"));
 
   // A prompting command reads the rest of its line, then queued lines.
   std::vector<std::string> answers;
@@ -395,6 +414,17 @@ TEST_F(VmacTest, SeveritiesAndMessages) {
       EXPECT_THAT(r.messages[0], HasSubstr(c.message)) << c.line;
     }
   }
+  // Whatever else a command throws is its error; the engine serves on.
+  engine_->RegisterCommand("throws", [](VmacEngine&, const CommandCall& call) {
+    if (call.rest == "range") (void)std::string("x").at(5);
+    throw std::runtime_error("broken " + call.rest);
+  });
+  auto thrown = Run("throws it; &type not reached");
+  EXPECT_EQ(thrown.severity, 2);
+  EXPECT_THAT(thrown.messages, ElementsAre("broken it"));
+  EXPECT_EQ(Run("throws range").severity, 2);
+  EXPECT_EQ(Run("&type fine").severity, 0);
+
   auto stop = Run("nosuch; &type not reached");
   EXPECT_EQ(stop.messages.size(), 1u);
   auto ignored = Run("&severity &error &ignore; nosuch; &type went on");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TablesTestSupport.h"
+#include "platform/interp/Engine.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/interp/tsvaskapi.h"
 #include "platform/tables/VmacCommands.h"
 
 namespace platform::tables::testing {
@@ -105,6 +107,62 @@ TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork)
   ASSERT_FALSE(result.messages.empty());
   EXPECT_NE(result.messages.back().find("item NOSUCH not found"), std::string::npos) << result.messages.back();
   EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"1.000", "1.000", "1.000", "1.000"}));
+}
+
+TEST_F(VmacCommandsTest, AMalformedLineIsReportedAndTheManagerGoesOnWithTheNextLine) {
+  struct Case {
+    const char* statement;
+    const char* named;  // a part of the message that names the fault
+  };
+  const Case cases[] = {
+      {"frobnicate AREA", "frobnicate AREA"},
+      {"calc AREA = (AREA +", "AREA +"},
+      {"reselect NOSUCH = 1", "NOSUCH"},
+      {"calc AREA = AREA / 0", "AREA / 0"},
+  };
+  for (const Case& c : cases) {
+    MakeParcels();
+    // The rest of the failing line is dropped; the next queued lines run; what
+    // follows the quit stays queued for the next command.
+    auto result = Run("tables", {"sel parcels", std::string(c.statement) + "; calc AREA = 7",
+                                 "calc YEAR = 1; &sv went = on", "q", "&sv left = queued"});
+    EXPECT_EQ(result.severity, 2) << c.statement;
+    ASSERT_FALSE(result.messages.empty()) << c.statement;
+    EXPECT_NE(result.messages.back().find(c.named), std::string::npos) << result.messages.back();
+    EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"100.500", "20.250", "5.000", "0.000"}));
+    EXPECT_EQ(Column("parcels", "YEAR"), (std::vector<std::string>{"1", "1", "1", "1"})) << c.statement;
+    EXPECT_EQ(Var("went"), "on");
+    EXPECT_EQ(Run("tables").severity, 0);
+    EXPECT_EQ(Var("left"), "queued") << c.statement;
+    engine_.DeleteVariable("went");
+    engine_.DeleteVariable("left");
+  }
+  // On the command's own line too, and inside a branch of an &if.
+  MakeParcels();
+  auto result = Run("tables; sel parcels; nosuch; calc AREA = 7", {"&if 1 = 1 &then; calc AREA = Q; calc AREA = 8", "calc YEAR = 2; q"});
+  EXPECT_EQ(result.severity, 2);
+  EXPECT_EQ(result.messages.size(), 2u);
+  EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"100.500", "20.250", "5.000", "0.000"}));
+  EXPECT_EQ(Column("parcels", "YEAR"), (std::vector<std::string>{"2", "2", "2", "2"}));
+}
+
+TEST_F(VmacCommandsTest, TheTableManagerGoesOnThroughTheInterpreterApi) {
+  MakeParcels();
+  auto engine = std::make_shared<interp::VmacEngine>();
+  RegisterTableCommands(*engine);
+  interp::ScopedEngine hook(engine);
+  ASSERT_EQ(TS_Initialize(), 0);
+  auto execute = [](std::string line, TS_Result** result) { return TS_Execute(line.data(), result); };
+  TS_Result* result = nullptr;
+  ASSERT_EQ(execute("w C:\\ws", &result), 0);
+  for (std::string line : {"sel parcels", "calc AREA = NOSUCH * 2", "calc YEAR = 3", "q"})
+    ASSERT_EQ(TS_PushString(line.data()), 0);
+  EXPECT_EQ(execute("tables", &result), 2);
+  ASSERT_EQ(result->messageCount, 1);
+  EXPECT_NE(std::string(result->messages[0]->text).find("NOSUCH"), std::string::npos) << result->messages[0]->text;
+  EXPECT_EQ(Column("parcels", "YEAR"), (std::vector<std::string>{"3", "3", "3", "3"}));
+  EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"100.500", "20.250", "5.000", "0.000"}));
+  TS_Exit(0);
 }
 
 TEST_F(VmacCommandsTest, InfoMergesIntoTheResultsTable) {

@@ -25,7 +25,8 @@ namespace platform::interp {
 
 // An error of a statement: severity 2 with this message. Commands, functions
 // and dialogues throw it; the engine reports it and stops the line (unless
-// "&severity &error &ignore" is in force).
+// "&severity &error &ignore" is in force). Other exceptions of a command are
+// reported the same way; none escapes Execute.
 class VmacError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -93,6 +94,14 @@ class VmacEngine : public Engine {
   // Adds a message to the running line's answer (severity 0), or a warning (1).
   void Message(std::string text);
   void Warning(std::string text);
+  // Records an error (severity 2 and its message) without stopping the line:
+  // for a command that reports a failure and goes on.
+  void Error(std::string text);
+  // For a dialogue whose statement failed: the statements left on the input
+  // line being read are passed over and the dialogue goes on with the next
+  // queued line. Called before RunDialogue, it passes over the rest of the
+  // command's own line.
+  void SkipInputLine();
   // Runs a dialogue over the rest of the current line and the queued lines.
   // Unread queued lines stay queued when it ends normally and are discarded
   // when an error stops it.
