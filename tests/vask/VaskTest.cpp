@@ -16,6 +16,7 @@
 #include "platform/com/DispatchError.h"
 #include "platform/com/Library.h"
 #include "platform/interp/ScriptedEngine.h"
+#include "platform/interp/tsvaskapi.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 #include "platform/strings/VaskStrings.h"
@@ -200,6 +201,19 @@ TEST_F(StartedVaskTest, LongTextsCrossWhole) {
   EXPECT_EQ(Call(vask_, kGetProperty, {Variant("long")}).ToString(), value);
   Call(vask_, kPushString, {Variant(value)});
   EXPECT_EQ(engine_->PendingInput(), std::vector<std::string>{value});
+  // Variables and list items longer than the API's value buffer come back whole.
+  const std::string variable(5000, 'w');
+  engine_->SetVariable(".long", variable);
+  EXPECT_EQ(Call(vask_, kGetVariable, {Variant(".long")}).ToString(), variable);
+  engine_->SetVariable("edge", std::string(TS_VALUE_BUFFER_SIZE - 1, 'e'));
+  EXPECT_EQ(Call(vask_, kGetVariable, {Variant("edge")}).ToString(), std::string(TS_VALUE_BUFFER_SIZE - 1, 'e'));
+  engine_->SetVariable("empty", "");
+  EXPECT_EQ(Call(vask_, kGetVariable, {Variant("empty")}).ToString(), "");
+  const std::string item(5000, 'i');
+  engine_->SetList(interp::ListKind::Unique, "C:\\ws\\t -info v", {"a", item, "b"});
+  auto items = NewList();
+  Call(vask_, kGetUnique, {Variant("C:\\ws\\t -info v"), Variant(items)});
+  EXPECT_EQ(Items(items), (std::vector<std::string>{"a", item, "b"}));
 }
 
 TEST_F(StartedVaskTest, ByIdAndByNameReachTheSameMethod) {

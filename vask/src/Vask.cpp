@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "VaskModule.h"
@@ -21,6 +22,23 @@ std::vector<char> WritableText(const std::string& text) {
   std::vector<char> buffer(std::max<size_t>(text.size() + 1, TS_VALUE_BUFFER_SIZE), '\0');
   std::memcpy(buffer.data(), text.data(), text.size());
   return buffer;
+}
+
+// A text read through a size-aware API function, which fills buffer (at most
+// size bytes with the zero) and returns the text's full length, or -1 when
+// there is none. A buffer that was too small is made big enough and the text
+// asked again, so that it comes back whole.
+template <typename Read>
+std::optional<std::string> WholeText(Read read) {
+  std::vector<char> buffer(TS_VALUE_BUFFER_SIZE, '\0');
+  int length = read(buffer.data(), static_cast<int>(buffer.size()));
+  if (length < 0) return std::nullopt;
+  if (static_cast<size_t>(length) >= buffer.size()) {
+    buffer.assign(static_cast<size_t>(length) + 1, '\0');
+    length = read(buffer.data(), static_cast<int>(buffer.size()));
+    if (length < 0) return std::nullopt;
+  }
+  return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
 }
 
 // The list or output argument: Nothing when the caller left it out.
@@ -76,11 +94,9 @@ void Vask::GetList(int kind, const std::string& arguments, com::IDispatch* list)
   std::vector<char> argumentBuffer = WritableText(arguments);
   int count = 0;
   if (TS_GetList(kind, argumentBuffer.data(), &count) != 0) return;
-  char item[TS_VALUE_BUFFER_SIZE];
   for (int i = 1; i <= count; ++i) {
-    item[0] = '\0';
-    TS_GetListItem(item, i);
-    target->emplace_back(item);
+    auto item = WholeText([i](char* buffer, int size) { return TS_GetListItemEx(buffer, size, i); });
+    target->push_back(item.value_or(std::string()));
   }
 }
 
@@ -102,10 +118,10 @@ std::string Vask::GetProperty(const std::string& property) {
 
 std::string Vask::GetVariable(const std::string& variable) {
   if (started_ == 0) return {};
-  std::vector<char> name = WritableText(variable);
-  char value[TS_VALUE_BUFFER_SIZE] = {};
-  if (TS_GetVmacVariable(name.data(), value) == 0) return "undefined variable";
-  return std::string(value, strnlen(value, sizeof value));
+  auto value = WholeText([&variable](char* buffer, int size) {
+    return TS_GetVmacVariableEx(variable.c_str(), buffer, size);
+  });
+  return value ? *value : "undefined variable";
 }
 
 void Vask::PushString(const std::string& text) {

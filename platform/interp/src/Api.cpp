@@ -1,6 +1,7 @@
 // The C functions of the interpreter API over the current engine.
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -40,6 +41,11 @@ void CopyOut(const std::string& text, char* buffer, size_t size) {
   size_t n = std::min(text.size(), size - 1);
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
+}
+
+// A text's length as the size-aware functions return it.
+int FullLength(const std::string& text) {
+  return static_cast<int>(std::min<size_t>(text.size(), static_cast<size_t>(INT_MAX - 1)));
 }
 
 void FillResult(State& state, CommandResult answer) {
@@ -158,6 +164,33 @@ int TS_GetListItem(char* buffer, int index) {
   }
   platform::interp::CopyOut(state.list[index - 1], buffer, TS_VALUE_BUFFER_SIZE);
   return 0;
+}
+
+int TS_GetListItemEx(char* buffer, int size, int index) {
+  auto& state = TheState();
+  size_t room = size > 0 ? static_cast<size_t>(size) : 0;
+  if (index < 1 || static_cast<size_t>(index) > state.list.size()) {
+    platform::interp::CopyOut("", buffer, room);
+    return -1;
+  }
+  const std::string& item = state.list[static_cast<size_t>(index) - 1];
+  platform::interp::CopyOut(item, buffer, room);
+  return platform::interp::FullLength(item);
+}
+
+int TS_GetVmacVariableEx(const char* name, char* buffer, int size) {
+  auto& state = TheState();
+  size_t room = size > 0 ? static_cast<size_t>(size) : 0;
+  platform::interp::CopyOut("", buffer, room);
+  if (!state.engine) return -1;
+  try {
+    auto value = state.engine->GetVariable(name ? name : "");
+    if (!value) return -1;
+    platform::interp::CopyOut(*value, buffer, room);
+    return platform::interp::FullLength(*value);
+  } catch (const std::exception&) {
+    return -1;
+  }
 }
 
 int TS_GetVmacVariable(char* name, char* buffer) {

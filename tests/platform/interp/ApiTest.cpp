@@ -112,6 +112,25 @@ TEST(Api, LongValuesAreCutToTheBuffer) {
   ScopedEngine hook(engine);
   ASSERT_EQ(TS_Initialize(), 0);
   EXPECT_EQ(Variable("long").size(), TS_VALUE_BUFFER_SIZE - 1u);
+  // The size-aware forms say how long the value is, so it can be asked again whole.
+  char buffer[16];
+  EXPECT_EQ(TS_GetVmacVariableEx("long", buffer, sizeof buffer), 3000);
+  EXPECT_STREQ(buffer, std::string(15, 'x').c_str());
+  std::string whole(3001, '\0');
+  EXPECT_EQ(TS_GetVmacVariableEx("long", whole.data(), 3001), 3000);
+  EXPECT_EQ(whole.c_str(), std::string(3000, 'x'));
+  EXPECT_EQ(TS_GetVmacVariableEx("nothere", buffer, sizeof buffer), -1);
+  EXPECT_STREQ(buffer, "");
+  engine->SetList(ListKind::Cover, "C:\\ws", {"short", std::string(2000, 'c')});
+  std::string arguments = "C:\\ws";
+  int count = 0;
+  ASSERT_EQ(TS_GetList(TS_LIST_COVER, arguments.data(), &count), 0);
+  EXPECT_EQ(TS_GetListItemEx(buffer, sizeof buffer, 1), 5);
+  EXPECT_STREQ(buffer, "short");
+  EXPECT_EQ(TS_GetListItemEx(buffer, sizeof buffer, 2), 2000);
+  EXPECT_EQ(std::string(buffer).size(), 15u);
+  EXPECT_EQ(TS_GetListItemEx(buffer, sizeof buffer, 3), -1);
+  EXPECT_EQ(TS_GetListItemEx(buffer, 0, 1), 5);  // no room: only the length
   std::string name = "VERSION";
   char small[3];
   EXPECT_EQ(TS_GetProperty(name.data(), sizeof small, small), 0);

@@ -12,7 +12,10 @@
  * the default, or "scripted"); tests install their own (platform/interp/Engine.h).
  *
  * Texts are zero-terminated byte strings. Every text that comes back through a
- * caller's buffer is cut to fit it (TS_VALUE_BUFFER_SIZE bytes with the zero).
+ * caller's buffer is cut to fit it (TS_VALUE_BUFFER_SIZE bytes with the zero,
+ * or the size the caller gives). The size-aware functions (...Ex) return the
+ * text's full length, so that a caller whose buffer was too small can ask
+ * again with a bigger one.
  */
 
 #include <stdint.h>
@@ -79,6 +82,17 @@ int TS_GetListItem(char* buffer, int index);
 /* Copies the value of a variable into buffer (TS_VALUE_BUFFER_SIZE bytes).
  * Nonzero when the variable exists; 0 when it does not (buffer emptied). */
 int TS_GetVmacVariable(char* name, char* buffer);
+
+/* Copies the value of a variable into buffer (at most size bytes with the
+ * zero). Returns the value's full length in bytes (without the zero): the copy
+ * is whole when that is less than size. -1 when the variable does not exist
+ * (buffer emptied). */
+int TS_GetVmacVariableEx(const char* name, char* buffer, int size);
+
+/* Copies item number `index` (from 1) of the last list into buffer (at most
+ * size bytes with the zero). Returns the item's full length in bytes (without
+ * the zero), or -1 (buffer emptied) for a number outside the list. */
+int TS_GetListItemEx(char* buffer, int size, int index);
 
 /* Copies the value of a property into buffer (at most size bytes with the zero).
  * Returns 0 when the property is known; -1 otherwise (buffer emptied). */
