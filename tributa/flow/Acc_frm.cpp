@@ -1,0 +1,82 @@
+#include "tributa/flow/Acc_frm.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "tributa/flow/Display_Results_frm.h"
+#include "tributa/flow/Flow_frm2.h"
+#include "tributa/shell/Export_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+
+Acc_frm::Acc_frm() : Form("Acc_frm") {
+  SetCaption("Cumulative changes in flow.");
+  MSFlexGrid1.SetCols(4);
+  MSFlexGrid1.SetRows(2);
+  MSFlexGrid1.SetFixedRows(1);
+  MSFlexGrid1.SetFixedCols(0);
+  Export_Cmd.SetCaption("Export Table");
+  Cancel_Cmd.SetCaption("Close");
+  Export_Cmd.Click = [this] { Export_Cmd_Click(); };
+  Cancel_Cmd.Click = [this] { Cancel_Cmd_Click(); };
+}
+
+namespace {
+
+// A year box of page 2 as a year; the year kept when the box holds none.
+void TakeYear(const std::string& text, int16_t& year) {
+  try {
+    year = platform::rt::CInt(text);
+  } catch (const platform::rt::RuntimeError&) {
+  }
+}
+
+}  // namespace
+
+void Acc_frm::Form_Load() {
+  Export_lbl.SetCaption(FlowAccumTbl + " was exported to " + FlowAccumTbl + ".txt");
+  Flow_frm2& page2 = Forms::Get<Flow_frm2>();
+  TakeYear(page2.Yr_SimBegin_txt.Text(), YearBegin);
+  TakeYear(page2.Yr_SimEnd_txt.Text(), YearEnd);
+  RunVmacCommand("workspace " + DataDir + "\\; ");
+  const double widths[] = {2200, 900, 1600, 1200};
+  for (int c = 0; c < 4; ++c) MSFlexGrid1.SetColWidth(c, widths[c]);
+  const std::string file = FlowAccumTbl + ".txt";
+  RunVmacCommand(WriteHeaderCommand(file));
+  // The table is named from page 2 again; a name the interpreter would not
+  // take is never sent.
+  if (!vmacnames::CheckInfoTableName("Cumulative table", page2.Accum_tbl_Text.Text())) {
+    FlowAccumTbl = page2.Accum_tbl_Text.Text();
+  }
+  RunWithInput({"select " + FlowAccumTbl, "&sv junk = [show number total]",
+                "unload " + file + " " + WsItem + " year sum-sum-flow unit comma delimited", "q"},
+               "tables");
+  const char* titles[] = {nullptr, "Year", "Sum Change in Flow", "Unit"};
+  MSFlexGrid1.SetTextMatrix(0, 0, WsItem);
+  for (int c = 1; c < 4; ++c) MSFlexGrid1.SetTextMatrix(0, c, titles[c]);
+  ReadIntoGrid(MSFlexGrid1, DataDir + "\\" + file, 4);
+  if (Forms::IsLoaded<Display_Results_frm>()) Forms::Get<Display_Results_frm>().Accumulate_Cmd.SetEnabled(true);
+}
+
+void Acc_frm::Export_Cmd_Click() {
+  Export_frm& dialog = Forms::Get<Export_frm>();
+  dialog.Show();
+  dialog.SetTag("Acc_frm");
+  dialog.Export_From_Txt.SetText(FlowAccumTbl);
+  dialog.Path_txt.SetText(DataDir);
+}
+
+void Acc_frm::Cancel_Cmd_Click() {
+  platform::ui::Unload(*this);
+  if (Forms::IsLoaded<Display_Results_frm>()) {
+    Forms::Get<Display_Results_frm>().ZOrder(platform::ui::vbBringToFront);
+  }
+}
+
+VARNELL_REGISTER_FORM(Acc_frm)
+
+}  // namespace tributa

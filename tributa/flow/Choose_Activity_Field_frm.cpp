@@ -1,0 +1,61 @@
+#include "tributa/flow/Choose_Activity_Field_frm.h"
+
+#include "platform/ui/Dialogs.h"
+#include "tributa/flow/EffectEditor.h"
+#include "tributa/flow/flow_frm.h"
+#include "tributa/shell/Globals.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::Screen;
+
+Choose_Activity_Field_frm::Choose_Activity_Field_frm() : Form("Choose_Activity_Field_frm") {
+  SetCaption("Choose activity field.");
+  Act_Field_lbl.SetCaption("Choose a field from the activity coverage that contains the activity type.");
+  OK_cmd.SetCaption("OK");
+  Cancel_cmd.SetCaption("Cancel");
+  Act_Item_List.GotFocus = [this] { FillItemList(Act_Item_List); };
+  Act_Item_List.Click = [this] { ClassItem = Act_Item_List.Text(); };
+  Act_Item_List.DblClick = [this] { OK_cmd_Click(); };
+  OK_cmd.Click = [this] { OK_cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+void Choose_Activity_Field_frm::Form_Load() { Act_Item_List.Clear(); }
+
+void Choose_Activity_Field_frm::OK_cmd_Click() {
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  if (ClassItem.empty()) {
+    MsgBox("Click on a Field Name. If no field names appear, click Cancel and return to step 2.",
+           platform::ui::vbOKOnly, kProgramTitle);
+    Screen().SetMousePointer(platform::ui::vbDefault);
+    return;
+  }
+  if (auto why = vmacnames::CheckItemName("Activity field", ClassItem)) {
+    MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
+    Screen().SetMousePointer(platform::ui::vbDefault);
+    return;
+  }
+  Hide();
+  if (ByPercent) {
+    Forms::Get<Activity_frm>().Show();
+  } else {
+    Forms::Get<Abs_Activity_frm>().Show();
+  }
+  Screen().SetMousePointer(platform::ui::vbDefault);
+  platform::ui::Unload(*this);
+}
+
+void Choose_Activity_Field_frm::Cancel_cmd_Click() {
+  flow_frm& page = Forms::Get<flow_frm>();
+  page.Show();
+  page.SetEnabled(true);
+  Hide();
+}
+
+VARNELL_REGISTER_FORM(Choose_Activity_Field_frm)
+
+}  // namespace tributa

@@ -1,0 +1,245 @@
+#include "tributa/flow/EffectEditor.h"
+
+#include <algorithm>
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/flow/DFlow_Refs_frm.h"
+#include "tributa/flow/FlowModel.h"
+#include "tributa/flow/flow_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::Screen;
+
+EffectEditor::EffectEditor(std::string name, bool percent) : Form(std::move(name)), percent_(percent) {
+  MSFlexGrid1.SetCols(3);
+  MSFlexGrid1.SetRows(2);
+  MSFlexGrid1.SetFixedRows(1);
+  MSFlexGrid1.SetFixedCols(1);
+  In_TextBox.SetVisible(false);
+  OK_cmd.SetCaption("OK");
+  Cancel_cmd.SetCaption("Cancel");
+  View_Cmd.SetCaption("View results from published studies in the database");
+
+  MSFlexGrid1.MouseUp = [this](int, int, double, double) { MSFlexGrid1_MouseUp(); };
+  In_TextBox.GotFocus = [this] { In_TextBox_GotFocus(); };
+  In_TextBox.KeyUp = [this](int& KeyCode, int Shift) { In_TextBox_KeyUp(KeyCode, Shift); };
+  In_TextBox.LostFocus = [this] { In_TextBox_LostFocus(); };
+  OK_cmd.Click = [this] { OK_cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+  View_Cmd.Click = [this] { View_Cmd_Click(); };
+}
+
+Activity_frm::Activity_frm() : EffectEditor("Activity_frm", true) {
+  SetCaption("Assign percent change in flow and years to hydrologic recovery.");
+  Label1.SetCaption(
+      "Double Click and type values in the empty columns next to each activity to assign a percent change in flow "
+      "and years to hydrologic recovery. Use 'Enter' to move down a row.");
+}
+
+Abs_Activity_frm::Abs_Activity_frm() : EffectEditor("Abs_Activity_frm", false) {
+  SetCaption("Assign absolute change in flow and years to hydrologic recovery.");
+  Label1.SetCaption(
+      "Double click on each box and type a value in the empty columns next to each activity to assign an absolute "
+      "change in flow in cfs/mi2 and years to hydrologic recovery. Use 'Enter' to move down a row.");
+}
+
+void EffectEditor::Form_Load() {
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  MSFlexGrid1.SetColWidth(0, 1900);
+  MSFlexGrid1.SetColWidth(1, 2000);
+  MSFlexGrid1.SetColWidth(2, 2300);
+  const std::string out = DataDir + "\\dflow.tmp";
+  const std::string table = DataDir + "\\tmp_act.pat";
+  EffectHints hints = HintsFor(FlowPercentile);
+  Label2.SetCaption(hints.median);
+  Label3.SetCaption(hints.recovery);
+  MSFlexGrid1.SetRow(0);
+  MSFlexGrid1.SetTextMatrix(0, 0, "Activity Type");
+  MSFlexGrid1.SetTextMatrix(0, 1, percent_ ? "Percent Change in Flow" : "Change in Flow cfs/mi2");
+  MSFlexGrid1.SetTextMatrix(0, 2, "Years to Hydrologic Recovery");
+  MakeActivityTable(table, out, ClassItem);
+  tableItem_ = ClassItem;
+  FillFromTable();
+  Screen().SetMousePointer(platform::ui::vbDefault);
+}
+
+// Shown again after Cancel hid it: the table may have been made anew by the
+// other twin, or for another activity field, since the grid was filled.
+void EffectEditor::Form_Activate() {
+  if (!rebuildOnShow_) return;
+  rebuildOnShow_ = false;
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  EffectHints hints = HintsFor(FlowPercentile);
+  Label2.SetCaption(hints.median);
+  Label3.SetCaption(hints.recovery);
+  if (tableItem_ != ClassItem) {
+    MakeActivityTable(DataDir + "\\tmp_act.pat", DataDir + "\\dflow.tmp", ClassItem);
+    tableItem_ = ClassItem;
+  }
+  In_TextBox.SetVisible(false);
+  FillFromTable();
+  Screen().SetMousePointer(platform::ui::vbDefault);
+}
+
+void EffectEditor::FillFromTable() {
+  std::vector<EffectRow> rows =
+      ParseEffectListing(RunListing("&fullscreen &nopaging; list " + DataDir + "\\dflow.tmp " + ClassItem +
+                                    " d_flow hyd_rec"));
+  MSFlexGrid1.SetRows(2);
+  for (int c = 0; c < 3; ++c) MSFlexGrid1.SetTextMatrix(1, c, "");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    if (row >= MSFlexGrid1.Rows()) MSFlexGrid1.AddItem("");
+    MSFlexGrid1.SetTextMatrix(row, 0, rows[i].type);
+    MSFlexGrid1.SetTextMatrix(row, 1, rows[i].change);
+    MSFlexGrid1.SetTextMatrix(row, 2, rows[i].recovery);
+  }
+}
+
+// The edit box lies over the current cell.
+void EffectEditor::PlaceEditBox() {
+  const double rowHeight = MSFlexGrid1.RowHeight(0);
+  In_TextBox.Move(MSFlexGrid1.CellLeft() + 580, 4 * rowHeight + MSFlexGrid1.CellTop() - 20,
+                  MSFlexGrid1.ColWidth(MSFlexGrid1.Col()) - 10, percent_ ? rowHeight : rowHeight - 150);
+}
+
+void EffectEditor::MSFlexGrid1_MouseUp() {
+  PlaceEditBox();
+  In_TextBox.SetVisible(true);
+  In_TextBox.SetText("");
+  In_TextBox.ZOrder(platform::ui::vbBringToFront);
+  In_TextBox_GotFocus();
+  In_TextBox.SetFocus();
+}
+
+void EffectEditor::In_TextBox_GotFocus() {
+  editedRow_ = MSFlexGrid1.Row();
+  editedCol_ = static_cast<int16_t>(MSFlexGrid1.Col());
+  MSFlexGrid1.SetCol(0);
+  classValue_ = MSFlexGrid1.Text();
+  MSFlexGrid1.SetCol(editedCol_);
+}
+
+void EffectEditor::In_TextBox_KeyUp(int& KeyCode, int /*Shift*/) {
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  if (KeyCode == platform::ui::vbKeyReturn) {
+    In_TextBox_LostFocus();
+    const int lastRow = MSFlexGrid1.Rows() - 1;
+    const int lastCol = MSFlexGrid1.Cols() - 1;
+    const int row = MSFlexGrid1.Row();
+    const int col = MSFlexGrid1.Col();
+    if (row == lastRow && col == lastCol) {
+      In_TextBox.SetText("");  // written already
+      OK_cmd.SetFocus();
+      In_TextBox.SetVisible(false);
+    } else {
+      if (row == lastRow) {
+        // Down the next column from the first row of data.
+        MSFlexGrid1.SetCol(col + 1);
+        MSFlexGrid1.SetRow(MSFlexGrid1.FixedRows());
+      } else {
+        MSFlexGrid1.SetRow(row + 1);
+      }
+      PlaceEditBox();
+      editedRow_ = MSFlexGrid1.Row();
+      editedCol_ = static_cast<int16_t>(MSFlexGrid1.Col());
+      In_TextBox.SetVisible(true);
+      In_TextBox.SetText("");
+      In_TextBox_GotFocus();
+      In_TextBox.SetFocus();
+    }
+  }
+  Screen().SetMousePointer(platform::ui::vbDefault);
+}
+
+// The write-back: a number typed into the box goes into the activity type's
+// record of "dflow.tmp" at once, and into the cell.
+void EffectEditor::In_TextBox_LostFocus() {
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  SetEnabled(false);
+  const std::string text = In_TextBox.Text();
+  if (platform::rt::IsNumeric(text)) {
+    const double value = platform::rt::CDbl(text);
+    vmacnames::Reason why;
+    if (editedCol_ == 2 && value <= 0) {
+      why = "Years to hydrologic recovery must be above 0: \"" + text + "\" is not written.";
+    } else {
+      why = vmacnames::CheckValue("Activity type", classValue_);
+    }
+    if (why) {
+      MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
+    } else {
+      // The number goes into the command in the general number form, so
+      // that a locale's separators never reach the interpreter.
+      const std::string number = platform::rt::FormatNumber(value);
+      RunVmacCommand("workspace " + DataDir);
+      std::vector<std::string> lines = {"Select dflow.tmp", "reselect " + ClassItem + " = '" + classValue_ + "'"};
+      if (editedCol_ == 1) lines.push_back("calc d_flow = " + number);
+      if (editedCol_ == 2) lines.push_back("calc hyd_rec = " + number);
+      lines.push_back("q");
+      RunWithInput(lines, "tables");
+      MSFlexGrid1.SetRow(editedRow_);
+      MSFlexGrid1.SetCol(editedCol_);
+      MSFlexGrid1.SetTextMatrix(editedRow_, editedCol_, text);
+    }
+  }
+  Screen().SetMousePointer(platform::ui::vbDefault);
+  SetEnabled(true);
+}
+
+void EffectEditor::ReturnToPage1() {
+  flow_frm& page = Forms::Get<flow_frm>();
+  page.SetEnabled(true);
+  page.Show();
+  page.ZOrder(platform::ui::vbBringToFront);
+}
+
+void EffectEditor::OK_cmd_Click() {
+  platform::ui::Unload(*this);
+  flow_frm& page = Forms::Get<flow_frm>();
+  page.SetEnabled(true);
+  page.ZOrder(platform::ui::vbBringToFront);
+  page.Continue_cmd.SetEnabled(true);
+  try {
+    page.Continue_cmd.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+    // Page 1 is not shown.
+  }
+}
+
+void EffectEditor::Cancel_cmd_Click() {
+  ReturnToPage1();
+  if (percent_) {
+    Hide();
+    rebuildOnShow_ = true;
+  } else {
+    platform::ui::Unload(*this);
+  }
+}
+
+// The close box does what Cancel does, so page 1 is never left disabled.
+void EffectEditor::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != platform::ui::vbFormControlMenu) return;
+  if (percent_) {
+    Cancel = 1;
+    Cancel_cmd_Click();
+  } else {
+    ReturnToPage1();
+  }
+}
+
+void EffectEditor::View_Cmd_Click() { Forms::Get<DFlow_Refs_frm>().Show(); }
+
+VARNELL_REGISTER_FORM(Activity_frm)
+VARNELL_REGISTER_FORM(Abs_Activity_frm)
+
+}  // namespace tributa

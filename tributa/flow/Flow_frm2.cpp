@@ -1,0 +1,201 @@
+#include "tributa/flow/Flow_frm2.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/flow/Acc_frm.h"
+#include "tributa/flow/Choose_Activity_Field_frm.h"
+#include "tributa/flow/Display_Results_frm.h"
+#include "tributa/flow/FlowHelp_Frm.h"
+#include "tributa/flow/FlowModel.h"
+#include "tributa/flow/flow_frm.h"
+#include "tributa/shell/Choose_WS_frm.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/Wait_frm.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+Flow_frm2::Flow_frm2() : Form("Flow_frm2") {
+  SetCaption("Follow the numbered instructions to calculate change in flow (2 of 2).");
+  Yr_sim_lbl.SetCaption("7. Enter the years (yyyy) to model flow change.");
+  Label5.SetCaption("Begin");
+  Label6.SetCaption("End");
+  Label7.SetCaption("8. Enter a name for this simulation.  It will be used to name a table to store the results.");
+  Result_Tbl_Txt.SetText("results.tbl");
+  Label1.SetCaption(
+      "9. If you are calculating the cumulative change from different activity layers, enter the table name where "
+      "you are storing the cumulative results for the watershed.");
+  Accum_tbl_Text.SetText("accum.tbl");
+  Calc_cmd.SetCaption("Calculate ");
+  Display_Results_Cmd.SetCaption("Display Table of Results");
+  Cancel_cmd.SetCaption("Close");
+  Help_Cmd.SetCaption("Help");
+
+  Yr_SimEnd_txt.LostFocus = [this] { EndYearRule(); };
+  Calc_cmd.Click = [this] { Calc_cmd_Click(); };
+  Display_Results_Cmd.Click = [this] { Display_Results_Cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+  Help_Cmd.Click = [this] { Help_Cmd_Click(); };
+}
+
+// Page 1 and its choosers start afresh the next time page 1 is shown.
+void Flow_frm2::Form_Load() {
+  if (Forms::IsLoaded<flow_frm>()) platform::ui::Unload(Forms::Get<flow_frm>());
+  if (Forms::IsLoaded<Choose_WS_frm>()) platform::ui::Unload(Forms::Get<Choose_WS_frm>());
+  if (Forms::IsLoaded<Choose_Activity_Field_frm>()) platform::ui::Unload(Forms::Get<Choose_Activity_Field_frm>());
+}
+
+namespace {
+
+void Focus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+  }
+}
+
+// The value of a year box when it is a number above 999 and below 10000.
+std::optional<double> FourDigitYear(const std::string& text) {
+  if (!platform::rt::IsNumeric(text)) return std::nullopt;
+  double value = platform::rt::CDbl(text);
+  if (value > 999 && value < 10000) return value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Flow_frm2::EndYearRule() {
+  if (Yr_SimEnd_txt.Text().empty()) Yr_SimEnd_txt.SetText(Yr_SimBegin_txt.Text());
+  const std::string text = Yr_SimEnd_txt.Text();
+  if (platform::rt::IsNumeric(text) && platform::rt::CDbl(text) == 0) {
+    YearEnd = 0;
+    return true;
+  }
+  if (auto year = FourDigitYear(text)) {
+    YearEnd = platform::rt::CInt(*year);
+    return true;
+  }
+  MsgBox("Enter a 4 digit year for the end of the modelling period.", vbOKOnly, kProgramTitle);
+  return false;
+}
+
+void Flow_frm2::Calc_cmd_Click() {
+  FlowResultsTbl = Result_Tbl_Txt.Text();
+  if (FlowResultsTbl.empty()) {
+    MsgBox("Please enter a name for this simulation.  It will be used to name a results table.", vbOKOnly,
+           kProgramTitle);
+    Focus(Result_Tbl_Txt);
+    return;
+  }
+  if (auto why = vmacnames::CheckInfoTableName("Results table", FlowResultsTbl)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    Focus(Result_Tbl_Txt);
+    return;
+  }
+  FlowAccumTbl = Accum_tbl_Text.Text();
+  if (FlowAccumTbl.empty()) {
+    MsgBox("Please enter a name for this simulation.  It will be used to name a cumulative results table.",
+           vbOKOnly, kProgramTitle);
+    Focus(Accum_tbl_Text);
+    return;
+  }
+  if (auto why = vmacnames::CheckInfoTableName("Cumulative table", FlowAccumTbl)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    Focus(Accum_tbl_Text);
+    return;
+  }
+  if (Yr_SimBegin_txt.Text().empty()) {
+    MsgBox("Please enter a year to model", vbOKOnly, kProgramTitle);
+    return;
+  }
+  if (Yr_SimEnd_txt.Text().empty()) Yr_SimEnd_txt.SetText(Yr_SimBegin_txt.Text());
+  auto begin = FourDigitYear(Yr_SimBegin_txt.Text());
+  if (!begin) {
+    MsgBox("Enter a 4 digit beginning year to model", vbOKOnly, kProgramTitle);
+    Focus(Yr_SimBegin_txt);
+    return;
+  }
+  YearBegin = platform::rt::CInt(*begin);
+  if (!EndYearRule()) return;
+  if (platform::rt::CDbl(Yr_SimEnd_txt.Text()) - platform::rt::CDbl(Yr_SimBegin_txt.Text()) < 0) {
+    MsgBox(" Modelling period ends before it begins, please adjust years!!", vbOKOnly, kProgramTitle);
+    Focus(Yr_SimBegin_txt);
+    return;
+  }
+  if (ActYearItem.empty()) {
+    MsgBox("Please choose an activity year field", vbOKOnly, kProgramTitle);
+    return;
+  }
+  // Every name below goes into the run's command lines.
+  vmacnames::Reason why = vmacnames::CheckItemName("Activity year field", ActYearItem);
+  if (!why) why = vmacnames::CheckItemName("Activity field", ClassItem);
+  if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
+  if (!why) why = vmacnames::CheckCoverName("Current coverage", CurCover);
+  if (!why) why = vmacnames::CheckFolderPath("Data directory", DataDir);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  if (!RecoveryPeriodsAreSet()) return;
+
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Show();
+  wait.Msg_txt.SetText("Calculating Change in Flow");
+  wait.Msg_Txt2.SetText(
+      "Two penguins sat on an ice floe. P1 said Have you seen my brother - I was supposed to meet him here. P2 "
+      "replied I don't know, what does he look like?");
+  RunFlowModel();
+  wait.Msg_txt.SetText(" ");
+  wait.Msg_Txt2.SetText(" ");
+  wait.Hide();
+  Focus(Display_Results_Cmd);
+}
+
+void Flow_frm2::Display_Results_Cmd_Click() {
+  // The names go into the display's commands: refuse what the interpreter
+  // would read otherwise.
+  vmacnames::Reason why = vmacnames::CheckInfoTableName("Results table", Result_Tbl_Txt.Text());
+  if (!why) why = vmacnames::CheckInfoTableName("Cumulative table", Accum_tbl_Text.Text());
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Show();
+  wait.ZOrder(platform::ui::vbBringToFront);
+  wait.Msg_txt.SetText("Formatting Results for Display");
+  FlowAccumTbl = Accum_tbl_Text.Text();
+  FlowResultsTbl = Result_Tbl_Txt.Text();
+  Display_Results_frm& display = Forms::Get<Display_Results_frm>();
+  display.Show();
+  display.ZOrder(platform::ui::vbBringToFront);
+  Focus(display.Cancel_Cmd);
+  wait.Hide();
+  wait.Msg_txt.SetText(" ");
+}
+
+void Flow_frm2::Cancel_cmd_Click() {
+  Forms::Get<flow_frm>().Hide();
+  Hide();
+  if (Forms::IsLoaded<Acc_frm>()) platform::ui::Unload(Forms::Get<Acc_frm>());
+  if (Forms::IsLoaded<Display_Results_frm>()) platform::ui::Unload(Forms::Get<Display_Results_frm>());
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.SetEnabled(true);
+  menu.ZOrder(platform::ui::vbBringToFront);
+}
+
+void Flow_frm2::Help_Cmd_Click() {
+  FlowHelp_Frm& help = Forms::Get<FlowHelp_Frm>();
+  help.Show();
+  help.ShowTopic("welcome.rtf");
+}
+
+VARNELL_REGISTER_FORM(Flow_frm2)
+
+}  // namespace tributa

@@ -1,0 +1,203 @@
+#include "tributa/flow/flow_frm.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/flow/Choose_Activity_Field_frm.h"
+#include "tributa/flow/FlowHelp_Frm.h"
+#include "tributa/flow/Flow_frm2.h"
+#include "tributa/shell/Choose_WS_frm.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+flow_frm::flow_frm() : Form("flow_frm") {
+  SetCaption("Follow the numbered instructions to calculate change in flow (1 of 2).");
+  Nav_cmd.SetCaption("1. Select the data directory");
+  Label2.SetCaption("2. Click below to choose an activity or management coverage.");
+  Label3.SetCaption(
+      "3. Click below to choose a field containing the year of the activity. The year field must be in the form "
+      "yyyy.");
+  WS_cmd.SetCaption("4. Choose a watershed.");
+  WS_cmd.SetEnabled(false);
+  Act_type_lbl.SetCaption("5. Choose the level of flow to calculate:");
+  for (platform::ui::OptionButton* o : {&low_opt, &Med_opt, &Hi_Opt, &Other_Opt}) o->SetContainer(Frame1);
+  low_opt.SetCaption("Low flows (1st percentile)");
+  Med_opt.SetCaption("Median flows (50th percentile)");
+  Hi_Opt.SetCaption("High flows (99th percentile)");
+  Other_Opt.SetCaption("Other ");
+  Other_Opt.SetValue(true);
+  Frame1.SetEnabled(false);
+  Label1.SetCaption(
+      "6. Choose the type of calculation.  This will bring up a form to select an activity field, and then a form "
+      "to assign changes in flow and years to hydrologic recovery.");
+  By_Activity.SetContainer(Frame2);
+  By_Abs_Activity.SetContainer(Frame2);
+  By_Activity.SetCaption("As percent values");
+  By_Abs_Activity.SetCaption("As absolute values");
+  Frame2.SetEnabled(false);
+  Continue_cmd.SetCaption("Continue ");
+  Continue_cmd.SetEnabled(false);
+  Cancel_cmd.SetCaption("Cancel");
+  Help_Cmd.SetCaption("Help");
+
+  Nav_cmd.Click = [this] { Nav_cmd_Click(); };
+  Cover_List.Click = [this] { Cover_List_Click(); };
+  Cover_List.MouseUp = [this](int, int, double, double) { Cover_List_MouseUp(); };
+  Item_List.GotFocus = [this] { Item_List_GotFocus(); };
+  Item_List.Click = [this] { Item_List_Click(); };
+  WS_cmd.Click = [this] { WS_cmd_Click(); };
+  low_opt.Click = [] { FlowPercentile = 1; };
+  Med_opt.Click = [] { FlowPercentile = 50; };
+  Hi_Opt.Click = [] { FlowPercentile = 99; };
+  Other_Opt.Click = [] { FlowPercentile = -1; };
+  for (auto [option, percent] : {std::pair{&By_Activity, true}, std::pair{&By_Abs_Activity, false}}) {
+    option->Click = [this, option, percent] { CalcType_Chosen(*option, percent, true); };
+    option->DblClick = [this, option, percent] { CalcType_Chosen(*option, percent, false); };
+    option->MouseUp = [this, option, percent](int, int, double, double) { CalcType_Chosen(*option, percent, false); };
+  }
+  Continue_cmd.Click = [this] { Continue_cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+  Help_Cmd.Click = [this] { Help_Cmd_Click(); };
+}
+
+void flow_frm::Form_Load() {
+  FlowPercentile = -1;
+  By_Activity.SetValue(false);
+  By_Abs_Activity.SetValue(false);
+}
+
+namespace {
+
+void TryFocus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+    // Not shown (or not reachable): nothing to focus.
+  }
+}
+
+}  // namespace
+
+void FillItemList(platform::ui::ListBox& list) {
+  list.Clear();
+  if (vmacnames::CheckCoverName("Coverage", CurCover)) return;  // nothing chosen that may be sent
+  DispatchPtr items = NewStringList();
+  ListClear(items);
+  GetItem(DataDir + "\\" + CurCover + " -poly", items);
+  for (const std::string& item : ListItems(items)) list.AddItem(item);
+}
+
+void flow_frm::Nav_cmd_Click() {
+  Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
+  dialog.Show();
+  dialog.SetTag("flow");
+}
+
+void flow_frm::Cover_List_Click() {
+  Item_List.Clear();
+  CurCover = Cover_List.Text();
+  chosenCover_ = CurCover;
+}
+
+void flow_frm::Cover_List_MouseUp() {
+  Item_List.Clear();
+  TryFocus(Item_List);
+}
+
+void flow_frm::Item_List_GotFocus() { FillItemList(Item_List); }
+
+// The type letter of the year item, read through the interpreter without
+// the gateway, so that no severity box is shown.
+void flow_frm::Item_List_Click() {
+  ActYearItem = Item_List.Text();
+  if (auto why = vmacnames::CheckItemName("Activity year field", ActYearItem)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  DispatchPtr messages = NewStringList();
+  Command("&sv junk = [Iteminfo " + DataDir + "\\" + CurCover + " -poly " + ActYearItem + " -DEFINITION]", messages);
+  std::string junk = GetVariable("junk");
+  for (int i = 0; i < 2; ++i) {
+    Command("&sv junk = [AFTER " + junk + " ,]", messages);
+    junk = GetVariable("junk");
+  }
+  Command("&sv junk = [BEFORE " + junk + " ,]", messages);
+  const std::string type = GetVariable("junk");
+  if (type != "I" && type != "B") {
+    MsgBox("Year field must be integer (B or I), you chose: " + type, vbOKOnly, kProgramTitle);
+    return;
+  }
+  WS_cmd.SetEnabled(true);
+  Frame1.SetEnabled(true);
+  Frame2.SetEnabled(true);
+}
+
+void flow_frm::WS_cmd_Click() {
+  SetEnabled(false);
+  Choose_WS_frm& chooser = Forms::Get<Choose_WS_frm>();
+  chooser.SetTag("flow");
+  chooser.Show();
+  chooser.ZOrder(platform::ui::vbBringToFront);
+  TryFocus(chooser.Cover_list);
+}
+
+bool flow_frm::ClipIsCurrent() const {
+  return !chosenCover_.empty() && platform::rt::LCase(CurCover) == "tmp_act" &&
+         platform::rt::LCase(UnclippedCover) == platform::rt::LCase(chosenCover_);
+}
+
+// A click on an option runs this from its MouseUp and again from its Click,
+// so that a click on the option already chosen opens the chooser too.
+void flow_frm::CalcType_Chosen(platform::ui::OptionButton& option, bool byPercent, bool fromClick) {
+  if (fromClick && skipNextClick_) {
+    skipNextClick_ = false;
+    option.SetValue(false);
+    return;
+  }
+  // The editors read the activity types of the clipped coverage: without a
+  // clip of the coverage chosen now they would show another coverage's.
+  if (!ClipIsCurrent()) {
+    skipNextClick_ = !fromClick;
+    option.SetValue(false);
+    MsgBox("Step 4: choose a watershed first. The activity coverage is clipped to it, and the activity types "
+           "are read from the clipped coverage.",
+           vbOKOnly, kProgramTitle);
+    return;
+  }
+  ByPercent = byPercent;
+  SetEnabled(false);
+  Choose_Activity_Field_frm& chooser = Forms::Get<Choose_Activity_Field_frm>();
+  chooser.Show();
+  TryFocus(chooser.Act_Item_List);
+}
+
+void flow_frm::Continue_cmd_Click() {
+  if (ClassItem.empty()) {
+    MsgBox("Step 6: click on a type of calculation and choose an activity type.", vbOKOnly, kProgramTitle);
+    return;
+  }
+  Hide();
+  Forms::Get<Flow_frm2>().Show();
+}
+
+void flow_frm::Cancel_cmd_Click() {
+  Hide();
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.SetEnabled(true);
+  menu.ZOrder(platform::ui::vbBringToFront);
+}
+
+void flow_frm::Help_Cmd_Click() { Forms::Get<FlowHelp_Frm>().Show(); }
+
+VARNELL_REGISTER_FORM(flow_frm)
+
+}  // namespace tributa

@@ -1,0 +1,47 @@
+#include "tributa/flow/frmSplash_flow.h"
+
+#include "tributa/flow/flow_frm.h"
+#include "tributa/shell/Tributa_frm.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+
+frmSplash_flow::frmSplash_flow() : Form("frmSplash_flow") {
+  SetCaption("Flowshift");
+  for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{
+           &lblCompanyProduct, &Label1, &Label2, &Image1, &Continue_Cmd, &Cancel_Cmd}) {
+    c->SetContainer(Frame1);
+  }
+  lblCompanyProduct.SetCaption("Flowshift Module");
+  Label1.SetCaption(
+      "The Flowshift module calculates the changes in flow from reductions in forest cover due to forest "
+      "harvest and fires. The effects of roads on runoff are implicitly included in the values for forest "
+      "harvest, as paired watershed studies generally have not been able to separate the hydrologic effects "
+      "of roads from the effects of forest harvest.");
+  Label2.SetCaption(
+      " The changes in flow can be calculated as a percentage or in absolute values.  The output table can be "
+      "exported to a text file for further analysis.  ");
+  Continue_Cmd.SetCaption("Continue");
+  Cancel_Cmd.SetCaption("Close");
+  Continue_Cmd.Click = [this] { Continue_Cmd_Click(); };
+  Cancel_Cmd.Click = [this] { Cancel_Cmd_Click(); };
+}
+
+void frmSplash_flow::Continue_Cmd_Click() {
+  platform::ui::Unload(*this);
+  flow_frm& page = Forms::Get<flow_frm>();
+  page.Show();
+  page.ZOrder(platform::ui::vbBringToFront);
+}
+
+void frmSplash_flow::Cancel_Cmd_Click() {
+  platform::ui::Unload(*this);
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.Show();
+  menu.SetEnabled(true);
+}
+
+VARNELL_REGISTER_FORM(frmSplash_flow)
+
+}  // namespace tributa
