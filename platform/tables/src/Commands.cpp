@@ -258,9 +258,10 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
     out.WriteLabels(labels);
   } else {
     // Polygons: the kept polygons with their labels, and the arcs that bound
-    // them; a side whose polygon went becomes the outside (1).
+    // them; a side whose polygon went becomes the outside, which the workspace
+    // format numbers 0 (polygon 1 is a polygon like any other).
     auto polygons = out.ReadPolygons();
-    std::erase_if(polygons, [&](const ws::Polygon& p) { return !kept.count(p.id) && p.id != 1; });
+    std::erase_if(polygons, [&](const ws::Polygon& p) { return !kept.count(p.id); });
     out.WritePolygons(polygons);
     if (out.HasLabels()) {
       auto labels = out.ReadLabels();
@@ -271,8 +272,8 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
       auto arcs = out.ReadArcs();
       std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.leftPolygon) && !kept.count(a.rightPolygon); });
       for (auto& a : arcs) {
-        if (!kept.count(a.leftPolygon)) a.leftPolygon = 1;
-        if (!kept.count(a.rightPolygon)) a.rightPolygon = 1;
+        if (!kept.count(a.leftPolygon)) a.leftPolygon = 0;
+        if (!kept.count(a.rightPolygon)) a.rightPolygon = 0;
       }
       out.WriteArcs(arcs);
     }
@@ -310,13 +311,18 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     // Queued listing statements ("listoutput note ...", "items ...") run now.
     runManager(ManagerMode::Tables);
   } else if (word == "kill") {
-    if (args.empty() || args.size() > 2) throw CommandError("Usage: kill <coverage> [all]");
+    if (args.empty() || args.size() > 2) throw CommandError("Usage: kill <coverage|grid|tin> [all]");
     if (args.size() == 2 && Lower(args[1]) != "all") throw CommandError("Unknown kill option " + args[1]);
-    auto folder = FindCoverage(host, args[0]);
-    if (!folder || !ws::Coverage::IsCoverage(*folder)) throw CommandError("Coverage " + args[0] + " does not exist");
+    // A coverage, a grid or a TIN of that name; nothing else (no INFO table, no plain folder).
+    Location location = Locate(host, args[0]);
+    ws::Workspace space = location.Space();
+    std::optional<fs::path> folder = space.FindCoverage(location.name);
+    if (!folder) folder = space.FindGrid(location.name);
+    if (!folder) folder = space.FindTin(location.name);
+    if (!folder) throw CommandError("Coverage, grid or TIN " + args[0] + " does not exist");
     std::error_code ec;
     fs::remove_all(*folder, ec);
-    if (ec) throw CommandError("Coverage " + args[0] + " cannot be deleted");
+    if (ec) throw CommandError(args[0] + " cannot be deleted");
   } else if (word == "killinfo") {
     if (args.size() != 1) throw CommandError("Usage: killinfo <table>");
     if (!store.Delete(args[0])) throw CommandError("Table " + args[0] + " does not exist");

@@ -153,7 +153,9 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
          auto clipped = ws::Grid::Read(w / "tmp_el");
          EXPECT_EQ(clipped.cells, (std::vector<std::optional<double>>{1, 2}));
        }},
-      // A second run replaces the output.
+      // A second run replaces the output, a grid as well as a coverage.
+      {"elev tmp_el ws WS_NAME 'South'",
+       [&] { EXPECT_EQ(ws::Grid::Read(w / "tmp_el").cells, (std::vector<std::optional<double>>{3})); }},
       {"act sp_ftmp_act ws WS_NAME 'North'",
        [&] { EXPECT_EQ(Value(ws::Coverage(w / "sp_ftmp_act").ReadTable("pat"), 0, "TYPE"), "fire"); }},
   };
@@ -187,6 +189,47 @@ TEST_F(ProgramScripts, WatershedClipOfTheActivitiesCarriesTheWatershedArea) {
   EXPECT_EQ(Value(pat, 0, "WS_NAME"), "South");
   EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
   EXPECT_NEAR(Number(pat, 0, "AREA_WS"), 150, 1e-9);
+}
+
+TEST_F(ProgramScripts, ReselectKeepsPolygonOneAsAPolygonAndTheOutsideAsZero) {
+  // Boundary arcs of the two watersheds: North (polygon 1) left, South (2) right.
+  ws::Coverage(w / "ws").WriteArcs({{1, 1, 2, 0, 1, 35, {{15, 0}, {0, 0}, {0, 10}, {15, 10}}},
+                                    {2, 2, 1, 2, 1, 10, {{15, 10}, {15, 0}}},
+                                    {3, 1, 2, 0, 2, 35, {{15, 0}, {30, 0}, {30, 10}, {15, 10}}}});
+  struct Case {
+    std::string name;
+    int polygon;                 // the one polygon left
+    std::vector<int> arcs;       // the arcs that bound it
+    std::vector<double> areas;   // of the intersect with the activities
+  };
+  const std::vector<Case> cases = {{"North", 1, {1, 2}, {100, 50}}, {"South", 2, {2, 3}, {50}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "tmp_" + c.name;
+    engine.PushString("reselect WS_NAME = '" + c.name + "'; ;");
+    engine.PushString("n; n; ");
+    ASSERT_EQ(Run("reselect ws " + out + " poly").severity, 0);
+    ws::Coverage cov(w / out);
+    auto polygons = cov.ReadPolygons();
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0].id, c.polygon);
+    std::vector<int> arcs;
+    for (const auto& a : cov.ReadArcs()) {
+      arcs.push_back(a.id);
+      for (int side : {a.leftPolygon, a.rightPolygon}) EXPECT_TRUE(side == c.polygon || side == 0) << a.id;
+    }
+    EXPECT_EQ(arcs, c.arcs);
+    ASSERT_EQ(Run("&describe " + out).severity, 0);
+    EXPECT_EQ(engine.Variable("DSC$POLYGONS"), "1");
+    auto r = Run("Intersect act " + out + " " + out + "_act poly # join");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    auto pat = ws::Coverage(w / (out + "_act")).ReadTable("pat");
+    ASSERT_EQ(pat.records.size(), c.areas.size());
+    for (size_t k = 0; k < c.areas.size(); ++k) {
+      EXPECT_NEAR(Number(pat, k, "AREA"), c.areas[k], 1e-9) << k;
+      EXPECT_EQ(Value(pat, k, "WS_NAME"), c.name);
+    }
+  }
 }
 
 TEST_F(ProgramScripts, GradientGivesEachArcItsSlope) {

@@ -106,10 +106,27 @@ TEST_F(CommandsTest, CopiesAndKillsCoverages) {
   EXPECT_EQ(Command("kill tmp_ws all"), 0);
   EXPECT_FALSE(fs::exists(workspace_ / "tmp_ws"));
   EXPECT_EQ(Command("kill tmp_ws all"), 2);
-  // Only coverages are killed.
+  // Grids and TINs are killed too; INFO tables and other folders are not.
+  ws::Grid grid;
+  grid.ncols = grid.nrows = 1;
+  grid.cells = {1};
+  grid.Write(workspace_ / "elev");
+  ws::Tin{{{0, 0, 1}}}.Write(workspace_ / "surf");
+  fs::create_directories(workspace_ / "plain");
   MakeParcels();
-  EXPECT_EQ(Command("kill info"), 2);
+  struct Case {
+    const char* command;
+    int severity;
+    const char* gone;  // the folder the command removes, or ""
+  };
+  const Case cases[] = {{"kill ELEV all", 0, "elev"}, {"kill surf", 0, "surf"}, {"kill elev all", 2, ""},
+                        {"kill info", 2, ""},         {"kill parcels all", 2, ""}, {"kill plain all", 2, ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Command(c.command), c.severity) << c.command;
+    if (*c.gone) EXPECT_FALSE(fs::exists(workspace_ / c.gone)) << c.command;
+  }
   EXPECT_TRUE(Space().HasInfoTable("parcels"));
+  EXPECT_TRUE(fs::exists(workspace_ / "plain"));
 }
 
 TEST_F(CommandsTest, ReselectMakesACoverageOfTheSelectedFeatures) {
@@ -121,11 +138,13 @@ TEST_F(CommandsTest, ReselectMakesACoverageOfTheSelectedFeatures) {
   ws::Coverage out(workspace_ / "tmp_ws");
   std::vector<int> ids;
   for (const auto& p : out.ReadPolygons()) ids.push_back(p.id);
-  EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+  EXPECT_EQ(ids, (std::vector<int>{3}));  // the input's outside polygon 1 goes too
   std::vector<int> arcs;
   for (const auto& a : out.ReadArcs()) arcs.push_back(a.id);
   ASSERT_EQ(arcs, (std::vector<int>{2, 3}));
-  EXPECT_EQ(out.ReadArcs()[1].rightPolygon, 1);  // polygon 2 went
+  // A side whose polygon went is the outside: 0.
+  EXPECT_EQ(out.ReadArcs()[0].rightPolygon, 0);  // polygon 1 went
+  EXPECT_EQ(out.ReadArcs()[1].rightPolygon, 0);  // polygon 2 went
   host_->queue = {"reselect nosuch = 'b'; ;", "n; n; "};
   EXPECT_EQ(Command("reselect wsheds tmp_ws2"), 2);
   EXPECT_FALSE(fs::exists(workspace_ / "tmp_ws2"));
