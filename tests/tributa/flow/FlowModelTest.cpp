@@ -2,7 +2,7 @@
 
 #include "tributa/flow/FlowModel.h"
 
-#include "ShellTestSupport.h"
+#include "FlowTestSupport.h"
 #include "tributa/shell/VaskCalls.h"
 
 namespace tributa {
@@ -12,21 +12,11 @@ using platform::ui::vbNo;
 using platform::ui::vbOK;
 using platform::ui::vbYes;
 
-class FlowModelTest : public testing::ShellTest {
+class FlowModelTest : public testing::FlowTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    DataDir = "C:\\ws";
+    FlowTest::SetUp();
     CurCover = "tmp_ACT";
-    ActYearItem = "YEAR";
-    ClassItem = "TYPE";
-    WsItem = "WS_ID";
-    WsItemWidth = 4;
-    WsItemOutWidth = 5;
-    WsItemType = "B";
-    WsItemDecimals = 0;
-    FlowResultsTbl = "results.tbl";
-    FlowAccumTbl = "accum.tbl";
   }
 
   // The lines of one year with recovering activities, in order: the
@@ -55,7 +45,7 @@ class FlowModelTest : public testing::ShellTest {
         byShare ? "PushString: calc flow = flow * area_m2 / area_WS" : "PushString: calc flow = flow * area",
         "PushString: calc flow = flow * d_flow; q",
         "tables",
-        "workspace C:\\ws\\; ",
+        "workspace D:\\ws\\; ",
         "&if [exists dflow" + yr + ".tmp -info] &then; killinfo dflow" + yr + ".tmp",
         "PushString: select calc" + yr + ".tmp",
         "PushString: &sv .junk = [show number total]",
@@ -75,15 +65,6 @@ class FlowModelTest : public testing::ShellTest {
     return lines;
   }
 
-  // The log with "Execute: " dropped, so that commands read as sent.
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const std::string& entry : engine_->Log()) {
-      lines.push_back(entry.rfind("Execute: ", 0) == 0 ? entry.substr(9) : entry);
-    }
-    return lines;
-  }
-
   static std::vector<std::string> OneTimeLines(bool defineResults) {
     std::vector<std::string> lines = {"&if ^ [exists results.tbl -info] &then; &type false; &else; &type true"};
     if (defineResults) {
@@ -93,10 +74,10 @@ class FlowModelTest : public testing::ShellTest {
       }
       lines.push_back("tables");
     }
-    for (const char* l : {"workspace C:\\ws\\; &if [exists pull.tmp -info] &then; killinfo pull.tmp",
+    for (const char* l : {"workspace D:\\ws\\; &if [exists pull.tmp -info] &then; killinfo pull.tmp",
                           "pullitems tmp_ACT.pat pull.tmp Area tmp_ACT-id area_WS YEAR TYPE WS_ID",
                           "PushString: select pull.tmp", "PushString: reselect area < 0", "PushString: purge; y; q",
-                          "tables", "workspace C:\\ws\\; &if [exists calc.tmp -info] &then; killinfo calc.tmp",
+                          "tables", "workspace D:\\ws\\; &if [exists calc.tmp -info] &then; killinfo calc.tmp",
                           "&if [exists pull.tmp -info] and [exists dflow.tmp -info] &then; joinitem pull.tmp dflow.tmp "
                           "calc.tmp TYPE"}) {
       lines.push_back(l);
@@ -180,13 +161,13 @@ TEST_F(FlowModelTest, ACountBeyondSixteenBitsIsReadAndANonNumberStopsTheRun) {
 }
 
 TEST_F(FlowModelTest, ActivityTableCommands) {
-  MakeActivityTable("C:\\ws\\tmp_act.pat", "C:\\ws\\dflow.tmp", "TYPE");
+  MakeActivityTable("D:\\ws\\tmp_act.pat", "D:\\ws\\dflow.tmp", "TYPE");
   EXPECT_EQ(Commands(), (std::vector<std::string>{
-                            "&if [exists C:\\ws\\dflow.tmp -INFO] &then; killinfo C:\\ws\\dflow.tmp",
-                            "Statistics C:\\ws\\tmp_act.pat C:\\ws\\dflow.tmp TYPE; Sum area; End",
-                            "Additem C:\\ws\\dflow.tmp C:\\ws\\dflow.tmp d_flow 4 8 f 2",
-                            "Additem C:\\ws\\dflow.tmp C:\\ws\\dflow.tmp hyd_rec 4 4 f 1",
-                            "Additem C:\\ws\\dflow.tmp C:\\ws\\dflow.tmp yr_rec 4 6 f 1",
+                            "&if [exists D:\\ws\\dflow.tmp -INFO] &then; killinfo D:\\ws\\dflow.tmp",
+                            "Statistics D:\\ws\\tmp_act.pat D:\\ws\\dflow.tmp TYPE; Sum area; End",
+                            "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp d_flow 4 8 f 2",
+                            "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp hyd_rec 4 4 f 1",
+                            "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp yr_rec 4 6 f 1",
                         }));
 }
 
@@ -208,7 +189,7 @@ TEST_F(FlowModelTest, RecoveryPeriodsMustBeAboveZero) {
     if (!c.ok) user_.AnswerNextBox(vbOK, c.box);
     EXPECT_EQ(RecoveryPeriodsAreSet(), c.ok);
     EXPECT_EQ(testing::PushedBefore(*engine_, "tables"),
-              (std::vector<std::string>{"select C:\\ws\\dflow.tmp", "reselect hyd_rec <= 0",
+              (std::vector<std::string>{"select D:\\ws\\dflow.tmp", "reselect hyd_rec <= 0",
                                         "&sv junk = [show number select]", "q"}));
     EXPECT_TRUE(user_.Pending().empty());
   }

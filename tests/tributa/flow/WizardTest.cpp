@@ -1,0 +1,519 @@
+// Page 1, the activity-field chooser, the effect editors and page 2,
+// against the scripted engine.
+
+#include "FlowTestSupport.h"
+#include "platform/ui/Ui.h"
+#include "tributa/flow/Choose_Activity_Field_frm.h"
+#include "tributa/flow/EffectEditor.h"
+#include "tributa/flow/Flow_frm2.h"
+#include "tributa/flow/flow_frm.h"
+#include "tributa/flow/frmSplash_flow.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/Wait_frm.h"
+
+namespace tributa {
+namespace {
+
+using platform::interp::ListKind;
+using platform::ui::Forms;
+using platform::ui::vbKeyReturn;
+using platform::ui::vbOK;
+
+class WizardTest : public testing::FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    engine_->SetList(ListKind::Item, "D:\\ws\\act -poly", {"AREA", "YEAR", "TYPE"});
+    engine_->SetList(ListKind::Item, "D:\\ws\\tmp_ACT -poly", {"AREA", "YEAR", "TYPE", "WS_ID"});
+  }
+
+  // Page 1 shown with the coverage "act" listed and chosen.
+  flow_frm& Page1() {
+    flow_frm& page = Forms::Get<flow_frm>();
+    page.Show();
+    page.Cover_List.AddItem("act");
+    user_.Choose(page.Cover_List, "act");
+    return page;
+  }
+
+  // The interpreter answers the year item's definition.
+  void YearDefinition(const std::string& item, const std::string& type) {
+    const std::string definition = "4,5," + type + ",0";
+    engine_->On("&sv junk = [Iteminfo D:\\ws\\act -poly " + item + " -DEFINITION]")
+        .Set("junk", definition)
+        .Fail("shown nowhere");
+    engine_->On("&sv junk = [AFTER " + definition + " ,]").Set("junk", "5," + type + ",0");
+    engine_->On("&sv junk = [AFTER 5," + type + ",0 ,]").Set("junk", type + ",0");
+    engine_->On("&sv junk = [BEFORE " + type + ",0 ,]").Set("junk", type);
+  }
+
+  // What the watershed step leaves after clipping the chosen coverage.
+  static void Clipped() {
+    UnclippedCover = "act";
+    CurCover = "tmp_ACT";
+  }
+
+  // The listing of the activity-effect table.
+  void Listing(std::vector<std::string> records, int times = -1) {
+    auto& rule = engine_->On("&fullscreen &nopaging; list D:\\ws\\dflow.tmp TYPE d_flow hyd_rec");
+    rule.Message("Record  TYPE      D_FLOW HYD_REC");
+    for (auto& r : records) rule.Message(r);
+    if (times > 0) rule.Times(times);
+  }
+
+  static std::vector<std::string> TableLines(const std::string& item) {
+    return {"&if [exists D:\\ws\\dflow.tmp -INFO] &then; killinfo D:\\ws\\dflow.tmp",
+            "Statistics D:\\ws\\tmp_act.pat D:\\ws\\dflow.tmp " + item + "; Sum area; End",
+            "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp d_flow 4 8 f 2",
+            "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp hyd_rec 4 4 f 1",
+            "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp yr_rec 4 6 f 1",
+            "&fullscreen &nopaging; list D:\\ws\\dflow.tmp " + item + " d_flow hyd_rec"};
+  }
+
+  // Types into a cell of the editor and presses Enter.
+  void Enter(EffectEditor& editor, int row, int col, const std::string& text) {
+    user_.TypeIntoCell(editor.MSFlexGrid1, row, col, text);
+    user_.Press(editor.In_TextBox, vbKeyReturn);
+  }
+
+  // The write-back of one value.
+  static std::vector<std::string> WriteBack(const std::string& type, const std::string& calc) {
+    return {"workspace D:\\ws",
+            "PushString: Select dflow.tmp",
+            "PushString: reselect TYPE = '" + type + "'",
+            "PushString: " + calc,
+            "PushString: q",
+            "tables"};
+  }
+
+  // Whether a run of the model started.
+  bool Ran() const {
+    for (const std::string& c : Commands()) {
+      if (c.rfind("pullitems", 0) == 0) return true;
+    }
+    return false;
+  }
+
+  // An editor opened as the chooser opens it.
+  template <class Editor>
+  Editor& OpenEditor() {
+    Clipped();
+    Editor& editor = Forms::Get<Editor>();
+    editor.Show();
+    return editor;
+  }
+};
+
+TEST_F(WizardTest, EntryScreenLeadsToPageOneOrBackToTheMenu) {
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.Show();
+  user_.Click(menu.Flow_Cmd);
+  ASSERT_TRUE(Forms::IsLoaded<frmSplash_flow>());
+  EXPECT_FALSE(menu.Enabled());
+  user_.Click(Forms::Get<frmSplash_flow>().Cancel_Cmd);
+  EXPECT_FALSE(Forms::IsLoaded<frmSplash_flow>());
+  EXPECT_TRUE(menu.Enabled());
+
+  user_.Click(menu.Flow_Cmd);
+  user_.Click(Forms::Get<frmSplash_flow>().Continue_Cmd);
+  EXPECT_FALSE(Forms::IsLoaded<frmSplash_flow>());
+  flow_frm& page = Forms::Get<flow_frm>();
+  EXPECT_TRUE(page.Visible());
+  EXPECT_EQ(FlowPercentile, -1);
+  EXPECT_TRUE(page.Other_Opt.Value());
+  EXPECT_FALSE(page.WS_cmd.Enabled());
+  EXPECT_FALSE(page.Frame1.Enabled());
+  EXPECT_FALSE(page.Frame2.Enabled());
+  EXPECT_FALSE(page.Continue_cmd.Enabled());
+}
+
+TEST_F(WizardTest, ItemListsAreFilledOnceAndEmptiedByAnotherCoverage) {
+  flow_frm& page = Page1();
+  EXPECT_EQ(CurCover, "act");
+  EXPECT_EQ(Entries(page.Item_List), (std::vector<std::string>{"AREA", "YEAR", "TYPE"}));
+  // The focus comes back to the list (after a message box, say): no name twice.
+  user_.Focus(page.Cover_List);
+  user_.Focus(page.Item_List);
+  EXPECT_EQ(Entries(page.Item_List), (std::vector<std::string>{"AREA", "YEAR", "TYPE"}));
+  page.Cover_List.AddItem("fires");
+  engine_->SetList(ListKind::Item, "D:\\ws\\fires -poly", {"FIRE_YR"});
+  user_.Choose(page.Cover_List, "fires");
+  EXPECT_EQ(Entries(page.Item_List), (std::vector<std::string>{"FIRE_YR"}));
+}
+
+TEST_F(WizardTest, YearItemMustBeIntegerAndItsTestShowsNoSeverityBox) {
+  struct Case {
+    const char* type;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"B", true}, Case{"I", true}, Case{"i", false}, Case{"F", false}, Case{"C", false}}) {
+    SCOPED_TRACE(c.type);
+    TearDown();
+    SetUp();
+    flow_frm& page = Page1();
+    YearDefinition("YEAR", c.type);
+    engine_->ClearLog();
+    if (!c.accepted) user_.AnswerNextBox(vbOK, std::string("Year field must be integer (B or I), you chose: ") + c.type);
+    user_.Choose(page.Item_List, "YEAR");
+    EXPECT_EQ(ActYearItem, "YEAR");
+    EXPECT_EQ(page.WS_cmd.Enabled(), c.accepted);
+    EXPECT_EQ(page.Frame1.Enabled(), c.accepted);
+    EXPECT_EQ(page.Frame2.Enabled(), c.accepted);
+    const std::string def = std::string("4,5,") + c.type + ",0";
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"&sv junk = [Iteminfo D:\\ws\\act -poly YEAR -DEFINITION]",
+                                                    "&sv junk = [AFTER " + def + " ,]",
+                                                    "&sv junk = [AFTER 5," + std::string(c.type) + ",0 ,]",
+                                                    "&sv junk = [BEFORE " + std::string(c.type) + ",0 ,]"}));
+    EXPECT_EQ(user_.Boxes().size(), c.accepted ? 0u : 1u);
+    EXPECT_TRUE(user_.Pending().empty());
+  }
+}
+
+TEST_F(WizardTest, EditorsOpenOnlyAfterAClipOfTheChosenCoverage) {
+  flow_frm& page = Page1();
+  YearDefinition("YEAR", "B");
+  user_.Choose(page.Item_List, "YEAR");
+
+  // The watershed step was skipped: CurCover is the coverage itself.
+  user_.AnswerNextBox(vbOK, "Step 4: choose a watershed first");
+  user_.Click(page.By_Activity);
+  EXPECT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_FALSE(page.By_Activity.Value());
+  EXPECT_TRUE(page.Enabled());
+  EXPECT_FALSE(Forms::IsLoaded<Choose_Activity_Field_frm>());
+
+  // A clip of an earlier coverage is stale too.
+  UnclippedCover = "other";
+  CurCover = "tmp_ACT";
+  user_.AnswerNextBox(vbOK, "Step 4: choose a watershed first");
+  user_.Click(page.By_Abs_Activity);
+  EXPECT_FALSE(Forms::IsLoaded<Choose_Activity_Field_frm>());
+
+  Clipped();
+  user_.Click(page.By_Abs_Activity);
+  EXPECT_FALSE(ByPercent);
+  EXPECT_FALSE(page.Enabled());
+  Choose_Activity_Field_frm& chooser = Forms::Get<Choose_Activity_Field_frm>();
+  EXPECT_TRUE(chooser.Visible());
+  EXPECT_EQ(Entries(chooser.Act_Item_List), (std::vector<std::string>{"AREA", "YEAR", "TYPE", "WS_ID"}));
+  EXPECT_TRUE(user_.Pending().empty());
+
+  // Choosing a coverage again makes the clip stale.
+  user_.Click(chooser.Cancel_cmd);
+  EXPECT_TRUE(page.Enabled());
+  page.Cover_List.AddItem("act2");
+  user_.Choose(page.Cover_List, "act2");
+  user_.AnswerNextBox(vbOK, "Step 4: choose a watershed first");
+  user_.Click(page.By_Activity);
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+TEST_F(WizardTest, ChooserOpensTheEditorOfTheCalculationType) {
+  for (bool percent : {true, false}) {
+    SCOPED_TRACE(percent ? "percent" : "absolute");
+    TearDown();
+    SetUp();
+    flow_frm& page = Page1();
+    YearDefinition("YEAR", "B");
+    user_.Choose(page.Item_List, "YEAR");
+    Clipped();
+    Listing({"     1  fire       0.00  0.0"});
+    user_.Click(percent ? page.By_Activity : page.By_Abs_Activity);
+    Choose_Activity_Field_frm& chooser = Forms::Get<Choose_Activity_Field_frm>();
+    ClassItem.clear();
+    user_.AnswerNextBox(vbOK, "Click on a Field Name.");
+    user_.Click(chooser.OK_cmd);
+    EXPECT_TRUE(chooser.Visible());
+    user_.Choose(chooser.Act_Item_List, "TYPE");
+    EXPECT_EQ(ClassItem, "TYPE");
+    user_.Click(chooser.OK_cmd);
+    EXPECT_FALSE(Forms::IsLoaded<Choose_Activity_Field_frm>());
+    EXPECT_EQ(Forms::IsLoaded<Activity_frm>(), percent);
+    EXPECT_EQ(Forms::IsLoaded<Abs_Activity_frm>(), !percent);
+    EXPECT_FALSE(page.Enabled());
+    EXPECT_TRUE(user_.Pending().empty());
+  }
+}
+
+TEST_F(WizardTest, EditorShowsEveryRecordAndItsHints) {
+  FlowPercentile = 1;
+  Listing({"     1  fire       0.00  0.0", "     2  harvest    0.00  0.0", "     3  12         0.00  0.0"});
+  Activity_frm& editor = OpenEditor<Activity_frm>();
+  EXPECT_EQ(Commands(), TableLines("TYPE"));
+  const auto& grid = editor.MSFlexGrid1;
+  ASSERT_EQ(grid.Rows(), 4);
+  EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"Activity Type", "Percent Change in Flow",
+                                                    "Years to Hydrologic Recovery"}));
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"fire", "0.00", "0.0"}));
+  EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"12", "0.00", "0.0"}));
+  EXPECT_EQ(editor.Label2.Caption(),
+            "The median values for low flow from the paired watershed studies are 59% and 0.005cfs/mi2.");
+  EXPECT_EQ(editor.Label3.Caption(), "Estimated hydrologic recovery period for low flow is 5 to 20 years");
+  EXPECT_EQ(grid.ColWidth(0), 1900);
+  EXPECT_EQ(grid.ColWidth(2), 2300);
+
+  TearDown();
+  SetUp();
+  FlowPercentile = -1;
+  Listing({});
+  Abs_Activity_frm& empty = OpenEditor<Abs_Activity_frm>();
+  EXPECT_EQ(empty.MSFlexGrid1.Rows(), 2);
+  EXPECT_EQ(empty.MSFlexGrid1.TextMatrix(0, 1), "Change in Flow cfs/mi2");
+  EXPECT_EQ(empty.Label2.Caption(), "");
+  EXPECT_EQ(empty.Label3.Caption(), "");
+}
+
+TEST_F(WizardTest, EditorWritesEachValueWhenTheCellIsLeft) {
+  Listing({"     1  fire       0.00  0.0", "     2  harvest    0.00  0.0"});
+  Activity_frm& editor = OpenEditor<Activity_frm>();
+  auto& grid = editor.MSFlexGrid1;
+
+  // The box lies over the cell clicked.
+  user_.ClickCell(grid, 2, 1);
+  EXPECT_TRUE(editor.In_TextBox.Visible());
+  EXPECT_EQ(editor.In_TextBox.LeftTwips(), grid.ColWidth(0) + 580);
+  EXPECT_EQ(editor.In_TextBox.TopTwips(), 4 * grid.RowHeight(0) + grid.RowHeight(0) + grid.RowHeight(1) - 20);
+  EXPECT_EQ(editor.In_TextBox.WidthTwips(), grid.ColWidth(1) - 10);
+
+  engine_->ClearLog();
+  Enter(editor, 1, 1, "25");
+  EXPECT_EQ(Lines(), WriteBack("fire", "calc d_flow = 25"));
+  EXPECT_EQ(grid.TextMatrix(1, 1), "25");
+  EXPECT_EQ(grid.Row(), 2);  // Enter walks down the column
+
+  engine_->ClearLog();
+  user_.Type(editor.In_TextBox, "-5.5");
+  user_.Press(editor.In_TextBox, vbKeyReturn);
+  EXPECT_EQ(Lines(), WriteBack("harvest", "calc d_flow = -5.5"));
+  // From the last row to the first row of data in the next column.
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(grid.Col(), 2);
+
+  // Letters and a period that is no period are not written.
+  engine_->ClearLog();
+  user_.Type(editor.In_TextBox, "ten");
+  user_.Press(editor.In_TextBox, vbKeyReturn);
+  EXPECT_TRUE(engine_->Log().empty());
+  EXPECT_EQ(grid.TextMatrix(1, 2), "0.0");
+  user_.AnswerNextBox(vbOK, "Years to hydrologic recovery must be above 0");
+  user_.Type(editor.In_TextBox, "0");
+  user_.Press(editor.In_TextBox, vbKeyReturn);
+  EXPECT_TRUE(engine_->Log().empty());
+  EXPECT_EQ(grid.TextMatrix(2, 2), "0.0");
+
+  // Enter on the last cell gives the focus to OK.
+  Enter(editor, 2, 2, "10");
+  EXPECT_EQ(Lines(), WriteBack("harvest", "calc hyd_rec = 10"));
+  EXPECT_FALSE(editor.In_TextBox.Visible());
+  EXPECT_EQ(editor.ActiveControl(), &editor.OK_cmd);
+
+  // Leaving the box by clicking OK writes the value first.
+  user_.TypeIntoCell(grid, 1, 2, "5");
+  engine_->ClearLog();
+  user_.Click(editor.OK_cmd);
+  EXPECT_EQ(Lines(), WriteBack("fire", "calc hyd_rec = 5"));
+  EXPECT_FALSE(Forms::IsLoaded<Activity_frm>());
+  flow_frm& page = Forms::Get<flow_frm>();
+  EXPECT_TRUE(page.Enabled());
+  EXPECT_TRUE(page.Continue_cmd.Enabled());
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+TEST_F(WizardTest, CancelledPercentEditorShowsTheTableAfreshWhenShownAgain) {
+  Listing({"     1  fire       0.00  0.0"}, 1);
+  Activity_frm& editor = OpenEditor<Activity_frm>();
+  Enter(editor, 1, 1, "25");
+  user_.Click(editor.Cancel_cmd);
+  EXPECT_TRUE(Forms::IsLoaded<Activity_frm>());
+  EXPECT_FALSE(editor.Visible());
+  EXPECT_TRUE(Forms::Get<flow_frm>().Enabled());
+
+  // Meanwhile the absolute editor made the table anew.
+  Listing({"     1  fire       0.00  0.0"}, 2);
+  Abs_Activity_frm& twin = Forms::Get<Abs_Activity_frm>();
+  twin.Show();
+  user_.Click(twin.Cancel_cmd);
+  EXPECT_FALSE(Forms::IsLoaded<Abs_Activity_frm>());
+
+  engine_->ClearLog();
+  editor.Show();
+  EXPECT_EQ(Commands(), (std::vector<std::string>{TableLines("TYPE").back()}));
+  EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"fire", "0.00", "0.0"}));
+
+  // Another activity field: the table is made for it.
+  user_.Click(editor.Cancel_cmd);
+  ClassItem = "KIND";
+  engine_->On("&fullscreen &nopaging; list D:\\ws\\dflow.tmp KIND d_flow hyd_rec")
+      .Message("Record  KIND  D_FLOW HYD_REC")
+      .Message("     1  burn    0.00  0.0");
+  engine_->ClearLog();
+  editor.Show();
+  EXPECT_EQ(Commands(), TableLines("KIND"));
+  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(1, 0), "burn");
+}
+
+TEST_F(WizardTest, CloseBoxOfAnEditorActsAsCancel) {
+  Listing({"     1  fire       0.00  0.0"});
+  Forms::Get<flow_frm>().Show();
+  Forms::Get<flow_frm>().SetEnabled(false);
+  Activity_frm& percent = OpenEditor<Activity_frm>();
+  user_.Close(percent);
+  EXPECT_TRUE(Forms::IsLoaded<Activity_frm>());
+  EXPECT_FALSE(percent.Visible());
+  EXPECT_TRUE(Forms::Get<flow_frm>().Enabled());
+
+  Forms::Get<flow_frm>().SetEnabled(false);
+  Abs_Activity_frm& absolute = OpenEditor<Abs_Activity_frm>();
+  user_.Close(absolute);
+  EXPECT_FALSE(Forms::IsLoaded<Abs_Activity_frm>());
+  EXPECT_TRUE(Forms::Get<flow_frm>().Enabled());
+}
+
+class PageTwoTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    CurCover = "tmp_ACT";
+    // Every activity type has its recovery period; no year has activities.
+    engine_->On("tables").Set("junk", "0");
+  }
+};
+
+TEST_F(PageTwoTest, YearChecks) {
+  struct Case {
+    const char* begin;
+    const char* end;
+    const char* box;  // "" when the run starts
+    int yearBegin, yearEnd;
+    const char* endAfter;
+  };
+  const Case cases[] = {
+      {"1990", "", "", 1990, 1990, "1990"},
+      {"1000", "9999", "", 1000, 9999, "9999"},
+      {"999", "", "Enter a 4 digit beginning year to model", 0, 0, "999"},
+      {"10000", "", "Enter a 4 digit beginning year to model", 0, 0, "10000"},
+      {"abc", "1990", "Enter a 4 digit beginning year to model", 0, 0, "1990"},
+      {"1990", "1989", " Modelling period ends before it begins, please adjust years!!", 1990, 1989, "1989"},
+      {"1990", "0", " Modelling period ends before it begins, please adjust years!!", 1990, 0, "0"},
+      {"1990", "19", "Enter a 4 digit year for the end of the modelling period.", 1990, 0, "19"},
+      {"1990.5", "1991.5", "", 1990, 1992, "1991.5"},  // halves to even
+      {"", "", "Please enter a year to model", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.begin) + " to " + c.end);
+    TearDown();
+    SetUp();
+    Flow_frm2& page = Forms::Get<Flow_frm2>();
+    page.Show();
+    user_.SetText(page.Yr_SimBegin_txt, c.begin);
+    user_.SetText(page.Yr_SimEnd_txt, c.end);
+    if (*c.box) user_.AnswerNextBox(vbOK, c.box);
+    user_.Click(page.Calc_cmd);
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_EQ(Ran(), *c.box == '\0');
+    EXPECT_EQ(YearBegin, c.yearBegin);
+    EXPECT_EQ(YearEnd, c.yearEnd);
+    EXPECT_EQ(page.Yr_SimEnd_txt.Text(), c.endAfter);
+  }
+}
+
+TEST_F(PageTwoTest, EndYearIsTakenWhenItsBoxIsLeft) {
+  Flow_frm2& page = Forms::Get<Flow_frm2>();
+  page.Show();
+  user_.Type(page.Yr_SimEnd_txt, "0");
+  user_.Focus(page.Yr_SimBegin_txt);
+  EXPECT_EQ(YearEnd, 0);
+  EXPECT_TRUE(user_.Boxes().empty());
+  user_.Type(page.Yr_SimBegin_txt, "2001");
+  user_.SetText(page.Yr_SimEnd_txt, "");
+  user_.Focus(page.Yr_SimEnd_txt);
+  user_.Focus(page.Calc_cmd);
+  EXPECT_EQ(page.Yr_SimEnd_txt.Text(), "2001");
+  EXPECT_EQ(YearEnd, 2001);
+  user_.SetText(page.Yr_SimEnd_txt, "12345");
+  user_.Focus(page.Yr_SimEnd_txt);
+  user_.AnswerNextBox(vbOK, "Enter a 4 digit year for the end of the modelling period.");
+  user_.Focus(page.Calc_cmd);
+  EXPECT_EQ(YearEnd, 2001);
+}
+
+TEST_F(PageTwoTest, NamesAndChoicesAreCheckedBeforeTheRun) {
+  struct Case {
+    const char* results;
+    const char* accum;
+    const char* yearItem;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"", "accum.tbl", "YEAR", "Please enter a name for this simulation.  It will be used to name a results table."},
+      {"results.tbl", "", "YEAR",
+       "Please enter a name for this simulation.  It will be used to name a cumulative results table."},
+      {"res;q", "accum.tbl", "YEAR", "Results table: \"res;q\""},
+      {"results.tbl", "acc um", "YEAR", "Cumulative table: \"acc um\""},
+      {"results.tbl", "accum.tbl", "", "Please choose an activity year field"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    TearDown();
+    SetUp();
+    ActYearItem = c.yearItem;
+    Flow_frm2& page = Forms::Get<Flow_frm2>();
+    page.Show();
+    user_.SetText(page.Result_Tbl_Txt, c.results);
+    user_.SetText(page.Accum_tbl_Text, c.accum);
+    user_.SetText(page.Yr_SimBegin_txt, "1990");
+    user_.AnswerNextBox(vbOK, c.box);
+    user_.Click(page.Calc_cmd);
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_TRUE(engine_->Log().empty());
+  }
+}
+
+TEST_F(WizardTest, RunNeedsARecoveryPeriodForEveryActivityType) {
+  CurCover = "tmp_ACT";
+  engine_->On("tables").Set("junk", "2").Times(1);
+  engine_->On("tables").Set("junk", "0");
+  Flow_frm2& page = Forms::Get<Flow_frm2>();
+  page.Show();
+  user_.SetText(page.Yr_SimBegin_txt, "1990");
+  user_.AnswerNextBox(vbOK, "2 activity types have none");
+  user_.Click(page.Calc_cmd);
+  EXPECT_FALSE(Ran());
+  EXPECT_TRUE(user_.Pending().empty());
+
+  engine_->ClearLog();
+  user_.Click(page.Calc_cmd);
+  EXPECT_TRUE(Ran());
+  EXPECT_EQ(FlowResultsTbl, "results.tbl");
+  EXPECT_EQ(FlowAccumTbl, "accum.tbl");
+  EXPECT_FALSE(Forms::Get<Wait_frm>().Visible());
+}
+
+TEST_F(PageTwoTest, LoadingPageTwoUnloadsPageOneWhichStartsAfreshAndCloseReturnsToTheMenu) {
+  flow_frm& page1 = Page1();
+  YearDefinition("YEAR", "B");
+  user_.Choose(page1.Item_List, "YEAR");
+  user_.Click(page1.low_opt);
+  EXPECT_EQ(FlowPercentile, 1);
+  ClassItem = "TYPE";
+  page1.Continue_cmd.SetEnabled(true);
+  user_.Click(page1.Continue_cmd);
+  EXPECT_FALSE(Forms::IsLoaded<flow_frm>());
+  Flow_frm2& page2 = Forms::Get<Flow_frm2>();
+  EXPECT_TRUE(page2.Visible());
+  EXPECT_EQ(page2.Result_Tbl_Txt.Text(), "results.tbl");
+  EXPECT_EQ(page2.Accum_tbl_Text.Text(), "accum.tbl");
+
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.SetEnabled(false);
+  user_.Click(page2.Cancel_cmd);
+  EXPECT_FALSE(page2.Visible());
+  EXPECT_TRUE(menu.Enabled());
+  // Page 1 is loaded again (hidden), with its flow level back at "Other ".
+  EXPECT_EQ(FlowPercentile, -1);
+  EXPECT_TRUE(Forms::Get<flow_frm>().Other_Opt.Value());
+  EXPECT_FALSE(Forms::Get<flow_frm>().Visible());
+}
+
+}  // namespace
+}  // namespace tributa
