@@ -1,0 +1,248 @@
+#pragma once
+// BatchToolForm: the template of the batch tool forms. A form shows the
+// tool's parameters on a panel (the dialog view) and can open a batch grid
+// below it (the batch view), one row per run. OK checks the fields and
+// cells, turns each row into an argument string and hands the rows, with
+// their data locks, to a runner, which sends the tool's verb and each
+// argument string to the interpreter.
+//
+// A tool form derives from it and gives only its own matter: its spec (the
+// columns with captions, defaults, required flags, locks and word rules; its
+// verb, runner and layout numbers), its controls bound to their columns, and
+// the hooks where it departs: the checks of its fields and cells, how a row
+// is shown in the dialog, and what a selected dataset gives as a row.
+//
+// The template owns the rest: field <-> grid sync, the changed state of the
+// fields and cells, the checks before a run, browse and drop, the grid's
+// events, saving and loading script blocks, OK and the runner, the views,
+// layout and resize, the running mark, VaskInit and PrePopulate.
+//
+// A field counts as changed while its text differs from the text it held when
+// it was last checked, and a cell while its text differs from the text that
+// last passed its check; OK checks every row it runs, and every check made
+// must pass. Before a run each word of each row goes through the shared
+// name check (vmacnames); a refused word stops the run with a message naming
+// the row and the column.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bkedit/framework/BatchToolFormServices.h"
+#include "bkedit/framework/ToolForm.h"
+#include "platform/batchgrid/ctlBatch.h"
+#include "platform/ui/Controls.h"
+
+namespace bkedit {
+
+using platform::batchgrid::ctlBatch;
+
+// How the shared name check reads a column's words.
+enum class ColumnWord {
+  CoverPath,  // a coverage path or name
+  Value,      // a number or a word
+};
+
+struct BatchColumn {
+  int32_t captionText = 0;        // caption text number
+  std::string caption;            // its design wording
+  std::string defaultValue;       // "", a word, or "<optional>"
+  bool required = false;
+  std::string lock;               // "r", "w", "sw" or ""
+  int widthPercent = 0;
+  ColumnWord word = ColumnWord::Value;
+  bool number = false;            // "." in command lines, the user's separator in the dialog
+};
+
+struct BatchToolSpec {
+  int32_t captionText = 0;   // the form's caption
+  std::string caption;       // its design wording
+  int32_t helpContext = 0;
+  std::string toolname;      // the word of saved rows
+  std::string verb;          // the command word sent
+  std::vector<BatchColumn> columns;
+  RunnerKind runner = RunnerKind::ToolJobEx;
+  int32_t refreshWord = 0;
+  int32_t refreshType = 0;
+  bool showLogOnSuccess = false;
+  int outputColumn = 0;      // the column of new outputs for CheckOutputColumn; 0 none
+  std::string inputTypes;    // catalog types of the input browse dialog
+  std::string dropTypes;     // catalog types kept from a drop
+  int32_t browseTitleText = 25226;
+  int32_t formWidthMetric = 0;  // LayoutMetrics number of the form's width
+};
+
+class BatchToolForm : public ToolForm {
+ public:
+  BatchToolForm(std::string name, BatchToolSpec spec);
+
+  // Keeps the host's input data as rows: the first dataset in the dialog,
+  // the others as new rows; warns when it holds no usable dataset.
+  void PrePopulate(const Variant& inputData) override;
+
+  const BatchToolSpec& Spec() const { return spec_; }
+  bool BatchView() const { return batchView_; }
+  bool Synchronising() const { return sync_; }
+  bool FormValid() const { return valid_; }
+
+  // The controls every batch tool form has.
+  platform::ui::PictureBox picParameters{this, "picParameters"};
+  platform::ui::Frame fraOKCancel{this, "fraOKCancel"};
+  platform::ui::CommandButton cmdOK{this, "cmdOK"};
+  platform::ui::CommandButton cmdCancel{this, "cmdCancel"};
+  platform::ui::CommandButton cmdHelp{this, "cmdHelp"};
+  platform::ui::CommandButton cmdBatch{this, "cmdBatch"};
+  platform::ui::PictureBox picArrow{this, "picArrow"};
+  ctlBatch ctlBatch1{this, "ctlBatch1"};
+
+ protected:
+  // --- Binding the tool's controls (in the tool's constructor).
+  enum class FieldWidth { Full, Half, Fixed };
+  // A text field of a column: its Change writes the column of the current
+  // row; Enter and the focus run the dialog check; `checked` fields take part
+  // in the changed state. The companions (label, browse button, units label)
+  // follow the field when columns are enabled.
+  void BindTextField(int column, platform::ui::TextBox& field, std::vector<platform::ui::Control*> companions,
+                     FieldWidth width = FieldWidth::Full, bool checked = true);
+  // Another kind of field (a list, an option group): the tool writes its value
+  // with WriteField. focus is the control that takes the focus for the column.
+  void BindChoiceField(int column, platform::ui::Control& focus, std::vector<platform::ui::Control*> controls);
+  // Browse buttons: the input one opens the dataset browser for several
+  // datasets, the output one asks for a new dataset's name.
+  void BindInputBrowse(platform::ui::CommandButton& button, platform::ui::TextBox& field);
+  void BindOutputBrowse(platform::ui::CommandButton& button, platform::ui::TextBox& field);
+  // The field that takes drops and the first focus.
+  void SetFirstField(platform::ui::TextBox& field);
+  // Layout numbers of a control: Left and Width.
+  void AddLayout(platform::ui::Control& control, int32_t leftMetric, int32_t widthMetric);
+  // The controls that EnableParameterControls switches, in the tool's order.
+  void AddParameterControl(platform::ui::Control& control);
+
+  // --- Hooks of the tool.
+  // The dialog check of a column's field (run when the field changed); the
+  // result is whether it passed.
+  virtual bool CheckField(int column) = 0;
+  // The check of a column's cells in rows firstRow .. lastRow, given the
+  // trimmed text of the first one; refill asks for derived cells.
+  virtual bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) = 0;
+  // Copies a row's cells into the fields.
+  virtual void ShowRowInDialog(const TextList& cells) = 0;
+  // The cells of a row for a selected or dropped dataset, or none when the
+  // tool refuses it (it has shown why). first: the dataset fills the dialog.
+  virtual std::optional<TextList> RowForDataset(const std::string& path, bool first) = 0;
+  // The tool's start values at load (lists, options).
+  virtual void OnLoadValues() {}
+  // The tool's rewriting of the lock lines (after BuildLockList).
+  virtual void RewriteLocks(TextList& /*locks*/, const TextList& /*arguments*/) {}
+  // After the output browse button has put a name in the output field.
+  virtual void OnOutputBrowsed() {}
+
+  // --- Services for the tools.
+  // Writes a column of the current row while the form synchronises.
+  void WriteField(int column, const std::string& text);
+  // Checks the fields that changed; the result also goes to FormValid.
+  bool ValidateDialogFields();
+  // Checks the cells of a range that changed since they last passed.
+  bool ValidateGridCells(int firstRow, int lastRow, int firstColumn, int lastColumn, bool refill);
+  // Checks every cell from a row on and shows the last bad row.
+  bool ValidateAllRows(int startRow);
+  // Shows a row in the dialog (sync: the fields also write into the current row).
+  void ShowRow(const TextList& cells, bool sync);
+  // The column-range handler: only the fields of the columns stay enabled.
+  void SelectColumns(int first, int last);
+  void EnableParameterControls(bool enabled);
+  void SetInputBrowseTip();
+  void SetOutputBrowseTip();
+  // Switches between the dialog and the batch view.
+  void SwitchView();
+  // Fills the dialog and new rows from catalog names.
+  void FillFromSelection(const Ptr<platform::host::Collection>& names);
+  // A text by number from the string service, or the design wording when
+  // the service has none.
+  static std::string Text(int32_t number, const std::string& designText);
+  // A warning box titled text 20002.
+  static void Warn(const std::string& prompt);
+  // The interpreter object (from VaskInit).
+  Ptr<IDispatch>& Vask() { return vask_; }
+  // The error exit (unload mode, kind).
+  void ToolError(int32_t unloadMode, int32_t kind);
+  // The column of a bound control, or 0.
+  int ColumnOf(const platform::ui::Control& control) const;
+
+  // Form events.
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Resize() override;
+  void Form_Unload(int& cancel) override;
+
+ private:
+  struct Binding {
+    int column = 0;
+    platform::ui::Control* focus = nullptr;       // the field
+    platform::ui::TextBox* text = nullptr;        // a text field
+    std::vector<platform::ui::Control*> controls; // field and companions
+    FieldWidth width = FieldWidth::Full;
+    bool checked = false;
+  };
+  struct Layout {
+    platform::ui::Control* control;
+    int32_t left, width;
+  };
+
+  Binding* BindingOf(int column);
+  void ApplyLayoutMetrics();
+  void LocalizeTexts();
+  void MeasureMargins();
+  void ResizeParameters();
+  void SetPictures();
+  bool FieldChanged(const Binding& b) const;
+  void MarkFieldsChecked();
+  void RecordPassed(int firstRow, int lastRow, int column);
+  bool CellNeedsCheck(int row, int column) const;
+  bool CheckRowsBeforeRun(int firstRow, int lastRow);
+  bool CheckWords(int firstRow, int lastRow);
+  std::optional<TextList> BuildCommandArguments();
+  bool BatchGridHasEntries();
+  void AddBatchFileRows(const TextList& lines);
+  void FocusField(platform::ui::Control& control);
+
+  void OnOK();
+  void OnRowSelected(const TextList& cells);
+  void OnColumnsSelected(int first, int last);
+  void OnGridReset();
+  void OnSaveRequested();
+  void OnLoadRequested();
+  void OnCellsEdited(int r1, int r2, int c1, int c2);
+  void OnGridGotFocus();
+  void OnRowRemoved(int row);
+  void OnBrowseInput();
+  void OnBrowseOutput();
+  void OnDragOver(platform::ui::DataObject& data, int& effect);
+  void OnDrop(platform::ui::DataObject& data, int& effect);
+
+  BatchToolSpec spec_;
+  std::vector<Binding> bindings_;
+  std::vector<Layout> layout_;
+  std::vector<platform::ui::Control*> parameterControls_;
+  platform::ui::TextBox* firstField_ = nullptr;
+  platform::ui::TextBox* inputField_ = nullptr;
+  platform::ui::TextBox* outputField_ = nullptr;
+  platform::ui::CommandButton* inputBrowse_ = nullptr;
+  std::vector<platform::ui::CommandButton*> browseButtons_;
+  Ptr<IDispatch> messages_;
+  bool sync_ = true;
+  bool batchView_ = false;
+  bool valid_ = false;
+  std::map<int, std::string> fieldChecked_;              // column -> text when last checked
+  std::map<std::pair<int, int>, std::string> passed_;    // (row, column) -> text that passed
+  double margin_[6] = {0, 0, 0, 0, 0, 0};                // layout margins 1 .. 5
+};
+
+// The helpers every form uses.
+// Selects the whole text of a text box; errors are ignored.
+void SelectAllText(platform::ui::Control& control);
+
+}  // namespace bkedit

@@ -1,0 +1,859 @@
+#include "bkedit/framework/BatchToolForm.h"
+
+#include <algorithm>
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/com/Creation.h"
+#include "platform/host/LayoutMetrics.h"
+#include "platform/host/ResourceImages.h"
+#include "platform/host/StringService.h"
+#include "platform/rt/Error.h"
+#include "platform/strings/VaskStrings.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+
+namespace {
+
+constexpr int32_t kTextOK = 25220;
+constexpr int32_t kTextCancel = 25221;
+constexpr int32_t kTextHelp = 25222;
+constexpr int32_t kTextBatchAtLoad = 25223;
+constexpr int32_t kTextBatch = 25059;
+constexpr int32_t kTextSingle = 25060;
+constexpr int32_t kTextOutputBrowseTitle = 25241;
+constexpr int32_t kTextOutputUsedTwice = 25105;
+constexpr int32_t kTextNotBenchkitFormat = 20001;
+constexpr int32_t kPictureArrowBatch = 15095;
+constexpr int32_t kPictureArrowSingle = 15096;
+constexpr uint32_t kLightGrey = 0xC0C0C0;
+
+std::string Trim(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string JoinWith(const TextList& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+// The words of a text split at single blanks.
+TextList SplitBlanks(std::string_view text) {
+  TextList words;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t blank = text.find(' ', start);
+    words.emplace_back(text.substr(start, blank == std::string_view::npos ? text.npos : blank - start));
+    if (blank == std::string_view::npos) break;
+    start = blank + 1;
+  }
+  return words;
+}
+
+// Each design value of a layout number becomes the number's size unless the
+// metrics already define it, then the number is read back as twips.
+double Metric(int32_t number, double designTwips) {
+  platform::host::LayoutMetrics metrics;
+  try {
+    return std::strtod(metrics.GetString(number).c_str(), nullptr);
+  } catch (const RuntimeError&) {
+    platform::host::LayoutMetrics::Define(number, static_cast<int32_t>(designTwips));
+    return designTwips;
+  }
+}
+
+}  // namespace
+
+void SelectAllText(ui::Control& control) {
+  if (auto* box = dynamic_cast<ui::TextBox*>(&control)) {
+    try {
+      box->SetSelStart(0);
+      box->SetSelLength(static_cast<int>(box->Text().size()));
+    } catch (const RuntimeError&) {
+    }
+  }
+}
+
+std::string BatchToolForm::Text(int32_t number, const std::string& designText) {
+  return platform::host::StringService().Find(number).value_or(designText);
+}
+
+void BatchToolForm::Warn(const std::string& prompt) {
+  ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextWarningTitle, "Benchkit Warning"));
+}
+
+BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(std::move(name)), spec_(std::move(spec)) {
+  SetCaption(spec_.caption);
+  SetTag(std::to_string(spec_.captionText));
+  cmdOK.SetCaption("OK");
+  cmdOK.SetTag(std::to_string(kTextOK));
+  cmdCancel.SetCaption("Cancel");
+  cmdCancel.SetTag(std::to_string(kTextCancel));
+  cmdCancel.SetCancel(true);
+  cmdHelp.SetCaption("Help");
+  cmdHelp.SetTag(std::to_string(kTextHelp));
+  cmdBatch.SetCaption("Batch   ");
+  cmdBatch.SetTag(std::to_string(kTextBatchAtLoad));
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow})
+    c->SetContainer(fraOKCancel);
+  picParameters.SetBorderStyle(0);
+
+  // The grid's design properties come from the tool's columns.
+  const int n = static_cast<int>(spec_.columns.size());
+  TextList captions, defaults, widths, required, locks;
+  bool anyLock = false;
+  for (const BatchColumn& c : spec_.columns) {
+    captions.push_back(c.caption);
+    defaults.push_back(c.defaultValue);
+    widths.push_back(std::to_string(c.widthPercent));
+    required.push_back(c.required ? "y" : "n");
+    locks.push_back(c.lock);
+    anyLock = anyLock || !c.lock.empty();
+  }
+  ctlBatch1.Setcolcount(n);
+  ctlBatch1.Setcolcaptions(JoinWith(captions, "\r\n"));
+  ctlBatch1.Setdefvalues(JoinWith(defaults, "\r\n"));
+  ctlBatch1.Settoolname(spec_.toolname);
+  ctlBatch1.Setcolwidth(JoinWith(widths, "\r\n"));
+  ctlBatch1.Setcolrequired(JoinWith(required, "\r\n"));
+  if (anyLock) ctlBatch1.Setcollocks(JoinWith(locks, "\r\n"));
+
+  cmdOK.Click = [this] { OnOK(); };
+  cmdCancel.Click = [this] { ui::Unload(*this); };
+  cmdHelp.Click = [this] {
+    try {
+      ShowHelpTopic(spec_.helpContext);
+    } catch (const RuntimeError&) {
+    }
+  };
+  cmdBatch.GotFocus = [this] { ValidateDialogFields(); };
+  cmdBatch.Click = [this] { SwitchView(); };
+  picArrow.Click = [this] {
+    if (cmdBatch.IsReachable()) cmdBatch.SetFocus();
+    if (IsLoaded()) SwitchView();
+  };
+  picParameters.Resize = [this] { ResizeParameters(); };
+
+  ctlBatch1.RowSelected = [this](const TextList& cells) { OnRowSelected(cells); };
+  ctlBatch1.ColumnsSelected = [this](int a, int b) { OnColumnsSelected(a, b); };
+  ctlBatch1.GridReset = [this] { OnGridReset(); };
+  ctlBatch1.SaveRequested = [this] { OnSaveRequested(); };
+  ctlBatch1.LoadRequested = [this] { OnLoadRequested(); };
+  ctlBatch1.CellsEdited = [this](int r1, int r2, int c1, int c2) { OnCellsEdited(r1, r2, c1, c2); };
+  ctlBatch1.GotFocus = [this] { OnGridGotFocus(); };
+  ctlBatch1.RowRemoved = [this](int row) { OnRowRemoved(row); };
+}
+
+// --- Binding the tool's controls.
+
+void BatchToolForm::BindTextField(int column, ui::TextBox& field, std::vector<ui::Control*> companions,
+                                  FieldWidth width, bool checked) {
+  Binding b;
+  b.column = column;
+  b.focus = &field;
+  b.text = &field;
+  b.controls = {&field};
+  b.controls.insert(b.controls.end(), companions.begin(), companions.end());
+  b.width = width;
+  b.checked = checked;
+  bindings_.push_back(std::move(b));
+  std::sort(bindings_.begin(), bindings_.end(), [](const Binding& x, const Binding& y) { return x.column < y.column; });
+  field.Change = [this, column, &field] { WriteField(column, field.Text()); };
+  field.KeyPress = [this](int& key) {
+    if (key != ui::vbKeyReturn) return;
+    key = 0;
+    ValidateDialogFields();
+  };
+  field.GotFocus = [this, &field] {
+    ValidateDialogFields();
+    if (IsLoaded()) SelectAllText(field);
+  };
+}
+
+void BatchToolForm::BindChoiceField(int column, ui::Control& focus, std::vector<ui::Control*> controls) {
+  Binding b;
+  b.column = column;
+  b.focus = &focus;
+  b.controls = std::move(controls);
+  b.width = FieldWidth::Fixed;
+  bindings_.push_back(std::move(b));
+  std::sort(bindings_.begin(), bindings_.end(), [](const Binding& x, const Binding& y) { return x.column < y.column; });
+}
+
+void BatchToolForm::BindInputBrowse(ui::CommandButton& button, ui::TextBox& field) {
+  inputBrowse_ = &button;
+  inputField_ = &field;
+  browseButtons_.insert(browseButtons_.begin(), &button);
+  button.Click = [this] { OnBrowseInput(); };
+  button.GotFocus = [this] { ValidateDialogFields(); };
+}
+
+void BatchToolForm::BindOutputBrowse(ui::CommandButton& button, ui::TextBox& field) {
+  outputField_ = &field;
+  browseButtons_.push_back(&button);
+  button.Click = [this] { OnBrowseOutput(); };
+  button.GotFocus = [this] { ValidateDialogFields(); };
+}
+
+void BatchToolForm::SetFirstField(ui::TextBox& field) {
+  firstField_ = &field;
+  field.SetOLEDropMode(ui::vbOLEDropManual);
+  field.OLEDragOver = [this](ui::DataObject& data, int& effect, int, int, double, double, int) {
+    OnDragOver(data, effect);
+  };
+  field.OLEDragDrop = [this](ui::DataObject& data, int& effect, int, int, double, double) { OnDrop(data, effect); };
+}
+
+void BatchToolForm::AddLayout(ui::Control& control, int32_t leftMetric, int32_t widthMetric) {
+  layout_.push_back({&control, leftMetric, widthMetric});
+}
+
+void BatchToolForm::AddParameterControl(ui::Control& control) { parameterControls_.push_back(&control); }
+
+BatchToolForm::Binding* BatchToolForm::BindingOf(int column) {
+  for (Binding& b : bindings_)
+    if (b.column == column) return &b;
+  return nullptr;
+}
+
+int BatchToolForm::ColumnOf(const ui::Control& control) const {
+  for (const Binding& b : bindings_)
+    for (const ui::Control* c : b.controls)
+      if (c == &control) return b.column;
+  return 0;
+}
+
+// --- Load, activate, resize, unload.
+
+void BatchToolForm::Form_Load() {
+  ApplyLayoutMetrics();
+  LocalizeFormFonts(*this);
+  MeasureMargins();
+  TextList captions;
+  for (const BatchColumn& c : spec_.columns) captions.push_back(Text(c.captionText, c.caption));
+  ctlBatch1.Setcolcaptions(JoinWith(captions, "\r\n"));
+  ctlBatch1.SetVisible(false);
+  ctlBatch1.InitGrid();
+  sync_ = true;
+  batchView_ = false;
+  LocalizeTexts();
+  SetPictures();
+  OnLoadValues();
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  const std::string settings = Text(kTextSettings, "Settings");
+  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, Text(kTextAlwaysOnTop, "AlwaysOnTop"), "0"));
+  SetWindowTopmost(hWnd(), topmost ? -1 : 0);
+  SaveToolSetting(GetProcessKey(), settings, kToolCurrentlyRunning, "1");
+  RestoreFormPosition(*this);
+  SetInputBrowseTip();
+  SetOutputBrowseTip();
+  MarkFieldsChecked();
+}
+
+void BatchToolForm::ApplyLayoutMetrics() {
+  if (spec_.formWidthMetric) SetWidth(Metric(spec_.formWidthMetric, Width()));
+  // The five buttons take the shared numbers first, then their own.
+  ui::Control* shared[] = {&cmdOK, &cmdCancel, &cmdHelp, &picArrow, &cmdBatch};
+  for (int i = 0; i < 5; ++i) {
+    shared[i]->SetLeft(Metric(2 + 2 * i, shared[i]->Left()));
+    shared[i]->SetWidth(Metric(3 + 2 * i, shared[i]->Width()));
+  }
+  for (const Layout& l : layout_) {
+    l.control->SetLeft(Metric(l.left, l.control->Left()));
+    l.control->SetWidth(Metric(l.width, l.control->Width()));
+  }
+}
+
+void BatchToolForm::LocalizeTexts() {
+  // The service's texts replace the design captions when it has every
+  // number the form keeps; otherwise the design captions stay.
+  platform::host::StringService service;
+  auto known = [&](const std::string& tag) {
+    if (tag.empty()) return true;
+    int32_t n = static_cast<int32_t>(std::strtol(tag.c_str(), nullptr, 10));
+    return n <= 0 || service.Find(n).has_value();
+  };
+  bool all = known(Tag());
+  for (ui::Control* c : Controls()) all = all && known(c->Tag());
+  if (all) LocalizeFormTexts(*this);
+}
+
+void BatchToolForm::SetPictures() {
+  try {
+    auto arrow = platform::host::ResourceImages().LoadPicture(kPictureArrowSingle);
+    DrawTransparentBitmap(picArrow, arrow->Handle(), 0, 0, kLightGrey);
+  } catch (const RuntimeError&) {
+  }
+}
+
+void BatchToolForm::MeasureMargins() {
+  margin_[0] = 1;  // measured
+  ui::Control* input = firstField_ ? static_cast<ui::Control*>(firstField_) : nullptr;
+  margin_[1] = input ? picParameters.Width() - input->Width() : 0;
+  margin_[2] = (input && inputBrowse_) ? inputBrowse_->Left() - (input->Left() + input->Width()) : 0;
+  margin_[3] = fraOKCancel.Left() - (picParameters.Left() + picParameters.Width());
+  margin_[4] = Width() - picParameters.Width() - fraOKCancel.Width();
+  margin_[5] = Height() - picParameters.Height();
+}
+
+void BatchToolForm::Form_Activate() {
+  if (firstField_ && firstField_->IsReachable()) firstField_->SetFocus();
+}
+
+void BatchToolForm::Form_Resize() {
+  if (margin_[0] == 0) return;  // not measured yet
+  if (Width() > fraOKCancel.Width() + margin_[4]) picParameters.SetWidth(Width() - fraOKCancel.Width() - margin_[4]);
+  ResizeParameters();
+  fraOKCancel.SetLeft(picParameters.Left() + picParameters.Width() + margin_[3]);
+  ctlBatch1.SetTop(picParameters.Top() + picParameters.Height() + 30);
+  ctlBatch1.SetWidth(Width());
+  if (Height() > picParameters.Height() + margin_[5] && ctlBatch1.Visible())
+    ctlBatch1.SetHeight(Height() - picParameters.Height() - margin_[5]);
+}
+
+void BatchToolForm::ResizeParameters() {
+  if (margin_[0] == 0) return;
+  double w = picParameters.Width() - margin_[1];
+  if (w < 1) return;
+  for (Binding& b : bindings_) {
+    if (b.width == FieldWidth::Full) b.focus->SetWidth(w);
+    if (b.width == FieldWidth::Half) b.focus->SetWidth(w / 2);
+  }
+  if (firstField_)
+    for (ui::CommandButton* button : browseButtons_) button->SetLeft(firstField_->Left() + w + margin_[2]);
+}
+
+void BatchToolForm::Form_Unload(int&) {
+  SaveFormPosition(*this);
+  SaveToolSetting(GetProcessKey(), Text(kTextSettings, "Settings"), kToolCurrentlyRunning, "0");
+  vask_.reset();
+  messages_.reset();
+  batchView_ = false;
+  parameterControls_.clear();
+}
+
+void BatchToolForm::ToolError(int32_t unloadMode, int32_t kind) {
+  try {
+    Routines().HandleToolError(*this, unloadMode, kind);
+  } catch (const RuntimeError& e) {
+    // Without the library's error exit: say what failed, and unload as asked.
+    ui::MsgBox(e.description(), ui::vbCritical + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));
+    if (unloadMode == 2 && IsLoaded()) ui::Unload(*this);
+  }
+}
+
+// --- The dialog, the grid and the changed state.
+
+void BatchToolForm::WriteField(int column, const std::string& text) {
+  if (sync_ && ctlBatch1.Cols() == ctlBatch1.colcount() + 1) ctlBatch1.SetCurrentCell(column, text);
+}
+
+void BatchToolForm::EnableParameterControls(bool enabled) {
+  for (ui::Control* c : parameterControls_) c->SetEnabled(enabled);
+}
+
+void BatchToolForm::SetInputBrowseTip() {
+  if (inputBrowse_) inputBrowse_->SetToolTipText(GetInputPath());
+}
+
+void BatchToolForm::SetOutputBrowseTip() {
+  if (outputField_ && browseButtons_.size() > 1) browseButtons_.back()->SetToolTipText(GetOutputPath());
+}
+
+bool BatchToolForm::FieldChanged(const Binding& b) const {
+  if (!b.checked || !b.text) return false;
+  auto it = fieldChecked_.find(b.column);
+  return b.text->Text() != (it == fieldChecked_.end() ? std::string() : it->second);
+}
+
+void BatchToolForm::MarkFieldsChecked() {
+  for (const Binding& b : bindings_)
+    if (b.checked && b.text) fieldChecked_[b.column] = b.text->Text();
+}
+
+bool BatchToolForm::CellNeedsCheck(int row, int column) const {
+  std::string text = Trim(ctlBatch1.GetCell(row, column));
+  if (text.empty()) return false;
+  auto it = passed_.find({row, column});
+  return it == passed_.end() || it->second != text;
+}
+
+void BatchToolForm::RecordPassed(int firstRow, int lastRow, int column) {
+  for (int r = firstRow; r <= lastRow; ++r) passed_[{r, column}] = Trim(ctlBatch1.GetCell(r, column));
+}
+
+bool BatchToolForm::ValidateDialogFields() {
+  static thread_local int depth = 0;
+  if (depth > 0) return valid_;  // a check that moves the focus runs no second check
+  ++depth;
+  try {
+    std::vector<int> changed;
+    for (const Binding& b : bindings_)
+      if (FieldChanged(b)) changed.push_back(b.column);
+    bool ok = true;
+    for (int column : changed) {
+      bool passed = CheckField(column);
+      ok = ok && passed;
+      if (!IsLoaded()) break;
+      Binding* b = BindingOf(column);
+      int row = ctlBatch1.CurrentRow();
+      if (passed && b && b->text && row >= 1 && Trim(b->text->Text()) == Trim(ctlBatch1.GetCell(row, column)))
+        RecordPassed(row, row, column);
+    }
+    if (IsLoaded()) MarkFieldsChecked();
+    valid_ = ok;
+  } catch (const RuntimeError&) {
+    --depth;
+    valid_ = false;
+    ToolError(2, 0);
+    return false;
+  }
+  --depth;
+  return valid_;
+}
+
+bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn, int lastColumn, bool refill) {
+  int last = ctlBatch1.RowCount() - 1;
+  if (firstRow > last || firstRow < 1) return valid_;
+  lastRow = std::clamp(lastRow, firstRow, last);
+  bool ok = true;
+  for (const Binding& b : bindings_) {
+    if (!b.checked || b.column < firstColumn || b.column > lastColumn) continue;
+    bool needs = false;
+    for (int r = firstRow; r <= lastRow && !needs; ++r) needs = CellNeedsCheck(r, b.column);
+    if (!needs) continue;
+    std::string text = Trim(ctlBatch1.GetCell(firstRow, b.column));
+    bool passed = CheckCells(b.column, firstRow, lastRow, text, refill);
+    if (!IsLoaded()) return false;
+    ok = ok && passed;
+    if (passed) RecordPassed(firstRow, lastRow, b.column);
+  }
+  valid_ = ok;
+  return ok;
+}
+
+bool BatchToolForm::ValidateAllRows(int startRow) {
+  return CheckRowsBeforeRun(startRow, ctlBatch1.RowCount() - 1);
+}
+
+bool BatchToolForm::CheckRowsBeforeRun(int firstRow, int lastRow) {
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  int badRow = 0, badColumn = 0;
+  const int columns = ctlBatch1.colcount();
+  for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      if (!ValidateGridCells(row, row, column, column, false)) {
+        badRow = row;
+        badColumn = column;
+      }
+      if (!IsLoaded()) return false;
+    }
+  }
+  if (badRow) {
+    ctlBatch1.SelectRow(badRow);
+    ShowRow(ctlBatch1.GetRowValues(badRow), false);
+    SelectColumns(badColumn, badColumn);
+  }
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  valid_ = badRow == 0;
+  return valid_;
+}
+
+bool BatchToolForm::CheckWords(int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = 1; column <= static_cast<int>(spec_.columns.size()); ++column) {
+      const BatchColumn& c = spec_.columns[column - 1];
+      std::string word = Trim(ctlBatch1.GetCell(row, column));
+      if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") continue;
+      std::string field = Text(c.captionText, c.caption);
+      vmacnames::Reason why = c.word == ColumnWord::CoverPath ? vmacnames::CheckCoverPath(field, word)
+                                                               : vmacnames::CheckValue(field, word);
+      if (!why) continue;
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      Warn("Row " + std::to_string(row) + " cannot run.\r\n" + *why);
+      if (!IsLoaded()) return false;
+      ctlBatch1.SelectRow(row);
+      ShowRow(ctlBatch1.GetRowValues(row), false);
+      SelectColumns(column, column);
+      return false;
+    }
+  }
+  return true;
+}
+
+void BatchToolForm::ShowRow(const TextList& cells, bool sync) {
+  bool was = sync_;
+  sync_ = sync;
+  try {
+    ShowRowInDialog(cells);
+  } catch (const RuntimeError&) {
+    sync_ = was;
+    ToolError(2, 0);
+    return;
+  }
+  sync_ = was;
+  if (IsLoaded()) MarkFieldsChecked();
+}
+
+void BatchToolForm::FocusField(ui::Control& control) {
+  if (Visible() && control.IsReachable()) control.SetFocus();
+}
+
+void BatchToolForm::SelectColumns(int first, int last) {
+  EnableParameterControls(false);
+  for (const Binding& b : bindings_)
+    if (first < b.column + 1 && last > b.column - 1)
+      for (ui::Control* c : b.controls) c->SetEnabled(true);
+  if (!Visible()) return;
+  for (const Binding& b : bindings_)
+    if (b.focus->Enabled() && b.focus->IsReachable()) {
+      FocusField(*b.focus);
+      return;
+    }
+}
+
+void BatchToolForm::SwitchView() {
+  if (!batchView_) {
+    cmdBatch.SetCaption(Text(kTextSingle, "Single   "));
+    try {
+      DrawTransparentBitmap(picArrow, platform::host::ResourceImages().LoadPicture(kPictureArrowBatch)->Handle(), 0, 0,
+                            kLightGrey);
+    } catch (const RuntimeError&) {
+    }
+    batchView_ = true;
+    ctlBatch1.SetTop(picParameters.Top() + picParameters.Height() + 30);
+    ctlBatch1.SetVisible(true);
+    SetHeight(picParameters.Height() + ctlBatch1.Height() + margin_[5]);
+  } else {
+    cmdBatch.SetCaption(Text(kTextBatch, "Batch   "));
+    SetPictures();
+    batchView_ = false;
+    ctlBatch1.SetVisible(false);
+    SetHeight(picParameters.Height() + margin_[5]);
+  }
+  EnableParameterControls(true);
+}
+
+// --- Selections, browse and drop.
+
+void BatchToolForm::PrePopulate(const Variant& inputData) {
+  Ptr<platform::host::Collection> names;
+  if (CollectInputItems(inputData, names) <= 0) {
+    WarnNoUsableInput();
+    return;
+  }
+  FillFromSelection(names);
+}
+
+void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& names) {
+  if (!names) return;
+  const int32_t count = names->Count();
+  for (int32_t i = 1; i <= count; ++i) {
+    Ptr<IDispatch> item = names->Item(i).ToObject();
+    std::string path = GetCatalogObjectPath(item);
+    auto cells = RowForDataset(path, i == 1);
+    if (!IsLoaded()) return;
+    if (!cells) continue;
+    if (i == 1) {
+      ShowRow(*cells, true);
+      std::string parent = GetParentPath(path);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+    } else {
+      ctlBatch1.AddRow(JoinWith(*cells, "\t"));
+    }
+  }
+  if (count > 1) {
+    int last = ctlBatch1.RowCount() - 1;
+    ctlBatch1.SelectRow(last);
+    EnableParameterControls(true);
+    ShowRow(ctlBatch1.GetRowValues(last), true);
+    if (ctlBatch1.RowCount() > 2 && !batchView_) SwitchView();
+  }
+  if (firstField_) FocusField(*firstField_);
+  MarkFieldsChecked();
+  names->Clear();
+}
+
+void BatchToolForm::OnBrowseInput() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen = Routines().BrowseDatasets(Text(spec_.browseTitleText, spec_.caption), spec_.inputTypes, true, hWnd());
+    FillFromSelection(chosen);
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const RuntimeError&) {
+    ToolError(1, 1);
+  }
+}
+
+void BatchToolForm::OnBrowseOutput() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    std::string name = Routines().BrowseSaveDataset(Text(kTextOutputBrowseTitle, "Output"), "COVERAGE", hWnd());
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    if (Trim(name).empty() || !outputField_) return;
+    outputField_->SetText(name);
+    std::string parent = GetParentPath(name);
+    SaveOutputPath(parent);
+    SetOutputBrowseTip();
+    OnOutputBrowsed();
+  } catch (const RuntimeError&) {
+    ToolError(1, 1);
+  }
+}
+
+void BatchToolForm::OnDragOver(ui::DataObject& data, int& effect) {
+  if (!data.GetFormat(ui::RegisterClipboardFormat("Varnell Names"))) effect = ui::vbDropEffectNone;
+}
+
+void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
+  if (!sync_) return;
+  try {
+    effect = ui::vbDropEffectCopy;
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    long format = ui::RegisterClipboardFormat("Varnell Names");
+    if (data.GetFormat(format)) {
+      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
+      auto kept = Routines().FilterNames(names, spec_.dropTypes);
+      if (kept && kept->Count() > 0) FillFromSelection(kept);
+    }
+    if (!IsLoaded()) return;
+    MarkFieldsChecked();
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    SetFocus();
+  } catch (const RuntimeError&) {
+    ToolError(1, 2);
+  }
+}
+
+// --- Grid events.
+
+void BatchToolForm::OnRowSelected(const TextList& cells) {
+  sync_ = false;
+  if (static_cast<int>(cells.size()) == ctlBatch1.colcount()) {
+    EnableParameterControls(true);
+    ShowRow(cells, false);
+    if (IsLoaded() && firstField_) FocusField(*firstField_);
+  }
+  sync_ = true;
+}
+
+void BatchToolForm::OnColumnsSelected(int first, int last) { SelectColumns(first, last); }
+
+void BatchToolForm::OnGridReset() {
+  passed_.clear();
+  sync_ = false;
+  EnableParameterControls(true);
+  ShowRow(ctlBatch1.GetNewRowValues(), false);
+  if (IsLoaded() && firstField_) FocusField(*firstField_);
+  sync_ = true;
+}
+
+void BatchToolForm::OnRowRemoved(int row) {
+  std::map<std::pair<int, int>, std::string> kept;
+  for (auto& [cell, text] : passed_)
+    if (cell.first != row) kept[{cell.first > row ? cell.first - 1 : cell.first, cell.second}] = text;
+  passed_ = std::move(kept);
+}
+
+void BatchToolForm::OnCellsEdited(int r1, int r2, int c1, int c2) {
+  ValidateGridCells(r1, r2, c1, c2, true);
+  if (!IsLoaded()) return;
+  // The dialog shows the current row: keep it in step with what was typed.
+  int row = ctlBatch1.CurrentRow();
+  if (row >= r1 && row <= r2) ShowRow(ctlBatch1.GetRowValues(row), false);
+}
+
+void BatchToolForm::OnGridGotFocus() {
+  ValidateGridCells(ctlBatch1.FirstSelectedRow(), ctlBatch1.LastSelectedRow(), ctlBatch1.FirstSelectedColumn(),
+                    ctlBatch1.LastSelectedColumn(), true);
+  if (!IsLoaded()) return;
+  if (ctlBatch1.PendingCount() > 0 || !valid_) ShowRow(ctlBatch1.GetRowValues(ctlBatch1.CurrentRow()), false);
+}
+
+// --- Script blocks.
+
+void BatchToolForm::OnSaveRequested() {
+  try {
+    auto arguments = BuildCommandArguments();
+    if (!arguments) return;
+    std::string file = Routines().BrowseForFile(true, 0);
+    if (file.empty()) return;
+    ScriptBlock block;
+    block.file = file;
+    block.toolname = ctlBatch1.toolname();
+    block.title = Caption();
+    block.arguments = std::move(*arguments);
+    Routines().SaveToScript(block);
+  } catch (const RuntimeError&) {
+    ToolError(2, 0);
+  }
+}
+
+void BatchToolForm::OnLoadRequested() {
+  try {
+    std::string file = Routines().BrowseForFile(false, 0);
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    if (file.empty()) return;
+    TextList lines = Routines().LoadSavedScript(file, Caption());
+    if (lines.empty()) {
+      Warn(Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format."));
+      return;
+    }
+    AddBatchFileRows(lines);
+  } catch (const RuntimeError&) {
+    ToolError(2, 0);
+  }
+}
+
+bool BatchToolForm::BatchGridHasEntries() {
+  if (ctlBatch1.GetLastRow() != 2) return false;
+  TextList row = ctlBatch1.GetRowValues(1);
+  TextList defaults = ctlBatch1.GetNewRowValues();
+  if (row.size() != defaults.size()) return false;
+  const std::string optional = Text(kTextOptional, std::string(platform::batchgrid::kOptionalMarker));
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == defaults[i]) continue;
+    if (row[i] == "#" && defaults[i] == optional) continue;
+    return false;
+  }
+  return true;
+}
+
+void BatchToolForm::AddBatchFileRows(const TextList& lines) {
+  const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
+  const std::size_t columns = spec_.columns.size();
+  for (const std::string& line : lines) {
+    TextList words = SplitBlanks(line);
+    if (words.size() != columns + 1) {
+      Warn(Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format."));
+      return;
+    }
+    // Number words come back in the user's notation (the verb is word 1).
+    TextList one{line};
+    for (std::size_t k = 0; k < columns; ++k)
+      if (spec_.columns[k].number) ConvertListFieldDecimal(one, static_cast<int>(k) + 2, " ", kToComma, false);
+    words = SplitBlanks(one.front());
+    TextList cells(words.begin() + 1, words.end());
+    if (BatchGridHasEntries())
+      ShowRow(cells, true);
+    else
+      ctlBatch1.AddRow(JoinWith(cells, "\t"));
+    if (!IsLoaded()) return;
+  }
+  ValidateAllRows(start);
+}
+
+// --- OK.
+
+std::optional<TextList> BatchToolForm::BuildCommandArguments() {
+  const int columns = ctlBatch1.colcount();
+  std::optional<TextList> arguments;
+  if (batchView_) {
+    arguments = ctlBatch1.GetAllArguments(1, columns);
+    if (arguments && spec_.outputColumn && !ctlBatch1.CheckOutputColumn(spec_.outputColumn)) {
+      const BatchColumn& c = spec_.columns[spec_.outputColumn - 1];
+      Warn(Text(c.captionText, c.caption) + Text(kTextOutputUsedTwice, " is named by more than one row."));
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      OnRowSelected(ctlBatch1.GetRowValues(ctlBatch1.CurrentRow()));
+      SelectColumns(spec_.outputColumn, spec_.outputColumn);
+      EnableParameterControls(true);
+      return std::nullopt;
+    }
+    if (!arguments) {
+      OnRowSelected(ctlBatch1.GetRowValues(ctlBatch1.CurrentRow()));
+      SelectColumns(ctlBatch1.CurrentColumn(), ctlBatch1.CurrentColumn());
+      EnableParameterControls(true);
+      return std::nullopt;
+    }
+  } else {
+    auto one = ctlBatch1.GetRowArguments(1, columns, ctlBatch1.CurrentRow());
+    if (!one) {
+      SelectColumns(ctlBatch1.CurrentColumn(), ctlBatch1.CurrentColumn());
+      EnableParameterControls(true);
+      return std::nullopt;
+    }
+    arguments = TextList{*one};
+  }
+  for (std::size_t k = 0; k < spec_.columns.size(); ++k)
+    if (spec_.columns[k].number) ConvertListFieldDecimal(*arguments, static_cast<int>(k) + 1, " ", kToPoint, false);
+  return arguments;
+}
+
+void BatchToolForm::OnOK() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    int first = ctlBatch1.CurrentRow(), last = first;
+    bool ok;
+    if (batchView_) {
+      ok = ValidateGridCells(ctlBatch1.FirstSelectedRow(), ctlBatch1.LastSelectedRow(),
+                             ctlBatch1.FirstSelectedColumn(), ctlBatch1.LastSelectedColumn(), false);
+      if (!IsLoaded()) return;
+      OnRowSelected(ctlBatch1.GetRowValues(ctlBatch1.RowCount() - 1));
+      first = 1;
+      last = ctlBatch1.RowCount() - 1;
+    } else {
+      ok = ValidateDialogFields();
+    }
+    if (!IsLoaded()) return;
+    // Every row that runs is checked, whatever was edited; all checks must pass.
+    ok = CheckRowsBeforeRun(first, last) && ok;
+    if (!IsLoaded()) return;
+    if (!ok) {
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      return;
+    }
+    auto arguments = BuildCommandArguments();
+    if (!arguments) {
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      return;
+    }
+    if (!CheckWords(first, last)) return;
+
+    std::optional<TextList> locks;
+    if (!ctlBatch1.collocks().empty()) {
+      locks = TextList{};
+      if (spec_.runner != RunnerKind::ToolJob || GetProcessRemotely() == 0) {
+        Routines().BuildLockList(ctlBatch1.Object(), *locks);
+        RewriteLocks(*locks, *arguments);
+      }
+    }
+    if (!messages_) messages_ = platform::com::CreateObject(platform::strings::kVaskStringsClassId.ToString());
+
+    ToolJob job;
+    job.verb = spec_.verb;
+    job.vask = &vask_;
+    job.messages = messages_;
+    job.arguments = std::move(*arguments);
+    job.title = Caption();
+    job.showLogOnSuccess = spec_.showLogOnSuccess;
+    job.grid = ctlBatch1.Object();
+    job.locks = std::move(locks);
+    job.refreshWord = spec_.refreshWord;
+    job.refreshType = spec_.refreshType;
+    int32_t status = spec_.runner == RunnerKind::ToolJob ? Routines().ExecuteToolJob(job)
+                                                           : Routines().ExecuteToolJobEx(job);
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    if (status < 2 && IsLoaded()) ui::Unload(*this);
+  } catch (const RuntimeError&) {
+    ToolError(2, 0);
+  }
+}
+
+}  // namespace bkedit
