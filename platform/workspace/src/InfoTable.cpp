@@ -59,12 +59,20 @@ std::optional<double> ParseNumber(std::string_view text) {
   return v;
 }
 
+// "%.*g" and "%.*f" of printf, through std::to_chars, which gives the same
+// text several times faster.
 std::string General(double value, int digits) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-  std::string s = buffer;
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  std::string s(buffer, ec == std::errc() ? end : buffer);
   if (s == "-0") s = "0";
   return s;
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[512];  // the largest double with 30 decimals takes 340
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 
 }  // namespace
@@ -106,11 +114,7 @@ std::string FormatValue(const Item& item, double value) {
     }
     case 'N':
     case 'F':
-      if (item.decimals > 0) {
-        char buffer[512];
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::min(item.decimals, 30), value);
-        return buffer;
-      }
+      if (item.decimals > 0) return Fixed(value, std::min(item.decimals, 30));
       return General(value, item.type == 'F' && item.width == 4 ? 7 : 15);
     default:
       return General(value, 15);

@@ -1,6 +1,7 @@
 #include "platform/workspace/Workspace.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -43,10 +44,21 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
+// The shortest text that reads back as the same double ("0.1", "1e+22").
 std::string Num(double value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return buffer;
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+// A number word as Num writes it (a leading '+' is allowed too); nullopt for
+// anything else.
+std::optional<double> NumberWord(std::string_view w) {
+  if (!w.empty() && w[0] == '+') w.remove_prefix(1);
+  double v = 0;
+  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+  if (w.empty() || ec != std::errc() || end != w.data() + w.size()) return std::nullopt;
+  return v;
 }
 
 // Reads whitespace-separated words with a file name and line number for errors.
@@ -64,14 +76,9 @@ class Reader {
   }
   double Number() {
     std::string w = Word();
-    try {
-      size_t used = 0;
-      double v = std::stod(w, &used);
-      if (used != w.size() || !std::isfinite(v)) throw std::invalid_argument(w);
-      return v;
-    } catch (const std::exception&) {
-      throw Error("expected a number, found " + w);
-    }
+    auto v = NumberWord(w);
+    if (!v || !std::isfinite(*v)) throw Error("expected a number, found " + w);
+    return *v;
   }
   int Integer() {
     double v = Number();
@@ -441,14 +448,9 @@ Grid Grid::Read(const fs::path& folder) {
     if (w == "*") {
       g.cells.push_back(std::nullopt);
     } else {
-      try {
-        size_t used = 0;
-        double v = std::stod(w, &used);
-        if (used != w.size()) throw std::invalid_argument(w);
-        g.cells.push_back(v);
-      } catch (const std::exception&) {
-        throw in.Error("bad cell value " + w);
-      }
+      auto v = NumberWord(w);
+      if (!v) throw in.Error("bad cell value " + w);
+      g.cells.push_back(*v);
     }
   }
   return g;

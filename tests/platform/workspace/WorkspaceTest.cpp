@@ -79,6 +79,25 @@ TEST(InfoTable, SetValueKeepsTheItemsForm) {
   EXPECT_EQ(t.Number(0, 2), 3.0);
 }
 
+TEST(InfoTable, NumbersKeepTheItemsPrintedForm) {
+  // The item's form is what printf's "%.*f" and "%.*g" give, halves judged on
+  // the exact binary value.
+  const double values[] = {0.0, -0.0, 1.005, 2.5, -2.5, 0.1, 1234.56789, -1e-7, 123456789.125, 1e22, 6.02214076e23,
+                           1.0 / 3, -98765.4321, 5e-324, 1.7976931348623157e308};
+  const Item items[] = {{"N", 8, 12, 'N', 2}, {"F", 8, 18, 'F', 5}, {"F30", 8, 40, 'F', 30}, {"F4", 4, 12, 'F', 0},
+                        {"F8", 8, 18, 'F', 0},  {"I", 8, 10, 'I', 0}};
+  for (const Item& item : items) {
+    for (double v : values) {
+      char expected[512];
+      if (item.decimals > 0) std::snprintf(expected, sizeof expected, "%.*f", item.decimals, v);
+      else if (item.type == 'I') std::snprintf(expected, sizeof expected, "%.17g", std::nearbyint(v));
+      else std::snprintf(expected, sizeof expected, "%.*g", item.width == 4 ? 7 : 15, v);
+      std::string want = std::string(expected) == "-0" ? "0" : expected;
+      EXPECT_EQ(FormatValue(item, v), want) << item.name << " " << v;
+    }
+  }
+}
+
 TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
   InfoTable t;
   t.AddItem({"A", 4, 5, 'B', 0});
@@ -194,6 +213,22 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   EXPECT_EQ(cov.ReadPolygons()[0].rings[0][2].x, 1);
   EXPECT_EQ(cov.ReadLabels()[0].point.y, 0.25);
   EXPECT_EQ(cov.ReadExtent().ymax, 4);
+  // Coordinates are written in their shortest form and read back exactly.
+  const double awkward[] = {0.1, 1.0 / 3, -123456.789, 1e22, 5e-324, -1.7976931348623157e308, 2.5e-8};
+  std::vector<Point> points;
+  for (double v : awkward) points.push_back({v, -v});
+  cov.WriteArcs({Arc{1, 1, 2, 0, 0, 0.1, points}});
+  auto back = cov.ReadArcs();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].length, 0.1);
+  ASSERT_EQ(back[0].points.size(), points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(back[0].points[i].x, points[i].x) << i;
+    EXPECT_EQ(back[0].points[i].y, points[i].y) << i;
+  }
+  std::ifstream arcFile(cov.Folder() / "arc.geo");
+  std::string arcText((std::istreambuf_iterator<char>(arcFile)), std::istreambuf_iterator<char>());
+  EXPECT_THAT(arcText, HasSubstr("\n0.1 -0.1\n"));
 
   Grid g;
   g.ncols = 2;
