@@ -259,7 +259,10 @@ void ScriptedUser::TabFrom(Form& form, Control* from) {
 void ScriptedUser::KeyToFocused(Form& form, int keyCode, int shift, int keyAscii) {
   EventScope scope;
   Control* target = form.ActiveControl();
-  if (!target) return;
+  if (!target) {
+    KeyToForm(form, keyCode, shift, keyAscii);
+    return;
+  }
   if (keyCode == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
     TabFrom(form, target);
     return;
@@ -292,6 +295,23 @@ void ScriptedUser::KeyToFocused(Form& form, int keyCode, int shift, int keyAscii
     if (form.KeyPreview()) form.Form_KeyUp(up, shift);
     if (up != 0 && alive()) target->KeyUp(up, shift);
   }
+}
+
+// With no control to take it, the key raises the form's own events.
+void ScriptedUser::KeyToForm(Form& form, int keyCode, int shift, int keyAscii) {
+  auto alive = [&] { return form.IsLoaded(); };
+  int code = keyCode;
+  if (code != 0) form.Form_KeyDown(code, shift);
+  int ascii = keyAscii;
+  if (ascii != 0 && alive()) form.Form_KeyPress(ascii);
+  int up = keyCode;
+  if (up != 0 && alive()) form.Form_KeyUp(up, shift);
+}
+
+void ScriptedUser::Press(Form& form, int keyCode, int shift) {
+  RequireActionable(form);
+  EventScope scope;
+  KeyToFocused(form, keyCode, shift, AsciiOf(keyCode, shift));
 }
 
 void ScriptedUser::Press(Control& control, int keyCode, int shift) {

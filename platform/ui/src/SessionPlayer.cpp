@@ -235,10 +235,13 @@ void SessionPlayer::PlayLine(const Line& line) {
   if (action == "click") {
     user_.Click(ResolveControl(Word(rest)));
   } else if (action == "key") {
-    Control& c = ResolveControl(Word(rest));
+    std::string_view target = Word(rest);
     int code = 0, shift = 0;
     ParseKey(TrimLeft(rest), code, shift);
-    user_.Press(c, code, shift);
+    if (target.find('.') == std::string_view::npos)
+      user_.Press(LoadedForm(target), code, shift);
+    else
+      user_.Press(ResolveControl(target), code, shift);
   } else if (action == "type") {
     Control& c = ResolveControl(Word(rest));
     user_.Type(c, rest);

@@ -144,6 +144,24 @@ TEST_F(SessionPlayerTest, AModalFormShownAtStartIsPlayedByTheFirstLines) {
   EXPECT_EQ(out.str(), "Session_frm.Result_Lbl:\n7\n");
 }
 
+// A form with nothing to take the focus (a splash screen) gets the key itself.
+class Splash_frm : public Form {
+ public:
+  Splash_frm() : Form("Splash_frm") {}
+  void Form_KeyPress(int& ascii) override { pressed += static_cast<char>(ascii); }
+  Label Title_Lbl{this, "Title_Lbl"};
+  std::string pressed;
+};
+VARNELL_REGISTER_FORM(Splash_frm)
+
+TEST_F(SessionPlayerTest, AKeyOnAFormWithoutFocusGoesToTheForm) {
+  SessionPlayer player(out, err);
+  Forms::Get<Splash_frm>().Show();
+  std::istringstream in("key Splash_frm Space\nkey Splash_frm a\n");
+  EXPECT_EQ(player.Play(in), 0) << err.str();
+  EXPECT_EQ(Forms::Get<Splash_frm>().pressed, " a");
+}
+
 TEST_F(SessionPlayerTest, AMissingSessionFileIsReported) {
   SessionPlayer player(out, err);
   EXPECT_EQ(player.PlayFile("/nonexistent/session.txt"), 1);

@@ -93,6 +93,9 @@ class ScriptedUser : public Backend {
   // has KeyPreview. Enter clicks the default button and Esc the cancel
   // button, as on the platform. Tab moves the focus to the next control.
   void Press(Control& control, int keyCode, int shift = 0);
+  // A key pressed on a form: it goes to the focused control, or to the form's
+  // own key events when nothing on the form has the focus (a splash screen).
+  void Press(Form& form, int keyCode, int shift = 0);
   // Types text: each character a key press (Press).
   void Type(Control& control, std::string_view text);
   // Chooses the entry of a list, combo box, drive or folder list or list view
@@ -142,6 +145,7 @@ class ScriptedUser : public Backend {
   void RequireActionable(const Form& form) const;
   bool MoveFocus(Control& to);
   void KeyToFocused(Form& form, int keyCode, int shift, int keyAscii);
+  void KeyToForm(Form& form, int keyCode, int shift, int keyAscii);
   void TabFrom(Form& form, Control* from);
 
   Backend* previous_;
