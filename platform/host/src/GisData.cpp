@@ -1,0 +1,442 @@
+#include "platform/host/GisData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/files/Paths.h"
+#include "platform/host/Names.h"
+#include "platform/rt/Error.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::host::gis {
+
+namespace fs = std::filesystem;
+namespace ws = platform::workspace;
+using platform::rt::RuntimeError;
+
+namespace {
+
+constexpr int kNoSuchDataset = 3044;
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool IEquals(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+
+[[noreturn]] void Missing(std::string_view what, std::string_view where) {
+  throw RuntimeError(kNoSuchDataset, std::string(what) + " does not exist in " + std::string(where) + ".", "GisData");
+}
+
+fs::path NativeFolder(std::string_view folder) {
+  fs::path native;
+  try {
+    native = platform::files::ToNative(folder);
+  } catch (const std::exception&) {
+    platform::rt::Raise(platform::rt::kPathNotFound, "GisData");
+  }
+  std::error_code ec;
+  if (!fs::is_directory(native, ec)) platform::rt::Raise(platform::rt::kPathNotFound, "GisData");
+  return native;
+}
+
+int32_t ItemTypeOf(char letter) {
+  switch (letter) {
+    case 'D': return kItemDate;
+    case 'I': return kItemInteger;
+    case 'N': return kItemNumber;
+    case 'B': return kItemBinary;
+    case 'F': return kItemFloat;
+    default: return kItemCharacter;
+  }
+}
+
+int32_t FieldTypeOf(const ws::Item& item) {
+  switch (item.type) {
+    case 'I':
+    case 'B': return item.width <= 2 ? kFieldSmallInteger : kFieldInteger;
+    case 'F': return item.width <= 4 ? kFieldSingle : kFieldDouble;
+    case 'N': return kFieldDouble;
+    case 'D': return kFieldDate;
+    default: return kFieldString;
+  }
+}
+
+bool IsNumericField(int32_t type) {
+  return type == kFieldSmallInteger || type == kFieldInteger || type == kFieldSingle || type == kFieldDouble ||
+         type == kFieldObjectId;
+}
+
+// The attribute table extension of a coverage class name.
+std::string ExtensionOf(std::string_view className) {
+  std::string upper = Upper(className);
+  if (upper == "ARC") return "aat";
+  if (upper == "POLYGON" || upper == "POINT" || upper == "LABEL") return "pat";
+  if (upper == "NODE") return "nat";
+  if (upper == "TIC") return "tic";
+  size_t dot = className.find('.');
+  std::string sub = dot == std::string_view::npos ? std::string() : std::string(className.substr(dot + 1));
+  if (upper.rfind("REGION.", 0) == 0) return "pat" + sub;
+  if (upper.rfind("ROUTE.", 0) == 0) return "rat" + sub;
+  if (upper.rfind("SECTION.", 0) == 0) return "sec" + sub;
+  if (upper.rfind("ANNOTATION", 0) == 0) return "tat" + sub;
+  return {};
+}
+
+// A where clause "<field> <op> <number>" as a test of a row.
+struct Condition {
+  int32_t field = -1;
+  std::string op;
+  double value = 0;
+};
+
+std::optional<Condition> ParseWhere(const std::vector<Field>& fields, std::string_view where) {
+  std::string text(where);
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return std::nullopt;
+  size_t opAt = text.find_first_of("<>=", begin);
+  if (opAt == std::string::npos) platform::rt::Raise(platform::rt::kInvalidCall, "QueryFilter");
+  size_t opEnd = text.find_first_not_of("<>=", opAt);
+  std::string name = text.substr(begin, opAt - begin);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  Condition c;
+  c.op = text.substr(opAt, opEnd == std::string::npos ? std::string::npos : opEnd - opAt);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (IEquals(fields[i].name, name)) c.field = static_cast<int32_t>(i);
+  std::string number = opEnd == std::string::npos ? std::string() : text.substr(opEnd);
+  char* end = nullptr;
+  c.value = std::strtod(number.c_str(), &end);
+  bool numberOk = end && end != number.c_str() && std::string_view(end).find_first_not_of(' ') == std::string_view::npos;
+  static const std::vector<std::string> ops = {"=", "<>", "<", "<=", ">", ">="};
+  if (c.field < 0 || !numberOk || std::find(ops.begin(), ops.end(), c.op) == ops.end())
+    platform::rt::Raise(platform::rt::kInvalidCall, "QueryFilter");
+  return c;
+}
+
+bool Passes(const Condition& c, const Row& row) {
+  double v = std::strtod(row.values[c.field].c_str(), nullptr);
+  if (c.op == "=") return v == c.value;
+  if (c.op == "<>") return v != c.value;
+  if (c.op == "<") return v < c.value;
+  if (c.op == "<=") return v <= c.value;
+  if (c.op == ">") return v > c.value;
+  return v >= c.value;
+}
+
+std::pair<std::string, std::string> SplitCoverageClass(std::string_view name) {
+  size_t colon = name.find(':');
+  if (colon == std::string_view::npos) return {std::string(name), {}};
+  return {std::string(name.substr(0, colon)), std::string(name.substr(colon + 1))};
+}
+
+}  // namespace
+
+// --- Rows and cursors.
+
+const std::string& Row::Value(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= values.size()) platform::rt::Raise(platform::rt::kSubscriptOutOfRange);
+  return values[index];
+}
+
+std::optional<Row> Cursor::NextRow() {
+  if (next_ >= rows_.size()) return std::nullopt;
+  return rows_[next_++];
+}
+
+int32_t Cursor::FindField(std::string_view name) const {
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (IEquals(fields_[i].name, name)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+// --- Tables. A table remembers its file; every read goes to the file.
+
+namespace {
+
+struct TableContent {
+  std::vector<Field> fields;
+  std::vector<Item> items;
+  std::vector<Row> rows;
+};
+
+// What a table holds: file_ is "<table file>" or, for a feature class without
+// an attribute table, "geometry:<coverage folder>:<class>".
+TableContent ReadContent(const std::string& file, bool featureClass) {
+  TableContent content;
+  if (featureClass) {
+    content.fields.push_back({"FID", kFieldObjectId, 4, 0, 0, true});
+    content.fields.push_back({"Shape", kFieldGeometry, 0, 0, 0, true});
+  } else {
+    content.fields.push_back({"ObjectID", kFieldObjectId, 4, 0, 0, true});
+  }
+  if (file.rfind("geometry:", 0) == 0) {
+    std::string rest = file.substr(9);
+    size_t colon = rest.rfind(':');
+    ws::Coverage coverage(rest.substr(0, colon));
+    std::string cls = Upper(rest.substr(colon + 1));
+    size_t count = cls == "ARC" ? coverage.ReadArcs().size()
+                   : cls == "POLYGON" ? coverage.ReadPolygons().size()
+                                      : coverage.ReadLabels().size();
+    for (size_t i = 0; i < count; ++i) content.rows.push_back({{std::to_string(i + 1), ""}});
+    return content;
+  }
+  ws::InfoTable table = ws::InfoTable::Read(file);
+  for (const auto& item : table.items) {
+    content.fields.push_back({item.name, FieldTypeOf(item), item.width, item.outputWidth, item.decimals, false});
+    content.items.push_back(
+        {item.name, ItemTypeOf(item.type), item.width, item.outputWidth, item.decimals, item.IsRedefined()});
+  }
+  for (size_t r = 0; r < table.records.size(); ++r) {
+    Row row;
+    row.values.push_back(std::to_string(r + 1));
+    if (featureClass) row.values.push_back("");
+    for (size_t i = 0; i < table.items.size(); ++i) row.values.push_back(table.Value(r, i));
+    content.rows.push_back(std::move(row));
+  }
+  return content;
+}
+
+std::vector<Row> Filtered(const TableContent& content, const QueryFilter* filter) {
+  if (!filter) return content.rows;
+  auto condition = ParseWhere(content.fields, filter->whereClause);
+  if (!condition) return content.rows;
+  std::vector<Row> rows;
+  for (const auto& row : content.rows)
+    if (Passes(*condition, row)) rows.push_back(row);
+  return rows;
+}
+
+}  // namespace
+
+std::vector<Field> Table::Fields() const { return ReadContent(file_, featureClass_).fields; }
+
+int32_t Table::FindField(std::string_view name) const {
+  auto fields = Fields();
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (IEquals(fields[i].name, name)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+std::vector<Item> Table::Items() const { return ReadContent(file_, featureClass_).items; }
+
+int32_t Table::FindItem(std::string_view name) const {
+  auto items = Items();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (IEquals(items[i].name, name)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t Table::RowCount(const QueryFilter* filter) const {
+  return static_cast<int32_t>(Filtered(ReadContent(file_, featureClass_), filter).size());
+}
+
+Cursor Table::Search(const QueryFilter* filter) const {
+  auto content = ReadContent(file_, featureClass_);
+  auto rows = Filtered(content, filter);
+  return Cursor(std::move(content.fields), std::move(rows));
+}
+
+Cursor SortTable(const Table& table, const QueryFilter* filter, std::string_view field, bool ascending) {
+  auto content = ReadContent(table.file_, table.featureClass_);
+  auto rows = Filtered(content, filter);
+  int32_t index = table.FindField(field);
+  if (index < 0) platform::rt::Raise(platform::rt::kInvalidCall, "TableSort");
+  bool numeric = IsNumericField(content.fields[index].type);
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    const std::string& x = a.values[index];
+    const std::string& y = b.values[index];
+    if (numeric) {
+      double dx = std::strtod(x.c_str(), nullptr), dy = std::strtod(y.c_str(), nullptr);
+      return ascending ? dx < dy : dy < dx;
+    }
+    return ascending ? x < y : y < x;
+  });
+  return Cursor(std::move(content.fields), std::move(rows));
+}
+
+// --- Coverages.
+
+double CoverageDataset::Tolerance(int32_t kind) const {
+  static const char* names[] = {"", "fuzzy", "tic_match", "edit", "dangle", "node_snap", "weed", "grain", "snap"};
+  auto settings = ws::Coverage(folder_).ReadSettings();
+  std::optional<std::string> value;
+  if (kind >= 1 && kind <= 8) value = settings.Get(std::string("tolerance_") + names[kind]);
+  if (!value) value = settings.Get("tolerance_" + std::to_string(kind));
+  return value ? std::strtod(value->c_str(), nullptr) : 0.0;
+}
+
+std::optional<SpatialReference> CoverageDataset::GetSpatialReference() const {
+  auto lines = ws::ReadProjectionFile(folder_);
+  if (!lines) return std::nullopt;
+  SpatialReference sr;
+  std::string projection, zone, units, zunits = "NO";
+  for (const auto& line : *lines) {
+    size_t end = line.find_first_of(" \t");
+    std::string key = Upper(line.substr(0, end));
+    std::string value;
+    if (end != std::string::npos) {
+      size_t from = line.find_first_not_of(" \t", end);
+      if (from != std::string::npos) value = line.substr(from);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+    }
+    if (key == "PROJECTION") projection = value;
+    else if (key == "ZONE") zone = value;
+    else if (key == "UNITS") units = value;
+    else if (key == "ZUNITS") zunits = value;
+    else if (key == "PARAMETERS") break;
+  }
+  sr.zUnit = zunits;
+  if (IEquals(projection, "GEOGRAPHIC")) {
+    sr.kind = SpatialReference::Kind::Geographic;
+    sr.name = "GEOGRAPHIC";
+    sr.angularUnit = units.empty() ? "DD" : units;
+  } else if (!projection.empty()) {
+    sr.kind = SpatialReference::Kind::Projected;
+    sr.name = zone.empty() ? projection : projection + " Zone " + zone;
+    sr.linearUnit = units;
+  }
+  return sr;
+}
+
+CoverageWorkspace CoverageWorkspace::Open(std::string_view folder, long) {
+  CoverageWorkspace w;
+  w.path_ = std::string(folder);
+  w.native_ = NativeFolder(folder).string();
+  return w;
+}
+
+Table CoverageWorkspace::OpenTable(std::string_view name) const {
+  Table t;
+  t.name_ = std::string(name);
+  auto [coverName, className] = SplitCoverageClass(name);
+  if (className.empty()) {
+    ws::Workspace workspace(native_);
+    auto file = workspace.FindInfoTable(name);
+    if (!file) Missing("The table " + std::string(name), path_);
+    t.file_ = file->string();
+    return t;
+  }
+  auto folder = ws::FindChild(native_, coverName);
+  std::string extension = ExtensionOf(className);
+  if (!folder || extension.empty() || !ws::Coverage::IsCoverage(*folder)) Missing("The table " + std::string(name), path_);
+  auto file = ws::Coverage(*folder).TablePath(extension);
+  if (!file) Missing("The table " + std::string(name), path_);
+  t.file_ = file->string();
+  t.featureClass_ = true;
+  return t;
+}
+
+Table CoverageWorkspace::OpenFeatureClass(std::string_view name) const {
+  auto [coverName, className] = SplitCoverageClass(name);
+  auto folder = ws::FindChild(native_, coverName);
+  if (className.empty() || !folder || !ws::Coverage::IsCoverage(*folder))
+    Missing("The feature class " + std::string(name), path_);
+  ws::Coverage coverage(*folder);
+  std::string extension = ExtensionOf(className);
+  if (auto file = extension.empty() ? std::nullopt : coverage.TablePath(extension)) {
+    Table t = OpenTable(name);
+    return t;
+  }
+  std::string upper = Upper(className);
+  bool geometry = (upper == "ARC" && coverage.HasArcs()) || (upper == "POLYGON" && coverage.HasPolygons()) ||
+                  ((upper == "POINT" || upper == "LABEL") && coverage.HasLabels());
+  if (!geometry) Missing("The feature class " + std::string(name), path_);
+  Table t;
+  t.name_ = std::string(name);
+  t.featureClass_ = true;
+  t.file_ = "geometry:" + folder->string() + ":" + className;
+  return t;
+}
+
+CoverageDataset CoverageWorkspace::OpenCoverage(std::string_view name) const {
+  auto folder = ws::FindChild(native_, name);
+  if (!folder || !ws::Coverage::IsCoverage(*folder)) Missing("The coverage " + std::string(name), path_);
+  CoverageDataset c;
+  c.name_ = std::string(name);
+  c.folder_ = folder->string();
+  auto extent = ws::Coverage(*folder).ReadExtent();
+  c.xmin_ = extent.xmin;
+  c.ymin_ = extent.ymin;
+  c.xmax_ = extent.xmax;
+  c.ymax_ = extent.ymax;
+  return c;
+}
+
+std::vector<std::string> CoverageWorkspace::CoverageNames() const { return ws::Workspace(native_).Coverages(); }
+std::vector<std::string> CoverageWorkspace::InfoTableNames() const { return ws::Workspace(native_).InfoTables(); }
+
+CoverageDataset OpenCoverageName(const com::Ptr<com::IDispatch>& name) {
+  auto dataset = name.As<IDatasetName>();
+  auto workspace = dataset ? dataset->get_WorkspaceName().As<IWorkspaceName>() : com::Ptr<IWorkspaceName>();
+  if (!dataset || !workspace || dataset->get_Type() != kDatasetFeatureDataset ||
+      !IEquals(workspace->get_WorkspaceFactoryProgID(), kCoverageWorkspaceFactory))
+    platform::rt::Raise(platform::rt::kTypeMismatch, "GisData");
+  return CoverageWorkspace::Open(workspace->get_PathName()).OpenCoverage(dataset->get_Name());
+}
+
+// --- Rasters and TINs.
+
+std::pair<double, double> RasterDataset::BandStatistics(int32_t band) const {
+  if (band < 1 || band > bandCount || !statistics || band != 1)
+    throw RuntimeError(platform::rt::kInvalidCall, "The raster " + name + " keeps no statistics for that band.",
+                       "GisData");
+  return *statistics;
+}
+
+bool RasterWorkspace::IsWorkspace(std::string_view folder) {
+  try {
+    NativeFolder(folder);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+RasterWorkspace RasterWorkspace::Open(std::string_view folder, long) {
+  RasterWorkspace w;
+  w.native_ = NativeFolder(folder).string();
+  return w;
+}
+
+RasterDataset RasterWorkspace::OpenRasterDataset(std::string_view name) const {
+  RasterDataset r;
+  r.name = std::string(name);
+  if (auto folder = ws::FindChild(native_, name); folder && ws::Grid::IsGrid(*folder)) {
+    ws::Grid grid = ws::Grid::Read(*folder);
+    r.isInteger = grid.isInteger;
+    r.cellSizeX = r.cellSizeY = grid.cellSize;
+    r.statistics = grid.ValueRange();
+    return r;
+  }
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(native_, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    std::string file = entry.path().filename().string();
+    std::string stem = entry.path().stem().string();
+    if ((IEquals(file, name) || IEquals(stem, name)) && ws::ImageInfo::IsImage(entry.path())) {
+      auto image = ws::ImageInfo::Read(entry.path());
+      r.bandCount = image.nbands;
+      return r;
+    }
+  }
+  Missing("The raster " + std::string(name), native_);
+}
+
+bool TinWorkspace::IsWorkspace(std::string_view folder) { return RasterWorkspace::IsWorkspace(folder); }
+
+TinWorkspace TinWorkspace::Open(std::string_view folder, long) {
+  TinWorkspace w;
+  w.native_ = NativeFolder(folder).string();
+  return w;
+}
+
+bool TinWorkspace::IsTin(std::string_view name) const {
+  auto folder = ws::FindChild(native_, name);
+  return folder && ws::Tin::IsTin(*folder);
+}
+
+}  // namespace platform::host::gis
