@@ -26,6 +26,8 @@ std::string DefaultDescription(int number) {
     case kPermissionDenied: return "Permission denied";
     case kPathNotFound: return "Path not found";
     case kInvalidPatternString: return "Invalid pattern string";
+    // The standard text keeps "|" where the runtime's callers put the identifier.
+    case kResourceNotFound: return "Resource with identifier '|' not found";
     case kObjectRequired: return "Object required";
     case kCannotCreateObject: return "ActiveX component can't create object";
     case kMethodNotSupported: return "Object doesn't support this property or method";

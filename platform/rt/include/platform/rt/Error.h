@@ -22,6 +22,7 @@ enum ErrorNumber : int {
   kPermissionDenied = 70,
   kPathNotFound = 76,
   kInvalidPatternString = 93,
+  kResourceNotFound = 326,
   kObjectRequired = 424,
   kCannotCreateObject = 429,
   kMethodNotSupported = 438,
