@@ -172,10 +172,12 @@ void BatchToolForm::BindTextField(int column, ui::TextBox& field, std::vector<ui
   b.controls.insert(b.controls.end(), companions.begin(), companions.end());
   b.width = width;
   b.checked = checked;
+  b.checkCells = checked;
   bindings_.push_back(std::move(b));
   std::sort(bindings_.begin(), bindings_.end(), [](const Binding& x, const Binding& y) { return x.column < y.column; });
   field.Change = [this, column, &field] { WriteField(column, field.Text()); };
-  field.KeyPress = [this](int& key) {
+  field.KeyPress = [this, column](int& key) {
+    OnFieldKeyPress(column, key);
     if (key != ui::vbKeyReturn) return;
     key = 0;
     ValidateDialogFields();
@@ -186,9 +188,11 @@ void BatchToolForm::BindTextField(int column, ui::TextBox& field, std::vector<ui
   };
 }
 
-void BatchToolForm::BindChoiceField(int column, ui::Control& focus, std::vector<ui::Control*> controls) {
+void BatchToolForm::BindChoiceField(int column, ui::Control& focus, std::vector<ui::Control*> controls,
+                                    bool checkCells) {
   Binding b;
   b.column = column;
+  b.checkCells = checkCells;
   b.focus = &focus;
   b.controls = std::move(controls);
   b.width = FieldWidth::Fixed;
@@ -337,6 +341,7 @@ void BatchToolForm::ResizeParameters() {
   }
   if (firstField_)
     for (ui::CommandButton* button : browseButtons_) button->SetLeft(firstField_->Left() + w + margin_[2]);
+  OnParametersResized(w);
 }
 
 void BatchToolForm::Form_Unload(int&) {
@@ -434,9 +439,10 @@ bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn
   lastRow = std::clamp(lastRow, firstRow, last);
   bool ok = true;
   for (const Binding& b : bindings_) {
-    if (!b.checked || b.column < firstColumn || b.column > lastColumn) continue;
+    if (!b.checkCells || b.column < firstColumn || b.column > lastColumn) continue;
     bool needs = false;
-    for (int r = firstRow; r <= lastRow && !needs; ++r) needs = CellNeedsCheck(r, b.column);
+    for (int r = firstRow; r <= lastRow && !needs; ++r)
+      needs = CellNeedsCheck(r, b.column) || (CheckAlways(b.column) && !Trim(ctlBatch1.GetCell(r, b.column)).empty());
     if (!needs) continue;
     std::string text = Trim(ctlBatch1.GetCell(firstRow, b.column));
     bool passed = CheckCells(b.column, firstRow, lastRow, text, refill);

@@ -108,8 +108,10 @@ class BatchToolForm : public ToolForm {
   void BindTextField(int column, platform::ui::TextBox& field, std::vector<platform::ui::Control*> companions,
                      FieldWidth width = FieldWidth::Full, bool checked = true);
   // Another kind of field (a list, an option group): the tool writes its value
-  // with WriteField. focus is the control that takes the focus for the column.
-  void BindChoiceField(int column, platform::ui::Control& focus, std::vector<platform::ui::Control*> controls);
+  // with WriteField. focus is the control that takes the focus for the column;
+  // checkCells: the column's cells go through CheckCells.
+  void BindChoiceField(int column, platform::ui::Control& focus, std::vector<platform::ui::Control*> controls,
+                       bool checkCells = false);
   // Browse buttons: the input one opens the dataset browser for several
   // datasets, the output one asks for a new dataset's name.
   void BindInputBrowse(platform::ui::CommandButton& button, platform::ui::TextBox& field);
@@ -139,6 +141,13 @@ class BatchToolForm : public ToolForm {
   virtual void RewriteLocks(TextList& /*locks*/, const TextList& /*arguments*/) {}
   // After the output browse button has put a name in the output field.
   virtual void OnOutputBrowsed() {}
+  // A character typed into a column's text field (before Enter is handled).
+  virtual void OnFieldKeyPress(int /*column*/, int /*keyAscii*/) {}
+  // Columns whose cells are checked whenever a check covers them, not only
+  // when they changed since they last passed.
+  virtual bool CheckAlways(int /*column*/) const { return false; }
+  // After the full- and half-width fields took the panel's width w.
+  virtual void OnParametersResized(double /*w*/) {}
 
   // --- Services for the tools.
   // Writes a column of the current row while the form synchronises.
@@ -185,7 +194,8 @@ class BatchToolForm : public ToolForm {
     platform::ui::TextBox* text = nullptr;        // a text field
     std::vector<platform::ui::Control*> controls; // field and companions
     FieldWidth width = FieldWidth::Full;
-    bool checked = false;
+    bool checked = false;       // the field's changes are checked
+    bool checkCells = false;    // the column's cells are checked
   };
   struct Layout {
     platform::ui::Control* control;

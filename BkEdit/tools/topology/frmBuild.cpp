@@ -1,0 +1,193 @@
+#include "frmBuild.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindCoverage = 1;
+
+BatchToolSpec BuildSpec() {
+  BatchToolSpec s;
+  s.captionText = 3902;
+  s.caption = "Build";
+  s.helpContext = 1040000;
+  s.toolname = "Build";
+  s.verb = "Build";
+  s.columns = {
+      {3910, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
+      {3911, "Feature", "Poly", true, "", 30, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJob;
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "COVERAGE";
+  s.dropTypes = "COVERAGE";
+  s.formWidthMetric = 1778;
+  return s;
+}
+
+}  // namespace
+
+frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
+  SetWidth(6915);
+  SetHeight(1620);
+  picParameters.Move(0, 0, 5535, 1155);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1185, 6915, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
+                                                             &cboFeatureClass})
+    c->SetContainer(picParameters);
+  lblInCov.SetCaption("&Input coverage:");
+  lblInCov.SetTag("3904");
+  lblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);  // graphical
+  lblFeatureClass.SetCaption("Feature &class:");
+  lblFeatureClass.SetTag("3903");
+  lblFeatureClass.Move(120, 630, 1455, 255);
+  cboFeatureClass.SetStyle(ui::vbComboDropdownList);
+  cboFeatureClass.Move(1620, 600, 2280, 315);
+  for (const char* entry : {"Poly", "Line", "Point", "Node"}) cboFeatureClass.AddItem(entry);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(2, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+  cboFeatureClass.Click = [this] { OnFeatureClassClick(); };
+
+  AddLayout(picParameters, 1779, 1780);
+  AddLayout(cboFeatureClass, 1781, 1782);
+  AddLayout(txtInCov, 1783, 1784);
+  AddLayout(cmdGetInCov, 1785, 1786);
+  AddLayout(lblFeatureClass, 1787, 1788);
+  AddLayout(lblInCov, 1789, 1790);
+  AddLayout(fraOKCancel, 1791, 1792);
+  AddLayout(cmdHelp, 1793, 1794);
+  AddLayout(cmdCancel, 1795, 1796);
+  AddLayout(cmdOK, 1797, 1798);
+  AddLayout(picArrow, 1799, 1800);
+  AddLayout(cmdBatch, 1801, 1802);
+  AddLayout(ctlBatch1, 1803, 1804);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
+                                                             &cboFeatureClass})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmBuild)
+
+TextList frmBuild::FeatureClasses(const std::string& path) {
+  TextList classes = CoverageMatchesType(path, "NONTOPOPOINTCOVERAGE") ? TextList{"Point", "Poly", "Line", "Node"}
+                                                                       : TextList{"Poly", "Line", "Point", "Node"};
+  if (CoverageMatchesType(path, "ANNOTATIONCOVERAGE")) {
+    for (const std::string& name : Routines().GetCoverageFeatureClasses(path, "annotation")) {
+      if (name.find("annotation") == std::string::npos) continue;
+      std::string entry = "Anno" + (name.size() > 10 ? name.substr(10) : std::string());
+      if (entry.size() > 4) classes.push_back(entry);
+    }
+  }
+  return classes;
+}
+
+// Lines and points: "Point"; lines only: "Line"; else the first entry.
+int frmBuild::DefaultIndex(const std::string& path) {
+  if (CoverageMatchesType(path, "LINECOVERAGE")) return CoverageMatchesType(path, "POINTCOVERAGE") ? 2 : 1;
+  return 0;
+}
+
+std::string frmBuild::AssignFeatures(const std::string& coveragePath, bool firstOnly) {
+  TextList classes = FeatureClasses(coveragePath);
+  if (firstOnly) {
+    std::size_t i = static_cast<std::size_t>(DefaultIndex(coveragePath));
+    return i < classes.size() ? classes[i] : std::string();
+  }
+  cboFeatureClass.Clear();
+  for (const std::string& c : classes) cboFeatureClass.AddItem(c);
+  return {};
+}
+
+void frmBuild::OnFeatureClassClick() {
+  if (!Synchronising()) return;
+  if (cboFeatureClass.Text() == "Poly" && CoverageMatchesType(txtInCov.Text(), "NONTOPOPOINTCOVERAGE")) {
+    int answer = ui::MsgBox(Text(20180, "The coverage holds points without topology.") + "\r\n" +
+                                Text(20181, "Build polygons all the same?"),
+                            ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));
+    if (answer == ui::vbNo) {
+      cboFeatureClass.SetListIndex(0);  // its Click writes the first entry
+      return;
+    }
+  }
+  WriteField(2, cboFeatureClass.Text());
+}
+
+bool frmBuild::CheckField(int column) {
+  if (column != 1) return true;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 2, hWnd())) return false;
+  const std::string input = txtInCov.Text();
+  AssignFeatures(input, false);
+  int i = DefaultIndex(input);
+  if (i < cboFeatureClass.ListCount()) cboFeatureClass.SetListIndex(i);
+  SetInputBrowseTip();
+  return true;
+}
+
+bool frmBuild::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
+                                              hWnd()))
+      return false;
+    if (refill) {
+      int i = DefaultIndex(text);
+      if (i < cboFeatureClass.ListCount()) cboFeatureClass.SetListIndex(i);
+    }
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 2) {
+    // A polygon coverage cannot be built as points: back to its default class.
+    for (int r = firstRow; r <= lastRow; ++r) {
+      std::string coverage = ctlBatch1.GetCell(r, 1);
+      if (ctlBatch1.GetCell(r, 2) != "Point" || !CoverageMatchesType(coverage, "POLYGONCOVERAGE")) continue;
+      Warn(Text(20088, "A polygon coverage cannot be built as points; its default class is used."));
+      if (!IsLoaded()) return false;
+      ctlBatch1.SelectRow(r);
+      ShowRow(ctlBatch1.GetRowValues(r), false);
+      ctlBatch1.SetCell(r, 2, AssignFeatures(coverage, true));
+    }
+    return true;
+  }
+  return true;
+}
+
+void frmBuild::ShowRowInDialog(const TextList& cells) {
+  std::string coverage = cells.size() > 0 ? cells[0] : std::string();
+  std::string feature = cells.size() > 1 ? cells[1] : std::string();
+  txtInCov.SetText(coverage);
+  AssignFeatures(coverage, false);
+  int found = -1;
+  for (int i = 0; i < cboFeatureClass.ListCount(); ++i)
+    if (cboFeatureClass.List(i) == feature) found = i;
+  cboFeatureClass.SetListIndex(found);
+}
+
+std::optional<TextList> frmBuild::RowForDataset(const std::string& path, bool) {
+  return TextList{path, AssignFeatures(path, true)};
+}
+
+void frmBuild::OnParametersResized(double w) {
+  cboFeatureClass.SetWidth(w * 0.667);
+}
+
+}  // namespace bkedit

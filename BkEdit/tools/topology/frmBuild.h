@@ -1,0 +1,43 @@
+#pragma once
+// frmBuild: runs "Build" on coverages, one row per run: the coverage and the
+// feature class whose topology is built ("Poly", "Line", "Point", "Node" or
+// an annotation subclass such as "Anno.roads").
+
+#include <string>
+
+#include "bkedit/framework/BatchToolForm.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Lists.h"
+
+namespace bkedit {
+
+class frmBuild : public BatchToolForm {
+ public:
+  frmBuild();
+
+  // The feature classes of a coverage: without firstOnly the list is
+  // refilled with them and "" returned; with it the list stays and the
+  // coverage's default class is returned.
+  std::string AssignFeatures(const std::string& coveragePath, bool firstOnly);
+
+  platform::ui::Label lblInCov{this, "lblInCov"};
+  platform::ui::TextBox txtInCov{this, "txtInCov"};
+  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
+  platform::ui::Label lblFeatureClass{this, "lblFeatureClass"};
+  platform::ui::ComboBox cboFeatureClass{this, "cboFeatureClass"};
+
+ protected:
+  bool CheckField(int column) override;
+  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  void ShowRowInDialog(const TextList& cells) override;
+  std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
+  bool CheckAlways(int column) const override { return column == 2; }
+  void OnParametersResized(double w) override;
+
+ private:
+  TextList FeatureClasses(const std::string& path);
+  int DefaultIndex(const std::string& path);
+  void OnFeatureClassClick();
+};
+
+}  // namespace bkedit

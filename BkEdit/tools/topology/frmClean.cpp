@@ -1,0 +1,330 @@
+#include "frmClean.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/rt/Numbers.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kToleranceFuzzy = 1;
+constexpr int32_t kToleranceDangle = 4;
+constexpr int32_t kKindDangle = 2;  // tolerance kinds of the checks
+constexpr int32_t kKindFuzzy = 1;
+constexpr int32_t kKindCoverage = 1;
+
+BatchToolSpec CleanSpec() {
+  BatchToolSpec s;
+  s.captionText = 4102;
+  s.caption = "Clean";
+  s.helpContext = 1080000;
+  s.toolname = "Clean";
+  s.verb = "Clean";
+  s.columns = {
+      {4115, "Input cover", "", true, "sw", 30, ColumnWord::CoverPath, false},
+      {4116, "Output cover", "", false, "", 30, ColumnWord::CoverPath, false},
+      {4117, "Dangle length", "", false, "", 15, ColumnWord::Value, true},
+      {4118, "Fuzzy tolerance", "", false, "", 15, ColumnWord::Value, true},
+      {4119, "Feature class", "Poly", false, "", 10, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJob;
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.outputColumn = 2;
+  s.inputTypes = "NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE";
+  s.dropTypes = "LINECOVERAGE;POLYGONCOVERAGE;NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE";
+  s.formWidthMetric = 2150;
+  return s;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
+  // Design: the panel on the left, the buttons to its right, the grid below.
+  SetWidth(7035);
+  SetHeight(2940);
+  picParameters.Move(0, 0, 5655, 2475);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 2505, 7035, 1815);
+
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    int tag;
+    double top;
+  };
+  for (const Line& l : {Line{lblInCov, "&Input coverage:", 4110, 120}, Line{lblOutCov, "&Output coverage:", 4111, 540},
+                        Line{lblDangle, "&Dangle length:", 4112, 960}, Line{lblFuzzy, "&Fuzzy tolerance:", 4113, 1380},
+                        Line{lblFeatureClass, "Feature class:", 4109, 1860}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtOutCov, &cmdGetOutCov,
+                                                             &txtDangle, &txtFuzzy, &lblUnits[0], &lblUnits[1],
+                                                             &fraFeatureClass})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  txtOutCov.Move(1620, 540, 3540, 315);
+  cmdGetOutCov.Move(5220, 540, 330, 315);
+  txtDangle.Move(1620, 960, 1770, 315);
+  txtFuzzy.Move(1620, 1380, 1770, 315);
+  lblUnits[0].Move(3440, 990, 1770, 255);
+  lblUnits[1].Move(3440, 1410, 1770, 255);
+  cmdGetInCov.SetStyle(1);  // graphical
+  cmdGetOutCov.SetStyle(1);
+  fraFeatureClass.Move(1620, 1770, 2400, 435);
+  for (int i = 0; i < 2; ++i) optFeatureClass[i].SetContainer(fraFeatureClass);
+  optFeatureClass[0].SetCaption("Poly");
+  optFeatureClass[0].SetTag("4108");
+  optFeatureClass[0].Move(60, 120, 1035, 255);
+  optFeatureClass[1].SetCaption("Line");
+  optFeatureClass[1].SetTag("4107");
+  optFeatureClass[1].Move(1200, 120, 1035, 255);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(3, txtDangle, {&lblDangle, &lblUnits[0]}, FieldWidth::Half);
+  BindTextField(4, txtFuzzy, {&lblFuzzy, &lblUnits[1]}, FieldWidth::Half);
+  BindChoiceField(5, optFeatureClass[0], {&optFeatureClass[0], &optFeatureClass[1], &lblFeatureClass});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  SetFirstField(txtInCov);
+  for (int i = 0; i < 2; ++i) {
+    optFeatureClass[i].Click = [this] { WriteField(5, FeatureClassWord()); };
+    optFeatureClass[i].GotFocus = [this] { ValidateDialogFields(); };
+  }
+
+  AddLayout(fraOKCancel, 2151, 2152);
+  AddLayout(cmdHelp, 2153, 2154);
+  AddLayout(cmdCancel, 2155, 2156);
+  AddLayout(cmdOK, 2157, 2158);
+  AddLayout(picArrow, 2159, 2160);
+  AddLayout(cmdBatch, 2161, 2162);
+  AddLayout(picParameters, 2163, 2164);
+  AddLayout(cmdGetInCov, 2165, 2166);
+  AddLayout(fraFeatureClass, 2167, 2168);
+  AddLayout(optFeatureClass[1], 2169, 2170);
+  AddLayout(optFeatureClass[0], 2171, 2172);
+  AddLayout(cmdGetOutCov, 2173, 2174);
+  AddLayout(txtInCov, 2175, 2176);
+  AddLayout(txtOutCov, 2177, 2178);
+  AddLayout(txtDangle, 2179, 2180);
+  AddLayout(txtFuzzy, 2181, 2182);
+  AddLayout(lblUnits[1], 2183, 2184);
+  AddLayout(lblUnits[0], 2185, 2186);
+  AddLayout(lblFeatureClass, 2187, 2188);
+  AddLayout(lblInCov, 2189, 2190);
+  AddLayout(lblOutCov, 2191, 2192);
+  AddLayout(lblDangle, 2193, 2194);
+  AddLayout(lblFuzzy, 2195, 2196);
+  AddLayout(ctlBatch1, 2197, 2198);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov, &cmdGetOutCov, &lblDangle, &txtDangle,
+           &lblFuzzy, &txtFuzzy, &optFeatureClass[1], &optFeatureClass[0], &lblFeatureClass, &lblUnits[0],
+           &lblUnits[1]})
+    AddParameterControl(*c);
+  optFeatureClass[0].SetValue(true);
+}
+
+VARNELL_REGISTER_FORM(frmClean)
+
+std::string frmClean::FeatureClassWord() const { return optFeatureClass[0].Value() ? "Poly" : "Line"; }
+
+std::string frmClean::Tolerance(const std::string& path, int32_t kind) {
+  return platform::rt::CStr(Routines().GetCoverageTolerance(path, kind));
+}
+
+void frmClean::SetUnits(const std::string& path) {
+  // One lookup at a time: a request while one runs gives no units.
+  std::string units;
+  if (!unitsBusy_) {
+    unitsBusy_ = true;
+    try {
+      units = Routines().GetDatasetUnits(Vask(), path);
+    } catch (...) {
+      unitsBusy_ = false;
+      throw;
+    }
+    unitsBusy_ = false;
+  }
+  lblUnits[0].SetCaption(units);
+  lblUnits[1].SetCaption(units);
+}
+
+// A point coverage without polygon topology and without lines: nothing to clean.
+bool frmClean::IsPointOnly(const std::string& path) {
+  return CoverageMatchesType(path, "POINTCOVERAGE") && !Routines().DescribeTopologyPolygonsIs1(Vask(), path) &&
+         !CoverageMatchesType(path, "NONTOPOLINECOVERAGE");
+}
+
+bool frmClean::CheckInput() {
+  std::string text = TrimBlanks(txtInCov.Text());
+  if (!text.empty() && text.find('\\') == std::string::npos) {
+    text = Routines().ResolveDefaultPath(text, 1);
+    txtInCov.SetText(text);
+  }
+  if (!text.empty() && IsPointOnly(text)) {
+    Warn(Text(20089, "The coverage ") + text + Text(20090, " holds only points: there is nothing to clean."));
+    txtInCov.SetText("");
+    WriteField(1, "");
+    if (txtInCov.IsReachable() && Visible()) txtInCov.SetFocus();
+    return false;
+  }
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) return false;
+  const std::string input = txtInCov.Text();
+  txtOutCov.SetText(input);
+  SetUnits(input);
+  txtFuzzy.SetText(Tolerance(input, kToleranceFuzzy));
+  WriteField(4, txtFuzzy.Text());
+  txtDangle.SetText(Tolerance(input, kToleranceDangle));
+  WriteField(3, txtDangle.Text());
+  SetInputBrowseTip();
+  return true;
+}
+
+bool frmClean::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      checkingInput_ = true;
+      bool ok = false;
+      try {
+        ok = CheckInput();
+      } catch (...) {
+        checkingInput_ = false;
+        throw;
+      }
+      checkingInput_ = false;
+      return ok;
+    }
+    case 2: {
+      int32_t mode = 1;  // the input itself may be the output
+      bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, "", mode);
+      if (ok && TrimBlanks(txtOutCov.Text()) != TrimBlanks(txtInCov.Text())) {
+        mode = 2;  // any other name must be new
+        ok = Routines().ValidateOutputCoverageBox(txtOutCov, "", mode);
+      }
+      if (ok) SetOutputBrowseTip();
+      return ok;
+    }
+    case 3:
+      return Routines().ValidateToleranceBox(txtDangle, Tolerance(TrimBlanks(txtInCov.Text()), kToleranceDangle),
+                                             kKindDangle);
+    case 4: {
+      std::string input = TrimBlanks(txtInCov.Text());
+      return Routines().ValidateToleranceBox(txtFuzzy, input.empty() ? "" : Tolerance(input, kToleranceFuzzy),
+                                             kKindFuzzy);
+    }
+    default:
+      return true;
+  }
+}
+
+bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1: {
+      if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+        return false;
+      if (CoverageMatchesType(text, "POINTCOVERAGE")) {
+        Warn(Text(20091, "The coverage ") + text + Text(20090, " holds only points: there is nothing to clean."));
+        ctlBatch1.SetCell(firstRow, 1, "");
+        return false;
+      }
+      if (refill) {
+        std::string dangle = Tolerance(text, kToleranceDangle), fuzzy = Tolerance(text, kToleranceFuzzy);
+        for (int r = firstRow; r <= lastRow; ++r) {
+          ctlBatch1.SetCell(r, 3, dangle);
+          ctlBatch1.SetCell(r, 4, fuzzy);
+        }
+      }
+      SetInputBrowseTip();
+      return true;
+    }
+    case 2: {
+      bool ok = true;
+      for (int r = firstRow; r <= lastRow; ++r) {
+        std::string output = text;
+        int32_t mode = TrimBlanks(output) != TrimBlanks(ctlBatch1.GetCell(r, 1)) ? 2 : 1;
+        ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, "", mode) && ok;
+      }
+      if (ok) SetOutputBrowseTip();
+      return ok;
+    }
+    case 3:
+    case 4: {
+      std::string input = TrimBlanks(ctlBatch1.GetCell(firstRow, 1));
+      std::string restore = Tolerance(input, column == 3 ? kToleranceDangle : kToleranceFuzzy);
+      return Routines().ValidateToleranceCells(text, grid, column, firstRow, lastRow, restore,
+                                               column == 3 ? kKindDangle : kKindFuzzy);
+    }
+    default:
+      return true;
+  }
+}
+
+void frmClean::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
+  txtInCov.SetText(cell(1));
+  txtOutCov.SetText(cell(2));
+  txtDangle.SetText(cell(3));
+  txtFuzzy.SetText(cell(4));
+  if (cell(5) == "Poly" || cell(5) == Text(25202, "Poly"))
+    optFeatureClass[0].SetValue(true);
+  else if (cell(5) == "Line")
+    optFeatureClass[1].SetValue(true);
+  SetUnits(cell(1));
+}
+
+std::optional<TextList> frmClean::RowForDataset(const std::string& path, bool first) {
+  if (IsPointOnly(path)) {
+    Warn(Text(20089, "The coverage ") + path + Text(20090, " holds only points: there is nothing to clean."));
+    return std::nullopt;
+  }
+  return TextList{path, path, Tolerance(path, kToleranceDangle), Tolerance(path, kToleranceFuzzy),
+                  first ? FeatureClassWord() : std::string("Poly")};
+}
+
+void frmClean::RewriteLocks(TextList& locks, const TextList& arguments) {
+  // A coverage keeps its schema-write lock only when some row cleans it in place.
+  Routines().UpdateLockPaths(locks, arguments, "SCHEMAWRITE", "READ", 1, 2);
+}
+
+void frmClean::OnOutputBrowsed() {
+  WriteField(2, txtOutCov.Text());
+  if (Visible() && txtOutCov.IsReachable()) txtOutCov.SetFocus();
+  if (IsLoaded()) ValidateDialogFields();
+}
+
+void frmClean::OnFieldKeyPress(int column, int) {
+  if (column == 1 && !checkingInput_) {
+    lblUnits[0].SetCaption("");
+    lblUnits[1].SetCaption("");
+  }
+}
+
+void frmClean::OnParametersResized(double) {
+  for (int i = 0; i < 2; ++i) {
+    ui::TextBox& field = i == 0 ? txtDangle : txtFuzzy;
+    lblUnits[i].SetLeft(field.Left() + field.Width() + 50);
+    lblUnits[i].SetWidth(field.Width());
+  }
+}
+
+}  // namespace bkedit

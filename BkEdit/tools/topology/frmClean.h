@@ -1,0 +1,53 @@
+#pragma once
+// frmClean: runs "Clean" on line and polygon coverages, one row per run:
+// input coverage, output coverage (the input itself by default), dangle
+// length, fuzzy tolerance and the feature class ("Poly" or "Line").
+
+#include <string>
+
+#include "bkedit/framework/BatchToolForm.h"
+#include "platform/ui/Controls.h"
+
+namespace bkedit {
+
+class frmClean : public BatchToolForm {
+ public:
+  frmClean();
+
+  platform::ui::Label lblInCov{this, "lblInCov"};
+  platform::ui::TextBox txtInCov{this, "txtInCov"};
+  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
+  platform::ui::Label lblOutCov{this, "lblOutCov"};
+  platform::ui::TextBox txtOutCov{this, "txtOutCov"};
+  platform::ui::CommandButton cmdGetOutCov{this, "cmdGetOutCov"};
+  platform::ui::Label lblDangle{this, "lblDangle"};
+  platform::ui::TextBox txtDangle{this, "txtDangle"};
+  platform::ui::Label lblFuzzy{this, "lblFuzzy"};
+  platform::ui::TextBox txtFuzzy{this, "txtFuzzy"};
+  platform::ui::ControlArray<platform::ui::Label> lblUnits{this, "lblUnits", 2};
+  platform::ui::Label lblFeatureClass{this, "lblFeatureClass"};
+  platform::ui::Frame fraFeatureClass{this, "fraFeatureClass"};
+  platform::ui::ControlArray<platform::ui::OptionButton> optFeatureClass{this, "optFeatureClass", 2};
+
+ protected:
+  bool CheckField(int column) override;
+  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  void ShowRowInDialog(const TextList& cells) override;
+  std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
+  void RewriteLocks(TextList& locks, const TextList& arguments) override;
+  void OnOutputBrowsed() override;
+  void OnFieldKeyPress(int column, int keyAscii) override;
+  void OnParametersResized(double w) override;
+
+ private:
+  bool CheckInput();
+  bool IsPointOnly(const std::string& path);
+  std::string FeatureClassWord() const;
+  std::string Tolerance(const std::string& path, int32_t kind);
+  void SetUnits(const std::string& path);
+
+  bool checkingInput_ = false;
+  bool unitsBusy_ = false;
+};
+
+}  // namespace bkedit
