@@ -56,6 +56,13 @@ void Choose_Activity_Field_frm::Cancel_cmd_Click() {
   Hide();
 }
 
+// The close box does what Cancel does, so page 1 is never left disabled.
+void Choose_Activity_Field_frm::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != platform::ui::vbFormControlMenu) return;
+  Cancel = 1;
+  Cancel_cmd_Click();
+}
+
 VARNELL_REGISTER_FORM(Choose_Activity_Field_frm)
 
 }  // namespace tributa

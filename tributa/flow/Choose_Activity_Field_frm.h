@@ -20,6 +20,7 @@ class Choose_Activity_Field_frm : public platform::ui::Form {
 
  protected:
   void Form_Load() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
  private:
   void OK_cmd_Click();

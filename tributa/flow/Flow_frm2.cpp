@@ -190,6 +190,13 @@ void Flow_frm2::Cancel_cmd_Click() {
   menu.ZOrder(platform::ui::vbBringToFront);
 }
 
+// The close box hides the page, as Close does.
+void Flow_frm2::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != platform::ui::vbFormControlMenu) return;
+  Cancel = 1;
+  Cancel_cmd_Click();
+}
+
 void Flow_frm2::Help_Cmd_Click() {
   FlowHelp_Frm& help = Forms::Get<FlowHelp_Frm>();
   help.Show();

@@ -27,6 +27,7 @@ class Flow_frm2 : public platform::ui::Form {
 
  protected:
   void Form_Load() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
  private:
   // Sets YearEnd from the end box (an empty box takes the begin year); false

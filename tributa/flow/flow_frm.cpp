@@ -196,6 +196,14 @@ void flow_frm::Cancel_cmd_Click() {
   menu.ZOrder(platform::ui::vbBringToFront);
 }
 
+// The close box hides the page, as Cancel does, so that the menu is usable
+// again and the page keeps its choices.
+void flow_frm::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != platform::ui::vbFormControlMenu) return;
+  Cancel = 1;
+  Cancel_cmd_Click();
+}
+
 void flow_frm::Help_Cmd_Click() { Forms::Get<FlowHelp_Frm>().Show(); }
 
 VARNELL_REGISTER_FORM(flow_frm)

@@ -38,6 +38,7 @@ class flow_frm : public platform::ui::Form {
 
  protected:
   void Form_Load() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
  private:
   void Nav_cmd_Click();

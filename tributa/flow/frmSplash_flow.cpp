@@ -42,6 +42,14 @@ void frmSplash_flow::Cancel_Cmd_Click() {
   menu.SetEnabled(true);
 }
 
+// The close box returns to the menu, as Close does.
+void frmSplash_flow::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {
+  if (UnloadMode != platform::ui::vbFormControlMenu) return;
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.Show();
+  menu.SetEnabled(true);
+}
+
 VARNELL_REGISTER_FORM(frmSplash_flow)
 
 }  // namespace tributa

@@ -20,6 +20,9 @@ class frmSplash_flow : public platform::ui::Form {
   platform::ui::CommandButton Continue_Cmd{this, "Continue_Cmd"};
   platform::ui::CommandButton Cancel_Cmd{this, "Cancel_Cmd"};
 
+ protected:
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
  private:
   void Continue_Cmd_Click();
   void Cancel_Cmd_Click();

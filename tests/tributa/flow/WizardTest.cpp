@@ -517,3 +517,41 @@ TEST_F(PageTwoTest, LoadingPageTwoUnloadsPageOneWhichStartsAfreshAndCloseReturns
 
 }  // namespace
 }  // namespace tributa
+
+namespace tributa {
+namespace {
+
+// A close box does what the form's Cancel or Close does, so the form that
+// opened it is never left disabled.
+TEST_F(WizardTest, CloseBoxesReturnToTheCaller) {
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.Show();
+  user_.Click(menu.Flow_Cmd);
+  user_.Close(Forms::Get<frmSplash_flow>());
+  EXPECT_FALSE(Forms::IsLoaded<frmSplash_flow>());
+  EXPECT_TRUE(menu.Enabled());
+
+  flow_frm& page = Page1();
+  menu.SetEnabled(false);
+  page.SetEnabled(false);
+  Choose_Activity_Field_frm& chooser = Forms::Get<Choose_Activity_Field_frm>();
+  chooser.Show();
+  user_.Close(chooser);
+  EXPECT_FALSE(chooser.Visible());
+  EXPECT_TRUE(page.Enabled());
+  user_.Close(page);
+  EXPECT_TRUE(Forms::IsLoaded<flow_frm>());
+  EXPECT_FALSE(page.Visible());
+  EXPECT_TRUE(menu.Enabled());
+
+  menu.SetEnabled(false);
+  Flow_frm2& page2 = Forms::Get<Flow_frm2>();
+  page2.Show();
+  user_.Close(page2);
+  EXPECT_TRUE(Forms::IsLoaded<Flow_frm2>());
+  EXPECT_FALSE(page2.Visible());
+  EXPECT_TRUE(menu.Enabled());
+}
+
+}  // namespace
+}  // namespace tributa
