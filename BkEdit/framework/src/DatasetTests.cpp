@@ -2,10 +2,13 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
+#include "platform/files/FileSystemObject.h"
 #include "platform/files/Paths.h"
+#include "platform/host/GisData.h"
 #include "platform/host/Names.h"
 
 namespace bkedit {
@@ -28,8 +31,9 @@ bool FileExists(std::string_view path, std::string_view extension) {
     std::error_code ec;
     if (!fs::is_regular_file(platform::files::ToNative(path), ec)) return false;
     if (extension.empty()) return true;
-    std::string tail = path.size() >= 4 ? std::string(path.substr(path.size() - 4)) : std::string(path);
-    return detail::UCase(tail) == "." + detail::UCase(extension);
+    // The whole suffix counts, so that extensions of any length match.
+    std::string suffix = "." + detail::UCase(extension);
+    return detail::EndsWith(detail::UCase(path), suffix);
   } catch (const std::exception&) {
     return false;
   }
@@ -51,6 +55,144 @@ platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view pa
   } catch (const std::exception&) {
   }
   return {};
+}
+
+bool IsReadOnlyFile(std::string_view path) {
+  try {
+    platform::files::FileSystemObject fso;
+    if (fso.FileExists(path)) return (fso.GetFile(path).Attributes() & platform::files::kReadOnly) != 0;
+    if (fso.FolderExists(path)) return (fso.GetFolder(path).Attributes() & platform::files::kReadOnly) != 0;
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+namespace {
+
+namespace gis = platform::host::gis;
+
+// The folder and the name after it; a drive root keeps its "\".
+std::pair<std::string, std::string> SplitFolder(std::string_view path) {
+  std::string folder = GetParentPath(path);
+  size_t start = folder.size() == 3 ? 3 : folder.size() + 1;
+  return {folder, start < path.size() ? std::string(path.substr(start)) : std::string()};
+}
+
+// The first feature class of the coverage whose category contains one of the
+// words, opened as a table; nothing when there is none.
+std::optional<gis::Table> FirstClassTable(std::string_view path, std::initializer_list<std::string_view> words) {
+  auto name = OpenDatasetName(path, 1);
+  if (!name) return std::nullopt;
+  auto classes = name.As<platform::host::IFeatureDatasetName>()->get_FeatureClassNames().As<platform::host::IEnumName>();
+  for (auto fc = classes->Next(); fc; fc = classes->Next()) {
+    std::string category = fc.As<platform::host::IName>()->get_Category();
+    for (auto word : words)
+      if (detail::IContains(category, word)) {
+        auto workspace = gis::CoverageWorkspace::Open(GetParentPath(path));
+        return workspace.OpenFeatureClass(GetLeafName(path) + ":" + fc.As<platform::host::IDatasetName>()->get_Name());
+      }
+  }
+  return std::nullopt;
+}
+
+bool HasBothFields(const std::optional<gis::Table>& table, std::string_view a, std::string_view b) {
+  if (!table) return false;
+  auto fields = table->Fields();
+  if (fields.size() < 3) return false;
+  bool hasA = false, hasB = false;
+  for (const auto& f : fields) {
+    hasA = hasA || detail::UCase(f.name) == a;
+    hasB = hasB || detail::UCase(f.name) == b;
+  }
+  return hasA && hasB;
+}
+
+}  // namespace
+
+bool IsCoverageDataset(std::string_view path) {
+  try {
+    auto name = OpenDatasetName(path, 1);
+    if (!name) return false;
+    gis::OpenCoverageName(name);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IsTinDataset(std::string_view path, long windowHandle) {
+  try {
+    std::string folder = GetParentPath(path);
+    if (!gis::TinWorkspace::IsWorkspace(folder)) return false;
+    return gis::TinWorkspace::Open(folder, windowHandle).IsTin(GetLeafName(path));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IsRasterDataset(std::string_view path, long windowHandle) {
+  try {
+    std::string folder = GetParentPath(path);
+    if (!gis::RasterWorkspace::IsWorkspace(folder)) return false;
+    gis::RasterWorkspace::Open(folder, windowHandle).OpenRasterDataset(GetLeafName(path));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool InfoTableExists(std::string_view path, long windowHandle) {
+  try {
+    auto [folder, name] = SplitFolder(path);
+    gis::CoverageWorkspace::Open(folder, windowHandle).OpenTable(name);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle) {
+  try {
+    auto [folder, name] = SplitFolder(path);
+    return gis::CoverageWorkspace::Open(folder, windowHandle).OpenTable(name).FindField(field) > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool CoverageHasFeatureClass(std::string_view path, std::string_view featureClass, long windowHandle) {
+  try {
+    auto [folder, name] = SplitFolder(path);
+    gis::CoverageWorkspace::Open(folder, windowHandle);  // the folder must open
+    std::string wanted = detail::UCase(featureClass);
+    if (wanted == "LINE") wanted = "ARC";
+    else if (wanted == "POLY") wanted = "POLYGON";
+    auto coverage = platform::host::MakeDatasetName(
+        name, platform::host::kDatasetFeatureDataset,
+        platform::host::MakeWorkspaceName(folder, platform::host::kCoverageWorkspaceFactory));
+    auto classes =
+        coverage.As<platform::host::IFeatureDatasetName>()->get_FeatureClassNames().As<platform::host::IEnumName>();
+    for (auto fc = classes->Next(); fc; fc = classes->Next())
+      if (detail::UCase(fc.As<platform::host::IDatasetName>()->get_Name()) == wanted) return true;
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+bool IsCogoCoverage(std::string_view path) {
+  try {
+    return HasBothFields(FirstClassTable(path, {"arc"}), "DISTANCE", "ANGLE");
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool HasXYCoordItems(std::string_view path) {
+  try {
+    return HasBothFields(FirstClassTable(path, {"point", "node"}), "X-COORD", "Y-COORD");
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace bkedit

@@ -11,9 +11,9 @@ namespace bkedit {
 
 // A folder of that (Windows-form) path exists.
 bool FolderExists(std::string_view path);
-// A file (not a folder) of that path exists; with an extension, the path's
-// last four characters must also be "." and the extension (without regard to
-// case).
+// A file (not a folder) of that path exists; with an extension, the path
+// must also end in "." and the extension (without regard to case), whatever
+// the extension's length.
 bool FileExists(std::string_view path, std::string_view extension = {});
 // The path holds a grid ("w001001.tdf") or a stack ("stk.tdf").
 bool IsGridDataset(std::string_view path);
@@ -23,5 +23,27 @@ bool IsStackDataset(std::string_view path);
 // workspace on the parent folder, named by the leaf; kind 6 a raster dataset
 // name. Empty for a blank path or another kind.
 platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, int kind);
+
+// The read-only attribute of a file or folder; false for a missing path.
+bool IsReadOnlyFile(std::string_view path);
+
+// Tests that open the dataset through the GIS object library.
+bool IsCoverageDataset(std::string_view path);
+bool IsTinDataset(std::string_view path, long windowHandle = 0);
+// A grid or an image of the parent folder, named by the leaf.
+bool IsRasterDataset(std::string_view path, long windowHandle = 0);
+// An INFO table of the parent folder's workspace ("W:\work\stats",
+// "W:\work\roads.aat").
+bool InfoTableExists(std::string_view path, long windowHandle = 0);
+// The opened INFO table has the field at a position above 0 (the object id
+// at 0 counts as missing).
+bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle = 0);
+// The coverage lists a feature class of that name ("LINE" is "ARC", "POLY"
+// "POLYGON"), compared without regard to case.
+bool CoverageHasFeatureClass(std::string_view path, std::string_view featureClass, long windowHandle = 0);
+// The arc table holds DISTANCE and ANGLE.
+bool IsCogoCoverage(std::string_view path);
+// The point or node table holds X-COORD and Y-COORD.
+bool HasXYCoordItems(std::string_view path);
 
 }  // namespace bkedit

@@ -1,0 +1,4 @@
+# Validators, dataset tests, coverage feature classes, items and units.
+target_sources(BkEdit PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/DatasetRequests.cpp)
+target_link_libraries(BkEdit PRIVATE vmacnames)
