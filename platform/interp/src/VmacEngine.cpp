@@ -112,7 +112,10 @@ struct VmacEngine::Impl {
     bracketDepth = 0;
     std::string statement = Trim(raw);
     if (statement.rfind("/*", 0) == 0) return true;
-    if (!statement.empty() && statement[0] == '&') return Directive(statement);
+    if (!statement.empty() && statement[0] == '&') {
+      if (!dialogues.empty()) dialogues.back()->BeforeDirective(engine, statement);
+      return Directive(statement);
+    }
     if (!dialogues.empty()) {
       skipInputLine = false;
       bool goesOn = dialogues.back()->Statement(engine, Trim(engine.Substitute(statement)));

@@ -49,6 +49,7 @@ class Store {
   explicit Store(Host& host) : host_(&host) {}
   // The host that names are resolved against (each session brings its own).
   void SetHost(Host& host) { host_ = &host; }
+  Host* GetHost() const { return host_; }
   // Forgets the tables not used since the last call, after writing them.
   void EndSession();
 

@@ -92,7 +92,7 @@ auto Guard(F&& f) -> decltype(f()) {
 
 class TablesDialogue : public platform::interp::Dialogue {
  public:
-  TablesDialogue(Session& session, EngineSource& source) : session_(session), source_(source) {}
+  TablesDialogue(Session& session, EngineSource& source, Store& store) : session_(session), source_(source), store_(store) {}
 
   // A statement that fails is reported with its severity and changes nothing;
   // after an error the manager goes on with the next queued line, as it does
@@ -122,6 +122,13 @@ class TablesDialogue : public platform::interp::Dialogue {
     return Guard([&] { return session_.ShowValue(args); });
   }
 
+  // Tables changed in this session are written before a directive that may
+  // read the workspace: a bracket function other than [show] and [unquote]
+  // (which the session answers itself), a script, &describe or &sys.
+  void BeforeDirective(VmacEngine&, std::string_view directive) override {
+    if (ReadsWorkspace(directive)) Guard([&] { store_.Flush(); });
+  }
+
  private:
   void Failed(VmacEngine& engine, const std::string& message, int severity = 2) {
     if (severity < 2) {
@@ -133,17 +140,44 @@ class TablesDialogue : public platform::interp::Dialogue {
     engine.SkipInputLine();
   }
 
+  static bool ReadsWorkspace(std::string_view directive) {
+    auto firstWord = [](std::string_view text) {
+      auto words = Words(text);
+      std::string word = words.empty() ? std::string() : Lower(words[0]);
+      if (!word.empty() && word.back() == ']') word.pop_back();
+      return word;
+    };
+    std::string word = firstWord(directive);
+    if (word == "&r" || word == "&run" || word == "&describe" || word == "&desc" || word == "&sys" || word == "&system")
+      return true;
+    for (size_t at = directive.find('['); at != std::string_view::npos; at = directive.find('[', at + 1)) {
+      std::string function = firstWord(directive.substr(at + 1));
+      if (function != "show" && function != "unquote") return true;
+    }
+    return false;
+  }
+
   Session& session_;
   EngineSource& source_;
+  Store& store_;
 };
 
 void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& word, const interp::CommandCall& call) {
   EngineHost host(engine);
+  // A command may run inside another's dialogue (a script run from the table
+  // manager's input): the store goes back to the outer command's host after.
+  struct HostFrame {
+    Store& store;
+    Host* previous;
+    ~HostFrame() {
+      if (previous) store.SetHost(*previous);
+    }
+  } frame{tables.store, tables.store.GetHost()};
   tables.store.SetHost(host);
   EngineSource source(engine);
   auto runManager = [&](ManagerMode mode) {
     Session session(host, tables.state, tables.store, source, mode);
-    TablesDialogue dialogue(session, source);
+    TablesDialogue dialogue(session, source, tables.store);
     if (!Trim(call.rest).empty() && word != "listoutput") {
       if (!dialogue.Statement(engine, call.rest)) return;
     }

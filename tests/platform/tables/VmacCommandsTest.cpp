@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "TablesTestSupport.h"
 #include "platform/interp/Engine.h"
 #include "platform/interp/VmacEngine.h"
@@ -163,6 +165,26 @@ TEST_F(VmacCommandsTest, TheTableManagerGoesOnThroughTheInterpreterApi) {
   EXPECT_EQ(Column("parcels", "YEAR"), (std::vector<std::string>{"3", "3", "3", "3"}));
   EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"100.500", "20.250", "5.000", "0.000"}));
   TS_Exit(0);
+}
+
+TEST_F(VmacCommandsTest, DirectivesInTheSessionSeeTheTablesAsChangedSoFar) {
+  MakeParcels();
+  std::ofstream(workspace_ / "count.vmac") << "&sv .items = [iteminfo parcels -info NEWITEM -exists]\n";
+  auto result = Run("tables", {"sel parcels", "additem parcels NEWITEM 4 5 I; calc NEWITEM = 7",
+                               "&sv def = [iteminfo parcels -info NEWITEM -definition]",
+                               "&if [iteminfo parcels -info NEWITEM -exists] &then &sv seen = yes", "&r count",
+                               "&sv n = [show number total]; calc NEWITEM = 8; q"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  EXPECT_EQ(Var("def"), "4,5,I,0");
+  EXPECT_EQ(Var("seen"), "yes");
+  EXPECT_EQ(Var(".items"), ".TRUE.");
+  EXPECT_EQ(Var("n"), "4");
+  EXPECT_EQ(Column("parcels", "NEWITEM"), (std::vector<std::string>{"8", "8", "8", "8"}));
+  // A command of a script run from the session's input leaves the session working.
+  std::ofstream(workspace_ / "copyit.vmac") << "copyinfo parcels parcels2.tmp\n";
+  result = Run("tables", {"sel parcels", "&r copyit", "sel parcels2.tmp", "calc NEWITEM = 9; q"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  EXPECT_EQ(Column("parcels2.tmp", "NEWITEM"), (std::vector<std::string>{"9", "9", "9", "9"}));
 }
 
 TEST_F(VmacCommandsTest, InfoMergesIntoTheResultsTable) {

@@ -59,6 +59,11 @@ class Dialogue {
   virtual std::optional<std::string> Show(VmacEngine& /*engine*/, const std::vector<std::string>& /*args*/) {
     return std::nullopt;
   }
+  // Called before the engine runs a directive of the dialogue's input (the
+  // statement as written, before substitution): a dialogue that keeps changes
+  // in memory writes them now, so that functions reading the workspace
+  // ([iteminfo], [exists], scripts) see them.
+  virtual void BeforeDirective(VmacEngine& /*engine*/, std::string_view /*directive*/) {}
 };
 
 // The selected INFO table that [show number ...] and [show record ...] read:
