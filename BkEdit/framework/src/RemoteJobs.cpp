@@ -1,0 +1,224 @@
+#include "bkedit/framework/RemoteJobs.h"
+
+#include <fstream>
+
+#include "RunnerTexts.h"
+#include "bkedit/framework/DataLocks.h"
+#include "bkedit/framework/Registry.h"
+#include "bkedit/framework/Runners.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/com/Call.h"
+#include "platform/files/Paths.h"
+#include "platform/host/RemoteJobs.h"
+#include "platform/ui/Ui.h"
+
+namespace bkedit {
+
+namespace {
+
+using platform::com::Call;
+using platform::com::Variant;
+using namespace platform::ui;
+
+std::string ServerSection(const std::string& name) { return "VaskServer-" + name; }
+
+std::string ServerSetting(const std::string& section, std::string_view name, std::string_view fallback) {
+  return GetToolSetting(GetProcessKey(), section, name, fallback);
+}
+
+constexpr std::string_view kShellFolders =
+    "\\HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+}  // namespace
+
+std::string GeneralDate(std::time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char text[64];
+  std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900, hour, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+  return text;
+}
+
+bool ConvertCommandsToUnc(const platform::com::Ptr<platform::com::IDispatch>& vask, TextList& commands) {
+  for (auto& command : commands) {
+    for (size_t at; (at = command.find(":\\")) != std::string::npos;) {
+      if (at == 0) break;  // no drive letter before it
+      const char drive = command[at - 1];
+      SendCommand(vask, std::string("&s .uncpath [show convertdrive2unc ") + drive + ":\\]");
+      const std::string answer = Call(vask, 11, {".uncpath"}).ToString();
+      // Only a network path may take the drive's place; an empty answer or
+      // "undefined variable" would corrupt the job.
+      if (answer.rfind("\\\\", 0) != 0 || answer.find(":\\") != std::string::npos) {
+        MsgBox(ServerText(26000) + "\r\n" + ServerText(26001), vbExclamation + vbMsgBoxSetForeground,
+               ServerText(kTextBenchkitWarning));
+        return false;
+      }
+      std::string tail = command.substr(at + 2);
+      if (!answer.empty() && answer.back() != '\\' && !tail.empty()) tail = "\\" + tail;
+      command = command.substr(0, at - 1) + answer + tail;
+    }
+  }
+  return true;
+}
+
+bool LoadServerConnection(const std::string& name, const platform::com::Ptr<platform::com::IDispatch>& job) {
+  const auto section = ServerSection(name);
+  const auto server = ServerSetting(section, "Server Name", "-99");
+  if (server == "-99") return false;
+  auto put = [&](std::string_view member, const std::string& value) { platform::com::PutProperty(job, member, value); };
+  put("ServerName", server);
+  put("ServerInstance", ServerSetting(section, "Server Instance", "-99"));
+  put("ServerType", "VASK");
+  put("UserLogin", ServerSetting(section, "User Login", "-99"));
+  put("Password", PasswordFromNetForm(ServerSetting(section, "Password", "-99")));
+  return true;
+}
+
+void ShowServerError(int32_t code) {
+  static const std::pair<int32_t, std::pair<int32_t, int32_t>> table[] = {
+      {-9, {26019, 26020}},     {-10, {26021, 26022}},   {-12, {26023, 26024}},   {-13, {26025, 26026}},
+      {-15, {26027, 26028}},    {-65, {26029, 0}},       {-100, {26030, 26031}},  {-101, {26032, 26033}},
+      {-102, {26034, 26035}},   {-140, {26036, 26037}},  {-230, {26038, 26039}},  {-231, {26040, 26041}},
+      {-1100, {26042, 26043}},  {-1102, {26044, 26045}},
+  };
+  std::pair<int32_t, int32_t> texts{26046, 0};
+  for (const auto& [c, t] : table) {
+    if (c == code) texts = t;
+  }
+  std::string message = ServerText(texts.first);
+  if (texts.second) message += "\r\n" + ServerText(texts.second);
+  MsgBox(message, vbExclamation + vbMsgBoxSetForeground, "Geoprocessing server error");
+}
+
+std::string ServerJobLogPath() {
+  auto folder = GetRegistryValue(kShellFolders, "Personal", "0");
+  if (folder == "0" || folder.empty()) {
+    // No documents folder: the user's home folder, never a relative file.
+    const char* home = std::getenv("HOME");
+    folder = platform::files::ToWindows(home && *home ? home : "/");
+  }
+  if (folder.back() != '\\') folder += '\\';
+  return folder + "VaskServerJobs.bnk";
+}
+
+void LogServerJob(int32_t requestId, const std::string& caption, const std::string& connection,
+                  std::string& executionTime) {
+  std::ofstream out(platform::files::ToNative(ServerJobLogPath()), std::ios::binary | std::ios::app);
+  if (executionTime.empty()) executionTime = GeneralDate(std::time(nullptr));
+  std::string title = caption;
+  for (auto& c : title) {
+    if (c == ',') c = ' ';
+  }
+  out << requestId << "," << title << "," << executionTime << ",Scheduled," << connection << "\r\n";
+}
+
+std::string PasswordFromNetForm(const std::string& stored) {
+  return platform::host::PasswordConverter().Net2Mem(stored);
+}
+
+std::string PasswordToNetForm(const std::string& password) {
+  return platform::host::PasswordConverter().Mem2Net(password);
+}
+
+int32_t SubmitRemoteJob(const platform::com::Ptr<platform::com::IDispatch>& vask, TextList commands,
+                        const std::optional<TextList>& locks, std::string& caption, const std::string& commandWord,
+                        RemoteCaller caller) {
+  auto& state = Runner();
+  state.requestId = 0;
+  if (locks) commands = WrapCommandsWithLocks(commands, *locks);
+  if (!ConvertCommandsToUnc(vask, commands)) return 2;
+
+  const auto processKey = GetProcessKey();
+  std::string connection = GetToolSetting(processKey, kSectionServer, kSelectedServer, "-99");
+  if (connection == "-99") {
+    const char* first = caller == RemoteCaller::TablesRunner
+                            ? "Error locating selected Geoprocessing server connection information."
+                            : "Error locating the selected Geoprocessing server connection information.";
+    MsgBox(std::string(first) + "\r\nSelect a server from the Remote Processing dialog and try again.",
+           vbExclamation, GetString(kTextBenchkitWarning));
+    return 2;
+  }
+  std::string executionTime;
+  if (GetToolSetting(processKey, kSectionServer, kScheduleJobs, "1") == "1") {
+    auto dialog = platform::host::MakeJobScheduleDialog();
+    platform::com::PutProperty(dialog, "VaskServerConnection", connection);
+    Call(dialog, "Show");
+    executionTime = Call(dialog, "ExecutionTime").ToString();
+    connection = Call(dialog, "VaskServerConnection").ToString();
+    if (executionTime.empty()) return 2;
+  }
+  auto job = platform::host::MakeGeoprocessingJob();
+  if (!LoadServerConnection(connection, job)) {
+    MsgBox("The Geoprocessing server connection '" + connection +
+               "' has no server name.\r\nSelect a server from the Remote Processing dialog and try again.",
+           vbExclamation, GetString(kTextBenchkitWarning));
+    return 2;
+  }
+  auto list = NewMessageList();
+  for (const auto& line : commands) AddMessage(list, line);
+  Variant time(executionTime);
+  Variant request(int32_t{0});
+  const int32_t code = Call(job, platform::host::kJobSubmit,
+                            {"Benchkit Job - " + caption, Variant::Ref(time), Variant(list), Variant::Ref(request)})
+                           .ToLong();
+  if (code != 0) {
+    ShowServerError(code);
+    return 2;
+  }
+  state.requestId = request.ToLong();
+  if (caller != RemoteCaller::WizardRunner && caption.empty()) caption = commandWord;
+  for (auto& c : caption) {
+    if (c == ',') c = ' ';
+  }
+  LogServerJob(state.requestId, caption, connection, executionTime);
+  return 0;
+}
+
+void ShowRemoteJobConfirmation(int32_t requestId) {
+  MsgBox("Your job (request ID# " + std::to_string(requestId) + ") is being processed remotely.\r\n" +
+             "Use the Remote Processing tool to track job status and view results.",
+         vbInformation, "Remote Processing");
+}
+
+void FillServerCombo(ComboBox& combo, const std::string& select) {
+  combo.Clear();
+  const auto list = GetToolSetting(GetProcessKey(), kSectionServer, kServerList, "");
+  if (list.find_first_not_of(' ') == std::string::npos) return;
+  size_t from = 0;
+  for (;;) {
+    const auto at = list.find(',', from);
+    combo.AddItem(list.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) break;
+    from = at + 1;
+  }
+  if (select.empty()) {
+    combo.SetListIndex(0);
+    return;
+  }
+  for (int i = 0; i < combo.ListCount(); ++i) {
+    if (combo.List(i) == select) {
+      combo.SetListIndex(i);
+      return;
+    }
+  }
+}
+
+void RemoveServerConnection(const std::string& name) {
+  const auto processKey = GetProcessKey();
+  DeleteRegistryKey(std::string(kSettingsRoot) + processKey + "\\" + ServerSection(name));
+  const auto list = GetToolSetting(processKey, kSectionServer, kServerList, "");
+  std::string kept;
+  size_t from = 0;
+  for (;;) {
+    const auto at = list.find(',', from);
+    const auto entry = list.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    if (entry != name && !entry.empty()) kept += (kept.empty() ? "" : ",") + entry;
+    if (at == std::string::npos) break;
+    from = at + 1;
+  }
+  SaveToolSetting(processKey, kSectionServer, kServerList, kept);
+}
+
+}  // namespace bkedit

@@ -1,0 +1,149 @@
+#include "bkedit/framework/RunMessages.h"
+
+#include "RunnerTexts.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/Runners.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/frmProcessing.h"
+#include "platform/com/Call.h"
+#include "platform/ui/Clipboard.h"
+
+namespace bkedit {
+
+using namespace platform::ui;
+
+frmOutInfo::frmOutInfo() : Form("frmOutInfo") {
+  SetCaption("Error messages");
+  Label1.SetCaption("The following messages were generated:");
+  cmdOK.SetCaption("OK");
+  cmdOK.SetDefault(true);
+  mnuEdit.SetVisible(false);
+  mnuCopy.SetParentMenu(&mnuEdit);
+  cmdOK.Click = [this] { Unload(*this); };
+  rtbErrors.MouseUp = [this](int button, int, double, double) {
+    if (button == vbRightButton) PopupMenu(mnuEdit);
+  };
+  mnuCopy.Click = [this] { mnuCopy_Click(); };
+}
+
+void frmOutInfo::Form_Load() {
+  LocalizeFormFonts(*this);
+  SetCaption(TextOr(23500, "Error messages"));
+  Label1.SetCaption(TextOr(23502, "The following messages were generated:"));
+  cmdOK.SetCaption(TextOr(23501, "OK"));
+  mnuEdit.SetCaption(TextOr(23503, "Edit"));
+  mnuCopy.SetCaption(TextOr(23504, "Copy"));
+  SetWindowTopmost(hWnd(), SettingAsBool(GetToolSetting(GetProcessKey(), kSectionSettings, kAlwaysOnTop, "0"))
+                               ? -1
+                               : 0);
+}
+
+void frmOutInfo::Form_Resize() {
+  try {
+    const double left = rtbErrors.Left();
+    const double width = Width() - 4 * left;
+    const double height = Height() - 35 * left;
+    if (width <= 0 || height <= 0) return;  // too small: keep the previous sizes
+    rtbErrors.SetWidth(width);
+    rtbErrors.SetHeight(height);
+    cmdOK.SetTop(rtbErrors.Top() + rtbErrors.Height() + 4 * left);
+  } catch (const std::exception&) {
+  }
+}
+
+void frmOutInfo::mnuCopy_Click() {
+  Clipboard::Clear();
+  Clipboard::SetText(rtbErrors.SelText());
+}
+
+VARNELL_REGISTER_FORM(frmOutInfo)
+
+namespace {
+
+void ShowMessages(const std::string& caption, int32_t mode, const std::vector<std::string>& lines, bool showSuccess,
+                  const platform::com::Ptr<platform::com::IDispatch>& grid, int32_t failedRow) {
+  int buttons = vbYesNo;
+  if (SettingAsNumber(GetToolSetting(GetProcessKey(), kSectionSettings, kAlwaysOnTop, "0")) == 1) {
+    buttons += vbMsgBoxSetForeground;
+  }
+  int answer = vbNo;
+  bool asked = false;
+  if (mode == 0 && showSuccess) {
+    answer = MsgBox(caption + GetString(23708) + GetString(23709), buttons + vbInformation, GetString(23710));
+    asked = true;
+  } else if (mode == 1) {
+    answer = MsgBox(GetString(23711) + caption + GetString(23712) + "\r\n" + GetString(23709), buttons,
+                    GetString(23713));
+    asked = true;
+  } else if (mode == 2) {
+    answer = MsgBox(GetString(23714) + caption + GetString(23712) + "\r\n" + GetString(23709), buttons,
+                    GetString(23713));
+    asked = true;
+  }
+  if (asked && answer == vbYes) {
+    std::string text;
+    for (const auto& line : lines) text += "\r\n" + line;
+    FormRef<frmOutInfo> window;
+    window->rtbErrors.SetText(text);
+    if (mode == 0) window->SetCaption(GetString(23604));
+    Screen().SetMousePointer(vbDefault);
+    window->Show(vbModal);
+    Screen().SetMousePointer(vbHourglass);
+  }
+  if (mode == 2 && grid && failedRow > 0) platform::com::Call(grid, "HighLightRow", {failedRow});
+}
+
+}  // namespace
+
+void ShowBatchMessages(const std::string& caption, int32_t mode, const std::vector<std::string>& runLog,
+                       bool showSuccess, const platform::com::Ptr<platform::com::IDispatch>& grid,
+                       int32_t failedRow) {
+  ShowMessages(caption, mode, runLog, showSuccess, grid, failedRow);
+}
+
+void ShowBatchMessagesEx(const std::string& caption, int32_t mode,
+                         const platform::com::Ptr<platform::com::IDispatch>& messages, bool showSuccess,
+                         const platform::com::Ptr<platform::com::IDispatch>& grid, int32_t failedRow) {
+  ShowMessages(caption, mode, MessageItems(messages, 1000), showSuccess, grid, failedRow);
+}
+
+void HandleToolError(Form& form, int32_t unloadFlag, int32_t kind) {
+  form.SetMousePointer(vbDefault);
+  Screen().SetMousePointer(vbDefault);
+  if (Forms::IsLoaded<frmProcessing>() && Forms::Get<frmProcessing>().Visible()) {
+    Unload(Forms::Get<frmProcessing>());
+  }
+  const std::string caption = form.Caption();
+  std::string message;
+  bool unloadHere = false;
+  switch (kind) {
+    case kErrorBrowsing: message = "An error occurred while browsing for data."; break;
+    case kErrorDragDrop: message = "An error occurred during the drag/drop operation."; break;
+    case kErrorStarting:
+      message = "An error occurred while starting '" + caption + "'.";
+      unloadHere = true;
+      break;
+    case kErrorExecuting: message = "An error occurred while executing '" + caption + "'."; break;
+    case kErrorSilent: break;
+    default:
+      message = "An error occurred while running '" + caption + "'.";
+      // Say that the tool closes only when it does.
+      if (unloadFlag == 2) message += "\r\nUnloading the tool.";
+      break;
+  }
+  if (!message.empty()) {
+    MsgBox(message, vbCritical + vbMsgBoxSetForeground, GetString(kTextBenchkitWarning));
+  }
+  if (unloadHere && unloadFlag != 2 && form.IsLoaded()) Unload(form);
+  if (unloadFlag == 2) {
+    if (form.IsLoaded()) Unload(form);
+    SaveToolSetting(GetProcessKey(), GetString(kTextSettings), GetString(kTextToolCurrentlyRunning), "0");
+  }
+}
+
+void ShowFileReadError() {
+  MsgBox(TextOr(23706, "The file does not hold a valid Benchkit script block for this tool."),
+         vbExclamation + vbMsgBoxSetForeground, TextOr(23705, "Benchkit script"));
+}
+
+}  // namespace bkedit

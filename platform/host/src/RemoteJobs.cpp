@@ -1,0 +1,263 @@
+#include "platform/host/RemoteJobs.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/com/Call.h"
+#include "platform/rt/Error.h"
+#include "platform/strings/VaskStrings.h"
+
+namespace platform::host {
+
+using com::Arguments;
+using com::CallKind;
+using com::Variant;
+
+namespace {
+
+std::filesystem::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+}
+
+// The next request number, kept in the spool folder under a file lock so that
+// two processes never hand out the same number.
+int32_t NextRequestId(const std::filesystem::path& folder) {
+  const auto file = folder / "last-request";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  ::flock(fd, LOCK_EX);
+  char buffer[32] = {};
+  const auto n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+  int32_t id = n > 0 ? std::atoi(buffer) : 0;
+  ++id;
+  const auto text = std::to_string(id);
+  bool written = ::ftruncate(fd, 0) == 0 &&
+                 ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  return written ? id : 0;
+}
+
+}  // namespace
+
+std::filesystem::path JobSpoolFolder() {
+  if (const char* folder = std::getenv("VARNELL_JOB_SPOOL"); folder && *folder) return folder;
+  return HomeFolder() / ".local" / "share" / "varnell" / "jobs";
+}
+
+GeoprocessingJob::GeoprocessingJob() : Object("GeoprocessingJob", MemberList()) {}
+
+const com::MemberTable& GeoprocessingJob::MemberList() {
+  using enum CallKind;
+  static const com::MemberTable table = com::MemberTable::Of<GeoprocessingJob>({
+      {kJobServerName, "ServerName", PropertyPut, 1, 0,
+       [](GeoprocessingJob& self, Arguments& args) -> Variant {
+         self.serverName = args.String(0);
+         return {};
+       }},
+      {kJobServerInstance, "ServerInstance", PropertyPut, 1, 0,
+       [](GeoprocessingJob& self, Arguments& args) -> Variant {
+         self.serverInstance = args.String(0);
+         return {};
+       }},
+      {kJobUserLogin, "UserLogin", PropertyPut, 1, 0,
+       [](GeoprocessingJob& self, Arguments& args) -> Variant {
+         self.userLogin = args.String(0);
+         return {};
+       }},
+      {kJobPassword, "Password", PropertyPut, 1, 0,
+       [](GeoprocessingJob& self, Arguments& args) -> Variant {
+         self.password_ = args.String(0);
+         return {};
+       }},
+      {kJobServerType, "ServerType", PropertyPut, 1, 0,
+       [](GeoprocessingJob& self, Arguments& args) -> Variant {
+         self.serverType = args.String(0);
+         return {};
+       }},
+      {kJobSubmit, "SubmitJob", Method, 4, 0,
+       [](GeoprocessingJob& self, Arguments& args) -> Variant {
+         std::vector<std::string> commands;
+         if (auto list = args.Object(2)) {
+           const int32_t count = com::Call(list, platform::strings::kDispIdCount).ToLong();
+           for (int32_t i = 0; i < count; ++i) {
+             commands.push_back(com::Call(list, platform::strings::kDispIdItem, {i}).ToString());
+           }
+         }
+         int32_t request = 0;
+         const int32_t code = self.Submit(args.String(0), args.String(1), commands, request);
+         args.Set(3, request);
+         return code;
+       }},
+  });
+  return table;
+}
+
+int32_t GeoprocessingJob::Submit(const std::string& jobName, const std::string& executionTime,
+                                 const std::vector<std::string>& commands, int32_t& requestId) {
+  requestId = 0;
+  if (serverName.empty() || serverName == "-99") return kJobNoServer;
+  const auto folder = JobSpoolFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  ::chmod(folder.c_str(), 0700);
+  const int32_t id = NextRequestId(folder);
+  if (id <= 0) return kJobSpoolFailed;
+  std::ofstream out(folder / (std::to_string(id) + ".job"), std::ios::binary);
+  out << "Request: " << id << "\r\n"
+      << "Name: " << jobName << "\r\n"
+      << "Server: " << serverName << "\r\n"
+      << "Instance: " << serverInstance << "\r\n"
+      << "Type: " << serverType << "\r\n"
+      << "Login: " << userLogin << "\r\n"
+      << "Execution time: " << (executionTime.empty() ? "now" : executionTime) << "\r\n"
+      << "State: Queued\r\n"
+      << "Commands:\r\n";
+  for (const auto& command : commands) out << command << "\r\n";
+  if (!out) return kJobSpoolFailed;
+  requestId = id;
+  return 0;
+}
+
+com::Ptr<com::IDispatch> MakeGeoprocessingJob() { return com::AsDispatch(com::Make<GeoprocessingJob>()); }
+
+frmScheduleJob::frmScheduleJob() : Form("frmScheduleJob") {
+  SetCaption("Schedule job");
+  cmdOK.SetCaption("OK");
+  cmdOK.SetDefault(true);
+  cmdCancel.SetCaption("Cancel");
+  cmdCancel.SetCancel(true);
+  cmdOK.Click = [this] {
+    accepted = true;
+    Hide();
+  };
+  cmdCancel.Click = [this] {
+    accepted = false;
+    Hide();
+  };
+}
+VARNELL_REGISTER_FORM(frmScheduleJob)
+
+JobScheduleDialog::JobScheduleDialog() : Object("JobScheduleDialog", MemberList()) {}
+
+const com::MemberTable& JobScheduleDialog::MemberList() {
+  using enum CallKind;
+  static const com::MemberTable table = com::MemberTable::Of<JobScheduleDialog>({
+      {1, "VaskServerConnection", PropertyGet, 0, 0,
+       [](JobScheduleDialog& self, Arguments&) -> Variant { return self.connection; }},
+      {1, "VaskServerConnection", PropertyPut, 1, 0,
+       [](JobScheduleDialog& self, Arguments& args) -> Variant {
+         self.connection = args.String(0);
+         return {};
+       }},
+      {2, "ExecutionTime", PropertyGet, 0, 0,
+       [](JobScheduleDialog& self, Arguments&) -> Variant { return self.executionTime; }},
+      {2, "ExecutionTime", PropertyPut, 1, 0,
+       [](JobScheduleDialog& self, Arguments& args) -> Variant {
+         self.executionTime = args.String(0);
+         return {};
+       }},
+      {3, "Show", Method, 0, 0,
+       [](JobScheduleDialog& self, Arguments&) -> Variant {
+         self.Show();
+         return {};
+       }},
+  });
+  return table;
+}
+
+void JobScheduleDialog::Show() {
+  ui::FormRef<frmScheduleJob> form;
+  form->txtConnection.SetText(connection);
+  form->txtExecutionTime.SetText(executionTime);
+  form->Show(ui::vbModal);
+  if (form->accepted) {
+    executionTime = form->txtExecutionTime.Text();
+    connection = form->txtConnection.Text();
+  } else {
+    executionTime.clear();
+  }
+  ui::Unload(*form);
+}
+
+com::Ptr<com::IDispatch> MakeJobScheduleDialog() { return com::AsDispatch(com::Make<JobScheduleDialog>()); }
+
+namespace {
+
+constexpr const char* kStoragePrefix = "sb1:";
+
+// The key, made on first use; a key file that others may read is refused.
+std::vector<unsigned char> LoadKey(const std::filesystem::path& file) {
+  if (sodium_init() < 0) platform::rt::Raise(5, "PasswordConverter");
+  std::vector<unsigned char> key(crypto_secretbox_KEYBYTES);
+  struct stat info{};
+  if (::stat(file.c_str(), &info) != 0) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    randombytes_buf(key.data(), key.size());
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
+      if (fd >= 0) ::close(fd);
+      platform::rt::Raise(75, "PasswordConverter");
+    }
+    ::close(fd);
+    return key;
+  }
+  if ((info.st_mode & 077) != 0 || info.st_uid != ::getuid()) platform::rt::Raise(70, "PasswordConverter");
+  std::ifstream in(file, std::ios::binary);
+  in.read(reinterpret_cast<char*>(key.data()), static_cast<std::streamsize>(key.size()));
+  if (in.gcount() != static_cast<std::streamsize>(key.size())) platform::rt::Raise(62, "PasswordConverter");
+  return key;
+}
+
+}  // namespace
+
+std::filesystem::path PasswordConverter::DefaultKeyFile() {
+  if (const char* file = std::getenv("VARNELL_KEYFILE"); file && *file) return file;
+  return HomeFolder() / ".config" / "varnell" / "server.key";
+}
+
+PasswordConverter::PasswordConverter(std::filesystem::path keyFile) : keyFile_(std::move(keyFile)) {}
+
+std::string PasswordConverter::Mem2Net(const std::string& password) const {
+  const auto key = LoadKey(keyFile_);
+  std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + password.size());
+  randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(password.data()), password.size(), box.data(),
+                        key.data());
+  std::string text(sodium_base64_encoded_len(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
+  text.resize(std::char_traits<char>::length(text.c_str()));
+  return kStoragePrefix + text;
+}
+
+std::string PasswordConverter::Net2Mem(const std::string& stored) const {
+  if (stored.rfind(kStoragePrefix, 0) != 0) return {};
+  const auto key = LoadKey(keyFile_);
+  const std::string text = stored.substr(4);
+  std::vector<unsigned char> box(text.size());
+  size_t length = 0;
+  if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &length, nullptr,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+    return {};
+  }
+  std::string password(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(password.data()),
+                                 box.data() + crypto_secretbox_NONCEBYTES, length - crypto_secretbox_NONCEBYTES,
+                                 box.data(), key.data()) != 0) {
+    return {};
+  }
+  return password;
+}
+
+}  // namespace platform::host
