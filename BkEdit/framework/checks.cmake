@@ -1,4 +1,6 @@
 # Validators, dataset tests, coverage feature classes, items and units.
 target_sources(BkEdit PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/src/DatasetRequests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/DatasetRequests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/Validation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/ValueValidators.cpp)
 target_link_libraries(BkEdit PRIVATE vmacnames)

@@ -1,0 +1,115 @@
+#pragma once
+// The checks of the tool forms' fields: validation messages, the output,
+// input and value validators. Each validator has a box form, which checks a
+// text box, and a cells form, which checks a range of cells of one batch-grid
+// column (rows first to last, inclusive) through the grid's "SetCellValue"
+// (row, column, text) and "HighLightCells" (first row, column, last row,
+// column).
+//
+// A refused field shows exactly one warning (titled text 25004) and gets its
+// fallback text back; a bare name is completed with the remembered Input or
+// Output Path. Accepting an input or output remembers its folder.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bkedit/framework/DatasetRequests.h"
+
+namespace platform::ui {
+class TextBox;
+}
+
+namespace bkedit {
+
+using GridRef = platform::com::Ptr<platform::com::IDispatch>;
+
+// The cells a cells validator checks and writes.
+struct CellRange {
+  GridRef grid;
+  int32_t column = 0;
+  int32_t firstRow = 0;
+  int32_t lastRow = 0;
+};
+
+// --- Messages.
+
+// Shows the message of a validation code 1 to 21 (text 26035, CR LF, the
+// code's detail); other codes show nothing. The extension names the required
+// extension of code 9.
+void ShowValidationError(int32_t code, std::string_view name, std::string_view extension = {});
+// True, after a message naming it, when the name holds one of
+// : ; ' , | " ] [ { } ! @ # $ % ^ & * ( ) < > ? + - =  (the first of this list found).
+bool CheckNameCharacters(std::string_view name);
+// The name after the remembered Input Path (which 1) or Output Path (other):
+// "roads" with "d:\work" gives "D:\work\roads".
+std::string ResolveDefaultPath(std::string_view name, int32_t which);
+
+// --- Output validators. Mode (coverage, INFO table): 1 checks path and name,
+// 2 (and 0) also refuses an existing output. `cellText` is trimmed in place.
+
+bool ValidateOutputCoverageBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode);
+bool ValidateOutputCoverageCells(std::string& cellText, const CellRange& cells, std::string_view fallback,
+                                 int32_t mode);
+bool ValidateOutputTableBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode, long windowHandle,
+                            bool allowNoInfo);
+// The leaf may have at most 13 characters here (32 in the box form).
+bool ValidateOutputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+                              bool allowNoInfo);
+bool ValidateOutputFileBox(platform::ui::TextBox& box, std::string_view fallback, std::string_view extension = {});
+bool ValidateOutputFileCells(std::string& cellText, const CellRange& cells, std::string_view fallback,
+                             std::string_view extension = {});
+bool ValidateOutputWorkspaceBox(platform::ui::TextBox& box, std::string_view fallback);
+bool ValidateOutputWorkspaceCells(std::string& cellText, const CellRange& cells, std::string_view fallback);
+
+// --- Input validators. Mode 2 also refuses a read-only input.
+
+// Required kinds 1 to 23: 1 coverage, 2 polygon, 3 line, 4 point, 5 node,
+// 6 region, 7 annotation, 8 route, 9 section, 10 link coverage, 11 network
+// (polygon and line), 12 COGO coverage, 13 tic coverage, 14 grid, 15 TIN,
+// 16 raster, 17 stack, 18 grid or stack, 19 coverage or grid, 20 TIN or grid,
+// 21 TIN, grid or coverage, 22 coverage with lines, 23 (box form only) TIN,
+// grid, coverage or stack.
+bool ValidateInputDatasetBox(platform::ui::TextBox& box, int32_t kind, std::string_view fallback, int32_t mode,
+                             long windowHandle);
+bool ValidateInputDatasetCells(std::string& cellText, int32_t kind, const CellRange& cells, std::string_view fallback,
+                               int32_t mode, long windowHandle);
+bool ValidateInputTableBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode, long windowHandle);
+bool ValidateInputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+                             long windowHandle);
+bool ValidateInputFileBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode,
+                          std::string_view extension = {});
+bool ValidateInputFileCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+                            std::string_view extension = {});
+// The kind word a refusal names ("line coverage."); the cells form differs
+// for kinds 17, 19 and 23.
+std::string InputKindWord(int32_t kind, bool cells);
+// "c:\work\roads.pat", ".aat", ".nat" or a name holding pat, rat or tat
+// after its first period, of an existing coverage (the name before that
+// period, in the path's last element only).
+bool IsFeatureAttributeTable(std::string_view path);
+
+// --- Value validators.
+
+// Tolerance kinds: 1 fuzzy, 3 proximal, 6 search (above 0); 2 dangle, 4 weed,
+// 5 Z and any other (0 or above). True also for an unchanged value.
+bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallback, int32_t kind);
+bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells, std::string_view fallback,
+                            int32_t kind);
+// The heading and the bound text of a tolerance kind.
+std::pair<std::string, std::string> ToleranceTexts(int32_t kind);
+bool ValidateZFactorBox(platform::ui::TextBox& box, std::string_view fallback);
+bool ValidateZFactorCells(const std::string& cellText, const CellRange& cells, std::string_view fallback);
+// A new INFO item name; mode 2 asks the interpreter whether the item exists.
+bool ValidateItemBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view table,
+                     std::string_view fallback, int32_t mode);
+bool ValidateItemCells(const VaskRef& vask, std::string& cellText, std::string_view table, const CellRange& cells,
+                       std::string_view fallback, int32_t mode);
+// A new subclass name; prefix "REGION.", "ROUTE.", "SECTION." or "ANNO.".
+bool ValidateSubclassBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view coverage, int32_t mode,
+                         std::string_view prefix, bool prefixed = false);
+bool ValidateSubclassCells(const VaskRef& vask, std::string& cellText, std::string_view coverage,
+                           const CellRange& cells, int32_t mode, std::string_view prefix, bool prefixed = false);
+
+}  // namespace bkedit

@@ -1,0 +1,269 @@
+#include <cctype>
+#include <exception>
+
+#include "ValidationField.h"
+#include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Numbers.h"
+
+namespace bkedit {
+
+using detail::ValidatedField;
+
+namespace {
+
+std::string T(int32_t number) { return GetString(number); }
+
+bool BeginsWithDigit(std::string_view text) {
+  return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
+}
+
+bool AboveZeroOnly(int32_t kind) { return kind == 1 || kind == 3 || kind == 6; }
+
+// The numeric value in the user's locale, or nothing.
+std::optional<double> NumberOf(const std::string& entry) {
+  if (!platform::rt::IsNumeric(entry)) return std::nullopt;
+  try {
+    return platform::rt::CDbl(entry);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> ToleranceTexts(int32_t kind) {
+  switch (kind) {
+    case 1: return {"Invalid fuzzy tolerance value.", "Fuzzy tolerance must have a value greater than 0."};
+    case 2: return {"Invalid dangle tolerance value.", "Dangle tolerance must have a value greater than or equal to 0."};
+    case 3: return {"Invalid proximal tolerance value.", "Proximal tolerance must have a value greater than 0."};
+    case 4: return {"Invalid weed tolerance value.", "Weed tolerance must have a value greater than or equal to 0."};
+    case 5: return {"Invalid Z-tolerance value.", "Z-tolerance must have a value greater than or equal to 0."};
+    case 6: return {"Invalid search tolerance value.", "Search tolerance must have a value greater than 0."};
+    default: return {"Invalid tolerance value.", "The tolerance must have a value greater than 0."};
+  }
+}
+
+bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackView, int32_t kind) {
+  const std::string fallback(fallbackView);
+  ValidatedField field(box);
+  std::string entry = detail::Trim(box.Text());
+  if (entry == fallback) return true;
+  if (entry.empty()) {
+    box.SetText(fallback);
+    return !fallback.empty();
+  }
+  auto refuse = [&](const std::string& prompt) {
+    detail::ShowWarning(prompt);
+    field.Restore(fallback);
+    return false;
+  };
+  if (entry.find(' ') != std::string::npos) return refuse(T(26007) + "\r\n" + T(26009));
+  auto [heading, bound] = ToleranceTexts(kind);
+  auto value = NumberOf(entry);
+  if (!value) return refuse(heading + "\r\n" + T(26008));
+  bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
+  if (!ok) return refuse(heading + "\r\n" + bound);
+  return true;
+}
+
+bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells, std::string_view fallbackView,
+                            int32_t kind) {
+  const std::string fallback(fallbackView);
+  std::string text = cellText;  // the caller's text stays as it is
+  ValidatedField field(text, cells);
+  std::string entry = detail::Trim(cellText);
+  if (entry == fallback) return true;
+  if (cellText.empty()) {
+    field.Restore(fallback);
+    return !fallback.empty();
+  }
+  auto refuse = [&](const std::string& prompt) {
+    detail::ShowWarning(prompt);
+    field.Restore(fallback);
+    return false;
+  };
+  if (entry.find(' ') != std::string::npos) return refuse(T(26007) + "\r\n" + T(26009));
+  auto value = NumberOf(entry);
+  if (!value) return refuse(T(26007) + "\r\n" + T(26008));
+  bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
+  if (!ok) {
+    // The kind's own bound, so that a kind that allows 0 does not say "greater than 0".
+    auto [heading, bound] = ToleranceTexts(kind);
+    return refuse(heading + "\r\n" + bound);
+  }
+  return true;
+}
+
+namespace {
+
+bool ValidateZFactor(ValidatedField& field, const std::string& raw, std::string_view fallbackView) {
+  const std::string fallback(fallbackView);
+  std::string entry = detail::Trim(raw);
+  if (entry == fallback) return true;
+  if ((field.IsCells() ? raw : entry).empty()) {
+    field.Restore(fallback);
+    return false;
+  }
+  int32_t why = 0;
+  if (entry.find(' ') != std::string::npos) why = 26009;
+  else if (auto value = NumberOf(entry); !value) why = 26016;
+  else if (*value <= 0) why = 26017;
+  if (why == 0) return true;
+  detail::ShowWarning(T(26015) + "\r\n" + T(why));
+  field.Restore(fallback);
+  return false;
+}
+
+}  // namespace
+
+bool ValidateZFactorBox(platform::ui::TextBox& box, std::string_view fallback) {
+  ValidatedField field(box);
+  return ValidateZFactor(field, box.Text(), fallback);
+}
+
+bool ValidateZFactorCells(const std::string& cellText, const CellRange& cells, std::string_view fallback) {
+  std::string text = cellText;
+  ValidatedField field(text, cells);
+  return ValidateZFactor(field, cellText, fallback);
+}
+
+namespace {
+
+bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view table, std::string_view fallbackView,
+                  int32_t mode) {
+  const std::string fallback(fallbackView);
+  if (mode == 0) mode = 1;
+  field.TrimInPlace();
+  std::string entry = detail::Trim(field.Text());
+  if (entry == fallback) return false;
+  if (entry.empty()) {
+    field.Restore(fallback);
+    return false;
+  }
+  auto refuse = [&](int32_t code) {
+    ShowValidationError(code, entry);
+    field.Restore(fallback);
+    return false;
+  };
+  if (entry.find(' ') != std::string::npos) return refuse(14);
+  // The name and the table path go into an interpreter line: text that would
+  // change the command is refused before anything is sent.
+  if (auto why = CheckCommandName("Item", entry)) {
+    detail::ShowWarning(T(26035) + "\r\n" + *why);
+    field.Restore(fallback);
+    return false;
+  }
+  bool ask = mode == 2 && (field.IsCells() || !table.empty());
+  if (ask && !table.empty() && CheckCommandPath("INFO table", table)) ask = false;
+  if (ask && vask) {
+    SendVaskCommand(vask, "&dv " + std::string(kRequestVariable));
+    int severity = SendVaskCommand(vask, "&set .toolbox_request [ITEMINFO " + std::string(table) + " -Info " + entry +
+                                             " -exists]");
+    if (severity == 0 && ReadVaskVariable(vask, kRequestVariable) == ".TRUE.") return refuse(13);
+  }
+  if (entry.size() > 16) return refuse(15);
+  if (BeginsWithDigit(entry)) return refuse(8);
+  return true;
+}
+
+const char* const kSubclassPrefixes[] = {"REGION.", "ROUTE.", "SECTION.", "ANNOTATION."};
+
+bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_view coverage, int32_t mode,
+                      std::string_view prefixView, bool prefixed) {
+  const std::string prefix = detail::UCase(prefixView);
+  if (mode == 0) mode = 2;
+  std::string typed = field.Text();
+  std::string entry = detail::Trim(typed);
+  auto clear = [&] {
+    field.Restore("");
+    return false;
+  };
+  if (entry.empty()) return clear();
+  if (entry.find(' ') != std::string::npos) {
+    ShowValidationError(16, entry);
+    return clear();
+  }
+  std::string name = typed;
+  std::string usedPrefix;
+  if (prefixed) {
+    for (const char* p : kSubclassPrefixes)
+      if (detail::StartsWith(detail::UCase(entry), p)) usedPrefix = p;
+    name = entry.substr(usedPrefix.size());
+    if (CheckNameCharacters(name)) return clear();
+  } else {
+    if (CheckNameCharacters(entry)) return clear();
+    size_t at = detail::UCase(name).find(prefix);
+    if (!prefix.empty() && at != std::string::npos) name = name.substr(at + prefix.size());
+  }
+  if (name.find('.') != std::string::npos && !(prefixed && field.IsCells() && usedPrefix == "ANNOTATION.")) {
+    detail::ShowWarning(T(26013) + "\r\n" + T(26014));
+    return clear();
+  }
+  // The box shows the name without its prefix; the cells form hands it back
+  // in the caller's text and leaves the cells.
+  if (!prefixed) field.SetText(name);
+  if (BeginsWithDigit(name)) {
+    ShowValidationError(8, name);
+    return clear();
+  }
+  if (!coverage.empty() && mode == 2) {
+    bool exists = false;
+    if (prefix == "REGION.") exists = RegionSubclassExists(vask, coverage, name);
+    else if (prefix == "ROUTE." || prefix == "SECTION.") exists = RouteSubclassExists(vask, coverage, name);
+    else if (prefix == "ANNO.") exists = AnnotationSubclassExists(vask, coverage, name);
+    if (exists) {
+      ShowValidationError(17, name);
+      return clear();
+    }
+  }
+  std::string text = prefixed ? entry : name;
+  size_t limit = prefixed ? usedPrefix.size() + 13 : 13;
+  if (prefixed && field.IsCells() && usedPrefix == "ANNOTATION.") limit = 13;
+  std::string leaf = prefixed ? text : ListItem(text, ListCount(text, "\\"), "\\");
+  if (leaf.size() > limit) {
+    ShowValidationError(7, leaf);
+    std::string cut = leaf.substr(0, limit);
+    if (prefixed) cut = CapitalizeFirst(detail::LCase(cut));
+    field.Put(cut, true);
+    return !field.IsCells();
+  }
+  if (prefixed) {
+    std::string shown = detail::UCase(text.substr(0, 1)) + detail::LCase(text.substr(1));
+    field.Put(shown);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ValidateItemBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view table,
+                     std::string_view fallback, int32_t mode) {
+  ValidatedField field(box);
+  return ValidateItem(vask, field, table, fallback, mode);
+}
+
+bool ValidateItemCells(const VaskRef& vask, std::string& cellText, std::string_view table, const CellRange& cells,
+                       std::string_view fallback, int32_t mode) {
+  ValidatedField field(cellText, cells);
+  return ValidateItem(vask, field, table, fallback, mode);
+}
+
+bool ValidateSubclassBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view coverage, int32_t mode,
+                         std::string_view prefix, bool prefixed) {
+  ValidatedField field(box);
+  return ValidateSubclass(vask, field, coverage, mode, prefix, prefixed);
+}
+
+bool ValidateSubclassCells(const VaskRef& vask, std::string& cellText, std::string_view coverage,
+                           const CellRange& cells, int32_t mode, std::string_view prefix, bool prefixed) {
+  std::string typed = cellText;
+  ValidatedField field(typed, cells);
+  bool ok = ValidateSubclass(vask, field, coverage, mode, prefix, prefixed);
+  cellText = typed;
+  return ok;
+}
+
+}  // namespace bkedit
