@@ -2,5 +2,7 @@
 target_sources(BkEdit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/DatasetRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/Validation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/ValueValidators.cpp)
-target_link_libraries(BkEdit PRIVATE vmacnames)
+  ${CMAKE_CURRENT_LIST_DIR}/src/ValueValidators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/CoverageClasses.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/Units.cpp)
+target_link_libraries(BkEdit PRIVATE vmacnames platform_strings)
