@@ -17,9 +17,7 @@ std::optional<std::string_view> FindString(std::int32_t id) {
 
 std::string LoadString(std::int32_t id) {
   if (auto text = FindString(id)) return std::string(*text);
-  throw platform::rt::RuntimeError(
-      kResourceNotFound, "Resource with identifier '" + std::to_string(id) + "' not found",
-      "Glossa");
+  throw platform::rt::ResourceNotFound(id, "Glossa");
 }
 
 std::size_t StringCount() { return kStringTableSize; }

@@ -28,9 +28,7 @@ std::string LayoutMetrics::GetString(int32_t number) const {
   std::lock_guard lock(mutex);
   auto it = Sizes().find(number);
   if (it == Sizes().end())
-    throw platform::rt::RuntimeError(
-        kResourceNotFound, "Resource with identifier '" + std::to_string(number) + "' not found",
-        "LayoutMetrics");
+    throw platform::rt::ResourceNotFound(number, "LayoutMetrics");
   return std::to_string(it->second);
 }
 

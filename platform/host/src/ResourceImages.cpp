@@ -100,9 +100,7 @@ bool ResourceImages::Has(int32_t number) const { return Images().count(number) !
 com::Ptr<Picture> ResourceImages::LoadPicture(int32_t number) const {
   auto it = Images().find(number);
   if (it == Images().end())
-    throw platform::rt::RuntimeError(
-        kResourceNotFound, "Resource with identifier '" + std::to_string(number) + "' not found",
-        "ResourceImages");
+    throw platform::rt::ResourceNotFound(number, "ResourceImages");
   Bitmap bitmap = Draw(it->second);
   int w = bitmap.width, h = bitmap.height;
   int32_t handle = AddBitmap(std::move(bitmap));

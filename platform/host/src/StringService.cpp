@@ -15,9 +15,7 @@ std::optional<std::string> Lookup(const std::map<int, std::string_view>& table, 
 
 std::string Require(const std::map<int, std::string_view>& table, int32_t number) {
   if (auto text = Lookup(table, number)) return *text;
-  throw platform::rt::RuntimeError(
-      kResourceNotFound, "Resource with identifier '" + std::to_string(number) + "' not found",
-      "StringService");
+  throw platform::rt::ResourceNotFound(number, "StringService");
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ std::string DefaultDescription(int number) {
   }
 }
 
+RuntimeError ResourceNotFound(long id, std::string source) {
+  return RuntimeError(kResourceNotFound, "Resource with identifier '" + std::to_string(id) + "' not found",
+                      std::move(source));
+}
+
 void Raise(int number, std::string source) {
   throw RuntimeError(number, DefaultDescription(number), std::move(source));
 }

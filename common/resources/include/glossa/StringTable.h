@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/Error.h"
+
 namespace glossa {
 
-// The run-time error number of a resource that does not exist.
-inline constexpr int kResourceNotFound = 326;
+using platform::rt::kResourceNotFound;
 
 // The text of a number, or nothing when the table holds no text under it.
 std::optional<std::string_view> FindString(std::int32_t id);

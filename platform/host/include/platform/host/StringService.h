@@ -10,10 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/rt/Error.h"
+
 namespace platform::host {
 
-// Run-time error of a number without a text.
-inline constexpr int kResourceNotFound = 326;
+using platform::rt::kResourceNotFound;
 
 class StringService {
  public:

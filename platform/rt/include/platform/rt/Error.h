@@ -51,6 +51,10 @@ class RuntimeError : public std::runtime_error {
 // The standard description of an error number ("Type mismatch", "Overflow", ...).
 std::string DefaultDescription(int number);
 
+// The error of a text, picture or layout number that a resource table lacks:
+// "Resource with identifier '<id>' not found".
+RuntimeError ResourceNotFound(long id, std::string source = {});
+
 // Throws RuntimeError(number) with its standard description.
 [[noreturn]] void Raise(int number, std::string source = {});
 
