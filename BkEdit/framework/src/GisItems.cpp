@@ -1,10 +1,14 @@
 #include "bkedit/framework/GisItems.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
+#include "platform/host/GisData.h"
 #include "platform/host/GisTables.h"
+#include "platform/rt/Numbers.h"
 #include "platform/host/Names.h"
 
 namespace bkedit {
@@ -37,6 +41,95 @@ Ptr<IDispatch> OpenFeatureTable(std::string_view path, std::string_view classWor
   } catch (const std::exception&) {
     return {};
   }
+}
+
+namespace {
+
+namespace gis = platform::host::gis;
+
+gis::Table OpenNamedTable(std::string_view path, std::string_view classWord, long hwnd) {
+  return gis::CoverageWorkspace::Open(GetParentPath(path), hwnd).OpenTable(TableName(path, classWord));
+}
+
+std::optional<std::vector<std::string>> ItemNames(std::string_view path, std::string_view classWord, long hwnd,
+                                                  bool numericOnly, size_t from) {
+  try {
+    std::vector<std::string> names;
+    auto items = OpenNamedTable(path, classWord, hwnd).Items();
+    for (size_t i = from; i < items.size(); ++i)
+      if (!items[i].Excluded() && (!numericOnly || items[i].IsNumeric())) names.push_back(items[i].name);
+    return names;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+gis::QueryFilter FilterFor(std::string_view classWord) {
+  return {classWord == "INFO" ? std::string() : std::string("FID > 0")};
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> GetFeatureItemNames(std::string_view path, std::string_view classWord,
+                                                            long hwnd) {
+  return ItemNames(path, classWord, hwnd, false, 0);
+}
+
+std::optional<std::vector<std::string>> GetNumericFeatureItemNames(std::string_view path, std::string_view classWord,
+                                                                   long hwnd) {
+  return ItemNames(path, classWord, hwnd, true, 0);
+}
+
+std::optional<std::vector<std::string>> GetTableItemNames(std::string_view path, long hwnd) {
+  try {
+    auto fields = OpenNamedTable(path, "INFO", hwnd).Fields();
+    std::vector<std::string> names;
+    for (size_t i = 1; i < fields.size(); ++i) names.push_back(fields[i].name);
+    return names;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+int32_t GetFeatureCount(std::string_view path, std::string_view classWord, long hwnd) {
+  auto workspace = gis::CoverageWorkspace::Open(GetParentPath(path), hwnd);
+  if (classWord == "INFO") return workspace.OpenTable(TableName(path, classWord)).RowCount();
+  return workspace.OpenFeatureClass(TableName(path, classWord)).RowCount();
+}
+
+std::optional<std::vector<std::string>> GetItemValues(std::string_view path, std::string_view classWord,
+                                                      std::string_view item, long hwnd) {
+  try {
+    auto filter = FilterFor(classWord);
+    auto cursor = OpenNamedTable(path, classWord, hwnd).Search(&filter);
+    int32_t index = cursor.FindField(item);
+    std::vector<std::string> values;
+    while (auto row = cursor.NextRow()) values.push_back(row->Value(index));
+    return values;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool HasValueBelow(std::string_view path, std::string_view classWord, std::string_view item,
+                   std::string_view threshold, std::string_view featureClassWord, long hwnd) {
+  if (path.empty() || classWord.empty() || item.empty()) return false;
+  if (item.find("//") != std::string_view::npos) return true;
+  bool found = false;
+  try {
+    // The user's locale, so that "0,5" reads as a half where "," is the separator.
+    double limit = platform::rt::IsNumeric(threshold) ? platform::rt::CDbl(threshold) : platform::rt::Val(threshold);
+    bool absolute = detail::UCase(featureClassWord) == "POLY" || detail::IContains(featureClassWord, "REGION.");
+    auto filter = FilterFor(classWord);
+    auto cursor = OpenNamedTable(path, classWord, hwnd).Search(&filter);
+    int32_t index = cursor.FindField(item);
+    while (auto row = cursor.NextRow()) {
+      double value = std::strtod(row->Value(index).c_str(), nullptr);
+      if ((absolute ? std::fabs(value) : value) < limit) found = true;
+    }
+  } catch (const std::exception&) {
+  }
+  return found;
 }
 
 }  // namespace bkedit
