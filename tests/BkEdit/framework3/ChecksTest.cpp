@@ -1,0 +1,359 @@
+// Validators, dataset tests, coverage classes, items and units on a small
+// workspace (W:\work, see WorkspaceFixture.h) with a fake interpreter object.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../framework/WorkspaceFixture.h"
+#include "bkedit/framework/CoverageClasses.h"
+#include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Units.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/com/Object.h"
+#include "platform/host/GisData.h"
+#include "platform/interp/Engine.h"
+#include "platform/interp/ScriptedEngine.h"
+#include "platform/rt/Locale.h"
+#include "platform/strings/VaskStrings.h"
+#include "platform/ui/ScriptedUser.h"
+
+namespace bkedit {
+namespace {
+
+using platform::com::Arguments;
+using platform::com::CallKind;
+using platform::com::MemberTable;
+using platform::com::Variant;
+namespace ui = platform::ui;
+
+// Command and GetVariable by name over an engine, as the interpreter server answers.
+class FakeVask : public platform::com::Object {
+ public:
+  explicit FakeVask(platform::interp::Engine& engine) : Object("Vask", Members()), engine_(engine) {}
+  static const MemberTable& Members() {
+    using enum CallKind;
+    static const MemberTable table = MemberTable::Of<FakeVask>({
+        {13, "Command", Method, 2, 1,
+         [](FakeVask& s, Arguments& args) -> Variant {
+           auto result = s.engine_.Execute(args.String(0));
+           if (args.Count() > 1 && !args.IsMissing(1))
+             if (auto* list = platform::strings::StringArrayOf(args[1].ToObject().get()))
+               for (auto& m : result.messages) list->push_back(m);
+           return static_cast<int32_t>(result.severity);
+         }},
+        {11, "GetVariable", Method, 1, 0,
+         [](FakeVask& s, Arguments& args) -> Variant {
+           return s.engine_.GetVariable(args.String(0)).value_or("undefined variable");
+         }},
+    });
+    return table;
+  }
+
+ private:
+  platform::interp::Engine& engine_;
+};
+
+// A batch grid that records its calls.
+class FakeGrid : public platform::com::Object {
+ public:
+  FakeGrid() : Object("BatchGrid", Members()) {}
+  static const MemberTable& Members() {
+    using enum CallKind;
+    static const MemberTable table = MemberTable::Of<FakeGrid>({
+        {1, "SetCellValue", Method, 3, 0,
+         [](FakeGrid& s, Arguments& a) -> Variant {
+           s.calls.push_back("Set " + std::to_string(a.Long(0)) + " " + a.String(2));
+           return {};
+         }},
+        {2, "HighLightCells", Method, 4, 0,
+         [](FakeGrid& s, Arguments& a) -> Variant {
+           s.calls.push_back("HighLight " + std::to_string(a.Long(0)) + "-" + std::to_string(a.Long(2)));
+           return {};
+         }},
+    });
+    return table;
+  }
+  std::vector<std::string> calls;
+};
+
+class ChecksTest : public testing::WorkspaceFixture {
+ protected:
+  void SetUp() override {
+    WorkspaceFixture::SetUp();
+    EnsureSettingsKeys();
+    CopyDefaultSettings(GetProcessKey());
+    grid_ = platform::com::Make<FakeGrid>();
+    vask_ = platform::com::AsDispatch(platform::com::Make<FakeVask>(*engine_));
+  }
+  CellRange Cells(int first = 3, int last = 5) { return {platform::com::AsDispatch(grid_), 2, first, last}; }
+
+  std::shared_ptr<platform::interp::ScriptedEngine> engine_ = std::make_shared<platform::interp::ScriptedEngine>();
+  platform::com::Ptr<FakeGrid> grid_;
+  VaskRef vask_;
+  ui::ScriptedUser user_;
+};
+
+TEST_F(ChecksTest, OutputCoverageCells) {
+  struct {
+    std::string entry;
+    int mode;
+    bool accepted;
+    std::string message;  // a fragment of the one box shown, or "" for none
+  } cases[] = {
+      {"W:\\work\\newcov", 2, true, ""},
+      {"W:\\work\\averylongcovname", 2, false, GetString(26022)},
+      {"W:\\work\\\\roads", 2, false, "Path W:\\work\\\\" + GetString(23704)},
+      {"W:\\work\\roads", 2, false, "A coverage named W:\\work\\roads"},
+      {"W:\\work\\elev", 2, false, "A grid named "},
+      {"W:\\work\\roads", 1, true, ""},
+      {"W:\\work\\roads\\inner", 2, false, GetString(26036)},
+      {"W:\\work\\2roads", 2, false, GetString(26023)},
+      {"W:\\work\\road-s", 2, false, "'-'"},
+      {"W:\\nowhere\\roads", 2, false, "Path W:\\nowhere\\roads"},
+  };
+  for (const auto& c : cases) {
+    user_.ClearBoxes();
+    grid_->calls.clear();
+    if (!c.message.empty()) user_.AnswerNextBox(ui::vbOK, c.message);
+    std::string text = "  " + c.entry + " ";
+    EXPECT_EQ(ValidateOutputCoverageCells(text, Cells(), "", c.mode), c.accepted) << c.entry;
+    EXPECT_EQ(text, c.entry);
+    EXPECT_EQ(user_.Boxes().size(), c.message.empty() ? 0u : 1u) << c.entry;
+    if (!c.accepted)
+      EXPECT_EQ(grid_->calls, (std::vector<std::string>{"Set 3 ", "Set 4 ", "Set 5 ", "HighLight 3-5"})) << c.entry;
+  }
+  EXPECT_EQ(GetOutputPath(), "W:\\work");
+}
+
+TEST_F(ChecksTest, BareNameIsCompletedAndExistingTableRefusedInCells) {
+  std::string work = "W:\\work";
+  SaveOutputPath(work);
+  std::string text = "newtab";
+  EXPECT_TRUE(ValidateOutputTableCells(text, Cells(1, 1), "", 2, false));
+  EXPECT_EQ(text, "W:\\work\\newtab");
+  // An existing table is refused by the cells form too, and a 14-character leaf.
+  for (std::string entry : {"W:\\work\\stats", "W:\\work\\fourteenchars1"}) {
+    user_.AnswerNextBox(ui::vbOK, entry == "W:\\work\\stats" ? GetString(26027) : GetString(26028));
+    EXPECT_FALSE(ValidateOutputTableCells(entry, Cells(1, 1), "", 2, false));
+  }
+  std::string stats = "W:\\work\\stats";
+  EXPECT_TRUE(ValidateOutputTableCells(stats, Cells(1, 1), "", 1, false));
+  EXPECT_EQ(user_.Boxes().size(), 2u);
+}
+
+TEST_F(ChecksTest, FileExtensionsOfAnyLength) {
+  std::ofstream(root_ / "work" / "model.vmac") << "x";
+  EXPECT_TRUE(FileExists("W:\\work\\model.vmac", "vmac"));
+  EXPECT_TRUE(FileExists("W:\\work\\MODEL.VMAC", "Vmac"));
+  EXPECT_FALSE(FileExists("W:\\work\\model.vmac", "mac"));
+  std::string entry = "W:\\work\\model.vmac";
+  EXPECT_TRUE(ValidateInputFileCells(entry, Cells(1, 1), "", 1, "vmac"));
+  entry = "W:\\work\\notes.txt";
+  user_.AnswerNextBox(ui::vbOK, GetString(26024) + "dat");
+  EXPECT_FALSE(ValidateInputFileCells(entry, Cells(1, 1), "", 1, "dat"));
+}
+
+TEST_F(ChecksTest, InputDatasetKinds) {
+  struct {
+    std::string entry;
+    int kind;
+    bool accepted;
+  } cases[] = {{"W:\\work\\roads", 1, true},  {"W:\\work\\lakes", 3, false}, {"W:\\work\\elev", 14, true},
+               {"W:\\work\\roads", 14, false}, {"W:\\work\\elev", 19, true},  {"W:\\work\\missing", 1, false}};
+  for (const auto& c : cases) {
+    if (!c.accepted) user_.AnswerNextBox(ui::vbOK, c.entry + GetString(26011) + InputKindWord(c.kind, true));
+    std::string text = c.entry;
+    EXPECT_EQ(ValidateInputDatasetCells(text, c.kind, Cells(1, 1), "", 1, 0), c.accepted) << c.entry << " " << c.kind;
+  }
+}
+
+TEST_F(ChecksTest, FeatureAttributeTableSplitsTheLastElementOnly) {
+  std::filesystem::create_directories(root_ / "my.data");
+  EXPECT_TRUE(IsFeatureAttributeTable("W:\\work\\roads.aat"));
+  EXPECT_TRUE(IsFeatureAttributeTable("W:\\work\\lakes.patlanduse"));
+  EXPECT_FALSE(IsFeatureAttributeTable("W:\\work\\stats"));
+  EXPECT_FALSE(IsFeatureAttributeTable("W:\\my.data\\roads.pat"));
+}
+
+TEST_F(ChecksTest, TolerancesByKind) {
+  struct {
+    int kind;
+    std::string value;
+    bool accepted;
+    std::string message;
+  } cases[] = {
+      {1, "0", false, "Fuzzy tolerance must have a value greater than 0."},
+      {2, "0", true, ""},
+      {4, "-1", false, "Weed tolerance must have a value greater than or equal to 0."},
+      {9, "0", true, ""},
+      {1, "1 5", false, GetString(26009)},
+      {3, "abc", false, GetString(26008)},
+  };
+  for (const auto& c : cases) {
+    if (!c.accepted) user_.AnswerNextBox(ui::vbOK, c.message);
+    EXPECT_EQ(ValidateToleranceCells(c.value, Cells(1, 1), "0.001", c.kind), c.accepted) << c.kind << " " << c.value;
+  }
+  platform::rt::ScopedLocale comma({',', '.', 1031});
+  EXPECT_TRUE(ValidateToleranceCells("0,5", Cells(1, 1), "", 1));
+  user_.AnswerNextBox(ui::vbOK, GetString(26017));
+  EXPECT_FALSE(ValidateZFactorCells("0", Cells(1, 1), "1"));
+}
+
+TEST_F(ChecksTest, ItemsAndSubclassesAskTheInterpreterSafely) {
+  engine_->On("&dv .toolbox_request").Unset(".toolbox_request");
+  engine_->On("&set .toolbox_request [ITEMINFO W:\\work\\stats -Info ID -exists]").Set(".toolbox_request", ".TRUE.");
+  std::string item = "ID";
+  user_.AnswerNextBox(ui::vbOK, GetString(26029));
+  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", 2));
+  // A name that would change the command is refused before anything is sent.
+  engine_->ClearLog();
+  item = "A];&sys";
+  user_.AnswerNextBox(ui::vbOK);
+  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", 2));
+  EXPECT_TRUE(engine_->Commands().empty());
+  item = "seventeen_chars_x";
+  user_.AnswerNextBox(ui::vbOK, GetString(26031));
+  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", 1));
+
+  std::string sub = "region.soils";
+  EXPECT_TRUE(ValidateSubclassCells(vask_, sub, "W:\\work\\lakes", Cells(1, 1), 2, "REGION."));
+  EXPECT_EQ(sub, "soils");
+  EXPECT_EQ(engine_->Commands().back(), "&set .toolbox_request [exists W:\\work\\lakes -Region.soils]");
+  sub = "fifteencharssub";
+  user_.AnswerNextBox(ui::vbOK, GetString(26022));
+  EXPECT_FALSE(ValidateSubclassCells(vask_, sub, "", Cells(1, 1), 2, "REGION."));
+}
+
+TEST_F(ChecksTest, InterpreterRequestsClearTheVariableAndHeedTheSeverity) {
+  engine_->On("&set .toolbox_request [exists W:\\work\\lakes -clean]").Set(".toolbox_request", ".TRUE.");
+  EXPECT_TRUE(CoverageIsClean(vask_, "W:\\work\\lakes"));
+  EXPECT_EQ(engine_->Commands(), (std::vector<std::string>{"&dv .toolbox_request",
+                                                           "&set .toolbox_request [exists W:\\work\\lakes -clean]"}));
+  // A failing request does not read the answer of the one before.
+  engine_->On("&dv .toolbox_request").Unset(".toolbox_request");
+  engine_->On("&set .toolbox_request [exists W:\\work\\roads -tic]").Fail("no such coverage");
+  EXPECT_FALSE(CoverageHasTics(vask_, "W:\\work\\roads"));
+  engine_->ClearLog();
+  EXPECT_FALSE(RouteSubclassExists(vask_, "W:\\work\\roads", ""));
+  EXPECT_EQ(engine_->Commands().back(), "&set .toolbox_request [exists W:\\work\\roads -route]");
+  EXPECT_FALSE(InfoItemExists(vask_, "W:\\work\\roads.aat", "x]; &sys rm"));
+  EXPECT_FALSE(CoverageIsClean({}, "W:\\work\\lakes"));
+}
+
+TEST_F(ChecksTest, CoverageFeatureClasses) {
+  std::string first;
+  ui::ScriptedUser& user = user_;
+  (void)user;
+  EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\roads"), nullptr, "Poly;Line;Net;Region", true, first), 2);
+  EXPECT_EQ(first, "Line");
+  // The arcs of lakes have no attribute table, so no topology: only Poly.
+  EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\lakes"), nullptr, "Poly;Line;Net;Region", true, first), 1);
+  EXPECT_EQ(first, "Poly");
+  EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\sketch"), nullptr, "Poly", true, first), 0);
+  EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\sketch"), nullptr, "preliminarypoly", true, first), 1);
+  EXPECT_EQ(IdentifyCovFCs(std::string("  "), nullptr, "Poly", true, first), 0);
+  auto regions = GetCoverageFeatureClasses("W:\\work\\roads", "region");
+  ASSERT_TRUE(regions);
+  EXPECT_EQ(*regions, std::vector<std::string>{"region.lakes"});
+  std::vector<std::string> list{"A"};
+  SplitToCollection("COVERAGE;INFO", list);
+  EXPECT_EQ(list, (std::vector<std::string>{"A", "COVERAGE", "INFO"}));
+}
+
+TEST_F(ChecksTest, UnitsAndTolerances) {
+  EXPECT_EQ(TruncateDecimals("12.34567", ".", 2), "12.34");
+  EXPECT_EQ(TruncateDecimals("12.34567", ".", 0), "12.");
+  EXPECT_EQ(TruncateDecimals("12.3", ".", 2), "12.3");
+  EXPECT_EQ(TruncateDecimals("1234", ".", 2), "1234");
+  struct {
+    int from, to;
+    double factor;
+  } factors[] = {{23609, 23608, 0.3048}, {23616, 23608, 0.9144}, {23614, 23611, 1609344}, {23613, 23608, 1},
+                 {23608, 23608, 1}};
+  for (const auto& f : factors)
+    EXPECT_DOUBLE_EQ(GetUnitConversionFactor(GetString(f.from), GetString(f.to)), f.factor) << f.from << " " << f.to;
+  EXPECT_TRUE(IsKnownUnitName(GetString(23608), GetString(23616)));
+  EXPECT_FALSE(IsKnownUnitName(GetString(23608), GetString(23613)));
+  struct {
+    std::string units, name;
+  } names[] = {{"NO", GetString(23606)}, {"DD", GetString(23607)},  {"Meters", GetString(23608)},
+               {"FEET", GetString(23609)}, {"39.37", GetString(23613)}, {"2.5", "2.5" + GetString(23617)},
+               {"100", GetString(23610)},  {"junk", ""}};
+  for (const auto& n : names) EXPECT_EQ(UnitsNameOf(n.units), n.name) << n.units;
+
+  EXPECT_EQ(GetDefaultTolerance(vask_, "W:\\work\\missing"), std::nullopt);  // "undefined variable"
+  engine_->On("&describe W:\\work\\big")
+      .Set("DSC$XMIN", "0").Set("DSC$XMAX", "5000").Set("DSC$YMIN", "0").Set("DSC$YMAX", "20000");
+  EXPECT_EQ(GetDefaultTolerance(vask_, "W:\\work\\big"), 2.0);
+  engine_->On("&describe W:\\work\\dem").Set("PRJ$UNITS", "METERS").Set("PRJ$ZUNITS", "FEET");
+  engine_->On("GETZFACTOR FEET METERS").Fail("Converting feet to meters by z_factor of 0.3048");
+  EXPECT_EQ(GetZFactor(vask_, "W:\\work\\dem", "1"), "0.3048");
+}
+
+TEST_F(ChecksTest, ItemsAndTables) {
+  namespace ws = platform::workspace;
+  ws::InfoTable table;
+  table.AddItem({"ID", 4, 5, 'B', 0});
+  table.AddItem({"NAME", 10, 10, 'C', 0});
+  table.AddItem({"AREA", 8, 12, 'F', 3});
+  for (auto [id, area] : {std::pair{"1", "-2.500"}, {"2", "7.000"}}) {
+    size_t r = table.AddRecord();
+    table.SetValue(r, 0, id);
+    table.SetValue(r, 2, area);
+  }
+  ws::Coverage(root_ / "work" / "lakes").WriteTable("pat", table);
+  EXPECT_EQ(GetFeatureItemNames("W:\\work\\lakes", "POLY"), (std::vector<std::string>{"ID", "NAME", "AREA"}));
+  EXPECT_EQ(GetNumericFeatureItemNames("W:\\work\\lakes", "poly"), (std::vector<std::string>{"ID", "AREA"}));
+  EXPECT_EQ(GetTableItemNames("W:\\work\\stats"), std::vector<std::string>{"ID"});
+  EXPECT_EQ(GetFeatureCount("W:\\work\\lakes", "POLY"), 2);
+  EXPECT_EQ(GetItemValues("W:\\work\\lakes", "POLY", "AREA"), (std::vector<std::string>{"-2.500", "7.000"}));
+  EXPECT_EQ(GetFeatureItemNames("W:\\work\\nothing", "POLY"), std::nullopt);
+  EXPECT_TRUE(HasValueBelow("W:\\work\\lakes", "POLY", "AREA", "0", "LINE"));
+  EXPECT_FALSE(HasValueBelow("W:\\work\\lakes", "POLY", "AREA", "0", "POLY"));  // absolute values
+  {
+    platform::rt::ScopedLocale comma({',', '.', 1031});
+    EXPECT_TRUE(HasValueBelow("W:\\work\\lakes", "POLY", "AREA", "2,6", "POLY"));
+  }
+  auto sorted = platform::host::gis::SortTable(
+      platform::host::gis::CoverageWorkspace::Open("W:\\work").OpenTable("lakes:polygon"), nullptr, "AREA", false);
+  EXPECT_EQ(sorted.NextRow()->Value(sorted.FindField("AREA")), "7.000");
+}
+
+// The GIS library and the Vmac engine read the same workspace alike.
+TEST_F(ChecksTest, LibraryAndVmacEngineAgree) {
+  auto engine = platform::interp::MakeEngine("vmac");
+  ASSERT_TRUE(engine);
+  auto vask = platform::com::AsDispatch(platform::com::Make<FakeVask>(*engine));
+  namespace ws = platform::workspace;
+  auto roads = ws::Coverage(root_ / "work" / "roads");
+  roads.WriteExtent({10, 20, 5010, 20020});
+  platform::workspace::CoverageSettings settings;
+  settings.Set("topology_polygons", "2");
+  settings.Set("tolerance_fuzzy", "0.5");
+  ws::Coverage(root_ / "work" / "lakes").WriteSettings(settings);
+
+  auto coverage = platform::host::gis::CoverageWorkspace::Open("W:\\work").OpenCoverage("roads");
+  EXPECT_EQ(GetDefaultTolerance(vask, "W:\\work\\roads"),
+            std::max(coverage.XMax() - coverage.XMin(), coverage.YMax() - coverage.YMin()) / 10000);
+  EXPECT_DOUBLE_EQ(GetCoverageWidthStep("W:\\work\\roads"), 50);
+  EXPECT_TRUE(DescribeTopologyPolygonsIs2(vask, "W:\\work\\lakes"));
+  EXPECT_DOUBLE_EQ(GetSmallerFuzzyTolerance("W:\\work\\lakes", ""), 0.5);
+  EXPECT_EQ(GetRecordLengthItem(vask, "W:\\work\\roads", 3), InfoTableExists("W:\\work\\roads.aat"));
+  EXPECT_TRUE(GetRecordLengthItem(vask, "W:\\work\\roads", 3));
+  EXPECT_FALSE(GetRecordLengthItem(vask, "W:\\work\\missing", 3));
+  EXPECT_EQ(InfoItemExists(vask, "W:\\work\\roads.aat", "ID"), InfoTableHasField("W:\\work\\roads.aat", "ID"));
+  EXPECT_TRUE(InfoItemExists(vask, "W:\\work\\roads.aat", "ID"));
+  EXPECT_FALSE(InfoItemExists(vask, "W:\\work\\roads.aat", "NOPE"));
+  EXPECT_EQ(IsCoverageDataset("W:\\work\\roads"), true);
+  EXPECT_TRUE(CoverageHasFeatureClass("W:\\work\\roads", "line"));
+  EXPECT_FALSE(IsGridDataset("W:\\work\\roads"));
+  EXPECT_TRUE(IsRasterDataset("W:\\work\\elev"));
+  EXPECT_EQ(GetRasterValueKind("W:\\work\\elev"), 1);
+}
+
+}  // namespace
+}  // namespace bkedit
