@@ -821,6 +821,7 @@ void BatchToolForm::OnOK() {
     // Every row that runs is checked, whatever was edited; all checks must pass.
     ok = CheckRowsBeforeRun(first, last) && ok;
     if (!IsLoaded()) return;
+    valid_ = ok;
     if (!ok) {
       ui::Screen().SetMousePointer(ui::vbDefault);
       return;

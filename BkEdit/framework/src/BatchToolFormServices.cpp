@@ -1,7 +1,14 @@
 #include "bkedit/framework/BatchToolFormServices.h"
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/CoverageClasses.h"
+#include "bkedit/framework/DataLocks.h"
+#include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/PathText.h"
+#include "bkedit/framework/RunMessages.h"
+#include "bkedit/framework/Runners.h"
+#include "bkedit/framework/Units.h"
+#include "bkedit/framework/Validation.h"
 #include "platform/rt/Error.h"
 
 namespace bkedit {
@@ -37,47 +44,65 @@ Ptr<platform::host::Collection> KeepNamesOfTypes(const Ptr<IDispatch>& names, co
   return kept;
 }
 
+int32_t RunToolJob(ToolJob& job, bool releaseAfterRows) {
+  auto runner = releaseAfterRows ? ExecuteToolJobEx : ExecuteToolJob;
+  return runner(job.verb, *job.vask, job.messages, job.arguments, job.followUps, job.title, job.showLogOnSuccess,
+                job.grid, job.locks, job.refreshWord, job.refreshType);
+}
+
+CellRange Cells(const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow, int32_t lastRow) {
+  return CellRange{grid, column, firstRow, lastRow};
+}
+
 }  // namespace
 
 BatchToolRoutines LibraryRoutines() {
   BatchToolRoutines r;
-  r.ExecuteToolJob = [](ToolJob&) -> int32_t { NotYetAvailable("ExecuteToolJob"); };
-  r.ExecuteToolJobEx = [](ToolJob&) -> int32_t { NotYetAvailable("ExecuteToolJobEx"); };
-  r.HandleToolError = [](platform::ui::Form&, int32_t, int32_t) { NotYetAvailable("HandleToolError"); };
+  r.ExecuteToolJob = [](ToolJob& job) { return RunToolJob(job, false); };
+  r.ExecuteToolJobEx = [](ToolJob& job) { return RunToolJob(job, true); };
+  r.HandleToolError = [](platform::ui::Form& form, int32_t unloadMode, int32_t kind) {
+    HandleToolError(form, unloadMode, kind);
+  };
   r.BrowseForFile = [](bool, int32_t) -> std::string { NotYetAvailable("BrowseForFile"); };
   r.SaveToScript = [](const ScriptBlock&) { NotYetAvailable("SaveToScript"); };
   r.LoadSavedScript = [](const std::string&, const std::string&) -> TextList { NotYetAvailable("LoadSavedScript"); };
-  r.BuildLockList = [](const Ptr<IDispatch>&, TextList&) { NotYetAvailable("BuildLockList"); };
-  r.UpdateLockPaths = [](TextList&, const TextList&, const std::string&, const std::string&, int32_t, int32_t) {
-    NotYetAvailable("UpdateLockPaths");
+  r.BuildLockList = [](const Ptr<IDispatch>& grid, TextList& locks) { BuildLockList(grid, locks); };
+  r.UpdateLockPaths = [](TextList& locks, const TextList& arguments, const std::string& search,
+                         const std::string& replacement, int32_t word1, int32_t word2) {
+    UpdateLockPaths(locks, arguments, search, replacement, word1, word2);
   };
-  r.ValidateInputDatasetBox = [](platform::ui::TextBox&, int32_t, const std::string&, int32_t, long) -> bool {
-    NotYetAvailable("ValidateInputDatasetBox");
+  r.ValidateInputDatasetBox = [](platform::ui::TextBox& box, int32_t kind, const std::string& oldText, int32_t access,
+                                 long window) { return ValidateInputDatasetBox(box, kind, oldText, access, window); };
+  r.ValidateInputDatasetCells = [](std::string& text, int32_t kind, const Ptr<IDispatch>& grid, int32_t column,
+                                   int32_t firstRow, int32_t lastRow, const std::string& oldText, int32_t access,
+                                   long window) {
+    return ValidateInputDatasetCells(text, kind, Cells(grid, column, firstRow, lastRow), oldText, access, window);
   };
-  r.ValidateInputDatasetCells = [](std::string&, int32_t, const Ptr<IDispatch>&, int32_t, int32_t, int32_t,
-                                   const std::string&, int32_t, long) -> bool {
-    NotYetAvailable("ValidateInputDatasetCells");
+  r.ValidateOutputCoverageBox = [](platform::ui::TextBox& box, const std::string& oldText, int32_t& mode) {
+    if (mode == 0) mode = 2;
+    return ValidateOutputCoverageBox(box, oldText, mode);
   };
-  r.ValidateOutputCoverageBox = [](platform::ui::TextBox&, const std::string&, int32_t&) -> bool {
-    NotYetAvailable("ValidateOutputCoverageBox");
+  r.ValidateOutputCoverageCells = [](std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
+                                     int32_t lastRow, const std::string& oldText, int32_t mode) {
+    return ValidateOutputCoverageCells(text, Cells(grid, column, firstRow, lastRow), oldText, mode);
   };
-  r.ValidateOutputCoverageCells = [](std::string&, const Ptr<IDispatch>&, int32_t, int32_t, int32_t,
-                                     const std::string&, int32_t) -> bool {
-    NotYetAvailable("ValidateOutputCoverageCells");
+  r.ValidateToleranceBox = [](platform::ui::TextBox& box, const std::string& restore, int32_t kind) {
+    return ValidateToleranceBox(box, restore, kind);
   };
-  r.ValidateToleranceBox = [](platform::ui::TextBox&, const std::string&, int32_t) -> bool {
-    NotYetAvailable("ValidateToleranceBox");
+  r.ValidateToleranceCells = [](const std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
+                                int32_t lastRow, const std::string& restore, int32_t kind) {
+    return ValidateToleranceCells(text, Cells(grid, column, firstRow, lastRow), restore, kind);
   };
-  r.ValidateToleranceCells = [](const std::string&, const Ptr<IDispatch>&, int32_t, int32_t, int32_t,
-                                const std::string&, int32_t) -> bool { NotYetAvailable("ValidateToleranceCells"); };
-  r.ResolveDefaultPath = [](const std::string&, int32_t) -> std::string { NotYetAvailable("ResolveDefaultPath"); };
-  r.GetCoverageTolerance = [](const std::string&, int32_t) -> double { NotYetAvailable("GetCoverageTolerance"); };
-  r.GetDatasetUnits = [](Ptr<IDispatch>&, const std::string&) -> std::string { NotYetAvailable("GetDatasetUnits"); };
-  r.DescribeTopologyPolygonsIs1 = [](const Ptr<IDispatch>&, const std::string&) -> bool {
-    NotYetAvailable("DescribeTopologyPolygonsIs1");
+  r.ResolveDefaultPath = [](const std::string& name, int32_t mode) { return ResolveDefaultPath(name, mode); };
+  r.GetCoverageTolerance = [](const std::string& path, int32_t kind) {
+    return GetCoverageTolerance(CoverageRef(path), kind);
   };
-  r.GetCoverageFeatureClasses = [](const std::string&, const std::string&) -> TextList {
-    NotYetAvailable("GetCoverageFeatureClasses");
+  r.GetDatasetUnits = [](Ptr<IDispatch>& vask, const std::string& path) { return GetDatasetUnits(vask, path); };
+  r.DescribeTopologyPolygonsIs1 = [](const Ptr<IDispatch>& vask, const std::string& path) {
+    return DescribeTopologyPolygonsIs1(vask, path);
+  };
+  r.GetCoverageFeatureClasses = [](const std::string& path, const std::string& word) {
+    return GetCoverageFeatureClasses(path, word).value_or(TextList{});
   };
   r.BrowseDatasets = [](const std::string&, const std::string&, bool, long) -> Ptr<platform::host::Collection> {
     NotYetAvailable("DatasetBrowser");

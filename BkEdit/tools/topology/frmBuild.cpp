@@ -88,9 +88,15 @@ frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
 
 VARNELL_REGISTER_FORM(frmBuild)
 
+// The catalog type NONTOPOPOINTCOVERAGE holds for every coverage with points;
+// those whose points have topology are POINTCOVERAGE as well.
+bool frmBuild::PointsWithoutTopology(const std::string& path) {
+  return CoverageMatchesType(path, "NONTOPOPOINTCOVERAGE") && !CoverageMatchesType(path, "POINTCOVERAGE");
+}
+
 TextList frmBuild::FeatureClasses(const std::string& path) {
-  TextList classes = CoverageMatchesType(path, "NONTOPOPOINTCOVERAGE") ? TextList{"Point", "Poly", "Line", "Node"}
-                                                                       : TextList{"Poly", "Line", "Point", "Node"};
+  TextList classes = PointsWithoutTopology(path) ? TextList{"Point", "Poly", "Line", "Node"}
+                                                 : TextList{"Poly", "Line", "Point", "Node"};
   if (CoverageMatchesType(path, "ANNOTATIONCOVERAGE")) {
     for (const std::string& name : Routines().GetCoverageFeatureClasses(path, "annotation")) {
       if (name.find("annotation") == std::string::npos) continue;
@@ -120,7 +126,7 @@ std::string frmBuild::AssignFeatures(const std::string& coveragePath, bool first
 
 void frmBuild::OnFeatureClassClick() {
   if (!Synchronising()) return;
-  if (cboFeatureClass.Text() == "Poly" && CoverageMatchesType(txtInCov.Text(), "NONTOPOPOINTCOVERAGE")) {
+  if (cboFeatureClass.Text() == "Poly" && PointsWithoutTopology(txtInCov.Text())) {
     int answer = ui::MsgBox(Text(20180, "The coverage holds points without topology.") + "\r\n" +
                                 Text(20181, "Build polygons all the same?"),
                             ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));

@@ -36,6 +36,7 @@ class frmBuild : public BatchToolForm {
 
  private:
   TextList FeatureClasses(const std::string& path);
+  bool PointsWithoutTopology(const std::string& path);
   int DefaultIndex(const std::string& path);
   void OnFeatureClassClick();
 };

@@ -242,7 +242,7 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
     case 1: {
       if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
         return false;
-      if (CoverageMatchesType(text, "POINTCOVERAGE")) {
+      if (IsPointOnly(text)) {
         Warn(Text(20091, "The coverage ") + text + Text(20090, " holds only points: there is nothing to clean."));
         ctlBatch1.SetCell(firstRow, 1, "");
         return false;

@@ -1,0 +1,194 @@
+// frmClean through the host stand-in and the scripted engine: the command
+// lines of a dialog run and of a batch, the locale's separator, the lock
+// lines, the point-only refusal, the checks before a run, and script blocks
+// saved and loaded back.
+
+#include "TopologyTest.h"
+#include "frmClean.h"
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class CleanTest : public TopologyTest {
+ protected:
+  static frmClean& Clean(ui::Form& f) { return dynamic_cast<frmClean&>(f); }
+};
+
+TEST_F(CleanTest, ADialogRunSendsOneCleanLineAndCleaningInPlaceTakesASchemaWriteLock) {
+  engine_->On("Clean *").Message("Cleaned 12 arcs");
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    EXPECT_EQ(Running(), "1");
+    EXPECT_FALSE(form.BatchView());
+    EXPECT_EQ(form.txtInCov.Text(), "C:\\data\\soils");
+    EXPECT_EQ(form.txtOutCov.Text(), "C:\\data\\soils");
+    EXPECT_EQ(form.txtDangle.Text(), "0.5");
+    EXPECT_EQ(form.txtFuzzy.Text(), "0.002");
+    EXPECT_EQ(form.lblUnits[0].Caption(), "m");
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly"));
+  ASSERT_EQ(jobs_.size(), 1u);
+  EXPECT_EQ(jobs_[0].verb, "Clean");
+  EXPECT_EQ(jobs_[0].title, "Clean");
+  EXPECT_EQ(jobs_[0].refreshWord, 1);
+  EXPECT_EQ(jobs_[0].refreshType, 4);
+  EXPECT_FALSE(jobs_[0].showLogOnSuccess);
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\soils SET SCHEMAWRITE"));
+  EXPECT_THAT(lockRewrites_, ElementsAre("SCHEMAWRITE>READ 1,2"));
+  EXPECT_THAT(messages_, ElementsAre("Cleaned 12 arcs"));  // the interpreter's answer reaches the form's list
+  EXPECT_EQ(ui::Forms::Find("frmClean"), nullptr);
+  EXPECT_EQ(Running(), "0");
+}
+
+TEST_F(CleanTest, ACommaLocaleShowsCommasAndSendsPoints) {
+  platform::rt::ScopedLocale comma({',', '.', 1031});
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    EXPECT_EQ(form.txtDangle.Text(), "0,5");
+    EXPECT_EQ(form.txtFuzzy.Text(), "0,002");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 3), "0,5");
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly"));
+}
+
+TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoAnotherCoverage) {
+  StartTool("BkClean", {"C:\\data\\soils", "C:\\data\\roads", "C:\\data\\mixed"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    EXPECT_TRUE(form.BatchView());
+    EXPECT_EQ(form.ctlBatch1.Rows(), 4);  // the caption row and three runs
+    EXPECT_EQ(form.txtInCov.Text(), "C:\\data\\mixed");  // the last row is shown
+    user_.ClickCell(form.ctlBatch1, 2, 2);  // a new row: the dialog shows it and takes the focus
+    user_.TypeIntoCell(form.ctlBatch1, 2, 2, "C:\\data\\roads2\n");
+    EXPECT_EQ(user_.Boxes().size(), 0u);
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly",
+                                      "Clean C:\\data\\roads C:\\data\\roads2 0.25 0.001 Poly",
+                                      "Clean C:\\data\\mixed C:\\data\\mixed 0 0 Poly"));
+  ASSERT_EQ(jobs_.size(), 1u);
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\soils SET SCHEMAWRITE",
+                                           "LOCKMANAGER C:\\data\\roads SET READ",
+                                           "LOCKMANAGER C:\\data\\mixed SET SCHEMAWRITE"));
+}
+
+TEST_F(CleanTest, PointCoveragesAreRefusedFromTheSelectionAndFromTheField) {
+  std::string input = "C:\\data";
+  SaveInputPath(input);
+  user_.AnswerNextBox(ui::vbOK, "C:\\data\\wells");
+  StartTool("BkClean", {"C:\\data\\wells"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    EXPECT_EQ(form.txtInCov.Text(), "");
+    user_.AnswerNextBox(ui::vbOK, "C:\\data\\wells");
+    user_.Type(form.txtInCov, "wells\n");  // a bare name is looked for in the input folder
+    EXPECT_EQ(form.txtInCov.Text(), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
+    user_.Click(form.cmdOK);  // nothing to run: the required input is empty
+    EXPECT_TRUE(form.IsLoaded());
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 2u);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(Running(), "0");
+}
+
+TEST_F(CleanTest, AFieldTypedIntoIsCheckedAtOkWhateverKeysFollowed) {
+  StartTool("BkClean", {}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.Type(form.txtInCov, "C:\\data\\nothing");
+    user_.Press(form.txtInCov, ui::vbKeyShift, ui::vbShiftMask);
+    user_.Press(form.txtInCov, ui::vbKeyHome);
+    user_.AnswerNextBox(ui::vbOK, "is not a valid coverage");
+    user_.Click(form.cmdOK);
+    EXPECT_TRUE(form.IsLoaded());
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_TRUE(jobs_.empty());
+}
+
+TEST_F(CleanTest, OneRefusedFieldStopsTheRunEvenWhenALaterFieldPasses) {
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.SetText(form.txtOutCov, "C:\\data\\roads");  // an existing other coverage: refused
+    user_.SetText(form.txtFuzzy, "0.01");               // checked after it, and passes
+    user_.AnswerNextBox(ui::vbOK, "already exists");
+    user_.Click(form.cmdOK);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_FALSE(form.FormValid());
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_TRUE(jobs_.empty());
+}
+
+TEST_F(CleanTest, CellsTypedIntoTheGridAreCheckedAndEveryWordOfARowBeforeTheRun) {
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.Click(form.cmdBatch);
+    user_.AnswerNextBox(ui::vbOK, "C:\\data\\nothing is not a valid coverage");
+    user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\nothing\n");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
+    user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\soils\n");
+    // The feature class column has no check of its own; the word check stops it.
+    user_.TypeIntoCell(form.ctlBatch1, 1, 5, "Poly;kill\n");
+    user_.AnswerNextBox(ui::vbOK, "Row 1 cannot run.");
+    user_.Click(form.cmdOK);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_NE(user_.Boxes().back().Prompt.find("Feature class"), std::string::npos);
+    EXPECT_EQ(form.ctlBatch1.CurrentRow(), 1);
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_TRUE(jobs_.empty());
+}
+
+TEST_F(CleanTest, SavedRowsLoadBackIntoTheSameRows) {
+  platform::rt::ScopedLocale comma({',', '.', 1031});
+  StartTool("BkClean", {"C:\\data\\soils", "C:\\data\\roads"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    auto rows = [&] {
+      TextList all;
+      for (int r = 1; r < form.ctlBatch1.Rows(); ++r) all.push_back(Join(form.ctlBatch1.GetRowValues(r)));
+      return all;
+    };
+    TextList before = rows();
+    user_.Press(form.ctlBatch1, 'S', ui::vbCtrlMask);
+    user_.Press(form.ctlBatch1, 'R', ui::vbCtrlMask);
+    EXPECT_EQ(form.ctlBatch1.Rows(), 2);
+    EXPECT_EQ(form.txtInCov.Text(), "");
+    user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(form.txtInCov.Text(), "C:\\data\\soils");  // the first line came in through the dialog
+    // Loading into a grid with entries appends.
+    user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
+    EXPECT_EQ(form.ctlBatch1.Rows(), 5);
+    user_.Click(form.cmdCancel);
+  });
+  std::ifstream in(root_ / "data" / "clean.vmac");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "/* Begin: Clean\n"
+            "Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly\n"
+            "Clean C:\\data\\roads C:\\data\\roads 0.25 0.001 Poly\n"
+            "/* End: Clean\n");
+  EXPECT_THAT(browsed_, ElementsAre("save", "open", "open"));
+  EXPECT_TRUE(user_.Boxes().empty());
+}
+
+TEST_F(CleanTest, ABlockWithAShortLineStopsTheLoadWithTheFormatMessage) {
+  std::ofstream(root_ / "data" / "clean.vmac") << "/* Begin: Clean\nClean C:\\data\\soils C:\\data\\soils 1 1 Poly\n"
+                                                  "Clean C:\\data\\roads 1 1 Poly\n/* End: Clean\n";
+  StartTool("BkClean", {}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.Click(form.cmdBatch);
+    user_.AnswerNextBox(ui::vbOK, "File is not in correct Benchkit format.");
+    user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
+    EXPECT_EQ(form.ctlBatch1.Rows(), 2);
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\soils");
+    user_.Click(form.cmdCancel);
+  });
+}
+
+}  // namespace
+}  // namespace bkedit::testing
