@@ -1,0 +1,4 @@
+# Saved script blocks, the append/overwrite question and the script file dialog.
+target_sources(BkEdit PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/ScriptBlocks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/frmFileExists.cpp)

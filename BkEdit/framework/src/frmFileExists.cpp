@@ -1,0 +1,82 @@
+#include "bkedit/framework/frmFileExists.h"
+
+#include <string>
+
+#include "RunnerTexts.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/LayoutMetrics.h"
+#include "platform/rt/Error.h"
+
+namespace bkedit {
+
+namespace {
+
+// A size from the layout service, or the design value when it has none.
+double Metric(int32_t number, double designValue) {
+  try {
+    return std::stod(platform::host::LayoutMetrics().GetString(number));
+  } catch (const platform::rt::RuntimeError&) {
+    return designValue;
+  } catch (const std::logic_error&) {
+    return designValue;
+  }
+}
+
+int16_t lastSaveOperation = kSaveAppend;
+
+}  // namespace
+
+int16_t frmFileExists::LastSaveOperation() noexcept { return lastSaveOperation; }
+
+void frmFileExists::Form_Unload(int& /*Cancel*/) { lastSaveOperation = saveOperation_; }
+
+frmFileExists::frmFileExists() : Form("frmFileExists") {
+  SetCaption("File exists");
+  OptAppend.SetContainer(fraOptions);
+  optOverWrite.SetContainer(fraOptions);
+  OptAppend.Click = [this] { Option_Click(); };
+  optOverWrite.Click = [this] { Option_Click(); };
+  cmdOK.SetDefault(true);
+  cmdCancel.SetCancel(true);
+  cmdOK.Click = [this] { platform::ui::Unload(*this); };
+  cmdCancel.Click = [this] {
+    saveOperation_ = kSaveCancel;
+    platform::ui::Unload(*this);
+  };
+  cmdHelp.Click = [] {};
+}
+
+void frmFileExists::Form_Load() {
+  LocalizeFormFonts(*this);
+  LocalizeFormTexts(*this);
+  saveOperation_ = kSaveAppend;
+  RestoreFormPosition(*this);
+  // Texts 25107 to 25109 and 25001 to 25003 may be missing from the string
+  // service; the design wording stands in.
+  SetCaption(TextOr(25107, "File exists"));
+  lblExists.SetCaption(TextOr(25108, "The file already exists. Do you want to:"));
+  cmdOK.SetCaption(TextOr(25001, "OK"));
+  cmdCancel.SetCaption(TextOr(25003, "Cancel"));
+  cmdHelp.SetCaption(TextOr(25002, "Help"));
+  OptAppend.SetValue(true);
+}
+
+void frmFileExists::Option_Click() {
+  saveOperation_ = OptAppend.Value() ? kSaveAppend : kSaveOverwrite;
+}
+
+void frmFileExists::ApplyLayoutMetrics() {
+  SetWidth(Metric(14900, Width()));
+  platform::ui::Control* controls[] = {&lblExists, &fraOptions, &OptAppend, &optOverWrite,
+                                       &cmdOK,     &cmdCancel,  &cmdHelp};
+  int32_t number = 14901;
+  for (platform::ui::Control* c : controls) {
+    c->SetLeft(Metric(number++, c->Left()));
+    c->SetWidth(Metric(number++, c->Width()));
+  }
+}
+
+VARNELL_REGISTER_FORM(frmFileExists)
+
+}  // namespace bkedit
