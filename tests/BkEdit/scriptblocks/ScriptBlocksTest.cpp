@@ -1,0 +1,155 @@
+// Script blocks written and read back, the append/overwrite question.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RegistryFixture.h"
+#include "bkedit/framework/ScriptBlocks.h"
+#include "bkedit/framework/frmFileExists.h"
+#include "platform/files/Paths.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Ui.h"
+
+namespace bkedit {
+namespace {
+
+using namespace platform::ui;
+
+class ScriptBlocksTest : public testing::RegistryFixture {
+ protected:
+  void SetUp() override {
+    RegistryFixture::SetUp();
+    root_ = std::filesystem::temp_directory_path() /
+            ("bkedit-sb-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    auto map = platform::files::DriveMap::Empty();
+    map.SetDrive('W', root_);
+    platform::files::SetDriveMap(map);
+    SetKeptSaveOperation(kSaveAppend);
+  }
+  void TearDown() override {
+    Forms::DiscardAll();
+    platform::files::SetDriveMap(platform::files::DriveMap());
+    std::filesystem::remove_all(root_);
+    RegistryFixture::TearDown();
+  }
+  std::filesystem::path root_;
+  const std::string file_ = "W:\\rows.vmac";
+};
+
+struct RoundTrip {
+  const char* name;
+  std::string command;
+  bool tables, workspace;
+  TextList rows, scripts, expectedRows, expectedScripts;
+};
+
+TEST_F(ScriptBlocksTest, EveryModeLoadsBackIntoTheSameRows) {
+  const RoundTrip cases[] = {
+      {"plain", "clean", false, false, {"W:\\a W:\\b 0.1", "W:\\c # #"}, {},
+       {"CLEAN W:\\a W:\\b 0.1", "CLEAN W:\\c # #"}, {}},
+      {"tables: script lines naming the command or the end line stay in the script", "copyitems", true, false,
+       {"W:\\t1 A B", "W:\\t2 C D"},
+       {"sel W:\\t1;;COPYITEMS again;  /* End: Tool", "COPYITEMSX;calc x = 1"},
+       {"COPYITEMS W:\\t1 A B", "COPYITEMS W:\\t2 C D"},
+       {"sel W:\\t1;COPYITEMS again;/* End: Tool;", "COPYITEMSX;calc x = 1;"}},
+      {"tables with workspace: a script line naming WORKSPACE stays", "", true, true,
+       {"W:\\info1", "W:\\info2"},
+       {"define t;WORKSPACE W:\\x;TABLES;Precision kept", ""},
+       {"WORKSPACE W:\\info1", "WORKSPACE W:\\info2"},
+       {"define t;WORKSPACE W:\\x;TABLES;Precision kept;", ""}},
+      {"wizard: empty command word, parts with leading blanks", "", true, false,
+       {"W:\\in W:\\out", "W:\\in2 W:\\out2"},
+       {"a; b;  c", "Precision here"},
+       {" W:\\in W:\\out", " W:\\in2 W:\\out2"},
+       {"a;b;c;", "Precision here;"}},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root_ / "rows.vmac");
+    ScriptedUser user;
+    user.AnswerNextBox(vbOK, "saved");
+    SaveToScript(file_, c.command, "Tool", c.rows, c.tables ? std::optional<TextList>(c.scripts) : std::nullopt,
+                 c.tables, c.workspace, std::nullopt);
+    TextList rows;
+    std::optional<TextList> scripts;
+    LoadSavedScript(file_, "Tool", rows, scripts, c.tables, c.workspace);
+    EXPECT_EQ(rows, c.expectedRows);
+    if (c.tables) {
+      ASSERT_TRUE(scripts.has_value());
+      EXPECT_EQ(*scripts, c.expectedScripts);
+    }
+    EXPECT_TRUE(user.Pending().empty());
+  }
+}
+
+TEST_F(ScriptBlocksTest, HandWrittenBlockWithRelatesLoads) {
+  std::ofstream(root_ / "hand.vmac") << "&echo &off\r\n"
+                                        "/* Relates Begin\r\n"
+                                        "relate add owners W:\\owners info id id linear rw\r\n"
+                                        "/* Relates End\r\n"
+                                        "/* Begin: Dissolve\r\n"
+                                        "/* BAT script created with Benchkit for tool: Dissolve\r\n"
+                                        "/* Editing this file may make it unreadable to the Benchkit\r\n"
+                                        " Precision Single Highest\r\n"
+                                        "DISSOLVE W:\\a W:\\b owners:name\r\n"
+                                        "/* End: Dissolve\r\n"
+                                        "/* Begin: Other\r\n"
+                                        "OTHER x\r\n";
+  EXPECT_EQ(LoadSavedScript("W:\\hand.vmac", "Dissolve"), TextList{"DISSOLVE W:\\a W:\\b owners:name"});
+}
+
+TEST_F(ScriptBlocksTest, AppendGivesTwoBlocksOverwriteOneCancelNothing) {
+  ScriptedUser user;
+  user.AnswerNextBox(vbOK, "saved");
+  SaveToScript(file_, "clean", "Clean", {"W:\\a"}, std::nullopt, false, false, TextList{"relate line"});
+  const auto answer = [&](OptionButton frmFileExists::*option, CommandButton frmFileExists::*button) {
+    user.OnModal("frmFileExists", [&, option, button](Form& f) {
+      auto& ask = static_cast<frmFileExists&>(f);
+      EXPECT_NE(ask.OptAppend.Caption().find(file_), std::string::npos);
+      user.Click(ask.*option);
+      user.Click(ask.*button);
+    });
+  };
+  answer(&frmFileExists::OptAppend, &frmFileExists::cmdOK);
+  user.AnswerNextBox(vbOK, "appended");
+  SaveToScript(file_, "clean", "Clean", {"W:\\b"}, std::nullopt, false);
+  EXPECT_EQ(LoadSavedScript(file_, "Clean"), (TextList{"CLEAN W:\\a", "CLEAN W:\\b"}));
+
+  answer(&frmFileExists::OptAppend, &frmFileExists::cmdCancel);
+  user.AnswerNextBox(vbOK);
+  SaveToScript(file_, "clean", "Clean", {"W:\\c"}, std::nullopt, false);
+  EXPECT_EQ(LoadSavedScript(file_, "Clean").size(), 2u);
+  EXPECT_EQ(KeptSaveOperation(), kSaveOverwrite);
+
+  answer(&frmFileExists::optOverWrite, &frmFileExists::cmdOK);
+  user.AnswerNextBox(vbOK, "saved");
+  SaveToScript(file_, "clean", "Clean", {"W:\\d"}, std::nullopt, false);
+  EXPECT_EQ(LoadSavedScript(file_, "Clean"), TextList{"CLEAN W:\\d"});
+  EXPECT_TRUE(user.Pending().empty());
+}
+
+TEST_F(ScriptBlocksTest, DamagedOrMissingFilesWarn) {
+  std::ofstream(root_ / "bad.vmac") << "/* Begin: Clean\r\n/* written in another language Clean\r\n";
+  ScriptedUser user;
+  user.AnswerNextBox(vbOK, "valid").AnswerNextBox(vbOK, "does not exist");
+  EXPECT_TRUE(LoadSavedScript("W:\\bad.vmac", "Clean").empty());
+  EXPECT_TRUE(LoadSavedScript("W:\\none.vmac", "Clean").empty());
+  EXPECT_TRUE(user.Pending().empty());
+}
+
+TEST_F(ScriptBlocksTest, BrowseReturnsTheChoiceAndEmptyOnCancel) {
+  ScriptedUser user;
+  user.ChooseNextFile("W:\\scripts\\x.vmac").CancelNextFile();
+  std::filesystem::create_directories(root_ / "scripts");
+  EXPECT_EQ(BrowseForFile(true, 0), "W:\\scripts\\x.vmac");
+  EXPECT_EQ(BrowseForFile(false, 0), "");
+  EXPECT_TRUE(user.Pending().empty());
+}
+
+}  // namespace
+}  // namespace bkedit
