@@ -7,6 +7,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/RunMessages.h"
 #include "bkedit/framework/Runners.h"
+#include "bkedit/framework/ScriptBlocks.h"
 #include "bkedit/framework/Units.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Error.h"
@@ -63,9 +64,9 @@ BatchToolRoutines LibraryRoutines() {
   r.HandleToolError = [](platform::ui::Form& form, int32_t unloadMode, int32_t kind) {
     HandleToolError(form, unloadMode, kind);
   };
-  r.BrowseForFile = [](bool, int32_t) -> std::string { NotYetAvailable("BrowseForFile"); };
-  r.SaveToScript = [](const ScriptBlock&) { NotYetAvailable("SaveToScript"); };
-  r.LoadSavedScript = [](const std::string&, const std::string&) -> TextList { NotYetAvailable("LoadSavedScript"); };
+  r.BrowseForFile = [](bool save, int32_t kind) { return BrowseForFile(save, kind); };
+  r.SaveToScript = [](const ScriptBlock& block) { SaveToScript(block); };
+  r.LoadSavedScript = [](const std::string& file, const std::string& title) { return LoadSavedScript(file, title); };
   r.BuildLockList = [](const Ptr<IDispatch>& grid, TextList& locks) { BuildLockList(grid, locks); };
   r.UpdateLockPaths = [](TextList& locks, const TextList& arguments, const std::string& search,
                          const std::string& replacement, int32_t word1, int32_t word2) {

@@ -28,10 +28,9 @@ TEST_F(BuildTest, ADialogRunBuildsTheCoverageWithItsDefaultClassUnderASchemaWrit
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Line");
     user_.Click(form.cmdOK);
   });
-  EXPECT_THAT(Commands(), ElementsAre("Build C:\\data\\roads Line"));
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Build C:\\data\\roads Line"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\roads SET SCHEMAWRITE"));
-  EXPECT_TRUE(lockRewrites_.empty());  // Build keeps the lock lines as they are
   EXPECT_EQ(ui::Forms::Find("frmBuild"), nullptr);
 }
 
@@ -70,7 +69,7 @@ TEST_F(BuildTest, PolyForPointsWithoutTopologyIsAskedAndNoKeepsPoint) {
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Poly");
     user_.Click(form.cmdOK);
   });
-  EXPECT_THAT(Commands(), ElementsAre("Build C:\\data\\sites Poly"));
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Build C:\\data\\sites Poly"));
 }
 
 TEST_F(BuildTest, APolygonCoverageSetToPointInTheGridIsResetAndAFailedRowKeepsTheFormOpen) {
@@ -82,14 +81,16 @@ TEST_F(BuildTest, APolygonCoverageSetToPointInTheGridIsResetAndAFailedRowKeepsTh
     user_.AnswerNextBox(ui::vbOK, "polygon coverage");
     user_.TypeIntoCell(form.ctlBatch1, 1, 2, "Point\n");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Poly");
+    user_.AnswerNextBox(ui::vbNo, "Build");  // the log is offered after a failure
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());  // status 2: the rows stay for another try
     EXPECT_EQ(form.ctlBatch1.Rows(), 3);
     user_.Click(form.cmdCancel);
   });
-  EXPECT_EQ(user_.Boxes().size(), 1u);
-  EXPECT_THAT(Commands(), ElementsAre("Build C:\\data\\soils Poly", "Build C:\\data\\roads Line"));
-  EXPECT_THAT(messages_, ElementsAre("Cannot build roads"));
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Build C:\\data\\soils Poly",
+                                      "Build C:\\data\\roads Line"));
+  EXPECT_THAT(Runner().runLog, ElementsAre("Row: 1 succeeded:", "Build C:\\data\\soils Poly", "", "Row: 2 failed:",
+                                           "Build C:\\data\\roads Line", "Cannot build roads", ""));
   EXPECT_EQ(Running(), "0");
 }
 

@@ -29,7 +29,9 @@ TEST_F(CleanTest, ADialogRunSendsOneCleanLineAndCleaningInPlaceTakesASchemaWrite
     EXPECT_EQ(form.lblUnits[0].Caption(), "m");
     user_.Click(form.cmdOK);
   });
-  EXPECT_THAT(Commands(), ElementsAre("Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly"));
+  EXPECT_THAT(Commands(),
+              ElementsAre("Precision Single Highest", "Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly"));
+  EXPECT_THAT(Runner().runLog, ElementsAre("Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly", "Cleaned 12 arcs", ""));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].verb, "Clean");
   EXPECT_EQ(jobs_[0].title, "Clean");
@@ -37,8 +39,6 @@ TEST_F(CleanTest, ADialogRunSendsOneCleanLineAndCleaningInPlaceTakesASchemaWrite
   EXPECT_EQ(jobs_[0].refreshType, 4);
   EXPECT_FALSE(jobs_[0].showLogOnSuccess);
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\soils SET SCHEMAWRITE"));
-  EXPECT_THAT(lockRewrites_, ElementsAre("SCHEMAWRITE>READ 1,2"));
-  EXPECT_THAT(messages_, ElementsAre("Cleaned 12 arcs"));  // the interpreter's answer reaches the form's list
   EXPECT_EQ(ui::Forms::Find("frmClean"), nullptr);
   EXPECT_EQ(Running(), "0");
 }
@@ -52,7 +52,8 @@ TEST_F(CleanTest, ACommaLocaleShowsCommasAndSendsPoints) {
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 3), "0,5");
     user_.Click(form.cmdOK);
   });
-  EXPECT_THAT(Commands(), ElementsAre("Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly"));
+  EXPECT_THAT(Commands(),
+              ElementsAre("Precision Single Highest", "Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly"));
 }
 
 TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoAnotherCoverage) {
@@ -66,7 +67,7 @@ TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoA
     EXPECT_EQ(user_.Boxes().size(), 0u);
     user_.Click(form.cmdOK);
   });
-  EXPECT_THAT(Commands(), ElementsAre("Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly",
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly",
                                       "Clean C:\\data\\roads C:\\data\\roads2 0.25 0.001 Poly",
                                       "Clean C:\\data\\mixed C:\\data\\mixed 0 0 Poly"));
   ASSERT_EQ(jobs_.size(), 1u);
@@ -101,7 +102,7 @@ TEST_F(CleanTest, AFieldTypedIntoIsCheckedAtOkWhateverKeysFollowed) {
     user_.Type(form.txtInCov, "C:\\data\\nothing");
     user_.Press(form.txtInCov, ui::vbKeyShift, ui::vbShiftMask);
     user_.Press(form.txtInCov, ui::vbKeyHome);
-    user_.AnswerNextBox(ui::vbOK, "is not a valid coverage");
+    user_.AnswerNextBox(ui::vbOK, "C:\\data\\nothing does not exist.");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
     user_.Click(form.cmdCancel);
@@ -127,7 +128,7 @@ TEST_F(CleanTest, CellsTypedIntoTheGridAreCheckedAndEveryWordOfARowBeforeTheRun)
   StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
     user_.Click(form.cmdBatch);
-    user_.AnswerNextBox(ui::vbOK, "C:\\data\\nothing is not a valid coverage");
+    user_.AnswerNextBox(ui::vbOK, "C:\\data\\nothing is not a valid");
     user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\nothing\n");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
     user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\soils\n");
@@ -145,6 +146,7 @@ TEST_F(CleanTest, CellsTypedIntoTheGridAreCheckedAndEveryWordOfARowBeforeTheRun)
 
 TEST_F(CleanTest, SavedRowsLoadBackIntoTheSameRows) {
   platform::rt::ScopedLocale comma({',', '.', 1031});
+  const std::string script = "C:\\data\\clean.vmac";
   StartTool("BkClean", {"C:\\data\\soils", "C:\\data\\roads"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
     auto rows = [&] {
@@ -153,35 +155,41 @@ TEST_F(CleanTest, SavedRowsLoadBackIntoTheSameRows) {
       return all;
     };
     TextList before = rows();
+    EXPECT_THAT(before, ElementsAre("C:\\data\\soils|C:\\data\\soils|0,5|0,002|Poly",
+                                    "C:\\data\\roads|C:\\data\\roads|0,25|0,001|Poly"));
+    user_.ChooseNextFile(script).AnswerNextBox(ui::vbOK);
     user_.Press(form.ctlBatch1, 'S', ui::vbCtrlMask);
     user_.Press(form.ctlBatch1, 'R', ui::vbCtrlMask);
     EXPECT_EQ(form.ctlBatch1.Rows(), 2);
     EXPECT_EQ(form.txtInCov.Text(), "");
+    user_.ChooseNextFile(script);
     user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(form.txtInCov.Text(), "C:\\data\\soils");  // the first line came in through the dialog
     // Loading into a grid with entries appends.
+    user_.ChooseNextFile(script);
     user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
     EXPECT_EQ(form.ctlBatch1.Rows(), 5);
     user_.Click(form.cmdCancel);
   });
   std::ifstream in(root_ / "data" / "clean.vmac");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text,
-            "/* Begin: Clean\n"
-            "Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly\n"
-            "Clean C:\\data\\roads C:\\data\\roads 0.25 0.001 Poly\n"
-            "/* End: Clean\n");
-  EXPECT_THAT(browsed_, ElementsAre("save", "open", "open"));
-  EXPECT_TRUE(user_.Boxes().empty());
+  TextList lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
+  EXPECT_THAT(lines, ::testing::Contains("CLEAN C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly"));
+  EXPECT_THAT(lines, ::testing::Contains("CLEAN C:\\data\\roads C:\\data\\roads 0.25 0.001 Poly"));
+  EXPECT_EQ(lines.front(), "/* Begin: Clean");
+  EXPECT_TRUE(user_.Pending().empty());
 }
 
 TEST_F(CleanTest, ABlockWithAShortLineStopsTheLoadWithTheFormatMessage) {
-  std::ofstream(root_ / "data" / "clean.vmac") << "/* Begin: Clean\nClean C:\\data\\soils C:\\data\\soils 1 1 Poly\n"
-                                                  "Clean C:\\data\\roads 1 1 Poly\n/* End: Clean\n";
+  std::ofstream(root_ / "data" / "clean.vmac")
+      << "/* Begin: Clean\r\n/* BAT script created with Benchkit for tool: Clean\r\n"
+         "/* Editing this file may make it unreadable to the Benchkit\r\n"
+         "CLEAN C:\\data\\soils C:\\data\\soils 1 1 Poly\r\nCLEAN C:\\data\\roads 1 1 Poly\r\n/* End: Clean\r\n";
   StartTool("BkClean", {}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
     user_.Click(form.cmdBatch);
+    user_.ChooseNextFile("C:\\data\\clean.vmac");
     user_.AnswerNextBox(ui::vbOK, "File is not in correct Benchkit format.");
     user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
     EXPECT_EQ(form.ctlBatch1.Rows(), 2);

@@ -4,10 +4,9 @@
 // settings key, a workspace C:\data of small coverages, the scripted engine
 // behind the interpreter and the scripted user.
 //
-// The routines the forms call in the rest of the tool library that this
-// version does not hold yet (runner, checks, script blocks, locks, the
-// host's browser) are stand-ins here that do what those routines are
-// described to do for the cases the tests use, and record their calls.
+// The forms call the library's own runner, checks, locks and script blocks;
+// only the host's dataset browser, which this host does not have yet, is
+// played by the test. The runs are recorded on their way to the runner.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +24,7 @@
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Runners.h"
 #include "bkedit/framework/ToolClasses.h"
 #include "bkedit/framework/ToolTable.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -53,11 +53,6 @@ using platform::com::Call;
 
 inline const fs::path kLibDir = VARNELL_LIB_DIR;
 
-struct Tolerances {
-  double fuzzy = 0;
-  double dangle = 0;
-};
-
 class TopologyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,6 +60,7 @@ class TopologyTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("bkedit-topology-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(root_);
     fs::create_directories(root_ / "data");
+    setenv("VARNELL_LOCKS", (root_ / "locks").c_str(), 1);
     auto map = platform::files::DriveMap::Empty();
     map.SetDrive('C', root_);
     platform::files::SetDriveMap(map);
@@ -81,7 +77,7 @@ class TopologyTest : public ::testing::Test {
     engine_ = std::make_shared<platform::interp::ScriptedEngine>();
     hook_ = std::make_unique<platform::interp::ScopedEngine>(engine_);
     MakeWorkspace();
-    routines_ = std::make_unique<ScopedBatchToolRoutines>(StandIns());
+    routines_ = std::make_unique<ScopedBatchToolRoutines>(Routines());
   }
 
   void TearDown() override {
@@ -133,10 +129,18 @@ class TopologyTest : public ::testing::Test {
     notes.WriteTable("aat", table);
     notes.WriteTable("tatroads", table);
     notes.WriteTable("tattowns", table);
-    tolerances_["C:\\data\\soils"] = {0.002, 0.5};
-    tolerances_["C:\\data\\roads"] = {0.001, 0.25};
+    SetTolerances("soils", "0.002", "0.5");
+    SetTolerances("roads", "0.001", "0.25");
+    engine_->SetVariable("prj$units", "METERS");
   }
   fs::path Dir(const std::string& name) const { return root_ / "data" / name; }
+  void SetTolerances(const std::string& coverage, const std::string& fuzzy, const std::string& dangle) {
+    ws::Coverage c(Dir(coverage));
+    auto settings = c.ReadSettings();
+    settings.Set("tolerance_fuzzy", fuzzy);
+    settings.Set("tolerance_dangle", dangle);
+    c.WriteSettings(settings);
+  }
 
   // --- Catalog names of paths, as the host hands them over.
   static Ptr<platform::host::Collection> Names(const std::vector<std::string>& paths) {
@@ -145,169 +149,24 @@ class TopologyTest : public ::testing::Test {
     return names;
   }
 
-  // --- The stand-ins.
-  BatchToolRoutines StandIns() {
+  // --- The library's routines, with the host's dataset browser (not part of
+  // this host yet) played by the test, and the runs recorded.
+  BatchToolRoutines Routines() {
     BatchToolRoutines r = LibraryRoutines();
-    auto run = [this](ToolJob& job) -> int32_t {
+    auto library = r;
+    r.ExecuteToolJob = [this, library](ToolJob& job) {
       jobs_.push_back(job);
-      int32_t status = 0;
-      for (const std::string& args : job.arguments) {
-        Call(job.messages, platform::strings::kDispIdClear);
-        int32_t severity =
-            Call(*job.vask, 13, {Variant(job.verb + " " + args), Variant(job.messages)}).ToLong();
-        if (severity != 0) status = severity;
-        int32_t n = Call(job.messages, platform::strings::kDispIdCount).ToLong();
-        for (int32_t i = 0; i < n; ++i)
-          messages_.push_back(Call(job.messages, platform::strings::kDispIdItem, {i}).ToString());
-      }
-      return status;
+      return library.ExecuteToolJob(job);
     };
-    r.ExecuteToolJob = run;
-    r.ExecuteToolJobEx = run;
-    r.HandleToolError = [this](ui::Form& form, int32_t mode, int32_t kind) {
-      errors_.push_back(std::to_string(mode) + "," + std::to_string(kind));
-      if (mode == 2) ui::Unload(form);
+    r.ExecuteToolJobEx = [this, library](ToolJob& job) {
+      jobs_.push_back(job);
+      return library.ExecuteToolJobEx(job);
     };
-    r.BrowseForFile = [this](bool save, int32_t) {
-      browsed_.push_back(save ? "save" : "open");
-      return scriptFile_;
+    r.BrowseDatasets = [this](const std::string& title, const std::string& types, bool multiple, long) {
+      browsed_.push_back(title + "|" + types + "|" + (multiple ? "several" : "one"));
+      return Names(browseChoice_);
     };
-    r.SaveToScript = [this](const ScriptBlock& b) {
-      std::ofstream out(platform::files::ToNative(b.file));
-      out << "/* Begin: " << b.title << "\n";
-      for (const auto& a : b.arguments) out << b.toolname << " " << a << "\n";
-      out << "/* End: " << b.title << "\n";
-    };
-    r.LoadSavedScript = [](const std::string& file, const std::string& title) {
-      std::ifstream in(platform::files::ToNative(file));
-      TextList lines;
-      bool inside = false;
-      for (std::string line; std::getline(in, line);) {
-        if (line == "/* Begin: " + title) inside = true;
-        else if (line == "/* End: " + title) inside = false;
-        else if (inside) lines.push_back(line);
-      }
-      return lines;
-    };
-    r.BuildLockList = [](const Ptr<IDispatch>& grid, TextList& locks) {
-      std::string all = Call(grid, "ColLocks").ToString();
-      int32_t columns = Call(grid, "ColCount").ToLong();
-      for (int32_t k = 1; k <= columns; ++k) {
-        std::string flag = ListItem(all, k, "\r\n");
-        if (flag != "sw" && flag != "r" && flag != "w") continue;
-        std::string type = flag == "sw" ? "SCHEMAWRITE" : flag == "r" ? "READ" : "WRITE";
-        for (const auto& v : platform::batchgrid::TextsOf(Call(grid, "ReturnCmdsCollection", {k, k, "\r\n"}).ToObject())) {
-          if (v == "#") break;
-          std::string line = "LOCKMANAGER " + v + " SET " + type;
-          if (std::find(locks.begin(), locks.end(), line) == locks.end()) locks.push_back(line);
-        }
-      }
-    };
-    r.UpdateLockPaths = [this](TextList& locks, const TextList& args, const std::string& search,
-                               const std::string& replacement, int32_t w1, int32_t w2) {
-      lockRewrites_.push_back(search + ">" + replacement + " " + std::to_string(w1) + "," + std::to_string(w2));
-      for (auto& line : locks) {
-        std::string path = ListItem(line, 2, " ");
-        bool inPlace = false;
-        for (const auto& a : args) inPlace = inPlace || (ListItem(a, w1, " ") == path && ListItem(a, w2, " ") == path);
-        if (!inPlace) {
-          auto at = line.find(search);
-          if (at != std::string::npos) line.replace(at, search.size(), replacement);
-        }
-      }
-    };
-    r.ResolveDefaultPath = [](const std::string& name, int32_t mode) {
-      std::string folder = mode == 1 ? GetInputPath() : GetOutputPath();
-      return folder + (folder.back() == '\\' ? "" : "\\") + name;
-    };
-    r.ValidateInputDatasetBox = [this](ui::TextBox& box, int32_t, const std::string& old, int32_t, long) {
-      std::string text = box.Text();
-      if (text.empty() || text == old) return false;
-      if (IsCoverage(text)) {
-        std::string parent = GetParentPath(text);
-        SaveInputPath(parent);
-        return true;
-      }
-      BatchToolFormWarn(text + " is not a valid coverage.");
-      box.SetText(old);
-      return false;
-    };
-    r.ValidateInputDatasetCells = [this](std::string& text, int32_t, const Ptr<IDispatch>& grid, int32_t col,
-                                         int32_t r1, int32_t r2, const std::string& old, int32_t, long) {
-      if (text == old) return false;
-      if (!text.empty() && IsCoverage(text)) return true;
-      if (!text.empty()) BatchToolFormWarn(text + " is not a valid coverage.");
-      for (int32_t r = r1; r <= r2; ++r) Call(grid, "SetCellValue", {r, col, old});
-      Call(grid, "HighLightCells", {r1, col, r2, col});
-      return false;
-    };
-    r.ValidateOutputCoverageBox = [this](ui::TextBox& box, const std::string& old, int32_t& mode) {
-      std::string text = box.Text();
-      if (text.empty() || text == old) return false;
-      if (mode == 2 && FolderExists(text)) {
-        BatchToolFormWarn(text + " already exists.");
-        box.SetText(old);
-        return false;
-      }
-      return true;
-    };
-    r.ValidateOutputCoverageCells = [this](std::string& text, const Ptr<IDispatch>& grid, int32_t col, int32_t r1,
-                                           int32_t r2, const std::string& old, int32_t mode) {
-      if (text == old) return false;
-      if (mode == 2 && FolderExists(text)) {
-        BatchToolFormWarn(text + " already exists.");
-        for (int32_t r = r1; r <= r2; ++r) Call(grid, "SetCellValue", {r, col, old});
-        return false;
-      }
-      return true;
-    };
-    auto toleranceOk = [](const std::string& text, int32_t kind) {
-      if (!platform::rt::IsNumeric(text) || text.find(' ') != std::string::npos) return false;
-      double v = platform::rt::CDbl(text);
-      return kind == 1 ? v > 0 : v >= 0;
-    };
-    r.ValidateToleranceBox = [this, toleranceOk](ui::TextBox& box, const std::string& restore, int32_t kind) {
-      std::string text = box.Text();
-      if (text == restore) return true;
-      if (text.empty()) {
-        box.SetText(restore);
-        return true;
-      }
-      if (toleranceOk(text, kind)) return true;
-      BatchToolFormWarn("Invalid tolerance value.");
-      box.SetText(restore);
-      return false;
-    };
-    r.ValidateToleranceCells = [this, toleranceOk](const std::string& text, const Ptr<IDispatch>& grid, int32_t col,
-                                                   int32_t r1, int32_t r2, const std::string& restore, int32_t kind) {
-      if (text == restore) return true;
-      if (toleranceOk(text, kind)) return true;
-      BatchToolFormWarn("Invalid tolerance value.");
-      for (int32_t r = r1; r <= r2; ++r) Call(grid, "SetCellValue", {r, col, restore});
-      return false;
-    };
-    r.GetCoverageTolerance = [this](const std::string& path, int32_t kind) {
-      auto it = tolerances_.find(path);
-      if (it == tolerances_.end()) return 0.0;
-      return kind == 1 ? it->second.fuzzy : it->second.dangle;
-    };
-    r.GetDatasetUnits = [](Ptr<IDispatch>&, const std::string& path) { return path.empty() ? "" : "m"; };
-    r.DescribeTopologyPolygonsIs1 = [](const Ptr<IDispatch>&, const std::string&) { return false; };
-    r.GetCoverageFeatureClasses = [](const std::string& path, const std::string& word) {
-      TextList names;
-      for (const char* sub : {"roads", "towns"})
-        if (CoverageMatchesType(path, "ANNOTATIONCOVERAGE")) names.push_back(word + "." + sub);
-      return names;
-    };
-    r.BrowseDatasets = [this](const std::string&, const std::string&, bool, long) { return Names(browseChoice_); };
     return r;
-  }
-
-  static bool IsCoverage(const std::string& path) {
-    return FolderExists(path) && CoverageMatchesType(path, "COVERAGE");
-  }
-  static void BatchToolFormWarn(const std::string& text) {
-    ui::MsgBox(text, ui::vbExclamation + ui::vbMsgBoxSetForeground, "Benchkit Warning");
   }
 
   // The tool class starts modally on input datasets, as the host starts it;
@@ -321,7 +180,13 @@ class TopologyTest : public ::testing::Test {
     tool->Execute(inputs.empty() ? Variant::Missing() : Variant(Names(inputs)));
   }
 
-  std::vector<std::string> Commands() const { return engine_->Commands(); }
+  // The command lines sent, without the interpreter requests of the checks ("&...").
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> lines;
+    for (const auto& c : engine_->Commands())
+      if (c.rfind("&", 0) != 0) lines.push_back(c);
+    return lines;
+  }
   static std::string Running() { return GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "?"); }
 
   fs::path root_;
@@ -329,11 +194,9 @@ class TopologyTest : public ::testing::Test {
   std::shared_ptr<platform::interp::ScriptedEngine> engine_;
   std::unique_ptr<platform::interp::ScopedEngine> hook_;
   std::unique_ptr<ScopedBatchToolRoutines> routines_;
-  std::map<std::string, Tolerances> tolerances_;
   std::vector<ToolJob> jobs_;
-  std::vector<std::string> messages_, errors_, browsed_, lockRewrites_;
+  std::vector<std::string> browsed_;
   std::vector<std::string> browseChoice_;
-  std::string scriptFile_ = "C:\\data\\clean.vmac";
 };
 
 inline std::string Join(const TextList& list, const char* separator = "|") {
