@@ -131,29 +131,30 @@ TEST_F(ToolClassesTest, DepartingAndSpecialClasses) {
 
 TEST_F(ToolClassesTest, ASecondToolRefusesToStartWhileOneIsOpen) {
   ui::ScriptedUser user;
-  auto clean = Tool("BkClean");
+  // Tools whose forms are not built yet start the placeholder form.
+  auto clean = Tool("BkDissolve");
   clean.As<IBenchkitTool>()->put_Modality(0);
   clean.As<IBenchkitTool>()->Execute(Variant(Names({"W:\\work\\roads", "W:\\work\\lakes"})));
   auto* form = OpenPlaceholder();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->Visible());
-  EXPECT_EQ(form->Caption(), Text(4102));
+  EXPECT_EQ(form->Caption(), Text(502));
   EXPECT_EQ(form->txtInDataset.Text(), "W:\\work\\roads");
   EXPECT_TRUE(Running());
 
-  for (const char* other : {"BkBuild", "BkClean"}) {
+  for (const char* other : {"BkRenumberNodes", "BkDissolve"}) {
     user.AnswerNextBox(ui::vbOK, Text(25272));
     Tool(other).As<IBenchkitTool>()->Execute(Variant::Missing());
     ASSERT_NE(user.LastBox(), nullptr);
     EXPECT_EQ(user.LastBox()->Title, Text(25079));  // the tool library's title, not "<optional>"
     EXPECT_EQ(user.LastBox()->Icon, ui::vbExclamation);
     EXPECT_EQ(OpenPlaceholder(), form);  // the open form is not touched
-    EXPECT_EQ(&form->Tool(), FindTool("BkClean"));
+    EXPECT_EQ(&form->Tool(), FindTool("BkDissolve"));
   }
 
   ui::Unload(*form);
   EXPECT_FALSE(Running());
-  auto build = Tool("BkBuild");
+  auto build = Tool("BkRenumberNodes");
   build.As<IToolboxTool>()->put_Modality(0);
   build.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
   ASSERT_NE(OpenPlaceholder(), nullptr);

@@ -84,15 +84,16 @@ TEST_F(BenchkitTest, ListsAllToolsOfTheLibrary) {
 }
 
 TEST_F(BenchkitTest, StartsAToolOnInputDatasets) {
-  Result result = Run("--run BkClean --input 'W:\\work\\roads'");
+  // A tool whose form is not built yet starts the placeholder form.
+  Result result = Run("--run BkDissolve --input 'W:\\work\\roads'");
   ASSERT_EQ(result.status, 0) << result.out;
-  EXPECT_NE(result.out.find("form frmToolPlaceholder \"Clean\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("form frmToolPlaceholder \"Dissolve\""), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("txtInDataset: W:\\work\\roads"), std::string::npos) << result.out;
 
   std::ofstream(root_ / "session.txt") << "expect frmToolPlaceholder visible\n"
                                           "print frmToolPlaceholder.txtInDataset\n"
                                           "click frmToolPlaceholder.cmdOK\n";
-  result = Run("--run BkBuild --input 'W:\\work\\roads' --play '" + (root_ / "session.txt").string() + "'");
+  result = Run("--run BkRenumberNodes --input 'W:\\work\\roads' --play '" + (root_ / "session.txt").string() + "'");
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_NE(result.out.find("W:\\work\\roads"), std::string::npos) << result.out;
 }
