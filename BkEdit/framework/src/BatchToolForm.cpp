@@ -836,7 +836,14 @@ void BatchToolForm::OnOK() {
     std::optional<TextList> locks;
     if (!ctlBatch1.collocks().empty()) {
       locks = TextList{};
-      if (spec_.runner != RunnerKind::ToolJob || GetProcessRemotely() == 0) {
+      // Locks only for a local run. Without a processing mode (it has said
+      // why) nothing would run: stop here rather than warn a second time.
+      int32_t remote = spec_.runner == RunnerKind::ToolJob ? GetProcessRemotely() : 1;
+      if (remote == -1) {
+        ui::Screen().SetMousePointer(ui::vbDefault);
+        return;
+      }
+      if (spec_.runner != RunnerKind::ToolJob || remote == 0) {
         Routines().BuildLockList(ctlBatch1.Object(), *locks);
         RewriteLocks(*locks, *arguments);
       }

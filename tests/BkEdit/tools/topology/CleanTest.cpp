@@ -76,6 +76,20 @@ TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoA
                                            "LOCKMANAGER C:\\data\\mixed SET SCHEMAWRITE"));
 }
 
+TEST_F(CleanTest, WithoutAProcessingModeOkWarnsOnceAndRunsNothing) {
+  SaveToolSetting(GetProcessKey(), "VaskServer", "ProcessRemotely", "-1");  // and no workstation folder
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.AnswerNextBox(ui::vbOK);
+    user_.Click(form.cmdOK);
+    EXPECT_TRUE(form.IsLoaded());
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_TRUE(jobs_.empty());
+  EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(CleanTest, PointCoveragesAreRefusedFromTheSelectionAndFromTheField) {
   std::string input = "C:\\data";
   SaveInputPath(input);
