@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "CoverageTables.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
@@ -15,6 +16,8 @@ namespace platform::host::gis {
 namespace fs = std::filesystem;
 namespace ws = platform::workspace;
 using platform::rt::RuntimeError;
+using platform::host::detail::ExtensionOf;
+using platform::host::detail::FieldTypeOf;
 
 namespace {
 
@@ -55,36 +58,9 @@ int32_t ItemTypeOf(char letter) {
   }
 }
 
-int32_t FieldTypeOf(const ws::Item& item) {
-  switch (item.type) {
-    case 'I':
-    case 'B': return item.width <= 2 ? kFieldSmallInteger : kFieldInteger;
-    case 'F': return item.width <= 4 ? kFieldSingle : kFieldDouble;
-    case 'N': return kFieldDouble;
-    case 'D': return kFieldDate;
-    default: return kFieldString;
-  }
-}
-
 bool IsNumericField(int32_t type) {
   return type == kFieldSmallInteger || type == kFieldInteger || type == kFieldSingle || type == kFieldDouble ||
          type == kFieldObjectId;
-}
-
-// The attribute table extension of a coverage class name.
-std::string ExtensionOf(std::string_view className) {
-  std::string upper = Upper(className);
-  if (upper == "ARC") return "aat";
-  if (upper == "POLYGON" || upper == "POINT" || upper == "LABEL") return "pat";
-  if (upper == "NODE") return "nat";
-  if (upper == "TIC") return "tic";
-  size_t dot = className.find('.');
-  std::string sub = dot == std::string_view::npos ? std::string() : std::string(className.substr(dot + 1));
-  if (upper.rfind("REGION.", 0) == 0) return "pat" + sub;
-  if (upper.rfind("ROUTE.", 0) == 0) return "rat" + sub;
-  if (upper.rfind("SECTION.", 0) == 0) return "sec" + sub;
-  if (upper.rfind("ANNOTATION", 0) == 0) return "tat" + sub;
-  return {};
 }
 
 // A where clause "<field> <op> <number>" as a test of a row.

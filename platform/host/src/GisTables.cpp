@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CoverageTables.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
@@ -102,32 +103,8 @@ class TableObject : public Object, public ITable {
   std::vector<FieldSpec> fields_;
 };
 
-int32_t FieldTypeOf(const ws::Item& item) {
-  switch (item.type) {
-    case 'I':
-    case 'B': return item.width <= 2 ? kFieldSmallInteger : kFieldInteger;
-    case 'F': return item.width <= 4 ? kFieldSingle : kFieldDouble;
-    case 'N': return kFieldDouble;
-    case 'D': return kFieldDate;
-    default: return kFieldString;
-  }
-}
-
-// The attribute table extension of a coverage class.
-std::string ExtensionOf(std::string_view className) {
-  std::string upper = Upper(className);
-  if (upper == "ARC") return "aat";
-  if (upper == "POLYGON" || upper == "POINT" || upper == "LABEL") return "pat";
-  if (upper == "NODE") return "nat";
-  if (upper == "TIC") return "tic";
-  size_t dot = className.find('.');
-  std::string sub = dot == std::string_view::npos ? std::string() : std::string(className.substr(dot + 1));
-  if (upper.rfind("REGION", 0) == 0) return "pat" + sub;
-  if (upper.rfind("ROUTE", 0) == 0) return "rat" + sub;
-  if (upper.rfind("SECTION", 0) == 0) return "sec" + sub;
-  if (upper.rfind("ANNOTATION", 0) == 0) return "tat" + sub;
-  return {};
-}
+using detail::ExtensionOf;
+using detail::FieldTypeOf;
 
 class WorkspaceObject : public Object, public IWorkspace {
  public:
@@ -325,3 +302,35 @@ Ptr<IDispatch> OpenWorkspaceFromFile(std::string_view folder, std::string_view f
 }
 
 }  // namespace platform::host
+
+namespace platform::host::detail {
+
+int32_t FieldTypeOf(const platform::workspace::Item& item) {
+  switch (item.type) {
+    case 'I':
+    case 'B': return item.width <= 2 ? kFieldSmallInteger : kFieldInteger;
+    case 'F': return item.width <= 4 ? kFieldSingle : kFieldDouble;
+    case 'N': return kFieldDouble;
+    case 'D': return kFieldDate;
+    default: return kFieldString;
+  }
+}
+
+std::string ExtensionOf(std::string_view className) {
+  std::string upper;
+  for (char c : className) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "ARC") return "aat";
+  if (upper == "POLYGON" || upper == "POINT" || upper == "LABEL") return "pat";
+  if (upper == "NODE") return "nat";
+  if (upper == "TIC") return "tic";
+  size_t dot = className.find('.');
+  std::string sub = dot == std::string_view::npos ? std::string() : std::string(className.substr(dot + 1));
+  // Regions, routes and sections are always named with their subclass.
+  if (upper.rfind("REGION.", 0) == 0) return "pat" + sub;
+  if (upper.rfind("ROUTE.", 0) == 0) return "rat" + sub;
+  if (upper.rfind("SECTION.", 0) == 0) return "sec" + sub;
+  if (upper.rfind("ANNOTATION", 0) == 0) return "tat" + sub;
+  return {};
+}
+
+}  // namespace platform::host::detail
