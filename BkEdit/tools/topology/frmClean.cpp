@@ -3,6 +3,7 @@
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 
 namespace bkedit {
@@ -39,11 +40,6 @@ BatchToolSpec CleanSpec() {
   s.dropTypes = "LINECOVERAGE;POLYGONCOVERAGE;NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE";
   s.formWidthMetric = 2150;
   return s;
-}
-
-std::string TrimBlanks(const std::string& s) {
-  std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
 }  // namespace
@@ -175,7 +171,7 @@ bool frmClean::IsPointOnly(const std::string& path) {
 }
 
 bool frmClean::CheckInput() {
-  std::string text = TrimBlanks(txtInCov.Text());
+  std::string text = platform::rt::Trim(txtInCov.Text());
   if (!text.empty() && text.find('\\') == std::string::npos) {
     text = Routines().ResolveDefaultPath(text, 1);
     txtInCov.SetText(text);
@@ -216,7 +212,7 @@ bool frmClean::CheckField(int column) {
     case 2: {
       int32_t mode = 1;  // the input itself may be the output
       bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, "", mode);
-      if (ok && TrimBlanks(txtOutCov.Text()) != TrimBlanks(txtInCov.Text())) {
+      if (ok && platform::rt::Trim(txtOutCov.Text()) != platform::rt::Trim(txtInCov.Text())) {
         mode = 2;  // any other name must be new
         ok = Routines().ValidateOutputCoverageBox(txtOutCov, "", mode);
       }
@@ -224,10 +220,10 @@ bool frmClean::CheckField(int column) {
       return ok;
     }
     case 3:
-      return Routines().ValidateToleranceBox(txtDangle, Tolerance(TrimBlanks(txtInCov.Text()), kToleranceDangle),
+      return Routines().ValidateToleranceBox(txtDangle, Tolerance(platform::rt::Trim(txtInCov.Text()), kToleranceDangle),
                                              kKindDangle);
     case 4: {
-      std::string input = TrimBlanks(txtInCov.Text());
+      std::string input = platform::rt::Trim(txtInCov.Text());
       return Routines().ValidateToleranceBox(txtFuzzy, input.empty() ? "" : Tolerance(input, kToleranceFuzzy),
                                              kKindFuzzy);
     }
@@ -261,7 +257,7 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string output = text;
-        int32_t mode = TrimBlanks(output) != TrimBlanks(ctlBatch1.GetCell(r, 1)) ? 2 : 1;
+        int32_t mode = platform::rt::Trim(output) != platform::rt::Trim(ctlBatch1.GetCell(r, 1)) ? 2 : 1;
         ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, "", mode) && ok;
       }
       if (ok) SetOutputBrowseTip();
@@ -269,7 +265,7 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
     }
     case 3:
     case 4: {
-      std::string input = TrimBlanks(ctlBatch1.GetCell(firstRow, 1));
+      std::string input = platform::rt::Trim(ctlBatch1.GetCell(firstRow, 1));
       std::string restore = Tolerance(input, column == 3 ? kToleranceDangle : kToleranceFuzzy);
       return Routines().ValidateToleranceCells(text, grid, column, firstRow, lastRow, restore,
                                                column == 3 ? kKindDangle : kKindFuzzy);
