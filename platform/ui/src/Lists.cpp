@@ -457,41 +457,52 @@ void FileListBox::SetPattern(std::string pattern) {
 
 // ---------------------------------------------------------------- ListView
 
-ColumnHeader& ColumnHeaders::Add(int index, std::string key, std::string text, double width) {
-  if (!key.empty())
-    for (auto& h : items_)
-      if (detail::IEquals(h->Key, key)) detail::Fail(kKeyNotUnique);
-  int count = Count();
-  if (index != -1 && (index < 1 || index > count + 1)) detail::Fail(kListIndexOutOfBounds);
-  auto header = std::make_unique<ColumnHeader>();
-  header->Key = std::move(key);
-  header->Text = std::move(text);
-  header->Width = width;
-  ColumnHeader& ref = *header;
-  items_.insert(index == -1 ? items_.end() : items_.begin() + (index - 1), std::move(header));
+template <class T>
+T& KeyedList<T>::Insert(int index, std::unique_ptr<T> item) {
+  if (!item->Key.empty())
+    for (auto& it : items_)
+      if (detail::IEquals(it->Key, item->Key)) detail::Fail(kKeyNotUnique);
+  if (index != -1 && (index < 1 || index > Count() + 1)) detail::Fail(kListIndexOutOfBounds);
+  T& ref = *item;
+  items_.insert(index == -1 ? items_.end() : items_.begin() + (index - 1), std::move(item));
   Renumber();
   return ref;
 }
 
-ColumnHeader& ColumnHeaders::Item(int index) const {
+template <class T>
+T& KeyedList<T>::Item(int index) const {
   if (index < 1 || index > Count()) detail::Fail(kListIndexOutOfBounds);
   return *items_[index - 1];
 }
 
-ColumnHeader& ColumnHeaders::Item(std::string_view key) const {
-  for (auto& h : items_)
-    if (detail::IEquals(h->Key, key)) return *h;
+template <class T>
+T& KeyedList<T>::Item(std::string_view key) const {
+  for (auto& it : items_)
+    if (detail::IEquals(it->Key, key)) return *it;
   detail::Fail(kElementNotFound);
 }
 
-void ColumnHeaders::Remove(int index) {
+template <class T>
+void KeyedList<T>::Remove(int index) {
   Item(index);
   items_.erase(items_.begin() + (index - 1));
   Renumber();
 }
 
-void ColumnHeaders::Renumber() noexcept {
+template <class T>
+void KeyedList<T>::Renumber() noexcept {
   for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->index_ = static_cast<int>(i) + 1;
+}
+
+template class KeyedList<ColumnHeader>;
+template class KeyedList<ListItem>;
+
+ColumnHeader& ColumnHeaders::Add(int index, std::string key, std::string text, double width) {
+  auto header = std::make_unique<ColumnHeader>();
+  header->Key = std::move(key);
+  header->Text = std::move(text);
+  header->Width = width;
+  return Insert(index, std::move(header));
 }
 
 std::string ListItem::SubItems(int i) const {
@@ -506,40 +517,12 @@ void ListItem::SetSubItems(int i, std::string text) {
 }
 
 ListItem& ListItems::Add(int index, std::string key, std::string text) {
-  if (!key.empty())
-    for (auto& it : items_)
-      if (detail::IEquals(it->Key, key)) detail::Fail(kKeyNotUnique);
-  int count = Count();
-  if (index != -1 && (index < 1 || index > count + 1)) detail::Fail(kListIndexOutOfBounds);
   auto item = std::make_unique<ListItem>();
   item->Key = std::move(key);
   item->Text = std::move(text);
-  ListItem& ref = *item;
-  items_.insert(index == -1 ? items_.end() : items_.begin() + (index - 1), std::move(item));
-  Renumber();
+  ListItem& ref = Insert(index, std::move(item));
   if (added_) added_();
   return ref;
-}
-
-ListItem& ListItems::Item(int index) const {
-  if (index < 1 || index > Count()) detail::Fail(kListIndexOutOfBounds);
-  return *items_[index - 1];
-}
-
-ListItem& ListItems::Item(std::string_view key) const {
-  for (auto& it : items_)
-    if (detail::IEquals(it->Key, key)) return *it;
-  detail::Fail(kElementNotFound);
-}
-
-void ListItems::Remove(int index) {
-  Item(index);
-  items_.erase(items_.begin() + (index - 1));
-  Renumber();
-}
-
-void ListItems::Renumber() noexcept {
-  for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->index_ = static_cast<int>(i) + 1;
 }
 
 ListView::ListView(Form* form, std::string name, int index) : Control(form, std::move(name), index) {

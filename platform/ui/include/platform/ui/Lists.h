@@ -211,6 +211,26 @@ class FileListBox : public ListControl {
   std::string pattern_ = "*.*";
 };
 
+// A 1-based collection whose members may carry a unique key: the column
+// headers and the items of a list view.
+template <class T>
+class KeyedList {
+ public:
+  T& Item(int index) const;              // 1-based; RuntimeError 35600
+  T& Item(std::string_view key) const;   // RuntimeError 35601
+  T& operator()(int index) const { return Item(index); }
+  void Remove(int index);
+  void Clear() noexcept { items_.clear(); }
+  int Count() const noexcept { return static_cast<int>(items_.size()); }
+
+ protected:
+  // Inserts at the end, or before the 1-based index; a non-empty key must
+  // be unique (RuntimeError 35602).
+  T& Insert(int index, std::unique_ptr<T> item);
+  void Renumber() noexcept;
+  std::vector<std::unique_ptr<T>> items_;
+};
+
 class ColumnHeader {
  public:
   std::string Text;
@@ -221,27 +241,13 @@ class ColumnHeader {
   int Index() const noexcept { return index_; }
 
  private:
-  friend class ColumnHeaders;
+  template <class> friend class KeyedList;
   int index_ = 0;
 };
 
-class ColumnHeaders {
+class ColumnHeaders : public KeyedList<ColumnHeader> {
  public:
-  // Adds a header (at the end, or before the 1-based index); RuntimeError
-  // 35602 for a key already used.
   ColumnHeader& Add(int index = -1, std::string key = {}, std::string text = {}, double width = 1440);
-  // 1-based; RuntimeError 35600 beyond the headers.
-  ColumnHeader& Item(int index) const;
-  // RuntimeError 35601 for a key no header has.
-  ColumnHeader& Item(std::string_view key) const;
-  ColumnHeader& operator()(int index) const { return Item(index); }
-  void Remove(int index);
-  void Clear() noexcept { items_.clear(); }
-  int Count() const noexcept { return static_cast<int>(items_.size()); }
-
- private:
-  void Renumber() noexcept;
-  std::vector<std::unique_ptr<ColumnHeader>> items_;
 };
 
 class ListItem {
@@ -257,27 +263,17 @@ class ListItem {
   void SetSubItems(int i, std::string text);  // RuntimeError 380 below 1
 
  private:
-  friend class ListItems;
+  template <class> friend class KeyedList;
   int index_ = 0;
   std::vector<std::string> sub_;
 };
 
-class ListItems {
+class ListItems : public KeyedList<ListItem> {
  public:
-  // Adds an item (at the end, or before the 1-based index); a non-empty key
-  // must be unique (RuntimeError 35602).
   ListItem& Add(int index = -1, std::string key = {}, std::string text = {});
-  ListItem& Item(int index) const;  // 1-based; RuntimeError 35600
-  ListItem& Item(std::string_view key) const;  // RuntimeError 35601
-  ListItem& operator()(int index) const { return Item(index); }
-  void Remove(int index);
-  void Clear() noexcept { items_.clear(); }
-  int Count() const noexcept { return static_cast<int>(items_.size()); }
 
  private:
   friend class ListView;
-  void Renumber() noexcept;
-  std::vector<std::unique_ptr<ListItem>> items_;
   std::function<void()> added_;  // keeps a sorted view sorted
 };
 
