@@ -152,7 +152,9 @@ TEST_F(RunnersTest, ErrorExitUnloadsOnlyWhenAsked) {
     user.AnswerNextBox(platform::ui::vbOK, c.text);
     HandleToolError(*form, c.flag, c.kind);
     EXPECT_EQ(form.IsLoaded(), !c.unloaded);
-    if (c.flag == 1) EXPECT_EQ(user.Boxes().back().Prompt.find("Unloading"), std::string::npos);
+    if (c.flag == 1) {
+      EXPECT_EQ(user.Boxes().back().Prompt.find("Unloading"), std::string::npos);
+    }
     platform::ui::Forms::DiscardAll();
   }
 }
