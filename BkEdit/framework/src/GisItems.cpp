@@ -43,29 +43,29 @@ Ptr<IDispatch> OpenFeatureTable(std::string_view path, std::string_view classWor
   }
 }
 
-namespace {
-
 namespace gis = platform::host::gis;
 
-gis::Table OpenNamedTable(std::string_view path, std::string_view classWord, long hwnd) {
+gis::Table OpenItemTable(std::string_view path, std::string_view classWord, long hwnd) {
   return gis::CoverageWorkspace::Open(GetParentPath(path), hwnd).OpenTable(TableName(path, classWord));
 }
+
+gis::QueryFilter ItemQueryFilter(std::string_view classWord) {
+  return {classWord == "INFO" ? std::string() : std::string("FID > 0")};
+}
+
+namespace {
 
 std::optional<std::vector<std::string>> ItemNames(std::string_view path, std::string_view classWord, long hwnd,
                                                   bool numericOnly, size_t from) {
   try {
     std::vector<std::string> names;
-    auto items = OpenNamedTable(path, classWord, hwnd).Items();
+    auto items = OpenItemTable(path, classWord, hwnd).Items();
     for (size_t i = from; i < items.size(); ++i)
       if (!items[i].Excluded() && (!numericOnly || items[i].IsNumeric())) names.push_back(items[i].name);
     return names;
   } catch (const std::exception&) {
     return std::nullopt;
   }
-}
-
-gis::QueryFilter FilterFor(std::string_view classWord) {
-  return {classWord == "INFO" ? std::string() : std::string("FID > 0")};
 }
 
 }  // namespace
@@ -82,10 +82,48 @@ std::optional<std::vector<std::string>> GetNumericFeatureItemNames(std::string_v
 
 std::optional<std::vector<std::string>> GetTableItemNames(std::string_view path, long hwnd) {
   try {
-    auto fields = OpenNamedTable(path, "INFO", hwnd).Fields();
+    auto fields = OpenItemTable(path, "INFO", hwnd).Fields();
     std::vector<std::string> names;
     for (size_t i = 1; i < fields.size(); ++i) names.push_back(fields[i].name);
     return names;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::vector<std::string>> GetTableItemNamesByPath(std::string_view path, long hwnd) {
+  return ItemNames(path, "INFO", hwnd, true, 1);
+}
+
+std::optional<gis::Item> GetFeatureItemField(std::string_view path, std::string_view classWord,
+                                             std::string_view item, long hwnd) {
+  // Here alone "info" in any case names an INFO table.
+  std::string_view word = detail::UCase(classWord) == "INFO" ? std::string_view("INFO") : classWord;
+  auto items = OpenItemTable(path, word, hwnd).Items();
+  for (const auto& candidate : items)
+    if (detail::IEquals(candidate.name, item)) return candidate;
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePath, std::string_view coveragePath,
+                                                       std::string_view classWord, bool all, long hwnd) {
+  try {
+    auto tableItems = GetTableItemNames(tablePath, hwnd).value_or(std::vector<std::string>{});
+    auto coverageItems = GetFeatureItemNames(coveragePath, classWord, hwnd).value_or(std::vector<std::string>{});
+    std::vector<std::string> common;
+    for (const auto& tableItem : tableItems) {
+      if (detail::UCase(tableItem) == "DIST") continue;
+      for (const auto& coverageItem : coverageItems) {
+        if (!detail::IEquals(tableItem, coverageItem)) continue;
+        auto inCoverage = GetFeatureItemField(coveragePath, classWord, coverageItem, hwnd);
+        auto inTable = GetFeatureItemField(tablePath, "INFO", tableItem, hwnd);
+        if (inCoverage && inTable && inCoverage->type == inTable->type) {
+          common.push_back(tableItem);
+          if (!all) return common;
+        }
+      }
+    }
+    return common;
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -100,8 +138,8 @@ int32_t GetFeatureCount(std::string_view path, std::string_view classWord, long 
 std::optional<std::vector<std::string>> GetItemValues(std::string_view path, std::string_view classWord,
                                                       std::string_view item, long hwnd) {
   try {
-    auto filter = FilterFor(classWord);
-    auto cursor = OpenNamedTable(path, classWord, hwnd).Search(&filter);
+    auto filter = ItemQueryFilter(classWord);
+    auto cursor = OpenItemTable(path, classWord, hwnd).Search(&filter);
     int32_t index = cursor.FindField(item);
     std::vector<std::string> values;
     while (auto row = cursor.NextRow()) values.push_back(row->Value(index));
@@ -120,8 +158,8 @@ bool HasValueBelow(std::string_view path, std::string_view classWord, std::strin
     // The user's locale, so that "0,5" reads as a half where "," is the separator.
     double limit = platform::rt::IsNumeric(threshold) ? platform::rt::CDbl(threshold) : platform::rt::Val(threshold);
     bool absolute = detail::UCase(featureClassWord) == "POLY" || detail::IContains(featureClassWord, "REGION.");
-    auto filter = FilterFor(classWord);
-    auto cursor = OpenNamedTable(path, classWord, hwnd).Search(&filter);
+    auto filter = ItemQueryFilter(classWord);
+    auto cursor = OpenItemTable(path, classWord, hwnd).Search(&filter);
     int32_t index = cursor.FindField(item);
     while (auto row = cursor.NextRow()) {
       double value = std::strtod(row->Value(index).c_str(), nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/Ptr.h"
+#include "platform/host/GisData.h"
 
 namespace bkedit {
 
@@ -18,6 +19,12 @@ namespace bkedit {
 platform::com::Ptr<platform::com::IDispatch> OpenFeatureTable(std::string_view path, std::string_view classWord,
                                                               long windowHandle);
 
+// The table of the path and class word by the same rule, opened from a
+// coverage workspace of the path's folder. Failures reach the caller.
+platform::host::gis::Table OpenItemTable(std::string_view path, std::string_view classWord, long windowHandle = 0);
+// The query filter of a search: "FID > 0" for a feature class, none for "INFO".
+platform::host::gis::QueryFilter ItemQueryFilter(std::string_view classWord);
+
 // Item lists of the table named by the same rule; nothing on any failure.
 // Items whose excluded flag is set are never listed.
 std::optional<std::vector<std::string>> GetFeatureItemNames(std::string_view path, std::string_view classWord,
@@ -27,6 +34,21 @@ std::optional<std::vector<std::string>> GetNumericFeatureItemNames(std::string_v
                                                                    long windowHandle = 0);
 // The INFO table of the path: its field names from the second on.
 std::optional<std::vector<std::string>> GetTableItemNames(std::string_view path, long windowHandle = 0);
+// The INFO table of the path: its numeric items (type codes 3 to 6) from the
+// second item on, leaving out excluded items.
+std::optional<std::vector<std::string>> GetTableItemNamesByPath(std::string_view path, long windowHandle = 0);
+// The item of that name in the table of the path and class word ("INFO", in
+// any case, names an INFO table here); nothing when the table has no such
+// item. Failures (no folder, table or class) reach the caller.
+std::optional<platform::host::gis::Item> GetFeatureItemField(std::string_view path, std::string_view classWord,
+                                                             std::string_view item, long windowHandle = 0);
+// Names of the INFO table's items (GetTableItemNames) that the coverage's
+// class also holds (GetFeatureItemNames, names compared without regard to
+// case) with the same item type, in the table's order; "DIST" is never
+// taken. Without `all`, at most the first such name. Nothing on any failure.
+std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePath, std::string_view coveragePath,
+                                                       std::string_view classWord, bool all,
+                                                       long windowHandle = 0);
 // Features of the class, or rows of the INFO table ("INFO"); failures reach the caller.
 int32_t GetFeatureCount(std::string_view path, std::string_view classWord, long windowHandle = 0);
 // The item's value in every row ("FID > 0" for a feature class); nothing on failure.
