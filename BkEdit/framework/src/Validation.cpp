@@ -117,7 +117,7 @@ enum class OutputKind { Coverage, Table, File, Workspace };
 struct OutputCheck {
   OutputKind kind;
   int32_t mode = 2;
-  std::string_view extension;
+  std::string_view extension = {};
   long windowHandle = 0;
   bool allowNoInfo = false;
 };

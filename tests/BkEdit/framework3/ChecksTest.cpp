@@ -123,8 +123,9 @@ TEST_F(ChecksTest, OutputCoverageCells) {
     EXPECT_EQ(ValidateOutputCoverageCells(text, Cells(), "", c.mode), c.accepted) << c.entry;
     EXPECT_EQ(text, c.entry);
     EXPECT_EQ(user_.Boxes().size(), c.message.empty() ? 0u : 1u) << c.entry;
-    if (!c.accepted)
+    if (!c.accepted) {
       EXPECT_EQ(grid_->calls, (std::vector<std::string>{"Set 3 ", "Set 4 ", "Set 5 ", "HighLight 3-5"})) << c.entry;
+    }
   }
   EXPECT_EQ(GetOutputPath(), "W:\\work");
 }

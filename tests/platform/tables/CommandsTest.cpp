@@ -123,7 +123,9 @@ TEST_F(CommandsTest, CopiesAndKillsCoverages) {
                         {"kill info", 2, ""},         {"kill parcels all", 2, ""}, {"kill plain all", 2, ""}};
   for (const Case& c : cases) {
     EXPECT_EQ(Command(c.command), c.severity) << c.command;
-    if (*c.gone) EXPECT_FALSE(fs::exists(workspace_ / c.gone)) << c.command;
+    if (*c.gone) {
+      EXPECT_FALSE(fs::exists(workspace_ / c.gone)) << c.command;
+    }
   }
   EXPECT_TRUE(Space().HasInfoTable("parcels"));
   EXPECT_TRUE(fs::exists(workspace_ / "plain"));
