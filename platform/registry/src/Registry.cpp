@@ -51,6 +51,56 @@ class Fd {
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+// The exclusive lock of writers: a flock on "<file>.lock". A writer that made
+// the lock file and then refuses the write removes it again; a writer that was
+// waiting on a lock file removed meanwhile takes the lock afresh.
+class WriteLock {
+ public:
+  explicit WriteLock(fs::path path) : path_(std::move(path)) {
+    for (;;) {
+      created_ = false;
+      fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd_ < 0 && errno == ENOENT) {
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno == EEXIST) continue;
+        created_ = fd_ >= 0;
+      }
+      if (fd_ < 0) throw RegistryError(path_, 0, Errno("cannot open the lock file"));
+      while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+          RegistryError error(path_, 0, Errno("cannot lock"));
+          Close();
+          throw error;
+        }
+      }
+      struct stat held {}, named {};
+      if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+          held.st_ino == named.st_ino)
+        return;
+      Close();
+    }
+  }
+  ~WriteLock() { Close(); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+  // Removes the lock file when this writer made it, then releases the lock.
+  void Discard() {
+    if (created_ && fd_ >= 0) ::unlink(path_.c_str());
+    Close();
+  }
+
+ private:
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  fs::path path_;
+  int fd_ = -1;
+  bool created_ = false;
+};
+
 // What identifies one version of the file: every write renames a new file
 // into place, which changes the inode and the change time.
 struct Signature {
@@ -117,52 +167,108 @@ struct Registry::State {
     loaded = sig;
   }
 
+  // The file a write replaces: the name given or, when that is a symbolic
+  // link, the file it points to, so that the link stays a link.
+  fs::path WriteTarget() const {
+    fs::path target = file;
+    for (int hops = 0; hops < 40; ++hops) {
+      struct stat st {};
+      if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+      std::error_code ec;
+      fs::path link = fs::read_symlink(target, ec);
+      if (ec) throw RegistryError(file, 0, "cannot follow the link: " + ec.message());
+      target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    throw RegistryError(file, 0, "cannot follow the link: too many levels of symbolic links");
+  }
+
+  // A file whose owner may not write it is read-only and is never replaced,
+  // whoever writes (root included); so is one this user may not write.
+  void CheckWritable(const fs::path& target) const {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+      if (errno == ENOENT) return;
+      throw RegistryError(file, 0, Errno("cannot read"));
+    }
+    if (!S_ISREG(st.st_mode)) throw RegistryError(file, 0, "not a regular file");
+    if (!(st.st_mode & S_IWUSR) || ::access(target.c_str(), W_OK) != 0)
+      throw RegistryError(file, 0, "the file is read-only");
+  }
+
   // Re-reads the file under an exclusive lock, applies `change` and, when it
   // reports a change, writes a temporary file and renames it into place.
+  // A file that cannot be written (malformed, read-only) is refused before
+  // anything is made beside it.
   template <typename Change>
   auto Modify(Change change) {
-    std::error_code ec;
-    fs::path parent = file.parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    fs::path lockPath = file;
-    lockPath += ".lock";
-    Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-    if (lock.get() < 0) throw RegistryError(lockPath, 0, Errno("cannot open the lock file"));
-    while (::flock(lock.get(), LOCK_EX) != 0) {
-      if (errno != EINTR) throw RegistryError(lockPath, 0, Errno("cannot lock"));
-    }
+    const fs::path target = WriteTarget();
     Refresh();
+    CheckWritable(target);
+    std::error_code ec;
+    fs::path parent = target.parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    fs::path lockPath = target;
+    lockPath += ".lock";
+    WriteLock lock(lockPath);
+    try {
+      Refresh();
+      CheckWritable(target);
+    } catch (...) {
+      lock.Discard();  // another process made the file unwritable meanwhile
+      throw;
+    }
     try {
       auto [changed, result] = change(tree);
-      if (changed) Write();
-      return result;  // the lock is released when `lock` closes
+      if (changed) Write(target);
+      return result;  // the lock is released when `lock` goes
     } catch (...) {
       loaded.reset();  // `tree` may be ahead of the file: re-read next time
       throw;
     }
   }
 
-  void Write() {
+  // Writes `tree` to a temporary file beside `target` with the mode and owner
+  // of the file it replaces, syncs it and renames it over `target`.
+  void Write(const fs::path& target) {
     loaded.reset();  // `tree` is ahead of the file until the rename lands
     std::string text = FormatRegistry(tree);
-    fs::path temp = file;
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    fs::path temp = target;
     temp += ".tmp";
+    ::unlink(temp.c_str());  // left by a writer that died; we hold the lock
     {
-      Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      // A new file gets the usual mode for new files; a replacement starts
+      // private and takes the old file's owner and mode before it holds data.
+      Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666));
       if (fd.get() < 0) throw RegistryError(temp, 0, Errno("cannot write"));
+      auto fail = [&](const char* what) {
+        RegistryError error(temp, 0, Errno(what));
+        ::unlink(temp.c_str());
+        throw error;
+      };
+      if (replacing) {
+        // Only root can give a file away; others keep the file theirs.
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM) fail("cannot set the owner");
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail("cannot set the mode");
+      }
       size_t done = 0;
       while (done < text.size()) {
         ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
         if (n < 0) {
           if (errno == EINTR) continue;
-          throw RegistryError(temp, 0, Errno("cannot write"));
+          fail("cannot write");
         }
         done += static_cast<size_t>(n);
       }
-      if (::fsync(fd.get()) != 0) throw RegistryError(temp, 0, Errno("cannot write"));
+      if (::fsync(fd.get()) != 0) fail("cannot write");
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0) throw RegistryError(file, 0, Errno("cannot replace"));
-    fs::path parent = file.parent_path();
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+      RegistryError error(file, 0, Errno("cannot replace"));
+      ::unlink(temp.c_str());
+      throw error;
+    }
+    fs::path parent = target.parent_path();
     Fd dir(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     struct stat st {};

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <optional>
 
 #include "TempRegistry.h"
@@ -248,6 +251,96 @@ TEST_F(RegistryTest, AWriterKilledMidWriteLeavesTheLastGoodFile) {
   EXPECT_GE(reg.ValueNames(R"(HKCU\Big)").size(), 6u);
   reg.SetString(R"(HKCU\Big)", "after", "ok");  // the lock died with the writer
   EXPECT_EQ(Registry(file_).GetString(R"(HKCU\Big)", "after"), "ok");
+}
+
+struct stat StatOf(const std::filesystem::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+TEST_F(RegistryTest, AWriteKeepsTheFilesModeAndOwner) {
+  const mode_t oldMask = ::umask(022);
+  for (mode_t mode : {0600, 0660, 0640, 0604}) {
+    Put("VARNELL REGISTRY 1\n");
+    ASSERT_EQ(::chmod(file_.c_str(), mode), 0);
+    // Root may hand the file to another user; it must stay theirs.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(file_.c_str(), 4242, 4343), 0);
+    }
+    Registry(file_).SetString(R"(HKCU\x)", "a", "1");
+    const struct stat st = StatOf(file_);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    if (root) {
+      EXPECT_EQ(st.st_uid, 4242u);
+      EXPECT_EQ(st.st_gid, 4343u);
+    }
+    EXPECT_EQ(Registry(file_).GetString(R"(HKCU\x)", "a"), "1");
+  }
+  // A new file gets the usual mode of new files.
+  std::filesystem::remove(file_);
+  Registry(file_).SetString(R"(HKCU\x)", "a", "1");
+  EXPECT_EQ(StatOf(file_).st_mode & 07777, 0644u);
+  ::umask(oldMask);
+}
+
+TEST_F(RegistryTest, AWriteThroughALinkChangesTheLinkedFile) {
+  const auto real = dir_ / "real" / "registry.txt";
+  std::filesystem::create_directories(real.parent_path());
+  std::ofstream(real, std::ios::binary) << "VARNELL REGISTRY 1\n";
+  std::filesystem::create_directories(file_.parent_path());
+  std::filesystem::create_symlink("../real/registry.txt", file_);  // relative to the link's folder
+
+  Registry(file_).SetString(R"(HKCU\x)", "a", "through");
+  Registry(file_).SetDword(R"(HKCU\x)", "n", 7);
+  EXPECT_TRUE(std::filesystem::is_symlink(file_));
+  EXPECT_EQ(Registry(real).GetString(R"(HKCU\x)", "a"), "through");
+  EXPECT_EQ(Registry(file_).GetValue(R"(HKCU\x)", "n"), Value(uint32_t{7}));
+  EXPECT_EQ(NamesIn(file_.parent_path()), std::set<std::string>{"registry.txt"});
+}
+
+TEST_F(RegistryTest, ARefusedFileIsLeftAsItWasWithNothingBesideIt) {
+  const std::string good = "VARNELL REGISTRY 1\n[HKEY_CURRENT_USER\\x]\n\"a\"=\"1\"\n[HKEY_CURRENT_USER\\x\\y]\n";
+  using Write = std::function<void(Registry&)>;
+  const Write writes[] = {
+      [](Registry& r) { r.SetString(R"(HKCU\x)", "a", "2"); },
+      [](Registry& r) { r.SetDword(R"(HKCU\x)", "b", 2); },
+      [](Registry& r) { r.CreateKey(R"(HKCU\z)"); },
+      [](Registry& r) { r.DeleteKey(R"(HKCU\x\y)"); },
+      [](Registry& r) { r.DeleteValue(R"(HKCU\x)", "a"); },
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    mode_t mode;
+  } cases[] = {
+      {"foreign", "not a registry\n", 0644},
+      {"read-only", good, 0444},
+      {"read-only for its owner", good, 0464},
+  };
+  for (const auto& tc : cases) {
+    for (const auto& write : writes) {
+      std::filesystem::remove_all(file_.parent_path());
+      Put(tc.text);
+      ASSERT_EQ(::chmod(file_.c_str(), tc.mode), 0);
+      Registry reg(file_);
+      EXPECT_THROW(write(reg), RegistryError) << tc.what;
+      EXPECT_EQ(Get(), tc.text) << tc.what;
+      EXPECT_EQ(StatOf(file_).st_mode & 07777, tc.mode) << tc.what;
+      EXPECT_EQ(NamesIn(file_.parent_path()), std::set<std::string>{"registry.txt"}) << tc.what;
+    }
+  }
+  // Once writable again, it is written.
+  ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
+  Registry(file_).SetString(R"(HKCU\x)", "a", "2");
+  EXPECT_EQ(Registry(file_).GetString(R"(HKCU\x)", "a"), "2");
 }
 
 }  // namespace
