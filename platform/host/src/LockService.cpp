@@ -6,16 +6,17 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 #include <system_error>
+
+#include "platform/files/Paths.h"
+#include "platform/rt/Text.h"
+
+namespace fs = std::filesystem;
 
 namespace platform::host {
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Letters and digits stay; every other byte is written as "%hh".
 std::string EncodeName(const std::string& path) {
@@ -50,61 +51,130 @@ bool SetFileLock(int fd, short type) {
 
 }  // namespace
 
-std::filesystem::path DatasetLockService::DefaultLockFolder() {
+fs::path DatasetLockService::DefaultLockFolder() {
   if (const char* folder = std::getenv("VARNELL_LOCKS"); folder && *folder) return folder;
-  return std::filesystem::temp_directory_path() / "varnell-locks";
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+    return fs::path(runtime) / "varnell-locks";
+  return fs::temp_directory_path() / ("varnell-locks-" + std::to_string(::geteuid()));
 }
 
-DatasetLockService::DatasetLockService(std::filesystem::path lockFolder) : folder_(std::move(lockFolder)) {}
+std::string DatasetLockService::LockKey(const std::string& path) {
+  fs::path native;
+  try {
+    native = files::ToNative(path);
+  } catch (const std::exception&) {
+    // A drive or share that is not mapped reaches no file: the text is all there is.
+    std::string key = rt::LCase(path);
+    for (auto& c : key)
+      if (c == '/') c = '\\';
+    while (key.size() > 1 && key.back() == '\\') key.pop_back();
+    return key;
+  }
+  std::error_code error;
+  fs::path real = fs::weakly_canonical(native, error);
+  if (error) real = native.lexically_normal();
+  std::string key = real.string();
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return rt::LCase(key);
+}
+
+DatasetLockService::DatasetLockService() : folder_(DefaultLockFolder()) {
+  const char* configured = std::getenv("VARNELL_LOCKS");
+  private_ = !(configured && *configured);
+}
+
+DatasetLockService::DatasetLockService(fs::path lockFolder) : folder_(std::move(lockFolder)) {}
 
 DatasetLockService::~DatasetLockService() { EndOperation(); }
 
 void DatasetLockService::BeginOperation() {
   active_ = true;
-  std::error_code error;
-  if (std::filesystem::create_directories(folder_, error)) {
-    // Every user of the machine takes locks in the same folder.
-    ::chmod(folder_.c_str(), 01777);
-  }
+  FolderReady();
 }
 
 void DatasetLockService::EndOperation() {
-  for (auto& [path, fd] : held_) ::close(fd);
+  for (auto& [key, fd] : held_) ::close(fd);
   held_.clear();
+  as_.clear();
   active_ = false;
 }
 
-std::filesystem::path DatasetLockService::LockFile(const std::string& path) const {
-  return folder_ / EncodeName(Lower(path));
+// Makes the folder when missing (private to the user) and checks that a
+// private folder really is: a folder, not a link, the user's own, closed to
+// others. A folder of the caller's choice only has to be a folder.
+bool DatasetLockService::FolderReady() const {
+  std::error_code error;
+  if (folder_.has_parent_path()) fs::create_directories(folder_.parent_path(), error);
+  ::mkdir(folder_.c_str(), 0700);
+  struct stat st {};
+  if (!private_) return ::stat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::lstat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+// Opens the lock file of `key` without following links. A file made here is
+// private, or open to every user when the folder is shared with others; a
+// file that was there is used as it is.
+int DatasetLockService::OpenLockFile(const std::string& key) const {
+  const fs::path file = folder_ / EncodeName(key);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+      ::close(fd);
+      return -1;
+    }
+    if (errno != ENOENT) return -1;
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      struct stat folder {};
+      if (!private_ && ::stat(folder_.c_str(), &folder) == 0 && (folder.st_mode & 022))
+        ::fchmod(fd, 0666);  // others taking locks in a shared folder must open it too
+      return fd;
+    }
+    if (errno != EEXIST) return -1;  // else another process made it just now: open that
+  }
+  return -1;
+}
+
+std::string DatasetLockService::HeldKey(const std::string& path) const {
+  // The key it was taken under, should the path resolve elsewhere by now.
+  if (auto it = as_.find(rt::LCase(path)); it != as_.end()) return it->second;
+  return LockKey(path);
 }
 
 int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
   if (path.empty()) return 0;
   const short type = typeCode == kLockRead ? F_RDLCK : F_WRLCK;
-  const auto key = Lower(path);
-  if (auto it = held_.find(key); it != held_.end()) return SetFileLock(it->second, type) ? kLockHeld : 0;
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
-  const auto file = LockFile(path);
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const auto key = LockKey(path);
+  if (auto it = held_.find(key); it != held_.end()) {
+    if (!SetFileLock(it->second, type)) return 0;
+    as_[rt::LCase(path)] = key;
+    return kLockHeld;
+  }
+  if (!FolderReady()) return 0;
+  const int fd = OpenLockFile(key);
   if (fd < 0) return 0;
-  ::fchmod(fd, 0666);  // the umask must not keep other users from locking the same data
   if (!SetFileLock(fd, type)) {
     ::close(fd);
     return 0;
   }
   held_[key] = fd;
+  as_[rt::LCase(path)] = key;
   return kLockHeld;
 }
 
 int32_t DatasetLockService::ReleaseLock(const std::string& path, int32_t /*typeCode*/) {
-  auto it = held_.find(Lower(path));
+  const auto key = HeldKey(path);
+  auto it = held_.find(key);
   if (it == held_.end()) return 0;
   ::close(it->second);  // closing the description drops its lock
   held_.erase(it);
+  std::erase_if(as_, [&](const auto& entry) { return entry.second == key; });
   return kLockHeld;
 }
 
-bool DatasetLockService::Holds(const std::string& path) const { return held_.count(Lower(path)) > 0; }
+bool DatasetLockService::Holds(const std::string& path) const { return held_.count(HeldKey(path)) > 0; }
 
 }  // namespace platform::host

@@ -2,8 +2,14 @@
 // The host's dataset lock service: locks on dataset paths that hold between
 // processes of one machine. A READ lock is shared; WRITE and SCHEMAWRITE are
 // exclusive. Each lock is an open-file-description lock on a file of the lock
-// folder named after the path (without regard to case), so two services
-// conflict even inside one process, and a lock goes when its service does.
+// folder named after the dataset's real path, so two services conflict even
+// inside one process, and a lock goes when its service does.
+//
+// A dataset is known by where it really is: the Windows-form path goes through
+// the drive map, then every link and "." or ".." is resolved, and the result
+// is compared without regard to case. So "C:\data\soils", "c:/DATA/./soils\",
+// the same folder through another drive letter or a share, or through a link,
+// all take one lock.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,9 +25,19 @@ inline constexpr int32_t kLockHeld = -1;  // answer of a lock or release that su
 
 class DatasetLockService {
  public:
-  // The lock folder: VARNELL_LOCKS, else "varnell-locks" in the temporary folder.
+  // The lock folder: VARNELL_LOCKS, else "varnell-locks" in $XDG_RUNTIME_DIR,
+  // else "varnell-locks-<uid>" in the temporary folder.
   static std::filesystem::path DefaultLockFolder();
-  explicit DatasetLockService(std::filesystem::path lockFolder = DefaultLockFolder());
+  // The key a dataset path is locked under: its real Linux path, lower-cased.
+  static std::string LockKey(const std::string& path);
+
+  // In the default folder. Unless VARNELL_LOCKS names it, that folder is the
+  // user's own: made with mode 0700, and refused (no lock is granted) when it
+  // is a link, belongs to someone else, or others may enter it.
+  DatasetLockService();
+  // In a folder of the caller's choice (made with mode 0700 when missing). In a
+  // folder others may write to, lock files are made so that they can lock too.
+  explicit DatasetLockService(std::filesystem::path lockFolder);
   ~DatasetLockService();
   DatasetLockService(const DatasetLockService&) = delete;
   DatasetLockService& operator=(const DatasetLockService&) = delete;
@@ -30,16 +46,24 @@ class DatasetLockService {
   void BeginOperation();
   void EndOperation();
   // -1 when the lock is held (also when this service already held the path:
-  // the lock becomes the new type), 0 when another holder refuses it.
+  // the lock becomes the new type), 0 when another holder refuses it or the
+  // lock folder cannot be used.
   int32_t SetLock(const std::string& path, int32_t typeCode);
   // -1 when this service held a lock on the path and has released it.
   int32_t ReleaseLock(const std::string& path, int32_t typeCode);
   bool Holds(const std::string& path) const;
 
+  const std::filesystem::path& Folder() const { return folder_; }
+
  private:
-  std::filesystem::path LockFile(const std::string& path) const;
+  bool FolderReady() const;
+  int OpenLockFile(const std::string& key) const;
+  std::string HeldKey(const std::string& path) const;
+
   std::filesystem::path folder_;
-  std::map<std::string, int> held_;  // lower-cased path -> descriptor
+  bool private_ = false;                    // the folder must be the user's own
+  std::map<std::string, int> held_;         // lock key -> descriptor
+  std::map<std::string, std::string> as_;   // lower-cased path as given -> lock key
   bool active_ = false;
 };
 
