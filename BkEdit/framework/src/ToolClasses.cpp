@@ -1,6 +1,7 @@
 #include "bkedit/framework/ToolClasses.h"
 
 #include <exception>
+#include <functional>
 
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/Texts.h"
@@ -79,6 +80,32 @@ class CommandInterface : public ICommand {
   virtual void CommandOnCreate(Ptr<IDispatch> hook) = 0;
   virtual void CommandOnClick() = 0;
   ~CommandInterface() = default;
+};
+
+// What a tool subscribes to the host's selection events. The host keeps the
+// sink; the sink only calls back into its tool, and the tool cuts it loose
+// when it goes. So tool and host never keep each other alive.
+class SelectionSink : public Object, public ISelectionEvents {
+ public:
+  explicit SelectionSink(std::function<void()> changed)
+      : Object("SelectionSink", Members(), &Module()), changed_(std::move(changed)) {}
+  void OnSelectionChanged() override {
+    if (changed_) changed_();
+  }
+  void Detach() { changed_ = nullptr; }
+
+ protected:
+  void* FindInterface(const Guid& iid) noexcept override {
+    if (iid == ISelectionEvents::kIid) return static_cast<ISelectionEvents*>(this);
+    return Object::FindInterface(iid);
+  }
+
+ private:
+  static const MemberTable& Members() {
+    static const MemberTable table;
+    return table;
+  }
+  std::function<void()> changed_;
 };
 
 class BkToolClass : public Object,
@@ -177,8 +204,10 @@ class BkToolClass : public Object,
     if (!source)
       throw platform::rt::RuntimeError(platform::rt::kObjectRequired,
                                        "The host offers no selection events.", tool_.className);
-    cookie_ = source->Advise(Ptr<ISelectionEvents>(static_cast<ISelectionEvents*>(this)));
+    auto sink = platform::com::Make<SelectionSink>([this] { TestSelection(); });
+    cookie_ = source->Advise(Ptr<ISelectionEvents>(static_cast<ISelectionEvents*>(sink.get())));
     source_ = source;
+    sink_ = sink;
   }
   void CommandOnClick() override {
     if (selected_ && selected_->Count() >= 1) ExecuteTool(Variant(selected_));
@@ -247,8 +276,10 @@ class BkToolClass : public Object,
   }
 
   void Unsubscribe() {
+    if (sink_) sink_->Detach();
     if (source_) source_->Unadvise(cookie_);
     source_.reset();
+    sink_.reset();
   }
 
   // The form of this tool, loaded: the registered form of its name, or the
@@ -342,6 +373,7 @@ class BkToolClass : public Object,
   bool selectionAccepted_ = false;
   bool outputToFile_ = false;
   Ptr<ISelectionEventSource> source_;
+  Ptr<SelectionSink> sink_;  // held by the host while subscribed
   int32_t cookie_ = 0;
 };
 

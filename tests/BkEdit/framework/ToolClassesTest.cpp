@@ -257,6 +257,22 @@ TEST_F(ToolClassesTest, EnabledStateFollowsTheSelection) {
   EXPECT_NO_THROW(Tool("BkAdjust").As<ICommand>()->OnCreate(platform::com::AsDispatch(plain)));
 }
 
+TEST_F(ToolClassesTest, AToolLetGoGoesWithItsSubscription) {
+  auto app = MakeHostApplication();
+  auto hook = platform::com::AsDispatch(app);
+  {
+    auto build = Tool("BkBuild").As<ICommand>();
+    build->OnCreate(hook);
+    build->OnCreate(hook);  // subscribes once
+    EXPECT_EQ(app->SubscriberCount(), 1);
+    app->Select({MakeCatalogObject("roads", NameForPath("W:\\work\\roads"))});
+    EXPECT_TRUE(build->get_Enabled());
+  }
+  // The host held only the subscription, not the tool: the tool is gone.
+  EXPECT_EQ(app->SubscriberCount(), 0);
+  app->Select({MakeCatalogObject("lakes", NameForPath("W:\\work\\lakes"))});
+}
+
 TEST_F(ToolClassesTest, OnClickStartsOnTheGatheredItems) {
   ui::ScriptedUser user;
   auto app = MakeHostApplication();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "TempRegistry.h"
@@ -31,7 +32,9 @@ class RegToolTest : public TempRegistry {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::string env = "VARNELL_REGISTRY=" + file_.string();
-    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+    // The sanitizer settings of the test run reach the tool too.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string asan = "ASAN_OPTIONS=" + std::string(options ? options : "");
     char* envp[] = {env.data(), asan.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

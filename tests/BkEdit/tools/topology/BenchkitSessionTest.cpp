@@ -19,7 +19,7 @@ class BenchkitSessionTest : public TopologyTest {
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0", "SourceDir", root_.string());
     std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" +
                           root_.string() + "' VARNELL_LOCKS='" + (root_ / "locks").string() +
-                          "' ASAN_OPTIONS=detect_leaks=0 '" + std::string(VARNELL_BIN_DIR) + "/benchkit' " +
+                          "' '" + std::string(VARNELL_BIN_DIR) + "/benchkit' " +
                           arguments + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
