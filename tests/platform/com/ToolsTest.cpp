@@ -1,6 +1,9 @@
 // The command-line tools: regsvr and automate.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "TestSupport.h"
 #include "server/TestServer.h"
@@ -42,6 +45,26 @@ TEST_F(ToolsTest, RegsvrReportsEachOutcome) {
     EXPECT_EQ(result.status, c.status) << result.output;
     EXPECT_TRUE(Contains(result.output, c.fragment)) << result.output;
   }
+}
+
+TEST_F(ToolsTest, RegsvrLeavesAReadOnlyRegistryAsItIs) {
+  const std::filesystem::path file = registry_.folder() / "registry.txt";
+  auto read = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = read();
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  for (auto args : {std::initializer_list<std::string>{"-u", TestServerFile().string()},
+                    std::initializer_list<std::string>{TestServerFile().string()}}) {
+    RunResult result = RunTool("regsvr", args);
+    EXPECT_EQ(result.status, 5) << result.output;
+    EXPECT_EQ(read(), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+  }
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
 }
 
 TEST_F(ToolsTest, AutomateCallsMembersInOrderOnOneObject) {
