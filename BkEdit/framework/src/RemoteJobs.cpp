@@ -26,6 +26,26 @@ std::string ServerSetting(const std::string& section, std::string_view name, std
   return GetToolSetting(GetProcessKey(), section, name, fallback);
 }
 
+// The numbers of the server string service's texts that this file shows;
+// they mean other things in the main string service.
+namespace server_texts {
+constexpr int32_t kNoShare = 26000;
+constexpr int32_t kShareHint = 26001;
+// The server's error codes and their two texts (0: no second text).
+struct ErrorTexts {
+  int32_t code;
+  int32_t first;
+  int32_t second;
+};
+constexpr ErrorTexts kErrors[] = {
+    {-9, 26019, 26020},    {-10, 26021, 26022},   {-12, 26023, 26024},   {-13, 26025, 26026},
+    {-15, 26027, 26028},   {-65, 26029, 0},       {-100, 26030, 26031},  {-101, 26032, 26033},
+    {-102, 26034, 26035},  {-140, 26036, 26037},  {-230, 26038, 26039},  {-231, 26040, 26041},
+    {-1100, 26042, 26043}, {-1102, 26044, 26045},
+};
+constexpr int32_t kOtherError = 26046;
+}  // namespace server_texts
+
 constexpr std::string_view kShellFolders =
     "\\HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
@@ -51,8 +71,9 @@ bool ConvertCommandsToUnc(const platform::com::Ptr<platform::com::IDispatch>& va
       // Only a network path may take the drive's place; an empty answer or
       // "undefined variable" would corrupt the job.
       if (answer.rfind("\\\\", 0) != 0 || answer.find(":\\") != std::string::npos) {
-        MsgBox(ServerText(26000) + "\r\n" + ServerText(26001), vbExclamation + vbMsgBoxSetForeground,
-               ServerText(kTextBenchkitWarning));
+        MsgBox(ServerText(server_texts::kNoShare).value_or("Unable to send request to server.") + "\r\n" +
+                   ServerText(server_texts::kShareHint).value_or("Make sure that your local drive is shared."),
+               vbExclamation + vbMsgBoxSetForeground, ServerText(kTextBenchkitWarning).value_or("Benchkit Warning"));
         return false;
       }
       std::string tail = command.substr(at + 2);
@@ -77,19 +98,25 @@ bool LoadServerConnection(const std::string& name, const platform::com::Ptr<plat
 }
 
 void ShowServerError(int32_t code) {
-  static const std::pair<int32_t, std::pair<int32_t, int32_t>> table[] = {
-      {-9, {26019, 26020}},     {-10, {26021, 26022}},   {-12, {26023, 26024}},   {-13, {26025, 26026}},
-      {-15, {26027, 26028}},    {-65, {26029, 0}},       {-100, {26030, 26031}},  {-101, {26032, 26033}},
-      {-102, {26034, 26035}},   {-140, {26036, 26037}},  {-230, {26038, 26039}},  {-231, {26040, 26041}},
-      {-1100, {26042, 26043}},  {-1102, {26044, 26045}},
-  };
-  std::pair<int32_t, int32_t> texts{26046, 0};
-  for (const auto& [c, t] : table) {
-    if (c == code) texts = t;
+  const server_texts::ErrorTexts* known = nullptr;
+  for (const auto& entry : server_texts::kErrors) {
+    if (entry.code == code) known = &entry;
   }
-  std::string message = ServerText(texts.first);
-  if (texts.second) message += "\r\n" + ServerText(texts.second);
-  MsgBox(message, vbExclamation + vbMsgBoxSetForeground, "Geoprocessing server error");
+  std::optional<std::string> message;
+  if (known) {
+    message = ServerText(known->first);
+    if (message && known->second) {
+      auto second = ServerText(known->second);
+      message = second ? std::optional(*message + "\r\n" + *second) : std::nullopt;
+    }
+  }
+  // An unlisted code, or one whose texts the service lacks: the one general
+  // message, with the code so that it can be looked up.
+  if (!message) {
+    message = ServerText(server_texts::kOtherError).value_or("The Geoprocessing server could not take the job.") +
+              "\r\nError code: " + std::to_string(code);
+  }
+  MsgBox(*message, vbExclamation + vbMsgBoxSetForeground, "Geoprocessing server error");
 }
 
 std::string ServerJobLogPath() {

@@ -3,6 +3,7 @@
 // wording for the numbers the string service may not hold.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bkedit/framework/Texts.h"
@@ -15,9 +16,10 @@ inline std::string TextOr(int32_t number, const char* designText) {
   return designText;
 }
 
-inline std::string ServerText(int32_t number) {
-  if (auto text = platform::host::ServerStringService().Find(number)) return *text;
-  return GetString(number);
+// A text of the server string service. Its numbers mean other things than
+// those of the main service, so a number it lacks never falls back there.
+inline std::optional<std::string> ServerText(int32_t number) {
+  return platform::host::ServerStringService().Find(number);
 }
 
 }  // namespace bkedit

@@ -26,20 +26,7 @@ void ShowWarning(const std::string& prompt) {
 
 namespace {
 
-// A text of the string service; the few a string service may lack have
-// their wording here.
-std::string T(int32_t number) {
-  try {
-    return GetString(number);
-  } catch (const std::exception&) {
-    switch (number) {
-      case 26039: return " already exists.";
-      case 26058: return "A coverage named ";
-      case 26059: return "A grid named ";
-      default: throw;
-    }
-  }
-}
+std::string T(int32_t number) { return GetString(number); }
 
 bool BeginsWithDigit(std::string_view text) {
   return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));

@@ -281,7 +281,7 @@ void frmClean::ShowRowInDialog(const TextList& cells) {
   txtOutCov.SetText(cell(2));
   txtDangle.SetText(cell(3));
   txtFuzzy.SetText(cell(4));
-  if (cell(5) == "Poly" || cell(5) == Text(25202, "Poly"))
+  if (cell(5) == "Poly" || cell(5) == Text(25202, "#"))
     optFeatureClass[0].SetValue(true);
   else if (cell(5) == "Line")
     optFeatureClass[1].SetValue(true);

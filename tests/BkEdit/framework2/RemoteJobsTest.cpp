@@ -97,5 +97,56 @@ TEST_F(RemoteJobsTest, AConnectionWithoutServerStopsTheJob) {
             2);
 }
 
+TEST_F(RemoteJobsTest, ServerErrorsShowTheServerTexts) {
+  struct Case {
+    int32_t code;
+    const char* first;
+    const char* second;  // nullptr: one line
+  };
+  const Case cases[] = {
+      {-9, "The Geoprocessing server was not found.", "Check the server name of the connection"},
+      {-10, "The Geoprocessing server instance is not available.", "Check the server instance"},
+      {-12, "The server refused the user login.", "Check the user login"},
+      {-13, "The server refused the password.", "Enter the password"},
+      {-15, "The server does not run jobs of this type.", "must name a Vask server"},
+      {-65, "The connection names no Geoprocessing server.", nullptr},
+      {-100, "The job could not be queued.", "Check that the job folder exists"},
+      {-101, "The server's job queue is full.", "Try again later."},
+      {-102, "The job holds no commands.", "Nothing was submitted."},
+      {-140, "The server cannot reach a dataset of the job.", "shared network paths"},
+      {-230, "The execution time is not valid.", "month/day/year"},
+      {-231, "The execution time has passed.", "Give a time in the future."},
+      {-1100, "The connection to the server was lost while the job was sent.", "may not have been queued"},
+      {-1102, "The server did not answer in time.", "choose another server"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ScriptedUser user;
+    user.AnswerNextBox(platform::ui::vbOK);
+    ShowServerError(c.code);
+    ASSERT_EQ(user.Boxes().size(), 1u);
+    const auto& box = user.Boxes()[0];
+    EXPECT_EQ(box.Title, "Geoprocessing server error");
+    EXPECT_EQ(box.Icon, platform::ui::vbExclamation);
+    const auto lines = box.Prompt.find("\r\n");
+    EXPECT_EQ(box.Prompt.substr(0, lines), c.first);
+    if (c.second) {
+      ASSERT_NE(lines, std::string::npos);
+      EXPECT_THAT(box.Prompt.substr(lines + 2), HasSubstr(c.second));
+    } else {
+      EXPECT_EQ(lines, std::string::npos);
+    }
+  }
+  // Any other code: the general message, with the code.
+  for (int32_t code : {-7, 1, -99999}) {
+    ScriptedUser user;
+    user.AnswerNextBox(platform::ui::vbOK);
+    ShowServerError(code);
+    ASSERT_EQ(user.Boxes().size(), 1u);
+    EXPECT_EQ(user.Boxes()[0].Prompt,
+              "The Geoprocessing server could not take the job.\r\nError code: " + std::to_string(code));
+  }
+}
+
 }  // namespace
 }  // namespace bkedit::testing

@@ -14,6 +14,7 @@
 #include "bkedit/framework/Units.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/com/Object.h"
+#include "platform/host/Collection.h"
 #include "platform/host/GisData.h"
 #include "platform/interp/Engine.h"
 #include "platform/interp/ScriptedEngine.h"
@@ -257,6 +258,20 @@ TEST_F(ChecksTest, CoverageFeatureClasses) {
   EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\sketch"), nullptr, "Poly", true, first), 0);
   EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\sketch"), nullptr, "preliminarypoly", true, first), 1);
   EXPECT_EQ(IdentifyCovFCs(std::string("  "), nullptr, "Poly", true, first), 0);
+  // Arcs and polygons, both with topology: the net entry follows them.
+  platform::workspace::InfoTable arcItems;
+  arcItems.AddItem({"ID", 4, 5, 'B', 0});
+  platform::workspace::Coverage(root_ / "work" / "lakes").WriteTable("aat", arcItems);
+  EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\lakes"), nullptr, "Net;Poly;Line", true, first), 3);
+  EXPECT_EQ(first, "Net");
+  EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\lakes"), nullptr, "Poly;Line;Net;Region", true, first), 3);
+  EXPECT_EQ(first, "Poly");
+  // A reference that is no dataset name: the warning, titled as the help button.
+  user_.AnswerNextBox(ui::vbOK, "Invalid input to IdentifyCovFCs");
+  EXPECT_EQ(IdentifyCovFCs(platform::com::Ptr<platform::com::IDispatch>(platform::host::MakeCollection()), nullptr,
+                           "Poly", true, first),
+            0);
+  EXPECT_EQ(user_.LastBox()->Title, "Help");
   auto regions = GetCoverageFeatureClasses("W:\\work\\roads", "region");
   ASSERT_TRUE(regions);
   EXPECT_EQ(*regions, std::vector<std::string>{"region.lakes"});
