@@ -129,6 +129,55 @@ std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePat
   }
 }
 
+namespace {
+
+// The standard items of a feature attribute table: those the coverage
+// commands write, named by the coverage or the subclass ("region.soils" gives
+// SOILS# and SOILS-ID).
+bool IsStandardItem(std::string_view item, std::string_view path, std::string_view classWord) {
+  static constexpr std::string_view kFixed[] = {"AREA",   "PERIMETER", "FNODE#", "TNODE#",
+                                                "LPOLY#", "RPOLY#",    "LENGTH", "ARC#"};
+  for (std::string_view name : kFixed)
+    if (detail::IEquals(item, name)) return true;
+  std::string owner = GetLeafName(path);
+  if (size_t dot = classWord.find('.'); dot != std::string_view::npos) owner = classWord.substr(dot + 1);
+  const std::string prefix = detail::UCase(owner);
+  return detail::IEquals(item, prefix + "#") || detail::IEquals(item, prefix + "-ID");
+}
+
+}  // namespace
+
+std::optional<std::vector<TableField>> GetFeatureTableFields(std::string_view path, std::string_view classWord,
+                                                             long hwnd) {
+  try {
+    const gis::Table table = OpenItemTable(path, classWord, hwnd);
+    const std::vector<gis::Item> items = table.Items();
+    const bool featureClass = classWord != "INFO";
+    std::vector<TableField> fields;
+    for (const gis::Field& field : table.Fields()) {
+      TableField f;
+      f.name = field.name;
+      f.required = field.required;
+      if (!field.required) {
+        for (const gis::Item& item : items) {
+          if (!detail::IEquals(item.name, field.name)) continue;
+          f.itemType = item.type;
+          f.width = item.width;
+          f.outputWidth = item.outputWidth;
+          f.decimals = item.decimals;
+          f.redefined = item.redefined;
+          break;
+        }
+        f.userDefined = !featureClass || !IsStandardItem(field.name, path, classWord);
+      }
+      fields.push_back(std::move(f));
+    }
+    return fields;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 int32_t GetFeatureCount(std::string_view path, std::string_view classWord, long hwnd) {
   auto workspace = gis::CoverageWorkspace::Open(GetParentPath(path), hwnd);
   if (classWord == "INFO") return workspace.OpenTable(TableName(path, classWord)).RowCount();

@@ -100,6 +100,59 @@ class ItemFillersTest : public testing::WorkspaceFixture {
   frmItems form_;
 };
 
+// What the callers read of a table's fields: Add from ASCII counts the items
+// after the first field that are not redefined, Join tables takes the
+// non-character items, the Append wizard compares the user's items.
+TEST_F(ItemFillersTest, TableFieldsWithTheirItems) {
+  auto info = GetFeatureTableFields("W:\\work\\landuse", "INFO");
+  ASSERT_TRUE(info);
+  ASSERT_EQ(info->size(), 8u);
+  EXPECT_EQ((*info)[0].name, "ObjectID");
+  EXPECT_TRUE((*info)[0].required);
+  EXPECT_EQ((*info)[0].itemType, 0);
+  const TableField& dist = (*info)[2];
+  EXPECT_EQ(dist.name, "DIST");
+  EXPECT_EQ(std::tuple(dist.itemType, dist.width, dist.outputWidth, dist.decimals), std::tuple(gis::kItemFloat, 8, 12, 3));
+  EXPECT_TRUE(dist.userDefined);
+  EXPECT_TRUE((*info)[7].redefined);  // CODEPART
+  int items = 0;
+  Names numeric;
+  for (size_t i = 1; i < info->size(); ++i) {
+    items += (*info)[i].redefined ? 0 : 1;
+    if ((*info)[i].itemType != gis::kItemCharacter) numeric.push_back((*info)[i].name);
+  }
+  EXPECT_EQ(items, 6);
+  EXPECT_EQ(numeric, (Names{"KEY", "DIST", "AREA", "SOILS-ID", "CODEPART"}));
+
+  // A feature class: the object id and the shape, then the items; the
+  // coverage's standard items are not the user's.
+  auto soils = GetFeatureTableFields("W:\\work\\soils", "poly");
+  ASSERT_TRUE(soils);
+  Names names, user;
+  for (const TableField& f : *soils) {
+    names.push_back(f.name);
+    if (f.userDefined) user.push_back(f.name);
+  }
+  EXPECT_EQ(names, (Names{"FID", "Shape", "AREA", "PERIMETER", "SOILS#", "SOILS-ID", "TYPE", "DIST"}));
+  EXPECT_EQ(user, (Names{"TYPE", "DIST"}));
+  EXPECT_TRUE((*soils)[1].required);
+  EXPECT_EQ(std::tuple((*soils)[6].itemType, (*soils)[6].width), std::tuple(gis::kItemCharacter, 10));
+
+  auto arcs = GetFeatureTableFields("W:\\work\\roads", "LINE");  // the arc class
+  ASSERT_TRUE(arcs);
+  ASSERT_EQ(arcs->size(), 3u);
+  EXPECT_EQ((*arcs)[2].name, "ID");
+  EXPECT_TRUE((*arcs)[2].userDefined);
+  auto root = GetFeatureTableFields("W:\\rootstats", "INFO");  // a table at the drive's root
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->size(), 4u);
+
+  // Nothing on any failure: no table, no class, an INFO table named "info".
+  for (auto [path, word] : {std::pair{"W:\\work\\missing", "INFO"}, {"W:\\work\\sketch", "LINE"},
+                            {"W:\\work\\landuse", "info"}, {"", "INFO"}, {"W:\\nowhere\\soils", "POLY"}})
+    EXPECT_FALSE(GetFeatureTableFields(path, word)) << path << " " << word;
+}
+
 TEST_F(ItemFillersTest, ItemFieldsByClassWord) {
   struct {
     const char* path;

@@ -19,6 +19,27 @@ namespace bkedit {
 platform::com::Ptr<platform::com::IDispatch> OpenFeatureTable(std::string_view path, std::string_view classWord,
                                                               long windowHandle);
 
+// One field of a table with the INFO item it holds.
+struct TableField {
+  std::string name;
+  int32_t itemType = 0;  // INFO item type (1 date, 2 character, 3 integer, 4 number, 5 binary, 6 float); 0: no item
+  int32_t width = 0;
+  int32_t outputWidth = 0;
+  int32_t decimals = 0;
+  bool required = false;     // the object id, and the shape of a feature class
+  bool redefined = false;    // a redefined item, which overlaps other items
+  bool userDefined = false;  // an item of the user's: neither required nor a standard item of a feature table
+};
+
+// The fields of the table named by the path and class word as above: the
+// required fields first (the object id; for a feature class also the shape),
+// then one field per item in item order. Standard items of a feature
+// attribute table (AREA, PERIMETER, FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH,
+// ARC#, and <name># and <name>-ID of the coverage or subclass) are not the
+// user's. Nothing on any failure.
+std::optional<std::vector<TableField>> GetFeatureTableFields(std::string_view path, std::string_view classWord,
+                                                             long windowHandle = 0);
+
 // The table of the path and class word by the same rule, opened from a
 // coverage workspace of the path's folder. Failures reach the caller.
 platform::host::gis::Table OpenItemTable(std::string_view path, std::string_view classWord, long windowHandle = 0);
