@@ -9,6 +9,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Call.h"
 #include "platform/host/Catalog.h"
+#include "platform/host/DatasetFiles.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
 
@@ -78,11 +79,11 @@ bool NameHasExtension(const std::string& name, std::string_view extension) {
 
 bool IsGeodatabase(int32_t kind) { return kind == kWorkspaceAccess || kind == kWorkspaceMervo; }
 
-// The geometry field test of SHAPEFILE_M and GDBFEATURECLASS_M opens the
-// feature class; this raises where it cannot be opened.
-bool FirstGeometryFieldIsPolylineM(const Ptr<IDispatch>& dataset) {
-  Require<IName>(dataset, "name")->Open();
-  NotApplicable("opened feature class");
+// The geometry field test of SHAPEFILE_M: the shapefile's shapes are
+// polylines that carry m values.
+bool ShapefileIsPolylineM(const Ptr<IDatasetName>& dataset) {
+  const std::string shp = Join(FolderOf(dataset), dataset->get_Name() + ".shp");
+  return platform::host::IsPolylineWithMeasures(platform::host::ShapefileShapeType(shp));
 }
 
 }  // namespace
@@ -145,10 +146,10 @@ bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeN
     if (!workspace) return false;
     if (type == "MERVODATABASE")
       return workspace->get_WorkspaceFactoryProgID().find("MervoWorkspaceFactory") != std::string::npos;
-    if (type == "MERVO3DATABASE") {
-      Require<IName>(item, "name")->Open();  // its workspace property needs the opened workspace
-      return false;
-    }
+    // The file database of the current kind (a ".gdb" folder of its own files).
+    if (type == "MERVO3DATABASE")
+      return GetWorkspaceFactoryKind(item) == kWorkspaceMervo &&
+             platform::host::IsFileDatabase(workspace->get_PathName());
     return true;
   }
 
@@ -234,13 +235,10 @@ bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeN
   if (type == "ANNOTATIONFEATURECLASS") return singleClass(kCoverageAnnotation, "Annotation");
   if (type == "LABELFEATURECLASS") return singleClass(kCoverageLabel, "Label");
   if (type == "ROUTEFEATURECLASS") return singleClass(kCoverageRoute, "Route");
-  if (type == "SHAPEFILE_M") return k == kWorkspaceShapefile && t == 5 && FirstGeometryFieldIsPolylineM(d);
-  if (type == "GDBFEATURECLASS_M") return IsGeodatabase(k) && t == 5 && FirstGeometryFieldIsPolylineM(d);
-  if (type == "DTED") {
-    if (t != 12) return false;
-    Require<IName>(d, "name")->Open();  // the raster's format text needs the opened raster
-    return false;
-  }
+  if (type == "SHAPEFILE_M") return k == kWorkspaceShapefile && t == 5 && ShapefileIsPolylineM(dataset);
+  // The library lists no feature classes inside a database, so none has m values.
+  if (type == "GDBFEATURECLASS_M") return false;
+  if (type == "DTED") return t == 12 && platform::host::IsDtedFile(Join(FolderOf(dataset), name));
   if (type == "DIMENSION") return IsGeodatabase(k) && t == 5 && featureTypeOf() == kFeatureDimension;
   if (type == "TAZLIN") return t == 5 && k == kWorkspaceTazlin;
   const char* kVpf = "varnellDataSourcesFile.VpfWorkspaceFactory";

@@ -6,6 +6,7 @@
 
 #include "platform/com/Object.h"
 #include "platform/files/Paths.h"
+#include "platform/host/DatasetFiles.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
 
@@ -418,6 +419,7 @@ Ptr<IDispatch> NameForPath(std::string_view windowsPath) {
   auto coverageWorkspace = [&] { return MakeWorkspaceName(folder, kCoverageWorkspaceFactory); };
 
   if (fs::is_directory(native, ec)) {
+    if (IsFileDatabase(windowsPath)) return MakeWorkspaceName(std::string(windowsPath), kMervoWorkspaceFactory);
     if (ws::Coverage::IsCoverage(native))
       return MakeDatasetName(leaf, kDatasetFeatureDataset, coverageWorkspace());
     if (ws::Grid::IsGrid(native))
@@ -439,13 +441,16 @@ Ptr<IDispatch> NameForPath(std::string_view windowsPath) {
   }
   if (fs::is_regular_file(native, ec)) {
     std::string ext = Lower(native.extension().string());
-    if (ext == ".shp" || ext == ".dbf") {
+    if (IsPersonalDatabase(windowsPath)) return MakeWorkspaceName(std::string(windowsPath), kAccessWorkspaceFactory);
+    // A shapefile is its .shp with the .shx and .dbf beside it; a .shp
+    // alone is just a file.
+    if ((ext == ".shp" && IsShapefile(windowsPath)) || ext == ".dbf") {
       std::string base = leaf.substr(0, leaf.size() - ext.size());
       auto shapes = MakeWorkspaceName(folder, kShapefileWorkspaceFactory);
       if (ext == ".dbf") return MakeDatasetName(base, kDatasetTable, shapes);
       return MakeFeatureClassName(base, shapes, {}, kFeatureSimple);
     }
-    if (ws::ImageInfo::IsImage(native))
+    if (ws::ImageInfo::IsImage(native) || IsDtedFile(windowsPath))
       return MakeDatasetName(leaf, kDatasetRaster, MakeWorkspaceName(folder, kRasterWorkspaceFactory));
     return MakeFileName(std::string(windowsPath));
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "WorkspaceFixture.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/host/Catalog.h"
@@ -64,6 +66,64 @@ TEST_F(CatalogTest, ObjectTypes) {
   auto workspace = MakeWorkspaceName("W:\\x.mdb", "varnellDataSourcesGDB.MervoWorkspaceFactory");
   EXPECT_TRUE(CatalogObjectMatchesType(workspace, "MERVODATABASE"));
   EXPECT_TRUE(CatalogObjectMatchesType(workspace, "ANYDATABASE"));
+}
+
+// Shapefiles, databases and DTED files are known by their files.
+TEST_F(CatalogTest, DatasetsKnownByTheirFiles) {
+  const auto work = root_ / "work";
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(work / name, std::ios::binary) << bytes;
+  };
+  // A shapefile's main header: file code 9994 (big-endian), the shape type at byte 32 (little-endian).
+  auto shapeHeader = [](unsigned char shapeType) {
+    std::string header(100, '\0');
+    header[2] = '\x27';
+    header[3] = '\x0a';
+    header[32] = static_cast<char>(shapeType);
+    return header;
+  };
+  for (const char* ext : {".shp", ".SHX", ".dbf"}) write(std::string("routes") + ext, shapeHeader(23));
+  for (const char* ext : {".shp", ".shx", ".dbf"}) write(std::string("roads3") + ext, shapeHeader(3));
+  write("lonely.shp", shapeHeader(23));  // no .shx and .dbf: just a file
+  write("parcels.mdb", std::string("\0\1\0\0Standard Jet DB\0", 20));
+  write("notes.mdb", "a text file");
+  std::filesystem::create_directories(work / "city.gdb");
+  write("city.gdb/gdb", "");
+  std::filesystem::create_directories(work / "plain.gdb");
+  write("n45.dt1", "UHL1 0100000W0450000N");
+  write("fake.dt1", "elevation");
+
+  struct {
+    const char* path;
+    const char* type;
+    bool matches;
+  } cases[] = {
+      {"W:\\work\\routes.shp", "SHAPEFILE", true},
+      {"W:\\work\\routes.shp", "SHAPEFILE_M", true},
+      {"W:\\work\\roads3.shp", "SHAPEFILE", true},
+      {"W:\\work\\roads3.shp", "SHAPEFILE_M", false},  // polylines without m values
+      {"W:\\work\\streets.shp", "SHAPEFILE_M", false},  // no shapefile header
+      {"W:\\work\\lonely.shp", "SHAPEFILE", false},
+      {"W:\\work\\lonely.shp", "SHP", true},
+      {"W:\\work\\parcels.mdb", "ACCESSDATABASE", true},
+      {"W:\\work\\parcels.mdb", "MERVODATABASE", false},
+      {"W:\\work\\parcels.mdb", "MERVO3DATABASE", false},
+      {"W:\\work\\notes.mdb", "ACCESSDATABASE", false},  // no database inside
+      {"W:\\work\\city.gdb", "MERVODATABASE", true},
+      {"W:\\work\\city.gdb", "MERVO3DATABASE", true},
+      {"W:\\work\\city.gdb", "FOLDER", false},
+      {"W:\\work\\plain.gdb", "MERVO3DATABASE", false},
+      {"W:\\work\\plain.gdb", "FOLDER", true},
+      {"W:\\work\\n45.dt1", "DTED", true},
+      {"W:\\work\\n45.dt1", "IMAGE", true},
+      {"W:\\work\\n45.dt1", "GRID", false},
+      {"W:\\work\\fake.dt1", "DTED", false},
+      {"W:\\work\\elev", "DTED", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CatalogObjectMatchesType(Name(c.path), c.type), c.matches) << c.path << " " << c.type;
+  EXPECT_EQ(NamePath(Name("W:\\work\\city.gdb")), "W:\\work\\city.gdb");
+  EXPECT_TRUE(SelectionMatchesTypes(Items({"W:\\work\\routes.shp", "W:\\work\\n45.dt1"}), "SHAPEFILE_M;DTED"));
 }
 
 TEST_F(CatalogTest, SelectionMatchesTypes) {

@@ -61,7 +61,7 @@ class WorkspaceFixture : public RegistryFixture {
     grid.cells = {1.0};
     grid.Write(root_ / "work" / "elev");
     work.WriteInfoTable("stats", attributes);
-    std::ofstream(root_ / "work" / "streets.shp") << "shape";
+    for (const char* part : {"streets.shp", "streets.shx", "streets.dbf"}) std::ofstream(root_ / "work" / part) << "shape";
     std::ofstream(root_ / "work" / "notes.txt") << "notes";
   }
   void TearDown() override {
