@@ -29,8 +29,10 @@ TEST(StringService, ServerMessagesAreKeptApart) {
   ServerStringService server;
   EXPECT_EQ(server.GetString(26000), "Unable to send request to server.");
   EXPECT_FALSE(strings.Find(26000));
-  EXPECT_FALSE(server.Find(26035));
+  // One number, two meanings.
+  EXPECT_EQ(server.GetString(26035), "Nothing was submitted.");
   EXPECT_EQ(strings.GetString(26035), "Invalid entry.");
+  EXPECT_FALSE(server.Find(26013));
 }
 
 TEST(LayoutMetrics, SharedAndDefinedNumbers) {
