@@ -166,7 +166,7 @@ std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& pat
   if (i < 0) throw VmacError("Item " + itemName + " does not exist");
   const Item& item = table.items[static_cast<size_t>(i)];
   std::vector<std::string> values;
-  for (size_t r = 0; r < table.records.size(); ++r) values.push_back(Trim(table.Value(r, static_cast<size_t>(i))));
+  for (size_t r = 0; r < table.records.size(); ++r) values.push_back(Trim(table.Shown(r, static_cast<size_t>(i))));
   auto number = [](const std::string& s) { return ParseNumber(s).value_or(0); };
   if (item.IsNumeric())
     std::stable_sort(values.begin(), values.end(), [&](const std::string& x, const std::string& y) { return number(x) < number(y); });

@@ -85,7 +85,7 @@ std::string ShowSelection(VmacEngine& engine, const std::vector<std::string>& ar
     throw VmacError("Record " + args[0] + " is not in " + selection->name);
   int item = table.FindItem(args[2]);
   if (item < 0) throw VmacError("Item " + args[2] + " is not in " + selection->name);
-  return Trim(table.Value(static_cast<size_t>(n - 1), static_cast<size_t>(item)));
+  return Trim(table.Shown(static_cast<size_t>(n - 1), static_cast<size_t>(item)));
 }
 
 }  // namespace

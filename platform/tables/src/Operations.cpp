@@ -224,7 +224,9 @@ void ListItems(Host& host, TablesState& state, const Table& table) {
 std::string DelimitedField(std::string_view value) {
   std::string text(value);
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  // Quotes keep commas, quotes, line ends and leading blanks, which add from
+  // would otherwise cut at or trim.
+  if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || text[0] != ' ')) return text;
   std::string out = "\"";
   for (char c : text) {
     if (c == '"') out += '"';
@@ -235,56 +237,85 @@ std::string DelimitedField(std::string_view value) {
 
 void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::vector<size_t>& items,
             const fs::path& file, bool delimited, bool init) {
-  std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
-  if (!out) throw CommandError("Cannot write the file " + file.string());
+  std::string content;
+  if (!init) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+      try {
+        content = ws::ReadWholeFile(file);
+      } catch (const ws::WorkspaceError&) {
+        throw CommandError("Cannot read the file " + file.string() + " to append to it");
+      }
+    }
+  }
   std::string line;
   for (uint32_t r : rows) {
     line.clear();
     for (size_t k = 0; k < items.size(); ++k) {
       const Column& column = table.At(items[k]);
       std::string value = table.Text(r, items[k]);
-      if (delimited) {
-        if (k) line += ',';
-        line += column.IsNumeric() ? value : DelimitedField(value);
-      } else {
-        size_t w = static_cast<size_t>(column.item.outputWidth);
-        if (value.size() > w) value = column.IsNumeric() ? std::string(w, '*') : value.substr(0, w);
-        line += Pad(value, w, column.IsNumeric());
-      }
+      if (!column.IsNumeric()) value = DelimitedField(value);
+      if (k) line += ',';
+      // In columns each value is padded to its output width, never cut, so
+      // add from reads the file back like a delimited one.
+      if (delimited) line += value;
+      else line += Pad(value, static_cast<size_t>(column.item.outputWidth), column.IsNumeric());
     }
     line += "\r\n";
-    out << line;
+    content += line;
   }
-  out.close();
-  if (!out) throw CommandError("Cannot write the file " + file.string());
+  try {
+    ws::WriteFileAtomically(file, content);
+  } catch (const ws::WorkspaceError& e) {
+    throw CommandError(std::string("Cannot write the file ") + file.string() + ": " + e.what());
+  }
 }
 
-std::vector<std::string> SplitDelimited(std::string_view line) {
-  std::vector<std::string> fields(1);
+namespace {
+
+struct Field {
+  std::string text;
   bool quoted = false;
+};
+
+// The fields of a comma-delimited line. A field in double quotes may hold
+// commas ("" is one quote); blanks around the quotes are not part of it.
+std::vector<Field> SplitFields(std::string_view line) {
+  std::vector<Field> fields(1);
+  bool inQuotes = false;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
-    if (quoted) {
+    Field& field = fields.back();
+    if (inQuotes) {
       if (c == '"') {
         if (i + 1 < line.size() && line[i + 1] == '"') {
-          fields.back() += '"';
+          field.text += '"';
           ++i;
         } else {
-          quoted = false;
+          inQuotes = false;
         }
       } else {
-        fields.back() += c;
+        field.text += c;
       }
-    } else if (c == '"' && Trim(fields.back()).empty()) {
-      fields.back().clear();
-      quoted = true;
+    } else if (c == '"' && !field.quoted && Trim(field.text).empty()) {
+      field.text.clear();
+      field.quoted = true;
+      inQuotes = true;
     } else if (c == ',') {
       fields.emplace_back();
-    } else {
-      fields.back() += c;
+    } else if (!(field.quoted && (c == ' ' || c == '\t'))) {
+      field.text += c;
     }
   }
   return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitDelimited(std::string_view line) {
+  std::vector<std::string> out;
+  for (auto& field : SplitFields(line)) out.push_back(std::move(field.text));
+  return out;
 }
 
 size_t AddFrom(Table& table, const fs::path& file) {
@@ -300,18 +331,26 @@ size_t AddFrom(Table& table, const fs::path& file) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (Trim(line).empty()) continue;
-    auto fields = SplitDelimited(line);
+    auto fields = SplitFields(line);
     if (fields.size() != items.size())
       throw CommandError("Line " + std::to_string(number) + " of " + file.filename().string() + " has " +
                          std::to_string(fields.size()) + " values for " + std::to_string(items.size()) + " items");
+    std::vector<std::string> values;
     for (size_t k = 0; k < items.size(); ++k) {
       const Column& column = table.At(items[k]);
-      fields[k] = column.IsNumeric() ? Trim(fields[k]) : fields[k];
-      if (column.IsNumeric() && !IsNumberText(fields[k]) && !fields[k].empty())
-        throw CommandError("Line " + std::to_string(number) + " of " + file.filename().string() + ": item " +
-                           column.item.name + " takes a number, not '" + fields[k] + "'");
+      // Blanks around a value are padding, as the other readers of a record
+      // take them; quotes keep what they hold.
+      std::string value = fields[k].quoted && !column.IsNumeric() ? fields[k].text : Trim(fields[k].text);
+      auto where = [&] { return "Line " + std::to_string(number) + " of " + file.filename().string() + ": "; };
+      if (column.IsNumeric()) {
+        double v = 0;
+        if (!ParseNumber(value, v))
+          throw CommandError(where() + "item " + column.item.name + " takes a number, not '" + value + "'");
+        if (!ws::Fits(column.item, v)) throw CommandError(where() + RangeError(column.item, v).what());
+      }
+      values.push_back(std::move(value));
     }
-    records.push_back(std::move(fields));
+    records.push_back(std::move(values));
   }
   for (const auto& fields : records) {
     size_t r = table.AddRow();
@@ -333,6 +372,16 @@ void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, si
     std::string text = from.Text(fromRow, fromItem);
     to.SetText(toRow, toItem, Trim(text));
   }
+}
+
+void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& to, size_t toItem) {
+  const Column& source = from.At(fromItem);
+  const ws::Item& target = to.At(toItem).item;
+  if (!target.IsNumeric()) return;
+  double v = 0;
+  if (source.IsNumeric()) v = source.numbers[fromRow];
+  else if (!ParseNumber(source.texts[fromRow], v)) return;
+  if (!ws::Fits(target, v)) throw RangeError(target, v);
 }
 
 namespace {

@@ -60,7 +60,10 @@ Table JoinItems(const Table& in, const Table& join, const std::string& relateIte
 // The table with only the named items, in that order.
 Table PullItems(const Table& in, const std::vector<std::string>& items);
 
-// Stores a value of one table's item into another's item of another type.
+// Stores a value of one table's item into another's item of another type;
+// RangeError when the target item cannot hold it.
 void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, size_t toRow, size_t toItem);
+// Throws the RangeError CopyValue would, without storing anything.
+void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& to, size_t toItem);
 
 }  // namespace platform::tables

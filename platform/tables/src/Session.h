@@ -429,6 +429,11 @@ class Session {
         for (size_t i = 0; i < selected_.size(); ++i) values[i] = e.Number(selected_[i]);
       }
       const ws::Item& item = column.item;
+      for (size_t i = 0; i < selected_.size(); ++i)
+        if (!ws::Fits(item, values[i]))
+          throw EvaluationError(std::string(RangeError(item, values[i]).what()) + " in record " +
+                                    std::to_string(selected_[i] + 1),
+                                selected_[i]);
       for (size_t i = 0; i < selected_.size(); ++i) column.numbers[selected_[i]] = StoredNumber(item, values[i]);
     } else {
       std::vector<std::string> values(selected_.size());
@@ -685,6 +690,9 @@ class Session {
       sourceKeys.push_back(s);
       targetKeys.push_back(t);
     }
+    // A value the target cannot hold fails the merge before anything changes.
+    for (uint32_t r : selected_)
+      for (auto& [s, t] : shared) CheckCopy(source, r, s, target, t);
     std::unordered_map<std::string, size_t> index;
     for (size_t r = 0; r < target.Rows(); ++r) index.try_emplace(keyOf(target, r, targetKeys), r);
     size_t updated = 0, added = 0;

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <ctime>
 
 #include "platform/files/Paths.h"
 
@@ -139,6 +142,57 @@ bool Store::Exists(std::string_view name) {
   return location.Space().FindInfoTable(location.name).has_value();
 }
 
+namespace {
+
+long long Nanoseconds(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+long long Now() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return Nanoseconds(t);
+}
+
+// File times within this much of the moment a content was known may belong
+// to a later change in the same clock tick: the content then decides.
+constexpr long long kRacyWindow = 2000000000LL;
+
+}  // namespace
+
+std::optional<Store::Version> Store::VersionOf(const fs::path& file, std::string_view content, long long checked) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  Version v;
+  v.device = static_cast<std::uintmax_t>(st.st_dev);
+  v.inode = static_cast<std::uintmax_t>(st.st_ino);
+  v.size = static_cast<std::uintmax_t>(st.st_size);
+  v.changed = Nanoseconds(st.st_ctim);
+  v.modified = Nanoseconds(st.st_mtim);
+  v.hash = std::hash<std::string_view>()(content);
+  v.checked = checked;
+  return v;
+}
+
+bool Store::Fresh(Entry& entry) {
+  struct stat st {};
+  if (::stat(entry.file.c_str(), &st) != 0) return false;
+  const Version& v = entry.version;
+  if (static_cast<std::uintmax_t>(st.st_dev) != v.device || static_cast<std::uintmax_t>(st.st_ino) != v.inode ||
+      static_cast<std::uintmax_t>(st.st_size) != v.size || Nanoseconds(st.st_ctim) != v.changed ||
+      Nanoseconds(st.st_mtim) != v.modified)
+    return false;
+  if (std::max(v.changed, v.modified) < v.checked - kRacyWindow) return true;
+  long long now = Now();
+  std::string content;
+  try {
+    content = ws::ReadWholeFile(entry.file);
+  } catch (const ws::WorkspaceError&) {
+    return false;
+  }
+  if (std::hash<std::string_view>()(content) != v.hash) return false;
+  entry.version.checked = now;
+  return true;
+}
+
 Table& Store::Load(std::string_view name) {
   Location location = Locate(*host_, name);
   auto file = location.Space().FindInfoTable(location.name);
@@ -149,16 +203,20 @@ Table& Store::Load(std::string_view name) {
     it->second.used = true;
     return *it->second.table;
   }
-  if (it != entries_.end()) entries_.erase(it);
+  if (it != entries_.end()) Retire(it);
   Entry entry;
   entry.location = location;
   entry.file = *file;
+  long long now = Now();
   try {
-    entry.table = std::make_unique<Table>(Table::FromInfo(ws::InfoTable::Read(*file)));
+    std::string content = ws::ReadWholeFile(*file);
+    entry.table = std::make_unique<Table>(Table::FromInfo(ws::InfoTable::Parse(content, file->string())));
+    auto version = VersionOf(*file, content, now);
+    if (!version) throw ws::WorkspaceError("it went while it was read");
+    entry.version = *version;
   } catch (const ws::WorkspaceError& e) {
     throw CommandError("Table " + location.given + " cannot be read: " + e.what());
   }
-  Stamp(entry);
   return *entries_.emplace(key, std::move(entry)).first->second.table;
 }
 
@@ -167,6 +225,8 @@ Table& Store::Create(std::string_view name, Table table) {
   ws::Workspace space = location.Space();
   if (space.FindInfoTable(location.name)) throw CommandError("Table " + location.given + " already exists");
   std::optional<fs::path> file;
+  std::string content = table.ToInfo().Format();
+  long long now = Now();
   try {
     space.WriteInfoTable(location.name, table.ToInfo());
     file = space.FindInfoTable(location.name);
@@ -178,9 +238,9 @@ Table& Store::Create(std::string_view name, Table table) {
   entry.location = location;
   entry.file = *file;
   entry.table = std::make_unique<Table>(std::move(table));
-  Stamp(entry);
+  if (auto version = VersionOf(*file, content, now)) entry.version = *version;
   std::string key = file->lexically_normal().string();
-  entries_.erase(key);
+  if (auto old = entries_.find(key); old != entries_.end()) Retire(old);
   return *entries_.emplace(key, std::move(entry)).first->second.table;
 }
 
@@ -201,45 +261,55 @@ void Store::MarkChanged(const Table& table) {
 }
 
 void Store::Flush() {
-  for (auto& [key, entry] : entries_) {
-    if (!entry.changed) continue;
-    try {
-      entry.table->ToInfo().Write(entry.file);
-      Stamp(entry);
-    } catch (const ws::WorkspaceError& e) {
-      throw CommandError("Table " + entry.location.given + " cannot be written: " + e.what());
+  std::optional<CommandError> failure;  // the first; the other tables are still written
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& entry = it->second;
+    if (!entry.changed) {
+      ++it;
+      continue;
     }
-    entry.changed = false;
+    // A table another program changed since it was read is not overwritten:
+    // the changes made here are dropped and the table is read anew next time.
+    if (!Fresh(entry)) {
+      if (!failure)
+        failure.emplace("Table " + entry.location.given +
+                        " was changed by another program since it was read; it is not written");
+      it = Retire(it);
+      continue;
+    }
+    try {
+      std::string content = entry.table->ToInfo().Format();
+      long long now = Now();
+      ws::WriteFileAtomically(entry.file, content);
+      if (auto version = VersionOf(entry.file, content, now)) entry.version = *version;
+      entry.changed = false;
+    } catch (const ws::WorkspaceError& e) {
+      if (!failure) failure.emplace("Table " + entry.location.given + " cannot be written: " + e.what());
+    }
+    ++it;
   }
+  if (failure) throw *failure;
 }
 
-void Store::Stamp(Entry& entry) {
-  std::error_code ec;
-  entry.stamp = fs::last_write_time(entry.file, ec);
-  entry.size = fs::file_size(entry.file, ec);
+std::map<std::string, Store::Entry>::iterator Store::Retire(std::map<std::string, Entry>::iterator it) {
+  retired_.push_back(std::move(it->second.table));
+  return entries_.erase(it);
 }
 
-bool Store::Fresh(const Entry& entry) {
-  std::error_code ec;
-  auto stamp = fs::last_write_time(entry.file, ec);
-  if (ec) return false;
-  auto size = fs::file_size(entry.file, ec);
-  return !ec && stamp == entry.stamp && size == entry.size;
-}
-
-void Store::EndSession() {
+void Store::EndSession(bool outermost) {
   Flush();
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.used) it = entries_.erase(it);
+    if (!it->second.used) it = Retire(it);
     else (it++)->second.used = false;
   }
+  if (outermost) retired_.clear();
 }
 
 bool Store::Delete(std::string_view name) {
   Location location = Locate(*host_, name);
   auto file = location.Space().FindInfoTable(location.name);
   if (!file) return false;
-  entries_.erase(file->lexically_normal().string());
+  if (auto it = entries_.find(file->lexically_normal().string()); it != entries_.end()) Retire(it);
   try {
     return location.Space().DeleteInfoTable(location.name);
   } catch (const ws::WorkspaceError& e) {

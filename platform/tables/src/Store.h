@@ -50,8 +50,10 @@ class Store {
   // The host that names are resolved against (each session brings its own).
   void SetHost(Host& host) { host_ = &host; }
   Host* GetHost() const { return host_; }
-  // Forgets the tables not used since the last call, after writing them.
-  void EndSession();
+  // Forgets the tables not used since the last call, after writing them. A
+  // table given up while a session may still point at it (read anew, or not
+  // written) lives on until the outermost command ends.
+  void EndSession(bool outermost = true);
 
   bool Exists(std::string_view name);
   // Loads (or finds already loaded) a table; CommandError when there is none.
@@ -67,20 +69,33 @@ class Store {
   std::string KeyOf(const Table& table) const;
 
  private:
+  // What identifies the file as it was read or written: another program that
+  // replaces or rewrites it changes the inode, the change time or the size,
+  // or, within the clock's granularity of the read, the content.
+  struct Version {
+    std::uintmax_t device = 0, inode = 0, size = 0;
+    long long changed = 0, modified = 0;  // nanoseconds
+    size_t hash = 0;                      // of the content
+    long long checked = 0;                // when the content was known to be this (nanoseconds)
+  };
   struct Entry {
     Location location;
     fs::path file;
     std::unique_ptr<Table> table;
     bool changed = false;
     bool used = true;
-    fs::file_time_type stamp{};
-    std::uintmax_t size = 0;
+    Version version;
   };
   Entry* Find(const Table& table);
-  static void Stamp(Entry& entry);
-  static bool Fresh(const Entry& entry);
+  // The version of a file whose content (read or written since `checked`) is given.
+  static std::optional<Version> VersionOf(const fs::path& file, std::string_view content, long long checked);
+  // Whether the file is still the one the entry was read from or last wrote.
+  static bool Fresh(Entry& entry);
+  // Takes an entry out of the store, keeping its table alive (see EndSession).
+  std::map<std::string, Entry>::iterator Retire(std::map<std::string, Entry>::iterator it);
   Host* host_ = nullptr;
   std::map<std::string, Entry> entries_;  // by file path
+  std::vector<std::unique_ptr<Table>> retired_;
 };
 
 // Where an interactive command reads its statements.

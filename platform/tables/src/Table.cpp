@@ -110,10 +110,12 @@ double StoredNumber(const ws::Item& item, double value) {
     case 'B':
       r = std::nearbyint(value);
       break;
-    case 'N':
     case 'F':
+      r = ws::KeptNumber(item, value);
+      break;
+    case 'N':
       if (item.decimals > 0) r = RoundDecimals(value, item.decimals);
-      else r = RoundSignificant(value, item.type == 'F' && item.width == 4 ? 7 : 15);
+      else r = RoundSignificant(value, 15);
       break;
     default:
       r = RoundSignificant(value, 15);
@@ -121,7 +123,30 @@ double StoredNumber(const ws::Item& item, double value) {
   return r == 0 ? 0.0 : r;
 }
 
-std::string NumberText(const ws::Item& item, double value) { return ws::FormatValue(item, value); }
+double CheckedNumber(const ws::Item& item, double value) {
+  if (!ws::Fits(item, value)) throw RangeError(item, value);
+  return StoredNumber(item, value);
+}
+
+namespace {
+
+// A number as the message shows it: whole numbers in full, others shortest.
+std::string Written(double value) {
+  char buffer[64];
+  auto [end, ec] = std::fabs(value) < 1e17 && value == std::floor(value)
+                       ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0)
+                       : std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+}  // namespace
+
+RangeError::RangeError(const ws::Item& item, double value)
+    : ws::WorkspaceError("Item " + item.name + " cannot hold " + Written(value) +
+                         (item.type == 'B' ? (item.width == 2 ? " (-32768 to 32767)" : " (-2147483648 to 2147483647)")
+                                           : std::string(" (beyond single precision)"))) {}
+
+std::string NumberText(const ws::Item& item, double value) { return ws::ShownValue(item, value); }
 
 Table Table::FromInfo(const ws::InfoTable& info) {
   Table table;
@@ -153,7 +178,9 @@ ws::InfoTable Table::ToInfo() const {
   for (const auto& column : columns_) info.items.push_back(column.item);
   info.records.assign(rows_, std::vector<std::string>(columns_.size()));
   for (size_t c = 0; c < columns_.size(); ++c)
-    for (size_t r = 0; r < rows_; ++r) info.records[r][c] = Text(r, c);
+    for (size_t r = 0; r < rows_; ++r)
+      info.records[r][c] = columns_[c].IsNumeric() ? ws::FormatValue(columns_[c].item, columns_[c].numbers[r])
+                                                   : columns_[c].texts[r];
   return info;
 }
 
@@ -207,8 +234,12 @@ void Table::EraseRows(const std::vector<uint32_t>& sorted) {
     size_t w = 0;
     for (size_t r = 0; r < rows_; ++r) {
       if (gone[r]) continue;
-      if (column.IsNumeric()) column.numbers[w] = column.numbers[r];
-      else column.texts[w] = std::move(column.texts[r]);
+      // A record before the first purged one stays where it is: moving a
+      // text onto itself would empty it.
+      if (w != r) {
+        if (column.IsNumeric()) column.numbers[w] = column.numbers[r];
+        else column.texts[w] = std::move(column.texts[r]);
+      }
       ++w;
     }
     if (column.IsNumeric()) column.numbers.resize(w);
@@ -237,7 +268,7 @@ void Table::KeepRows(const std::vector<uint32_t>& rows) {
 void Table::SetNumber(size_t row, size_t item, double value) {
   Column& column = columns_.at(item);
   if (column.IsNumeric()) {
-    column.numbers.at(row) = StoredNumber(column.item, value);
+    column.numbers.at(row) = CheckedNumber(column.item, value);
   } else {
     ws::Item general;
     general.type = 'F';
@@ -252,7 +283,7 @@ bool Table::SetText(size_t row, size_t item, std::string_view value) {
   if (column.IsNumeric()) {
     double v = 0;
     if (!ParseNumber(value, v)) return false;
-    column.numbers.at(row) = StoredNumber(column.item, v);
+    column.numbers.at(row) = CheckedNumber(column.item, v);
   } else {
     column.texts.at(row) = std::string(value.substr(0, static_cast<size_t>(column.item.width)));
   }

@@ -74,6 +74,7 @@ class EngineSource : public StatementSource {
 struct EngineTables {
   TablesState state;
   Store store;
+  int depth = 0;  // commands running, one inside another's dialogue
 };
 
 // Turns the table manager's failures into the engine's.
@@ -173,6 +174,11 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
       if (previous) store.SetHost(*previous);
     }
   } frame{tables.store, tables.store.GetHost()};
+  struct Depth {
+    int& depth;
+    ~Depth() { --depth; }
+  } depth{++tables.depth};
+  const bool outermost = tables.depth == 1;
   tables.store.SetHost(host);
   EngineSource source(engine);
   auto runManager = [&](ManagerMode mode) {
@@ -188,12 +194,12 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
   } catch (...) {
     // What was changed before the failure is kept.
     try {
-      tables.store.EndSession();
+      tables.store.EndSession(outermost);
     } catch (const CommandError&) {
     }
     throw;
   }
-  Guard([&] { tables.store.EndSession(); });
+  Guard([&] { tables.store.EndSession(outermost); });
   while (source.HasPending()) {
     std::string left = *source.Next();
     if (!Trim(left).empty()) engine.Warning("Input not used: " + left);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
-#include <unistd.h>
 
 namespace platform::workspace {
 
@@ -105,7 +105,7 @@ void Item::Check() const {
 
 std::string EmptyValue(const Item& item) { return item.IsNumeric() ? "0" : ""; }
 
-std::string FormatValue(const Item& item, double value) {
+std::string ShownValue(const Item& item, double value) {
   switch (item.type) {
     case 'I':
     case 'B': {
@@ -119,6 +119,39 @@ std::string FormatValue(const Item& item, double value) {
     default:
       return General(value, 15);
   }
+}
+
+double KeptNumber(const Item& item, double value) {
+  if (item.type != 'F') return value;
+  // A number beyond single precision is refused where it is stored (Fits).
+  if (item.width == 4 && std::fabs(value) <= std::numeric_limits<float>::max())
+    return static_cast<double>(static_cast<float>(value));
+  return value;
+}
+
+bool Fits(const Item& item, double value) {
+  if (item.type == 'B') {
+    double r = std::nearbyint(value);
+    return item.width == 2 ? r >= -32768.0 && r <= 32767.0 : r >= -2147483648.0 && r <= 2147483647.0;
+  }
+  if (item.type == 'F' && item.width == 4) return std::fabs(value) <= std::numeric_limits<float>::max();
+  return std::isfinite(value);
+}
+
+std::string FormatValue(const Item& item, double value) {
+  if (item.type != 'F') return ShownValue(item, value);
+  // A binary floating-point item keeps its whole value: its shown form when
+  // that reads back as the same number, else the shortest text that does.
+  double kept = KeptNumber(item, value);
+  if (kept == 0) return ShownValue(item, 0);
+  std::string shown = ShownValue(item, kept);
+  auto back = ParseNumber(shown);
+  if (back && KeptNumber(item, *back) == kept) return shown;
+  char buffer[64];
+  auto [end, ec] = item.width == 4 && Fits(item, kept)
+                       ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(kept), std::chars_format::general)
+                       : std::to_chars(buffer, buffer + sizeof buffer, kept, std::chars_format::general);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 
 int InfoTable::FindItem(std::string_view name) const {
@@ -164,6 +197,7 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
   if (it.IsNumeric()) {
     auto number = ParseNumber(value);
     if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + std::string(value) + "'");
+    if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + std::string(value));
     cell = FormatValue(it, *number);
   } else if (it.type == 'C') {
     cell = std::string(value.substr(0, static_cast<size_t>(it.width)));
@@ -178,6 +212,14 @@ void InfoTable::SetNumber(size_t record, size_t item, double value) {
 }
 
 std::optional<double> InfoTable::Number(size_t record, size_t item) const { return ParseNumber(Value(record, item)); }
+
+std::string InfoTable::Shown(size_t record, size_t item) const {
+  const Item& it = items.at(item);
+  const std::string& text = Value(record, item);
+  if (!it.IsNumeric()) return text;
+  auto number = ParseNumber(text);
+  return number ? ShownValue(it, *number) : text;
+}
 
 std::string InfoTable::Format() const {
   std::ostringstream out;
@@ -262,27 +304,6 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-void WriteFileAtomically(const std::filesystem::path& file, std::string_view content) {
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      throw WorkspaceError("Cannot write " + file.string());
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw WorkspaceError("Cannot write " + file.string());
-  }
 }
 
 InfoTable InfoTable::Read(const std::filesystem::path& file) { return Parse(ReadWholeFile(file), file.string()); }

@@ -153,19 +153,22 @@ TEST(StoredNumber, KeepsTheFormOfTheItem) {
       {{"i", 4, 5, 'I', 0, 0}, 2.5, 2},  // halves to the even neighbour
       {{"i", 4, 5, 'I', 0, 0}, 3.5, 4},
       {{"b", 4, 5, 'B', 0, 0}, -2.5, -2},
-      {{"f", 8, 9, 'F', 4, 0}, 0.00012345, 0.0001},
-      {{"f", 8, 9, 'F', 2, 0}, 1.005, 1.0},  // 1.005 is 1.00499... in binary
-      {{"f", 8, 9, 'F', 2, 0}, 0.125, 0.12},
       {{"n", 8, 9, 'N', 3, 0}, 2.0004999, 2.0},
-      {{"f", 4, 12, 'F', 0, 0}, 1.23456789, 1.234568},
-      {{"f", 8, 18, 'F', 0, 0}, 0.1 + 0.2, 0.3},
+      {{"n", 8, 9, 'N', 2, 0}, 1.005, 1.0},  // 1.005 is 1.00499... in binary
+      {{"n", 8, 9, 'N', 2, 0}, 0.125, 0.12},
+      // Binary floating point keeps the value; the decimals are only shown.
+      {{"f", 8, 9, 'F', 4, 0}, 0.00012345, 0.00012345},
+      {{"f", 8, 9, 'F', 2, 0}, 1.005, 1.005},
+      {{"f", 8, 18, 'F', 0, 0}, 0.1 + 0.2, 0.30000000000000004},
+      // Four bytes: single precision, 1.23456789 is 5178153 / 2^22.
+      {{"f", 4, 12, 'F', 0, 0}, 1.23456789, 5178153.0 / 4194304},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StoredNumber(c.item, c.in), c.out) << c.item.type << c.item.decimals << " " << c.in;
     // The stored form is what the file holds: reading the text back gives it again.
     double back = 0;
-    ASSERT_TRUE(ParseNumber(NumberText(c.item, c.out), back));
-    EXPECT_EQ(back, c.out);
+    ASSERT_TRUE(ParseNumber(ws::FormatValue(c.item, c.out), back));
+    EXPECT_EQ(StoredNumber(c.item, back), c.out);
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TablesTestSupport.h"
 #include "platform/tables/TableManager.h"
 
@@ -16,6 +18,20 @@ class ManagerTest : public TablesTest {
   std::vector<std::string> Items(const std::string& table) {
     std::vector<std::string> out;
     for (const auto& item : Read(table).items) out.push_back(item.name + " " + item.Definition());
+    return out;
+  }
+  // The records of a table as they are shown (F items with their decimals).
+  std::vector<std::vector<std::string>> Shown(const std::string& table) {
+    ws::InfoTable t = Read(table);
+    std::vector<std::vector<std::string>> out(t.records.size());
+    for (size_t r = 0; r < t.records.size(); ++r)
+      for (size_t i = 0; i < t.items.size(); ++i) out[r].push_back(t.Shown(r, i));
+    return out;
+  }
+  // One numeric column of a table as stored.
+  std::vector<double> Numbers(const std::string& table, const std::string& item) {
+    std::vector<double> out;
+    for (const auto& text : Column(table, item)) out.push_back(std::stod(text));
     return out;
   }
   TablesState state_;
@@ -91,7 +107,7 @@ TEST_F(ManagerTest, ListsAHeadingThenOneLinePerRecord) {
                             }));
 }
 
-TEST_F(ManagerTest, UnloadsDelimitedOrInColumnsAppendingUnlessInit) {
+TEST_F(ManagerTest, UnloadsDelimitedOrInCommaSeparatedColumnsAppendingUnlessInit) {
   MakeParcels();
   fs::path file = workspace_ / "out.txt";
   EXPECT_EQ(Run({"sel parcels; resel ID < 3; unload out.txt ID TYPE AREA delimited init; q"}), 0);
@@ -99,10 +115,62 @@ TEST_F(ManagerTest, UnloadsDelimitedOrInColumnsAppendingUnlessInit) {
   EXPECT_EQ(Run({"sel parcels; resel ID = 4; calc TYPE = 'a,b'; unload out.txt delimited; q"}), 0);
   EXPECT_EQ(FileText(file), "1,high,100.500\r\n2,low,20.250\r\n4,\"a,b\",0.000,1999\r\n");
   EXPECT_EQ(Run({"sel parcels; resel ID < 3; unload C:\\ws\\fixed.txt ID TYPE AREA init; q"}), 0);
-  EXPECT_EQ(FileText(workspace_ / "fixed.txt"), "    1high         100.500\r\n    2low           20.250\r\n");
+  EXPECT_EQ(FileText(workspace_ / "fixed.txt"), "    1,high    ,     100.500\r\n    2,low     ,      20.250\r\n");
   // A missing item writes nothing.
   EXPECT_EQ(Run({"sel parcels; unload bad.txt ID NOSUCH delimited init; q"}), 2);
   EXPECT_FALSE(fs::exists(workspace_ / "bad.txt"));
+}
+
+// What unload writes, in each form the programs send, add from reads back
+// into a table of the same items: the same records, values as shown.
+TEST_F(ManagerTest, UnloadedRecordsAddBackUnchanged) {
+  const std::vector<std::string> items{"NAME 12 6 C 0", "ID 4 5 B 0", "CODE 6 3 I 0", "AREA 8 6 F 3", "RATE 4 8 F 2",
+                                       "COST 8 8 N 2"};
+  const std::vector<std::vector<std::string>> records{
+      {"north fork", "1", "12", "100.500", "0.25", "3.10"},
+      {"a,b \"c\"", "-2", "123456", "123456.789", "-1.50", "0.00"},
+      {" indented", "32000", "0", "0.000", "0.00", "-7.25"},
+      {"", "4", "7", "5.000", "2.00", "1.00"}};
+  struct Case {
+    const char* unload;
+    const char* tail;  // what the statement adds after the file name
+  };
+  const Case cases[] = {{"plain", "init"}, {"delimited", "delimited init"}, {"items", "NAME ID CODE AREA RATE COST init"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unload);
+    MakeTable("src", items, records);
+    MakeTable("dst", items, {});
+    EXPECT_EQ(Run({std::string("sel src; unload out.txt ") + c.tail, "sel dst; add from out.txt; q"}), 0)
+        << (host_->Texts(2).empty() ? "" : host_->Texts(2).back());
+    EXPECT_EQ(Read("dst").records, records);
+  }
+  // The road preparation's join list: "<new id>,<unloaded line>" into a table
+  // with the relate item first.
+  MakeTable("src", items, records);
+  EXPECT_EQ(Run({"sel src; unload unload.txt init; q"}), 0);
+  std::istringstream unloaded(FileText(workspace_ / "unload.txt"));
+  std::ofstream join(workspace_ / "join.txt", std::ios::binary);
+  std::string line;
+  for (int id = 1; std::getline(unloaded, line); ++id) join << id << "," << line << "\n";
+  join.close();
+  EXPECT_EQ(Run({"copy src joined nodata", "additem joined NEW# 4 5 b # $recno", "sel joined; add from join.txt; q"}), 0);
+  auto joined = Read("joined");
+  ASSERT_EQ(joined.records.size(), records.size());
+  for (size_t r = 0; r < records.size(); ++r) {
+    EXPECT_EQ(joined.records[r][0], std::to_string(r + 1));
+    EXPECT_EQ(std::vector<std::string>(joined.records[r].begin() + 1, joined.records[r].end()), records[r]);
+  }
+}
+
+TEST_F(ManagerTest, UnloadInitReplacesTheFileAsAWhole) {
+  MakeParcels();
+  std::ofstream(workspace_ / "out.txt", std::ios::binary) << "an older export\r\n";
+  EXPECT_EQ(Run({"sel parcels; resel ID = 2; unload out.txt ID TYPE delimited init; q"}), 0);
+  EXPECT_EQ(FileText(workspace_ / "out.txt"), "2,low\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(workspace_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"info", "out.txt"}));  // no temporary left
 }
 
 TEST_F(ManagerTest, AddsRecordsFromADelimitedFile) {
@@ -111,6 +179,16 @@ TEST_F(ManagerTest, AddsRecordsFromADelimitedFile) {
   EXPECT_EQ(Run({"sel parcels; add from new.txt; &sv t = [show number total]; q"}), 0);
   EXPECT_EQ(host_->variables["t"], "6");
   EXPECT_EQ(Column("parcels", "TYPE"), (std::vector<std::string>{"high", "low", "high", "mid", "new", "x,y"}));
+  // Blanks around unquoted values are padding; quotes keep what they hold.
+  std::ofstream(workspace_ / "pad.txt", std::ios::binary) << "  7,   padded  ,  3.25 , 2012\n8, \"  kept \" ,0,2013\n";
+  EXPECT_EQ(Run({"sel parcels; add from pad.txt; q"}), 0);
+  auto padded = Read("parcels");
+  ASSERT_EQ(padded.records.size(), 8u);
+  EXPECT_EQ(padded.records[6], (std::vector<std::string>{"7", "padded", "3.250", "2012"}));
+  EXPECT_EQ(padded.records[7][1], "  kept ");
+  MakeParcels();
+  std::ofstream(workspace_ / "new.txt", std::ios::binary) << "5,new,1.5,2010\r\n6,\"x,y\",2,2011\n";
+  EXPECT_EQ(Run({"sel parcels; add from new.txt; q"}), 0);
   // A line that does not fit adds nothing at all.
   std::ofstream(workspace_ / "bad.txt", std::ios::binary) << "7,ok,1,2012\n8,short\n";
   EXPECT_EQ(Run({"sel parcels; add from bad.txt; q"}), 2);
@@ -125,6 +203,32 @@ TEST_F(ManagerTest, PurgesTheSelectedRecordsOnlyWhenConfirmed) {
   EXPECT_EQ(Run({"select parcels", "reselect YEAR lt 2003", "purge; y; ", "&sv n = [show number total]", "q"}), 0);
   EXPECT_EQ(host_->variables["n"], "2");
   EXPECT_EQ(Column("parcels", "ID"), (std::vector<std::string>{"2", "3"}));
+}
+
+// Purging at the start, in the middle and at the end keeps every other
+// record whole: its texts, whole numbers and fractions.
+TEST_F(ManagerTest, PurgeKeepsTheOtherRecordsWhole) {
+  struct Case {
+    const char* selection;
+    std::vector<std::vector<std::string>> left;
+  };
+  const std::vector<std::vector<std::string>> all{{"north fork", "1", "11", "0.125"},
+                                                  {"south fork", "2", "22", "2.500"},
+                                                  {"east", "3", "33", "30.750"},
+                                                  {"west", "4", "44", "400.000"},
+                                                  {"upper", "5", "55", "5000.001"}};
+  const Case cases[] = {
+      {"ID = 1", {all[1], all[2], all[3], all[4]}},
+      {"ID = 3 or ID = 4", {all[0], all[1], all[4]}},
+      {"ID = 5", {all[0], all[1], all[2], all[3]}},
+      {"ID = 2 or ID = 4", {all[0], all[2], all[4]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection);
+    MakeTable("sheds", {"NAME 12 12 C 0", "ID 4 5 B 0", "CODE 4 5 I 0", "AREA 8 12 F 3"}, all);
+    EXPECT_EQ(Run({"sel sheds", std::string("resel ") + c.selection, "purge", "y", "q"}), 0);
+    EXPECT_EQ(Read("sheds").records, c.left);
+  }
 }
 
 TEST_F(ManagerTest, StatisticsSumsAddUp) {
@@ -144,13 +248,103 @@ TEST_F(ManagerTest, StatisticsSumsAddUp) {
   for (const auto& item : sums.items) names.push_back(item.name + " " + item.Definition());
   EXPECT_EQ(names, (std::vector<std::string>{"ws 8,8,C,0", "frequency 4,5,B,0", "sum-flow 8,18,F,4", "sum-area 8,18,F,3",
                                              "mean-area 8,18,F,6", "max-flow 8,18,F,4"}));
-  EXPECT_EQ(sums.records, (std::vector<std::vector<std::string>>{{"a", "2", "0.9000", "4.500", "2.250000", "0.7000"},
-                                                                 {"b", "3", "0.4003", "19.250", "6.416667", "0.3000"},
-                                                                 {"c", "1", "1.0001", "0.001", "0.001000", "1.0001"}}));
-  EXPECT_EQ(Column("total.tmp", "sum-flow"), (std::vector<std::string>{"2.3004"}));
-  EXPECT_EQ(Column("grand.tmp", "sum-sum-flow"), Column("total.tmp", "sum-flow"));
-  EXPECT_EQ(Column("grand.tmp", "sum-sum-area"), Column("total.tmp", "sum-area"));
+  EXPECT_EQ(Shown("sums.tmp"), (std::vector<std::vector<std::string>>{{"a", "2", "0.9000", "4.500", "2.250000", "0.7000"},
+                                                                      {"b", "3", "0.4003", "19.250", "6.416667", "0.3000"},
+                                                                      {"c", "1", "1.0001", "0.001", "0.001000", "1.0001"}}));
+  // The sums and means keep their whole value: 0.2 + 0.7, 19.25 / 3.
+  EXPECT_NEAR(Numbers("sums.tmp", "sum-flow")[0], 0.9, 1e-15);
+  EXPECT_NEAR(Numbers("sums.tmp", "mean-area")[1], 19.25 / 3, 1e-14);
+  EXPECT_NEAR(Numbers("total.tmp", "sum-flow").at(0), 2.3004, 1e-15);
+  EXPECT_NEAR(Numbers("grand.tmp", "sum-sum-flow").at(0), 2.3004, 1e-15);
+  EXPECT_NEAR(Numbers("grand.tmp", "sum-sum-area").at(0), Numbers("total.tmp", "sum-area").at(0), 1e-13);
+  EXPECT_EQ(Shown("grand.tmp")[0][1], "2.3004");
   EXPECT_EQ(Column("grand.tmp", "frequency"), (std::vector<std::string>{"3"}));
+}
+
+// F items keep their binary value: the decimals are how it is shown. Small
+// shares add up whole; a typed 0.005 stays 0.005; 4-byte items hold single
+// precision. N items, numbers kept as text, keep their decimals.
+TEST_F(ManagerTest, FloatingItemsKeepTheirValueAndShowTheirDecimals) {
+  MakeTable("acts", {"ws 4 5 I 0", "area 8 12 F 3", "share 8 9 F 2", "effect 8 8 F 2", "cost 8 8 N 2"},
+            {{"1", "400", "0", "0", "0"}, {"1", "10000000", "0", "0", "0"}, {"2", "1200", "0", "0", "0"},
+             {"2", "1200", "0", "0", "0"}, {"2", "1200", "0", "0", "0"}, {"2", "1200", "0", "0", "0"},
+             {"2", "1200", "0", "0", "0"}});
+  EXPECT_EQ(Run({"sel acts", "calc share = area / 10000000 * 100", "calc effect = 0.005", "calc cost = 0.005",
+                 "statistics ws sums.tmp; sum share; end", "&sv s = [show record 3 item share]",
+                 "&sv e = [show record 1 item effect]", "resel ws = 2; list share effect cost", "q"}),
+            0);
+  // Shares of 10,000,000 m2 in percent: 400 m2 are 0.004, 1200 m2 0.012.
+  auto share = Numbers("acts", "share");
+  const double expected[] = {0.004, 100, 0.012, 0.012, 0.012, 0.012, 0.012};
+  ASSERT_EQ(share.size(), 7u);
+  for (size_t r = 0; r < share.size(); ++r) EXPECT_NEAR(share[r], expected[r], 1e-12) << r;
+  EXPECT_EQ(Column("acts", "effect"), std::vector<std::string>(7, "0.005"));
+  EXPECT_EQ(Column("acts", "cost"), std::vector<std::string>(7, "0.01"));
+  // Watershed 1: 100.004; watershed 2: five times 0.012 = 0.06 (0.05 when
+  // each share was rounded to 0.01 first).
+  auto sums = Numbers("sums.tmp", "sum-share");
+  ASSERT_EQ(sums.size(), 2u);
+  EXPECT_NEAR(sums[0], 100.004, 1e-9);
+  EXPECT_NEAR(sums[1], 0.06, 1e-12);
+  EXPECT_EQ(Run({"sel sums.tmp; list; q"}), 0);
+  EXPECT_EQ(host_->variables["s"], "0.01");
+  EXPECT_EQ(host_->variables["e"], "0.01");
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Record      share    effect      cost",
+                                                       "     3       0.01      0.01      0.01",
+                                                       "     4       0.01      0.01      0.01",
+                                                       "     5       0.01      0.01      0.01",
+                                                       "     6       0.01      0.01      0.01",
+                                                       "     7       0.01      0.01      0.01",
+                                                       "Record     ws  frequency           sum-share",
+                                                       "     1      1          2              100.00",
+                                                       "     2      2          5                0.06"}));
+  // A thousandth, ten times, into an item of two decimals: 0.01 in full, 0
+  // when each step was rounded.
+  MakeTable("tiny", {"part 8 9 F 2", "total 8 9 F 2"}, {{"0", "0"}});
+  std::vector<std::string> lines{"sel tiny"};
+  for (int i = 0; i < 10; ++i) lines.push_back("calc part = part + 0.001");
+  lines.push_back("calc total = part * 1000; &sv t = [show record 1 item total]");
+  lines.push_back("q");
+  EXPECT_EQ(Run(lines), 0);
+  EXPECT_NEAR(Numbers("tiny", "total").at(0), 10, 1e-9);
+  EXPECT_EQ(host_->variables["t"], "10.00");
+  // Single precision: 0.1 is 13421773 / 2^27 in four bytes, ten of it
+  // 134217730 / 2^27 exactly; 0.005 is 0.004999999888... and shows as 0.00.
+  MakeTable("single", {"f4 4 8 F 3", "f8 8 18 F 0", "g4 4 8 F 2"}, {{"0", "0", "0"}});
+  EXPECT_EQ(Run({"sel single; calc f4 = 0.1; calc f8 = f4 * 10; calc g4 = 0.005; &sv g = [show record 1 item g4]; q"}), 0);
+  EXPECT_EQ(Read("single").records[0], (std::vector<std::string>{"0.100", "1.0000000149011612", "0.005"}));
+  EXPECT_EQ(host_->variables["g"], "0.00");
+}
+
+// A value a binary item cannot hold fails the statement and changes nothing.
+TEST_F(ManagerTest, BinaryItemsRefuseValuesOutOfRange) {
+  struct Case {
+    const char* statement;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"calc big = 3000000000000000", "Item big cannot hold 3000000000000000"},
+      {"calc big = 2147483647 + 1", "Item big cannot hold 2147483648"},
+      {"calc small = ID * 40000", "Item small cannot hold 40000"},
+      {"calc small = 0 - 32769", "Item small cannot hold -32769"},
+      {"calc f4 = 1e39", "Item f4 cannot hold"},
+      {"add from big.txt", "Line 2 of big.txt: Item big cannot hold 3000000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    MakeTable("codes", {"ID 4 5 B 0", "big 4 12 B 0", "small 2 6 B 0", "f4 4 8 F 0"},
+              {{"1", "5", "6", "1.5"}, {"2", "7", "8", "2.5"}});
+    std::ofstream(workspace_ / "big.txt", std::ios::binary) << "3,2147483647,-32768,0\n4,3000000000000000,0,0\n";
+    host_->messages.clear();
+    EXPECT_EQ(Run({std::string("sel codes; ") + c.statement + "; calc ID = 9", "q"}), 2);
+    ASSERT_EQ(host_->Texts(2).size(), 1u);
+    EXPECT_NE(host_->Texts(2)[0].find(c.error), std::string::npos) << host_->Texts(2)[0];
+    EXPECT_EQ(Read("codes").records, (std::vector<std::vector<std::string>>{{"1", "5", "6", "1.5"}, {"2", "7", "8", "2.5"}}));
+  }
+  // The limits themselves are held.
+  MakeTable("codes", {"big 4 12 B 0", "small 2 6 B 0"}, {{"0", "0"}});
+  EXPECT_EQ(Run({"sel codes; calc big = 0 - 2147483648; calc small = 32767; q"}), 0);
+  EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767"}));
 }
 
 TEST_F(ManagerTest, MalformedStatementsReportAndChangeNothingThenGoOn) {
@@ -209,14 +403,14 @@ TEST_F(ManagerTest, InfoMergesOnKeyItemsUpdatingWithU) {
                               "comma 1 1 I 0"},
             {{"A", "2", "2001", "5.1234", "pct", "0"}, {"B", "1", "2001", "7.0000", "pct", "0"}});
   EXPECT_EQ(Run({"VASK", "SELECT DFLOW2001.TMP", "MERGE INTO RESULTS.TBL ON ws,YEAR U", "Q STOP"}, ManagerMode::Info), 0);
-  auto results = Read("results.tbl");
-  EXPECT_EQ(results.records, (std::vector<std::vector<std::string>>{{"A", "2001", "5.12", "pct", "0"},
-                                                                    {"A", "2000", "3.00", "pct", ""},
-                                                                    {"B", "2001", "7.00", "pct", "0"}}));
+  EXPECT_EQ(Shown("results.tbl"), (std::vector<std::vector<std::string>>{{"A", "2001", "5.12", "pct", "0"},
+                                                                         {"A", "2000", "3.00", "pct", ""},
+                                                                         {"B", "2001", "7.00", "pct", "0"}}));
+  EXPECT_EQ(Column("results.tbl", "Sum-Flow")[0], "5.1234");  // the whole value, shown with two decimals
   // Without U a key already there is left alone.
   MakeTable("dflow2002.tmp", {"ws 8 8 C 0", "year 4 5 I 0", "sum-flow 8 18 F 4"}, {{"A", "2001", "9"}});
   EXPECT_EQ(Run({"VASK", "SELECT DFLOW2002.TMP", "MERGE INTO RESULTS.TBL ON ws, YEAR", "Q STOP"}, ManagerMode::Info), 0);
-  EXPECT_EQ(Read("results.tbl").records[0][2], "5.12");
+  EXPECT_EQ(Read("results.tbl").records[0][2], "5.1234");
 }
 
 TEST_F(ManagerTest, ListOutputGoesToAFileUntilScreen) {

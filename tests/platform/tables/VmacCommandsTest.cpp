@@ -195,5 +195,41 @@ TEST_F(VmacCommandsTest, InfoMergesIntoTheResultsTable) {
   EXPECT_EQ(Read("results.tbl").records, (std::vector<std::vector<std::string>>{{"A", "2001", "1.50"}}));
 }
 
+// The engine keeps the tables it read. A table another program rewrote or
+// replaced since, even with the same size and time, is read anew; one that
+// changed under pending changes is not overwritten.
+TEST_F(VmacCommandsTest, TablesChangedByAnotherProgramAreReadAnewAndNeverOverwritten) {
+  MakeTable("t", {"V 4 5 I 0"}, {{"1"}});
+  const fs::path file = workspace_ / "info" / "t.tdf";
+  const std::string head = "INFO 1\nITEMS 1\nV 4 5 I 0\nRECORDS 1\n";
+  ASSERT_EQ(FileText(file), head + "1\n");
+  ASSERT_EQ(Run("tables; sel t; &sv a = [show record 1 item V]; q").severity, 0);
+  EXPECT_EQ(Var("a"), "1");
+
+  // Rewritten in place, then replaced by a rename: the same size and time each time.
+  const auto time = fs::last_write_time(file);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << head << "2\n";
+  fs::last_write_time(file, time);
+  ASSERT_EQ(Run("tables; sel t; &sv a = [show record 1 item V]; q").severity, 0);
+  EXPECT_EQ(Var("a"), "2");
+  std::ofstream(workspace_ / "other.tdf", std::ios::binary) << head << "3\n";
+  fs::last_write_time(workspace_ / "other.tdf", time);
+  fs::rename(workspace_ / "other.tdf", file);
+  ASSERT_EQ(Run("tables; sel t; calc V = V * 10; q").severity, 0);
+  EXPECT_EQ(Column("t", "V"), (std::vector<std::string>{"30"}));
+
+  // Copied over (in place, right after the engine wrote it) while the session
+  // goes on changing its copy: the copy stays, the session's change is refused.
+  std::ofstream(workspace_ / "copy.tdf", std::ios::binary) << head << "77\n";
+  auto result = Run("tables", {"sel t", "calc V = 40", "&sys copy copy.tdf info\\t.tdf", "calc V = V + 1", "q"});
+  EXPECT_EQ(result.severity, 2);
+  ASSERT_FALSE(result.messages.empty());
+  EXPECT_NE(result.messages.back().find("changed by another program"), std::string::npos) << result.messages.back();
+  EXPECT_EQ(Column("t", "V"), (std::vector<std::string>{"77"}));
+  // The next command reads it as it is.
+  ASSERT_EQ(Run("tables; sel t; calc V = V + 1; q").severity, 0);
+  EXPECT_EQ(Column("t", "V"), (std::vector<std::string>{"78"}));
+}
+
 }  // namespace
 }  // namespace platform::tables::testing

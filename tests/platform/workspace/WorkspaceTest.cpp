@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
 
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
@@ -54,7 +57,8 @@ TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
   ASSERT_EQ(back.items.size(), 3u);
   EXPECT_EQ(back.items[0].type, 'C');
   EXPECT_EQ(back.Value(0, 0), "tab\there\\ and\nline");
-  EXPECT_EQ(back.Value(0, 1), "1234.568");
+  EXPECT_EQ(back.Value(0, 1), "1234.56789");  // the whole value,
+  EXPECT_EQ(back.Shown(0, 1), "1234.568");    // shown with its decimals
   EXPECT_EQ(back.Value(0, 2), "8");
   EXPECT_EQ(back.Value(1, 0), "");
   EXPECT_EQ(back.Value(1, 2), "0");
@@ -79,8 +83,8 @@ TEST(InfoTable, SetValueKeepsTheItemsForm) {
   EXPECT_EQ(t.Number(0, 2), 3.0);
 }
 
-TEST(InfoTable, NumbersKeepTheItemsPrintedForm) {
-  // The item's form is what printf's "%.*f" and "%.*g" give, halves judged on
+TEST(InfoTable, NumbersAreShownInTheItemsPrintedForm) {
+  // The shown form is what printf's "%.*f" and "%.*g" give, halves judged on
   // the exact binary value.
   const double values[] = {0.0, -0.0, 1.005, 2.5, -2.5, 0.1, 1234.56789, -1e-7, 123456789.125, 1e22, 6.02214076e23,
                            1.0 / 3, -98765.4321, 5e-324, 1.7976931348623157e308};
@@ -93,9 +97,106 @@ TEST(InfoTable, NumbersKeepTheItemsPrintedForm) {
       else if (item.type == 'I') std::snprintf(expected, sizeof expected, "%.17g", std::nearbyint(v));
       else std::snprintf(expected, sizeof expected, "%.*g", item.width == 4 ? 7 : 15, v);
       std::string want = std::string(expected) == "-0" ? "0" : expected;
-      EXPECT_EQ(FormatValue(item, v), want) << item.name << " " << v;
+      EXPECT_EQ(ShownValue(item, v), want) << item.name << " " << v;
     }
   }
+}
+
+// A binary floating-point item keeps its value whole in the file: the shown
+// form where it reads back the same, else the shortest exact text (single
+// precision for 4 bytes). Other items keep their printed form.
+TEST(InfoTable, FloatingItemsKeepTheirWholeValueInTheFile) {
+  struct Case {
+    Item item;
+    double value;
+    const char* file;
+    double back;
+  };
+  const float third = 1.0f / 3;
+  const Case cases[] = {
+      {{"F", 8, 18, 'F', 5}, 1234.56789, "1234.56789", 1234.56789},
+      {{"F", 8, 12, 'F', 3}, 0.25, "0.250", 0.25},
+      {{"F", 8, 12, 'F', 2}, 0.005, "0.005", 0.005},      // shown "0.01"
+      {{"F", 8, 12, 'F', 2}, 1e-7, "1e-07", 1e-7},        // shown "0.00"
+      {{"F", 8, 18, 'F', 0}, 1.0 / 3, "0.3333333333333333", 1.0 / 3},
+      {{"F", 4, 8, 'F', 2}, 0.02, "0.02", static_cast<double>(0.02f)},
+      {{"F", 4, 8, 'F', 1}, 1.0 / 3, "0.33333334", static_cast<double>(third)},
+      {{"N", 8, 12, 'N', 2}, 0.005, "0.01", 0.01},         // numbers kept as text keep their decimals
+      {{"B", 4, 5, 'B', 0}, 2.5, "2", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item.Definition() + " " + std::to_string(c.value));
+    EXPECT_EQ(FormatValue(c.item, c.value), c.file);
+    InfoTable t;
+    t.AddItem(c.item);
+    t.AddRecord();
+    t.SetNumber(0, 0, c.value);
+    InfoTable back = InfoTable::Parse(t.Format());
+    EXPECT_EQ(KeptNumber(c.item, back.Number(0, 0).value_or(-1)), c.back);
+  }
+  // Files written with the decimals read as they stand.
+  InfoTable old = InfoTable::Parse("INFO 1\nITEMS 1\nFLOW 8 9 F 4\nRECORDS 1\n0.2500\n");
+  EXPECT_EQ(old.Number(0, 0), 0.25);
+  EXPECT_EQ(old.Shown(0, 0), "0.2500");
+}
+
+TEST(InfoTable, BinaryItemsHoldOnlyTheirRange) {
+  struct Case {
+    Item item;
+    double value;
+    bool fits;
+  };
+  const Case cases[] = {
+      {{"B2", 2, 5, 'B', 0}, 32767, true},         {{"B2", 2, 5, 'B', 0}, 32768, false},
+      {{"B2", 2, 5, 'B', 0}, -32768, true},        {{"B2", 2, 5, 'B', 0}, -32769, false},
+      {{"B4", 4, 5, 'B', 0}, 2147483647, true},    {{"B4", 4, 5, 'B', 0}, 2147483648.0, false},
+      {{"B4", 4, 5, 'B', 0}, -2147483648.0, true}, {{"B4", 4, 5, 'B', 0}, 3000000000000000.0, false},
+      {{"F4", 4, 8, 'F', 0}, 3e38, true},          {{"F4", 4, 8, 'F', 0}, 1e39, false},
+      {{"F8", 8, 8, 'F', 0}, 1e300, true},         {{"I", 20, 20, 'I', 0}, 3000000000000000.0, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Fits(c.item, c.value), c.fits) << c.item.name << " " << c.value;
+  InfoTable t;
+  t.AddItem({"ID", 4, 5, 'B', 0});
+  t.AddRecord();
+  t.SetValue(0, 0, "7");
+  EXPECT_THROW(t.SetValue(0, 0, "3000000000000000"), WorkspaceError);
+  EXPECT_EQ(t.Value(0, 0), "7");
+}
+
+// A file is replaced through a temporary of the writer's process; a
+// temporary whose process is gone is removed when the folder is next written.
+TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "t.tdf";
+  std::ofstream(file) << "old";
+
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // a process that is gone
+  const std::string gone = ".t.tdf.tmp-" + std::to_string(child) + "-1";
+  const std::string live = ".t.tdf.tmp-" + std::to_string(::getppid()) + "-1";
+  const std::string own = ".t.tdf.tmp-" + std::to_string(::getpid()) + "-99";
+  for (const auto& name : {gone, live, own, std::string(".t.tdf.tmp-x-1"), std::string("notes.tmp-1-1")})
+    std::ofstream(folder.path() / name) << "partial";
+
+  WriteFileAtomically(file, "new content");
+  EXPECT_EQ(ReadWholeFile(file), "new content");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected{live, own, ".t.tdf.tmp-x-1", "notes.tmp-1-1", "t.tdf"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+
+  long pid = 0;
+  EXPECT_TRUE(IsTemporaryName(TemporaryPathFor(file).filename().string(), &pid));
+  EXPECT_EQ(pid, ::getpid());
+  for (const char* name : {"t.tdf", ".t.tdf.tmp-", ".t.tdf.tmp-12-", ".t.tdf.tmp--3", ".tmp-1-2", "t.tdf.tmp-1-2"})
+    EXPECT_FALSE(IsTemporaryName(name)) << name;
+
+  // A file that cannot be written leaves the folder as it was.
+  EXPECT_THROW(WriteFileAtomically(folder.path() / "no" / "such" / "t.tdf", "x"), WorkspaceError);
 }
 
 TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {

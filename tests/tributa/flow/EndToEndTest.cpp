@@ -41,12 +41,7 @@ struct Effect {
   double recovery;
 };
 
-// A number as an item with that many decimals keeps it.
-double Kept(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return std::strtod(text, nullptr);
-}
+// A number as a listing or an unload shows it with that many decimals.
 std::string Shown(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -59,21 +54,19 @@ struct Row {
   double flow = 0;
 };
 
-// The results by watershed and year, worked out per piece: share = 1 -
-// years / recovery; percent flow = share x area / watershed area x change;
-// absolute flow = share x area in square miles x change. Each step is kept
-// as the work table's items keep it (flow and area_m2 with 4 decimals, the
-// area in square miles with 5).
+// The results by watershed and year, worked out per piece without rounding:
+// share = 1 - years / recovery; percent flow = share x area / watershed area
+// x change; absolute flow = share x area in square miles x change. The
+// tables keep whole values; their decimals only show them.
 std::map<std::pair<int, int>, Row> Expected(bool percent, const std::map<std::string, Effect>& effects) {
   std::map<std::pair<int, int>, Row> rows;
   for (int yr = 1995; yr <= 2000; ++yr) {
     for (const Piece& p : kPieces) {
       const Effect& e = effects.at(p.type);
       if (p.year > yr || p.year < yr - e.recovery) continue;
-      const double squareMiles = Kept(p.area * 0.0000003861021989, 5);
-      double flow = Kept(1.0 - (yr - p.year) / e.recovery, 4);
-      flow = percent ? Kept(flow * p.area / kWatershedArea.at(p.ws), 4) : Kept(flow * squareMiles, 4);
-      flow = Kept(flow * e.change, 4);
+      const double squareMiles = p.area * 0.0000003861021989;
+      const double share = 1.0 - (yr - p.year) / e.recovery;
+      const double flow = share * (percent ? p.area / kWatershedArea.at(p.ws) : squareMiles) * e.change;
       Row& row = rows[{p.ws, yr}];
       row.frequency += 1;
       row.area += squareMiles;
@@ -82,6 +75,11 @@ std::map<std::pair<int, int>, Row> Expected(bool percent, const std::map<std::st
   }
   return rows;
 }
+
+// The effects are typed into 4-byte items (single precision: 0.19 is kept as
+// 0.18999999761...), so flows agree with the exact ones to about 1e-8 of
+// their size; rounding at every step, as tables once did, is off by 1e-5.
+constexpr double kTolerance = 1e-7;
 
 class EndToEndTest : public testing::ShellTest {
  protected:
@@ -138,6 +136,10 @@ class EndToEndTest : public testing::ShellTest {
     int i = t.FindItem(item);
     return i < 0 ? "(no item " + std::string(item) + ")" : t.Value(record, static_cast<std::size_t>(i));
   }
+  static std::string ShownItem(const InfoTable& t, std::size_t record, const char* item) {
+    int i = t.FindItem(item);
+    return i < 0 ? "(no item " + std::string(item) + ")" : t.Shown(record, static_cast<std::size_t>(i));
+  }
 
   // Runs the session and checks the results and the cumulative tables.
   void RunAndCheck(bool percent, const std::map<std::string, Effect>& effects) {
@@ -155,12 +157,14 @@ class EndToEndTest : public testing::ShellTest {
       auto found = expected.find({ws, yr});
       ASSERT_NE(found, expected.end());
       EXPECT_EQ(Value(results, r, "Frequency"), std::to_string(found->second.frequency));
-      EXPECT_EQ(Value(results, r, "Sum-Area"), Shown(found->second.area, 3));
-      EXPECT_EQ(Value(results, r, "Sum-Flow"), Shown(found->second.flow, 2));
+      EXPECT_NEAR(std::stod(Value(results, r, "Sum-Area")), found->second.area, 1e-12);
+      EXPECT_NEAR(std::stod(Value(results, r, "Sum-Flow")), found->second.flow, kTolerance);
+      EXPECT_EQ(ShownItem(results, r, "Sum-Area"), Shown(found->second.area, 3));
+      EXPECT_EQ(ShownItem(results, r, "Sum-Flow"), Shown(found->second.flow, 2));
       EXPECT_EQ(Value(results, r, "Unit"), unit);
       auto& sum = sums[{ws, yr}];
       sum.first += 1;
-      sum.second += std::stod(Value(results, r, "Sum-Flow"));
+      sum.second += found->second.flow;
     }
 
     InfoTable accum = Table("accum.tbl");
@@ -172,7 +176,8 @@ class EndToEndTest : public testing::ShellTest {
       auto found = sums.find({ws, yr});
       ASSERT_NE(found, sums.end());
       EXPECT_EQ(Value(accum, r, "frequency"), std::to_string(found->second.first));
-      EXPECT_EQ(Value(accum, r, "sum-sum-flow"), Shown(found->second.second, 2));
+      EXPECT_NEAR(std::stod(Value(accum, r, "sum-sum-flow")), found->second.second, kTolerance);
+      EXPECT_EQ(ShownItem(accum, r, "sum-sum-flow"), Shown(found->second.second, 2));
       EXPECT_EQ(Value(accum, r, "unit"), unit);
     }
 

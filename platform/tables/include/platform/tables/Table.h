@@ -4,10 +4,11 @@
 // the workspace format once per session and written back when they change.
 //
 // A number is always held in the form its item keeps it (StoredNumber): whole
-// for I and B items (halves to the even neighbour), rounded to the item's
-// decimals for N and F items with decimals, to 7 significant digits for 4-byte
-// F items and 15 otherwise. So a value read back from the file equals the value
-// the session held.
+// for I and B items (halves to the even neighbour); N items (numbers kept as
+// text) rounded to their decimals, or to 15 significant digits without; F
+// items keep their binary value, in single precision for 4 bytes. The
+// decimals of an F item are its shown form only (NumberText). So a value read
+// back from the file equals the value the session held.
 
 #include <cstdint>
 #include <string>
@@ -28,9 +29,17 @@ struct Column {
   bool IsNumeric() const { return item.IsNumeric(); }
 };
 
+// A number the item cannot hold (out of a binary item's range).
+class RangeError : public ws::WorkspaceError {
+ public:
+  RangeError(const ws::Item& item, double value);
+};
+
 // The number in the form the item keeps it.
 double StoredNumber(const ws::Item& item, double value);
-// The text form of a number of the item ("12.50" for two decimals).
+// The same, refusing with RangeError a number the item cannot hold (ws::Fits).
+double CheckedNumber(const ws::Item& item, double value);
+// The shown form of a number of the item ("12.50" for two decimals).
 std::string NumberText(const ws::Item& item, double value);
 // A text parsed as a number: blanks around, a sign, digits, a decimal point, an
 // exponent; an empty text is 0. False for anything else.
@@ -63,11 +72,13 @@ class Table {
   // Keeps only the given records, in the given order.
   void KeepRows(const std::vector<uint32_t>& rows);
 
+  // Throws RangeError for a number the item cannot hold.
   void SetNumber(size_t row, size_t item, double value);
   // Stores a text in the item's form: numbers parsed for numeric items (false
-  // when it is not a number), cut to the width for character items.
+  // when it is not a number; RangeError when the item cannot hold it), cut to
+  // the width for character items.
   bool SetText(size_t row, size_t item, std::string_view value);
-  // The value as text in the item's form.
+  // The value as text in its shown form (F items with their decimals).
   std::string Text(size_t row, size_t item) const;
 
   bool HasRedefined() const { return hasRedefined_; }

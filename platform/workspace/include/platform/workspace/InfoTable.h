@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/workspace/AtomicFile.h"
+
 namespace platform::workspace {
 
 // A failure to read, write or find workspace data; the text says what and where.
@@ -65,10 +67,11 @@ class InfoTable {
 
   // The value stored in a record, as text.
   const std::string& Value(size_t record, size_t item) const { return records.at(record).at(item); }
-  // Stores a value in the item's form: numbers are rounded to integers for I
-  // and B, written with the item's decimals for N and F with decimals; text is
-  // cut to the width for C. Throws WorkspaceError for a number that is not a
-  // number on a numeric item.
+  // The value as it is shown (listed, unloaded): F items with their decimals.
+  std::string Shown(size_t record, size_t item) const;
+  // Stores a value in the item's form (FormatValue); text is cut to the width
+  // for C. Throws WorkspaceError for a text that is not a number on a numeric
+  // item, or a number a binary item cannot hold.
   void SetValue(size_t record, size_t item, std::string_view value);
   void SetNumber(size_t record, size_t item, double value);
   // The value as a number: 0 for an empty value; nullopt for text that is not a number.
@@ -84,11 +87,21 @@ class InfoTable {
 
 // The empty value of an item: "" for C and D, "0" for numbers.
 std::string EmptyValue(const Item& item);
-// A number in the form an item keeps it.
+// A number in the form an item keeps it in the file: I and B whole, N with
+// its decimals; F keeps the binary value of its width (4 bytes: single
+// precision, 8: double), written in its shown form when that reads back the
+// same, else in the shortest text that does.
 std::string FormatValue(const Item& item, double value);
+// A number as it is shown: F items rounded to their decimals (without
+// decimals: 7 significant digits for 4 bytes, 15 for 8); else as FormatValue.
+std::string ShownValue(const Item& item, double value);
+// The number an item keeps: F items of 4 bytes in single precision; others as given.
+double KeptNumber(const Item& item, double value);
+// Whether a number (already in the item's form) fits the item: B items of 2
+// bytes hold -32768 to 32767, of 4 bytes -2147483648 to 2147483647; F items of
+// 4 bytes at most the largest single-precision number.
+bool Fits(const Item& item, double value);
 
-// Writes a file through a temporary file and a rename, so readers never see half of it.
-void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
 std::string ReadWholeFile(const std::filesystem::path& file);
 
 }  // namespace platform::workspace

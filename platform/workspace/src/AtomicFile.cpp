@@ -1,0 +1,114 @@
+#include "platform/workspace/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/workspace/InfoTable.h"
+
+namespace platform::workspace {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMarker = ".tmp-";
+
+std::string Reason() { return std::strerror(errno); }
+
+// Writes all of the content to the descriptor, then flushes it to the disk.
+bool WriteAndSync(int fd, std::string_view content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return ::fsync(fd) == 0;
+}
+
+bool ProcessIsGone(long pid) {
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+fs::path TemporaryPathFor(const fs::path& target) {
+  static std::atomic<unsigned long> counter{0};
+  std::string name = "." + target.filename().string() + std::string(kMarker) + std::to_string(::getpid()) + "-" +
+                     std::to_string(++counter);
+  return target.parent_path() / name;
+}
+
+bool IsTemporaryName(std::string_view name, long* pid) {
+  // ".<name>.tmp-<pid>-<n>"
+  if (name.size() < 2 || name[0] != '.') return false;
+  size_t marker = name.rfind(kMarker);
+  if (marker == std::string_view::npos || marker < 2) return false;
+  std::string_view rest = name.substr(marker + kMarker.size());
+  size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 >= rest.size()) return false;
+  long writer = 0;
+  auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, writer);
+  if (ec != std::errc() || end != rest.data() + dash) return false;
+  for (char c : rest.substr(dash + 1))
+    if (c < '0' || c > '9') return false;
+  if (pid) *pid = writer;
+  return true;
+}
+
+void SyncToDisk(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw WorkspaceError("Cannot open " + path.string() + ": " + Reason());
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+  std::string why = ok ? "" : Reason();
+  ::close(fd);
+  if (!ok) throw WorkspaceError("Cannot flush " + path.string() + " to the disk: " + why);
+}
+
+void RemoveAbandonedTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    long pid = 0;
+    std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name, &pid) || pid == ::getpid() || !ProcessIsGone(pid)) continue;
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
+}
+
+void WriteFileAtomically(const fs::path& file, std::string_view content) {
+  fs::path temp = TemporaryPathFor(file);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw WorkspaceError("Cannot write " + file.string() + ": " + Reason());
+  bool ok = WriteAndSync(fd, content);
+  std::string why = ok ? "" : Reason();
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = Reason();
+  }
+  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+    ok = false;
+    why = Reason();
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    throw WorkspaceError("Cannot write " + file.string() + ": " + why);
+  }
+  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  SyncToDisk(folder);
+  RemoveAbandonedTemporaries(folder);
+}
+
+}  // namespace platform::workspace
