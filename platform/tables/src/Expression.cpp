@@ -251,6 +251,16 @@ class ExpressionParser {
     return std::nullopt;
   }
 
+  // A number literal compared with a 4-byte F item is taken in the item's
+  // single precision, so "rate = 0.02" finds the 0.02 stored there.
+  void MatchPrecision(const Value& column, const Value& literal) {
+    const auto& c = (*nodes_)[static_cast<size_t>(column.node)];
+    auto& l = (*nodes_)[static_cast<size_t>(literal.node)];
+    if (c.op != Op::NumColumn || l.op != Op::Number) return;
+    for (const Column& candidate : table_.Columns())
+      if (&candidate.numbers == c.numbers) l.number = ws::KeptNumber(candidate.item, l.number);
+  }
+
   Value Comparison() {
     Value left = Sum();
     auto cmp = ComparisonOperator();
@@ -306,6 +316,10 @@ class ExpressionParser {
         }
         n.op = Op::CompareTexts;
       }
+    }
+    if (n.op == Op::CompareNumbers) {
+      MatchPrecision(left, right);
+      MatchPrecision(right, left);
     }
     n.a = left.node;
     n.b = right.node;

@@ -311,9 +311,12 @@ TEST_F(ManagerTest, FloatingItemsKeepTheirValueAndShowTheirDecimals) {
   // Single precision: 0.1 is 13421773 / 2^27 in four bytes, ten of it
   // 134217730 / 2^27 exactly; 0.005 is 0.004999999888... and shows as 0.00.
   MakeTable("single", {"f4 4 8 F 3", "f8 8 18 F 0", "g4 4 8 F 2"}, {{"0", "0", "0"}});
-  EXPECT_EQ(Run({"sel single; calc f4 = 0.1; calc f8 = f4 * 10; calc g4 = 0.005; &sv g = [show record 1 item g4]; q"}), 0);
+  EXPECT_EQ(Run({"sel single; calc f4 = 0.1; calc f8 = f4 * 10; calc g4 = 0.005; &sv g = [show record 1 item g4]",
+                 "resel f4 = 0.1 and g4 = 0.005 and 0.005 = g4 and f8 > 1; &sv n = [show number select]; q"}),
+            0);
   EXPECT_EQ(Read("single").records[0], (std::vector<std::string>{"0.100", "1.0000000149011612", "0.005"}));
   EXPECT_EQ(host_->variables["g"], "0.00");
+  EXPECT_EQ(host_->variables["n"], "1");  // literals compare in the item's single precision
 }
 
 // A value a binary item cannot hold fails the statement and changes nothing.
