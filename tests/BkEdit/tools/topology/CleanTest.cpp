@@ -212,5 +212,30 @@ TEST_F(CleanTest, ABlockWithAShortLineStopsTheLoadWithTheFormatMessage) {
   });
 }
 
+// A loaded row whose feature class was left out ("#") shows as Poly; two rows
+// naming one output are refused with the output column's caption.
+TEST_F(CleanTest, AnOmittedClassShowsAsPolyAndTwoRowsNamingOneOutputAreRefused) {
+  std::ofstream(root_ / "data" / "clean.vmac")
+      << "/* Begin: Clean\r\n/* BAT script created with Benchkit for tool: Clean\r\n"
+         "/* Editing this file may make it unreadable to the Benchkit\r\n"
+         "CLEAN C:\\data\\soils C:\\data\\out1 1 1 Line\r\nCLEAN C:\\data\\roads C:\\data\\out1 1 1 #\r\n"
+         "/* End: Clean\r\n";
+  StartTool("BkClean", {}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.Click(form.cmdBatch);
+    user_.ChooseNextFile("C:\\data\\clean.vmac");
+    user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
+    ASSERT_EQ(form.ctlBatch1.Rows(), 3);
+    EXPECT_TRUE(form.optFeatureClass[1].Value());  // row 1: Line
+    user_.ClickCell(form.ctlBatch1, 2, 1);
+    EXPECT_TRUE(form.optFeatureClass[0].Value());  // row 2: "#", the default class
+    user_.AnswerNextBox(ui::vbOK, "Output cover is named by more than one row.");
+    user_.Click(form.cmdOK);
+    EXPECT_TRUE(form.IsLoaded());
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_TRUE(jobs_.empty());
+}
+
 }  // namespace
 }  // namespace bkedit::testing
