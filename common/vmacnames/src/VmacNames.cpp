@@ -13,6 +13,8 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool NameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
 bool TableChar(char c) { return NameChar(c) || c == '.'; }
 bool FolderChar(char c) { return NameChar(c) || c == '-' || c == '.'; }
+// A plain ASCII character a bare value may hold; bytes from 0x80 on are
+// judged as UTF-8 by the caller.
 bool ValueChar(char c) {
   auto u = static_cast<unsigned char>(c);
   if (u <= 0x20 || u == 0x7f) return false;
@@ -22,6 +24,51 @@ bool ValueChar(char c) {
     default:
       return true;
   }
+}
+
+// A plain ASCII character a value in quotes ('Alder Creek') may hold: blanks
+// are part of the literal; a quote would end it, ";" and a line break would
+// end the statement, and "%" would have a variable put in its place.
+bool QuotedValueChar(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (c == ' ') return true;
+  if (u < 0x20 || u == 0x7f) return false;
+  switch (c) {
+    case ';': case '%': case '\'': case '"': case '`':
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The length of the UTF-8 sequence that starts at text[at], or 0 when the
+// bytes there are no valid UTF-8 character (overlong forms, surrogates and
+// code points above U+10FFFF included).
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    code = lead & 0x1f;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    code = lead & 0x0f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xc0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3f);
+  }
+  if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff))) return 0;
+  if (code >= 0xd800 && code <= 0xdfff) return 0;
+  return length;
 }
 
 std::string Describe(char c) {
@@ -156,15 +203,40 @@ Reason CheckFileName(std::string_view field, std::string_view path) {
   return Check(field, path, "file name", path.empty() ? std::nullopt : PathWithName(path, "file name", FilePart));
 }
 
-Reason CheckValue(std::string_view field, std::string_view value) {
-  Problem problem;
-  for (char c : value) {
-    if (!ValueChar(c)) {
-      problem = "holds " + Describe(c) + ", which a value cannot hold";
-      break;
+namespace {
+
+// A value: ASCII characters that `allowed` accepts and valid UTF-8 characters
+// beyond ASCII (accented letters); any other byte is refused.
+Problem ValueText(std::string_view value, bool (*allowed)(char)) {
+  for (std::size_t i = 0; i < value.size();) {
+    const char c = value[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      const std::size_t length = Utf8Length(value, i);
+      if (length == 0) return std::string("holds a byte that is no UTF-8 character, which a value cannot hold");
+      i += length;
+      continue;
     }
+    if (!allowed(c)) {
+      if (c == '\r' || c == '\n') return std::string("holds a line break, which a value cannot hold");
+      return "holds " + Describe(c) + ", which a value cannot hold";
+    }
+    ++i;
   }
-  if (!problem && value.size() > kMaxValueLength) problem = TooLong(kMaxValueLength, "value");
+  if (value.size() > kMaxValueLength) return TooLong(kMaxValueLength, "value");
+  return std::nullopt;
+}
+
+}  // namespace
+
+Reason CheckValue(std::string_view field, std::string_view value) {
+  return Check(field, value, "value", ValueText(value, ValueChar));
+}
+
+Reason CheckQuotedValue(std::string_view field, std::string_view value) {
+  Problem problem = ValueText(value, QuotedValueChar);
+  if (!problem && !value.empty() && value.find_first_not_of(' ') == std::string_view::npos) {
+    problem = "holds only blanks";
+  }
   return Check(field, value, "value", problem);
 }
 

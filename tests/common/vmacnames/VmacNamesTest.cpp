@@ -86,6 +86,30 @@ std::vector<Case> Cases() {
       {"value", CheckValue, "x';kill", false, "holds \"'\""},
       {"value", CheckValue, "a`b", false, "holds \"`\""},
       {"value", CheckValue, std::string(65, '9'), false, "longer than 64"},
+      {"value", CheckValue, "Rivi\xc3\xa8re", true, ""},
+      {"value", CheckValue, "\xe6\xb2\xb3", true, ""},
+      {"value", CheckValue, "ab\x80", false, "no UTF-8 character"},
+      {"value", CheckValue, "Rivi\xe8re", false, "no UTF-8 character"},
+      {"value", CheckValue, "\xc0\xaf", false, "no UTF-8 character"},
+      {"value", CheckValue, "\xed\xa0\x80", false, "no UTF-8 character"},
+      {"value", CheckValue, "\xe6\xb2", false, "no UTF-8 character"},
+      {"quoted", CheckQuotedValue, "Alder Creek", true, ""},
+      {"quoted", CheckQuotedValue, "clear cut", true, ""},
+      {"quoted", CheckQuotedValue, "12", true, ""},
+      {"quoted", CheckQuotedValue, "a&b [c]", true, ""},
+      {"quoted", CheckQuotedValue, "Rivi\xc3\xa8re Noire", true, ""},
+      {"quoted", CheckQuotedValue, "", false, "a value is needed"},
+      {"quoted", CheckQuotedValue, "   ", false, "holds only blanks"},
+      {"quoted", CheckQuotedValue, "O'Brien Creek", false, "holds \"'\""},
+      {"quoted", CheckQuotedValue, "a\"b", false, "holds the character '\"'"},
+      {"quoted", CheckQuotedValue, "a`b", false, "holds \"`\""},
+      {"quoted", CheckQuotedValue, "x; killinfo y", false, "holds \";\""},
+      {"quoted", CheckQuotedValue, "a%b%", false, "holds \"%\""},
+      {"quoted", CheckQuotedValue, "a\nb", false, "holds a line break"},
+      {"quoted", CheckQuotedValue, "a\rb", false, "holds a line break"},
+      {"quoted", CheckQuotedValue, "a\tb", false, "holds a tab"},
+      {"quoted", CheckQuotedValue, "Rivi\xe8re", false, "no UTF-8 character"},
+      {"quoted", CheckQuotedValue, std::string(65, 'w'), false, "longer than 64"},
   };
 }
 
@@ -108,6 +132,8 @@ TEST(VmacNames, ReasonNamesTheFieldAndQuotesTheText) {
   EXPECT_EQ(vmacnames::CheckCoverName("Copy To", ""), "Copy To: a coverage name is needed.");
   EXPECT_EQ(vmacnames::CheckValue("Watershed", "a;b"),
             "Watershed: \"a;b\" holds \";\", which a value cannot hold.");
+  EXPECT_EQ(vmacnames::CheckQuotedValue("Activity type", "clear\ncut"),
+            "Activity type: \"clear\ncut\" holds a line break, which a value cannot hold.");
 }
 
 }  // namespace

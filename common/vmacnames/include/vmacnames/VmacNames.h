@@ -48,9 +48,15 @@ Reason CheckCoverPath(std::string_view field, std::string_view path);
 // "C:\out\results.txt"): each part follows the folder-name rule.
 Reason CheckFileName(std::string_view field, std::string_view path);
 
-// A value that goes into a command or a quoted selection (a watershed
-// value, a number): not empty, no blanks, no control characters, none of
-// ; [ ] % & ' " `.
+// A value that goes into a command as a bare word (a number, a code): not
+// empty, no blanks, no control characters, none of ; [ ] % & ' " `; beyond
+// ASCII only valid UTF-8.
 Reason CheckValue(std::string_view field, std::string_view value);
+
+// A value that goes into a command inside single quotes, as a literal
+// ("reselect WS_NAME = 'Alder Creek'"): blanks are part of it. Refused: an
+// empty value or one of blanks only, a quote (' " `), ";", "%", a line
+// break or another control character, bytes that are no UTF-8 characters.
+Reason CheckQuotedValue(std::string_view field, std::string_view value);
 
 }  // namespace vmacnames
