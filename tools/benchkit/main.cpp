@@ -25,6 +25,7 @@
 #include "platform/com/Guid.h"
 #include "platform/host/ToolHost.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Locale.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/SessionPlayer.h"
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
   }
   if (list == !runClass.empty() || (list && (!inputs.empty() || !session.empty()))) return Usage();
 
+  // The user's number format, from the environment (docs/settings.md).
+  platform::rt::UseEnvironmentLocale();
   const platform::com::Guid libid(kToolLibraryId);
   try {
     host::EnsureRegistered(libid, DefaultLibraryFile());

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/Locale.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  // The user's number format, from the environment (docs/settings.md).
+  platform::rt::UseEnvironmentLocale();
   platform::ui::App().Title = tributa::kProgramTitle;
   platform::strings::RegisterVaskStrings();
 

@@ -231,6 +231,15 @@ bool IsNumeric(std::string_view text) {
   return n && ToValue<double>(*n).has_value();
 }
 
+bool IsPlainNumber(std::string_view text) {
+  const Locale& locale = CurrentLocale();
+  if (locale.thousandsSeparator != locale.decimalSeparator &&
+      text.find(locale.thousandsSeparator) != std::string_view::npos) {
+    return false;
+  }
+  return IsNumeric(text);
+}
+
 double Round(double value, int digits) {
   if (digits < 0) Raise(kInvalidCall);
   if (!std::isfinite(value)) return value;

@@ -153,6 +153,25 @@ TEST(ConversionTest, NonNumbersAreTypeMismatch) {
   EXPECT_FALSE(IsNumeric("1e400"));  // out of range is not a number either
 }
 
+TEST(ConversionTest, PlainNumbersHaveNoGroupSeparator) {
+  struct Case {
+    const char* text;
+    bool point;  // plain with "." as decimal separator
+    bool comma;  // plain with ","
+  };
+  const Case cases[] = {
+      {"5", true, true},        {" -3.25e2 ", true, false}, {"3,25", false, true}, {"5,0", false, true},
+      {"1,000.5", false, false}, {"1.000,5", false, false}, {"1.5", true, false},  {"twenty", false, false},
+      {"", false, false},       {"+7", true, true},         {"1e400", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsPlainNumber(c.text), c.point);
+    ScopedLocale scoped(CommaLocale());
+    EXPECT_EQ(IsPlainNumber(c.text), c.comma);
+  }
+}
+
 TEST(ConversionTest, TextToBoolean) {
   EXPECT_TRUE(CBool("True"));
   EXPECT_FALSE(CBool(" false "));

@@ -68,6 +68,11 @@ double Val(std::string_view text);
 // Whether CDbl would accept the text (locale-aware; empty text is not).
 bool IsNumeric(std::string_view text);
 
+// Whether the text is a plain number in the locale: what IsNumeric accepts,
+// without the thousands separator. Typed into a number field, "5,0" with "."
+// as decimal separator is no plain number (CDbl reads it as 50).
+bool IsPlainNumber(std::string_view text);
+
 // Rounds to the given number of decimals, halves to the even neighbour. The
 // half is judged on the decimal value (15 digits for a double, 7 for a
 // single), so a single 2.675 rounds to 2.68. Negative digits: kInvalidCall.

@@ -1,0 +1,85 @@
+// The user's number format as the programs take it from the environment.
+
+#include "platform/rt/Locale.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "PosixLocale.h"
+
+namespace platform::rt {
+namespace {
+
+// Sets the variables a case names and clears the others the locale reads;
+// puts back what the process had.
+class Environment {
+ public:
+  explicit Environment(const std::map<std::string, std::string>& values) {
+    for (const char* name : {"VARNELL_DECIMAL_SEPARATOR", "LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"}) {
+      const char* value = std::getenv(name);
+      saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+      ::unsetenv(name);
+    }
+    for (const auto& [name, value] : values) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(LocaleTest, TakenFromTheEnvironment) {
+  const std::string comma = varnell::testing::kCommaLocaleName;
+  const std::string folder = varnell::testing::CommaLocaleFolder().string();
+  struct Case {
+    std::map<std::string, std::string> environment;
+    char decimal;
+    char thousands;
+  };
+  const Case cases[] = {
+      {{}, '.', ','},
+      {{{"LC_ALL", "C"}}, '.', ','},
+      {{{"LANG", "xx_NOWHERE.UTF-8"}}, '.', ','},  // a locale the system does not have
+      {{{"VARNELL_DECIMAL_SEPARATOR", ","}}, ',', '.'},
+      {{{"VARNELL_DECIMAL_SEPARATOR", "."}, {"LC_ALL", comma}, {"LOCPATH", folder}}, '.', ','},
+      {{{"LC_ALL", comma}, {"LOCPATH", folder}}, ',', '.'},
+      {{{"LANG", comma}, {"LOCPATH", folder}}, ',', '.'},
+      {{{"LC_ALL", ""}, {"LC_NUMERIC", comma}, {"LANG", "C"}, {"LOCPATH", folder}}, ',', '.'},
+      {{{"LC_ALL", "C"}, {"LC_NUMERIC", comma}, {"LOCPATH", folder}}, '.', ','},  // LC_ALL comes first
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const auto& [name, value] : c.environment) trace += name + "=" + value + " ";
+    SCOPED_TRACE(trace);
+    if (folder.empty() && c.environment.count("LOCPATH")) continue;  // no localedef here
+    Environment environment(c.environment);
+    const Locale locale = EnvironmentLocale();
+    EXPECT_EQ(locale.decimalSeparator, c.decimal);
+    EXPECT_EQ(locale.thousandsSeparator, c.thousands);
+  }
+  if (folder.empty()) GTEST_SKIP() << "localedef could not make a comma locale";
+}
+
+TEST(LocaleTest, ALibraryLeavesTheProgramsLocaleAlone) {
+  Environment environment(std::map<std::string, std::string>{{"VARNELL_DECIMAL_SEPARATOR", "."}});
+  ScopedLocale scoped({',', '.', 1031});
+  UseEnvironmentLocaleUnlessSet();
+  EXPECT_EQ(CurrentLocale().decimalSeparator, ',');
+  UseEnvironmentLocale();
+  EXPECT_EQ(CurrentLocale().decimalSeparator, '.');
+}
+
+}  // namespace
+}  // namespace platform::rt

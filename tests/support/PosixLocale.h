@@ -1,0 +1,36 @@
+#pragma once
+// A POSIX locale with "," as decimal point for tests, compiled with
+// localedef from tests/fixtures/locales/comma.src into a private folder, so
+// that a program can be run in a comma locale on a system that has none:
+// point LOCPATH at Folder() and LC_ALL (or LANG) at kCommaLocaleName.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace varnell::testing {
+
+inline constexpr const char* kCommaLocaleName = "de_DE.UTF-8";
+
+// The folder holding the compiled locale, or an empty path when localedef
+// could not make it (the caller skips).
+inline std::filesystem::path CommaLocaleFolder() {
+  static const std::filesystem::path folder = [] {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("varnell-locale-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path out = dir / kCommaLocaleName;
+    // localedef warns about the categories the source leaves out, and says so
+    // in its status; the numeric category is what matters.
+    const std::string command = "localedef -c -i '" +
+                                (fs::path(VARNELL_FIXTURES) / "locales" / "comma.src").string() +
+                                "' -f UTF-8 '" + out.string() + "' >/dev/null 2>&1";
+    [[maybe_unused]] int status = std::system(command.c_str());
+    return fs::exists(out / "LC_NUMERIC") ? dir : fs::path();
+  }();
+  return folder;
+}
+
+}  // namespace varnell::testing
