@@ -121,6 +121,29 @@ TEST_F(RegistrationTest, AnotherProcessCreatesAndCallsTheServer) {
   EXPECT_EQ(value, "undefined variable");
 }
 
+// The automate tool has no form backend: an interpreter that does not start
+// is reported on the console, and the object still answers, Command with -1.
+TEST_F(RegistrationTest, ConsoleHostGetsTheObjectOfAnInterpreterThatDidNotStart) {
+  ASSERT_EQ(Regsvr(""), 0);
+  const std::filesystem::path out = dir_ / "out.txt";
+  const std::filesystem::path err = dir_ / "err.txt";
+  const std::string command = "VARNELL_REGISTRY='" + file_.string() + "' VARNELL_ENGINE=none timeout 120 '" +
+                              kAutomate.string() + "' Varnell.Vask Command 'w C:\\ws' -- GetVariable junk > '" +
+                              out.string() + "' 2> '" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream in(out);
+  std::string severity, value;
+  std::getline(in, severity);
+  std::getline(in, value);
+  EXPECT_EQ(severity, "-1");
+  EXPECT_EQ(value, "");
+  std::ifstream console(err);
+  std::string line;
+  std::getline(console, line);
+  EXPECT_EQ(line, "VASK TDE: Vask TDE failed to initialize.");
+}
+
 TEST_F(RegistrationTest, ModuleStaysLoadedOnceAnObjectHasExisted) {
   ASSERT_EQ(Regsvr(""), 0);
   com::CreateObject("Varnell.Vask").reset();

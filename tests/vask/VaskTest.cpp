@@ -279,4 +279,19 @@ TEST_F(VaskTest, InterpreterThatDoesNotStartAnswersEmpty) {
   EXPECT_TRUE(Call(vask, kPushString, {Variant("line")}).IsEmpty());
 }
 
+// A console host has no form backend: the box of the failed start goes to
+// the console, and the object is handed over with Command answering -1.
+TEST_F(VaskTest, InterpreterThatDoesNotStartInAConsoleHost) {
+  platform::ui::SetBackend(nullptr);
+  interp::ScopedEngine hook = interp::ScopedEngine::Failing();
+  ::testing::internal::CaptureStderr();
+  com::Ptr<com::IDispatch> vask;
+  EXPECT_NO_THROW(vask = com::CreateObject("Varnell.Vask"));
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(vask);
+  EXPECT_EQ(console, "VASK TDE: Vask TDE failed to initialize.\n");
+  EXPECT_EQ(Call(vask, kCommand, {Variant("w C:\\ws"), Variant::Nothing()}).ToLong(), -1);
+  EXPECT_EQ(Call(vask, kGetVariable, {Variant("junk")}).ToString(), "");
+}
+
 }  // namespace

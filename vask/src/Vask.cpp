@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <utility>
 
 #include "VaskModule.h"
+#include "platform/rt/Locale.h"
 #include "platform/strings/VaskStrings.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Dialogs.h"
 
@@ -72,12 +75,26 @@ Vask::Vask() : Object("Vask", Members(), &Module()) {
   // The clients of a process that uses the server can create string lists.
   static const bool listsCreatable = (platform::strings::RegisterVaskStrings(), true);
   (void)listsCreatable;
+  // A host that did not set the user's number format (automate) gets the
+  // environment's; one that did keeps its own.
+  platform::rt::UseEnvironmentLocaleUnlessSet();
   const int started = TS_Initialize();
   // Every object keeps the module loaded for good once it has existed.
   Module().Lock();
   if (started != 0) {
     started_ = 0;
-    platform::ui::MsgBox("Vask TDE failed to initialize.", platform::ui::vbOKOnly, "VASK TDE");
+    ReportStartFailure("Vask TDE failed to initialize.", "VASK TDE");
+  }
+}
+
+// The box of a failed start. A process without a form backend (a console
+// host) cannot show it: the text goes to the console instead, and the
+// object is handed over all the same, its Command answering -1.
+void Vask::ReportStartFailure(const std::string& text, const std::string& title) {
+  try {
+    platform::ui::MsgBox(text, platform::ui::vbOKOnly, title);
+  } catch (const platform::ui::UnexpectedDialog&) {
+    std::cerr << title << ": " << text << std::endl;
   }
 }
 

@@ -63,6 +63,7 @@ class Vask : public platform::com::Object {
   void* FindInterface(const platform::com::Guid& iid) noexcept override;
 
  private:
+  static void ReportStartFailure(const std::string& text, const std::string& title);
   int32_t busy_ = 0;
   int32_t started_ = 1;
 };
