@@ -27,8 +27,10 @@ Acc_frm::Acc_frm() : Form("Acc_frm") {
 
 namespace {
 
-// A year box of page 2 as a year; the year kept when the box holds none.
+// A year box of page 2 as a year; the year kept when the box holds no plain
+// number in the user's locale, or none that fits.
 void TakeYear(const std::string& text, int16_t& year) {
+  if (!platform::rt::IsPlainNumber(text)) return;
   try {
     year = platform::rt::CInt(text);
   } catch (const platform::rt::RuntimeError&) {

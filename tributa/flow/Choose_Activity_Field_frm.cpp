@@ -18,7 +18,7 @@ Choose_Activity_Field_frm::Choose_Activity_Field_frm() : Form("Choose_Activity_F
   OK_cmd.SetCaption("OK");
   Cancel_cmd.SetCaption("Cancel");
   Act_Item_List.GotFocus = [this] { FillItemList(Act_Item_List); };
-  Act_Item_List.Click = [this] { ClassItem = Act_Item_List.Text(); };
+  Act_Item_List.Click = [this] { Act_Item_List_Click(); };
   Act_Item_List.DblClick = [this] { OK_cmd_Click(); };
   OK_cmd.Click = [this] { OK_cmd_Click(); };
   Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
@@ -26,16 +26,23 @@ Choose_Activity_Field_frm::Choose_Activity_Field_frm() : Form("Choose_Activity_F
 
 void Choose_Activity_Field_frm::Form_Load() { Act_Item_List.Clear(); }
 
+// A name is checked before it becomes the activity field: a refused one
+// leaves none, so OK asks for a field again.
+void Choose_Activity_Field_frm::Act_Item_List_Click() {
+  const std::string item = Act_Item_List.Text();
+  if (auto why = vmacnames::CheckItemName("Activity field", item)) {
+    ClassItem.clear();
+    MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
+    return;
+  }
+  ClassItem = item;
+}
+
 void Choose_Activity_Field_frm::OK_cmd_Click() {
   Screen().SetMousePointer(platform::ui::vbHourglass);
   if (ClassItem.empty()) {
     MsgBox("Click on a Field Name. If no field names appear, click Cancel and return to step 2.",
            platform::ui::vbOKOnly, kProgramTitle);
-    Screen().SetMousePointer(platform::ui::vbDefault);
-    return;
-  }
-  if (auto why = vmacnames::CheckItemName("Activity field", ClassItem)) {
-    MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
     Screen().SetMousePointer(platform::ui::vbDefault);
     return;
   }

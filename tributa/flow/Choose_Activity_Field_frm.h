@@ -23,6 +23,7 @@ class Choose_Activity_Field_frm : public platform::ui::Form {
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
  private:
+  void Act_Item_List_Click();
   void OK_cmd_Click();
   void Cancel_cmd_Click();
 };

@@ -16,12 +16,14 @@ bool ReadTableFile(platform::ui::MSFlexGrid& grid, const std::string& windowsPat
   using platform::files::TextStream;
   try {
     TextStream in = TextStream::Open(windowsPath, platform::files::IOMode::ForReading);
-    for (int k = 1; !in.AtEndOfStream(); ++k) {
+    for (int k = 1; !in.AtEndOfStream();) {
       std::string line = in.ReadLine();
+      if (line.empty()) continue;  // an empty line is no entry (a file's last line break)
       if (rowHeight > 0) grid.SetRowHeight(k, rowHeight);
       std::vector<std::string> cells = CommaFields(line, fields, separator);
       for (int j = 0; j < fields; ++j) grid.SetTextMatrix(k, j, cells[j]);
       grid.AddItem("");
+      ++k;
     }
     return true;
   } catch (const platform::rt::RuntimeError& e) {

@@ -1,8 +1,10 @@
 #include "tributa/flow/EffectEditor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/rt/Error.h"
+#include "platform/rt/Locale.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -28,10 +30,14 @@ EffectEditor::EffectEditor(std::string name, bool percent) : Form(std::move(name
   OK_cmd.SetCaption("OK");
   Cancel_cmd.SetCaption("Cancel");
   View_Cmd.SetCaption("View results from published studies in the database");
+  // Cancel leaves without writing: a value it finds in the box is dropped,
+  // not held up by the check of the cell.
+  Cancel_cmd.SetCausesValidation(false);
 
   MSFlexGrid1.MouseUp = [this](int, int, double, double) { MSFlexGrid1_MouseUp(); };
   In_TextBox.GotFocus = [this] { In_TextBox_GotFocus(); };
   In_TextBox.KeyUp = [this](int& KeyCode, int Shift) { In_TextBox_KeyUp(KeyCode, Shift); };
+  In_TextBox.Validate = [this](bool& Cancel) { In_TextBox_Validate(Cancel); };
   In_TextBox.LostFocus = [this] { In_TextBox_LostFocus(); };
   OK_cmd.Click = [this] { OK_cmd_Click(); };
   Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
@@ -68,12 +74,16 @@ void EffectEditor::Form_Load() {
   MSFlexGrid1.SetTextMatrix(0, 2, "Years to Hydrologic Recovery");
   MakeActivityTable(table, out, ClassItem);
   tableItem_ = ClassItem;
+  tableClip_ = ClipCount;
   FillFromTable();
   Screen().SetMousePointer(platform::ui::vbDefault);
 }
 
 // Shown again after Cancel hid it: the table may have been made anew by the
-// other twin, or for another activity field, since the grid was filled.
+// other twin, or for another activity field or another clip of the
+// activities, since the grid was filled. A table made for another field or
+// clip is made anew from the clip of now, so that it holds every activity
+// type the run will meet.
 void EffectEditor::Form_Activate() {
   if (!rebuildOnShow_) return;
   rebuildOnShow_ = false;
@@ -81,9 +91,10 @@ void EffectEditor::Form_Activate() {
   EffectHints hints = HintsFor(FlowPercentile);
   Label2.SetCaption(hints.median);
   Label3.SetCaption(hints.recovery);
-  if (tableItem_ != ClassItem) {
+  if (tableItem_ != ClassItem || tableClip_ != ClipCount) {
     MakeActivityTable(DataDir + "\\tmp_act.pat", DataDir + "\\dflow.tmp", ClassItem);
     tableItem_ = ClassItem;
+    tableClip_ = ClipCount;
   }
   In_TextBox.SetVisible(false);
   FillFromTable();
@@ -131,7 +142,8 @@ void EffectEditor::In_TextBox_GotFocus() {
 
 void EffectEditor::In_TextBox_KeyUp(int& KeyCode, int /*Shift*/) {
   Screen().SetMousePointer(platform::ui::vbHourglass);
-  if (KeyCode == platform::ui::vbKeyReturn) {
+  // A text that cannot be written keeps the box on its cell.
+  if (KeyCode == platform::ui::vbKeyReturn && EntryIsWritable()) {
     In_TextBox_LostFocus();
     const int lastRow = MSFlexGrid1.Rows() - 1;
     const int lastCol = MSFlexGrid1.Cols() - 1;
@@ -161,26 +173,48 @@ void EffectEditor::In_TextBox_KeyUp(int& KeyCode, int /*Shift*/) {
   Screen().SetMousePointer(platform::ui::vbDefault);
 }
 
+std::optional<std::string> EffectEditor::RefusedEntry(const std::string& text) const {
+  if (platform::rt::Trim(text).empty()) return std::nullopt;  // nothing typed: nothing is written
+  const std::string field = MSFlexGrid1.TextMatrix(0, editedCol_);
+  if (!platform::rt::IsPlainNumber(text)) {
+    return field + ": \"" + text + "\" is not a number. Type digits, with \"" +
+           std::string(1, platform::rt::CurrentLocale().decimalSeparator) +
+           "\" before the decimals and no group separators.";
+  }
+  if (editedCol_ == 2 && platform::rt::CDbl(text) <= 0) {
+    return "Years to hydrologic recovery must be above 0: \"" + text + "\" is not written.";
+  }
+  return std::nullopt;
+}
+
+bool EffectEditor::EntryIsWritable() {
+  std::optional<std::string> why = RefusedEntry(In_TextBox.Text());
+  if (!why) return true;
+  MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
+  return false;
+}
+
+// Leaving the box for the grid, OK or the reference button: a text that
+// cannot be written is shown to the user, and the box keeps the focus.
+void EffectEditor::In_TextBox_Validate(bool& Cancel) {
+  if (!EntryIsWritable()) Cancel = true;
+}
+
 // The write-back: a number typed into the box goes into the activity type's
-// record of "dflow.tmp" at once, and into the cell.
+// record of "dflow.tmp" at once, and into the cell. A text that cannot be
+// written reaches here only when the box is left without the check (Cancel):
+// it is dropped.
 void EffectEditor::In_TextBox_LostFocus() {
   Screen().SetMousePointer(platform::ui::vbHourglass);
   SetEnabled(false);
   const std::string text = In_TextBox.Text();
-  if (platform::rt::IsNumeric(text)) {
-    const double value = platform::rt::CDbl(text);
-    vmacnames::Reason why;
-    if (editedCol_ == 2 && value <= 0) {
-      why = "Years to hydrologic recovery must be above 0: \"" + text + "\" is not written.";
-    } else {
-      why = vmacnames::CheckValue("Activity type", classValue_);
-    }
-    if (why) {
+  if (!platform::rt::Trim(text).empty() && !RefusedEntry(text)) {
+    if (auto why = vmacnames::CheckQuotedValue("Activity type", classValue_)) {
       MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
     } else {
       // The number goes into the command in the general number form, so
       // that a locale's separators never reach the interpreter.
-      const std::string number = platform::rt::FormatNumber(value);
+      const std::string number = platform::rt::FormatNumber(platform::rt::CDbl(text));
       RunVmacCommand("workspace " + DataDir);
       std::vector<std::string> lines = {"Select dflow.tmp", "reselect " + ClassItem + " = '" + classValue_ + "'"};
       if (editedCol_ == 1) lines.push_back("calc d_flow = " + number);

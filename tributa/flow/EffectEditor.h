@@ -6,9 +6,13 @@
 // "dflow.tmp" anew; each value is written into it when the user leaves the
 // cell or presses Enter. The twins differ in their texts, in the height of
 // the edit box and in Cancel: the percent twin hides (and shows the table
-// afresh when it is shown again), the absolute twin unloads.
+// afresh when it is shown again, made anew when the activity field or the
+// watershed clip changed meanwhile), the absolute twin unloads. A text that
+// is not a plain number in the user's locale is refused with a message, and
+// the edit box stays on its cell.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Controls.h"
@@ -38,6 +42,7 @@ class EffectEditor : public platform::ui::Form {
   void MSFlexGrid1_MouseUp();
   void In_TextBox_GotFocus();
   void In_TextBox_KeyUp(int& KeyCode, int Shift);
+  void In_TextBox_Validate(bool& Cancel);
   void In_TextBox_LostFocus();
   void OK_cmd_Click();
   void Cancel_cmd_Click();
@@ -45,6 +50,12 @@ class EffectEditor : public platform::ui::Form {
 
   // Fills the grid from the table's listing: one row per record.
   void FillFromTable();
+  // Why a text typed into the edited cell cannot be written (not a plain
+  // number in the user's locale, a recovery period not above 0), or nothing.
+  // An empty box is nothing to write, not refused.
+  std::optional<std::string> RefusedEntry(const std::string& text) const;
+  // Whether the text of the box may be written; shows why not.
+  bool EntryIsWritable();
   void PlaceEditBox();
   void ReturnToPage1();
 
@@ -53,6 +64,7 @@ class EffectEditor : public platform::ui::Form {
   int16_t editedCol_ = 0;
   std::string classValue_;
   std::string tableItem_;       // the ClassItem the table was made for
+  int32_t tableClip_ = 0;       // the watershed clip (ClipCount) it was made from
   bool rebuildOnShow_ = false;  // hidden by Cancel: show the table afresh
 };
 

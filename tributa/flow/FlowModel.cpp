@@ -1,5 +1,6 @@
 #include "tributa/flow/FlowModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -173,21 +174,53 @@ void MakeActivityTable(const std::string& table, const std::string& out, const s
   RunVmacCommand("Additem " + out + " " + out + " yr_rec 4 6 f 1");
 }
 
+namespace {
+
+// The values of the class item in a listing of the table manager: every
+// record line ("     3  clear cut") gives the text after its record number.
+std::vector<std::string> ListedValues(const std::vector<std::string>& lines) {
+  std::vector<std::string> values;
+  for (const std::string& line : lines) {
+    const std::string text = platform::rt::Trim(line);
+    const std::size_t digits = text.find_first_not_of("0123456789");
+    if (text.empty() || digits == 0) continue;                       // the heading
+    if (digits == std::string::npos) {
+      values.emplace_back();  // a blank value
+    } else if (text[digits] == ' ') {
+      values.push_back(platform::rt::Trim(text.substr(digits)));
+    }
+  }
+  return values;
+}
+
+}  // namespace
+
 bool RecoveryPeriodsAreSet() {
-  RunWithInput({"select " + DataDir + "\\dflow.tmp", "reselect hyd_rec <= 0", "&sv junk = [show number select]", "q"},
+  // The activity types the run will meet: those of the clipped activities,
+  // whatever clip the effect table was made from.
+  DispatchPtr typeList = NewStringList();
+  GetUnique(DataDir + "\\" + CurCover + " -poly " + ClassItem, typeList);
+  const std::vector<std::string> types = ListItems(typeList);
+  // The types whose effect row has a recovery period above 0.
+  RunWithInput({"select " + DataDir + "\\dflow.tmp", "reselect hyd_rec > 0", "&sv junk = [show number select]",
+                "list " + ClassItem, "q"},
                "tables");
+  const std::vector<std::string> set = ListedValues(ListItems(VaskMsgList));
   const std::string answer = GetVariable("junk");
-  std::optional<int64_t> missing = WholeCount(answer);
   std::string text;
-  if (!missing) {
+  if (!WholeCount(answer)) {
     text = "The activity-effect table dflow.tmp could not be read. Choose the type of calculation on page 1 "
            "and enter the changes in flow and years to hydrologic recovery.";
-  } else if (*missing > 0) {
-    text = "Every activity type needs years to hydrologic recovery above 0. " + std::to_string(*missing) +
-           (*missing == 1 ? " activity type has" : " activity types have") +
-           " none: enter them in the activity-effect table on page 1.";
   } else {
-    return true;
+    std::vector<std::string> missing;
+    for (const std::string& type : types) {
+      const std::string value = platform::rt::Trim(type);
+      if (std::find(set.begin(), set.end(), value) == set.end()) missing.push_back(value);
+    }
+    if (missing.empty()) return true;
+    text = "Every activity type needs years to hydrologic recovery above 0. " + std::to_string(missing.size()) +
+           (missing.size() == 1 ? " activity type has" : " activity types have") + " none (" +
+           platform::rt::Join(missing, ", ") + "): enter them in the activity-effect table on page 1.";
   }
   MsgBox(text, platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
   return false;

@@ -41,8 +41,11 @@ void MergeYearResults(int16_t year);
 // attribute table `table`, with the items d_flow, hyd_rec and yr_rec.
 void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item);
 
-// Whether every activity type of "dflow.tmp" has a recovery period above 0
-// years; otherwise tells the user which are missing and answers false.
+// Whether every activity type of the clipped activities (the values of
+// ClassItem in CurCover) has a row in "dflow.tmp" with a recovery period
+// above 0 years; otherwise tells the user which types have none and answers
+// false. A type without a row counts as one without a recovery period: the
+// table may have been made from an earlier clip.
 bool RecoveryPeriodsAreSet();
 
 // Sums the change in flow per watershed and year of the results table into

@@ -60,9 +60,10 @@ void Focus(platform::ui::Control& control) {
   }
 }
 
-// The value of a year box when it is a number above 999 and below 10000.
+// The value of a year box when it is a plain number in the user's locale
+// ("1,995" is none) above 999 and below 10000.
 std::optional<double> FourDigitYear(const std::string& text) {
-  if (!platform::rt::IsNumeric(text)) return std::nullopt;
+  if (!platform::rt::IsPlainNumber(text)) return std::nullopt;
   double value = platform::rt::CDbl(text);
   if (value > 999 && value < 10000) return value;
   return std::nullopt;
@@ -73,7 +74,7 @@ std::optional<double> FourDigitYear(const std::string& text) {
 bool Flow_frm2::EndYearRule() {
   if (Yr_SimEnd_txt.Text().empty()) Yr_SimEnd_txt.SetText(Yr_SimBegin_txt.Text());
   const std::string text = Yr_SimEnd_txt.Text();
-  if (platform::rt::IsNumeric(text) && platform::rt::CDbl(text) == 0) {
+  if (platform::rt::IsPlainNumber(text) && platform::rt::CDbl(text) == 0) {
     YearEnd = 0;
     return true;
   }
@@ -86,30 +87,34 @@ bool Flow_frm2::EndYearRule() {
 }
 
 void Flow_frm2::Calc_cmd_Click() {
-  FlowResultsTbl = Result_Tbl_Txt.Text();
-  if (FlowResultsTbl.empty()) {
+  // Each name is checked before it is kept: a refused name never becomes the
+  // table that a later step (Display, Accumulate) sends.
+  const std::string results = Result_Tbl_Txt.Text();
+  if (results.empty()) {
     MsgBox("Please enter a name for this simulation.  It will be used to name a results table.", vbOKOnly,
            kProgramTitle);
     Focus(Result_Tbl_Txt);
     return;
   }
-  if (auto why = vmacnames::CheckInfoTableName("Results table", FlowResultsTbl)) {
+  if (auto why = vmacnames::CheckInfoTableName("Results table", results)) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     Focus(Result_Tbl_Txt);
     return;
   }
-  FlowAccumTbl = Accum_tbl_Text.Text();
-  if (FlowAccumTbl.empty()) {
+  FlowResultsTbl = results;
+  const std::string accumulated = Accum_tbl_Text.Text();
+  if (accumulated.empty()) {
     MsgBox("Please enter a name for this simulation.  It will be used to name a cumulative results table.",
            vbOKOnly, kProgramTitle);
     Focus(Accum_tbl_Text);
     return;
   }
-  if (auto why = vmacnames::CheckInfoTableName("Cumulative table", FlowAccumTbl)) {
+  if (auto why = vmacnames::CheckInfoTableName("Cumulative table", accumulated)) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     Focus(Accum_tbl_Text);
     return;
   }
+  FlowAccumTbl = accumulated;
   if (Yr_SimBegin_txt.Text().empty()) {
     MsgBox("Please enter a year to model", vbOKOnly, kProgramTitle);
     return;

@@ -104,8 +104,13 @@ void flow_frm::Nav_cmd_Click() {
 
 void flow_frm::Cover_List_Click() {
   Item_List.Clear();
-  CurCover = Cover_List.Text();
-  chosenCover_ = CurCover;
+  const std::string cover = Cover_List.Text();
+  if (auto why = vmacnames::CheckCoverName("Activity coverage", cover)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  CurCover = cover;
+  chosenCover_ = cover;
 }
 
 void flow_frm::Cover_List_MouseUp() {
@@ -118,11 +123,14 @@ void flow_frm::Item_List_GotFocus() { FillItemList(Item_List); }
 // The type letter of the year item, read through the interpreter without
 // the gateway, so that no severity box is shown.
 void flow_frm::Item_List_Click() {
-  ActYearItem = Item_List.Text();
-  if (auto why = vmacnames::CheckItemName("Activity year field", ActYearItem)) {
+  // A name is checked before it is kept; a refused one leaves no year item.
+  const std::string item = Item_List.Text();
+  if (auto why = vmacnames::CheckItemName("Activity year field", item)) {
+    ActYearItem.clear();
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  ActYearItem = item;
   DispatchPtr messages = NewStringList();
   Command("&sv junk = [Iteminfo " + DataDir + "\\" + CurCover + " -poly " + ActYearItem + " -DEFINITION]", messages);
   std::string junk = GetVariable("junk");

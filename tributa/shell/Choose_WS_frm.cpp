@@ -77,14 +77,18 @@ void Choose_WS_frm::Form_Activate() {
   }
 }
 
+// Each choice is checked before it is kept: a refused one leaves the field
+// empty, so that OK asks for it again and nothing refused is ever sent.
 void Choose_WS_frm::Cover_list_Click() {
   Item_List.Clear();
   WS_List.Clear();
-  WsCover = Cover_list.Text();
-  if (auto why = vmacnames::CheckCoverName("Watershed coverage", WsCover)) {
+  const std::string cover = Cover_list.Text();
+  if (auto why = vmacnames::CheckCoverName("Watershed coverage", cover)) {
+    WsCover.clear();
     Refuse(*why);
     return;
   }
+  WsCover = cover;
   DispatchPtr items = NewStringList();
   GetItem(DataDir + "\\" + WsCover + " -poly", items);
   for (const std::string& item : ListItems(items)) Item_List.AddItem(item);
@@ -92,8 +96,14 @@ void Choose_WS_frm::Cover_list_Click() {
 }
 
 void Choose_WS_frm::Item_List_Click() {
-  WsItem = Item_List.Text();
   WS_List.Clear();
+  const std::string item = Item_List.Text();
+  if (auto why = vmacnames::CheckItemName("Watershed field", item)) {
+    WsItem.clear();
+    Refuse(*why);
+    return;
+  }
+  WsItem = item;
   TryFocus(WS_List);
   OK_cmd.SetEnabled(true);
 }
@@ -110,7 +120,14 @@ void Choose_WS_frm::WS_List_GotFocus() {
 }
 
 void Choose_WS_frm::WS_List_Click() {
-  WsName = WS_List.Text();
+  // The value goes into the clip's selection in quotes: blanks are fine.
+  const std::string name = WS_List.Text();
+  if (auto why = vmacnames::CheckQuotedValue("Watershed", name)) {
+    WsName.clear();
+    Refuse(*why);
+    return;
+  }
+  WsName = name;
   OK_cmd.SetEnabled(true);
 }
 
@@ -148,7 +165,7 @@ void Choose_WS_frm::OK_cmd_Click() {
   }
   vmacnames::Reason why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
   if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
-  if (!why) why = vmacnames::CheckValue("Watershed", WsName);
+  if (!why) why = vmacnames::CheckQuotedValue("Watershed", WsName);
   if (why) {
     Refuse(*why);
     return;
@@ -188,12 +205,18 @@ void Choose_WS_frm::Cancel_cmd_Click() {
   ReturnToCaller(Tag(), true);
 }
 
+bool IsClipOutput(const std::string& cover) { return platform::rt::LCase(cover) == "tmp_act"; }
+
 bool ClipActivitiesToWatershed() {
+  // A clip that runs again starts from the coverage as chosen: the last
+  // clip's output is deleted below, before the intersection reads it.
+  const std::string source = IsClipOutput(CurCover) ? UnclippedCover : CurCover;
   vmacnames::Reason why = vmacnames::CheckFolderPath("Data directory", DataDir);
   if (!why) why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
   if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
-  if (!why) why = vmacnames::CheckValue("Watershed", WsName);
-  if (!why) why = vmacnames::CheckCoverName("Current coverage", CurCover);
+  if (!why) why = vmacnames::CheckQuotedValue("Watershed", WsName);
+  if (!why) why = vmacnames::CheckCoverName("Current coverage", source);
+  if (!why && IsClipOutput(source)) why = "Current coverage: choose the coverage to clip again.";
   if (why) {
     Refuse(*why);
     return false;
@@ -210,14 +233,15 @@ bool ClipActivitiesToWatershed() {
     RunVmacCommand("copy " + WsCover + " tmp_ws");
   }
   RunWithInput({"select tmp_WS.pat", "additem tmp_WS.pat area_WS 4 12 f 3", "calc area_WS = area; q"}, "tables");
-  TestFeatureType(CurCover);
+  TestFeatureType(source);
   if (FeatureType == "ARCS") {
-    RunVmacCommand("Intersect " + CurCover + " tmp_WS tmp_ACT line # join");
+    RunVmacCommand("Intersect " + source + " tmp_WS tmp_ACT line # join");
   } else if (FeatureType == "POLYGONS") {
-    RunVmacCommand("Intersect " + CurCover + " tmp_WS tmp_ACT poly # join");
+    RunVmacCommand("Intersect " + source + " tmp_WS tmp_ACT poly # join");
   }
-  UnclippedCover = CurCover;
+  UnclippedCover = source;
   CurCover = "tmp_ACT";
+  ++ClipCount;
   Screen().SetMousePointer(platform::ui::vbDefault);
   return true;
 }

@@ -46,10 +46,15 @@ bool ParseWsItemDefinition(const std::string& definition);
 
 // Clips the current coverage (CurCover) to the chosen watershed or
 // watersheds: tmp_WS holds the watershed(s) with their area in area_WS, and
-// tmp_ACT the current coverage intersected with it. Sets UnclippedCover to
-// the coverage as chosen and CurCover to "tmp_ACT". Names that the
-// interpreter would not accept are refused with a message before any
-// command is sent; the result is then false and nothing changes.
+// tmp_ACT the current coverage intersected with it. When CurCover is the
+// output of an earlier clip ("tmp_ACT"), the coverage clipped then
+// (UnclippedCover) is clipped again. Sets UnclippedCover to the coverage as
+// chosen, CurCover to "tmp_ACT", and counts the clip in ClipCount. Names
+// that the interpreter would not accept are refused with a message before
+// any command is sent; the result is then false and nothing changes.
 bool ClipActivitiesToWatershed();
+
+// Whether a coverage is the output of the watershed clip ("tmp_ACT").
+bool IsClipOutput(const std::string& cover);
 
 }  // namespace tributa

@@ -40,7 +40,7 @@ namespace tributa {
   X(int16_t, BufferWidth, 0) X(std::string, ActYearItem, {})                 \
   X(bool, ByPercent, false) X(int16_t, FlowPercentile, 0)                    \
   X(std::string, FlowResultsTbl, {}) X(std::string, FlowAccumTbl, {})        \
-  X(bool, SkipYear, false)
+  X(bool, SkipYear, false) X(int32_t, ClipCount, 0)
 
 #define TRIBUTA_DEFINE(type, name, start) type name = start;
 TRIBUTA_FIELDS(TRIBUTA_DEFINE)

@@ -60,6 +60,7 @@ extern std::string DataDir;         // the data directory (workspace), full path
 extern std::string FeatureType;     // ".junk" of the last feature-type test
 extern std::string CurCover;        // current working coverage; "tmp_ACT" after the clip
 extern std::string UnclippedCover;  // the layer as chosen, before the clip
+extern int32_t ClipCount;           // watershed clips made so far in this run
 extern std::string WsCover;         // watershed coverage
 extern std::string WsItem;          // identifying item of the watershed coverage
 extern std::string WsName;          // the chosen value of WsItem; "All" for all

@@ -8,6 +8,7 @@
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
 
 namespace tributa {
 
@@ -86,11 +87,8 @@ bool IsCalcWorkTable(std::string_view name) {
   return true;
 }
 
-bool IsSummaryWorkTable(std::string_view name) {
-  return platform::rt::LCase(name).rfind("tmpsum", 0) == 0;
-}
-
 namespace {
+// Only a name that passed the table-name check gets here.
 std::string KillInfoIfExists(const std::string& table) {
   return "&IF [Exists " + table + " -INFO] &THEN;KILLINFO " + table;
 }
@@ -99,22 +97,26 @@ std::string KillInfoIfExists(const std::string& table) {
 std::vector<std::string> QuitCleanUpCommands(const std::string& dataDir,
                                              const std::vector<std::string>& infoTables) {
   std::vector<std::string> commands;
-  if (dataDir.empty()) return commands;
+  if (dataDir.empty() || vmacnames::CheckFolderPath("Data directory", dataDir)) return commands;
+  // Listed names are the workspace's, not the program's: each goes into a
+  // command only when it is exactly a name the program makes, and a name
+  // the interpreter takes as it stands.
+  auto kill = [&commands](const std::string& table) {
+    if (!vmacnames::CheckInfoTableName("Work table", table)) commands.push_back(KillInfoIfExists(table));
+  };
   commands.push_back("w " + dataDir);
   for (const std::string& table : infoTables) {
-    if (IsCalcWorkTable(table)) commands.push_back(KillInfoIfExists(table));
+    if (IsCalcWorkTable(table)) kill(table);
   }
-  commands.push_back(KillInfoIfExists("pull.tmp"));
-  commands.push_back(KillInfoIfExists("dflow.tmp"));
+  kill("pull.tmp");
+  kill("dflow.tmp");
   commands.push_back("w " + dataDir);
-  for (const std::string& table : infoTables) {
-    if (IsSummaryWorkTable(table)) commands.push_back(KillInfoIfExists(table));
-  }
   return commands;
 }
 
-// Deletes the program's work tables by name, never by a pattern that could
-// take a user's table ("calcium") with them, then ends the program.
+// Deletes the program's work tables by their exact names, never by a
+// pattern that could take a user's table ("calcium") with them, then ends
+// the program.
 void Tributa_frm::Quit_Cmd_Click() {
   platform::ui::Screen().SetMousePointer(platform::ui::vbHourglass);
   if (!DataDir.empty()) {

@@ -46,11 +46,11 @@ class Tributa_frm : public platform::ui::Form {
 std::vector<std::string> QuitCleanUpCommands(const std::string& dataDir,
                                              const std::vector<std::string>& infoTables);
 
-// The program's own work tables of the data directory, which the clean-up
-// deletes: "calc.tmp", "calc<year>.tmp", "pull.tmp", "dflow.tmp" and the
-// models' "tmpsum..." tables (names compared without regard to case).
+// The flow model's work tables that the clean-up finds in the listing of
+// the data directory: "calc.tmp" and "calc<year>.tmp" (four digits; case
+// does not count). With "pull.tmp" and "dflow.tmp" these are the tables the
+// clean-up deletes; no other table is touched.
 bool IsCalcWorkTable(std::string_view name);
-bool IsSummaryWorkTable(std::string_view name);
 
 // Shows a form of a model by its name, modeless. A form that this build
 // lacks is reported in a message box, and the result is false.

@@ -171,6 +171,23 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
   EXPECT_NE(Joined(r).find("missing is no polygon or line coverage and no grid"), std::string::npos) << Joined(r);
 }
 
+// A watershed name with blanks stays one quoted value from the script's
+// arguments to its selection.
+TEST_F(ProgramScripts, ClipToWatershedTakesANameWithBlanks) {
+  ASSERT_EQ(Run("tables; sel ws.pat; reselect WS_NAME = 'South'; calc WS_NAME = 'S Fork'; q").severity, 0);
+  std::string dir = Win(w.Folder());
+  auto r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME 'S Fork'");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto pat = ws::Coverage(w / "south_act").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 1u);
+  EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
+  EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
+  r = Run(Script("clip_to_watershed") + " " + dir + " act all_act ws WS_NAME 'All'");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(ws::Coverage(w / "all_act").ReadTable("pat").records.size(), 2u);
+  EXPECT_FALSE(fs::exists(w / "tmp_clipws"));
+}
+
 TEST_F(ProgramScripts, WatershedClipOfTheActivitiesCarriesTheWatershedArea) {
   ASSERT_EQ(Run("build ws poly").severity, 0);  // the fixture's areas
   // The command sequence of the activity clip with one watershed chosen.

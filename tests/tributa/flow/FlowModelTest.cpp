@@ -8,6 +8,7 @@
 namespace tributa {
 namespace {
 
+using platform::interp::ListKind;
 using platform::ui::vbNo;
 using platform::ui::vbOK;
 using platform::ui::vbYes;
@@ -171,26 +172,39 @@ TEST_F(FlowModelTest, ActivityTableCommands) {
                         }));
 }
 
-TEST_F(FlowModelTest, RecoveryPeriodsMustBeAboveZero) {
+TEST_F(FlowModelTest, EveryActivityTypeOfTheClipNeedsARecoveryPeriod) {
+  // The types of the clipped activities, and the listing of the effect
+  // rows whose recovery period is above 0.
   struct Case {
+    std::vector<std::string> types;
     const char* answer;
-    bool ok;
-    const char* box;
+    std::vector<std::string> listed;
+    const char* box;  // "" when the run may go on
   };
-  const Case cases[] = {{"0", true, ""},
-                        {"1", false, "1 activity type has none"},
-                        {"3", false, "3 activity types have none"},
-                        {"undefined variable", false, "dflow.tmp could not be read"}};
+  const Case cases[] = {
+      {{"clear cut", "fire"}, "2", {"     1  clear cut", "     2  fire"}, ""},
+      // Rows of types the clip does not hold do not matter.
+      {{"fire"}, "2", {"     1  clear cut", "     2  fire"}, ""},
+      {{}, "0", {}, ""},
+      {{"clear cut", "fire"}, "1", {"     2  fire"}, "1 activity type has none (clear cut)"},
+      // A type only the new clip holds has no row at all.
+      {{"clear cut", "fire", "rx burn"}, "2", {"     1  clear cut", "     2  fire"}, "1 activity type has none (rx burn)"},
+      {{"12", "7"}, "0", {}, "2 activity types have none (12, 7)"},
+      {{"fire"}, "undefined variable", {}, "dflow.tmp could not be read"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.box);
     TearDown();
     SetUp();
-    engine_->On("tables").Set("junk", c.answer);
-    if (!c.ok) user_.AnswerNextBox(vbOK, c.box);
-    EXPECT_EQ(RecoveryPeriodsAreSet(), c.ok);
+    CurCover = "tmp_ACT";
+    engine_->SetList(ListKind::Unique, "D:\\ws\\tmp_ACT -poly TYPE", c.types);
+    auto& rule = engine_->On("tables").Set("junk", c.answer).Message("Record  TYPE");
+    for (const std::string& line : c.listed) rule.Message(line);
+    if (*c.box) user_.AnswerNextBox(vbOK, c.box);
+    EXPECT_EQ(RecoveryPeriodsAreSet(), *c.box == '\0');
     EXPECT_EQ(testing::PushedBefore(*engine_, "tables"),
-              (std::vector<std::string>{"select D:\\ws\\dflow.tmp", "reselect hyd_rec <= 0",
-                                        "&sv junk = [show number select]", "q"}));
+              (std::vector<std::string>{"select D:\\ws\\dflow.tmp", "reselect hyd_rec > 0",
+                                        "&sv junk = [show number select]", "list TYPE", "q"}));
     EXPECT_TRUE(user_.Pending().empty());
   }
 }

@@ -117,7 +117,9 @@ TEST_F(ScreensTest, AnExistingCumulativeTableIsKeptWhenTheUserSaysNo) {
 }
 
 TEST_F(ScreensTest, StudyTableAndReferenceList) {
-  // The editors' button opens the study table shipped in the program folder.
+  // The editors' button opens the study table of the program folder. The
+  // program ships it, and the reference list, without entries: the screens
+  // show their titles over one empty row, and no message.
   Forms::Get<Activity_frm>().Show();
   user_.Click(Forms::Get<Activity_frm>().View_Cmd);
   DFlow_Refs_frm& studies = Forms::Get<DFlow_Refs_frm>();
@@ -126,17 +128,16 @@ TEST_F(ScreensTest, StudyTableAndReferenceList) {
   EXPECT_EQ(grid.Cols(), 17);
   EXPECT_EQ(grid.TextMatrix(0, 8), "1st Pct or Low FLow %");
   EXPECT_EQ(grid.TextMatrix(0, 16), "99th Pct or High Flow L s/ha");
-  ASSERT_GE(grid.Rows(), 3);
-  EXPECT_EQ(grid.TextMatrix(1, 0), "1");
-  EXPECT_NE(grid.TextMatrix(1, 16), "");
-  for (int c = 0; c < 17; ++c) EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, c), "") << c;
+  EXPECT_EQ(grid.Rows(), 2);
+  for (int c = 0; c < 17; ++c) EXPECT_EQ(grid.TextMatrix(1, c), "") << c;
 
   user_.Click(studies.Refs_Cmd);
   EXPECT_FALSE(studies.Enabled());
   Refs_frm& refs = Forms::Get<Refs_frm>();
   EXPECT_EQ(refs.MSFlexGrid1.TextMatrix(0, 2), "Full Citations");
-  EXPECT_EQ(refs.MSFlexGrid1.TextMatrix(1, 0), "1");
-  EXPECT_EQ(refs.MSFlexGrid1.RowHeight(1), 3000);
+  EXPECT_EQ(refs.MSFlexGrid1.Rows(), 2);
+  EXPECT_EQ(Row(refs.MSFlexGrid1, 1), (std::vector<std::string>{"", "", ""}));
+  EXPECT_TRUE(user_.Boxes().empty());
   // Its close box leaves the study table usable, as its Close does.
   user_.Close(refs);
   EXPECT_FALSE(Forms::IsLoaded<Refs_frm>());
@@ -152,12 +153,14 @@ TEST_F(ScreensTest, StudyTableAndReferenceList) {
 }
 
 TEST_F(ScreensTest, TableFileLayoutAndAMissingFile) {
-  std::ofstream(dir_ / "refs.txt") << "12!Authors 1999!Citation text!\r\n7!Short!\r\n";
+  // A user's own list; an empty line (the file's last line break) is no entry.
+  std::ofstream(dir_ / "refs.txt") << "12!Authors 1999!Citation text!\r\n7!Short!\r\n\r\n";
   platform::ui::MSFlexGrid& grid = Forms::Get<Refs_frm>().MSFlexGrid1;
   grid.SetRows(2);
   ASSERT_TRUE(ReadTableFile(grid, "D:\\refs.txt", 3, '!', 3000));
   EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"12", "Authors 1999", "Citation text"}));
   EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"7", "Short", ""}));
+  EXPECT_EQ(grid.RowHeight(2), 3000);
   EXPECT_EQ(grid.Rows(), 4);
 
   grid.SetRows(2);

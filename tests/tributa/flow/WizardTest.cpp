@@ -2,6 +2,7 @@
 // against the scripted engine.
 
 #include "FlowTestSupport.h"
+#include "platform/rt/Locale.h"
 #include "platform/ui/Ui.h"
 #include "tributa/flow/Choose_Activity_Field_frm.h"
 #include "tributa/flow/EffectEditor.h"
@@ -208,6 +209,29 @@ TEST_F(WizardTest, EditorsOpenOnlyAfterAClipOfTheChosenCoverage) {
   EXPECT_TRUE(user_.Pending().empty());
 }
 
+TEST_F(WizardTest, RefusedItemNamesAreNotKept) {
+  engine_->SetList(ListKind::Item, "D:\\ws\\act -poly", {"YEAR", "YR;kill", "T]x"});
+  flow_frm& page = Page1();
+  ActYearItem = "YEAR";
+  engine_->ClearLog();
+  user_.AnswerNextBox(vbOK, "Activity year field: \"YR;kill\" holds \";\"");
+  user_.Choose(page.Item_List, "YR;kill");
+  EXPECT_EQ(ActYearItem, "");
+  EXPECT_TRUE(engine_->Commands().empty());
+  EXPECT_FALSE(page.WS_cmd.Enabled());
+
+  ClassItem = "TYPE";
+  Choose_Activity_Field_frm& chooser = Forms::Get<Choose_Activity_Field_frm>();
+  chooser.Show();
+  user_.AnswerNextBox(vbOK, "Activity field: \"T]x\" holds \"]\"");
+  user_.Choose(chooser.Act_Item_List, "T]x");
+  EXPECT_EQ(ClassItem, "");
+  user_.AnswerNextBox(vbOK, "Click on a Field Name.");
+  user_.Click(chooser.OK_cmd);
+  EXPECT_TRUE(chooser.Visible());
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
 TEST_F(WizardTest, ChooserOpensTheEditorOfTheCalculationType) {
   for (bool percent : {true, false}) {
     SCOPED_TRACE(percent ? "percent" : "absolute");
@@ -289,17 +313,22 @@ TEST_F(WizardTest, EditorWritesEachValueWhenTheCellIsLeft) {
   EXPECT_EQ(grid.Row(), 1);
   EXPECT_EQ(grid.Col(), 2);
 
-  // Letters and a period that is no period are not written.
+  // Letters and a period that is no period are not written: the user is
+  // told, and the box stays on its cell.
   engine_->ClearLog();
   user_.Type(editor.In_TextBox, "ten");
+  user_.AnswerNextBox(vbOK, "Years to Hydrologic Recovery: \"ten\" is not a number.");
   user_.Press(editor.In_TextBox, vbKeyReturn);
   EXPECT_TRUE(engine_->Log().empty());
   EXPECT_EQ(grid.TextMatrix(1, 2), "0.0");
+  EXPECT_EQ(grid.Row(), 1);
+  user_.SetText(editor.In_TextBox, "0");
   user_.AnswerNextBox(vbOK, "Years to hydrologic recovery must be above 0");
-  user_.Type(editor.In_TextBox, "0");
   user_.Press(editor.In_TextBox, vbKeyReturn);
   EXPECT_TRUE(engine_->Log().empty());
-  EXPECT_EQ(grid.TextMatrix(2, 2), "0.0");
+  EXPECT_EQ(grid.TextMatrix(1, 2), "0.0");
+  EXPECT_EQ(grid.Row(), 1);
+  user_.SetText(editor.In_TextBox, "");
 
   // Enter on the last cell gives the focus to OK.
   Enter(editor, 2, 2, "10");
@@ -316,6 +345,77 @@ TEST_F(WizardTest, EditorWritesEachValueWhenTheCellIsLeft) {
   flow_frm& page = Forms::Get<flow_frm>();
   EXPECT_TRUE(page.Enabled());
   EXPECT_TRUE(page.Continue_cmd.Enabled());
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+TEST_F(WizardTest, EditorRefusesTextThatIsNoPlainNumberAndStaysOnTheCell) {
+  struct Case {
+    const char* text;
+    bool comma;        // typed in a locale with "," as decimal separator
+    const char* calc;  // the line written, or "" when refused
+  };
+  const Case cases[] = {
+      {"twenty", false, ""},
+      {"5,0", false, ""},  // a group separator: it would read as 50
+      {"1,000.5", false, ""},
+      {"5.0", false, "calc d_flow = 5"},
+      {"2,5", true, "calc d_flow = 2.5"},  // sent in the interpreter's form
+      {"2.5", true, ""},
+      {"-1,25e1", true, "calc d_flow = -12.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TearDown();
+    SetUp();
+    platform::rt::Locale locale;
+    if (c.comma) locale = {',', '.', 1031};
+    platform::rt::ScopedLocale scoped(locale);
+    Listing({"     1  clear cut  0.00  0.0", "     2  fire       0.00  0.0"});
+    Activity_frm& editor = OpenEditor<Activity_frm>();
+    auto& grid = editor.MSFlexGrid1;
+    engine_->ClearLog();
+    const bool refused = *c.calc == '\0';
+    if (refused) {
+      user_.AnswerNextBox(vbOK, std::string("Percent Change in Flow: \"") + c.text + "\" is not a number. Type digits, with \"" +
+                                    (c.comma ? "," : ".") + "\" before the decimals and no group separators.");
+    }
+    Enter(editor, 1, 1, c.text);
+    EXPECT_TRUE(user_.Pending().empty());
+    if (!refused) {
+      EXPECT_EQ(Lines(), WriteBack("clear cut", c.calc));
+      EXPECT_EQ(grid.TextMatrix(1, 1), c.text);  // the cell shows what was typed
+      EXPECT_EQ(grid.Row(), 2);
+      continue;
+    }
+    EXPECT_TRUE(engine_->Log().empty());
+    EXPECT_EQ(grid.TextMatrix(1, 1), "0.00");
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(editor.ActiveControl(), &editor.In_TextBox);
+    // Leaving the box for OK is refused too: the editor stays open.
+    user_.AnswerNextBox(vbOK, "is not a number");
+    user_.Click(editor.OK_cmd);
+    EXPECT_TRUE(editor.Visible());
+    EXPECT_EQ(editor.ActiveControl(), &editor.In_TextBox);
+    EXPECT_TRUE(engine_->Log().empty());
+    // Cancel leaves without writing it.
+    user_.Click(editor.Cancel_cmd);
+    EXPECT_FALSE(editor.Visible());
+    EXPECT_TRUE(engine_->Log().empty());
+    EXPECT_TRUE(user_.Pending().empty());
+  }
+}
+
+TEST_F(WizardTest, ActivityTypesWithBlanksAreWrittenQuotedAndOthersRefused) {
+  Listing({"     1  clear cut  0.00  0.0", "     2  O'Brien    0.00  0.0"});
+  Activity_frm& editor = OpenEditor<Activity_frm>();
+  engine_->ClearLog();
+  Enter(editor, 1, 1, "30");
+  EXPECT_EQ(Lines(), WriteBack("clear cut", "calc d_flow = 30"));
+  engine_->ClearLog();
+  user_.AnswerNextBox(vbOK, "Activity type: \"O'Brien\" holds \"'\"");
+  user_.Type(editor.In_TextBox, "10");
+  user_.Press(editor.In_TextBox, vbKeyReturn);
+  EXPECT_TRUE(engine_->Log().empty());
   EXPECT_TRUE(user_.Pending().empty());
 }
 
@@ -350,6 +450,18 @@ TEST_F(WizardTest, CancelledPercentEditorShowsTheTableAfreshWhenShownAgain) {
   editor.Show();
   EXPECT_EQ(Commands(), TableLines("KIND"));
   EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(1, 0), "burn");
+
+  // The activities were clipped again (to other watersheds): the table is
+  // made from the clip of now, whose activity types it must hold.
+  user_.Click(editor.Cancel_cmd);
+  ++ClipCount;
+  engine_->ClearLog();
+  editor.Show();
+  EXPECT_EQ(Commands(), TableLines("KIND"));
+  engine_->ClearLog();
+  user_.Click(editor.Cancel_cmd);
+  editor.Show();
+  EXPECT_EQ(Commands(), (std::vector<std::string>{TableLines("KIND").back()}));
 }
 
 TEST_F(WizardTest, CloseBoxOfAnEditorActsAsCancel) {
@@ -466,17 +578,57 @@ TEST_F(PageTwoTest, NamesAndChoicesAreCheckedBeforeTheRun) {
     user_.Click(page.Calc_cmd);
     EXPECT_TRUE(user_.Pending().empty());
     EXPECT_TRUE(engine_->Log().empty());
+    // A refused name is not kept: the tables named before stay the ones a
+    // later step (Display, Accumulate) sends.
+    EXPECT_EQ(FlowResultsTbl, "results.tbl");
+    EXPECT_EQ(FlowAccumTbl, "accum.tbl");
+  }
+}
+
+TEST_F(PageTwoTest, YearsMustBePlainNumbersInTheUsersLocale) {
+  struct Case {
+    const char* begin;
+    const char* end;
+    bool comma;
+    const char* box;  // "" when the run starts
+  };
+  const Case cases[] = {
+      {"1,995", "", false, "Enter a 4 digit beginning year to model"},  // would read as 1995
+      {"1995", "2.000", true, "Enter a 4 digit year for the end of the modelling period."},
+      {"1995", "2,000", false, "Enter a 4 digit year for the end of the modelling period."},
+      {"1995", "1996", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.begin) + " to " + c.end);
+    TearDown();
+    SetUp();
+    platform::rt::Locale locale;
+    if (c.comma) locale = {',', '.', 1031};
+    platform::rt::ScopedLocale scoped(locale);
+    Flow_frm2& page = Forms::Get<Flow_frm2>();
+    page.Show();
+    user_.SetText(page.Yr_SimBegin_txt, c.begin);
+    user_.SetText(page.Yr_SimEnd_txt, c.end);
+    if (*c.box) user_.AnswerNextBox(vbOK, c.box);
+    user_.Click(page.Calc_cmd);
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_EQ(Ran(), *c.box == '\0');
   }
 }
 
 TEST_F(WizardTest, RunNeedsARecoveryPeriodForEveryActivityType) {
   CurCover = "tmp_ACT";
-  engine_->On("tables").Set("junk", "2").Times(1);
-  engine_->On("tables").Set("junk", "0");
+  // The clipped activities hold three types; the effect table gives only
+  // fire a recovery period: clear cut has a row without one, and rx burn
+  // none at all, the table having been made from another clip.
+  engine_->SetList(ListKind::Unique, "D:\\ws\\tmp_ACT -poly TYPE", {"clear cut", "fire", "rx burn"});
+  engine_->On("tables").Set("junk", "1").Message("Record  TYPE").Message("     2  fire").Times(1);
+  engine_->On("tables").Set("junk", "3").Message("Record  TYPE").Message("     1  clear cut").Message("     2  fire").Message(
+      "     3  rx burn");
   Flow_frm2& page = Forms::Get<Flow_frm2>();
   page.Show();
   user_.SetText(page.Yr_SimBegin_txt, "1990");
-  user_.AnswerNextBox(vbOK, "2 activity types have none");
+  user_.AnswerNextBox(vbOK, "2 activity types have none (clear cut, rx burn)");
   user_.Click(page.Calc_cmd);
   EXPECT_FALSE(Ran());
   EXPECT_TRUE(user_.Pending().empty());

@@ -184,14 +184,61 @@ TEST_F(ChooseWatershedTest, MissingItemAndUnsafeValueAreRefused) {
   EXPECT_EQ(WsName, "All");
   EXPECT_TRUE(chooser.Visible());
 
-  engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID", {"Deer Creek"});
+  // A value goes into the clip in quotes: blanks are fine, a quote is not,
+  // and a refused value is not kept.
+  engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID", {"Deer Creek", "O'Hara Creek"});
   user_.Choose(chooser.Item_List, "WS_ID");
   user_.Choose(chooser.WS_List, "Deer Creek");
+  EXPECT_EQ(WsName, "Deer Creek");
+  user_.AnswerNextBox(vbOK, "Watershed: \"O'Hara Creek\" holds \"'\"");
+  user_.Choose(chooser.WS_List, "O'Hara Creek");
+  EXPECT_EQ(WsName, "");
+  EXPECT_TRUE(user_.Pending().empty());
+
+  user_.Choose(chooser.WS_List, "Deer Creek");
   engine_->ClearLog();
-  user_.AnswerNextBox(vbOK, "Watershed: \"Deer Creek\" holds a blank");
+  engine_->On(kItemInfo).Set("junk", "4,5,B,0");
   user_.Click(chooser.OK_cmd);
-  EXPECT_TRUE(Commands().empty());
-  EXPECT_TRUE(chooser.Visible());
+  EXPECT_EQ(testing::PushedBefore(*engine_, "reselect wsheds tmp_WS"),
+            (std::vector<std::string>{"reselect WS_ID = 'Deer Creek'; ;", "n; n; "}));
+  EXPECT_FALSE(Forms::IsLoaded<Choose_WS_frm>());
+}
+
+TEST_F(ChooseWatershedTest, RefusedCoverageAndFieldAreNotKept) {
+  engine_->SetList(ListKind::Item, "C:\\ws\\wsheds -poly", {"AREA", "WS-ID"});
+  Choose_WS_frm& chooser = Open("flow");
+  WsCover = "old";
+  WsItem = "OLD_ID";
+  chooser.Cover_list.AddItem("ws;x");
+  user_.AnswerNextBox(vbOK, "Watershed coverage: \"ws;x\" holds \";\"");
+  user_.Choose(chooser.Cover_list, "ws;x");
+  EXPECT_EQ(WsCover, "");
+  user_.Choose(chooser.Cover_list, "wsheds");
+  user_.AnswerNextBox(vbOK, "Watershed field: \"WS-ID\" holds \"-\"");
+  user_.Choose(chooser.Item_List, "WS-ID");
+  EXPECT_EQ(WsItem, "");
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+// The watershed step run again: the coverage chosen before is clipped, not
+// the last clip (which the step deletes before it would read it).
+TEST_F(ChooseWatershedTest, ClipAgainStartsFromTheCoverageAsChosen) {
+  engine_->On("&r *\\vmacs\\GetFeatureType.vmac C:\\ws act2").Set(".junk", "POLYGONS");
+  WsCover = "wsheds";
+  WsItem = "WS_ID";
+  WsName = "All";
+  CurCover = "act2";
+  ASSERT_TRUE(ClipActivitiesToWatershed());
+  EXPECT_EQ(ClipCount, 1);
+  WsName = "Alder Creek";
+  engine_->ClearLog();
+  ASSERT_TRUE(ClipActivitiesToWatershed());
+  EXPECT_EQ(Commands().back(), "Intersect act2 tmp_WS tmp_ACT poly # join");
+  EXPECT_EQ(testing::PushedBefore(*engine_, "reselect wsheds tmp_WS"),
+            (std::vector<std::string>{"reselect WS_ID = 'Alder Creek'; ;", "n; n; "}));
+  EXPECT_EQ(UnclippedCover, "act2");
+  EXPECT_EQ(CurCover, "tmp_ACT");
+  EXPECT_EQ(ClipCount, 2);
 }
 
 TEST_F(ChooseWatershedTest, CancelForgetsTheCoverageOnly) {

@@ -84,7 +84,9 @@ TEST_F(MenuTest, QuitDeletesOnlyTheProgramsWorkTables) {
   DataDir = "C:\\ws";
   engine_->SetList(platform::interp::ListKind::File, "C:\\ws\\* -INFO",
                    {"calc.tmp", "CALC1995.TMP", "calcium", "calc19.tmp", "calc1995.tmp.bak", "pull.tmp",
-                    "tmpsum_roads", "roads.aat"});
+                    "tmpsum_roads", "roads.aat",
+                    // Names that hold the interpreter's syntax are no work table either.
+                    "tmpsum] &THEN;KILLINFO roads.aat;&IF [Exists x", "calc.tmp;killinfo x", "calc1995.tmp x"});
   EXPECT_THROW(user_.Click(menu.Quit_Cmd), EndProgram);
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             "w C:\\ws",
@@ -93,7 +95,6 @@ TEST_F(MenuTest, QuitDeletesOnlyTheProgramsWorkTables) {
                             "&IF [Exists pull.tmp -INFO] &THEN;KILLINFO pull.tmp",
                             "&IF [Exists dflow.tmp -INFO] &THEN;KILLINFO dflow.tmp",
                             "w C:\\ws",
-                            "&IF [Exists tmpsum_roads -INFO] &THEN;KILLINFO tmpsum_roads",
                         }));
 }
 
@@ -117,10 +118,10 @@ TEST(WorkTables, NamesOfTheProgramsOwnTables) {
                            "xcalc.tmp", "pull.tmp"}) {
     EXPECT_FALSE(IsCalcWorkTable(name)) << name;
   }
-  EXPECT_TRUE(IsSummaryWorkTable("tmpsum1"));
-  EXPECT_TRUE(IsSummaryWorkTable("TMPSUM_RDS"));
-  EXPECT_FALSE(IsSummaryWorkTable("tmpsu"));
-  EXPECT_FALSE(IsSummaryWorkTable("my_tmpsum"));
+  // A user's table whose name begins as a work table's is left alone.
+  const auto commands = QuitCleanUpCommands("C:\\ws", {"tmpsum1", "TMPSUM_RDS", "pulled.tmp", "dflow1995.tmp"});
+  EXPECT_EQ(commands, (std::vector<std::string>{"w C:\\ws", "&IF [Exists pull.tmp -INFO] &THEN;KILLINFO pull.tmp",
+                                                "&IF [Exists dflow.tmp -INFO] &THEN;KILLINFO dflow.tmp", "w C:\\ws"}));
 }
 
 }  // namespace
