@@ -33,4 +33,14 @@ inline std::filesystem::path CommaLocaleFolder() {
   return folder;
 }
 
+// The shell assignments that run a program in the comma locale; the C
+// library keeps LOCPATH's search path for good, which the leak check is told
+// (tests/fixtures/locales/lsan.supp). Empty when there is no such locale.
+inline std::string CommaLocaleEnvironment() {
+  const std::filesystem::path folder = CommaLocaleFolder();
+  if (folder.empty()) return {};
+  return "LOCPATH='" + folder.string() + "' LC_ALL=" + kCommaLocaleName + " LSAN_OPTIONS=suppressions='" +
+         (std::filesystem::path(VARNELL_FIXTURES) / "locales" / "lsan.supp").string() + "'";
+}
+
 }  // namespace varnell::testing

@@ -11,6 +11,10 @@
 
 #include "PosixLocale.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform::rt {
 namespace {
 
@@ -65,6 +69,10 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
     SCOPED_TRACE(trace);
     if (folder.empty() && c.environment.count("LOCPATH")) continue;  // no localedef here
     Environment environment(c.environment);
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library keeps the search path of LOCPATH for good.
+    __lsan::ScopedDisabler libraryCache;
+#endif
     const Locale locale = EnvironmentLocale();
     EXPECT_EQ(locale.decimalSeparator, c.decimal);
     EXPECT_EQ(locale.thousandsSeparator, c.thousands);
