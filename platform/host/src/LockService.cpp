@@ -95,7 +95,7 @@ void DatasetLockService::BeginOperation() {
 void DatasetLockService::EndOperation() {
   for (auto& [key, fd] : held_) ::close(fd);
   held_.clear();
-  as_.clear();
+  keyOfPath_.clear();
   active_ = false;
 }
 
@@ -140,7 +140,7 @@ int DatasetLockService::OpenLockFile(const std::string& key) const {
 
 std::string DatasetLockService::HeldKey(const std::string& path) const {
   // The key it was taken under, should the path resolve elsewhere by now.
-  if (auto it = as_.find(rt::LCase(path)); it != as_.end()) return it->second;
+  if (auto it = keyOfPath_.find(rt::LCase(path)); it != keyOfPath_.end()) return it->second;
   return LockKey(path);
 }
 
@@ -150,7 +150,7 @@ int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
   const auto key = LockKey(path);
   if (auto it = held_.find(key); it != held_.end()) {
     if (!SetFileLock(it->second, type)) return 0;
-    as_[rt::LCase(path)] = key;
+    keyOfPath_[rt::LCase(path)] = key;
     return kLockHeld;
   }
   if (!FolderReady()) return 0;
@@ -161,7 +161,7 @@ int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
     return 0;
   }
   held_[key] = fd;
-  as_[rt::LCase(path)] = key;
+  keyOfPath_[rt::LCase(path)] = key;
   return kLockHeld;
 }
 
@@ -171,7 +171,7 @@ int32_t DatasetLockService::ReleaseLock(const std::string& path, int32_t /*typeC
   if (it == held_.end()) return 0;
   ::close(it->second);  // closing the description drops its lock
   held_.erase(it);
-  std::erase_if(as_, [&](const auto& entry) { return entry.second == key; });
+  std::erase_if(keyOfPath_, [&](const auto& entry) { return entry.second == key; });
   return kLockHeld;
 }
 

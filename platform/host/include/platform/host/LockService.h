@@ -61,9 +61,9 @@ class DatasetLockService {
   std::string HeldKey(const std::string& path) const;
 
   std::filesystem::path folder_;
-  bool private_ = false;                    // the folder must be the user's own
-  std::map<std::string, int> held_;         // lock key -> descriptor
-  std::map<std::string, std::string> as_;   // lower-cased path as given -> lock key
+  bool private_ = false;                          // the folder must be the user's own
+  std::map<std::string, int> held_;               // lock key -> descriptor
+  std::map<std::string, std::string> keyOfPath_;  // lower-cased path as given -> lock key
   bool active_ = false;
 };
 
