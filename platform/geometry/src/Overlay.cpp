@@ -79,17 +79,29 @@ std::vector<Geom> MergeLines(const Geos& geos, std::vector<Geom> pieces) {
   return PartsOfType(geos, merged.get(), GEOS_LINESTRING);
 }
 
-// The parts of feature inside one polygon.
+// The parts of feature inside one polygon (its boundary included). For lines,
+// rest is what no earlier polygon has taken (null: the whole feature); the
+// parts found are taken from it, so that a stretch on the boundary two
+// polygons share goes to the first of them only and lengths add up.
 std::vector<Geom> PiecesInside(const Geos& geos, const GEOSGeometry* feature, const GEOSGeometry* polygon,
-                               const GEOSPreparedGeometry* prepared, FeatureClass cls) {
-  if (GEOSPreparedIntersects_r(geos, prepared, feature) != 1) return {};
+                               const GEOSPreparedGeometry* prepared, FeatureClass cls, Geom& rest) {
+  const bool untouched = !rest;
+  const GEOSGeometry* left = untouched ? feature : rest.get();
+  if (GEOSisEmpty_r(geos, left) == 1 || GEOSPreparedIntersects_r(geos, prepared, left) != 1) return {};
   std::vector<Geom> parts;
-  if (GEOSPreparedContains_r(geos, prepared, feature) == 1) {
-    parts.push_back(Own(geos, GEOSGeom_clone_r(geos, feature), "Cannot copy a geometry"));
-    return parts;
+  if (GEOSPreparedContains_r(geos, prepared, left) == 1) {
+    Geom whole = Own(geos, GEOSGeom_clone_r(geos, left), "Cannot copy a geometry");
+    if (cls == FeatureClass::Line) rest = Own(geos, GEOSGeom_createEmptyLineString_r(geos), "Cannot make a line");
+    if (untouched) {
+      parts.push_back(std::move(whole));
+      return parts;
+    }
+    parts = PartsOfType(geos, whole.get(), PartType(cls));
+  } else {
+    Geom cut = Own(geos, GEOSIntersection_r(geos, left, polygon), "Cannot intersect");
+    if (cls == FeatureClass::Line) rest = Own(geos, GEOSDifference_r(geos, left, polygon), "Cannot cut a line");
+    parts = Useful(geos, PartsOfType(geos, cut.get(), PartType(cls)), cls);
   }
-  Geom cut = Own(geos, GEOSIntersection_r(geos, feature, polygon), "Cannot intersect");
-  parts = Useful(geos, PartsOfType(geos, cut.get(), PartType(cls)), cls);
   if (cls == FeatureClass::Line) {
     for (auto& p : parts) p = AlongArc(geos, std::move(p), feature);
     parts = MergeLines(geos, std::move(parts));
@@ -137,8 +149,9 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
   for (size_t i = 0; i < a.geoms.size(); ++i) {
     const GEOSGeometry* feature = a.geoms[i].get();
     std::vector<Geom> kept;  // clip: the pieces of every polygon, joined after
+    Geom rest;               // lines: the part of the arc no polygon has taken yet
     for (size_t j : index.Candidates(feature)) {
-      auto pieces = PiecesInside(geos, feature, b.geoms[j].get(), index.PreparedAt(j), cls);
+      auto pieces = PiecesInside(geos, feature, b.geoms[j].get(), index.PreparedAt(j), cls, rest);
       if (!join) {
         for (auto& p : pieces) kept.push_back(std::move(p));
         continue;

@@ -145,6 +145,46 @@ TEST(Intersect, LinesAreCutAtWatershedBoundariesAndKeepTheirDirection) {
   EXPECT_EQ(Number(aat, 0, "TNODE#"), arcs[0].toNode);
 }
 
+TEST(Intersect, LinesOnASharedBoundaryAreCountedOnceSoLengthIsKept) {
+  TempWorkspace w;
+  // North (0,0)-(15,10) and South (15,0)-(30,10) share the divide x = 15.
+  MakeLineCover(w / "roads",
+                {{{5, 2}, {15, 2}, {15, 8}, {25, 8}},  // 10 in North, 6 on the divide, 10 in South
+                 {{15, 1}, {15, 9}},                   // 8 wholly on the divide
+                 {{15, 9}, {15, 7}, {18, 7}},          // 2 on the divide (drawn downwards), 3 in South
+                 {{12, 3}, {18, 3}},                   // crosses it: 3 and 3
+                 {{0, 2}, {0, 6}}},                    // 4 on North's outer edge
+                {{Text("SURFACE"), {"gravel", "divide", "bend", "across", "edge"}}});
+  MakeWatersheds(w / "ws");
+  geo::Intersect(w / "roads", w / "ws", w / "out", FeatureClass::Line);
+  ws::Coverage out(w / "out");
+  auto aat = out.ReadTable("aat");
+  auto arcs = out.ReadArcs();
+  // A stretch on the divide goes to the polygon that comes first in the
+  // watershed coverage (North).
+  struct Expected {
+    std::string surface, ws;
+    double length;
+  };
+  std::vector<Expected> expected = {{"gravel", "North", 16}, {"gravel", "South", 10}, {"divide", "North", 8},
+                                    {"bend", "North", 2},    {"bend", "South", 3},    {"across", "North", 3},
+                                    {"across", "South", 3},  {"edge", "North", 4}};
+  ASSERT_EQ(arcs.size(), expected.size());
+  double total = 0;
+  for (size_t r = 0; r < expected.size(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(Value(aat, r, "SURFACE"), expected[r].surface);
+    EXPECT_EQ(Value(aat, r, "WS_NAME"), expected[r].ws);
+    EXPECT_NEAR(Number(aat, r, "LENGTH"), expected[r].length, 1e-9);
+    EXPECT_NEAR(arcs[r].length, expected[r].length, 1e-9);
+    total += arcs[r].length;
+  }
+  EXPECT_NEAR(total, 26 + 8 + 5 + 6 + 4, 1e-9);  // the input's length
+  // The bend's piece on the divide still runs the way the road was drawn.
+  EXPECT_EQ(arcs[3].points.front().y, 9);
+  EXPECT_EQ(arcs[3].points.back().y, 7);
+}
+
 TEST(Clip, LineCoverageKeepsOnlyItsOwnItemsAndJoinsPiecesAcrossClipPolygons) {
   TempWorkspace w;
   MakeLineCover(w / "roads", {{{-5, 5}, {25, 5}, {25, 20}}, {{40, 40}, {50, 50}}}, {{Text("SURFACE"), {"gravel", "dirt"}}});
