@@ -1,10 +1,9 @@
 // Grid operations over coverages: clip a grid to polygons, arc gradients.
 
-#include <unistd.h>
-
 #include <cmath>
 
 #include "Layers.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
 
@@ -96,12 +95,12 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   }
   if (!any) throw GeometryError("Coverage " + polygons.name + " covers no cell of grid " + gridFolder.filename().string());
 
-  fs::path staging = out.parent_path() / ("." + name + ".part-" + std::to_string(::getpid()));
+  fs::path staging = workspace::StagingFolder(out);
   fs::remove_all(staging, ec);
   try {
     result.Write(staging);
     if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) fs::copy_file(*prj, staging / "prj.tdf");
-    fs::rename(staging, out);
+    workspace::PublishDataset(staging, out);
   } catch (const std::exception& e) {
     fs::remove_all(staging, ec);
     throw GeometryError("Cannot create " + name + ": " + e.what());
@@ -112,12 +111,13 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
   workspace::Coverage cov = OpenCoverage(cover);
   Grid grid = ReadGrid(gridFolder);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
-  if (!cov.HasTable("aat")) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
+  auto aatFile = CoverageTableFile(cov, "aat");
+  if (!aatFile) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
   std::vector<workspace::Arc> arcs;
   workspace::InfoTable aat;
   try {
     arcs = cov.ReadArcs();
-    aat = cov.ReadTable("aat");
+    aat = workspace::InfoTable::Read(*aatFile);
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError(e.what());
   }
@@ -151,7 +151,9 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
     aat.SetNumber(static_cast<size_t>(records[k]), static_cast<size_t>(column), gradient);
   }
   try {
-    cov.WriteTable("aat", aat);
+    workspace::DatasetUpdate update(cov.Folder());
+    update.Write(*aatFile, aat.Format());
+    update.Commit();
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError(e.what());
   }

@@ -1,9 +1,8 @@
 #include "Layers.h"
 
-#include <unistd.h>
+#include "platform/workspace/DatasetUpdate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -54,8 +53,8 @@ auto Guard(const std::string& what, F f) -> decltype(f()) {
 void AttachTable(Layer& layer, const Coverage& cov, const char* extension, FeatureClass cls) {
   const std::string& name = layer.name;
   std::string what = "the " + std::string(extension) + " table of " + name;
-  if (cov.HasTable(extension)) {
-    layer.table = Guard("Coverage " + name, [&] { return cov.ReadTable(extension); });
+  if (auto table = ReadCoverageTable(cov, extension)) {
+    layer.table = std::move(*table);
   } else {
     layer.table = cls == FeatureClass::Poly ? NewPolygonTable(name) : NewArcTable(name);
     for (int n : layer.numbers) {
@@ -115,6 +114,16 @@ std::vector<long> FeatureRecords(const InfoTable& table, std::string_view cover,
 workspace::Coverage OpenCoverage(const fs::path& folder) {
   if (!Coverage::IsCoverage(folder)) throw GeometryError("Coverage " + folder.filename().string() + " does not exist");
   return Coverage(folder);
+}
+
+std::optional<fs::path> CoverageTableFile(const Coverage& cov, std::string_view extension) {
+  return workspace::FindCoverageTable(cov, extension);
+}
+
+std::optional<InfoTable> ReadCoverageTable(const Coverage& cov, std::string_view extension) {
+  auto file = CoverageTableFile(cov, extension);
+  if (!file) return std::nullopt;
+  return Guard("Coverage " + cov.Name(), [&] { return InfoTable::Read(*file); });
 }
 
 Layer ReadPolygons(const Geos& geos, const fs::path& folder) {
@@ -201,7 +210,6 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
 // ---------------------------------------------------------------- staging
 
 StagedCoverage::StagedCoverage(const fs::path& target) : target_(target), cover_(fs::path()) {
-  static std::atomic<unsigned> counter{0};
   fs::path parent = target.parent_path();
   std::error_code ec;
   if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
@@ -209,7 +217,7 @@ StagedCoverage::StagedCoverage(const fs::path& target) : target_(target), cover_
   if (name.empty() || name.find_first_of("/\\ ") != std::string::npos) throw GeometryError("Invalid coverage name '" + name + "'");
   if (fs::exists(target, ec) || workspace::FindChild(parent, name))
     throw GeometryError(name + " already exists");
-  staging_ = parent / ("." + name + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  staging_ = workspace::StagingFolder(target);
   fs::remove_all(staging_, ec);
   try {
     cover_ = Coverage::Create(staging_);
@@ -225,10 +233,11 @@ StagedCoverage::~StagedCoverage() {
 }
 
 void StagedCoverage::Commit() {
-  std::error_code ec;
-  if (fs::exists(target_, ec)) throw GeometryError(target_.filename().string() + " already exists");
-  fs::rename(staging_, target_, ec);
-  if (ec) throw GeometryError("Cannot create " + target_.filename().string() + ": " + ec.message());
+  try {
+    workspace::PublishDataset(staging_, target_);
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
   committed_ = true;
 }
 

@@ -2,7 +2,9 @@
 // Reading the features of a coverage with their attribute records, and
 // writing new coverages through a staging folder.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Geos.h"
@@ -27,6 +29,14 @@ struct Layer {
 
 // The coverage folder, or GeometryError "Coverage <name> does not exist".
 workspace::Coverage OpenCoverage(const fs::path& folder);
+
+// The file of a coverage's attribute table (extension "aat", "pat"): a
+// stand-alone table "<cover>.<extension>" of the workspace's info folder
+// first, as the table commands find it, else the coverage's own.
+std::optional<fs::path> CoverageTableFile(const workspace::Coverage& cov, std::string_view extension);
+// That table; nullopt when the coverage has none, GeometryError when it
+// cannot be read.
+std::optional<workspace::InfoTable> ReadCoverageTable(const workspace::Coverage& cov, std::string_view extension);
 
 // The polygons of a coverage, each checked to be valid (GeometryError naming
 // the polygon and why). A missing PAT gives a table of standard items. The

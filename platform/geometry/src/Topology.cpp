@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Layers.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
 
@@ -64,13 +65,26 @@ std::vector<workspace::Arc> ReadArcsChecked(const workspace::Coverage& cov) {
   return arcs;
 }
 
+// Replaces the geometry file and the attribute table of a coverage together
+// (table may be null: only the geometry).
+void ReplaceFiles(const workspace::Coverage& cov, const std::vector<workspace::Arc>* arcs,
+                  const std::vector<workspace::Polygon>* polygons, std::string_view extension, const InfoTable* table) {
+  Guard([&] {
+    workspace::DatasetUpdate update(cov.Folder());
+    if (arcs) cov.WriteArcs(*arcs, update);
+    if (polygons) cov.WritePolygons(*polygons, update);
+    if (table) update.Write(CoverageTableFile(cov, extension).value_or(cov.Folder() / (std::string(extension) + ".tdf")), table->Format());
+    update.Commit();
+    return 0;
+  });
+}
+
 }  // namespace
 
 void BuildLines(const fs::path& cover) {
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
-  std::optional<InfoTable> old;
-  if (cov.HasTable("aat")) old = Guard([&] { return cov.ReadTable("aat"); });
+  std::optional<InfoTable> old = ReadCoverageTable(cov, "aat");
   std::vector<int> numbers, ids;
   for (const auto& a : arcs) numbers.push_back(a.id), ids.push_back(a.id);
   InfoTable aat = Rebuilt(NewArcTable(cov.Name()), old, cov.Name(), numbers, "arc attribute table of " + cov.Name(), ids);
@@ -89,11 +103,7 @@ void BuildLines(const fs::path& cover) {
     aat.SetNumber(k, 5, static_cast<double>(k + 1));
     aat.SetNumber(k, 6, ids[k]);
   }
-  Guard([&] {
-    cov.WriteArcs(arcs);
-    cov.WriteTable("aat", aat);
-    return 0;
-  });
+  ReplaceFiles(cov, &arcs, nullptr, "aat", &aat);
 }
 
 void BuildPolygons(const fs::path& cover) {
@@ -104,7 +114,7 @@ void BuildPolygons(const fs::path& cover) {
   Layer layer = ReadPolygons(geos, cover);  // checks every polygon
   auto polygons = Guard([&] { return cov.ReadPolygons(); });
   std::optional<InfoTable> old;
-  if (cov.HasTable("pat")) old = layer.table;
+  if (CoverageTableFile(cov, "pat")) old = layer.table;
   std::vector<int> ids = layer.ids;
   InfoTable pat = Rebuilt(NewPolygonTable(cov.Name()), old, cov.Name(), layer.numbers, "polygon attribute table of " + cov.Name(), ids);
   std::map<int, size_t> featureOf;
@@ -120,21 +130,16 @@ void BuildPolygons(const fs::path& cover) {
     pat.SetNumber(k, 2, layer.numbers[k]);
     pat.SetNumber(k, 3, ids[k]);
   }
-  Guard([&] {
-    cov.WritePolygons(polygons);
-    cov.WriteTable("pat", pat);
-    return 0;
-  });
+  ReplaceFiles(cov, nullptr, &polygons, "pat", &pat);
 }
 
 void Renode(const fs::path& cover) {
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
   NumberNodes(arcs);
-  std::optional<InfoTable> aat;
+  std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
   int from = -1, to = -1;
-  if (cov.HasTable("aat")) {
-    aat = Guard([&] { return cov.ReadTable("aat"); });
+  if (aat) {
     from = aat->FindItem("FNODE#");
     to = aat->FindItem("TNODE#");
     std::vector<int> numbers;
@@ -147,11 +152,7 @@ void Renode(const fs::path& cover) {
       if (to >= 0) aat->SetNumber(r, to, arcs[k].toNode);
     }
   }
-  Guard([&] {
-    cov.WriteArcs(arcs);
-    if (aat) cov.WriteTable("aat", *aat);
-    return 0;
-  });
+  ReplaceFiles(cov, &arcs, nullptr, "aat", aat ? &*aat : nullptr);
 }
 
 }  // namespace platform::geometry

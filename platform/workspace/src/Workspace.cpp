@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/workspace/DatasetUpdate.h"
+
 namespace platform::workspace {
 
 namespace {
@@ -169,6 +171,8 @@ void CoverageSettings::Set(std::string_view key, std::string value) {
 
 // ---- Coverage ----
 
+Coverage::Coverage(fs::path folder) : folder_(std::move(folder)) { CompletePendingUpdate(folder_); }
+
 bool Coverage::IsCoverage(const fs::path& folder) {
   return IsFolder(folder) && FindChild(folder, "tic.tdf") && FindChild(folder, "bnd.tdf");
 }
@@ -282,7 +286,9 @@ std::vector<Arc> Coverage::ReadArcs() const {
   return arcs;
 }
 
-void Coverage::WriteArcs(const std::vector<Arc>& arcs) const {
+namespace {
+
+std::string ArcsText(const std::vector<Arc>& arcs) {
   std::ostringstream out;
   out << "ARCS 1\n";
   for (const auto& a : arcs) {
@@ -290,8 +296,34 @@ void Coverage::WriteArcs(const std::vector<Arc>& arcs) const {
         << Num(a.length) << ' ' << a.points.size() << '\n';
     WritePoints(out, a.points);
   }
-  auto path = FindChild(folder_, "arc.geo");
-  WriteFileAtomically(path ? *path : folder_ / "arc.geo", out.str());
+  return out.str();
+}
+
+std::string PolygonsText(const std::vector<Polygon>& polygons) {
+  std::ostringstream out;
+  out << "POLYGONS 1\n";
+  for (const auto& p : polygons) {
+    out << "POLYGON " << p.id << ' ' << Num(p.area) << ' ' << Num(p.perimeter) << ' ' << p.rings.size() << '\n';
+    for (const auto& ring : p.rings) {
+      out << "RING " << ring.size() << '\n';
+      WritePoints(out, ring);
+    }
+  }
+  return out.str();
+}
+
+// A file of a folder by name without regard to case, else the name as given.
+fs::path FileOf(const fs::path& folder, std::string_view name) {
+  auto path = FindChild(folder, name);
+  return path ? *path : folder / std::string(name);
+}
+
+}  // namespace
+
+void Coverage::WriteArcs(const std::vector<Arc>& arcs) const { WriteFileAtomically(FileOf(folder_, "arc.geo"), ArcsText(arcs)); }
+
+void Coverage::WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const {
+  update.Write(FileOf(folder_, "arc.geo"), ArcsText(arcs));
 }
 
 std::vector<Label> Coverage::ReadLabels() const {
@@ -343,17 +375,11 @@ std::vector<Polygon> Coverage::ReadPolygons() const {
 }
 
 void Coverage::WritePolygons(const std::vector<Polygon>& polygons) const {
-  std::ostringstream out;
-  out << "POLYGONS 1\n";
-  for (const auto& p : polygons) {
-    out << "POLYGON " << p.id << ' ' << Num(p.area) << ' ' << Num(p.perimeter) << ' ' << p.rings.size() << '\n';
-    for (const auto& ring : p.rings) {
-      out << "RING " << ring.size() << '\n';
-      WritePoints(out, ring);
-    }
-  }
-  auto path = FindChild(folder_, "pal.geo");
-  WriteFileAtomically(path ? *path : folder_ / "pal.geo", out.str());
+  WriteFileAtomically(FileOf(folder_, "pal.geo"), PolygonsText(polygons));
+}
+
+void Coverage::WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const {
+  update.Write(FileOf(folder_, "pal.geo"), PolygonsText(polygons));
 }
 
 bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }
@@ -421,6 +447,7 @@ std::optional<std::pair<double, double>> Grid::ValueRange() const {
 bool Grid::IsGrid(const fs::path& folder) { return IsFolder(folder) && FindChild(folder, "w001001.tdf"); }
 
 Grid Grid::Read(const fs::path& folder) {
+  CompletePendingUpdate(folder);
   auto path = FindChild(folder, "w001001.tdf");
   if (!path) throw WorkspaceError(folder.filename().string() + " is not a grid");
   Reader in(*path);
@@ -551,7 +578,9 @@ std::vector<std::string> Workspace::Folders(bool (*test)(const fs::path&)) const
   std::vector<std::string> out;
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_directory(ec) && test(it->path())) out.push_back(it->path().filename().string());
+    // A hidden folder is no dataset (new ones are written in ".<name>.part-..." first).
+    if (it->is_directory(ec) && it->path().filename().string()[0] != '.' && test(it->path()))
+      out.push_back(it->path().filename().string());
   std::sort(out.begin(), out.end(), LessNoCase);
   return out;
 }
@@ -599,6 +628,10 @@ std::optional<fs::path> Workspace::FindStack(std::string_view name) const { retu
 
 std::optional<fs::path> Workspace::FindInfoTable(std::string_view name) const {
   if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") return std::nullopt;
+  // A dataset's tables (here or in the info folder) are read only after an
+  // update of its files that its writer left switched is finished.
+  if (size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0)
+    if (auto dataset = FindChild(folder_, name.substr(0, dot)); dataset && IsFolder(*dataset)) CompletePendingUpdate(*dataset);
   if (auto info = FindChild(folder_, "info")) {
     auto path = FindChild(*info, std::string(name) + ".tdf");
     if (path && IsFile(*path)) return path;
@@ -615,6 +648,15 @@ std::optional<fs::path> Workspace::FindInfoTable(std::string_view name) const {
       auto path = FindChild(*grid, "vat.tdf");
       if (path && IsFile(*path)) return path;
     }
+  return std::nullopt;
+}
+
+std::optional<fs::path> FindCoverageTable(const Coverage& cover, std::string_view extension) {
+  fs::path parent = cover.Folder().parent_path();
+  if (Workspace::IsWorkspace(parent))
+    if (auto path = Workspace(parent).FindInfoTable(cover.Name() + "." + std::string(extension))) return path;
+  auto path = cover.TablePath(extension);
+  if (path && IsFile(*path)) return path;
   return std::nullopt;
 }
 

@@ -3,11 +3,16 @@
 #include "platform/geometry/CoverageGeometry.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "CoverageFixtures.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace {
 
@@ -319,6 +324,139 @@ TEST(Topology, BuildAndRenodeNumberSharedEndsAndKeepOtherItems) {
   EXPECT_NEAR(Number(pat, 0, "AREA"), 6, 1e-12);
   EXPECT_NEAR(Number(pat, 0, "PERIMETER"), 12, 1e-12);
   EXPECT_THROW(geo::BuildPolygons(w / "net"), geo::GeometryError);
+}
+
+// The files of a coverage and of the info folder, by path, leaving out what
+// an unfinished update keeps beside them.
+std::map<std::string, std::string> Files(const TempWorkspace& w) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(w.Folder()))
+    if (e.is_regular_file() && e.path().filename().string().find(".update") == std::string::npos)
+      out[fs::relative(e.path(), w.Folder()).string()] = ws::ReadWholeFile(e.path());
+  return out;
+}
+
+int killStep = 0;
+
+// Runs f in a forked child killed right after step n of its update; false
+// when f finished before step n.
+bool KilledAtStep(int n, const std::function<void()>& f) {
+  killStep = n;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ws::SetUpdateStepHook([](int step) {
+      if (step == killStep) ::kill(::getpid(), SIGKILL);
+    });
+    try {
+      f();
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the command failed";
+  return false;
+}
+
+TEST(Topology, ACommandKilledAtAnyStepLeavesTheCoverageWhollyOldOrWhollyNew) {
+  struct Case {
+    std::string name;
+    std::function<void(const TempWorkspace&)> make;
+    std::function<void(const fs::path&)> run;
+    std::string table;  // the attribute table the command writes
+    int files = 2;      // how many files it replaces
+  };
+  std::vector<Case> cases = {
+      // Generated arcs 7 and 3 without an AAT: build numbers them 1, 2 and
+      // keeps 7 and 3 as user ids in the new AAT.
+      {"build lines",
+       [](const TempWorkspace& w) { geo::CreateLineCoverage(w / "net", {{7, {{0, 0}, {3, 4}}}, {3, {{3, 4}, {9, 4}}}}); },
+       [](const fs::path& c) { geo::BuildLines(c); }, "net/aat.tdf"},
+      // The AAT is a stand-alone table of the info folder.
+      {"build lines, AAT in info",
+       [](const TempWorkspace& w) {
+         MakeLineCover(w / "net", {{{0, 0}, {3, 4}}, {{3, 4}, {9, 4}}}, {{Text("NAME"), {"a", "b"}}});
+         fs::rename(w / "net" / "aat.tdf", w / "info" / "net.aat.tdf");
+       },
+       [](const fs::path& c) { geo::BuildLines(c); }, "info/net.aat.tdf"},
+      {"build poly", [](const TempWorkspace& w) { MakePolygonCover(w / "net", {{Box(0, 0, 4, 3)}}); },
+       [](const fs::path& c) { geo::BuildPolygons(c); }, "net/pat.tdf"},
+      {"renode", [](const TempWorkspace& w) { MakeLineCover(w / "net", {{{0, 0}, {3, 4}}, {{3, 4}, {9, 4}}}); },
+       [](const fs::path& c) { geo::Renode(c); }, "net/aat.tdf"},
+      {"arcgradient",
+       [](const TempWorkspace& w) {
+         MakeLineCover(w / "net", {{{5, 5}, {15, 5}}});
+         ws::Grid g;
+         g.cellSize = 10;
+         g.ncols = 2;
+         g.nrows = 1;
+         g.cells = {100, 110};
+         g.Write(w / "dem");
+       },
+       [](const fs::path& c) { geo::ArcGradients(c, c.parent_path() / "dem"); }, "net/aat.tdf", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::string> before, after;
+    {
+      TempWorkspace w;
+      c.make(w);
+      before = Files(w);
+      c.run(w / "net");
+      after = Files(w);
+      auto table = [&](const std::map<std::string, std::string>& files) {
+        auto it = files.find(c.table);
+        return it == files.end() ? "<none>" : it->second;
+      };
+      ASSERT_NE(table(before), table(after));
+      EXPECT_EQ(after.count("net/aat.tdf") + after.count("info/net.aat.tdf"), c.table == "net/pat.tdf" ? 0u : 1u);
+    }
+    // Steps: 1 the journal, 2.. the new files, then the switch, the renames
+    // and the end; with two files the switch is step 4 and the end step 7.
+    const int switchStep = c.files + 2, lastStep = 2 * c.files + 3;
+    int step = 1;
+    for (;; ++step) {
+      SCOPED_TRACE(step);
+      TempWorkspace w;
+      c.make(w);
+      bool killed = KilledAtStep(step, [&] { c.run(w / "net"); });
+      (void)ws::Coverage(w / "net");  // the next open finishes a switched update
+      EXPECT_EQ(Files(w), killed && step < switchStep ? before : after);
+      if (!killed) break;
+    }
+    EXPECT_EQ(step, lastStep + 1);
+  }
+  // The user ids of the generated arcs survive whatever happens.
+  TempWorkspace w;
+  cases[0].make(w);
+  geo::BuildLines(w / "net");
+  auto aat = ws::Coverage(w / "net").ReadTable("aat");
+  EXPECT_EQ(Value(aat, 0, "NET-ID"), "7");
+  EXPECT_EQ(Value(aat, 1, "NET-ID"), "3");
+}
+
+TEST(Intersect, AKilledCommandLeavesNoOutputOrAWholeOne) {
+  TempWorkspace w;
+  MakeLineCover(w / "roads", {{{-5, 5}, {25, 5}}});
+  MakeWatersheds(w / "ws");
+  ws::Workspace space(w.Folder());
+  auto intersect = [&] { geo::Intersect(w / "roads", w / "ws", w / "out", FeatureClass::Line); };
+  // Steps: 1 the new coverage's files flushed, 2 its folder renamed into place.
+  EXPECT_TRUE(KilledAtStep(1, intersect));
+  EXPECT_FALSE(space.FindCoverage("out"));
+  EXPECT_EQ(space.Coverages(), (std::vector<std::string>{"roads", "ws"}));  // the staging folder is no coverage
+  // The next new dataset in the workspace removes what the dead writer left.
+  geo::Clip(w / "roads", w / "ws", w / "clipped", FeatureClass::Line);
+  EXPECT_EQ(w.Entries(), (std::vector<std::string>{"clipped", "roads", "ws"}));
+
+  EXPECT_TRUE(KilledAtStep(2, intersect));
+  ASSERT_TRUE(space.FindCoverage("out"));
+  auto aat = ws::Coverage(w / "out").ReadTable("aat");
+  ASSERT_EQ(aat.records.size(), 2u);
+  EXPECT_NEAR(Number(aat, 0, "LENGTH") + Number(aat, 1, "LENGTH"), 25, 1e-9);
 }
 
 TEST(Failures, InvalidOrMissingInputWritesNothing) {

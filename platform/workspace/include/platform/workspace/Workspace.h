@@ -15,6 +15,8 @@
 
 namespace platform::workspace {
 
+class DatasetUpdate;
+
 namespace fs = std::filesystem;
 
 struct Point {
@@ -66,7 +68,9 @@ struct CoverageSettings {
 // A coverage: a folder holding "tic.tdf" and "bnd.tdf".
 class Coverage {
  public:
-  explicit Coverage(fs::path folder) : folder_(std::move(folder)) {}
+  // Finishes an update of the coverage's files that a crashed writer left
+  // switched but not complete (see DatasetUpdate.h).
+  explicit Coverage(fs::path folder);
   const fs::path& Folder() const { return folder_; }
   std::string Name() const { return folder_.filename().string(); }
 
@@ -94,6 +98,10 @@ class Coverage {
 
   std::vector<Arc> ReadArcs() const;  // arc.geo; empty when absent
   void WriteArcs(const std::vector<Arc>& arcs) const;
+  // As WriteArcs and WritePolygons, staged in an update of this coverage so
+  // that they are replaced together with its other files.
+  void WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const;
+  void WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const;
   std::vector<Label> ReadLabels() const;  // lab.geo
   void WriteLabels(const std::vector<Label>& labels) const;
   std::vector<Polygon> ReadPolygons() const;  // pal.geo
@@ -111,6 +119,11 @@ class Coverage {
  private:
   fs::path folder_;
 };
+
+// The file of a coverage's table "<cover>.<extension>" as a workspace finds
+// that name: a stand-alone table of the info folder beside the coverage
+// first, else the coverage's own; nullopt when there is neither.
+std::optional<fs::path> FindCoverageTable(const Coverage& cover, std::string_view extension);
 
 // A grid: a folder holding "w001001.tdf". Cells are rows from the top.
 struct Grid {

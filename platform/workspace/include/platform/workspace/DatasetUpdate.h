@@ -1,0 +1,79 @@
+#pragma once
+// Replacing several files of a dataset (a coverage or a grid) as one: after a
+// crash at any point the dataset holds either all of its old files or all of
+// the new ones. The files may lie in the dataset's folder or in the
+// workspace's info folder (a coverage's attribute tables can be stand-alone
+// tables there).
+//
+// How (docs/workspace-format.md, "Replacing a dataset"): a prepare journal
+// ".update-<pid>" in the dataset folder lists the files; each new file is
+// written and flushed to disk as "<file>.update-<pid>" beside its target; the
+// journal is flushed and renamed to ".update" — the switch; then each new file
+// is renamed over its target and the journal removed. Whoever opens the
+// dataset next (Coverage, Grid::Read, Workspace::FindInfoTable) finishes a
+// switched update that a dead process left half done; an update that never
+// switched leaves the old files as they were, and its leftovers are removed
+// by the next update of that dataset. The new files are not named as
+// AtomicFile.h's temporaries on purpose: those are removed once their writer
+// is gone, and a switched update still needs its new files.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::workspace {
+
+namespace fs = std::filesystem;
+
+class DatasetUpdate {
+ public:
+  // folder: the dataset's folder. A switched update left pending there is
+  // finished first, and what dead writers left unswitched is removed.
+  explicit DatasetUpdate(fs::path folder);
+  ~DatasetUpdate();
+  DatasetUpdate(const DatasetUpdate&) = delete;
+  DatasetUpdate& operator=(const DatasetUpdate&) = delete;
+
+  // Stages the new content of a file of the dataset folder or of the info
+  // folder beside it (WorkspaceError for any other place). Nothing is written
+  // before Commit; a file staged twice takes the last content.
+  void Write(const fs::path& file, std::string content);
+  // Replaces every staged file at once. WorkspaceError when a new file cannot
+  // be written (the dataset is left as it was) or, after the switch, when a
+  // rename fails (the next open finishes the update).
+  void Commit();
+
+ private:
+  struct File {
+    std::string target;  // relative to the dataset folder: "aat.tdf", "../info/roads.aat.tdf"
+    std::string content;
+  };
+  fs::path folder_;
+  std::vector<File> files_;
+  bool committed_ = false;
+};
+
+// Finishes a switched update of the dataset folder that its writer did not
+// complete; does nothing when there is none. Never throws: a rename that fails
+// is tried again at the next open.
+void CompletePendingUpdate(const fs::path& folder) noexcept;
+
+// A new dataset is written in a staging folder beside its target and moved
+// into place once complete. StagingFolder gives the folder's name, a
+// temporary name of AtomicFile.h (not made), and first removes the
+// temporaries that dead writers left in the target's workspace.
+fs::path StagingFolder(const fs::path& target);
+// Flushes the files of the staging folder and the folder itself to disk,
+// renames it to target and flushes the workspace folder. WorkspaceError when
+// target exists or the rename fails (the staging folder is kept).
+void PublishDataset(const fs::path& staging, const fs::path& target);
+
+// Test hook: called with 1, 2, ... after each step of a commit (the journal,
+// each new file, the switch, each rename, the end) and of PublishDataset (the
+// files flushed, the rename), so that a test can end a forked writer there
+// and look at what is left. Null to remove it.
+using UpdateStepHook = void (*)(int step);
+void SetUpdateStepHook(UpdateStepHook hook);
+
+}  // namespace platform::workspace

@@ -1,0 +1,247 @@
+#include "platform/workspace/DatasetUpdate.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <set>
+#include <sstream>
+
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/InfoTable.h"
+
+namespace platform::workspace {
+
+namespace {
+
+constexpr const char* kSwitched = ".update";       // the journal once the update has switched
+constexpr const char* kPreparing = ".update-";     // + pid: the journal while the files are written
+
+std::atomic<UpdateStepHook> stepHook{nullptr};
+
+void Step(int& step) {
+  ++step;
+  if (auto hook = stepHook.load()) hook(step);
+}
+
+std::string Suffix(long pid) { return ".update-" + std::to_string(pid); }
+
+// Flushes a file or folder to disk; false when it cannot.
+bool Sync(const fs::path& path) noexcept {
+  try {
+    SyncToDisk(path);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Writes a file and flushes it to disk.
+bool WriteSynced(const fs::path& path, std::string_view content, bool sync) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < content.size();) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  if (ok && sync) ok = ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+bool IsPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos; }
+
+// A journal line names a file of the dataset folder ("aat.tdf") or of the info
+// folder beside it ("../info/roads.aat.tdf"); nothing else is touched.
+bool IsTarget(const std::string& target) {
+  if (IsPlainName(target)) return true;
+  fs::path p(target);
+  std::vector<std::string> parts;
+  for (const auto& part : p) parts.push_back(part.string());
+  return parts.size() == 3 && parts[0] == ".." && SameName(parts[1], "info") && IsPlainName(parts[2]);
+}
+
+struct Journal {
+  long pid = 0;
+  std::vector<std::string> targets;
+};
+
+// Parses a journal; nullopt when it is not one.
+std::optional<Journal> ReadJournal(const fs::path& file) {
+  std::string text;
+  try {
+    text = ReadWholeFile(file);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  std::istringstream in(text);
+  std::string word, version;
+  Journal j;
+  if (!(in >> word >> version >> j.pid) || word != "UPDATE" || version != "1" || j.pid <= 0) return std::nullopt;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (!IsTarget(line)) return std::nullopt;
+    j.targets.push_back(line);
+  }
+  return j;
+}
+
+// The folders a set of targets lives in.
+std::set<fs::path> Folders(const fs::path& folder, const std::vector<std::string>& targets) {
+  std::set<fs::path> out{folder};
+  for (const auto& t : targets) out.insert((folder / t).parent_path());
+  return out;
+}
+
+bool Running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+
+// Removes what writers that died before their switch left: their prepare
+// journals and the new files those list.
+void RemoveUnswitched(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> journals;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(kPreparing, 0) == 0 && name.size() > std::string(kPreparing).size()) journals.push_back(it->path());
+  }
+  for (const auto& file : journals) {
+    std::string digits = file.filename().string().substr(std::string(kPreparing).size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    long pid = std::stol(digits);
+    if (pid == ::getpid() || Running(pid)) continue;
+    if (auto j = ReadJournal(file))
+      for (const auto& t : j->targets) fs::remove(folder / (t + Suffix(pid)), ec);
+    fs::remove(file, ec);
+  }
+}
+
+}  // namespace
+
+fs::path StagingFolder(const fs::path& target) {
+  RemoveAbandonedTemporaries(target.parent_path());
+  return TemporaryPathFor(target);
+}
+
+void PublishDataset(const fs::path& staging, const fs::path& target) {
+  std::error_code ec;
+  for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) SyncToDisk(it->path());
+  if (ec) throw WorkspaceError("Cannot read " + staging.string() + ": " + ec.message());
+  SyncToDisk(staging);
+  int step = 0;
+  Step(step);
+  if (fs::exists(target, ec)) throw WorkspaceError(target.filename().string() + " already exists");
+  fs::rename(staging, target, ec);
+  if (ec) throw WorkspaceError("Cannot create " + target.filename().string() + ": " + ec.message());
+  SyncToDisk(target.parent_path());
+  Step(step);
+}
+
+void SetUpdateStepHook(UpdateStepHook hook) { stepHook.store(hook); }
+
+void CompletePendingUpdate(const fs::path& folder) noexcept {
+  try {
+    fs::path journal = folder / kSwitched;
+    std::error_code ec;
+    if (!fs::is_regular_file(journal, ec)) return;
+    auto j = ReadJournal(journal);
+    if (!j) return;
+    bool done = true;
+    for (const auto& t : j->targets) {
+      fs::path fresh = folder / (t + Suffix(j->pid));
+      if (!fs::exists(fresh, ec)) continue;  // already in place
+      fs::rename(fresh, folder / t, ec);
+      if (ec && fs::exists(fresh)) done = false;
+    }
+    if (!done) return;
+    for (const auto& f : Folders(folder, j->targets)) Sync(f);
+    fs::remove(journal, ec);
+    Sync(folder);
+  } catch (...) {
+  }
+}
+
+DatasetUpdate::DatasetUpdate(fs::path folder) : folder_(std::move(folder)) {
+  CompletePendingUpdate(folder_);
+  RemoveUnswitched(folder_);
+}
+
+DatasetUpdate::~DatasetUpdate() = default;
+
+void DatasetUpdate::Write(const fs::path& file, std::string content) {
+  std::error_code ec;
+  fs::path parent = fs::weakly_canonical(file.parent_path(), ec);
+  fs::path own = fs::weakly_canonical(folder_, ec);
+  std::string name = file.filename().string();
+  std::string target;
+  if (parent == own)
+    target = name;
+  else if (parent.parent_path() == own.parent_path() && SameName(parent.filename().string(), "info"))
+    target = "../" + parent.filename().string() + "/" + name;
+  if (target.empty() || !IsTarget(target))
+    throw WorkspaceError("Cannot write " + file.string() + " with dataset " + folder_.filename().string());
+  for (auto& f : files_)
+    if (f.target == target) {
+      f.content = std::move(content);
+      return;
+    }
+  files_.push_back(File{std::move(target), std::move(content)});
+}
+
+void DatasetUpdate::Commit() {
+  if (committed_) throw WorkspaceError("The update of " + folder_.filename().string() + " is done already");
+  committed_ = true;
+  if (files_.empty()) return;
+  const long pid = ::getpid();
+  const std::string suffix = Suffix(pid);
+  const fs::path preparing = folder_ / (kPreparing + std::to_string(pid));
+  const fs::path switched = folder_ / kSwitched;
+  std::vector<std::string> targets;
+  std::string journal = "UPDATE 1 " + std::to_string(pid) + "\n";
+  for (const auto& f : files_) {
+    targets.push_back(f.target);
+    journal += f.target + "\n";
+  }
+  std::error_code ec;
+  auto abandon = [&](const std::string& what) {
+    for (const auto& t : targets) fs::remove(folder_ / (t + suffix), ec);
+    fs::remove(preparing, ec);
+    throw WorkspaceError("Cannot write " + what + " of " + folder_.filename().string() + "; it is left as it was");
+  };
+
+  int step = 0;
+  // The journal comes first, so that whatever this process leaves can be found.
+  if (!WriteSynced(preparing, journal, false)) abandon("the update journal");
+  Step(step);
+  for (const auto& f : files_) {
+    if (!WriteSynced(folder_ / (f.target + suffix), f.content, true)) abandon(f.target);
+    Step(step);
+  }
+  // The switch: from here on the new files are the dataset.
+  if (!Sync(preparing)) abandon("the update journal");
+  fs::rename(preparing, switched, ec);
+  if (ec) abandon("the update journal");
+  Sync(folder_);
+  Step(step);
+  for (const auto& t : targets) {
+    fs::path fresh = folder_ / (t + suffix);
+    fs::rename(fresh, folder_ / t, ec);
+    if (ec && fs::exists(fresh))
+      throw WorkspaceError("Cannot replace " + t + " of " + folder_.filename().string() + " (" + ec.message() +
+                           "); the next open finishes the update");
+    Step(step);
+  }
+  for (const auto& f : Folders(folder_, targets)) Sync(f);
+  fs::remove(switched, ec);
+  Sync(folder_);
+  Step(step);
+}
+
+}  // namespace platform::workspace

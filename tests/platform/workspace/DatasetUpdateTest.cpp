@@ -1,0 +1,131 @@
+// Replacing the files of a dataset as one, also when the writer dies half way.
+
+#include "platform/workspace/DatasetUpdate.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
+
+namespace fs = std::filesystem;
+using namespace platform::workspace;
+
+namespace {
+
+class TempWorkspace {
+ public:
+  TempWorkspace() {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("varnell-update-" + std::to_string(rd()) + std::to_string(rd()));
+    Workspace::Create(root_ / "ws");
+  }
+  ~TempWorkspace() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  fs::path Root() const { return root_; }
+  fs::path Ws() const { return root_ / "ws"; }
+
+ private:
+  fs::path root_;
+};
+
+void Put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+std::string Get(const fs::path& file) { return fs::exists(file) ? ReadWholeFile(file) : "<none>"; }
+
+// Names in a folder that an update leaves behind while it runs.
+std::vector<std::string> Leftovers(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find("update") != std::string::npos) out.push_back(e.path().filename().string());
+  return out;
+}
+
+int crashStep = 0;
+
+// Runs f in a forked child that is killed right after update step n, as a
+// crash there would end it. False when f finished before reaching step n.
+bool KilledAtStep(int n, const std::function<void()>& f) {
+  crashStep = n;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    SetUpdateStepHook([](int step) {
+      if (step == crashStep) ::kill(::getpid(), SIGKILL);
+    });
+    try {
+      f();
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the update failed";
+  return false;
+}
+
+TEST(DatasetUpdate, AWriterKilledAtAnyStepLeavesAllOldFilesOrAllNewOnes) {
+  TempWorkspace t;
+  fs::path roads = t.Ws() / "roads", info = t.Ws() / "info";
+  Coverage::Create(roads);
+  struct File {
+    fs::path path;
+    std::string name;
+  };
+  // The coverage's node table is a stand-alone table of the info folder.
+  const std::vector<File> files = {{roads / "arc.geo", "arcs"}, {roads / "aat.tdf", "aat"}, {info / "roads.nat.tdf", "nat"}};
+  auto update = [&] {
+    DatasetUpdate u(roads);
+    for (const auto& f : files) u.Write(f.path, "new " + f.name);
+    u.Commit();
+  };
+  // Steps: 1 the journal, 2-4 the new files, 5 the switch, 6-8 the renames, 9 the end.
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    for (const auto& f : files) Put(f.path, "old " + f.name);
+    bool killed = KilledAtStep(step, update);
+    // Opening the coverage (or finding its table) finishes a switched update.
+    if (step % 2)
+      (void)Coverage(roads);
+    else
+      EXPECT_EQ(Workspace(t.Ws()).FindInfoTable("roads.nat"), info / "roads.nat.tdf");
+    std::string state = killed && step < 5 ? "old " : "new ";
+    for (const auto& f : files) EXPECT_EQ(Get(f.path), state + f.name);
+    // The next update clears what a writer left before its switch.
+    { DatasetUpdate next(roads); }
+    EXPECT_EQ(Leftovers(roads), std::vector<std::string>{});
+    EXPECT_EQ(Leftovers(info), std::vector<std::string>{});
+    if (!killed) break;
+  }
+  EXPECT_EQ(step, 10);
+}
+
+TEST(DatasetUpdate, TouchesNoFileOutsideTheDatasetAndTheInfoFolder) {
+  TempWorkspace t;
+  fs::path roads = t.Ws() / "roads";
+  Coverage::Create(roads);
+  fs::create_directory(t.Ws() / "soils");
+  DatasetUpdate u(roads);
+  for (const fs::path& elsewhere : {t.Ws() / "soils" / "aat.tdf", t.Ws() / "x.tdf", t.Root() / "info" / "x.tdf"})
+    EXPECT_THROW(u.Write(elsewhere, "x"), WorkspaceError) << elsewhere;
+
+  // A journal naming files elsewhere is not followed.
+  Put(t.Root() / "victim", "kept");
+  Put(t.Root() / "victim.update-123", "replaced");
+  Put(roads / ".update", "UPDATE 1 123\n../../victim\n");
+  (void)Coverage(roads);
+  EXPECT_EQ(Get(t.Root() / "victim"), "kept");
+}
+
+}  // namespace
