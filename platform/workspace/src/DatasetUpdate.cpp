@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -147,6 +148,7 @@ void PublishDataset(const fs::path& staging, const fs::path& target) {
 void SetUpdateStepHook(UpdateStepHook hook) { stepHook.store(hook); }
 
 void CompletePendingUpdate(const fs::path& folder) noexcept {
+  if (folder.empty()) return;
   try {
     fs::path journal = folder / kSwitched;
     std::error_code ec;
@@ -226,8 +228,19 @@ void DatasetUpdate::Commit() {
   }
   // The switch: from here on the new files are the dataset.
   if (!Sync(preparing)) abandon("the update journal");
-  fs::rename(preparing, switched, ec);
-  if (ec) abandon("the update journal");
+  // Never over another writer's switched update: that one is finished first.
+  auto switchJournal = [&] {
+    if (::renameat2(AT_FDCWD, preparing.c_str(), AT_FDCWD, switched.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    // A file system without RENAME_NOREPLACE.
+    return !fs::exists(switched, ec) && ::rename(preparing.c_str(), switched.c_str()) == 0;
+  };
+  bool moved = switchJournal();
+  if (!moved && fs::exists(switched, ec)) {
+    CompletePendingUpdate(folder_);
+    moved = switchJournal();
+  }
+  if (!moved) abandon("the update journal");
   Sync(folder_);
   Step(step);
   for (const auto& t : targets) {
