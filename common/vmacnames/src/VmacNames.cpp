@@ -110,7 +110,8 @@ Problem FilePart(std::string_view name) {
 
 bool HasDrive(std::string_view path) { return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':'; }
 
-// The folder names of a path after its drive; a trailing "\" is accepted.
+// The folder names of a path after its root; a leading "\" (the root of the
+// drive) and a trailing "\" are accepted, an empty name between two "\" is not.
 Problem Folders(std::string_view path) {
   std::size_t start = 0;
   while (start < path.size()) {
@@ -129,22 +130,56 @@ Problem Folders(std::string_view path) {
   return std::nullopt;
 }
 
+// The server or the share of a network path: a folder name, not empty.
+Problem ShareName(std::string_view name, std::string_view kind) {
+  if (name.empty()) return "has an empty " + Kinded(kind) + " (\"\\\" where a name belongs)";
+  for (char c : name) {
+    if (!FolderChar(c)) return "holds " + Describe(c) + ", which a " + Kinded(kind) + " cannot hold";
+  }
+  if (name == "." || name == "..") return "holds \"" + std::string(name) + "\" as a " + Kinded(kind);
+  return std::nullopt;
+}
+
+// A path split at its root: "C:" of a drive path, "\\server\share" of a
+// network path. `rest` is what follows the root (the whole path without one).
+struct Rooted {
+  std::string_view rest;
+  Problem problem;
+};
+
+Rooted SplitRoot(std::string_view path) {
+  if (HasDrive(path)) return {path.substr(2), std::nullopt};
+  if (!path.starts_with("\\\\")) return {path, std::nullopt};
+  const std::size_t serverEnd = path.find('\\', 2);
+  std::string_view server = path.substr(2, serverEnd == std::string_view::npos ? std::string_view::npos : serverEnd - 2);
+  if (auto why = ShareName(server, "server name")) return {{}, why};
+  if (serverEnd == std::string_view::npos) return {{}, "names a server but no share"};
+  const std::size_t shareEnd = path.find('\\', serverEnd + 1);
+  std::string_view share = path.substr(
+      serverEnd + 1, shareEnd == std::string_view::npos ? std::string_view::npos : shareEnd - serverEnd - 1);
+  if (auto why = ShareName(share, "share name")) return {{}, why};
+  return {shareEnd == std::string_view::npos ? std::string_view() : path.substr(shareEnd), std::nullopt};
+}
+
+Problem FolderPath(std::string_view path) {
+  Rooted root = SplitRoot(path);
+  if (root.problem) return root.problem;
+  return Folders(root.rest);
+}
+
 // A path whose last part is a name checked by `last`.
 Problem PathWithName(std::string_view path, std::string_view kind, Problem (*last)(std::string_view)) {
   if (path.size() > kMaxPathLength) return TooLong(kMaxPathLength, "path");
-  std::size_t cut = path.rfind('\\');
+  Rooted root = SplitRoot(path);
+  if (root.problem) return root.problem;
+  std::size_t cut = root.rest.rfind('\\');
   std::string_view folder;
-  std::string_view name = path;
+  std::string_view name = root.rest;
   if (cut != std::string_view::npos) {
-    folder = path.substr(0, cut + 1);
-    name = path.substr(cut + 1);
-  } else if (HasDrive(path)) {
-    folder = path.substr(0, 2);
-    name = path.substr(2);
+    folder = root.rest.substr(0, cut + 1);
+    name = root.rest.substr(cut + 1);
   }
-  if (!folder.empty()) {
-    if (auto why = Folders(HasDrive(folder) ? folder.substr(2) : folder)) return why;
-  }
+  if (auto why = Folders(folder)) return why;
   if (name.empty()) return "names a folder but no " + Kinded(kind);
   return last(name);
 }
@@ -189,7 +224,7 @@ Reason CheckFolderPath(std::string_view field, std::string_view path) {
   if (path.size() > kMaxPathLength) {
     problem = TooLong(kMaxPathLength, "path");
   } else if (!path.empty()) {
-    problem = Folders(HasDrive(path) ? path.substr(2) : path);
+    problem = FolderPath(path);
   }
   return Check(field, path, "folder", problem);
 }

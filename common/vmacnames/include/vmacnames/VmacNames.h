@@ -35,9 +35,10 @@ Reason CheckInfoTableName(std::string_view field, std::string_view name);
 Reason CheckItemName(std::string_view field, std::string_view name);
 
 // A folder path, as the interpreter's workspace or the data directory:
-// "C:\data\ws", "C:\", or a relative "data\ws". Each folder name holds
-// letters, digits, "_", "-" and "."; the separator is "\"; a trailing "\" is
-// accepted.
+// "C:\data\ws", "C:\", a relative "data\ws", or a network path
+// "\\server\share\ws". Each folder, server and share name holds letters,
+// digits, "_", "-" and "."; the separator is "\"; a trailing "\" is accepted;
+// an empty name ("\\" other than at the start of a network path) is not.
 Reason CheckFolderPath(std::string_view field, std::string_view path);
 
 // A coverage given by a bare name or with its folder ("C:\data\roads"): the
