@@ -12,6 +12,7 @@
 #include "platform/host/ResourceImages.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
@@ -797,9 +798,39 @@ std::optional<TextList> BatchToolForm::BuildCommandArguments() {
     }
     arguments = TextList{*one};
   }
-  for (std::size_t k = 0; k < spec_.columns.size(); ++k)
-    if (spec_.columns[k].number) ConvertListFieldDecimal(*arguments, static_cast<int>(k) + 1, " ", kToPoint, false);
+  const int firstRow = batchView_ ? 1 : ctlBatch1.CurrentRow();
+  for (std::size_t i = 0; i < arguments->size(); ++i)
+    if (!SendNumbersAsValues((*arguments)[i], firstRow + static_cast<int>(i))) return std::nullopt;
   return arguments;
+}
+
+// Number words go to the interpreter as the values they stand for, in its own
+// form: "." and no group separators, whatever the user's locale ("1.234,5"
+// in a comma locale is sent as 1234.5). A word that is not a number as a
+// whole stops the run. A row whose cells hold blanks is left to the word
+// check, which refuses it.
+bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
+  TextList words = SplitBlanks(arguments);
+  if (words.size() != spec_.columns.size()) return true;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const BatchColumn& c = spec_.columns[k];
+    std::string& word = words[k];
+    if (!c.number || word == "#" || word == platform::batchgrid::kOptionalMarker) continue;
+    if (!platform::rt::IsNumeric(word)) {
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      Warn("Row " + std::to_string(row) + " cannot run.\r\n" + Text(c.captionText, c.caption) + ": \"" + word +
+           "\" is not a number.");
+      if (!IsLoaded()) return false;
+      ctlBatch1.SelectRow(row);
+      ShowRow(ctlBatch1.GetRowValues(row), false);
+      SelectColumns(static_cast<int>(k) + 1, static_cast<int>(k) + 1);
+      EnableParameterControls(true);
+      return false;
+    }
+    word = platform::rt::FormatNumber(platform::rt::CDbl(word));
+  }
+  arguments = JoinWith(words, " ");
+  return true;
 }
 
 void BatchToolForm::OnOK() {

@@ -56,6 +56,38 @@ TEST_F(CleanTest, ACommaLocaleShowsCommasAndSendsPoints) {
               ElementsAre("Precision Single Highest", "Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly"));
 }
 
+// Numbers go to the interpreter as the values the checks accepted, with "."
+// and without group separators, whatever was typed: "1,5" in a "." locale is
+// fifteen (the "," groups digits), never the text "1,5".
+TEST_F(CleanTest, NumbersAreSentAsTheirValuesInTheInterpretersForm) {
+  struct Case {
+    platform::rt::Locale locale;
+    const char* dangle;
+    const char* fuzzy;
+    const char* words;  // the two numbers of the command line
+  } cases[] = {
+      {{'.', ',', 1033}, "1,5", "0.002", "15 0.002"},
+      {{'.', ',', 1033}, "1,000.5", "2E-3", "1000.5 0.002"},
+      {{'.', ',', 1033}, "+.25", "0.0010", "0.25 0.001"},
+      {{',', '.', 1031}, "1.234,5", "0,002", "1234.5 0.002"},
+      {{',', '.', 1031}, "7", "1,5E-2", "7 0.015"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dangle) + " " + c.fuzzy);
+    platform::rt::ScopedLocale locale(c.locale);
+    engine_->ClearLog();
+    StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+      frmClean& form = Clean(f);
+      user_.SetText(form.txtDangle, c.dangle);
+      user_.SetText(form.txtFuzzy, c.fuzzy);
+      user_.Click(form.cmdOK);
+      if (form.IsLoaded()) user_.Click(form.cmdCancel);
+    });
+    EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest",
+                                        std::string("Clean C:\\data\\soils C:\\data\\soils ") + c.words + " Poly"));
+  }
+}
+
 TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoAnotherCoverage) {
   StartTool("BkClean", {"C:\\data\\soils", "C:\\data\\roads", "C:\\data\\mixed"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
@@ -77,7 +109,10 @@ TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoA
 }
 
 TEST_F(CleanTest, WithoutAProcessingModeOkWarnsOnceAndRunsNothing) {
-  SaveToolSetting(GetProcessKey(), "VaskServer", "ProcessRemotely", "-1");  // and no workstation folder
+  // No processing mode, and no workstation (the interpreter server registered one).
+  SaveToolSetting(GetProcessKey(), "VaskServer", "ProcessRemotely", "-1");
+  platform::registry::Registry::Default().DeleteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0",
+                                                      "SourceDir");
   StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
     user_.AnswerNextBox(ui::vbOK);

@@ -215,6 +215,7 @@ class BatchToolForm : public ToolForm {
   bool CheckRowsBeforeRun(int firstRow, int lastRow);
   bool CheckWords(int firstRow, int lastRow);
   std::optional<TextList> BuildCommandArguments();
+  bool SendNumbersAsValues(std::string& arguments, int row);
   bool BatchGridHasEntries();
   void AddBatchFileRows(const TextList& lines);
   void FocusField(platform::ui::Control& control);
