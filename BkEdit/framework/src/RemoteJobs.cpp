@@ -10,6 +10,7 @@
 #include "platform/com/Call.h"
 #include "platform/files/Paths.h"
 #include "platform/host/RemoteJobs.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Ui.h"
 
 namespace bkedit {
@@ -93,7 +94,10 @@ bool LoadServerConnection(const std::string& name, const platform::com::Ptr<plat
   put("ServerInstance", ServerSetting(section, "Server Instance", "-99"));
   put("ServerType", "VASK");
   put("UserLogin", ServerSetting(section, "User Login", "-99"));
-  put("Password", PasswordFromNetForm(ServerSetting(section, "Password", "-99")));
+  // No stored password is an empty one; a stored one that cannot be read
+  // raises (the caller refuses the job) rather than becoming "".
+  const auto stored = ServerSetting(section, "Password", "-99");
+  put("Password", stored == "-99" ? std::string() : PasswordFromNetForm(stored));
   return true;
 }
 
@@ -177,7 +181,16 @@ int32_t SubmitRemoteJob(const platform::com::Ptr<platform::com::IDispatch>& vask
     if (executionTime.empty()) return 2;
   }
   auto job = platform::host::MakeGeoprocessingJob();
-  if (!LoadServerConnection(connection, job)) {
+  bool loaded = false;
+  try {
+    loaded = LoadServerConnection(connection, job);
+  } catch (const platform::rt::RuntimeError& error) {
+    MsgBox(error.description() + "\r\nNothing was submitted. Enter the password of the Geoprocessing server connection '" +
+               connection + "' again in the Remote Processing dialog.",
+           vbExclamation, GetString(kTextBenchkitWarning));
+    return 2;
+  }
+  if (!loaded) {
     MsgBox("The Geoprocessing server connection '" + connection +
                "' has no server name.\r\nSelect a server from the Remote Processing dialog and try again.",
            vbExclamation, GetString(kTextBenchkitWarning));

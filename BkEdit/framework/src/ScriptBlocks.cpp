@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "RunnerTexts.h"
 #include "bkedit/framework/DatasetTests.h"
@@ -10,9 +11,12 @@
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/frmFileExists.h"
+#include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Ui.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/InfoTable.h"
 
 namespace bkedit {
 
@@ -92,6 +96,27 @@ void Inform(const std::string& text, const std::string& title, int icon) {
   ui::MsgBox(text, icon + ui::vbMsgBoxSetForeground, title);
 }
 
+// Overwriting replaces the file whole: the block goes to a temporary file
+// beside it, which then takes its place, so that a failed write leaves the old
+// file as it was. Refused as writing in place would be: 76 without the
+// folder, 70 for a folder or a read-only file.
+void ReplaceFile(const std::string& path, const std::string& text) {
+  namespace fs = std::filesystem;
+  const fs::path file = platform::files::ToNative(path);
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (fs::is_directory(status)) platform::rt::Raise(platform::rt::kPermissionDenied);
+  if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    platform::rt::Raise(platform::rt::kPermissionDenied);
+  if (!fs::exists(status) && !fs::is_directory(file.parent_path(), error))
+    platform::rt::Raise(platform::rt::kPathNotFound);
+  try {
+    platform::workspace::WriteFileAtomically(file, text);
+  } catch (const platform::workspace::WorkspaceError&) {
+    platform::rt::Raise(platform::rt::kPermissionDenied);
+  }
+}
+
 }  // namespace
 
 int16_t KeptSaveOperation() { return keptSaveOperation; }
@@ -136,34 +161,40 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
   const std::string command = Upper(commandWord);
   const std::string prefix = RowPrefix(command, workspaceMode);
   const std::string endLine = EndLine(title);
-  TextStream file = TextStream::Open(path, keptSaveOperation == kSaveAppend ? IOMode::ForAppending : IOMode::ForWriting,
-                                     true);
+  std::string block;
+  auto line = [&block](const std::string& text) { block += text + "\r\n"; };
   if (relates) {
-    file.WriteLine("/* Relates Begin");
-    for (const std::string& relate : *relates) file.WriteLine(relate);
-    file.WriteLine("/* Relates End");
+    line("/* Relates Begin");
+    for (const std::string& relate : *relates) line(relate);
+    line("/* Relates End");
   }
-  file.WriteLine(BeginLine(title));
-  file.WriteLine(HeaderLine2(title));
-  file.WriteLine(HeaderLine3());
-  file.WriteLine(" " + GetPrecisionClause());
+  line(BeginLine(title));
+  line(HeaderLine2(title));
+  line(HeaderLine3());
+  line(" " + GetPrecisionClause());
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!tablesMode) {
-      file.WriteLine(command + " " + rows[i]);
+      line(command + " " + rows[i]);
       continue;
     }
     if (workspaceMode) {
-      file.WriteLine("WORKSPACE " + rows[i]);
-      file.WriteLine("TABLES");
+      line("WORKSPACE " + rows[i]);
+      line("TABLES");
     } else {
-      file.WriteLine(command + " " + rows[i]);
+      line(command + " " + rows[i]);
     }
     const std::string script = i < scripts->size() ? (*scripts)[i] : std::string();
     for (const std::string& part : SplitParts(script))
-      if (!part.empty()) file.WriteLine(ScriptPartLine(part, prefix, endLine));
+      if (!part.empty()) line(ScriptPartLine(part, prefix, endLine));
   }
-  file.WriteLine(endLine);
-  file.Close();
+  line(endLine);
+  if (keptSaveOperation == kSaveAppend) {
+    TextStream file = TextStream::Open(path, IOMode::ForAppending, true);
+    file.Write(block);
+    file.Close();
+  } else {
+    ReplaceFile(path, block);
+  }
 
   const bool appended = existed && keptSaveOperation == kSaveAppend;
   Inform(GetString(appended ? 23701 : 23703) + "\r\n" + path + GetString(23702), title, ui::vbInformation);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "platform/com/Call.h"
 #include "platform/rt/Error.h"
 #include "platform/strings/VaskStrings.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/InfoTable.h"
 
 namespace platform::host {
 
@@ -106,12 +109,13 @@ int32_t GeoprocessingJob::Submit(const std::string& jobName, const std::string& 
   requestId = 0;
   if (serverName.empty() || serverName == "-99") return kJobNoServer;
   const auto folder = JobSpoolFolder();
+  // Only a folder made here is closed to others: a folder the user named
+  // keeps the mode it has.
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  ::chmod(folder.c_str(), 0700);
+  if (std::filesystem::create_directories(folder, error)) ::chmod(folder.c_str(), 0700);
   const int32_t id = NextRequestId(folder);
   if (id <= 0) return kJobSpoolFailed;
-  std::ofstream out(folder / (std::to_string(id) + ".job"), std::ios::binary);
+  std::ostringstream out;
   out << "Request: " << id << "\r\n"
       << "Name: " << jobName << "\r\n"
       << "Server: " << serverName << "\r\n"
@@ -122,7 +126,12 @@ int32_t GeoprocessingJob::Submit(const std::string& jobName, const std::string& 
       << "State: Queued\r\n"
       << "Commands:\r\n";
   for (const auto& command : commands) out << command << "\r\n";
-  if (!out) return kJobSpoolFailed;
+  // Whole or not at all: whatever reads the spool never sees half a job.
+  try {
+    workspace::WriteFileAtomically(folder / (std::to_string(id) + ".job"), out.str());
+  } catch (const workspace::WorkspaceError&) {
+    return kJobSpoolFailed;
+  }
   requestId = id;
   return 0;
 }
@@ -194,28 +203,54 @@ namespace {
 
 constexpr const char* kStoragePrefix = "sb1:";
 
-// The key, made on first use; a key file that others may read is refused.
-std::vector<unsigned char> LoadKey(const std::filesystem::path& file) {
-  if (sodium_init() < 0) platform::rt::Raise(5, "PasswordConverter");
+[[noreturn]] void KeyError(int number, const std::filesystem::path& file, const std::string& what) {
+  throw platform::rt::RuntimeError(number, "The server password key file " + file.string() + " " + what,
+                                   "PasswordConverter");
+}
+
+// Reads the key of an existing key file; a key file that others may read is refused.
+std::vector<unsigned char> ReadKey(const std::filesystem::path& file) {
   std::vector<unsigned char> key(crypto_secretbox_KEYBYTES);
   struct stat info{};
   if (::stat(file.c_str(), &info) != 0) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    randombytes_buf(key.data(), key.size());
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
-      if (fd >= 0) ::close(fd);
-      platform::rt::Raise(75, "PasswordConverter");
-    }
-    ::close(fd);
-    return key;
+    if (errno == ENOENT) KeyError(platform::rt::kFileNotFound, file, "is missing.");
+    KeyError(platform::rt::kPermissionDenied, file, "cannot be read.");
   }
-  if ((info.st_mode & 077) != 0 || info.st_uid != ::getuid()) platform::rt::Raise(70, "PasswordConverter");
+  if ((info.st_mode & 077) != 0 || info.st_uid != ::getuid())
+    KeyError(platform::rt::kPermissionDenied, file, "may be read by others; it is not used.");
   std::ifstream in(file, std::ios::binary);
   in.read(reinterpret_cast<char*>(key.data()), static_cast<std::streamsize>(key.size()));
-  if (in.gcount() != static_cast<std::streamsize>(key.size())) platform::rt::Raise(62, "PasswordConverter");
+  if (!in.is_open() || in.gcount() != static_cast<std::streamsize>(key.size()))
+    KeyError(platform::rt::kInputPastEnd, file, "does not hold a key.");
   return key;
+}
+
+// The key to store a new password with: the key file's, or a new key when
+// there is no key file. An existing key file is never replaced: the file is
+// created exclusively, so that two processes making one agree on the first.
+std::vector<unsigned char> KeyForStoring(const std::filesystem::path& file) {
+  struct stat info{};
+  if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) return ReadKey(file);
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return ReadKey(file);
+    KeyError(platform::rt::kPathNotFound, file, "cannot be created.");
+  }
+  std::vector<unsigned char> key(crypto_secretbox_KEYBYTES);
+  randombytes_buf(key.data(), key.size());
+  const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) {
+    ::unlink(file.c_str());  // ours, made just now: no half-written key stays behind
+    KeyError(57, file, "cannot be written.");
+  }
+  return key;
+}
+
+void InitSodium() {
+  if (sodium_init() < 0) platform::rt::Raise(platform::rt::kInvalidCall, "PasswordConverter");
 }
 
 }  // namespace
@@ -228,7 +263,8 @@ std::filesystem::path PasswordConverter::DefaultKeyFile() {
 PasswordConverter::PasswordConverter(std::filesystem::path keyFile) : keyFile_(std::move(keyFile)) {}
 
 std::string PasswordConverter::Mem2Net(const std::string& password) const {
-  const auto key = LoadKey(keyFile_);
+  InitSodium();
+  const auto key = KeyForStoring(keyFile_);
   std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + password.size());
   randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
   crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
@@ -241,21 +277,29 @@ std::string PasswordConverter::Mem2Net(const std::string& password) const {
 }
 
 std::string PasswordConverter::Net2Mem(const std::string& stored) const {
-  if (stored.rfind(kStoragePrefix, 0) != 0) return {};
-  const auto key = LoadKey(keyFile_);
+  if (stored.empty()) return {};  // no password stored
+  InitSodium();
+  auto unreadable = [&] {
+    throw platform::rt::RuntimeError(platform::rt::kInvalidCall,
+                                     "The stored server password cannot be read with the key file " +
+                                         keyFile_.string() + ": it was stored with another key, or changed.",
+                                     "PasswordConverter");
+  };
+  if (stored.rfind(kStoragePrefix, 0) != 0) unreadable();
+  const auto key = ReadKey(keyFile_);
   const std::string text = stored.substr(4);
   std::vector<unsigned char> box(text.size());
   size_t length = 0;
   if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &length, nullptr,
                         sodium_base64_VARIANT_ORIGINAL) != 0 ||
       length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
-    return {};
+    unreadable();
   }
   std::string password(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
   if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(password.data()),
                                  box.data() + crypto_secretbox_NONCEBYTES, length - crypto_secretbox_NONCEBYTES,
                                  box.data(), key.data()) != 0) {
-    return {};
+    unreadable();
   }
   return password;
 }

@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "RunFixture.h"
 #include "bkedit/framework/RemoteJobs.h"
 #include "platform/files/Paths.h"
 #include "platform/host/RemoteJobs.h"
+#include "platform/rt/Error.h"
 
 namespace bkedit::testing {
 namespace {
@@ -48,10 +50,112 @@ TEST_F(RemoteJobsTest, PasswordRoundTripsAndIsNeverStoredInTheClear) {
   const auto stored = PasswordToNetForm(kPassword);
   EXPECT_EQ(PasswordFromNetForm(stored), kPassword);
   EXPECT_NE(stored, PasswordToNetForm(kPassword));  // a fresh nonce every time
-  EXPECT_EQ(PasswordFromNetForm("s3cret-Pa55"), "");  // clear text is no storage form
+  EXPECT_EQ(PasswordFromNetForm(""), "");  // no password stored
   EXPECT_THAT(ReadAll(file_), Not(HasSubstr(kPassword)));
   EXPECT_EQ(std::filesystem::status(dir_ / "key" / "server.key").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A stored password that cannot be read stops the job with a message naming
+// the key file; the job is never submitted with an empty password, and no key
+// file is made or replaced on the way.
+TEST_F(RemoteJobsTest, AStoredPasswordThatCannotBeReadStopsTheJob) {
+  const auto keyFile = dir_ / "key" / "server.key";
+  const auto pk = GetProcessKey();
+  const std::string stored = GetToolSetting(pk, "VaskServer-gis1", "Password", "");
+  std::string tampered = stored;
+  tampered[8] = tampered[8] == 'A' ? 'B' : 'A';
+  const std::string otherKey(32, 'k');
+  struct Case {
+    const char* name;
+    std::string password;                         // the stored value
+    std::function<void()> keyFileChange;          // done to the key file before the run
+    const char* fragment;
+  } cases[] = {
+      {"key file missing", stored, [&] { std::filesystem::remove(keyFile); }, "is missing"},
+      {"another key", stored,
+       [&] {
+         std::filesystem::remove(keyFile);
+         std::ofstream(keyFile, std::ios::binary) << otherKey;
+         std::filesystem::permissions(keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+       },
+       "stored with another key"},
+      {"changed value", tampered, [] {}, "stored with another key, or changed"},
+      {"clear text", kPassword, [] {}, "stored with another key, or changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveToolSetting(pk, "VaskServer-gis1", "Password", c.password);
+    c.keyFileChange();
+    const bool hadKey = std::filesystem::exists(keyFile);
+    const std::string key = hadKey ? ReadAll(keyFile) : "";
+    ScriptedUser user;
+    user.AnswerNextBox(platform::ui::vbOK, keyFile.string());
+    std::string caption = "Build";
+    EXPECT_EQ(ExecuteToolJob("Build", vask_, messages_, {"x poly"}, std::nullopt, caption, false, {}, std::nullopt, 0,
+                             0),
+              2);
+    ASSERT_FALSE(user.Boxes().empty());
+    EXPECT_THAT(user.Boxes().back().Prompt, HasSubstr(c.fragment));
+    EXPECT_THAT(user.Boxes().back().Prompt, HasSubstr("Nothing was submitted"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "spool" / "1.job"));
+    EXPECT_EQ(std::filesystem::exists(keyFile), hadKey);
+    if (hadKey) {
+      EXPECT_EQ(ReadAll(keyFile), key);
+    }
+  }
+}
+
+// A key is made only to store a password when there is no key file; an
+// existing key file is used as it is, whatever the process.
+TEST_F(RemoteJobsTest, StoringAPasswordNeverReplacesTheKeyFile) {
+  const auto keyFile = dir_ / "key" / "server.key";
+  const std::string key = ReadAll(keyFile);  // made by the fixture's stored password
+  ASSERT_EQ(key.size(), 32u);
+  const auto stored = PasswordToNetForm("second");
+  EXPECT_EQ(ReadAll(keyFile), key);
+  EXPECT_EQ(PasswordFromNetForm(stored), "second");
+
+  // A key file that does not hold a key is refused, not replaced.
+  std::filesystem::resize_file(keyFile, 5);
+  EXPECT_THROW(PasswordToNetForm("third"), platform::rt::RuntimeError);
+  EXPECT_EQ(std::filesystem::file_size(keyFile), 5u);
+
+  // Reading without a key file makes none.
+  std::filesystem::remove(keyFile);
+  EXPECT_THROW(PasswordFromNetForm(stored), platform::rt::RuntimeError);
+  EXPECT_FALSE(std::filesystem::exists(keyFile));
+}
+
+// The spool folder a user named keeps its mode; one made here is closed to
+// others. A job file takes its place whole (a rename), never written in place.
+TEST_F(RemoteJobsTest, TheSpoolFolderKeepsItsModeAndJobFilesAreReplacedWhole) {
+  namespace fs = std::filesystem;
+  const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+  engine_->On("&s .uncpath*").Set(".uncpath", "\\\\host\\c");
+  for (bool made : {false, true}) {
+    SCOPED_TRACE(made ? "made here" : "named by the user");
+    fs::remove_all(dir_ / "spool");
+    if (!made) {
+      fs::create_directories(dir_ / "spool");
+      fs::permissions(dir_ / "spool", open);
+      // A job file of an earlier run, linked elsewhere: writing in place would change the other name too.
+      std::ofstream(dir_ / "spool" / "kept.txt") << "earlier";
+      fs::create_hard_link(dir_ / "spool" / "kept.txt", dir_ / "spool" / "1.job");
+    }
+    ScriptedUser user;
+    user.AnswerNextBox(platform::ui::vbOK, "request ID# 1");
+    std::string caption = "Build";
+    ASSERT_EQ(ExecuteToolJob("Build", vask_, messages_, {"C:\\d\\a poly"}, std::nullopt, caption, false, {},
+                             std::nullopt, 0, 0),
+              0);
+    EXPECT_EQ(fs::status(dir_ / "spool").permissions() & fs::perms::all, made ? fs::perms::owner_all : open);
+    EXPECT_THAT(ReadAll(dir_ / "spool" / "1.job"), HasSubstr("Build \\\\host\\c\\d\\a poly"));
+    if (!made) {
+      EXPECT_EQ(ReadAll(dir_ / "spool" / "kept.txt"), "earlier");
+    }
+  }
 }
 
 TEST_F(RemoteJobsTest, SubmissionWritesTheJobAndTheLogLine) {

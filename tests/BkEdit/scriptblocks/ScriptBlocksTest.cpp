@@ -10,6 +10,7 @@
 #include "bkedit/framework/frmFileExists.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Ui.h"
 
 namespace bkedit {
@@ -129,6 +130,39 @@ TEST_F(ScriptBlocksTest, AppendGivesTwoBlocksOverwriteOneCancelNothing) {
   answer(&frmFileExists::optOverWrite, &frmFileExists::cmdOK);
   user.AnswerNextBox(vbOK, "saved");
   SaveToScript(file_, "clean", "Clean", {"W:\\d"}, std::nullopt, false);
+  EXPECT_EQ(LoadSavedScript(file_, "Clean"), TextList{"CLEAN W:\\d"});
+  EXPECT_TRUE(user.Pending().empty());
+}
+
+// Overwriting puts a whole new file in place of the old one (a rename), so a
+// failed write cannot leave half a file: another name of the old file keeps
+// its text. A read-only file is refused as before, and kept.
+TEST_F(ScriptBlocksTest, OverwriteReplacesTheFileWholeAndRefusesAReadOnlyFile) {
+  ScriptedUser user;
+  user.AnswerNextBox(vbOK, "saved");
+  SaveToScript(file_, "clean", "Clean", {"W:\\a"}, std::nullopt, false);
+  std::filesystem::create_hard_link(root_ / "rows.vmac", root_ / "other.vmac");
+  const auto overwrite = [&] {
+    user.OnModal("frmFileExists", [&](Form& f) {
+      auto& ask = static_cast<frmFileExists&>(f);
+      user.Click(ask.optOverWrite);
+      user.Click(ask.cmdOK);
+    });
+  };
+  overwrite();
+  user.AnswerNextBox(vbOK, "saved");
+  SaveToScript(file_, "clean", "Clean", {"W:\\d"}, std::nullopt, false);
+  EXPECT_EQ(LoadSavedScript(file_, "Clean"), TextList{"CLEAN W:\\d"});
+  EXPECT_EQ(LoadSavedScript("W:\\other.vmac", "Clean"), TextList{"CLEAN W:\\a"});
+
+  std::filesystem::permissions(root_ / "rows.vmac", std::filesystem::perms::owner_read);
+  overwrite();
+  try {
+    SaveToScript(file_, "clean", "Clean", {"W:\\e"}, std::nullopt, false);
+    ADD_FAILURE() << "a read-only file was overwritten";
+  } catch (const platform::rt::RuntimeError& error) {
+    EXPECT_EQ(error.number(), platform::rt::kPermissionDenied);
+  }
   EXPECT_EQ(LoadSavedScript(file_, "Clean"), TextList{"CLEAN W:\\d"});
   EXPECT_TRUE(user.Pending().empty());
 }

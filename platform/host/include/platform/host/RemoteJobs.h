@@ -69,9 +69,12 @@ class JobScheduleDialog : public com::Object {
 com::Ptr<com::IDispatch> MakeJobScheduleDialog();
 
 // Passwords in their storage form: encrypted with a key in a file only the
-// user can read (VARNELL_KEYFILE, else ~/.config/varnell/server.key, made on
-// first use). Mem2Net gives the storage form, Net2Mem the password back; a
-// text that is no storage form of this key gives "".
+// user can read (VARNELL_KEYFILE, else ~/.config/varnell/server.key). Mem2Net
+// gives the storage form; it makes the key file when there is none, and never
+// replaces one. Net2Mem gives the password back ("" for an empty text, no
+// password stored); it raises a RuntimeError naming the key file when the key
+// file is missing or unusable, or when the text is no storage form of its key
+// (stored with another key, or changed): a password is never guessed as "".
 class PasswordConverter {
  public:
   static std::filesystem::path DefaultKeyFile();
