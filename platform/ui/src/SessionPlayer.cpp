@@ -147,6 +147,12 @@ const char* ButtonSetName(int set) {
   }
 }
 
+// An action that answers a dialog to come rather than acting now.
+bool IsDialogAnswer(std::string_view text) {
+  std::string_view action = Word(text);
+  return action == "answer" || action == "file";
+}
+
 }  // namespace
 
 SessionPlayer::SessionPlayer(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
@@ -194,6 +200,12 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
   std::string failure;
   try {
     if (start) {
+      // The session's first answer and file lines are for dialogs the program
+      // shows while it starts (a refusal of its input, a server that did not
+      // start): they are queued before it starts.
+      std::size_t first = next_;
+      for (Line line; NextLine(line) && IsDialogAnswer(line.text); first = next_) PlayLine(line);
+      next_ = first;
       EventScope scope;
       start();
     }

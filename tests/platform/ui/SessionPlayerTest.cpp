@@ -144,6 +144,46 @@ TEST_F(SessionPlayerTest, AModalFormShownAtStartIsPlayedByTheFirstLines) {
   EXPECT_EQ(out.str(), "Session_frm.Result_Lbl:\n7\n");
 }
 
+// A program may show boxes before its first form (refusing its input, a
+// server that did not start): the session's first lines answer them.
+TEST_F(SessionPlayerTest, TheFirstAnswerLinesAnswerTheBoxesShownAtStart) {
+  struct Case {
+    std::string session;
+    int status;
+    std::string output;  // the start's record, then what the session printed
+  };
+  const Case cases[] = {
+      {"# two boxes before the form\nanswer No\n\nanswer OK\nexpect-box loaded\nprint Session_frm.Result_Lbl\n", 0,
+       "box \"Start\" [Yes/No]: Go on? -> No\nbox \"Start\" [OK]: The form is loaded. -> OK\n"
+       "Session_frm.Result_Lbl:\nno\n"},
+      // An answer after the first action stays for a box of a later line.
+      {"answer No\nanswer OK\nanswer Yes\nclick Session_frm.Quit_Cmd\n", 0,
+       "box \"Start\" [Yes/No]: Go on? -> No\nbox \"Start\" [OK]: The form is loaded. -> OK\n"
+       "box \"Session\" [Yes/No]: Quit? -> Yes\n"},
+      // A box no first line answers stops the run.
+      {"answer Yes\nprint Session_frm.Result_Lbl\n", 1,
+       "box \"Start\" [Yes/No]: Go on? -> Yes\nbox \"Start\" [OK]: The form is loaded.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.session);
+    out.str("");
+    err.str("");
+    {
+      SessionPlayer player(out, err);
+      std::istringstream in(c.session);
+      int status = player.Play(in, "start", [] {
+        bool on = MsgBox("Go on?", vbYesNo, "Start") == vbYes;
+        Forms::Get<Session_frm>().Result_Lbl.SetCaption(on ? "yes" : "no");
+        MsgBox("The form is loaded.", vbOKOnly, "Start");
+        Forms::Get<Session_frm>().Show();
+      });
+      EXPECT_EQ(status, c.status) << err.str();
+    }
+    EXPECT_EQ(out.str(), c.output);
+    Forms::DiscardAll();
+  }
+}
+
 // A form with nothing to take the focus (a splash screen) gets the key itself.
 class Splash_frm : public Form {
  public:

@@ -38,7 +38,9 @@ class SessionPlayer {
   // Plays a session; returns the exit status: 0 when every line was played
   // (or the program ended), 1 when a line stopped the run. start, when
   // given, runs first with the lines already read (the program shows its
-  // first form there), so that a modal form it shows is played too.
+  // first form there), so that a modal form it shows is played too; the
+  // session's leading answer and file lines are queued before it, so that
+  // they answer the dialogs it shows while it starts.
   int PlayFile(const std::filesystem::path& file, std::function<void()> start = {});
   int Play(std::istream& in, std::string sourceName = "session", std::function<void()> start = {});
 
