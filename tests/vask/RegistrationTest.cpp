@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -83,6 +84,30 @@ TEST_F(RegistrationTest, RegsvrWritesTheServersKeysAndUnregisterRemovesThemAll) 
   }
   // A second unregistration finds nothing to remove and succeeds.
   EXPECT_EQ(Regsvr("-u"), 0);
+}
+
+// The interpreter the server embeds becomes the local workstation, as its
+// installer would make it; another installation that exists is left alone.
+TEST_F(RegistrationTest, RegistrationMakesTheEmbeddedInterpreterTheLocalWorkstation) {
+  const std::string key = "HKLM\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0";
+  const std::string install = std::filesystem::weakly_canonical(kLibrary).parent_path().parent_path().string();
+  ASSERT_EQ(Regsvr(""), 0);
+  EXPECT_EQ(Registry(file_).GetString(key, "SourceDir"), install);
+  ASSERT_EQ(Regsvr("-u"), 0);
+  EXPECT_EQ(Registry(file_).GetString(key, "SourceDir"), std::nullopt);
+
+  struct Case {
+    std::string other;  // "SourceDir" before registering
+    bool kept;
+  } cases[] = {{dir_.string(), true}, {(dir_ / "gone").string(), false}, {"Q:\\tessaly", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.other);
+    Registry(file_).SetString(key, "SourceDir", c.other);
+    ASSERT_EQ(Regsvr(""), 0);
+    EXPECT_EQ(Registry(file_).GetString(key, "SourceDir"), c.kept ? c.other : install);
+    ASSERT_EQ(Regsvr("-u"), 0);
+    EXPECT_EQ(Registry(file_).GetString(key, "SourceDir"), c.kept ? std::optional<std::string>(c.other) : std::nullopt);
+  }
 }
 
 TEST_F(RegistrationTest, ClassesAreCreatableByProgIdAndClassIdAfterRegistration) {

@@ -1,7 +1,7 @@
 // benchkit: a small tool host. It loads the registered tool library BkEdit
-// (registering the one beside it first when none is registered), creates its
-// per-process settings key, and lists or starts the library's tools on the
-// headless backend.
+// (registering the one beside it first when none is registered, and so the
+// interpreter server vask), creates its per-process settings key, and lists
+// or starts the library's tools on the headless backend.
 //
 //   benchkit --list
 //   benchkit --run CLASS [--input DATASET]... [--play SESSION]
@@ -27,6 +27,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
 
 namespace host = platform::host;
@@ -35,6 +36,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr const char* kToolLibraryId = "{A9FAAB1A-2A63-11D3-9F50-00C04F6BC61D}";
+constexpr const char* kVaskLibraryId = "{16F99910-974E-11D0-89E5-080009A874FA}";
 
 int Usage() {
   std::cerr << "usage: benchkit --list\n"
@@ -42,10 +44,11 @@ int Usage() {
   return 2;
 }
 
-std::filesystem::path DefaultLibraryFile() {
+// A library of the build benchkit belongs to: <build>/lib/<name>.
+std::filesystem::path LibraryFile(const char* name) {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return self.parent_path().parent_path() / "lib" / "libBkEdit.so";
+  return self.parent_path().parent_path() / "lib" / name;
 }
 
 // Removes the process key however the run ends.
@@ -57,6 +60,12 @@ struct ProcessSettings {
     } catch (...) {
     }
   }
+};
+
+// Closes the forms still open when the host ends, as End does, while the
+// libraries their objects (the interpreter server) live in are loaded.
+struct OpenForms {
+  ~OpenForms() { ui::Forms::DiscardAll(); }
 };
 
 }  // namespace
@@ -80,7 +89,10 @@ int main(int argc, char** argv) {
   platform::rt::UseEnvironmentLocale();
   const platform::com::Guid libid(kToolLibraryId);
   try {
-    host::EnsureRegistered(libid, DefaultLibraryFile());
+    // The tools need the interpreter server (which registers the interpreter
+    // as the local workstation) as much as their own library.
+    host::EnsureRegistered(platform::com::Guid(kVaskLibraryId), LibraryFile("libvask.so"));
+    host::EnsureRegistered(libid, LibraryFile("libBkEdit.so"));
     ProcessSettings settings;
     if (list) {
       for (const auto& tool : host::ListTools(libid))
@@ -89,6 +101,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     std::string progId = runClass.find('.') == std::string::npos ? "BkEdit." + runClass : runClass;
+    OpenForms forms;
     host::ToolHost toolHost;
     if (!session.empty()) {
       ui::SessionPlayer player(std::cout, std::cerr);

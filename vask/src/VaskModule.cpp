@@ -88,12 +88,28 @@ com::ServerModule& Module() {
   return module;
 }
 
-// Unregistration: the type library and the classes, then the class and ProgID
-// key trees once more, whatever they hold.
+// The folder the server is installed in: the one above its library's folder
+// (build/ of build/lib/libvask.so), which holds the interpreter too.
+std::filesystem::path InstallFolder() { return Module().File().parent_path().parent_path(); }
+
+com::HResult RegisterServer() noexcept {
+  if (com::HResult result = Module().RegisterServer(); com::Failed(result)) return result;
+  try {
+    RegisterLocalWorkstation(platform::registry::Registry::Default(), InstallFolder());
+  } catch (...) {
+    return com::kSelfRegClass;
+  }
+  return com::kOk;
+}
+
+// Unregistration: the local workstation when it is this installation, the type
+// library and the classes, then the class and ProgID key trees once more,
+// whatever they hold.
 com::HResult UnregisterServer() noexcept {
   if (com::HResult result = Module().UnregisterServer(); com::Failed(result)) return result;
   try {
     auto& registry = platform::registry::Registry::Default();
+    UnregisterLocalWorkstation(registry, InstallFolder());
     const char* classes = "HKEY_CLASSES_ROOT\\CLSID";
     if (!registry.KeyExists(classes)) return com::kOk;
     DeleteRegistryTree(registry, classes, kVaskClassId.ToString());
@@ -121,7 +137,7 @@ __attribute__((visibility("default"))) platform::com::HResult DllCanUnloadNow() 
 }
 
 __attribute__((visibility("default"))) platform::com::HResult DllRegisterServer() {
-  return vask::Module().RegisterServer();
+  return vask::RegisterServer();
 }
 
 __attribute__((visibility("default"))) platform::com::HResult DllUnregisterServer() {

@@ -3,6 +3,7 @@
 // runs it through the Vmac engine.
 
 #include <cstdio>
+#include <fstream>
 
 #include "TopologyTest.h"
 
@@ -11,15 +12,16 @@ namespace {
 
 class BenchkitSessionTest : public TopologyTest {
  protected:
-  // Runs benchkit with this test's registry and drive map; its output and
-  // exit status.
-  std::pair<std::string, int> Benchkit(const std::string& arguments) {
-    // The workstation's installation folder tells the runner to run locally.
-    platform::registry::Registry::Default().SetValue(
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0", "SourceDir", root_.string());
-    std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" +
-                          root_.string() + "' VARNELL_LOCKS='" + (root_ / "locks").string() +
-                          "' '" + std::string(VARNELL_BIN_DIR) + "/benchkit' " +
+  // Runs benchkit with a registry file (this test's, where the interpreter
+  // server registered itself as the local workstation), a drive map and
+  // further settings; its output and exit status.
+  std::pair<std::string, int> Benchkit(const std::string& arguments, std::string drives = {},
+                                       fs::path registry = {}, const std::string& settings = {}) {
+    if (drives.empty()) drives = "C=" + root_.string();
+    if (registry.empty()) registry = root_ / "registry.txt";
+    std::string command = "VARNELL_REGISTRY='" + registry.string() + "' VARNELL_DRIVES='" + drives +
+                          "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' " + settings +
+                          " '" + std::string(VARNELL_BIN_DIR) + "/benchkit' " +
                           arguments + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -28,6 +30,11 @@ class BenchkitSessionTest : public TopologyTest {
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     int status = pclose(pipe);
     return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+  // A session file of these lines.
+  std::string Session(const std::string& name, const std::string& lines) {
+    std::ofstream(root_ / name) << lines;
+    return "'" + (root_ / name).string() + "'";
   }
 };
 
@@ -43,6 +50,85 @@ TEST_F(BenchkitSessionTest, ACleanSessionFillsABatchAndRunsIt) {
   // The engine cannot clean; the run log names both rows and their command lines.
   EXPECT_THAT(output, HasSubstr("Row: 1 failed:\nClean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly\n"));
   EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nClean C:\\data\\soils C:\\data\\soils2 0.5 0.002 Poly\n"));
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// Build on a coverage of a network share, from a registry that holds nothing
+// yet: benchkit registers the tool library and the interpreter server, which
+// registers its interpreter as the local workstation, so the tool runs
+// locally; the share's paths pass every check and the Vmac engine builds.
+TEST_F(BenchkitSessionTest, BuildRunsOnANetworkShareFromAFreshRegistry) {
+  fs::create_directories(root_ / "share" / "gis");
+  ws::Workspace::Create(root_ / "share" / "gis");
+  auto streams = ws::Coverage::Create(root_ / "share" / "gis" / "streams");
+  ws::Arc a, b;
+  a.id = 1;
+  a.points = {{0, 0}, {10, 0}};
+  b.id = 2;
+  b.points = {{10, 0}, {10, 5}, {20, 5}};
+  streams.WriteArcs({a, b});
+  ASSERT_FALSE(fs::exists(root_ / "share" / "gis" / "streams" / "aat.tdf"));
+
+  auto [output, status] =
+      Benchkit("--run BkBuild --input '\\\\gissrv\\gis\\streams' --play " +
+                   Session("build.txt",
+                           "print frmBuild.txtInCov\nchoose frmBuild.cboFeatureClass Line\n"
+                           "print frmBuild.cboFeatureClass\nclick frmBuild.cmdOK\n"
+                           "expect frmBuild unloaded\n"),
+               "C=" + root_.string() + ";\\\\gissrv\\gis=" + (root_ / "share" / "gis").string(),
+               root_ / "fresh" / "registry.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, ::testing::HasSubstr("frmBuild.txtInCov:\n\\\\gissrv\\gis\\streams\n"
+                                           "frmBuild.cboFeatureClass:\nLine\n"));
+  EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("box ")));
+  // Line topology: the arc attribute table with both arcs and their nodes.
+  ws::Coverage built(root_ / "share" / "gis" / "streams");
+  ASSERT_TRUE(built.HasTable("aat")) << output;
+  EXPECT_EQ(built.ReadTable("aat").records.size(), 2u);
+}
+
+// The README's example, as a new user runs it: a fresh registry, the example
+// session on (a copy of) the example workspace.
+TEST_F(BenchkitSessionTest, TheReadmeExampleRunsOnAFreshRegistry) {
+  const fs::path examples = fs::path(VARNELL_FIXTURES) / ".." / ".." / "examples";
+  fs::create_directories(root_ / "examples");
+  fs::copy(examples / "flowshed", root_ / "examples" / "flowshed", fs::copy_options::recursive);
+  auto [output, status] = Benchkit("--run BkClean --input 'W:\\flowshed\\wsheds' --play '" +
+                                       (examples / "clean.session").string() + "'",
+                                   "W=" + (root_ / "examples").string(), root_ / "fresh" / "registry.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, ::testing::HasSubstr("frmClean.txtInCov:\nW:\\flowshed\\wsheds\n"));
+  EXPECT_THAT(output, ::testing::HasSubstr("Clean W:\\flowshed\\wsheds W:\\flowshed\\wsheds 0 0 Poly\n"
+                                           "CLEAN is not performed by this interpreter\n"));
+}
+
+// Boxes a tool shows while it starts are answered by the session's first
+// lines: Clean refusing a point coverage as its input, and an interpreter
+// that does not start.
+TEST_F(BenchkitSessionTest, TheFirstLinesOfASessionAnswerTheBoxesOfTheStart) {
+  struct Case {
+    const char* name;
+    std::string arguments, settings, session, shown;
+  } cases[] = {
+      {"point coverage", "--input 'C:\\data\\wells'", "",
+       "answer OK\nexpect-box holds only points\nprint frmClean.txtInCov\nclick frmClean.cmdCancel\n",
+       "box \"Benchkit Warning\" [OK]: The coverage C:\\data\\wells holds only points: there is nothing to clean. -> OK"},
+      {"no interpreter", "", "VARNELL_ENGINE=none",
+       "answer OK\nexpect-box failed to initialize\nclick frmClean.cmdCancel\n",
+       "box \"VASK TDE\" [OK]: Vask TDE failed to initialize. -> OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [output, status] =
+        Benchkit("--run BkClean " + c.arguments + " --play " + Session("start.txt", c.session), {}, {}, c.settings);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_THAT(output, ::testing::HasSubstr(c.shown));
+  }
 }
 
 }  // namespace
