@@ -805,10 +805,10 @@ std::optional<TextList> BatchToolForm::BuildCommandArguments() {
 }
 
 // Number words go to the interpreter as the values they stand for, in its own
-// form: "." and no group separators, whatever the user's locale ("1.234,5"
-// in a comma locale is sent as 1234.5). A word that is not a number as a
-// whole stops the run. A row whose cells hold blanks is left to the word
-// check, which refuses it.
+// form: "." and no group separators, whatever the user's locale ("1234,5" in
+// a comma locale is sent as 1234.5, "2E-3" as 0.002). A word that is not a
+// plain number as a whole (a thousands separator included) stops the run. A
+// row whose cells hold blanks is left to the word check, which refuses it.
 bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
   TextList words = SplitBlanks(arguments);
   if (words.size() != spec_.columns.size()) return true;
@@ -816,7 +816,7 @@ bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
     const BatchColumn& c = spec_.columns[k];
     std::string& word = words[k];
     if (!c.number || word == "#" || word == platform::batchgrid::kOptionalMarker) continue;
-    if (!platform::rt::IsNumeric(word)) {
+    if (!platform::rt::IsPlainNumber(word)) {
       ui::Screen().SetMousePointer(ui::vbDefault);
       Warn("Row " + std::to_string(row) + " cannot run.\r\n" + Text(c.captionText, c.caption) + ": \"" + word +
            "\" is not a number.");

@@ -22,9 +22,11 @@ bool BeginsWithDigit(std::string_view text) {
 
 bool AboveZeroOnly(int32_t kind) { return kind == 1 || kind == 3 || kind == 6; }
 
-// The numeric value in the user's locale, or nothing.
+// The numeric value of a plain number in the user's locale, or nothing: a
+// thousands separator is refused, so that "1,5" typed with "." as decimal
+// separator is not taken for fifteen.
 std::optional<double> NumberOf(const std::string& entry) {
-  if (!platform::rt::IsNumeric(entry)) return std::nullopt;
+  if (!platform::rt::IsPlainNumber(entry)) return std::nullopt;
   try {
     return platform::rt::CDbl(entry);
   } catch (const std::exception&) {

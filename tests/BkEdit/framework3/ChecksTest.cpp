@@ -194,6 +194,9 @@ TEST_F(ChecksTest, TolerancesByKind) {
       {9, "0", true, ""},
       {1, "1 5", false, GetString(26009)},
       {3, "abc", false, GetString(26008)},
+      // A thousands separator is no part of a number typed into a field.
+      {1, "1,5", false, GetString(26008)},
+      {2, "1,000.5", false, GetString(26008)},
   };
   for (const auto& c : cases) {
     if (!c.accepted) user_.AnswerNextBox(ui::vbOK, c.message);
@@ -201,8 +204,12 @@ TEST_F(ChecksTest, TolerancesByKind) {
   }
   platform::rt::ScopedLocale comma({',', '.', 1031});
   EXPECT_TRUE(ValidateToleranceCells("0,5", Cells(1, 1), "", 1));
+  user_.AnswerNextBox(ui::vbOK, GetString(26008));
+  EXPECT_FALSE(ValidateToleranceCells("1.000,5", Cells(1, 1), "", 1));
   user_.AnswerNextBox(ui::vbOK, GetString(26017));
   EXPECT_FALSE(ValidateZFactorCells("0", Cells(1, 1), "1"));
+  user_.AnswerNextBox(ui::vbOK, GetString(26016));
+  EXPECT_FALSE(ValidateZFactorCells("1.5", Cells(1, 1), "1"));
 }
 
 TEST_F(ChecksTest, ItemsAndSubclassesAskTheInterpreterSafely) {

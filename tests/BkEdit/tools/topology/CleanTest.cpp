@@ -57,20 +57,23 @@ TEST_F(CleanTest, ACommaLocaleShowsCommasAndSendsPoints) {
 }
 
 // Numbers go to the interpreter as the values the checks accepted, with "."
-// and without group separators, whatever was typed: "1,5" in a "." locale is
-// fifteen (the "," groups digits), never the text "1,5".
+// and without group separators, whatever was typed. A number with a
+// thousands separator is refused ("1,5" with "." as decimal separator would
+// be fifteen), never sent as typed.
 TEST_F(CleanTest, NumbersAreSentAsTheirValuesInTheInterpretersForm) {
   struct Case {
     platform::rt::Locale locale;
     const char* dangle;
     const char* fuzzy;
-    const char* words;  // the two numbers of the command line
+    const char* words;  // the two numbers of the command line; null: refused
   } cases[] = {
-      {{'.', ',', 1033}, "1,5", "0.002", "15 0.002"},
-      {{'.', ',', 1033}, "1,000.5", "2E-3", "1000.5 0.002"},
       {{'.', ',', 1033}, "+.25", "0.0010", "0.25 0.001"},
-      {{',', '.', 1031}, "1.234,5", "0,002", "1234.5 0.002"},
+      {{'.', ',', 1033}, "1000.5", "2E-3", "1000.5 0.002"},
+      {{',', '.', 1031}, "1234,5", "0,002", "1234.5 0.002"},
       {{',', '.', 1031}, "7", "1,5E-2", "7 0.015"},
+      {{'.', ',', 1033}, "1,5", "0.002", nullptr},
+      {{'.', ',', 1033}, "0.5", "1,000.5", nullptr},
+      {{',', '.', 1031}, "1.234,5", "0,002", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dangle) + " " + c.fuzzy);
@@ -80,11 +83,18 @@ TEST_F(CleanTest, NumbersAreSentAsTheirValuesInTheInterpretersForm) {
       frmClean& form = Clean(f);
       user_.SetText(form.txtDangle, c.dangle);
       user_.SetText(form.txtFuzzy, c.fuzzy);
+      if (!c.words) user_.AnswerNextBox(ui::vbOK, "must be specified as a numeric value");
       user_.Click(form.cmdOK);
       if (form.IsLoaded()) user_.Click(form.cmdCancel);
     });
-    EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest",
-                                        std::string("Clean C:\\data\\soils C:\\data\\soils ") + c.words + " Poly"));
+    if (c.words) {
+      EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", std::string("Clean C:\\data\\soils "
+                                                                                  "C:\\data\\soils ") +
+                                                                          c.words + " Poly"));
+    } else {
+      EXPECT_THAT(Commands(), ElementsAre());
+    }
+    EXPECT_TRUE(user_.Pending().empty());
   }
 }
 
