@@ -275,4 +275,18 @@ Reason CheckQuotedValue(std::string_view field, std::string_view value) {
   return Check(field, value, "value", problem);
 }
 
+Reason CheckInputLine(std::string_view field, std::string_view text) {
+  Problem problem;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == ';' || u < 0x20 || u == 0x7f) {
+      problem = "holds " + Describe(c) + ", which a line of input cannot hold";
+      break;
+    }
+  }
+  if (!problem && text.size() > kMaxPathLength) problem = TooLong(kMaxPathLength, "line of input");
+  if (!problem) return std::nullopt;
+  return std::string(field) + ": \"" + std::string(text) + "\" " + *problem + ".";
+}
+
 }  // namespace vmacnames

@@ -20,11 +20,13 @@ std::string Require(const std::map<int, std::string_view>& table, int32_t number
 
 }  // namespace
 
-std::string StringService::GetString(int32_t number) const {
-  return Require(detail::ToolTexts(), number);
-}
 std::optional<std::string> StringService::Find(int32_t number) const {
-  return Lookup(detail::ToolTexts(), number);
+  if (auto text = Lookup(detail::ToolTexts(), number)) return text;
+  return Lookup(detail::ProjectionToolTexts(), number);
+}
+std::string StringService::GetString(int32_t number) const {
+  if (auto text = Find(number)) return *text;
+  throw platform::rt::ResourceNotFound(number, "StringService");
 }
 std::string ServerStringService::GetString(int32_t number) const {
   return Require(detail::ServerTexts(), number);

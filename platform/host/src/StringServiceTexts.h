@@ -5,4 +5,6 @@
 namespace platform::host::detail {
 const std::map<int, std::string_view>& ToolTexts();
 const std::map<int, std::string_view>& ServerTexts();
+// The projection tools' block of tool texts.
+const std::map<int, std::string_view>& ProjectionToolTexts();
 }  // namespace platform::host::detail

@@ -60,4 +60,10 @@ Reason CheckValue(std::string_view field, std::string_view value);
 // break or another control character, bytes that are no UTF-8 characters.
 Reason CheckQuotedValue(std::string_view field, std::string_view value);
 
+// Text that goes into a line of input queued for a command (a projection
+// line, a parameter value): it may be empty and may hold blanks, but no ";"
+// (which would split it into two lines), no line break or other control
+// character, at most 240 characters.
+Reason CheckInputLine(std::string_view field, std::string_view text);
+
 }  // namespace vmacnames

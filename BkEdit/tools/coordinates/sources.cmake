@@ -1,0 +1,7 @@
+# The projection, transformation and COGO tools: the shared pieces of the
+# projection wizards.
+target_sources(BkEdit PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Coordinates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InputAnalysis.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectRoutines.cpp)
+target_link_libraries(BkEdit PRIVATE vmacnames platform_workspace)
