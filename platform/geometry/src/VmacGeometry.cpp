@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/geometry/CoverageGeometry.h"
+#include "platform/geometry/VmacProjection.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/Workspace.h"
 
@@ -254,7 +255,7 @@ void GradientCommand(VmacEngine& engine, const CommandCall& call) {
 const char* const kNotPerformed[] = {
     "clean",       "dissolve",       "eliminate",      "union",        "identity",    "erase",         "split",
     "update",      "regionclass",    "regionpoly",     "polyregion",   "regionclean", "regiondissolve", "regionquery",
-    "regionselect", "arcroute",      "measureroute",   "project",      "projectdefine", "projectcopy", "transform",
+    "regionselect", "arcroute",      "measureroute",   "projectdefine", "projectcopy", "transform",
     "adjust",      "centerline",     "generalize",     "buildingsimplify", "findconflicts", "thiessen"};
 
 }  // namespace
@@ -273,6 +274,7 @@ void RegisterGeometryCommands(VmacEngine& engine) {
   });
   engine.RegisterCommand("gridclip", GridClipCommand);
   engine.RegisterCommand("arcgradient", GradientCommand);
+  RegisterProjectionCommands(engine);
   for (const char* word : kNotPerformed)
     engine.RegisterCommand(word, [w = Upper(word)](VmacEngine&, const CommandCall&) { NotPerformed(w); });
 }

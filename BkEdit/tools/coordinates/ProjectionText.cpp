@@ -1,0 +1,340 @@
+#include "ProjectionText.h"
+
+#include <cmath>
+#include <functional>
+
+#include "Coordinates.h"
+#include "ProjectRoutines.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Runners.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/workspace/InfoTable.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace rt = platform::rt;
+
+namespace {
+
+// Text numbers that differ between the two wizards.
+struct WizardTexts {
+  int32_t feet, feetInternational, meters, dd, dm, ds, radians;
+  int32_t northPole, southPole, rsoFirst, rsoSecond;
+};
+constexpr WizardTexts kProjectTexts{2569, 1567, 1566, 1568, 1569, 1570, 1571, 1503, 1504, 1506, 1507};
+constexpr WizardTexts kDefineTexts{1088, 1027, 1026, 1028, 1029, 1030, 1031, 1018, 1019, 1021, 1022};
+constexpr int32_t kNewZealandGrid = 2131;
+constexpr int32_t kEquatorialStereographic = 2161;
+constexpr int32_t kNewZealandSpheroid = 2478;
+constexpr int32_t kUserDefinedSpheroid = 1009;
+constexpr int32_t kTextPrjSaved = 2571;
+constexpr int32_t kTextPrjSavedEnd = 23702;
+constexpr int32_t kTextReadOnlyFolder = 25109;
+
+// The ten sphere projections whose value lines start at row 3 (the radius
+// goes on the PARAMETERS line only).
+bool ValuesFromRow3(int32_t id) {
+  for (int32_t v : {2087, 2083, 2085, 2093, 2095, 2103, 2105, 2117, 2129, 2077})
+    if (v == id) return true;
+  return false;
+}
+
+std::string Text(int32_t id) { return GetString(id); }
+
+// A piece of a projection line: no ";" and no line break.
+const std::string& Line(const std::string& field, const std::string& text) {
+  if (auto why = vmacnames::CheckInputLine(field, text)) throw ProjectionTextError(*why);
+  return text;
+}
+
+// A value row: empty, or numbers separated by blanks (an angle "45 30 15").
+const std::string& ValueRow(const std::string& field, const std::string& text) {
+  Line(field, text);
+  for (const auto& word : rt::Split(rt::Trim(text), " "))
+    if (!word.empty() && !rt::IsNumeric(word))
+      throw ProjectionTextError(field + ": \"" + text + "\" is not a number or an angle.");
+  return text;
+}
+
+const std::string& NumberText(const std::string& field, const std::string& text) {
+  Line(field, text);
+  if (!rt::IsNumeric(rt::Trim(text))) throw ProjectionTextError(field + ": \"" + text + "\" is not a number.");
+  return text;
+}
+
+std::string Row(const ProjectionChoice& c, int row) {
+  auto it = c.rows.find(row);
+  return it == c.rows.end() ? std::string() : it->second;
+}
+
+std::string RowName(int row) { return "Parameter " + std::to_string(row); }
+
+std::string UnitWord(const WizardTexts& t, const std::string& units) {
+  const std::pair<int32_t, const char*> table[] = {{t.feet, "feet"}, {t.feetInternational, "3.280839895"},
+                                                   {t.meters, "meters"}, {t.dd, "DD"}, {t.dm, "DM"},
+                                                   {t.ds, "DS"},     {t.radians, "radians"}};
+  for (const auto& [id, word] : table)
+    if (Text(id) == units) return word;
+  return Line("Units", units);
+}
+
+// The input's PARAMETERS values, checked like typed text.
+std::string InputParameters(const ProjectionChoice& c) {
+  return Line("Parameters of " + c.inputPrjPath, ReadPrjParameters(c.inputPrjPath));
+}
+
+void DatumPart(ProjectionWizard wizard, const ProjectionChoice& c, const ProjectionEntry* entry,
+               const std::string& keyword, TextList& lines) {
+  bool sphere = entry && entry->sphere;
+  bool newZealand = entry && entry->displayId == kNewZealandGrid;
+  if (newZealand) {
+    if (wizard == ProjectionWizard::Project && c.hasDatum)
+      lines.push_back("DATUM " + Line("Datum", c.inputDatum));
+    else
+      lines.push_back("SPHEROID " + Text(kNewZealandSpheroid));
+    lines.push_back("PARAMETERS");
+    return;
+  }
+  if (sphere) {
+    // Row 2 holds the radius, except for the equatorial stereographic, whose
+    // row 2 is its central meridian: it takes the input's radius, or the
+    // default sphere's.
+    std::string radius;
+    if (entry->displayId == kEquatorialStereographic) {
+      double r = rt::IsNumeric(c.inputRadius) ? rt::CDbl(c.inputRadius) : 0;
+      radius = r > 0 ? std::to_string(rt::CLng(r)) : "6370997";
+    } else {
+      radius = NumberText("Sphere radius", Row(c, 2));
+    }
+    lines.push_back("PARAMETERS " + radius + " " + radius);
+    return;
+  }
+  if (wizard == ProjectionWizard::Define) {
+    if (c.datumOption) {
+      lines.push_back("DATUM " + GetDatumCode(static_cast<int32_t>(c.defineDatum.itemData)));
+      lines.push_back("PARAMETERS");
+    } else if (c.spheroid.text != Text(kUserDefinedSpheroid)) {
+      lines.push_back("SPHEROID " + Text(static_cast<int32_t>(c.spheroid.itemData)));
+      lines.push_back("PARAMETERS");
+    } else {
+      lines.push_back("PARAMETERS " + NumberText("Semi-major axis", c.semiMajor) + " " +
+                      NumberText("Semi-minor axis", c.semiMinor));
+    }
+    return;
+  }
+  if (c.hasDatum) {
+    ListEntry datum = c.datum.value_or(ListEntry{});
+    if (ListItem(datum.text, 1, " ") != "USER_DEFINED") {
+      lines.push_back("DATUM " + GetDatumCode(static_cast<int32_t>(datum.itemData)));
+      lines.push_back("PARAMETERS");
+    } else {
+      lines.push_back("DATUM " + Line("Datum", datum.text));
+      if (c.hasSpheroid) {
+        lines.push_back("SPHEROID " + Line("Spheroid", c.inputSpheroid));
+        lines.push_back("PARAMETERS");
+      } else {
+        lines.push_back("PARAMETERS " + InputParameters(c));
+      }
+    }
+    return;
+  }
+  if (c.inputSpheroid != "NONE" && !c.inputSpheroid.empty()) {
+    const std::string& spheroid = Line("Spheroid", c.inputSpheroid);
+    if (spheroid != "SPHERE" && spheroid != "CLARKE1866") {
+      if (rt::UCase(keyword) != "STATEPLANE") lines.push_back("SPHEROID " + spheroid);
+      lines.push_back("PARAMETERS");
+    } else if (PrjHasParameterValues(c.inputPrjPath)) {
+      lines.push_back("PARAMETERS " + InputParameters(c));
+    } else {
+      lines.push_back("SPHEROID " + spheroid);
+      lines.push_back("PARAMETERS");
+    }
+    return;
+  }
+  lines.push_back("PARAMETERS " + InputParameters(c));
+}
+
+void ValuePart(ProjectionWizard wizard, const ProjectionChoice& c, const ProjectionEntry* entry, TextList& lines) {
+  const WizardTexts& t = wizard == ProjectionWizard::Project ? kProjectTexts : kDefineTexts;
+  int32_t id = entry ? entry->displayId : 0;
+  std::string keyword = entry ? rt::UCase(entry->keyword) : "";
+  auto row = [&](int r) { return ValueRow(RowName(r), Row(c, r)); };
+  if (id == kEquatorialStereographic) {
+    lines.insert(lines.end(), {row(2), row(3), "EQUATORIAL", row(4)});
+  } else if (id == 2163) {
+    lines.insert(lines.end(), {row(3), row(4), Line("Zone", c.zone), row(5)});
+  } else if (keyword == "UPS") {
+    if (c.zone == Text(t.northPole)) lines.push_back("NORTHPOLE");
+    else if (c.zone == Text(t.southPole)) lines.push_back("SOUTHPOLE");
+  } else if (keyword == "RSO") {
+    if (c.zone == Text(t.rsoFirst)) lines.push_back("1");
+    else if (c.zone == Text(t.rsoSecond)) lines.push_back("2");
+  } else {
+    int first = ValuesFromRow3(id) ? 3 : 2;
+    bool keepEmpty = first == 3 || wizard == ProjectionWizard::Define;
+    for (int r = first; r <= c.parameterCount; ++r) {
+      std::string value = row(r);
+      if (keepEmpty || !rt::Trim(value).empty()) lines.push_back(value);
+    }
+  }
+}
+
+std::string CommandPath(const std::string& field, const std::string& path) {
+  if (auto why = vmacnames::CheckCoverPath(field, path)) throw ProjectionTextError(*why);
+  return path;
+}
+
+std::string CommandValue(const std::string& field, const std::string& value) {
+  if (auto why = vmacnames::CheckValue(field, value)) throw ProjectionTextError(*why);
+  if (!rt::IsNumeric(value)) throw ProjectionTextError(field + ": \"" + value + "\" is not a number.");
+  return value;
+}
+
+std::string KindWord(const std::string& kind) {
+  std::string k = rt::UCase(kind);
+  return k == "COVERAGE" ? "COVER" : k;
+}
+
+}  // namespace
+
+ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const ProjectionChoice& c) {
+  const bool project = wizard == ProjectionWizard::Project;
+  ProjectionCommands out;
+  TextList lines;
+  if (c.matchTask && !project) {
+    // The match dataset's prj.tdf is copied; the script gets its command.
+    out.commands.push_back("PROJECTCOPY " + KindWord(c.matchKind) + " " + CommandPath("Match dataset", c.matchPath) + " " +
+                           KindWord(c.datasetKind) + " " + CommandPath("Input dataset", c.inputPath));
+    out.projectionText.push_back("");
+    return out;
+  }
+  if (project) lines.push_back("OUTPUT");
+  if (c.matchTask) {
+    for (const auto& templateLine : c.templateLines)
+      lines.push_back(Line("Template line", rt::Replace(StripComment(rt::Trim(templateLine)), "\t", " ")));
+  } else {
+    const ProjectionEntry* entry = FindProjectionByText(c.projection);
+    std::string keyword = GetProjectionKeyword(Line("Projection", c.projection));
+    std::string upper = rt::UCase(keyword);
+    lines.push_back("PROJECTION " + (project ? keyword : upper));
+    lines.push_back("UNITS " + UnitWord(project ? kProjectTexts : kDefineTexts, c.units));
+    if (upper == "UTM") {
+      double zone = rt::Val(c.zone);
+      if (!rt::IsNumeric(c.zone) || zone != std::floor(zone) || zone < 1 || zone > 60)
+        throw ProjectionTextError("Zone: \"" + c.zone + "\" is not a UTM zone from 1 to 60.");
+      lines.push_back("ZONE " + Line("Zone", c.zone));
+    } else if (upper == "STATEPLANE") {
+      if (!c.zoneItemData) throw ProjectionTextError("Zone: \"" + c.zone + "\" is not a state plane zone of the list.");
+      lines.push_back("FIPSZONE " + std::to_string(*c.zoneItemData));
+    }
+    if (upper != "GEOGRAPHIC") {
+      float x = 0, y = 0;
+      try {
+        x = rt::CSng(rt::Trim(Row(c, c.parameterCount + 1)));
+        y = rt::CSng(rt::Trim(Row(c, c.parameterCount + 2)));
+      } catch (const rt::RuntimeError&) {
+        throw ProjectionTextError("X shift and Y shift must be numbers.");
+      }
+      if (x != 0) lines.push_back("XSHIFT " + rt::CStr(x));
+      if (y != 0) lines.push_back("YSHIFT " + rt::CStr(y));
+    }
+    DatumPart(wizard, c, entry, keyword, lines);
+    if (entry && *entry->option) lines.push_back(entry->option);
+    ValuePart(wizard, c, entry, lines);
+  }
+  if (project) lines.push_back("END");
+  out.projectionText.push_back(rt::Join(lines, ";"));
+
+  if (project) {
+    std::string in = CommandPath("Input dataset", c.inputPath), outPath = CommandPath("Output dataset", c.outputPath);
+    if (rt::UCase(c.datasetKind) == "GRID") {
+      std::string method = rt::UCase(c.resampling);
+      if (method != "NEAREST" && method != "BILINEAR" && method != "CUBIC")
+        throw ProjectionTextError("Resampling: \"" + c.resampling + "\" is not NEAREST, BILINEAR or CUBIC.");
+      std::string line = "Project GRID " + in + " " + outPath + " # " + method + " ";
+      if (!c.cellSize.empty()) line += CommandValue("Cell size", c.cellSize) + " ";
+      if (c.origin) line += CommandValue("Origin x", c.origin->first) + " " + CommandValue("Origin y", c.origin->second);
+      out.commands.push_back(line);
+    } else {
+      out.commands.push_back("Project COVER " + in + " " + outPath);
+    }
+    ConvertListDecimals(out.commands, " ", kToPoint);
+    ConvertListDecimals(out.projectionText, ";", kToPoint);
+  } else {
+    out.commands.push_back("ProjectDefine " + KindWord(c.datasetKind) + " " + CommandPath("Input dataset", c.inputPath));
+  }
+  return out;
+}
+
+namespace {
+
+// Writes a file beside its target and then puts it in the target's place.
+void ReplaceFile(std::string_view path, std::string_view content) {
+  try {
+    platform::workspace::WriteFileAtomically(platform::files::ToNative(path), content);
+  } catch (const std::exception&) {
+    throw rt::RuntimeError(rt::kPermissionDenied, "Cannot write " + std::string(path));
+  }
+}
+
+}  // namespace
+
+bool WritePrjFile(std::string_view path, const std::optional<TextList>& projectionText, const TextList& inputLines) {
+  if (!projectionText) return false;
+  std::string folder = rt::Left(path, rt::InStrRev(path, "\\"));
+  if (IsReadOnlyFile(folder)) {
+    platform::ui::MsgBox(Text(kTextReadOnlyFolder) + rt::Left(folder, rt::Len(folder) - 1) + ".",
+                         platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
+    return false;
+  }
+  std::string content = "/* Project file create by \r\n/* Benchkit projection wizard\r\nInput\r\n";
+  for (const auto& line : inputLines) content += line + "\r\n";
+  for (const auto& text : *projectionText)
+    for (const auto& part : rt::Split(text, ";"))
+      if (!part.empty()) content += part + "\r\n";
+  content += "/* \r\n";
+  ReplaceFile(path, content);
+  platform::ui::MsgBox(Text(kTextPrjSaved) + "\r\n" + std::string(path) + Text(kTextPrjSavedEnd),
+                       platform::ui::vbInformation + platform::ui::vbMsgBoxSetForeground, Text(kTextToolLibraryTitle));
+  return true;
+}
+
+int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& projectionText) {
+  std::string target = choice.inputPath + "\\prj.tdf";
+  if (choice.matchTask) {
+    std::string content;
+    try {
+      content = platform::workspace::ReadWholeFile(platform::files::ToNative(choice.matchPath + "\\prj.tdf"));
+    } catch (const std::exception&) {
+      throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + choice.matchPath + "\\prj.tdf");
+    }
+    ReplaceFile(target, content);
+    return 0;
+  }
+  std::string text = projectionText.empty() ? std::string() : projectionText.front();
+  if (LocaleDecimalSeparator() == ',') text = rt::Replace(text, ",", ".");
+  std::string content;
+  for (const auto& part : rt::Split(text, ";"))
+    if (!rt::Trim(part).empty()) content += Line("Projection line", part) + "\r\n";
+  ReplaceFile(target, content);
+  auto& host = CurrentRunnerHost();
+  if (host.RefreshCatalogObject) {
+    try {
+      host.RefreshCatalogObject(choice.inputPath, 4);
+    } catch (const std::exception&) {
+      // A catalog that cannot refresh leaves the file written.
+    }
+  }
+  return 0;
+}
+
+}  // namespace bkedit

@@ -1,0 +1,93 @@
+#pragma once
+// Coordinate systems in the workstation's projection language and their
+// projection on PROJ (Debian's libproj-dev).
+//
+// A description is the keyword lines of a projection file ("prj.tdf") or of
+// the lines queued for a "PROJECT" command: PROJECTION, UNITS, ZONE,
+// FIPSZONE, DATUM, SPHEROID, XSHIFT, YSHIFT, PARAMETERS (with values on its
+// own line), then the parameter value lines (angles as "deg min sec"). Text
+// after "/*" is a comment. The one mapping from these words and parameters to
+// PROJ's is ToProj; what PROJ cannot express (or what this mapping does not
+// know) is a GeometryError that names it.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry/CoverageGeometry.h"
+
+namespace platform::geometry {
+
+struct ProjectionDescription {
+  std::string projection;                // keyword, upper case ("UTM", "ALBERS", "EQUIDISTANT")
+  std::string units;                     // as written ("METERS", "feet", "3.280839895", "DD")
+  std::string zone, fipsZone;
+  std::string datum, spheroid;           // codes, upper case; "" when not given
+  double xShift = 0, yShift = 0;
+  std::optional<double> radius;          // RADIUS line
+  std::vector<std::string> parameters;   // values on the PARAMETERS line
+  std::vector<std::string> values;       // value lines in order (the option line of a variant first)
+};
+
+// Reads description lines; stops at "END". GeometryError for a line it cannot
+// read (a keyword without its value, a shift that is no number) or without
+// a PROJECTION line.
+ProjectionDescription ParseProjection(const std::vector<std::string>& lines);
+
+// What PROJ makes of a description.
+struct ProjDefinition {
+  std::string crs;        // a PROJ string of the system without shifts ("+proj=utm +zone=10 ... +type=crs")
+  std::string datumKey;   // the datum (or spheroid) the coordinates are on, to see when no shift is needed
+  std::string shiftless;  // crs without "+towgs84", for transformations within one datum
+  double xShift = 0, yShift = 0;
+  double unitToDegree = 0;  // geographic only: degrees per unit of the coordinates (radians: 180/pi)
+};
+
+// The one mapping to PROJ. GeometryError naming what it cannot express.
+ProjDefinition ToProj(const ProjectionDescription& description);
+
+// Projects points from one system to the other.
+class Projector {
+ public:
+  Projector(const ProjectionDescription& from, const ProjectionDescription& to);
+  ~Projector();
+  Projector(const Projector&) = delete;
+  Projector& operator=(const Projector&) = delete;
+
+  // GeometryError for a point PROJ cannot project.
+  workspace::Point Forward(workspace::Point p) const;
+  // The same, but nullopt where PROJ cannot project the point.
+  std::optional<workspace::Point> TryForward(workspace::Point p) const;
+  std::optional<workspace::Point> TryInverse(workspace::Point p) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// "x y" lines (blanks, tabs or a comma between; LF or CR LF) projected line by
+// line into out; written atomically. GeometryError naming a malformed line
+// or a point that cannot be projected.
+void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector);
+
+// A new coverage of every vertex, label and tic of in projected, its extent
+// recomputed and its topology rebuilt (lengths, areas, perimeters); attribute
+// tables kept; its prj.tdf the output lines.
+void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
+                     const std::vector<std::string>& outputLines);
+
+enum class Resampling { Nearest, Bilinear, Cubic };
+// A new grid over the projected extent of in: each output cell centre is
+// projected back and the input sampled there. cellSize 0 keeps the cell
+// count of the longer side; an origin anchors the output's lattice.
+void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& projector,
+                 const std::vector<std::string>& outputLines, Resampling method, double cellSize = 0,
+                 std::optional<workspace::Point> origin = std::nullopt);
+
+// The output description's lines as they go into the output's prj.tdf.
+std::vector<std::string> ProjectionFileLines(const ProjectionDescription& description);
+
+}  // namespace platform::geometry

@@ -1,0 +1,366 @@
+// Projecting point files, coverages and grids from one coordinate system to
+// another.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "Layers.h"
+#include "platform/geometry/Projection.h"
+
+namespace platform::geometry {
+
+using workspace::Point;
+
+namespace {
+
+std::string Fmt(double v) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, end);
+}
+
+template <class F>
+auto Guard(F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
+}
+
+// A folder beside the target that becomes the target when all went well.
+class Staging {
+ public:
+  explicit Staging(const fs::path& target) : target_(target) {
+    static std::atomic<unsigned> counter{0};
+    std::error_code ec;
+    fs::path parent = target.parent_path();
+    if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
+    std::string name = target.filename().string();
+    if (fs::exists(target, ec) || workspace::FindChild(parent, name)) throw GeometryError(name + " already exists");
+    folder_ = parent / ("." + name + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(folder_, ec);
+  }
+  ~Staging() {
+    std::error_code ec;
+    if (!committed_) fs::remove_all(folder_, ec);
+  }
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
+  const fs::path& Folder() const { return folder_; }
+  void Commit() {
+    std::error_code ec;
+    fs::rename(folder_, target_, ec);
+    if (ec) throw GeometryError("Cannot create " + target_.filename().string() + ": " + ec.message());
+    committed_ = true;
+  }
+
+ private:
+  fs::path target_, folder_;
+  bool committed_ = false;
+};
+
+std::string ProjectionText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return text;
+}
+
+struct Bounds {
+  double xmin = std::numeric_limits<double>::infinity(), ymin = xmin, xmax = -xmin, ymax = -xmin;
+  void Add(Point p) {
+    xmin = std::min(xmin, p.x), ymin = std::min(ymin, p.y);
+    xmax = std::max(xmax, p.x), ymax = std::max(ymax, p.y);
+  }
+  bool Empty() const { return xmin > xmax; }
+};
+
+double RingArea(const std::vector<Point>& ring) {
+  double twice = 0;
+  for (size_t i = 0; i + 1 < ring.size(); ++i) twice += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+  if (!ring.empty() && (ring.front().x != ring.back().x || ring.front().y != ring.back().y))
+    twice += ring.back().x * ring.front().y - ring.front().x * ring.back().y;
+  return std::fabs(twice) / 2;
+}
+
+// Renames "<IN>#" and "<IN>-ID" of an attribute table to the output's name.
+void RenameIdItems(workspace::InfoTable& table, const std::string& in, const std::string& out) {
+  for (const char* suffix : {"#", "-ID"}) {
+    int i = table.FindItem(detail::ItemPrefix(in) + suffix);
+    if (i >= 0 && table.FindItem(detail::ItemPrefix(out) + suffix) < 0)
+      table.items[static_cast<size_t>(i)].name = detail::ItemPrefix(out) + suffix;
+  }
+}
+
+// Sets item of the records of the features (by internal number) to values.
+void SetMeasures(workspace::InfoTable& table, const std::string& cover, const std::vector<int>& numbers,
+                 const std::vector<double>& values, const char* item, const std::string& what) {
+  int column = table.FindItem(item);
+  if (column < 0) return;
+  auto records = detail::FeatureRecords(table, cover, numbers, what);
+  for (size_t k = 0; k < numbers.size(); ++k)
+    if (records[k] >= 0) table.SetNumber(static_cast<size_t>(records[k]), static_cast<size_t>(column), values[k]);
+}
+
+}  // namespace
+
+void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector) {
+  std::string content;
+  try {
+    content = workspace::ReadWholeFile(in);
+  } catch (const std::exception&) {
+    throw GeometryError("Cannot open " + in.filename().string());
+  }
+  std::string result;
+  size_t start = 0, lineNumber = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    for (char& c : line)
+      if (c == '\t' || c == ',' || c == '\r') c = ' ';
+    std::vector<double> values;
+    size_t i = 0;
+    bool bad = false;
+    while (i < line.size()) {
+      while (i < line.size() && line[i] == ' ') ++i;
+      if (i >= line.size()) break;
+      size_t j = line.find(' ', i);
+      if (j == std::string::npos) j = line.size();
+      const char* first = line.data() + i;
+      if (*first == '+') ++first;
+      double v = 0;
+      auto [p, ec] = std::from_chars(first, line.data() + j, v);
+      if (ec != std::errc() || p != line.data() + j || !std::isfinite(v)) bad = true;
+      values.push_back(v);
+      i = j;
+    }
+    if (values.empty() && !bad) continue;
+    if (bad || values.size() != 2)
+      throw GeometryError("Line " + std::to_string(lineNumber) + " of " + in.filename().string() + " is not x y");
+    auto p = projector.TryForward({values[0], values[1]});
+    if (!p)
+      throw GeometryError("The point on line " + std::to_string(lineNumber) + " of " + in.filename().string() +
+                          " cannot be projected");
+    result += Fmt(p->x) + " " + Fmt(p->y) + "\r\n";
+  }
+  Guard([&] {
+    workspace::WriteFileAtomically(out, result);
+    return 0;
+  });
+}
+
+void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
+                     const std::vector<std::string>& outputLines) {
+  workspace::Coverage source = detail::OpenCoverage(in);
+  Staging staging(out);
+  std::string inName = source.Name(), outName = out.filename().string();
+  Guard([&] {
+    fs::copy(in, staging.Folder(), fs::copy_options::recursive);
+    return 0;
+  });
+  workspace::Coverage cov(staging.Folder());
+  Bounds bounds;
+  auto project = [&](Point& p) {
+    p = projector.Forward(p);
+    bounds.Add(p);
+  };
+  Guard([&] {
+    // Every vertex, then lengths, areas and perimeters from the new ones.
+    auto arcs = cov.ReadArcs();
+    std::vector<int> arcNumbers;
+    std::vector<double> lengths;
+    for (auto& a : arcs) {
+      for (auto& p : a.points) project(p);
+      a.length = workspace::PathLength(a.points);
+      arcNumbers.push_back(a.id);
+      lengths.push_back(a.length);
+    }
+    auto labels = cov.ReadLabels();
+    for (auto& l : labels) project(l.point);
+    auto polygons = cov.ReadPolygons();
+    std::vector<int> polygonNumbers;
+    std::vector<double> areas, perimeters;
+    for (auto& p : polygons) {
+      if (p.rings.empty()) continue;
+      double area = 0, perimeter = 0;
+      for (size_t r = 0; r < p.rings.size(); ++r) {
+        for (auto& v : p.rings[r]) project(v);
+        area += (r == 0 ? 1 : -1) * RingArea(p.rings[r]);
+        perimeter += workspace::PathLength(p.rings[r]);
+      }
+      // An outside polygon keeps its negative area.
+      p.area = p.area < 0 ? -area : area;
+      p.perimeter = perimeter;
+      if (p.area >= 0) {
+        polygonNumbers.push_back(p.id);
+        areas.push_back(p.area);
+        perimeters.push_back(p.perimeter);
+      }
+    }
+    if (cov.HasArcs()) cov.WriteArcs(arcs);
+    if (cov.HasLabels()) cov.WriteLabels(labels);
+    if (cov.HasPolygons()) cov.WritePolygons(polygons);
+
+    if (cov.HasTable("tic")) {
+      auto tic = cov.ReadTable("tic");
+      int x = tic.FindItem("XTIC"), y = tic.FindItem("YTIC");
+      if (x >= 0 && y >= 0)
+        for (size_t r = 0; r < tic.records.size(); ++r) {
+          Point p{tic.Number(r, static_cast<size_t>(x)).value_or(0), tic.Number(r, static_cast<size_t>(y)).value_or(0)};
+          p = projector.Forward(p);
+          tic.SetNumber(r, static_cast<size_t>(x), p.x);
+          tic.SetNumber(r, static_cast<size_t>(y), p.y);
+        }
+      cov.WriteTable("tic", tic);
+    }
+    if (bounds.Empty()) {
+      auto e = cov.ReadExtent();
+      for (Point corner : {Point{e.xmin, e.ymin}, Point{e.xmin, e.ymax}, Point{e.xmax, e.ymin}, Point{e.xmax, e.ymax}})
+        bounds.Add(projector.Forward(corner));
+    }
+    cov.WriteExtent({bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax});
+
+    if (cov.HasTable("aat")) {
+      auto aat = cov.ReadTable("aat");
+      SetMeasures(aat, inName, arcNumbers, lengths, "LENGTH", "arc attribute table of " + inName);
+      RenameIdItems(aat, inName, outName);
+      cov.WriteTable("aat", aat);
+    }
+    if (cov.HasTable("pat")) {
+      auto pat = cov.ReadTable("pat");
+      if (cov.HasPolygons()) {
+        SetMeasures(pat, inName, polygonNumbers, areas, "AREA", "polygon attribute table of " + inName);
+        SetMeasures(pat, inName, polygonNumbers, perimeters, "PERIMETER", "polygon attribute table of " + inName);
+      }
+      RenameIdItems(pat, inName, outName);
+      cov.WriteTable("pat", pat);
+    }
+    workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
+    return 0;
+  });
+  staging.Commit();
+}
+
+namespace {
+
+// The value of the input grid near a point, by the resampling method.
+class Sampler {
+ public:
+  Sampler(const workspace::Grid& grid, Resampling method) : g_(grid), method_(method) {}
+
+  std::optional<double> At(Point p) const {
+    // Column and row in cell units from the centre of the upper-left cell.
+    double top = g_.ymin + g_.nrows * g_.cellSize;
+    double fc = (p.x - g_.xmin) / g_.cellSize - 0.5, fr = (top - p.y) / g_.cellSize - 0.5;
+    if (fc < -0.5 || fr < -0.5 || fc > g_.ncols - 0.5 || fr > g_.nrows - 0.5) return std::nullopt;
+    if (method_ == Resampling::Nearest) return Cell(Nearest(fc, g_.ncols), Nearest(fr, g_.nrows));
+    if (method_ == Resampling::Cubic)
+      if (auto v = Cubic(fc, fr)) return v;
+    if (auto v = Bilinear(fc, fr)) return v;
+    return Cell(Nearest(fc, g_.ncols), Nearest(fr, g_.nrows));
+  }
+
+ private:
+  static int Nearest(double f, int n) { return std::clamp(static_cast<int>(std::floor(f + 0.5)), 0, n - 1); }
+  std::optional<double> Cell(int c, int r) const {
+    c = std::clamp(c, 0, g_.ncols - 1);
+    r = std::clamp(r, 0, g_.nrows - 1);
+    return g_.cells[static_cast<size_t>(r) * static_cast<size_t>(g_.ncols) + static_cast<size_t>(c)];
+  }
+  std::optional<double> Bilinear(double fc, double fr) const {
+    int c0 = static_cast<int>(std::floor(fc)), r0 = static_cast<int>(std::floor(fr));
+    double tx = fc - c0, ty = fr - r0;
+    auto a = Cell(c0, r0), b = Cell(c0 + 1, r0), c = Cell(c0, r0 + 1), d = Cell(c0 + 1, r0 + 1);
+    if (!a || !b || !c || !d) return std::nullopt;
+    return (*a * (1 - tx) + *b * tx) * (1 - ty) + (*c * (1 - tx) + *d * tx) * ty;
+  }
+  // Cubic convolution (a = -0.5) over the 4 by 4 cells around the point.
+  static double Kernel(double t) {
+    t = std::fabs(t);
+    const double a = -0.5;
+    if (t <= 1) return (a + 2) * t * t * t - (a + 3) * t * t + 1;
+    if (t < 2) return a * t * t * t - 5 * a * t * t + 8 * a * t - 4 * a;
+    return 0;
+  }
+  std::optional<double> Cubic(double fc, double fr) const {
+    int c0 = static_cast<int>(std::floor(fc)), r0 = static_cast<int>(std::floor(fr));
+    double sum = 0;
+    for (int j = -1; j <= 2; ++j)
+      for (int i = -1; i <= 2; ++i) {
+        auto v = Cell(c0 + i, r0 + j);
+        if (!v) return std::nullopt;
+        sum += *v * Kernel(fc - (c0 + i)) * Kernel(fr - (r0 + j));
+      }
+    return sum;
+  }
+
+  const workspace::Grid& g_;
+  Resampling method_;
+};
+
+}  // namespace
+
+void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& projector,
+                 const std::vector<std::string>& outputLines, Resampling method, double cellSize,
+                 std::optional<Point> origin) {
+  if (!workspace::Grid::IsGrid(in)) throw GeometryError("Grid " + in.filename().string() + " does not exist");
+  if (cellSize < 0 || !std::isfinite(cellSize)) throw GeometryError("The cell size must be above 0");
+  workspace::Grid grid = Guard([&] { return workspace::Grid::Read(in); });
+  if (grid.ncols <= 0 || grid.nrows <= 0) throw GeometryError("Grid " + in.filename().string() + " has no cells");
+  Staging staging(out);
+
+  // The projected extent: points along the edges, as an edge seldom stays straight.
+  Bounds bounds;
+  auto e = grid.GetExtent();
+  const int steps = 32;
+  for (int i = 0; i <= steps; ++i) {
+    double t = static_cast<double>(i) / steps;
+    for (Point p : {Point{e.xmin + t * (e.xmax - e.xmin), e.ymin}, Point{e.xmin + t * (e.xmax - e.xmin), e.ymax},
+                    Point{e.xmin, e.ymin + t * (e.ymax - e.ymin)}, Point{e.xmax, e.ymin + t * (e.ymax - e.ymin)}})
+      if (auto q = projector.TryForward(p)) bounds.Add(*q);
+  }
+  if (bounds.Empty()) throw GeometryError("The extent of grid " + in.filename().string() + " cannot be projected");
+  double cell = cellSize > 0 ? cellSize
+                             : std::max(bounds.xmax - bounds.xmin, bounds.ymax - bounds.ymin) / std::max(grid.ncols, grid.nrows);
+  if (!(cell > 0)) throw GeometryError("The projected grid has no extent");
+  double xmin = bounds.xmin, ymin = bounds.ymin;
+  if (origin) {
+    xmin = origin->x + std::floor((bounds.xmin - origin->x) / cell) * cell;
+    ymin = origin->y + std::floor((bounds.ymin - origin->y) / cell) * cell;
+  }
+  double columns = std::ceil((bounds.xmax - xmin) / cell - 1e-9), rows = std::ceil((bounds.ymax - ymin) / cell - 1e-9);
+  columns = std::max(columns, 1.0), rows = std::max(rows, 1.0);
+  if (columns * rows > 1e8) throw GeometryError("The projected grid would have more than 100000000 cells");
+
+  workspace::Grid result;
+  result.cellSize = cell;
+  result.xmin = xmin;
+  result.ymin = ymin;
+  result.ncols = static_cast<int>(columns);
+  result.nrows = static_cast<int>(rows);
+  result.isInteger = grid.isInteger && method == Resampling::Nearest;
+  result.cells.reserve(static_cast<size_t>(columns * rows));
+  Sampler sampler(grid, method);
+  for (int r = 0; r < result.nrows; ++r)
+    for (int c = 0; c < result.ncols; ++c) {
+      Point centre{xmin + (c + 0.5) * cell, ymin + (result.nrows - r - 0.5) * cell};
+      auto back = projector.TryInverse(centre);
+      result.cells.push_back(back ? sampler.At(*back) : std::nullopt);
+    }
+  Guard([&] {
+    result.Write(staging.Folder());
+    workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
+    return 0;
+  });
+  staging.Commit();
+}
+
+}  // namespace platform::geometry

@@ -1,0 +1,586 @@
+// The projection language's words and parameters mapped to PROJ, and the
+// projector over PROJ's C API.
+
+#include "platform/geometry/Projection.h"
+
+#include <proj.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace platform::geometry {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  size_t b = text.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return "";
+  size_t e = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(b, e - b + 1));
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(text)};
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::optional<double> Number(std::string_view text) {
+  std::string t = Trim(text);
+  if (!t.empty() && t.front() == '+') t.erase(0, 1);
+  double v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// A value line: "deg [min [sec]]"; the sign of the degrees is the angle's.
+double Angle(const std::string& text, const char* what) {
+  auto words = Words(text);
+  if (words.empty() || words.size() > 3) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not an angle");
+  double sum = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    auto v = Number(words[i]);
+    if (!v) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not an angle");
+    sum += std::fabs(*v) / std::pow(60.0, static_cast<double>(i));
+  }
+  return words[0].front() == '-' ? -sum : sum;
+}
+
+double Plain(const std::string& text, const char* what) {
+  auto v = Number(text);
+  if (!v) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not a number");
+  return *v;
+}
+
+const char* const kKeywords[] = {"PROJECTION", "UNITS",  "ZUNITS", "ZONE",   "FIPSZONE", "DATUM", "SPHEROID",
+                                 "XSHIFT",     "YSHIFT", "RADIUS", "QUADRANT", "PARAMETERS", "INPUT", "OUTPUT"};
+
+bool IsKeyword(const std::string& word) {
+  return std::any_of(std::begin(kKeywords), std::end(kKeywords), [&](const char* k) { return word == k; });
+}
+
+std::string Fmt(double v) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, end);
+}
+
+// Ellipsoids by the spheroid names of the projection language.
+const std::map<std::string, std::string>& Spheroids() {
+  static const std::map<std::string, std::string> table = {
+      {"CLARKE1866", "+ellps=clrk66"},   {"CLARKE1880", "+ellps=clrk80"}, {"BESSEL", "+ellps=bessel"},
+      {"INTERNATIONAL1909", "+ellps=intl"}, {"INTERNATIONAL1924", "+ellps=intl"}, {"GRS1980", "+ellps=GRS80"},
+      {"GRS80", "+ellps=GRS80"},        {"GRS1967", "+ellps=GRS67"},    {"WGS84", "+ellps=WGS84"},
+      {"WGS72", "+ellps=WGS72"},        {"WGS66", "+ellps=WGS66"},      {"WGS60", "+ellps=WGS60"},
+      {"AIRY", "+ellps=airy"},          {"MODIFIED_AIRY", "+ellps=mod_airy"}, {"EVEREST", "+ellps=evrst30"},
+      {"KRASOVSKY", "+ellps=krass"},    {"AUSTRALIAN", "+ellps=aust_SA"}, {"HOUGH", "+ellps=hough"},
+      {"HELMERT1906", "+ellps=helmert"}, {"FISCHER1960", "+ellps=fschr60"}, {"FISCHER1968", "+ellps=fschr68"},
+      {"WALBECK", "+ellps=walbeck"},    {"SPHERE", "+R=6370997"}};
+  return table;
+}
+
+struct Datum {
+  const char* ellipsoid;
+  const char* towgs84;
+};
+// Datums whose ellipsoid and shift to WGS 84 (the mean three-parameter shifts
+// for the older ones) are known here. Others can still be projected within
+// themselves when a spheroid names their ellipsoid.
+const std::map<std::string, Datum>& Datums() {
+  static const std::map<std::string, Datum> table = {
+      {"WGS84", {"+ellps=WGS84", "0,0,0"}},
+      {"WGS72", {"+ellps=WGS72", "0,0,4.5,0,0,0.554,0.2263"}},
+      {"NAD83", {"+ellps=GRS80", "0,0,0"}},
+      {"HPGN", {"+ellps=GRS80", "0,0,0"}},
+      {"NAR", {"+ellps=GRS80", "0,0,0"}},
+      {"GDA94", {"+ellps=GRS80", "0,0,0"}},
+      {"NAD27", {"+ellps=clrk66", "-8,160,176"}},
+      {"NAS_C", {"+ellps=clrk66", "-8,160,176"}},
+      {"AUA", {"+ellps=aust_SA", "-133,-48,148"}},
+      {"AUG", {"+ellps=aust_SA", "-134,-48,149"}},
+      {"AGD84", {"+ellps=aust_SA", "-134,-48,149"}},
+      {"EUR", {"+ellps=intl", "-87,-98,-121"}},
+      {"OGB", {"+ellps=airy", "375,-111,431"}},
+      {"TOY", {"+ellps=bessel", "-148,507,685"}},
+      {"ADI", {"+ellps=clrk80", "-166,-15,204"}},
+      {"ARF", {"+ellps=clrk80", "-143,-90,-294"}},
+      {"GEO", {"+ellps=intl", "84,-22,209"}}};
+  return table;
+}
+
+// Reads the value lines of a projection in order.
+class Values {
+ public:
+  Values(const ProjectionDescription& d, size_t skip) : d_(d), next_(skip) {}
+  double Angle(const char* what) { return platform::geometry::Angle(Take(what), what); }
+  double Number(const char* what) { return Plain(Take(what), what); }
+  std::string Word(const char* what) { return Upper(Trim(Take(what))); }
+  // A value that may be missing (false easting and northing), 0 then.
+  double NumberOr0(const char* what) { return next_ < d_.values.size() ? Number(what) : 0; }
+
+ private:
+  std::string Take(const char* what) {
+    if (next_ >= d_.values.size())
+      throw GeometryError("PROJECTION " + d_.projection + " needs a value for the " + what);
+    return d_.values[next_++];
+  }
+  const ProjectionDescription& d_;
+  size_t next_;
+};
+
+using Builder = std::function<std::string(const ProjectionDescription&, Values&)>;
+
+// The false easting and northing, read in that order.
+std::string Offsets(Values& v) {
+  double x0 = v.NumberOr0("false easting");
+  double y0 = v.NumberOr0("false northing");
+  return " +x_0=" + Fmt(x0) + " +y_0=" + Fmt(y0);
+}
+
+std::string Center(Values& v, const char* proj, const char* lat = "+lat_0") {
+  double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
+  return std::string("+proj=") + proj + " +lon_0=" + Fmt(lon) + " " + lat + "=" + Fmt(lat0) + Offsets(v);
+}
+
+std::string CentralMeridian(Values& v, const char* proj, bool offsets) {
+  double lon = v.Angle("central meridian");
+  std::string s = std::string("+proj=") + proj + " +lon_0=" + Fmt(lon);
+  if (offsets) s += Offsets(v);
+  return s;
+}
+
+std::string Conic(Values& v, const char* proj, bool twoParallels, bool offsets) {
+  double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
+  double sp1 = v.Angle("standard parallel");
+  double sp2 = twoParallels ? v.Angle("second standard parallel") : sp1;
+  std::string s = std::string("+proj=") + proj + " +lat_1=" + Fmt(sp1) + " +lat_2=" + Fmt(sp2) + " +lon_0=" + Fmt(lon) +
+                  " +lat_0=" + Fmt(lat0);
+  if (offsets) s += Offsets(v);
+  return s;
+}
+
+[[noreturn]] void Cannot(const std::string& what) {
+  throw GeometryError("PROJECTION " + what + " is not performed by this interpreter");
+}
+
+std::string PolarAspect(const std::string& word) {
+  if (word == "NORTHPOLE") return "90";
+  if (word == "SOUTHPOLE") return "-90";
+  throw GeometryError("Unknown pole " + word + " (NORTHPOLE or SOUTHPOLE)");
+}
+
+// The keyword's projection with its values; the sphere projections have read
+// their radius already.
+std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& geographic) {
+  const std::string& k = d.projection;
+  std::string option = d.values.empty() ? "" : Trim(d.values.front());
+  auto variant = [&](std::initializer_list<const char*> options) {
+    for (const char* o : options)
+      if (option == o) return;
+    throw GeometryError("PROJECTION " + k + " needs its variant line first (" + option + ")");
+  };
+  // Sphere projections listed with their radius as the first value line.
+  auto radiusRow = [&](size_t skip) {
+    Values v(d, skip);
+    v.Number("sphere radius");
+    return v;
+  };
+  sphere = false;
+  if (k == "GEOGRAPHIC") {
+    geographic = true;
+    return "+proj=longlat";
+  }
+  if (k == "UTM") {
+    auto zone = Number(d.zone);
+    if (!zone || *zone != std::floor(*zone) || *zone < 1 || *zone > 60)
+      throw GeometryError("The UTM zone \"" + d.zone + "\" is not a zone from 1 to 60");
+    return "+proj=utm +zone=" + Fmt(*zone);
+  }
+  if (k == "UPS") return Values(d, 0).Word("pole") == "SOUTHPOLE" ? "+proj=ups +south" : "+proj=ups";
+  if (k == "ALBERS" || k == "LAMBERT") {
+    Values v(d, 0);
+    double sp1 = v.Angle("first standard parallel"), sp2 = v.Angle("second standard parallel");
+    double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
+    return std::string(k == "ALBERS" ? "+proj=aea" : "+proj=lcc") + " +lat_1=" + Fmt(sp1) + " +lat_2=" + Fmt(sp2) +
+           " +lon_0=" + Fmt(lon) + " +lat_0=" + Fmt(lat0) + Offsets(v);
+  }
+  if (k == "TRANSVERSE") {
+    Values v(d, 0);
+    double scale = v.Number("scale factor");
+    return Center(v, "tmerc") + " +k_0=" + Fmt(scale);
+  }
+  if (k == "MERCATOR") {
+    Values v(d, 0);
+    return Center(v, "merc", "+lat_ts");
+  }
+  if (k == "POLAR") {
+    Values v(d, 0);
+    double lon = v.Angle("central meridian"), ts = v.Angle("latitude of true scale");
+    return "+proj=stere +lat_0=" + std::string(ts < 0 ? "-90" : "90") + " +lat_ts=" + Fmt(ts) + " +lon_0=" + Fmt(lon) +
+           Offsets(v);
+  }
+  if (k == "POLYCONIC") {
+    Values v(d, 0);
+    return Center(v, "poly");
+  }
+  if (k == "CASSINI") {
+    Values v(d, 0);
+    return Center(v, "cass");
+  }
+  if (k == "BONNE") {
+    Values v(d, 0);
+    return Center(v, "bonne", "+lat_1");
+  }
+  if (k == "ROBINSON") {
+    Values v(d, 0);
+    return CentralMeridian(v, "robin", true);
+  }
+  if (k == "EQUIDISTANT" || k == "SIMPLE_CONIC") {
+    variant({"1", "2"});
+    Values v(d, 1);
+    return Conic(v, "eqdc", option == "2", k == "EQUIDISTANT");
+  }
+  if (k == "OBLIQUE_MERCATOR") {
+    variant({"1", "2"});
+    Values v(d, 1);
+    double scale = v.Number("scale factor");
+    std::string s;
+    if (option == "1") {
+      double lat0 = v.Angle("latitude of the centre");
+      double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
+      double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
+      s = "+proj=omerc +lat_0=" + Fmt(lat0) + " +lon_1=" + Fmt(lon1) + " +lat_1=" + Fmt(lat1) + " +lon_2=" + Fmt(lon2) +
+          " +lat_2=" + Fmt(lat2);
+    } else {
+      double lonc = v.Angle("longitude of the centre"), lat0 = v.Angle("latitude of the centre");
+      double alpha = v.Number("azimuth");
+      s = "+proj=omerc +lonc=" + Fmt(lonc) + " +lat_0=" + Fmt(lat0) + " +alpha=" + Fmt(alpha);
+    }
+    return s + " +k_0=" + Fmt(scale) + Offsets(v);
+  }
+  if (k == "TWO_POINT_EQUIDISTANT") {
+    Values v(d, 0);
+    double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
+    double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
+    return "+proj=tpeqd +lon_1=" + Fmt(lon1) + " +lat_1=" + Fmt(lat1) + " +lon_2=" + Fmt(lon2) + " +lat_2=" + Fmt(lat2);
+  }
+  if (k == "SPACE_OBLIQUE_MERCATOR") {
+    Values v(d, 0);
+    double satellite = v.Number("satellite number"), path = v.Number("path number");
+    return "+proj=lsat +lsat=" + Fmt(satellite) + " +path=" + Fmt(path);
+  }
+  if (k == "GREATBRITAIN_GRID")
+    return "+proj=tmerc +lat_0=49 +lon_0=-2 +k_0=0.9996012717 +x_0=400000 +y_0=-100000";
+  if (k == "NEWZEALAND_GRID") return "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150";
+  if (k == "ALASKA_GRID") return "+proj=alsk";
+  if (k == "RSO") {
+    std::string zone = Trim(d.values.empty() ? "" : d.values.front());
+    // The Malaysian and Borneo grids as PROJ's database defines them.
+    if (zone == "1")
+      return "+proj=omerc +no_uoff +lat_0=4 +lonc=102.25 +alpha=323.0257905 +gamma=323.130102361111 +k=0.99984 "
+             "+x_0=804670.24 +y_0=0";
+    if (zone == "2")
+      return "+proj=omerc +lat_0=4 +lonc=115 +alpha=53.3158204722222 +gamma=53.1301023611111 +k=0.99984 "
+             "+x_0=590476.87 +y_0=442857.65";
+    throw GeometryError("PROJECTION RSO needs its zone line, 1 or 2");
+  }
+
+  // Projections on a sphere.
+  sphere = true;
+  if (k == "AZIMUTHAL" || k == "GNOMONIC" || k == "LAMBERT_AZIMUTH" || k == "ORTHOGRAPHIC") {
+    Values v = radiusRow(0);
+    const char* proj = k == "AZIMUTHAL" ? "aeqd" : k == "GNOMONIC" ? "gnom" : k == "LAMBERT_AZIMUTH" ? "laea" : "ortho";
+    return Center(v, proj);
+  }
+  if (k == "EQUIRECTANGULAR") {
+    Values v = radiusRow(0);
+    return Center(v, "eqc", "+lat_ts");
+  }
+  if (k == "GRINTEN" || k == "TIMES" || k == "SINUSOIDAL" || k == "MILLER") {
+    Values v = radiusRow(0);
+    const char* proj = k == "GRINTEN" ? "vandg" : k == "TIMES" ? "times" : k == "SINUSOIDAL" ? "sinu" : "mill";
+    return CentralMeridian(v, proj, true);
+  }
+  if (k == "CRASTER_PARABOLIC" || k == "ECKERTIV" || k == "ECKERT VI" || k == "FLAT_POLAR_QUARTIC" ||
+      k == "GALL_STEREOGRAPHIC" || k == "HAMMER_AITOFF" || k == "MOLLWEIDE") {
+    static const std::map<std::string, const char*> names = {
+        {"CRASTER_PARABOLIC", "crast"}, {"ECKERTIV", "eck4"}, {"ECKERT VI", "eck6"}, {"FLAT_POLAR_QUARTIC", "mbtfpq"},
+        {"GALL_STEREOGRAPHIC", "gall"}, {"HAMMER_AITOFF", "hammer"}, {"MOLLWEIDE", "moll"}};
+    Values v(d, 0);
+    return CentralMeridian(v, names.at(k), false);
+  }
+  if (k == "BIPOLAR_OBLIQUE") return "+proj=bipc +ns";
+  if (k == "CHAMBERLIN") {
+    Values v(d, 0);
+    std::string s = "+proj=chamb";
+    for (int i = 1; i <= 3; ++i) {
+      double lon = v.Angle("longitude of a point"), lat = v.Angle("latitude of a point");
+      s += " +lat_" + std::to_string(i) + "=" + Fmt(lat) + " +lon_" + std::to_string(i) + "=" + Fmt(lon);
+    }
+    return s;
+  }
+  if (k == "PERSPECTIVE") {
+    Values v = radiusRow(0);
+    double h = v.Number("height");
+    return Center(v, "nsper") + " +h=" + Fmt(h);
+  }
+  if (k == "CYLINDRICAL") {
+    variant({"1", "2", "3"});
+    if (option == "1") {
+      Values v(d, 1);
+      double lon = v.Angle("central meridian"), ts = v.Angle("standard parallel");
+      return "+proj=cea +lon_0=" + Fmt(lon) + " +lat_ts=" + Fmt(ts);
+    }
+    Values v = radiusRow(1);
+    if (option == "2") {
+      double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
+      double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
+      double k0 = v.Number("scale factor");
+      return "+proj=ocea +lon_1=" + Fmt(lon1) + " +lat_1=" + Fmt(lat1) + " +lon_2=" + Fmt(lon2) + " +lat_2=" + Fmt(lat2) +
+             " +k_0=" + Fmt(k0);
+    }
+    double lonc = v.Angle("central meridian"), lat0 = v.Angle("latitude of the centre");
+    double alpha = v.Number("azimuth"), k0 = v.Number("scale factor");
+    return "+proj=ocea +lonc=" + Fmt(lonc) + " +lat_0=" + Fmt(lat0) + " +alpha=" + Fmt(alpha) + " +k_0=" + Fmt(k0);
+  }
+  if (k == "STEREOGRAPHIC") {
+    variant({"1", "2"});
+    if (option == "1") {
+      Values v = radiusRow(1);
+      return Center(v, "stere");
+    }
+    Values v(d, 1);
+    double lon = v.Angle("central meridian"), lat = v.Angle("latitude of the origin");
+    std::string aspect = v.Word("aspect");
+    if (aspect == "EQUATORIAL") {
+      double k0 = v.Number("scale factor");
+      return "+proj=stere +lon_0=" + Fmt(lon) + " +lat_0=" + Fmt(lat) + " +k_0=" + Fmt(k0);
+    }
+    // Polar aspect on the ellipsoid.
+    sphere = false;
+    double ts = v.Angle("standard parallel");
+    return "+proj=stere +lat_0=" + PolarAspect(aspect) + " +lat_ts=" + Fmt(ts) + " +lon_0=" + Fmt(lon);
+  }
+  sphere = false;
+  if (k == "STATEPLANE") Cannot("STATEPLANE (FIPSZONE " + d.fipsZone + "): the zone constants are not known here");
+  if (k == "GEOCENTRIC") Cannot("GEOCENTRIC: its coordinates have three dimensions");
+  if (k == "LOCAL" || k == "ALASKA_E") Cannot(k);
+  throw GeometryError("Unknown projection " + k);
+}
+
+}  // namespace
+
+ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
+  ProjectionDescription d;
+  bool inParameters = false, hasProjection = false;
+  for (const auto& raw : lines) {
+    std::string line = raw;
+    if (auto c = line.find("/*"); c != std::string::npos) line.erase(c);
+    for (char& ch : line)
+      if (ch == '\t') ch = ' ';
+    line = Trim(line);
+    if (line.empty()) continue;
+    size_t space = line.find(' ');
+    std::string word = Upper(line.substr(0, space));
+    std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
+    if (word == "END") break;
+    if (!IsKeyword(word)) {
+      if (!inParameters) throw GeometryError("Unknown projection keyword " + word);
+      d.values.push_back(line);
+      continue;
+    }
+    inParameters = false;
+    auto need = [&] {
+      if (rest.empty()) throw GeometryError(word + " needs a value");
+    };
+    if (word == "PROJECTION") {
+      need();
+      d.projection = Upper(rest);
+      hasProjection = true;
+    } else if (word == "UNITS") {
+      need();
+      d.units = rest;
+    } else if (word == "ZONE") {
+      need();
+      d.zone = rest;
+    } else if (word == "FIPSZONE") {
+      need();
+      d.fipsZone = rest;
+    } else if (word == "DATUM") {
+      d.datum = Upper(rest);
+    } else if (word == "SPHEROID") {
+      d.spheroid = Upper(rest);
+    } else if (word == "XSHIFT" || word == "YSHIFT" || word == "RADIUS") {
+      need();
+      auto v = Number(rest);
+      if (!v) throw GeometryError(word + " " + rest + " is not a number");
+      (word == "XSHIFT" ? d.xShift : word == "YSHIFT" ? d.yShift : d.radius.emplace()) = *v;
+    } else if (word == "PARAMETERS") {
+      d.parameters = Words(rest);
+      inParameters = true;
+    }
+  }
+  if (!hasProjection) throw GeometryError("The projection description has no PROJECTION line");
+  return d;
+}
+
+ProjDefinition ToProj(const ProjectionDescription& d) {
+  bool sphere = false, geographic = false;
+  ProjDefinition def;
+  std::string projection = ProjectionPart(d, sphere, geographic);
+  def.xShift = d.xShift;
+  def.yShift = d.yShift;
+
+  // The figure of the earth: a sphere's radius, else the datum or spheroid.
+  std::string figure, towgs84;
+  std::string datum = d.datum == "NONE" ? "" : d.datum;
+  std::string spheroid = d.spheroid == "NONE" ? "" : d.spheroid;
+  if (sphere) {
+    double r = 6370997;
+    if (!d.parameters.empty()) r = Plain(d.parameters.front(), "sphere radius");
+    else if (d.radius && *d.radius > 0) r = *d.radius;
+    if (!(r > 0)) throw GeometryError("The sphere radius must be above 0");
+    figure = "+R=" + Fmt(r);
+    def.datumKey = "SPHERE " + Fmt(r);
+  } else {
+    auto knownDatum = Datums().find(datum);
+    if (!spheroid.empty()) {
+      auto s = Spheroids().find(spheroid);
+      if (s == Spheroids().end()) throw GeometryError("SPHEROID " + spheroid + " is not known to this interpreter");
+      figure = s->second;
+    } else if (knownDatum != Datums().end()) {
+      figure = knownDatum->second.ellipsoid;
+    } else if (!datum.empty()) {
+      throw GeometryError("DATUM " + datum + " is not known to this interpreter");
+    } else if (d.parameters.size() >= 2) {
+      figure = "+a=" + Fmt(Plain(d.parameters[0], "semi-major axis")) + " +b=" + Fmt(Plain(d.parameters[1], "semi-minor axis"));
+    } else if (d.projection == "GREATBRITAIN_GRID") {
+      figure = "+ellps=airy";
+    } else if (d.projection == "NEWZEALAND_GRID") {
+      figure = "+ellps=intl";
+    } else if (d.projection == "RSO") {
+      figure = Trim(d.values.empty() ? "" : d.values.front()) == "2" ? "+ellps=evrstSS" : "+ellps=evrst69";
+    } else {
+      figure = "+ellps=clrk66";  // the workstation's default spheroid
+    }
+    if (knownDatum != Datums().end()) towgs84 = knownDatum->second.towgs84;
+    def.datumKey = datum.empty() ? figure : "DATUM " + datum;
+  }
+
+  // Units of the coordinates.
+  std::string units;
+  std::string u = Upper(Trim(d.units));
+  if (geographic) {
+    if (u.empty() || u == "DD" || u == "DEGREES" || u == "NO") def.unitToDegree = 1;
+    else if (u == "RADIANS") def.unitToDegree = 180 / M_PI;
+    else throw GeometryError("UNITS " + d.units + " of geographic coordinates is not performed by this interpreter");
+  } else if (u.empty() || u == "METERS" || u == "NO") {
+    units = " +units=m";
+  } else if (u == "FEET") {
+    units = " +units=us-ft";
+  } else if (auto perMetre = Number(u); perMetre && *perMetre > 0) {
+    units = " +to_meter=" + Fmt(1 / *perMetre);
+  } else {
+    throw GeometryError("UNITS " + d.units + " is not performed by this interpreter");
+  }
+  def.shiftless = projection + " " + figure + units + " +no_defs +type=crs";
+  def.crs = projection + " " + figure + (towgs84.empty() ? "" : " +towgs84=" + towgs84) + units + " +no_defs +type=crs";
+  return def;
+}
+
+std::vector<std::string> ProjectionFileLines(const ProjectionDescription& d) {
+  std::vector<std::string> lines;
+  lines.push_back("Projection    " + d.projection);
+  if (!d.zone.empty()) lines.push_back("Zone          " + d.zone);
+  if (!d.fipsZone.empty()) lines.push_back("Fipszone      " + d.fipsZone);
+  if (!d.datum.empty()) lines.push_back("Datum         " + d.datum);
+  lines.push_back("Zunits        NO");
+  lines.push_back("Units         " + (d.units.empty() ? std::string("METERS") : Upper(d.units)));
+  if (!d.spheroid.empty()) lines.push_back("Spheroid      " + d.spheroid);
+  lines.push_back("Xshift        " + Fmt(d.xShift));
+  lines.push_back("Yshift        " + Fmt(d.yShift));
+  std::string parameters = "Parameters";
+  for (const auto& p : d.parameters) parameters += " " + p;
+  lines.push_back(parameters);
+  for (const auto& v : d.values) lines.push_back(v);
+  return lines;
+}
+
+struct Projector::Impl {
+  PJ_CONTEXT* context = nullptr;
+  PJ* operation = nullptr;
+  ProjDefinition from, to;
+  ~Impl() {
+    if (operation) proj_destroy(operation);
+    if (context) proj_context_destroy(context);
+  }
+};
+
+Projector::Projector(const ProjectionDescription& from, const ProjectionDescription& to) : impl_(std::make_unique<Impl>()) {
+  impl_->from = ToProj(from);
+  impl_->to = ToProj(to);
+  impl_->context = proj_context_create();
+  if (!impl_->context) throw GeometryError("PROJ cannot start");
+  proj_log_level(impl_->context, PJ_LOG_NONE);
+  // Within one datum no shift is wanted, whatever PROJ would pick.
+  bool sameDatum = impl_->from.datumKey == impl_->to.datumKey;
+  const std::string& source = sameDatum ? impl_->from.shiftless : impl_->from.crs;
+  const std::string& target = sameDatum ? impl_->to.shiftless : impl_->to.crs;
+  PJ* raw = proj_create_crs_to_crs(impl_->context, source.c_str(), target.c_str(), nullptr);
+  if (!raw) {
+    std::string why = proj_context_errno_string(impl_->context, proj_context_errno(impl_->context));
+    throw GeometryError("PROJ cannot project from " + source + " to " + target + ": " + why);
+  }
+  impl_->operation = proj_normalize_for_visualization(impl_->context, raw);
+  proj_destroy(raw);
+  if (!impl_->operation) throw GeometryError("PROJ cannot project from " + source + " to " + target);
+}
+
+Projector::~Projector() = default;
+
+namespace {
+
+std::optional<workspace::Point> Transform(PJ* operation, const ProjDefinition& from, const ProjDefinition& to,
+                                          workspace::Point p, PJ_DIRECTION direction) {
+  const ProjDefinition& in = direction == PJ_FWD ? from : to;
+  const ProjDefinition& out = direction == PJ_FWD ? to : from;
+  double x = p.x - in.xShift, y = p.y - in.yShift;
+  if (in.unitToDegree) x *= in.unitToDegree, y *= in.unitToDegree;
+  PJ_COORD c = proj_coord(x, y, 0, 0);
+  proj_errno_reset(operation);
+  PJ_COORD r = proj_trans(operation, direction, c);
+  if (proj_errno(operation) || !std::isfinite(r.xy.x) || !std::isfinite(r.xy.y)) return std::nullopt;
+  x = r.xy.x, y = r.xy.y;
+  if (out.unitToDegree) x /= out.unitToDegree, y /= out.unitToDegree;
+  return workspace::Point{x + out.xShift, y + out.yShift};
+}
+
+}  // namespace
+
+std::optional<workspace::Point> Projector::TryForward(workspace::Point p) const {
+  return Transform(impl_->operation, impl_->from, impl_->to, p, PJ_FWD);
+}
+
+std::optional<workspace::Point> Projector::TryInverse(workspace::Point p) const {
+  return Transform(impl_->operation, impl_->from, impl_->to, p, PJ_INV);
+}
+
+workspace::Point Projector::Forward(workspace::Point p) const {
+  auto r = TryForward(p);
+  if (!r) throw GeometryError("The point " + Fmt(p.x) + " " + Fmt(p.y) + " cannot be projected");
+  return *r;
+}
+
+}  // namespace platform::geometry

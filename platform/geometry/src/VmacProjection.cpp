@@ -1,0 +1,183 @@
+#include "platform/geometry/VmacProjection.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/geometry/Projection.h"
+#include "platform/interp/VmacEngine.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::geometry {
+
+using interp::CommandCall;
+using interp::VmacEngine;
+using interp::VmacError;
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Unquoted(std::string_view text) {
+  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
+    return std::string(text.substr(1, text.size() - 2));
+  return std::string(text);
+}
+
+std::string FirstWord(const std::string& line) {
+  size_t b = line.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  size_t e = line.find_first_of(" \t", b);
+  return Upper(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+}
+
+// The "INPUT" and "OUTPUT" descriptions read from the command's input up to "END".
+struct Descriptions {
+  std::vector<std::string> input, output;
+};
+
+Descriptions ReadDescriptions(VmacEngine& engine) {
+  Descriptions d;
+  std::vector<std::string>* section = &d.output;
+  bool ended = false;
+  while (auto line = engine.NextInput()) {
+    std::string word = FirstWord(*line);
+    if (word == "END") {
+      ended = true;
+      break;
+    }
+    if (word == "INPUT") {
+      section = &d.input;
+      continue;
+    }
+    if (word == "OUTPUT") {
+      section = &d.output;
+      continue;
+    }
+    section->push_back(*line);
+  }
+  if (!ended) throw VmacError("PROJECT: the output projection ends without END");
+  if (d.output.empty()) throw VmacError("PROJECT: no output projection was given");
+  return d;
+}
+
+template <class F>
+auto Run(F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const GeometryError& e) {
+    throw VmacError(e.what());
+  } catch (const workspace::WorkspaceError& e) {
+    throw VmacError(e.what());
+  }
+}
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+  std::string content = workspace::ReadWholeFile(file);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The input's own system, unless the input lines gave one.
+ProjectionDescription InputSystem(const Descriptions& d, const fs::path& prjFile, const std::string& what) {
+  if (!d.input.empty()) return ParseProjection(d.input);
+  std::error_code ec;
+  if (!fs::is_regular_file(prjFile, ec)) throw VmacError(what + " has no projection file");
+  return ParseProjection(ReadLines(prjFile));
+}
+
+std::optional<double> Number(const std::string& text) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
+  const char* usage =
+      "Usage: PROJECT <FILE|COVER|GRID> <input> <output> {#} {NEAREST|BILINEAR|CUBIC} {cell_size} {x y}";
+  if (call.args.size() < 3) throw VmacError(usage);
+  std::string kind = Upper(Unquoted(call.args[0]));
+  std::string inName = Unquoted(call.args[1]), outName = Unquoted(call.args[2]);
+  if (kind == "FILE") {
+    if (call.args.size() != 3) throw VmacError(usage);
+    fs::path in = engine.NativePath(inName), out = engine.NativePath(outName);
+    std::error_code ec;
+    if (!fs::is_regular_file(in, ec)) throw VmacError(inName + " does not exist");
+    Descriptions d = ReadDescriptions(engine);
+    fs::path prj = in;
+    prj += ".prj";
+    Run([&] {
+      Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
+      ProjectPointFile(in, out, projector);
+      return 0;
+    });
+    return;
+  }
+  if (kind != "COVER" && kind != "GRID") throw VmacError(usage);
+  auto where = engine.Locate(inName);
+  workspace::Workspace ws(where.folder);
+  auto in = kind == "GRID" ? ws.FindGrid(where.name) : ws.FindCoverage(where.name);
+  if (!in) throw VmacError((kind == "GRID" ? "Grid " : "Coverage ") + inName + " does not exist");
+  auto target = engine.Locate(outName);
+  fs::path out = target.folder / target.name;
+
+  Resampling method = Resampling::Nearest;
+  double cellSize = 0;
+  std::optional<workspace::Point> origin;
+  if (kind == "COVER") {
+    if (call.args.size() > 3) throw VmacError("Usage: PROJECT COVER <in_cover> <out_cover>");
+  } else {
+    size_t i = 3;
+    if (i < call.args.size() && call.args[i] == "#") ++i;
+    if (i < call.args.size()) {
+      std::string m = Upper(call.args[i]);
+      if (m == "NEAREST" || m == "BILINEAR" || m == "CUBIC") {
+        method = m == "NEAREST" ? Resampling::Nearest : m == "BILINEAR" ? Resampling::Bilinear : Resampling::Cubic;
+        ++i;
+      }
+    }
+    std::vector<double> numbers;
+    for (; i < call.args.size(); ++i) {
+      if (call.args[i] == "#") {
+        numbers.push_back(0);
+        continue;
+      }
+      auto v = Number(call.args[i]);
+      if (!v) throw VmacError("PROJECT GRID: " + call.args[i] + " is not a number");
+      numbers.push_back(*v);
+    }
+    if (numbers.size() == 2 || numbers.size() > 3) throw VmacError(usage);
+    if (!numbers.empty()) cellSize = numbers[0];
+    if (numbers.size() == 3) origin = workspace::Point{numbers[1], numbers[2]};
+  }
+  Descriptions d = ReadDescriptions(engine);
+  Run([&] {
+    ProjectionDescription output = ParseProjection(d.output);
+    Projector projector(InputSystem(d, *in / "prj.tdf", inName), output);
+    auto lines = ProjectionFileLines(output);
+    if (kind == "COVER")
+      ProjectCoverage(*in, out, projector, lines);
+    else
+      ProjectGrid(*in, out, projector, lines, method, cellSize, origin);
+    return 0;
+  });
+}
+
+}  // namespace
+
+void RegisterProjectionCommands(VmacEngine& engine) { engine.RegisterCommand("project", ProjectCommand); }
+
+}  // namespace platform::geometry

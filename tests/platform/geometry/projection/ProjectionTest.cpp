@@ -1,0 +1,357 @@
+#include "platform/geometry/Projection.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <proj.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/files/Paths.h"
+#include "platform/geometry/VmacGeometry.h"
+#include "platform/interp/VmacEngine.h"
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::geometry {
+namespace {
+
+namespace ws = platform::workspace;
+using ::testing::HasSubstr;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == ';') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// PROJ's own answer for a point in degrees on the ellipsoid of target.
+ws::Point ProjAnswer(const std::string& target, ws::Point lonLat, const std::string& figure) {
+  PJ_CONTEXT* ctx = proj_context_create();
+  std::string source = "+proj=longlat " + figure + " +no_defs +type=crs";
+  PJ* raw = proj_create_crs_to_crs(ctx, source.c_str(), (target + " +no_defs +type=crs").c_str(), nullptr);
+  EXPECT_NE(raw, nullptr) << target;
+  PJ* op = proj_normalize_for_visualization(ctx, raw);
+  PJ_COORD r = proj_trans(op, PJ_FWD, proj_coord(lonLat.x, lonLat.y, 0, 0));
+  proj_destroy(op);
+  proj_destroy(raw);
+  proj_context_destroy(ctx);
+  return {r.xy.x, r.xy.y};
+}
+
+TEST(ProjectionMapping, OneCaseOfEachProjectionAgainstProj) {
+  struct Case {
+    const char* lines;  // the output description
+    const char* proj;   // the same system written for PROJ by hand
+    const char* figure; // its earth
+    ws::Point point;    // degrees
+  };
+  const Case cases[] = {
+      {"PROJECTION UTM;ZONE 10;DATUM WGS84;UNITS METERS;PARAMETERS", "+proj=utm +zone=10 +ellps=WGS84", "+ellps=WGS84", {-123.5, 45.25}},
+      {"PROJECTION ALBERS;UNITS METERS;SPHEROID CLARKE1866;PARAMETERS;29 30 0;45 30 0;-96 0 0;23 0 0;1000;2000",
+       "+proj=aea +lat_1=29.5 +lat_2=45.5 +lon_0=-96 +lat_0=23 +x_0=1000 +y_0=2000 +ellps=clrk66", "+ellps=clrk66", {-100, 40}},
+      {"PROJECTION LAMBERT;UNITS FEET;DATUM NAD83;PARAMETERS;33 0 0;45 0 0;-100 30 0;40 0 0;0;0",
+       "+proj=lcc +lat_1=33 +lat_2=45 +lon_0=-100.5 +lat_0=40 +ellps=GRS80 +units=us-ft", "+ellps=GRS80", {-98, 38}},
+      {"PROJECTION TRANSVERSE;UNITS METERS;SPHEROID GRS1980;PARAMETERS;0.9996;-75 0 0;0 0 0;500000;0",
+       "+proj=tmerc +k_0=0.9996 +lon_0=-75 +lat_0=0 +x_0=500000 +ellps=GRS80", "+ellps=GRS80", {-74, 41}},
+      {"PROJECTION MERCATOR;SPHEROID WGS84;PARAMETERS;10 0 0;5 0 0;0;0", "+proj=merc +lon_0=10 +lat_ts=5 +ellps=WGS84",
+       "+ellps=WGS84", {12, 50}},
+      {"PROJECTION POLAR;SPHEROID WGS84;PARAMETERS;-45 0 0;-71 0 0;0;0",
+       "+proj=stere +lat_0=-90 +lat_ts=-71 +lon_0=-45 +ellps=WGS84", "+ellps=WGS84", {-40, -75}},
+      {"PROJECTION POLYCONIC;SPHEROID CLARKE1866;PARAMETERS;-96 0 0;30 0 0;0;0", "+proj=poly +lon_0=-96 +lat_0=30 +ellps=clrk66",
+       "+ellps=clrk66", {-90, 35}},
+      {"PROJECTION CASSINI;SPHEROID CLARKE1880;PARAMETERS;-61 20 0;10 26 30;0;0",
+       "+proj=cass +lon_0=-61.3333333333333 +lat_0=10.4416666666667 +ellps=clrk80", "+ellps=clrk80", {-61, 10.5}},
+      {"PROJECTION BONNE;SPHEROID BESSEL;PARAMETERS;10 0 0;45 0 0;0;0", "+proj=bonne +lon_0=10 +lat_1=45 +ellps=bessel",
+       "+ellps=bessel", {12, 47}},
+      {"PROJECTION ROBINSON;SPHEROID WGS84;PARAMETERS;0 0 0;0;0", "+proj=robin +lon_0=0 +ellps=WGS84", "+ellps=WGS84", {30, 30}},
+      {"PROJECTION EQUIDISTANT;SPHEROID WGS84;PARAMETERS;1;20 0 0;40 0 0;45 0 0;0;0",
+       "+proj=eqdc +lat_1=45 +lat_2=45 +lon_0=20 +lat_0=40 +ellps=WGS84", "+ellps=WGS84", {22, 46}},
+      {"PROJECTION SIMPLE_CONIC;SPHEROID WGS84;PARAMETERS;2;20 0 0;40 0 0;35 0 0;55 0 0",
+       "+proj=eqdc +lat_1=35 +lat_2=55 +lon_0=20 +lat_0=40 +ellps=WGS84", "+ellps=WGS84", {22, 46}},
+      {"PROJECTION OBLIQUE_MERCATOR;SPHEROID CLARKE1866;PARAMETERS;2;0.9999;-86 0 0;25 0 0;30;0;0",
+       "+proj=omerc +lonc=-86 +lat_0=25 +alpha=30 +k_0=0.9999 +ellps=clrk66", "+ellps=clrk66", {-85, 26}},
+      {"PROJECTION OBLIQUE_MERCATOR;SPHEROID CLARKE1866;PARAMETERS;1;1;40 0 0;-110 0 0;35 0 0;-90 0 0;45 0 0;0;0",
+       "+proj=omerc +lat_0=40 +lon_1=-110 +lat_1=35 +lon_2=-90 +lat_2=45 +k_0=1 +ellps=clrk66", "+ellps=clrk66", {-100, 40}},
+      {"PROJECTION TWO_POINT_EQUIDISTANT;SPHEROID WGS84;PARAMETERS;-10 0 0;40 0 0;10 0 0;45 0 0",
+       "+proj=tpeqd +lon_1=-10 +lat_1=40 +lon_2=10 +lat_2=45 +ellps=WGS84", "+ellps=WGS84", {0, 42}},
+      {"PROJECTION SPACE_OBLIQUE_MERCATOR;SPHEROID WGS84;PARAMETERS;5;30", "+proj=lsat +lsat=5 +path=30 +ellps=WGS84",
+       "+ellps=WGS84", {-80, 40}},
+      {"PROJECTION GREATBRITAIN_GRID;PARAMETERS", "+proj=tmerc +lat_0=49 +lon_0=-2 +k_0=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy",
+       "+ellps=airy", {-1, 52}},
+      {"PROJECTION NEWZEALAND_GRID;PARAMETERS", "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl",
+       "+ellps=intl", {174, -41}},
+      {"PROJECTION ALASKA_GRID;PARAMETERS", "+proj=alsk +ellps=clrk66", "+ellps=clrk66", {-150, 62}},
+      {"PROJECTION RSO;PARAMETERS;1",
+       "+proj=omerc +no_uoff +lat_0=4 +lonc=102.25 +alpha=323.0257905 +gamma=323.130102361111 +k=0.99984 +x_0=804670.24 +ellps=evrst69",
+       "+ellps=evrst69", {102, 4}},
+      {"PROJECTION UPS;SPHEROID WGS84;PARAMETERS;SOUTHPOLE", "+proj=ups +south +ellps=WGS84", "+ellps=WGS84", {10, -85}},
+      {"PROJECTION STEREOGRAPHIC;SPHEROID WGS84;PARAMETERS;2;10 0 0;-70 0 0;SOUTHPOLE;-71 0 0",
+       "+proj=stere +lat_0=-90 +lat_ts=-71 +lon_0=10 +ellps=WGS84", "+ellps=WGS84", {12, -75}},
+      // On a sphere: the radius on the PARAMETERS line.
+      {"PROJECTION AZIMUTHAL;PARAMETERS 6370997 6370997;6370997;-100 0 0;40 0 0;0;0",
+       "+proj=aeqd +lon_0=-100 +lat_0=40 +R=6370997", "+R=6370997", {-90, 45}},
+      {"PROJECTION GNOMONIC;PARAMETERS 6371000 6371000;6371000;0 0 0;0 0 0;0;0", "+proj=gnom +lon_0=0 +lat_0=0 +R=6371000",
+       "+R=6371000", {10, 10}},
+      {"PROJECTION LAMBERT_AZIMUTH;PARAMETERS 6370997 6370997;6370997;-100 0 0;45 0 0;0;0",
+       "+proj=laea +lon_0=-100 +lat_0=45 +R=6370997", "+R=6370997", {-90, 40}},
+      {"PROJECTION ORTHOGRAPHIC;PARAMETERS 6370997 6370997;6370997;0 0 0;45 0 0;0;0", "+proj=ortho +lon_0=0 +lat_0=45 +R=6370997",
+       "+R=6370997", {10, 50}},
+      {"PROJECTION STEREOGRAPHIC;PARAMETERS 6370997 6370997;1;6370997;0 0 0;45 0 0;0;0",
+       "+proj=stere +lon_0=0 +lat_0=45 +R=6370997", "+R=6370997", {5, 40}},
+      {"PROJECTION STEREOGRAPHIC;PARAMETERS 6370997 6370997;2;0 0 0;0 0 0;EQUATORIAL;1",
+       "+proj=stere +lon_0=0 +lat_0=0 +k_0=1 +R=6370997", "+R=6370997", {5, 5}},
+      {"PROJECTION EQUIRECTANGULAR;PARAMETERS 6370997 6370997;6370997;0 0 0;30 0 0;0;0",
+       "+proj=eqc +lon_0=0 +lat_ts=30 +R=6370997", "+R=6370997", {20, 20}},
+      {"PROJECTION GRINTEN;PARAMETERS 6370997 6370997;6370997;0 0 0;0;0", "+proj=vandg +lon_0=0 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION TIMES;PARAMETERS 6370997 6370997;6370997;0 0 0;0;0", "+proj=times +lon_0=0 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION SINUSOIDAL;PARAMETERS 6370997 6370997;6370997;-60 0 0;0;0", "+proj=sinu +lon_0=-60 +R=6370997", "+R=6370997", {-50, -20}},
+      {"PROJECTION MILLER;PARAMETERS 6370997 6370997;6370997;0 0 0;0;0", "+proj=mill +lon_0=0 +R=6370997", "+R=6370997", {60, 60}},
+      {"PROJECTION CRASTER_PARABOLIC;PARAMETERS 6370997 6370997;20 0 0", "+proj=crast +lon_0=20 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION ECKERTIV;PARAMETERS 6370997 6370997;0 0 0", "+proj=eck4 +lon_0=0 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION ECKERT VI;PARAMETERS 6370997 6370997;0 0 0", "+proj=eck6 +lon_0=0 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION FLAT_POLAR_QUARTIC;PARAMETERS 6370997 6370997;0 0 0", "+proj=mbtfpq +lon_0=0 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION GALL_STEREOGRAPHIC;PARAMETERS 6370997 6370997;0 0 0", "+proj=gall +lon_0=0 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION HAMMER_AITOFF;PARAMETERS 6370997 6370997;0 0 0", "+proj=hammer +lon_0=0 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION MOLLWEIDE;PARAMETERS 6370997 6370997;0 0 0", "+proj=moll +lon_0=0 +R=6370997", "+R=6370997", {60, 30}},
+      {"PROJECTION BIPOLAR_OBLIQUE;PARAMETERS 6370997 6370997", "+proj=bipc +ns +R=6370997", "+R=6370997", {-90, 20}},
+      {"PROJECTION CHAMBERLIN;PARAMETERS 6370997 6370997;-110 0 0;50 0 0;-120 0 0;30 0 0;-90 0 0;35 0 0",
+       "+proj=chamb +lat_1=50 +lon_1=-110 +lat_2=30 +lon_2=-120 +lat_3=35 +lon_3=-90 +R=6370997", "+R=6370997", {-105, 40}},
+      {"PROJECTION PERSPECTIVE;PARAMETERS 6370997 6370997;6370997;35900000;-75 0 0;40 0 0;0;0",
+       "+proj=nsper +lon_0=-75 +lat_0=40 +h=35900000 +R=6370997", "+R=6370997", {-70, 42}},
+      {"PROJECTION CYLINDRICAL;PARAMETERS 6370997 6370997;1;0 0 0;30 0 0", "+proj=cea +lon_0=0 +lat_ts=30 +R=6370997",
+       "+R=6370997", {20, 20}},
+      {"PROJECTION CYLINDRICAL;PARAMETERS 6370997 6370997;2;6370997;-110 0 0;35 0 0;-90 0 0;45 0 0;1",
+       "+proj=ocea +lon_1=-110 +lat_1=35 +lon_2=-90 +lat_2=45 +k_0=1 +R=6370997", "+R=6370997", {-100, 40}},
+      {"PROJECTION CYLINDRICAL;PARAMETERS 6370997 6370997;3;6370997;-100 0 0;40 0 0;45;1",
+       "+proj=ocea +lonc=-100 +lat_0=40 +alpha=45 +k_0=1 +R=6370997", "+R=6370997", {-100, 40}},
+  };
+  for (const auto& c : cases) {
+    ProjectionDescription geographic = ParseProjection(Lines(std::string("PROJECTION GEOGRAPHIC;UNITS DD;PARAMETERS")));
+    ProjectionDescription target = ParseProjection(Lines(c.lines));
+    // Both on one earth: the source takes the target's figure.
+    ProjDefinition def = ToProj(target);
+    ws::Point expected = ProjAnswer(c.proj, c.point, c.figure);
+    ProjectionDescription source = geographic;
+    source.spheroid = target.spheroid;
+    source.datum = target.datum;
+    if (std::string(c.figure) == "+R=6370997" || std::string(c.figure) == "+R=6371000") {
+      source.spheroid = "";
+      source.datum = "";
+      source.projection = "GEOGRAPHIC";
+    }
+    try {
+      std::string geo = "+proj=longlat " + std::string(c.figure) + " +no_defs +type=crs";
+      PJ_CONTEXT* ctx = proj_context_create();
+      PJ* raw = proj_create_crs_to_crs(ctx, geo.c_str(), def.shiftless.c_str(), nullptr);
+      ASSERT_NE(raw, nullptr) << def.shiftless;
+      PJ* op = proj_normalize_for_visualization(ctx, raw);
+      PJ_COORD r = proj_trans(op, PJ_FWD, proj_coord(c.point.x, c.point.y, 0, 0));
+      proj_destroy(op);
+      proj_destroy(raw);
+      proj_context_destroy(ctx);
+      EXPECT_NEAR(r.xy.x, expected.x, 1e-6) << c.lines << "\n" << def.crs;
+      EXPECT_NEAR(r.xy.y, expected.y, 1e-6) << c.lines << "\n" << def.crs;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.lines << ": " << e.what();
+    }
+  }
+}
+
+TEST(ProjectionMapping, WhatCannotBeExpressedIsNamed) {
+  struct Case {
+    const char* lines;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"PROJECTION GEOCENTRIC;PARAMETERS", "GEOCENTRIC"},
+      {"PROJECTION LOCAL;PARAMETERS;0 0 0;0 0 0", "LOCAL"},
+      {"PROJECTION ALASKA_E;PARAMETERS", "ALASKA_E"},
+      {"PROJECTION STATEPLANE;FIPSZONE 3601;DATUM NAD83;PARAMETERS", "STATEPLANE"},
+      {"PROJECTION UTM;ZONE 61;PARAMETERS", "UTM zone"},
+      {"PROJECTION UTM;ZONE 10;DATUM ADI_E;PARAMETERS", "DATUM ADI_E"},
+      {"PROJECTION UTM;ZONE 10;SPHEROID PLUTO;PARAMETERS", "SPHEROID PLUTO"},
+      {"PROJECTION GEOGRAPHIC;UNITS DS;PARAMETERS", "UNITS DS"},
+      {"PROJECTION ALBERS;PARAMETERS;29 30 0", "second standard parallel"},
+      {"PROJECTION NOWHERE;PARAMETERS", "NOWHERE"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ToProj(ParseProjection(Lines(c.lines)));
+      ADD_FAILURE() << c.lines;
+    } catch (const GeometryError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.named)) << c.lines;
+    }
+  }
+  EXPECT_THROW(ParseProjection(Lines("UNITS METERS")), GeometryError);
+  EXPECT_THROW(ParseProjection(Lines("PROJECTION UTM;XSHIFT abc")), GeometryError);
+}
+
+// The Vmac engine with the geometry commands, over a folder on drive W:.
+class ProjectCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("projection-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    ws::Workspace::Create(root_ / "ws");
+    auto map = platform::files::DriveMap::Empty();
+    map.SetDrive('W', root_);
+    platform::files::SetDriveMap(map);
+    RegisterGeometryCommands(engine_);
+    Run("workspace W:\\ws");
+  }
+  void TearDown() override {
+    platform::files::SetDriveMap(platform::files::DriveMap());
+    std::filesystem::remove_all(root_);
+  }
+  interp::CommandResult Run(const std::string& line, const std::vector<std::string>& input = {}) {
+    for (const auto& l : input) engine_.PushString(l);
+    return engine_.Execute(line);
+  }
+  std::vector<double> Numbers(const std::filesystem::path& file) {
+    std::vector<double> v;
+    std::ifstream in(file);
+    for (double d; in >> d;) v.push_back(d);
+    return v;
+  }
+  std::filesystem::path root_;
+  interp::VmacEngine engine_;
+};
+
+const std::vector<std::string> kToUtm10 = {"OUTPUT", "PROJECTION UTM", "ZONE 10", "UNITS METERS", "DATUM WGS84",
+                                           "PARAMETERS", "END"};
+const std::vector<std::string> kToGeographic = {"OUTPUT", "PROJECTION GEOGRAPHIC", "UNITS DD", "DATUM WGS84",
+                                                "PARAMETERS", "END"};
+
+TEST_F(ProjectCommand, FileToUtmAndBack) {
+  // 45 N 123 W on WGS 84 in UTM zone 10 is 500000.000000, 4982950.400227 by
+  // PROJ's cs2cs; 46 N on the same meridian is 500000.000000, 5094047.492081.
+  std::ofstream(root_ / "ws" / "pts.txt") << "-123 45\r\n-123,46\n";
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  auto r = Run("PROJECT FILE W:\\ws\\pts.txt W:\\ws\\utm.txt", kToUtm10);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages[0]);
+  auto utm = Numbers(root_ / "ws" / "utm.txt");
+  ASSERT_EQ(utm.size(), 4u);
+  EXPECT_NEAR(utm[0], 500000.000000, 1e-6);
+  EXPECT_NEAR(utm[1], 4982950.400227, 1e-6);
+  EXPECT_NEAR(utm[2], 500000.000000, 1e-6);
+  EXPECT_NEAR(utm[3], 5094047.492081, 1e-6);
+
+  std::ofstream(root_ / "ws" / "utm.txt.prj") << "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n";
+  r = Run("PROJECT FILE utm.txt back.txt", kToGeographic);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages[0]);
+  auto back = Numbers(root_ / "ws" / "back.txt");
+  ASSERT_EQ(back.size(), 4u);
+  EXPECT_NEAR(back[0], -123, 1e-9);
+  EXPECT_NEAR(back[1], 45, 1e-9);
+  EXPECT_NEAR(back[3], 46, 1e-9);
+}
+
+TEST_F(ProjectCommand, RefusalsAnswerSeverityTwo) {
+  std::ofstream(root_ / "ws" / "pts.txt") << "-123 45\n";
+  auto r = Run("PROJECT FILE pts.txt out.txt", kToUtm10);
+  EXPECT_EQ(r.severity, 2);  // no pts.txt.prj
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nParameters\n";
+  r = Run("PROJECT FILE pts.txt out.txt", {"OUTPUT", "PROJECTION GEOCENTRIC", "PARAMETERS", "END"});
+  ASSERT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages.back(), HasSubstr("GEOCENTRIC"));
+  std::ofstream(root_ / "ws" / "bad.txt") << "-123 45\nx y\n";
+  std::ofstream(root_ / "ws" / "bad.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nParameters\n";
+  r = Run("PROJECT FILE bad.txt out.txt", kToUtm10);
+  ASSERT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages.back(), HasSubstr("Line 2"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "ws" / "out.txt"));
+}
+
+TEST_F(ProjectCommand, CoverageEveryVertexThenRebuilt) {
+  auto cov = ws::Coverage::Create(root_ / "ws" / "geo", {-123, 45, -123, 46});
+  ws::Arc arc;
+  arc.id = 1;
+  arc.points = {{-123, 45}, {-123, 46}};
+  cov.WriteArcs({arc});
+  ws::InfoTable aat;
+  aat.AddItem({"LENGTH", 8, 18, 'F', 5});
+  aat.AddItem({"GEO#", 4, 5, 'B', 0});
+  aat.AddItem({"GEO-ID", 4, 5, 'B', 0});
+  aat.AddItem({"NAME", 10, 10, 'C', 0});
+  aat.AddRecord();
+  aat.SetNumber(0, 0, 1);
+  aat.SetNumber(0, 1, 1);
+  aat.SetNumber(0, 2, 7);
+  aat.records[0][3] = "Main St";
+  cov.WriteTable("aat", aat);
+  std::ofstream(root_ / "ws" / "geo" / "prj.tdf") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+
+  auto r = Run("PROJECT COVER geo utm", kToUtm10);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages[0]);
+  ws::Coverage out(root_ / "ws" / "utm");
+  auto arcs = out.ReadArcs();
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(arcs[0].points[1].y, 5094047.492081, 1e-6);
+  // On the central meridian the length is the difference of the northings.
+  const double length = 5094047.492081 - 4982950.400227;
+  EXPECT_NEAR(arcs[0].length, length, 1e-5);
+  auto table = out.ReadTable("aat");
+  EXPECT_NEAR(table.Number(0, 0).value(), length, 1e-4);
+  EXPECT_GE(table.FindItem("UTM-ID"), 0);
+  EXPECT_EQ(table.records[0][3], "Main St");
+  auto e = out.ReadExtent();
+  EXPECT_NEAR(e.ymin, 4982950.400227, 1e-4);
+  EXPECT_NEAR(e.ymax, 5094047.492081, 1e-4);
+  EXPECT_THAT(platform::workspace::ReadWholeFile(root_ / "ws" / "utm" / "prj.tdf"), HasSubstr("Zone          10"));
+
+  // A second run over the first refuses to overwrite it.
+  r = Run("PROJECT COVER geo utm", kToUtm10);
+  EXPECT_EQ(r.severity, 2);
+}
+
+TEST_F(ProjectCommand, GridResampling) {
+  // A 4 by 4 grid of 10 m cells whose values rise by 1 a column; the output
+  // is the same system shifted 1000 m east.
+  ws::Grid grid;
+  grid.cellSize = 10;
+  grid.xmin = 500000;
+  grid.ymin = 4980000;
+  grid.ncols = grid.nrows = 4;
+  grid.isInteger = true;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) grid.cells.push_back(c);
+  grid.Write(root_ / "ws" / "ramp");
+  std::ofstream(root_ / "ws" / "ramp" / "prj.tdf") << "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n";
+  std::vector<std::string> shifted = {"OUTPUT", "PROJECTION UTM", "ZONE 10", "XSHIFT 1000", "DATUM WGS84", "PARAMETERS", "END"};
+
+  for (const char* method : {"NEAREST", "BILINEAR", "CUBIC"}) {
+    std::string out = std::string("same") + method;
+    auto r = Run("PROJECT GRID ramp " + out + " # " + method, shifted);
+    ASSERT_EQ(r.severity, 0) << method << (r.messages.empty() ? "" : r.messages[0]);
+    auto g = ws::Grid::Read(root_ / "ws" / out);
+    EXPECT_EQ(g.ncols, 4);
+    EXPECT_NEAR(g.xmin, 501000, 1e-6);
+    ASSERT_EQ(g.cells.size(), 16u);
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(g.cells[static_cast<size_t>(c)].value_or(-1), c, 1e-9) << method;
+  }
+  // Cells of 5 m: centres a quarter cell apart from the input's.
+  auto r = Run("PROJECT GRID ramp half # BILINEAR 5", shifted);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages[0]);
+  auto g = ws::Grid::Read(root_ / "ws" / "half");
+  ASSERT_EQ(g.ncols, 8);
+  EXPECT_FALSE(g.isInteger);
+  // Output column 1 (centre 7.5 m in) lies a quarter of the way from input column 0 to 1.
+  EXPECT_NEAR(g.cells[1].value_or(-1), 0.25, 1e-9);
+  EXPECT_NEAR(g.cells[4].value_or(-1), 1.75, 1e-9);
+  r = Run("PROJECT GRID ramp bad # SIDEWAYS", shifted);
+  EXPECT_EQ(r.severity, 2);
+}
+
+}  // namespace
+}  // namespace platform::geometry
