@@ -4,5 +4,6 @@ target_sources(BkEdit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Coordinates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputAnalysis.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectionText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ProjectRoutines.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectRoutines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StepWizardForm.cpp)
 target_link_libraries(BkEdit PRIVATE vmacnames platform_workspace)

@@ -9,12 +9,15 @@
 #include "CoordinatesFixture.h"
 #include "FakeVask.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/ScriptedEngine.h"
+#include "platform/interp/VmacEngine.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedUser.h"
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
 
 namespace bkedit {
 namespace {
@@ -238,6 +241,23 @@ TEST_F(GeographicExtent, CommaLocaleReadsAndWritesItsOwnNumbers) {
   EXPECT_EQ(engine_.pointContent.substr(0, 16), "500000.5 4980000");
   analysis_.ClassifyExtent("-123,5;44,9;-122,5;45,5");
   EXPECT_FLOAT_EQ(analysis_.GeoXMin, -123.5f);
+}
+
+TEST_F(GeographicExtent, OnTheEmbeddedEngineThroughProj) {
+  // A 10 km square of UTM zone 10 on NAD83. Its corners in degrees, by PROJ's
+  // cs2cs: lower left -123, 44.9734407; upper left -123, 45.0634596; lower
+  // right -122.8731798, 44.9733702; upper right -122.8729809, 45.0633890.
+  // The lowest latitude is the lower right corner's, the highest the upper
+  // left's. As singles in 7 digits: 44.97337, -122.873, 45.06346.
+  platform::workspace::Coverage::Create(root_ / "ws1" / "square", {500000, 4980000, 510000, 4990000});
+  std::ofstream(root_ / "ws1" / "square" / "prj.tdf")
+      << "Projection    UTM\nZone          10\nDatum         NAD83\nUnits         METERS\nSpheroid      GRS1980\nParameters\n";
+  platform::interp::VmacEngine engine;
+  platform::geometry::RegisterGeometryCommands(engine);
+  auto vask = testing::MakeFakeVask(engine);
+  EXPECT_EQ(analysis_.GetGeographicExtent(vask, "W:\\ws1\\square"), "-123;44.97337;-122.873;45.06346");
+  EXPECT_FALSE(analysis_.UsedWorldExtent);
+  ExpectTempFolderAsBefore();
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+#include "StepWizardForm.h"
+
+#include <algorithm>
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/RunMessages.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/StringService.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr double kParked = -10000;
+constexpr int kKeyF1 = 112;
+
+struct NavButtonDesign {
+  int32_t text;
+  const char* caption;
+  double left;
+};
+constexpr NavButtonDesign kNavButtons[] = {{25234, "Help", 200},
+                                           {25233, "Cancel", 4813},
+                                           {25232, "< Back", 2528},
+                                           {25231, "Next >", 3620},
+                                           {25230, "Finish", 3620}};
+
+std::string TextOr(int32_t number, const std::string& design) {
+  return platform::host::StringService().Find(number).value_or(design);
+}
+
+}  // namespace
+
+StepWizardForm::StepWizardForm(std::string name, StepWizardSpec spec)
+    : ToolForm(std::move(name)),
+      fraStep(this, "fraStep", spec.summaryStep + 1),
+      lblStep(this, "lblStep", spec.summaryStep + 1),
+      cmdNav(this, "cmdNav", 5),
+      spec_(std::move(spec)) {
+  SetCaption(spec_.caption);
+  SetTag(std::to_string(spec_.captionText));
+  SetKeyPreview(true);
+  SetWidth(6105);
+  SetHeight(5370);
+  Font().Name = "Tahoma";
+  Font().Size = 8.25;
+  for (int s = 0; s <= spec_.summaryStep; ++s) {
+    ui::Frame& frame = fraStep[s];
+    frame.SetLeft(0);
+    frame.SetTop(0);
+    frame.SetWidth(6100);
+    frame.SetHeight(4785);
+    frame.SetEnabled(false);
+    lblStep[s].SetContainer(frame);
+    lblStep[s].Font().Name = "Arial";
+    lblStep[s].Font().Bold = true;
+  }
+  picNav.SetTop(5370 - 570);
+  picNav.SetHeight(570);
+  picNav.SetWidth(6105);
+  linNavGrey.SetContainer(picNav);
+  linNavWhite.SetContainer(picNav);
+  linNavGrey.X2 = linNavWhite.X2 = 6105;
+  linNavWhite.Y1 = linNavWhite.Y2 = 30;
+  linNavGrey.BorderColor = 0x808080;
+  linNavWhite.BorderColor = 0xFFFFFF;
+  for (int i = 0; i < 5; ++i) {
+    ui::CommandButton& b = cmdNav[i];
+    b.SetContainer(picNav);
+    b.SetCaption(kNavButtons[i].caption);
+    b.SetTag(std::to_string(kNavButtons[i].text));
+    b.SetLeft(kNavButtons[i].left);
+    b.SetTop(120);
+    b.SetWidth(1092);
+    b.SetHeight(312);
+    b.Click = [this, i] { cmdNav_Click(i); };
+  }
+  cmdNav[kNavCancel].SetCancel(true);
+  cmdNav[kNavCancel].SetCausesValidation(false);
+}
+
+bool StepWizardForm::HelpEnabledOn(int step) const {
+  return std::find(spec_.helpSteps.begin(), spec_.helpSteps.end(), step) != spec_.helpSteps.end();
+}
+
+void StepWizardForm::ShowStep(int target) {
+  fraStep[currentStep_].SetEnabled(false);
+  fraStep[target].SetLeft(0);
+  if (target != currentStep_) fraStep[currentStep_].SetLeft(kParked);
+  fraStep[target].SetEnabled(true);
+  onSummary_ = target == spec_.summaryStep;
+  if (!onSummary_)
+    if (ui::Control* focus = StepFocus(target); focus && focus->IsReachable()) focus->SetFocus();
+  SetNavigationButtons(target);
+}
+
+void StepWizardForm::SetNavigationButtons(int step) {
+  currentStep_ = step;
+  cmdNav[kNavBack].SetEnabled(step != 0);
+  cmdNav[kNavNext].SetEnabled(step != spec_.summaryStep);
+  cmdNav[kNavFinish].SetVisible(onSummary_);
+  cmdNav[kNavFinish].SetEnabled(onSummary_);
+  cmdNav[kNavNext].SetVisible(!onSummary_);
+  cmdNav[kNavNext].SetEnabled(!onSummary_ && step != spec_.summaryStep);
+  if (onSummary_ && cmdNav[kNavFinish].IsReachable()) cmdNav[kNavFinish].SetFocus();
+  cmdNav[kNavHelp].SetEnabled(HelpEnabledOn(step));
+}
+
+void StepWizardForm::cmdNav_Click(int index) {
+  try {
+    switch (index) {
+      case kNavHelp:
+        ShowHelpTopic(HelpContext(currentStep_));
+        break;
+      case kNavCancel:
+        ui::Unload(*this);
+        break;
+      case kNavBack:
+        ShowStep(PreviousStep(currentStep_));
+        break;
+      case kNavNext:
+        if (auto next = NextStep(currentStep_)) ShowStep(*next);
+        break;
+      case kNavFinish: {
+        int32_t status = Finish();
+        SetMousePointer(ui::vbDefault);
+        ui::Screen().SetMousePointer(ui::vbDefault);
+        if (status < 2) ui::Unload(*this);
+        break;
+      }
+      default:
+        break;
+    }
+  } catch (const platform::rt::RuntimeError&) {
+    HandleToolError(*this, 2, kErrorRunning);
+  } catch (const std::runtime_error&) {
+    HandleToolError(*this, 2, kErrorRunning);
+  }
+}
+
+void StepWizardForm::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+  if (KeyCode != kKeyF1) return;
+  KeyCode = 0;
+  cmdNav_Click(kNavHelp);
+}
+
+void StepWizardForm::Form_Load() {
+  ApplyLayoutMetrics();
+  LocalizeFormFonts(*this);
+  onSummary_ = false;
+  for (int s = 0; s <= spec_.summaryStep; ++s) fraStep[s].SetLeft(kParked);
+  // The service's texts replace the design captions once it has them all.
+  bool all = platform::host::StringService().Find(spec_.captionText).has_value();
+  for (const auto& b : kNavButtons) all = all && platform::host::StringService().Find(b.text).has_value();
+  if (all) LocalizeFormTexts(*this);
+  SetUpWizard();
+  currentStep_ = 0;
+  ShowStep(0);
+  const std::string settings = TextOr(kTextSettings, "Settings");
+  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, TextOr(kTextAlwaysOnTop, "AlwaysOnTop"), "0"));
+  SetWindowTopmost(hWnd(), topmost ? -1 : 0);
+  SaveToolSetting(GetProcessKey(), settings, kToolCurrentlyRunning, "1");
+  RestoreFormPosition(*this);
+}
+
+void StepWizardForm::Form_Unload(int&) {
+  SaveFormPosition(*this);
+  SaveToolSetting(GetProcessKey(), TextOr(kTextSettings, "Settings"), kToolCurrentlyRunning, "0");
+  TearDownWizard();
+  vask_.reset();
+}
+
+}  // namespace bkedit
