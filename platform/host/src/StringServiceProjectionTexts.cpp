@@ -159,9 +159,8 @@ const std::map<int, std::string_view>& ProjectionToolTexts() {
       // Spheroid of the New Zealand map grid.
       {2478, "INTERNATIONAL1909"},
 
-      // Messages of the projection files.
+      // Message of the projection files.
       {2571, "The projection file was saved:"},
-      {25109, "Cannot write into the read-only folder "},
 
       // The buttons of the step wizards.
       {25230, "Finish"},
