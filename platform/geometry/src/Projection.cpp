@@ -3,6 +3,7 @@
 
 #include "platform/geometry/Projection.h"
 
+#include <dlfcn.h>
 #include <proj.h>
 
 #include <algorithm>
@@ -518,33 +519,84 @@ std::vector<std::string> ProjectionFileLines(const ProjectionDescription& d) {
   return lines;
 }
 
+namespace {
+
+// PROJ is loaded when a projection is first made, not with the engine: its
+// many libraries (network, TLS, image formats) stay out of every process
+// that never projects.
+struct ProjApi {
+  decltype(&proj_context_create) context_create;
+  decltype(&proj_context_destroy) context_destroy;
+  decltype(&proj_log_level) log_level;
+  decltype(&proj_create_crs_to_crs) create_crs_to_crs;
+  decltype(&proj_context_errno) context_errno;
+  decltype(&proj_context_errno_string) context_errno_string;
+  decltype(&proj_normalize_for_visualization) normalize_for_visualization;
+  decltype(&proj_destroy) destroy;
+  decltype(&proj_errno_reset) errno_reset;
+  decltype(&proj_trans) trans;
+  decltype(&proj_errno) get_errno;
+};
+
+template <class F>
+void Bind(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(::dlsym(library, name));
+  if (!function) throw GeometryError(std::string("PROJ lacks ") + name);
+}
+
+const ProjApi& Proj() {
+  static const ProjApi api = [] {
+    void* library = nullptr;
+    for (const char* name : {"libproj.so.25", "libproj.so"})
+      if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!library) throw GeometryError("PROJ (libproj) cannot be loaded; install Debian's libproj-dev");
+    ProjApi a{};
+    Bind(library, "proj_context_create", a.context_create);
+    Bind(library, "proj_context_destroy", a.context_destroy);
+    Bind(library, "proj_log_level", a.log_level);
+    Bind(library, "proj_create_crs_to_crs", a.create_crs_to_crs);
+    Bind(library, "proj_context_errno", a.context_errno);
+    Bind(library, "proj_context_errno_string", a.context_errno_string);
+    Bind(library, "proj_normalize_for_visualization", a.normalize_for_visualization);
+    Bind(library, "proj_destroy", a.destroy);
+    Bind(library, "proj_errno_reset", a.errno_reset);
+    Bind(library, "proj_trans", a.trans);
+    Bind(library, "proj_errno", a.get_errno);
+    return a;
+  }();
+  return api;
+}
+
+}  // namespace
+
 struct Projector::Impl {
   PJ_CONTEXT* context = nullptr;
   PJ* operation = nullptr;
   ProjDefinition from, to;
   ~Impl() {
-    if (operation) proj_destroy(operation);
-    if (context) proj_context_destroy(context);
+    if (operation) Proj().destroy(operation);
+    if (context) Proj().context_destroy(context);
   }
 };
 
 Projector::Projector(const ProjectionDescription& from, const ProjectionDescription& to) : impl_(std::make_unique<Impl>()) {
   impl_->from = ToProj(from);
   impl_->to = ToProj(to);
-  impl_->context = proj_context_create();
+  const ProjApi& proj = Proj();
+  impl_->context = proj.context_create();
   if (!impl_->context) throw GeometryError("PROJ cannot start");
-  proj_log_level(impl_->context, PJ_LOG_NONE);
+  proj.log_level(impl_->context, PJ_LOG_NONE);
   // Within one datum no shift is wanted, whatever PROJ would pick.
   bool sameDatum = impl_->from.datumKey == impl_->to.datumKey;
   const std::string& source = sameDatum ? impl_->from.shiftless : impl_->from.crs;
   const std::string& target = sameDatum ? impl_->to.shiftless : impl_->to.crs;
-  PJ* raw = proj_create_crs_to_crs(impl_->context, source.c_str(), target.c_str(), nullptr);
+  PJ* raw = proj.create_crs_to_crs(impl_->context, source.c_str(), target.c_str(), nullptr);
   if (!raw) {
-    std::string why = proj_context_errno_string(impl_->context, proj_context_errno(impl_->context));
+    std::string why = proj.context_errno_string(impl_->context, proj.context_errno(impl_->context));
     throw GeometryError("PROJ cannot project from " + source + " to " + target + ": " + why);
   }
-  impl_->operation = proj_normalize_for_visualization(impl_->context, raw);
-  proj_destroy(raw);
+  impl_->operation = proj.normalize_for_visualization(impl_->context, raw);
+  proj.destroy(raw);
   if (!impl_->operation) throw GeometryError("PROJ cannot project from " + source + " to " + target);
 }
 
@@ -558,10 +610,12 @@ std::optional<workspace::Point> Transform(PJ* operation, const ProjDefinition& f
   const ProjDefinition& out = direction == PJ_FWD ? to : from;
   double x = p.x - in.xShift, y = p.y - in.yShift;
   if (in.unitToDegree) x *= in.unitToDegree, y *= in.unitToDegree;
-  PJ_COORD c = proj_coord(x, y, 0, 0);
-  proj_errno_reset(operation);
-  PJ_COORD r = proj_trans(operation, direction, c);
-  if (proj_errno(operation) || !std::isfinite(r.xy.x) || !std::isfinite(r.xy.y)) return std::nullopt;
+  PJ_COORD c{};
+  c.xyzt.x = x;
+  c.xyzt.y = y;
+  Proj().errno_reset(operation);
+  PJ_COORD r = Proj().trans(operation, direction, c);
+  if (Proj().get_errno(operation) || !std::isfinite(r.xy.x) || !std::isfinite(r.xy.y)) return std::nullopt;
   x = r.xy.x, y = r.xy.y;
   if (out.unitToDegree) x /= out.unitToDegree, y /= out.unitToDegree;
   return workspace::Point{x + out.xShift, y + out.yShift};
