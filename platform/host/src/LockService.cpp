@@ -49,6 +49,13 @@ bool SetFileLock(int fd, short type) {
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// A write lock when any of the types needs one.
+short Strongest(const std::map<std::string, int32_t>& types) {
+  for (const auto& [path, type] : types)
+    if (type != kLockRead) return F_WRLCK;
+  return F_RDLCK;
+}
+
 }  // namespace
 
 fs::path DatasetLockService::DefaultLockFolder() {
@@ -93,7 +100,7 @@ void DatasetLockService::BeginOperation() {
 }
 
 void DatasetLockService::EndOperation() {
-  for (auto& [key, fd] : held_) ::close(fd);
+  for (auto& [key, held] : held_) ::close(held.fd);
   held_.clear();
   keyOfPath_.clear();
   active_ = false;
@@ -146,22 +153,25 @@ std::string DatasetLockService::HeldKey(const std::string& path) const {
 
 int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
   if (path.empty()) return 0;
-  const short type = typeCode == kLockRead ? F_RDLCK : F_WRLCK;
   const auto key = LockKey(path);
+  const auto given = rt::LCase(path);
   if (auto it = held_.find(key); it != held_.end()) {
-    if (!SetFileLock(it->second, type)) return 0;
-    keyOfPath_[rt::LCase(path)] = key;
+    auto types = it->second.types;
+    types[given] = typeCode;
+    if (!SetFileLock(it->second.fd, Strongest(types))) return 0;
+    it->second.types = std::move(types);
+    keyOfPath_[given] = key;
     return kLockHeld;
   }
   if (!FolderReady()) return 0;
   const int fd = OpenLockFile(key);
   if (fd < 0) return 0;
-  if (!SetFileLock(fd, type)) {
+  if (!SetFileLock(fd, typeCode == kLockRead ? F_RDLCK : F_WRLCK)) {
     ::close(fd);
     return 0;
   }
-  held_[key] = fd;
-  keyOfPath_[rt::LCase(path)] = key;
+  held_[key] = Held{fd, {{given, typeCode}}};
+  keyOfPath_[given] = key;
   return kLockHeld;
 }
 
@@ -169,7 +179,14 @@ int32_t DatasetLockService::ReleaseLock(const std::string& path, int32_t /*typeC
   const auto key = HeldKey(path);
   auto it = held_.find(key);
   if (it == held_.end()) return 0;
-  ::close(it->second);  // closing the description drops its lock
+  auto& types = it->second.types;
+  if (types.erase(rt::LCase(path)) == 0) types.clear();  // not a path it was locked through
+  if (!types.empty()) {
+    SetFileLock(it->second.fd, Strongest(types));  // what the other paths still need
+    keyOfPath_.erase(rt::LCase(path));
+    return kLockHeld;
+  }
+  ::close(it->second.fd);  // closing the description drops its lock
   held_.erase(it);
   std::erase_if(keyOfPath_, [&](const auto& entry) { return entry.second == key; });
   return kLockHeld;

@@ -92,6 +92,26 @@ TEST_F(LockServiceTest, ADatasetTakesOneLockHoweverItsPathIsWritten) {
   }
 }
 
+TEST_F(LockServiceTest, ADatasetLockedThroughTwoPathsHoldsUntilBothAreReleased) {
+  fs::create_directories(dir_ / "c" / "data" / "soils");
+  files::SetDriveMap(files::DriveMap::parse("C=" + (dir_ / "c").string() + ";D=" + (dir_ / "c" / "data").string()));
+  const fs::path folder = dir_ / "locks";
+  DatasetLockService mine(folder), theirs(folder);
+  // Written through one path, read through the other: the write lock stays.
+  ASSERT_EQ(mine.SetLock("C:\\data\\soils", kLockWrite), kLockHeld);
+  ASSERT_EQ(mine.SetLock("D:\\soils", kLockRead), kLockHeld);
+  EXPECT_EQ(theirs.SetLock("C:\\data\\soils", kLockRead), 0);
+
+  EXPECT_EQ(mine.ReleaseLock("C:\\data\\soils", kLockWrite), kLockHeld);
+  EXPECT_TRUE(mine.Holds("D:\\soils"));
+  EXPECT_EQ(theirs.SetLock("C:\\data\\soils", kLockWrite), 0);  // still read
+  EXPECT_EQ(theirs.SetLock("C:\\data\\soils", kLockRead), kLockHeld);
+  EXPECT_EQ(theirs.ReleaseLock("C:\\data\\soils", kLockRead), kLockHeld);
+  EXPECT_EQ(mine.ReleaseLock("D:\\soils", kLockRead), kLockHeld);
+  EXPECT_FALSE(mine.Holds("C:\\data\\soils"));
+  EXPECT_EQ(theirs.SetLock("C:\\data\\soils", kLockWrite), kLockHeld);
+}
+
 TEST_F(LockServiceTest, LockFilesAreNeverFollowedNorAnotherFilesModeChanged) {
   const fs::path victim = dir_ / "victim.txt";
   std::ofstream(victim) << "mine";

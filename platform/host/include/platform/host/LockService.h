@@ -47,9 +47,12 @@ class DatasetLockService {
   void EndOperation();
   // -1 when the lock is held (also when this service already held the path:
   // the lock becomes the new type), 0 when another holder refuses it or the
-  // lock folder cannot be used.
+  // lock folder cannot be used. A dataset locked through several paths holds
+  // the strongest of their types.
   int32_t SetLock(const std::string& path, int32_t typeCode);
-  // -1 when this service held a lock on the path and has released it.
+  // -1 when this service held a lock on the path and has released it. A
+  // dataset locked through several paths stays locked until the last of them
+  // is released; a path it was not locked through releases it whole.
   int32_t ReleaseLock(const std::string& path, int32_t typeCode);
   bool Holds(const std::string& path) const;
 
@@ -62,7 +65,11 @@ class DatasetLockService {
 
   std::filesystem::path folder_;
   bool private_ = false;                          // the folder must be the user's own
-  std::map<std::string, int> held_;               // lock key -> descriptor
+  struct Held {
+    int fd = -1;
+    std::map<std::string, int32_t> types;  // lower-cased path as given -> its lock type
+  };
+  std::map<std::string, Held> held_;              // lock key -> its lock
   std::map<std::string, std::string> keyOfPath_;  // lower-cased path as given -> lock key
   bool active_ = false;
 };
