@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/office/Word.h"
 #include "platform/rt/Locale.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Form.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   platform::rt::UseEnvironmentLocale();
   platform::ui::App().Title = tributa::kProgramTitle;
   platform::strings::RegisterVaskStrings();
+  platform::office::RegisterWord();
 
   int status = 0;
   {

@@ -1,0 +1,67 @@
+#include "tributa/hillslope/Climate_frm.h"
+
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/shell/Globals.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+std::string ClimatesFolder() { return platform::files::AppPath() + "\\textfiles\\climates"; }
+
+Climate_frm::Climate_frm() : Form("Climate_frm") {
+  SetCaption("Select a climate file");
+  OK_cmd.SetCaption("OK");
+  Cancel_cmd.SetCaption("Cancel");
+  Dir1.Change = [this] { Dir1_Change(); };
+  OK_cmd.Click = [this] { OK_cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+void Climate_frm::Form_Load() {
+  try {
+    Dir1.SetPath(ClimatesFolder());
+    File1.SetPath(Dir1.Path());
+    climates_ = Dir1.Path();
+  } catch (const platform::rt::RuntimeError&) {
+    MsgBox("The folder of the climate files is missing: " + ClimatesFolder(), vbOKOnly, kProgramTitle);
+  }
+}
+
+// The climate is found later by its name in the climates folder: a file of
+// another folder would not be found there.
+void Climate_frm::Dir1_Change() {
+  if (puttingBack_ || climates_.empty()) return;
+  if (platform::rt::StrComp(Dir1.Path(), climates_, true) == 0) return;
+  puttingBack_ = true;
+  try {
+    Dir1.SetPath(climates_);
+  } catch (const platform::rt::RuntimeError&) {
+  }
+  puttingBack_ = false;
+  MsgBox("Climate files are taken from the folder " + climates_ + " only.", vbOKOnly, kProgramTitle);
+}
+
+// Without a file chosen the climate is left empty.
+void Climate_frm::OK_cmd_Click() {
+  const std::string name = File1.ListIndex() >= 0 ? File1.List(File1.ListIndex()) : std::string();
+  if (!name.empty()) {
+    if (auto why = vmacnames::CheckFileName("Climate file", name)) {
+      MsgBox(*why, vbOKOnly, kProgramTitle);
+      return;
+    }
+  }
+  ClimateName = name;
+  platform::ui::Unload(*this);
+}
+
+void Climate_frm::Cancel_cmd_Click() { platform::ui::Unload(*this); }
+
+VARNELL_REGISTER_FORM(Climate_frm)
+
+}  // namespace tributa

@@ -1,0 +1,141 @@
+#include "tributa/hillslope/SP_frm.h"
+
+#include "platform/rt/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/hillslope/SP_frm2.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+SP_frm::SP_frm() : Form("SP_frm") {
+  SetCaption("Follow the numbered steps to calculate sediment production (1 of 3). ");
+  Nav_cmd.SetCaption("1. Select the data directory");
+  Label6.SetCaption("2. Click below to choose a watershed coverage that defines your area of interest.");
+  Label7.SetCaption("3. Click below to choose a field containing watershed identifiers.");
+  Label8.SetCaption(
+      "4. Click below to choose a particular watershed.  If you select nothing, SILTRA will run for all the "
+      "watersheds in your coverage.");
+  Continue_Cmd.SetCaption("Continue >>");
+  Cancel_cmd.SetCaption("Cancel");
+
+  Nav_cmd.Click = [this] { Nav_cmd_Click(); };
+  Cover_List3.Click = [this] { Cover_List3_Click(); };
+  WS_Item_List.Click = [this] { WS_Item_List_Click(); };
+  WS_Name_List.Click = [this] { WS_Name_List_Click(); };
+  Continue_Cmd.Click = [this] { Continue_Cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+void SP_frm::Form_Load() {
+  Cover_List3.Clear();
+  WS_Item_List.Clear();
+  WS_Name_List.Clear();
+}
+
+namespace {
+
+void TryFocus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+    // Not shown: nothing to focus.
+  }
+}
+
+}  // namespace
+
+void SP_frm::Nav_cmd_Click() {
+  Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
+  dialog.Show();
+  dialog.SetTag("SP");
+}
+
+// Each choice is checked before it is kept: a refused one leaves its field
+// empty, so that Continue asks for it and it never reaches a command.
+void SP_frm::Cover_List3_Click() {
+  WS_Item_List.Clear();
+  WS_Name_List.Clear();
+  WsItem.clear();
+  WsName.clear();
+  const std::string cover = Cover_List3.Text();
+  if (auto why = vmacnames::CheckCoverName("Watershed coverage", cover)) {
+    WsCover.clear();
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  WsCover = cover;
+  DispatchPtr items = NewStringList();
+  ListClear(items);
+  GetItem(DataDir + "\\" + WsCover + " -poly", items);
+  for (const std::string& item : ListItems(items)) WS_Item_List.AddItem(item);
+  TryFocus(WS_Item_List);
+}
+
+void SP_frm::WS_Item_List_Click() {
+  DispatchPtr values = NewStringList();
+  ListClear(values);
+  WS_Name_List.Clear();
+  const std::string item = WS_Item_List.Text();
+  if (auto why = vmacnames::CheckItemName("Watershed field", item)) {
+    WsItem.clear();
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  WsItem = item;
+  GetUnique(DataDir + "\\" + WsCover + " -poly " + WsItem, values);
+  for (const std::string& value : ListItems(values)) WS_Name_List.AddItem(value);
+  WsName = "All";
+}
+
+// The watershed goes into the clip command in single quotes: blanks are
+// fine, a quote is not. A refused watershed is unselected, so that the page
+// shows what Continue will do: run for all watersheds.
+void SP_frm::WS_Name_List_Click() {
+  if (WS_Name_List.ListIndex() < 0) return;
+  const std::string name = WS_Name_List.Text();
+  if (auto why = vmacnames::CheckQuotedValue("Watershed", name)) {
+    WsName = "All";
+    WS_Name_List.SetListIndex(-1);
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  WsName = name;
+  TryFocus(Continue_Cmd);
+}
+
+void SP_frm::Continue_Cmd_Click() {
+  const char* missing = WsCover.empty() ? "Watershed coverage" : WsItem.empty() ? "Watershed field" : nullptr;
+  if (missing != nullptr) {
+    MsgBox(std::string("The following choice is missing: ") + missing, vbOKOnly, kProgramTitle);
+    return;
+  }
+  if (WsName.empty()) WsName = "All";
+  Forms::Get<SP_frm2>().Show();
+  Hide();
+}
+
+void SP_frm::Cancel_cmd_Click() {
+  Hide();
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.SetEnabled(true);
+  menu.ZOrder(platform::ui::vbBringToFront);
+}
+
+// The close box hides the page, as Cancel does: it keeps its choices.
+void SP_frm::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != platform::ui::vbFormControlMenu) return;
+  Cancel = 1;
+  Cancel_cmd_Click();
+}
+
+VARNELL_REGISTER_FORM(SP_frm)
+
+}  // namespace tributa

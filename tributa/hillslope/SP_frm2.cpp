@@ -1,0 +1,515 @@
+#include "tributa/hillslope/SP_frm2.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/hillslope/Climate_frm.h"
+#include "tributa/hillslope/ParameterFiles.h"
+#include "tributa/hillslope/SP_frm.h"
+#include "tributa/hillslope/SP_frm3.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/HelpDocument.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/VmacScripts.h"
+#include "tributa/shell/Wait_frm.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::ComboBox;
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+namespace {
+
+constexpr const char* kStreamClip = "tmp_str";
+constexpr const char* kElevClip = "tmp_el";
+
+// A layer of the page that is not used holds "None".
+bool InUse(const std::string& layer) { return !layer.empty() && layer != "None"; }
+
+void TryFocus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+    // Not shown (or not reachable): nothing to focus.
+  }
+}
+
+void Refuse(const std::string& reason) { MsgBox(reason, vbOKOnly, kProgramTitle); }
+
+// The data directory and watershed that a clip is made for.
+std::string WatershedKey() { return DataDir + "\n" + WsCover + "\n" + WsItem + "\n" + WsName; }
+
+}  // namespace
+
+// One activity kind's globals and controls: fire and timber harvest are
+// twins.
+struct SP_frm2::KindState {
+  std::string& act;
+  std::string& year;
+  std::string& type;
+  std::string& ctrlCover;
+  std::string& ctrlItem;
+  bool& flag;
+  bool& flagCF;
+  ComboBox& actList;
+  ComboBox& yearList;
+  ComboBox& typeList;
+  ComboBox& ctrlCoverList;
+  ComboBox& ctrlItemList;
+  const char* actOutput;   // the clipped activity layer
+  const char* ctrlOutput;  // the clipped control-factor layer
+  const char* field;       // how field names begin in messages: "Fire", "Harvest"
+  const char* warning;     // the kind in the no-year-values warning
+};
+
+SP_frm2::KindState SP_frm2::Of(Kind kind) {
+  if (kind == Kind::Fire) {
+    return {FireActCover, FireYearItem, FireTypeItem, FireCtrlCover, FireCtrlItem, FlagFire, FlagFireCF,
+            Fire_combo, Fire_Yr_Item_Combo, Fire_Sev_Item_Combo, FireCFCover_List, FireCF_Item_List,
+            "sp_Ftmp_act", "sp_tmp_Fcf", "Fire", "fires"};
+  }
+  return {ThActCover, ThYearItem, ThTypeItem, ThCtrlCover, ThCtrlItem, FlagTH, FlagTHCF,
+          TH_Combo, TH_Yr_Item_Combo, TH_Act_Item_Combo, THCFCover_List, THCF_Item_List,
+          "sp_THtmp_act", "sp_tmp_THcf", "Harvest", "timber harvest"};
+}
+
+SP_frm2::SP_frm2() : Form("SP_frm2") {
+  SetCaption("Follow the numbered steps to calculate sediment production (2 of 3). ");
+  Label1.SetCaption("Complete either the fire or the timber management information or both.");
+  Fire_lbl.SetCaption("Fire ");
+  TH_lbl.SetCaption("Timber management ");
+  Label5.SetCaption("5. Choose the fire coverage.");
+  Label6.SetCaption("6. Choose the field holding the year of each fire (yyyy).");
+  Label7.SetCaption("7. Choose the field holding the fire severity.");
+  Label8.SetCaption(
+      "8. Optional: choose a controlling-factor coverage; the factor weights the sediment production rates. "
+      "None excludes it.");
+  Label9.SetCaption("9. Choose the field holding the controlling factor.");
+  Label10.SetCaption("10. Choose the timber harvest coverage.");
+  Label11.SetCaption("11. Choose the field holding the year of each harvest (yyyy).");
+  Label12.SetCaption("12. Choose the field holding the management type.");
+  Label13.SetCaption(
+      "13. Optional: choose a controlling-factor coverage; the factor weights the sediment production rates. "
+      "None excludes it.");
+  Label14.SetCaption("14. Choose the field holding the controlling factor.");
+  Label15.SetCaption("15. Choose the elevation grid.");
+  Label16.SetCaption("16. Choose the stream coverage.");
+  Label17.SetCaption("17. Choose the soil grid (clay loam and silt loam = 1;       sandy loam = 2)");
+  Climate_cmd.SetCaption("18. Select a climate file");
+  Save_param_file_cmd.SetCaption("Save parameter file");
+  Load_param_file_cmd.SetCaption("Load parameter file");
+  Continue_Cmd.SetCaption("Continue >>");
+  Back_Cmd.SetCaption("<< Back");
+  Help_cmd.SetCaption("Help");
+  Cancel_cmd.SetCaption("Cancel");
+
+  for (Kind kind : {Kind::Fire, Kind::Harvest}) {
+    KindState state = Of(kind);
+    state.actList.Click = [this, kind] { ActivityCover_Click(kind); };
+    state.yearList.Click = [this, kind] { YearItem_Click(kind); };
+    state.typeList.Click = [this, kind] { TypeItem_Click(kind); };
+    state.ctrlCoverList.Click = [this, kind] { ControlCover_Click(kind); };
+    state.ctrlItemList.Click = [this, kind] { ControlItem_Click(kind); };
+  }
+  Elev_Combo.Click = [this] { Layer_Click(Elev_Combo, ElevGrid, true, "Elevation grid"); };
+  Stream_Combo.Click = [this] { Layer_Click(Stream_Combo, StreamCover, false, "Stream coverage"); };
+  Soil_Combo.Click = [this] { Layer_Click(Soil_Combo, SoilGrid, true, "Soil grid"); };
+  Climate_cmd.Click = [this] { Climate_cmd_Click(); };
+  Save_param_file_cmd.Click = [this] { Save_param_file_cmd_Click(); };
+  Load_param_file_cmd.Click = [this] { Load_param_file_cmd_Click(); };
+  Continue_Cmd.Click = [this] { Continue_Cmd_Click(); };
+  Back_Cmd.Click = [this] { Back_Cmd_Click(); };
+  Help_cmd.Click = [this] { Help_cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+// The layers start unused; the items keep what they held.
+void SP_frm2::Form_Load() {
+  for (std::string* layer : {&ThActCover, &ThCtrlCover, &FireActCover, &FireCtrlCover, &ElevGrid, &StreamCover,
+                             &SoilGrid}) {
+    *layer = "None";
+  }
+}
+
+void SP_frm2::ForgetClipSources() {
+  streamSource_ = {};
+  elevSource_ = {};
+}
+
+// Each choice is checked before it is kept: a refused one leaves its field
+// empty, so that Continue asks for it and it never reaches a command.
+void SP_frm2::ActivityCover_Click(Kind kind) {
+  KindState k = Of(kind);
+  k.yearList.Clear();
+  k.typeList.Clear();
+  k.year.clear();
+  k.type.clear();
+  const std::string cover = k.actList.Text();
+  if (auto why = vmacnames::CheckCoverName(std::string(k.field) + " activity coverage", cover)) {
+    k.act.clear();
+    k.flag = false;
+    Refuse(*why);
+    return;
+  }
+  k.act = cover;
+  k.flag = true;
+  DispatchPtr items = NewStringList();
+  ListClear(items);
+  GetItem(DataDir + "\\" + k.act + " -poly", items);
+  for (const std::string& item : ListItems(items)) {
+    k.yearList.AddItem(item);
+    k.typeList.AddItem(item);
+  }
+  TryFocus(k.yearList);
+}
+
+std::string YearItemType(const std::string& cover, const std::string& item) {
+  DispatchPtr messages = NewStringList();
+  // An item whose definition cannot be read must not find the answer of an
+  // earlier test.
+  Command("&dv junk", messages);
+  Command("&sv junk = [Iteminfo " + DataDir + "\\" + cover + " -poly " + item + " -DEFINITION]", messages);
+  std::string junk = GetVariable("junk");
+  // Each answer goes into the next command: one that is no plain word (an
+  // item that was not found answers otherwise) ends the test without a type.
+  auto next = [&](const char* function) {
+    if (vmacnames::CheckValue("Item definition", junk)) return false;
+    Command("&sv junk = [" + std::string(function) + " " + junk + " ,]", messages);
+    junk = GetVariable("junk");
+    return true;
+  };
+  if (!next("AFTER") || !next("AFTER") || !next("BEFORE")) return "";
+  return junk;
+}
+
+void SP_frm2::YearItem_Click(Kind kind) {
+  KindState k = Of(kind);
+  const std::string item = k.yearList.Text();
+  if (auto why = vmacnames::CheckItemName(std::string(k.field) + " year field", item)) {
+    k.year.clear();
+    Refuse(*why);
+    return;
+  }
+  k.year = item;
+  if (vmacnames::CheckCoverName("Activity coverage", k.act)) return;  // nothing chosen that may be sent
+  const std::string type = YearItemType(k.act, k.year);
+  if (type != "I" && type != "B") {
+    // Continue refuses the item until another is chosen.
+    MsgBox("Year field must be integer (B or I), you chose: " + type, vbOKOnly, kProgramTitle);
+    return;
+  }
+  TryFocus(k.typeList);
+}
+
+void SP_frm2::TypeItem_Click(Kind kind) {
+  KindState k = Of(kind);
+  const std::string item = k.typeList.Text();
+  if (auto why = vmacnames::CheckItemName(std::string(k.field) + " type field", item)) {
+    k.type.clear();
+    Refuse(*why);
+    return;
+  }
+  k.type = item;
+  TryFocus(k.ctrlCoverList);
+}
+
+// Choosing a control-factor layer enables page 3's rate step of the kind
+// (which loads page 3 when it is not loaded yet).
+void SP_frm2::ControlCover_Click(Kind kind) {
+  KindState k = Of(kind);
+  k.ctrlItemList.Clear();
+  k.ctrlItem = kind == Kind::Fire ? "" : "None";
+  const std::string cover = k.ctrlCoverList.Text();
+  if (auto why = vmacnames::CheckCoverName(std::string(k.field) + " control coverage", cover)) {
+    k.ctrlCover.clear();
+    Refuse(*why);
+    return;
+  }
+  k.ctrlCover = cover;
+  SP_frm3& page3 = Forms::Get<SP_frm3>();
+  platform::ui::CommandButton& rates =
+      kind == Kind::Fire ? page3.Enter_Fire_SPAmounts_Cmd : page3.Enter_TH_SPAmounts_Cmd;
+  if (k.ctrlCover == "None") {
+    k.ctrlItem = "None";
+    rates.SetEnabled(false);
+    return;
+  }
+  rates.SetEnabled(true);
+  DispatchPtr items = NewStringList();
+  ListClear(items);
+  GetItem(DataDir + "\\" + k.ctrlCover + " -poly", items);
+  for (const std::string& item : ListItems(items)) k.ctrlItemList.AddItem(item);
+  TryFocus(k.ctrlItemList);
+}
+
+void SP_frm2::ControlItem_Click(Kind kind) {
+  KindState k = Of(kind);
+  const std::string item = k.ctrlItemList.Text();
+  if (auto why = vmacnames::CheckItemName(std::string(k.field) + " control field", item)) {
+    k.ctrlItem.clear();
+    Refuse(*why);
+    return;
+  }
+  k.ctrlItem = item;
+  if (kind == Kind::Fire) TryFocus(TH_Combo);
+}
+
+void SP_frm2::Layer_Click(ComboBox& list, std::string& layer, bool grid, const char* field) {
+  const std::string name = list.Text();
+  auto why = grid ? vmacnames::CheckGridName(field, name) : vmacnames::CheckCoverName(field, name);
+  if (why) {
+    layer.clear();
+    Refuse(*why);
+    return;
+  }
+  layer = name;
+}
+
+void SP_frm2::Climate_cmd_Click() { Forms::Get<Climate_frm>().Show(platform::ui::vbModal); }
+
+void SP_frm2::Save_param_file_cmd_Click() { SaveHillslopeParameterFile(); }
+
+void SP_frm2::Load_param_file_cmd_Click() { LoadParameterFile("SP_frm2"); }
+
+void SP_frm2::Back_Cmd_Click() {
+  Hide();
+  Forms::Get<SP_frm>().Show();
+}
+
+void SP_frm2::Help_cmd_Click() { OpenHelpDocument(SiltraHelpPath()); }
+
+// Page 3 goes too when it was loaded: the next start of the wizard makes it
+// anew, which deletes the work tables of this one.
+void SP_frm2::Cancel_cmd_Click() {
+  if (Forms::IsLoaded<SP_frm3>()) platform::ui::Unload(Forms::Get<SP_frm3>());
+  platform::ui::Unload(*this);
+  if (Forms::IsLoaded<SP_frm>()) platform::ui::Unload(Forms::Get<SP_frm>());
+  Forms::Get<Tributa_frm>().SetEnabled(true);
+}
+
+// The close box does what Cancel does.
+void SP_frm2::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != platform::ui::vbFormControlMenu) return;
+  Cancel = 1;
+  Cancel_cmd_Click();
+}
+
+// Continue ------------------------------------------------------------------
+
+// The choices that must be made, each kind in use on its own: a kind whose
+// type, year or control item is missing would give the model script an
+// empty argument, which shifts every later one. A control item of a kind
+// without a control-factor layer is "None".
+bool SP_frm2::CheckChoices(std::string& missing) {
+  if (FireActCover.empty() && ThActCover.empty()) {
+    missing = "Activity coverage";
+    return false;
+  }
+  struct Test {
+    const char* choice;
+    bool (*lacks)(const KindState&);
+    ComboBox& (*list)(const KindState&);
+  };
+  const Test tests[] = {
+      {"Activity type field", [](const KindState& k) { return k.type.empty(); },
+       [](const KindState& k) -> ComboBox& { return k.typeList; }},
+      {"Activity year field", [](const KindState& k) { return k.year.empty(); },
+       [](const KindState& k) -> ComboBox& { return k.yearList; }},
+      {"Control coverage", [](const KindState& k) { return k.ctrlCover.empty(); },
+       [](const KindState& k) -> ComboBox& { return k.ctrlCoverList; }},
+      {"Control coverage field",
+       [](const KindState& k) { return InUse(k.ctrlCover) && !InUse(k.ctrlItem); },
+       [](const KindState& k) -> ComboBox& { return k.ctrlItemList; }},
+  };
+  for (const Test& test : tests) {
+    for (Kind kind : {Kind::Fire, Kind::Harvest}) {
+      KindState k = Of(kind);
+      if (!InUse(k.act) || !test.lacks(k)) continue;
+      missing = test.choice;
+      TryFocus(test.list(k));
+      return false;
+    }
+  }
+  if (!InUse(StreamCover)) {
+    missing = "Stream Cover";
+    return false;
+  }
+  if (!InUse(ElevGrid)) {
+    missing = "Elevation grid";
+    return false;
+  }
+
+  // Everything that goes into a command from here on, whatever set it (a
+  // choice, a parameter file).
+  vmacnames::Reason why = vmacnames::CheckFolderPath("Data directory", DataDir);
+  if (!why) why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
+  if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
+  if (!why) why = vmacnames::CheckQuotedValue("Watershed", WsName);
+  for (Kind kind : {Kind::Fire, Kind::Harvest}) {
+    KindState k = Of(kind);
+    if (why || !InUse(k.act)) continue;
+    const std::string field = k.field;
+    why = vmacnames::CheckCoverName(field + " activity coverage", k.act);
+    if (!why) why = vmacnames::CheckItemName(field + " year field", k.year);
+    if (!why) why = vmacnames::CheckItemName(field + " type field", k.type);
+    if (!why && InUse(k.ctrlCover)) why = vmacnames::CheckCoverName(field + " control coverage", k.ctrlCover);
+    if (!why && InUse(k.ctrlCover)) why = vmacnames::CheckItemName(field + " control field", k.ctrlItem);
+  }
+  if (!why) why = vmacnames::CheckCoverName("Stream coverage", StreamCover);
+  if (!why) why = vmacnames::CheckGridName("Elevation grid", ElevGrid);
+  if (why) {
+    Refuse(*why);
+    return false;
+  }
+  return true;
+}
+
+// A year item must hold whole numbers: an item of another type is refused
+// here, whenever and however it was chosen.
+bool SP_frm2::CheckYearItemTypes() {
+  for (Kind kind : {Kind::Fire, Kind::Harvest}) {
+    KindState k = Of(kind);
+    if (!InUse(k.act)) continue;
+    const std::string type = YearItemType(k.act, k.year);
+    if (type == "I" || type == "B") continue;
+    MsgBox("Year field must be integer (B or I), you chose: " + type + "\r\n(" + k.field + " year field " +
+               k.year + ")",
+           vbOKOnly, kProgramTitle);
+    TryFocus(k.yearList);
+    return false;
+  }
+  return true;
+}
+
+// Clips the stream or elevation layer into its fixed output and lets the
+// global name the output. A layer that already names the output was clipped
+// before: it is clipped again from the layer remembered when the watershed
+// has changed since, and otherwise only tested for existence.
+bool SP_frm2::PrepareClippedLayer(std::string& layer, const char* output, const char* kindOption,
+                                  ClipSource& source, const char* doesNotExist, std::string& missing) {
+  const std::string watershed = WatershedKey();
+  if (platform::rt::StrComp(layer, output, true) != 0) {
+    RunVmacCommand(ClipToWatershedCall(DataDir, layer, output, WsCover, WsItem, WsName));
+    source = {layer, watershed};
+    layer = output;
+    return true;
+  }
+  if (!source.layer.empty() && source.watershed != watershed) {
+    RunVmacCommand(ClipToWatershedCall(DataDir, source.layer, output, WsCover, WsItem, WsName));
+    source.watershed = watershed;
+    return true;
+  }
+  RunVmacCommand(std::string("&if [exists ") + output + " " + kindOption +
+                 "] &then; &sv junk = true; &else &sv junk = false ");
+  if (GetVariable("junk") != "true") {
+    missing = doesNotExist;
+    return false;
+  }
+  return true;
+}
+
+bool HasYearValues(const std::string& activityLayer, const std::string& yearItem) {
+  // Counts of an earlier test must not answer for this one.
+  RunVmacCommand("&dv totalrecs yr_recs");
+  RunWithInput({"sel " + activityLayer + ".pat", "&sv totalrecs = [show number total]",
+                "resel " + yearItem + " le 0", "&sv yr_recs = [show number select]; asel;", "q;"},
+               "tables");
+  const std::string total = GetVariable("totalrecs");
+  return total != GetVariable("yr_recs");
+}
+
+// Harvest first, then fire: each kind in use is clipped and its years
+// tested; its control-factor layer is clipped when it has one.
+bool SP_frm2::ClipActivities() {
+  auto clip = [](const std::string& layer, const char* output) {
+    RunVmacCommand(ClipToWatershedCall(DataDir, layer, output, WsCover, WsItem, WsName));
+  };
+  for (Kind kind : {Kind::Harvest, Kind::Fire}) {
+    KindState k = Of(kind);
+    if (!k.flag) continue;
+    clip(k.act, k.actOutput);
+    if (!HasYearValues(k.actOutput, k.year)) {
+      MsgBox(std::string("Warning: Your data for ") + k.warning +
+                 " for this watershed does not contain any year values. \nSediment production values can not be "
+                 "calculated.",
+             vbOKOnly, kProgramTitle);
+      return false;
+    }
+    SP_frm3& page3 = Forms::Get<SP_frm3>();
+    (kind == Kind::Fire ? page3.Enter_Fire_Rec : page3.Enter_TH_Rec).SetEnabled(true);
+    if (k.flagCF) clip(k.ctrlCover, k.ctrlOutput);
+  }
+  return true;
+}
+
+void SP_frm2::PreparePage3() {
+  SP_frm3& page3 = Forms::Get<SP_frm3>();
+  page3.Backgrd_rate_txt.SetText(platform::rt::CStr(BackgroundRate));
+  if (!FlagFireCF) page3.Enter_Fire_SPAmounts_Cmd.SetEnabled(false);
+  if (!FlagTHCF) page3.Enter_TH_SPAmounts_Cmd.SetEnabled(false);
+  if (FlagTH) {
+    page3.TH_Result_txt.SetText("THSP");
+  } else {
+    page3.Enter_TH_Rec.SetEnabled(false);
+    page3.TH_Result_txt.SetText("");
+  }
+  if (FlagFire) {
+    page3.Fire_Result_Txt.SetText("FireSP");
+  } else {
+    page3.Enter_Fire_Rec.SetEnabled(false);
+    page3.Fire_Result_Txt.SetText("");
+  }
+}
+
+void SP_frm2::Continue_Cmd_Click() {
+  using platform::ui::Screen;
+  platform::ui::FormRef<Wait_frm> wait;
+  wait->Show();
+  wait->Msg_txt.SetText("Checking Data Validity.");
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+
+  std::string missing;
+  try {
+    bool ok = CheckChoices(missing) && CheckYearItemTypes() &&
+              PrepareClippedLayer(StreamCover, kStreamClip, "-arc", streamSource_,
+                                  "Stream_Cover, tmp_str does not exist", missing) &&
+              PrepareClippedLayer(ElevGrid, kElevClip, "-grid", elevSource_,
+                                  "Elevation grid, tmp_el does not exist", missing);
+    if (ok) {
+      for (Kind kind : {Kind::Fire, Kind::Harvest}) {
+        KindState k = Of(kind);
+        k.flag = InUse(k.act);
+        if (!k.flag) k.act = "None";
+        k.flagCF = k.flag && InUse(k.ctrlCover);
+        if (!InUse(k.ctrlCover)) k.ctrlItem = "None";
+      }
+      Screen().SetMousePointer(platform::ui::vbHourglass);
+      wait->ZOrder(platform::ui::vbBringToFront);
+      wait->SetVisible(true);
+      wait->Msg_txt.SetText(
+          "Checking Data Validity.\r\n\r\nClipping GIS layers to watershed(s) for analysis: fire, timber "
+          "harvest, controls, streams, elevation.");
+      if (ClipActivities()) {
+        Hide();
+        Forms::Get<SP_frm3>().Show();
+        PreparePage3();
+      }
+    }
+  } catch (const platform::rt::RuntimeError& e) {
+    Refuse(e.description());
+  }
+
+  if (!missing.empty()) MsgBox("Please select a/an " + missing, vbOKOnly, kProgramTitle);
+  Screen().SetMousePointer(platform::ui::vbDefault);
+  if (wait.IsLoaded()) platform::ui::Unload(*wait);
+}
+
+VARNELL_REGISTER_FORM(SP_frm2)
+
+}  // namespace tributa
