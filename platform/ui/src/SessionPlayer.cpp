@@ -11,6 +11,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Lists.h"
 
 namespace platform::ui {
 namespace {
@@ -308,6 +309,12 @@ void SessionPlayer::PlayLine(const Line& line) {
     std::string_view target = Word(rest);
     Control& c = ResolveControl(target);
     out_ << std::string(target) << ":\n" << OneLine(ScriptedUser::ReadText(c)) << '\n';
+  } else if (action == "list") {
+    std::string_view target = Word(rest);
+    auto* list = dynamic_cast<ListControl*>(&ResolveControl(target));
+    if (!list) throw BadLine(std::string(target) + " is no list");
+    out_ << std::string(target) << ":\n";
+    for (int i = 0; i < list->ListCount(); ++i) out_ << OneLine(list->List(i)) << '\n';
   } else {
     throw BadLine("unknown action \"" + std::string(action) + "\"");
   }

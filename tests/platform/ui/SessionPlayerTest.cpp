@@ -210,3 +210,16 @@ TEST_F(SessionPlayerTest, AMissingSessionFileIsReported) {
 
 }  // namespace
 }  // namespace platform::ui::testing
+
+namespace platform::ui::testing {
+namespace {
+
+TEST_F(SessionPlayerTest, ListPrintsTheEntriesOfAListAndRefusesOtherControls) {
+  EXPECT_EQ(Play("choose Session_frm.Kind_Combo harvest\nlist Session_frm.Kind_Combo\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "Session_frm.Kind_Combo:\nfire\nharvest\n");
+  EXPECT_NE(Play("list Session_frm.Name_Txt\n"), 0);
+  EXPECT_NE(err.str().find("is no list"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace platform::ui::testing

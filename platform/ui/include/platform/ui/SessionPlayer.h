@@ -13,6 +13,7 @@
 //   file C:\path\name | file cancel                 (the next common dialog)
 //   expect Form visible|hidden|unloaded             expect-box text fragment
 //   print Form.Grid | print Form.Control
+//   list Form.List                 (the entries of a list or combo box, one a line)
 //
 // A modal form shown by an action is played by the lines that follow, until
 // it closes; then the action that showed it finishes. A line that cannot be

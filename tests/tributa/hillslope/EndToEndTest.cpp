@@ -1,0 +1,108 @@
+// The hillslope wizard played through tributa --play over the Vmac engine on
+// a copy of the example workspace examples/hillslope: menu, page 1, page 2,
+// page 3 prepared, and the clipped layers in the data directory's lists.
+//
+// The watershed "Birch Creek" is the square x 50..100, y 0..50. Worked out
+// by hand from the example's rectangles:
+//   fires 40..60 x 10..30 (2003) and 70..90 x 20..40 (2005): pieces of
+//     10 x 20 = 200 and 20 x 20 = 400;
+//   harvests 10..30 x 10..20 (1999, outside) and 55..95 x 0..10 (2001):
+//     one piece of 40 x 10 = 400;
+//   geology 0..75 and 75..100 (x 0..50): 25 x 50 = 1250 each;
+//   the stream y = 25 from x 0 to 100: 50 of it;
+//   the elevation grid of 10 x 5 cells of 10 m: its 5 columns from x 50.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "ShellTestSupport.h"
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
+
+namespace tributa {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::workspace::Coverage;
+using platform::workspace::Grid;
+using platform::workspace::InfoTable;
+
+class EndToEndTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    fs::copy(fs::path(VARNELL_EXAMPLES) / "hillslope", dir_ / "hillslope", fs::copy_options::recursive);
+  }
+
+  int Play(const fs::path& session) {
+    // No desktop: a Help would show nothing.
+    std::string command = "DISPLAY= WAYLAND_DISPLAY= VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() +
+                          "' VARNELL_ENGINE=vmac VARNELL_DRIVES='W=" + dir_.string() + "' '" +
+                          (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" + session.string() +
+                          "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "out.txt");
+    std::stringstream out;
+    out << in.rdbuf();
+    out_ = out.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The areas of a clipped polygon layer's pieces, the outside polygon left
+  // out, in order.
+  std::vector<double> Areas(const std::string& cover) const {
+    InfoTable pat = Coverage(dir_ / "hillslope" / cover).ReadTable("pat");
+    const auto area = static_cast<std::size_t>(pat.FindItem("AREA"));
+    std::vector<double> areas;
+    for (std::size_t r = 0; r < pat.records.size(); ++r) {
+      const double a = std::strtod(pat.Value(r, area).c_str(), nullptr);
+      if (a > 0) areas.push_back(std::round(a * 1000) / 1000);
+    }
+    std::sort(areas.begin(), areas.end());
+    return areas;
+  }
+
+  std::string out_;
+};
+
+TEST_F(EndToEndTest, WizardClipsTheLayersOfBothKindsToOneWatershed) {
+  ASSERT_EQ(Play(fs::path(VARNELL_EXAMPLES) / "hillslope.session"), 0) << out_;
+  EXPECT_EQ(out_.find("box "), std::string::npos) << out_;  // no message on the way
+
+  EXPECT_NE(out_.find("SP_frm3.Backgrd_rate_txt:\n0.1\nSP_frm3.Fire_Result_Txt:\nFireSP\n"
+                      "SP_frm3.TH_Result_txt:\nTHSP\n"),
+            std::string::npos)
+      << out_;
+  // The lists of the data directory hold the clipped copies beside the
+  // layers they were made from.
+  for (const char* listed : {"SP_frm2.Fire_combo:\nNone\n", "sp_Ftmp_act\n", "sp_THtmp_act\n", "sp_tmp_Fcf\n",
+                             "SP_frm2.Stream_Combo:\nstreams\ntmp_str\n", "SP_frm2.Elev_Combo:\n"}) {
+    EXPECT_NE(out_.find(listed), std::string::npos) << listed << "\n" << out_;
+  }
+  EXPECT_NE(out_.find("tmp_el\n"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("sp_tmp_THcf"), std::string::npos);  // no harvest control factor
+
+  EXPECT_EQ(Areas("sp_Ftmp_act"), (std::vector<double>{200, 400}));
+  EXPECT_EQ(Areas("sp_THtmp_act"), (std::vector<double>{400}));
+  EXPECT_EQ(Areas("sp_tmp_Fcf"), (std::vector<double>{1250, 1250}));
+  InfoTable aat = Coverage(dir_ / "hillslope" / "tmp_str").ReadTable("aat");
+  ASSERT_EQ(aat.records.size(), 1u);
+  EXPECT_DOUBLE_EQ(std::strtod(aat.Value(0, static_cast<std::size_t>(aat.FindItem("LENGTH"))).c_str(), nullptr),
+                   50.0);
+  Grid elev = Grid::Read(dir_ / "hillslope" / "tmp_el");
+  EXPECT_EQ(elev.GetExtent().xmin, 50);
+  EXPECT_EQ(elev.GetExtent().xmax, 100);
+
+  // The choices were saved before Continue, with the watershed's blank.
+  std::ifstream saved(dir_ / "hillslope" / "parameter_file_sp.txt");
+  std::stringstream text;
+  text << saved.rdbuf();
+  EXPECT_NE(text.str().find("WS_Name Birch Creek\r\nFire_Activity_Cover fires\r\n"), std::string::npos);
+  EXPECT_NE(text.str().find("Stream_Cover streams\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tributa
