@@ -1,0 +1,153 @@
+// The road wizard on the Vmac engine: a road layer made by hand is shortened
+// (generate, build, join of the old records), given gradients from an
+// elevation grid and run through the PNW model. Every expected number is
+// worked out here from the arcs and the grid.
+
+#include <fstream>
+
+#include "FlowTestSupport.h"
+#include "platform/interp/Engine.h"
+#include "platform/workspace/Workspace.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/roads/SPRE_PNW_frm.h"
+#include "tributa/roads/SPRE_frm2.h"
+#include "tributa/shell/Tributa_frm.h"
+
+namespace tributa {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ws = platform::workspace;
+using platform::ui::Forms;
+
+// Four roads (user ids 11 to 14): 250 m along y = 0; two 60 m segments
+// along y = 100; 50 m up x = 0; 50 m off the elevation grid.
+constexpr const char* kRoads =
+    "11\n0 0\n250 0\nEND\n"
+    "12\n0 100\n60 100\n120 100\nEND\n"
+    "13\n0 200\n0 250\nEND\n"
+    "14\n400 0\n450 0\nEND\n"
+    "END\n";
+
+class RoadsEndToEnd : public testing::FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    hook_.reset();
+    engine_.reset();
+    vmac_ = std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac"));
+    hook_ = std::make_unique<platform::interp::ScopedEngine>(vmac_);
+    std::ofstream(dir_ / "ws" / "in.txt") << kRoads;
+    // Elevation rises 5 m a 50 m column eastwards: cells of 50 m from
+    // (-25, -25), seven by seven; z = 5 x column.
+    ws::Grid elev;
+    elev.cellSize = 50;
+    elev.xmin = -25;
+    elev.ymin = -25;
+    elev.ncols = 7;
+    elev.nrows = 7;
+    for (int r = 0; r < 7; ++r) {
+      for (int c = 0; c < 7; ++c) elev.cells.push_back(5.0 * c);
+    }
+    elev.Write(dir_ / "ws" / "elev");
+    for (const char* line : {"w D:\\ws", "generate roads; input D:\\ws\\in.txt; lines; q;", "build roads lines",
+                             "tables; sel roads.aat; additem roads.aat CLASS 4 5 b; calc CLASS = roads-id * 10; "
+                             "additem roads.aat SURF 8 8 c; resel roads-id = 12; calc SURF = 'pav ed'; q"}) {
+      auto result = vmac_->Execute(line);
+      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+    }
+    DataDir = "D:\\ws";
+  }
+
+  ws::InfoTable Aat() const { return ws::Coverage(dir_ / "ws" / "roads").ReadTable("aat"); }
+
+  static std::vector<std::string> Column(const ws::InfoTable& t, const char* item) {
+    std::vector<std::string> values;
+    const int i = t.FindItem(item);
+    if (i < 0) return {std::string("(no item ") + item + ")"};
+    for (std::size_t r = 0; r < t.records.size(); ++r) values.push_back(t.Shown(r, static_cast<std::size_t>(i)));
+    return values;
+  }
+
+  void Shorten(const char* length) {
+    CurCover = "roads";
+    SPRE_frm2& page = Forms::Get<SPRE_frm2>();
+    page.Show();
+    page.Length_txt.SetText(length);
+    user_.Click(page.Densifyarc_Cmd);
+  }
+
+  std::shared_ptr<platform::interp::Engine> vmac_;
+};
+
+TEST_F(RoadsEndToEnd, ShorteningKeepsEveryArcsRecord) {
+  Shorten("100");
+  ws::InfoTable aat = Aat();
+  // 250 m: 100, 100, 50; 60 + 60: 100 (cut 40 m into the second), 20; the
+  // short ones whole. Each piece carries its source road's record.
+  EXPECT_EQ(Column(aat, "LENGTH"),
+            (std::vector<std::string>{"100.00000", "100.00000", "50.00000", "100.00000", "20.00000", "50.00000",
+                                      "50.00000"}));
+  EXPECT_EQ(Column(aat, "CLASS"), (std::vector<std::string>{"110", "110", "110", "120", "120", "130", "140"}));
+  EXPECT_EQ(Column(aat, "SURF"), (std::vector<std::string>{"", "", "", "pav ed", "pav ed", "", ""}));
+  EXPECT_EQ(Column(aat, "ROADS#"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_LT(aat.FindItem("TMP#"), 0);
+  EXPECT_EQ(CurCover, "roads");
+
+  // A second shortening cuts the layer again.
+  Shorten("40");
+  aat = Aat();
+  EXPECT_EQ(Column(aat, "LENGTH"),
+            (std::vector<std::string>{"40.00000", "40.00000", "20.00000", "40.00000", "40.00000", "20.00000",
+                                      "40.00000", "10.00000", "40.00000", "40.00000", "20.00000", "20.00000",
+                                      "40.00000", "10.00000", "40.00000", "10.00000"}));
+  EXPECT_EQ(Column(aat, "CLASS")[9], "120");
+  EXPECT_EQ(Column(aat, "SURF")[11], "pav ed");
+}
+
+TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
+  Shorten("100");
+  ElevGrid = "elev";
+  SPRE_frm2& prep = Forms::Get<SPRE_frm2>();
+  user_.Click(prep.Calc_Grad_Cmd);
+  RoadModel = "PNW";
+  UnclippedCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+  user_.Click(prep.Calc_Cmd);
+  SPRE_PNW_frm& page = Forms::Get<SPRE_PNW_frm>();
+  ASSERT_TRUE(page.Visible());
+  EXPECT_EQ(GradItem, "GRADIENT");
+  user_.Choose(page.Sum_item_List, "CLASS");
+
+  // Gradients 0.1 on the three pieces of road 11 and the first of road 12,
+  // 0 on the rest, -999 off the grid. SP = 717 x 0.01 x length: 717, 717,
+  // 358.5, 717: 2509.5 kg, 2.51 Mg; 470 m of road, 0.47 km.
+  std::vector<std::string> rows;
+  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
+    auto& display = static_cast<SPRE_Display_frm&>(f);
+    EXPECT_EQ(display.SP_Total_txt.Text(), "2.51");
+    EXPECT_EQ(display.Total_Length_txt.Text(), "0.47");
+    for (int r = 0; r < display.MSFlexGrid1.Rows(); ++r) {
+      rows.push_back(display.MSFlexGrid1.TextMatrix(r, 0) + " " + display.MSFlexGrid1.TextMatrix(r, 1) + " " +
+                     display.MSFlexGrid1.TextMatrix(r, 2));
+    }
+    user_.Click(display.Close_cmd);
+  });
+  // The first run drops items the layer does not have yet: a warning.
+  user_.AnswerNextBox(platform::ui::vbOK, "Severity = 1:  tables");
+  user_.Click(page.Calc_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(rows, (std::vector<std::string>{"CLASS Length (m) Sediment production (Kg/yr)", "110 250 1792.50",
+                                            "120 120 717.00", "130 50 0.00", "140 50 0.00"}));
+  ws::InfoTable aat = Aat();
+  EXPECT_EQ(Column(aat, "PNW"),
+            (std::vector<std::string>{"717.00", "717.00", "358.50", "717.00", "0.00", "0.00", "0.00"}));
+  EXPECT_EQ(Column(aat, "PNWKG_MYR"),
+            (std::vector<std::string>{"7.170", "7.170", "7.170", "7.170", "0.000", "0.000", "0.000"}));
+  EXPECT_EQ(Column(aat, "GRADIENT")[6], "-999.0000");
+  EXPECT_EQ(CurCover, "roads");
+}
+
+}  // namespace
+}  // namespace tributa

@@ -1,0 +1,289 @@
+// The road wizard's pages against the scripted engine: the exact command
+// lines, the refusals, and the read-backs that stop a page.
+
+#include <fstream>
+
+#include "FlowTestSupport.h"
+#include "tributa/roads/ArcDensifier.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/roads/SPRE_PNW_frm.h"
+#include "tributa/roads/SPRE_frm.h"
+#include "tributa/roads/SPRE_frm2.h"
+#include "tributa/shell/Tributa_frm.h"
+
+namespace tributa {
+namespace {
+
+using platform::interp::ListKind;
+using testing::PushedBefore;
+using platform::ui::Forms;
+using platform::ui::vbOK;
+
+class RoadPages : public testing::FlowTest {
+ protected:
+  SPRE_frm& Page1() {
+    Forms::Get<Tributa_frm>().Show();
+    SPRE_frm& page = Forms::Get<SPRE_frm>();
+    page.Show();
+    return page;
+  }
+};
+
+TEST_F(RoadPages, Page1CopiesTheRoadLayerAndReportsItsLength) {
+  WsName = "12";  // from an earlier visit: the page's load forgets it
+  WsCover = "wsheds";
+  SPRE_frm& page = Page1();
+  EXPECT_EQ(WsName, "");
+  EXPECT_EQ(WsCover, "");
+  page.Cover_List.AddItem("roads");
+  user_.Choose(page.Cover_List, "roads");
+  user_.Type(page.NewCov_txt, "roads2");
+  user_.Choose(page.PNW_Option, page.PNW_Option.Caption());
+  engine_->On("Tables").Set("junk2", "12345.6");
+  user_.AnswerNextBox(vbOK, "Finished Reselecting Watershed: \nLength of roads (km): 12.3");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "&if [exists roads2 -cover] &then kill roads2 all;copy roads roads2",
+                            "&if [exists roads.stat -INFO] &then; killinfo roads.stat",
+                            "statistics roads2.aat roads.stat; sum length; end; n; n;",
+                            "&if ^ [exists roads.stat -INFO] &then; &SV junk2 = 0 ",
+                            "Tables",
+                        }));
+  EXPECT_EQ(PushedBefore(*engine_, "Tables"),
+            (std::vector<std::string>{"sel roads.stat;", "&sv junk2 = [SHOW record 1 item sum-length]", "q"}));
+  EXPECT_EQ(CurCover, "roads2");
+  EXPECT_EQ(UnclippedCover, "roads");
+  EXPECT_FALSE(page.Enabled());
+  EXPECT_TRUE(Forms::Find("SPRE_frm2")->Visible());
+}
+
+TEST_F(RoadPages, Page1LengthBelow50MetresStops) {
+  SPRE_frm& page = Page1();
+  CurCover = "roads";
+  user_.Type(page.NewCov_txt, "short");
+  engine_->On("Tables").Set("junk2", "49.9");
+  user_.AnswerNextBox(vbOK, "Length of roads (km): 0");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(page.Enabled());
+  EXPECT_EQ(Forms::Find("SPRE_frm2"), nullptr);
+}
+
+TEST_F(RoadPages, Page1RefusesNewNamesThatWouldDeleteTheRoadLayer) {
+  SPRE_frm& page = Page1();
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"", "Please name a new data layer"},
+      {"roads", "Please name a new data layer"},
+      {"ROADS", "Please name a new data layer"},  // the interpreter finds names without regard to case
+      {"my roads", "New layer"},
+      {"x;kill", "New layer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurCover = "roads";
+    page.NewCov_txt.SetText(c.name);
+    user_.AnswerNextBox(vbOK, c.says);
+    user_.Click(page.Calc_Cmd);
+  }
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(CurCover, "roads");
+}
+
+TEST_F(RoadPages, PreparationPageRefusesShortLengths) {
+  CurCover = "roads2";
+  SPRE_frm2& page = Forms::Get<SPRE_frm2>();
+  page.Show();
+  for (const char* text : {"24", "0", "-5", "abc", "40000"}) {
+    SCOPED_TRACE(text);
+    page.Length_txt.SetText(text);
+    user_.AnswerNextBox(vbOK, "Please enter a valid road segment length.");
+    user_.Click(page.Densifyarc_Cmd);
+    EXPECT_TRUE(page.Enabled());
+  }
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(SegmentLength("25"), 25);
+  EXPECT_EQ(SegmentLength("24.5"), std::nullopt);  // 24, the even neighbour
+  EXPECT_EQ(SegmentLength("25.5"), 26);
+}
+
+// The interpreter wrote the arc and record files but made no "tmp": the
+// road layer must stay.
+TEST_F(RoadPages, PreparationPageKeepsTheLayerWithoutAShortenedOne) {
+  CurCover = "roads2";
+  engine_->On("ungenerate *").WriteFile("D:\\ws\\ungen_rds_ws.txt", "1\r\n0   0\r\n250   0\r\nEND\r\nEND\r\n");
+  engine_->On("tables; sel roads2.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
+  engine_->On("&if [exists tmp -cover] &then; &sv junk = true; &else; &sv junk = false").Set("junk", "false");
+  SPRE_frm2& page = Forms::Get<SPRE_frm2>();
+  page.Show();
+  user_.AnswerNextBox(vbOK, "roads2 is left as it was");
+  user_.Click(page.Densifyarc_Cmd);
+  for (const std::string& command : Commands()) {
+    EXPECT_EQ(command.find("kill roads2"), std::string::npos) << command;
+    EXPECT_EQ(command.find("copy tmp"), std::string::npos) << command;
+  }
+  EXPECT_EQ(CurCover, "roads2");
+  EXPECT_EQ(RoadCover, "roads2");
+}
+
+TEST_F(RoadPages, DensifyCommandsAndRejoin) {
+  CurCover = "roads2";
+  RoadCover = "tmp";
+  DensifyKind = "Roads";
+  MaxSegLen = 100;
+  engine_->On("ungenerate *").WriteFile("D:\\ws\\ungen_rds_ws.txt", "1\r\n0   0\r\n250   0\r\nEND\r\nEND\r\n");
+  engine_->On("tables; sel roads2.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
+  ASSERT_TRUE(DensifyArcs());
+  RejoinArcAttributes();
+  EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "w D:\\ws",
+                            "&if [exists D:\\ws\\ungen_rds_ws.txt ] &then; &sys del D:\\ws\\ungen_rds_ws.txt",
+                            "&if [exists D:\\ws\\gen_rds_ws.txt ] &then; &sys del D:\\ws\\gen_rds_ws.txt",
+                            "&if [exists D:\\ws\\spre_join_file.txt ] &then; &sys del D:\\ws\\spre_join_file.txt",
+                            "&if [exists D:\\ws\\unload.txt ] &then; &sys del D:\\ws\\unload.txt",
+                            "ungenerate line roads2 D:\\ws\\ungen_rds_ws.txt # fixed",
+                            "tables; sel roads2.aat; unload D:\\ws\\unload.txt init; q",
+                            "&if [exists tmp -cover] or [exists tmp -grid] &then; kill tmp all",
+                            "generate tmp; input D:\\ws\\gen_rds_ws.txt;lines; q;",
+                            "build tmp lines",
+                            "renode tmp",
+                            "&if [Exists spre_join_file.txt -info] &then; killinfo spre_join_file.txt",
+                            "tables",
+                            "joinitem tmp.aat spre_join_file.txt tmp.aat tmp# ",
+                        }));
+  EXPECT_EQ(PushedBefore(*engine_, "tables"),
+            (std::vector<std::string>{"copy roads2.aat spre_join_file.txt nodata",
+                                      "additem spre_join_file.txt tmp# 4 5 b # $recno", "sel spre_join_file.txt",
+                                      "add from spre_join_file.txt", "q"}));
+  EXPECT_EQ(CurCover, "tmp");
+
+  // Below 1 the walk would never end: refused before any command.
+  engine_->ClearLog();
+  MaxSegLen = 0;
+  user_.AnswerNextBox(vbOK, "1 or more");
+  EXPECT_FALSE(DensifyArcs());
+  EXPECT_TRUE(Commands().empty());
+}
+
+class PnwPage : public RoadPages {
+ protected:
+  SPRE_PNW_frm& Open() {
+    CurCover = "roads2";
+    UnclippedCover = "roads";
+    WsName = "All";
+    engine_->SetList(ListKind::Item, "D:\\ws\\roads2 -line",
+                     {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "ROADS2#", "ROADS2-ID", "GRADIENT", "WS"});
+    Forms::Get<Tributa_frm>().Show();
+    SPRE_PNW_frm& page = Forms::Get<SPRE_PNW_frm>();
+    page.Show();
+    return page;
+  }
+};
+
+TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
+  SPRE_PNW_frm& page = Open();
+  EXPECT_EQ(LenItem, "LENGTH");
+  EXPECT_EQ(GradItem, "GRADIENT");
+  EXPECT_EQ(page.PNW_Param_txt.Text(), "717");
+  user_.Choose(page.Sum_item_List, "WS");
+  page.PNW_Param_txt.SetText("7.5e2");  // sent as its value
+  engine_->On("tables; sel spf.tmp; *").Set("junk2", "7456").Set("junk3", "12340");
+  std::ofstream(dir_ / "ws" / "SPpnw.txt") << "1,1234.5678,98.7654\r\n";
+  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
+    auto& display = static_cast<SPRE_Display_frm&>(f);
+    EXPECT_EQ(display.SP_Total_txt.Text(), "7.46");
+    EXPECT_EQ(display.Total_Length_txt.Text(), "12.3");
+    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: SPpnw");
+    EXPECT_EQ(Row(display.MSFlexGrid1, 1), (std::vector<std::string>{"1", "1235", "98.76"}));
+    user_.Click(display.Close_cmd);
+  });
+  user_.Click(page.Calc_cmd);
+
+  EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "tables",
+                            "&if [exists spf.tmp -info] &then; killinfo spf.tmp",
+                            "statistics roads2.aat spf.tmp; sum PNW ; sum length ; end;",
+                            "&dv junk2 junk3",
+                            "tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-PNW];&SV junk3 = [show "
+                            "record 1 item sum-length]; quit; ",
+                            "tables",
+                        }));
+  const auto& log = engine_->Log();
+  std::vector<std::string> pushed;
+  for (const std::string& entry : log) {
+    if (entry.rfind("PushString: ", 0) == 0) pushed.push_back(entry.substr(12));
+  }
+  EXPECT_EQ(pushed, (std::vector<std::string>{
+                        "dropitem roads2.aat PNW",
+                        "dropitem roads2.aat PNWKG_MYR",
+                        "additem roads2.aat PNW 4 16 f 2",
+                        "additem roads2.aat PNWKG_MYR 4 16 f 3",
+                        "sel roads2.aat",
+                        "resel GRADIENT ne -999",
+                        "calc PNW = GRADIENT * GRADIENT * LENGTH * 750",
+                        "calc PNWKG_MYR = PNW / length ",
+                        "q",
+                        "&if [exists SPpnw -info] &then; kill SPpnw",
+                        "sel roads2.aat",
+                        "statistics WS SPpnw; sum length; sum PNW; end;",
+                        "sel SPpnw",
+                        "unload SPpnw.txt WS sum-length sum-PNW delimited init",
+                        "q",
+                    }));
+  EXPECT_EQ(CurCover, "roads");
+  EXPECT_EQ(Forms::Find("SPRE_PNW_frm"), nullptr);
+}
+
+TEST_F(PnwPage, WithoutSummaryOneBoxNamesTheWatershed) {
+  SPRE_PNW_frm& page = Open();
+  page.PNW_item_txt.SetText("");
+  user_.Type(page.PNW_item_txt, "SED");
+  engine_->On("tables; sel spf.tmp; *").Set("junk2", "123400").Set("junk3", "3456");
+  user_.OnModal("SUm_Results_frm", [&](platform::ui::Form& f) {
+    auto& box = static_cast<SUm_Results_frm&>(f);
+    EXPECT_EQ(box.Label1.Caption(), std::string(kPnwTitle) +
+                                        "\nWatershed: All\nTotal SP (Mg/yr) = 123\nTotal length (km) = 3.46");
+    user_.Click(box.Close_cmd);
+  });
+  user_.Click(page.Calc_cmd);
+  EXPECT_EQ(PnwSpPerMetreItem, "SEDKG_MYR");
+  EXPECT_EQ(Commands().back(), "tables");
+}
+
+TEST_F(PnwPage, RefusesUncheckedTextAndStaleTotals) {
+  SPRE_PNW_frm& page = Open();
+  // A coefficient or an item name that would change the command is refused.
+  for (const char* coefficient : {"717; kill roads all", "abc", ""}) {
+    page.PNW_Param_txt.SetText(coefficient);
+    user_.AnswerNextBox(vbOK, "Coefficient a");
+    user_.Click(page.Calc_cmd);
+  }
+  page.PNW_Param_txt.SetText("717");
+  page.PNW_item_txt.SetText("");
+  user_.Type(page.PNW_item_txt, "P;Q");
+  user_.AnswerNextBox(vbOK, "SP field");
+  user_.Click(page.Calc_cmd);
+  EXPECT_TRUE(Commands().empty());
+
+  // A failed statistics run leaves junk2 and junk3 unset: the totals of an
+  // earlier run are not shown.
+  page.PNW_item_txt.SetText("");
+  user_.Type(page.PNW_item_txt, "PNW");
+  engine_->SetVariable("junk2", "7456");
+  engine_->SetVariable("junk3", "12340");
+  engine_->On("statistics *").Fail("Item PNW not found");
+  engine_->On("&dv junk2 junk3").Unset("junk2").Unset("junk3");
+  user_.AnswerNextBox(vbOK, "Severity = 2:  statistics");
+  user_.AnswerNextBox(vbOK, "Item PNW not found");
+  user_.AnswerNextBox(vbOK, "The totals of the run could not be read");
+  user_.Click(page.Calc_cmd);
+  EXPECT_TRUE(page.Enabled());
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Commands().back(), "tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-PNW];&SV junk3 = [show "
+                               "record 1 item sum-length]; quit; ");
+}
+
+}  // namespace
+}  // namespace tributa

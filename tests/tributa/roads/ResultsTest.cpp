@@ -1,0 +1,77 @@
+// The road result windows and the totals as the PNW page shows them.
+
+#include <fstream>
+
+#include "FlowTestSupport.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/roads/SPRE_PNW_frm.h"
+
+namespace tributa {
+namespace {
+
+using platform::ui::Forms;
+
+TEST(RoadResults, RowsAsTheGridShowsThem) {
+  struct Case {
+    const char* line;
+    std::array<std::string, 3> row;
+  };
+  const Case cases[] = {
+      {"WS1,1234.5678,98.7654", {"WS1", "1235", "98.76"}},
+      {"2.5x,10.5,7", {"2.5x", "10", "7"}},          // cut, not rounded; 10.5 to the even 10
+      {"A,11.5,1.999", {"A", "12", "1.99"}},
+      {"B,7,8,9,10", {"B", "7", "8"}},                // the rest is lost
+      {"C,25.25", {"C", "25", "25.25"}},              // the last field repeated
+      {"\"x, y\",3,4", {"\"x", " y\"", "3"}},         // fields are cut at every comma
+      {"D,none,5", {"D", "none", "5"}},               // a length that is no number stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ResultRow(c.line), c.row);
+  }
+}
+
+TEST(RoadResults, TotalsRounding) {
+  // kg -> Mg: whole above 10, else two decimals; m -> km: one decimal above
+  // 10, else two.
+  EXPECT_EQ(TotalSpMg(7456), 7.46);
+  EXPECT_EQ(TotalSpMg(123400), 123);
+  EXPECT_EQ(TotalSpMg(10000), 10);
+  EXPECT_EQ(TotalSpMg(10500), 10);  // 10.5 to the even 10
+  EXPECT_EQ(TotalSpMg(4), 0);       // 0.004
+  EXPECT_EQ(TotalLengthKm(12340), 12.3);
+  EXPECT_EQ(TotalLengthKm(3456), 3.46);
+  EXPECT_EQ(TotalLengthKm(10000), 10);
+  EXPECT_EQ(TotalLengthKm(10050), 10);  // 10.05 to the even 10.0
+}
+
+class DisplayTest : public testing::FlowTest {};
+
+TEST_F(DisplayTest, FillsTheGridFromTheSummaryFile) {
+  SumItem = "WS_ID";
+  SumTable = "SPpnw";
+  std::ofstream(dir_ / "ws" / "SPpnw.txt") << "WS1,1234.5678,98.7654\r\nWS2,0.4,0\r\n";
+  SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
+  const auto& grid = display.MSFlexGrid1;
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"WS_ID", "Length (m)", "Sediment production (Kg/yr)"}));
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"WS1", "1235", "98.76"}));
+  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"WS2", "0", "0"}));
+  EXPECT_EQ(grid.ColWidth(1), 2500);
+}
+
+TEST_F(DisplayTest, EmptyOrMissingFile) {
+  SumItem = "CLASS";
+  SumTable = "empty";
+  std::ofstream(dir_ / "ws" / "empty.txt") << "";
+  EXPECT_EQ(Forms::Get<SPRE_Display_frm>().MSFlexGrid1.Rows(), 1);
+  platform::ui::Unload(Forms::Get<SPRE_Display_frm>());
+
+  SumTable = "missing";
+  user_.AnswerNextBox(platform::ui::vbOK, "missing.txt could not be read");
+  EXPECT_EQ(Forms::Get<SPRE_Display_frm>().MSFlexGrid1.Rows(), 1);
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+}  // namespace
+}  // namespace tributa

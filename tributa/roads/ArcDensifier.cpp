@@ -1,0 +1,279 @@
+#include "tributa/roads/ArcDensifier.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+namespace {
+
+using platform::files::IOMode;
+using platform::files::TextStream;
+
+// The fields of a line split at runs of blanks and tabs.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    if (at == line.size()) break;
+    std::size_t end = at;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    fields.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return fields;
+}
+
+// A finite number written with "." whatever the user's locale.
+std::optional<double> Coordinate(const std::string& text) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The shortest fixed-point text that reads back as the same double.
+std::string CoordinateText(double value) {
+  char text[400];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, end);
+}
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+// One walk over the arc file: the state the walk keeps between lines.
+class Walk {
+ public:
+  Walk(TextStream& records, TextStream& generate, TextStream& join, int maxSegLen)
+      : records_(records), generate_(generate), join_(join), max_(maxSegLen) {}
+
+  void Header(long line) {
+    if (records_.AtEndOfStream()) {
+      throw DensifyError("The attribute table has fewer records than the layer has arcs: the arc of line " +
+                         std::to_string(line) + " has none.");
+    }
+    record_ = records_.ReadLine();
+    if (firstRecord_) record_ = platform::rt::LTrim(record_);
+    firstRecord_ = false;
+    OpenArc();
+    inArc_ = true;
+    previous_.reset();
+    pendingCut_.reset();
+    run_ = 0;
+  }
+
+  void Vertex(const std::string& xText, const std::string& yText, Point p) {
+    if (!previous_) {
+      // The first vertex of a source arc is written as read.
+      generate_.WriteLine(xText + (firstVertex_ ? " " : "  ") + yText);
+      firstVertex_ = false;
+      previous_ = p;
+      return;
+    }
+    if (pendingCut_) {
+      // The last piece ended exactly at the previous vertex and another
+      // vertex follows: the next piece starts there.
+      Cut(*pendingCut_);
+      pendingCut_.reset();
+    }
+    double distance = CalcPointDistance(previous_->x, previous_->y, p.x, p.y);
+    run_ += distance;
+    if (run_ == max_) {
+      generate_.WriteLine(xText + "  " + CoordinateText(p.y));
+      run_ = 0;
+      previous_ = p;
+      pendingCut_ = p;
+      return;
+    }
+    while (run_ > max_) {
+      // The cut lies what is left of the maximum beyond the previous vertex.
+      double r = max_ - run_ + distance;
+      Point cut{previous_->x + (p.x - previous_->x) * (r / distance),
+                previous_->y + (p.y - previous_->y) * (r / distance)};
+      generate_.WriteLine(CoordinateText(cut.x) + "  " + CoordinateText(cut.y));
+      Cut(cut);
+      previous_ = cut;
+      distance = CalcPointDistance(cut.x, cut.y, p.x, p.y);
+      run_ = distance;
+    }
+    generate_.WriteLine(xText + "  " + CoordinateText(p.y));
+    previous_ = p;
+  }
+
+  void End() {
+    generate_.WriteLine("END");
+    inArc_ = false;
+    previous_.reset();
+    pendingCut_.reset();
+  }
+
+  bool InArc() const { return inArc_; }
+  bool HasVertex() const { return previous_.has_value(); }
+  int Arcs() const { return nextId_ - 1; }
+
+ private:
+  void OpenArc() {
+    generate_.WriteLine(std::to_string(nextId_));
+    join_.WriteLine(std::to_string(nextId_) + "," + record_);
+    ++nextId_;
+  }
+
+  // Ends the piece at p and starts the next one there, with the same record.
+  void Cut(Point p) {
+    generate_.WriteLine("END");
+    OpenArc();
+    generate_.WriteLine(CoordinateText(p.x) + "  " + CoordinateText(p.y));
+    run_ = 0;
+  }
+
+  TextStream& records_;
+  TextStream& generate_;
+  TextStream& join_;
+  const double max_;
+  std::string record_;
+  bool firstRecord_ = true;
+  bool firstVertex_ = true;
+  bool inArc_ = false;
+  int nextId_ = 1;
+  std::optional<Point> previous_;
+  std::optional<Point> pendingCut_;
+  double run_ = 0;
+};
+
+}  // namespace
+
+double CalcPointDistance(double x0, double y0, double x1, double y1) {
+  return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+}
+
+int WalkArcs(TextStream& arcs, TextStream& records, TextStream& generate, TextStream& join, int maxSegLen) {
+  if (maxSegLen < 1) {
+    throw DensifyError("The maximum arc length must be 1 or more, not " + std::to_string(maxSegLen) + ".");
+  }
+  Walk walk(records, generate, join, maxSegLen);
+  long number = 0;
+  bool ended = false;
+  while (!arcs.AtEndOfStream()) {
+    const std::string line = arcs.ReadLine();
+    ++number;
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.empty()) continue;
+    const std::string where = "line " + std::to_string(number) + " of the arc file (\"" + line + "\")";
+    if (ended) throw DensifyError("Text after the closing END at " + where + ".");
+    if (platform::rt::UCase(fields[0]) == "END" && fields.size() == 1) {
+      if (!walk.InArc()) {
+        ended = true;  // the file's closing END
+        continue;
+      }
+      walk.End();
+    } else if (fields.size() == 1 && Coordinate(fields[0]) && !walk.InArc()) {
+      walk.Header(number);
+    } else if (fields.size() == 2 && walk.InArc()) {
+      auto x = Coordinate(fields[0]);
+      auto y = Coordinate(fields[1]);
+      if (!x || !y) throw DensifyError("No vertex at " + where + ".");
+      walk.Vertex(fields[0], fields[1], Point{*x, *y});
+    } else {
+      throw DensifyError("No arc header, vertex or END at " + where + ".");
+    }
+  }
+  if (walk.InArc()) throw DensifyError("The arc file ends inside an arc, without END.");
+  generate.WriteLine("END");
+  return walk.Arcs();
+}
+
+namespace {
+
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+constexpr const char* kArcFile = "ungen_rds_ws.txt";
+constexpr const char* kGenerateFile = "gen_rds_ws.txt";
+constexpr const char* kJoinFile = "spre_join_file.txt";
+constexpr const char* kUnloadFile = "unload.txt";
+
+std::string OutputCover() { return DensifyKind == "Streams" ? StreamCover : RoadCover; }
+
+void Tell(const std::string& text) { MsgBox(text, vbOKOnly, kProgramTitle); }
+
+}  // namespace
+
+bool DensifyArcs() {
+  if (MaxSegLen < 1) {
+    Tell("The maximum arc length must be 1 or more.");
+    return false;
+  }
+  vmacnames::Reason why = vmacnames::CheckFolderPath("Data directory", DataDir);
+  if (!why) why = vmacnames::CheckCoverName("Layer to shorten", CurCover);
+  if (!why) why = vmacnames::CheckCoverName("Shortened layer", OutputCover());
+  if (why) {
+    Tell(*why);
+    return false;
+  }
+  const std::string out = OutputCover();
+
+  RunVmacCommand("w " + DataDir);
+  const std::string arcFile = DataDir + "\\" + kArcFile;
+  const std::string generateFile = DataDir + "\\" + kGenerateFile;
+  const std::string joinFile = DataDir + "\\" + kJoinFile;
+  const std::string unloadFile = DataDir + "\\" + kUnloadFile;
+  for (const std::string& path : {arcFile, generateFile, joinFile, unloadFile}) {
+    RunVmacCommand("&if [exists " + path + " ] &then; &sys del " + path);
+  }
+  RunVmacCommand("ungenerate line " + CurCover + " " + arcFile + " # fixed");
+  RunVmacCommand("tables; sel " + CurCover + ".aat; unload " + unloadFile + " init; q");
+
+  try {
+    TextStream arcs = TextStream::Open(arcFile, IOMode::ForReading);
+    TextStream records = TextStream::Open(unloadFile, IOMode::ForReading);
+    TextStream generate = TextStream::Open(generateFile, IOMode::ForAppending, true);
+    TextStream join = TextStream::Open(joinFile, IOMode::ForAppending, true);
+    if (WalkArcs(arcs, records, generate, join, MaxSegLen) == 0) {
+      Tell("The layer " + CurCover + " has no arcs to shorten.");
+      return false;
+    }
+  } catch (const platform::rt::RuntimeError& e) {
+    Tell("The arcs of " + CurCover + " could not be read or written (" + e.description() + "); " + out +
+         " is not made.");
+    return false;
+  } catch (const DensifyError& e) {
+    Tell(std::string(e.what()) + " " + out + " is not made.");
+    return false;
+  }
+
+  RunVmacCommand("&if [exists " + out + " -cover] or [exists " + out + " -grid] &then; kill " + out + " all");
+  if (DensifyKind == "Streams") {
+    RunVmacCommand("generate " + out + "; input " + generateFile + "; lines; q;");
+  } else {
+    RunVmacCommand("generate " + out + "; input " + generateFile + ";lines; q;");
+  }
+  RunVmacCommand("build " + out + " lines");
+  RunVmacCommand("renode " + out);
+  return true;
+}
+
+void RejoinArcAttributes() {
+  const std::string out = OutputCover();
+  RunVmacCommand("&if [Exists spre_join_file.txt -info] &then; killinfo spre_join_file.txt");
+  RunWithInput({"copy " + CurCover + ".aat spre_join_file.txt nodata",
+                "additem spre_join_file.txt " + out + "# 4 5 b # $recno", "sel spre_join_file.txt",
+                "add from spre_join_file.txt", "q"},
+               "tables");
+  RunVmacCommand("joinitem " + out + ".aat spre_join_file.txt " + out + ".aat " + out + "# ");
+  if (DensifyKind == "Roads") CurCover = RoadCover;
+}
+
+}  // namespace tributa

@@ -1,0 +1,99 @@
+#include "tributa/roads/RoadResults.h"
+
+#include "platform/files/Paths.h"
+#include "platform/files/TextFile.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/Tributa_frm.h"
+
+namespace tributa {
+
+using platform::ui::MsgBox;
+using platform::ui::vbExclamation;
+using platform::ui::vbOKOnly;
+
+std::array<std::string, 3> ResultRow(const std::string& line) {
+  std::array<std::string, 3> row;
+  std::string rest = line;
+  for (std::string& field : row) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string::npos) {
+      field = rest;  // the last field again when the line has no more
+    } else {
+      field = rest.substr(0, comma);
+      rest = rest.substr(comma + 1);
+    }
+    const std::size_t point = field.find('.');
+    if (point != std::string::npos) field = field.substr(0, point + 3);
+  }
+  if (auto length = ReadBackNumber(row[1])) row[1] = platform::rt::FormatNumber(platform::rt::Round(*length));
+  return row;
+}
+
+SPRE_Display_frm::SPRE_Display_frm() : Form("SPRE_Display_frm") {
+  SetCaption("Results of sediment production module:");
+  MSFlexGrid1.SetCols(3);
+  MSFlexGrid1.SetRows(2);
+  MSFlexGrid1.SetFixedRows(1);
+  MSFlexGrid1.SetFixedCols(1);
+  Label1.SetCaption("Total annual sediment production (Mg):");
+  Label2.SetCaption("Total length (km):");
+  Label3.SetCaption("These results also are available in the text file:");
+  Close_cmd.SetCaption("Close");
+  Close_cmd.Click = [this] { platform::ui::Unload(*this); };
+}
+
+void SPRE_Display_frm::Form_Load() {
+  MSFlexGrid1.SetColWidth(0, 3000);
+  MSFlexGrid1.SetColWidth(1, 2500);
+  MSFlexGrid1.SetColWidth(2, 3000);
+  MSFlexGrid1.SetRows(1);  // the heading row; each line of the file adds one
+  MSFlexGrid1.SetTextMatrix(0, 0, SumItem);
+  MSFlexGrid1.SetTextMatrix(0, 1, "Length (m)");
+  MSFlexGrid1.SetTextMatrix(0, 2, "Sediment production (Kg/yr)");
+  const std::string path = DataDir + "\\" + SumTable + ".txt";
+  try {
+    platform::files::TextStream file = platform::files::TextStream::Open(path, platform::files::IOMode::ForReading);
+    while (!file.AtEndOfStream()) {
+      const auto row = ResultRow(file.ReadLine());
+      MSFlexGrid1.AddItem(row[0] + "\t" + row[1] + "\t" + row[2]);
+    }
+  } catch (const platform::rt::RuntimeError& e) {
+    MsgBox("The results file " + path + " could not be read (" + e.description() + ").", vbOKOnly + vbExclamation,
+           kProgramTitle);
+  }
+}
+
+SUm_Results_frm::SUm_Results_frm() : Form("SUm_Results_frm") {
+  SetCaption("Results Summary");
+  Close_cmd.SetCaption("Close");
+  Close_cmd.Click = [this] { platform::ui::Unload(*this); };
+}
+
+Rd_Erosion_Refs_frm::Rd_Erosion_Refs_frm() : Form("Rd_Erosion_Refs_frm") {
+  SetCaption("References for road erosion studies");
+  Close_Cmd.SetCaption("Close");
+  Close_Cmd.Click = [this] {
+    Hide();
+    if (ShowModelForm("SPRE_Fixed_Help_Frm")) platform::ui::Forms::GetByName("SPRE_Fixed_Help_Frm").SetEnabled(true);
+  };
+}
+
+void Rd_Erosion_Refs_frm::Form_Load() {
+  const std::string path = platform::files::AppPath() + "\\textfiles\\roaderosion_refs.txt";
+  try {
+    RichTextBox1.SetFileName(path);
+  } catch (const platform::rt::RuntimeError& e) {
+    MsgBox("The reference list " + path + " could not be read (" + e.description() + ").", vbOKOnly + vbExclamation,
+           kProgramTitle);
+  }
+}
+
+VARNELL_REGISTER_FORM(SPRE_Display_frm)
+VARNELL_REGISTER_FORM(SUm_Results_frm)
+VARNELL_REGISTER_FORM(Rd_Erosion_Refs_frm)
+
+}  // namespace tributa

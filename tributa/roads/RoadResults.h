@@ -1,0 +1,59 @@
+#pragma once
+// The road models' result windows: SPRE_Display_frm (totals and one grid row
+// per value of the summary item, read from the text file the model had the
+// table manager unload), SUm_Results_frm (one multi-line label) and
+// Rd_Erosion_Refs_frm (the reference list of road erosion studies).
+
+#include <array>
+#include <string>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+
+namespace tributa {
+
+class SPRE_Display_frm : public platform::ui::Form {
+ public:
+  SPRE_Display_frm();
+
+  platform::ui::MSFlexGrid MSFlexGrid1{this, "MSFlexGrid1"};
+  platform::ui::Label Label1{this, "Label1"};
+  platform::ui::TextBox SP_Total_txt{this, "SP_Total_txt"};
+  platform::ui::Label Label2{this, "Label2"};
+  platform::ui::TextBox Total_Length_txt{this, "Total_Length_txt"};
+  platform::ui::Label Label3{this, "Label3"};
+  platform::ui::CommandButton Close_cmd{this, "Close_cmd"};
+
+ protected:
+  // Fills the grid from "<SumTable>.txt" of the data directory.
+  void Form_Load() override;
+};
+
+class SUm_Results_frm : public platform::ui::Form {
+ public:
+  SUm_Results_frm();
+
+  platform::ui::Label Label1{this, "Label1"};
+  platform::ui::Label Label2{this, "Label2"};
+  platform::ui::CommandButton Close_cmd{this, "Close_cmd"};
+};
+
+class Rd_Erosion_Refs_frm : public platform::ui::Form {
+ public:
+  Rd_Erosion_Refs_frm();
+
+  platform::ui::RichTextBox RichTextBox1{this, "RichTextBox1"};
+  platform::ui::CommandButton Close_Cmd{this, "Close_Cmd"};
+
+ protected:
+  void Form_Load() override;
+};
+
+// One line of a summary file as the grid shows it: the first three
+// comma-separated fields (a short line repeats its last field), each cut two
+// characters after its first "." (no rounding), the length then rounded to a
+// whole number when it is one.
+std::array<std::string, 3> ResultRow(const std::string& line);
+
+}  // namespace tributa

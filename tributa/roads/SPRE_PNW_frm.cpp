@@ -1,0 +1,247 @@
+#include "tributa/roads/SPRE_PNW_frm.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/roads/SPRE_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/Wait_frm.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+const char* const kPnwTitle =
+    "Road sediment production: PNW (West Oregon) model, from the published field study of forest roads";
+
+namespace {
+
+constexpr const char* kKgPerMetre = "KG_MYR";
+
+void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
+
+std::string SpItem() { return PnwSpItem.ToString(); }
+
+void SetSpItem(const std::string& name) {
+  PnwSpItem = platform::com::Variant(name);
+  PnwSpPerMetreItem = name + kKgPerMetre;
+}
+
+// Selects the entry of that name, when the list has it.
+void SelectEntry(platform::ui::ListBox& list, const std::string& name) {
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.List(i) == name) {
+      list.SetListIndex(i);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+SPRE_PNW_frm::SPRE_PNW_frm() : Form("SPRE_PNW_frm") {
+  SetCaption("Road Sediment Production Model - PNW");
+  Label1.SetCaption(
+      "8. Choose a road length and road gradient value if they are different from those chosen below:");
+  Label3.SetCaption("9. Choose a field to summarise results e.g. by watershed.");
+  Label2.SetCaption(
+      "10. Change the empirical coefficient a if needed (717 is the value of the published field study of forest "
+      "roads in West Oregon).");
+  Label4.SetCaption(
+      "11. Name a new field to store SP in the data layer. If it already exists, it will be overwritten. Use up to 7 "
+      "characters and begin with a letter.");
+  PNW_item_txt.SetText("PNW");
+  PNW_item_txt.SetMaxLength(7);
+  Label7.SetCaption(
+      "12. Name a new table to summarise SP, i.e. <yourtablename>tbl. If it already exists, it will be overwritten. "
+      "Use up to 10 characters and begin with a letter. ");
+  SPpnw_txt.SetText("SPpnw");
+  SPpnw_txt.SetMaxLength(10);
+  Calc_cmd.SetCaption("Calculate");
+  Cancel_cmd.SetCaption("Cancel");
+
+  Length_List.Click = [this] { LenItem = Length_List.Text(); };
+  Gradient_List.Click = [this] { GradItem = Gradient_List.Text(); };
+  Sum_item_List.Click = [this] { SumItem = Sum_item_List.Text(); };
+  PNW_item_txt.LostFocus = [this] { PNW_item_txt_LostFocus(); };
+  SPpnw_txt.LostFocus = [this] { SPpnw_txt_LostFocus(); };
+  Calc_cmd.Click = [this] { Calc_cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+void SPRE_PNW_frm::Form_Load() {
+  SetSpItem(PNW_item_txt.Text());
+  SPpnw_txt.SetText("SPpnw");
+  SumTable = SPpnw_txt.Text();
+  Sum_item_List.SetListIndex(-1);
+  SumItem.clear();
+  DispatchPtr items = NewStringList();
+  try {
+    GetItem(DataDir + "\\" + CurCover + " -line", items);
+  } catch (const platform::rt::RuntimeError&) {
+    // No interpreter: the lists stay empty.
+  }
+  for (const std::string& item : ListItems(items)) {
+    Length_List.AddItem(item);
+    Gradient_List.AddItem(item);
+    Sum_item_List.AddItem(item);
+  }
+  SelectEntry(Length_List, "LENGTH");
+  SelectEntry(Gradient_List, "GRADIENT");
+  PNW_Param_txt.SetText("717");
+}
+
+void SPRE_PNW_frm::PNW_item_txt_LostFocus() { SetSpItem(PNW_item_txt.Text()); }
+
+void SPRE_PNW_frm::SPpnw_txt_LostFocus() {
+  if (SPpnw_txt.Text().empty()) {
+    MsgBox("Please name a table (max 10 letters) to store SP.", vbOKOnly, kProgramTitle);
+  } else {
+    SumTable = SPpnw_txt.Text();
+  }
+  if (SumTable.size() > 10) SumTable = SumTable.substr(0, 10);
+}
+
+std::vector<std::string> PnwModelLines(double coefficient) {
+  const std::string sp = SpItem();
+  const std::string aat = CurCover + ".aat";
+  return {"dropitem " + aat + " " + sp,
+          "dropitem " + aat + " " + PnwSpPerMetreItem,
+          "additem " + aat + " " + sp + " 4 16 f 2",
+          "additem " + aat + " " + PnwSpPerMetreItem + " 4 16 f 3",
+          "sel " + aat,
+          "resel " + GradItem + " ne -999",
+          "calc " + sp + " = " + GradItem + " * " + GradItem + " * " + LenItem + " * " +
+              platform::rt::FormatNumber(coefficient),
+          "calc " + PnwSpPerMetreItem + " = " + sp + " / length ",
+          "q"};
+}
+
+double TotalSpMg(double kg) {
+  const double mg = kg / 1000;
+  return mg > 10 ? platform::rt::Round(mg) : platform::rt::Round(mg, 2);
+}
+
+double TotalLengthKm(double metres) {
+  const double km = metres / 1000;
+  return km > 10 ? platform::rt::Round(km, 1) : platform::rt::Round(km, 2);
+}
+
+std::optional<std::string> PnwRunProblem(const std::string& coefficient) {
+  vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
+  if (!why) why = vmacnames::CheckItemName("Road length field", LenItem);
+  if (!why) why = vmacnames::CheckItemName("Road gradient field", GradItem);
+  if (!why) why = vmacnames::CheckItemName("SP field", SpItem());
+  if (!why) why = vmacnames::CheckItemName("SP per metre field", PnwSpPerMetreItem);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
+  if (why) return why;
+  if (!platform::rt::IsNumeric(coefficient)) {
+    return "Coefficient a: \"" + coefficient + "\" is not a number.";
+  }
+  return std::nullopt;
+}
+
+void SPRE_PNW_frm::Restore() {
+  SetEnabled(true);
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Hide();
+  wait.Msg_txt.SetText("");
+  Pointer(platform::ui::vbDefault);
+}
+
+void SPRE_PNW_frm::Calc_cmd_Click() {
+  const std::string coefficientText = PNW_Param_txt.Text();
+  if (auto why = PnwRunProblem(coefficientText)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  double coefficient = 0;
+  try {
+    coefficient = platform::rt::CDbl(coefficientText);
+  } catch (const platform::rt::RuntimeError&) {
+    MsgBox("Coefficient a: \"" + coefficientText + "\" is not a number.", vbOKOnly, kProgramTitle);
+    return;
+  }
+
+  SetEnabled(false);
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Show();
+  wait.Msg_txt.SetText("Please wait... SP (kg/yr) = a * Length * Slope * Slope for every road arc");
+  Pointer(platform::ui::vbHourglass);
+
+  RunWithInput(PnwModelLines(coefficient), "tables");
+
+  const std::string sp = SpItem();
+  RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
+  RunVmacCommand("statistics " + CurCover + ".aat spf.tmp; sum " + sp + " ; sum length ; end;");
+  // The totals are read only from this run: a failed statistics run must
+  // not show the totals of the one before.
+  RunVmacCommand("&dv junk2 junk3");
+  RunVmacCommand("tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-" + sp +
+                 "];&SV junk3 = [show record 1 item sum-length]; quit; ");
+  auto kg = ReadBackNumber(GetVariable("junk2"));
+  auto metres = ReadBackNumber(GetVariable("junk3"));
+  if (!kg || !metres) {
+    Restore();
+    MsgBox("The totals of the run could not be read: check the length and gradient fields and the coefficient.",
+           vbOKOnly, kProgramTitle);
+    return;
+  }
+  const std::string totalSp = platform::rt::FormatNumber(TotalSpMg(*kg));
+  const std::string totalLength = platform::rt::FormatNumber(TotalLengthKm(*metres));
+
+  std::vector<std::string> summary;
+  if (!SumItem.empty()) {
+    summary = {"&if [exists " + SumTable + " -info] &then; kill " + SumTable,
+               "sel " + CurCover + ".aat",
+               "statistics " + SumItem + " " + SumTable + "; sum length; sum " + sp + "; end;",
+               "sel " + SumTable,
+               "unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp + " delimited init"};
+  }
+  summary.push_back("q");
+  RunWithInput(summary, "tables");
+  Restore();
+
+  if (!SumItem.empty()) {
+    SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
+    display.SetCaption(kPnwTitle);
+    display.SP_Total_txt.SetText(totalSp);
+    display.Total_Length_txt.SetText(totalLength);
+    display.Label3.SetCaption("These results are also available in the text file: " + SumTable);
+    display.Show(platform::ui::vbModal, this);
+  } else {
+    SUm_Results_frm& box = Forms::Get<SUm_Results_frm>();
+    box.Label1.SetCaption(std::string(kPnwTitle) + "\nWatershed: " + WsName + "\nTotal SP (Mg/yr) = " + totalSp +
+                          "\nTotal length (km) = " + totalLength);
+    box.Show(platform::ui::vbModal);
+  }
+  CurCover = UnclippedCover;
+  EndWizard();
+}
+
+void SPRE_PNW_frm::EndWizard() {
+  try {
+    platform::ui::Form& menu = Forms::GetByName("frmSplash_SP");
+    menu.SetEnabled(true);
+    menu.ZOrder();
+  } catch (const platform::rt::RuntimeError&) {
+    // A build without the erosion-suite menu: the main menu stays.
+  }
+  if (Forms::IsLoaded<SPRE_frm>()) platform::ui::Unload(Forms::Get<SPRE_frm>());
+  platform::ui::Unload(*this);
+}
+
+void SPRE_PNW_frm::Cancel_cmd_Click() { EndWizard(); }
+
+VARNELL_REGISTER_FORM(SPRE_PNW_frm)
+
+}  // namespace tributa

@@ -1,0 +1,221 @@
+#include "tributa/roads/SPRE_frm.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/roads/SPRE_frm2.h"
+#include "tributa/shell/Choose_WS_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/HelpDocument.h"
+#include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/Wait_frm.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+namespace {
+
+void Focus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+  }
+}
+
+void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
+
+bool SameName(const std::string& a, const std::string& b) { return platform::rt::StrComp(a, b, true) == 0; }
+
+constexpr const char* kNameNewLayer =
+    "Please name a new data layer in step 4 to be created by this model.(Max 13 characters, starting with a "
+    "letter, no spaces.).";
+
+}  // namespace
+
+SPRE_frm::SPRE_frm() : Form("SPRE_frm") {
+  SetCaption("Sediment Production - Roads");
+  Nav_cmd.SetCaption("1. Select the data directory.");
+  WS_cmd.SetCaption("2. Choose a watershed to define your area of interest.");
+  Label2.SetCaption("3. Click below to choose a roads layer.");
+  Label6.SetCaption(
+      "4. Name the new line layer that will be created and clipped to your watershed(s). If the layer already "
+      "exists, it will be overwritten.");
+  NewCov_txt.SetMaxLength(13);
+  Label8.SetCaption("5. Choose a sediment production model or import results from other models. ");
+  Fixed_Option.SetCaption("Set a fixed sediment production rate.");
+  PNW_Option.SetCaption("PNW: the West Oregon road erosion model (published field study of forest roads).");
+  SPRE_ENF_Option.SetCaption("SPRE_ENF: the Eldorado road erosion model (published field study of forest roads).");
+  Var_Option.SetCaption("Input variable rate by a user-selected field in the roads layer.");
+  Var_LUT_Option.SetCaption("Import variable rate lookup table and join to the roads layer.");
+  Label3.SetCaption("Road Sediment Production (kg/yr) = a * Length * Slope * Slope ");
+  Label7.SetCaption("where a is an empirical coefficient");
+  Label4.SetCaption("Road Sediment Production (kg/yr) SP = -356 + 106 * G + 3.3 * A*S + 0.6 * SE");
+  Label5.SetCaption(
+      "where S = road slope in m/m, A = area in m2, G = graded (1) or ungraded (0), and SE = annual storm energy "
+      "in MJ mm ha-1 hr-1.");
+  Label1.SetCaption(
+      "Results of other road erosion models can be brought in through the two variable rate options below.");
+  Calc_Cmd.SetCaption("Continue >>");
+  Help_Cmd.SetCaption("Help");
+  Cancel_cmd.SetCaption("Cancel");
+
+  Nav_cmd.Click = [this] { Nav_cmd_Click(); };
+  WS_cmd.Click = [this] { WS_cmd_Click(); };
+  Cover_List.Click = [this] { Cover_List_Click(); };
+  Fixed_Option.Click = [] { RoadModel = "Fixed"; };
+  PNW_Option.Click = [] { RoadModel = "PNW"; };
+  SPRE_ENF_Option.Click = [] { RoadModel = "SPRE_ENF"; };
+  Var_Option.Click = [] { RoadModel = "Variable"; };
+  Var_LUT_Option.Click = [] { RoadModel = "Var_LUT"; };
+  Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
+  Help_Cmd.Click = [this] { Help_Cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+// WsName goes with the watershed it names: a run without a watershed must
+// not report the one chosen on an earlier visit.
+void SPRE_frm::Form_Load() {
+  WsCover.clear();
+  WsItem.clear();
+  WsName.clear();
+  ElevGrid.clear();
+  CurCover.clear();
+  Cover_List.Clear();
+}
+
+void SPRE_frm::Nav_cmd_Click() {
+  Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
+  dialog.Show();
+  dialog.SetTag("SPRE");
+  Cover_List.Clear();
+}
+
+void SPRE_frm::WS_cmd_Click() {
+  CurCover = Cover_List.ListIndex() >= 0 ? Cover_List.Text() : std::string();
+  SetEnabled(false);
+  Choose_WS_frm& chooser = Forms::Get<Choose_WS_frm>();
+  chooser.SetTag("SPRE");
+  chooser.Show();
+  chooser.ZOrder();
+  Focus(chooser.Cover_list);
+}
+
+void SPRE_frm::Cover_List_Click() { CurCover = Cover_List.Text(); }
+
+std::optional<std::string> NewLayerProblem(const std::string& newCover, const std::string& roadCover,
+                                           bool clipped) {
+  if (newCover.empty() || SameName(newCover, roadCover)) return std::string(kNameNewLayer);
+  if (auto why = vmacnames::CheckCoverName("New layer", newCover)) return why;
+  if (clipped && (SameName(newCover, "tmp_ACT") || SameName(newCover, "tmp_WS"))) {
+    return "New layer: \"" + newCover + "\" is the name of a work coverage of the watershed clip. " + kNameNewLayer;
+  }
+  return std::nullopt;
+}
+
+float RoadLengthKm(const std::string& junk2) {
+  auto metres = ReadBackNumber(junk2);
+  if (!metres) return 0;
+  float length = 0;
+  try {
+    length = platform::rt::CSng(*metres);
+  } catch (const platform::rt::RuntimeError&) {
+    return 0;
+  }
+  return platform::rt::Round(length / 1000.0f, 1);
+}
+
+void SPRE_frm::Calc_Cmd_Click() {
+  if (CurCover.empty()) {
+    MsgBox("Please chose a data layer to calculate sediment production.", vbOKOnly, kProgramTitle);
+    Focus(Cover_List);
+    return;
+  }
+  const std::string newCover = NewCov_txt.Text();
+  const bool clipped = !WsCover.empty();
+  vmacnames::Reason why = NewLayerProblem(newCover, CurCover, clipped);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    Focus(NewCov_txt);
+    return;
+  }
+  why = vmacnames::CheckCoverName("Roads layer", CurCover);
+  if (!why) why = vmacnames::CheckFolderPath("Data directory", DataDir);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+
+  if (clipped) {
+    Wait_frm& wait = Forms::Get<Wait_frm>();
+    wait.Show();
+    wait.Msg_txt.SetText(" ...Clipping activity coverage to watershed boundary");
+    wait.Msg_Txt2.SetText("Calculating road length...");
+    const bool done = ClipActivitiesToWatershed();
+    Pointer(platform::ui::vbHourglass);
+    wait.Hide();
+    wait.Msg_txt.SetText(" ");
+    wait.Msg_Txt2.SetText(" ");
+    if (!done) {
+      Pointer(platform::ui::vbDefault);
+      return;
+    }
+    RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy tmp_Act " + newCover);
+  } else {
+    UnclippedCover = CurCover;
+    RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy " + CurCover + " " +
+                   newCover);
+  }
+  CurCover = newCover;
+  Pointer(platform::ui::vbHourglass);
+
+  const std::string stat = UnclippedCover + ".stat";
+  RunVmacCommand("&if [exists " + stat + " -INFO] &then; killinfo " + stat);
+  RunVmacCommand("statistics " + CurCover + ".aat " + stat + "; sum length; end; n; n;");
+  RunVmacCommand("&if ^ [exists " + stat + " -INFO] &then; &SV junk2 = 0 ");
+  RunWithInput({"sel " + stat + ";", "&sv junk2 = [SHOW record 1 item sum-length]", "q"}, "Tables");
+  const float km = RoadLengthKm(GetVariable("junk2"));
+
+  MsgBox("Finished Reselecting Watershed: " + WsName + "\nLength of roads (km): " + platform::rt::FormatSingle(km),
+         vbOKOnly, kProgramTitle);
+  Pointer(platform::ui::vbDefault);
+  if (km == 0) return;
+
+  if (RoadModel == "SPRE_ENF" || RoadModel == "PNW") {
+    SetEnabled(false);
+    SPRE_frm2& next = Forms::Get<SPRE_frm2>();
+    next.Show();
+    next.SetEnabled(true);
+  } else if (RoadModel == "Fixed" || RoadModel == "Variable" || RoadModel == "Var_LUT") {
+    const char* page = RoadModel == "Fixed" ? "SPRE_Fixed_frm" : RoadModel == "Variable" ? "SPRE_Var_frm"
+                                                                                          : "SPRE_Var_LUT_frm";
+    if (ShowModelForm(page)) SetEnabled(false);
+  } else {
+    MsgBox("Click on a model option.", vbOKOnly, kProgramTitle);
+  }
+
+  SPRE_frm2& prep = Forms::Get<SPRE_frm2>();
+  prep.Grid_List.Clear();
+  for (const std::string& grid : ListItems(GridList)) prep.Grid_List.AddItem(grid);
+}
+
+void SPRE_frm::Help_Cmd_Click() { OpenHelpDocument(SiltraHelpPath()); }
+
+void SPRE_frm::Cancel_cmd_Click() {
+  platform::ui::Unload(*this);
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.SetEnabled(true);
+  menu.ZOrder();
+}
+
+VARNELL_REGISTER_FORM(SPRE_frm)
+
+}  // namespace tributa

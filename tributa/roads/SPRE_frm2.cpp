@@ -1,0 +1,184 @@
+#include "tributa/roads/SPRE_frm2.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/roads/ArcDensifier.h"
+#include "tributa/roads/SPRE_PNW_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/VmacScripts.h"
+#include "tributa/shell/Wait_frm.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+namespace {
+
+void Focus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+  }
+}
+
+void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
+
+}  // namespace
+
+SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
+  SetCaption("Sediment Production - Roads ");
+  Label2.SetCaption(
+      "6. Shorten arc lengths to a maximum length for gradient calculation (optional). The arc length must be "
+      "longer than the diagonal of your grid cells to enable calcuation of a valid gradient. Road density and size "
+      "of the study area will affect processing speed.");
+  Label3.SetCaption("Enter the new maximum arc length in metres, then click the button below to shorten the arcs.");
+  Length_txt.SetText("100");
+  Densifyarc_Cmd.SetCaption("6. Shorten arc lengths.");
+  Label1.SetCaption("5. Click below to choose an elevation grid to calculate road gradients.");
+  Calc_Grad_Cmd.SetCaption("7. Calculate arc gradients");
+  Calc_Cmd.SetCaption("Continue >>");
+  Cancel_cmd.SetCaption("Cancel");
+
+  Grid_List.Click = [this] { Grid_List_Click(); };
+  Densifyarc_Cmd.Click = [this] { Densifyarc_Cmd_Click(); };
+  Calc_Grad_Cmd.Click = [this] { Calc_Grad_Cmd_Click(); };
+  Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+void SPRE_frm2::Grid_List_Click() { ElevGrid = Grid_List.Text(); }
+
+std::optional<int16_t> SegmentLength(const std::string& text) {
+  try {
+    int16_t length = platform::rt::CInt(text);
+    if (length <= 24) return std::nullopt;
+    return length;
+  } catch (const platform::rt::RuntimeError&) {
+    return std::nullopt;  // no number, or outside the 16-bit range
+  }
+}
+
+void SPRE_frm2::Restore() {
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Msg_txt.SetText("");
+  wait.Msg_Txt2.SetText("");
+  wait.Hide();
+  SetEnabled(true);
+  Pointer(platform::ui::vbDefault);
+}
+
+void SPRE_frm2::Densifyarc_Cmd_Click() {
+  RoadCover = CurCover;
+  Pointer(platform::ui::vbHourglass);
+  SetEnabled(false);
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.SetEnabled(true);
+  wait.Show();
+  wait.ZOrder();
+
+  auto length = SegmentLength(Length_txt.Text());
+  if (!length) {
+    MsgBox("Please enter a valid road segment length.", vbOKOnly, kProgramTitle);
+    Restore();
+    return;
+  }
+  MaxSegLen = *length;
+  if (CurCover.empty()) {
+    MsgBox("Please cancel out of this form (Adjust arc lengths) and choose a valid coverage", vbOKOnly,
+           kProgramTitle);
+    wait.Hide();
+    Pointer(platform::ui::vbDefault);
+    Cancel_cmd_Click();
+    return;
+  }
+
+  const std::string in = CurCover;
+  RoadCover = "tmp";
+  RunVmacCommand("&if [exists tmp -cover] or [exists tmp -grid] &then; kill tmp all");
+  DensifyKind = "Roads";
+  wait.Msg_txt.SetText("Checking data... Processing road arcs...");
+  const bool made = DensifyArcs();
+  if (made) {
+    wait.Msg_Txt2.SetText("Rejoining road attributes...");
+    RejoinArcAttributes();
+  }
+
+  // The layer is replaced only by a shortened layer that exists.
+  bool exists = false;
+  if (made) {
+    RunVmacCommand("&if [exists tmp -cover] &then; &sv junk = true; &else; &sv junk = false");
+    exists = GetVariable("junk") == "true";
+  }
+  if (exists) {
+    RunVmacCommand("&if [exists " + in + " -cover] &then; kill " + in + " all");
+    RunVmacCommand("dropitem tmp.aat tmp.aat " + in + "# " + in + "-id");
+    RunVmacCommand("copy tmp " + in);
+  } else if (made) {
+    MsgBox("The shortened layer was not made; " + in + " is left as it was.", vbOKOnly, kProgramTitle);
+  }
+  RoadCover = in;
+  CurCover = in;
+
+  Restore();
+  Focus(Calc_Grad_Cmd);
+}
+
+void SPRE_frm2::Calc_Grad_Cmd_Click() {
+  if (ElevGrid.empty()) {
+    MsgBox("Select an elevation grid", vbOKOnly, kProgramTitle);
+    Focus(Grid_List);
+    return;
+  }
+  vmacnames::Reason why = vmacnames::CheckGridName("Elevation grid", ElevGrid);
+  if (!why) why = vmacnames::CheckCoverName("Roads layer", CurCover);
+  if (!why) why = vmacnames::CheckFolderPath("Data directory", DataDir);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  Pointer(platform::ui::vbHourglass);
+  SetEnabled(false);
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Show();
+  wait.ZOrder();
+  wait.Msg_txt.SetText("Calculating road gradients...");
+  wait.Msg_Txt2.SetText(
+      "Road gradients are calculated by taking the difference between the DEM values at the beginning and end of "
+      "each road segment (rise) and dividing by the road segment length (run)");
+  RunVmacCommand(GradientCall(DataDir, CurCover, ElevGrid));
+  wait.Msg_txt.SetText(" ");
+  wait.Msg_Txt2.SetText(" ");
+  wait.Hide();
+  SetEnabled(true);
+  ZOrder();
+  Pointer(platform::ui::vbDefault);
+  Focus(Calc_Cmd);
+}
+
+void SPRE_frm2::Calc_Cmd_Click() {
+  if (RoadModel == "SPRE_ENF") {
+    platform::ui::Unload(*this);
+    if (ShowModelForm("SPRE_ENF_frm")) Forms::GetByName("SPRE_ENF_frm").ZOrder();
+  } else if (RoadModel == "PNW") {
+    platform::ui::Unload(*this);
+    Forms::Get<SPRE_PNW_frm>().Show();
+  }
+}
+
+void SPRE_frm2::Cancel_cmd_Click() {
+  platform::ui::Unload(*this);
+  Tributa_frm& menu = Forms::Get<Tributa_frm>();
+  menu.SetEnabled(true);
+  menu.ZOrder();
+}
+
+VARNELL_REGISTER_FORM(SPRE_frm2)
+
+}  // namespace tributa
