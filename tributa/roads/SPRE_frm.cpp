@@ -171,6 +171,9 @@ void SPRE_frm::Calc_Cmd_Click() {
     RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy tmp_Act " + newCover);
   } else {
     UnclippedCover = CurCover;
+    // The copy and the statistics name coverages by bare names: without the
+    // clip, which sets it, the data directory becomes the workspace here.
+    RunVmacCommand("w " + DataDir);
     RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy " + CurCover + " " +
                    newCover);
   }

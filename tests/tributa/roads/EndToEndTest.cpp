@@ -3,7 +3,9 @@
 // elevation grid and run through the PNW model. Every expected number is
 // worked out here from the arcs and the grid.
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "FlowTestSupport.h"
 #include "platform/interp/Engine.h"
@@ -147,6 +149,68 @@ TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
             (std::vector<std::string>{"7.170", "7.170", "7.170", "7.170", "0.000", "0.000", "0.000"}));
   EXPECT_EQ(Column(aat, "GRADIENT")[6], "-999.0000");
   EXPECT_EQ(CurCover, "roads");
+}
+
+// The whole wizard as a person runs it: tributa --play from the main menu,
+// on the same layer, the program's own interpreter being the Vmac engine.
+TEST_F(RoadsEndToEnd, PlayedSession) {
+  const std::string session =
+      "click frmSplash.Label7\n"
+      "click Tributa_frm.SP_Cmd\n"
+      "click frmSplash_SP.SPRE_Cmd\n"
+      "click SPRE_frm.Nav_cmd\n"
+      "choose Nav_workspace_frm.Drive1 d:\n"
+      "choose Nav_workspace_frm.Dir1 ws\n"
+      "click Nav_workspace_frm.OK_cmd\n"
+      "choose SPRE_frm.Cover_List roads\n"
+      "type SPRE_frm.NewCov_txt roads2\n"
+      "click SPRE_frm.PNW_Option\n"
+      "answer OK\n"
+      "click SPRE_frm.Calc_Cmd\n"
+      "set SPRE_frm2.Length_txt 100\n"
+      "click SPRE_frm2.Densifyarc_Cmd\n"
+      "choose SPRE_frm2.Grid_List elev\n"
+      "click SPRE_frm2.Calc_Grad_Cmd\n"
+      "click SPRE_frm2.Calc_Cmd\n"
+      "choose SPRE_PNW_frm.Sum_item_List CLASS\n"
+      "answer OK\n"
+      "click SPRE_PNW_frm.Calc_cmd\n"
+      "print SPRE_Display_frm.SP_Total_txt\n"
+      "print SPRE_Display_frm.Total_Length_txt\n"
+      "print SPRE_Display_frm.MSFlexGrid1\n"
+      "click SPRE_Display_frm.Close_cmd\n"
+      "click Tributa_frm.Quit_Cmd\n";
+  std::ofstream(dir_ / "session.txt") << session;
+  // The program runs in its own process: the fixture's engine lets go of
+  // the workspace first.
+  hook_.reset();
+  vmac_.reset();
+  const std::string command = "VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() +
+                              "' VARNELL_ENGINE=vmac VARNELL_DRIVES='D=" + dir_.string() + "' '" +
+                              (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
+                              (dir_ / "session.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(dir_ / "out.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string out = text.str();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+
+  // 470 m of road: 0.5 km on page 1; then the totals and rows worked out
+  // in PnwModelOnTheShortenedLayer.
+  EXPECT_NE(out.find("Length of roads (km): 0.5"), std::string::npos) << out;
+  EXPECT_NE(out.find("Severity = 1:  tables"), std::string::npos) << out;
+  EXPECT_NE(out.find("SPRE_Display_frm.SP_Total_txt:\n2.51\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SPRE_Display_frm.Total_Length_txt:\n0.47\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SPRE_Display_frm.MSFlexGrid1:\nCLASS\tLength (m)\tSediment production (Kg/yr)\n"
+                     "110\t250\t1792.50\n120\t120\t717.00\n130\t50\t0.00\n140\t50\t0.00\n"),
+            std::string::npos)
+      << out;
+  // The road layer as chosen is untouched; the new layer holds the pieces.
+  EXPECT_EQ(ws::Coverage(dir_ / "ws" / "roads").ReadTable("aat").records.size(), 4u);
+  ws::InfoTable aat = ws::Coverage(dir_ / "ws" / "roads2").ReadTable("aat");
+  EXPECT_EQ(Column(aat, "PNW"),
+            (std::vector<std::string>{"717.00", "717.00", "358.50", "717.00", "0.00", "0.00", "0.00"}));
 }
 
 }  // namespace

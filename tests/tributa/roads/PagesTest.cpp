@@ -43,6 +43,7 @@ TEST_F(RoadPages, Page1CopiesTheRoadLayerAndReportsItsLength) {
   user_.AnswerNextBox(vbOK, "Finished Reselecting Watershed: \nLength of roads (km): 12.3");
   user_.Click(page.Calc_Cmd);
   EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "w D:\\ws",
                             "&if [exists roads2 -cover] &then kill roads2 all;copy roads roads2",
                             "&if [exists roads.stat -INFO] &then; killinfo roads.stat",
                             "statistics roads2.aat roads.stat; sum length; end; n; n;",

@@ -96,6 +96,7 @@ TEST_F(ChooseWatershedTest, FlowChoiceReadsTheDefinitionAndClipsTheActivities) {
 
 TEST_F(ChooseWatershedTest, RoadChoiceReturnsWithoutClipping) {
   Choose_WS_frm& chooser = Open("SPRE");
+  CurCover = "act";  // the road page's load empties it
   user_.Choose(chooser.Cover_list, "wsheds");
   user_.Choose(chooser.Item_List, "WS_ID");
   engine_->On(kItemInfo).Set("junk", "4,5,B,0");
