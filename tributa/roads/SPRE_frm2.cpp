@@ -164,8 +164,11 @@ void SPRE_frm2::Calc_Grad_Cmd_Click() {
 
 void SPRE_frm2::Calc_Cmd_Click() {
   if (RoadModel == "SPRE_ENF") {
+    // A build without the model's page keeps this page rather than leave
+    // the wizard with no page to go on from.
+    if (!ShowModelForm("SPRE_ENF_frm")) return;
+    Forms::GetByName("SPRE_ENF_frm").ZOrder();
     platform::ui::Unload(*this);
-    if (ShowModelForm("SPRE_ENF_frm")) Forms::GetByName("SPRE_ENF_frm").ZOrder();
   } else if (RoadModel == "PNW") {
     platform::ui::Unload(*this);
     Forms::Get<SPRE_PNW_frm>().Show();
