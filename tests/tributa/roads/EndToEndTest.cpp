@@ -12,6 +12,7 @@
 #include "platform/workspace/Workspace.h"
 #include "tributa/roads/RoadResults.h"
 #include "tributa/roads/SPRE_PNW_frm.h"
+#include "tributa/roads/SPRE_frm.h"
 #include "tributa/roads/SPRE_frm2.h"
 #include "tributa/shell/Tributa_frm.h"
 
@@ -149,6 +150,39 @@ TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
             (std::vector<std::string>{"7.170", "7.170", "7.170", "7.170", "0.000", "0.000", "0.000"}));
   EXPECT_EQ(Column(aat, "GRADIENT")[6], "-999.0000");
   EXPECT_EQ(CurCover, "roads");
+}
+
+// Page 1 replaces a coverage of the new name: "&if … &then kill roads2
+// all;copy roads roads2" kills only under the condition and copies in any
+// case, on the first run (no roads2) and on the second (roads2 of one arc).
+TEST_F(RoadsEndToEnd, Page1ReplacesALayerOfTheNewName) {
+  std::ofstream(dir_ / "ws" / "one.txt") << "1\n0 0\n10 0\nEND\nEND\n";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    if (run == 1) {
+      ASSERT_EQ(vmac_->Execute("generate roads2; input D:\\ws\\one.txt; lines; q;").severity, 0);
+      ASSERT_EQ(vmac_->Execute("build roads2 lines").severity, 0);
+    }
+    Forms::Get<Tributa_frm>().Show();
+    SPRE_frm& page = Forms::Get<SPRE_frm>();
+    page.Show();
+    page.Cover_List.AddItem("roads");
+    user_.Choose(page.Cover_List, "roads");
+    user_.Type(page.NewCov_txt, "roads2");
+    // 470 m of road in all.
+    user_.AnswerNextBox(platform::ui::vbOK, "Finished Reselecting Watershed: \nLength of roads (km): 0.5");
+    user_.AnswerNextBox(platform::ui::vbOK, "Click on a model option.");
+    user_.Click(page.Calc_Cmd);
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_EQ(Column(ws::Coverage(dir_ / "ws" / "roads2").ReadTable("aat"), "CLASS"),
+              (std::vector<std::string>{"110", "120", "130", "140"}));
+    EXPECT_EQ(CurCover, "roads2");
+    EXPECT_EQ(UnclippedCover, "roads");
+    platform::ui::Unload(page);
+    if (run == 0) {
+      ASSERT_EQ(vmac_->Execute("kill roads2 all").severity, 0);
+    }
+  }
 }
 
 // The whole wizard as a person runs it: tributa --play from the main menu,
