@@ -22,6 +22,8 @@ namespace {
 
 constexpr long kMaxSteps = 200000;     // statements per command line
 constexpr int kMaxScriptDepth = 32;    // nested &r
+// Statements inside statements: &if branches, &do bodies and scripts together.
+constexpr int kMaxNesting = 128;
 constexpr int kMaxFunctionCalls = 10000;  // [functions] in one statement
 constexpr size_t kMaxTextLength = 16384;   // a statement after substitution
 constexpr size_t kMaxVariables = 20000;    // in one scope, or global
@@ -32,8 +34,7 @@ struct Abort {};
 struct SkipLine {};
 
 bool IsDirective(std::string_view statement, const char* word) {
-  auto [first, rest] = FirstWord(statement);
-  return SameText(first, word);
+  return SameText(FirstWordView(statement).first, word);
 }
 
 bool IsNameChar(char c) {
@@ -60,6 +61,8 @@ struct VmacEngine::Impl {
   std::vector<Dialogue*> dialogues;
   CommandResult result;
   long steps = 0;
+  int nesting = 0;   // statements running inside one another
+  long warnings = 0;  // warnings reported during the line
   int bracketDepth = 0;
   bool skipInputLine = false;
   OpenFiles files;
@@ -67,6 +70,7 @@ struct VmacEngine::Impl {
   Scope& CurrentScope() { return scopes.back(); }
 
   void Report(int severity, std::string text) {
+    if (severity == 1) ++warnings;
     result.severity = std::max(result.severity, severity);
     result.messages.push_back(std::move(text));
   }
@@ -81,12 +85,18 @@ struct VmacEngine::Impl {
   }
 
   // Runs one statement; false when it ended the running dialogue.
-  bool RunStatement(const std::string& statement) {
+  bool RunStatement(std::string_view statement) {
     if (++steps > kMaxSteps) {
       Report(2, "Too many statements in one command line (a loop without end?)");
       throw Abort{};
     }
+    struct Nested {
+      int& depth;
+      explicit Nested(int& d) : depth(d) { ++depth; }
+      ~Nested() { --depth; }
+    } nested(nesting);
     try {
+      if (nesting > kMaxNesting) throw VmacError(kNestedTooDeeply);
       return Dispatch(statement);
     } catch (const VmacError& e) {
       Report(2, e.what());
@@ -108,10 +118,13 @@ struct VmacEngine::Impl {
     }
   }
 
-  bool Dispatch(const std::string& raw) {
+  static constexpr const char* kNestedTooDeeply = "Statements nested too deeply";
+  static constexpr const char* kStoppedAfterWarning = "Stopped after a warning (&severity &warning &fail)";
+
+  bool Dispatch(std::string_view raw) {
     bracketDepth = 0;
-    std::string statement = Trim(raw);
-    if (statement.rfind("/*", 0) == 0) return true;
+    std::string_view statement = TrimView(raw);
+    if (statement.starts_with("/*")) return true;
     if (!statement.empty() && statement[0] == '&') {
       if (!dialogues.empty()) dialogues.back()->BeforeDirective(engine, statement);
       return Directive(statement);
@@ -142,8 +155,9 @@ struct VmacEngine::Impl {
 
   // ---- directives ----
 
-  bool Directive(const std::string& statement) {
-    auto [word, rest] = FirstWord(statement);
+  bool Directive(std::string_view statement) {
+    auto [wordView, rest] = FirstWordView(statement);
+    std::string word(wordView);
     std::string w = Lower(word);
     if (w == "&if") return If(rest);
     if (w == "&do") return Do(rest);
@@ -219,15 +233,21 @@ struct VmacEngine::Impl {
   }
 
   // &if <condition> &then [<statement>] — see docs/vmac.md for how far a branch reaches.
-  bool If(const std::string& rest) {
+  // The rest of the line is looked at through views, so a long chain of
+  // inline &ifs costs time in proportion to its length.
+  bool If(std::string_view rest) {
     size_t then = FindKeyword(rest, "&then");
     if (then == std::string::npos) throw VmacError("&if without &then");
     bool condition = EvaluateCondition(engine.Substitute(rest.substr(0, then)));
-    std::string inlineThen = Trim(std::string_view(rest).substr(then + 5));
+    std::string_view inlineThen = TrimView(rest.substr(then + 5));
     Sequence& seq = *sequences.back();
     bool lineForm = !seq.LastEndedLine();
     if (!inlineThen.empty()) {
-      if (condition && !RunStatement(inlineThen)) return false;
+      if (condition) {
+        if (!RunStatement(inlineThen)) return false;
+      } else if (IsDirective(inlineThen, "&do")) {
+        TakeBlock(seq);  // the block of "&then &do" is not run
+      }
       return Else(condition, lineForm);
     }
     if (lineForm) {
@@ -268,7 +288,11 @@ struct VmacEngine::Impl {
     std::string inlineElse = FirstWord(statement).second;
     bool elseEndedLine = seq.LastEndedLine();
     if (!inlineElse.empty()) {
-      if (!condition && !RunStatement(inlineElse)) return false;
+      if (!condition) {
+        if (!RunStatement(inlineElse)) return false;
+      } else if (IsDirective(inlineElse, "&do")) {
+        TakeBlock(seq);
+      }
       if (lineForm && !elseEndedLine) return condition ? (SkipRestOfLine(seq), true) : RunRestOfLine(seq);
       return true;
     }
@@ -293,7 +317,7 @@ struct VmacEngine::Impl {
   }
 
   // Position of a keyword word in text (outside quotes and brackets), or npos.
-  static size_t FindKeyword(const std::string& text, const char* keyword) {
+  static size_t FindKeyword(std::string_view text, const char* keyword) {
     size_t n = std::char_traits<char>::length(keyword);
     char quote = 0;
     int depth = 0;
@@ -309,7 +333,7 @@ struct VmacEngine::Impl {
         ++depth;
       } else if (c == ']' && depth > 0) {
         --depth;
-      } else if (depth == 0 && SameText(std::string_view(text).substr(i, n), keyword) &&
+      } else if (depth == 0 && SameText(text.substr(i, n), keyword) &&
                  (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t') &&
                  (i + n == text.size() || text[i + n] == ' ' || text[i + n] == '\t')) {
         return i;
@@ -338,34 +362,43 @@ struct VmacEngine::Impl {
 
   // Skips the next statement: an &do with its block, an &if in the
   // next-statement form with its branches.
-  void SkipOne(Sequence& seq) {
+  void SkipOne(Sequence& seq, int depth = 0) {
+    if (nesting + depth > kMaxNesting) throw VmacError(kNestedTooDeeply);
     std::string statement = seq.Take();
     if (IsDirective(statement, "&do")) {
       TakeBlock(seq);
     } else if (IsDirective(statement, "&if") && EndsWithThen(statement) && seq.LastEndedLine()) {
-      if (seq.HasMore()) SkipOne(seq);
-      if (seq.HasMore() && IsDirective(seq.Peek(), "&else")) {
-        std::string e = Trim(seq.Take());
-        if (FirstWord(e).second.empty() && seq.LastEndedLine() && seq.HasMore()) SkipOne(seq);
+      if (seq.HasMore()) SkipOne(seq, depth + 1);
+      SkipElse(seq, depth);
+    } else if (IsDirective(statement, "&if")) {
+      size_t then = FindKeyword(statement, "&then");
+      if (then != std::string::npos && IsDirective(std::string_view(statement).substr(then + 5), "&do")) {
+        TakeBlock(seq);
+        SkipElse(seq, depth);
       }
     }
   }
 
-  // The statements of an &do block up to its matching &end (taken).
-  Sequence TakeBlock(Sequence& seq) {
-    Sequence block;
-    int depth = 1;
-    while (seq.HasMore()) {
-      std::string statement = seq.Take();
-      bool endedLine = seq.LastEndedLine();
-      if (IsDirective(statement, "&do")) ++depth;
-      if (IsDirective(statement, "&end") && --depth == 0) return block;
-      block.Add(std::move(statement), endedLine);
-    }
-    throw VmacError("&do without &end");
+  // Skips the &else (and its branch) of an &if being skipped.
+  void SkipElse(Sequence& seq, int depth) {
+    if (!seq.HasMore() || !IsDirective(seq.Peek(), "&else")) return;
+    std::string e = Trim(seq.Take());
+    std::string_view inlineElse = FirstWordView(e).second;
+    if (IsDirective(inlineElse, "&do"))
+      TakeBlock(seq);
+    else if (inlineElse.empty() && seq.LastEndedLine() && seq.HasMore())
+      SkipOne(seq, depth + 1);
   }
 
-  bool Do(const std::string& rest) {
+  // The statements of the &do block just taken up to its matching &end (taken).
+  Sequence TakeBlock(Sequence& seq) {
+    auto block = seq.TakeBlock([](const std::string& s) { return IsDirective(s, "&do"); },
+                               [](const std::string& s) { return IsDirective(s, "&end"); });
+    if (!block) throw VmacError("&do without &end");
+    return std::move(*block);
+  }
+
+  bool Do(std::string_view rest) {
     Sequence& seq = *sequences.back();
     Sequence block = TakeBlock(seq);
     auto words = SplitWords(rest);
@@ -448,12 +481,16 @@ struct VmacEngine::Impl {
       auto statements = SplitStatements(code);
       for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
     }
+    long warningsBefore = warnings;
     Scope scope;
     scope.args.assign(words.begin() + 1, words.end());
     scopes.push_back(std::move(scope));
     struct PopScope {
       std::vector<Scope>& s;
-      ~PopScope() { s.pop_back(); }
+      bool popped = false;
+      ~PopScope() {
+        if (!popped) s.pop_back();
+      }
     } pop{scopes};
     try {
       // A script's own statements are no input for a dialogue running outside it.
@@ -467,6 +504,10 @@ struct VmacEngine::Impl {
       RunSequence(seq);
     } catch (const ScriptReturn&) {
     }
+    pop.s.pop_back();
+    pop.popped = true;
+    // A script that warned is a warning of the &r in its caller.
+    if (warnings > warningsBefore && CurrentScope().failOnWarning) throw VmacError(kStoppedAfterWarning);
   }
 
   static std::string StripComment(const std::string& line) {
@@ -519,6 +560,11 @@ struct VmacEngine::Impl {
     }
     if (SameText(first, "&warning")) {
       Report(1, rest.empty() ? "Script ended with a warning" : rest);
+      if (CurrentScope().failOnWarning) {
+        // The return ends the script all the same, whatever &severity &error says.
+        Report(2, kStoppedAfterWarning);
+        throw Abort{};
+      }
     } else if (!Trim(text).empty()) {
       Report(0, Trim(text));
     }
@@ -644,6 +690,8 @@ CommandResult VmacEngine::Execute(std::string_view line) {
   }
   m.result = {};
   m.steps = 0;
+  m.nesting = 0;
+  m.warnings = 0;
   m.bracketDepth = 0;
   m.skipInputLine = false;
   m.scopes.resize(1);
@@ -695,7 +743,7 @@ void VmacEngine::Message(std::string text) { impl_->Report(0, std::move(text)); 
 
 void VmacEngine::Warning(std::string text) {
   impl_->Report(1, std::move(text));
-  if (impl_->CurrentScope().failOnWarning) throw VmacError("Stopped after a warning (&severity &warning &fail)");
+  if (impl_->CurrentScope().failOnWarning) throw VmacError(Impl::kStoppedAfterWarning);
 }
 
 void VmacEngine::Error(std::string text) { impl_->Report(2, std::move(text)); }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,26 +13,86 @@
 
 namespace platform::interp {
 
-// Statements to run, each marked with whether it ended its line.
+// Statements to run, each marked with whether it ended its line. An &do
+// block is a part of the sequence it was read in, sharing its statements, so
+// that nested blocks cost no copies.
 class Sequence {
  public:
-  void Add(std::string statement, bool endsLine) { items_.emplace_back(std::move(statement), endsLine); }
-  bool HasMore() const { return pos_ < items_.size(); }
-  const std::string& Peek() const { return items_[pos_].first; }
-  std::string Take() {
-    lastEnded_ = items_[pos_].second;
-    return items_[pos_++].first;
+  Sequence() : data_(std::make_shared<Data>()) {}
+  // Only while the sequence is built, before it runs.
+  void Add(std::string statement, bool endsLine) {
+    data_->items.emplace_back(std::move(statement), endsLine);
+    data_->closers.clear();
+    end_ = data_->items.size();
+  }
+  bool HasMore() const { return pos_ < end_; }
+  const std::string& Peek() const { return data_->items[pos_].first; }
+  const std::string& Take() {
+    lastEnded_ = data_->items[pos_].second;
+    return data_->items[pos_++].first;
   }
   // Whether the statement taken last ended its line.
   bool LastEndedLine() const { return lastEnded_; }
   void Rewind() {
-    pos_ = 0;
+    pos_ = begin_;
     lastEnded_ = true;
+  }
+  // The block of an &do that was just taken (as a statement of this sequence
+  // or inside one, as in "&if c &then &do"): the statements from here up to
+  // the matching &end, which is taken too; nullopt (nothing taken) when the
+  // &end is missing. isDo and isEnd tell the directives apart.
+  template <class IsDo, class IsEnd>
+  std::optional<Sequence> TakeBlock(IsDo isDo, IsEnd isEnd) {
+    auto& closers = data_->closers;
+    if (closers.empty()) {
+      // For every position, the first &end after it that is not inside a
+      // block opened after it, found in two passes over the statements.
+      const auto& items = data_->items;
+      size_t n = items.size();
+      std::vector<size_t> matching(n, kNone);
+      std::vector<char> kind(n, 0);
+      std::vector<size_t> open;
+      for (size_t i = 0; i < n; ++i) {
+        if (isDo(items[i].first)) {
+          kind[i] = 'd';
+          open.push_back(i);
+        } else if (isEnd(items[i].first)) {
+          kind[i] = 'e';
+          if (!open.empty()) {
+            matching[open.back()] = i;
+            open.pop_back();
+          }
+        }
+      }
+      closers.assign(n + 1, kNone);
+      for (size_t i = n; i-- > 0;) {
+        if (kind[i] == 'e')
+          closers[i] = i;
+        else if (kind[i] == 'd')
+          closers[i] = matching[i] == kNone ? kNone : closers[matching[i] + 1];
+        else
+          closers[i] = closers[i + 1];
+      }
+    }
+    size_t end = closers[pos_];
+    if (end == kNone || end >= end_) return std::nullopt;
+    Sequence block(*this);
+    block.begin_ = pos_;
+    block.end_ = end;
+    block.Rewind();
+    pos_ = end;
+    Take();
+    return block;
   }
 
  private:
-  std::vector<std::pair<std::string, bool>> items_;
-  size_t pos_ = 0;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  struct Data {
+    std::vector<std::pair<std::string, bool>> items;
+    std::vector<size_t> closers;  // by position; kNone where none
+  };
+  std::shared_ptr<Data> data_;
+  size_t begin_ = 0, end_ = 0, pos_ = 0;
   bool lastEnded_ = true;
 };
 

@@ -89,11 +89,31 @@ std::vector<std::string> SplitWords(std::string_view text) {
   return words;
 }
 
+std::string_view TrimView(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+std::pair<std::string_view, std::string_view> FirstWordView(std::string_view text) {
+  std::string_view t = TrimView(text);
+  size_t i = 0;
+  char quote = 0;
+  while (i < t.size() && (quote || !IsBlank(t[i]))) {
+    char c = t[i++];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    }
+  }
+  return {t.substr(0, i), TrimView(t.substr(i))};
+}
+
 std::pair<std::string, std::string> FirstWord(std::string_view text) {
-  std::string t = Trim(text);
-  auto words = SplitWords(t);
-  if (words.empty()) return {"", ""};
-  return {words[0], Trim(std::string_view(t).substr(words[0].size()))};
+  auto [word, rest] = FirstWordView(text);
+  return {std::string(word), std::string(rest)};
 }
 
 std::string Unquote(std::string_view text) {

@@ -10,6 +10,8 @@
 namespace platform::interp::vmac {
 
 std::string Trim(std::string_view text);
+// The text without blanks around it, as a view into it.
+std::string_view TrimView(std::string_view text);
 std::string Lower(std::string_view text);
 std::string Upper(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
@@ -21,6 +23,8 @@ std::vector<std::string> SplitStatements(std::string_view line);
 std::vector<std::string> SplitWords(std::string_view text);
 // The first word (as SplitWords) and the trimmed rest.
 std::pair<std::string, std::string> FirstWord(std::string_view text);
+// The same as views into the text: no copies, however long the rest.
+std::pair<std::string_view, std::string_view> FirstWordView(std::string_view text);
 // Removes one pair of matching outer quotes.
 std::string Unquote(std::string_view text);
 std::string Quote(std::string_view text);

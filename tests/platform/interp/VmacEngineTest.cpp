@@ -118,6 +118,8 @@ TEST_F(VmacTest, IfBranches) {
       {"&if ^ [exists soils.pat -INFO] &then; &SV junk = 0 ", "-"},
       {"&if .TRUE. &then &sv junk = inline; &else &sv junk = other", "inline"},
       {"&IF 'a b' = 'A B' &THEN &sv junk = same", "same"},
+      {"&if .TRUE. &then &do; &sv junk = in; &do; &sv junk = %junk%ner; &end; &end", "inner"},
+      {"&if .FALSE. &then &do; &sv junk = 1; &end; &else &do; &do; &sv junk = 2; &end; &end", "2"},
   };
   for (const Case& c : cases) {
     engine_->DeleteVariable("junk");
@@ -285,6 +287,23 @@ TEST_F(VmacTest, ScriptsWithArguments) {
             "  &sv .words = %w%\n"
             "&end\n"
             "&sv .total = %total%\n");
+  WriteFile("ws1/blocks.vmac",
+            "&args c\n"
+            "&sv .junk = start\n"
+            "&if %c% = 1 &then &do\n"
+            "  &sv .junk = %.junk%-then\n"
+            "&end\n"
+            "&else &do\n"
+            "  &sv .junk = %.junk%-else\n"
+            "&end\n"
+            "&if .FALSE. &then\n"
+            "  &if .TRUE. &then &do\n"
+            "    &sv .junk = never\n"
+            "  &end\n"
+            "  &else &do\n"
+            "    &sv .junk = never\n"
+            "  &end\n"
+            "&sv .junk = %.junk%-end\n");
   WriteFile("ws1/fails.vmac", "&type before\n&return &error Script stopped\n&type after\n");
   struct Case {
     const char* line;
@@ -297,6 +316,8 @@ TEST_F(VmacTest, ScriptsWithArguments) {
       {"&run GetFeatureType.vmac C:\\ws1 elev", ".junk", "OTHER"},
       {"&r sum 4 a b c", ".total", "10"},
       {"&r sum 1 a b c", ".words", "c"},
+      {"&r blocks 1", ".junk", "start-then-end"},
+      {"&r blocks 2", ".junk", "start-else-end"},
   };
   for (const Case& c : cases) {
     auto r = Run(c.line);
@@ -429,6 +450,74 @@ TEST_F(VmacTest, SeveritiesAndMessages) {
   EXPECT_EQ(stop.messages.size(), 1u);
   auto ignored = Run("&severity &error &ignore; nosuch; &type went on");
   EXPECT_EQ(ignored.messages.back(), "went on");
+}
+
+TEST_F(VmacTest, SeverityWarningFailTurnsScriptWarningsIntoErrors) {
+  WriteFile("ws1/warns.vmac", "&return &warning careful\n");
+  WriteFile("ws1/strict.vmac", "&severity &warning &fail\n&severity &error &ignore\n&return &warning careful\n&type in\n");
+  WriteFile("ws1/commandwarns.vmac", "&type first\nwarnme\n&type still in the script\n");
+  engine_->RegisterCommand("warnme", [](VmacEngine& e, const CommandCall&) { e.Warning("a command warned"); });
+  const char* const stopped = "Stopped after a warning (&severity &warning &fail)";
+  struct Case {
+    const char* line;
+    int severity;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"&r warns; &type after", 1, {"careful", "after"}},
+      {"&severity &warning &fail; &return &warning careful; &type after", 2, {"careful", stopped}},
+      {"&r strict; &type after", 2, {"careful", stopped}},
+      {"&severity &warning &fail; &r warns; &type after", 2, {"careful", stopped}},
+      {"&severity &warning &fail; &severity &error &ignore; &r warns; &type after", 2, {"careful", stopped, "after"}},
+      {"&severity &warning &fail; &severity &warning &ignore; &r warns; &type after", 1, {"careful", "after"}},
+      {"&severity &warning &fail; &r commandwarns; &type after", 2,
+       {"first", "a command warned", "still in the script", stopped}},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, c.severity) << c.line;
+    EXPECT_EQ(r.messages, c.messages) << c.line;
+  }
+}
+
+TEST_F(VmacTest, DeepNestingIsAnErrorNotACrash) {
+  auto repeat = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  WriteFile("ws1/deepthen.vmac", repeat("&if 1 = 1 &then\n", 6000) + "&type deep\n");
+  WriteFile("ws1/deepskip.vmac", repeat("&if 1 = 2 &then\n", 6000) + "&type deep\n");
+  WriteFile("ws1/deepdo.vmac", repeat("&do\n", 6000) + "&type deep\n" + repeat("&end\n", 6000));
+  WriteFile("ws1/shallow.vmac", repeat("&if 1 = 1 &then\n", 20) + "&type deep\n");
+  WriteFile("ws1/self.vmac", "&if 1 = 1 &then &r self\n");
+  struct Case {
+    std::string line;
+    int severity;
+    const char* message;
+  };
+  const Case cases[] = {
+      {repeat("&if 1 = 1 &then ", 6000) + "&type deep", 2, "Statements nested too deeply"},
+      {repeat("&if 1 = 1 &then; ", 6000) + "&type deep", 2, "Statements nested too deeply"},
+      {repeat("&do; ", 6000) + "&type deep" + repeat("; &end", 6000), 2, "Statements nested too deeply"},
+      {"&r deepthen", 2, "Statements nested too deeply"},
+      {"&r deepskip", 2, "Statements nested too deeply"},
+      {"&r deepdo", 2, "Statements nested too deeply"},
+      {"&r self", 2, "Scripts nested too deeply"},
+      {"&severity &error &ignore; " + repeat("&if 1 = 1 &then ", 6000) + "&type deep; &type after", 2,
+       "Statements nested too deeply"},
+      // Nesting that scripts use stays well within the limit.
+      {repeat("&if 1 = 1 &then ", 60) + "&type deep", 0, "deep"},
+      {repeat("&do; ", 60) + "&type deep" + repeat("; &end", 60), 0, "deep"},
+      {"&r shallow", 0, "deep"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, c.severity) << c.line.substr(0, 40);
+    ASSERT_FALSE(r.messages.empty()) << c.line.substr(0, 40);
+    EXPECT_EQ(r.messages[0], c.message) << c.line.substr(0, 40);
+  }
+  EXPECT_THAT(Run("&type fine").messages, ElementsAre("fine"));
 }
 
 TEST_F(VmacTest, FilesWorkspacesAndTheCurrentDirectory) {
