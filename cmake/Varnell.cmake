@@ -37,11 +37,16 @@ function(varnell_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# varnell_fuzzer(NAME SOURCES ... [LIBS ...]) — a libFuzzer target.
+# varnell_fuzzer(NAME SOURCES ... [LIBS ...]) — a libFuzzer target. Its seed
+# corpus is the folder "corpus" beside its CMakeLists.txt; scripts/fuzz finds
+# the targets and their corpora in <build>/fuzzers.txt.
 function(varnell_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
+  target_compile_definitions(${name} PRIVATE VARNELL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  set_property(GLOBAL APPEND PROPERTY VARNELL_FUZZERS "${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus")
 endfunction()

@@ -1,38 +1,23 @@
 // Fuzzes the Vmac line parser: any line must give a result (malformed lines
-// severity 2 with a message), never a crash or a hang. The engine runs over an
-// empty workspace in a private temporary folder mapped as drive C:.
+// severity 2 with a message), never a crash or a hang. Each input runs on a
+// fresh engine over a fresh copy of the fixture workspace (coverages, a grid,
+// a TIN, INFO tables), mapped as C:\ws.
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "platform/files/Paths.h"
+#include "common/FuzzFolder.h"
 #include "platform/interp/VmacEngine.h"
-
-namespace {
-
-platform::interp::VmacEngine& Engine() {
-  static platform::interp::VmacEngine* engine = [] {
-    auto root = std::filesystem::temp_directory_path() / ("varnell-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "ws" / "info");
-    auto map = platform::files::DriveMap::Empty();
-    map.SetDrive('C', root);
-    platform::files::SetDriveMap(map);
-    auto* e = new platform::interp::VmacEngine();
-    e->Execute("workspace C:\\ws");
-    return e;
-  }();
-  return *engine;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
+  static const fuzz::fs::path& root = fuzz::PrivateFolder("interp");
+  fuzz::MapDriveC(root);
+  fuzz::LayFixture(fuzz::fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root / "ws");
   std::string text(reinterpret_cast<const char*>(data), size);
-  auto& engine = Engine();
+  platform::interp::VmacEngine engine;
+  if (engine.Execute("workspace C:\\ws").severity != 0) __builtin_trap();
   // Lines after the first newline are queued input for the first line.
   size_t newline = text.find('\n');
   std::string line = text.substr(0, newline);
@@ -40,7 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto result = engine.Execute(line);
   if (result.severity < 0 || result.severity > 2) __builtin_trap();
   if (result.severity == 2 && result.messages.empty()) __builtin_trap();
-  // &sys may not remove the workspace under the fuzzer; keep it in place.
-  engine.Execute("workspace C:\\ws");
   return 0;
 }

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "platform/files/Paths.h"
+#include "common/FuzzFolder.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/tables/VmacCommands.h"
 #include "platform/workspace/Workspace.h"
@@ -20,11 +19,8 @@ namespace ws = platform::workspace;
 
 fs::path Root() {
   static fs::path root = [] {
-    fs::path r = fs::temp_directory_path() / ("varnell-fuzz-tables-" + std::to_string(::getpid()));
-    fs::create_directories(r);
-    platform::files::DriveMap map = platform::files::DriveMap::Empty();
-    map.SetDrive('C', r);
-    platform::files::SetDriveMap(map);
+    fs::path r = fuzz::PrivateFolder("tables");
+    fuzz::MapDriveC(r);
     return r;
   }();
   return root;

@@ -416,7 +416,7 @@ Ptr<IDispatch> NameForPath(std::string_view windowsPath) {
   }
   auto [folder, leaf] = SplitPath(windowsPath);
   std::error_code ec;
-  auto coverageWorkspace = [&] { return MakeWorkspaceName(folder, kCoverageWorkspaceFactory); };
+  auto coverageWorkspace = [&folder = folder] { return MakeWorkspaceName(folder, kCoverageWorkspaceFactory); };
 
   if (fs::is_directory(native, ec)) {
     if (IsFileDatabase(windowsPath)) return MakeWorkspaceName(std::string(windowsPath), kMervoWorkspaceFactory);
