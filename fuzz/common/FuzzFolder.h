@@ -44,11 +44,18 @@ inline void MapDriveC(const fs::path& folder) {
   platform::files::SetDriveMap(map);
 }
 
-// Replaces `to` with a copy of the fixture folder `from`.
+// Replaces `to` with a copy of the fixture folder `from`. The fuzzer's timer
+// signal may interrupt a copy (EINTR), which is then tried again.
 inline void LayFixture(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::remove_all(to, ec);
-  fs::copy(from, to, fs::copy_options::recursive);
+  for (int attempt = 1;; ++attempt) {
+    try {
+      fs::remove_all(to);
+      fs::copy(from, to, fs::copy_options::recursive);
+      return;
+    } catch (const fs::filesystem_error& e) {
+      if (e.code() != std::errc::interrupted || attempt == 100) throw;
+    }
+  }
 }
 
 }  // namespace fuzz

@@ -84,7 +84,7 @@ class Reader {
   }
   int Integer() {
     double v = Number();
-    if (v != std::floor(v) || std::fabs(v) > 2e9) throw Error("expected a whole number");
+    if (v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0) throw Error("expected a whole number");
     return static_cast<int>(v);
   }
   size_t Count() {

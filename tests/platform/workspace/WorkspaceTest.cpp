@@ -327,6 +327,20 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
     EXPECT_EQ(back[0].points[i].x, points[i].x) << i;
     EXPECT_EQ(back[0].points[i].y, points[i].y) << i;
   }
+  // Every id an int holds reads back (a generate file may give arcs any of them).
+  cov.WriteArcs({Arc{2147483647, -2147483647 - 1, 2100101107, 0, 0, 1, {{0, 0}, {1, 0}}}});
+  cov.WriteLabels({Label{-2147483647 - 1, {0, 0}}});
+  cov.WritePolygons({Polygon{2147483647, 0, 0, {}}});
+  ASSERT_EQ(cov.ReadArcs().size(), 1u);
+  EXPECT_EQ(cov.ReadArcs()[0].id, 2147483647);
+  EXPECT_EQ(cov.ReadArcs()[0].fromNode, -2147483647 - 1);
+  EXPECT_EQ(cov.ReadArcs()[0].toNode, 2100101107);
+  EXPECT_EQ(cov.ReadLabels()[0].id, -2147483647 - 1);
+  EXPECT_EQ(cov.ReadPolygons()[0].id, 2147483647);
+  cov.WriteLabels({Label{7, {0.5, 0.25}}});
+  std::ofstream(cov.Folder() / "lab.geo") << "LABELS 1\n2147483648 0 0\n";
+  EXPECT_THROW(cov.ReadLabels(), WorkspaceError);
+  cov.WriteArcs({Arc{1, 1, 2, 0, 0, 0.1, points}});
   std::ifstream arcFile(cov.Folder() / "arc.geo");
   std::string arcText((std::istreambuf_iterator<char>(arcFile)), std::istreambuf_iterator<char>());
   EXPECT_THAT(arcText, HasSubstr("\n0.1 -0.1\n"));
