@@ -1,14 +1,26 @@
-// One year of the flow model's table work on a table of n activity records,
-// through the table manager and, for comparison, as SQL in an in-memory SQLite
-// database: select, reselect by a year window, three additems, six calcs, and
-// statistics by watershed with two sums. Both work in memory; reading and
-// writing the table file is measured on its own (LoadAndSave).
+// One year of the flow model's table work on a table of n activity records:
+// select, reselect by a year window, three additems, six calcs, and statistics
+// by watershed with two sums.
 //
-//   build/bin/bench_tables            prints the times, the ratio per size and the peak memory
+// - TablesCommand: the real "tables" command, reading the table file and
+//   writing it (and the statistics table) back, as each year of a run does.
+// - SQLiteDisk*: SQLite on a database file doing the same year: open, one
+//   transaction, the updates, the grouped sums into a new table, commit.
+//   "Folded" writes the year's updates as one UPDATE, as a SQL user would;
+//   "Steps" one prepared statement per calc.
+// - TableManager and SQLiteMemory*: the same work in memory only.
+// - LoadAndSave: reading and writing the table file alone.
+//
+//   build/bin/bench_tables   prints the times, the ratios against their goals,
+//                            and the peak memory of one year in a process of its own
+//
+// The machine may be shared: compare the figures of one run only.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,19 +152,26 @@ void TableManager(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
+// Runs one SQL statement through a prepared statement, stepping it to the end.
 void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string what = error ? error : "sqlite error";
-    sqlite3_free(error);
-    throw std::runtime_error(what + ": " + sql);
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string(sqlite3_errmsg(db)) + ": " + sql);
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
   }
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) throw std::runtime_error(std::string(sqlite3_errmsg(db)) + ": " + sql);
 }
 
-void SQLite(benchmark::State& state) {
-  size_t n = static_cast<size_t>(state.range(0));
+// A database holding the table "calc" of n records, in memory or in a file
+// of the size's workspace (made once per size).
+sqlite3* OpenDatabase(size_t n, bool onDisk) {
   sqlite3* db = nullptr;
-  sqlite3_open(":memory:", &db);
+  fs::path file = Workspace(n) / "calc.db";
+  bool fresh = !onDisk || !fs::exists(file);
+  if (sqlite3_open(onDisk ? file.c_str() : ":memory:", &db) != SQLITE_OK) throw std::runtime_error("cannot open the database");
+  if (!fresh) return db;
   Exec(db, "CREATE TABLE calc (ws TEXT, year INTEGER, hyd_rec REAL, d_flow REAL, area REAL, area_WS REAL)");
   Exec(db, "BEGIN");
   sqlite3_stmt* insert = nullptr;
@@ -169,31 +188,112 @@ void SQLite(benchmark::State& state) {
   }
   sqlite3_finalize(insert);
   Exec(db, "COMMIT");
-  const char* const work[] = {
-      "BEGIN",
-      "ALTER TABLE calc ADD COLUMN flow REAL DEFAULT 0",
-      "ALTER TABLE calc ADD COLUMN years INTEGER DEFAULT 0",
-      "ALTER TABLE calc ADD COLUMN area_m2 REAL DEFAULT 0",
-      "UPDATE calc SET area_m2 = area WHERE year >= 1995 AND year <= 2005",
-      "UPDATE calc SET area = area_m2 * 0.0000003861021989 WHERE year >= 1995 AND year <= 2005",
-      "UPDATE calc SET years = 2005 - year WHERE year >= 1995 AND year <= 2005",
-      "UPDATE calc SET flow = 1.0 - (CAST(years AS REAL) / hyd_rec) WHERE year >= 1995 AND year <= 2005",
-      "UPDATE calc SET flow = flow * area_m2 / area_WS WHERE year >= 1995 AND year <= 2005",
-      "UPDATE calc SET flow = flow * d_flow WHERE year >= 1995 AND year <= 2005",
-      "CREATE TABLE dflow2005 AS SELECT ws, COUNT(*) AS frequency, SUM(area) AS sum_area, SUM(flow) AS sum_flow "
-      "FROM calc WHERE year >= 1995 AND year <= 2005 GROUP BY ws ORDER BY ws",
-      "COMMIT",
-  };
-  const char* const reset[] = {"UPDATE calc SET area = area_m2 WHERE year >= 1995 AND year <= 2005",
-                               "ALTER TABLE calc DROP COLUMN flow", "ALTER TABLE calc DROP COLUMN years",
-                               "ALTER TABLE calc DROP COLUMN area_m2", "DROP TABLE dflow2005"};
+  return db;
+}
+
+#define WINDOW " WHERE year >= 1995 AND year <= 2005"
+const char* const kAddColumns[] = {
+    "ALTER TABLE calc ADD COLUMN flow REAL DEFAULT 0",
+    "ALTER TABLE calc ADD COLUMN years INTEGER DEFAULT 0",
+    "ALTER TABLE calc ADD COLUMN area_m2 REAL DEFAULT 0",
+};
+const char* const kSteps[] = {
+    "UPDATE calc SET area_m2 = area" WINDOW,
+    "UPDATE calc SET area = area_m2 * 0.0000003861021989" WINDOW,
+    "UPDATE calc SET years = 2005 - year" WINDOW,
+    "UPDATE calc SET flow = 1.0 - (CAST(years AS REAL) / hyd_rec)" WINDOW,
+    "UPDATE calc SET flow = flow * area_m2 / area_WS" WINDOW,
+    "UPDATE calc SET flow = flow * d_flow" WINDOW,
+};
+// The same calcs as one statement (the right-hand sides see the old values).
+const char* const kFolded[] = {
+    "UPDATE calc SET area_m2 = area, area = area * 0.0000003861021989, years = 2005 - year, "
+    "flow = (1.0 - (CAST(2005 - year AS REAL) / hyd_rec)) * area / area_WS * d_flow" WINDOW,
+};
+const char* const kSums =
+    "CREATE TABLE dflow2005 AS SELECT ws, COUNT(*) AS frequency, SUM(area) AS sum_area, SUM(flow) AS sum_flow "
+    "FROM calc" WINDOW " GROUP BY ws ORDER BY ws";
+const char* const kUndo[] = {"UPDATE calc SET area = area_m2" WINDOW, "ALTER TABLE calc DROP COLUMN flow",
+                             "ALTER TABLE calc DROP COLUMN years", "ALTER TABLE calc DROP COLUMN area_m2",
+                             "DROP TABLE dflow2005"};
+
+template <size_t N>
+void SQLiteYear(sqlite3* db, const char* const (&updates)[N]) {
+  Exec(db, "BEGIN");
+  for (const char* sql : kAddColumns) Exec(db, sql);
+  for (const char* sql : updates) Exec(db, sql);
+  Exec(db, kSums);
+  Exec(db, "COMMIT");
+}
+
+template <size_t N>
+void SQLiteMemory(benchmark::State& state, const char* const (&updates)[N]) {
+  size_t n = static_cast<size_t>(state.range(0));
+  sqlite3* db = OpenDatabase(n, false);
   for (auto _ : state) {
-    for (const char* sql : work) Exec(db, sql);
+    SQLiteYear(db, updates);
     state.PauseTiming();
-    for (const char* sql : reset) Exec(db, sql);
+    for (const char* sql : kUndo) Exec(db, sql);
     state.ResumeTiming();
   }
   sqlite3_close(db);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+// The database file is opened and closed inside the measured time, as a
+// program run once per year would.
+template <size_t N>
+void SQLiteDisk(benchmark::State& state, const char* const (&updates)[N]) {
+  size_t n = static_cast<size_t>(state.range(0));
+  sqlite3_close(OpenDatabase(n, true));
+  for (auto _ : state) {
+    sqlite3* db = OpenDatabase(n, true);
+    SQLiteYear(db, updates);
+    sqlite3_close(db);
+    state.PauseTiming();
+    db = OpenDatabase(n, true);
+    for (const char* sql : kUndo) Exec(db, sql);
+    Exec(db, "VACUUM");
+    sqlite3_close(db);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+void SQLiteMemorySteps(benchmark::State& state) { SQLiteMemory(state, kSteps); }
+void SQLiteMemoryFolded(benchmark::State& state) { SQLiteMemory(state, kFolded); }
+void SQLiteDiskSteps(benchmark::State& state) { SQLiteDisk(state, kSteps); }
+void SQLiteDiskFolded(benchmark::State& state) { SQLiteDisk(state, kFolded); }
+
+fs::path TableFile(size_t n) { return Workspace(n) / "info" / "calc.tmp.tdf"; }
+
+// Puts the table file back as it was before the year (a copy made once).
+void RestoreTable(size_t n) {
+  fs::path pristine = Workspace(n) / "calc.tmp.pristine";
+  if (!fs::exists(pristine)) fs::copy_file(TableFile(n), pristine);
+  fs::copy_file(pristine, TableFile(n), fs::copy_options::overwrite_existing);
+  std::error_code ec;
+  fs::remove(Workspace(n) / "info" / "dflow2005.tmp.tdf", ec);
+}
+
+// One year through the "tables" command of a fresh interpreter: the table is
+// read from its file, and the changed table and the statistics are written.
+void TablesYear(size_t n) {
+  BenchHost host(Workspace(n));
+  TablesState tablesState;
+  for (const char* line : kYearWork) host.queue.emplace_back(line);
+  if (platform::tables::RunTableManager(host, tablesState, {}) != 0) throw std::runtime_error("tables failed");
+}
+
+void TablesCommand(benchmark::State& state) {
+  size_t n = static_cast<size_t>(state.range(0));
+  RestoreTable(n);
+  for (auto _ : state) {
+    TablesYear(n);
+    state.PauseTiming();
+    RestoreTable(n);
+    state.ResumeTiming();
+  }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
@@ -210,37 +310,123 @@ void LoadAndSave(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
-BENCHMARK(TableManager)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SQLite)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadAndSave)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+#define SIZES RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(TablesCommand)->SIZES->UseRealTime();
+BENCHMARK(SQLiteDiskFolded)->SIZES->UseRealTime();
+BENCHMARK(SQLiteDiskSteps)->SIZES->UseRealTime();
+BENCHMARK(TableManager)->SIZES;
+BENCHMARK(SQLiteMemoryFolded)->SIZES;
+BENCHMARK(SQLiteMemorySteps)->SIZES;
+BENCHMARK(LoadAndSave)->SIZES->Iterations(2);
+
+// The peak resident memory of this process in bytes (its high-water mark,
+// which starts anew when a program is started).
+long PeakMemory() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  std::fclose(status);
+  return kib < 0 ? -1 : kib * 1024L;
+}
+
+// Runs one year of the "tables" command on n records in a child process
+// (this program started again) and gives its peak resident memory in bytes.
+long PeakMemoryOfYear(size_t n) {
+  RestoreTable(n);
+  fs::path report = Workspace(n) / "peak.txt";
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::string folder = Workspace(n).string();
+    ::execl("/proc/self/exe", "bench_tables", "--year-in-child", folder.c_str(), report.c_str(), nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  long peak = -1;
+  if (std::FILE* in = std::fopen(report.c_str(), "r")) {
+    if (std::fscanf(in, "%ld", &peak) != 1) peak = -1;
+    std::fclose(in);
+  }
+  return peak;
+}
 
 // Keeps the real time of each run to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const auto& run : runs) {
+      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nrecords     table manager (ms)   SQLite (ms)   ratio (table manager / SQLite)\n");
+    auto find = [](const std::map<std::string, double>& in, const std::string& name, const char* n) {
+      auto it = in.find(name + "/" + n + "/real_time");
+      if (it == in.end()) it = in.find(name + "/" + n);
+      return it == in.end() ? -1.0 : it->second;
+    };
+    auto time = [&](const std::string& name, const char* n) { return find(times_, name, n); };
+    auto cpu = [&](const std::string& name, const char* n) { return find(cpu_, name, n); };
+    std::printf("\nOne year through the tables command, file read and written (goal: at most 0.50 x SQLite on disk, folded)\n");
+    std::printf("Wall time includes waiting for the disk (fsync on both sides); CPU time is the processor's share.\n");
+    std::printf("records     tables wall/CPU (ms)  SQLite disk folded wall/CPU (ms)  ratio wall  ratio CPU  goal (wall)"
+                "  SQLite disk steps wall (ms)  ratio wall\n");
     for (const char* n : {"10000", "100000", "1000000"}) {
-      auto a = times_.find(std::string("TableManager/") + n), b = times_.find(std::string("SQLite/") + n);
-      if (a == times_.end() || b == times_.end()) continue;
-      std::printf("%-10s  %18.2f  %12.2f  %8.2f\n", n, a->second, b->second, a->second / b->second);
+      double a = time("TablesCommand", n), b = time("SQLiteDiskFolded", n), c = time("SQLiteDiskSteps", n);
+      double ac = cpu("TablesCommand", n), bc = cpu("SQLiteDiskFolded", n);
+      if (a < 0 || b < 0) continue;
+      std::printf("%-10s  %9.1f / %8.1f  %15.1f / %14.1f  %10.2f  %9.2f  %-11s  %26.1f  %10.2f\n", n, a, ac, b, bc, a / b,
+                  ac / bc, a / b <= 0.5 ? "met" : "MISS", c, c > 0 ? a / c : 0.0);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("\nIn memory only: table manager against SQLite in memory\n");
+    std::printf("records     table manager (ms)  SQLite folded (ms)  ratio  SQLite steps (ms)  ratio\n");
+    for (const char* n : {"10000", "100000", "1000000"}) {
+      double a = time("TableManager", n), b = time("SQLiteMemoryFolded", n), c = time("SQLiteMemorySteps", n);
+      if (a < 0 || b < 0) continue;
+      std::printf("%-10s  %18.2f  %18.2f  %5.2f  %17.2f  %5.2f\n", n, a, b, a / b, c, c > 0 ? a / c : 0.0);
+    }
+    double t4 = time("TablesCommand", "10000"), t6 = time("TablesCommand", "1000000");
+    if (t4 > 0 && t6 > 0) std::printf("\ngrowth of the tables year from 10^4 to 10^6 records: %.1f x (linear: 100 x)\n", t6 / t4);
+    std::printf("\nPeak memory of one tables year in a process of its own (goal: at most 3 x the table file)\n");
+    std::printf("records     table file (MiB)  peak (MiB)  ratio  goal\n");
+    for (size_t n : {10000u, 100000u, 1000000u}) {
+      if (time("TablesCommand", std::to_string(n).c_str()) < 0) continue;
+      RestoreTable(n);
+      double file = static_cast<double>(fs::file_size(TableFile(n)));
+      long peak = PeakMemoryOfYear(n);
+      double written = static_cast<double>(fs::file_size(TableFile(n)));
+      if (peak < 0) {
+        std::printf("%-10zu  the year failed in the child\n", n);
+        continue;
+      }
+      std::printf("%-10zu  %7.1f -> %6.1f  %10.1f  %5.2f  %s\n", n, file / 1048576.0, written / 1048576.0,
+                  static_cast<double>(peak) / 1048576.0, static_cast<double>(peak) / written,
+                  static_cast<double>(peak) <= 3 * written ? "met" : "MISS");
+    }
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, double> times_, cpu_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--year-in-child") {
+    BenchHost host{fs::path(argv[2])};
+    TablesState tablesState;
+    for (const char* line : kYearWork) host.queue.emplace_back(line);
+    if (platform::tables::RunTableManager(host, tablesState, {}) != 0) return 1;
+    std::FILE* out = std::fopen(argv[3], "w");
+    if (!out) return 1;
+    std::fprintf(out, "%ld\n", PeakMemory());
+    return std::fclose(out) == 0 ? 0 : 1;
+  }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -182,13 +182,12 @@ bool Store::Fresh(Entry& entry) {
     return false;
   if (std::max(v.changed, v.modified) < v.checked - kRacyWindow) return true;
   long long now = Now();
-  std::string content;
   try {
-    content = ws::ReadWholeFile(entry.file);
+    ws::WholeFile content(entry.file);
+    if (std::hash<std::string_view>()(content.Text()) != v.hash) return false;
   } catch (const ws::WorkspaceError&) {
     return false;
   }
-  if (std::hash<std::string_view>()(content) != v.hash) return false;
   entry.version.checked = now;
   return true;
 }
@@ -209,9 +208,9 @@ Table& Store::Load(std::string_view name) {
   entry.file = *file;
   long long now = Now();
   try {
-    std::string content = ws::ReadWholeFile(*file);
-    entry.table = std::make_unique<Table>(Table::FromInfo(ws::InfoTable::Parse(content, file->string())));
-    auto version = VersionOf(*file, content, now);
+    ws::WholeFile content(*file);
+    entry.table = std::make_unique<Table>(Table::Parse(content.Text(), file->string()));
+    auto version = VersionOf(*file, content.Text(), now);
     if (!version) throw ws::WorkspaceError("it went while it was read");
     entry.version = *version;
   } catch (const ws::WorkspaceError& e) {
@@ -225,10 +224,10 @@ Table& Store::Create(std::string_view name, Table table) {
   ws::Workspace space = location.Space();
   if (space.FindInfoTable(location.name)) throw CommandError("Table " + location.given + " already exists");
   std::optional<fs::path> file;
-  std::string content = table.ToInfo().Format();
+  std::string content = table.Format();
   long long now = Now();
   try {
-    space.WriteInfoTable(location.name, table.ToInfo());
+    space.WriteInfoTableText(location.name, content);
     file = space.FindInfoTable(location.name);
   } catch (const ws::WorkspaceError& e) {
     throw CommandError("Table " + location.given + " cannot be made: " + e.what());
@@ -278,7 +277,7 @@ void Store::Flush() {
       continue;
     }
     try {
-      std::string content = entry.table->ToInfo().Format();
+      std::string content = entry.table->Format();
       long long now = Now();
       ws::WriteFileAtomically(entry.file, content);
       if (auto version = VersionOf(entry.file, content, now)) entry.version = *version;

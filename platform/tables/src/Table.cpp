@@ -184,6 +184,60 @@ ws::InfoTable Table::ToInfo() const {
   return info;
 }
 
+Table Table::Parse(std::string_view text, const std::string& where) {
+  ws::InfoHead head = ws::ParseInfoHead(text, where);
+  Table table;
+  table.rows_ = head.records;
+  table.columns_.resize(head.items.size());
+  for (size_t c = 0; c < head.items.size(); ++c) {
+    Column& column = table.columns_[c];
+    column.item = head.items[c];
+    if (column.item.IsRedefined()) table.hasRedefined_ = true;
+    if (column.IsNumeric()) column.numbers.resize(table.rows_);
+    else column.texts.resize(table.rows_);
+  }
+  ws::RecordReader reader(text, head, where);
+  for (size_t r = 0; r < table.rows_; ++r) {
+    const auto& values = reader.Next();
+    for (size_t c = 0; c < values.size(); ++c) {
+      Column& column = table.columns_[c];
+      if (!column.IsNumeric()) {
+        column.texts[r] = values[c];
+        continue;
+      }
+      double v = 0;
+      if (!ParseNumber(values[c], v))
+        throw ws::WorkspaceError("Item " + column.item.name + " of record " + std::to_string(r + 1) + " holds '" +
+                                 std::string(values[c]) + "', not a number");
+      column.numbers[r] = StoredNumber(column.item, v);
+    }
+  }
+  return table;
+}
+
+std::string Table::Format() const {
+  std::vector<ws::Item> items;
+  size_t guess = 0;  // room for the records; what is never written is never touched
+  for (const auto& column : columns_) {
+    items.push_back(column.item);
+    guess += static_cast<size_t>(std::max(column.item.width, 25)) + 1;
+  }
+  std::string out;
+  out.reserve(guess * rows_ + 4096);
+  ws::AppendInfoHead(out, items, rows_);
+  char buffer[ws::kValueBuffer];
+  for (size_t r = 0; r < rows_; ++r) {
+    for (size_t c = 0; c < columns_.size(); ++c) {
+      if (c) out += '\t';
+      const Column& column = columns_[c];
+      if (column.IsNumeric()) out.append(buffer, ws::FormatValueTo(column.item, column.numbers[r], buffer));
+      else ws::AppendEscaped(out, column.texts[r]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 int Table::Find(std::string_view name) const {
   for (size_t i = 0; i < columns_.size(); ++i)
     if (ws::SameName(columns_[i].item.name, name)) return static_cast<int>(i);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -13,66 +17,52 @@ namespace platform::workspace {
 
 namespace {
 
-// Fields of a record line are separated by TAB; "\\", "\t", "\n" and "\r" escape
-// those characters inside a value.
-std::string Escape(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> SplitRecord(std::string_view line) {
-  std::vector<std::string> fields(1);
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '\t') {
-      fields.emplace_back();
-    } else if (c == '\\' && i + 1 < line.size()) {
-      char n = line[++i];
-      fields.back() += n == 't' ? '\t' : n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
 std::optional<double> ParseNumber(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
   if (b == e) return 0.0;
-  std::string s(text.substr(b, e - b));
-  if (s[0] == '+') s.erase(0, 1);
+  const char* first = text.data() + b;
+  const char* last = text.data() + e;
+  if (*first == '+') ++first;
   double v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || ptr != last || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
-// "%.*g" and "%.*f" of printf, through std::to_chars, which gives the same
-// text several times faster.
-std::string General(double value, int digits) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  std::string s(buffer, ec == std::errc() ? end : buffer);
-  if (s == "-0") s = "0";
-  return s;
+char* GeneralTo(double value, int digits, char* buffer) {
+  auto [end, ec] = std::to_chars(buffer, buffer + kValueBuffer, value, std::chars_format::general, digits);
+  if (ec != std::errc()) return buffer;
+  if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
+    buffer[0] = '0';
+    return buffer + 1;
+  }
+  return end;
 }
 
-std::string Fixed(double value, int decimals) {
-  char buffer[512];  // the largest double with 30 decimals takes 340
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+char* FixedTo(double value, int decimals, char* buffer) {
+  auto [end, ec] = std::to_chars(buffer, buffer + kValueBuffer, value, std::chars_format::fixed, decimals);
+  return ec == std::errc() ? end : buffer;
+}
+
+std::string General(double value, int digits) {
+  char buffer[kValueBuffer];
+  return std::string(buffer, GeneralTo(value, digits, buffer));
+}
+
+char* ShownValueTo(const Item& item, double value, char* buffer) {
+  switch (item.type) {
+    case 'I':
+    case 'B':
+      return GeneralTo(std::nearbyint(value), 17, buffer);
+    case 'N':
+    case 'F':
+      if (item.decimals > 0) return FixedTo(value, std::min(item.decimals, 30), buffer);
+      return GeneralTo(value, item.type == 'F' && item.width == 4 ? 7 : 15, buffer);
+    default:
+      return GeneralTo(value, 15, buffer);
+  }
 }
 
 }  // namespace
@@ -106,19 +96,8 @@ void Item::Check() const {
 std::string EmptyValue(const Item& item) { return item.IsNumeric() ? "0" : ""; }
 
 std::string ShownValue(const Item& item, double value) {
-  switch (item.type) {
-    case 'I':
-    case 'B': {
-      double r = std::nearbyint(value);
-      return General(r, 17);
-    }
-    case 'N':
-    case 'F':
-      if (item.decimals > 0) return Fixed(value, std::min(item.decimals, 30));
-      return General(value, item.type == 'F' && item.width == 4 ? 7 : 15);
-    default:
-      return General(value, 15);
-  }
+  char buffer[kValueBuffer];
+  return std::string(buffer, ShownValueTo(item, value, buffer));
 }
 
 double KeptNumber(const Item& item, double value) {
@@ -138,20 +117,24 @@ bool Fits(const Item& item, double value) {
   return std::isfinite(value);
 }
 
-std::string FormatValue(const Item& item, double value) {
-  if (item.type != 'F') return ShownValue(item, value);
+char* FormatValueTo(const Item& item, double value, char* buffer) {
+  if (item.type != 'F') return ShownValueTo(item, value, buffer);
   // A binary floating-point item keeps its whole value: its shown form when
   // that reads back as the same number, else the shortest text that does.
   double kept = KeptNumber(item, value);
-  if (kept == 0) return ShownValue(item, 0);
-  std::string shown = ShownValue(item, kept);
-  auto back = ParseNumber(shown);
-  if (back && KeptNumber(item, *back) == kept) return shown;
-  char buffer[64];
-  auto [end, ec] = item.width == 4 && Fits(item, kept)
-                       ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(kept), std::chars_format::general)
-                       : std::to_chars(buffer, buffer + sizeof buffer, kept, std::chars_format::general);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+  if (kept == 0) return ShownValueTo(item, 0, buffer);
+  char* end = ShownValueTo(item, kept, buffer);
+  auto back = ParseNumber(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  if (back && KeptNumber(item, *back) == kept) return end;
+  auto [last, ec] = item.width == 4 && Fits(item, kept)
+                        ? std::to_chars(buffer, buffer + kValueBuffer, static_cast<float>(kept), std::chars_format::general)
+                        : std::to_chars(buffer, buffer + kValueBuffer, kept, std::chars_format::general);
+  return ec == std::errc() ? last : buffer;
+}
+
+std::string FormatValue(const Item& item, double value) {
+  char buffer[kValueBuffer];
+  return std::string(buffer, FormatValueTo(item, value, buffer));
 }
 
 int InfoTable::FindItem(std::string_view name) const {
@@ -221,44 +204,85 @@ std::string InfoTable::Shown(size_t record, size_t item) const {
   return number ? ShownValue(it, *number) : text;
 }
 
-std::string InfoTable::Format() const {
-  std::ostringstream out;
-  out << "INFO 1\n";
-  out << "ITEMS " << items.size() << "\n";
-  for (const auto& item : items) {
-    out << item.name << ' ' << item.width << ' ' << item.outputWidth << ' ' << item.type << ' ' << item.decimals;
-    if (item.start > 0) out << ' ' << item.start;
-    out << "\n";
+void AppendEscaped(std::string& out, std::string_view value) {
+  size_t plain = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
+    out.append(value.data() + plain, i - plain);
+    out += '\\';
+    out += c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
+    plain = i + 1;
   }
-  out << "RECORDS " << records.size() << "\n";
-  for (const auto& record : records) {
-    for (size_t i = 0; i < record.size(); ++i) {
-      if (i) out << '\t';
-      out << Escape(record[i]);
-    }
-    out << "\n";
-  }
-  return out.str();
+  out.append(value.data() + plain, value.size() - plain);
 }
 
-InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
-  std::vector<std::string_view> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    pos = end + 1;
+void AppendInfoHead(std::string& out, const std::vector<Item>& items, size_t records) {
+  auto number = [&out](long long v) {
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+  };
+  out += "INFO 1\nITEMS ";
+  number(static_cast<long long>(items.size()));
+  out += '\n';
+  for (const auto& item : items) {
+    out += item.name;
+    for (int v : {item.width, item.outputWidth}) {
+      out += ' ';
+      number(v);
+    }
+    out += ' ';
+    out += item.type;
+    out += ' ';
+    number(item.decimals);
+    if (item.start > 0) {
+      out += ' ';
+      number(item.start);
+    }
+    out += '\n';
   }
-  size_t n = 0;
+  out += "RECORDS ";
+  number(static_cast<long long>(records));
+  out += '\n';
+}
+
+std::string InfoTable::Format() const {
+  std::string out;
+  AppendInfoHead(out, items, records.size());
+  for (const auto& record : records) {
+    for (size_t i = 0; i < record.size(); ++i) {
+      if (i) out += '\t';
+      AppendEscaped(out, record[i]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+namespace {
+
+// The next line from pos (without its LF or CR LF); pos moves past it.
+std::string_view NextLine(std::string_view text, size_t& pos) {
+  size_t end = text.find('\n', pos);
+  if (end == std::string_view::npos) end = text.size();
+  std::string_view line = text.substr(pos, end - pos);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  pos = end + 1;
+  return line;
+}
+
+}  // namespace
+
+InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
+  InfoHead head;
+  size_t pos = 0, n = 0;  // n: the lines read
   auto fail = [&](const std::string& why) -> WorkspaceError {
     return WorkspaceError(where + ", line " + std::to_string(n + 1) + ": " + why);
   };
+  auto more = [&] { return pos < text.size(); };
   auto header = [&](std::string_view keyword) -> size_t {
-    if (n >= lines.size()) throw fail("missing " + std::string(keyword));
-    std::istringstream in{std::string(lines[n])};
+    if (!more()) throw fail("missing " + std::string(keyword));
+    std::istringstream in{std::string(NextLine(text, pos))};
     std::string word;
     long long count = -1;
     if (!(in >> word >> count) || word != keyword || count < 0) throw fail("expected " + std::string(keyword) + " <count>");
@@ -266,13 +290,12 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
     ++n;
     return static_cast<size_t>(count);
   };
-  if (lines.empty() || lines[0].substr(0, 6) != "INFO 1") throw fail("not an INFO table (first line \"INFO 1\")");
+  if (!more() || NextLine(text, pos).substr(0, 6) != "INFO 1") throw fail("not an INFO table (first line \"INFO 1\")");
   ++n;
-  InfoTable table;
   size_t itemCount = header("ITEMS");
   for (size_t i = 0; i < itemCount; ++i, ++n) {
-    if (n >= lines.size()) throw fail("missing item definitions");
-    std::istringstream in{std::string(lines[n])};
+    if (!more()) throw fail("missing item definitions");
+    std::istringstream in{std::string(NextLine(text, pos))};
     Item item;
     std::string type;
     if (!(in >> item.name >> item.width >> item.outputWidth >> type >> item.decimals) || type.size() != 1)
@@ -284,26 +307,95 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
     } catch (const WorkspaceError& e) {
       throw fail(e.what());
     }
-    if (table.FindItem(item.name) >= 0) throw fail("item " + item.name + " defined twice");
-    table.items.push_back(item);
+    for (const auto& other : head.items)
+      if (SameName(other.name, item.name)) throw fail("item " + item.name + " defined twice");
+    head.items.push_back(item);
   }
-  size_t recordCount = header("RECORDS");
-  for (size_t r = 0; r < recordCount; ++r, ++n) {
-    if (n >= lines.size()) throw fail("fewer records than RECORDS says");
-    auto fields = SplitRecord(lines[n]);
-    if (fields.size() != table.items.size())
-      throw fail("record has " + std::to_string(fields.size()) + " values for " + std::to_string(table.items.size()) + " items");
-    table.records.push_back(std::move(fields));
+  head.records = header("RECORDS");
+  head.body = std::min(pos, text.size());
+  head.line = n + 1;
+  return head;
+}
+
+const std::vector<std::string_view>& RecordReader::Next() {
+  auto fail = [&](const std::string& why) -> WorkspaceError {
+    return WorkspaceError(where_ + ", line " + std::to_string(line_) + ": " + why);
+  };
+  if (pos_ >= text_.size()) throw fail("fewer records than RECORDS says");
+  std::string_view line = NextLine(text_, pos_);
+  ++line_;
+  values_.clear();
+  size_t escaped = 0, start = 0;
+  for (size_t i = 0; i <= line.size(); ++i) {
+    if (i < line.size() && line[i] != '\t') {
+      if (line[i] == '\\' && i + 1 < line.size()) ++i;  // an escaped character is no separator
+      continue;
+    }
+    std::string_view value = line.substr(start, i - start);
+    if (value.find('\\') != std::string_view::npos) {
+      if (unescaped_.size() <= escaped) unescaped_.resize(escaped + 1);
+      std::string& text = unescaped_[escaped++];
+      text.clear();
+      for (size_t k = 0; k < value.size(); ++k) {
+        char c = value[k];
+        if (c == '\\' && k + 1 < value.size()) {
+          char e = value[++k];
+          c = e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+        }
+        text += c;
+      }
+      value = text;
+    }
+    values_.push_back(value);
+    start = i + 1;
+  }
+  if (values_.size() != items_)
+    throw WorkspaceError(where_ + ", line " + std::to_string(line_ - 1) + ": record has " + std::to_string(values_.size()) +
+                         " values for " + std::to_string(items_) + " items");
+  return values_;
+}
+
+InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
+  InfoHead head = ParseInfoHead(text, where);
+  InfoTable table;
+  table.items = head.items;
+  RecordReader reader(text, head, where);
+  table.records.reserve(head.records);
+  for (size_t r = 0; r < head.records; ++r) {
+    const auto& values = reader.Next();
+    table.records.emplace_back(values.begin(), values.end());
   }
   return table;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw WorkspaceError("Cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string ReadWholeFile(const std::filesystem::path& file) { return std::string(WholeFile(file).Text()); }
+
+WholeFile::WholeFile(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw WorkspaceError("Cannot read " + file.string());
+  struct stat st {};
+  size_t capacity = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  capacity = std::max<size_t>(capacity + 1, 4096);  // one byte more shows the end without another read
+  data_.reset(new char[capacity]);
+  bool ok = true;
+  for (;;) {
+    if (size_ == capacity) {
+      // The file grew while it was read.
+      std::unique_ptr<char[]> bigger(new char[capacity * 2]);
+      std::memcpy(bigger.get(), data_.get(), size_);
+      data_ = std::move(bigger);
+      capacity *= 2;
+    }
+    ssize_t n = ::read(fd, data_.get() + size_, capacity - size_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    size_ += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) throw WorkspaceError("Cannot read " + file.string());
 }
 
 InfoTable InfoTable::Read(const std::filesystem::path& file) { return Parse(ReadWholeFile(file), file.string()); }

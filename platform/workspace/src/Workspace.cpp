@@ -666,28 +666,31 @@ InfoTable Workspace::ReadInfoTable(std::string_view name) const {
   return InfoTable::Read(*path);
 }
 
-void Workspace::WriteInfoTable(std::string_view name, const InfoTable& table) const {
+fs::path Workspace::InfoTablePathForWriting(std::string_view name) const {
   CheckName(name);
-  if (auto path = FindInfoTable(name)) {
-    table.Write(*path);
-    return;
-  }
+  if (auto path = FindInfoTable(name)) return *path;
   size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
     std::string_view dataset = name.substr(0, dot), extension = name.substr(dot + 1);
     if (auto cov = FindCoverage(dataset)) {
-      Coverage(*cov).WriteTable(extension, table);
-      return;
+      Coverage coverage(*cov);
+      auto path = coverage.TablePath(extension);
+      return path ? *path : coverage.Folder() / (Lower(extension) + ".tdf");
     }
     if (SameName(extension, "vat"))
-      if (auto grid = FindGrid(dataset)) {
-        table.Write(*grid / "vat.tdf");
-        return;
-      }
+      if (auto grid = FindGrid(dataset)) return *grid / "vat.tdf";
   }
   auto info = FindChild(folder_, "info");
   if (!info || !IsFolder(*info)) throw WorkspaceError(folder_.string() + " is not a workspace");
-  table.Write(*info / (std::string(name) + ".tdf"));
+  return *info / (std::string(name) + ".tdf");
+}
+
+void Workspace::WriteInfoTable(std::string_view name, const InfoTable& table) const {
+  table.Write(InfoTablePathForWriting(name));
+}
+
+void Workspace::WriteInfoTableText(std::string_view name, std::string_view content) const {
+  WriteFileAtomically(InfoTablePathForWriting(name), content);
 }
 
 bool Workspace::DeleteInfoTable(std::string_view name) const {

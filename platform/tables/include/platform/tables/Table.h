@@ -51,6 +51,11 @@ class Table {
   // whose text is not a number.
   static Table FromInfo(const ws::InfoTable& info);
   ws::InfoTable ToInfo() const;
+  // Reads the file form straight into columns, as FromInfo(InfoTable::Parse)
+  // would, with the same errors; `where` names the file in them.
+  static Table Parse(std::string_view text, const std::string& where = "table");
+  // The file form, as ToInfo().Format() would write it.
+  std::string Format() const;
 
   size_t Rows() const { return rows_; }
   size_t ItemCount() const { return columns_.size(); }

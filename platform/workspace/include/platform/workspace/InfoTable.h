@@ -4,6 +4,7 @@
 // text file described in docs/workspace-format.md.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -85,6 +86,44 @@ class InfoTable {
   std::string Format() const;
 };
 
+// The head of a table file: its items, the number of records, and where the
+// records start (offset into the text, and the line number there, from 1).
+struct InfoHead {
+  std::vector<Item> items;
+  size_t records = 0;
+  size_t body = 0;
+  size_t line = 0;
+};
+// Parses the head of a table file; WorkspaceError naming `where` and the line
+// when it is malformed.
+InfoHead ParseInfoHead(std::string_view text, const std::string& where);
+
+// The record lines of a table file after its head, one at a time, split into
+// their values without copying them (a value with escapes is unescaped into a
+// buffer the reader keeps until the next line).
+class RecordReader {
+ public:
+  RecordReader(std::string_view text, const InfoHead& head, const std::string& where)
+      : text_(text), pos_(head.body), line_(head.line), items_(head.items.size()), where_(where) {}
+  // Splits the next record line into values (one per item); WorkspaceError
+  // when the text ends early or the line holds another number of values.
+  const std::vector<std::string_view>& Next();
+  // The line number of the record last returned, from 1.
+  size_t Line() const { return line_ - 1; }
+
+ private:
+  std::string_view text_;
+  size_t pos_, line_, items_;
+  const std::string& where_;
+  std::vector<std::string_view> values_;
+  std::vector<std::string> unescaped_;
+};
+
+// Appends a value to a record line, escaping TAB, line breaks and backslash.
+void AppendEscaped(std::string& out, std::string_view value);
+// Appends the head of a table file of these items and records.
+void AppendInfoHead(std::string& out, const std::vector<Item>& items, size_t records);
+
 // The empty value of an item: "" for C and D, "0" for numbers.
 std::string EmptyValue(const Item& item);
 // A number in the form an item keeps it in the file: I and B whole, N with
@@ -92,6 +131,9 @@ std::string EmptyValue(const Item& item);
 // precision, 8: double), written in its shown form when that reads back the
 // same, else in the shortest text that does.
 std::string FormatValue(const Item& item, double value);
+// The same written into a buffer of at least kValueBuffer characters; returns its end.
+constexpr size_t kValueBuffer = 512;
+char* FormatValueTo(const Item& item, double value, char* buffer);
 // A number as it is shown: F items rounded to their decimals (without
 // decimals: 7 significant digits for 4 bytes, 15 for 8); else as FormatValue.
 std::string ShownValue(const Item& item, double value);
@@ -102,6 +144,19 @@ double KeptNumber(const Item& item, double value);
 // 4 bytes at most the largest single-precision number.
 bool Fits(const Item& item, double value);
 
+// Reads a file whole, in one read where the file system allows.
 std::string ReadWholeFile(const std::filesystem::path& file);
+
+// A file's content read whole into one buffer that is not first filled with
+// zeros (as a std::string would be). WorkspaceError when it cannot be read.
+class WholeFile {
+ public:
+  explicit WholeFile(const std::filesystem::path& file);
+  std::string_view Text() const { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
 
 }  // namespace platform::workspace

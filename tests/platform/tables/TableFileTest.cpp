@@ -1,0 +1,67 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/tables/Table.h"
+
+namespace platform::tables {
+namespace {
+
+namespace ws = platform::workspace;
+using ::testing::HasSubstr;
+
+// The table is read from its file straight into columns and written from
+// them; it must read and write exactly as the general INFO table form does.
+TEST(TableFile, ReadsAndWritesAsTheInfoTableForm) {
+  const char* texts[] = {
+      "INFO 1\nITEMS 4\nNAME 12 12 C 0\nFLOW 8 12 F 3\nCODE 2 5 B 0\nN 6 6 N 2\nRECORDS 4\n"
+      "tab\\there\\\\ and\\nline\t0.250\t7\t1.5\n"
+      "\t\t\t\n"
+      "end\\\t1e-7\t5\t-3\t-0.005\n"
+      "lone\\\t+12.5\t0\t99\t1\n",
+      "INFO 1\r\nITEMS 2\r\nA 4 5 I 0\r\nB 4 8 F 2\r\nRECORDS 2\r\n1\t0.1\r\n2\t0.33333334",
+      "INFO 1\nITEMS 1\nX 8 8 C 0\nRECORDS 0\n",
+      "INFO 1\nITEMS 1\nX 8 8 C 0\nRECORDS 1\nab\\",  // a lone backslash at the end
+  };
+  for (const char* text : texts) {
+    Table direct = Table::Parse(text, "t");
+    Table general = Table::FromInfo(ws::InfoTable::Parse(text, "t"));
+    ASSERT_EQ(direct.Rows(), general.Rows()) << text;
+    ASSERT_EQ(direct.ItemCount(), general.ItemCount()) << text;
+    for (size_t c = 0; c < direct.ItemCount(); ++c) {
+      EXPECT_EQ(direct.At(c).item.Definition(), general.At(c).item.Definition());
+      EXPECT_EQ(direct.At(c).numbers, general.At(c).numbers) << text;
+      EXPECT_EQ(direct.At(c).texts, general.At(c).texts) << text;
+    }
+    EXPECT_EQ(direct.Format(), general.ToInfo().Format()) << text;
+    EXPECT_EQ(Table::Parse(direct.Format()).Format(), direct.Format()) << text;
+  }
+  Table first = Table::Parse(texts[0]);
+  EXPECT_EQ(first.At(0).texts[0], "tab\there\\ and\nline");
+  EXPECT_EQ(first.At(0).texts[2], "end\t1e-7");  // an escaped TAB separates nothing
+  EXPECT_EQ(first.At(1).numbers[2], 5.0);
+  EXPECT_EQ(first.At(0).texts[3], "lone\t+12.5");
+  EXPECT_EQ(first.At(3).numbers[3], 1.0);
+  EXPECT_EQ(Table::Parse(texts[3]).At(0).texts[0], "ab\\");
+}
+
+TEST(TableFile, RefusesMalformedFilesWithTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  for (const Case& c : {Case{"", "t, line 1: not an INFO table"},
+                        Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\n", "t, line 6: fewer records"},
+                        Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\n1\t2\n", "t, line 6: record has 2 values for 1 items"},
+                        Case{"INFO 1\nITEMS 2\nA 4 5 B 0\na 4 5 B 0\n", "line 4: item a defined twice"},
+                        Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\nx1\n", "Item A of record 2 holds 'x1', not a number"}}) {
+    try {
+      Table::Parse(c.text, "t");
+      ADD_FAILURE() << c.text;
+    } catch (const ws::WorkspaceError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.error)) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::tables
