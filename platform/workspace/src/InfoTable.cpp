@@ -51,14 +51,51 @@ std::string General(double value, int digits) {
   return std::string(buffer, GeneralTo(value, digits, buffer));
 }
 
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kExactLimit = 1125899906842624.0;  // 2^50
+
+// A number that is the double nearest to a decimal of d decimals, m / 10^d
+// with |m| below 2^50, written from the digits of m. That is the text "%.*f"
+// gives: the number lies within an eighth of the last decimal's unit of the
+// decimal. nullptr for any other number (and for zero, whose sign "%.*f" keeps).
+char* ExactDecimalsTo(double value, int d, char* buffer) {
+  if (value == 0 || d < 0 || d > 22) return nullptr;
+  double scaled = value * kPow10[d];
+  if (!(std::fabs(scaled) < kExactLimit)) return nullptr;
+  double m = std::nearbyint(scaled);
+  if (m / kPow10[d] != value) return nullptr;
+  char digits[24];
+  int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(m))).ptr - digits);
+  char* out = buffer;
+  if (m < 0) *out++ = '-';
+  if (n > d) {
+    out = std::copy(digits, digits + n - d, out);
+  } else {
+    *out++ = '0';
+  }
+  if (d > 0) {
+    *out++ = '.';
+    for (int i = n; i < d; ++i) *out++ = '0';
+    out = std::copy(digits + std::max(n - d, 0), digits + n, out);
+  }
+  return out;
+}
+
 char* ShownValueTo(const Item& item, double value, char* buffer) {
   switch (item.type) {
     case 'I':
-    case 'B':
-      return GeneralTo(std::nearbyint(value), 17, buffer);
+    case 'B': {
+      double r = std::nearbyint(value);
+      if (std::fabs(r) < kExactLimit) return std::to_chars(buffer, buffer + kValueBuffer, static_cast<long long>(r)).ptr;
+      return GeneralTo(r, 17, buffer);
+    }
     case 'N':
     case 'F':
-      if (item.decimals > 0) return FixedTo(value, std::min(item.decimals, 30), buffer);
+      if (item.decimals > 0) {
+        if (char* end = ExactDecimalsTo(value, item.decimals, buffer)) return end;
+        return FixedTo(value, std::min(item.decimals, 30), buffer);
+      }
       return GeneralTo(value, item.type == 'F' && item.width == 4 ? 7 : 15, buffer);
     default:
       return GeneralTo(value, 15, buffer);
@@ -117,19 +154,34 @@ bool Fits(const Item& item, double value) {
   return std::isfinite(value);
 }
 
+namespace {
+
+// The shortest text that reads back as the kept number of an F item.
+char* ShortestTo(const Item& item, double kept, char* buffer) {
+  auto [last, ec] = item.width == 4 && Fits(item, kept)
+                        ? std::to_chars(buffer, buffer + kValueBuffer, static_cast<float>(kept), std::chars_format::general)
+                        : std::to_chars(buffer, buffer + kValueBuffer, kept, std::chars_format::general);
+  return ec == std::errc() ? last : buffer;
+}
+
+}  // namespace
+
 char* FormatValueTo(const Item& item, double value, char* buffer) {
   if (item.type != 'F') return ShownValueTo(item, value, buffer);
   // A binary floating-point item keeps its whole value: its shown form when
   // that reads back as the same number, else the shortest text that does.
   double kept = KeptNumber(item, value);
   if (kept == 0) return ShownValueTo(item, 0, buffer);
+  if (item.decimals > 0 && item.decimals <= 22) {
+    if (char* end = ExactDecimalsTo(kept, item.decimals, buffer)) return end;
+    // A double that is not the nearest to its shown decimal: its shown form
+    // cannot read back as itself (single precision may still round to it).
+    if (item.width == 8 && std::fabs(kept * kPow10[item.decimals]) < kExactLimit) return ShortestTo(item, kept, buffer);
+  }
   char* end = ShownValueTo(item, kept, buffer);
   auto back = ParseNumber(std::string_view(buffer, static_cast<size_t>(end - buffer)));
   if (back && KeptNumber(item, *back) == kept) return end;
-  auto [last, ec] = item.width == 4 && Fits(item, kept)
-                        ? std::to_chars(buffer, buffer + kValueBuffer, static_cast<float>(kept), std::chars_format::general)
-                        : std::to_chars(buffer, buffer + kValueBuffer, kept, std::chars_format::general);
-  return ec == std::errc() ? last : buffer;
+  return ShortestTo(item, kept, buffer);
 }
 
 std::string FormatValue(const Item& item, double value) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -98,6 +99,37 @@ TEST(InfoTable, NumbersAreShownInTheItemsPrintedForm) {
       else std::snprintf(expected, sizeof expected, "%.*g", item.width == 4 ? 7 : 15, v);
       std::string want = std::string(expected) == "-0" ? "0" : expected;
       EXPECT_EQ(ShownValue(item, v), want) << item.name << " " << v;
+    }
+  }
+}
+
+// Decimals of every length and magnitude, whole or not, in every numeric
+// item: the shown form is printf's, and an F item's file text is its shown
+// form exactly when that reads back as the kept number, else text that does.
+TEST(InfoTable, ManyNumbersKeepPrintfsFormAndReadBack) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    int d = static_cast<int>(random() % 9);
+    double scale = std::pow(10.0, static_cast<int>(random() % 30) - 12);
+    double v = static_cast<double>(static_cast<int64_t>(random() % 2000000001) - 1000000000) / std::pow(10.0, d);
+    if (i % 3 == 1) v *= scale;
+    if (i % 3 == 2) v = std::nextafter(v, 0.0);
+    Item item{"X", i % 2 ? 8 : 4, 20, "NFFI"[i % 4], i % 4 == 3 ? 0 : static_cast<int>(random() % 8)};
+    char printed[512];
+    if (item.type == 'I') std::snprintf(printed, sizeof printed, "%.17g", std::nearbyint(v));
+    else if (item.decimals > 0) std::snprintf(printed, sizeof printed, "%.*f", item.decimals, v);
+    else std::snprintf(printed, sizeof printed, "%.*g", item.type == 'F' && item.width == 4 ? 7 : 15, v);
+    std::string shown = std::string(printed) == "-0" ? "0" : printed;
+    ASSERT_EQ(ShownValue(item, v), shown) << item.Definition() << " " << v;
+    if (item.type != 'F') continue;
+    double kept = KeptNumber(item, v);
+    std::snprintf(printed, sizeof printed, item.decimals > 0 ? "%.*f" : "%.*g",
+                  item.decimals > 0 ? item.decimals : item.width == 4 ? 7 : 15, kept);
+    std::string file = FormatValue(item, v);
+    ASSERT_EQ(KeptNumber(item, std::strtod(file.c_str(), nullptr)), kept) << item.Definition() << " " << v;
+    bool shownReadsBack = KeptNumber(item, std::strtod(printed, nullptr)) == kept;
+    if (kept != 0) {
+      ASSERT_EQ(file == printed, shownReadsBack) << item.Definition() << " " << v << " " << file;
     }
   }
 }
