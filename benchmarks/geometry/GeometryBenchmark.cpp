@@ -4,6 +4,10 @@
 //
 //   bench_geometry --benchmark_counters_tabular=true
 //
+// At the end it prints each command's time against the direct GEOS calls,
+// with the goal (at most 1.5 x). The machine may be shared: compare the
+// figures of one run only.
+//
 // peak_rss_MB is the process's peak resident memory so far.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -256,3 +262,42 @@ BENCHMARK(BM_IntersectCommand)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark
 BENCHMARK(BM_IntersectDirect)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_BufferCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferDirect)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Keeps the real time of each run to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\ncommand against direct GEOS calls (goal: at most 1.50 x, output files included on the command's side)\n");
+    std::printf("%-22s  %12s  %12s  %6s  %s\n", "work", "command (ms)", "GEOS (ms)", "ratio", "goal");
+    auto row = [this](const std::string& label, const std::string& command, const std::string& direct) {
+      auto a = times_.find(command), b = times_.find(direct);
+      if (a == times_.end() || b == times_.end()) return;
+      double ratio = a->second / b->second;
+      std::printf("%-22s  %12.1f  %12.1f  %6.2f  %s\n", label.c_str(), a->second, b->second, ratio,
+                  ratio <= 1.5 ? "met" : "MISS");
+    };
+    for (const char* n : {"1000", "3000", "10000"})
+      row(std::string("intersect poly ") + n, std::string("BM_IntersectCommand/") + n, std::string("BM_IntersectDirect/") + n);
+    row("buffer lines", "BM_BufferCommand", "BM_BufferDirect");
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
