@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace platform::geometry {
@@ -174,6 +177,118 @@ std::string Conic(Values& v, const char* proj, bool twoParallels, bool offsets) 
 
 [[noreturn]] void Cannot(const std::string& what) {
   throw GeometryError("PROJECTION " + what + " is not performed by this interpreter");
+}
+
+// PROJ is loaded when a projection is first made, not with the engine: its
+// many libraries (network, TLS, image formats) stay out of every process
+// that never projects.
+struct ProjApi {
+  decltype(&proj_context_create) context_create;
+  decltype(&proj_context_destroy) context_destroy;
+  decltype(&proj_log_level) log_level;
+  decltype(&proj_create_crs_to_crs) create_crs_to_crs;
+  decltype(&proj_context_errno) context_errno;
+  decltype(&proj_context_errno_string) context_errno_string;
+  decltype(&proj_normalize_for_visualization) normalize_for_visualization;
+  decltype(&proj_destroy) destroy;
+  decltype(&proj_errno_reset) errno_reset;
+  decltype(&proj_trans) trans;
+  decltype(&proj_errno) get_errno;
+  decltype(&proj_create_from_name) create_from_name;
+  decltype(&proj_list_get_count) list_get_count;
+  decltype(&proj_list_get) list_get;
+  decltype(&proj_list_destroy) list_destroy;
+  decltype(&proj_get_name) get_name;
+  decltype(&proj_as_proj_string) as_proj_string;
+};
+
+template <class F>
+void Bind(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(::dlsym(library, name));
+  if (!function) throw GeometryError(std::string("PROJ lacks ") + name);
+}
+
+const ProjApi& Proj() {
+  static const ProjApi api = [] {
+    void* library = nullptr;
+    for (const char* name : {"libproj.so.25", "libproj.so"})
+      if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!library) throw GeometryError("PROJ (libproj) cannot be loaded; install Debian's libproj-dev");
+    ProjApi a{};
+    Bind(library, "proj_context_create", a.context_create);
+    Bind(library, "proj_context_destroy", a.context_destroy);
+    Bind(library, "proj_log_level", a.log_level);
+    Bind(library, "proj_create_crs_to_crs", a.create_crs_to_crs);
+    Bind(library, "proj_context_errno", a.context_errno);
+    Bind(library, "proj_context_errno_string", a.context_errno_string);
+    Bind(library, "proj_normalize_for_visualization", a.normalize_for_visualization);
+    Bind(library, "proj_destroy", a.destroy);
+    Bind(library, "proj_errno_reset", a.errno_reset);
+    Bind(library, "proj_trans", a.trans);
+    Bind(library, "proj_errno", a.get_errno);
+    Bind(library, "proj_create_from_name", a.create_from_name);
+    Bind(library, "proj_list_get_count", a.list_get_count);
+    Bind(library, "proj_list_get", a.list_get);
+    Bind(library, "proj_list_destroy", a.list_destroy);
+    Bind(library, "proj_get_name", a.get_name);
+    Bind(library, "proj_as_proj_string", a.as_proj_string);
+    return a;
+  }();
+  return api;
+}
+
+// The state plane zone's projection from PROJ's database: its CRSs carry
+// aliases such as "NAD_1983_StatePlane_Washington_North_FIPS_4601", so the
+// zone's FIPS number finds them. The CRS named "<datum> / <zone name>" (metres
+// before feet) gives the projection; figure and units are added by ToProj.
+std::string StatePlane(const ProjectionDescription& d) {
+  auto number = Number(d.fipsZone);
+  if (!number || *number != std::floor(*number) || *number < 1 || *number > 9999)
+    throw GeometryError("The FIPSZONE \"" + d.fipsZone + "\" is not a state plane zone number");
+  std::string datum = d.datum.empty() || d.datum == "NONE" ? "NAD27" : d.datum;
+  std::string prefix = datum == "NAD27" ? "NAD27 / " : datum == "NAD83" ? "NAD83 / " : datum == "HPGN" ? "NAD83(HARN) / " : "";
+  char zone[8];
+  std::snprintf(zone, sizeof zone, "%04d", static_cast<int>(*number));
+  std::string what = "STATEPLANE (FIPSZONE " + std::string(zone) + ", DATUM " + datum + ")";
+  if (prefix.empty()) Cannot(what + ": state plane zones are on NAD27, NAD83 or HPGN");
+
+  // Each zone is looked up once per process.
+  static std::mutex mutex;
+  static std::map<std::string, std::string> found;
+  std::lock_guard lock(mutex);
+  if (auto known = found.find(prefix + zone); known != found.end()) return known->second;
+
+  const ProjApi& proj = Proj();
+  std::unique_ptr<PJ_CONTEXT, decltype(proj.context_destroy)> context(proj.context_create(), proj.context_destroy);
+  if (!context) throw GeometryError("PROJ cannot start");
+  proj.log_level(context.get(), PJ_LOG_NONE);
+  PJ_TYPE type = PJ_TYPE_PROJECTED_CRS;
+  std::string searched = "FIPS_" + std::string(zone);
+  PJ_OBJ_LIST* list = proj.create_from_name(context.get(), "EPSG", searched.c_str(), &type, 1, 1, 0, nullptr);
+  std::string best;
+  bool bestInMetres = false;
+  for (int i = 0, n = list ? proj.list_get_count(list) : 0; i < n; ++i) {
+    PJ* crs = proj.list_get(context.get(), list, i);
+    if (!crs) continue;
+    const char* name = proj.get_name(crs);
+    const char* text = proj.as_proj_string(context.get(), crs, PJ_PROJ_5, nullptr);
+    std::string crsName = name ? name : "";
+    if (text && crsName.rfind(prefix, 0) == 0) {
+      bool inMetres = crsName.find("(ft") == std::string::npos;
+      if (best.empty() || (inMetres && !bestInMetres)) best = text, bestInMetres = inMetres;
+    }
+    proj.destroy(crs);
+  }
+  if (list) proj.list_destroy(list);
+  if (best.empty()) Cannot(what + ": PROJ's database holds no such zone");
+  // Keep the projection's own words; the datum, ellipsoid and units are ours.
+  std::string projection;
+  static const char* const kOurs[] = {"+datum=", "+ellps=", "+towgs84=", "+units=", "+to_meter=", "+nadgrids=", "+no_defs", "+type="};
+  for (const auto& word : Words(best)) {
+    bool ours = std::any_of(std::begin(kOurs), std::end(kOurs), [&](const char* o) { return word.rfind(o, 0) == 0; });
+    if (!ours) projection += (projection.empty() ? "" : " ") + word;
+  }
+  return found[prefix + zone] = projection;
 }
 
 std::string PolarAspect(const std::string& word) {
@@ -375,7 +490,7 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     return "+proj=stere +lat_0=" + PolarAspect(aspect) + " +lat_ts=" + Fmt(ts) + " +lon_0=" + Fmt(lon);
   }
   sphere = false;
-  if (k == "STATEPLANE") Cannot("STATEPLANE (FIPSZONE " + d.fipsZone + "): the zone constants are not known here");
+  if (k == "STATEPLANE") return StatePlane(d);
   if (k == "GEOCENTRIC") Cannot("GEOCENTRIC: its coordinates have three dimensions");
   if (k == "LOCAL" || k == "ALASKA_E") Cannot(k);
   throw GeometryError("Unknown projection " + k);
@@ -518,56 +633,6 @@ std::vector<std::string> ProjectionFileLines(const ProjectionDescription& d) {
   for (const auto& v : d.values) lines.push_back(v);
   return lines;
 }
-
-namespace {
-
-// PROJ is loaded when a projection is first made, not with the engine: its
-// many libraries (network, TLS, image formats) stay out of every process
-// that never projects.
-struct ProjApi {
-  decltype(&proj_context_create) context_create;
-  decltype(&proj_context_destroy) context_destroy;
-  decltype(&proj_log_level) log_level;
-  decltype(&proj_create_crs_to_crs) create_crs_to_crs;
-  decltype(&proj_context_errno) context_errno;
-  decltype(&proj_context_errno_string) context_errno_string;
-  decltype(&proj_normalize_for_visualization) normalize_for_visualization;
-  decltype(&proj_destroy) destroy;
-  decltype(&proj_errno_reset) errno_reset;
-  decltype(&proj_trans) trans;
-  decltype(&proj_errno) get_errno;
-};
-
-template <class F>
-void Bind(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(::dlsym(library, name));
-  if (!function) throw GeometryError(std::string("PROJ lacks ") + name);
-}
-
-const ProjApi& Proj() {
-  static const ProjApi api = [] {
-    void* library = nullptr;
-    for (const char* name : {"libproj.so.25", "libproj.so"})
-      if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    if (!library) throw GeometryError("PROJ (libproj) cannot be loaded; install Debian's libproj-dev");
-    ProjApi a{};
-    Bind(library, "proj_context_create", a.context_create);
-    Bind(library, "proj_context_destroy", a.context_destroy);
-    Bind(library, "proj_log_level", a.log_level);
-    Bind(library, "proj_create_crs_to_crs", a.create_crs_to_crs);
-    Bind(library, "proj_context_errno", a.context_errno);
-    Bind(library, "proj_context_errno_string", a.context_errno_string);
-    Bind(library, "proj_normalize_for_visualization", a.normalize_for_visualization);
-    Bind(library, "proj_destroy", a.destroy);
-    Bind(library, "proj_errno_reset", a.errno_reset);
-    Bind(library, "proj_trans", a.trans);
-    Bind(library, "proj_errno", a.get_errno);
-    return a;
-  }();
-  return api;
-}
-
-}  // namespace
 
 struct Projector::Impl {
   PJ_CONTEXT* context = nullptr;

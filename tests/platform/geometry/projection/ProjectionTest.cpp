@@ -167,6 +167,34 @@ TEST(ProjectionMapping, OneCaseOfEachProjectionAgainstProj) {
   }
 }
 
+// State plane zones by their FIPS numbers, each within its own datum; the
+// figures are PROJ's own answers (cs2cs between the EPSG systems).
+TEST(ProjectionMapping, StatePlaneZonesByFipsNumber) {
+  struct Case {
+    const char* datum;
+    const char* target;
+    ws::Point point, expected;
+  };
+  const Case cases[] = {
+      {"NAD83", "PROJECTION STATEPLANE;UNITS METERS;FIPSZONE 4601;DATUM NAD83;PARAMETERS", {-120.5, 47.8},
+       {524969.9722, 88999.4922}},
+      {"NAD83", "PROJECTION STATEPLANE;UNITS FEET;FIPSZONE 4601;DATUM NAD83;PARAMETERS", {-120.5, 47.8},
+       {1722338.9842, 291992.5007}},
+      {"NAD83", "PROJECTION STATEPLANE;FIPSZONE 402;DATUM NAD83;PARAMETERS", {-122.3, 38.5}, {1973831.0974, 592548.4870}},
+      {"NAD27", "PROJECTION STATEPLANE;UNITS FEET;FIPSZONE 4601;PARAMETERS", {-120.5, 47.8}, {2081924.8846, 291991.5402}},
+  };
+  for (const auto& c : cases) {
+    auto source = ParseProjection(Lines(std::string("PROJECTION GEOGRAPHIC;UNITS DD;DATUM ") + c.datum + ";PARAMETERS"));
+    Projector projector(source, ParseProjection(Lines(c.target)));
+    ws::Point p = projector.Forward(c.point);
+    EXPECT_NEAR(p.x, c.expected.x, 1e-3) << c.target;
+    EXPECT_NEAR(p.y, c.expected.y, 1e-3) << c.target;
+    auto back = projector.TryInverse(p);
+    ASSERT_TRUE(back) << c.target;
+    EXPECT_NEAR(back->x, c.point.x, 1e-9) << c.target;
+  }
+}
+
 TEST(ProjectionMapping, WhatCannotBeExpressedIsNamed) {
   struct Case {
     const char* lines;
@@ -176,7 +204,9 @@ TEST(ProjectionMapping, WhatCannotBeExpressedIsNamed) {
       {"PROJECTION GEOCENTRIC;PARAMETERS", "GEOCENTRIC"},
       {"PROJECTION LOCAL;PARAMETERS;0 0 0;0 0 0", "LOCAL"},
       {"PROJECTION ALASKA_E;PARAMETERS", "ALASKA_E"},
-      {"PROJECTION STATEPLANE;FIPSZONE 3601;DATUM NAD83;PARAMETERS", "STATEPLANE"},
+      {"PROJECTION STATEPLANE;FIPSZONE 9999;DATUM NAD83;PARAMETERS", "STATEPLANE (FIPSZONE 9999, DATUM NAD83)"},
+      {"PROJECTION STATEPLANE;FIPSZONE 4601;DATUM WGS84;PARAMETERS", "STATEPLANE (FIPSZONE 4601, DATUM WGS84)"},
+      {"PROJECTION STATEPLANE;FIPSZONE 46.5;PARAMETERS", "FIPSZONE \"46.5\""},
       {"PROJECTION UTM;ZONE 61;PARAMETERS", "UTM zone"},
       {"PROJECTION UTM;ZONE 10;DATUM ADI_E;PARAMETERS", "DATUM ADI_E"},
       {"PROJECTION UTM;ZONE 10;SPHEROID PLUTO;PARAMETERS", "SPHEROID PLUTO"},
