@@ -489,8 +489,26 @@ bool BatchToolForm::CheckWords(int firstRow, int lastRow) {
       std::string word = Trim(ctlBatch1.GetCell(row, column));
       if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") continue;
       std::string field = Text(c.captionText, c.caption);
-      vmacnames::Reason why = c.word == ColumnWord::CoverPath ? vmacnames::CheckCoverPath(field, word)
-                                                               : vmacnames::CheckValue(field, word);
+      vmacnames::Reason why;
+      switch (c.word) {
+        case ColumnWord::CoverPath:
+          why = vmacnames::CheckCoverPath(field, word);
+          break;
+        case ColumnWord::InfoTable: {
+          std::size_t slash = word.rfind('\\');
+          if (slash != std::string::npos) why = vmacnames::CheckFolderPath(field, word.substr(0, slash));
+          if (!why) why = vmacnames::CheckInfoTableName(field, slash == std::string::npos ? word : word.substr(slash + 1));
+          break;
+        }
+        case ColumnWord::File:
+          why = vmacnames::CheckFileName(field, word);
+          break;
+        case ColumnWord::Own:
+          break;
+        case ColumnWord::Value:
+          why = vmacnames::CheckValue(field, word);
+          break;
+      }
       if (!why) continue;
       ui::Screen().SetMousePointer(ui::vbDefault);
       Warn("Row " + std::to_string(row) + " cannot run.\r\n" + *why);
@@ -698,6 +716,10 @@ void BatchToolForm::OnGridGotFocus() {
 
 void BatchToolForm::OnSaveRequested() {
   try {
+    if (spec_.runner == RunnerKind::TablesJob) {
+      SaveTablesRows();
+      return;
+    }
     auto arguments = BuildCommandArguments();
     if (!arguments) return;
     std::string file = Routines().BrowseForFile(true, 0);
@@ -718,6 +740,10 @@ void BatchToolForm::OnLoadRequested() {
     std::string file = Routines().BrowseForFile(false, 0);
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (file.empty()) return;
+    if (spec_.runner == RunnerKind::TablesJob) {
+      LoadTablesRows(file);
+      return;
+    }
     TextList lines = Routines().LoadSavedScript(file, Caption());
     if (lines.empty()) {
       Warn(Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format."));
@@ -836,6 +862,8 @@ bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
 void BatchToolForm::OnOK() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
+    if (!batchView_) OnBeforeRowsRead();
+    if (!IsLoaded()) return;
     int first = ctlBatch1.CurrentRow(), last = first;
     bool ok;
     if (batchView_) {
@@ -863,6 +891,10 @@ void BatchToolForm::OnOK() {
       return;
     }
     if (!CheckWords(first, last)) return;
+    if (spec_.runner == RunnerKind::TablesJob) {
+      RunTablesRows(first, last);
+      return;
+    }
 
     std::optional<TextList> locks;
     if (!ctlBatch1.collocks().empty()) {
@@ -899,6 +931,122 @@ void BatchToolForm::OnOK() {
   } catch (const RuntimeError&) {
     ToolError(2, 0);
   }
+}
+
+// --- The INFO table tools: one table-manager script per row.
+
+std::optional<std::vector<TextList>> BatchToolForm::RowsToRun(int firstRow, int lastRow) {
+  std::vector<TextList> rows;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    TextList cells = ctlBatch1.GetRowValues(row);
+    for (std::string& cell : cells) cell = Trim(cell);
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+int32_t BatchToolForm::RunTables(TablesJob& job, const std::vector<TextList>&) {
+  return Routines().ExecuteTablesJob(job);
+}
+
+void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
+  auto rows = RowsToRun(firstRow, lastRow);
+  if (!rows) return;
+  TablesJob job;
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    auto script = TableRowScript((*rows)[i]);
+    if (!IsLoaded()) return;
+    if (!script) {
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      int row = firstRow + static_cast<int>(i);
+      ctlBatch1.SelectRow(row);
+      ShowRow(ctlBatch1.GetRowValues(row), false);
+      return;
+    }
+    job.workspaces.push_back(script->workspace);
+    job.scripts.push_back(script->script);
+  }
+  // The table tools lock on every run, local or remote.
+  if (!ctlBatch1.collocks().empty()) {
+    job.locks = TextList{};
+    Routines().BuildLockList(ctlBatch1.Object(), *job.locks);
+  }
+  if (!messages_) messages_ = platform::com::CreateObject(platform::strings::kVaskStringsClassId.ToString());
+  job.verb = spec_.verb;
+  job.vask = &vask_;
+  job.messages = messages_;
+  job.title = Caption();
+  job.showLogOnSuccess = spec_.showLogOnSuccess;
+  job.grid = ctlBatch1.Object();
+  int32_t status = RunTables(job, *rows);
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  if (status < 2 && IsLoaded()) ui::Unload(*this);
+}
+
+void BatchToolForm::SaveTablesRows() {
+  if (!batchView_) OnBeforeRowsRead();
+  if (!IsLoaded()) return;
+  const int first = batchView_ ? 1 : ctlBatch1.CurrentRow();
+  const int last = batchView_ ? ctlBatch1.RowCount() - 1 : first;
+  auto rows = RowsToRun(first, last);
+  if (!rows) return;
+  TextList workspaces, scripts;
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    bool complete = true;
+    for (std::size_t k = 0; k < spec_.columns.size() && k < (*rows)[i].size(); ++k)
+      complete = complete && !(spec_.columns[k].required && (*rows)[i][k].empty());
+    auto script = complete ? TableRowScript((*rows)[i]) : std::nullopt;
+    if (!IsLoaded()) return;
+    if (!script) {
+      // Nothing is saved while a row is incomplete or refused.
+      int row = first + static_cast<int>(i);
+      ctlBatch1.SelectRow(row);
+      ShowRow(ctlBatch1.GetRowValues(row), false);
+      if (!complete) Warn("Row " + std::to_string(row) + " is not complete: nothing was saved.");
+      return;
+    }
+    workspaces.push_back(script->workspace);
+    scripts.push_back(script->script);
+  }
+  std::string file = Routines().BrowseForFile(true, 0);
+  if (file.empty()) return;
+  ScriptBlock block;
+  block.file = file;
+  block.toolname = ctlBatch1.toolname();
+  block.title = Caption();
+  block.arguments = std::move(workspaces);
+  block.followUps = std::move(scripts);
+  block.tablesMode = true;
+  block.workspaceMode = true;
+  Routines().SaveToScript(block);
+}
+
+void BatchToolForm::LoadTablesRows(const std::string& file) {
+  if (!batchView_) OnBeforeRowsRead();
+  if (!IsLoaded()) return;
+  TextList workspaces;
+  std::optional<TextList> scripts;
+  Routines().LoadSavedTables(file, Caption(), workspaces, scripts);
+  const std::string notFormat = Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format.");
+  if (workspaces.empty() || !scripts || scripts->empty()) {
+    Warn(notFormat);
+    return;
+  }
+  const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
+  for (std::size_t i = 0; i < workspaces.size(); ++i) {
+    auto cells = i < scripts->size() ? CellsFromSavedRow(workspaces[i], (*scripts)[i]) : std::nullopt;
+    if (!IsLoaded()) return;
+    if (!cells) {
+      Warn(notFormat);
+      break;
+    }
+    if (BatchGridHasEntries())
+      ShowRow(*cells, true);
+    else
+      ctlBatch1.AddRow(JoinWith(*cells, "\t"));
+    if (!IsLoaded()) return;
+  }
+  ValidateAllRows(start);
 }
 
 }  // namespace bkedit

@@ -61,12 +61,18 @@ BatchToolRoutines LibraryRoutines() {
   BatchToolRoutines r;
   r.ExecuteToolJob = [](ToolJob& job) { return RunToolJob(job, false); };
   r.ExecuteToolJobEx = [](ToolJob& job) { return RunToolJob(job, true); };
+  r.ExecuteTablesJob = [](TablesJob& job) {
+    return ExecuteTablesJob(job.verb, *job.vask, job.messages, job.workspaces, job.scripts, job.title,
+                            job.showLogOnSuccess, job.grid, job.locks);
+  };
   r.HandleToolError = [](platform::ui::Form& form, int32_t unloadMode, int32_t kind) {
     HandleToolError(form, unloadMode, kind);
   };
   r.BrowseForFile = [](bool save, int32_t kind) { return BrowseForFile(save, kind); };
   r.SaveToScript = [](const ScriptBlock& block) { SaveToScript(block); };
   r.LoadSavedScript = [](const std::string& file, const std::string& title) { return LoadSavedScript(file, title); };
+  r.LoadSavedTables = [](const std::string& file, const std::string& title, TextList& rows,
+                         std::optional<TextList>& scripts) { LoadSavedScript(file, title, rows, scripts, true, true); };
   r.BuildLockList = [](const Ptr<IDispatch>& grid, TextList& locks) { BuildLockList(grid, locks); };
   r.UpdateLockPaths = [](TextList& locks, const TextList& arguments, const std::string& search,
                          const std::string& replacement, int32_t word1, int32_t word2) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "WorkspaceFixture.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/ToolPlaceholder.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/com/Library.h"
+#include "platform/interp/ScriptedEngine.h"
 #include "platform/host/Catalog.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/host/Names.h"
@@ -167,10 +171,16 @@ TEST_F(ToolClassesTest, MacroAndRedefineToolsStartBesideAnOpenTool) {
   SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "1");
   user.OnModal("frmToolPlaceholder", [&](ui::Form& f) { user.Click(*f.FindControl("cmdOK")); });
   Tool("BkExecuteVmac").As<IBenchkitTool>()->Execute(Variant(Names({"W:\\work\\roads"})));
+  // The redefine form shows itself with an interpreter of its own.
+  ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
+            platform::com::kOk);
+  platform::interp::ScopedEngine engine(std::make_shared<platform::interp::ScriptedEngine>());
   auto redefine = Tool("BkRedefineItem").As<IToolboxTool>();
   redefine->ExecuteTool(Variant(Names({"W:\\work\\stats"})));  // modeless, input ignored
-  ASSERT_NE(OpenPlaceholder(), nullptr);
-  EXPECT_EQ(OpenPlaceholder()->txtInDataset.Text(), "");
+  auto* form = ui::Forms::Find("frmRedefineItems");
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(user.ReadText(*form->FindControl("txtInTab")), "");
   EXPECT_TRUE(user.Boxes().empty());
   EXPECT_TRUE(user.Pending().empty());
 

@@ -44,6 +44,9 @@ using platform::batchgrid::ctlBatch;
 enum class ColumnWord {
   CoverPath,  // a coverage path or name
   Value,      // a number or a word
+  InfoTable,  // an INFO table with its folder
+  File,       // a file with its folder
+  Own,        // checked by the tool itself (TableRowScript)
 };
 
 struct BatchColumn {
@@ -148,6 +151,27 @@ class BatchToolForm : public ToolForm {
   virtual bool CheckAlways(int /*column*/) const { return false; }
   // After the full- and half-width fields took the panel's width w.
   virtual void OnParametersResized(double /*w*/) {}
+  // Before OK, a save or a load reads the rows (the tool stores what its
+  // fields hold).
+  virtual void OnBeforeRowsRead() {}
+
+  // --- Hooks of the INFO table tools (runner TablesJob).
+  // The workspace and the table manager's answer script of a row's cells,
+  // or nothing when the row cannot run (the tool has said why).
+  struct TableRow {
+    std::string workspace;
+    std::string script;
+  };
+  virtual std::optional<TableRow> TableRowScript(const TextList& /*cells*/) { return std::nullopt; }
+  // The cells of a row read back from a saved block, or nothing when the
+  // block is not in the tool's format.
+  virtual std::optional<TextList> CellsFromSavedRow(const std::string& /*workspaceLine*/,
+                                                    const std::string& /*script*/) {
+    return std::nullopt;
+  }
+  // Runs the rows (the library's table runner unless the tool adds to it);
+  // the run status.
+  virtual int32_t RunTables(TablesJob& job, const std::vector<TextList>& rows);
 
   // --- Services for the tools.
   // Writes a column of the current row while the form synchronises.
@@ -218,6 +242,10 @@ class BatchToolForm : public ToolForm {
   bool SendNumbersAsValues(std::string& arguments, int row);
   bool BatchGridHasEntries();
   void AddBatchFileRows(const TextList& lines);
+  std::optional<std::vector<TextList>> RowsToRun(int firstRow, int lastRow);
+  void RunTablesRows(int firstRow, int lastRow);
+  void SaveTablesRows();
+  void LoadTablesRows(const std::string& file);
   void FocusField(platform::ui::Control& control);
 
   void OnOK();

@@ -44,9 +44,24 @@ struct ToolJob {
   int32_t refreshType = 0;            // its dataset type (4 coverage, 10 table)
 };
 
+// What OK hands the table runner: per row a workspace and the table
+// manager's answer script.
+struct TablesJob {
+  std::string verb;                   // "DEFINE", "Redefine", "Add from"
+  Ptr<IDispatch>* vask = nullptr;
+  Ptr<IDispatch> messages;
+  TextList workspaces;                // one per row
+  TextList scripts;                   // one per row
+  std::string title;
+  bool showLogOnSuccess = false;
+  Ptr<IDispatch> grid;
+  std::optional<TextList> locks;
+};
+
 // The runner that releases the data locks before the rows run
-// (ExecuteToolJob), or after its progress window has closed (ExecuteToolJobEx).
-enum class RunnerKind { ToolJob, ToolJobEx };
+// (ExecuteToolJob), or after its progress window has closed (ExecuteToolJobEx),
+// or the table runner (ExecuteTablesJob) of the INFO table tools.
+enum class RunnerKind { ToolJob, ToolJobEx, TablesJob };
 
 // A script block to save: the row lines begin with the tool name.
 struct ScriptBlock {
@@ -64,6 +79,7 @@ struct BatchToolRoutines {
   // Runners: the run status (2 = nothing ran).
   std::function<int32_t(ToolJob&)> ExecuteToolJob;
   std::function<int32_t(ToolJob&)> ExecuteToolJobEx;
+  std::function<int32_t(TablesJob&)> ExecuteTablesJob;
   // The common error exit of the forms: unload mode 2 unloads the form.
   std::function<void(platform::ui::Form& form, int32_t unloadMode, int32_t kind)> HandleToolError;
 
@@ -72,6 +88,11 @@ struct BatchToolRoutines {
   std::function<std::string(bool save, int32_t kind)> BrowseForFile;
   std::function<void(const ScriptBlock& block)> SaveToScript;
   std::function<TextList(const std::string& file, const std::string& title)> LoadSavedScript;
+  // Tables blocks ("WORKSPACE <folder>", "TABLES", the script's lines): the
+  // workspace lines and the scripts (each part followed by ";").
+  std::function<void(const std::string& file, const std::string& title, TextList& workspaceLines,
+                     std::optional<TextList>& scripts)>
+      LoadSavedTables;
 
   // Lock lines from the grid's collocks, and their rewriting.
   std::function<void(const Ptr<IDispatch>& grid, TextList& locks)> BuildLockList;

@@ -1,0 +1,450 @@
+#include "TableScripts.h"
+
+#include <cctype>
+
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/ItemNames.h"
+#include "platform/files/TextFile.h"
+#include "platform/host/StringService.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit::tables {
+
+namespace {
+
+using platform::rt::Trim;
+using platform::rt::UCase;
+
+constexpr int64_t kLimit = 1000000000;
+
+std::string Text(int32_t number, const char* design) {
+  return platform::host::StringService().Find(number).value_or(design);
+}
+
+TextList Split(std::string_view text, char separator) {
+  TextList parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t at = text.find(separator, start);
+    parts.emplace_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+// A whole number of at most ten digits, blanks around allowed.
+std::optional<int64_t> WholeNumber(std::string_view text) {
+  std::string t = Trim(text);
+  if (t.empty() || t.size() > 10) return std::nullopt;
+  int64_t value = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// A name the table manager takes as it stands: an item name as the form
+// cleans it, without a character that would change what the manager reads.
+std::optional<std::string> CheckName(std::string_view typed, const std::string& field) {
+  std::string name = UCase(Trim(typed));
+  if (name.empty()) return field + ": an item name is missing.";
+  if (MakeValidItemName(name) != name)
+    return field + ": \"" + name + "\" is not a valid item name.";
+  if (auto why = vmacnames::CheckValue(field, name)) return *why;
+  if (name.find_first_of(",;:") != std::string::npos) return field + ": \"" + name + "\" holds \",\", \";\" or \":\".";
+  return std::nullopt;
+}
+
+// The numbers and the type of a definition, by the type's rules.
+std::optional<std::string> CheckNumbers(const ItemDefinition& item, int64_t decimalsMinimum, bool dateRule) {
+  if (int32_t m = WidthRule(item.type, item.width)) return item.name + ": " + Text(m, "The item width is not allowed.");
+  if (int32_t m = OutputRule(item.type, item.output, dateRule))
+    return item.name + ": " + Text(m, "The display width is not allowed.");
+  if (item.decimals)
+    if (int32_t m = DecimalsRule(item.type, *item.decimals, item.width, decimalsMinimum))
+      return item.name + ": " + Text(m, "The decimal places are not allowed.");
+  return std::nullopt;
+}
+
+// Reads "NAME,w,ow,T[,d]" or, for a redefined item, the parts after the
+// starting column.
+std::optional<ItemDefinition> ReadItem(const TextList& parts, std::size_t first, const std::string& field,
+                                       std::string& why) {
+  ItemDefinition item;
+  const std::size_t count = parts.size() - first;
+  if (count < 4) {
+    why = field + ": \"" + Trim(parts[first]) + "\" needs a name, a width, a display width and a type.";
+    return std::nullopt;
+  }
+  if (auto bad = CheckName(parts[first], field)) {
+    why = *bad;
+    return std::nullopt;
+  }
+  item.name = UCase(Trim(parts[first]));
+  std::string letter = UCase(Trim(parts[first + 3]));
+  const ItemType* type = letter.size() == 1 ? FindItemType(letter[0]) : nullptr;
+  if (!type) {
+    why = item.name + ": the type \"" + letter + "\" is none of I, C, B, F, N and D.";
+    return std::nullopt;
+  }
+  item.type = type->letter;
+  auto width = WholeNumber(parts[first + 1]), output = WholeNumber(parts[first + 2]);
+  if (!width || !output) {
+    why = item.name + ": the width and the display width must be whole numbers.";
+    return std::nullopt;
+  }
+  item.width = *width;
+  item.output = *output;
+  const std::size_t expected = HasDecimals(item.type) ? 5 : 4;
+  if (count != expected) {
+    why = item.name + (expected == 5 ? ": the decimal places are missing or followed by more."
+                                     : ": a " + letter + " item takes no decimal places.");
+    return std::nullopt;
+  }
+  if (expected == 5) {
+    auto decimals = WholeNumber(parts[first + 4]);
+    if (!decimals) {
+      why = item.name + ": the decimal places must be a whole number.";
+      return std::nullopt;
+    }
+    item.decimals = *decimals;
+  }
+  return item;
+}
+
+bool StartsWithWord(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && platform::rt::StrComp(text.substr(0, word.size()), word, true) == 0;
+}
+
+// "WORKSPACE <folder>": the folder, or nothing.
+std::optional<std::string> SavedWorkspace(std::string_view line) {
+  TextList words = Split(line, ' ');
+  if (words.size() != 2 || words[0] != "WORKSPACE" || words[1].empty()) return std::nullopt;
+  return words[1];
+}
+
+}  // namespace
+
+const std::array<ItemType, 6>& ItemTypes() {
+  static const std::array<ItemType, 6> types = {{
+      {'I', "Integer", 8, 8, "", 20074},
+      {'C', "Character", 25, 25, "", 20075},
+      {'B', "Binary", 4, 5, "", 20076},
+      {'F', "Floating point", 4, 12, "3", 20077},
+      {'N', "Numeric", 12, 12, "3", 20078},
+      {'D', "Date", 8, 10, "", 20079},
+  }};
+  return types;
+}
+
+const ItemType* FindItemType(char letter) {
+  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  for (const ItemType& t : ItemTypes())
+    if (t.letter == upper) return &t;
+  return nullptr;
+}
+
+bool HasDecimals(char letter) { return letter == 'F' || letter == 'N'; }
+
+std::string DefaultDecimals(char letter, int64_t width) {
+  if (letter == 'N' && width <= 3) return std::to_string(width - 1 < 0 ? 0 : width - 1);
+  const ItemType* type = FindItemType(letter);
+  return type ? type->defaultDecimals : "";
+}
+
+int32_t WidthRule(char letter, int64_t width) {
+  if (width < 1) return 20073;
+  switch (letter) {
+    case 'I':
+      return width <= 16 ? 0 : 20074;
+    case 'C':
+      return width <= 320 ? 0 : 20075;
+    case 'B':
+      return width == 2 || width == 4 ? 0 : 20076;
+    case 'F':
+      return width == 4 || width == 8 ? 0 : 20077;
+    case 'N':
+      return width <= 16 ? 0 : 20078;
+    case 'D':
+      return width == 8 ? 0 : 20079;
+    default:
+      return 20073;
+  }
+}
+
+int32_t OutputRule(char letter, int64_t output, bool dateRule) {
+  if (letter == 'D' && dateRule) return output < 5 ? 3329 : output > 10 ? 3330 : 0;
+  return output < 1 ? 20071 : output > kLimit ? 20072 : 0;
+}
+
+int32_t DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minimum) {
+  if (decimals < minimum) return 20063;
+  if (decimals > kLimit) return 20064;
+  if (letter == 'N' && decimals >= width) return 3328;
+  return 0;
+}
+
+int64_t LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 10 * kLimit) break;
+  }
+  return negative ? -value : value;
+}
+
+std::optional<std::vector<ItemDefinition>> ParseDefinitions(std::string_view text, std::string& why) {
+  const std::string field = Text(3324, "Item definitions");
+  TextList definitions = Split(Trim(text), ';');
+  if (definitions.size() > 1 && Trim(definitions.back()).empty()) definitions.pop_back();
+  std::vector<ItemDefinition> items;
+  for (const std::string& definition : definitions) {
+    if (Trim(definition).empty()) {
+      why = field + ": a definition is empty.";
+      return std::nullopt;
+    }
+    auto item = ReadItem(Split(definition, ','), 0, field, why);
+    if (!item) return std::nullopt;
+    if (auto bad = CheckNumbers(*item, 0, true)) {
+      why = *bad;
+      return std::nullopt;
+    }
+    for (const ItemDefinition& other : items)
+      if (other.name == item->name) {
+        why = item->name + Text(20069, " is already the name of another item.");
+        return std::nullopt;
+      }
+    items.push_back(std::move(*item));
+  }
+  return items;
+}
+
+std::string DefinitionText(const ItemDefinition& item) {
+  std::string text = item.name + "," + std::to_string(item.width) + "," + std::to_string(item.output) + "," + item.type;
+  if (item.decimals) text += "," + std::to_string(*item.decimals);
+  return text;
+}
+
+std::string DefinitionsText(const std::vector<ItemDefinition>& items) {
+  std::string text;
+  for (const ItemDefinition& item : items) text += DefinitionText(item) + ";";
+  return text;
+}
+
+std::optional<ItemDefinition> ParseRedefinition(std::string_view text, std::string& why) {
+  const std::string field = Text(3718, "Item Definition");
+  TextList parts = Split(Trim(text), ';');
+  if (parts.size() > 1 && Trim(parts.back()).empty()) parts.pop_back();
+  auto start = parts.empty() ? std::nullopt : WholeNumber(parts[0]);
+  if (!start) {
+    why = field + ": the definition must begin with the starting column.";
+    return std::nullopt;
+  }
+  if (*start < 1 || *start > kLimit) {
+    why = field + ": " + Text(*start < 1 ? 20067 : 20068, "The starting column is not allowed.");
+    return std::nullopt;
+  }
+  auto item = ReadItem(parts, 1, field, why);
+  if (!item) return std::nullopt;
+  item->start = *start;
+  if (auto bad = CheckNumbers(*item, 1, false)) {
+    why = *bad;
+    return std::nullopt;
+  }
+  return item;
+}
+
+std::string RedefinitionText(const ItemDefinition& item) {
+  std::string text = std::to_string(item.start) + ";" + item.name + ";" + std::to_string(item.width) + ";" +
+                     std::to_string(item.output) + ";" + item.type + ";";
+  if (item.decimals) text += std::to_string(*item.decimals) + ";";
+  return text + " ";
+}
+
+TablePath SplitTablePath(std::string_view path) {
+  std::string p = Trim(path);
+  std::size_t slash = p.rfind('\\');
+  if (slash == std::string::npos) return {"", p};
+  return {p.substr(0, slash), p.substr(slash + 1)};
+}
+
+std::string DefineScript(std::string_view table, const std::vector<ItemDefinition>& items) {
+  std::string script = "DEFINE " + std::string(table) + ";";
+  for (const ItemDefinition& item : items) {
+    script += item.name + ";" + std::to_string(item.width) + ";" + std::to_string(item.output) + ";" + item.type + ";";
+    if (item.decimals) script += std::to_string(*item.decimals) + ";";
+  }
+  return script + ";;[unquote ''];quit";
+}
+
+std::string RedefineScript(std::string_view table, const ItemDefinition& item) {
+  std::string definition = RedefinitionText(item);
+  definition.pop_back();  // the closing blank
+  return "SELECT " + std::string(table) + ";REDEFINE;" + definition + ";[unquote ''];quit";
+}
+
+std::string AddFromScript(std::string_view table, std::string_view file) {
+  return "select " + std::string(table) + ";Add from " + std::string(file) + ";[unquote ' ']; quit";
+}
+
+std::optional<TextList> DefineCellsFromSaved(std::string_view workspaceLine, std::string_view script) {
+  auto workspace = SavedWorkspace(workspaceLine);
+  TextList parts = Split(script, ';');
+  if (!workspace || parts.size() < 5 || !StartsWithWord(parts[0], "DEFINE ")) return std::nullopt;
+  std::string table = Trim(parts[0].substr(7));
+  // Groups of name, width, display width, type and, for F and N, decimals,
+  // up to the first empty answer (a saved block keeps none: up to the
+  // closing "[unquote ...]").
+  std::vector<ItemDefinition> items;
+  std::size_t i = 1;
+  while (i < parts.size() && !Trim(parts[i]).empty() && Trim(parts[i])[0] != '[') {
+    if (i + 3 >= parts.size()) return std::nullopt;
+    std::string letter = UCase(Trim(parts[i + 3]));
+    std::size_t n = letter.size() == 1 && HasDecimals(letter[0]) ? 5 : 4;
+    if (i + n > parts.size()) return std::nullopt;
+    std::string why;
+    auto item = ReadItem(TextList(parts.begin() + static_cast<long>(i), parts.begin() + static_cast<long>(i + n)), 0,
+                         "", why);
+    if (!item) return std::nullopt;
+    items.push_back(*item);
+    i += n;
+  }
+  if (table.empty() || items.empty()) return std::nullopt;
+  return TextList{*workspace + "\\" + table, DefinitionsText(items)};
+}
+
+std::optional<TextList> RedefineCellsFromSaved(std::string_view workspaceLine, std::string_view script) {
+  auto workspace = SavedWorkspace(workspaceLine);
+  TextList parts = Split(script, ';');
+  if (!workspace || parts.size() < 8 || !StartsWithWord(parts[0], "SELECT ") ||
+      UCase(Trim(parts[1])) != "REDEFINE")
+    return std::nullopt;
+  std::string table = Trim(parts[0].substr(7));
+  // The starting column, name, widths, type and, for F and N, the decimals:
+  // brought into the form's own format, decimals kept.
+  std::string letter = UCase(Trim(parts[6]));
+  std::size_t n = letter.size() == 1 && HasDecimals(letter[0]) ? 6 : 5;
+  if (2 + n > parts.size() || table.empty()) return std::nullopt;
+  std::string definition;
+  for (std::size_t k = 2; k < 2 + n; ++k) definition += parts[k] + ";";
+  std::string why;
+  auto item = ParseRedefinition(definition, why);
+  if (!item) return std::nullopt;
+  return TextList{*workspace + "\\" + table, RedefinitionText(*item)};
+}
+
+std::optional<TextList> AddFromCellsFromSaved(std::string_view workspaceLine, std::string_view script) {
+  auto workspace = SavedWorkspace(workspaceLine);
+  TextList parts = Split(script, ';');
+  if (!workspace || parts.size() < 4 || !StartsWithWord(parts[0], "select ")) return std::nullopt;
+  std::string table = Trim(parts[0].substr(7));
+  // The add statement: the second part, or the third behind the severity
+  // directive of older blocks.
+  std::string add;
+  for (std::size_t k = 1; k < parts.size() && add.empty(); ++k)
+    if (StartsWithWord(Trim(parts[k]), "Add from ")) add = Trim(parts[k]);
+  if (add.empty() || table.empty()) return std::nullopt;
+  std::string file = Trim(add.substr(9));
+  if (file.empty()) return std::nullopt;
+  return TextList{*workspace + "\\" + table, file};
+}
+
+bool IsNumberValue(std::string_view value) {
+  std::string v = Trim(value);
+  std::size_t i = 0;
+  if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < v.size(); ++i) {
+    if (v[i] >= '0' && v[i] <= '9') {
+      digits = true;
+    } else if (v[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+    ++i;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+    bool exponent = false;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) exponent = true;
+    if (!exponent) return false;
+  }
+  return i == v.size();
+}
+
+namespace {
+
+TextList FileLines(std::string_view file) {
+  std::string all = platform::files::TextStream::Open(file, platform::files::IOMode::ForReading).ReadAll();
+  TextList lines = Split(all, '\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the last line's line break
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return lines;
+}
+
+}  // namespace
+
+AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file) {
+  AsciiCheck result;
+  if (Trim(table).empty() || Trim(file).empty()) return result;
+  auto fields = GetFeatureTableFields(table, "INFO");
+  TextList lines;
+  try {
+    if (fields) lines = FileLines(file);
+  } catch (const platform::rt::RuntimeError&) {
+    fields.reset();
+  }
+  if (!fields) {
+    result.code = 5;
+    return result;
+  }
+  std::vector<const TableField*> items;
+  for (std::size_t f = 1; f < fields->size(); ++f)
+    if (!(*fields)[f].redefined) items.push_back(&(*fields)[f]);
+  const int32_t expected = static_cast<int32_t>(items.size());
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    result.line = static_cast<int32_t>(l) + 1;
+    if (lines[l].empty()) {
+      result.code = 1;
+      return result;
+    }
+    TextList values = Split(lines[l], ',');
+    if (static_cast<int32_t>(values.size()) != expected) {
+      result.code = 2;
+      result.position = expected;
+      return result;
+    }
+    for (int32_t p = 0; p < expected; ++p) {
+      const int32_t type = items[p]->itemType;
+      const bool number = IsNumberValue(values[p]);
+      if ((type == 2 && number) || (type >= 3 && type <= 6 && !number)) {
+        result.code = type == 2 ? 4 : 3;
+        result.position = p + 1;
+        return result;
+      }
+    }
+  }
+  result.line = 0;
+  return result;
+}
+
+int32_t AsciiRecordCount(std::string_view file) {
+  try {
+    return static_cast<int32_t>(FileLines(file).size());
+  } catch (const platform::rt::RuntimeError&) {
+    return 0;
+  }
+}
+
+}  // namespace bkedit::tables

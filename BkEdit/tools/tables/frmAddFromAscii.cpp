@@ -1,0 +1,273 @@
+#include "frmAddFromAscii.h"
+
+#include <map>
+
+#include "TableScripts.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kModeRefuseReadOnly = 2;
+constexpr int32_t kModeFile = 1;
+
+BatchToolSpec AddFromSpec() {
+  BatchToolSpec s;
+  s.captionText = 2902;
+  s.caption = "Add from ASCII";
+  s.helpContext = 1020000;
+  s.toolname = "Add";
+  s.verb = "Add from";
+  // The records go into the table: the write lock is on the table's column.
+  s.columns = {
+      {2910, "INFO table", "", true, "w", 50, ColumnWord::InfoTable, false},
+      {2911, "ASCII file", "", true, "", 50, ColumnWord::File, false},
+  };
+  s.runner = RunnerKind::TablesJob;
+  s.inputTypes = "INFO";
+  s.dropTypes = "INFO";
+  s.browseTitleText = 25259;
+  return s;
+}
+
+}  // namespace
+
+frmAddFromAscii::frmAddFromAscii() : BatchToolForm("frmAddFromAscii", AddFromSpec()) {
+  SetWidth(6915);
+  SetHeight(1410);
+  picParameters.Move(0, 0, 5535, 1000);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 1030, 6915, 1815);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblINFO, &txtINFO, &cmdGetINFO, &lblAscii, &txtAscii,
+                                                             &cmdGetAscii})
+    c->SetContainer(picParameters);
+  lblINFO.SetCaption("&Input table:");
+  lblINFO.SetTag("2908");
+  lblINFO.Move(120, 150, 1215, 255);
+  txtINFO.Move(1380, 120, 3660, 315);
+  cmdGetINFO.Move(5100, 120, 330, 315);
+  lblAscii.SetCaption("&ASCII file:");
+  lblAscii.SetTag("2907");
+  lblAscii.Move(120, 570, 1215, 255);
+  txtAscii.Move(1380, 540, 3660, 315);
+  cmdGetAscii.Move(5100, 540, 330, 315);
+  cmdGetINFO.SetStyle(1);
+  cmdGetAscii.SetStyle(1);
+
+  BindTextField(1, txtINFO, {&lblINFO, &cmdGetINFO});
+  BindTextField(2, txtAscii, {&lblAscii, &cmdGetAscii});
+  BindInputBrowse(cmdGetINFO, txtINFO);
+  SetFirstField(txtINFO);
+  cmdGetAscii.GotFocus = [this] { ValidateDialogFields(); };
+  cmdGetAscii.Click = [this] { BrowseAscii(); };
+  AddLayout(txtINFO, 1462, 1463);
+  AddLayout(txtAscii, 1464, 1465);
+  AddLayout(cmdGetINFO, 1466, 1467);
+  AddLayout(cmdGetAscii, 1468, 1469);
+  AddLayout(lblINFO, 1470, 1471);
+  AddLayout(lblAscii, 1472, 1473);
+  AddLayout(picParameters, 1474, 1475);
+  AddLayout(ctlBatch1, 1476, 1477);
+  AddLayout(fraOKCancel, 1478, 1479);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblINFO, &txtINFO, &cmdGetINFO, &lblAscii, &txtAscii,
+                                                             &cmdGetAscii})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmAddFromAscii)
+
+bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::string& file) {
+  tables::AsciiCheck check = tables::CheckAsciiAgainstTable(table, file);
+  const std::string line = std::to_string(check.line);
+  std::string text;
+  switch (check.code) {
+    case 0:
+      return false;
+    case 1:
+      text = Text(2920, "The file holds an empty line.");
+      break;
+    case 2:
+      text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
+             Text(2919, "Each line of ") + file + Text(2921, " must hold ") + std::to_string(check.position) +
+             Text(2922, " values, one for each item of the table.");
+      break;
+    case 3:
+    case 4:
+      text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
+             Text(2915, "The value at position ") + std::to_string(check.position) + Text(2916, " in ") + file +
+             (check.code == 3 ? Text(2918, " is not a number, but its item is numeric.")
+                              : Text(2917, " is a number, but its item holds characters."));
+      break;
+    default:
+      text = Text(2923, "The items of the table ") + table + Text(2924, " cannot be read.");
+      break;
+  }
+  Warn(text);
+  return true;
+}
+
+void frmAddFromAscii::WarnIfAttributeTable(const std::string& table) {
+  if (IsFeatureAttributeTable(table))
+    Warn(Text(20182, "The table is a feature attribute table of a coverage.") + "\r\n" +
+         Text(20183, "Records added to it have no features."));
+}
+
+bool frmAddFromAscii::CheckField(int column) {
+  if (column == 1) {
+    if (Trim(txtINFO.Text()).empty()) return true;
+    if (!ValidateInputTableBox(txtINFO, "", kModeRefuseReadOnly, hWnd())) return false;
+    // Another table: its file must be chosen again.
+    txtAscii.SetText("");
+    WarnIfAttributeTable(Trim(txtINFO.Text()));
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 2) {
+    if (Trim(txtAscii.Text()).empty()) return true;
+    if (!ValidateInputFileBox(txtAscii, "", kModeFile)) return false;
+    if (ReportAsciiCheck(Trim(txtINFO.Text()), Trim(txtAscii.Text()))) {
+      txtAscii.SetText("");
+      WriteField(2, "");
+      if (Visible() && txtAscii.IsReachable()) txtAscii.SetFocus();
+      return false;
+    }
+    SetInputBrowseTip();
+    return true;
+  }
+  return true;
+}
+
+bool frmAddFromAscii::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  CellRange range{ctlBatch1.Object(), column, firstRow, lastRow};
+  if (column == 1) {
+    if (!ValidateInputTableCells(text, range, "", kModeRefuseReadOnly, hWnd())) return false;
+    WarnIfAttributeTable(text);
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 2) {
+    if (!ValidateInputFileCells(text, range, "", kModeFile)) return false;
+    bool refused = false;
+    for (int r = firstRow; r <= lastRow && !refused; ++r)
+      refused = ReportAsciiCheck(Trim(ctlBatch1.GetCell(r, 1)), text);
+    if (refused) {
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
+      return false;
+    }
+    SetInputBrowseTip();
+    return true;
+  }
+  return true;
+}
+
+void frmAddFromAscii::ShowRowInDialog(const TextList& cells) {
+  txtINFO.SetText(cells.size() > 0 ? cells[0] : "");
+  txtAscii.SetText(cells.size() > 1 ? cells[1] : "");
+}
+
+std::optional<TextList> frmAddFromAscii::RowForDataset(const std::string& path, bool first) {
+  if (Trim(path).empty()) {
+    Warn(Text(20167, "The selection holds no table."));
+    return std::nullopt;
+  }
+  if (!InfoTableExists(path, hWnd())) {
+    Warn(path + Text(20062, " is not an INFO table."));
+    return std::nullopt;
+  }
+  WarnIfAttributeTable(path);
+  return TextList{path, first ? Trim(txtAscii.Text()) : std::string()};
+}
+
+void frmAddFromAscii::BrowseAscii() {
+  // A file chosen for a table that is not checked yet would be checked against nothing.
+  ValidateDialogFields();
+  if (!IsLoaded()) return;
+  try {
+    CommonDialog1.Filter = Text(25016, "All files (*.*)") + "|*.*|";
+    CommonDialog1.InitDir = GetInputPath();
+    CommonDialog1.Flags = 4;
+    CommonDialog1.SetFileName("");
+    CommonDialog1.ShowOpen();
+    if (CommonDialog1.FileName().empty()) return;
+    txtAscii.SetText(CommonDialog1.FileName());
+    if (ValidateDialogFields()) {
+      std::string folder = GetParentPath(Trim(txtAscii.Text()));
+      SaveInputPath(folder);
+      SetInputBrowseTip();
+    }
+    WriteField(2, txtAscii.Text());
+  } catch (const platform::rt::RuntimeError&) {
+  }
+}
+
+std::optional<BatchToolForm::TableRow> frmAddFromAscii::TableRowScript(const TextList& cells) {
+  const std::string table = cells.size() > 0 ? cells[0] : "", file = cells.size() > 1 ? cells[1] : "";
+  // The path goes into a ";"-separated script: a ";" would start a statement of its own.
+  if (file.find(';') != std::string::npos || table.find(';') != std::string::npos) {
+    Warn(file + Text(2925, " cannot be added: a path must not hold \";\"."));
+    return std::nullopt;
+  }
+  tables::TablePath path = tables::SplitTablePath(table);
+  return TableRow{path.workspace, tables::AddFromScript(path.name, file)};
+}
+
+std::optional<TextList> frmAddFromAscii::CellsFromSavedRow(const std::string& workspaceLine,
+                                                           const std::string& script) {
+  return tables::AddFromCellsFromSaved(workspaceLine, script);
+}
+
+int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& rows) {
+  // What each table should hold afterwards: its records and the files' lines.
+  std::map<std::string, int64_t> expected;
+  std::vector<std::string> order;
+  for (const TextList& cells : rows) {
+    const std::string table = platform::rt::UCase(cells[0]);
+    if (!expected.count(table)) {
+      try {
+        expected[table] = GetFeatureCount(cells[0], "INFO", hWnd());
+        order.push_back(table);
+      } catch (const platform::rt::RuntimeError&) {
+        expected[table] = -1;  // unknown: not read back
+      }
+    }
+    if (expected[table] >= 0) expected[table] += tables::AsciiRecordCount(cells[1]);
+  }
+  int32_t status = BatchToolForm::RunTables(job, rows);
+  if (status >= 2 || GetProcessRemotely() != 0) return status;
+  // The table manager's word is read back from the tables themselves.
+  for (const TextList& cells : rows) {
+    const std::string table = platform::rt::UCase(cells[0]);
+    auto it = expected.find(table);
+    if (it == expected.end() || it->second < 0) continue;
+    int64_t now = -1;
+    try {
+      now = GetFeatureCount(cells[0], "INFO", hWnd());
+    } catch (const platform::rt::RuntimeError&) {
+    }
+    if (now != it->second) {
+      Warn(cells[0] + Text(2926, " does not hold the records that were to be added: ") + std::to_string(now) +
+           Text(2927, " records where ") + std::to_string(it->second) + Text(2928, " were expected."));
+      return 2;
+    }
+    expected.erase(it);
+  }
+  return status;
+}
+
+}  // namespace bkedit

@@ -1,0 +1,486 @@
+#include "frmDefineTable.h"
+
+#include <ctime>
+
+#include "TableScripts.h"
+#include "bkedit/framework/ItemNames.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::Trim;
+using platform::rt::UCase;
+
+namespace {
+
+constexpr int32_t kModeNewTable = 2;
+
+BatchToolSpec DefineSpec() {
+  BatchToolSpec s;
+  s.captionText = 3302;
+  s.caption = "Define table";
+  s.helpContext = 1060000;
+  s.toolname = "Tables";
+  s.verb = "DEFINE";
+  s.columns = {
+      {3323, "Out INFO table", "", true, "", 30, ColumnWord::InfoTable, false},
+      {3324, "Item definitions", "ITEM1,8,8,I;", true, "", 70, ColumnWord::Own, false},
+  };
+  s.runner = RunnerKind::TablesJob;
+  s.inputTypes = "INFO";
+  s.dropTypes = "";
+  return s;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec()) {
+  SetWidth(7155);
+  SetHeight(4440);
+  picParameters.Move(0, 0, 5775, 4005);
+  fraOKCancel.Move(5820, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 4035, 7155, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblOutINFOFile, &txtOutINFOFile, &cmdGetOutINFOFile,
+                                                             &fraDefinition})
+    c->SetContainer(picParameters);
+  lblOutINFOFile.SetCaption("&Output table:");
+  lblOutINFOFile.SetTag("3320");
+  lblOutINFOFile.Move(120, 150, 1215, 255);
+  txtOutINFOFile.Move(1380, 120, 3900, 315);
+  cmdGetOutINFOFile.Move(5340, 120, 330, 315);
+  cmdGetOutINFOFile.SetStyle(1);
+  fraDefinition.SetCaption("Item definition");
+  fraDefinition.SetTag("25098");
+  fraDefinition.Move(120, 540, 5535, 3375);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &cmdInsert, &cmdRemove, &lblIndex, &lblIndexValue, &hscIndex, &lblCount, &fraTypes, &lblItemName,
+           &txtItemName, &lblItemWidth, &txtItemWidth, &lblDisplayWidth, &txtDisplayWidth, &lblDecimals,
+           &txtDecimals})
+    c->SetContainer(fraDefinition);
+  struct Line {
+    ui::Label& label;
+    ui::TextBox& field;
+    const char* caption;
+    int tag;
+    double top;
+  };
+  for (const Line& l : {Line{lblItemName, txtItemName, "Item &name:", 3318, 300},
+                        Line{lblItemWidth, txtItemWidth, "Item &width:", 3317, 690},
+                        Line{lblDisplayWidth, txtDisplayWidth, "&Display width:", 3316, 1080},
+                        Line{lblDecimals, txtDecimals, "Decimal &places:", 3315, 1470}}) {
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, l.top + 30, 1335, 255);
+    l.field.Move(1500, l.top, 1500, 315);
+  }
+  fraTypes.SetCaption("Item &type");
+  fraTypes.SetTag("3325");
+  fraTypes.Move(3120, 240, 2295, 2055);
+  const char* captions[] = {"Integer", "Character", "Binary", "Floating point", "Numeric", "Date"};
+  for (int i = 0; i < 6; ++i) {
+    optType[i].SetContainer(fraTypes);
+    optType[i].SetCaption(captions[i]);
+    optType[i].SetTag(std::to_string(3314 - i));
+    optType[i].Move(120, 240 + 300 * i, 2055, 255);
+  }
+  lblIndex.SetCaption("Item number:");
+  lblIndex.SetTag("3319");
+  lblIndex.Move(120, 2430, 1335, 255);
+  lblIndexValue.Move(1500, 2430, 600, 255);
+  lblCount.Move(2160, 2430, 1800, 255);
+  hscIndex.Move(120, 2760, 5295, 255);
+  cmdInsert.SetCaption("New &item");
+  cmdInsert.SetTag("3308");
+  cmdInsert.Move(120, 3060, 1500, 255);
+  cmdRemove.SetCaption("&Remove item");
+  cmdRemove.SetTag("3307");
+  cmdRemove.Move(1740, 3060, 1500, 255);
+
+  BindTextField(1, txtOutINFOFile, {&lblOutINFOFile, &cmdGetOutINFOFile});
+  BindOutputBrowse(cmdGetOutINFOFile, txtOutINFOFile);
+  std::vector<ui::Control*> editor{&fraDefinition, &txtItemName, &lblItemName, &txtItemWidth, &lblItemWidth,
+                                   &txtDisplayWidth, &lblDisplayWidth, &txtDecimals, &lblDecimals, &cmdInsert,
+                                   &cmdRemove, &lblIndex, &lblIndexValue, &hscIndex, &lblCount, &fraTypes};
+  for (int i = 0; i < 6; ++i) editor.push_back(&optType[i]);
+  BindChoiceField(2, txtItemName, editor, true);
+  SetFirstField(txtOutINFOFile);
+
+  itemFields_ = {&txtItemName, &txtItemWidth, &txtDisplayWidth, &txtDecimals};
+  itemChecked_.assign(itemFields_.size(), std::string());
+  for (ui::TextBox* field : itemFields_) {
+    field->GotFocus = [this, field] {
+      ValidateDialogFields();
+      if (!IsLoaded()) return;
+      CheckItemFields();
+      StoreCurrentItem();
+      SelectAllText(*field);
+    };
+    field->KeyPress = [this](int& key) {
+      if (key != ui::vbKeyReturn) return;
+      key = 0;
+      CheckItemFields();
+      StoreCurrentItem();
+    };
+  }
+  // Widths and decimals are stored as they are typed; the name once it is checked.
+  for (ui::TextBox* field : {&txtItemWidth, &txtDisplayWidth, &txtDecimals})
+    field->Change = [this] {
+      if (!showing_ && !moving_) StoreCurrentItem();
+    };
+  for (int i = 0; i < 6; ++i) optType[i].Click = [this, i] {
+      if (!showing_) ChooseType(i);
+    };
+  cmdInsert.GotFocus = [this] {
+    CheckItemFields();
+    StoreCurrentItem();
+  };
+  cmdInsert.Click = [this] {
+    CheckItemFields();
+    StoreCurrentItem();
+    InsertNewItem();
+  };
+  cmdRemove.Click = [this] { RemoveItem(); };
+  hscIndex.Change = [this] { ShowCurrentItem(); };
+
+  AddLayout(txtOutINFOFile, 2396, 2397);
+  AddLayout(cmdGetOutINFOFile, 2398, 2399);
+  AddLayout(lblOutINFOFile, 2400, 2401);
+  AddLayout(fraDefinition, 2402, 2403);
+  AddLayout(picParameters, 2404, 2405);
+  AddLayout(ctlBatch1, 2406, 2407);
+  AddLayout(fraOKCancel, 2408, 2409);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtOutINFOFile, &lblItemName, &txtItemName,
+                                                             &lblItemWidth, &txtItemWidth, &fraTypes,
+                                                             &lblDisplayWidth, &txtDisplayWidth, &lblDecimals,
+                                                             &txtDecimals, &fraDefinition, &cmdInsert, &cmdRemove,
+                                                             &lblIndex, &lblIndexValue, &hscIndex})
+    AddParameterControl(*c);
+  for (int i = 0; i < 6; ++i) AddParameterControl(optType[i]);
+}
+
+VARNELL_REGISTER_FORM(frmDefineTable)
+
+char frmDefineTable::TypeLetter() const {
+  for (int i = 0; i < 6; ++i)
+    if (optType[i].Value()) return tables::ItemTypes()[static_cast<std::size_t>(i)].letter;
+  return 'I';
+}
+
+void frmDefineTable::OnLoadValues() {
+  showing_ = true;
+  optType[0].SetValue(true);
+  txtItemWidth.SetText("8");
+  txtDisplayWidth.SetText("8");
+  txtDecimals.SetText("");
+  showing_ = false;
+  SetDecimalState();
+  items_.clear();
+  lastShown_ = 0;
+  InsertNewItem();
+}
+
+void frmDefineTable::SetDecimalState() {
+  bool decimals = tables::HasDecimals(TypeLetter());
+  txtDecimals.SetEnabled(decimals);
+  lblDecimals.SetEnabled(decimals);
+  cmdRemove.SetEnabled(items_.size() > 1);
+}
+
+void frmDefineTable::WriteItemsToGrid() {
+  if (items_.empty()) return;
+  std::string text;
+  for (const std::string& item : items_) text += item + ";";
+  WriteField(2, text);
+}
+
+void frmDefineTable::UpdateCount() {
+  lblCount.SetCaption(Text(3326, "Items: ") + std::to_string(items_.size()));
+}
+
+void frmDefineTable::MoveScroll(int position) {
+  moving_ = true;
+  try {
+    hscIndex.SetMax(std::max<int>(1, static_cast<int>(items_.size())));
+    if (hscIndex.Value() == position)
+      ShowItem(position);
+    else
+      hscIndex.SetValue(position);
+  } catch (...) {
+    moving_ = false;
+    throw;
+  }
+  moving_ = false;
+}
+
+bool frmDefineTable::NameTaken(const std::string& name, int exceptPosition) const {
+  // Names are compared as names: "AREA" is free beside "AREA2".
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (static_cast<int>(i) + 1 == exceptPosition) continue;
+    if (platform::rt::StrComp(SplitAt(items_[i], ',')[0], name, true) == 0) return true;
+  }
+  return false;
+}
+
+std::string frmDefineTable::FreeName(std::string name, int exceptPosition) const {
+  for (int i = 0; i < 9 && NameTaken(name, exceptPosition); ++i) name += "A";
+  return name;
+}
+
+void frmDefineTable::InsertNewItem() {
+  const std::string stem = UCase(Text(3322, "Item"));
+  const int shown = items_.empty() ? 0 : hscIndex.Value();
+  std::string name;
+  if (shown == static_cast<int>(items_.size()))
+    name = FreeName(stem + std::to_string(shown + 1), 0);
+  else
+    name = FreeName(stem + std::to_string(shown) + "A", 0);
+  items_.insert(items_.begin() + shown, name + ",8,8,I");
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtItemName, &txtItemWidth, &txtDisplayWidth,
+                                                             &lblItemName, &lblItemWidth, &lblDisplayWidth,
+                                                             &fraTypes})
+    c->SetEnabled(true);
+  for (int i = 0; i < 6; ++i) optType[i].SetEnabled(true);
+  UpdateCount();
+  MoveScroll(shown + 1);
+  hscIndex.SetMin(1);
+  WriteItemsToGrid();
+}
+
+void frmDefineTable::RemoveItem() {
+  const int shown = hscIndex.Value();
+  if (shown < 1 || items_.size() < 2 || shown > static_cast<int>(items_.size())) return;
+  items_.erase(items_.begin() + (shown - 1));
+  MoveScroll(std::min(shown, static_cast<int>(items_.size())));
+  UpdateCount();
+  WriteItemsToGrid();
+}
+
+void frmDefineTable::ShowCurrentItem() {
+  if (!moving_) {
+    CheckItemFields();
+    StoreCurrentItem();
+  }
+  ShowItem(hscIndex.Value());
+}
+
+void frmDefineTable::ShowItem(int position) {
+  lastShown_ = position;
+  lblIndexValue.SetCaption(position >= 1 ? std::to_string(position) : " ");
+  SetDecimalState();
+  if (position < 1 || position > static_cast<int>(items_.size())) return;
+  std::vector<std::string> parts = SplitAt(items_[static_cast<std::size_t>(position - 1)], ',');
+  if (parts.size() < 4) return;
+  showing_ = true;
+  txtItemName.SetText(parts[0]);
+  txtItemWidth.SetText(parts[1]);
+  txtDisplayWidth.SetText(parts[2]);
+  const auto& types = tables::ItemTypes();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (parts[3].size() == 1 && types[i].letter == UCase(parts[3])[0]) optType[static_cast<int>(i)].SetValue(true);
+  txtDecimals.SetText(tables::HasDecimals(TypeLetter()) && parts.size() > 4 ? parts[4] : "");
+  showing_ = false;
+  SetDecimalState();
+  for (std::size_t i = 0; i < itemFields_.size(); ++i) itemChecked_[i] = itemFields_[i]->Text();
+}
+
+void frmDefineTable::StoreCurrentItem() {
+  if (items_.empty() || lastShown_ < 1 || lastShown_ > static_cast<int>(items_.size())) return;
+  const char letter = TypeLetter();
+  std::string definition = Trim(txtItemName.Text()) + "," + Trim(txtItemWidth.Text()) + "," +
+                           Trim(txtDisplayWidth.Text()) + "," + letter;
+  if (tables::HasDecimals(letter)) definition += "," + Trim(txtDecimals.Text());
+  items_[static_cast<std::size_t>(lastShown_ - 1)] = definition;
+  WriteItemsToGrid();
+}
+
+void frmDefineTable::ChooseType(int option) {
+  const char letter = tables::ItemTypes()[static_cast<std::size_t>(option)].letter;
+  std::string stored;
+  if (lastShown_ >= 1 && lastShown_ <= static_cast<int>(items_.size())) {
+    auto parts = SplitAt(items_[static_cast<std::size_t>(lastShown_ - 1)], ',');
+    if (parts.size() >= 4) stored = UCase(parts[3]);
+  }
+  if (stored != std::string(1, letter)) {
+    const tables::ItemType* type = tables::FindItemType(letter);
+    showing_ = true;
+    txtItemWidth.SetText(std::to_string(type->defaultWidth));
+    txtDisplayWidth.SetText(std::to_string(type->defaultOutput));
+    txtDecimals.SetText(tables::DefaultDecimals(letter, type->defaultWidth));
+    showing_ = false;
+  }
+  SetDecimalState();
+  StoreCurrentItem();
+  for (std::size_t i = 1; i < itemFields_.size(); ++i) itemChecked_[i] = itemFields_[i]->Text();
+}
+
+bool frmDefineTable::CheckItemFields() {
+  if (items_.empty()) return true;
+  auto changed = [this](std::size_t i) { return itemFields_[i]->Text() != itemChecked_[i]; };
+  const char letter = TypeLetter();
+  const tables::ItemType* type = tables::FindItemType(letter);
+  const std::string stem = Text(3322, "Item");
+  bool ok = true;
+  auto focus = [this](ui::TextBox& field) {
+    if (Visible() && field.IsReachable()) field.SetFocus();
+  };
+  showing_ = true;
+  if (changed(0)) {
+    std::string typed = Trim(txtItemName.Text());
+    if (typed.empty()) {
+      std::time_t now = std::time(nullptr);
+      txtItemName.SetText(stem + std::to_string(lastShown_) + "-" + std::to_string(std::localtime(&now)->tm_sec));
+    } else {
+      std::string clean = MakeValidItemName(typed);
+      txtItemName.SetText(clean);
+      if (clean != UCase(typed)) {
+        ok = false;
+        if (typed.size() <= 16)
+          Warn(Text(20080, "The item name ") + typed + Text(20081, " is not valid: it was changed."));
+        else
+          Warn(clean.find('_') != std::string::npos ? Text(20134, "Item names must have 16 characters or less; "
+                                                                  "invalid characters were replaced by \"_\".")
+                                                    : Text(20133, "Item names must have 16 characters or less."));
+      }
+      if (NameTaken(clean, lastShown_)) {
+        ok = false;
+        Warn(clean + Text(20069, " is already the name of another item."));
+        txtItemName.SetText(FreeName(UCase(stem) + std::to_string(lastShown_), lastShown_));
+      }
+      if (!ok) focus(txtItemName);
+    }
+  }
+  if (changed(1)) {
+    if (Trim(txtItemWidth.Text()).empty()) {
+      txtItemWidth.SetText(std::to_string(type->defaultWidth));
+    } else if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text()))) {
+      ok = false;
+      Warn(Text(m, "The item width is not allowed for this type."));
+      txtItemWidth.SetText(std::to_string(type->defaultWidth));
+      focus(txtItemWidth);
+    }
+  }
+  if (changed(2)) {
+    if (Trim(txtDisplayWidth.Text()).empty()) {
+      txtDisplayWidth.SetText(std::to_string(type->defaultOutput));
+    } else if (int32_t m = tables::OutputRule(letter, tables::LeadingNumber(txtDisplayWidth.Text()), true)) {
+      ok = false;
+      Warn(Text(m, "The display width is not allowed."));
+      txtDisplayWidth.SetText(std::to_string(type->defaultOutput));
+      focus(txtDisplayWidth);
+    }
+  }
+  if ((changed(3) || changed(1)) && tables::HasDecimals(letter)) {
+    const int64_t width = tables::LeadingNumber(txtItemWidth.Text());
+    if (Trim(txtDecimals.Text()).empty()) {
+      txtDecimals.SetText(tables::DefaultDecimals(letter, width));
+    } else if (int32_t m = tables::DecimalsRule(letter, tables::LeadingNumber(txtDecimals.Text()), width, 0)) {
+      ok = false;
+      Warn(Text(m, "The decimal places are not allowed."));
+      txtDecimals.SetText(tables::DefaultDecimals(letter, width));
+      focus(txtDecimals);
+    }
+  }
+  showing_ = false;
+  for (std::size_t i = 0; i < itemFields_.size(); ++i) itemChecked_[i] = itemFields_[i]->Text();
+  WriteItemsToGrid();
+  return ok;
+}
+
+bool frmDefineTable::CheckField(int column) {
+  if (column != 1) return true;
+  if (Trim(txtOutINFOFile.Text()).empty()) return true;
+  bool ok = ValidateOutputTableBox(txtOutINFOFile, "", kModeNewTable, hWnd(), true);
+  if (ok) SetOutputBrowseTip();
+  return ok;
+}
+
+void frmDefineTable::OnBeforeRowsRead() {
+  ValidateDialogFields();
+  if (!IsLoaded()) return;
+  CheckItemFields();
+  StoreCurrentItem();
+}
+
+bool frmDefineTable::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == 1) {
+    CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
+    bool ok = ValidateOutputTableCells(text, range, "", kModeNewTable, true);
+    if (ok) SetOutputBrowseTip();
+    return ok;
+  }
+  if (column == 2) {
+    std::string why;
+    if (!tables::ParseDefinitions(text, why)) {
+      Warn(why);
+      return false;
+    }
+  }
+  return true;
+}
+
+void frmDefineTable::ShowRowInDialog(const TextList& cells) {
+  if (static_cast<int>(cells.size()) != ctlBatch1.colcount()) return;
+  txtOutINFOFile.SetText(cells[0]);
+  items_.clear();
+  for (const std::string& part : SplitAt(cells[1], ';'))
+    if (!Trim(part).empty()) items_.push_back(Trim(part));
+  showing_ = true;
+  txtItemName.SetText(Text(3322, "Item") + "1");
+  optType[0].SetValue(true);
+  txtItemWidth.SetText("8");
+  txtDisplayWidth.SetText("8");
+  txtDecimals.SetText("");
+  showing_ = false;
+  lastShown_ = items_.empty() ? 0 : 1;
+  UpdateCount();
+  if (!items_.empty()) MoveScroll(1);
+  SetDecimalState();
+  WriteItemsToGrid();
+}
+
+std::optional<TextList> frmDefineTable::RowForDataset(const std::string& path, bool first) {
+  std::string definitions;
+  if (first)
+    for (const std::string& item : items_) definitions += item + ";";
+  else
+    definitions = UCase(Text(3322, "Item")) + "1,8,8,I;";
+  return TextList{path + "\\newtable", definitions};
+}
+
+std::optional<BatchToolForm::TableRow> frmDefineTable::TableRowScript(const TextList& cells) {
+  std::string why;
+  auto items = tables::ParseDefinitions(cells.size() > 1 ? cells[1] : "", why);
+  if (!items) {
+    Warn(why);
+    return std::nullopt;
+  }
+  tables::TablePath path = tables::SplitTablePath(cells[0]);
+  return TableRow{path.workspace, tables::DefineScript(path.name, *items)};
+}
+
+std::optional<TextList> frmDefineTable::CellsFromSavedRow(const std::string& workspaceLine,
+                                                          const std::string& script) {
+  return tables::DefineCellsFromSaved(workspaceLine, script);
+}
+
+}  // namespace bkedit

@@ -1,0 +1,389 @@
+#include "frmRedefineItems.h"
+
+#include "TableScripts.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/ItemNames.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::Trim;
+using platform::rt::UCase;
+
+namespace {
+
+constexpr int32_t kModeRefuseReadOnly = 2;
+constexpr int64_t kLimit = 1000000000;
+
+BatchToolSpec RedefineSpec() {
+  BatchToolSpec s;
+  s.captionText = 3702;
+  s.caption = "Create redefined item";
+  s.helpContext = 1230000;
+  s.toolname = "Redefine";
+  s.verb = "Redefine";
+  s.columns = {
+      {3717, "Table", "", true, "sw", 60, ColumnWord::InfoTable, false},
+      {3718, "Item Definition", "", true, "", 40, ColumnWord::Own, false},
+  };
+  s.runner = RunnerKind::TablesJob;
+  s.inputTypes = "INFO";
+  s.dropTypes = "INFO";
+  s.browseTitleText = 25259;
+  return s;
+}
+
+}  // namespace
+
+frmRedefineItems::frmRedefineItems() : BatchToolForm("frmRedefineItems", RedefineSpec()) {
+  SetWidth(6960);
+  SetHeight(3765);
+  picParameters.Move(0, 0, 5580, 3330);
+  fraOKCancel.Move(5640, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdOK.SetTag("3705");
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdCancel.SetTag("3704");
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdHelp.SetCaption("&Help");
+  cmdHelp.SetTag("3703");
+  cmdBatch.Move(60, 1380, 1095, 345);
+  cmdBatch.SetTag("3706");
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 3360, 6960, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdShowItems,
+                                                             &fraDefinition})
+    c->SetContainer(picParameters);
+  lblInTab.SetCaption("&Table:");
+  lblInTab.SetTag("3714");
+  lblInTab.Move(120, 150, 1215, 255);
+  txtInTab.Move(1380, 120, 3660, 315);
+  cmdGetInTab.Move(5100, 120, 330, 315);
+  cmdGetInTab.SetStyle(1);
+  cmdShowItems.SetCaption("View items...");
+  cmdShowItems.SetTag("25102");
+  cmdShowItems.Move(1380, 500, 1500, 345);
+  fraDefinition.SetCaption("Redefined item definition");
+  fraDefinition.SetTag("3718");
+  fraDefinition.Move(120, 900, 5340, 2340);
+  struct Line {
+    ui::Label& label;
+    ui::Control& field;
+    const char* caption;
+    int tag;
+  };
+  const Line lines[] = {{lblItemName, txtItemName, "Item &name:", 3711},
+                        {lblItemType, cboItemType, "Item &type:", 3710},
+                        {lblItemWidth, txtItemWidth, "Item &width:", 3708},
+                        {lblItemOutput, txtItemOutput, "&Display width:", 3712},
+                        {lblItemDecimal, txtItemDecimal, "Decimal &places:", 3713},
+                        {lblItemColumn, txtItemColumn, "Starting &column:", 3709}};
+  double top = 240;
+  for (const Line& l : lines) {
+    l.label.SetContainer(fraDefinition);
+    l.field.SetContainer(fraDefinition);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, top + 30, 1455, 255);
+    l.field.Move(1620, top, 3600, 315);
+    top += 345;
+  }
+  cboItemType.SetStyle(ui::vbComboDropdownList);
+  for (const tables::ItemType& t : tables::ItemTypes()) cboItemType.AddItem(t.caption);
+
+  BindTextField(1, txtInTab, {&lblInTab, &cmdGetInTab});
+  itemFields_ = {&txtItemName, &txtItemWidth, &txtItemOutput, &txtItemDecimal, &txtItemColumn};
+  BindChoiceField(2, txtItemName,
+                  {&fraDefinition, &lblItemName, &txtItemName, &lblItemType, &cboItemType, &lblItemWidth,
+                   &txtItemWidth, &lblItemOutput, &txtItemOutput, &lblItemDecimal, &txtItemDecimal, &lblItemColumn,
+                   &txtItemColumn},
+                  true);
+  BindInputBrowse(cmdGetInTab, txtInTab);
+  SetFirstField(txtInTab);
+  txtInTab.Change = [this] {
+    WriteField(1, txtInTab.Text());
+    if (!showing_) WriteDefinitionToGrid();
+  };
+  for (ui::TextBox* field : itemFields_) {
+    field->Change = [this] {
+      if (!showing_) WriteDefinitionToGrid();
+    };
+    field->GotFocus = [this, field] {
+      ValidateDialogFields();
+      if (IsLoaded()) CheckItemFields();
+      if (IsLoaded()) SelectAllText(*field);
+    };
+    field->KeyPress = [this](int& key) {
+      if (key != ui::vbKeyReturn) return;
+      key = 0;
+      ValidateDialogFields();
+      if (IsLoaded()) CheckItemFields();
+    };
+  }
+  cboItemType.Click = [this] {
+    if (showing_) return;
+    ApplyTypeDefaults();
+    ValidateDialogFields();
+    if (IsLoaded()) CheckItemFields();
+  };
+  cboItemType.GotFocus = [this] {
+    ValidateDialogFields();
+    if (IsLoaded()) CheckItemFields();
+  };
+  cmdShowItems.Click = [this] { ShowItems(); };
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInTab, &cmdGetInTab, &txtItemName, &cboItemType,
+                                                             &txtItemOutput, &txtItemDecimal, &txtItemColumn,
+                                                             &txtItemWidth})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmRedefineItems)
+
+void frmRedefineItems::OnLoadValues() {
+  ChooseType('C', true);
+  SetTypeControls();
+  for (ui::TextBox* field : itemFields_) itemChecked_[field] = field->Text();
+}
+
+char frmRedefineItems::TypeLetter() const {
+  int i = cboItemType.ListIndex();
+  return i >= 0 && i < 6 ? tables::ItemTypes()[static_cast<std::size_t>(i)].letter : 'C';
+}
+
+void frmRedefineItems::ChooseType(char letter, bool defaults) {
+  const auto& types = tables::ItemTypes();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (types[i].letter == letter) {
+      bool was = showing_;
+      showing_ = true;
+      cboItemType.SetListIndex(static_cast<int>(i));
+      showing_ = was;
+    }
+  if (defaults) ApplyTypeDefaults();
+}
+
+void frmRedefineItems::ApplyTypeDefaults() {
+  const tables::ItemType* type = tables::FindItemType(TypeLetter());
+  bool was = showing_;
+  showing_ = true;
+  txtItemWidth.SetText(std::to_string(type->defaultWidth));
+  txtItemOutput.SetText(std::to_string(type->defaultOutput));
+  txtItemDecimal.SetText(type->defaultDecimals);
+  if (Trim(txtItemColumn.Text()).empty()) txtItemColumn.SetText("1");
+  showing_ = was;
+  SetTypeControls();
+  WriteDefinitionToGrid();
+}
+
+void frmRedefineItems::SetTypeControls() {
+  bool decimals = tables::HasDecimals(TypeLetter());
+  txtItemDecimal.SetEnabled(decimals);
+  lblItemDecimal.SetEnabled(decimals);
+  cmdShowItems.SetEnabled(!Trim(txtInTab.Text()).empty());
+}
+
+void frmRedefineItems::WriteDefinitionToGrid() {
+  if (!Synchronising()) return;
+  const std::string start = Trim(txtItemColumn.Text()), name = Trim(txtItemName.Text()),
+                    width = Trim(txtItemWidth.Text()), output = Trim(txtItemOutput.Text()),
+                    decimals = Trim(txtItemDecimal.Text());
+  std::string text;
+  if (!start.empty() && !name.empty() && !width.empty() && !output.empty() && !Trim(txtInTab.Text()).empty()) {
+    const char letter = TypeLetter();
+    text = start + ";" + name + ";" + width + ";" + output + ";" + letter + ";";
+    if (tables::HasDecimals(letter)) text = decimals.empty() ? "" : text + decimals + ";";
+    if (!text.empty()) text += " ";
+  }
+  WriteField(2, UCase(text));
+}
+
+void frmRedefineItems::LoadTableItems(const std::string& table) {
+  tableItems_.clear();
+  if (Trim(table).empty()) return;
+  if (auto names = GetTableItemNames(table, hWnd())) tableItems_ = *names;
+}
+
+bool frmRedefineItems::TableHoldsItem(const std::string& name) const {
+  for (const std::string& item : tableItems_)
+    if (platform::rt::StrComp(item, name, true) == 0) return true;
+  return false;
+}
+
+bool frmRedefineItems::CheckItemFields() {
+  auto changed = [this](ui::TextBox& field) { return field.Text() != itemChecked_[&field]; };
+  bool ok = true;
+  const char letter = TypeLetter();
+  auto fail = [&](ui::TextBox& field, int32_t message, const char* design) {
+    Warn(Text(message, design));
+    ApplyTypeDefaults();
+    if (Visible() && field.IsReachable()) field.SetFocus();
+    ok = false;
+  };
+  if (changed(txtItemName) && !Trim(txtItemName.Text()).empty()) {
+    std::string typed = txtItemName.Text();
+    std::string clean = MakeValidItemName(typed);
+    showing_ = true;
+    txtItemName.SetText(clean);
+    showing_ = false;
+    if (TableHoldsItem(clean)) {
+      Warn(Text(20086, "The table already holds the item ") + clean + Text(20066, "."));
+      txtItemName.SetText("");
+      ok = false;
+    }
+    if ((clean != typed || !ok) && Visible() && txtItemName.IsReachable()) txtItemName.SetFocus();
+  }
+  if (ok && changed(txtItemWidth) && !Trim(txtItemWidth.Text()).empty())
+    if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text())))
+      fail(txtItemWidth, m, "The item width is not allowed for this type.");
+  if (ok && changed(txtItemOutput) && !Trim(txtItemOutput.Text()).empty()) {
+    std::string output = Trim(txtItemOutput.Text());
+    if (!platform::rt::IsNumeric(output))
+      fail(txtItemOutput, 20070, "The display width must be a number.");
+    else if (int32_t m = tables::OutputRule(letter, tables::LeadingNumber(output), false))
+      fail(txtItemOutput, m, "The display width is not allowed.");
+  }
+  if (ok && changed(txtItemDecimal) && !Trim(txtItemDecimal.Text()).empty()) {
+    int64_t d = tables::LeadingNumber(txtItemDecimal.Text());
+    if (d < 1 || d > kLimit) fail(txtItemDecimal, d < 1 ? 20063 : 20064, "The decimal places are not allowed.");
+  }
+  if (ok && changed(txtItemColumn) && !Trim(txtItemColumn.Text()).empty()) {
+    int64_t c = tables::LeadingNumber(txtItemColumn.Text());
+    if (c < 1 || c > kLimit) fail(txtItemColumn, c < 1 ? 20067 : 20068, "The starting column is not allowed.");
+  }
+  SetTypeControls();
+  WriteDefinitionToGrid();
+  for (ui::TextBox* field : itemFields_) itemChecked_[field] = field->Text();
+  return ok;
+}
+
+bool frmRedefineItems::CheckField(int column) {
+  if (column == 1) {
+    bool ok = true;
+    if (!Trim(txtInTab.Text()).empty()) {
+      ok = ValidateInputTableBox(txtInTab, "", kModeRefuseReadOnly, hWnd());
+      if (ok) {
+        LoadTableItems(Trim(txtInTab.Text()));
+        SetInputBrowseTip();
+        // The name is checked again against the new table's items.
+        itemChecked_[&txtItemName] = "";
+      } else {
+        tableItems_.clear();
+      }
+    }
+    if (IsLoaded()) CheckItemFields();
+    return ok;
+  }
+  return true;
+}
+
+void frmRedefineItems::OnBeforeRowsRead() {
+  ValidateDialogFields();
+  if (IsLoaded()) CheckItemFields();
+}
+
+bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == 1) {
+    CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
+    if (!ValidateInputTableCells(text, range, "", kModeRefuseReadOnly, hWnd())) return false;
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 2) {
+    std::string why;
+    auto item = tables::ParseRedefinition(text, why);
+    if (!item) {
+      Warn(why);
+      return false;
+    }
+    for (int r = firstRow; r <= lastRow; ++r) {
+      std::vector<std::string> items = GetTableItemNames(Trim(ctlBatch1.GetCell(r, 1)), hWnd()).value_or(TextList{});
+      for (const std::string& existing : items)
+        if (platform::rt::StrComp(existing, item->name, true) == 0) {
+          Warn(Text(20086, "The table already holds the item ") + item->name + Text(20066, "."));
+          return false;
+        }
+    }
+    return true;
+  }
+  return true;
+}
+
+void frmRedefineItems::ShowRowInDialog(const TextList& cells) {
+  const std::string table = cells.size() > 0 ? cells[0] : "", definition = cells.size() > 1 ? cells[1] : "";
+  showing_ = true;
+  txtInTab.SetText(table);
+  LoadTableItems(table);
+  if (definition.empty()) {
+    txtItemName.SetText("");
+    txtItemColumn.SetText("");
+    ChooseType('C', false);
+  } else if (definition != " ") {
+    std::vector<std::string> parts;
+    std::string all = definition + ";";
+    for (std::size_t start = 0, at; (at = all.find(';', start)) != std::string::npos; start = at + 1)
+      parts.push_back(all.substr(start, at - start));
+    if (parts.size() >= 6) {
+      txtItemColumn.SetText(parts[0]);
+      txtItemName.SetText(parts[1]);
+      txtItemWidth.SetText(parts[2]);
+      txtItemOutput.SetText(parts[3]);
+      if (parts[4].size() == 1 && tables::FindItemType(parts[4][0])) ChooseType(UCase(parts[4])[0], false);
+      txtItemDecimal.SetText(tables::HasDecimals(TypeLetter()) ? parts[5] : "");
+    }
+  }
+  showing_ = false;
+  SetTypeControls();
+  for (ui::TextBox* field : itemFields_) itemChecked_[field] = field->Text();
+  if (definition != " ") WriteDefinitionToGrid();  // a row shown to fill the current one
+}
+
+std::optional<TextList> frmRedefineItems::RowForDataset(const std::string& path, bool first) {
+  if (first) LoadTableItems(path);
+  return TextList{path, ""};
+}
+
+void frmRedefineItems::PrePopulateTool(const TextList& tables) {
+  if (tables.empty()) return;
+  txtInTab.SetText(tables[0]);
+  LoadTableItems(tables[0]);
+  if (tables.size() < 2) return;
+  for (std::size_t i = 1; i < tables.size(); ++i) ctlBatch1.AddRow(tables[i] + "\t");
+  int last = ctlBatch1.RowCount() - 1;
+  ctlBatch1.SelectRow(last);
+  EnableParameterControls(true);
+  ShowRow(ctlBatch1.GetRowValues(last), true);
+  if (!BatchView()) SwitchView();
+}
+
+void frmRedefineItems::ShowItems() {
+  const std::string table = Trim(txtInTab.Text());
+  if (table.empty() || Trim(txtInTab.Text()) != Trim(ctlBatch1.GetCell(ctlBatch1.CurrentRow(), 1))) return;
+  std::string list;
+  for (const std::string& item : GetTableItemNames(table, hWnd()).value_or(TextList{})) list += "\r\n" + item;
+  ui::MsgBox(table + list, ui::vbInformation + ui::vbMsgBoxSetForeground, Text(25102, "View items..."));
+}
+
+std::optional<BatchToolForm::TableRow> frmRedefineItems::TableRowScript(const TextList& cells) {
+  std::string why;
+  auto item = tables::ParseRedefinition(cells.size() > 1 ? cells[1] : "", why);
+  if (!item) {
+    Warn(why);
+    return std::nullopt;
+  }
+  tables::TablePath path = tables::SplitTablePath(cells[0]);
+  return TableRow{path.workspace, tables::RedefineScript(path.name, *item)};
+}
+
+std::optional<TextList> frmRedefineItems::CellsFromSavedRow(const std::string& workspaceLine,
+                                                            const std::string& script) {
+  return tables::RedefineCellsFromSaved(workspaceLine, script);
+}
+
+}  // namespace bkedit

@@ -1,0 +1,163 @@
+// The INFO table tools' matter without a form: the type rules, the item
+// definitions read from the grid cells, the answer scripts, saved rows read
+// back, and the check of a text file against a table's items.
+
+#include "TableScripts.h"
+#include "TablesTest.h"
+
+namespace bkedit::testing {
+namespace {
+
+using namespace bkedit::tables;
+
+TEST(TableScriptsTest, TypeRulesAndDefaults) {
+  struct Case {
+    char type;
+    int64_t width;
+    int32_t message;
+  };
+  // I 1-16, C 1-320, B 2 or 4, F 4 or 8, N 1-16, D 8; below 1 always 20073.
+  const Case widths[] = {{'I', 0, 20073}, {'I', 1, 0},     {'I', 16, 0},    {'I', 17, 20074}, {'C', 320, 0},
+                         {'C', 321, 20075}, {'B', 2, 0},   {'B', 3, 20076}, {'B', 4, 0},      {'F', 4, 0},
+                         {'F', 6, 20077}, {'F', 8, 0},     {'N', 16, 0},    {'N', 17, 20078}, {'D', 8, 0},
+                         {'D', 7, 20079}, {'C', -1, 20073}};
+  for (const Case& c : widths) EXPECT_EQ(WidthRule(c.type, c.width), c.message) << c.type << " " << c.width;
+
+  struct Defaults {
+    char type;
+    int32_t width, output;
+    const char* decimals;
+  };
+  const Defaults defaults[] = {{'I', 8, 8, ""}, {'C', 25, 25, ""}, {'B', 4, 5, ""},
+                               {'F', 4, 12, "3"}, {'N', 12, 12, "3"}, {'D', 8, 10, ""}};
+  ASSERT_EQ(ItemTypes().size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(ItemTypes()[i].letter, defaults[i].type);
+    EXPECT_EQ(ItemTypes()[i].defaultWidth, defaults[i].width);
+    EXPECT_EQ(ItemTypes()[i].defaultOutput, defaults[i].output);
+    EXPECT_EQ(DefaultDecimals(defaults[i].type, defaults[i].width), defaults[i].decimals);
+  }
+  EXPECT_EQ(DefaultDecimals('N', 3), "2");  // a narrow numeric item: one decimal fewer than its width
+  EXPECT_EQ(OutputRule('D', 4, true), 3329);
+  EXPECT_EQ(OutputRule('D', 11, true), 3330);
+  EXPECT_EQ(OutputRule('D', 11, false), 0);
+  EXPECT_EQ(OutputRule('C', 0, true), 20071);
+  EXPECT_EQ(OutputRule('C', 1000000001, true), 20072);
+  EXPECT_EQ(DecimalsRule('N', 3, 3, 0), 3328);
+  EXPECT_EQ(DecimalsRule('N', 2, 3, 0), 0);
+  EXPECT_EQ(DecimalsRule('F', 0, 4, 1), 20063);  // redefined items need one place at least
+  EXPECT_EQ(LeadingNumber("12abc"), 12);
+  EXPECT_EQ(LeadingNumber("abc"), 0);
+}
+
+TEST(TableScriptsTest, DefineScriptOfTheDefinitionsWithOrWithoutTheClosingSemicolon) {
+  for (const char* cell : {"ID,8,8,I;NAME,25,25,C;AREA,8,12,F,3;", "ID,8,8,I;NAME,25,25,C;AREA,8,12,F,3",
+                           " id, 8 ,8,i;name,25,25,C;Area,8,12,F,3; "}) {
+    std::string why;
+    auto items = ParseDefinitions(cell, why);
+    ASSERT_TRUE(items) << cell << ": " << why;
+    EXPECT_EQ(DefineScript("parcels", *items), "DEFINE parcels;ID;8;8;I;NAME;25;25;C;AREA;8;12;F;3;;;[unquote ''];quit")
+        << cell;
+    EXPECT_EQ(DefinitionsText(*items), "ID,8,8,I;NAME,25,25,C;AREA,8,12,F,3;");
+  }
+}
+
+TEST(TableScriptsTest, DefinitionsAreRefusedUnlessEveryFieldIsSound) {
+  const char* refused[] = {
+      "",                                   // no item
+      "ID,8,8,I;;NAME,25,25,C;",            // an empty definition
+      "ID,8,8",                             // too few fields
+      "ID,8,8,I,2;",                        // decimals for an integer
+      "AREA,8,12,F;",                       // F without decimals
+      "ID,8,8,X;",                          // no such type
+      "ID,17,8,I;",                         // too wide
+      "CODE,3,5,B;",                        // binary of 3 bytes
+      "DAY,8,12,D;",                        // date display width above 10
+      "N,3,3,N,3;",                         // decimals not below the width
+      "AREA,8,8,I;area,8,8,I;",             // the same name twice, case ignored
+      "ID,8,8,I;[show number total],8,8,I;", // a directive as a name
+      "ID,8,8,I;&sys rm x,8,8,I;",          // an interpreter line as a name
+      "A%B,8,8,I;",                         // a name the form would clean
+      "ABCDEFGHIJKLMNOPQ,8,8,I;",           // 17 characters
+      "ID,8x,8,I;",                         // a width that is no whole number
+  };
+  for (const char* cell : refused) {
+    std::string why;
+    EXPECT_FALSE(ParseDefinitions(cell, why)) << cell;
+    EXPECT_FALSE(why.empty()) << cell;
+  }
+  // Names are compared whole: single letters and names inside others are free.
+  std::string why;
+  auto items = ParseDefinitions("C,8,8,I;I,4,5,B;AREA,8,12,F,3;AREA2,8,12,F,3;_ST_AREA_,4,12,F,2;", why);
+  ASSERT_TRUE(items) << why;
+  EXPECT_EQ(items->size(), 5u);
+}
+
+TEST(TableScriptsTest, RedefineAndAddFromScripts) {
+  std::string why;
+  auto item = ParseRedefinition("1;CODE;4;4;C; ", why);
+  ASSERT_TRUE(item) << why;
+  EXPECT_EQ(RedefineScript("parcels", *item), "SELECT parcels;REDEFINE;1;CODE;4;4;C;;[unquote ''];quit");
+  // F and N keep their decimals; a definition without its closing ";" loses nothing.
+  item = ParseRedefinition("9;rate;4;12;f;2", why);
+  ASSERT_TRUE(item) << why;
+  EXPECT_EQ(RedefinitionText(*item), "9;RATE;4;12;F;2; ");
+  EXPECT_EQ(RedefineScript("parcels", *item), "SELECT parcels;REDEFINE;9;RATE;4;12;F;2;;[unquote ''];quit");
+  for (const char* bad : {"0;CODE;4;4;C; ", "1;CODE;4;4;F; ", "1;CODE;4;4;F;0; ", "1;CODE;4;4;C;[unquote ''];",
+                          "1;CO DE;4;4;C; ", "x;CODE;4;4;C; "})
+    EXPECT_FALSE(ParseRedefinition(bad, why)) << bad;
+
+  EXPECT_EQ(AddFromScript("parcels", "C:\\data\\parcels.txt"),
+            "select parcels;Add from C:\\data\\parcels.txt;[unquote ' ']; quit");
+  TablePath path = SplitTablePath("C:\\data\\ws1\\parcels");
+  EXPECT_EQ(path.workspace, "C:\\data\\ws1");
+  EXPECT_EQ(path.name, "parcels");
+}
+
+TEST(TableScriptsTest, SavedRowsComeBackInTheFormsOwnFormat) {
+  // The scripts as a saved block gives them back: each line followed by ";".
+  EXPECT_EQ(DefineCellsFromSaved("WORKSPACE C:\\data\\ws1", "DEFINE parcels;ID;8;8;I;AREA;8;12;F;3;[unquote ''];quit;"),
+            std::optional<TextList>(TextList{"C:\\data\\ws1\\parcels", "ID,8,8,I;AREA,8,12,F,3;"}));
+  EXPECT_EQ(RedefineCellsFromSaved("WORKSPACE C:\\data", "SELECT parcels;REDEFINE;9;RATE;4;12;F;2;[unquote ''];quit;"),
+            std::optional<TextList>(TextList{"C:\\data\\parcels", "9;RATE;4;12;F;2; "}));
+  EXPECT_EQ(RedefineCellsFromSaved("WORKSPACE C:\\data", "SELECT parcels;REDEFINE;1;CODE;4;4;C;[unquote ''];quit;"),
+            std::optional<TextList>(TextList{"C:\\data\\parcels", "1;CODE;4;4;C; "}));
+  EXPECT_EQ(AddFromCellsFromSaved("WORKSPACE C:\\data",
+                                   "select parcels;&severity &error &ignore;Add from C:\\data\\p.txt;[unquote ' '];quit;"),
+            std::optional<TextList>(TextList{"C:\\data\\parcels", "C:\\data\\p.txt"}));
+  EXPECT_FALSE(DefineCellsFromSaved("WORKSPACE C:\\my data", "DEFINE t;ID;8;8;I;;[unquote ''];quit;"));
+  EXPECT_FALSE(RedefineCellsFromSaved("WORKSPACE C:\\data", "SELECT t;REDEFINE;1;CODE;"));
+}
+
+class AsciiCheckTest : public TablesTest {};
+
+TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
+  struct Case {
+    const char* text;
+    AsciiCheck expected;
+  };
+  // parcels: ID (integer), NAME (character), CODE (redefined, not counted): two values a line.
+  const Case cases[] = {
+      {"12,Oak Street\r\n", {0, 0, 0}},
+      {"12,Oak Street\n-3.5e2, Elm \n", {0, 0, 0}},
+      {"12,Oak Street\n12\n", {2, 2, 2}},
+      {"12,45\n", {4, 1, 2}},
+      {"Oak,Street\n", {3, 1, 1}},
+      {"12,Oak Street\n\n13,Elm\n", {1, 2, 0}},
+      {"12,Oak Street\n\n", {1, 2, 0}},  // ends with two line breaks
+      {"1,a,b\n", {2, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("check.txt", c.text);
+    AsciiCheck got = CheckAsciiAgainstTable("C:\\data\\parcels", "C:\\data\\check.txt");
+    EXPECT_EQ(got.code, c.expected.code) << c.text;
+    EXPECT_EQ(got.line, c.expected.line) << c.text;
+    EXPECT_EQ(got.position, c.expected.position) << c.text;
+  }
+  EXPECT_EQ(CheckAsciiAgainstTable("", "C:\\data\\check.txt").code, 0);
+  EXPECT_EQ(CheckAsciiAgainstTable("C:\\data\\nosuch", "C:\\data\\check.txt").code, 5);
+  EXPECT_EQ(AsciiRecordCount("C:\\data\\parcels.txt"), 2);
+}
+
+}  // namespace
+}  // namespace bkedit::testing
