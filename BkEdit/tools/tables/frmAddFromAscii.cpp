@@ -132,8 +132,11 @@ bool frmAddFromAscii::CheckField(int column) {
   if (column == 1) {
     if (Trim(txtINFO.Text()).empty()) return true;
     if (!ValidateInputTableBox(txtINFO, "", kModeRefuseReadOnly, hWnd())) return false;
-    // Another table: its file must be chosen again.
-    txtAscii.SetText("");
+    // Another table than the one the file was checked against: the file
+    // must be chosen again.
+    const std::string table = platform::rt::UCase(Trim(txtINFO.Text()));
+    if (!acceptedTable_.empty() && acceptedTable_ != table) txtAscii.SetText("");
+    acceptedTable_ = table;
     WarnIfAttributeTable(Trim(txtINFO.Text()));
     SetInputBrowseTip();
     return true;
@@ -179,6 +182,7 @@ bool frmAddFromAscii::CheckCells(int column, int firstRow, int lastRow, std::str
 void frmAddFromAscii::ShowRowInDialog(const TextList& cells) {
   txtINFO.SetText(cells.size() > 0 ? cells[0] : "");
   txtAscii.SetText(cells.size() > 1 ? cells[1] : "");
+  acceptedTable_ = platform::rt::UCase(Trim(txtINFO.Text()));
 }
 
 std::optional<TextList> frmAddFromAscii::RowForDataset(const std::string& path, bool first) {
@@ -191,6 +195,7 @@ std::optional<TextList> frmAddFromAscii::RowForDataset(const std::string& path, 
     return std::nullopt;
   }
   WarnIfAttributeTable(path);
+  if (first) acceptedTable_ = platform::rt::UCase(Trim(path));
   return TextList{path, first ? Trim(txtAscii.Text()) : std::string()};
 }
 

@@ -40,6 +40,8 @@ class frmAddFromAscii : public BatchToolForm {
  private:
   void WarnIfAttributeTable(const std::string& table);
   void BrowseAscii();
+
+  std::string acceptedTable_;  // the table the file field was last checked for
 };
 
 }  // namespace bkedit

@@ -29,6 +29,7 @@ BatchToolSpec DefineSpec() {
       {3324, "Item definitions", "ITEM1,8,8,I;", true, "", 70, ColumnWord::Own, false},
   };
   s.runner = RunnerKind::TablesJob;
+  s.outputColumn = 1;  // no two rows define the same table
   s.inputTypes = "INFO";
   s.dropTypes = "";
   return s;
@@ -160,6 +161,7 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec())
     InsertNewItem();
   };
   cmdRemove.Click = [this] { RemoveItem(); };
+  cmdBatch.GotFocus = [this] { OnBeforeRowsRead(); };
   hscIndex.Change = [this] { ShowCurrentItem(); };
 
   AddLayout(txtOutINFOFile, 2396, 2397);

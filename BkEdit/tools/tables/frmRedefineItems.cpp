@@ -137,6 +137,7 @@ frmRedefineItems::frmRedefineItems() : BatchToolForm("frmRedefineItems", Redefin
     if (IsLoaded()) CheckItemFields();
   };
   cmdShowItems.Click = [this] { ShowItems(); };
+  cmdBatch.GotFocus = [this] { OnBeforeRowsRead(); };
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInTab, &cmdGetInTab, &txtItemName, &cboItemType,
                                                              &txtItemOutput, &txtItemDecimal, &txtItemColumn,

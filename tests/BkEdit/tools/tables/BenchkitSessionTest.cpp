@@ -1,0 +1,84 @@
+// The tool host benchkit runs a session of each table tool on a workspace:
+// the session fills the dialog, adds a second row in the batch view, runs
+// both rows through the Vmac engine and prints what the form shows.
+
+#include <cstdio>
+
+#include "TablesTest.h"
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class TablesBenchkitTest : public TablesTest {
+ protected:
+  void SetUp() override {
+    TablesTest::SetUp();
+    // parcels: a 2-byte binary ID and a name, nothing redefined.
+    ws::InfoTable parcels;
+    parcels.AddItem({"ID", 2, 5, 'B', 0});
+    parcels.AddItem({"NAME", 20, 20, 'C', 0});
+    Data().WriteInfoTable("parcels", parcels);
+    WriteFile("big.txt", "40000,Big Lot\r\n");
+  }
+  std::pair<std::string, int> Benchkit(const std::string& arguments) {
+    platform::registry::Registry::Default().SetValue(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0", "SourceDir", root_.string());
+    std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" +
+                          root_.string() + "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' '" +
+                          std::string(VARNELL_BIN_DIR) + "/benchkit' " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {"popen failed", -1};
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int status = pclose(pipe);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+  static std::string Session(const char* name) { return std::string(VARNELL_FIXTURES) + "/bkedit/" + name; }
+};
+
+TEST_F(TablesBenchkitTest, DefineTableSession) {
+  auto [output, status] = Benchkit("--run BkDefineTable --input 'C:\\data' --play '" + Session("define-session.txt") + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmDefineTable.txtOutINFOFile:\nC:\\data\\newtable\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\trees\tID,8,8,I;NAME,12,25,C;\n"
+                                "2\tC:\\data\\shrubs\tCODE,4,5,B;HEIGHT,6,6,N,1;\n"));
+  ws::InfoTable trees = Data().ReadInfoTable("trees"), shrubs = Data().ReadInfoTable("shrubs");
+  ASSERT_EQ(trees.items.size(), 2u);
+  EXPECT_EQ(trees.items[1].name, "NAME");
+  EXPECT_EQ(trees.items[1].Definition(), "12,25,C,0");
+  ASSERT_EQ(shrubs.items.size(), 2u);
+  EXPECT_EQ(shrubs.items[1].Definition(), "6,6,N,1");
+}
+
+TEST_F(TablesBenchkitTest, AddFromAsciiSession) {
+  auto [output, status] =
+      Benchkit("--run BkAddFromAscii --input 'C:\\data\\parcels' --play '" + Session("addfrom-session.txt") + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\parcels.txt\n2\tC:\\data\\parcels\tC:\\data\\big.txt\n"));
+  // The table manager's refusal of row 2 is the run log; row 1's records stay.
+  EXPECT_THAT(output, HasSubstr("while executing Add From ASCII.\nWould you like to see the output? -> Yes\n"
+                                "frmOutInfo.rtbErrors:\n\nLine 1 of big.txt: Item ID cannot hold 40000 (-32768 to "
+                                "32767)\n"));
+  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ASSERT_EQ(parcels.records.size(), 2u);
+  EXPECT_EQ(parcels.Shown(1, 0), "13");
+  EXPECT_EQ(parcels.Shown(1, 1), "Elm Road");
+}
+
+TEST_F(TablesBenchkitTest, RedefineItemSession) {
+  auto [output, status] = Benchkit("--run BkRedefineItem --play '" + Session("redefine-session.txt") + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t3;CODE;4;4;C; \n2\tC:\\data\\parcels\t3;CODE;4;4;C;\n"));
+  EXPECT_THAT(output, HasSubstr("while executing Create redefined item.\nWould you like to see the output? -> Yes\n"
+                                "frmOutInfo.rtbErrors:\n\nItem CODE already exists\n"));
+  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ASSERT_EQ(parcels.items.size(), 3u);
+  EXPECT_EQ(parcels.items[2].name, "CODE");
+  EXPECT_EQ(parcels.items[2].start, 3);
+}
+
+}  // namespace
+}  // namespace bkedit::testing

@@ -1,0 +1,74 @@
+// Define table, Add from ASCII and Redefine item in turn on the Vmac engine:
+// the forms fill in their dialogs, the table runner drives the table manager,
+// and the table is read back from the workspace.
+
+#include "TablesTest.h"
+#include "frmAddFromAscii.h"
+#include "frmDefineTable.h"
+#include "frmRedefineItems.h"
+
+namespace bkedit::testing {
+namespace {
+
+class TablesEndToEndTest : public TablesTest {};
+
+TEST_F(TablesEndToEndTest, DefineAddFromAndRedefineBuildTheTable) {
+  UseVmacEngine();
+  fs::create_directories(root_ / "data" / "ws2");  // the runner makes it a workspace
+  StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmDefineTable&>(f);
+    user_.SetText(form.txtOutINFOFile, "C:\\data\\ws2\\trees");
+    user_.SetText(form.txtItemName, "id");
+    user_.Choose(form.optType[2], "Binary");  // 4 bytes, shown in 5
+    user_.Click(form.cmdInsert);
+    user_.SetText(form.txtItemName, "name");
+    user_.Choose(form.optType[1], "Character");
+    user_.SetText(form.txtItemWidth, "12");
+    user_.Click(form.cmdInsert);
+    user_.SetText(form.txtItemName, "height");
+    user_.Choose(form.optType[4], "Numeric");
+    user_.SetText(form.txtItemWidth, "6");
+    user_.SetText(form.txtDecimals, "1");
+    user_.Click(form.cmdOK);
+  });
+  ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  ws::Workspace ws2(root_ / "data" / "ws2");
+  ASSERT_TRUE(ws2.HasInfoTable("trees"));
+  EXPECT_EQ(ws2.ReadInfoTable("trees").RecordLength(), 4 + 12 + 6);
+
+  std::ofstream(root_ / "data" / "trees.txt", std::ios::binary) << "1,Oak,12.5\r\n2,Elm Tree,7.25\r\n-3, Ash ,0\r\n";
+  StartTool("BkAddFromAscii", {"C:\\data\\ws2\\trees"}, "frmAddFromAscii", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmAddFromAscii&>(f);
+    user_.SetText(form.txtAscii, "C:\\data\\trees.txt");
+    user_.Click(form.cmdOK);
+  });
+  ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+
+  StartRedefine([&](ui::Form& f) {
+    auto& form = dynamic_cast<frmRedefineItems&>(f);
+    user_.SetText(form.txtInTab, "C:\\data\\ws2\\trees");
+    user_.SetText(form.txtItemName, "genus");
+    user_.SetText(form.txtItemColumn, "5");  // NAME starts after the 4 bytes of ID
+    user_.SetText(form.txtItemWidth, "3");
+    user_.SetText(form.txtItemOutput, "3");
+    user_.Click(form.cmdOK);
+  });
+  ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+
+  ws::InfoTable trees = ws2.ReadInfoTable("trees");
+  ASSERT_EQ(trees.items.size(), 4u);
+  EXPECT_EQ(trees.items[0].Definition(), "4,5,B,0");
+  EXPECT_EQ(trees.items[1].Definition(), "12,25,C,0");  // the display width keeps its default
+  EXPECT_EQ(trees.items[2].Definition(), "6,12,N,1");
+  EXPECT_EQ(trees.items[3].name, "GENUS");
+  EXPECT_EQ(trees.items[3].start, 5);
+  EXPECT_EQ(trees.items[3].width, 3);
+  ASSERT_EQ(trees.records.size(), 3u);
+  const char* expected[3][3] = {{"1", "Oak", "12.5"}, {"2", "Elm Tree", "7.2"}, {"-3", "Ash", "0.0"}};
+  for (std::size_t r = 0; r < 3; ++r)
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(trees.Shown(r, i), expected[r][i]) << r << "," << i;
+  EXPECT_EQ(Running(), "0");
+}
+
+}  // namespace
+}  // namespace bkedit::testing
