@@ -190,9 +190,7 @@ void Flow_frm2::Cancel_cmd_Click() {
   Hide();
   if (Forms::IsLoaded<Acc_frm>()) platform::ui::Unload(Forms::Get<Acc_frm>());
   if (Forms::IsLoaded<Display_Results_frm>()) platform::ui::Unload(Forms::Get<Display_Results_frm>());
-  Tributa_frm& menu = Forms::Get<Tributa_frm>();
-  menu.SetEnabled(true);
-  menu.ZOrder(platform::ui::vbBringToFront);
+  Forms::Get<Tributa_frm>().TakeBackControl();
 }
 
 // The close box hides the page, as Close does.

@@ -199,9 +199,7 @@ void flow_frm::Continue_cmd_Click() {
 
 void flow_frm::Cancel_cmd_Click() {
   Hide();
-  Tributa_frm& menu = Forms::Get<Tributa_frm>();
-  menu.SetEnabled(true);
-  menu.ZOrder(platform::ui::vbBringToFront);
+  Forms::Get<Tributa_frm>().TakeBackControl();
 }
 
 // The close box hides the page, as Cancel does, so that the menu is usable

@@ -124,9 +124,7 @@ void SP_frm::Continue_Cmd_Click() {
 
 void SP_frm::Cancel_cmd_Click() {
   Hide();
-  Tributa_frm& menu = Forms::Get<Tributa_frm>();
-  menu.SetEnabled(true);
-  menu.ZOrder(platform::ui::vbBringToFront);
+  Forms::Get<Tributa_frm>().TakeBackControl();
 }
 
 // The close box hides the page, as Cancel does: it keeps its choices.

@@ -214,9 +214,7 @@ void SPRE_frm::Help_Cmd_Click() { OpenHelpDocument(SiltraHelpPath()); }
 
 void SPRE_frm::Cancel_cmd_Click() {
   platform::ui::Unload(*this);
-  Tributa_frm& menu = Forms::Get<Tributa_frm>();
-  menu.SetEnabled(true);
-  menu.ZOrder();
+  Forms::Get<Tributa_frm>().TakeBackControl();
 }
 
 VARNELL_REGISTER_FORM(SPRE_frm)

@@ -177,9 +177,7 @@ void SPRE_frm2::Calc_Cmd_Click() {
 
 void SPRE_frm2::Cancel_cmd_Click() {
   platform::ui::Unload(*this);
-  Tributa_frm& menu = Forms::Get<Tributa_frm>();
-  menu.SetEnabled(true);
-  menu.ZOrder();
+  Forms::Get<Tributa_frm>().TakeBackControl();
 }
 
 VARNELL_REGISTER_FORM(SPRE_frm2)

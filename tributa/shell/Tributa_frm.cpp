@@ -138,6 +138,11 @@ void Tributa_frm::Quit_Cmd_Click() {
   platform::ui::End();
 }
 
+void Tributa_frm::TakeBackControl() {
+  SetEnabled(true);
+  ZOrder(platform::ui::vbBringToFront);
+}
+
 VARNELL_REGISTER_FORM(Tributa_frm)
 
 }  // namespace tributa

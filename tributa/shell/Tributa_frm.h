@@ -30,6 +30,9 @@ class Tributa_frm : public platform::ui::Form {
   platform::ui::Image Image1{this, "Image1"};
   platform::ui::Line Line1{this, "Line1"};
 
+  // A model page gives control back: the menu is usable again and in front.
+  void TakeBackControl();
+
  protected:
   void Form_Load() override;
 
