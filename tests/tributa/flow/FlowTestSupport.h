@@ -33,22 +33,6 @@ class FlowTest : public ShellTest {
     platform::files::SetDriveMap(platform::files::DriveMap());
   }
 
-  // The log with "Execute: " dropped, so that commands read as sent.
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const std::string& entry : engine_->Log()) {
-      lines.push_back(entry.rfind("Execute: ", 0) == 0 ? entry.substr(9) : entry);
-    }
-    return lines;
-  }
-
-  // The entries of a list box, in order.
-  static std::vector<std::string> Entries(const platform::ui::ListControl& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
-    return entries;
-  }
-
   // The cells of a grid row.
   static std::vector<std::string> Row(const platform::ui::MSFlexGrid& grid, int row) {
     std::vector<std::string> cells;

@@ -75,6 +75,22 @@ class ShellTest : public ::testing::Test {
   // The command lines sent, in order.
   std::vector<std::string> Commands() const { return engine_->Commands(); }
 
+  // The log with "Execute: " dropped, so that commands read as sent.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const std::string& entry : engine_->Log()) {
+      lines.push_back(entry.rfind("Execute: ", 0) == 0 ? entry.substr(9) : entry);
+    }
+    return lines;
+  }
+
+  // The entries of a list or combo box, in order.
+  static std::vector<std::string> Entries(const platform::ui::ListControl& list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
+    return entries;
+  }
+
   // "&r <App.Path>\vmacs\" as the lines begin.
   static std::string Script() { return "&r " + platform::files::AppPath() + "\\vmacs\\"; }
 
