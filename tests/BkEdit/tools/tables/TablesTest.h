@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../ToolFormTest.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/Runners.h"
@@ -43,45 +44,11 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 namespace ws = platform::workspace;
 
-inline const fs::path kLibDir = VARNELL_LIB_DIR;
-
-class TablesTest : public ::testing::Test {
+class TablesTest : public ToolFormTest {
  protected:
-  void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = fs::temp_directory_path() / ("bkedit-tables-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "data");
-    setenv("VARNELL_LOCKS", (root_ / "locks").c_str(), 1);
-    auto map = platform::files::DriveMap::Empty();
-    map.SetDrive('C', root_);
-    platform::files::SetDriveMap(map);
-    platform::registry::Registry::SetDefaultFile(root_ / "registry.txt");
-    auto& reg = platform::registry::Registry::Default();
-    reg.CreateKey("HKEY_CURRENT_USER\\Software");
-    reg.CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE");
-    ASSERT_EQ(platform::com::ServerLibrary(kLibDir / "libvask.so").RegisterServer(), platform::com::kOk);
-    platform::host::EnsureRegistered(*platform::com::Guid::Parse(kTypeLibraryId), kLibDir / "libBkEdit.so");
-    platform::strings::RegisterVaskStrings();
-    platform::host::CreateProcessSettings();
-    SaveToolSetting(GetProcessKey(), "VaskServer", "ProcessRemotely", "0");
-    ui::Forms::DiscardAll();
-    engine_ = std::make_shared<platform::interp::ScriptedEngine>();
-    hook_ = std::make_unique<platform::interp::ScopedEngine>(engine_);
-    MakeWorkspace();
-    routines_ = std::make_unique<ScopedBatchToolRoutines>(Routines());
-  }
+  TablesTest() : ToolFormTest("bkedit-tables") {}
 
-  void TearDown() override {
-    ui::Forms::DiscardAll();
-    routines_.reset();
-    hook_.reset();
-    platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  void MakeWorkspace() {
+  void MakeWorkspace() override {
     ws::Workspace::Create(root_ / "data");
     ws::InfoTable parcels;
     parcels.AddItem({"ID", 8, 8, 'I', 0});
@@ -102,7 +69,7 @@ class TablesTest : public ::testing::Test {
         std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac")));
   }
 
-  BatchToolRoutines Routines() {
+  BatchToolRoutines Routines() override {
     BatchToolRoutines r = LibraryRoutines();
     auto library = r;
     r.ExecuteTablesJob = [this, library](TablesJob& job) {
@@ -156,11 +123,6 @@ class TablesTest : public ::testing::Test {
   }
   static std::string Running() { return GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "?"); }
 
-  fs::path root_;
-  ui::ScriptedUser user_;
-  std::shared_ptr<platform::interp::ScriptedEngine> engine_;
-  std::unique_ptr<platform::interp::ScopedEngine> hook_;
-  std::unique_ptr<ScopedBatchToolRoutines> routines_;
   std::vector<TablesJob> jobs_;
   std::vector<std::string> browsed_;
   std::vector<std::string> browseChoice_;

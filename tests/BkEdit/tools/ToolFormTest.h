@@ -1,0 +1,82 @@
+#pragma once
+// The host every tool-form test starts from: a private registry with the
+// interpreter server and the tool library registered, this process's settings
+// key with local processing, a folder C:\data that the fixture fills
+// (MakeWorkspace), the scripted engine behind the interpreter, the scripted
+// user, and the fixture's batch routines in place for the forms.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bkedit/framework/BatchToolFormServices.h"
+#include "bkedit/framework/ToolClasses.h"
+#include "bkedit/framework/ToolTable.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/com/Library.h"
+#include "platform/files/Paths.h"
+#include "platform/host/ToolHost.h"
+#include "platform/interp/Engine.h"
+#include "platform/interp/ScriptedEngine.h"
+#include "platform/registry/Registry.h"
+#include "platform/strings/VaskStrings.h"
+#include "platform/ui/Ui.h"
+
+namespace bkedit::testing {
+
+inline const std::filesystem::path kLibDir = VARNELL_LIB_DIR;
+
+class ToolFormTest : public ::testing::Test {
+ protected:
+  explicit ToolFormTest(std::string prefix) : prefix_(std::move(prefix)) {}
+
+  void SetUp() override {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root_ = std::filesystem::temp_directory_path() / (prefix_ + "-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "data");
+    setenv("VARNELL_LOCKS", (root_ / "locks").c_str(), 1);
+    auto map = platform::files::DriveMap::Empty();
+    map.SetDrive('C', root_);
+    platform::files::SetDriveMap(map);
+    platform::registry::Registry::SetDefaultFile(root_ / "registry.txt");
+    auto& reg = platform::registry::Registry::Default();
+    reg.CreateKey("HKEY_CURRENT_USER\\Software");
+    reg.CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE");
+    ASSERT_EQ(platform::com::ServerLibrary(kLibDir / "libvask.so").RegisterServer(), platform::com::kOk);
+    platform::host::EnsureRegistered(*platform::com::Guid::Parse(kTypeLibraryId), kLibDir / "libBkEdit.so");
+    platform::strings::RegisterVaskStrings();
+    platform::host::CreateProcessSettings();
+    SaveToolSetting(GetProcessKey(), "VaskServer", "ProcessRemotely", "0");
+    platform::ui::Forms::DiscardAll();
+    engine_ = std::make_shared<platform::interp::ScriptedEngine>();
+    hook_ = std::make_unique<platform::interp::ScopedEngine>(engine_);
+    MakeWorkspace();
+    routines_ = std::make_unique<ScopedBatchToolRoutines>(Routines());
+  }
+
+  void TearDown() override {
+    platform::ui::Forms::DiscardAll();
+    routines_.reset();
+    hook_.reset();
+    platform::files::SetDriveMap(platform::files::DriveMap());
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  virtual void MakeWorkspace() = 0;
+  virtual BatchToolRoutines Routines() = 0;
+
+  std::string prefix_;
+  std::filesystem::path root_;
+  platform::ui::ScriptedUser user_;
+  std::shared_ptr<platform::interp::ScriptedEngine> engine_;
+  std::unique_ptr<platform::interp::ScopedEngine> hook_;
+  std::unique_ptr<ScopedBatchToolRoutines> routines_;
+};
+
+}  // namespace bkedit::testing
