@@ -132,7 +132,9 @@ void DatumPart(ProjectionWizard wizard, const ProjectionChoice& c, const Project
     return;
   }
   if (c.hasDatum) {
-    ListEntry datum = c.datum.value_or(ListEntry{});
+    // No entry chosen is no choice: the first of the list is not the user's.
+    if (!c.datum) throw ProjectionTextError("Datum: choose the datum of the output from the list.");
+    const ListEntry& datum = *c.datum;
     if (ListItem(datum.text, 1, " ") != "USER_DEFINED") {
       lines.push_back("DATUM " + GetDatumCode(static_cast<int32_t>(datum.itemData)));
       lines.push_back("PARAMETERS");

@@ -47,7 +47,7 @@ struct ProjectionChoice {
   std::map<int, std::string> rows;  // parameter boxes by row number (2 to ParameterCount + 2)
   int parameterCount = 1;
 
-  // Project wizard: the selected datum entry (the first when none is selected)
+  // Project wizard: the selected datum entry (none when nothing is selected)
   // and what the interpreter said of the input.
   std::optional<ListEntry> datum;
   std::string inputDatum, inputSpheroid, inputRadius;

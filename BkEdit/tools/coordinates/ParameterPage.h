@@ -1,0 +1,103 @@
+#pragma once
+// ParameterPage: the parameter page of the two projection wizards — the unit
+// list, the rows of the chosen projection's parameters with their unit
+// labels, the zone list that stands in for row 2 of the zone projections,
+// and the two shift rows after them. The project wizard proposes defaults
+// from the input's geographic extent and a zone from the zone finder; the
+// define wizard starts its rows empty (the sphere radius aside).
+//
+// A value box is checked when it is left or a key it does not take is
+// pressed: angles are made normal degrees-minutes-seconds text and must be a
+// longitude or a latitude, other values lie in their ranges; a refused value
+// is reset and keeps the focus.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Lists.h"
+
+namespace bkedit {
+
+enum class ParameterWizard { Project, Define };
+
+// Where a row's first value comes from.
+enum class RowDefault { None, Radius, CM, LAT, SP1, SP2, X1, X2, XMIN, YMIN, XMAX, YMAX, Literal };
+
+struct ParameterRowSpec {
+  int32_t label;          // text number of the row's label
+  RowDefault value;       // the project wizard's default (the define wizard: Radius or None)
+  const char* literal;    // the default of RowDefault::Literal
+  int32_t unit;           // text number of the unit label, 0 for none
+};
+
+enum class ZoneList { None, Utm, StatePlane, Poles, Rso };
+
+struct ParameterLayout {
+  int count = 1;                       // ParameterCount: the last parameter row
+  std::vector<ParameterRowSpec> rows;  // rows 2 .. count; a zone row has only its label
+  ZoneList zone = ZoneList::None;      // the zone list in place of row 2's box
+};
+
+// The rows of a projection (display text number) on a wizard's page.
+const ParameterLayout& LayoutOf(ParameterWizard wizard, int32_t displayId);
+
+// What the project wizard's defaults and zone proposals come from.
+struct ParameterInput {
+  float xmin = 0, ymin = 0, xmax = 0, ymax = 0;  // the input's geographic extent
+  std::string radius;                            // the input's sphere radius ("" for none)
+  std::string units;                             // the input's units, lower case
+  std::string projection;                        // the input's projection, upper case
+  std::string datum;                             // the input's datum code
+};
+
+class ParameterPage {
+ public:
+  ParameterPage(ParameterWizard wizard, platform::ui::Frame& frame,
+                platform::ui::ControlArray<platform::ui::Label>& lblParams,
+                platform::ui::ControlArray<platform::ui::TextBox>& txtParams,
+                platform::ui::ControlArray<platform::ui::Label>& lblUnits, platform::ui::ComboBox& cboUnits,
+                platform::ui::ComboBox& cboZone);
+
+  // Lays the page out for a projection; the project wizard's zone proposals
+  // run here.
+  void SetUpParameterPage(int32_t displayId, const ParameterInput& input = {});
+  void ShowParameterRows(int n);
+  // Checks one value box; true when the value stands.
+  bool CheckParameter(const std::string& label, int row);
+
+  int ParameterCount() const noexcept { return count_; }
+  int32_t DisplayId() const noexcept { return displayId_; }
+  bool IsGeographic() const noexcept { return displayId_ == 2109; }
+  // The default of a row kind as the page writes it.
+  std::string DefaultText(RowDefault value, const char* literal, int decimals) const;
+  // The rows' texts by row number, 2 .. ParameterCount + 2.
+  std::map<int, std::string> RowTexts() const;
+  // The first control of the page left blank, or null: the unit list, the
+  // zone list when shown, the shown boxes of rows 2 .. ParameterCount + 2.
+  platform::ui::Control* FirstBlank() const;
+
+ private:
+  void PlaceZoneList();
+  void FillZoneList(const ParameterInput& input);
+  void OnKeyPress(int row, int& key);
+  void OnLostFocus(int row);
+  void OnUnitsClick();
+  std::string Text(int32_t number) const;
+
+  ParameterWizard wizard_;
+  platform::ui::Frame& frame_;
+  platform::ui::ControlArray<platform::ui::Label>& lblParams_;
+  platform::ui::ControlArray<platform::ui::TextBox>& txtParams_;
+  platform::ui::ControlArray<platform::ui::Label>& lblUnits_;
+  platform::ui::ComboBox& cboUnits_;
+  platform::ui::ComboBox& cboZone_;
+  int count_ = 1;
+  int32_t displayId_ = 0;
+  ParameterInput input_;
+  std::vector<ParameterRowSpec> rows_;  // the rows shown, 2 ..
+};
+
+}  // namespace bkedit

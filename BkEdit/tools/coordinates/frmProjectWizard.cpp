@@ -1,0 +1,946 @@
+#include "frmProjectWizard.h"
+
+#include <functional>
+
+#include "Coordinates.h"
+#include "ProjectRoutines.h"
+#include "bkedit/framework/BatchToolForm.h"
+#include "bkedit/framework/BatchToolFormServices.h"
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/RunMessages.h"
+#include "bkedit/framework/Runners.h"
+#include "bkedit/framework/ScriptBlocks.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+namespace rt = platform::rt;
+
+namespace {
+
+constexpr int32_t kTitle = 20002;
+constexpr int32_t kNewZealandGrid = 2131;
+constexpr int32_t kStatePlane = 2157;
+constexpr int32_t kUtm = 2173;
+constexpr const char* kCrLf = "\r\n";
+
+StepWizardSpec ProjectSpec() { return {1401, "Project Wizard", 7, 1200000, {3, 4, 5}}; }
+
+std::string T(int32_t number) { return GetString(number); }
+
+template <class C>
+void Design(C& control, int32_t number, const std::string& design) {
+  control.SetTag(std::to_string(number));
+  control.SetCaption(design);
+}
+
+void Place(ui::Control& c, ui::Control& container, double left, double top, double width, double height) {
+  c.SetContainer(container);
+  c.SetLeft(left);
+  c.SetTop(top);
+  c.SetWidth(width);
+  c.SetHeight(height);
+}
+
+bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
+
+// The region boxes of the datum suggestions: west, east, south, north and
+// the datum entries (display text numbers) they add.
+struct DatumRegion {
+  float west, east, south, north;
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+};
+const DatumRegion kRegions[] = {
+    {-170, -50, 15, 90, {{1853, 1911}}},
+    {-95, -30, -55, 15, {{1967, 2025}}},
+    {-15, 35, 30, 75, {{1795, 1839}, {2053, 2067}}},
+    {-20, 55, -40, 40, {{1615, 1693}, {2045, 2049}}},
+    {110, 180, -50, -5, {{1791, 1793}, {2511, 2525}}},
+    {-180, 180, -90, -55, {{1695, 1697}}},
+    {10, 180, -15, 85, {{1699, 1753}}},
+};
+
+}  // namespace
+
+frmProjectWizard::frmProjectWizard()
+    : StepWizardForm("frmProjectWizard", ProjectSpec()),
+      optTask(this, "optTask", 2),
+      lblParams(this, "lblParams", std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+      txtParams(this, "txtParams", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+      lblUnits(this, "lblUnits", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+      optResample(this, "optResample", 3),
+      page_(ParameterWizard::Project, fraCSParameters, lblParams, txtParams, lblUnits, cboUnits, cboZone) {
+  // Titles of the steps.
+  const std::pair<int32_t, const char*> titles[] = {
+      {1417, "Project your coverage or grid to another coordinate system"},
+      {1460, "Choose a coverage or grid to project"},
+      {1414, "Choose an existing coverage or grid that has the coordinate system you want"},
+      {1410, "What projection do you want your data to have?"},
+      {1456, "Assign a value for each of the projection parameters below:"},
+      {1434, "What datum applies to your dataset?"},
+      {1432, "Specify an output dataset."},
+      {25103, "Summary of your input"}};
+  for (int s = 0; s <= 7; ++s) {
+    Design(lblStep[s], titles[s].first, titles[s].second);
+    Place(lblStep[s], fraStep[s], 120, 120, 5800, 500);
+  }
+  // Step 0.
+  Design(optTask[1], 1415, "Project my data to a specified coordinate system");
+  Design(lblDescTask2, 1418, "You select a coordinate system and specify its parameters.");
+  Design(optTask[0], 1416, "Project my data to match existing data");
+  Design(lblDescTask1, 1419, "Projects your data to match the coordinate system of an existing coverage or grid dataset.");
+  Place(optTask[1], fraStep[0], 360, 900, 5400, 300);
+  Place(lblDescTask2, fraStep[0], 720, 1260, 5000, 450);
+  Place(optTask[0], fraStep[0], 360, 2000, 5400, 300);
+  Place(lblDescTask1, fraStep[0], 720, 2360, 5000, 450);
+  optTask[1].SetValue(true);
+  // Step 1.
+  Design(lblDataset, 1459, "Dataset:");
+  Place(lblDataset, fraStep[1], 120, 780, 900, 255);
+  Place(txtInDataset, fraStep[1], 1080, 750, 4300, 300);
+  Place(cmdGetDataset, fraStep[1], 5460, 750, 360, 300);
+  Design(fraSourceParams, 2557, "Coordinate system parameters");
+  Place(fraSourceParams, fraStep[1], 120, 1260, 5800, 3300);
+  Design(lblSourceParams, 1457,
+          "The parameters of the coordinate system currently associated with the dataset are listed below:");
+  Place(lblSourceParams, fraSourceParams, 120, 240, 5500, 450);
+  Place(lstInputParams, fraSourceParams, 120, 780, 5500, 2400);
+  lstInputParams.Font().Name = "Courier New";
+  // Step 2.
+  Design(lblMatchDataset, 1412, "Dataset:");
+  Place(lblMatchDataset, fraStep[2], 120, 780, 900, 255);
+  Place(txtMatchDataset, fraStep[2], 1080, 750, 4300, 300);
+  Place(cmdGetMatchDataset, fraStep[2], 5460, 750, 360, 300);
+  Design(fraMatchParams, 2552, "Match dataset");
+  Place(fraMatchParams, fraStep[2], 120, 1260, 5800, 3300);
+  Design(lblMatchParams, 1413,
+          "The parameters listed below are those of the match dataset.  They will be used to project your data:");
+  Place(lblMatchParams, fraMatchParams, 120, 240, 5500, 450);
+  Place(lstTemplateParams, fraMatchParams, 120, 780, 5500, 2400);
+  lstTemplateParams.Font().Name = "Courier New";
+  // Step 3.
+  Design(fraCandidates, 2550, "Projections");
+  Place(fraCandidates, fraStep[3], 120, 600, 5800, 2500);
+  Design(lblCandidates, 1403, "Choose a projection from the list below.");
+  Place(lblCandidates, fraCandidates, 120, 240, 5500, 450);
+  Place(lstCandidates, fraCandidates, 120, 760, 2700, 1600);
+  lstCandidates.SetSorted(true);
+  Place(txtCandidateDesc, fraCandidates, 2940, 760, 2700, 1600);
+  txtCandidateDesc.SetLocked(true);
+  txtCandidateDesc.SetMultiLine(true);
+  Design(chkHelpCoordSys, 1402, "Suggest a projection based on these characteristics of your data:");
+  Place(chkHelpCoordSys, fraStep[3], 120, 3200, 5800, 300);
+  Design(lblExtent, 1409, "Extent:");
+  Design(lblOrientation, 1408, "Orientation:");
+  Design(lblLatitude, 1407, "Latitude:");
+  ui::Label* classLabels[] = {&lblExtent, &lblOrientation, &lblLatitude};
+  ui::Label* classValues[] = {&lblExtentValue, &lblOrientationValue, &lblLatitudeValue};
+  for (int i = 0; i < 3; ++i) {
+    Place(*classLabels[i], fraStep[3], 480, 3560 + i * 300, 1400, 255);
+    Place(*classValues[i], fraStep[3], 1920, 3560 + i * 300, 3000, 255);
+  }
+  Place(lstSupportedCS, fraStep[3], 0, 0, 100, 100);
+  lstSupportedCS.SetVisible(false);
+  // Step 4.
+  Design(fraCSParameters, 2556, "Parameters");
+  Place(fraCSParameters, fraStep[4], 120, 600, 5800, 4100);
+  // Step 5.
+  Place(lstDatums, fraStep[5], 120, 700, 5800, 3300);
+  lstDatums.SetSorted(true);
+  Design(chkShowAllDatums, 1433, "Suggest appropriate datums");
+  Place(chkShowAllDatums, fraStep[5], 120, 4150, 5800, 300);
+  chkShowAllDatums.SetValue(1);
+  // Step 6.
+  Design(lblOutDataset, 1431, "Dataset:");
+  Place(lblOutDataset, fraStep[6], 120, 780, 900, 255);
+  Place(txtOutDataset, fraStep[6], 1080, 750, 4300, 300);
+  Place(cmdGetOutDataset, fraStep[6], 5460, 750, 360, 300);
+  Design(fraGridSettings, 2553, "Grid settings");
+  Place(fraGridSettings, fraStep[6], 120, 1260, 5800, 3300);
+  Design(lblResample, 1428, "Resampling method:");
+  Place(lblResample, fraGridSettings, 120, 300, 1800, 255);
+  const std::pair<int32_t, const char*> methods[] = {{1424, "Nearest"}, {1423, "Bilinear"}, {1422, "Cubic"}};
+  for (int i = 0; i < 3; ++i) {
+    Design(optResample[i], methods[i].first, methods[i].second);
+    Place(optResample[i], fraGridSettings, 2000 + i * 1200, 280, 1150, 300);
+  }
+  optResample[0].SetValue(true);
+  Design(chkCellSize, 1420, "Project will calculate a cellsize.  Would you rather specify your own?");
+  Place(chkCellSize, fraGridSettings, 120, 800, 5500, 450);
+  Design(lblCellSize, 1429, "Cell size:");
+  Place(lblCellSize, fraGridSettings, 480, 1340, 1200, 255);
+  Place(txtCellSize, fraGridSettings, 1800, 1310, 1500, 300);
+  Place(lblCellSizeUnits, fraGridSettings, 3400, 1340, 1500, 255);
+  txtCellSize.SetEnabled(false);
+  Design(chkAnchorOrigin, 1421, "Anchor grid origin to existing grid?");
+  Place(chkAnchorOrigin, fraGridSettings, 120, 1900, 5500, 300);
+  Design(lblXOrigin, 1426, "X origin:");
+  Place(lblXOrigin, fraGridSettings, 480, 2340, 1200, 255);
+  Place(txtXOrigin, fraGridSettings, 1800, 2310, 1500, 300);
+  Design(lblYOrigin, 1425, "Y origin:");
+  Place(lblYOrigin, fraGridSettings, 480, 2740, 1200, 255);
+  Place(txtYOrigin, fraGridSettings, 1800, 2710, 1500, 300);
+  txtXOrigin.SetEnabled(false);
+  txtYOrigin.SetEnabled(false);
+  fraGridSettings.SetVisible(false);
+  // Step 7.
+  Place(rtfSummary, fraStep[7], 120, 600, 5800, 3500);
+  rtfSummary.SetLocked(true);
+  Design(cmdSaveToVmac, 25104, "Save to Vmac...");
+  Place(cmdSaveToVmac, fraStep[7], 120, 4250, 1800, 360);
+  Design(cmdSaveToPrj, 2570, "Save to .prj file...");
+  Place(cmdSaveToPrj, fraStep[7], 2040, 4250, 1800, 360);
+
+  // Events.
+  WireDatasetBox(txtInDataset, inputChanged_, [this] { return CheckInputDataset(); }, &lstInputParams);
+  WireDatasetBox(txtMatchDataset, matchChanged_, [this] { return CheckMatchDataset(); }, &lstTemplateParams);
+  WireDatasetBox(txtOutDataset, outputChanged_, [this] { return CheckOutputDataset(); }, nullptr);
+  cmdGetDataset.Click = [this] { BrowseInput(); };
+  cmdGetMatchDataset.Click = [this] { BrowseMatch(); };
+  cmdGetOutDataset.Click = [this] { BrowseOutput(); };
+  lstCandidates.Click = [this] { ProjectionClicked(); };
+  chkHelpCoordSys.Click = [this] { HelpCoordSysClicked(); };
+  chkShowAllDatums.Click = [this] { ShowAllDatumsClicked(); };
+  chkCellSize.Click = [this] { txtCellSize.SetEnabled(chkCellSize.Value() == 1); };
+  chkAnchorOrigin.Click = [this] {
+    txtXOrigin.SetEnabled(chkAnchorOrigin.Value() == 1);
+    txtYOrigin.SetEnabled(chkAnchorOrigin.Value() == 1);
+  };
+  for (ui::TextBox* box : {&txtCellSize, &txtXOrigin, &txtYOrigin}) box->GotFocus = [box] { SelectAllText(*box); };
+  cmdSaveToVmac.Click = [this] { SaveToVmac(); };
+  cmdSaveToPrj.Click = [this] { SaveToPrj(); };
+}
+
+// --- Load and the host's input.
+
+void frmProjectWizard::SetUpWizard() {
+  for (int32_t id = 2069; id <= 2173; id += 2) {
+    lstCandidates.AddItem(T(id));
+    lstCandidates.SetItemData(lstCandidates.NewIndex(), id + 1);
+    lstSupportedCS.AddItem(T(id));
+    lstSupportedCS.SetItemData(lstSupportedCS.NewIndex(), id + 1);
+  }
+  lstCandidates.SetListIndex(0);
+  SetInputBrowseTip();
+  SetOutputBrowseTip();
+}
+
+void frmProjectWizard::SetInputBrowseTip() {
+  cmdGetDataset.SetToolTipText(GetInputPath());
+  cmdGetMatchDataset.SetToolTipText(GetInputPath());
+}
+
+void frmProjectWizard::SetOutputBrowseTip() { cmdGetOutDataset.SetToolTipText(GetOutputPath()); }
+
+void frmProjectWizard::PrePopulate(const Variant& inputData) {
+  Ptr<platform::host::Collection> items;
+  if (CollectInputItems(inputData, items) <= 0) {
+    inputGiven_ = false;
+    WarnNoUsableInput();
+  } else {
+    inputGiven_ = true;
+    FillFromSelection(items);
+    if (!IsLoaded()) return;
+  }
+  if (txtInDataset.Text().empty()) inputGiven_ = false;
+  ShowStep(0);
+}
+
+void frmProjectWizard::FillFromSelection(const Ptr<platform::host::Collection>& items) {
+  if (!items || items->Count() == 0) return;
+  Ptr<IDispatch> first = items->Item(1).ToObject();
+  std::string path = GetCatalogObjectPath(first);
+  txtInDataset.SetText(path);
+  CheckInputDataset();
+  if (!IsLoaded()) return;
+  std::string parent = GetParentPath(path);
+  SaveInputPath(parent);
+  SetInputBrowseTip();
+  if (txtInDataset.IsReachable()) txtInDataset.SetFocus();
+  inputChanged_ = false;
+}
+
+void frmProjectWizard::Warn(const std::string& text) const {
+  ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(kTitle));
+}
+
+// --- The dataset boxes.
+
+void frmProjectWizard::WireDatasetBox(ui::TextBox& box, bool& changed, std::function<bool()> check, ui::ListBox* list) {
+  box.Change = [&changed] { changed = true; };
+  box.MouseDown = [&changed](int button, int, double, double) {
+    if (button == ui::vbRightButton) changed = true;
+  };
+  box.KeyPress = [&box, &changed, check, list, this](int& key) {
+    if (&box != &txtInDataset) changed = true;
+    if (list) list->Clear();
+    if (key == 13) {
+      key = 0;
+      check();
+    }
+  };
+  box.Validate = [&box, &changed, check, this](bool& cancel) {
+    if (!changed) return;
+    if (&box == &txtInDataset) ui::Screen().SetMousePointer(ui::vbHourglass);
+    if (!check()) cancel = true;
+    if (!IsLoaded()) return;
+    if (&box == &txtInDataset) {
+      inputChanged_ = false;
+      ui::Screen().SetMousePointer(ui::vbDefault);
+    }
+  };
+  box.GotFocus = [&box] { SelectAllText(box); };
+  if (&box == &txtOutDataset) return;
+  box.OLEDragOver = [](ui::DataObject& data, int& effect, int, int, double, double, int) {
+    if (!data.GetFormat(ui::RegisterClipboardFormat("Varnell Names")) && data.Files().empty())
+      effect = ui::vbDropEffectNone;
+  };
+  box.OLEDragDrop = [&box, &changed, check, this](ui::DataObject& data, int& effect, int, int, double, double) {
+    effect = ui::vbDropEffectCopy;
+    DropOn(box, changed, check, data);
+  };
+}
+
+void frmProjectWizard::DropOn(ui::TextBox& box, bool& changed, std::function<bool()> check, ui::DataObject& data) {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    long format = ui::RegisterClipboardFormat("Varnell Names");
+    if (data.GetFormat(format)) {
+      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
+      auto kept = Routines().FilterNames(names, "COVERAGE;GRID");
+      if (kept && kept->Count() > 0) {
+        Ptr<IDispatch> first = kept->Item(1).ToObject();
+        box.SetText(GetCatalogObjectPath(first));
+        changed = true;
+        check();
+      }
+    } else if (!data.Files().empty()) {
+      box.SetText(data.Files().front());
+      check();
+    }
+    if (!IsLoaded()) return;
+    changed = false;
+    if (box.IsReachable()) box.SetFocus();
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 1, kErrorDragDrop);
+  }
+}
+
+bool frmProjectWizard::CheckInputDataset() {
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  cmdGetDataset.SetEnabled(false);
+  cmdNav[kNavNext].SetEnabled(false);
+  cmdNav[kNavBack].SetEnabled(false);
+  bool accepted = false;
+  try {
+    std::string path = txtInDataset.Text();
+    auto emptyBox = [&] {
+      txtInDataset.SetText("");
+      lstInputParams.Clear();
+      if (txtInDataset.IsReachable()) txtInDataset.SetFocus();
+    };
+    if (!Routines().ValidateInputDatasetBox(txtInDataset, 19, "", 1, hWnd())) {
+      lstInputParams.Clear();
+    } else if (!FileExists(txtInDataset.Text() + "\\prj.tdf")) {
+      Warn(T(20028) + kCrLf + T(20029));
+      emptyBox();
+    } else if (rt::UCase(txtMatchDataset.Text()) == rt::UCase(txtInDataset.Text())) {
+      Warn(T(20026) + kCrLf + T(20027));
+      emptyBox();
+    } else {
+      inputChanged_ = false;
+      AnalyzeInput();
+      if (!IsLoaded()) return false;
+      if (analysis_.InputProjection == "CHAMBERLIN") {
+        Warn(T(20057) + kCrLf + T(20058));
+        emptyBox();
+      } else {
+        std::string parent = GetParentPath(txtInDataset.Text());
+        SaveInputPath(parent);
+        SetInputBrowseTip();
+        if (analysis_.InputXShift != 0 || analysis_.InputYShift != 0)
+          Warn(std::string("XShifts and/or YShifts have been applied to your dataset.") + kCrLf +
+               "Project does not take these shifts into account when reprojecting." + kCrLf +
+               "You must reverse the sign of these values in the prj file before you continue." + kCrLf + kCrLf +
+               "If you have not already reversed the signs of these values in the PRJ file, you must change them." +
+               kCrLf + "The current values are:" + kCrLf + "\tXShift: " + std::to_string(analysis_.InputXShift) +
+               kCrLf + "\tYShift: " + std::to_string(analysis_.InputYShift));
+        accepted = true;
+      }
+    }
+    (void)path;
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 2, kErrorRunning);
+    return false;
+  }
+  if (!IsLoaded()) return false;
+  inputChanged_ = false;
+  cmdGetDataset.SetEnabled(true);
+  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
+  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return accepted;
+}
+
+void frmProjectWizard::AnalyzeInput() {
+  std::string path = txtInDataset.Text();
+  LoadPrjFileIntoList(lstInputParams, path + "\\prj.tdf");
+  analysis_.DatasetKind = GetDatasetKind(path, hWnd());
+  if (!optTask[1].Value()) return;
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  std::string extent = analysis_.GetGeographicExtent(VaskObject(), path);
+  if (analysis_.InputProjection != "CHAMBERLIN") {
+    analysis_.ClassifyExtent(extent);
+    lblExtentValue.SetCaption(T(analysis_.ExtentClass));
+    lblOrientationValue.SetCaption(T(analysis_.OrientationClass));
+    lblLatitudeValue.SetCaption(T(analysis_.LatitudeClass));
+    bool classes = !analysis_.UsedWorldExtent;
+    chkHelpCoordSys.SetEnabled(classes);
+    for (ui::Label* l : {&lblExtent, &lblOrientation, &lblLatitude, &lblExtentValue, &lblOrientationValue,
+                         &lblLatitudeValue})
+      l->SetEnabled(classes);
+    FillDatumList(analysis_.GeoXMin, analysis_.GeoYMin, analysis_.GeoXMax, analysis_.GeoYMax, false);
+    if (!chkHelpCoordSys.Enabled()) chkShowAllDatums.SetEnabled(false);
+    chkHelpCoordSys.SetValue(0);
+  }
+  ui::Screen().SetMousePointer(ui::vbDefault);
+}
+
+bool frmProjectWizard::CheckMatchDataset() {
+  cmdGetMatchDataset.SetEnabled(false);
+  cmdNav[kNavNext].SetEnabled(false);
+  cmdNav[kNavBack].SetEnabled(false);
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  bool accepted = false;
+  auto emptyBox = [&] {
+    lstTemplateParams.Clear();
+    txtMatchDataset.SetText("");
+    if (txtMatchDataset.IsReachable()) txtMatchDataset.SetFocus();
+  };
+  try {
+    if (!Routines().ValidateInputDatasetBox(txtMatchDataset, 19, "", 1, hWnd())) {
+      lstTemplateParams.Clear();
+    } else if (!FileExists(txtMatchDataset.Text() + "\\prj.tdf")) {
+      Warn(T(20028) + kCrLf + T(20029));
+      emptyBox();
+    } else if (rt::UCase(txtMatchDataset.Text()) == rt::UCase(txtInDataset.Text())) {
+      Warn(T(20026) + kCrLf + T(20027));
+      emptyBox();
+    } else {
+      LoadPrjFileIntoList(lstTemplateParams, txtMatchDataset.Text() + "\\prj.tdf");
+      if (CheckMatchDatum()) {
+        matchChanged_ = false;
+        std::string parent = GetParentPath(txtMatchDataset.Text());
+        SaveInputPath(parent);
+        SetInputBrowseTip();
+        accepted = true;
+      } else {
+        emptyBox();
+      }
+    }
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 2, kErrorRunning);
+    return false;
+  }
+  if (!IsLoaded()) return false;
+  matchChanged_ = false;
+  cmdGetMatchDataset.SetEnabled(true);
+  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
+  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return accepted;
+}
+
+bool frmProjectWizard::CheckMatchDatum() {
+  templateDatum_ = GetTemplateDatum(lstTemplateParams);
+  SendVaskCommand(VaskObject(), "&describe " + txtInDataset.Text());
+  analysis_.InputDatum = rt::Trim(ReadVaskVariable(VaskObject(), "PRJ$DATUM"));
+  analysis_.HasDatum = !analysis_.InputDatum.empty() && analysis_.InputDatum != "NONE";
+  const std::string& in = analysis_.InputDatum;
+  auto cnt = [](const std::string& d) { return d == "NAD83 CNT" || d == "NAD27 CNT"; };
+  auto five = [](const std::string& d) {
+    return d == "NAD83" || d == "NAD27" || d == "HPGN" || d == "ALASKAN_ISLANDS" || d == "OLD_HAWAIIAN";
+  };
+  auto refuse = [&](const std::string& why) {
+    Warn(T(20051) + kCrLf + why);
+    return false;
+  };
+  if (templateDatum_ == "NONE" && analysis_.HasDatum) return refuse(T(20177));
+  if (templateDatum_ != "NONE" && !analysis_.HasDatum) return refuse(T(20178));
+  if (analysis_.HasDatum) {
+    bool northAmerican = cnt(templateDatum_) || five(templateDatum_);
+    if ((cnt(in) && !cnt(templateDatum_)) || (five(in) && !five(templateDatum_)))
+      return refuse("The input's datum " + in + " can only be projected to " +
+                    (cnt(in) ? std::string("NAD83 CNT or NAD27 CNT") : std::string("NAD83, NAD27, HPGN, ALASKAN_ISLANDS or OLD_HAWAIIAN")) +
+                    "; the match dataset's datum is " + templateDatum_ + ".");
+    if (!cnt(in) && !five(in) && northAmerican) return refuse(T(20054));
+  }
+  if (analysis_.InputProjection == "STATEPLANE" && !(cnt(templateDatum_) || five(templateDatum_)))
+    return refuse(T(20056));
+  return true;
+}
+
+bool frmProjectWizard::CheckOutputDataset() {
+  int32_t mode = 2;
+  bool ok = Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode);
+  if (ok) SetOutputBrowseTip();
+  outputChanged_ = false;
+  return ok;
+}
+
+// --- Browsing.
+
+void frmProjectWizard::BrowseInput() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen = Routines().BrowseDatasets(T(25236), "COVERAGE;GRID", true, hWnd());
+    FillFromSelection(chosen);
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+  }
+}
+
+void frmProjectWizard::BrowseMatch() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen = Routines().BrowseDatasets(T(25270), "COVERAGE;GRID", false, hWnd());
+    if (chosen && chosen->Count() > 0) {
+      Ptr<IDispatch> first = chosen->Item(1).ToObject();
+      txtMatchDataset.SetText(GetCatalogObjectPath(first));
+      matchChanged_ = true;
+      if (CheckMatchDataset()) {
+        std::string parent = GetParentPath(txtMatchDataset.Text());
+        SaveInputPath(parent);
+        SetInputBrowseTip();
+      }
+    }
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+  }
+}
+
+void frmProjectWizard::BrowseOutput() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    std::string name = Routines().BrowseSaveDataset(T(25250), "COVERAGE;GRID", hWnd());
+    if (!Blank(name)) {
+      txtOutDataset.SetText(name);
+      outputChanged_ = true;
+      if (CheckOutputDataset()) {
+        std::string parent = GetParentPath(txtOutDataset.Text());
+        SaveOutputPath(parent);
+        SetOutputBrowseTip();
+      }
+    }
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+  }
+}
+
+// --- The projection list and the datum list.
+
+int32_t frmProjectWizard::SelectedProjectionId() const {
+  const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
+  return entry ? entry->displayId : 0;
+}
+
+void frmProjectWizard::ProjectionClicked() {
+  projectionChanged_ = true;
+  int index = lstSupportedCS.FindItem(lstCandidates.Text());
+  if (index >= 0) txtCandidateDesc.SetText(T(static_cast<int32_t>(lstSupportedCS.ItemData(index))));
+  fraCSParameters.SetCaption(lstCandidates.Text() + " " + T(1564));
+}
+
+void frmProjectWizard::HelpCoordSysClicked() {
+  if (filling_) return;
+  filling_ = true;
+  cmdNav[kNavNext].SetEnabled(false);
+  cmdNav[kNavBack].SetEnabled(false);
+  chkHelpCoordSys.SetEnabled(false);
+  lstCandidates.Clear();
+  if (chkHelpCoordSys.Value() == 1) {
+    for (int32_t id : SuggestProjections(analysis_.ExtentClass, analysis_.OrientationClass, analysis_.LatitudeClass)) {
+      lstCandidates.AddItem(T(id));
+      lstCandidates.SetItemData(lstCandidates.NewIndex(), id + 1);
+    }
+  } else {
+    for (int32_t id = 2069; id <= 2173; id += 2) {
+      lstCandidates.AddItem(T(id));
+      lstCandidates.SetItemData(lstCandidates.NewIndex(), id + 1);
+    }
+  }
+  if (lstCandidates.ListCount() > 0) {
+    lstCandidates.SetListIndex(0);
+    if (CurrentStep() == 3 && lstCandidates.IsReachable()) lstCandidates.SetFocus();
+  }
+  chkHelpCoordSys.SetEnabled(true);
+  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
+  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
+  filling_ = false;
+}
+
+void frmProjectWizard::FillDatumList(float xmin, float ymin, float xmax, float ymax, bool showAll) {
+  const std::string& datum = analysis_.InputDatum;
+  lstDatums.Clear();
+  auto add = [this](int32_t id, long data) {
+    lstDatums.AddItem(T(id));
+    lstDatums.SetItemData(lstDatums.NewIndex(), data);
+  };
+  auto range = [&](int32_t from, int32_t to) {
+    for (int32_t id = from; id <= to; id += 2) add(id, id + 1);
+  };
+  bool northAmerican = true;
+  if (datum == "NAD83 CNT" || datum == "NAD27 CNT") {
+    range(2031, 2033);
+  } else if (datum == "NAD83" || datum == "NAD27" || datum == "HPGN") {
+    range(2035, 2039);
+  } else if (datum == "ALASKAN_ISLANDS" || datum == "OLD_HAWAIIAN") {
+    add(2035, 2036);
+    int32_t island = datum == "ALASKAN_ISLANDS" ? 2041 : 2043;
+    add(island, island + 1);
+  } else {
+    northAmerican = false;
+  }
+  if (northAmerican) {
+    chkShowAllDatums.SetEnabled(false);
+  } else {
+    chkShowAllDatums.SetEnabled(true);
+    if (showAll) {
+      range(1615, 2029);
+      range(2045, 2067);
+      range(2511, 2525);
+    } else {
+      for (const auto& region : kRegions) {
+        if (!(xmin >= region.west && xmax <= region.east && ymin >= region.south && ymax <= region.north)) continue;
+        for (auto [from, to] : region.ranges) range(from, to);
+        if (region.ranges.front().first == 1699) add(1535, 2052);
+      }
+      range(2027, 2029);
+    }
+    if (datum.find("USER_DEFINED") != std::string::npos) {
+      lstDatums.AddItem(datum);
+      lstDatums.SetListIndex(lstDatums.NewIndex());
+      return;
+    }
+  }
+  if (datum.empty() || datum == "NONE") return;
+  // The input's datum was read back through the aliases; so are the codes of
+  // the entries it is compared with.
+  for (int i = 0; i < lstDatums.ListCount(); ++i)
+    if (MapDatumAlias(GetDatumCode(static_cast<int32_t>(lstDatums.ItemData(i)))) == datum) {
+      lstDatums.SetListIndex(i);
+      break;
+    }
+}
+
+void frmProjectWizard::ShowAllDatumsClicked() {
+  if (chkShowAllDatums.Value() == 2) {
+    if (lstDatums.IsReachable()) lstDatums.SetFocus();
+    return;
+  }
+  FillDatumList(analysis_.GeoXMin, analysis_.GeoYMin, analysis_.GeoXMax, analysis_.GeoYMax,
+                chkShowAllDatums.Value() == 0);
+  if (lstDatums.IsReachable()) lstDatums.SetFocus();
+}
+
+void frmProjectWizard::AdjustIslandDatums() {
+  const std::string& datum = analysis_.InputDatum;
+  if (datum != "NAD83" && datum != "HPGN" && datum != "OLD_HAWAIIAN") return;
+  if (SelectedProjectionId() != kStatePlane) {
+    for (int32_t id : {2043, 2041})
+      if (lstDatums.FindItem(T(id)) < 0) {
+        lstDatums.AddItem(T(id));
+        lstDatums.SetItemData(lstDatums.NewIndex(), id + 1);
+      }
+  } else {
+    for (int i = lstDatums.ListCount() - 1; i >= 0; --i)
+      if (lstDatums.List(i) == T(2043) || lstDatums.List(i) == T(2041)) lstDatums.RemoveItem(i);
+  }
+}
+
+// --- Navigation.
+
+ui::Control* frmProjectWizard::StepFocus(int step) {
+  switch (step) {
+    case 1: return &txtInDataset;
+    case 2: return &txtMatchDataset;
+    case 3: return &lstCandidates;
+    case 4: return &cboUnits;
+    case 5: return &lstDatums;
+    case 6: return &txtOutDataset;
+    default: return nullptr;
+  }
+}
+
+void frmProjectWizard::ShowGridSettings(bool fromMatch) {
+  fraGridSettings.SetVisible(rt::UCase(analysis_.DatasetKind) == "GRID");
+  lblCellSizeUnits.SetCaption(fromMatch ? std::string() : cboUnits.Text());
+}
+
+bool frmProjectWizard::CheckZone() {
+  int32_t id = SelectedProjectionId();
+  if (id != kStatePlane && id != kUtm) return true;
+  std::string zone = rt::Trim(cboZone.Text());
+  bool ok;
+  if (id == kUtm) {
+    double z = rt::IsNumeric(zone) ? rt::CDbl(zone) : 0;
+    ok = z >= 1 && z <= 60 && z == static_cast<int>(z);
+  } else {
+    int index = cboZone.FindItem(cboZone.Text());
+    ok = index >= 0;
+    if (ok && cboZone.ListIndex() != index) cboZone.SetListIndex(index);
+  }
+  if (ok) return true;
+  Warn("\"" + cboZone.Text() + "\" is not a zone of the list." + kCrLf +
+       (id == kUtm ? std::string("Choose a UTM zone from 1 to 60.") : std::string("Choose a state plane zone of the list.")));
+  if (cboZone.IsReachable()) cboZone.SetFocus();
+  return false;
+}
+
+std::optional<int> frmProjectWizard::NextStep(int step) {
+  auto info = [this](int32_t text, ui::Control& focus) {
+    ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
+    if (focus.IsReachable()) focus.SetFocus();
+  };
+  auto toProjection = [this] {
+    lblExtentValue.SetCaption(analysis_.ExtentClass ? T(analysis_.ExtentClass) : std::string());
+    lblOrientationValue.SetCaption(analysis_.OrientationClass ? T(analysis_.OrientationClass) : std::string());
+    lblLatitudeValue.SetCaption(analysis_.LatitudeClass ? T(analysis_.LatitudeClass) : std::string());
+    return 3;
+  };
+  switch (step) {
+    case 0:
+      if (!inputGiven_) return 1;
+      return MatchTask() ? 2 : toProjection();
+    case 1:
+      if (Blank(txtInDataset.Text())) {
+        info(20030, txtInDataset);
+        return std::nullopt;
+      }
+      if (inputChanged_) return std::nullopt;
+      return MatchTask() ? 2 : toProjection();
+    case 2:
+      if (Blank(txtMatchDataset.Text())) {
+        info(20031, txtMatchDataset);
+        return std::nullopt;
+      }
+      if (matchChanged_) return std::nullopt;
+      ShowGridSettings(true);
+      return 6;
+    case 3: {
+      const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
+      sphereProjection_ = entry && entry->sphere;
+      if (projectionChanged_) {
+        ui::Screen().SetMousePointer(ui::vbHourglass);
+        ParameterInput input{analysis_.GeoXMin, analysis_.GeoYMin, analysis_.GeoXMax, analysis_.GeoYMax,
+                             analysis_.InputRadius, analysis_.InputUnits, analysis_.InputProjection,
+                             analysis_.InputDatum};
+        page_.SetUpParameterPage(SelectedProjectionId(), input);
+        ui::Screen().SetMousePointer(ui::vbDefault);
+        AdjustIslandDatums();
+        projectionChanged_ = false;
+      }
+      return 4;
+    }
+    case 4:
+      if (!CheckZone()) return std::nullopt;
+      ShowGridSettings(false);
+      return analysis_.HasDatum && SelectedProjectionId() != kNewZealandGrid ? 5 : 6;
+    case 5:
+      if (lstDatums.ListIndex() < 0) {
+        Warn(T(1434) + kCrLf + "Choose the datum of the output from the list.");
+        if (lstDatums.IsReachable()) lstDatums.SetFocus();
+        return std::nullopt;
+      }
+      ShowGridSettings(false);
+      return 6;
+    case 6: {
+      if (Blank(txtOutDataset.Text())) {
+        info(20044, txtOutDataset);
+        return std::nullopt;
+      }
+      if (outputChanged_) return std::nullopt;
+      if (rt::UCase(analysis_.DatasetKind) == "GRID") {
+        auto twoLine = [this](int32_t a, int32_t b, ui::Control& focus) {
+          ui::MsgBox(T(a) + kCrLf + T(b), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
+          if (focus.IsReachable()) focus.SetFocus();
+        };
+        if (chkCellSize.Value() == 1 && Blank(txtCellSize.Text())) {
+          twoLine(20045, 20046, txtCellSize);
+          return std::nullopt;
+        }
+        if (chkAnchorOrigin.Value() == 1 && Blank(txtXOrigin.Text())) {
+          twoLine(20047, 20048, txtXOrigin);
+          return std::nullopt;
+        }
+        if (chkAnchorOrigin.Value() == 1 && Blank(txtYOrigin.Text())) {
+          twoLine(20049, 20050, txtYOrigin);
+          return std::nullopt;
+        }
+      }
+      WriteSummary();
+      return 7;
+    }
+    default:
+      return step + 1;
+  }
+}
+
+int frmProjectWizard::PreviousStep(int step) {
+  switch (step) {
+    case 2:
+    case 3:
+      return inputGiven_ ? 0 : 1;
+    case 6:
+      if (MatchTask()) return 2;
+      if (SelectedProjectionId() == kNewZealandGrid) return 4;
+      return analysis_.HasDatum ? 5 : 4;
+    default:
+      return step - 1;
+  }
+}
+
+// --- The summary and the run.
+
+void frmProjectWizard::WriteSummary() {
+  TextList input, match;
+  for (int i = 0; i < lstInputParams.ListCount(); ++i) input.push_back(lstInputParams.List(i));
+  for (int i = 0; i < lstTemplateParams.ListCount(); ++i) match.push_back(lstTemplateParams.List(i));
+  std::string s = T(1085) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
+  s += T(2559) + "\t" + GetTemplateValue(input, "PROJECTION") + kCrLf;
+  for (size_t i = 1; i < input.size(); ++i) s += "\t\t" + input[i] + kCrLf;
+  s += kCrLf;
+  std::string spheroid = GetTemplateValue(input, "SPHEROID");
+  if (analysis_.HasDatum)
+    s += T(2560) + "\t" + analysis_.InputDatum + kCrLf;
+  else if (!spheroid.empty())
+    s += T(2561) + "\t" + spheroid + kCrLf + kCrLf;
+  else
+    s += T(2562) + "\t" + GetTemplateValue(input, "PARAMETERS") + kCrLf + kCrLf;
+  s += T(2563) + "\t" + txtOutDataset.Text() + kCrLf + kCrLf;
+  if (MatchTask()) {
+    s += T(2564) + "\t" + GetTemplateValue(match, "PROJECTION") + kCrLf;
+    for (size_t i = 1; i < match.size(); ++i) s += "\t\t" + match[i] + kCrLf;
+    s += kCrLf;
+    if (std::string d = GetTemplateValue(match, "DATUM"); !d.empty())
+      s += T(2565) + "\t" + d;
+    else if (std::string sp = GetTemplateValue(match, "SPHEROID"); !sp.empty())
+      s += T(2566) + "\t" + sp;
+    else
+      s += T(2567) + "\t" + GetTemplateValue(match, "PARAMETERS");
+    s += std::string(kCrLf) + kCrLf;
+  } else {
+    s += T(2564) + "\t" + lstCandidates.Text() + kCrLf;
+    const ParameterLayout& layout = LayoutOf(ParameterWizard::Project, SelectedProjectionId());
+    for (int row = 1; row <= 11; ++row) {
+      if (row == 1) {
+        s += "\t\t" + lblParams[1].Caption() + "\t" + cboUnits.Text() + kCrLf;
+      } else if (row == 2 && layout.zone != ZoneList::None) {
+        s += "\t\t" + lblParams[2].Caption() + "\t" + cboZone.Text() + kCrLf;
+      } else if (txtParams[row].Visible() && !Blank(txtParams[row].Text())) {
+        s += "\t\t" + lblParams[row].Caption() + "\t" + txtParams[row].Text() + kCrLf;
+      }
+    }
+    s += kCrLf;
+    if (analysis_.HasDatum)
+      s += T(2565) + "\t" + (lstDatums.ListIndex() >= 0 ? lstDatums.Text() : std::string());
+    else if (!spheroid.empty())
+      s += T(2566) + "\t" + spheroid;
+    else
+      s += T(2567) + "\t" + GetTemplateValue(input, "PARAMETERS");
+    s += std::string(kCrLf) + kCrLf;
+  }
+  rtfSummary.SetText(s);
+}
+
+ProjectionChoice frmProjectWizard::Choice() const {
+  ProjectionChoice c;
+  c.matchTask = MatchTask();
+  for (int i = 0; i < lstTemplateParams.ListCount(); ++i) c.templateLines.push_back(lstTemplateParams.List(i));
+  c.projection = lstCandidates.Text();
+  c.units = cboUnits.Text();
+  c.zone = cboZone.Text();
+  int zoneIndex = cboZone.FindItem(cboZone.Text());
+  if (zoneIndex >= 0) c.zoneItemData = cboZone.ItemData(zoneIndex);
+  c.rows = page_.RowTexts();
+  c.parameterCount = page_.ParameterCount();
+  if (lstDatums.ListIndex() >= 0) c.datum = ListEntry{lstDatums.Text(), lstDatums.ItemData(lstDatums.ListIndex())};
+  c.inputDatum = analysis_.InputDatum;
+  c.inputSpheroid = analysis_.InputSpheroid;
+  c.inputRadius = analysis_.InputRadius;
+  c.hasDatum = analysis_.HasDatum;
+  c.hasSpheroid = analysis_.HasSpheroid;
+  c.inputPrjPath = txtInDataset.Text() + "\\prj.tdf";
+  c.inputPath = txtInDataset.Text();
+  c.outputPath = txtOutDataset.Text();
+  c.datasetKind = analysis_.DatasetKind;
+  c.resampling = optResample[1].Value() ? "BILINEAR" : optResample[2].Value() ? "CUBIC" : "NEAREST";
+  if (chkCellSize.Value() == 1) c.cellSize = rt::Trim(txtCellSize.Text());
+  if (chkAnchorOrigin.Value() == 1) c.origin = std::make_pair(rt::Trim(txtXOrigin.Text()), rt::Trim(txtYOrigin.Text()));
+  return c;
+}
+
+int32_t frmProjectWizard::Finish() {
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  ProjectionCommands built;
+  try {
+    built = BuildProjectionCommands(ProjectionWizard::Project, Choice());
+  } catch (const ProjectionTextError& e) {
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    Warn(e.what());
+    return 2;
+  }
+  TextList locks{"LOCKMANAGER " + txtInDataset.Text() + " SET READ"};
+  if (MatchTask()) locks.push_back("LOCKMANAGER " + txtMatchDataset.Text() + " SET READ");
+  std::string caption = Caption();
+  int32_t status = ExecuteWizardJob(VaskObject(), built.commands, built.projectionText, caption, false, locks, 0, 0);
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return status;
+}
+
+void frmProjectWizard::SaveToVmac() {
+  try {
+    std::string file = Routines().BrowseForFile(true, 0);
+    if (file.empty()) return;
+    ProjectionCommands built = BuildProjectionCommands(ProjectionWizard::Project, Choice());
+    bkedit::SaveToScript(file, "", Caption(), built.commands, built.projectionText, true, false, std::nullopt);
+  } catch (const ProjectionTextError& e) {
+    Warn(e.what());
+  } catch (const rt::RuntimeError& e) {
+    Warn(std::string("The script could not be saved: ") + e.what());
+  }
+}
+
+void frmProjectWizard::SaveToPrj() {
+  try {
+    std::string file = Routines().BrowseForFile(true, 3);
+    if (file.empty()) return;
+    ProjectionCommands built = BuildProjectionCommands(ProjectionWizard::Project, Choice());
+    TextList input;
+    for (int i = 0; i < lstInputParams.ListCount(); ++i) input.push_back(lstInputParams.List(i));
+    WritePrjFile(file, built.projectionText, input);
+  } catch (const ProjectionTextError& e) {
+    Warn(e.what());
+  } catch (const rt::RuntimeError& e) {
+    Warn(std::string("The projection file could not be saved: ") + e.what());
+  }
+}
+
+VARNELL_REGISTER_FORM(frmProjectWizard)
+
+}  // namespace bkedit
