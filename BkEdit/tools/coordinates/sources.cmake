@@ -7,5 +7,6 @@ target_sources(BkEdit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProjectRoutines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StepWizardForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParameterPage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/frmProjectWizard.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/frmProjectWizard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frmProjectDefine.cpp)
 target_link_libraries(BkEdit PRIVATE vmacnames platform_workspace)

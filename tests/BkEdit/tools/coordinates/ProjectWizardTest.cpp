@@ -71,5 +71,213 @@ TEST_F(ProjectWizardTest, ChosenSystemSessionOnACoverage) {
   EXPECT_EQ(Running(), "0");
 }
 
+TEST_F(ProjectWizardTest, MatchTaskOnAGridQueuesTheMatchLinesAndTheGridSettings) {
+  // The input's datum NAD27 and the match dataset's NAD83 are both North
+  // American: the pair is accepted.
+  Describe("GEOGRAPHIC", "NAD27", "DD", "CLARKE1866", {-123, 45, -122.9, 45.1}, "GRD$");
+  Write("geo\\prj.tdf", std::string(kGeoPrj) + "Xshift 0 /* none\r\n");
+  StartTool("BkProjectWizard", {"C:\\data\\elev"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Choose(w.optTask[0], w.optTask[0].Caption());
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 2);
+    user_.SetText(w.txtMatchDataset, "C:\\data\\geo");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 6);  // no projection, parameter or datum step
+    EXPECT_TRUE(w.fraGridSettings.Visible());
+    EXPECT_TRUE(w.optResample[0].Value());
+    user_.Check(w.chkCellSize, 1);
+    user_.Check(w.chkAnchorOrigin, 1);
+    user_.SetText(w.txtOutDataset, "C:\\data\\elevgeo");
+    user_.Press(w.txtOutDataset, 13);
+    // An own cell size asked for and left blank stops the step.
+    user_.AnswerNextBox(ui::vbOK, "Enter a cell size,");
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_EQ(w.CurrentStep(), 6);
+    user_.SetText(w.txtCellSize, "0.0005");
+    user_.SetText(w.txtXOrigin, "-123");
+    user_.SetText(w.txtYOrigin, "45");
+    user_.Choose(w.optResample[2], "Cubic");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 7);
+    user_.Click(w.cmdNav[kNavBack]);
+    EXPECT_EQ(w.CurrentStep(), 6);
+    user_.Click(w.cmdNav[kNavBack]);
+    EXPECT_EQ(w.CurrentStep(), 2);
+    user_.Click(w.cmdNav[kNavBack]);
+    EXPECT_EQ(w.CurrentStep(), 0);  // the host gave the input
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 7);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest",
+                                      "Project GRID C:\\data\\elev C:\\data\\elevgeo # CUBIC 0.0005 -123 45"));
+  // Comments cut, the template's own words kept.
+  EXPECT_THAT(Pushed(), ElementsAre("OUTPUT", "Projection    GEOGRAPHIC", "Units         DD", "Datum         NAD83",
+                                    "Spheroid      GRS1980", "Parameters", "Xshift 0 ", "END"));
+}
+
+TEST_F(ProjectWizardTest, AnAliasedInputDatumIsSelectedAndADatumMustBeChosen) {
+  // Voirol read back as VOR: its entry, whose code is VOI, is the input's.
+  Describe("GEOGRAPHIC", "VOI", "DD", "CLARKE1880", {2, 33, 4, 35});
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    EXPECT_EQ(w.Analysis().InputDatum, "VOR");
+    EXPECT_EQ(w.lstDatums.Text(), "Voirol (VOI)");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "Mercator");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 5);
+    w.lstDatums.SetListIndex(-1);
+    user_.AnswerNextBox(ui::vbOK, "Choose the datum of the output");
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_EQ(w.CurrentStep(), 5);
+    user_.Click(w.cmdNav[kNavCancel]);
+  });
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+TEST_F(ProjectWizardTest, MatchDatumsAreRefusedWithTheirReason) {
+  struct Case {
+    const char* input;
+    const char* match;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"NAD27", "NAD83 CNT", "The input's datum NAD27 can only be projected to NAD83, NAD27, HPGN"},
+      {"NAD27 CNT", "NAD83", "The input's datum NAD27 CNT can only be projected to NAD83 CNT or NAD27 CNT"},
+      {"NONE", "NAD83", "The match dataset has a datum, but the input has none."},
+      {"WGS84", "NAD83", "The input's datum cannot be converted to a North American datum."},
+  };
+  for (const auto& c : cases) {
+    Describe("GEOGRAPHIC", c.input, "DD", "CLARKE1866", {-123, 45, -122.9, 45.1}, "GRD$");
+    Write("utm27\\prj.tdf", std::string("Projection UTM\r\nZone 10\r\nDatum ") + c.match + "\r\nParameters\r\n");
+    StartTool("BkProjectWizard", {"C:\\data\\elev"}, "frmProjectWizard", [&](ui::Form& f) {
+      auto& w = dynamic_cast<frmProjectWizard&>(f);
+      user_.Choose(w.optTask[0], w.optTask[0].Caption());
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.AnswerNextBox(ui::vbOK, c.reason);
+      user_.SetText(w.txtMatchDataset, "C:\\data\\utm27");
+      user_.Press(w.txtMatchDataset, 13);
+      EXPECT_EQ(w.txtMatchDataset.Text(), "") << c.input;
+      EXPECT_EQ(w.lstTemplateParams.ListCount(), 0);
+      user_.Click(w.cmdNav[kNavCancel]);
+    });
+    ASSERT_FALSE(user_.Boxes().empty());
+    EXPECT_THAT(user_.Boxes().back().Prompt,
+                HasSubstr("The coordinate system of the match dataset cannot be used for this input.\r\n"));
+    EXPECT_TRUE(user_.Pending().empty());
+  }
+}
+
+TEST_F(ProjectWizardTest, AStatePlaneZoneOutsideTheListIsRefusedAndSavesReportFailures) {
+  Describe("GEOGRAPHIC", "NAD27", "DD", "CLARKE1866", {-123.5, 44.5, -122.5, 45.5});
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    // The zone finder asks for the zone; the user names one of the list.
+    user_.OnModal("frmZoneFinder", [&](ui::Form& z) {
+      EXPECT_THAT(dynamic_cast<ui::Label*>(z.FindControl("lblPrompt"))->Caption(), HasSubstr("(NAD27)"));
+      user_.SetText(*dynamic_cast<ui::TextBox*>(z.FindControl("txtZone")), "3601");
+      user_.Click(*z.FindControl("cmdOK"));
+    });
+    user_.Choose(w.lstCandidates, "State Plane");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 4);
+    EXPECT_EQ(w.cboZone.Text(), "Oregon North");
+    user_.SetText(w.cboZone, "Oregon Middle");
+    user_.AnswerNextBox(ui::vbOK, "\"Oregon Middle\" is not a zone of the list.");
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_EQ(w.CurrentStep(), 4);
+    user_.SetText(w.cboZone, "Oregon South");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 5);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtOutDataset, "C:\\data\\orsouth");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 7);
+    // A zone that no check has seen reaches the saves: they say why, the
+    // wizard stays.
+    w.cboZone.SetText("Atlantis");
+    fileChoice_ = "C:\\data\\or.vmac";
+    user_.AnswerNextBox(ui::vbOK, "is not a state plane zone of the list");
+    user_.Click(w.cmdSaveToVmac);
+    user_.AnswerNextBox(ui::vbOK, "is not a state plane zone of the list");
+    user_.Click(w.cmdSaveToPrj);
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmProjectWizard>());
+    w.cboZone.SetText("Oregon South");
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  EXPECT_FALSE(fs::exists(Dir("or.vmac")));
+  EXPECT_THAT(Pushed(), ElementsAre("OUTPUT", "PROJECTION Stateplane", "UNITS meters", "FIPSZONE 3602", "DATUM NAD27",
+                                    "PARAMETERS", "END"));
+}
+
+TEST(ZoneFinder, UtmZoneOfALongitude) {
+  const std::pair<double, int> cases[] = {{-180, 1}, {-174.0001, 1}, {-174, 2},  {-123, 10}, {-0.5, 30},
+                                          {0, 31},   {5.9999, 31},   {179.9, 60}, {180, 60},  {186, 2}};
+  platform::host::ZoneFinder finder;
+  for (auto [lon, zone] : cases) EXPECT_EQ(finder.UtmZone(lon), zone) << lon;
+}
+
+// A coverage in geographic coordinates to UTM zone 10 and back through PROJ:
+// 45 N 123 W on NAD83 lies on the central meridian, 4982950.400 m north of
+// the equator (the meridian arc to 45 degrees on GRS 1980, 4984944.378 m,
+// times the scale 0.9996); every vertex comes back within a millimetre.
+TEST_F(ProjectWizardTest, ToUtmAndBackOnTheVmacEngine) {
+  UseVmacEngine();
+  // The input's corners go through a temporary folder on a mapped drive.
+  fs::create_directories(root_ / "tmp");
+  const char* old = std::getenv("TEMP");
+  std::optional<std::string> oldTemp = old ? std::optional<std::string>(old) : std::nullopt;
+  ::setenv("TEMP", (root_ / "tmp").c_str(), 1);
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "Universal Transverse Mercator");
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_EQ(w.cboZone.Text(), "10");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtOutDataset, "C:\\data\\geoutm");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  auto utm = ws::Coverage(Dir("geoutm")).ReadArcs();
+  ASSERT_EQ(utm.size(), 2u);
+  EXPECT_NEAR(utm[0].points[0].x, 500000, 0.001);
+  EXPECT_NEAR(utm[0].points[0].y, 4982950.400, 0.001);
+
+  StartTool("BkProjectWizard", {"C:\\data\\geoutm"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Choose(w.optTask[0], w.optTask[0].Caption());
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtMatchDataset, "C:\\data\\geo");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtOutDataset, "C:\\data\\back");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  auto original = ws::Coverage(Dir("geo")).ReadArcs(), back = ws::Coverage(Dir("back")).ReadArcs();
+  ASSERT_EQ(back.size(), original.size());
+  // A millimetre is about 9e-9 degrees of latitude.
+  for (size_t a = 0; a < back.size(); ++a) {
+    ASSERT_EQ(back[a].points.size(), original[a].points.size());
+    for (size_t i = 0; i < back[a].points.size(); ++i) {
+      EXPECT_NEAR(back[a].points[i].x, original[a].points[i].x, 9e-9);
+      EXPECT_NEAR(back[a].points[i].y, original[a].points[i].y, 9e-9);
+    }
+  }
+  if (oldTemp)
+    ::setenv("TEMP", oldTemp->c_str(), 1);
+  else
+    ::unsetenv("TEMP");
+}
+
 }  // namespace
 }  // namespace bkedit::testing

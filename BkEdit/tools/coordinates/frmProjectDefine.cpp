@@ -1,0 +1,788 @@
+#include "frmProjectDefine.h"
+
+#include "ProjectRoutines.h"
+#include "bkedit/framework/BatchToolForm.h"
+#include "bkedit/framework/BatchToolFormServices.h"
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/RunMessages.h"
+#include "bkedit/framework/ScriptBlocks.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/ZoneFinder.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+namespace rt = platform::rt;
+
+namespace {
+
+constexpr int32_t kTitle = 20002;
+constexpr int32_t kNewZealandGrid = 2131;
+constexpr int32_t kStatePlane = 2157;
+constexpr int32_t kUserDefinedSpheroid = 1009;
+constexpr const char* kCrLf = "\r\n";
+
+StepWizardSpec DefineSpec() { return {901, "Define Projection Wizard", 6, 1130000, {4, 5}}; }
+
+std::string T(int32_t number) { return GetString(number); }
+bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
+
+template <class C>
+void Design(C& control, int32_t number, const std::string& design) {
+  control.SetTag(std::to_string(number));
+  control.SetCaption(design);
+}
+
+void Place(ui::Control& c, ui::Control& container, double left, double top, double width, double height) {
+  c.SetContainer(container);
+  c.SetLeft(left);
+  c.SetTop(top);
+  c.SetWidth(width);
+  c.SetHeight(height);
+}
+
+// The axes of the listed spheroids (texts 951 to 981), in metres.
+struct Axes {
+  const char* major;
+  const char* minor;
+};
+constexpr Axes kSpheroidAxes[] = {
+    {"6377563.396", "6356256.91"},  {"6378160", "6356774.719"},   {"6378249.145", "6356514.86955"},
+    {"6378206.4", "6356583.8"},     {"6377397.155", "6356078.96284"}, {"6377276.3452", "6356075.4133"},
+    {"6377301.243", "6356100.22837"}, {"6377295.664", "6356094.66792"}, {"6377298.556", "6356097.5503"},
+    {"6378166", "6356784.28"},      {"6378150", "6356768.33"},    {"6378137", "6356752.31414"},
+    {"6378388", "6356911.94613"},   {"6378200", "6356818.17"},    {"6378270", "6356794.343479"},
+    {"6378388", "6356911.94613"},   {"6378388", "6356911.94613"}, {"6378245", "6356863.0188"},
+    {"6378166", "6356784.283666"},  {"6377340.189", "6356034.4479"}, {"6377304.063", "6356103.039"},
+    {"6378155", "6356773.32"},      {"6378150", "6356768.337303"}, {"6378157.5", "6356772.2"},
+    {"6378160", "6356774.72"},      {"6378155", "6356773.3205"},  {"6370997", "6370997"},
+    {"6376896", "6355834.8467"},    {"6378145", "6356759.769356"}, {"6378135", "6356750.519915"},
+    {"6378137", "6356752.31"},
+};
+
+// An axis as the user's locale writes it.
+std::string LocaleNumber(const char* text) {
+  std::string s = text;
+  if (LocaleDecimalSeparator() == ',') s = rt::Replace(s, ".", ",");
+  return s;
+}
+
+}  // namespace
+
+frmProjectDefine::frmProjectDefine()
+    : StepWizardForm("frmProjectDefine", DefineSpec()),
+      optTask(this, "optTask", 2),
+      lblParams(this, "lblParams", std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+      txtParams(this, "txtParams", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+      lblUnits(this, "lblUnits", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+      optDatumType(this, "optDatumType", 2),
+      page_(ParameterWizard::Define, fraCSParameters, lblParams, txtParams, lblUnits, cboUnits, cboZone) {
+  outputToFile_ = OutputToFileForNextLoad();
+  const std::pair<int32_t, const char*> titles[] = {
+      {935, "Define the coordinate system of your dataset"},
+      {932, "Choose the dataset that you want to assign a coordinate system"},
+      {949, "Choose a dataset with the coordinate system  you want to use"},
+      {902, "What is the projection of your dataset?"},
+      {929, "Assign a value for each of the projection parameters below:"},
+      {945, "Choose the datum or spheroid that applies to your dataset"},
+      {25103, "Summary of your input"}};
+  for (int s = 0; s <= 6; ++s) {
+    Design(lblStep[s], titles[s].first, titles[s].second);
+    Place(lblStep[s], fraStep[s], 120, 120, 5800, 500);
+  }
+  // Page 0.
+  Design(optTask[1], 933, "Define the coordinate system interactively.");
+  Design(lblDescTask2, 936, "You select a projection and specify its parameters.");
+  Design(optTask[0], 934, "Define a coordinate system for my data to match existing data");
+  Design(lblDescTask1, 937, "Matches the coordinate system of an existing coverage or grid dataset.");
+  Place(optTask[1], fraStep[0], 360, 900, 5400, 300);
+  Place(lblDescTask2, fraStep[0], 720, 1260, 5000, 450);
+  Place(optTask[0], fraStep[0], 360, 2000, 5400, 300);
+  Place(lblDescTask1, fraStep[0], 720, 2360, 5000, 450);
+  optTask[1].SetValue(true);
+  // Page 1.
+  Design(lblDataset, 931, "Dataset:");
+  Place(lblDataset, fraStep[1], 120, 780, 900, 255);
+  Place(txtInDataset, fraStep[1], 1080, 750, 4300, 300);
+  Place(cmdGetDataset, fraStep[1], 5460, 750, 360, 300);
+  // Page 2.
+  Design(lblMatchDataset, 947, "Dataset:");
+  Place(lblMatchDataset, fraStep[2], 120, 780, 900, 255);
+  Place(txtMatchDataset, fraStep[2], 1080, 750, 4300, 300);
+  Place(cmdGetMatchDataset, fraStep[2], 5460, 750, 360, 300);
+  Design(fraMatchParams, 2557, "Coordinate system parameters");
+  Place(fraMatchParams, fraStep[2], 120, 1260, 5800, 3300);
+  Design(lblMatchParams, 948, "The parameters listed below are those of the match dataset.");
+  Place(lblMatchParams, fraMatchParams, 120, 240, 5500, 450);
+  Place(lstTemplateParams, fraMatchParams, 120, 780, 5500, 2400);
+  lstTemplateParams.Font().Name = "Courier New";
+  lstTemplateParams.Font().Size = 8.25;
+  // Page 3.
+  Design(fraCandidates, 2550, "Projections");
+  Place(fraCandidates, fraStep[3], 120, 600, 5800, 3900);
+  Place(lstCandidates, fraCandidates, 120, 300, 2700, 3400);
+  lstCandidates.SetSorted(true);
+  Place(txtCandidateDesc, fraCandidates, 2940, 300, 2700, 3400);
+  txtCandidateDesc.SetLocked(true);
+  txtCandidateDesc.SetMultiLine(true);
+  Place(lstSupportedCS, fraStep[3], 0, 0, 100, 100);
+  lstSupportedCS.SetVisible(false);
+  // Page 4.
+  Place(fraCSParameters, fraStep[4], 120, 600, 5800, 4100);
+  Design(cmdZoneFind, 1084, "Zone...");
+  Place(cmdZoneFind, fraCSParameters, 4560, 630, 900, 300);
+  cmdZoneFind.SetVisible(false);
+  // Page 5.
+  Design(optDatumType[0], 938, "Datum");
+  Place(optDatumType[0], fraStep[5], 120, 700, 2000, 300);
+  Place(lstDatums, fraStep[5], 360, 1060, 5500, 1500);
+  lstDatums.SetSorted(true);
+  Design(optDatumType[1], 939, "Spheroid");
+  Place(optDatumType[1], fraStep[5], 120, 2650, 2000, 300);
+  optDatumType[0].SetValue(true);
+  Design(fraSpheroid, 1083, "Spheroids");
+  Place(fraSpheroid, fraStep[5], 360, 3000, 5500, 1700);
+  Design(lblSpheroid, 940, "Spheroid:");
+  Place(lblSpheroid, fraSpheroid, 120, 330, 1600, 255);
+  Place(cboSpheroid, fraSpheroid, 1800, 300, 3500, 300);
+  cboSpheroid.SetSorted(true);
+  Design(lblSemiMajor, 941, "Semimajor axis:");
+  Place(lblSemiMajor, fraSpheroid, 120, 780, 1600, 255);
+  Place(txtSemiMajor, fraSpheroid, 1800, 750, 1800, 300);
+  Design(lblSemiMajorUnits, 943, "meters");
+  Place(lblSemiMajorUnits, fraSpheroid, 3700, 780, 1000, 255);
+  Design(lblSemiMinor, 942, "Semiminor axis:");
+  Place(lblSemiMinor, fraSpheroid, 120, 1230, 1600, 255);
+  Place(txtSemiMinor, fraSpheroid, 1800, 1200, 1800, 300);
+  Design(lblSemiMinorUnits, 944, "meters");
+  Place(lblSemiMinorUnits, fraSpheroid, 3700, 1230, 1000, 255);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&fraSpheroid, &lblSpheroid, &cboSpheroid, &lblSemiMajor,
+                                                            &txtSemiMajor, &lblSemiMajorUnits, &lblSemiMinor,
+                                                            &txtSemiMinor, &lblSemiMinorUnits})
+    c->SetEnabled(false);
+  // Page 6.
+  Place(Text1, fraStep[6], 120, 600, 5800, 3500);
+  Text1.SetLocked(true);
+  Text1.SetMultiLine(true);
+  Design(cmdSaveToVmac, 25104, "Save to Vmac...");
+  Place(cmdSaveToVmac, fraStep[6], 120, 4250, 1800, 360);
+
+  // Events.
+  auto wire = [this](ui::TextBox& box, bool& changed, std::function<void()> check, ui::ListBox* list) {
+    box.Change = [&changed] { changed = true; };
+    box.MouseDown = [&changed](int button, int, double, double) {
+      if (button == ui::vbRightButton) changed = true;
+    };
+    box.KeyPress = [&changed, check, list](int& key) {
+      changed = true;
+      if (list) list->Clear();
+      if (key == 13) {
+        key = 0;
+        check();
+      }
+    };
+    box.LostFocus = [&changed, check, this] {
+      if (ui::Control* to = ui::Screen().ActiveControl(); to == &cmdNav[kNavCancel]) return;
+      if (changed && IsLoaded()) check();
+    };
+    box.GotFocus = [&box] { SelectAllText(box); };
+    box.OLEDragOver = [](ui::DataObject& data, int& effect, int, int, double, double, int) {
+      if (!data.GetFormat(ui::RegisterClipboardFormat("Varnell Names")) && data.Files().empty())
+        effect = ui::vbDropEffectNone;
+    };
+    box.OLEDragDrop = [&box, this](ui::DataObject& data, int& effect, int, int, double, double) {
+      effect = ui::vbDropEffectCopy;
+      DropOn(box, data);
+    };
+  };
+  wire(txtInDataset, inputChanged_, [this] {
+    try {
+      CheckInputDataset();
+    } catch (const rt::RuntimeError&) {
+      Routines().HandleToolError(*this, 1, 3);
+    }
+  }, nullptr);
+  wire(txtMatchDataset, matchChanged_, [this] {
+    try {
+      CheckMatchDataset();
+    } catch (const rt::RuntimeError&) {
+      Routines().HandleToolError(*this, 2, kErrorRunning);
+    }
+  }, &lstTemplateParams);
+  cmdGetDataset.Click = [this] { BrowseInput(); };
+  cmdGetMatchDataset.Click = [this] { BrowseMatch(); };
+  lstCandidates.Click = [this] { ProjectionClicked(); };
+  optDatumType[0].Click = [this] { DatumTypeClicked(0); };
+  optDatumType[1].Click = [this] { DatumTypeClicked(1); };
+  cboSpheroid.Click = [this] { SpheroidClicked(); };
+  for (int i = 0; i < 2; ++i) {
+    ui::TextBox& box = i == 0 ? txtSemiMajor : txtSemiMinor;
+    bool major = i == 0;
+    box.GotFocus = [&box] { SelectAllText(box); };
+    box.KeyPress = [this, &box, major](int& key) {
+      cboSpheroid.SetText(T(kUserDefinedSpheroid));
+      if (key == 13) {
+        key = 0;
+        CheckAxis(box, major);
+      }
+    };
+    box.LostFocus = [this, &box, major] {
+      if (ui::Screen().ActiveControl() == &cmdNav[kNavCancel]) return;
+      if (!box.Text().empty()) CheckAxis(box, major);
+    };
+  }
+  cmdZoneFind.Click = [this] { ZoneFindClicked(); };
+  cmdSaveToVmac.Click = [this] { SaveToVmac(); };
+}
+
+void frmProjectDefine::SetOutputToFile(bool outputToFile) {
+  outputToFile_ = outputToFile;
+  cmdSaveToVmac.SetEnabled(!outputToFile_);
+}
+
+void frmProjectDefine::SetUpWizard() {
+  for (int32_t id = 2069; id <= 2173; id += 2) {
+    lstCandidates.AddItem(T(id));
+    lstCandidates.SetItemData(lstCandidates.NewIndex(), id + 1);
+    lstSupportedCS.AddItem(T(id));
+    lstSupportedCS.SetItemData(lstSupportedCS.NewIndex(), id + 1);
+  }
+  lstCandidates.SetListIndex(0);
+  cmdSaveToVmac.SetEnabled(!outputToFile_);
+  SetInputBrowseTip();
+}
+
+void frmProjectDefine::SetInputBrowseTip() {
+  cmdGetDataset.SetToolTipText(GetInputPath());
+  cmdGetMatchDataset.SetToolTipText(GetInputPath());
+}
+
+void frmProjectDefine::Warn(const std::string& text) const {
+  ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(kTitle));
+}
+
+// --- The host's input.
+
+void frmProjectDefine::PrePopulate(const Variant& inputData) {
+  if (outputToFile_) {
+    // The host names the dataset whose file is written: it must be one.
+    inputGiven_ = true;
+    std::string path = inputData.ToString();
+    txtInDataset.SetText(path);
+    inputChanged_ = false;
+    datasetKind_ = Blank(path) ? std::string("INVALID") : GetDatasetKind(path, hWnd());
+    if (datasetKind_ == "INVALID" || !FolderExists(path)) {
+      Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(20034));
+      inputGiven_ = false;
+      txtInDataset.SetText("");
+      inputChanged_ = false;
+      datasetKind_.clear();
+    }
+    return;
+  }
+  Ptr<platform::host::Collection> items;
+  if (CollectInputItems(inputData, items) <= 0) {
+    inputGiven_ = false;
+    WarnNoUsableInput();
+  } else {
+    inputGiven_ = true;
+    FillFromSelection(items);
+    if (!IsLoaded()) return;
+  }
+  ShowStep(0);
+}
+
+void frmProjectDefine::FillFromSelection(const Ptr<platform::host::Collection>& items) {
+  if (!items || items->Count() == 0) return;
+  Ptr<IDispatch> first = items->Item(1).ToObject();
+  std::string path = GetCatalogObjectPath(first);
+  txtInDataset.SetText(path);
+  inputChanged_ = true;
+  CheckInputDataset();
+  if (!IsLoaded()) return;
+  std::string parent = GetParentPath(path);
+  SaveInputPath(parent);
+  SetInputBrowseTip();
+  if (txtInDataset.IsReachable()) txtInDataset.SetFocus();
+  inputChanged_ = false;
+}
+
+// --- The dataset boxes.
+
+bool frmProjectDefine::ValidateDefineInput() {
+  // A grid is accepted even when its path holds a blank.
+  if (IsGridDataset(txtInDataset.Text())) return true;
+  return Routines().ValidateInputDatasetBox(txtInDataset, 23, "", 1, hWnd());
+}
+
+void frmProjectDefine::CheckInputDataset() {
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  cmdGetDataset.SetEnabled(false);
+  cmdNav[kNavNext].SetEnabled(false);
+  cmdNav[kNavBack].SetEnabled(false);
+  auto refuse = [this](const std::string& text) {
+    if (!text.empty()) Warn(text);
+    txtInDataset.SetText("");
+    if (txtInDataset.IsReachable()) txtInDataset.SetFocus();
+  };
+  if (!Blank(txtInDataset.Text()) && inputChanged_) {
+    std::string path = txtInDataset.Text();
+    if (!ValidateDefineInput()) {
+      refuse("");
+    } else if (IsReadOnlyFile(txtInDataset.Text())) {
+      refuse(T(20026) + kCrLf + T(20033));
+    } else if (rt::UCase(txtInDataset.Text()) == rt::UCase(txtMatchDataset.Text())) {
+      refuse(T(20027) + kCrLf + T(20034));
+    } else {
+      inputChanged_ = false;
+      path = txtInDataset.Text();
+      datasetKind_ = GetDatasetKind(path, hWnd());
+      if (datasetKind_ == "INVALID") {
+        // A stack has no projection file of its own to write.
+        refuse("\"" + path + "\" is a stack: its projection cannot be defined here." + kCrLf +
+               "Define the projection of each of its grids.");
+        datasetKind_.clear();
+      } else {
+        if (FileExists(path + "\\prj.tdf")) Warn(path + T(20035) + kCrLf + T(20036));
+        std::string parent = GetParentPath(path);
+        SaveInputPath(parent);
+        SetInputBrowseTip();
+      }
+    }
+  }
+  inputChanged_ = false;
+  cmdGetDataset.SetEnabled(true);
+  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
+  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
+  ui::Screen().SetMousePointer(ui::vbDefault);
+}
+
+void frmProjectDefine::CheckMatchDataset() {
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  cmdGetMatchDataset.SetEnabled(false);
+  cmdNav[kNavNext].SetEnabled(false);
+  cmdNav[kNavBack].SetEnabled(false);
+  auto refuse = [this](const std::string& text) {
+    if (!text.empty()) Warn(text);
+    lstTemplateParams.Clear();
+    txtMatchDataset.SetText("");
+    if (txtMatchDataset.IsReachable()) txtMatchDataset.SetFocus();
+  };
+  if (!Blank(txtMatchDataset.Text()) && matchChanged_) {
+    if (!Routines().ValidateInputDatasetBox(txtMatchDataset, 23, "", 1, hWnd())) {
+      refuse("");
+    } else if (!FileExists(txtMatchDataset.Text() + "\\prj.tdf")) {
+      refuse(T(20028) + kCrLf + T(20029));
+    } else if (rt::UCase(txtMatchDataset.Text()) == rt::UCase(txtInDataset.Text())) {
+      refuse(T(20027) + kCrLf + T(20034));
+    } else {
+      LoadPrjFileIntoList(lstTemplateParams, txtMatchDataset.Text() + "\\prj.tdf");
+      matchChanged_ = false;
+      std::string parent = GetParentPath(txtMatchDataset.Text());
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+    }
+  }
+  matchChanged_ = false;
+  cmdGetMatchDataset.SetEnabled(true);
+  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
+  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
+  ui::Screen().SetMousePointer(ui::vbDefault);
+}
+
+void frmProjectDefine::BrowseInput() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen = Routines().BrowseDatasets(T(25236), "COVERAGE;GRID;TIN;STACK", true, hWnd());
+    FillFromSelection(chosen);
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+  }
+}
+
+void frmProjectDefine::BrowseMatch() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen = Routines().BrowseDatasets(T(25269), "COVERAGE;GRID;TIN", false, hWnd());
+    if (chosen && chosen->Count() > 0) {
+      Ptr<IDispatch> first = chosen->Item(1).ToObject();
+      std::string path = GetCatalogObjectPath(first);
+      txtMatchDataset.SetText(path);
+      std::string parent = GetParentPath(path);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+      if (txtMatchDataset.Text() == txtInDataset.Text()) {
+        Warn(T(20026) + kCrLf + T(20027));
+        txtMatchDataset.SetText("");
+        lstTemplateParams.Clear();
+      } else if (FileExists(path + "\\prj.tdf")) {
+        LoadPrjFileIntoList(lstTemplateParams, path + "\\prj.tdf");
+      } else {
+        Warn(T(20028) + kCrLf + T(20029));
+        txtMatchDataset.SetText("");
+        lstTemplateParams.Clear();
+      }
+      matchChanged_ = false;
+    }
+    cmdGetMatchDataset.SetEnabled(true);
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+  }
+}
+
+void frmProjectDefine::DropOn(ui::TextBox& box, ui::DataObject& data) {
+  bool& changed = &box == &txtInDataset ? inputChanged_ : matchChanged_;
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    long format = ui::RegisterClipboardFormat("Varnell Names");
+    auto check = [&] {
+      if (&box == &txtInDataset)
+        CheckInputDataset();
+      else
+        CheckMatchDataset();
+    };
+    if (data.GetFormat(format)) {
+      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
+      auto kept = Routines().FilterNames(names, "COVERAGE;GRID");
+      if (kept && kept->Count() > 0) {
+        Ptr<IDispatch> first = kept->Item(1).ToObject();
+        box.SetText(GetCatalogObjectPath(first));
+        changed = true;
+        check();
+      }
+    } else if (!data.Files().empty()) {
+      box.SetText(data.Files().front());
+      changed = true;
+      check();
+    }
+    if (!IsLoaded()) return;
+    changed = false;
+    if (box.IsReachable()) box.SetFocus();
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 1, kErrorDragDrop);
+  }
+}
+
+// --- Pages 3 to 5.
+
+int32_t frmProjectDefine::SelectedProjectionId() const {
+  const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
+  return entry ? entry->displayId : 0;
+}
+
+void frmProjectDefine::ProjectionClicked() {
+  projectionChanged_ = true;
+  int index = lstSupportedCS.FindItem(lstCandidates.Text());
+  if (index >= 0) txtCandidateDesc.SetText(T(static_cast<int32_t>(lstSupportedCS.ItemData(index))));
+  fraCSParameters.SetCaption(lstCandidates.Text() + " " + T(1024));
+  optDatumType[1].SetEnabled(true);
+}
+
+void frmProjectDefine::FillDatumList(int32_t displayId) {
+  lstDatums.Clear();
+  auto range = [this](int32_t from, int32_t to) {
+    for (int32_t id = from; id <= to; id += 2) {
+      lstDatums.AddItem(T(id));
+      lstDatums.SetItemData(lstDatums.NewIndex(), id + 1);
+    }
+  };
+  if (displayId == kStatePlane) {
+    range(2035, 2037);
+    lstDatums.SetListIndex(0);
+    optDatumType[1].SetEnabled(false);
+    return;
+  }
+  range(1615, 2043);
+  range(2045, 2067);
+  range(2511, 2525);
+  lstDatums.SetListIndex(0);
+}
+
+void frmProjectDefine::FillSpheroidList() {
+  cboSpheroid.Clear();
+  for (int32_t id = 2447; id <= 2507; id += 2) {
+    cboSpheroid.AddItem(T(id));
+    cboSpheroid.SetItemData(cboSpheroid.NewIndex(), id + 1);
+  }
+  cboSpheroid.SetListIndex(3);
+}
+
+void frmProjectDefine::SpheroidClicked() {
+  for (int k = 0; k <= 30; ++k)
+    if (cboSpheroid.Text() == T(951 + k)) {
+      txtSemiMajor.SetText(LocaleNumber(kSpheroidAxes[k].major));
+      txtSemiMinor.SetText(LocaleNumber(kSpheroidAxes[k].minor));
+      return;
+    }
+}
+
+void frmProjectDefine::DatumTypeClicked(int index) {
+  bool datum = index == 0;
+  lstDatums.SetEnabled(datum);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&fraSpheroid, &lblSpheroid, &cboSpheroid, &lblSemiMajor,
+                                                            &txtSemiMajor, &lblSemiMajorUnits, &lblSemiMinor,
+                                                            &txtSemiMinor, &lblSemiMinorUnits})
+    c->SetEnabled(!datum);
+  ui::Control& focus = datum ? static_cast<ui::Control&>(lstDatums) : static_cast<ui::Control&>(cboSpheroid);
+  if (focus.IsReachable()) focus.SetFocus();
+}
+
+void frmProjectDefine::CheckAxis(ui::TextBox& box, bool major) {
+  int32_t message = 0;
+  if (!rt::IsNumeric(rt::Trim(box.Text())))
+    message = major ? 20174 : 20170;
+  else if (rt::CDbl(rt::Trim(box.Text())) < 0)
+    message = major ? 20175 : 20171;
+  if (!message) return;
+  Warn(T(message));
+  box.SetText("");
+  if (box.IsReachable()) box.SetFocus();
+}
+
+// Page 5's Next: a spheroid must be one of the list or the user's own with
+// two axes that are numbers above 0.
+bool frmProjectDefine::CheckSpheroidPage() {
+  if (!optDatumType[1].Value()) {
+    if (lstDatums.ListIndex() >= 0) return true;
+    Warn(T(945));
+    if (lstDatums.IsReachable()) lstDatums.SetFocus();
+    return false;
+  }
+  if (cboSpheroid.Text() != T(kUserDefinedSpheroid)) {
+    if (cboSpheroid.FindItem(cboSpheroid.Text()) >= 0) return true;
+    Warn("\"" + cboSpheroid.Text() + "\" is not a spheroid of the list." + kCrLf +
+         "Choose a spheroid of the list, or type the two axes of your own.");
+    if (cboSpheroid.IsReachable()) cboSpheroid.SetFocus();
+    return false;
+  }
+  for (int i = 0; i < 2; ++i) {
+    ui::TextBox& box = i == 0 ? txtSemiMajor : txtSemiMinor;
+    bool major = i == 0;
+    std::string text = rt::Trim(box.Text());
+    int32_t message = 0;
+    if (text.empty())
+      message = major ? 20173 : 20172;
+    else if (!rt::IsNumeric(text))
+      message = major ? 20174 : 20170;
+    else if (rt::CDbl(text) <= 0)
+      message = major ? 20175 : 20171;
+    if (!message) continue;
+    Warn(T(message));
+    if (box.IsReachable()) box.SetFocus();
+    return false;
+  }
+  return true;
+}
+
+void frmProjectDefine::ZoneFindClicked() {
+  try {
+    platform::host::ZoneFinder finder;
+    finder.SetZone(cboZone.ListIndex() >= 0 ? static_cast<int32_t>(cboZone.ItemData(cboZone.ListIndex())) : -99);
+    long code = finder.ProposeZone();
+    if (code == 0) return;
+    for (int i = 0; i < cboZone.ListCount(); ++i)
+      if (cboZone.ItemData(i) == code) {
+        cboZone.SetListIndex(i);
+        return;
+      }
+  } catch (const rt::RuntimeError&) {
+    Routines().HandleToolError(*this, 2, kErrorRunning);
+  }
+}
+
+// --- Navigation.
+
+ui::Control* frmProjectDefine::StepFocus(int step) {
+  switch (step) {
+    case 1: return &txtInDataset;
+    case 3: return lstCandidates.Visible() ? &lstCandidates : nullptr;
+    case 4: return &cboUnits;
+    case 5: return optDatumType[0].Value() ? &optDatumType[0] : &optDatumType[1];
+    default: return nullptr;
+  }
+}
+
+std::optional<int> frmProjectDefine::NextStep(int step) {
+  auto info = [this](int32_t text, ui::Control& focus) {
+    ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
+    if (focus.IsReachable()) focus.SetFocus();
+  };
+  switch (step) {
+    case 0:
+      if (!inputGiven_) return 1;
+      return MatchTask() ? 2 : 3;
+    case 1:
+      if (Blank(txtInDataset.Text())) {
+        info(20030, txtInDataset);
+        return std::nullopt;
+      }
+      if (inputChanged_) return std::nullopt;
+      return MatchTask() ? 2 : 3;
+    case 2:
+      if (Blank(txtMatchDataset.Text())) {
+        info(20031, txtMatchDataset);
+        return std::nullopt;
+      }
+      if (matchChanged_) return std::nullopt;
+      WriteSummary(2);
+      return 6;
+    case 3: {
+      const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
+      sphereProjection_ = entry && entry->sphere;
+      if (projectionChanged_) {
+        ui::Screen().SetMousePointer(ui::vbHourglass);
+        page_.SetUpParameterPage(SelectedProjectionId());
+        cmdZoneFind.SetVisible(SelectedProjectionId() == kStatePlane);
+        FillDatumList(SelectedProjectionId());
+        FillSpheroidList();
+        ui::Screen().SetMousePointer(ui::vbDefault);
+        projectionChanged_ = false;
+      }
+      return 4;
+    }
+    case 4:
+      if (ui::Control* blank = page_.FirstBlank()) {
+        info(20032, *blank);
+        return std::nullopt;
+      }
+      if (SelectedProjectionId() == kNewZealandGrid) {
+        WriteSummary(4);
+        return 6;
+      }
+      return 5;
+    case 5:
+      if (!CheckSpheroidPage()) return std::nullopt;
+      WriteSummary(5);
+      return 6;
+    default:
+      return step + 1;
+  }
+}
+
+int frmProjectDefine::PreviousStep(int step) {
+  switch (step) {
+    case 2:
+    case 3:
+      return inputGiven_ ? 0 : 1;
+    case 6:
+      if (MatchTask()) return 2;
+      return SelectedProjectionId() == kNewZealandGrid ? 4 : 5;
+    default:
+      return step - 1;
+  }
+}
+
+void frmProjectDefine::WriteSummary(int page) {
+  std::string s;
+  if (page == 2) {
+    TextList lines;
+    for (int i = 0; i < lstTemplateParams.ListCount(); ++i) lines.push_back(lstTemplateParams.List(i));
+    s = T(1085) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
+    s += T(1086) + "\t" + GetTemplateValue(lines, "PROJECTION") + kCrLf;
+    for (size_t i = 1; i < lines.size(); ++i) s += "\t\t" + lines[i] + kCrLf;
+    s += kCrLf;
+    if (std::string d = GetTemplateValue(lines, "DATUM"); !d.empty())
+      s += T(1087) + "\t" + d + kCrLf + kCrLf;
+    else if (std::string sp = GetTemplateValue(lines, "SPHEROID"); !sp.empty())
+      s += T(940) + "\t\t" + sp + kCrLf + kCrLf;
+    else
+      s += T(1009) + ":\t" + GetTemplateValue(lines, "PARAMETERS") + kCrLf + kCrLf;
+  } else if (page == 4) {
+    s = T(1085) + "\t" + txtInDataset.Text() + kCrLf;
+    s += T(1086) + "\t" + lstCandidates.Text() + kCrLf;
+    s += T(940) + "\t" + T(2477) + kCrLf;
+  } else {
+    s = T(1085) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
+    s += T(1086) + "\t" + lstCandidates.Text() + kCrLf;
+    for (int row = 1; row <= 11; ++row) {
+      const std::string& label = lblParams[row].Caption();
+      if (label == T(1025))
+        s += "\t\t" + label + "\t" + cboUnits.Text() + kCrLf;
+      else if (label == T(1078))
+        s += "\t\t" + label + "\t" + cboZone.Text() + kCrLf;
+      else if (row >= 2 && lblParams[row].Visible() && txtParams[row].Visible() && !Blank(txtParams[row].Text()))
+        s += "\t\t" + label + "\t" + txtParams[row].Text() + kCrLf;
+    }
+    s += kCrLf;
+    if (optDatumType[0].Value())
+      s += T(1087) + "\t\t" + lstDatums.Text() + kCrLf + kCrLf;
+    else if (cboSpheroid.Text() != T(kUserDefinedSpheroid))
+      s += T(940) + "\t\t" + cboSpheroid.Text() + kCrLf + kCrLf;
+    else
+      s += T(1009) + ":\t" + T(941) + " " + txtSemiMajor.Text() + ", " + T(942) + " " + txtSemiMinor.Text() + kCrLf +
+           kCrLf;
+  }
+  Text1.SetText(s);
+}
+
+ProjectionChoice frmProjectDefine::Choice() const {
+  ProjectionChoice c;
+  c.matchTask = MatchTask();
+  c.projection = lstCandidates.Text();
+  c.units = cboUnits.Text();
+  c.zone = cboZone.Text();
+  if (cboZone.ListIndex() >= 0) c.zoneItemData = cboZone.ItemData(cboZone.ListIndex());
+  c.rows = page_.RowTexts();
+  c.parameterCount = page_.ParameterCount();
+  c.datumOption = optDatumType[0].Value();
+  if (lstDatums.ListIndex() >= 0) c.defineDatum = {lstDatums.Text(), lstDatums.ItemData(lstDatums.ListIndex())};
+  int sph = cboSpheroid.FindItem(cboSpheroid.Text());
+  c.spheroid = {cboSpheroid.Text(), sph >= 0 ? cboSpheroid.ItemData(sph) : 0};
+  c.semiMajor = rt::Trim(txtSemiMajor.Text());
+  c.semiMinor = rt::Trim(txtSemiMinor.Text());
+  c.inputPath = txtInDataset.Text();
+  c.datasetKind = datasetKind_;
+  c.matchPath = txtMatchDataset.Text();
+  if (c.matchTask && !Blank(c.matchPath)) c.matchKind = GetDatasetKind(c.matchPath, hWnd());
+  return c;
+}
+
+int32_t frmProjectDefine::Finish() {
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  std::string path = txtInDataset.Text();
+  if (Blank(path) || !FolderExists(path) || GetDatasetKind(path, hWnd()) == "INVALID") {
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(20034));
+    return 2;
+  }
+  try {
+    ProjectionCommands built = BuildProjectionCommands(ProjectionWizard::Define, Choice());
+    int32_t result = WriteProjectionFile(Choice(), built.projectionText);
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    return result;
+  } catch (const ProjectionTextError& e) {
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    Warn(e.what());
+    return 2;
+  }
+}
+
+void frmProjectDefine::SaveToVmac() {
+  try {
+    std::string file = Routines().BrowseForFile(true, 0);
+    if (file.empty()) return;
+    ProjectionCommands built = BuildProjectionCommands(ProjectionWizard::Define, Choice());
+    bkedit::SaveToScript(file, "", Caption(), built.commands, built.projectionText, true, false, std::nullopt);
+  } catch (const ProjectionTextError& e) {
+    Warn(e.what());
+  } catch (const rt::RuntimeError& e) {
+    Warn(std::string("The script could not be saved: ") + e.what());
+  }
+}
+
+VARNELL_REGISTER_FORM(frmProjectDefine)
+
+}  // namespace bkedit
