@@ -11,6 +11,7 @@
 #include "platform/com/Library.h"
 #include "platform/interp/ScriptedEngine.h"
 #include "platform/host/Catalog.h"
+#include "platform/host/Collection.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/host/Names.h"
 #include "platform/host/ResourceImages.h"
@@ -206,11 +207,14 @@ TEST_F(ToolClassesTest, InputWithoutADatasetWarns) {
 TEST_F(ToolClassesTest, ProjectWizardThroughExecuteToolNeedsAnInput) {
   ui::ScriptedUser user;
   auto wizard = Tool("BkProjectWizard");
+  // Any object stands in for the host's interpreter: nothing is sent.
+  wizard.As<IToolboxTool>()->putref_VaskObject(platform::com::AsDispatch(platform::host::MakeCollection()));
   wizard.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
   EXPECT_EQ(OpenPlaceholder(), nullptr);
+  EXPECT_FALSE(ui::Forms::Find("frmProjectWizard"));
   EXPECT_FALSE(Running());
 
-  user.OnModal("frmToolPlaceholder", [&](ui::Form& f) { user.Close(f); });
+  user.OnModal("frmProjectWizard", [&](ui::Form& f) { user.Close(f); });
   wizard.As<IBenchkitTool>()->Execute(Variant::Missing());
   EXPECT_TRUE(user.Pending().empty());
 }
