@@ -1,19 +1,68 @@
 #include "tributa/hillslope/SP_frm3.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/hillslope/Display_AggSP_frm.h"
+#include "tributa/hillslope/Display_SPResults_frm.h"
+#include "tributa/hillslope/Enter_SP_frm.h"
+#include "tributa/hillslope/Enter_SP_rec_frm.h"
+#include "tributa/hillslope/ParameterFiles.h"
 #include "tributa/hillslope/SP_frm.h"
 #include "tributa/hillslope/SP_frm2.h"
+#include "tributa/hillslope/SpGridScripts.h"
 #include "tributa/hillslope/frmSplash_SP.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/HelpDocument.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/VmacScripts.h"
+#include "tributa/shell/Wait_frm.h"
+#include "vmacnames/VmacNames.h"
 
 namespace tributa {
 
 using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::Screen;
+using platform::ui::vbOKOnly;
+
+namespace {
+
+// Moves the focus when the control can take it; a control that cannot
+// (hidden, disabled) leaves the focus where it is.
+void Focus(platform::ui::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+  }
+}
+
+// The value of a year box when it is a plain number in the user's locale
+// ("1,995" is none) above 999 and below 10000.
+std::optional<double> FourDigitYear(const std::string& text) {
+  if (!platform::rt::IsPlainNumber(text)) return std::nullopt;
+  double value = platform::rt::CDbl(text);
+  if (value > 999 && value < 10000) return value;
+  return std::nullopt;
+}
+
+std::string WithoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+}  // namespace
 
 SP_frm3::SP_frm3() : Form("SP_frm3") {
   SetCaption("Follow the numbered steps to calculate sediment production (3 of 3). ");
+  Label4.SetCaption("Fire ");
+  Label5.SetCaption("Timber management ");
   Label1.SetCaption("17. Enter a background or undisturbed sediment production rate (Mg/ha/yr).");
   Enter_Fire_SPAmounts_Cmd.SetCaption("18a. Enter background sediment production rates by controlling factor.");
   Enter_TH_SPAmounts_Cmd.SetCaption("18b. Enter background sediment production rates by controlling factor.");
@@ -29,11 +78,33 @@ SP_frm3::SP_frm3() : Form("SP_frm3") {
       "* The name will be used to name a table to store the results and to name the sediment production grids. "
       "If the table already exists, it will be overwritten. The first character must be a letter, and blanks "
       "are not allowed.");
+  Label6.SetCaption("21. Enter the years (yyyy) to model sediment.");
+  Label7.SetCaption("Begin year");
+  Label8.SetCaption("End year");
+  Yr_SimBegin_txt.SetMaxLength(4);
+  Yr_SimEnd_Txt.SetMaxLength(4);
+  Frame1.SetCaption("22. Choose a grid cell size. ");
+  Metre_10.SetContainer(Frame1);
+  Metre_30.SetContainer(Frame1);
+  Metre_10.SetCaption("10m");
+  Metre_30.SetCaption("30m");
+  Calc_Cmd.SetCaption("23. Calculate sediment production");
   Back_Cmd.SetCaption("<< Back");
   Cancel_cmd.SetCaption("Close");
+  Help_Cmd.SetCaption("Help on erosion rates");
 
+  Backgrd_rate_txt.Change = [this] { Backgrd_rate_txt_Change(); };
+  Yr_SimEnd_Txt.LostFocus = [this] { Yr_SimEnd_Txt_LostFocus(); };
+  Metre_10.Click = [] { CellSize = 10; };
+  Metre_30.Click = [] { CellSize = 30; };
+  Enter_Fire_SPAmounts_Cmd.Click = [this] { Enter_SPAmounts_Click(true); };
+  Enter_TH_SPAmounts_Cmd.Click = [this] { Enter_SPAmounts_Click(false); };
+  Enter_Fire_Rec.Click = [this] { Enter_Rec_Click(true); };
+  Enter_TH_Rec.Click = [this] { Enter_Rec_Click(false); };
+  Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
   Back_Cmd.Click = [this] { Back_Cmd_Click(); };
   Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+  Help_Cmd.Click = [this] { Help_Cmd_Click(); };
 }
 
 // Only the page's creation clears what the steps made: a page hidden by
@@ -43,6 +114,220 @@ void SP_frm3::Form_Load() {
     RunVmacCommand(std::string("&if [exists ") + table + " -info] &then; killinfo " + table);
   }
   RecoveryEntered = false;
+}
+
+// A text that is no number leaves the rate as it was; Calc refuses it.
+void SP_frm3::Backgrd_rate_txt_Change() {
+  const std::string text = Backgrd_rate_txt.Text();
+  if (platform::rt::IsPlainNumber(text)) BackgroundRate = platform::rt::CDbl(text);
+}
+
+bool SP_frm3::TakeEndYear() {
+  const std::string text = Yr_SimEnd_Txt.Text();
+  if (!platform::rt::IsPlainNumber(text)) {
+    MsgBox("Enter a four digit year for the end of the modelling period.", vbOKOnly, kProgramTitle);
+    return false;
+  }
+  if (platform::rt::CDbl(text) == 0) {
+    YearEnd = 0;
+    return true;
+  }
+  if (auto year = FourDigitYear(text)) {
+    YearEnd = platform::rt::CInt(*year);
+    return true;
+  }
+  MsgBox("Enter a 4 digit year for the end of the modelling period.", vbOKOnly, kProgramTitle);
+  return false;
+}
+
+void SP_frm3::Yr_SimEnd_Txt_LostFocus() {
+  if (Yr_SimEnd_Txt.Text().empty()) Yr_SimEnd_Txt.SetText(Yr_SimBegin_txt.Text());
+  TakeEndYear();
+}
+
+// Steps 18a and 18b: the rates table of the kind made anew from the
+// classes of its control-factor layer, with the background rate and an
+// erosion weight of 1 in every record, then edited.
+void SP_frm3::Enter_SPAmounts_Click(bool fire) {
+  const std::string table = fire ? "sp_Firetmp_rates" : "sp_THtmp_rates";
+  const std::string item = fire ? FireCtrlItem : ThCtrlItem;
+  if (auto why = vmacnames::CheckItemName(fire ? "Fire control field" : "Harvest control field", item)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  RunVmacCommand(MakeUniqueValuesTableCall(table, fire ? "sp_tmp_Fcf.pat" : "sp_tmp_THcf.pat", item));
+  RunVmacCommand("additem " + table + " " + table + " begin_sp 4 12 f 6");
+  RunVmacCommand("additem " + table + " " + table + " backgrd_sp 4 12 f 6");
+  RunWithInput({"sel " + table + "; calc backgrd_sp = " + platform::rt::FormatNumber(BackgroundRate) +
+                " ; calc begin_sp = 1; q;"},
+               "tables");
+  RatesTable = table;
+  CtrlItem = item;
+  Forms::Get<Enter_SP_frm>().Show(platform::ui::vbModal);
+  Focus(fire ? Enter_Fire_Rec : Enter_TH_Rec);
+}
+
+// Steps 19a and 19b: the recovery table of the kind made anew from the
+// activity types, six years to recovery, the background rate as the initial
+// rate and no land cover yet, then edited.
+void SP_frm3::Enter_Rec_Click(bool fire) {
+  const std::string table = fire ? "sp_Firetmp_hyd" : "sp_THtmp_hyd";
+  const std::string item = fire ? FireTypeItem : ThTypeItem;
+  if (auto why = vmacnames::CheckItemName(fire ? "Fire type field" : "Harvest type field", item)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  RunVmacCommand(MakeUniqueValuesTableCall(table, fire ? "sp_Ftmp_act.pat" : "sp_THtmp_act.pat", item));
+  RunVmacCommand("additem " + table + " " + table + " hyd_rec 3 3 i");
+  RunVmacCommand("additem " + table + " " + table + " weight 4 10 f 3");
+  RunVmacCommand("additem " + table + " " + table + " lulc 3 3 i");
+  RunVmacCommand("additem " + table + " " + table + " lulc_text 15 15 c");
+  RunWithInput({"sel " + table + "; calc hyd_rec = 6; calc weight = " + platform::rt::FormatNumber(BackgroundRate) +
+                "; calc lulc = 0; q;"},
+               "tables");
+  RecoveryTable = table;
+  ClassItem = item;
+  Forms::Get<Enter_SP_rec_frm>().Show(platform::ui::vbModal, fire ? this : nullptr);
+}
+
+// Only an answer of "present" counts: an empty answer or "undefined
+// variable" means the test did not run, and the table is taken as missing.
+bool SP_frm3::TableExists(const std::string& table) {
+  RunVmacCommand("&IF [EXISTS " + table + " -INFO] &THEN; &SV junk = present; &else;  &SV junk = absent");
+  return GetVariable("junk") == "present";
+}
+
+bool SP_frm3::CalcChecksPass() {
+  auto refuse = [](const std::string& message, platform::ui::Control* focus) {
+    MsgBox(message, vbOKOnly, kProgramTitle);
+    if (focus) Focus(*focus);
+    return false;
+  };
+  if (!RecoveryEntered) {
+    return refuse("Please enter number of years to recovery and initial sediment production rates at step 19",
+                  nullptr);
+  }
+  if (Yr_SimBegin_txt.Text().empty()) return refuse("Please enter a year to model", nullptr);
+  if (Yr_SimEnd_Txt.Text().empty()) Yr_SimEnd_Txt.SetText(Yr_SimBegin_txt.Text());
+  auto begin = FourDigitYear(Yr_SimBegin_txt.Text());
+  if (!begin) return refuse("Enter a 4 digit beginning year to model", &Yr_SimBegin_txt);
+  YearBegin = platform::rt::CInt(*begin);
+  if (!TakeEndYear()) return false;
+  if (platform::rt::CSng(Yr_SimEnd_Txt.Text()) - platform::rt::CSng(Yr_SimBegin_txt.Text()) < 0) {
+    return refuse(" Modeling period ends before it begins, please adjust years!", &Yr_SimBegin_txt);
+  }
+  if (!platform::rt::IsPlainNumber(Backgrd_rate_txt.Text())) {
+    return refuse("Please enter a numeric undisturbed erosion rate.  Default is " +
+                      platform::rt::FormatNumber(BackgroundRate),
+                  &Backgrd_rate_txt);
+  }
+  // The result names lose their blanks; what is left must be a grid name
+  // (a letter first), as the label beside the fields asks.
+  const std::string missingName =
+      "Please enter a name for this simulation.  It will be used to name a results table and grids.";
+  if (FlagFire) {
+    FireSpGrid = WithoutBlanks(Fire_Result_Txt.Text());
+    FireSpTable = FireSpGrid + "_tbl";
+    if (FireSpTable == "_tbl") return refuse(missingName, &Fire_Result_Txt);
+    if (auto why = vmacnames::CheckGridName("Fire result name", FireSpGrid)) return refuse(*why, &Fire_Result_Txt);
+  }
+  if (FlagTH) {
+    ThSpGrid = WithoutBlanks(TH_Result_txt.Text());
+    ThSpTable = ThSpGrid + "_tbl";
+    if (ThSpTable == "_tbl") return refuse(missingName, &TH_Result_txt);
+    if (auto why = vmacnames::CheckGridName("Harvest result name", ThSpGrid)) return refuse(*why, &TH_Result_txt);
+  }
+  if (FlagFireCF && !TableExists("sp_Firetmp_rates")) {
+    return refuse("Please complete step 18a. Enter background sediment production rates by controlling factor.",
+                  nullptr);
+  }
+  if (FlagTHCF && !TableExists("sp_THtmp_rates")) {
+    return refuse("Please complete step 18b. Enter background sediment production rates by controlling factor.",
+                  nullptr);
+  }
+  if (FlagFire && !TableExists("sp_Firetmp_hyd")) {
+    return refuse("Please complete step 19a. Enter number of years to recovery.", nullptr);
+  }
+  if (FlagTH && !TableExists("sp_THtmp_hyd")) {
+    return refuse("Please complete step 19b. Enter number of years to recovery.", nullptr);
+  }
+  if (FireYearItem.empty() && ThYearItem.empty()) return refuse("Please choose an activity year field", nullptr);
+  return true;
+}
+
+void SP_frm3::Calc_Cmd_Click() {
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  // The checks move the focus, which a disabled page cannot take: the page
+  // is disabled for the run alone.
+  if (CalcChecksPass()) {
+    SetEnabled(false);
+    RunModel();
+  }
+  Screen().SetMousePointer(platform::ui::vbDefault);
+  if (Forms::IsLoaded<Wait_frm>()) platform::ui::Unload(Forms::Get<Wait_frm>());
+  SetEnabled(true);
+}
+
+void SP_frm3::RunModel() {
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Show();
+  wait.Msg_txt.SetText(std::string("Saving model parameters for sediment delivery module: ") +
+                       kDeliveryParameterFile);
+  SaveDeliveryParameterFile("SP_frm3");
+  wait.Msg_txt.SetText("Calculating Sediment Production");
+  wait.Msg_Txt2.SetText(
+      "Two penguins sat on an ice floe. P1 said You look like you are wearing a tuxedo.  P2 said How do know I'm "
+      "not...");
+  RunSpGridScripts();
+  Display_SPResults_frm& results = Forms::Get<Display_SPResults_frm>();
+  results.Show();
+  results.ZOrder(platform::ui::vbBringToFront);
+  Screen().SetMousePointer(platform::ui::vbHourglass);
+  AggSpName = kAggSpName;
+  if (RoadCover == "#" || RoadCover == "None" || RoadCover.empty()) {
+    RoadCover = "#";
+    RoadSpItem = "#";
+  }
+  CombineKinds();
+  wait.Hide();
+  wait.Msg_txt.SetText(" ");
+}
+
+// The combining script: with both kinds the road layer left by the road
+// models takes part, with one kind the two road arguments are "#".
+void SP_frm3::CombineKinds() {
+  if (!FlagFire && !FlagTH) return;
+  const std::string roadItem = RoadSpItem.IsEmpty() ? std::string("#") : RoadSpItem.ToString();
+  vmacnames::Reason why = vmacnames::CheckFolderPath("Data directory", DataDir);
+  if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
+  if (!why && FlagFire && FlagTH && RoadCover != "#") {
+    why = vmacnames::CheckCoverPath("Road layer", RoadCover);
+    if (!why) why = vmacnames::CheckItemName("Road sediment field", roadItem);
+  }
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  std::vector<std::string> arguments = {DataDir, AggSpName, "sp_tmp_WS", WsItem, std::to_string(YearBegin),
+                                        std::to_string(YearEnd)};
+  if (FlagFire && FlagTH) {
+    wait.Msg_Txt2.SetText("Calculating cumulative sediment production.\r\nResult grids are called " + AggSpName +
+                          "yyyy");
+    arguments.insert(arguments.end(), {RoadCover, roadItem, FireSpGrid, ThSpGrid});
+    RunVmacCommand(AggSpCall(arguments));
+    wait.Msg_Txt2.SetText("Formatting Results for Display");
+    Display_AggSP_frm& combined = Forms::Get<Display_AggSP_frm>();
+    combined.Show();
+    combined.ZOrder(platform::ui::vbBringToFront);
+  } else if (FlagFire) {
+    // An empty argument: two blanks before the grid name.
+    arguments.insert(arguments.end(), {"#", "#", "", FireSpGrid});
+    RunVmacCommand(AggSpCall(arguments));
+  } else {
+    arguments.insert(arguments.end(), {"#", "#", ThSpGrid});
+    RunVmacCommand(AggSpCall(arguments));
+  }
 }
 
 void SP_frm3::Back_Cmd_Click() {
@@ -65,6 +350,10 @@ void SP_frm3::Form_QueryUnload(int& Cancel, int UnloadMode) {
   if (UnloadMode != platform::ui::vbFormControlMenu) return;
   Cancel = 1;
   Cancel_cmd_Click();
+}
+
+void SP_frm3::Help_Cmd_Click() {
+  OpenHelpDocument(platform::files::AppPath() + "\\textfiles\\hillslope_erosion_rates.doc");
 }
 
 VARNELL_REGISTER_FORM(SP_frm3)

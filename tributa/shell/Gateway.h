@@ -4,6 +4,7 @@
 // back what a command did. The gateway returns nothing: a step goes on
 // whatever the severity and learns the outcome only by reading back.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,9 @@ namespace tributa {
 // - severity 2: "Severity = 2:  <command>", then one box per message item
 //   that MessagePrefix shows, its prefix followed by its text.
 // Severity 0 and -1 (no interpreter) show nothing. Clearing the list is the
-// only step whose failure reaches the caller.
-void RunVmacCommand(const std::string& command);
+// only step whose failure reaches the caller. Returns the severity, -1 also
+// for a call that failed; most steps go on without looking at it.
+int32_t RunVmacCommand(const std::string& command);
 
 // The prefix of the box for message item `item` of a severity-2 command, or
 // nullptr for the items that are never shown (7, 8 and from 20 on).
@@ -41,7 +43,8 @@ std::string RunScriptAndRead(const std::string& scriptLine, std::string_view var
 std::vector<std::string> RunListing(const std::string& command);
 
 // Queued input: pushes each line in order, then sends the interactive
-// command that consumes them ("tables", "info", a reselect ...).
-void RunWithInput(const std::vector<std::string>& lines, const std::string& command);
+// command that consumes them ("tables", "info", a reselect ...); the
+// command's severity, as RunVmacCommand returns it.
+int32_t RunWithInput(const std::vector<std::string>& lines, const std::string& command);
 
 }  // namespace tributa

@@ -104,5 +104,71 @@ TEST_F(EndToEndTest, WizardClipsTheLayersOfBothKindsToOneWatershed) {
   EXPECT_NE(text.str().find("Stream_Cover streams\r\n"), std::string::npos);
 }
 
+// Page 3's steps 18a and 19a over the example: the tables made from the
+// clipped layers, listed into the editors, edited there and written by the
+// table manager. In "Birch Creek" the geology gives the classes 1 and 2,
+// the fires the types "high" and "low".
+TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
+  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
+  std::string session, line;
+  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
+  session +=
+      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
+      "print Enter_SP_frm.MSFlexGrid1\n"
+      "cell Enter_SP_frm.MSFlexGrid1 1 1 0.75\n"
+      "key Enter_SP_frm.In_TextBox Enter\n"
+      "type Enter_SP_frm.In_TextBox 1.25\n"
+      "key Enter_SP_frm.In_TextBox Enter\n"
+      "cell Enter_SP_frm.MSFlexGrid1 2 2 3\n"
+      "key Enter_SP_frm.In_TextBox Enter\n"
+      "print Enter_SP_frm.MSFlexGrid1\n"
+      "click Enter_SP_frm.OK_Cmd\n"
+      "click SP_frm3.Enter_Fire_Rec\n"
+      "print Enter_SP_rec_frm.MSFlexGrid1\n"
+      "cell Enter_SP_rec_frm.MSFlexGrid1 1 1\n"
+      "key Enter_SP_rec_frm.MSFlexGrid1 Delete\n"
+      "type Enter_SP_rec_frm.MSFlexGrid1 12\n"
+      "cell Enter_SP_rec_frm.MSFlexGrid1 1 2\n"
+      "key Enter_SP_rec_frm.MSFlexGrid1 Delete\n"
+      "type Enter_SP_rec_frm.MSFlexGrid1 0.25\n"
+      "cell Enter_SP_rec_frm.MSFlexGrid1 2 3\n"
+      "choose Enter_SP_rec_frm.LULC_Combo shrub\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "expect Enter_SP_rec_frm unloaded\n";
+  const fs::path file = dir_ / "editors.session";
+  std::ofstream(file) << session;
+  ASSERT_EQ(Play(file), 0) << out_;
+  EXPECT_EQ(out_.find("box "), std::string::npos) << out_;
+  EXPECT_NE(out_.find("Enter_SP_frm.MSFlexGrid1:\nCF\tBackground SP Mg/ha yr\tErosion weight\n"
+                      "1\t0.100000\t1.000000\n2\t0.100000\t1.000000\n"),
+            std::string::npos)
+      << out_;
+  EXPECT_NE(out_.find("\n1\t0.75\t1.000000\n2\t1.25\t3\n"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("Enter_SP_rec_frm.MSFlexGrid1:\nSEV\tYears to Recovery\tBegin SP Mg/ha yr\t"
+                      "Management or Cover\nhigh\t6\t0.100\t\nlow\t6\t0.100\t\n"),
+            std::string::npos)
+      << out_;
+
+  const platform::workspace::Workspace ws(dir_ / "hillslope");
+  auto number = [](const InfoTable& t, std::size_t r, const char* item) {
+    return std::strtod(t.Value(r, static_cast<std::size_t>(t.FindItem(item))).c_str(), nullptr);
+  };
+  InfoTable rates = ws.ReadInfoTable("sp_Firetmp_rates");
+  ASSERT_EQ(rates.records.size(), 2u);
+  const double backgrd[] = {0.75, 1.25}, weight[] = {1, 3};
+  for (std::size_t r = 0; r < 2; ++r) {
+    EXPECT_NEAR(number(rates, r, "BACKGRD_SP"), backgrd[r], 1e-6) << r;
+    EXPECT_NEAR(number(rates, r, "BEGIN_SP"), weight[r], 1e-6) << r;
+  }
+  InfoTable recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
+  ASSERT_EQ(recovery.records.size(), 2u);
+  const double years[] = {12, 6}, rate[] = {0.25, 0.1}, cover[] = {1, 12};
+  for (std::size_t r = 0; r < 2; ++r) {
+    EXPECT_EQ(number(recovery, r, "HYD_REC"), years[r]) << r;
+    EXPECT_NEAR(number(recovery, r, "WEIGHT"), rate[r], 1e-6) << r;
+    EXPECT_EQ(number(recovery, r, "LULC"), cover[r]) << r;
+  }
+}
+
 }  // namespace
 }  // namespace tributa
