@@ -678,6 +678,7 @@ VmacEngine::VmacEngine() : impl_(std::make_unique<Impl>(*this)) {
   RegisterCoreCommands(*this);
   RegisterCoreFunctions(*this, impl_->files);
   RegisterDatasetFunctions(*this);
+  RegisterRelateCommands(*this);
 }
 
 VmacEngine::~VmacEngine() = default;

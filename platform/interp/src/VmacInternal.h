@@ -141,6 +141,8 @@ class OpenFiles {
 void RegisterCoreCommands(VmacEngine& engine);
 void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files);
 void RegisterDatasetFunctions(VmacEngine& engine);
+// relate add/drop/list, [show relates], [show relate <name>].
+void RegisterRelateCommands(VmacEngine& engine);
 // &describe <dataset>: sets the DSC$, GRD$, PRJ$, TIN$ and IMG$ variables.
 void Describe(VmacEngine& engine, const std::string& dataset);
 // &sys copy|del: file copy and delete through the drive map, never a shell.

@@ -548,4 +548,50 @@ TEST(VmacExtensions, LibrariesRegisterTheirCommands) {
   EXPECT_THAT(engine.Execute("PLUGGED in").messages, ElementsAre("plugged in"));
 }
 
+
+TEST_F(VmacTest, RelatesAreHeldByNameWithTheirTablesFullPath) {
+  WriteFile("ws1/info/wsnames.tdf", "INFO 1\nITEMS 2\nWS_ID 4 5 B 0\nWSNAME 12 12 C 0\nRECORDS 1\n1\tNorth fork\n");
+  EXPECT_EQ(Value("[show relates]"), "");
+  ASSERT_EQ(Run("relate add names wsnames info ws_id ws_id linear").severity, 0);
+  ASSERT_EQ(Run("RELATE ADD upper C:\\ws1\\wsnames INFO WS_ID WS_ID ORDERED RO").severity, 0);
+  EXPECT_EQ(Value("[show relates]"), "names upper");
+  // A bare table name is kept with the workspace it was found in.
+  EXPECT_EQ(Value("[show relate names]"), "C:\\ws1\\wsnames info ws_id ws_id linear rw");
+  EXPECT_EQ(Value("[show relate UPPER]"), "C:\\ws1\\wsnames info WS_ID WS_ID ordered ro");
+  // The same name again replaces the relate in its place.
+  ASSERT_EQ(Run("relate add NAMES wsnames info soils# ws_id link").severity, 0);
+  EXPECT_EQ(Value("[show relates]"), "NAMES upper");
+  EXPECT_EQ(Value("[show relate names]"), "C:\\ws1\\wsnames info soils# ws_id link rw");
+  EXPECT_THAT(Run("relate list").messages,
+              ElementsAre("NAMES C:\\ws1\\wsnames info soils# ws_id link rw", "upper C:\\ws1\\wsnames info WS_ID WS_ID ordered ro"));
+
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case refused[] = {
+      {"relate add x nosuch info ws_id ws_id linear", "INFO table nosuch does not exist"},
+      {"relate add x wsnames info ws_id area linear", "Item area not found in wsnames"},
+      {"relate add x wsnames oracle ws_id ws_id linear", "there are no database connections"},
+      {"relate add x wsnames info ws_id ws_id sideways", "Unknown relate type sideways"},
+      {"relate add x wsnames info ws_id ws_id linear rx", "Unknown relate access rx"},
+      {"relate add 1x wsnames info ws_id ws_id linear", "Invalid relate name 1x"},
+      {"relate add x wsnames info ws_id", "Usage: RELATE ADD"},
+      {"relate drop nosuch", "Relate nosuch does not exist"},
+      {"relate rename a b", "Usage: RELATE"},
+      {"&sv x = [show relate nosuch]", "Relate nosuch does not exist"},
+  };
+  for (const Case& c : refused) {
+    CommandResult r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << c.line;
+    EXPECT_THAT(r.messages, ElementsAre(HasSubstr(c.message))) << c.line;
+  }
+  EXPECT_EQ(Value("[show relates]"), "NAMES upper");
+
+  ASSERT_EQ(Run("relate drop upper").severity, 0);
+  EXPECT_EQ(Value("[show relates]"), "NAMES");
+  ASSERT_EQ(Run("relate drop all").severity, 0);
+  EXPECT_EQ(Value("[show relates]"), "");
+}
+
 }  // namespace
