@@ -5,6 +5,7 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/roads/ReadBack.h"
+#include "tributa/roads/RoadModels.h"
 #include "tributa/roads/RoadResults.h"
 #include "tributa/roads/SPRE_frm.h"
 #include "tributa/shell/Gateway.h"
@@ -113,9 +114,7 @@ void SPRE_PNW_frm::SPpnw_txt_LostFocus() {
 std::vector<std::string> PnwModelLines(double coefficient) {
   const std::string sp = SpItem();
   const std::string aat = CurCover + ".aat";
-  return {"dropitem " + aat + " " + sp,
-          "dropitem " + aat + " " + PnwSpPerMetreItem,
-          "additem " + aat + " " + sp + " 4 16 f 2",
+  return {"additem " + aat + " " + sp + " 4 16 f 2",
           "additem " + aat + " " + PnwSpPerMetreItem + " 4 16 f 3",
           "sel " + aat,
           "resel " + GradItem + " ne -999",
@@ -178,7 +177,10 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   wait.Msg_txt.SetText("Please wait... SP (kg/yr) = a * Length * Slope * Slope for every road arc");
   Pointer(platform::ui::vbHourglass);
 
-  RunWithInput(PnwModelLines(coefficient), "tables");
+  // Only items the layer has are dropped: the first run raises no warning.
+  std::vector<std::string> lines = DropExistingArcItems(CurCover, {SpItem(), PnwSpPerMetreItem});
+  for (std::string& line : PnwModelLines(coefficient)) lines.push_back(std::move(line));
+  RunWithInput(lines, "tables");
 
   const std::string sp = SpItem();
   RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");

@@ -51,8 +51,9 @@ class SPRE_PNW_frm : public platform::ui::Form {
 // The title of the PNW result windows.
 extern const char* const kPnwTitle;
 
-// The model run's table-manager lines, queued before "tables"; the
-// coefficient is written from its value.
+// The model run's table-manager lines after the drops of the items the
+// layer has, queued before "tables"; the coefficient is written from its
+// value.
 std::vector<std::string> PnwModelLines(double coefficient);
 
 // The totals as shown: sediment production in Mg/yr from the kg read back,

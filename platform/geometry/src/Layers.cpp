@@ -178,7 +178,7 @@ Layer ReadLines(const Geos& geos, const fs::path& folder) {
   return layer;
 }
 
-Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNames, bool withIds) {
+Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNames, bool withIds, bool withMeasures) {
   Carried carried;
   std::string prefix = ItemPrefix(layer.name);
   auto standard = StandardNames(layer.name, layer.cls);
@@ -195,6 +195,12 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
     carried.items.push_back(std::move(item));
     carried.source.push_back(source);
   };
+  if (withMeasures && layer.cls == FeatureClass::Poly) {
+    for (size_t i = 0; i < layer.table.items.size(); ++i) {
+      const Item& item = layer.table.items[i];
+      if (SameName(item.name, "AREA") || SameName(item.name, "PERIMETER")) add(item, static_cast<int>(i));
+    }
+  }
   if (withIds) {
     add(IdItem(prefix + "#"), -1);
     add(IdItem(prefix + "-ID"), -2);

@@ -53,8 +53,11 @@ struct Carried {
   std::vector<int> source;  // item index in the layer's table
 };
 // The items of a layer other than its standard ones, headed by "<IN>#" and
-// "<IN>-ID" when withIds; names in skipNames are left out.
-Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNames, bool withIds);
+// "<IN>-ID" when withIds; names in skipNames are left out. withMeasures puts
+// a polygon layer's AREA and PERIMETER first (arcs cut from polygons carry
+// the polygons' measures, which the arc table has no items of its own for).
+Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNames, bool withIds,
+                     bool withMeasures = false);
 
 // A new coverage being written in a staging folder beside its target.
 class StagedCoverage {

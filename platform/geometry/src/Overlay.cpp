@@ -141,7 +141,7 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
   Carried cb;
   if (join) {
     for (const auto& i : ca.items) skip.push_back(i.name);
-    cb = CarriedItems(b, skip, true);
+    cb = CarriedItems(b, skip, true, cls == FeatureClass::Line);
     items.insert(items.end(), cb.items.begin(), cb.items.end());
   }
   PolygonIndex index(geos, b);

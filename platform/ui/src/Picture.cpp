@@ -1,10 +1,15 @@
 #include "platform/ui/Picture.h"
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <new>
+
+#include <jpeglib.h>
 
 #include "Internal.h"
 #include "platform/files/Paths.h"
@@ -50,7 +55,86 @@ bool JpegSize(std::string_view b, int& width, int& height) {
   return false;
 }
 
+// libjpeg reports a fatal error through error_exit, which must not return:
+// it jumps back to the decoder with the library's message.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFail(j_common_ptr cinfo) {
+  auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, errors->message);
+  std::longjmp(errors->back, 1);
+}
+
+// Warnings (a file cut short, bad data in a scan) are not printed: what can
+// be decoded is shown, as the platform does.
+void JpegQuiet(j_common_ptr) {}
+
+// Decodes the whole picture into red, green and blue bytes. The pixels are
+// filled in place, so nothing with a destructor lives between the jump
+// target and the library's calls. False with a message when libjpeg refuses
+// the data.
+bool DecodeJpeg(std::string_view b, int width, int height, std::vector<std::uint8_t>& rgb, std::string& why) {
+  jpeg_decompress_struct cinfo{};
+  JpegErrors errors{};
+  cinfo.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegFail;
+  errors.manager.output_message = JpegQuiet;
+  if (setjmp(errors.back)) {
+    jpeg_destroy_decompress(&cinfo);
+    why = errors.message;
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(b.data()), static_cast<unsigned long>(b.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  if (static_cast<int>(cinfo.output_width) != width || static_cast<int>(cinfo.output_height) != height) {
+    std::snprintf(errors.message, sizeof errors.message, "frame of %ux%u, header of %dx%d", cinfo.output_width,
+                  cinfo.output_height, width, height);
+    std::longjmp(errors.back, 1);
+  }
+  const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * cinfo.output_components;
+  JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                              static_cast<JDIMENSION>(stride), 1);
+  std::uint8_t* out = rgb.data();
+  while (cinfo.output_scanline < cinfo.output_height) {
+    jpeg_read_scanlines(&cinfo, row, 1);
+    const unsigned char* in = row[0];
+    for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+      if (cmyk) {
+        // Adobe's inverted CMYK, as libjpeg hands it over: 255 is no ink.
+        const unsigned k = in[3];
+        *out++ = static_cast<std::uint8_t>(in[0] * k / 255);
+        *out++ = static_cast<std::uint8_t>(in[1] * k / 255);
+        *out++ = static_cast<std::uint8_t>(in[2] * k / 255);
+        in += 4;
+      } else {
+        *out++ = in[0];
+        *out++ = in[1];
+        *out++ = in[2];
+        in += 3;
+      }
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
 }  // namespace
+
+std::uint32_t Picture::PixelAt(int x, int y) const {
+  if (!Rgb || x < 0 || y < 0 || x >= Width || y >= Height) detail::Fail(platform::rt::kInvalidCall);
+  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 3;
+  const auto& rgb = *Rgb;
+  return static_cast<std::uint32_t>(rgb[at]) << 16 | static_cast<std::uint32_t>(rgb[at + 1]) << 8 | rgb[at + 2];
+}
 
 double TwipsPerUnit(int scaleMode) {
   switch (scaleMode) {
@@ -67,7 +151,18 @@ double TwipsPerUnit(int scaleMode) {
 Picture PictureFromBytes(std::string_view b) {
   Picture p;
   if (b.size() >= 4 && Byte(b, 0) == 0xFF && Byte(b, 1) == 0xD8) {
-    if (JpegSize(b, p.Width, p.Height)) return p;
+    if (JpegSize(b, p.Width, p.Height) && p.Width > 0 && p.Height > 0) {
+      std::vector<std::uint8_t> rgb;
+      try {
+        rgb.resize(static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height) * 3);
+      } catch (const std::bad_alloc&) {
+        detail::Fail(platform::rt::kOutOfMemory);
+      }
+      std::string why;
+      if (!DecodeJpeg(b, p.Width, p.Height, rgb, why)) detail::Fail(kInvalidPicture, "Invalid picture (" + why + ")");
+      p.Rgb = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgb));
+      return p;
+    }
   } else if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
     std::int32_t header = Le32(b, 14);
     if (header == 12) {

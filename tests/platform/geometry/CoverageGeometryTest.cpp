@@ -150,6 +150,34 @@ TEST(Intersect, LinesAreCutAtWatershedBoundariesAndKeepTheirDirection) {
   EXPECT_EQ(Number(aat, 0, "TNODE#"), arcs[0].toNode);
 }
 
+// Arcs cut from polygons carry the polygons' AREA and PERIMETER as items of
+// their own (the arc table has none), ahead of the polygons' other items.
+TEST(Intersect, LinesCarryThePolygonsAreaAndPerimeter) {
+  TempWorkspace w;
+  MakeLineCover(w / "roads", {{{-5, 5}, {25, 5}}}, {{Text("SURFACE"), {"gravel"}}});
+  // West (0,0)-(10,10): area 100, perimeter 40; east (10,0)-(30,10): 200 and 60.
+  MakePolygonCover(w / "basins", {{Box(0, 0, 10, 10)}, {Box(10, 0, 30, 10)}}, {{Text("NAME"), {"west", "east"}}});
+  {  // the measures a build writes into the polygon table
+    ws::Coverage basins(w / "basins");
+    auto pat = basins.ReadTable("pat");
+    pat.SetNumber(0, 0, 100), pat.SetNumber(0, 1, 40), pat.SetNumber(1, 0, 200), pat.SetNumber(1, 1, 60);
+    basins.WriteTable("pat", pat);
+  }
+  geo::Intersect(w / "roads", w / "basins", w / "out", FeatureClass::Line);
+  auto aat = ws::Coverage(w / "out").ReadTable("aat");
+  EXPECT_EQ(ItemNames(aat), (std::vector<std::string>{"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "OUT#", "OUT-ID",
+                                                       "ROADS#", "ROADS-ID", "SURFACE", "AREA", "PERIMETER", "BASINS#",
+                                                       "BASINS-ID", "NAME"}));
+  ASSERT_EQ(aat.records.size(), 2u);
+  EXPECT_NEAR(Number(aat, 0, "LENGTH"), 10, 1e-9);
+  EXPECT_NEAR(Number(aat, 0, "AREA"), 100, 1e-9);
+  EXPECT_NEAR(Number(aat, 0, "PERIMETER"), 40, 1e-9);
+  EXPECT_NEAR(Number(aat, 1, "LENGTH"), 15, 1e-9);
+  EXPECT_NEAR(Number(aat, 1, "AREA"), 200, 1e-9);
+  EXPECT_NEAR(Number(aat, 1, "PERIMETER"), 60, 1e-9);
+  EXPECT_EQ(Value(aat, 1, "NAME"), "east");
+}
+
 TEST(Intersect, LinesOnASharedBoundaryAreCountedOnceSoLengthIsKept) {
   TempWorkspace w;
   // North (0,0)-(15,10) and South (15,0)-(30,10) share the divide x = 15.

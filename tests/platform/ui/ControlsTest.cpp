@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "JpegFiles.h"
 #include "platform/rt/Error.h"
 
 namespace platform::ui::testing {
@@ -167,6 +168,55 @@ TEST_F(Controls, AScrollBarValueFollowsAMaxBelowIt) {
   EXPECT_EQ(s.Value(), 37);
 }
 
+// A JPEG picture holds its pixels for a display to draw: colours come back
+// where they were drawn, a grey picture gives grey pixels, and a picture
+// that stops after its frame header (no scan) is no picture.
+TEST_F(Controls, JpegPicturesAreDecodedIntoTheirPixels) {
+  // 16 x 8: the left block red, the right block blue, the last row green.
+  const std::string halves = varnell::testing::EncodeJpeg(16, 8, [](int x, int y) -> std::uint32_t {
+    if (y == 7) return 0x00FF00;
+    return x < 8 ? 0xFF0000 : 0x0000FF;
+  });
+  const Picture p = LoadPicture(Write("halves.jpg", halves));
+  ASSERT_TRUE(p.HasPixels());
+  EXPECT_EQ(p.Rgb->size(), 16u * 8u * 3u);
+  auto near = [](std::uint32_t got, std::uint32_t want) {
+    for (int shift : {16, 8, 0}) {
+      const int a = static_cast<int>(got >> shift & 0xFF), b = static_cast<int>(want >> shift & 0xFF);
+      if (a - b > 24 || b - a > 24) return false;
+    }
+    return true;
+  };
+  struct Case {
+    int x, y;
+    std::uint32_t colour;
+  };
+  for (const Case& c : {Case{0, 0, 0xFF0000}, Case{7, 3, 0xFF0000}, Case{8, 0, 0x0000FF}, Case{15, 3, 0x0000FF},
+                        Case{0, 7, 0x00FF00}, Case{15, 7, 0x00FF00}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_TRUE(near(p.PixelAt(c.x, c.y), c.colour)) << std::hex << p.PixelAt(c.x, c.y);
+  }
+  EXPECT_EQ(ErrorOf([&] { p.PixelAt(16, 0); }), platform::rt::kInvalidCall);
+  EXPECT_EQ(ErrorOf([&] { p.PixelAt(0, -1); }), platform::rt::kInvalidCall);
+  EXPECT_EQ(ErrorOf([&] { Picture().PixelAt(0, 0); }), platform::rt::kInvalidCall);
+
+  const Picture grey = PictureFromBytes(varnell::testing::EncodeJpeg(9, 5, [](int, int) { return 0x808080u; }, true));
+  EXPECT_EQ(grey.Width, 9);
+  EXPECT_TRUE(near(grey.PixelAt(8, 4), 0x808080));
+
+  // Copies share the pixels.
+  const Picture copy = p;
+  EXPECT_EQ(copy.Rgb.get(), p.Rgb.get());
+
+  const std::string headerOnly =
+      std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 17) + std::string(12, '\0');
+  EXPECT_EQ(ErrorOf([&] { LoadPicture(Write("cut.jpg", headerOnly)); }), kInvalidPicture);
+  // Cut two bytes into the scan data: what is there shows.
+  const std::size_t scan = halves.find(std::string("\xFF\xDA", 2));
+  ASSERT_NE(scan, std::string::npos);
+  EXPECT_EQ(PictureFromBytes(halves.substr(0, scan + 16)).Width, 16);
+}
+
 TEST_F(Controls, AnAutoSizeLabelTakesTheSizeOfItsCaption) {
   Label& l = form.Label1;
   l.SetAutoSize(true);
@@ -177,9 +227,8 @@ TEST_F(Controls, AnAutoSizeLabelTakesTheSizeOfItsCaption) {
 }
 
 TEST_F(Controls, PicturesTakeTheirSizeFromJpegAndBitmapHeaders) {
-  // A JPEG with an APP0 segment before its frame header: 640 x 480.
-  std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 17) +
-                     std::string(12, '\0');
+  // A JPEG with an APP0 segment (libjpeg writes one) before its frame header: 640 x 480.
+  std::string jpeg = varnell::testing::FlatJpeg(640, 480);
   std::string bmp(54, '\0');
   bmp[0] = 'B', bmp[1] = 'M', bmp[14] = 40, bmp[18] = 100, bmp[22] = static_cast<char>(0xCE);  // 100 x -50
   bmp[23] = bmp[24] = bmp[25] = static_cast<char>(0xFF);

@@ -137,8 +137,8 @@ TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
     }
     user_.Click(display.Close_cmd);
   });
-  // The first run drops items the layer does not have yet: a warning.
-  user_.AnswerNextBox(platform::ui::vbOK, "Severity = 1:  tables");
+  // The first run drops no item (the layer has none of them yet), so no
+  // warning comes.
   user_.Click(page.Calc_cmd);
   EXPECT_TRUE(user_.Pending().empty());
   EXPECT_EQ(rows, (std::vector<std::string>{"CLASS Length (m) Sediment production (Kg/yr)", "110 250 1792.50",
@@ -207,7 +207,6 @@ TEST_F(RoadsEndToEnd, PlayedSession) {
       "click SPRE_frm2.Calc_Grad_Cmd\n"
       "click SPRE_frm2.Calc_Cmd\n"
       "choose SPRE_PNW_frm.Sum_item_List CLASS\n"
-      "answer OK\n"
       "click SPRE_PNW_frm.Calc_cmd\n"
       "print SPRE_Display_frm.SP_Total_txt\n"
       "print SPRE_Display_frm.Total_Length_txt\n"
@@ -233,7 +232,7 @@ TEST_F(RoadsEndToEnd, PlayedSession) {
   // 470 m of road: 0.5 km on page 1; then the totals and rows worked out
   // in PnwModelOnTheShortenedLayer.
   EXPECT_NE(out.find("Length of roads (km): 0.5"), std::string::npos) << out;
-  EXPECT_NE(out.find("Severity = 1:  tables"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Severity = 1:"), std::string::npos) << out;
   EXPECT_NE(out.find("SPRE_Display_frm.SP_Total_txt:\n2.51\n"), std::string::npos) << out;
   EXPECT_NE(out.find("SPRE_Display_frm.Total_Length_txt:\n0.47\n"), std::string::npos) << out;
   EXPECT_NE(out.find("SPRE_Display_frm.MSFlexGrid1:\nCLASS\tLength (m)\tSediment production (Kg/yr)\n"

@@ -191,6 +191,8 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
   user_.Choose(page.Sum_item_List, "WS");
   page.PNW_Param_txt.SetText("7.5e2");  // sent as its value
   engine_->On("tables; sel spf.tmp; *").Set("junk2", "7456").Set("junk3", "12340");
+  // A second run: the layer has both items of the first.
+  engine_->On("&sv junk = [iteminfo roads2 -line * -exists]").Set("junk", ".TRUE.");
   std::ofstream(dir_ / "ws" / "SPpnw.txt") << "1,1234.5678,98.7654\r\n";
   user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
     auto& display = static_cast<SPRE_Display_frm&>(f);
@@ -203,6 +205,8 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
   user_.Click(page.Calc_cmd);
 
   EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "&sv junk = [iteminfo roads2 -line PNW -exists]",
+                            "&sv junk = [iteminfo roads2 -line PNWKG_MYR -exists]",
                             "tables",
                             "&if [exists spf.tmp -info] &then; killinfo spf.tmp",
                             "statistics roads2.aat spf.tmp; sum PNW ; sum length ; end;",

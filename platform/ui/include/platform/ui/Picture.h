@@ -1,21 +1,33 @@
 #pragma once
-// Pictures and the controls that show them. Only a picture's size matters
-// here: it is read from the header of a JPEG, bitmap or GIF file.
+// Pictures and the controls that show them. A JPEG picture is decoded
+// (libjpeg) into its pixels, which a display draws from; of a bitmap or a
+// GIF picture only the size is read, from its header.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Control.h"
 
 namespace platform::ui {
 
-// A loaded picture: its size in pixels and the file it came from. The empty
-// picture has no file and size 0 x 0.
+// A loaded picture: its size in pixels, the file it came from and, for a
+// JPEG picture, its pixels. The empty picture has no file and size 0 x 0.
 struct Picture {
   int Width = 0;   // pixels
   int Height = 0;  // pixels
   std::string FileName;
+  // Red, green and blue bytes of each pixel, rows from the top, each row
+  // from the left: Width x Height x 3 bytes. Null when only the size is
+  // known. Copies of a picture share the pixels.
+  std::shared_ptr<const std::vector<std::uint8_t>> Rgb;
   bool IsEmpty() const noexcept { return FileName.empty() && Width == 0 && Height == 0; }
+  bool HasPixels() const noexcept { return Rgb != nullptr; }
+  // The pixel at (x, y) as 0xRRGGBB; RuntimeError 5 outside the picture or
+  // without pixels.
+  std::uint32_t PixelAt(int x, int y) const;
   // The size in twips.
   double WidthTwips() const noexcept { return Width * double(kTwipsPerPixel); }
   double HeightTwips() const noexcept { return Height * double(kTwipsPerPixel); }
@@ -23,11 +35,11 @@ struct Picture {
 
 // Loads a picture from a Windows-form path. An empty path gives the empty
 // picture. RuntimeError 53 when the file is missing, 481 when it is not a
-// JPEG, bitmap or GIF picture.
+// JPEG, bitmap or GIF picture or a JPEG picture cannot be decoded.
 Picture LoadPicture(std::string_view windowsPath = {});
 
-// Reads the size of a picture held in memory; RuntimeError 481 when the
-// bytes are not a JPEG, bitmap or GIF picture.
+// Reads a picture held in memory (a JPEG picture with its pixels);
+// RuntimeError 481 as LoadPicture.
 Picture PictureFromBytes(std::string_view bytes);
 
 // A picture box: shows a picture, holds other controls, has its own scale.

@@ -1,0 +1,610 @@
+// The Eldorado, fixed-rate, variable-rate and look-up-table road models
+// against the scripted engine: the exact command lines, the refusals, and
+// the read-backs that stop a run. Expected totals are worked out by hand.
+
+#include <filesystem>
+#include <fstream>
+
+#include "FlowTestSupport.h"
+#include "platform/files/Paths.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/roads/SPRE_ENF_frm.h"
+#include "tributa/roads/SPRE_Fixed_frm.h"
+#include "tributa/roads/SPRE_Var_LUT_frm.h"
+#include "tributa/roads/SPRE_Var_frm.h"
+#include "tributa/roads/SPRE_frm.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/VaskCalls.h"
+
+namespace tributa {
+namespace {
+
+using platform::interp::ListKind;
+using platform::ui::Forms;
+using platform::ui::vbOK;
+using testing::PushedBefore;
+
+class RoadModels : public testing::FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    CurCover = "roads2";
+    UnclippedCover = "roads";
+    WsName = "All";
+    WsItem = "WS_ID";
+    engine_->SetList(ListKind::Item, "D:\\ws\\roads2 -line",
+                     {"FNODE#", "TNODE#", "LENGTH", "ROADS2#", "GRADIENT", "GRADED", "AREA", "WS_ID", "SURF"});
+    engine_->SetList(ListKind::Item, "D:\\ws\\roads2 -arc",
+                     {"FNODE#", "TNODE#", "LENGTH", "ROADS2#", "GRADIENT", "SURF", "WS_ID"});
+    Forms::Get<Tributa_frm>().Show();
+  }
+
+  template <class F>
+  F& Open() {
+    F& page = Forms::Get<F>();
+    page.Show();
+    return page;
+  }
+
+  // Lines queued with PushString, in order, over the whole run.
+  std::vector<std::string> Pushed() const {
+    std::vector<std::string> pushed;
+    for (const std::string& entry : engine_->Log()) {
+      if (entry.rfind("PushString: ", 0) == 0) pushed.push_back(entry.substr(12));
+    }
+    return pushed;
+  }
+};
+
+// ---------------------------------------------------------------- Eldorado
+
+TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
+  SPRE_ENF_frm& page = Open<SPRE_ENF_frm>();
+  // The entries shown selected are the ones the run takes, "1" included.
+  EXPECT_EQ(page.Graded_List.Text(), "1");
+  EXPECT_EQ(GradedItem, "1");
+  EXPECT_EQ(LenItem, "LENGTH");
+  EXPECT_EQ(GradItem, "GRADIENT");
+  page.Width_Txt.SetText("");
+  user_.Type(page.Width_Txt, "4.5");
+  page.SE_Txt.SetText("");
+  user_.Type(page.SE_Txt, "1000");
+  // An earlier run left sn_sp but not sn_spkg_myr.
+  engine_->On("&sv junk = [iteminfo roads2 -line sn_sp -exists]").Set("junk", ".TRUE.");
+  engine_->On("&sv junk = [iteminfo roads2 -line sn_spkg_myr -exists]").Set("junk", ".FALSE.");
+  engine_->On("Tables").Set("junk", "12345.6").Set("junk2", "98765.4");
+  engine_->On("&if ^ [exists roads.wsstat -INFO] *").Set("junk", "1");
+  std::ofstream(dir_ / "ws" / "roads_spsn.txt") << "1,1234.5,100,150\r\n2,1235.5,200,150\r\nAlder Cr,7,1,1\r\n";
+  // 12345.6 kg: 12.3 Mg; 98765.4 m as a single / 1000: 98.8 km.
+  user_.AnswerNextBox(vbOK,
+                      "Road sediment production calculations are complete. \nThe total sediment(Mg) produced from "
+                      "roads processed here is: 12.3\nThe length of roads (km) is: 98.8\nSpatial data is available in "
+                      "coverage: roads2");
+  user_.Click(page.Calc_Cmd);
+
+  EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "&sv junk = [iteminfo roads2 -line sn_sp -exists]",
+                            "&sv junk = [iteminfo roads2 -line sn_spkg_myr -exists]",
+                            "tables",
+                            "&if [exists roads.stat -INFO] &then; killinfo roads.stat",
+                            "statistics roads2.aat roads.stat;sum sn_sp; sum length; mean area; end; n; n;",
+                            "&dv junk junk2",
+                            "Tables",
+                            "&if [exists roads.wsstat -INFO] &then; killinfo roads.wsstat",
+                            "statistics roads2.aat roads.wsstat WS_ID; sum sn_sp; sum length; mean area; end; n; n;",
+                            "&if ^ [exists roads.wsstat -INFO] &then; &sv junk = 0; &else &SV junk = 1 ",
+                            "tables",
+                        }));
+  const std::vector<std::string> pushed = Pushed();
+  ASSERT_EQ(pushed.size(), 17u);
+  EXPECT_EQ(std::vector<std::string>(pushed.begin(), pushed.begin() + 10), (std::vector<std::string>{
+                       "dropitem roads2.aat sn_sp",
+                       "additem roads2.aat sn_sp 4 14 f 5",
+                       "additem roads2.aat sn_spkg_myr 4 14 f 5",
+                       "sel roads2.aat",
+                       "reselect GRADIENT ge 0",
+                       "calc sn_sp = -356 + 3.3 * GRADIENT * 4.5 * LENGTH + 106 * 1 + 0.6 * 1000",
+                       "aselect; resel sn_sp < 0",
+                       "calc sn_sp = 0",
+                       "aselect; calc sn_spkg_myr = sn_sp / length",
+                       "q",
+                   }));
+  EXPECT_EQ(std::vector<std::string>(pushed.begin() + 10, pushed.end()),
+            (std::vector<std::string>{"sel roads.stat;", "&sv junk = [SHOW record 1 item sum-sn_sp]",
+                                      "&sv junk2 = [SHOW record 1 item sum-length]", "q", "select roads.wsstat",
+                                      "unload roads_spsn.txt WS_ID sum-sn_sp sum-length mean-area delimited init",
+                                      "q"}));
+  EXPECT_EQ(SumItem, "WS_ID");
+  EXPECT_EQ(RoadWidth, 4.5);
+  EXPECT_EQ(Forms::Find("SPRE_ENF_frm"), nullptr);
+
+  // The results window: sums as singles, whole, halves to even.
+  auto* results = static_cast<SPRE_Display_SN_Results*>(Forms::Find("SPRE_Display_SN_Results"));
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(results->Visible());
+  EXPECT_EQ(results->Label1.Caption(), "This table was exported to the text file : roads_spsn.txt");
+  EXPECT_EQ(results->MSFlexGrid1.Rows(), 4);
+  EXPECT_EQ(Row(results->MSFlexGrid1, 0), (std::vector<std::string>{"Watershed", "SP (kg/yr)"}));
+  EXPECT_EQ(Row(results->MSFlexGrid1, 1), (std::vector<std::string>{"1", "1234"}));
+  EXPECT_EQ(Row(results->MSFlexGrid1, 2), (std::vector<std::string>{"2", "1236"}));
+  EXPECT_EQ(Row(results->MSFlexGrid1, 3), (std::vector<std::string>{"Alder Cr", "7"}));
+}
+
+TEST_F(RoadModels, EldoradoWithOneWatershedShowsTheBoxOnly) {
+  WsName = "12";
+  SPRE_ENF_frm& page = Open<SPRE_ENF_frm>();
+  page.SE_Txt.SetText("");
+  user_.Type(page.SE_Txt, "600");
+  engine_->On("Tables").Set("junk", "1000").Set("junk2", "250");
+  user_.AnswerNextBox(vbOK, "produced from roads processed here is: 1\nThe length of roads (km) is: 0.2\n");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_EQ(Commands().back(), "Tables");
+  EXPECT_EQ(Forms::Find("SPRE_Display_SN_Results"), nullptr);
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+TEST_F(RoadModels, EldoradoRefusals) {
+  SPRE_ENF_frm& page = Open<SPRE_ENF_frm>();
+  struct Case {
+    const char* width;
+    const char* energy;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"abc", "1000", "Please enter a road width value."},
+      {"3", " ", "Please enter a value for storm energy"},
+      {"3", "", "Please enter a value for storm energy"},
+      {"3", "1000; kill roads2 all", "Please enter a value for storm energy"},  // once sent as typed
+      {"3", "abc", "Please enter a value for storm energy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.energy);
+    page.Width_Txt.SetText(c.width);
+    page.SE_Txt.SetText(c.energy);
+    user_.AnswerNextBox(vbOK, c.says);
+    user_.Click(page.Calc_Cmd);
+  }
+  page.Width_Txt.SetText("3");
+  page.SE_Txt.SetText("1000");
+  GradItem = "GRAD IENT";
+  user_.AnswerNextBox(vbOK, "Road gradient field");
+  user_.Click(page.Calc_Cmd);
+  GradItem = " ";
+  user_.AnswerNextBox(vbOK, " Choose a road gradient field, road length field or a graded field.");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(page.Enabled());
+}
+
+// A road layer without "area" (no watershed clip brought it): the
+// statistics fail, and the run says so rather than report totals of 0.
+TEST_F(RoadModels, EldoradoFailedStatisticsIsAFailureNotZero) {
+  SPRE_ENF_frm& page = Open<SPRE_ENF_frm>();
+  page.SE_Txt.SetText("1000");
+  engine_->SetVariable("junk", "449");
+  engine_->SetVariable("junk2", "100");
+  engine_->On("statistics *").Fail("Item area not found");
+  engine_->On("&dv junk junk2").Unset("junk").Unset("junk2");
+  user_.AnswerNextBox(vbOK, "Severity = 2:  statistics");
+  user_.AnswerNextBox(vbOK, "Item area not found");
+  user_.AnswerNextBox(vbOK, "The totals of the run could not be read");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_TRUE(page.Enabled());
+  EXPECT_TRUE(page.Visible());
+  for (const auto& box : user_.Boxes()) EXPECT_EQ(box.Prompt.find("calculations are complete"), std::string::npos);
+  EXPECT_EQ(Commands().back(), "Tables");
+}
+
+TEST_F(RoadModels, EldoradoGradedFieldTest) {
+  SPRE_ENF_frm& page = Open<SPRE_ENF_frm>();
+  EXPECT_TRUE(Commands().empty());  // the constants need no test
+  engine_->On("tables").Set("junk", "2");
+  user_.AnswerNextBox(vbOK, "Please choose a graded item with values of one or zero only.");
+  user_.Choose(page.Graded_List, "GRADED");
+  EXPECT_EQ(GradedItem, "GRADED");  // kept: the test only warns
+  EXPECT_EQ(PushedBefore(*engine_, "tables"),
+            (std::vector<std::string>{"select roads2.aat", "reselect GRADED ne 0 and GRADED ne 1",
+                                      "&sv junk = [show number select]; q;"}));
+}
+
+// The converter pair writes the other box once; the box written does not
+// convert back, so no box is rewritten in turn.
+TEST_F(RoadModels, EldoradoConverterPair) {
+  SPRE_ENF_frm& page = Open<SPRE_ENF_frm>();
+  EXPECT_EQ(page.Text1.Text(), "1");
+  EXPECT_EQ(page.SE_Txt.Text(), " ");
+  page.Text1.SetText("");
+  user_.Type(page.Text1, "2");
+  EXPECT_EQ(page.SE_Txt.Text(), "34.04");
+  EXPECT_EQ(page.Text1.Text(), "2");
+  page.SE_Txt.SetText("170.2");
+  EXPECT_EQ(page.Text1.Text(), "10");
+  EXPECT_EQ(page.SE_Txt.Text(), "170.2");
+  page.Text1.SetText("abc");  // no number: nothing written
+  EXPECT_EQ(page.SE_Txt.Text(), "170.2");
+  page.SE_Txt.SetText("1");  // 1 / 17.02 in 15 digits
+  EXPECT_EQ(page.Text1.Text(), "0.0587544065804935");
+  EXPECT_EQ(page.SE_Txt.Text(), "1");
+}
+
+TEST_F(RoadModels, WatershedRows) {
+  struct Case {
+    const char* line;
+    std::array<std::string, 2> row;
+  };
+  const Case cases[] = {
+      {"1,1234.5,10,2", {"1", "1234"}},
+      {"2,1235.5,10,2", {"2", "1236"}},
+      {"3,0.4,1,1", {"3", "0"}},
+      {"Upper Fork,12.5,1,1", {"Upper Fork", "12"}},
+      {"x,junk,1,1", {"x", "junk"}},
+      {"lonely", {"lonely", "lonely"}},  // no comma: the line stays the field
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(WatershedRow(c.line), c.row);
+  }
+}
+
+// ---------------------------------------------------------------- fixed rate
+
+TEST_F(RoadModels, FixedRateExactCommandLinesAndTheResultBox) {
+  SPRE_Fixed_frm& page = Open<SPRE_Fixed_frm>();
+  user_.Type(page.Text2, "0.5");
+  page.Text3.SetText("");
+  user_.Type(page.Text3, "SPfixedroads1");
+  user_.Choose(page.Item_list, "SURF");
+  engine_->On("tables; sel spf.tmp; *").Set("junk2", "12345.678").Set("junk3", "9876");
+  std::ofstream(dir_ / "ws" / "SPfixedroatbl.txt") << "paved,300.5,450.25\r\n";
+  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
+    auto& display = static_cast<SPRE_Display_frm&>(f);
+    EXPECT_EQ(display.Caption(), "Results: sediment production by fixed rate.");
+    EXPECT_EQ(display.SP_Total_txt.Text(), "12");
+    EXPECT_EQ(display.Total_Length_txt.Text(), "9.88");
+    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: SPfixedroatbl");
+    user_.Click(display.Close_cmd);
+  });
+  user_.Click(page.Calc_Cmd);
+  EXPECT_EQ(Commands(),
+            (std::vector<std::string>{
+                "&if [iteminfo roads2 -line SPfixedroa -exists] &then; Dropitem roads2.aat roads2.aat SPfixedroa",
+                "&if [iteminfo roads2 -line SPfixedroaKG_MYR -exists] &then; Dropitem roads2.aat roads2.aat "
+                "SPfixedroaKG_MYR",
+                "tables",
+                "&if [exists spf.tmp -info] &then; killinfo spf.tmp",
+                "statistics roads2.aat spf.tmp; sum SPfixedroa ; sum length ; end;",
+                "&dv junk2 junk3",
+                "tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-SPfixedroa];&SV junk3 = [show record 1 "
+                "item sum-length]; quit; ",
+            }));
+  EXPECT_EQ(Pushed(), (std::vector<std::string>{
+                          "additem roads2.aat SPfixedroa 4 10 f 5",
+                          "additem roads2.aat SPfixedroaKG_MYR 4 16 f 3",
+                          "sel roads2.aat",
+                          "calc SPfixedroa = length * 3 * 0.5",
+                          "calc SPfixedroaKG_MYR =  SPfixedroa / length",
+                          "&if [exists SPfixedroatbl -info] &then; kill SPfixedroatbl",
+                          "statistics SURF SPfixedroatbl; sum length; sum SPfixedroa; end;",
+                          "sel SPfixedroatbl",
+                          "unload SPfixedroatbl.txt SURF sum-length sum-SPfixedroa delimited init",
+                          "quit",
+                      }));
+  EXPECT_EQ(RoadSpPerMetreItem, "SPfixedroaKG_MYR");
+  EXPECT_EQ(SumTable, "SPfixedroatbl");
+  EXPECT_EQ(Forms::Find("SPRE_Fixed_frm"), nullptr);
+}
+
+TEST_F(RoadModels, FixedRateWithoutSummaryNamesTheWatershed) {
+  SPRE_Fixed_frm& page = Open<SPRE_Fixed_frm>();
+  user_.Type(page.Text2, "2");
+  engine_->On("tables; sel spf.tmp; *").Set("junk2", "8765.4321").Set("junk3", "12345");
+  user_.AnswerNextBox(vbOK, "Watershed: All\nTotal SP (Mg/yr) = 8.77\nTotal length (km) = 12");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Pushed().back(), "quit");
+}
+
+TEST_F(RoadModels, FixedRateRefusesRatesOfZeroOrBelowAndStaleTotals) {
+  SPRE_Fixed_frm& page = Open<SPRE_Fixed_frm>();
+  for (const char* rate : {"0", "-0.5"}) {
+    SCOPED_TRACE(rate);
+    page.Text2.SetText("");
+    user_.Type(page.Text2, rate);
+    user_.AnswerNextBox(vbOK, "Please enter a sediment production rate in kg/m2.");
+    user_.Click(page.Calc_Cmd);
+  }
+  page.Text2.SetText("");
+  user_.Type(page.Text2, "x");
+  user_.AnswerNextBox(vbOK, "Please enter the road SP in kg/meters squared");
+  user_.AnswerNextBox(vbOK, "Please enter a sediment production rate in kg/m2.");
+  user_.Click(page.Calc_Cmd);  // the last accepted rate, -0.5, is still refused
+  page.Text2.SetText("1");
+  page.Text3.SetText("");
+  user_.Type(page.Text3, "SP'x");
+  user_.AnswerNextBox(vbOK, "SP field");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(Commands().empty());
+
+  page.Text3.SetText("");
+  user_.Type(page.Text3, "SPF");
+  engine_->SetVariable("junk2", "1000");
+  engine_->SetVariable("junk3", "1000");
+  engine_->On("statistics *").Fail("Item SPF not found");
+  engine_->On("&dv junk2 junk3").Unset("junk2").Unset("junk3");
+  user_.AnswerNextBox(vbOK, "Severity = 2:  statistics");
+  user_.AnswerNextBox(vbOK, "Item SPF not found");
+  user_.AnswerNextBox(vbOK, "The totals of the run could not be read");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_TRUE(page.Visible());
+}
+
+TEST_F(RoadModels, PublishedRatesTableFromTheProgramFolder) {
+  const auto fields = StudyFields("Idaho,heavy 8%,rill,2.5,Study A,");
+  EXPECT_EQ(fields, (std::array<std::string, 5>{"Idaho", "heavy 8%", "rill", "2.5", "Study A"}));
+  EXPECT_EQ(StudyFields("only two,fields"), (std::array<std::string, 5>{"only two", "", "", "", ""}));
+
+  SPRE_Fixed_frm& page = Open<SPRE_Fixed_frm>();
+  user_.Click(page.Help_cmd);
+  auto* help = static_cast<SPRE_Fixed_Help_Frm*>(Forms::Find("SPRE_Fixed_Help_Frm"));
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->Visible());
+  EXPECT_EQ(Row(help->MSFlexGrid1, 0), (std::vector<std::string>{"Location", "Traffic & Slope", "Erosion Rate",
+                                                                   "Sed. Prod. (kg/m2 yr)", "Reference"}));
+  // The shipped file: one line per study, and an empty row after the last.
+  std::ifstream in(std::filesystem::path(platform::files::ToNative(platform::files::AppPath())) / "textfiles" /
+                   "roaderosion.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(help->MSFlexGrid1.Rows(), static_cast<int>(lines.size()) + 2);
+  const auto first = StudyFields(lines[0]);
+  EXPECT_EQ(Row(help->MSFlexGrid1, 1), std::vector<std::string>(first.begin(), first.end()));
+  EXPECT_EQ(Row(help->MSFlexGrid1, static_cast<int>(lines.size()) + 1), std::vector<std::string>(5, ""));
+
+  // Shown modeless, a modal request (the rate editor's Help) brings it to
+  // the front instead of failing; Close only hides it.
+  ShowPublishedRates(platform::ui::vbModal);
+  EXPECT_TRUE(help->Visible());
+  user_.Click(help->Close_cmd);
+  EXPECT_FALSE(help->Visible());
+  EXPECT_EQ(Forms::Find("SPRE_Fixed_Help_Frm"), help);
+}
+
+// ---------------------------------------------------------------- variable rate
+
+class VariableRate : public RoadModels {
+ protected:
+  // The listing of the class item's values: its count and its file.
+  void Classes(const char* count, const char* file) {
+    engine_->On("&sv junk = [listunique roads2 -line SURF SPVar.txt]")
+        .Set("junk", count)
+        .WriteFile("D:\\ws\\SPVar.txt", file);
+  }
+  SPRE_Var_frm& Page() {
+    SPRE_Var_frm& page = Open<SPRE_Var_frm>();
+    user_.Choose(page.Item_List, "SURF");
+    return page;
+  }
+};
+
+TEST_F(VariableRate, EditorKeepsEarlierRatesAndWritesEachRate) {
+  Classes("3", "paved\r\ngravel\r\nnative dirt\r\n");
+  SPRE_Var_frm& page = Page();
+  EXPECT_FALSE(page.Calculate_cmd.Enabled());
+  // An earlier opening left rates: they are kept and shown.
+  engine_->On("&sv junk = [iteminfo roads2 -line roa_rate -exists]").Set("junk", ".TRUE.");
+  engine_->On("tables")
+      .WriteFile("D:\\ws\\SPVarRates.txt", "gravel,0.50000\r\npaved,0.10000\r\ngravel,0.50000\r\n")
+      .Times(1);
+  user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+    auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+    EXPECT_EQ(RateItem, "roa_rate");
+    EXPECT_EQ(Row(editor.MSFlexGrid1, 0), (std::vector<std::string>{"SURF", "SP rate (kg/m2)"}));
+    EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"paved", "0.1"}));
+    EXPECT_EQ(Row(editor.MSFlexGrid1, 2), (std::vector<std::string>{"gravel", "0.5"}));
+    EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"native dirt", ""}));
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"&dv junk", "&sv junk = [listunique roads2 -line SURF SPVar.txt]",
+                                                    "&sv junk = [iteminfo roads2 -line roa_rate -exists]", "tables"}));
+    engine_->ClearLog();
+    // The edit box sits over row 1, column 1; Enter writes and moves down.
+    EXPECT_EQ(editor.MSFlexGrid1.Row(), 1);
+    user_.ClickCell(editor.MSFlexGrid1, 3, 1);
+    user_.Type(editor.In_Textbox, "1.25e0");
+    user_.Press(editor.In_Textbox, platform::ui::vbKeyReturn);
+    EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"native dirt", "1.25"}));
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"workspace D:\\ws", "tables"}));
+    EXPECT_EQ(PushedBefore(*engine_, "tables"),
+              (std::vector<std::string>{"Select roads2.aat", "reselect SURF = 'native dirt'", "calc roa_rate = 1.25",
+                                        "q"}));
+    // Enter on the last row ends the editing at OK.
+    EXPECT_FALSE(editor.In_Textbox.Visible());
+    EXPECT_EQ(f.ActiveControl(), &editor.OK_cmd);
+    user_.Click(editor.OK_cmd);
+  });
+  user_.Click(page.Assign_VarSPRE_Cmd);
+  EXPECT_TRUE(page.Calculate_cmd.Enabled());
+}
+
+TEST_F(VariableRate, EditorCancelPutsBackWhatWasThereAndRefusesQuotes) {
+  Classes("2", "paved\r\nO'Brien\r\n");
+  SPRE_Var_frm& page = Page();
+  engine_->On("tables").WriteFile("D:\\ws\\SPVarRates.txt", "paved,0.20000\r\nO'Brien,0.00000\r\n").Times(1);
+  user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+    auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+    // The item is new: it is added, not dropped.
+    EXPECT_EQ(Commands()[3], "additem roads2.aat roads2.aat roa_rate 4 10 f 5");
+    engine_->ClearLog();
+    user_.ClickCell(editor.MSFlexGrid1, 1, 1);
+    user_.Type(editor.In_Textbox, "0.75");
+    // A class value holding a quote would end the quoted literal: refused.
+    user_.ClickCell(editor.MSFlexGrid1, 2, 1);
+    user_.Type(editor.In_Textbox, "0.3");
+    user_.AnswerNextBox(vbOK, "Class value");
+    user_.ClickCell(editor.MSFlexGrid1, 1, 0);
+    EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "0");
+    // A negative rate is refused; text that is no number is dropped.
+    user_.ClickCell(editor.MSFlexGrid1, 1, 1);
+    user_.Type(editor.In_Textbox, "-1");
+    user_.AnswerNextBox(vbOK, "0 or more");
+    user_.ClickCell(editor.MSFlexGrid1, 1, 0);
+    user_.ClickCell(editor.MSFlexGrid1, 1, 1);
+    user_.Type(editor.In_Textbox, "abc");
+    user_.Click(editor.Cancel_Cmd);
+  });
+  user_.Click(page.Assign_VarSPRE_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  // 0.75 written to paved, then Cancel writes back its 0.2.
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"workspace D:\\ws", "tables", "workspace D:\\ws", "tables"}));
+  EXPECT_EQ(Pushed(), (std::vector<std::string>{"Select roads2.aat", "reselect SURF = 'paved'", "calc roa_rate = 0.75",
+                                                "q", "Select roads2.aat", "reselect SURF = 'paved'",
+                                                "calc roa_rate = 0.2", "q"}));
+  EXPECT_TRUE(page.Calculate_cmd.Enabled());
+}
+
+TEST_F(VariableRate, ExactCommandLinesWithAndWithoutSummary) {
+  SPRE_Var_frm& page = Page();
+  RateItem = "roa_rate";
+  page.Calculate_cmd.SetEnabled(true);
+  page.Text1.SetText("");
+  user_.Type(page.Text1, "4.5");
+  user_.Choose(page.Sum_Item_List, "WS_ID");
+  engine_->On("tables; sel roads2.SPvar; *").Set("junk2", "2500").Set("junk3", "1499.9");
+  std::ofstream(dir_ / "ws" / "roads2.SPvar.txt") << "1,100,300\r\n";
+  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
+    auto& display = static_cast<SPRE_Display_frm&>(f);
+    EXPECT_EQ(display.SP_Total_txt.Text(), "2");  // 2.5 Mg, halves to even
+    EXPECT_EQ(display.Total_Length_txt.Text(), "1");
+    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: roads2.SPvar.txt");
+    user_.Click(display.Close_cmd);
+  });
+  user_.Click(page.Calculate_cmd);
+  EXPECT_EQ(Commands(),
+            (std::vector<std::string>{
+                "&if [iteminfo roads2 -line SPvar -exists] &then; Dropitem roads2.aat roads2.aat SPvar",
+                "&if [iteminfo roads2 -line SPvarKG_MYR -exists] &then; Dropitem roads2.aat roads2.aat SPvarKG_MYR",
+                "tables",
+                "&if [exists tmp_Tbl -info] &then; killinfo tmp_Tbl",
+                "statistics roads2.aat tmp_tbl WS_ID; sum length; sum SPvar; end;",
+                "&if [exists roads2.SPvar -info] &then; killinfo roads2.SPvar",
+                "statistics tmp_tbl roads2.SPvar; sum sum-SPvar ; sum sum-length ; end;",
+                "&dv junk2 junk3",
+                "tables; sel roads2.SPvar; &sv junk2 = [show record 1 item sum-sum-SPvar];&SV junk3 = [show record 1 "
+                "item sum-sum-length]; sel tmp_Tbl ; unload roads2.SPvar.txt WS_ID sum-length sum-SPvar delimited "
+                "init ; quit; ",
+            }));
+  EXPECT_EQ(Pushed(), (std::vector<std::string>{"additem roads2.aat SPvar 4 10 f 5",
+                                                "additem roads2.aat SPvarKG_MYR 4 10 f 5", "sel roads2.aat",
+                                                "calc SPvar = length * 4.5 * roa_rate",
+                                                "calc SPvarKG_MYR =  SPvar / length", "quit"}));
+}
+
+TEST_F(VariableRate, WithoutSummaryAndAfterAFailedListing) {
+  SPRE_Var_frm& page = Page();
+  // A failed listing: the editor is not opened on an old class list.
+  Classes("-1", "paved\r\n");  // a file of an earlier listing
+  user_.AnswerNextBox(vbOK, "could not create file(-1), or empty file (0). Error = -1");
+  user_.Click(page.Assign_VarSPRE_Cmd);
+  EXPECT_FALSE(page.Calculate_cmd.Enabled());
+
+  RateItem = "roa_rate";
+  page.Calculate_cmd.SetEnabled(true);
+  engine_->ClearLog();
+  engine_->On("tables; sel roads2.SPvar; *").Set("junk2", "499").Set("junk3", "500");
+  user_.AnswerNextBox(vbOK,
+                      "Results of variable rate sediment production model.\nWatershed: All\nTotal SP (Mg/yr) = "
+                      "0\nTotal length (km) = 0");
+  user_.Click(page.Calculate_cmd);
+  EXPECT_EQ(Commands().back(),
+            "tables; sel roads2.SPvar; &sv junk2 = [show record 1 item sum-SPvar];&SV junk3 = [show record 1 item "
+            "sum-length]; unload roads2.SPvar.txt delimited init ; quit; ");
+  EXPECT_EQ(Commands()[3], "&if [exists roads2.SPvar.txt -file] &then; &sys del roads2.SPvar.txt");
+}
+
+TEST(RatesByClass, FirstRecordOfEachClassAndQuotedValues) {
+  EXPECT_EQ(RatesByClass({"a,0.50000", "a,0.70000", "\"x, y\",2.00000", "\"say \"\"hi\"\"\",1", "nocomma"}),
+            (std::map<std::string, std::string>{{"a", "0.50000"}, {"x, y", "2.00000"}, {"say \"hi\"", "1"}}));
+  EXPECT_EQ(RateItemOf("rd"), "rd_rate");
+  EXPECT_EQ(RateItemOf("roads2"), "roa_rate");
+}
+
+// ---------------------------------------------------------------- look-up table
+
+TEST_F(RoadModels, LookUpTableJoinAndTotals) {
+  engine_->SetList(ListKind::File, "D:\\ws\\* -INFO", {"ROADS2.AAT", "RATES", "elev.vat", "WS.PAT", "SURF.LUT"});
+  engine_->SetList(ListKind::Item, "D:\\ws\\RATES -INFO", {"SURF", "SED"});
+  // The data-directory dialog fills the list of INFO tables; here directly.
+  GetFile("D:\\ws\\* -INFO", InfoFileList);
+  SPRE_Var_LUT_frm& page = Open<SPRE_Var_LUT_frm>();
+  std::vector<std::string> offered;
+  for (int i = 0; i < page.Table_list.ListCount(); ++i) offered.push_back(page.Table_list.List(i));
+  EXPECT_EQ(page.table_list_junk.ListCount(), 5);
+  EXPECT_EQ(offered, (std::vector<std::string>{"RATES", "SURF.LUT"}));
+
+  user_.Choose(page.Table_list, "RATES");
+  user_.Choose(page.Table_item_list, "SURF");
+  engine_->On("&SV Junk = [iteminfo RATES -INFO SED -DEFINITION]").Set("Junk", "4,8,C,0");
+  user_.AnswerNextBox(vbOK, "Please choose a SP rate field containing numeric data.");
+  user_.Choose(page.Table_SPRate_List, "SED");
+  engine_->On("&SV Junk = [iteminfo RATES -INFO SED -DEFINITION]").Set("Junk", "4,12,F,3");
+  user_.Choose(page.Table_SPRate_List, "SED");
+  user_.Choose(page.Cover_item_list, "SURF");
+  user_.Type(page.SPfixed_txt, "sedsum");
+  engine_->ClearLog();
+  engine_->On("&SV Junk = [iteminfo RATES -INFO SURF -DEFINITION]").Set("Junk", "8,8,C,0");
+  engine_->On("&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]").Set("Junk", "8,8,C,0");
+  engine_->On("tables; sel spf.tmp; *").Set("junk2", "12345.6789").Set("junk3", "12345.9");
+  user_.AnswerNextBox(vbOK, "Table is joined to cover.");
+  user_.AnswerNextBox(vbOK, "Total SP (Mg/yr) = 12.3; Total length (km) = 12.3");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "&dv Junk",
+                            "&SV Junk = [iteminfo RATES -INFO SURF -DEFINITION]",
+                            "&dv Junk",
+                            "&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]",
+                            "joinitem roads2.aat RATES roads2.aat SURF",
+                            "tables",
+                            "&if [exists spf.tmp -info] &then; killinfo spf.tmp",
+                            "statistics roads2.aat spf.tmp; sum SED ; sum length ; end;",
+                            "&dv junk2 junk3",
+                            "tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-SED];&SV junk3 = [show record "
+                            "1 item sum-length]; quit; ",
+                        }));
+  // Without a summary field only "quit" reaches the table manager.
+  EXPECT_EQ(Pushed(), (std::vector<std::string>{"quit"}));
+  EXPECT_EQ(*LutTotalMg("12345.6789"), 12.345678);
+  EXPECT_EQ(*LutTotalKm("12345.9"), 12.345);
+  EXPECT_FALSE(LutTotalMg("undefined variable"));
+}
+
+TEST_F(RoadModels, LookUpTableMismatchStopsTheRun) {
+  SPRE_Var_LUT_frm& page = Open<SPRE_Var_LUT_frm>();
+  LutTable = "RATES";
+  LutTableItem = "SURF";
+  LutCoverItem = "SURF";
+  RoadSpItem = platform::com::Variant(std::string("SED"));
+  SumTable = "sedsum";
+  engine_->On("&SV Junk = [iteminfo RATES -INFO SURF -DEFINITION]").Set("Junk", "8,8,C,0");
+  engine_->On("&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]").Set("Junk", "12,12,C,0");
+  user_.AnswerNextBox(vbOK, "Table and Cover join items do not match: SURF 8,8,C,0 and SURF 12,12,C,0");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_EQ(Commands().back(), "&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]");
+  EXPECT_TRUE(page.Visible());
+
+  // Missing selections: nothing is sent.
+  engine_->ClearLog();
+  SumTable.clear();
+  user_.AnswerNextBox(vbOK, "Input data missing");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(Commands().empty());
+  for (const char* table : {"roads.AAT", "x.pat", "g.VAT", "c.BND", "c.TIC", "s.STA"}) EXPECT_FALSE(IsLookUpCandidate(table));
+  EXPECT_TRUE(IsLookUpCandidate("RATES"));
+}
+
+}  // namespace
+}  // namespace tributa

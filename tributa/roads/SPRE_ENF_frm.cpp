@@ -1,0 +1,320 @@
+#include "tributa/roads/SPRE_ENF_frm.h"
+
+#include "platform/files/TextFile.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/roads/Erosivity_frm.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/roads/RoadModels.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::rt::FormatNumber;
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+namespace {
+
+bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
+
+bool IsConstantGrade(const std::string& s) { return s == "0" || s == "1"; }
+
+constexpr const char* kStormEnergyMessage =
+    "Please enter a value for storm energy in megajoule millimeters per hectare per hour (MJ mm ha-1 hr-1) ";
+
+}  // namespace
+
+SPRE_ENF_frm::SPRE_ENF_frm() : Form("SPRE_ENF_frm") {
+  SetCaption("Road Sediment Production Model - SN");
+  Label4.SetCaption("8. Choose a road gradient field");
+  Label5.SetCaption("9. Choose a road length field");
+  Label6.SetCaption("10. Choose a graded field (values 1 or 0 only) or choose a constant value of 1 or 0.");
+  Label2.SetCaption("11. Select road width (m) or accept default 3m.");
+  Label10.SetCaption("12. Convert and enter storm erosivity");
+  Text1.SetText("1");
+  Label9.SetCaption("Hundreds of foot * tonf * inch * (acre * hour)-1");
+  Label11.SetCaption("Multiply by 17.02");
+  Label3.SetCaption("Megajoule*millimeter* (hectare*hour)-1           [MJ mm ha-1 hr-1]");
+  Label7.SetCaption("Road Sediment Production (kg/yr) SP = -356 + 106 * G + 3.3 * A*S + 0.6 * SE");
+  Label8.SetCaption(
+      "where S = road slope in m/m, A = area in m2, G = graded (1) or ungraded (0), and SE = annual storm energy "
+      "in MJ mm ha-1 hr-1.");
+  Label12.SetCaption("Negative values are converted to zero.");
+  View_SE_Cmd.SetCaption("View storm erosivity maps");
+  Calc_Cmd.SetCaption("Calculate");
+  Cancel_cmd.SetCaption("Close");
+
+  Gradient_List.LostFocus = [this] { GradItem = Gradient_List.Text(); };
+  Length_List.LostFocus = [this] { LenItem = Length_List.Text(); };
+  Graded_List.Click = [this] { Graded_List_Click(); };
+  Width_Txt.LostFocus = [this] { Width_Txt_LostFocus(); };
+  Text1.Change = [this] { Text1_Change(); };
+  SE_Txt.Change = [this] { SE_Txt_Change(); };
+  View_SE_Cmd.Click = [] { Forms::Get<SPRE_ENF_ChooseSE_frm>().Show(); };
+  Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
+  Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
+}
+
+void SPRE_ENF_frm::Form_Load() {
+  GradedItem.clear();
+  DispatchPtr items = NewStringList();
+  try {
+    GetItem(DataDir + "\\" + CurCover + " -line", items);
+  } catch (const platform::rt::RuntimeError&) {
+    // No interpreter: the lists stay empty.
+  }
+  const std::vector<std::string> names = ListItems(items);
+  Graded_List.AddItem("0");
+  Graded_List.AddItem("1");
+  for (const std::string& item : names) {
+    Gradient_List.AddItem(item);
+    Length_List.AddItem(item);
+    Graded_List.AddItem(item);
+  }
+  for (int i = 0; i < Length_List.ListCount(); ++i) {
+    if (Length_List.List(i) == "LENGTH") {
+      Length_List.SetListIndex(i);
+      LenItem = "LENGTH";
+    }
+    if (Gradient_List.List(i) == "GRADIENT") {
+      Gradient_List.SetListIndex(i);
+      GradItem = "GRADIENT";
+    }
+    if (Graded_List.List(i) == "1") Graded_List.SetListIndex(i);
+  }
+  Width_Txt.SetText("3");
+  RoadWidth = 3;
+  SE_Txt.SetText(" ");
+  // The graded entry shown selected is the one the run takes.
+  GradedItem = Graded_List.ListIndex() >= 0 ? Graded_List.Text() : std::string(" ");
+}
+
+void SPRE_ENF_frm::Graded_List_Click() {
+  GradedItem = Graded_List.Text();
+  if (IsConstantGrade(GradedItem)) return;  // two numbers: nothing to test
+  if (auto why = vmacnames::CheckItemName("Graded field", GradedItem)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  if (auto why = vmacnames::CheckCoverName("Road layer", CurCover)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  RunWithInput({"select " + CurCover + ".aat",
+                "reselect " + GradedItem + " ne 0 and " + GradedItem + " ne 1",
+                "&sv junk = [show number select]; q;"},
+               "tables");
+  auto others = ReadBackNumber(GetVariable("junk"));
+  if (others && *others > 0) {
+    MsgBox("Please choose a graded item with values of one or zero only.", vbOKOnly, kProgramTitle);
+    FocusIfPossible(Graded_List);
+  }
+}
+
+void SPRE_ENF_frm::Width_Txt_LostFocus() {
+  if (auto width = TypedNumber(Width_Txt.Text())) RoadWidth = *width;
+}
+
+void SPRE_ENF_frm::Text1_Change() {
+  if (converting_) return;
+  auto value = TypedNumber(Text1.Text());
+  if (!value) return;
+  converting_ = true;
+  SE_Txt.SetText(FormatNumber(*value * kErosivityFactor));
+  converting_ = false;
+}
+
+void SPRE_ENF_frm::SE_Txt_Change() {
+  if (converting_) return;
+  auto value = TypedNumber(SE_Txt.Text());
+  if (!value) return;
+  converting_ = true;
+  Text1.SetText(FormatNumber(*value / kErosivityFactor));
+  converting_ = false;
+}
+
+std::vector<std::string> EnfModelLines(double width, double stormEnergy) {
+  const std::string aat = CurCover + ".aat";
+  return {"additem " + aat + " sn_sp 4 14 f 5",
+          "additem " + aat + " sn_spkg_myr 4 14 f 5",
+          "sel " + aat,
+          "reselect " + GradItem + " ge 0",
+          "calc sn_sp = -356 + 3.3 * " + GradItem + " * " + FormatNumber(width) + " * " + LenItem + " + 106 * " +
+              GradedItem + " + 0.6 * " + FormatNumber(stormEnergy),
+          "aselect; resel sn_sp < 0",
+          "calc sn_sp = 0",
+          "aselect; calc sn_spkg_myr = sn_sp / length",
+          "q"};
+}
+
+std::optional<std::string> EnfRunProblem() {
+  vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
+  if (!why) why = vmacnames::CheckCoverName("Road layer before the clip", UnclippedCover);
+  if (!why) why = vmacnames::CheckItemName("Road gradient field", GradItem);
+  if (!why) why = vmacnames::CheckItemName("Road length field", LenItem);
+  if (!why && !IsConstantGrade(GradedItem)) why = vmacnames::CheckItemName("Graded field", GradedItem);
+  if (!why && WsName == "All") why = vmacnames::CheckItemName("Watershed field", WsItem);
+  return why;
+}
+
+void SPRE_ENF_frm::Restore() {
+  SetEnabled(true);
+  SetPointer(platform::ui::vbDefault);
+}
+
+void SPRE_ENF_frm::Calc_Cmd_Click() {
+  auto width = TypedNumber(Width_Txt.Text());
+  if (!width) {
+    MsgBox("Please enter a road width value.", vbOKOnly, kProgramTitle);
+    FocusIfPossible(Width_Txt);
+    return;
+  }
+  StormEnergy = SE_Txt.Text();
+  auto stormEnergy = TypedNumber(StormEnergy);
+  if (IsBlank(StormEnergy) || !stormEnergy) {
+    MsgBox(kStormEnergyMessage, vbOKOnly, kProgramTitle);
+    FocusIfPossible(SE_Txt);
+    return;
+  }
+  if (IsBlank(GradItem) || IsBlank(GradedItem) || IsBlank(LenItem)) {
+    MsgBox(" Choose a road gradient field, road length field or a graded field.", vbOKOnly, kProgramTitle);
+    return;
+  }
+  if (auto why = EnfRunProblem()) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+
+  SetPointer(platform::ui::vbHourglass);
+  std::vector<std::string> lines = DropExistingArcItems(CurCover, {"sn_sp", "sn_spkg_myr"});
+  for (std::string& line : EnfModelLines(RoadWidth, *stormEnergy)) lines.push_back(std::move(line));
+  RunWithInput(lines, "tables");
+
+  const std::string stat = UnclippedCover + ".stat";
+  RunVmacCommand("&if [exists " + stat + " -INFO] &then; killinfo " + stat);
+  RunVmacCommand("statistics " + CurCover + ".aat " + stat + ";sum sn_sp; sum length; mean area; end; n; n;");
+  // The totals are read only from this run's table: a failed statistics run
+  // (a layer without "area", which the watershed clip brings) is a failure,
+  // never totals of 0 or of the run before.
+  RunVmacCommand("&dv junk junk2");
+  RunWithInput({"sel " + stat + ";", "&sv junk = [SHOW record 1 item sum-sn_sp]",
+                "&sv junk2 = [SHOW record 1 item sum-length]", "q"},
+               "Tables");
+  auto kg = ReadBackNumber(GetVariable("junk"));
+  auto metres = ReadBackNumber(GetVariable("junk2"));
+  if (!kg || !metres) {
+    Restore();
+    MsgBox("The totals of the run could not be read: the road layer needs the items sn_sp, length and area (the "
+           "watershed clip brings area).",
+           vbOKOnly, kProgramTitle);
+    return;
+  }
+  const double mg = platform::rt::Round(*kg / 1000, 1);
+  float km = 0;
+  try {
+    km = platform::rt::Round(platform::rt::CSng(*metres) / 1000.0f, 1);
+  } catch (const platform::rt::RuntimeError&) {
+    Restore();
+    MsgBox("The road length read back is out of range.", vbOKOnly, kProgramTitle);
+    return;
+  }
+
+  bool byWatershed = false;
+  if (WsName == "All") {
+    SumItem = WsItem;
+    const std::string wsstat = UnclippedCover + ".wsstat";
+    RunVmacCommand("&if [exists " + wsstat + " -INFO] &then; killinfo " + wsstat);
+    RunVmacCommand("statistics " + CurCover + ".aat " + wsstat + " " + SumItem +
+                   "; sum sn_sp; sum length; mean area; end; n; n;");
+    RunVmacCommand("&if ^ [exists " + wsstat + " -INFO] &then; &sv junk = 0; &else &SV junk = 1 ");
+    byWatershed = ReadBackNumber(GetVariable("junk")) == 1.0;
+  }
+  SetPointer(platform::ui::vbDefault);
+  MsgBox("Road sediment production calculations are complete. \nThe total sediment(Mg) produced from roads "
+         "processed here is: " +
+             FormatNumber(mg) + "\nThe length of roads (km) is: " + platform::rt::FormatSingle(km) +
+             "\nSpatial data is available in coverage: " + CurCover,
+         vbOKOnly, kProgramTitle);
+  if (byWatershed) {
+    SetEnabled(false);
+    SPRE_Display_SN_Results& results = Forms::Get<SPRE_Display_SN_Results>();
+    results.Show();
+    results.ZOrder();
+    FocusIfPossible(results.Close_cmd);
+  }
+  EndRoadWizard(*this);
+}
+
+std::array<std::string, 2> WatershedRow(const std::string& line) {
+  std::array<std::string, 4> fields;
+  std::string rest = line;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string::npos) {
+      fields[i] = rest;  // no comma: the field and the line stay as they were
+    } else {
+      fields[i] = rest.substr(0, comma);
+      rest = rest.substr(comma + 1);
+    }
+  }
+  std::string sp = fields[1];
+  if (auto value = ReadBackNumber(sp)) {
+    try {
+      sp = FormatNumber(platform::rt::Round(platform::rt::CSng(*value)));
+    } catch (const platform::rt::RuntimeError&) {
+      // Beyond a single: shown as written.
+    }
+  }
+  return {fields[0], sp};
+}
+
+SPRE_Display_SN_Results::SPRE_Display_SN_Results() : Form("SPRE_Display_SN_Results") {
+  SetCaption("Display Results from Empirical Roads Model of Sediment Production ");
+  MSFlexGrid1.SetCols(2);
+  MSFlexGrid1.SetRows(2);
+  MSFlexGrid1.SetFixedRows(1);
+  MSFlexGrid1.SetFixedCols(1);
+  Close_cmd.SetCaption("Close");
+  Close_cmd.Click = [this] {
+    if (platform::ui::Form* model = Forms::Find("SPRE_ENF_frm")) {
+      model->SetEnabled(true);
+      model->ZOrder();
+    }
+    platform::ui::Unload(*this);
+  };
+}
+
+void SPRE_Display_SN_Results::Form_Load() {
+  MSFlexGrid1.SetColWidth(0, 3000);
+  MSFlexGrid1.SetColWidth(1, 2500);
+  const std::string file = UnclippedCover + "_spsn.txt";
+  RunWithInput({"select " + UnclippedCover + ".wsstat",
+                "unload " + file + " " + WsItem + " sum-sn_sp sum-length mean-area delimited init", "q"},
+               "tables");
+  Label1.SetCaption("This table was exported to the text file : " + file);
+  MSFlexGrid1.SetRows(1);  // the heading row; each watershed adds one
+  MSFlexGrid1.SetTextMatrix(0, 0, "Watershed");
+  MSFlexGrid1.SetTextMatrix(0, 1, "SP (kg/yr)");
+  const std::string path = DataDir + "\\" + file;
+  try {
+    platform::files::TextStream in = platform::files::TextStream::Open(path, platform::files::IOMode::ForReading);
+    while (!in.AtEndOfStream()) {
+      const auto row = WatershedRow(in.ReadLine());
+      MSFlexGrid1.AddItem(row[0] + "\t" + row[1]);
+    }
+  } catch (const platform::rt::RuntimeError& e) {
+    MsgBox("The results file " + path + " could not be read (" + e.description() + ").",
+           vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
+  }
+}
+
+VARNELL_REGISTER_FORM(SPRE_ENF_frm)
+VARNELL_REGISTER_FORM(SPRE_Display_SN_Results)
+
+}  // namespace tributa

@@ -1,0 +1,268 @@
+#include "tributa/roads/SPRE_Fixed_frm.h"
+
+#include "platform/files/Paths.h"
+#include "platform/files/TextFile.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/roads/RoadModels.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/roads/SPRE_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::rt::FormatNumber;
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+const char* const kRatesHelpCaption =
+    "                     Help                          (see values from other studies).";
+
+namespace {
+
+constexpr const char* kKgPerMetre = "KG_MYR";
+
+// The text up to `digits` characters after its first point.
+std::string CutAfterPoint(const std::string& text, std::size_t digits) {
+  const std::size_t point = text.find('.');
+  return point == std::string::npos ? text : text.substr(0, point + 1 + digits);
+}
+
+double ShownTotal(double value) { return value > 10 ? platform::rt::Round(value) : platform::rt::Round(value, 2); }
+
+}  // namespace
+
+SPRE_Fixed_frm::SPRE_Fixed_frm() : Form("SPRE_Fixed_frm") {
+  SetCaption("Fixed rate road sediment production.");
+  Label1.SetCaption("Sediment production (kg) is calculated by the input rate times road width and road length.");
+  Label2.SetCaption("Input road width in meters:");
+  Text1.SetText("3");
+  Label3.SetCaption("Input road sediment production rate in kg/m2 yr:");
+  Label4.SetCaption(
+      "Name a new field to store SP in the data layer. If it already exists, it will be overwritten. Use up to 5 "
+      "characters and begin with a letter. This will also be used to name a summary table, i.e. "
+      "<yourtablename>tbl.");
+  Text3.SetText("SPfixed");
+  Label5.SetCaption("Choose a field to summarise SP, e.g. by watershed or by surface type (optional)");
+  Help_cmd.SetCaption(kRatesHelpCaption);
+  Back_Cmd.SetCaption("<< Back");
+  Calc_Cmd.SetCaption("Calculate");
+  Cancel_cmd.SetCaption("Cancel");
+
+  Text1.LostFocus = [this] { Text1_LostFocus(); };
+  Text2.LostFocus = [this] { Text2_LostFocus(); };
+  Text3.LostFocus = [this] { Text3_LostFocus(); };
+  Item_list.Click = [this] { SumItem = Item_list.Text(); };
+  Help_cmd.Click = [] { ShowPublishedRates(platform::ui::vbModeless); };
+  Back_Cmd.Click = [this] { Back_Cmd_Click(); };
+  Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
+  Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
+}
+
+void SPRE_Fixed_frm::Form_Load() {
+  RoadSpItem = platform::com::Variant(Text3.Text());
+  if (auto width = TypedNumber(Text1.Text())) RoadWidth = *width;
+  SumItem.clear();
+  DispatchPtr items = NewStringList();
+  try {
+    GetItem(DataDir + "\\" + CurCover + " -line", items);
+  } catch (const platform::rt::RuntimeError&) {
+    // No interpreter: the list stays empty.
+  }
+  for (const std::string& item : ListItems(items)) Item_list.AddItem(item);
+}
+
+void SPRE_Fixed_frm::Text1_LostFocus() {
+  if (auto width = TypedNumber(Text1.Text())) {
+    RoadWidth = *width;
+  } else {
+    MsgBox("Please enter the road width in meters", vbOKOnly, kProgramTitle);
+  }
+}
+
+void SPRE_Fixed_frm::Text2_LostFocus() {
+  if (auto rate = TypedNumber(Text2.Text())) {
+    FixedRate = *rate;
+  } else {
+    MsgBox("Please enter the road SP in kg/meters squared", vbOKOnly, kProgramTitle);
+  }
+}
+
+void SPRE_Fixed_frm::Text3_LostFocus() {
+  std::string name = Text3.Text();
+  if (name.empty()) {
+    MsgBox("Please name a field beginning with a letter to store SP.", vbOKOnly, kProgramTitle);
+    name = RoadSpItem.ToString();
+  }
+  if (name.size() > 10) name = name.substr(0, 10);
+  RoadSpItem = platform::com::Variant(name);
+}
+
+void SPRE_Fixed_frm::Back_Cmd_Click() {
+  Hide();
+  if (platform::ui::Form* page = Forms::Find("SPRE_frm")) {
+    page->SetEnabled(true);
+    page->ZOrder();
+  }
+}
+
+std::vector<std::string> FixedModelLines(double width, double rate) {
+  const std::string sp = RoadSpItem.ToString();
+  const std::string aat = CurCover + ".aat";
+  return {"additem " + aat + " " + sp + " 4 10 f 5",
+          "additem " + aat + " " + RoadSpPerMetreItem + " 4 16 f 3",
+          "sel " + aat,
+          "calc " + sp + " = length * " + FormatNumber(width) + " * " + FormatNumber(rate),
+          "calc " + RoadSpPerMetreItem + " =  " + sp + " / length"};
+}
+
+std::optional<double> FixedTotalMg(const std::string& junk2) {
+  auto kg = ReadBackNumber(CutAfterPoint(platform::rt::Trim(junk2), 2));
+  if (!kg) return std::nullopt;
+  return ShownTotal(*kg / 1000);
+}
+
+std::optional<double> FixedTotalKm(const std::string& junk3) {
+  auto metres = ReadBackNumber(junk3);
+  if (!metres) return std::nullopt;
+  return ShownTotal(*metres / 1000);
+}
+
+void SPRE_Fixed_frm::Calc_Cmd_Click() {
+  const std::string sp = RoadSpItem.ToString();
+  RoadSpPerMetreItem = sp + kKgPerMetre;
+  // A rate of 0 or below would give no or negative sediment.
+  if (!(FixedRate > 0)) {
+    MsgBox("Please enter a sediment production rate in kg/m2.", vbOKOnly, kProgramTitle);
+    FocusIfPossible(Text2);
+    return;
+  }
+  if (!SumItem.empty()) SumTable = sp.substr(0, 10) + "tbl";
+  vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
+  if (!why) why = vmacnames::CheckItemName("SP field", sp);
+  if (!why) why = vmacnames::CheckItemName("SP per metre field", RoadSpPerMetreItem);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+
+  SetPointer(platform::ui::vbHourglass);
+  const std::string aat = CurCover + ".aat";
+  RunVmacCommand("&if [iteminfo " + CurCover + " -line " + sp + " -exists] &then; Dropitem " + aat + " " + aat + " " +
+                 sp);
+  RunVmacCommand("&if [iteminfo " + CurCover + " -line " + RoadSpPerMetreItem + " -exists] &then; Dropitem " + aat +
+                 " " + aat + " " + RoadSpPerMetreItem);
+  std::vector<std::string> lines = FixedModelLines(RoadWidth, FixedRate);
+  if (!SumItem.empty()) {
+    lines.push_back("&if [exists " + SumTable + " -info] &then; kill " + SumTable);
+    lines.push_back("statistics " + SumItem + " " + SumTable + "; sum length; sum " + sp + "; end;");
+    lines.push_back("sel " + SumTable);
+    lines.push_back("unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp + " delimited init");
+  }
+  lines.push_back("quit");
+  RunWithInput(lines, "tables");
+
+  RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
+  RunVmacCommand("statistics " + aat + " spf.tmp; sum " + sp + " ; sum length ; end;");
+  // Only this run's totals are read: a failed statistics run must not show
+  // the totals of the run before.
+  RunVmacCommand("&dv junk2 junk3");
+  RunVmacCommand("tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-" + sp +
+                 "];&SV junk3 = [show record 1 item sum-length]; quit; ");
+  auto mg = FixedTotalMg(GetVariable("junk2"));
+  auto km = FixedTotalKm(GetVariable("junk3"));
+  SetPointer(platform::ui::vbDefault);
+  if (!mg || !km) {
+    MsgBox("The totals of the run could not be read: check the SP field and the road layer.", vbOKOnly,
+           kProgramTitle);
+    return;
+  }
+  if (SumItem.empty()) {
+    MsgBox("Watershed: " + WsName + "\nTotal SP (Mg/yr) = " + FormatNumber(*mg) + "\nTotal length (km) = " +
+               FormatNumber(*km),
+           vbOKOnly, kProgramTitle);
+  } else {
+    SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
+    display.SetCaption("Results: sediment production by fixed rate.");
+    display.SP_Total_txt.SetText(FormatNumber(*mg));
+    display.Total_Length_txt.SetText(FormatNumber(*km));
+    display.Label3.SetCaption("These results are also available in the text file: " + SumTable);
+    display.Show(platform::ui::vbModal, this);
+  }
+  EndRoadWizard(*this);
+}
+
+// ---------------------------------------------------------------- published rates
+
+void ShowPublishedRates(int modal, platform::ui::Form* owner) {
+  if (platform::ui::Form* open = Forms::Find("SPRE_Fixed_Help_Frm"); open && open->Visible()) {
+    open->ZOrder();
+    return;
+  }
+  Forms::Get<SPRE_Fixed_Help_Frm>().Show(modal, owner);
+}
+
+std::array<std::string, 5> StudyFields(const std::string& line) {
+  std::array<std::string, 5> fields;
+  std::string rest = line;
+  for (std::string& field : fields) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string::npos) break;
+    field = rest.substr(0, comma);
+    rest = rest.substr(comma + 1);
+  }
+  return fields;
+}
+
+SPRE_Fixed_Help_Frm::SPRE_Fixed_Help_Frm() : Form("SPRE_Fixed_Help_Frm") {
+  SetCaption("Fixed Rate Model Help");
+  MSFlexGrid1.SetCols(5);
+  MSFlexGrid1.SetRows(2);
+  MSFlexGrid1.SetFixedRows(1);
+  MSFlexGrid1.SetFixedCols(0);
+  Get_Refs_Cmd.SetCaption("Get References");
+  Close_cmd.SetCaption("Close");
+  Get_Refs_Cmd.Click = [] { Forms::Get<Rd_Erosion_Refs_frm>().Show(); };
+  Close_cmd.Click = [this] { Hide(); };
+}
+
+void SPRE_Fixed_Help_Frm::Form_Load() {
+  const double widths[] = {2000, 2800, 1800, 1800, 3000};
+  for (int c = 0; c < 5; ++c) MSFlexGrid1.SetColWidth(c, widths[c]);
+  MSFlexGrid1.SetRowHeight(0, 800);
+  const char* headings[] = {"Location", "Traffic & Slope", "Erosion Rate", "Sed. Prod. (kg/m2 yr)", "Reference"};
+  for (int c = 0; c < 5; ++c) MSFlexGrid1.SetTextMatrix(0, c, headings[c]);
+  MSFlexGrid1.SetRow(0);
+  MSFlexGrid1.SetCol(3);
+  MSFlexGrid1.SetCellAlignment(7);
+  MSFlexGrid1.SetCol(2);
+  MSFlexGrid1.SetCellAlignment(4);
+  MSFlexGrid1.SetCol(0);
+
+  const std::string path = platform::files::AppPath() + "\\textfiles\\roaderosion.txt";
+  try {
+    platform::files::TextStream in = platform::files::TextStream::Open(path, platform::files::IOMode::ForReading);
+    for (int k = 1; !in.AtEndOfStream(); ++k) {
+      const auto fields = StudyFields(in.ReadLine());
+      for (int j = 0; j < 5; ++j) MSFlexGrid1.SetTextMatrix(k, j, fields[static_cast<std::size_t>(j)]);
+      MSFlexGrid1.SetRows(k + 2);
+    }
+  } catch (const platform::rt::RuntimeError& e) {
+    MsgBox("The table of published rates " + path + " could not be read (" + e.description() + ").",
+           vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
+  }
+}
+
+VARNELL_REGISTER_FORM(SPRE_Fixed_frm)
+VARNELL_REGISTER_FORM(SPRE_Fixed_Help_Frm)
+
+}  // namespace tributa

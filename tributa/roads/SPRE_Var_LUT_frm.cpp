@@ -1,0 +1,256 @@
+#include "tributa/roads/SPRE_Var_LUT_frm.h"
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/roads/RoadModels.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::rt::FormatNumber;
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+namespace {
+
+// The definition of an item, read only from this command ("width,output
+// width,type,decimals").
+std::string Definition(const std::string& expression) {
+  RunVmacCommand("&dv Junk");
+  RunVmacCommand("&SV Junk = " + expression);
+  return GetVariable("Junk");
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+SPRE_Var_LUT_frm::SPRE_Var_LUT_frm() : Form("SPRE_Var_LUT_frm") {
+  SetCaption("Import look up table and join to coverage.");
+  Label2.SetCaption("Use this option to import a look-up table and join it to your coverage.");
+  Label1.SetCaption(
+      "The look-up table must contain at least a join field and sediment production values.  The join field must "
+      "exactly match a field in your coverage.   A sediment production value must be associated with each category "
+      "in the join field, and these values will be assigned to the line segments in your coverage as identified by "
+      "the join field. ");
+  Label4.SetCaption(
+      "6. Select a look-up table of erosion rates to join to the data layer. This list filters standard Varnell file "
+      "extensions (aat, pat, vat, bnd, sta, tic).");
+  table_list_junk.SetVisible(false);
+  Label5.SetCaption("7. Select a field from the table to join it to the data layer.");
+  Label8.SetCaption("8. Select the SP rate field from the look-up table.");
+  Label3.SetCaption("9. Select a field from the data layer to join to the table.");
+  Label6.SetCaption(
+      "10. Choose a field to summarise sediment production, e.g., by watershed or road surface type  (optional).");
+  Label7.SetCaption(
+      "Name a new table to summarise sediment production.  If this already exists, it will be overwritten.  The name "
+      "must begin with a letter and cannot include any blanks.");
+  SPfixed_txt.SetMaxLength(8);
+  Calc_Cmd.SetCaption("Join and Calculate");
+  Back_Cmd.SetCaption("<< Back");
+  Cancel_cmd.SetCaption("Cancel");
+
+  Table_list.Click = [this] { Table_list_Click(); };
+  Table_item_list.Click = [this] { LutTableItem = Table_item_list.Text(); };
+  Table_SPRate_List.Click = [this] { Table_SPRate_List_Click(); };
+  Cover_item_list.Click = [this] { LutCoverItem = Cover_item_list.Text(); };
+  Sum_Item_List.Click = [this] { SumItem = Sum_Item_List.Text(); };
+  SPfixed_txt.LostFocus = [this] { SPfixed_txt_LostFocus(); };
+  Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
+  Back_Cmd.Click = [this] {
+    platform::ui::Unload(*this);
+    if (platform::ui::Form* page = Forms::Find("SPRE_frm")) {
+      page->SetEnabled(true);
+      page->ZOrder();
+    }
+  };
+  Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
+}
+
+bool IsLookUpCandidate(const std::string& table) {
+  const std::string name = platform::rt::UCase(table);
+  for (const char* pattern : {"*.PAT", "*.AAT", "*.BND", "*.TIC", "*.VAT", "*.STA"}) {
+    if (platform::rt::Like(name, pattern)) return false;
+  }
+  return true;
+}
+
+void SPRE_Var_LUT_frm::Form_Load() {
+  for (const std::string& table : ListItems(InfoFileList)) {
+    table_list_junk.AddItem(table);
+    if (IsLookUpCandidate(table)) Table_list.AddItem(table);
+  }
+  SPfixed_txt.SetText("");
+  SumTable.clear();
+  SumItem.clear();
+  LutTable.clear();
+  LutTableItem.clear();
+  LutCoverItem.clear();
+  DispatchPtr items = NewStringList();
+  try {
+    GetItem(DataDir + "\\" + CurCover + " -arc", items);
+  } catch (const platform::rt::RuntimeError&) {
+    // No interpreter: the lists stay empty.
+  }
+  for (const std::string& item : ListItems(items)) {
+    Cover_item_list.AddItem(item);
+    Sum_Item_List.AddItem(item);
+  }
+}
+
+void SPRE_Var_LUT_frm::Table_list_Click() {
+  Table_item_list.Clear();
+  Table_SPRate_List.Clear();
+  LutTableItem.clear();
+  RoadSpItem = platform::com::Variant(std::string());
+  LutTable = Table_list.Text();
+  DispatchPtr items = NewStringList();
+  try {
+    GetItem(DataDir + "\\" + LutTable + " -INFO", items);
+  } catch (const platform::rt::RuntimeError&) {
+  }
+  for (const std::string& item : ListItems(items)) {
+    Table_item_list.AddItem(item);
+    Table_SPRate_List.AddItem(item);
+  }
+}
+
+void SPRE_Var_LUT_frm::Table_SPRate_List_Click() {
+  RoadSpItem = platform::com::Variant(Table_SPRate_List.Text());
+  vmacnames::Reason why = vmacnames::CheckInfoTableName("Look-up table", LutTable);
+  if (!why) why = vmacnames::CheckItemName("SP rate field", RoadSpItem.ToString());
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  const auto fields =
+      SplitCommas(Definition("[iteminfo " + LutTable + " -INFO " + RoadSpItem.ToString() + " -DEFINITION]"));
+  const std::string type = fields.size() > 2 ? platform::rt::Trim(fields[2]) : std::string();
+  if (type != "I" && type != "B" && type != "F" && type != "N") {
+    MsgBox("Please choose a SP rate field containing numeric data.", vbOKOnly, kProgramTitle);
+  }
+}
+
+void SPRE_Var_LUT_frm::SPfixed_txt_LostFocus() {
+  if (SPfixed_txt.Text().empty()) {
+    MsgBox("Please name a table to store SP.", vbOKOnly, kProgramTitle);
+  } else {
+    SumTable = SPfixed_txt.Text();
+  }
+  if (SumTable.size() > 10) SumTable = SumTable.substr(0, 10);
+}
+
+std::optional<double> LutTotalMg(const std::string& junk2) {
+  std::string text = platform::rt::Trim(junk2);
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos) text = text.substr(0, point + 4);
+  auto kg = ReadBackNumber(text);
+  if (!kg) return std::nullopt;
+  return *kg / 1000;
+}
+
+std::optional<double> LutTotalKm(const std::string& junk3) {
+  std::string text = platform::rt::Trim(junk3);
+  auto whole = ReadBackNumber(text);  // a number as a whole before it is cut
+  if (!whole) return std::nullopt;
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos) text = text.substr(0, point);
+  auto metres = ReadBackNumber(text);
+  return (metres ? *metres : 0) / 1000;
+}
+
+void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
+  if (LutTable.empty() || SumTable.empty() || LutTableItem.empty() || LutCoverItem.empty()) {
+    MsgBox("Input data missing, make sure that join data layer, table and field are selected, and that you have named "
+           "the summary table.",
+           vbOKOnly, kProgramTitle);
+    return;
+  }
+  const std::string sp = RoadSpItem.ToString();
+  vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
+  if (!why) why = vmacnames::CheckInfoTableName("Look-up table", LutTable);
+  if (!why) why = vmacnames::CheckItemName("Table join field", LutTableItem);
+  if (!why) why = vmacnames::CheckItemName("Layer join field", LutCoverItem);
+  if (!why) why = vmacnames::CheckItemName("SP rate field", sp);
+  if (!why) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+
+  const std::string tableDefinition =
+      Definition("[iteminfo " + LutTable + " -INFO " + LutTableItem + " -DEFINITION]");
+  const std::string layerDefinition =
+      Definition("[iteminfo " + CurCover + " -line " + LutCoverItem + " -DEFINITION]");
+  // Totals of a layer the table was not joined to would be totals of
+  // nothing, or of an earlier join: the run stops.
+  if (tableDefinition != layerDefinition || LutTableItem != LutCoverItem ||
+      SplitCommas(tableDefinition).size() != 4) {
+    MsgBox("Table and Cover join items do not match: " + LutTableItem + " " + tableDefinition + " and " +
+               LutCoverItem + " " + layerDefinition,
+           vbOKOnly, kProgramTitle);
+    return;
+  }
+  SetPointer(platform::ui::vbHourglass);
+  RunVmacCommand("joinitem " + CurCover + ".aat " + LutTable + " " + CurCover + ".aat " + LutCoverItem);
+  MsgBox("Table is joined to cover.", vbOKOnly, kProgramTitle);
+  SetPointer(platform::ui::vbDefault);
+
+  std::vector<std::string> lines;
+  if (!SumItem.empty()) {
+    lines = {"&if [exists " + SumTable + " -info] &then; kill " + SumTable,
+             "sel " + CurCover + ".aat",
+             "statistics " + SumItem + " " + SumTable + "; sum length; sum " + sp + "; end;",
+             "sel " + SumTable,
+             "unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp + " delimited init"};
+  }
+  lines.push_back("quit");
+  RunWithInput(lines, "tables");
+  RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
+  RunVmacCommand("statistics " + CurCover + ".aat spf.tmp; sum " + sp + " ; sum length ; end;");
+  RunVmacCommand("&dv junk2 junk3");
+  RunVmacCommand("tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-" + sp +
+                 "];&SV junk3 = [show record 1 item sum-length]; quit; ");
+  auto mg = LutTotalMg(GetVariable("junk2"));
+  auto km = LutTotalKm(GetVariable("junk3"));
+  if (!mg || !km) {
+    MsgBox("The totals of the run could not be read: check the SP rate field of the look-up table.", vbOKOnly,
+           kProgramTitle);
+    return;
+  }
+  if (!SumItem.empty()) {
+    SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
+    display.SetCaption("Results: sediment production using look up table joined to data layer.");
+    display.SP_Total_txt.SetText(FormatNumber(*mg));
+    display.Total_Length_txt.SetText(FormatNumber(*km));
+    display.Label3.SetCaption("These results are also available in the text file: " + SumTable + ".txt");
+    display.Show(platform::ui::vbModal, this);
+  } else {
+    MsgBox("Total SP (Mg/yr) = " + FormatNumber(platform::rt::Round(*mg, 1)) +
+               "; Total length (km) = " + FormatNumber(platform::rt::Round(*km, 1)),
+           vbOKOnly, kProgramTitle);
+  }
+  EndRoadWizard(*this);
+}
+
+VARNELL_REGISTER_FORM(SPRE_Var_LUT_frm)
+
+}  // namespace tributa

@@ -1,0 +1,411 @@
+#include "tributa/roads/SPRE_Var_frm.h"
+
+#include "platform/files/FileSystemObject.h"
+#include "platform/files/TextFile.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/roads/RoadModels.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/roads/SPRE_Fixed_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
+
+namespace tributa {
+
+using platform::rt::FormatNumber;
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+namespace {
+
+constexpr const char* kKgPerMetre = "KG_MYR";
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  platform::files::TextStream in = platform::files::TextStream::Open(path, platform::files::IOMode::ForReading);
+  while (!in.AtEndOfStream()) lines.push_back(in.ReadLine());
+  return lines;
+}
+
+// A value of a delimited unload: quotes around it taken off, doubled ones
+// made single.
+std::string Unquoted(const std::string& field) {
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return field;
+  std::string value;
+  for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+    value += field[i];
+    if (field[i] == '"' && field[i + 1] == '"') ++i;
+  }
+  return value;
+}
+
+}  // namespace
+
+SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
+  SetCaption("Sediment Production by variable rate");
+  Label2.SetCaption("5. Input width in meters:");
+  Text1.SetText("3");
+  Label6.SetCaption("6. Select a field in the data layer to assign individual SP rates:");
+  Assign_VarSPRE_Cmd.SetCaption("7. Assign SP rates");
+  Assign_VarSPRE_Cmd.SetEnabled(false);
+  Label4.SetCaption(
+      "8. Name a new field to store SP in the data layer. If it already exists, it will be overwritten. Use up to 7 "
+      "characters and begin with a letter.");
+  Text3.SetText("SPvar");
+  Text3.SetMaxLength(7);
+  Label5.SetCaption("9. Choose a field for summarising road SP (e.g., list by watershed. Optional)");
+  Label3.SetCaption(
+      "Sediment production (kg) is calculated by the input rate for each type times width and length.");
+  Calculate_cmd.SetCaption("Calculate");
+  Calculate_cmd.SetEnabled(false);
+  Help_Cmd.SetCaption(kRatesHelpCaption);
+  Back_Cmd.SetCaption("<< Back");
+  Cancel_cmd.SetCaption("Close");
+
+  Text1.LostFocus = [this] { Text1_LostFocus(); };
+  Item_List.Click = [this] {
+    ClassItem = Item_List.Text();
+    Assign_VarSPRE_Cmd.SetEnabled(true);
+  };
+  Assign_VarSPRE_Cmd.Click = [this] { Assign_VarSPRE_Cmd_Click(); };
+  Text3.LostFocus = [this] { Text3_LostFocus(); };
+  Sum_Item_List.Click = [this] { SumItem = Sum_Item_List.Text(); };
+  Calculate_cmd.Click = [this] { Calculate_cmd_Click(); };
+  Help_Cmd.Click = [] { ShowPublishedRates(platform::ui::vbModeless); };
+  Back_Cmd.Click = [this] {
+    Hide();
+    if (platform::ui::Form* page = Forms::Find("SPRE_frm")) {
+      page->SetEnabled(true);
+      page->ZOrder();
+    }
+  };
+  Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
+}
+
+void SPRE_Var_frm::Form_Load() {
+  if (auto width = TypedNumber(Text1.Text())) RoadWidth = *width;
+  RoadSpItem = platform::com::Variant(Text3.Text());
+  RoadSpPerMetreItem = Text3.Text() + kKgPerMetre;
+  DispatchPtr items = NewStringList();
+  try {
+    GetItem(DataDir + "\\" + CurCover + " -line", items);
+  } catch (const platform::rt::RuntimeError&) {
+    // No interpreter: the lists stay empty.
+  }
+  for (const std::string& item : ListItems(items)) {
+    Item_List.AddItem(item);
+    Sum_Item_List.AddItem(item);
+  }
+}
+
+void SPRE_Var_frm::Text1_LostFocus() {
+  if (auto width = TypedNumber(Text1.Text())) {
+    RoadWidth = *width;
+  } else {
+    MsgBox("Please enter the road width in meters", vbOKOnly, kProgramTitle);
+  }
+}
+
+void SPRE_Var_frm::Text3_LostFocus() {
+  if (Text3.Text().empty()) {
+    MsgBox("Please name a field beginning with a letter to store SP.", vbOKOnly, kProgramTitle);
+    return;
+  }
+  RoadSpItem = platform::com::Variant(Text3.Text());
+  RoadSpPerMetreItem = Text3.Text() + kKgPerMetre;
+}
+
+void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
+  vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
+  if (!why) why = vmacnames::CheckItemName("Rate class field", ClassItem);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  // The count is read only from this listing: after a failed one the editor
+  // would show the classes of an earlier listing.
+  RunVmacCommand("&dv junk");
+  const std::string count = AssignAndRead("junk", "[listunique " + CurCover + " -line " + ClassItem + " SPVar.txt]");
+  int16_t n = 0;
+  try {
+    auto value = ReadBackNumber(count);
+    n = value ? platform::rt::CInt(FormatNumber(*value)) : 0;
+  } catch (const platform::rt::RuntimeError&) {
+    n = -2;  // more classes than a count holds
+  }
+  if (n < 1) {
+    MsgBox("Summary process sends error - too many types (-2), could not create file(-1), or empty file (0). Error "
+           "= " +
+               (ReadBackNumber(count) ? std::to_string(n) : platform::rt::Trim(count)),
+           vbOKOnly, kProgramTitle);
+    return;
+  }
+  Forms::Get<SPRE_Assign_VarRates_frm>().Show(platform::ui::vbModal, this);
+  Calculate_cmd.SetEnabled(true);
+}
+
+std::vector<std::string> VarModelLines(double width) {
+  const std::string sp = RoadSpItem.ToString();
+  const std::string aat = CurCover + ".aat";
+  return {"additem " + aat + " " + sp + " 4 10 f 5",
+          "additem " + aat + " " + RoadSpPerMetreItem + " 4 10 f 5",
+          "sel " + aat,
+          "calc " + sp + " = length * " + FormatNumber(width) + " * " + RateItem,
+          "calc " + RoadSpPerMetreItem + " =  " + sp + " / length",
+          "quit"};
+}
+
+void SPRE_Var_frm::Calculate_cmd_Click() {
+  const std::string sp = RoadSpItem.ToString();
+  RoadSpPerMetreItem = sp + kKgPerMetre;
+  const std::string table = CurCover + "." + sp;
+  vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
+  if (!why) why = vmacnames::CheckItemName("SP field", sp);
+  if (!why) why = vmacnames::CheckItemName("SP per metre field", RoadSpPerMetreItem);
+  if (!why) why = vmacnames::CheckItemName("Rate field", RateItem);
+  if (!why) why = vmacnames::CheckInfoTableName("Summary table", table);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+
+  SetPointer(platform::ui::vbHourglass);
+  const std::string aat = CurCover + ".aat";
+  RunVmacCommand("&if [iteminfo " + CurCover + " -line " + sp + " -exists] &then; Dropitem " + aat + " " + aat + " " +
+                 sp);
+  RunVmacCommand("&if [iteminfo " + CurCover + " -line " + RoadSpPerMetreItem + " -exists] &then; Dropitem " + aat +
+                 " " + aat + " " + RoadSpPerMetreItem);
+  RunWithInput(VarModelLines(RoadWidth), "tables");
+  SumTable = table;
+  if (!SumItem.empty()) {
+    RunVmacCommand("&if [exists tmp_Tbl -info] &then; killinfo tmp_Tbl");
+    RunVmacCommand("statistics " + aat + " tmp_tbl " + SumItem + "; sum length; sum " + sp + "; end;");
+    RunVmacCommand("&if [exists " + SumTable + " -info] &then; killinfo " + SumTable);
+    RunVmacCommand("statistics tmp_tbl " + SumTable + "; sum sum-" + sp + " ; sum sum-length ; end;");
+    RunVmacCommand("&dv junk2 junk3");
+    RunVmacCommand("tables; sel " + SumTable + "; &sv junk2 = [show record 1 item sum-sum-" + sp +
+                   "];&SV junk3 = [show record 1 item sum-sum-length]; sel tmp_Tbl ; unload " + SumTable + ".txt " +
+                   SumItem + " sum-length sum-" + sp + " delimited init ; quit; ");
+  } else {
+    RunVmacCommand("&if [exists " + SumTable + ".txt -file] &then; &sys del " + SumTable + ".txt");
+    RunVmacCommand("&if [exists " + SumTable + " -info] &then; killinfo " + SumTable);
+    RunVmacCommand("statistics " + aat + " " + SumTable + "; sum length; sum " + sp + "; end;");
+    RunVmacCommand("&dv junk2 junk3");
+    RunVmacCommand("tables; sel " + SumTable + "; &sv junk2 = [show record 1 item sum-" + sp +
+                   "];&SV junk3 = [show record 1 item sum-length]; unload " + SumTable + ".txt delimited init ; quit; ");
+  }
+  auto kg = ReadBackNumber(GetVariable("junk2"));
+  auto metres = ReadBackNumber(GetVariable("junk3"));
+  SetPointer(platform::ui::vbDefault);
+  if (!kg || !metres) {
+    MsgBox("The totals of the run could not be read: check the rates, the SP field and the summary field.", vbOKOnly,
+           kProgramTitle);
+    return;
+  }
+  const std::string totalSp = FormatNumber(platform::rt::Round(*kg / 1000));
+  const std::string totalLength = FormatNumber(platform::rt::Round(*metres / 1000));
+  if (!SumItem.empty()) {
+    SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
+    display.SetCaption("Results of variable rate sediment production model.");
+    display.SP_Total_txt.SetText(totalSp);
+    display.Total_Length_txt.SetText(totalLength);
+    display.Label3.SetCaption("These results are also available in the text file: " + SumTable + ".txt");
+    display.Show(platform::ui::vbModal, this);
+  } else {
+    MsgBox("Results of variable rate sediment production model.\nWatershed: " + WsName + "\nTotal SP (Mg/yr) = " +
+               totalSp + "\nTotal length (km) = " + totalLength,
+           vbOKOnly, kProgramTitle);
+  }
+  EndRoadWizard(*this);
+}
+
+// ---------------------------------------------------------------- rate editor
+
+std::string RateItemOf(const std::string& cover) { return cover.substr(0, 3) + "_rate"; }
+
+std::map<std::string, std::string> RatesByClass(const std::vector<std::string>& lines) {
+  std::map<std::string, std::string> rates;
+  for (const std::string& line : lines) {
+    const std::size_t comma = line.rfind(',');
+    if (comma == std::string::npos) continue;
+    rates.emplace(Unquoted(line.substr(0, comma)), platform::rt::Trim(line.substr(comma + 1)));
+  }
+  return rates;
+}
+
+SPRE_Assign_VarRates_frm::SPRE_Assign_VarRates_frm() : Form("SPRE_Assign_VarRates_frm") {
+  SetCaption("Assign SP rates to data layer");
+  MSFlexGrid1.SetCols(2);
+  MSFlexGrid1.SetRows(2);
+  MSFlexGrid1.SetFixedRows(1);
+  MSFlexGrid1.SetFixedCols(0);
+  Label1.SetCaption(
+      "Double click on a box to enter the sediment production rate (kg/m2) for that type. Use 'Enter' to move down a "
+      "row.");
+  OK_cmd.SetCaption("OK");
+  Cancel_Cmd.SetCaption("Cancel");
+  Help_cmd.SetCaption("Help");
+
+  In_Textbox.GotFocus = [this] { In_Textbox_GotFocus(); };
+  In_Textbox.LostFocus = [this] { WriteRate(); };
+  In_Textbox.KeyUp = [this](int& KeyCode, int Shift) { In_Textbox_KeyUp(KeyCode, Shift); };
+  MSFlexGrid1.MouseUp = [this](int, int, double, double) { MSFlexGrid1_MouseUp(); };
+  OK_cmd.Click = [this] { platform::ui::Unload(*this); };
+  Cancel_Cmd.Click = [this] {
+    Revert();
+    platform::ui::Unload(*this);
+  };
+  Help_cmd.Click = [this] { ShowPublishedRates(platform::ui::vbModal, this); };
+}
+
+void SPRE_Assign_VarRates_frm::Form_Load() {
+  RateItem = RateItemOf(CurCover);
+  MSFlexGrid1.SetColWidth(0, 3000);
+  MSFlexGrid1.SetColWidth(1, 1800);
+  MSFlexGrid1.SetTextMatrix(0, 0, ClassItem);
+  MSFlexGrid1.SetTextMatrix(0, 1, "SP rate (kg/m2)");
+  vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
+  if (!why) why = vmacnames::CheckItemName("Rate field", RateItem);
+  if (!why) why = vmacnames::CheckItemName("Rate class field", ClassItem);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
+  // The rate item is kept: rates given at an earlier opening stay, and the
+  // grid shows them.
+  const std::string aat = CurCover + ".aat";
+  if (!ArcItemExists(CurCover, RateItem)) RunVmacCommand("additem " + aat + " " + aat + " " + RateItem + " 4 10 f 5");
+  const std::string ratesPath = DataDir + "\\" + kRatesFile;
+  std::map<std::string, std::string> rates;
+  try {
+    platform::files::FileSystemObject fso;
+    if (fso.FileExists(ratesPath)) fso.DeleteFile(ratesPath, true);
+    RunWithInput({"sel " + aat, std::string("unload ") + kRatesFile + " " + ClassItem + " " + RateItem +
+                                    " delimited init",
+                  "q"},
+                 "tables");
+    if (fso.FileExists(ratesPath)) rates = RatesByClass(ReadLines(ratesPath));
+  } catch (const platform::rt::RuntimeError&) {
+    // No rates to show: the cells stay empty.
+  }
+
+  std::vector<std::string> classes;
+  try {
+    classes = ReadLines(DataDir + "\\SPVar.txt");
+  } catch (const platform::rt::RuntimeError&) {
+  }
+  if (classes.empty()) {
+    MsgBox("No classes of " + ClassItem + " were listed (SPVar.txt is missing or empty).", vbOKOnly, kProgramTitle);
+    MSFlexGrid1.SetRows(1);
+    In_Textbox.SetVisible(false);
+    return;
+  }
+  MSFlexGrid1.SetRows(static_cast<int>(classes.size()) + 1);
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    MSFlexGrid1.SetTextMatrix(row, 0, classes[i]);
+    auto found = rates.find(classes[i]);
+    std::string shown;
+    if (found != rates.end()) {
+      auto value = ReadBackNumber(found->second);
+      shown = value ? FormatNumber(*value) : found->second;
+    }
+    MSFlexGrid1.SetTextMatrix(row, 1, shown);
+    found_[row] = shown;
+  }
+  MSFlexGrid1.SetRow(1);
+  MSFlexGrid1.SetCol(1);
+  PlaceEditBox();
+}
+
+void SPRE_Assign_VarRates_frm::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {
+  if (UnloadMode == platform::ui::vbFormControlMenu) Revert();  // the close box cancels
+}
+
+void SPRE_Assign_VarRates_frm::Revert() {
+  for (const auto& [row, written] : written_) {
+    if (!written) continue;
+    auto value = ReadBackNumber(found_[row]);
+    SendRate(MSFlexGrid1.TextMatrix(row, 0), value ? *value : 0);
+  }
+  written_.clear();
+}
+
+void SPRE_Assign_VarRates_frm::PlaceEditBox() {
+  In_Textbox.Move(MSFlexGrid1.CellLeft() + 1090, MSFlexGrid1.CellTop() + 2 * MSFlexGrid1.RowHeight(0) + 40,
+                  MSFlexGrid1.ColWidth(MSFlexGrid1.Col()) - 30, MSFlexGrid1.RowHeight(0) - 40);
+}
+
+void SPRE_Assign_VarRates_frm::In_Textbox_GotFocus() {
+  EditRow = MSFlexGrid1.Row();
+  EditCol = MSFlexGrid1.Col();
+  EditClassValue = MSFlexGrid1.TextMatrix(EditRow, 0);
+}
+
+bool SPRE_Assign_VarRates_frm::SendRate(const std::string& classValue, double rate) {
+  vmacnames::Reason why = vmacnames::CheckQuotedValue("Class value", classValue);
+  if (!why) why = vmacnames::CheckFolderPath("Data directory", DataDir);
+  if (why) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return false;
+  }
+  RunVmacCommand("workspace " + DataDir);
+  RunWithInput({"Select " + CurCover + ".aat", "reselect " + ClassItem + " = '" + classValue + "'",
+                "calc " + RateItem + " = " + FormatNumber(rate), "q"},
+               "tables");
+  return true;
+}
+
+void SPRE_Assign_VarRates_frm::WriteRate() {
+  if (EditRow < 1 || EditRow >= MSFlexGrid1.Rows()) return;
+  auto rate = TypedNumber(In_Textbox.Text());
+  if (!rate) return;  // no number: nothing is written
+  if (*rate < 0) {
+    MsgBox("Please enter a rate of 0 or more (kg/m2).", vbOKOnly, kProgramTitle);
+    return;
+  }
+  SetPointer(platform::ui::vbHourglass);
+  if (SendRate(EditClassValue, *rate)) {
+    MSFlexGrid1.SetTextMatrix(EditRow, EditCol, FormatNumber(*rate));
+    written_[EditRow] = true;
+  }
+  SetPointer(platform::ui::vbDefault);
+}
+
+void SPRE_Assign_VarRates_frm::In_Textbox_KeyUp(int& KeyCode, int /*Shift*/) {
+  if (KeyCode != platform::ui::vbKeyReturn) return;
+  WriteRate();
+  // A written rate is not written again when the box loses the focus.
+  In_Textbox.SetText("");
+  if (MSFlexGrid1.Row() >= MSFlexGrid1.Rows() - 1 && MSFlexGrid1.Col() >= MSFlexGrid1.Cols() - 1) {
+    FocusIfPossible(OK_cmd);
+    In_Textbox.SetVisible(false);
+    return;
+  }
+  MSFlexGrid1.SetRow(MSFlexGrid1.Row() + 1);
+  PlaceEditBox();
+  In_Textbox.SetVisible(true);
+  In_Textbox_GotFocus();
+  FocusIfPossible(In_Textbox);
+}
+
+void SPRE_Assign_VarRates_frm::MSFlexGrid1_MouseUp() {
+  PlaceEditBox();
+  In_Textbox.SetVisible(true);
+  In_Textbox.SetText("");
+  In_Textbox.ZOrder();
+  In_Textbox_GotFocus();
+  FocusIfPossible(In_Textbox);
+}
+
+VARNELL_REGISTER_FORM(SPRE_Var_frm)
+VARNELL_REGISTER_FORM(SPRE_Assign_VarRates_frm)
+
+}  // namespace tributa
