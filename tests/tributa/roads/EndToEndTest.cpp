@@ -11,6 +11,8 @@
 #include "platform/interp/Engine.h"
 #include "platform/workspace/Workspace.h"
 #include "tributa/roads/RoadResults.h"
+#include "tributa/roads/SPRE_ENF_frm.h"
+#include "tributa/shell/Choose_WS_frm.h"
 #include "tributa/roads/SPRE_PNW_frm.h"
 #include "tributa/roads/SPRE_frm.h"
 #include "tributa/roads/SPRE_frm2.h"
@@ -150,6 +152,95 @@ TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
             (std::vector<std::string>{"7.170", "7.170", "7.170", "7.170", "0.000", "0.000", "0.000"}));
   EXPECT_EQ(Column(aat, "GRADIENT")[6], "-999.0000");
   EXPECT_EQ(CurCover, "roads");
+}
+
+// The Eldorado model on roads clipped to two watersheds, which brings each
+// arc its watershed's AREA for the "mean area" of the totals.
+// Watershed 1: (-10,-10)-(110,60), 120 x 70 = 8400 m2; watershed 2:
+// (-10,60)-(150,130), 160 x 70 = 11200 m2. Road A (0,0)-(100,0) and road B
+// (0,40)-(50,40) lie in 1, road C (0,100)-(20,100) in 2.
+TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
+  std::ofstream(dir_ / "ws" / "rds.txt") << "1\n0 0\n100 0\nEND\n2\n0 40\n50 40\nEND\n3\n0 100\n20 100\nEND\nEND\n";
+  for (const char* line : {"generate rds; input D:\\ws\\rds.txt; lines; q;", "build rds lines",
+                           "tables; sel rds.aat; additem rds.aat GRADIENT 8 12 f 4; calc GRADIENT = 0.1; "
+                           "resel rds-id = 2; calc GRADIENT = -999; asel; resel rds-id = 3; calc GRADIENT = 0; q"}) {
+    auto result = vmac_->Execute(line);
+    ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+  }
+  {
+    auto sheds = ws::Coverage::Create(dir_ / "ws" / "sheds");
+    auto box = [](double x0, double y0, double x1, double y1) {
+      return std::vector<ws::Point>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    };
+    sheds.WritePolygons({ws::Polygon{1, 8400, 380, {box(-10, -10, 110, 60)}},
+                         ws::Polygon{2, 11200, 460, {box(-10, 60, 150, 130)}}});
+    ws::InfoTable pat;
+    pat.AddItem(ws::Item{"AREA", 8, 18, 'F', 5});
+    pat.AddItem(ws::Item{"PERIMETER", 8, 18, 'F', 5});
+    pat.AddItem(ws::Item{"SHEDS#", 4, 5, 'B', 0});
+    pat.AddItem(ws::Item{"SHEDS-ID", 4, 5, 'B', 0});
+    pat.AddItem(ws::Item{"WS_ID", 4, 5, 'B', 0});
+    for (int k = 1; k <= 2; ++k) {
+      const std::size_t r = pat.AddRecord();
+      pat.SetNumber(r, 0, k == 1 ? 8400 : 11200);
+      pat.SetNumber(r, 1, k == 1 ? 380 : 460);
+      pat.SetNumber(r, 2, k);
+      pat.SetNumber(r, 3, k);
+      pat.SetNumber(r, 4, k);
+    }
+    sheds.WriteTable("pat", pat);
+  }
+  CurCover = "rds";
+  WsCover = "sheds";
+  WsItem = "WS_ID";
+  WsName = "All";
+  ASSERT_TRUE(ClipActivitiesToWatershed());
+  ASSERT_EQ(CurCover, "tmp_ACT");
+  ASSERT_EQ(UnclippedCover, "rds");
+  ws::InfoTable clipped = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
+  EXPECT_EQ(Column(clipped, "AREA"), (std::vector<std::string>{"8400.00000", "8400.00000", "11200.00000"}));
+
+  // S 0.1, W 3, L 100, G 1, SE 1000: -356 + 99 + 106 + 600 = 449 kg, 4.49
+  // a metre. B has no gradient: 0. C: -356 + 0 + 106 + 600 = 350, 17.5 a
+  // metre. 799 kg: 0.8 Mg; 170 m: 0.2 km. The first run drops nothing, so
+  // no warning comes.
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_ENF_frm* page = &Forms::Get<SPRE_ENF_frm>();
+  page->Show();
+  page->SE_Txt.SetText("1000");
+  user_.AnswerNextBox(platform::ui::vbOK,
+                      "is: 0.8\nThe length of roads (km) is: 0.2\nSpatial data is available in coverage: tmp_ACT");
+  user_.Click(page->Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  ws::InfoTable aat = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
+  EXPECT_EQ(Column(aat, "sn_sp"), (std::vector<std::string>{"449.00000", "0.00000", "350.00000"}));
+  EXPECT_EQ(Column(aat, "sn_spkg_myr"), (std::vector<std::string>{"4.49000", "0.00000", "17.50000"}));
+  // Mean area over the arcs: (8400 + 8400 + 11200) / 3 = 9333.333...
+  ws::InfoTable stat = ws::Workspace(dir_ / "ws").ReadInfoTable("rds.stat");
+  ASSERT_EQ(stat.records.size(), 1u);
+  EXPECT_NEAR(std::stod(stat.Value(0, static_cast<std::size_t>(stat.FindItem("MEAN-AREA")))), 28000.0 / 3, 1e-3);
+
+  // By watershed: 1 holds 449 + 0, 2 holds 350.
+  auto* results = static_cast<SPRE_Display_SN_Results*>(Forms::Find("SPRE_Display_SN_Results"));
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(Row(results->MSFlexGrid1, 1), (std::vector<std::string>{"1", "449"}));
+  EXPECT_EQ(Row(results->MSFlexGrid1, 2), (std::vector<std::string>{"2", "350"}));
+  user_.Click(results->Close_cmd);
+
+  // A second run, ungraded, SE 100: A gives -356 + 99 + 60 = -197 and C
+  // -356 + 60 = -296, both stored as 0; the items of the first run are
+  // dropped and made again.
+  WsName = "1";
+  page = &Forms::Get<SPRE_ENF_frm>();
+  page->Show();
+  user_.Choose(page->Graded_List, "0");
+  page->SE_Txt.SetText("100");
+  user_.AnswerNextBox(platform::ui::vbOK, "is: 0\nThe length of roads (km) is: 0.2\n");
+  user_.Click(page->Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  aat = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
+  EXPECT_EQ(Column(aat, "sn_sp"), (std::vector<std::string>{"0.00000", "0.00000", "0.00000"}));
+  EXPECT_EQ(Column(aat, "sn_spkg_myr"), (std::vector<std::string>{"0.00000", "0.00000", "0.00000"}));
 }
 
 // Page 1 replaces a coverage of the new name: "&if … &then kill roads2
