@@ -525,6 +525,24 @@ TEST_F(VariableRate, WithoutSummaryAndAfterAFailedListing) {
   EXPECT_EQ(Commands()[3], "&if [exists roads2.SPvar.txt -file] &then; &sys del roads2.SPvar.txt");
 }
 
+// A failed statistics run leaves the read-backs of the run before; they
+// are dropped first, so the run stops rather than show those totals.
+TEST_F(VariableRate, FailedStatisticsShowNoEarlierTotals) {
+  SPRE_Var_frm& page = Page();
+  RateItem = "roa_rate";
+  page.Calculate_cmd.SetEnabled(true);
+  engine_->SetVariable("junk2", "2500");
+  engine_->SetVariable("junk3", "1500");
+  engine_->On("statistics *").Fail("Item roa_rate not found");
+  engine_->On("&dv junk2 junk3").Unset("junk2").Unset("junk3");
+  user_.AnswerNextBox(vbOK, "Severity = 2:  statistics");
+  user_.AnswerNextBox(vbOK, "Item roa_rate not found");
+  user_.AnswerNextBox(vbOK, "The totals of the run could not be read");
+  user_.Click(page.Calculate_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_TRUE(page.Visible());
+}
+
 TEST(RatesByClass, FirstRecordOfEachClassAndQuotedValues) {
   EXPECT_EQ(RatesByClass({"a,0.50000", "a,0.70000", "\"x, y\",2.00000", "\"say \"\"hi\"\"\",1", "nocomma"}),
             (std::map<std::string, std::string>{{"a", "0.50000"}, {"x, y", "2.00000"}, {"say \"hi\"", "1"}}));
@@ -590,10 +608,24 @@ TEST_F(RoadModels, LookUpTableMismatchStopsTheRun) {
   RoadSpItem = platform::com::Variant(std::string("SED"));
   SumTable = "sedsum";
   engine_->On("&SV Junk = [iteminfo RATES -INFO SURF -DEFINITION]").Set("Junk", "8,8,C,0");
-  engine_->On("&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]").Set("Junk", "12,12,C,0");
+  engine_->On("&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]").Set("Junk", "12,12,C,0").Times(1);
   user_.AnswerNextBox(vbOK, "Table and Cover join items do not match: SURF 8,8,C,0 and SURF 12,12,C,0");
   user_.Click(page.Calc_Cmd);
   EXPECT_EQ(Commands().back(), "&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]");
+  EXPECT_TRUE(page.Visible());
+
+  // Joined, but the statistics fail: the earlier run's totals are not shown.
+  engine_->On("&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]").Set("Junk", "8,8,C,0");
+  engine_->SetVariable("junk2", "5000");
+  engine_->SetVariable("junk3", "5000");
+  engine_->On("statistics *").Fail("Item SED not found");
+  engine_->On("&dv junk2 junk3").Unset("junk2").Unset("junk3");
+  user_.AnswerNextBox(vbOK, "Table is joined to cover.");
+  user_.AnswerNextBox(vbOK, "Severity = 2:  statistics");
+  user_.AnswerNextBox(vbOK, "Item SED not found");
+  user_.AnswerNextBox(vbOK, "The totals of the run could not be read");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
   EXPECT_TRUE(page.Visible());
 
   // Missing selections: nothing is sent.
