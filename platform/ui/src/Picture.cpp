@@ -55,6 +55,9 @@ bool JpegSize(std::string_view b, int& width, int& height) {
   return false;
 }
 
+// 128 million pixels: 384 MB of decoded picture.
+constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 27;
+
 // libjpeg reports a fatal error through error_exit, which must not return:
 // it jumps back to the decoder with the library's message.
 struct JpegErrors {
@@ -152,6 +155,11 @@ Picture PictureFromBytes(std::string_view b) {
   Picture p;
   if (b.size() >= 4 && Byte(b, 0) == 0xFF && Byte(b, 1) == 0xD8) {
     if (JpegSize(b, p.Width, p.Height) && p.Width > 0 && p.Height > 0) {
+      // A few bytes can claim 65535 x 65535 pixels (12 GB): beyond the
+      // largest picture a form shows, refused before anything is taken.
+      if (static_cast<std::uint64_t>(p.Width) * static_cast<std::uint64_t>(p.Height) > kMaxPicturePixels) {
+        detail::Fail(platform::rt::kOutOfMemory);
+      }
       std::vector<std::uint8_t> rgb;
       try {
         rgb.resize(static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height) * 3);

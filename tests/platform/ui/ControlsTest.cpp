@@ -217,6 +217,40 @@ TEST_F(Controls, JpegPicturesAreDecodedIntoTheirPixels) {
   EXPECT_EQ(PictureFromBytes(halves.substr(0, scan + 16)).Width, 16);
 }
 
+// A picture file is outside input: damaged bytes anywhere give a picture or
+// error 481, never a crash (the sanitizers watch the decoder).
+TEST_F(Controls, DamagedJpegBytesGiveAPictureOrInvalidPicture) {
+  const std::string good = varnell::testing::EncodeJpeg(24, 16, [](int x, int y) -> std::uint32_t {
+    return static_cast<std::uint32_t>(x * 10) << 16 | static_cast<std::uint32_t>(y * 15) << 8 | 0x40;
+  });
+  int pictures = 0, refused = 0;
+  for (std::size_t at = 2; at < good.size(); ++at) {
+    for (unsigned char with : {0x00, 0xFF, 0x7F}) {
+      std::string bad = good;
+      bad[at] = static_cast<char>(with);
+      try {
+        const Picture p = PictureFromBytes(bad);
+        ASSERT_TRUE(p.HasPixels());
+        ASSERT_EQ(p.Rgb->size(), static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height) * 3);
+        ++pictures;
+      } catch (const platform::rt::RuntimeError& e) {
+        ASSERT_EQ(e.number(), kInvalidPicture) << "byte " << at;
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(pictures, 0);
+  EXPECT_GT(refused, 0);
+
+  // A frame header claiming 65535 x 65535 pixels: refused before any memory
+  // is taken for it.
+  std::string huge = good;
+  const std::size_t frame = huge.find(std::string("\xFF\xC0", 2));
+  ASSERT_NE(frame, std::string::npos);
+  for (std::size_t i = frame + 5; i < frame + 9; ++i) huge[i] = static_cast<char>(0xFF);
+  EXPECT_EQ(ErrorOf([&] { PictureFromBytes(huge); }), platform::rt::kOutOfMemory);
+}
+
 TEST_F(Controls, AnAutoSizeLabelTakesTheSizeOfItsCaption) {
   Label& l = form.Label1;
   l.SetAutoSize(true);
