@@ -12,6 +12,10 @@
 #include "platform/workspace/Workspace.h"
 #include "tributa/roads/RoadResults.h"
 #include "tributa/roads/SPRE_ENF_frm.h"
+#include "tributa/roads/SPRE_Fixed_frm.h"
+#include "tributa/roads/SPRE_Var_LUT_frm.h"
+#include "tributa/roads/SPRE_Var_frm.h"
+#include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Choose_WS_frm.h"
 #include "tributa/roads/SPRE_PNW_frm.h"
 #include "tributa/roads/SPRE_frm.h"
@@ -241,6 +245,134 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
   aat = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
   EXPECT_EQ(Column(aat, "sn_sp"), (std::vector<std::string>{"0.00000", "0.00000", "0.00000"}));
   EXPECT_EQ(Column(aat, "sn_spkg_myr"), (std::vector<std::string>{"0.00000", "0.00000", "0.00000"}));
+}
+
+// The fixed-rate model on the four roads (250, 120, 50 and 50 m; CLASS
+// 110 to 140): width 3, rate 0.5 kg/m2: 1.5 kg a metre, 375, 180, 75 and
+// 75 kg; 705 kg in all, 0.705 Mg shown as 0.7 (two decimals, halves to
+// even); 470 m, 0.47 km.
+TEST_F(RoadsEndToEnd, FixedRateModel) {
+  CurCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Fixed_frm& page = Forms::Get<SPRE_Fixed_frm>();
+  page.Show();
+  user_.Type(page.Text2, "0.5");
+  user_.Choose(page.Item_list, "CLASS");
+  std::vector<std::string> rows;
+  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
+    auto& display = static_cast<SPRE_Display_frm&>(f);
+    EXPECT_EQ(display.SP_Total_txt.Text(), "0.7");
+    EXPECT_EQ(display.Total_Length_txt.Text(), "0.47");
+    for (int r = 1; r < display.MSFlexGrid1.Rows(); ++r) {
+      rows.push_back(display.MSFlexGrid1.TextMatrix(r, 0) + " " + display.MSFlexGrid1.TextMatrix(r, 1) + " " +
+                     display.MSFlexGrid1.TextMatrix(r, 2));
+    }
+    user_.Click(display.Close_cmd);
+  });
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(rows, (std::vector<std::string>{"110 250 375.00", "120 120 180.00", "130 50 75.00", "140 50 75.00"}));
+  ws::InfoTable aat = Aat();
+  EXPECT_EQ(Column(aat, "SPfixed"), (std::vector<std::string>{"375.00000", "180.00000", "75.00000", "75.00000"}));
+  EXPECT_EQ(Column(aat, "SPfixedKG_MYR"), (std::vector<std::string>{"1.500", "1.500", "1.500", "1.500"}));
+}
+
+// The variable-rate model on the four roads by CLASS: rates 0.5 (110), 2
+// (120) and 0.1 (140) given in the editor, 130 left at 0; width 4:
+// 250 x 4 x 0.5 = 500, 120 x 4 x 2 = 960, 0, 50 x 4 x 0.1 = 20 kg; 1480 kg,
+// 1 Mg whole; 470 m, 0 km whole.
+TEST_F(RoadsEndToEnd, VariableRateModelAndItsEditor) {
+  CurCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Var_frm& page = Forms::Get<SPRE_Var_frm>();
+  page.Show();
+  page.Text1.SetText("");
+  user_.Type(page.Text1, "4");
+  user_.Choose(page.Item_List, "CLASS");
+  auto assign = [&](const std::vector<std::pair<int, const char*>>& rates, bool cancel) {
+    user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+      auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+      for (const auto& [row, rate] : rates) {
+        user_.ClickCell(editor.MSFlexGrid1, row, 1);
+        user_.Type(editor.In_Textbox, rate);
+        user_.ClickCell(editor.MSFlexGrid1, row, 0);
+      }
+      user_.Click(cancel ? editor.Cancel_Cmd : editor.OK_cmd);
+    });
+    user_.Click(page.Assign_VarSPRE_Cmd);
+  };
+  assign({{1, "0.5"}, {2, "2"}, {4, "0.1"}}, false);
+  EXPECT_EQ(Column(Aat(), "roa_rate"), (std::vector<std::string>{"0.50000", "2.00000", "0.00000", "0.10000"}));
+  // A second opening shows them; its changes are put back by Cancel.
+  user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+    auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+    EXPECT_EQ(Row(editor.MSFlexGrid1, 2), (std::vector<std::string>{"120", "2"}));
+    EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"130", "0"}));
+    user_.ClickCell(editor.MSFlexGrid1, 2, 1);
+    user_.Type(editor.In_Textbox, "9");
+    user_.ClickCell(editor.MSFlexGrid1, 2, 0);
+    EXPECT_EQ(Column(Aat(), "roa_rate")[1], "9.00000");
+    user_.Click(editor.Cancel_Cmd);
+  });
+  user_.Click(page.Assign_VarSPRE_Cmd);
+  EXPECT_EQ(Column(Aat(), "roa_rate"), (std::vector<std::string>{"0.50000", "2.00000", "0.00000", "0.10000"}));
+
+  user_.AnswerNextBox(platform::ui::vbOK,
+                      "Results of variable rate sediment production model.\nWatershed: All\nTotal SP (Mg/yr) = "
+                      "1\nTotal length (km) = 0");
+  user_.Click(page.Calculate_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  ws::InfoTable aat = Aat();
+  EXPECT_EQ(Column(aat, "SPvar"), (std::vector<std::string>{"500.00000", "960.00000", "0.00000", "20.00000"}));
+  EXPECT_EQ(Column(aat, "SPvarKG_MYR"), (std::vector<std::string>{"2.00000", "8.00000", "0.00000", "0.40000"}));
+}
+
+// The look-up-table model: RATES gives each CLASS a sediment production in
+// kg (110: 1000.5, 120: 20.25, 130: 0); class 140 has no row and gets 0.
+// 1020.75 kg: 1.02075 Mg in the display, 470 m: 0.47 km; by SURF the blank
+// class holds 1000.5 (roads 11, 13, 14) and "pav ed" 20.25.
+TEST_F(RoadsEndToEnd, LookUpTableModel) {
+  {
+    ws::InfoTable rates;
+    rates.AddItem(ws::Item{"CLASS", 4, 5, 'B', 0});
+    rates.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
+    for (auto [cls, sed] : std::vector<std::pair<int, double>>{{110, 1000.5}, {120, 20.25}, {130, 0}}) {
+      const std::size_t r = rates.AddRecord();
+      rates.SetNumber(r, 0, cls);
+      rates.SetNumber(r, 1, sed);
+    }
+    ws::Workspace(dir_ / "ws").WriteInfoTable("RATES", rates);
+  }
+  CurCover = "roads";
+  GetFile(DataDir + "\\* -INFO", InfoFileList);
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Var_LUT_frm& page = Forms::Get<SPRE_Var_LUT_frm>();
+  page.Show();
+  user_.Choose(page.Table_list, "RATES");
+  user_.Choose(page.Table_item_list, "CLASS");
+  user_.Choose(page.Table_SPRate_List, "SED");  // a number: no message
+  user_.Choose(page.Cover_item_list, "CLASS");
+  user_.Choose(page.Sum_Item_List, "SURF");
+  user_.Type(page.SPfixed_txt, "sedsum");
+  user_.AnswerNextBox(platform::ui::vbOK, "Table is joined to cover.");
+  std::vector<std::string> rows;
+  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
+    auto& display = static_cast<SPRE_Display_frm&>(f);
+    EXPECT_EQ(display.SP_Total_txt.Text(), "1.02075");
+    EXPECT_EQ(display.Total_Length_txt.Text(), "0.47");
+    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: sedsum.txt");
+    for (int r = 1; r < display.MSFlexGrid1.Rows(); ++r) {
+      rows.push_back(display.MSFlexGrid1.TextMatrix(r, 0) + "|" + display.MSFlexGrid1.TextMatrix(r, 1) + "|" +
+                     display.MSFlexGrid1.TextMatrix(r, 2));
+    }
+    user_.Click(display.Close_cmd);
+  });
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Column(Aat(), "SED"), (std::vector<std::string>{"1000.50", "20.25", "0.00", "0.00"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"|350|1000.50", "pav ed|120|20.25"}));
 }
 
 // Page 1 replaces a coverage of the new name: "&if … &then kill roads2
