@@ -22,8 +22,14 @@ class ErosivityMaps : public testing::FlowTest {
 };
 
 TEST_F(ErosivityMaps, ViewportScrollRangesAndBars) {
+  // From the Eldorado page, which stays enabled beside the chooser.
+  CurCover = "roads2";
+  SPRE_ENF_frm& model = Forms::Get<SPRE_ENF_frm>();
+  model.Show();
+  user_.Click(model.View_SE_Cmd);
+  EXPECT_TRUE(model.Enabled());
   SPRE_ENF_ChooseSE_frm& chooser = Forms::Get<SPRE_ENF_ChooseSE_frm>();
-  chooser.Show();
+  ASSERT_TRUE(chooser.Visible());
   EXPECT_EQ(chooser.Picture1.Picture().Width, 360);  // the region picture
   EXPECT_TRUE(chooser.Picture1.Picture().HasPixels());
   user_.Click(chooser.CA_Cmd);
