@@ -375,6 +375,23 @@ TEST_F(RoadModels, PublishedRatesTableFromTheProgramFolder) {
   EXPECT_EQ(Forms::Find("SPRE_Fixed_Help_Frm"), help);
 }
 
+// From the rate editor the published rates are modal; their reference list
+// closes back to them without trying to show them again.
+TEST_F(RoadModels, ReferencesCloseBackToModalPublishedRates) {
+  user_.OnModal("SPRE_Fixed_Help_Frm", [&](platform::ui::Form& f) {
+    auto& help = static_cast<SPRE_Fixed_Help_Frm&>(f);
+    user_.Click(help.Get_Refs_Cmd);
+    auto* refs = static_cast<Rd_Erosion_Refs_frm*>(Forms::Find("Rd_Erosion_Refs_frm"));
+    ASSERT_NE(refs, nullptr);
+    user_.Click(refs->Close_Cmd);
+    EXPECT_FALSE(refs->Visible());
+    EXPECT_TRUE(help.Enabled());
+    user_.Click(help.Close_cmd);
+  });
+  ShowPublishedRates(platform::ui::vbModal);
+  EXPECT_TRUE(user_.Boxes().empty());
+}
+
 // ---------------------------------------------------------------- variable rate
 
 class VariableRate : public RoadModels {
