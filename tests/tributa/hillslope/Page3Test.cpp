@@ -328,6 +328,28 @@ TEST_F(Page3Test, CalcRunsTheModelAndCombinesTheKinds) {
   }
 }
 
+// A second Calc while the displays are open shows them again as they are;
+// after Close the next Calc builds the display afresh.
+TEST_F(Page3Test, DisplaysAreBuiltOncePerOpening) {
+  SP_frm3& page = Ready();
+  user_.Click(page.Calc_Cmd);
+  ASSERT_TRUE(Forms::IsLoaded<Display_SPResults_frm>());
+  ASSERT_TRUE(Forms::IsLoaded<Display_AggSP_frm>());
+  auto displayLoads = [this] {
+    int loads = 0;
+    for (const std::string& command : Commands()) loads += command == "workspace D:\\ws\\";
+    return loads;
+  };
+  engine_->ClearLog();
+  user_.Click(page.Calc_Cmd);
+  EXPECT_EQ(displayLoads(), 0);
+  user_.Click(Forms::Get<Display_SPResults_frm>().Cancel_Cmd);
+  engine_->ClearLog();
+  user_.Click(page.Calc_Cmd);
+  EXPECT_EQ(displayLoads(), 1);
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
 // The progress line names the file the run really writes. The file is
 // kept from being written (a folder stands in its place), so that the box
 // telling so shows the progress line of that moment.
