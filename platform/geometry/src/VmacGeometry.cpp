@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/geometry/CoverageGeometry.h"
+#include "platform/geometry/VmacGeneralization.h"
 #include "platform/geometry/VmacProjection.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/Workspace.h"
@@ -253,10 +254,10 @@ void GradientCommand(VmacEngine& engine, const CommandCall& call) {
 // Geoprocessing commands of the tool library and the workstation that this
 // interpreter does not perform.
 const char* const kNotPerformed[] = {
-    "clean",       "dissolve",       "eliminate",      "union",        "identity",    "erase",         "split",
+    "clean",       "eliminate",      "union",        "identity",    "erase",         "split",
     "update",      "regionclass",    "regionpoly",     "polyregion",   "regionclean", "regiondissolve", "regionquery",
     "regionselect", "arcroute",      "measureroute",   "projectdefine", "projectcopy", "transform",
-    "adjust",      "centerline",     "generalize",     "buildingsimplify", "findconflicts", "thiessen"};
+    "adjust",      "centerline",     "buildingsimplify", "findconflicts", "thiessen"};
 
 }  // namespace
 
@@ -275,6 +276,7 @@ void RegisterGeometryCommands(VmacEngine& engine) {
   engine.RegisterCommand("gridclip", GridClipCommand);
   engine.RegisterCommand("arcgradient", GradientCommand);
   RegisterProjectionCommands(engine);
+  RegisterGeneralizationCommands(engine);
   for (const char* word : kNotPerformed)
     engine.RegisterCommand(word, [w = Upper(word)](VmacEngine&, const CommandCall&) { NotPerformed(w); });
 }

@@ -66,7 +66,7 @@ TEST_F(VmacGeometry, CommandsAnswerWithTheirSeverity) {
       {"buffer roads z3 # # ten # line round full", 2, "not a number"},
       {"build roads poly", 2, "forming polygons from arcs is not performed"},
       {"clean act", 2, "CLEAN is not performed by this interpreter"},
-      {"Dissolve act act2 TYPE poly", 2, "DISSOLVE is not performed by this interpreter"},
+      {"Centerline roads cl 10 0", 2, "CENTERLINE is not performed by this interpreter"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

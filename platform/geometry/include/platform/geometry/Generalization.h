@@ -1,0 +1,37 @@
+#pragma once
+// Aggregation and generalization of coverages on GEOS: dissolve by an item,
+// and point removal from arcs.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/geometry/CoverageGeometry.h"
+
+namespace platform::geometry {
+
+// The features of one class of in merged wherever they share the value of the
+// dissolve item, or, with an empty item, the values of all their items (but
+// the standard ones). Polygons that share a value are unioned; each separate
+// piece of the union is one output polygon. Arcs that share a value are
+// unioned and joined where they meet end to end at a node no other arc of
+// the value reaches. The output's table holds the standard items and the
+// dissolve item (or all the items compared), with the group's values.
+// GeometryError for an item the table does not hold.
+void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, FeatureClass cls);
+
+// Point removal: the vertices of each arc of in that the Douglas-Peucker rule
+// keeps at the tolerance (a vertex goes when it lies within the tolerance of
+// the line between the vertices kept on either side), without letting arcs
+// cross one another or themselves where they did not. End points stay, so
+// nodes keep their places. out may be in itself: the arcs and the arc table's
+// lengths are replaced together; a coverage with polygons is then refused,
+// since its polygons are made of the arcs. A new out is a line coverage
+// carrying the items and user ids of the arcs.
+void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance);
+
+// Arcs that are not simple, or cross another arc away from both arcs' end
+// points: "Arc <user id> crosses itself", "Arcs <a> and <b> cross".
+std::vector<std::string> LineErrors(const fs::path& cover);
+
+}  // namespace platform::geometry

@@ -1,0 +1,177 @@
+// Dissolve and point removal.
+
+#include "platform/geometry/Generalization.h"
+
+#include <algorithm>
+#include <map>
+
+#include "Layers.h"
+#include "platform/workspace/DatasetUpdate.h"
+
+namespace platform::geometry {
+
+using namespace detail;
+
+namespace {
+
+// A value as it is compared: character values without trailing blanks.
+std::string Compared(const std::string& value) {
+  size_t end = value.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : value.substr(0, end + 1);
+}
+
+std::vector<Geom> UnionParts(const Geos& geos, std::vector<Geom> parts, FeatureClass cls) {
+  int multi = cls == FeatureClass::Poly ? GEOS_MULTIPOLYGON : GEOS_MULTILINESTRING;
+  Geom all = MakeCollection(geos, multi, std::move(parts));
+  Geom joined = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot dissolve");
+  if (cls == FeatureClass::Poly) return PartsOfType(geos, joined.get(), GEOS_POLYGON);
+  Geom merged = Own(geos, GEOSLineMerge_r(geos, joined.get()), "Cannot join lines");
+  return PartsOfType(geos, merged.get(), GEOS_LINESTRING);
+}
+
+}  // namespace
+
+void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, FeatureClass cls) {
+  Geos geos;
+  Layer layer = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
+  Carried all = CarriedItems(layer, {}, false);
+  std::vector<workspace::Item> items;
+  std::vector<size_t> compared;  // item indexes of the layer's table
+  if (item.empty()) {
+    for (size_t k = 0; k < all.items.size(); ++k) {
+      items.push_back(all.items[k]);
+      compared.push_back(static_cast<size_t>(all.source[k]));
+    }
+  } else {
+    int index = layer.table.FindItem(item);
+    if (index < 0) throw GeometryError("Item " + item + " not found in " + layer.name);
+    workspace::Item carried = layer.table.items[static_cast<size_t>(index)];
+    carried.start = 0;
+    items.push_back(carried);
+    compared.push_back(static_cast<size_t>(index));
+  }
+  // Groups in the order their first feature comes.
+  std::map<std::vector<std::string>, size_t> groupOf;
+  std::vector<std::vector<std::string>> values;
+  std::vector<std::vector<Geom>> members;
+  for (size_t f = 0; f < layer.geoms.size(); ++f) {
+    std::vector<std::string> key, shown;
+    for (size_t i : compared) {
+      const std::string& v = layer.table.records[layer.records[f]][i];
+      key.push_back(Compared(v));
+      shown.push_back(v);
+    }
+    auto [it, added] = groupOf.emplace(std::move(key), values.size());
+    if (added) {
+      values.push_back(std::move(shown));
+      members.emplace_back();
+    }
+    members[it->second].push_back(std::move(layer.geoms[f]));
+  }
+  std::vector<OutFeature> features;
+  for (size_t g = 0; g < members.size(); ++g)
+    for (Geom& part : UnionParts(geos, std::move(members[g]), cls)) features.push_back(OutFeature{std::move(part), values[g]});
+  // Standard items of the output never come twice.
+  auto standard = cls == FeatureClass::Poly ? NewPolygonTable(out.filename().string()) : NewArcTable(out.filename().string());
+  for (size_t i = items.size(); i-- > 0;) {
+    if (standard.FindItem(items[i].name) < 0) continue;
+    items.erase(items.begin() + static_cast<long>(i));
+    for (auto& f : features) f.values.erase(f.values.begin() + static_cast<long>(i));
+  }
+  if (cls == FeatureClass::Poly)
+    WritePolygonCoverage(geos, out, std::move(features), items);
+  else
+    WriteLineCoverage(geos, out, std::move(features), items);
+}
+
+namespace {
+
+// The arcs of a layer simplified together, in their order.
+std::vector<Geom> Simplified(const Geos& geos, const Layer& layer, double tolerance) {
+  std::vector<Geom> copies;
+  for (const Geom& g : layer.geoms) copies.push_back(Own(geos, GEOSGeom_clone_r(geos, g.get()), "Cannot copy an arc"));
+  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
+  Geom simple = Own(geos, GEOSTopologyPreserveSimplify_r(geos, all.get(), tolerance), "Cannot generalize");
+  int n = GEOSGetNumGeometries_r(geos, simple.get());
+  if (n != static_cast<int>(layer.geoms.size())) throw GeometryError("Cannot generalize: the arcs came back changed in number");
+  std::vector<Geom> out;
+  for (int k = 0; k < n; ++k)
+    out.push_back(Own(geos, GEOSGeom_clone_r(geos, GEOSGetGeometryN_r(geos, simple.get(), k)), "Cannot copy an arc"));
+  return out;
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) {
+  if (!(tolerance >= 0)) throw GeometryError("The weed tolerance must be 0 or more");
+  Geos geos;
+  Layer layer = ReadLines(geos, in);
+  std::vector<Geom> simple = Simplified(geos, layer, tolerance);
+  if (!SameFolder(in, out)) {
+    Carried carried = CarriedItems(layer, {}, false);
+    std::vector<OutFeature> features;
+    for (size_t k = 0; k < simple.size(); ++k) {
+      OutFeature f{std::move(simple[k]), {}};
+      for (int source : carried.source) f.values.push_back(layer.table.records[layer.records[k]][static_cast<size_t>(source)]);
+      features.push_back(std::move(f));
+    }
+    WriteLineCoverage(geos, out, std::move(features), carried.items, layer.ids);
+    return;
+  }
+  workspace::Coverage cov = OpenCoverage(in);
+  if (cov.HasPolygons())
+    throw GeometryError("Coverage " + cov.Name() + " has polygons made of its arcs; generalize it into a new coverage");
+  try {
+    std::vector<workspace::Arc> arcs = cov.ReadArcs();
+    std::map<int, size_t> featureOf;
+    for (size_t k = 0; k < layer.numbers.size(); ++k) featureOf.emplace(layer.numbers[k], k);
+    int lengthItem = layer.table.FindItem("LENGTH");
+    for (auto& arc : arcs) {
+      auto it = featureOf.find(arc.id);
+      if (it == featureOf.end()) continue;
+      arc.points = Coordinates(geos, simple[it->second].get());
+      arc.length = workspace::PathLength(arc.points);
+      if (lengthItem >= 0) layer.table.SetNumber(layer.records[it->second], lengthItem, arc.length);
+    }
+    workspace::DatasetUpdate update(cov.Folder());
+    cov.WriteArcs(arcs, update);
+    if (auto file = CoverageTableFile(cov, "aat")) update.Write(*file, layer.table.Format());
+    update.Commit();
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError("Coverage " + cov.Name() + ": " + e.what());
+  }
+}
+
+std::vector<std::string> LineErrors(const fs::path& cover) {
+  Geos geos;
+  Layer layer = ReadLines(geos, cover);
+  std::vector<std::string> errors;
+  const size_t n = layer.geoms.size();
+  std::vector<Geom> ends;
+  for (size_t k = 0; k < n; ++k) {
+    if (GEOSisSimple_r(geos, layer.geoms[k].get()) != 1) errors.push_back("Arc " + std::to_string(layer.ids[k]) + " crosses itself");
+    auto points = Coordinates(geos, layer.geoms[k].get());
+    std::vector<Geom> two;
+    for (const auto& p : {points.front(), points.back()})
+      two.push_back(Own(geos, GEOSGeom_createPointFromXY_r(geos, p.x, p.y), "Cannot make a point"));
+    Geom both = MakeCollection(geos, GEOS_MULTIPOINT, std::move(two));
+    ends.push_back(Own(geos, GEOSUnaryUnion_r(geos, both.get()), "Cannot find the end points of an arc"));
+  }
+  for (size_t a = 0; a < n; ++a) {
+    for (size_t b = a + 1; b < n; ++b) {
+      if (GEOSIntersects_r(geos, layer.geoms[a].get(), layer.geoms[b].get()) != 1) continue;
+      Geom meet = Own(geos, GEOSIntersection_r(geos, layer.geoms[a].get(), layer.geoms[b].get()), "Cannot intersect arcs");
+      Geom atEnds = Own(geos, GEOSIntersection_r(geos, ends[a].get(), ends[b].get()), "Cannot intersect end points");
+      if (GEOSEquals_r(geos, meet.get(), atEnds.get()) == 1) continue;
+      errors.push_back("Arcs " + std::to_string(layer.ids[a]) + " and " + std::to_string(layer.ids[b]) + " cross");
+    }
+  }
+  return errors;
+}
+
+}  // namespace platform::geometry

@@ -1,0 +1,215 @@
+// Dissolve and generalize as the Vmac engine runs them, on hand-made
+// coverages whose results are worked out by hand.
+
+#include "platform/geometry/VmacGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CoverageFixtures.h"
+#include "platform/files/Paths.h"
+#include "platform/interp/VmacEngine.h"
+
+namespace {
+
+using namespace geotest;
+using platform::interp::CommandResult;
+using platform::interp::VmacEngine;
+
+std::string Joined(const CommandResult& r) {
+  std::string all;
+  for (const auto& m : r.messages) all += m + "\n";
+  return all;
+}
+
+class Generalization : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::geometry::RegisterGeometryCommands(engine);
+    ASSERT_EQ(engine.Execute("workspace " + platform::files::ToWindows(w.Folder())).severity, 0);
+  }
+  CommandResult Run(const std::string& line) { return engine.Execute(line); }
+  std::vector<ws::Point> ArcPoints(const std::string& cover, size_t k) {
+    return ws::Coverage(w / cover).ReadArcs().at(k).points;
+  }
+
+  TempWorkspace w;
+  VmacEngine engine;
+};
+
+// Four squares of two kinds: "red oak" 0-10 x 0-10 and 10-25 x 0-10 (100 +
+// 150), "pine" 0-10 x 10-30 and 10-25 x 10-30 (200 + 300).
+TEST_F(Generalization, DissolveUnitesThePolygonsOfEachValue) {
+  MakePolygonCover(w / "stands", {{Box(0, 0, 10, 10)}, {Box(10, 0, 25, 10)}, {Box(0, 10, 10, 30)}, {Box(10, 10, 25, 30)}},
+                   {{ws::Item{"KIND", 10, 10, 'C', 0}, {"red oak", "red oak", "pine", "pine"}},
+                    {ws::Item{"AGE", 4, 5, 'B', 0}, {"40", "60", "40", "40"}}});
+  auto r = Run("Dissolve stands bykind KIND Poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto pat = ws::Coverage(w / "bykind").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 2u);
+  std::vector<std::string> names;
+  for (const auto& i : pat.items) names.push_back(i.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"AREA", "PERIMETER", "BYKIND#", "BYKIND-ID", "KIND"}));
+  EXPECT_EQ(Value(pat, 0, "KIND"), "red oak");
+  EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA"), 250);
+  EXPECT_DOUBLE_EQ(Number(pat, 0, "PERIMETER"), 70);
+  EXPECT_EQ(Value(pat, 1, "KIND"), "pine");
+  EXPECT_DOUBLE_EQ(Number(pat, 1, "AREA"), 500);
+  EXPECT_DOUBLE_EQ(Number(pat, 1, "PERIMETER"), 90);
+
+  // All items: the squares of red oak differ in age, the pine squares do not.
+  r = Run("dissolve stands byall #ALL");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  pat = ws::Coverage(w / "byall").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 3u);
+  struct Expected {
+    const char* kind;
+    double age, area;
+  } expected[] = {{"red oak", 40, 100}, {"red oak", 60, 150}, {"pine", 40, 500}};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(Value(pat, k, "KIND"), expected[k].kind) << k;
+    EXPECT_DOUBLE_EQ(Number(pat, k, "AGE"), expected[k].age) << k;
+    EXPECT_DOUBLE_EQ(Number(pat, k, "AREA"), expected[k].area) << k;
+  }
+
+  // Polygons of one value that do not touch stay apart; a tiny pair and a huge one.
+  MakePolygonCover(w / "apart", {{Box(0, 0, 1e-3, 1e-3)}, {Box(5, 5, 6, 6)}, {Box(1e6, 1e6, 3e6, 2e6)}, {Box(3e6, 1e6, 4e6, 2e6)}},
+                   {{ws::Item{"CODE", 4, 5, 'B', 0}, {"7", "7", "9", "9"}}});
+  ASSERT_EQ(Run("dissolve apart apart2 code poly").severity, 0);
+  pat = ws::Coverage(w / "apart2").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 3u);
+  EXPECT_NEAR(Number(pat, 0, "AREA"), 1e-6, 1e-12);
+  EXPECT_DOUBLE_EQ(Number(pat, 1, "AREA"), 1);
+  EXPECT_DOUBLE_EQ(Number(pat, 2, "AREA"), 3e12);
+  EXPECT_EQ(Value(pat, 2, "CODE"), "9");
+}
+
+TEST_F(Generalization, DissolveJoinsTheArcsOfAValueEndToEnd) {
+  // Two arcs of route 1 meet at (10,0); route 2 crosses nothing.
+  MakeLineCover(w / "roads", {{{0, 0}, {10, 0}}, {{10, 0}, {10, 5}}, {{20, 0}, {30, 0}}},
+                {{ws::Item{"ROUTE", 4, 5, 'B', 0}, {"1", "1", "2"}}});
+  auto r = Run("Dissolve roads routes ROUTE Line");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto aat = ws::Coverage(w / "routes").ReadTable("aat");
+  ASSERT_EQ(aat.records.size(), 2u);
+  EXPECT_EQ(Value(aat, 0, "ROUTE"), "1");
+  EXPECT_DOUBLE_EQ(Number(aat, 0, "LENGTH"), 15);
+  EXPECT_EQ(ArcPoints("routes", 0).size(), 3u);
+  EXPECT_EQ(Value(aat, 1, "ROUTE"), "2");
+  EXPECT_DOUBLE_EQ(Number(aat, 1, "LENGTH"), 10);
+}
+
+TEST_F(Generalization, DissolveRefusals) {
+  MakePolygonCover(w / "stands", {{Box(0, 0, 10, 10)}}, {{ws::Item{"KIND", 10, 10, 'C', 0}, {"pine"}}});
+  struct Case {
+    const char* line;
+    const char* fragment;
+  } cases[] = {
+      {"Dissolve stands out1 NOSUCH Poly", "Item NOSUCH not found in stands"},
+      {"Dissolve stands out2 KIND NET", "DISSOLVE of the feature class NET is not performed"},
+      {"Dissolve stands out3 KIND Region.fires", "DISSOLVE of the feature class REGION.FIRES is not performed"},
+      {"Dissolve stands out4 owners//NAME Poly", "reached through a relate (owners//NAME) is not performed"},
+      {"Dissolve stands stands KIND Poly", "stands already exists"},
+      {"Dissolve nothing out5 KIND Poly", "Coverage nothing does not exist"},
+      {"Dissolve stands out6 KIND Line", "stands has no arcs"},
+      {"Dissolve stands out7", "Usage: DISSOLVE"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << c.line;
+    EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << c.line << ": " << Joined(r);
+  }
+  EXPECT_EQ(w.Entries(), (std::vector<std::string>{"stands"}));
+}
+
+// P0 (0,0), P1 (2,1), P2 (4,0), P3 (6,6), P4 (8,0), P5 (10,0). From P0-P5 the
+// farthest is P3 (6). On P0-P3 (y = x): P1 is 1/sqrt 2 = 0.707 away, P2
+// 4/sqrt 2 = 2.828; on P0-P2 P1 is 1 away. On P3-P5 P4 is 12/sqrt 52 = 1.664
+// away.
+TEST_F(Generalization, PointRemovalKeepsTheVerticesDouglasPeuckerKeeps) {
+  const Ring line = {{0, 0}, {2, 1}, {4, 0}, {6, 6}, {8, 0}, {10, 0}};
+  struct Case {
+    const char* tolerance;
+    std::vector<size_t> kept;
+  } cases[] = {
+      {"0", {0, 1, 2, 3, 4, 5}}, {"0.9", {0, 1, 2, 3, 4, 5}}, {"1.5", {0, 2, 3, 4, 5}},
+      {"1.7", {0, 2, 3, 5}},     {"3", {0, 3, 5}},            {"7", {0, 5}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string in = "line" + std::to_string(n), out = "gen" + std::to_string(n++);
+    MakeLineCover(w / in, {line}, {{ws::Item{"NAME", 12, 12, 'C', 0}, {"Main street"}}});
+    auto r = Run("Generalize " + in + " " + out + " " + c.tolerance + " Pointremove NoErrorCheck");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    Ring expected;
+    for (size_t k : c.kept) expected.push_back(line[k]);
+    auto points = ArcPoints(out, 0);
+    ASSERT_EQ(points.size(), expected.size()) << "tolerance " << c.tolerance;
+    for (size_t k = 0; k < points.size(); ++k) {
+      EXPECT_EQ(points[k].x, expected[k].x) << c.tolerance << " vertex " << k;
+      EXPECT_EQ(points[k].y, expected[k].y) << c.tolerance << " vertex " << k;
+    }
+    auto aat = ws::Coverage(w / out).ReadTable("aat");
+    EXPECT_EQ(Value(aat, 0, "NAME"), "Main street");
+    EXPECT_DOUBLE_EQ(Number(aat, 0, "GEN" + std::to_string(n - 1) + "-ID"), 1);
+  }
+}
+
+TEST_F(Generalization, PointRemovalInPlaceKeepsIdsAndUpdatesLengths) {
+  // (0,0) (4,0) (6,6) (10,0) stay at 1.7: 4 + sqrt 40 + sqrt 52.
+  MakeLineCover(w / "streams", {{{0, 0}, {2, 1}, {4, 0}, {6, 6}, {8, 0}, {10, 0}}, {{10, 0}, {20, 0}}},
+                {{ws::Item{"ORDER", 4, 5, 'B', 0}, {"2", "3"}}});
+  auto r = Run("generalize streams STREAMS 1.7 pointremove errorcheck");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "No line errors in STREAMS\n");
+  EXPECT_EQ(ArcPoints("streams", 0).size(), 4u);
+  auto aat = ws::Coverage(w / "streams").ReadTable("aat");
+  EXPECT_NEAR(Number(aat, 0, "LENGTH"), 4 + std::sqrt(40.0) + std::sqrt(52.0), 1e-9);
+  EXPECT_DOUBLE_EQ(Number(aat, 1, "LENGTH"), 10);
+  EXPECT_EQ(Value(aat, 1, "ORDER"), "3");
+  EXPECT_EQ(w.Entries(), (std::vector<std::string>{"streams"}));
+  // A second run over the first changes nothing more.
+  ASSERT_EQ(Run("generalize streams streams 1.7 pointremove noerrorcheck").severity, 0);
+  EXPECT_EQ(ArcPoints("streams", 0).size(), 4u);
+}
+
+TEST_F(Generalization, PointRemovalDoesNotLetArcsCross) {
+  // Alone, (5,1) lies within 2 of (0,0)-(10,0) and goes; the short arc from
+  // (5,0.5) down to (5,-3) would then be crossed, so it stays.
+  MakeLineCover(w / "alone", {{{0, 0}, {5, 1}, {10, 0}}});
+  MakeLineCover(w / "pair", {{{0, 0}, {5, 1}, {10, 0}}, {{5, 0.5}, {5, -3}}});
+  ASSERT_EQ(Run("generalize alone alone2 2").severity, 0);
+  EXPECT_EQ(ArcPoints("alone2", 0).size(), 2u);
+  ASSERT_EQ(Run("generalize pair pair2 2").severity, 0);
+  EXPECT_EQ(ArcPoints("pair2", 0).size(), 3u);
+}
+
+TEST_F(Generalization, GeneralizeRefusalsAndErrorCheck) {
+  MakeLineCover(w / "roads", {{{0, 0}, {10, 0}}, {{5, -5}, {5, 5}}});  // two arcs crossing away from their ends
+  MakePolygonCover(w / "lakes", {{Box(0, 0, 1, 1)}});
+  ws::Coverage(w / "lakes").WriteArcs({ws::Arc{1, 0, 0, 1, 0, 4, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}}});
+  struct Case {
+    const char* line;
+    int severity;
+    const char* fragment;
+  } cases[] = {
+      {"generalize roads r1 1 pointremove errorcheck", 1, "Arcs 1 and 2 cross"},
+      {"generalize roads r2 1 bendsimplify noerrorcheck", 2, "GENERALIZE BENDSIMPLIFY is not performed"},
+      {"generalize roads r3 -1", 2, "The weed tolerance must be 0 or more"},
+      {"generalize roads r4 one", 2, "The weed tolerance one is not a number"},
+      {"generalize roads r5 1 pointremove check", 2, "Unknown GENERALIZE option check"},
+      {"generalize roads lakes 1", 2, "lakes already exists"},
+      {"generalize lakes lakes 0.1", 2, "has polygons made of its arcs"},
+      {"centerline roads cl 10 0", 2, "CENTERLINE is not performed"},
+      {"buildingsimplify lakes b2 1 1 # NOTCHECK", 2, "BUILDINGSIMPLIFY is not performed"},
+      {"findconflicts lakes f2 1", 2, "FINDCONFLICTS is not performed"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, c.severity) << c.line << ": " << Joined(r);
+    EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << c.line << ": " << Joined(r);
+  }
+}
+
+}  // namespace
