@@ -319,6 +319,33 @@ void BatchToolForm::MeasureMargins() {
 
 void BatchToolForm::Form_Activate() {
   if (firstField_ && firstField_->IsReachable()) firstField_->SetFocus();
+  if (!spec_.keepsRelates || Relates().Count() > 0) return;
+  try {
+    RelateManager().Load(vask_, Relates());
+  } catch (const RuntimeError&) {
+    // The form works on without relates.
+    ToolError(0, 0);
+    return;
+  }
+  if (Relates().Count() > 0) OnRelatesLoaded();
+}
+
+platform::host::RelateSet& BatchToolForm::Relates() {
+  if (!relates_) relates_ = std::make_unique<platform::host::RelateSet>();
+  return *relates_;
+}
+
+platform::host::RelateManager& BatchToolForm::RelateManager() {
+  if (!relateManager_) relateManager_ = std::make_unique<platform::host::RelateManager>();
+  return *relateManager_;
+}
+
+void BatchToolForm::AddRelateItems(TextList& items, const std::string& coverage, const std::string& featureWord) {
+  RelateManager().AddRelateItems(vask_, items, Relates(), coverage, featureWord);
+}
+
+bool BatchToolForm::CheckRelateItem(const std::string& relate, const std::string& item) {
+  return RelateManager().CheckRelateItem(vask_, relate, Relates(), item);
 }
 
 void BatchToolForm::Form_Resize() {
@@ -350,6 +377,8 @@ void BatchToolForm::Form_Unload(int&) {
   SaveToolSetting(GetProcessKey(), Text(kTextSettings, "Settings"), kToolCurrentlyRunning, "0");
   vask_.reset();
   messages_.reset();
+  relates_.reset();
+  relateManager_.reset();
   batchView_ = false;
   parameterControls_.clear();
 }
@@ -729,6 +758,10 @@ void BatchToolForm::OnSaveRequested() {
     block.toolname = ctlBatch1.toolname();
     block.title = Caption();
     block.arguments = std::move(*arguments);
+    if (spec_.keepsRelates) {
+      block.relates = TextList{};
+      if (Relates().Count() > 0) RelateManager().WriteScriptLines(Relates(), *block.relates);
+    }
     Routines().SaveToScript(block);
   } catch (const RuntimeError&) {
     ToolError(2, 0);
@@ -784,6 +817,7 @@ void BatchToolForm::AddBatchFileRows(const TextList& lines) {
       if (spec_.columns[k].number) ConvertListFieldDecimal(one, static_cast<int>(k) + 2, " ", kToComma, false);
     words = SplitBlanks(one.front());
     TextList cells(words.begin() + 1, words.end());
+    OnRowLoaded(cells);
     if (BatchGridHasEntries())
       ShowRow(cells, true);
     else
@@ -827,6 +861,7 @@ std::optional<TextList> BatchToolForm::BuildCommandArguments() {
   const int firstRow = batchView_ ? 1 : ctlBatch1.CurrentRow();
   for (std::size_t i = 0; i < arguments->size(); ++i)
     if (!SendNumbersAsValues((*arguments)[i], firstRow + static_cast<int>(i))) return std::nullopt;
+  if (!RewriteArguments(*arguments)) return std::nullopt;
   return arguments;
 }
 
@@ -886,11 +921,26 @@ void BatchToolForm::OnOK() {
       return;
     }
     auto arguments = BuildCommandArguments();
+    if (!IsLoaded()) return;
+    if (spec_.keepsRelates) {
+      // The relates are in force before the rows run.
+      try {
+        RelateManager().Apply(vask_, Relates());
+      } catch (const RuntimeError&) {
+        ui::Screen().SetMousePointer(ui::vbDefault);
+        ToolError(0, 0);
+        return;
+      }
+    }
     if (!arguments) {
       ui::Screen().SetMousePointer(ui::vbDefault);
       return;
     }
     if (!CheckWords(first, last)) return;
+    if (!ConfirmRun(*arguments)) {
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      return;
+    }
     if (spec_.runner == RunnerKind::TablesJob) {
       RunTablesRows(first, last);
       return;

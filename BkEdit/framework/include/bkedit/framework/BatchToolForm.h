@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/ToolForm.h"
 #include "platform/batchgrid/ctlBatch.h"
+#include "platform/host/Relates.h"
 #include "platform/ui/Controls.h"
 
 namespace bkedit {
@@ -76,6 +78,10 @@ struct BatchToolSpec {
   std::string dropTypes;     // catalog types kept from a drop
   int32_t browseTitleText = 25226;
   int32_t formWidthMetric = 0;  // LayoutMetrics number of the form's width
+  // The form offers items reached through relates: it keeps a RelateSet,
+  // loads the interpreter's relates on activation while it holds none, puts
+  // them in force before a run and writes them ahead of each saved block.
+  bool keepsRelates = false;
 };
 
 class BatchToolForm : public ToolForm {
@@ -154,6 +160,17 @@ class BatchToolForm : public ToolForm {
   // Before OK, a save or a load reads the rows (the tool stores what its
   // fields hold).
   virtual void OnBeforeRowsRead() {}
+  // The argument strings just built (for a run or a saved block): the tool
+  // may rewrite them; false stops (the tool has said why).
+  virtual bool RewriteArguments(TextList& /*arguments*/) { return true; }
+  // The cells of a row read from a saved block, before it is shown or added.
+  virtual void OnRowLoaded(TextList& /*cells*/) {}
+  // After activation loaded relates into an empty set (lists of items may
+  // now offer more).
+  virtual void OnRelatesLoaded() {}
+  // Right before the rows go to the runner; false stops the run (a question
+  // the user answered No to).
+  virtual bool ConfirmRun(const TextList& /*arguments*/) { return true; }
 
   // --- Hooks of the INFO table tools (runner TablesJob).
   // The workspace and the table manager's answer script of a row's cells,
@@ -204,6 +221,12 @@ class BatchToolForm : public ToolForm {
   void ToolError(int32_t unloadMode, int32_t kind);
   // The column of a bound control, or 0.
   int ColumnOf(const platform::ui::Control& control) const;
+  // Forms that keep relates: the relates held (made on first use), and the
+  // items they reach from a feature class of a coverage appended to a list.
+  // The relate manager's failures are RuntimeErrors.
+  platform::host::RelateSet& Relates();
+  void AddRelateItems(TextList& items, const std::string& coverage, const std::string& featureWord);
+  bool CheckRelateItem(const std::string& relate, const std::string& item);
 
   // Form events.
   void Form_Load() override;
@@ -278,6 +301,9 @@ class BatchToolForm : public ToolForm {
   std::map<int, std::string> fieldChecked_;              // column -> text when last checked
   std::map<std::pair<int, int>, std::string> passed_;    // (row, column) -> text that passed
   double margin_[6] = {0, 0, 0, 0, 0, 0};                // layout margins 1 .. 5
+  std::unique_ptr<platform::host::RelateSet> relates_;
+  std::unique_ptr<platform::host::RelateManager> relateManager_;
+  platform::host::RelateManager& RelateManager();
 };
 
 // The helpers every form uses.

@@ -1,0 +1,279 @@
+#include "frmDissolve.h"
+
+#include "GeneralizeCommon.h"
+#include "bkedit/framework/CoverageClasses.h"
+#include "bkedit/framework/GisItems.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+
+namespace {
+
+constexpr int32_t kKindCoverage = 1;
+constexpr const char* kClassFilter = "Poly;Line;Net;Region";
+
+
+BatchToolSpec DissolveSpec() {
+  BatchToolSpec s;
+  s.captionText = 502;
+  s.caption = "Dissolve";
+  s.helpContext = 2050000;
+  s.toolname = "Dissolve";
+  s.verb = "Dissolve";
+  s.columns = {
+      {515, "Input coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
+      {516, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
+      {517, "Dissolve item", "All items", true, "", 15, ColumnWord::Own, false},
+      {518, "Feature", "", true, "", 15, ColumnWord::Own, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.outputColumn = 2;
+  s.inputTypes = "LINECOVERAGE;POLYGONCOVERAGE";
+  s.dropTypes = "LINECOVERAGE;POLYGONCOVERAGE";
+  s.browseTitleText = 25226;
+  s.formWidthMetric = 2538;
+  s.keepsRelates = true;
+  return s;
+}
+
+}  // namespace
+
+frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
+  SetWidth(7035);
+  SetHeight(2520);
+  picParameters.Move(0, 0, 5655, 2055);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 2085, 7035, 1815);
+
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    int tag;
+    double top;
+  };
+  for (const Line& l : {Line{lblInCov, "&Input coverage:", 510, 120}, Line{lblFeatureClass, "&Feature class:", 509, 540},
+                        Line{lblDissolveItem, "&Dissolve item:", 507, 960}, Line{lblOutCov, "&Output coverage:", 508, 1380}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &cboFeatureClass, &cboDissolveItem,
+                                                             &txtOutCov, &cmdGetOutCov})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  cboFeatureClass.SetStyle(ui::vbComboDropdownList);
+  cboFeatureClass.Move(1620, 540, 2124, 315);
+  cboDissolveItem.SetStyle(ui::vbComboDropdownList);
+  cboDissolveItem.Move(1620, 960, 2124, 315);
+  txtOutCov.Move(1620, 1380, 3540, 315);
+  cmdGetOutCov.Move(5220, 1380, 330, 315);
+  cmdGetInCov.SetStyle(1);  // graphical
+  cmdGetOutCov.SetStyle(1);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindChoiceField(3, cboDissolveItem, {&cboDissolveItem, &lblDissolveItem});
+  BindChoiceField(4, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  SetFirstField(txtInCov);
+  cboFeatureClass.Click = [this] {
+    WriteField(4, cboFeatureClass.Text());
+    AssignItems();
+  };
+  cboDissolveItem.Click = [this] { WriteField(3, cboDissolveItem.Text()); };
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&cboFeatureClass, &cboDissolveItem})
+    c->GotFocus = [this] { ValidateDialogFields(); };
+
+  int32_t metric = 2502;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &cboFeatureClass, &lblFeatureClass, &cboDissolveItem,
+           &lblDissolveItem, &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp,
+           &cmdBatch, &picArrow, &ctlBatch1}) {
+    AddLayout(*c, metric, metric + 1);
+    metric += 2;
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
+                                                             &cboFeatureClass, &lblDissolveItem, &cboDissolveItem,
+                                                             &lblOutCov, &txtOutCov, &cmdGetOutCov})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmDissolve)
+
+bool frmDissolve::Select(ui::ComboBox& list, const std::string& entry) {
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.List(i) != entry) continue;
+    list.SetListIndex(i);
+    return true;
+  }
+  return false;
+}
+
+int frmDissolve::FillFeatureClasses(const std::string& path) {
+  std::string first;
+  shownInput_ = path;
+  return IdentifyCovFCs(path, &cboFeatureClass, kClassFilter, false, first);
+}
+
+int frmDissolve::CountFeatureClasses(const std::string& path, std::string& first) {
+  return IdentifyCovFCs(path, nullptr, kClassFilter, true, first);
+}
+
+void frmDissolve::NoFeatureClass(const std::string& path) {
+  Warn(path + Text(20021, " holds no feature class that can be dissolved."));
+}
+
+void frmDissolve::AssignItems() {
+  std::string featureClass = cboFeatureClass.Text();
+  if (featureClass == NetEntry()) featureClass = "Poly";
+  const std::string input = platform::rt::Trim(txtInCov.Text());
+  if (!input.empty()) {
+    TextList items = GetFeatureItemNames(input, featureClass, hWnd()).value_or(TextList{});
+    cboDissolveItem.Clear();
+    if (items.size() >= (featureClass == "Line" ? 8u : 5u)) cboDissolveItem.AddItem(AllItems());
+    try {
+      AddRelateItems(items, input, featureClass);
+    } catch (const RuntimeError&) {
+      // The table's own items are still offered.
+      ToolError(0, 0);
+      if (!IsLoaded()) return;
+    }
+    for (const std::string& item : items) cboDissolveItem.AddItem(item);
+  }
+  if (cboDissolveItem.ListCount() > 0) cboDissolveItem.SetListIndex(0);
+}
+
+bool frmDissolve::CheckField(int column) {
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) return false;
+    const std::string input = txtInCov.Text();
+    if (FillFeatureClasses(input) == 0) {
+      NoFeatureClass(input);
+      txtInCov.SetText("");
+      WriteField(1, "");
+      return false;
+    }
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 2) {
+    int32_t mode = 2;  // the output must be new
+    if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
+    SetOutputBrowseTip();
+    return true;
+  }
+  return true;
+}
+
+bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  auto grid = ctlBatch1.Object();
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+      return false;
+    std::string first;
+    int classes = refill ? FillFeatureClasses(text) : CountFeatureClasses(text, first);
+    if (classes == 0) {
+      NoFeatureClass(text);
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
+      ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+      return false;
+    }
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 2) {
+    if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
+    SetOutputBrowseTip();
+    return true;
+  }
+  return true;
+}
+
+void frmDissolve::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
+  const std::string input = cell(1), item = cell(3), featureClass = cell(4);
+  txtInCov.SetText(input);
+  txtOutCov.SetText(cell(2));
+  if (!input.empty() && input != shownInput_) {
+    if (Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) FillFeatureClasses(txtInCov.Text());
+    if (!IsLoaded()) return;
+  }
+  // The class first: it rebuilds the item list. A word the lists do not hold
+  // (a loaded "#ALL") stays in its cell.
+  if (!Select(cboFeatureClass, featureClass) && !featureClass.empty()) WriteField(4, featureClass);
+  if (!Select(cboDissolveItem, item) && !item.empty()) WriteField(3, item);
+}
+
+std::optional<TextList> frmDissolve::RowForDataset(const std::string& path, bool first) {
+  std::string firstClass;
+  if (CountFeatureClasses(path, firstClass) == 0) {
+    NoFeatureClass(path);
+    if (first) {
+      txtInCov.SetText("");
+      WriteField(1, "");
+    }
+    return std::nullopt;
+  }
+  return TextList{path, "", first ? std::string() : AllItems(), firstClass};
+}
+
+// The all-items entry goes as "#ALL" and the net entry as "NET"; the item and
+// class words go through the shared check (a relate item is "<relate>//<item>").
+bool frmDissolve::RewriteArguments(TextList& arguments) {
+  const int firstRow = BatchView() ? 1 : ctlBatch1.CurrentRow();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::vector<std::string> words = generalize::Words(arguments[i]);
+    if (words.size() < 4) continue;
+    std::vector<std::string> middle(words.begin() + 2, words.end() - 1);
+    std::string item = generalize::Joined(middle);
+    std::string& featureClass = words.back();
+    if (item == AllItems()) item = "#ALL";
+    if (featureClass == NetEntry()) featureClass = "NET";
+    vmacnames::Reason why = item == "#ALL" ? std::nullopt : vmacnames::CheckValue(Text(517, "Dissolve item"), item);
+    if (!why) why = vmacnames::CheckValue(Text(518, "Feature"), featureClass);
+    if (why) {
+      Warn("Row " + std::to_string(firstRow + static_cast<int>(i)) + " cannot run.\r\n" + *why);
+      return false;
+    }
+    arguments[i] = words[0] + " " + words[1] + " " + item + " " + featureClass;
+  }
+  return true;
+}
+
+// The items of the coverage shown are listed again with the relate items;
+// the chosen item stays chosen.
+void frmDissolve::OnRelatesLoaded() {
+  if (platform::rt::Trim(txtInCov.Text()).empty()) return;
+  const std::string chosen = cboDissolveItem.Text();
+  AssignItems();
+  if (IsLoaded()) Select(cboDissolveItem, chosen);
+}
+
+void frmDissolve::OnRowLoaded(TextList& cells) {
+  if (cells.size() >= 4 && cells[3] == "NET") cells[3] = NetEntry();
+}
+
+std::string frmDissolve::AllItems() { return Text(514, "All items"); }
+std::string frmDissolve::NetEntry() { return Text(25200, "Net"); }
+
+void frmDissolve::OnParametersResized(double w) {
+  cboFeatureClass.SetWidth(w * 0.6);
+  cboDissolveItem.SetWidth(w * 0.6);
+  cmdGetInCov.SetLeft(txtInCov.Left() + txtInCov.Width() + 60);
+  cmdGetOutCov.SetLeft(txtOutCov.Left() + txtOutCov.Width() + 60);
+}
+
+}  // namespace bkedit

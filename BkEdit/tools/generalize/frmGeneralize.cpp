@@ -1,0 +1,258 @@
+#include "frmGeneralize.h"
+
+#include "GeneralizeCommon.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindCoverage = 1;
+constexpr int32_t kKindWeed = 4;  // tolerance kind: 0 or more
+
+BatchToolSpec GeneralizeSpec() {
+  BatchToolSpec s;
+  s.captionText = 5100;
+  s.caption = "Generalize lines";
+  s.helpContext = 1330000;
+  s.toolname = "Generalize";
+  s.verb = "Generalize";
+  s.columns = {
+      {4115, "Input cover", "", true, "r", 30, ColumnWord::CoverPath, false},
+      {4116, "Output cover", "", true, "", 30, ColumnWord::CoverPath, false},
+      {5107, "Weed tolerance", "", true, "", 15, ColumnWord::Value, true},
+      {5108, "Simplification", "Pointremove", true, "", 15, ColumnWord::Value, false},
+      {5111, "Check Errors", "NoErrorCheck", true, "", 10, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.outputColumn = 2;
+  s.inputTypes = "LINECOVERAGE";
+  s.dropTypes = "LINECOVERAGE";
+  s.browseTitleText = 25227;
+  s.formWidthMetric = 2772;
+  return s;
+}
+
+bool SameCoverage(const std::string& a, const std::string& b) {
+  return platform::rt::StrComp(platform::rt::Trim(a), platform::rt::Trim(b), true) == 0;
+}
+
+}  // namespace
+
+frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()) {
+  SetWidth(7035);
+  SetHeight(2940);
+  picParameters.Move(0, 0, 5655, 2475);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 2505, 7035, 1815);
+
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    int tag;
+    double top;
+  };
+  for (const Line& l : {Line{lblInCov, "&Input coverage:", 5101, 120}, Line{lblWeed, "&Weed tolerance:", 5102, 540},
+                        Line{lblSimple, "Simplification:", 5103, 960}, Line{lblOutCov, "&Output coverage:", 5106, 1800}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtWeed, &lblUnits[0], &optSimple[0],
+                                                             &optSimple[1], &chkError, &txtOutCov, &cmdGetOutCov})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  txtWeed.Move(1620, 540, 1770, 315);
+  lblUnits[0].Move(3440, 570, 1770, 255);
+  optSimple[0].SetCaption("Remove points");
+  optSimple[0].SetTag("5104");
+  optSimple[0].Move(1620, 990, 1700, 255);
+  optSimple[1].SetCaption("Remove curves");
+  optSimple[1].SetTag("5105");
+  optSimple[1].Move(3440, 990, 1700, 255);
+  chkError.SetCaption("Check for output line errors ----------------");
+  chkError.SetTag("5110");
+  chkError.Move(120, 1380, 5400, 255);
+  txtOutCov.Move(1620, 1800, 3540, 315);
+  cmdGetOutCov.Move(5220, 1800, 330, 315);
+  cmdGetInCov.SetStyle(1);  // graphical
+  cmdGetOutCov.SetStyle(1);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(3, txtWeed, {&lblWeed, &lblUnits[0]}, FieldWidth::Half);
+  BindChoiceField(4, optSimple[0], {&optSimple[0], &optSimple[1], &lblSimple});
+  BindChoiceField(5, chkError, {&chkError});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  SetFirstField(txtInCov);
+  for (int i = 0; i < 2; ++i) {
+    optSimple[i].Click = [this] { WriteField(4, MethodWord()); };
+    optSimple[i].GotFocus = [this] { ValidateDialogFields(); };
+  }
+  chkError.Click = [this] { WriteField(5, CheckWord()); };
+  chkError.GotFocus = [this] { ValidateDialogFields(); };
+  chkError.KeyPress = [this](int& key) {
+    if (key != 13) return;
+    key = 0;
+    chkError.SetValue(chkError.Value() == ui::vbChecked ? ui::vbUnchecked : ui::vbChecked);
+  };
+
+  int32_t metric = 2730;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtWeed, &lblWeed, &lblUnits[0], &lblSimple,
+           &optSimple[0], &optSimple[1], &chkError, &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel, &cmdOK,
+           &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1}) {
+    AddLayout(*c, metric, metric + 1);
+    metric += 2;
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblWeed, &txtWeed,
+                                                             &lblUnits[0], &lblSimple, &optSimple[0], &optSimple[1],
+                                                             &chkError, &lblOutCov, &txtOutCov, &cmdGetOutCov})
+    AddParameterControl(*c);
+  optSimple[0].SetValue(true);
+}
+
+VARNELL_REGISTER_FORM(frmGeneralize)
+
+void frmGeneralize::SetUnits(const std::string& path) {
+  // One lookup at a time: a request while one runs gives no units.
+  std::string units;
+  if (!unitsBusy_) {
+    unitsBusy_ = true;
+    try {
+      units = Routines().GetDatasetUnits(Vask(), path);
+    } catch (...) {
+      unitsBusy_ = false;
+      throw;
+    }
+    unitsBusy_ = false;
+  }
+  lblUnits[0].SetCaption(units);
+}
+
+bool frmGeneralize::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      checkingInput_ = true;
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd());
+      checkingInput_ = false;
+      if (!ok) return false;
+      const std::string input = txtInCov.Text();
+      SetUnits(input);
+      // An empty output becomes the input; an output that names another
+      // coverage stays, to be checked (and refused) as it is.
+      if (platform::rt::Trim(txtOutCov.Text()).empty()) {
+        txtOutCov.SetText(input);
+        lastGoodOutput_ = input;
+      }
+      SetInputBrowseTip();
+      return true;
+    }
+    case 2: {
+      int32_t mode = 1;  // the input itself may be the output
+      bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
+      if (ok && !SameCoverage(txtOutCov.Text(), txtInCov.Text())) {
+        mode = 2;  // any other name must be new
+        ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
+        if (ok) SetOutputBrowseTip();
+      }
+      if (ok) lastGoodOutput_ = txtOutCov.Text();
+      return ok;
+    }
+    case 3:
+      return Routines().ValidateToleranceBox(txtWeed, "", kKindWeed);
+    default:
+      return true;
+  }
+}
+
+bool frmGeneralize::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1:
+      if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+        return false;
+      SetInputBrowseTip();
+      return true;
+    case 2: {
+      bool ok = true;
+      for (int r = firstRow; r <= lastRow && IsLoaded(); ++r) {
+        std::string output = text;
+        int32_t mode = output == platform::rt::Trim(ctlBatch1.GetCell(r, 1)) ? 1 : 2;
+        ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, "", mode) && ok;
+      }
+      if (ok) SetOutputBrowseTip();
+      return ok;
+    }
+    case 3:
+      return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", kKindWeed);
+    default:
+      return true;
+  }
+}
+
+void frmGeneralize::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
+  txtInCov.SetText(cell(1));
+  txtOutCov.SetText(cell(2));
+  lastGoodOutput_ = cell(2);
+  txtWeed.SetText(cell(3));
+  SetUnits(cell(1));
+  if (cell(4) == "Pointremove" || cell(4) == Text(25202, "#"))
+    optSimple[0].SetValue(true);
+  else
+    optSimple[1].SetValue(true);
+  chkError.SetValue(cell(5) == "ErrorCheck" ? ui::vbChecked : ui::vbUnchecked);
+}
+
+std::optional<TextList> frmGeneralize::RowForDataset(const std::string& path, bool first) {
+  if (first) return TextList{path, path, txtWeed.Text(), "Pointremove", CheckWord()};
+  return TextList{path, path, "", "Pointremove", "NoErrorCheck"};
+}
+
+// A coverage generalized in place is written: its lock is WRITE.
+void frmGeneralize::RewriteLocks(TextList& locks, const TextList& arguments) {
+  for (std::string& line : locks) line = platform::rt::Replace(line, " SET READ", " SET WRITE");
+  Routines().UpdateLockPaths(locks, arguments, "WRITE", "READ", 1, 2);
+}
+
+// Rows whose output is their input change that coverage: ask first.
+bool frmGeneralize::ConfirmRun(const TextList& arguments) {
+  std::string inPlace;
+  for (const std::string& a : arguments) {
+    auto words = generalize::Words(a);
+    if (words.size() >= 2 && SameCoverage(words[0], words[1])) inPlace += "\r\n" + words[0];
+  }
+  if (inPlace.empty()) return true;
+  std::string prompt = Text(5112, "These coverages will be changed in place:") + inPlace + "\r\n" +
+                       Text(5113, "Generalize them all the same?");
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
+                    Text(20002, "Benchkit Warning")) == ui::vbYes;
+}
+
+void frmGeneralize::OnFieldKeyPress(int column, int) {
+  if (column == 1 && !checkingInput_) lblUnits[0].SetCaption("");
+}
+
+void frmGeneralize::OnParametersResized(double) {
+  lblUnits[0].SetLeft(txtWeed.Left() + txtWeed.Width() + 50);
+  lblUnits[0].SetWidth(txtWeed.Width());
+  chkError.SetWidth(picParameters.Width() - chkError.Left());
+  cmdGetInCov.SetLeft(txtInCov.Left() + txtInCov.Width() + 60);
+  cmdGetOutCov.SetLeft(txtInCov.Left() + txtInCov.Width() + 60);
+}
+
+}  // namespace bkedit
