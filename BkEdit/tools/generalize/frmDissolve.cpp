@@ -184,7 +184,9 @@ bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string&
     if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
       return false;
     std::string first;
-    int classes = refill ? FillFeatureClasses(text) : CountFeatureClasses(text, first);
+    // Only a new coverage rebuilds the lists (and resets the row's class and
+    // item); the coverage the lists show is only counted again.
+    int classes = refill && text != shownInput_ ? FillFeatureClasses(text) : CountFeatureClasses(text, first);
     if (classes == 0) {
       NoFeatureClass(text);
       for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");

@@ -7,4 +7,6 @@ const std::map<int, std::string_view>& ToolTexts();
 const std::map<int, std::string_view>& ServerTexts();
 // The projection tools' block of tool texts.
 const std::map<int, std::string_view>& ProjectionToolTexts();
+// The aggregation and generalization tools' block of tool texts.
+const std::map<int, std::string_view>& GeneralizeToolTexts();
 }  // namespace platform::host::detail

@@ -136,29 +136,32 @@ TEST_F(ToolClassesTest, DepartingAndSpecialClasses) {
 
 TEST_F(ToolClassesTest, ASecondToolRefusesToStartWhileOneIsOpen) {
   ui::ScriptedUser user;
-  // Tools whose forms are not built yet start the placeholder form.
-  auto clean = Tool("BkDissolve");
-  clean.As<IBenchkitTool>()->put_Modality(0);
-  clean.As<IBenchkitTool>()->Execute(Variant(Names({"W:\\work\\roads", "W:\\work\\lakes"})));
-  auto* form = OpenPlaceholder();
+  ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
+            platform::com::kOk);
+  platform::interp::ScopedEngine engine(std::make_shared<platform::interp::ScriptedEngine>());
+  auto generalize = Tool("BkGeneralizeLines");
+  generalize.As<IBenchkitTool>()->put_Modality(0);
+  generalize.As<IBenchkitTool>()->Execute(Variant(Names({"W:\\work\\roads"})));
+  ui::Form* form = ui::Forms::Find("frmGeneralize");
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->Visible());
-  EXPECT_EQ(form->Caption(), Text(502));
-  EXPECT_EQ(form->txtInDataset.Text(), "W:\\work\\roads");
+  EXPECT_EQ(form->Caption(), Text(5100));
+  EXPECT_EQ(user.ReadText(*form->FindControl("txtInCov")), "W:\\work\\roads");
   EXPECT_TRUE(Running());
 
-  for (const char* other : {"BkRenumberNodes", "BkDissolve"}) {
+  for (const char* other : {"BkRenumberNodes", "BkGeneralizeLines"}) {
     user.AnswerNextBox(ui::vbOK, Text(25272));
     Tool(other).As<IBenchkitTool>()->Execute(Variant::Missing());
     ASSERT_NE(user.LastBox(), nullptr);
     EXPECT_EQ(user.LastBox()->Title, Text(25079));  // the tool library's title, not "<optional>"
     EXPECT_EQ(user.LastBox()->Icon, ui::vbExclamation);
-    EXPECT_EQ(OpenPlaceholder(), form);  // the open form is not touched
-    EXPECT_EQ(&form->Tool(), FindTool("BkDissolve"));
+    EXPECT_EQ(ui::Forms::Find("frmGeneralize"), form);  // the open form is not touched
+    EXPECT_EQ(user.ReadText(*form->FindControl("txtInCov")), "W:\\work\\roads");
   }
 
   ui::Unload(*form);
   EXPECT_FALSE(Running());
+  // Tools whose forms are not built yet start the placeholder form.
   auto build = Tool("BkRenumberNodes");
   build.As<IToolboxTool>()->put_Modality(0);
   build.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
@@ -192,12 +195,15 @@ TEST_F(ToolClassesTest, MacroAndRedefineToolsStartBesideAnOpenTool) {
 
 TEST_F(ToolClassesTest, InputWithoutADatasetWarns) {
   ui::ScriptedUser user;
+  ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
+            platform::com::kOk);
+  platform::interp::ScopedEngine engine(std::make_shared<platform::interp::ScriptedEngine>());
   user.AnswerNextBox(ui::vbOK, Text(20166));
-  user.OnModal("frmToolPlaceholder", [&](ui::Form& f) {
-    EXPECT_EQ(user.ReadText(*f.FindControl("txtInDataset")), "");
+  user.OnModal("frmGeneralize", [&](ui::Form& f) {
+    EXPECT_EQ(user.ReadText(*f.FindControl("txtInCov")), "");
     user.Close(f);
   });
-  Tool("BkDissolve").As<IBenchkitTool>()->Execute(Variant(MakeCollection()));
+  Tool("BkGeneralizeLines").As<IBenchkitTool>()->Execute(Variant(MakeCollection()));
   ASSERT_EQ(user.Boxes().size(), 1u);
   EXPECT_EQ(user.Boxes()[0].Prompt, Text(20165) + "\r\n" + Text(20166));
   EXPECT_EQ(user.Boxes()[0].Title, Text(20002));

@@ -84,11 +84,12 @@ TEST_F(BenchkitTest, ListsAllToolsOfTheLibrary) {
 }
 
 TEST_F(BenchkitTest, StartsAToolOnInputDatasets) {
-  // A tool whose form is not built yet starts the placeholder form.
-  Result result = Run("--run BkDissolve --input 'W:\\work\\roads'");
+  Result result = Run("--run BkGeneralizeLines --input 'W:\\work\\roads'");
   ASSERT_EQ(result.status, 0) << result.out;
-  EXPECT_NE(result.out.find("form frmToolPlaceholder \"Dissolve\""), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("txtInDataset: W:\\work\\roads"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("form frmGeneralize \"Generalize Lines\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("txtInCov: W:\\work\\roads"), std::string::npos) << result.out;
+
+  // A tool whose form is not built yet starts the placeholder form.
 
   std::ofstream(root_ / "session.txt") << "expect frmToolPlaceholder visible\n"
                                           "print frmToolPlaceholder.txtInDataset\n"

@@ -1,0 +1,120 @@
+// The tool host benchkit runs Dissolve and Generalize lines sessions from
+// session files on a workspace: each fills its dialog, adds a second row,
+// runs the batch on the Vmac engine and prints the run log; the outputs are
+// then read back.
+
+#include <cmath>
+#include <cstdio>
+
+#include "GeneralizeTest.h"
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class BenchkitSessionTest : public GeneralizeTest {
+ protected:
+  void MakeWorkspace() override {
+    GeneralizeTest::MakeWorkspace();
+    // parcels: 0-10 x 0-10 and 10-25 x 0-10 of KIND "red oak" (100 + 150),
+    // 0-10 x 10-30 and 10-25 x 10-30 of "pine" (200 + 300); AGE 40 but 60 for
+    // the second square.
+    auto box = [](double x0, double y0, double x1, double y1) {
+      return std::vector<ws::Point>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    };
+    auto parcels = ws::Coverage::Create(Dir("parcels"));
+    std::vector<ws::Polygon> polygons;
+    const std::vector<std::vector<ws::Point>> rings = {box(0, 0, 10, 10), box(10, 0, 25, 10), box(0, 10, 10, 30),
+                                                       box(10, 10, 25, 30)};
+    ws::InfoTable pat;
+    pat.AddItem({"AREA", 8, 18, 'F', 5});
+    pat.AddItem({"PERIMETER", 8, 18, 'F', 5});
+    pat.AddItem({"PARCELS#", 4, 5, 'B', 0});
+    pat.AddItem({"PARCELS-ID", 4, 5, 'B', 0});
+    pat.AddItem({"KIND", 10, 10, 'C', 0});
+    pat.AddItem({"AGE", 4, 5, 'B', 0});
+    const char* kinds[] = {"red oak", "red oak", "pine", "pine"};
+    const char* ages[] = {"40", "60", "40", "40"};
+    for (int k = 0; k < 4; ++k) {
+      ws::Polygon p;
+      p.id = k + 1;
+      p.rings = {rings[k]};
+      polygons.push_back(p);
+      pat.records.push_back({"0", "0", std::to_string(k + 1), std::to_string(k + 1), kinds[k], ages[k]});
+    }
+    parcels.WritePolygons(polygons);
+    parcels.WriteTable("pat", pat);
+    // trails: one arc (0,0) (2,1) (4,0) (6,6) (8,0) (10,0).
+    auto trails = ws::Coverage::Create(Dir("trails"));
+    ws::Arc arc;
+    arc.id = 1;
+    arc.points = {{0, 0}, {2, 1}, {4, 0}, {6, 6}, {8, 0}, {10, 0}};
+    arc.length = ws::PathLength(arc.points);
+    trails.WriteArcs({arc});
+    ws::InfoTable aat;
+    for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({n, 4, 5, 'B', 0});
+    aat.AddItem({"LENGTH", 8, 18, 'F', 5});
+    aat.AddItem({"TRAILS#", 4, 5, 'B', 0});
+    aat.AddItem({"TRAILS-ID", 4, 5, 'B', 0});
+    aat.records.push_back({"1", "2", "0", "0", "0", "1", "1"});
+    trails.WriteTable("aat", aat);
+  }
+
+  std::pair<std::string, int> Benchkit(const std::string& arguments) {
+    std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" +
+                          root_.string() + "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' '" +
+                          std::string(VARNELL_BIN_DIR) + "/benchkit' " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {"popen failed", -1};
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int status = pclose(pipe);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+  static std::string SessionFile(const char* name) { return "'" + std::string(VARNELL_FIXTURES) + "/bkedit/" + name + "'"; }
+};
+
+TEST_F(BenchkitSessionTest, ADissolveSessionRunsATwoRowBatch) {
+  auto [output, status] = Benchkit("--run BkDissolve --input 'C:\\data\\parcels' --play " + SessionFile("dissolve-session.txt"));
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmDissolve.txtInCov:\nC:\\data\\parcels\nfrmDissolve.cboFeatureClass:\nPoly\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\bykind\tKIND\tPoly\n"
+                                "2\tC:\\data\\parcels\tC:\\data\\byall\tAll items\tNet\n"));
+  EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n\nRow: 1 succeeded:\nDissolve C:\\data\\parcels C:\\data\\bykind KIND Poly\n\n"
+                                "Row: 2 failed:\nDissolve C:\\data\\parcels C:\\data\\byall #ALL NET\n"
+                                "DISSOLVE of the feature class NET is not performed by this interpreter\n"));
+  // By KIND: red oak 100 + 150, pine 200 + 300.
+  ASSERT_TRUE(ws::Coverage(Dir("bykind")).HasTable("pat")) << output;
+  auto byKind = ws::Coverage(Dir("bykind")).ReadTable("pat");
+  ASSERT_EQ(byKind.records.size(), 2u) << output;
+  EXPECT_EQ(std::stod(byKind.records[0][0]), 250);
+  EXPECT_EQ(byKind.records[0][4], "red oak");
+  EXPECT_EQ(std::stod(byKind.records[1][0]), 500);
+  EXPECT_FALSE(fs::exists(Dir("byall")));
+}
+
+TEST_F(BenchkitSessionTest, AGeneralizeSessionRunsInPlaceAndAsksFirst) {
+  auto [output, status] = Benchkit("--run BkGeneralizeLines --input 'C:\\data\\trails' --play " +
+                                   SessionFile("generalize-session.txt"));
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmGeneralize.txtInCov:\nC:\\data\\trails\nfrmGeneralize.txtOutCov:\nC:\\data\\trails\n"));
+  EXPECT_THAT(output, HasSubstr("These coverages will be changed in place:\nC:\\data\\trails\n"));
+  EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n\nRow: 1 succeeded:\n"
+                                "Generalize C:\\data\\trails C:\\data\\trails 1.5 Pointremove NoErrorCheck\n\n"
+                                "Row: 2 failed:\nGeneralize C:\\data\\trails C:\\data\\trails3 3 Bendsimplify NoErrorCheck\n"
+                                "GENERALIZE BENDSIMPLIFY is not performed by this interpreter\n"));
+  // Worked by hand: from (0,0)-(10,0) the farthest is (6,6); on (0,0)-(6,6)
+  // (4,0) is 4/sqrt 2 = 2.83 away, then (2,1) is 1 from (0,0)-(4,0): it goes
+  // at 1.5; (8,0) is 12/sqrt 52 = 1.66 from (6,6)-(10,0): it stays.
+  auto arcs = ws::Coverage(Dir("trails")).ReadArcs();
+  ASSERT_EQ(arcs.size(), 1u) << output;
+  std::string kept;
+  for (const auto& p : arcs[0].points) kept += "(" + std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) + ")";
+  EXPECT_EQ(kept, "(0,0)(4,0)(6,6)(8,0)(10,0)");
+  EXPECT_FALSE(fs::exists(Dir("trails3")));
+}
+
+}  // namespace
+}  // namespace bkedit::testing
