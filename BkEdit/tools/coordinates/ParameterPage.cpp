@@ -253,7 +253,13 @@ ParameterPage::ParameterPage(ParameterWizard wizard, ui::Frame& frame, ui::Contr
     unit.SetHeight(255);
     unit.SetVisible(false);
     box.KeyPress = [this, i](int& key) { OnKeyPress(i, key); };
-    box.LostFocus = [this, i] { OnLostFocus(i); };
+    // Checked when the focus leaves for a control that validates (not
+    // Cancel); a refused value keeps the focus.
+    box.Validate = [this, i](bool& cancel) {
+      refused_ = false;
+      OnLostFocus(i);
+      cancel = refused_;
+    };
     box.GotFocus = [this, i] { SelectAllText(txtParams_[i]); };
   }
   cboUnits_.SetContainer(frame_);
@@ -465,6 +471,7 @@ bool ParameterPage::CheckParameter(const std::string& label, int row) {
       if (!named) continue;
       if (Passes(check.test, box.Text())) return true;
       Warn(check.message);
+      refused_ = true;
       std::string reset;
       if (check.reset == Reset::Literal) {
         reset = check.literal;
@@ -479,6 +486,7 @@ bool ParameterPage::CheckParameter(const std::string& label, int row) {
     return true;
   } catch (const rt::RuntimeError&) {
     ui::MsgBox(label + Text(kTextNotANumber), ui::vbExclamation | ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
+    refused_ = true;
     box.SetText("");
     box.SetFocus();
     return false;

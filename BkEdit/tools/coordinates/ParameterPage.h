@@ -96,6 +96,7 @@ class ParameterPage {
   platform::ui::ComboBox& cboZone_;
   int count_ = 1;
   int32_t displayId_ = 0;
+  bool refused_ = false;  // the last check refused its value
   ParameterInput input_;
   std::vector<ParameterRowSpec> rows_;  // the rows shown, 2 ..
 };

@@ -125,5 +125,56 @@ TEST_F(DefineProjectionTest, AStackIsRefusedAndAHostPathMustBeADataset) {
   EXPECT_FALSE(fs::exists(Dir("nothing")));
 }
 
+TEST_F(DefineProjectionTest, MatchTaskCopiesTheFileAndSavesTheCopyCommand) {
+  user_.AnswerNextBox(ui::vbOK, "already has a projection file");
+  StartTool("BkDefineProjection", {"C:\\data\\geo"}, "frmProjectDefine", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectDefine&>(f);
+    user_.Choose(w.optTask[0], w.optTask[0].Caption());
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 2);
+    user_.SetText(w.txtMatchDataset, "C:\\data\\utm27");
+    user_.Press(w.txtMatchDataset, 13);
+    EXPECT_EQ(w.lstTemplateParams.ListCount(), 6);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 6);
+    EXPECT_EQ(w.Text1.Text(),
+              "Input dataset:\tC:\\data\\geo\r\n\r\nProjection:\tUTM\r\n\t\tZone          10\r\n\t\tDatum         NAD27\r\n"
+              "\t\tUnits         METERS\r\n\t\tSpheroid      CLARKE1866\r\n\t\tParameters\r\n\r\nDatum:\tNAD27\r\n\r\n");
+    fileChoice_ = "C:\\data\\copy.vmac";
+    user_.AnswerNextBox(ui::vbOK);
+    user_.Click(w.cmdSaveToVmac);
+    user_.Click(w.cmdNav[kNavBack]);
+    EXPECT_EQ(w.CurrentStep(), 2);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  EXPECT_EQ(Read("C:\\data\\geo\\prj.tdf"), kUtm27Prj);
+  std::string script = Read("C:\\data\\copy.vmac");
+  EXPECT_THAT(script, HasSubstr(" PROJECTCOPY COVER C:\\data\\utm27 COVER C:\\data\\geo\r\n"));
+  EXPECT_EQ(script.find("ProjectDefine"), std::string::npos);
+}
+
+TEST_F(DefineProjectionTest, NewZealandGridSkipsTheDatumPageBothWays) {
+  user_.AnswerNextBox(ui::vbOK, "already has a projection file");
+  StartTool("BkDefineProjection", {"C:\\data\\utm27"}, "frmProjectDefine", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectDefine&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "New Zealand Map Grid");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 4);
+    user_.SetText(w.txtParams[2], "1500.5");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 6);
+    EXPECT_EQ(w.Text1.Text(), "Input dataset:\tC:\\data\\utm27\r\nProjection:\tNew Zealand Map Grid\r\n"
+                              "Spheroid:\tInternational 1909\r\n");
+    user_.Click(w.cmdNav[kNavBack]);
+    EXPECT_EQ(w.CurrentStep(), 4);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  EXPECT_EQ(Read("C:\\data\\utm27\\prj.tdf"),
+            "PROJECTION NEWZEALAND_GRID\r\nUNITS meters\r\nXSHIFT 1500.5\r\nSPHEROID INTERNATIONAL1909\r\nPARAMETERS\r\n");
+}
+
 }  // namespace
 }  // namespace bkedit::testing
