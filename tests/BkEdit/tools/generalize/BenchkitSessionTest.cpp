@@ -59,6 +59,11 @@ class BenchkitSessionTest : public GeneralizeTest {
     aat.AddItem({"TRAILS-ID", 4, 5, 'B', 0});
     aat.records.push_back({"1", "2", "0", "0", "0", "1", "1"});
     trails.WriteTable("aat", aat);
+    // bldg is a building coverage: polygon topology of level 2.
+    ws::Coverage bldg(Dir("bldg"));
+    auto settings = bldg.ReadSettings();
+    settings.Set("topology_polygons", "2");
+    bldg.WriteSettings(settings);
   }
 
   std::pair<std::string, int> Benchkit(const std::string& arguments) {
@@ -114,6 +119,46 @@ TEST_F(BenchkitSessionTest, AGeneralizeSessionRunsInPlaceAndAsksFirst) {
   for (const auto& p : arcs[0].points) kept += "(" + std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) + ")";
   EXPECT_EQ(kept, "(0,0)(4,0)(6,6)(8,0)(10,0)");
   EXPECT_FALSE(fs::exists(Dir("trails3")));
+}
+
+// The tools the Vmac engine does not perform: each session fills the dialog,
+// adds a second row and runs both; the run log names both rows and why they
+// failed, and no output is made.
+TEST_F(BenchkitSessionTest, SessionsOfTheToolsTheEngineDoesNotPerform) {
+  struct Case {
+    const char* tool;
+    const char* input;
+    const char* session;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"BkCreateCenterlines", "C:\\data\\roads", "centerline-session.txt",
+       {"frmCenterlines.txtInCov:\nC:\\data\\roads\nfrmCenterlines.txtMin:\n0\n",
+        "1\tC:\\data\\roads\tC:\\data\\center\t10\t0\n2\tC:\\data\\streams\tC:\\data\\center2\t5\t0\n",
+        "Row: 1 failed:\nCenterline C:\\data\\roads C:\\data\\center 10 0\nCENTERLINE is not performed by this interpreter\n\n"
+        "Row: 2 failed:\nCenterline C:\\data\\streams C:\\data\\center2 5 0\nCENTERLINE is not performed by this interpreter\n"}},
+      {"BkSimplifyBuildings", "C:\\data\\stands", "buildingsimplify-session.txt",
+       {"frmBuildingSimplify.txtArea:\n4\n",
+        "1\tC:\\data\\stands\tC:\\data\\simple\t2\t4\t<optional>\tNOTCHECK\n"
+        "2\tC:\\data\\stands\tC:\\data\\simple2\t1\t1\t<optional>\tCHECKCONFLICT\n",
+        "Row: 1 failed:\nbuildingsimplify C:\\data\\stands C:\\data\\simple 2 4 # NOTCHECK\n"
+        "BUILDINGSIMPLIFY is not performed by this interpreter\n\n"
+        "Row: 2 failed:\nbuildingsimplify C:\\data\\stands C:\\data\\simple2 1 1 # CHECKCONFLICT\n"
+        "BUILDINGSIMPLIFY is not performed by this interpreter\n"}},
+      {"BkFindBuildingConflicts", "C:\\data\\bldg", "findconflicts-session.txt",
+       {"FrmFindConflicts.txtInCov:\nC:\\data\\bldg\n",
+        "1\tC:\\data\\bldg\tC:\\data\\conflicts\t1.5\n2\tC:\\data\\bldg\tC:\\data\\conflicts2\t3\n",
+        "Row: 1 failed:\nFindconflicts C:\\data\\bldg C:\\data\\conflicts 1.5\nFINDCONFLICTS is not performed by this interpreter\n\n"
+        "Row: 2 failed:\nFindconflicts C:\\data\\bldg C:\\data\\conflicts2 3\nFINDCONFLICTS is not performed by this interpreter\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    auto [output, status] =
+        Benchkit(std::string("--run ") + c.tool + " --input '" + c.input + "' --play " + SessionFile(c.session));
+    EXPECT_EQ(status, 0) << output;
+    for (const std::string& shown : c.shown) EXPECT_THAT(output, HasSubstr(shown));
+  }
+  for (const char* output : {"center", "center2", "simple", "simple2", "conflicts", "conflicts2"})
+    EXPECT_FALSE(fs::exists(Dir(output))) << output;
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+#include "FrmFindConflicts.h"
+
+#include "bkedit/framework/DatasetRequests.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindRegionCoverage = 6;
+constexpr int32_t kKindSearch = 6;  // tolerance kind: above 0
+
+BatchToolSpec FindConflictsSpec() {
+  BatchToolSpec s;
+  s.captionText = 5000;
+  s.caption = "Find conflicts";
+  s.helpContext = 1320000;
+  s.toolname = "FindConflicts";
+  s.verb = "Findconflicts";
+  s.columns = {
+      {6661, "Input coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
+      {6662, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
+      {5006, "Distance", "", true, "", 30, ColumnWord::Value, true},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.outputColumn = 2;
+  s.inputTypes = "REGIONCOVERAGE";
+  s.dropTypes = "REGIONCOVERAGE";
+  s.browseTitleText = 25267;
+  s.formWidthMetric = 2690;
+  return s;
+}
+
+}  // namespace
+
+FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindConflictsSpec()) {
+  SetWidth(7035);
+  SetHeight(2100);
+  picParameters.Move(0, 0, 5655, 1635);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 1665, 7035, 1815);
+
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    int tag;
+    double top;
+  };
+  for (const Line& l : {Line{lblInCov, "&Input coverage:", 5001, 120}, Line{lblDistance, "&Distance:", 5002, 540},
+                        Line{lblOutCov, "&Output coverage:", 5003, 960}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtDistance, &TxtOutCov, &cmdGetOutCov})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  txtDistance.Move(1620, 540, 1770, 315);
+  TxtOutCov.Move(1620, 960, 3540, 315);
+  cmdGetOutCov.Move(5220, 960, 330, 315);
+  cmdGetInCov.SetStyle(1);  // graphical
+  cmdGetOutCov.SetStyle(1);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(3, txtDistance, {&lblDistance}, FieldWidth::Half);
+  BindTextField(2, TxtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, TxtOutCov);
+  SetFirstField(txtInCov);
+
+  int32_t metric = 2658;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtDistance, &lblDistance, &TxtOutCov, &cmdGetOutCov,
+           &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1}) {
+    AddLayout(*c, metric, metric + 1);
+    metric += 2;
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblDistance,
+                                                             &txtDistance, &lblOutCov, &TxtOutCov, &cmdGetOutCov})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(FrmFindConflicts)
+
+int32_t FrmFindConflicts::FailedBuildingTest(const std::string& path) {
+  if (!RegionSubclassExists(Vask(), path, "BLDGSIM")) return 5005;
+  if (!DescribeTopologyPolygonsIs2(Vask(), path)) return 5007;
+  if (!InfoItemExists(Vask(), path + ".patbldgsim", "BDS-GROUP")) return 5004;
+  return 0;
+}
+
+void FrmFindConflicts::Refuse(const std::string& path, int32_t text) {
+  const char* design = text == 5005   ? " has no region subclass BLDGSIM."
+                       : text == 5007 ? " does not have polygon topology of level 2."
+                                      : " has no item BDS-GROUP in its region subclass BLDGSIM.";
+  Warn(path + Text(text, design));
+}
+
+bool FrmFindConflicts::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindRegionCoverage, "", 1, hWnd())) return false;
+      const std::string input = txtInCov.Text();
+      if (int32_t failed = FailedBuildingTest(input)) {
+        Refuse(input, failed);
+        if (!IsLoaded()) return false;
+        txtInCov.SetText("");  // its Change empties column 1
+        return false;
+      }
+      SetInputBrowseTip();
+      return true;
+    }
+    case 2: {
+      int32_t mode = 2;  // the output must be new
+      if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3:
+      return Routines().ValidateToleranceBox(txtDistance, "", kKindSearch);
+    default:
+      return true;
+  }
+}
+
+bool FrmFindConflicts::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1: {
+      bool ok = Routines().ValidateInputDatasetCells(text, kKindRegionCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd());
+      if (ok) {
+        if (int32_t failed = FailedBuildingTest(text)) {
+          Refuse(text, failed);
+          ok = false;
+        }
+      }
+      if (!IsLoaded()) return false;
+      if (!ok) {
+        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
+        ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+        return false;
+      }
+      SetInputBrowseTip();
+      return true;
+    }
+    case 2:
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
+      SetOutputBrowseTip();
+      return true;
+    case 3:
+      return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", kKindSearch);
+    default:
+      return true;
+  }
+}
+
+void FrmFindConflicts::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 3) return;
+  txtInCov.SetText(cells[0]);
+  TxtOutCov.SetText(cells[1]);
+  txtDistance.SetText(cells[2]);
+}
+
+std::optional<TextList> FrmFindConflicts::RowForDataset(const std::string& path, bool first) {
+  if (int32_t failed = FailedBuildingTest(path)) {
+    Refuse(path, failed);
+    if (first && failed == 5005 && IsLoaded()) txtInCov.SetText("");
+    return std::nullopt;
+  }
+  if (first) return TextList{path, TxtOutCov.Text(), txtDistance.Text()};
+  return TextList{path, "", ""};
+}
+
+void FrmFindConflicts::OnParametersResized(double) {
+  cmdGetInCov.SetLeft(txtInCov.Left() + txtInCov.Width() + 60);
+  cmdGetOutCov.SetLeft(cmdGetInCov.Left());
+}
+
+}  // namespace bkedit

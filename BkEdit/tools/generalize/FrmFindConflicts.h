@@ -1,0 +1,44 @@
+#pragma once
+// FrmFindConflicts: runs "Findconflicts" once per row on a building coverage
+// (a region coverage with the subclass BLDGSIM, polygon topology of level 2
+// and the item BDS-GROUP in the subclass's table), with a conflict distance,
+// into a new coverage.
+
+#include <string>
+
+#include "bkedit/framework/BatchToolForm.h"
+#include "platform/ui/Controls.h"
+
+namespace bkedit {
+
+class FrmFindConflicts : public BatchToolForm {
+ public:
+  FrmFindConflicts();
+
+  platform::ui::Label lblInCov{this, "lblInCov"};
+  platform::ui::TextBox txtInCov{this, "txtInCov"};
+  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
+  platform::ui::Label lblDistance{this, "lblDistance"};
+  platform::ui::TextBox txtDistance{this, "txtDistance"};
+  platform::ui::Label lblOutCov{this, "lblOutCov"};
+  platform::ui::TextBox TxtOutCov{this, "TxtOutCov"};
+  platform::ui::CommandButton cmdGetOutCov{this, "cmdGetOutCov"};
+
+  // The text number of the first building-coverage test the coverage fails
+  // (5005 no subclass BLDGSIM, 5007 polygon topology not 2, 5004 no item
+  // BDS-GROUP), or 0 when it passes them all.
+  int32_t FailedBuildingTest(const std::string& path);
+
+ protected:
+  bool CheckField(int column) override;
+  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  void ShowRowInDialog(const TextList& cells) override;
+  std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
+  bool CheckAlways(int column) const override { return column == 3; }
+  void OnParametersResized(double w) override;
+
+ private:
+  void Refuse(const std::string& path, int32_t text);
+};
+
+}  // namespace bkedit

@@ -1,0 +1,329 @@
+#include "frmBuildingSimplify.h"
+
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindPolygonCoverage = 2;
+
+BatchToolSpec BuildingSimplifySpec() {
+  BatchToolSpec s;
+  s.captionText = 702;
+  s.caption = "Building Simplify";
+  s.helpContext = 1270000;
+  s.toolname = "BuildingSimplify";
+  s.verb = "buildingsimplify";
+  s.columns = {
+      {713, "Input coverage", "", true, "r", 25, ColumnWord::CoverPath, false},
+      {714, "Output coverage", "", true, "", 25, ColumnWord::CoverPath, false},
+      {715, "Tolerance", "", true, "", 15, ColumnWord::Value, true},
+      {716, "Area", "", true, "", 9, ColumnWord::Value, true},
+      {717, "Selection file", "<optional>", false, "", 14, ColumnWord::File, false},
+      {718, "Building conflicts", "NOTCHECK", false, "", 12, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.outputColumn = 2;
+  s.inputTypes = "POLYGONCOVERAGE";
+  s.dropTypes = "POLYGONCOVERAGE";
+  s.browseTitleText = 25238;
+  s.formWidthMetric = 1892;
+  return s;
+}
+
+std::string NumberMessage() { return "The value must be a number."; }
+
+}  // namespace
+
+frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify", BuildingSimplifySpec()) {
+  SetWidth(7035);
+  SetHeight(3360);
+  picParameters.Move(0, 0, 5655, 2895);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 2925, 7035, 1815);
+
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    int tag;
+    double top;
+  };
+  for (const Line& l : {Line{lblInCov, "&Input coverage:", 711, 120}, Line{lblTolerance, "&Tolerance:", 710, 540},
+                        Line{lblArea, "Minimum &area:", 708, 960}, Line{lblSelect, "Selection file:", 707, 1380},
+                        Line{lblOutCov, "&Output coverage:", 709, 2220}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtTolerance, &txtArea,
+                                                             &lblUnits[0], &lblUnits[1], &txtSelect, &cmdGetSelect,
+                                                             &chkConflict, &txtOutCov, &cmdGetOutCov})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  txtTolerance.Move(1620, 540, 1770, 315);
+  txtArea.Move(1620, 960, 1770, 315);
+  lblUnits[0].Move(3440, 570, 1770, 255);
+  lblUnits[1].Move(3440, 990, 1770, 255);
+  txtSelect.Move(1620, 1380, 3540, 315);
+  txtSelect.SetText(Optional());
+  cmdGetSelect.Move(5220, 1380, 330, 315);
+  chkConflict.SetCaption("Check for building conflicts");
+  chkConflict.SetTag("719");
+  chkConflict.Move(120, 1800, 5400, 255);
+  txtOutCov.Move(1620, 2220, 3540, 315);
+  cmdGetOutCov.Move(5220, 2220, 330, 315);
+  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetSelect, &cmdGetOutCov}) b->SetStyle(1);  // graphical
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(3, txtTolerance, {&lblTolerance, &lblUnits[0]}, FieldWidth::Half);
+  BindTextField(4, txtArea, {&lblArea, &lblUnits[1]}, FieldWidth::Fixed);
+  BindTextField(5, txtSelect, {&lblSelect, &cmdGetSelect});
+  BindChoiceField(6, chkConflict, {&chkConflict});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  SetFirstField(txtInCov);
+  chkConflict.Click = [this] { WriteField(6, ConflictWord()); };
+  chkConflict.GotFocus = [this] { ValidateDialogFields(); };
+  chkConflict.KeyPress = [this](int& key) {
+    if (key != 13) return;
+    key = 0;
+    chkConflict.SetValue(chkConflict.Value() == ui::vbChecked ? ui::vbUnchecked : ui::vbChecked);
+  };
+  cmdGetSelect.Click = [this] { OnBrowseSelection(); };
+
+  int32_t metric = 1844;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtTolerance, &lblTolerance, &txtArea, &lblArea,
+           &lblUnits[0], &lblUnits[1], &txtSelect, &cmdGetSelect, &lblSelect, &chkConflict, &txtOutCov, &cmdGetOutCov,
+           &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1}) {
+    AddLayout(*c, metric, metric + 1);
+    metric += 2;
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &lblInCov, &txtInCov, &cmdGetInCov, &lblTolerance, &txtTolerance, &lblUnits[0], &lblArea, &txtArea,
+           &lblUnits[1], &lblSelect, &txtSelect, &cmdGetSelect, &chkConflict, &lblOutCov, &txtOutCov, &cmdGetOutCov})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmBuildingSimplify)
+
+std::string frmBuildingSimplify::Optional() const { return Text(25005, "<optional>"); }
+
+void frmBuildingSimplify::SetUnits(const std::string& path) {
+  // One lookup at a time: a request while one runs gives no units.
+  std::string units;
+  if (!unitsBusy_ && !platform::rt::Trim(path).empty()) {
+    unitsBusy_ = true;
+    try {
+      units = Routines().GetDatasetUnits(Vask(), path);
+    } catch (...) {
+      unitsBusy_ = false;
+      throw;
+    }
+    unitsBusy_ = false;
+  }
+  lblUnits[0].SetCaption(units);
+  lblUnits[1].SetCaption(units);
+}
+
+// A table that cannot be read gives no notice: the run itself will say why.
+void frmBuildingSimplify::ShapeNotice(const std::string& path) {
+  auto fields = GetFeatureTableFields(path, "polygon", hWnd());
+  if (!fields) return;
+  for (const TableField& f : *fields) {
+    if (platform::rt::StrComp(f.name, "shape", true) != 0) continue;
+    if (f.required) return;
+    ui::MsgBox(path + "\r\n" + Text(721, "The shape field of its polygon attribute table is not marked as required.") +
+                   "\r\n" + Text(722, "The buildings may not be simplified as expected."),
+               ui::vbInformation + ui::vbMsgBoxSetForeground, Text(20002, "Benchkit Warning"));
+    return;
+  }
+}
+
+bool frmBuildingSimplify::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, kKindPolygonCoverage, "", 1, hWnd());
+      if (ok) {
+        SetInputBrowseTip();
+        ShapeNotice(txtInCov.Text());
+      }
+      if (IsLoaded()) SetUnits(txtInCov.Text());
+      return ok;
+    }
+    case 2: {
+      int32_t mode = 2;  // the output must be new
+      if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3: {
+      const std::string text = platform::rt::Trim(txtTolerance.Text());
+      if (text.empty()) return true;  // left to the required-cell rule
+      std::string refusal;
+      if (!platform::rt::IsPlainNumber(text))
+        refusal = Text(20013, NumberMessage());
+      else if (!(platform::rt::CDbl(text) > 0))
+        refusal = Text(20022, "The tolerance must be greater than 0.");
+      if (!refusal.empty()) {
+        Warn(refusal);
+        if (!IsLoaded()) return false;
+        txtTolerance.SetText("");
+        if (Visible() && txtTolerance.IsReachable()) txtTolerance.SetFocus();
+        return false;
+      }
+      // The minimum area defaults to the tolerance squared, in the user's notation.
+      if (platform::rt::Trim(txtArea.Text()).empty()) {
+        double t = platform::rt::CDbl(text);
+        txtArea.SetText(platform::rt::CStr(t * t));
+      }
+      return true;
+    }
+    case 4: {
+      const std::string text = platform::rt::Trim(txtArea.Text());
+      if (text.empty()) return true;
+      std::string refusal;
+      if (!platform::rt::IsPlainNumber(text))
+        refusal = Text(20013, NumberMessage());
+      else if (platform::rt::CDbl(text) < 0)
+        refusal = Text(20023, "The minimum area must be 0 or more.");
+      if (refusal.empty()) return true;
+      Warn(refusal);
+      if (!IsLoaded()) return false;
+      // Emptied, the area must be given again before anything runs.
+      txtArea.SetText("");
+      if (Visible() && txtArea.IsReachable()) txtArea.SetFocus();
+      return false;
+    }
+    case 5: {
+      const std::string text = platform::rt::Trim(txtSelect.Text());
+      if (text.empty() || text == Optional()) {
+        txtSelect.SetText(Optional());
+        return true;
+      }
+      if (!ValidateInputFileBox(txtSelect, Optional(), 1)) return false;
+      SetInputBrowseTip();
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  auto grid = ctlBatch1.Object();
+  auto refuse = [&](const std::string& message) {
+    Warn(message);
+    if (!IsLoaded()) return false;
+    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, column, "");
+    ctlBatch1.HighLightCells(firstRow, column, lastRow, column);
+    return false;
+  };
+  switch (column) {
+    case 1:
+      if (!Routines().ValidateInputDatasetCells(text, kKindPolygonCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+        return false;
+      SetInputBrowseTip();
+      return true;
+    case 2:
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
+      SetOutputBrowseTip();
+      return true;
+    case 3:
+      if (text.empty()) return true;
+      if (!platform::rt::IsPlainNumber(text)) return refuse(Text(20013, NumberMessage()));
+      if (!(platform::rt::CDbl(text) > 0)) return refuse(Text(20022, "The tolerance must be greater than 0."));
+      return true;
+    case 4:
+      if (text.empty() || text == Optional()) return true;
+      if (!platform::rt::IsPlainNumber(text)) return refuse(Text(20013, NumberMessage()));
+      if (platform::rt::CDbl(text) < 0) return refuse(Text(20023, "The minimum area must be 0 or more."));
+      return true;
+    case 5: {
+      if (text.empty() || text == Optional()) return true;
+      CellRange cells{grid, 5, firstRow, lastRow};
+      if (!ValidateInputFileCells(text, cells, Optional(), 1)) return false;
+      SetInputBrowseTip();
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void frmBuildingSimplify::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
+  txtInCov.SetText(cell(1));
+  txtOutCov.SetText(cell(2));
+  txtTolerance.SetText(cell(3));
+  txtArea.SetText(cell(4));
+  txtSelect.SetText(cell(5) == Text(25202, "#") ? Optional() : cell(5));
+  chkConflict.SetValue(cell(6) == "CHECKCONFLICT" ? ui::vbChecked : ui::vbUnchecked);
+}
+
+std::optional<TextList> frmBuildingSimplify::RowForDataset(const std::string& path, bool first) {
+  if (first) {
+    SetUnits(path);
+    ShapeNotice(path);
+    return TextList{path, txtOutCov.Text(), txtTolerance.Text(), txtArea.Text(), txtSelect.Text(), ConflictWord()};
+  }
+  ShapeNotice(path);
+  return TextList{path, "", "", "", Optional(), "NOTCHECK"};
+}
+
+void frmBuildingSimplify::OnRowLoaded(TextList& cells) {
+  if (cells.size() >= 5 && cells[4] == Text(25202, "#")) cells[4] = Optional();
+}
+
+void frmBuildingSimplify::OnFieldKeyPress(int column, int) {
+  if (column != 1) return;
+  lblUnits[0].SetCaption("");
+  lblUnits[1].SetCaption("");
+}
+
+void frmBuildingSimplify::OnBrowseSelection() {
+  try {
+    cdlGetSelect.InitDir = GetInputPath();
+    cdlGetSelect.Filter = Text(25015, "Selection files (*sel)") + "|*sel|" + Text(25016, "All files (*.*)") + "|*.*";
+    cdlGetSelect.Flags = 4;  // no read-only box
+    cdlGetSelect.SetFileName("");
+    cdlGetSelect.ShowOpen();
+    const std::string chosen = cdlGetSelect.FileName();
+    if (chosen.empty()) return;
+    txtSelect.SetText(chosen);  // its Change writes column 5
+    std::string folder = GetParentPath(chosen);
+    SaveInputPath(folder);
+    SetInputBrowseTip();
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(2, 0);
+  }
+}
+
+void frmBuildingSimplify::OnParametersResized(double) {
+  txtArea.SetWidth(txtTolerance.Width());
+  for (int i = 0; i < 2; ++i) {
+    lblUnits[i].SetLeft(txtArea.Left() + txtArea.Width() + 50);
+    lblUnits[i].SetWidth(txtTolerance.Width());
+  }
+  chkConflict.SetWidth(txtInCov.Width());
+  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetSelect, &cmdGetOutCov}) b->SetLeft(txtInCov.Left() + txtInCov.Width() + 60);
+}
+
+}  // namespace bkedit

@@ -1,0 +1,212 @@
+#include "frmCenterlines.h"
+
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindLineCoverage = 3;
+
+BatchToolSpec CenterlineSpec() {
+  BatchToolSpec s;
+  s.captionText = 402;
+  s.caption = "Centerline";
+  s.helpContext = 1280000;
+  s.toolname = "Centerline";
+  s.verb = "Centerline";
+  s.columns = {
+      {412, "Input cover", "", true, "r", 30, ColumnWord::CoverPath, false},
+      {413, "Output cover", "", true, "", 30, ColumnWord::CoverPath, false},
+      {414, "Maximum width", "", true, "", 20, ColumnWord::Value, true},
+      {415, "Minimum width", "0", false, "", 20, ColumnWord::Value, true},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.outputColumn = 2;
+  s.inputTypes = "LINECOVERAGE";
+  s.dropTypes = "LINECOVERAGE";
+  s.browseTitleText = 25227;
+  s.formWidthMetric = 2040;
+  return s;
+}
+
+}  // namespace
+
+frmCenterlines::frmCenterlines() : BatchToolForm("frmCenterlines", CenterlineSpec()) {
+  SetWidth(7035);
+  SetHeight(2520);
+  picParameters.Move(0, 0, 5655, 2055);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 2085, 7035, 1815);
+
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    int tag;
+    double top;
+  };
+  for (const Line& l : {Line{lblInCov, "&Input coverage:", 407, 120}, Line{lblOutCov, "&Output coverage:", 408, 540},
+                        Line{lblMax, "Maximum &width:", 409, 960}, Line{lblMin, "Minimum width:", 410, 1380}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtOutCov, &cmdGetOutCov, &txtMax,
+                                                             &txtMin, &lblUnits[0], &lblUnits[1]})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  txtOutCov.Move(1620, 540, 3540, 315);
+  cmdGetOutCov.Move(5220, 540, 330, 315);
+  txtMax.Move(1620, 960, 1770, 315);
+  txtMin.Move(1620, 1380, 1770, 315);
+  txtMin.SetText("0");
+  lblUnits[0].Move(3440, 990, 1770, 255);
+  lblUnits[1].Move(3440, 1410, 1770, 255);
+  cmdGetInCov.SetStyle(1);  // graphical
+  cmdGetOutCov.SetStyle(1);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(3, txtMax, {&lblMax, &lblUnits[0]}, FieldWidth::Half);
+  BindTextField(4, txtMin, {&lblMin, &lblUnits[1]}, FieldWidth::Half);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  SetFirstField(txtInCov);
+
+  int32_t metric = 2000;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtOutCov, &cmdGetOutCov, &lblOutCov, &txtMax, &lblMax,
+           &lblUnits[0], &txtMin, &lblMin, &lblUnits[1], &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch,
+           &picArrow, &ctlBatch1}) {
+    AddLayout(*c, metric, metric + 1);
+    metric += 2;
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
+                                                             &cmdGetOutCov, &lblMax, &txtMax, &lblUnits[0], &lblMin,
+                                                             &txtMin, &lblUnits[1]})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmCenterlines)
+
+void frmCenterlines::SetUnits(const std::string& path) {
+  // One lookup at a time: a request while one runs gives no units.
+  std::string units;
+  if (!unitsBusy_) {
+    unitsBusy_ = true;
+    try {
+      units = Routines().GetDatasetUnits(Vask(), path);
+    } catch (...) {
+      unitsBusy_ = false;
+      throw;
+    }
+    unitsBusy_ = false;
+  }
+  lblUnits[0].SetCaption(units);
+  lblUnits[1].SetCaption(units);
+}
+
+// The maximum width must be above 0, the minimum width 0 or more.
+std::optional<frmCenterlines::Refusal> frmCenterlines::WidthRefusal(int column, const std::string& text) {
+  if (!platform::rt::IsPlainNumber(text)) return Refusal{Text(20013, "The value must be a number."), true};
+  double value = platform::rt::CDbl(text);
+  if (column == 3 && !(value > 0))
+    return Refusal{Text(20016, "Invalid maximum width.") + "\r\n" + Text(20017, "The maximum width must be greater than 0.")};
+  if (column == 4 && value < 0)
+    return Refusal{Text(20018, "Invalid minimum width.") + "\r\n" + Text(20019, "The minimum width must be 0 or more.")};
+  return std::nullopt;
+}
+
+bool frmCenterlines::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, kKindLineCoverage, "", 1, hWnd());
+      if (ok) SetInputBrowseTip();
+      if (IsLoaded()) SetUnits(txtInCov.Text());
+      return ok;
+    }
+    case 2: {
+      int32_t mode = 2;  // the output must be new
+      if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3:
+    case 4: {
+      ui::TextBox& field = column == 3 ? txtMax : txtMin;
+      auto refusal = WidthRefusal(column, platform::rt::Trim(field.Text()));
+      if (!refusal) return true;
+      Warn(refusal->message);
+      if (!IsLoaded()) return false;
+      field.SetText(column == 3 ? "" : "0");  // its Change writes the column
+      if (Visible() && field.IsReachable()) field.SetFocus();
+      return false;
+    }
+    default:
+      return true;
+  }
+}
+
+bool frmCenterlines::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1:
+      if (!Routines().ValidateInputDatasetCells(text, kKindLineCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+        return false;
+      SetInputBrowseTip();
+      return true;
+    case 2:
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
+      SetOutputBrowseTip();
+      return true;
+    case 3:
+    case 4: {
+      auto refusal = WidthRefusal(column, text);
+      if (!refusal) return true;
+      Warn(refusal->message);
+      if (!IsLoaded()) return false;
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, column, column == 3 ? "" : "0");
+      if (refusal->notNumber) ctlBatch1.HighLightCells(firstRow, column, lastRow, column);
+      return false;
+    }
+    default:
+      return true;
+  }
+}
+
+void frmCenterlines::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
+  txtInCov.SetText(cell(1));
+  txtOutCov.SetText(cell(2));
+  txtMax.SetText(cell(3));
+  txtMin.SetText(cell(4));
+}
+
+std::optional<TextList> frmCenterlines::RowForDataset(const std::string& path, bool first) {
+  if (first) {
+    SetUnits(path);
+    return TextList{path, txtOutCov.Text(), txtMax.Text(), txtMin.Text()};
+  }
+  return TextList{path, "", "", "0"};
+}
+
+void frmCenterlines::OnParametersResized(double) {
+  txtMax.SetWidth(txtMin.Width());
+  for (int i = 0; i < 2; ++i) {
+    lblUnits[i].SetLeft(txtMin.Left() + txtMin.Width() + 50);
+    lblUnits[i].SetWidth(txtMin.Width());
+  }
+  cmdGetOutCov.SetLeft(cmdGetInCov.Left());
+}
+
+}  // namespace bkedit

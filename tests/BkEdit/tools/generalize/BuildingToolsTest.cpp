@@ -1,0 +1,107 @@
+// frmCenterlines and frmBuildingSimplify through the host stand-in and the
+// scripted engine: their command lines and number rules.
+
+#include "GeneralizeTest.h"
+#include "frmBuildingSimplify.h"
+#include "frmCenterlines.h"
+#include "platform/rt/Locale.h"
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class BuildingToolsTest : public GeneralizeTest {};
+
+TEST_F(BuildingToolsTest, CenterlineWidthsGoWithAPointAndTheirRulesHold) {
+  platform::rt::ScopedLocale comma({',', '.', 1031});
+  StartTool("BkCreateCenterlines", {"C:\\data\\roads"}, "frmCenterlines", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmCenterlines&>(f);
+    EXPECT_EQ(form.txtMin.Text(), "0");
+    EXPECT_EQ(form.lblUnits[0].Caption(), "m");
+    struct Case {
+      ui::TextBox* field;
+      const char* typed;
+      const char* after;    // the field after the check
+      const char* message;  // of the box, "" for none
+    } cases[] = {
+        {&form.txtMax, "0", "", "The maximum width must be greater than 0."},
+        {&form.txtMax, "wide", "", "The value must be a number."},
+        {&form.txtMin, "-1", "0", "The minimum width must be 0 or more."},
+        {&form.txtMin, "narrow", "0", "The value must be a number."},
+        {&form.txtMin, "0", "0", ""},
+        {&form.txtMin, "0,5", "0,5", ""},
+        {&form.txtMax, "2,5", "2,5", ""},
+    };
+    for (const Case& c : cases) {
+      c.field->SetText(c.typed);
+      if (*c.message) user_.AnswerNextBox(ui::vbOK, c.message);
+      user_.Press(*c.field, 13);
+      EXPECT_EQ(c.field->Text(), c.after) << c.typed;
+    }
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "0,5");
+    user_.Type(form.txtOutCov, "C:\\data\\center");
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Centerline C:\\data\\roads C:\\data\\center 2.5 0.5"));
+  ASSERT_EQ(jobs_.size(), 1u);
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\roads SET READ"));
+}
+
+TEST_F(BuildingToolsTest, ThreeSelectedLineCoveragesGiveThreeRows) {
+  StartTool("BkCreateCenterlines", {"C:\\data\\roads", "C:\\data\\streams", "C:\\data\\both"}, "frmCenterlines",
+            [&](ui::Form& f) {
+              auto& form = dynamic_cast<frmCenterlines&>(f);
+              ASSERT_EQ(form.ctlBatch1.RowCount(), 4);
+              EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(1)), "C:\\data\\roads|||0");
+              EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(2)), "C:\\data\\streams|||0");
+              EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(3)), "C:\\data\\both|||0");
+              user_.Click(form.cmdCancel);
+            });
+}
+
+TEST_F(BuildingToolsTest, TheAreaDefaultsToTheToleranceSquaredInTheUsersNotation) {
+  platform::rt::ScopedLocale comma({',', '.', 1031});
+  StartTool("BkSimplifyBuildings", {"C:\\data\\stands"}, "frmBuildingSimplify", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmBuildingSimplify&>(f);
+    EXPECT_EQ(form.txtSelect.Text(), "<optional>");
+    user_.Type(form.txtTolerance, "0,5\r");
+    EXPECT_EQ(form.txtArea.Text(), "0,25");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "0,25");
+    // A second tolerance leaves an area already there.
+    form.txtTolerance.SetText("2");
+    user_.Press(form.txtTolerance, 13);
+    EXPECT_EQ(form.txtArea.Text(), "0,25");
+    form.txtTolerance.SetText("0,5");
+    user_.Press(form.txtTolerance, 13);
+    user_.Type(form.txtOutCov, "C:\\data\\simple");
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest",
+                                      "buildingsimplify C:\\data\\stands C:\\data\\simple 0.5 0.25 # NOTCHECK"));
+}
+
+// A refused area is emptied, so OK runs nothing until an area is given.
+TEST_F(BuildingToolsTest, ARefusedAreaKeepsTheFormFromRunning) {
+  StartTool("BkSimplifyBuildings", {"C:\\data\\stands"}, "frmBuildingSimplify", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmBuildingSimplify&>(f);
+    user_.Type(form.txtTolerance, "2\r");
+    EXPECT_EQ(form.txtArea.Text(), "4");
+    form.txtArea.SetText("-1");
+    user_.AnswerNextBox(ui::vbOK, "The minimum area must be 0 or more.");
+    user_.Press(form.txtArea, 13);
+    EXPECT_EQ(form.txtArea.Text(), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "");
+    user_.Type(form.txtOutCov, "C:\\data\\simple");
+    user_.AnswerNextBox(ui::vbOK);  // the area is required
+    user_.Click(form.cmdOK);
+    EXPECT_TRUE(form.IsLoaded());
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(jobs_.empty());
+}
+
+}  // namespace
+}  // namespace bkedit::testing
