@@ -1,6 +1,8 @@
-// frmCenterlines and frmBuildingSimplify through the host stand-in and the
-// scripted engine: their command lines and number rules.
+// frmCenterlines, frmBuildingSimplify and FrmFindConflicts through the host
+// stand-in and the scripted engine: their command lines, number rules and
+// checks of the input.
 
+#include "FrmFindConflicts.h"
 #include "GeneralizeTest.h"
 #include "frmBuildingSimplify.h"
 #include "frmCenterlines.h"
@@ -12,7 +14,17 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class BuildingToolsTest : public GeneralizeTest {};
+class BuildingToolsTest : public GeneralizeTest {
+ protected:
+  // The interpreter's answers about the building coverage C:\data\bldg.
+  void BuildingAnswers(bool subclass, const char* topology, bool item) {
+    engine_->On("&set .toolbox_request [exists C:\\data\\bldg -Region.BLDGSIM]")
+        .Set(".toolbox_request", subclass ? ".TRUE." : ".FALSE.");
+    engine_->On("&describe C:\\data\\bldg").Set("dsc$topology_polygons", topology);
+    engine_->On("&s .toolbox_request [iteminfo C:\\data\\bldg.patbldgsim -info BDS-GROUP -exists]")
+        .Set(".toolbox_request", item ? ".TRUE." : ".FALSE.");
+  }
+};
 
 TEST_F(BuildingToolsTest, CenterlineWidthsGoWithAPointAndTheirRulesHold) {
   platform::rt::ScopedLocale comma({',', '.', 1031});
@@ -101,6 +113,53 @@ TEST_F(BuildingToolsTest, ARefusedAreaKeepsTheFormFromRunning) {
   });
   EXPECT_TRUE(Commands().empty());
   EXPECT_TRUE(jobs_.empty());
+}
+
+TEST_F(BuildingToolsTest, FindConflictsTakesOnlyABuildingCoverage) {
+  struct Case {
+    bool subclass;
+    const char* topology;
+    bool item;
+    const char* message;  // "" passes
+  } cases[] = {
+      {false, "2", true, "C:\\data\\bldg has no region subclass BLDGSIM."},
+      {true, "1", true, "C:\\data\\bldg does not have polygon topology of level 2."},
+      {true, "2", false, "C:\\data\\bldg has no item BDS-GROUP in its region subclass BLDGSIM."},
+      {true, "2", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    hook_.reset();
+    engine_ = std::make_shared<platform::interp::ScriptedEngine>();
+    hook_ = std::make_unique<platform::interp::ScopedEngine>(engine_);
+    BuildingAnswers(c.subclass, c.topology, c.item);
+    StartTool("BkFindBuildingConflicts", {}, "FrmFindConflicts", [&](ui::Form& f) {
+      auto& form = dynamic_cast<FrmFindConflicts&>(f);
+      if (*c.message) user_.AnswerNextBox(ui::vbOK, c.message);
+      user_.Type(form.txtInCov, "C:\\data\\bldg\r");
+      EXPECT_EQ(form.txtInCov.Text(), *c.message ? "" : "C:\\data\\bldg");
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), *c.message ? "" : "C:\\data\\bldg");
+      user_.Click(form.cmdCancel);
+    });
+  }
+}
+
+TEST_F(BuildingToolsTest, FindConflictsSendsTheDistanceWithAPoint) {
+  platform::rt::ScopedLocale comma({',', '.', 1031});
+  BuildingAnswers(true, "2", true);
+  StartTool("BkFindBuildingConflicts", {"C:\\data\\bldg"}, "FrmFindConflicts", [&](ui::Form& f) {
+    auto& form = dynamic_cast<FrmFindConflicts&>(f);
+    EXPECT_EQ(form.txtInCov.Text(), "C:\\data\\bldg");
+    user_.AnswerNextBox(ui::vbOK, "Search tolerance must have a value greater than 0.");
+    user_.Type(form.txtDistance, "0\r");
+    EXPECT_EQ(form.txtDistance.Text(), "");
+    user_.Type(form.txtDistance, "0,5");
+    user_.Type(form.TxtOutCov, "C:\\data\\conflicts");
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Findconflicts C:\\data\\bldg C:\\data\\conflicts 0.5"));
+  ASSERT_EQ(jobs_.size(), 1u);
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\bldg SET READ"));
 }
 
 }  // namespace
