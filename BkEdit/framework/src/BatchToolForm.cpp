@@ -225,6 +225,13 @@ void BatchToolForm::SetFirstField(ui::TextBox& field) {
   field.OLEDragDrop = [this](ui::DataObject& data, int& effect, int, int, double, double) { OnDrop(data, effect); };
 }
 
+void BatchToolForm::BindOkFocusCheck() {
+  cmdOK.GotFocus = [this] { okFocusFailed_ = !ValidateDialogFields(); };
+  cmdOK.LostFocus = [this] { okFocusFailed_ = false; };
+}
+
+void BatchToolForm::ForgetFieldCheck(int column) { fieldChecked_[column] = "\x01"; }
+
 void BatchToolForm::AddLayout(ui::Control& control, int32_t leftMetric, int32_t widthMetric) {
   layout_.push_back({&control, leftMetric, widthMetric});
 }
@@ -436,7 +443,10 @@ void BatchToolForm::RecordPassed(int firstRow, int lastRow, int column) {
 bool BatchToolForm::ValidateDialogFields() {
   static thread_local int depth = 0;
   if (depth > 0) return valid_;  // a check that moves the focus runs no second check
-  ++depth;
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } inCheck;
   try {
     std::vector<int> changed;
     for (const Binding& b : bindings_)
@@ -454,12 +464,10 @@ bool BatchToolForm::ValidateDialogFields() {
     if (IsLoaded()) MarkFieldsChecked();
     valid_ = ok;
   } catch (const RuntimeError&) {
-    --depth;
     valid_ = false;
     ToolError(2, 0);
     return false;
   }
-  --depth;
   return valid_;
 }
 
@@ -751,6 +759,9 @@ void BatchToolForm::OnSaveRequested() {
     }
     auto arguments = BuildCommandArguments();
     if (!arguments) return;
+    const int firstRow = batchView_ ? 1 : ctlBatch1.CurrentRow();
+    auto followUps = FollowUpTexts(firstRow, firstRow + static_cast<int>(arguments->size()) - 1);
+    if (!IsLoaded()) return;
     std::string file = Routines().BrowseForFile(true, 0);
     if (file.empty()) return;
     ScriptBlock block;
@@ -761,6 +772,10 @@ void BatchToolForm::OnSaveRequested() {
     if (spec_.keepsRelates) {
       block.relates = TextList{};
       if (Relates().Count() > 0) RelateManager().WriteScriptLines(Relates(), *block.relates);
+    }
+    if (followUps) {
+      block.followUps = std::move(followUps);
+      block.tablesMode = true;  // each answer part as a line after its row
     }
     Routines().SaveToScript(block);
   } catch (const RuntimeError&) {
@@ -777,6 +792,7 @@ void BatchToolForm::OnLoadRequested() {
       LoadTablesRows(file);
       return;
     }
+    if (LoadScriptRows(file)) return;
     TextList lines = Routines().LoadSavedScript(file, Caption());
     if (lines.empty()) {
       Warn(Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format."));
@@ -830,7 +846,7 @@ void BatchToolForm::AddBatchFileRows(const TextList& lines) {
 // --- OK.
 
 std::optional<TextList> BatchToolForm::BuildCommandArguments() {
-  const int columns = ctlBatch1.colcount();
+  const int columns = ArgumentColumns();
   std::optional<TextList> arguments;
   if (batchView_) {
     arguments = ctlBatch1.GetAllArguments(1, columns);
@@ -895,6 +911,10 @@ bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
 }
 
 void BatchToolForm::OnOK() {
+  if (okFocusFailed_) {
+    okFocusFailed_ = false;
+    return;
+  }
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
     if (!batchView_) OnBeforeRowsRead();
@@ -932,7 +952,7 @@ void BatchToolForm::OnOK() {
         return;
       }
     }
-    if (!arguments) {
+    if (!arguments || !IsLoaded()) {
       ui::Screen().SetMousePointer(ui::vbDefault);
       return;
     }
@@ -941,6 +961,8 @@ void BatchToolForm::OnOK() {
       ui::Screen().SetMousePointer(ui::vbDefault);
       return;
     }
+    std::optional<TextList> followUps = FollowUpTexts(first, last);
+    if (!IsLoaded()) return;
     if (spec_.runner == RunnerKind::TablesJob) {
       RunTablesRows(first, last);
       return;
@@ -968,6 +990,7 @@ void BatchToolForm::OnOK() {
     job.vask = &vask_;
     job.messages = messages_;
     job.arguments = std::move(*arguments);
+    job.followUps = std::move(followUps);
     job.title = Caption();
     job.showLogOnSuccess = spec_.showLogOnSuccess;
     job.grid = ctlBatch1.Object();

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "CoverageTables.h"
 #include "platform/files/Paths.h"
+#include "platform/geometry/CoverageGeometry.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
@@ -157,7 +160,11 @@ TableContent ReadContent(const std::string& file, bool featureClass) {
     size_t count = cls == "ARC" ? coverage.ReadArcs().size()
                    : cls == "POLYGON" ? coverage.ReadPolygons().size()
                                       : coverage.ReadLabels().size();
-    for (size_t i = 0; i < count; ++i) content.rows.push_back({{std::to_string(i + 1), ""}});
+    for (size_t i = 0; i < count; ++i) {
+      Row row;
+      row.values = {std::to_string(i + 1), ""};
+      content.rows.push_back(std::move(row));
+    }
     return content;
   }
   ws::InfoTable table = ws::InfoTable::Read(file);
@@ -174,6 +181,36 @@ TableContent ReadContent(const std::string& file, bool featureClass) {
     content.rows.push_back(std::move(row));
   }
   return content;
+}
+
+// The shapes of a polygon or region class, paired with its rows by the
+// feature number item ("<COVER>#" of polygons, "<SUB>#" of regions) or, in a
+// table without it, by position.
+void AttachShapes(TableContent& content, const std::string& coverageFolder, const std::string& className) {
+  if (coverageFolder.empty()) return;
+  ws::Coverage coverage(coverageFolder);
+  std::string upper = Upper(className);
+  std::map<long, Shape> shapes;
+  std::string numberItem;
+  if (upper == "POLYGON") {
+    for (auto& p : coverage.ReadPolygons()) shapes[p.id] = Shape{std::move(p.rings)};
+    numberItem = Upper(coverage.Name()) + "#";
+  } else if (upper.rfind("REGION.", 0) == 0) {
+    std::string subclass = className.substr(7);
+    for (auto& r : coverage.ReadRegions(subclass)) shapes[r.id] = std::move(r.polygons);
+    numberItem = Upper(subclass) + "#";
+  } else {
+    return;
+  }
+  int32_t numberField = -1;
+  for (size_t i = 0; i < content.fields.size(); ++i)
+    if (IEquals(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
+  for (size_t r = 0; r < content.rows.size(); ++r) {
+    long id = numberField >= 0 ? std::lround(std::strtod(content.rows[r].values[numberField].c_str(), nullptr))
+                               : static_cast<long>(r + 1);
+    auto it = shapes.find(id);
+    if (it != shapes.end()) content.rows[r].shape = it->second;
+  }
 }
 
 std::vector<Row> Filtered(const TableContent& content, const QueryFilter* filter) {
@@ -212,8 +249,30 @@ int32_t Table::RowCount(const QueryFilter* filter) const {
 
 Cursor Table::Search(const QueryFilter* filter) const {
   auto content = ReadContent(file_, featureClass_);
+  AttachShapes(content, coverageFolder_, className_);
   auto rows = Filtered(content, filter);
   return Cursor(std::move(content.fields), std::move(rows));
+}
+
+Cursor Table::Search(const SpatialFilter& filter) const {
+  auto content = ReadContent(file_, featureClass_);
+  AttachShapes(content, coverageFolder_, className_);
+  if (FindField(filter.geometryField) < 0) platform::rt::Raise(platform::rt::kInvalidCall, "SpatialFilter");
+  std::vector<Row> rows;
+  try {
+    for (auto& row : Filtered(content, &filter))
+      if (platform::geometry::ShapesRelate(row.shape, filter.geometry, filter.spatialRel)) rows.push_back(std::move(row));
+  } catch (const platform::geometry::GeometryError& e) {
+    throw RuntimeError(platform::rt::kInvalidCall, e.what(), "SpatialFilter");
+  }
+  return Cursor(std::move(content.fields), std::move(rows));
+}
+
+int32_t Table::RowCount(const SpatialFilter& filter) const {
+  auto cursor = Search(filter);
+  int32_t n = 0;
+  while (cursor.NextRow()) ++n;
+  return n;
 }
 
 Cursor SortTable(const Table& table, const QueryFilter* filter, std::string_view field, bool ascending) {
@@ -303,6 +362,8 @@ Table CoverageWorkspace::OpenTable(std::string_view name) const {
   if (!file) Missing("The table " + std::string(name), path_);
   t.file_ = file->string();
   t.featureClass_ = true;
+  t.coverageFolder_ = folder->string();
+  t.className_ = className;
   return t;
 }
 
@@ -325,6 +386,8 @@ Table CoverageWorkspace::OpenFeatureClass(std::string_view name) const {
   t.name_ = std::string(name);
   t.featureClass_ = true;
   t.file_ = "geometry:" + folder->string() + ":" + className;
+  t.coverageFolder_ = folder->string();
+  t.className_ = className;
   return t;
 }
 

@@ -23,7 +23,8 @@ std::string Require(const std::map<int, std::string_view>& table, int32_t number
 std::optional<std::string> StringService::Find(int32_t number) const {
   if (auto text = Lookup(detail::ToolTexts(), number)) return text;
   if (auto text = Lookup(detail::ProjectionToolTexts(), number)) return text;
-  return Lookup(detail::GeneralizeToolTexts(), number);
+  if (auto text = Lookup(detail::GeneralizeToolTexts(), number)) return text;
+  return Lookup(detail::RegionToolTexts(), number);
 }
 std::string StringService::GetString(int32_t number) const {
   if (auto text = Find(number)) return *text;

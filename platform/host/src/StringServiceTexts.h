@@ -9,4 +9,6 @@ const std::map<int, std::string_view>& ServerTexts();
 const std::map<int, std::string_view>& ProjectionToolTexts();
 // The aggregation and generalization tools' block of tool texts.
 const std::map<int, std::string_view>& GeneralizeToolTexts();
+// The region and route tools' block of tool texts.
+const std::map<int, std::string_view>& RegionToolTexts();
 }  // namespace platform::host::detail

@@ -382,6 +382,49 @@ void Coverage::WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate
   update.Write(FileOf(folder_, "pal.geo"), PolygonsText(polygons));
 }
 
+std::vector<Region> Coverage::ReadRegions(std::string_view subclass) const {
+  auto path = FindChild(folder_, "reg" + std::string(subclass) + ".geo");
+  if (!path) return {};
+  Reader in(*path);
+  in.Expect("REGIONS");
+  in.Expect("1");
+  std::vector<Region> regions;
+  while (!in.AtEnd()) {
+    in.Expect("REGION");
+    Region region;
+    region.id = in.Integer();
+    size_t polygons = in.Count();
+    for (size_t p = 0; p < polygons; ++p) {
+      in.Expect("POLYGON");
+      size_t rings = in.Count();
+      std::vector<std::vector<Point>> polygon;
+      for (size_t r = 0; r < rings; ++r) {
+        in.Expect("RING");
+        polygon.push_back(ReadPoints(in, in.Count()));
+      }
+      region.polygons.push_back(std::move(polygon));
+    }
+    regions.push_back(std::move(region));
+  }
+  return regions;
+}
+
+void Coverage::WriteRegions(std::string_view subclass, const std::vector<Region>& regions) const {
+  std::ostringstream out;
+  out << "REGIONS 1\n";
+  for (const auto& region : regions) {
+    out << "REGION " << region.id << ' ' << region.polygons.size() << '\n';
+    for (const auto& polygon : region.polygons) {
+      out << "POLYGON " << polygon.size() << '\n';
+      for (const auto& ring : polygon) {
+        out << "RING " << ring.size() << '\n';
+        WritePoints(out, ring);
+      }
+    }
+  }
+  WriteFileAtomically(FileOf(folder_, "reg" + std::string(subclass) + ".geo"), out.str());
+}
+
 bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }
 bool Coverage::HasLabels() const { return FindChild(folder_, "lab.geo").has_value(); }
 bool Coverage::HasPolygons() const { return FindChild(folder_, "pal.geo").has_value(); }

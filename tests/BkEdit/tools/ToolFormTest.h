@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/ToolClasses.h"
@@ -66,6 +69,22 @@ class ToolFormTest : public ::testing::Test {
     platform::files::SetDriveMap(platform::files::DriveMap());
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+  }
+
+  // Runs benchkit on this test's registry (where the interpreter server
+  // registered itself as the local workstation), drive C and lock folder;
+  // its output and exit status.
+  std::pair<std::string, int> RunBenchkit(const std::string& arguments) const {
+    std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" +
+                          root_.string() + "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' '" +
+                          std::string(VARNELL_BIN_DIR) + "/benchkit' " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {"popen failed", -1};
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int status = pclose(pipe);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   }
 
   virtual void MakeWorkspace() = 0;

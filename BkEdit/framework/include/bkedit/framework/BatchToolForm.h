@@ -127,6 +127,12 @@ class BatchToolForm : public ToolForm {
   void BindOutputBrowse(platform::ui::CommandButton& button, platform::ui::TextBox& field);
   // The field that takes drops and the first focus.
   void SetFirstField(platform::ui::TextBox& field);
+  // OK checks the changed fields as it takes the focus; a check that fails
+  // there stops the click that gave it the focus (the refused field has its
+  // old text back, and OK must not run the rows on that).
+  void BindOkFocusCheck();
+  // The field of a column counts as changed until it is checked again.
+  void ForgetFieldCheck(int column);
   // Layout numbers of a control: Left and Width.
   void AddLayout(platform::ui::Control& control, int32_t leftMetric, int32_t widthMetric);
   // The controls that EnableParameterControls switches, in the tool's order.
@@ -171,6 +177,14 @@ class BatchToolForm : public ToolForm {
   // Right before the rows go to the runner; false stops the run (a question
   // the user answered No to).
   virtual bool ConfirmRun(const TextList& /*arguments*/) { return true; }
+  // The columns that make the argument strings (1 .. n; all by default).
+  virtual int ArgumentColumns() const { return static_cast<int>(spec_.columns.size()); }
+  // The answer texts of the rows firstRow .. lastRow (one per argument
+  // string, queued before each row's command and saved as lines after it),
+  // or none.
+  virtual std::optional<TextList> FollowUpTexts(int /*firstRow*/, int /*lastRow*/) { return std::nullopt; }
+  // Loads the rows of a saved script itself; false leaves it to the template.
+  virtual bool LoadScriptRows(const std::string& /*file*/) { return false; }
 
   // --- Hooks of the INFO table tools (runner TablesJob).
   // The workspace and the table manager's answer script of a row's cells,
@@ -193,6 +207,20 @@ class BatchToolForm : public ToolForm {
   // --- Services for the tools.
   // Writes a column of the current row while the form synchronises.
   void WriteField(int column, const std::string& text);
+  // Runs f with the fields kept from writing into the grid (a cell check that
+  // refills the dialog's lists must not change the current row).
+  template <class F>
+  void Unsynced(F&& f) {
+    bool was = sync_;
+    sync_ = false;
+    try {
+      f();
+    } catch (...) {
+      sync_ = was;
+      throw;
+    }
+    sync_ = was;
+  }
   // Checks the fields that changed; the result also goes to FormValid.
   bool ValidateDialogFields();
   // Checks the cells of a range that changed since they last passed.
@@ -210,6 +238,8 @@ class BatchToolForm : public ToolForm {
   void SwitchView();
   // Fills the dialog and new rows from catalog names.
   void FillFromSelection(const Ptr<platform::host::Collection>& names);
+  // Whether the grid still holds only its untouched first row.
+  bool BatchGridHasEntries();
   // A text by number from the string service, or the design wording when
   // the service has none.
   static std::string Text(int32_t number, const std::string& designText);
@@ -263,7 +293,6 @@ class BatchToolForm : public ToolForm {
   bool CheckWords(int firstRow, int lastRow);
   std::optional<TextList> BuildCommandArguments();
   bool SendNumbersAsValues(std::string& arguments, int row);
-  bool BatchGridHasEntries();
   void AddBatchFileRows(const TextList& lines);
   std::optional<std::vector<TextList>> RowsToRun(int firstRow, int lastRow);
   void RunTablesRows(int firstRow, int lastRow);
@@ -298,6 +327,7 @@ class BatchToolForm : public ToolForm {
   bool sync_ = true;
   bool batchView_ = false;
   bool valid_ = false;
+  bool okFocusFailed_ = false;  // the check as OK took the focus failed
   std::map<int, std::string> fieldChecked_;              // column -> text when last checked
   std::map<std::pair<int, int>, std::string> passed_;    // (row, column) -> text that passed
   double margin_[6] = {0, 0, 0, 0, 0, 0};                // layout margins 1 .. 5

@@ -40,6 +40,15 @@ class GeometryError : public std::runtime_error {
 
 enum class FeatureClass { Line, Poly };
 
+// Polygons, each given by its rings (the first the outer one).
+using PolygonSet = std::vector<std::vector<std::vector<workspace::Point>>>;
+// Whether a stands to b in the relation that a nine-character pattern of the
+// dimensionally extended nine-intersection model gives ("****T****": the
+// boundaries meet). An empty set relates to nothing. GeometryError for a
+// pattern that is not nine characters of T, F, *, 0, 1 and 2, or a ring that
+// is no ring.
+bool ShapesRelate(const PolygonSet& a, const PolygonSet& b, std::string_view pattern);
+
 // Empty attribute tables with the standard items of a coverage named cover:
 // PAT: AREA, PERIMETER, <COVER>#, <COVER>-ID; AAT: FNODE#, TNODE#, LPOLY#,
 // RPOLY#, LENGTH, <COVER>#, <COVER>-ID.

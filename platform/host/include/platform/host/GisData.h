@@ -21,6 +21,7 @@
 
 #include "platform/com/Ptr.h"
 #include "platform/host/GisTables.h"
+#include "platform/workspace/Workspace.h"
 
 namespace platform::host::gis {
 
@@ -63,9 +64,25 @@ struct QueryFilter {
   std::string whereClause;
 };
 
-// One row: its values as text in field order (the shape is empty).
+// The shape of a polygon or region feature: its polygons, each given by its
+// rings (the first the outer one).
+using Shape = std::vector<std::vector<std::vector<platform::workspace::Point>>>;
+
+// A spatial filter: the rows whose shape stands in the relation to the
+// geometry that a nine-character pattern of the dimensionally extended
+// nine-intersection model gives ("****T****": the two boundaries meet), and
+// that pass the where clause. Features without a shape never pass.
+struct SpatialFilter : QueryFilter {
+  Shape geometry;
+  std::string spatialRel;            // the pattern
+  std::string geometryField = "Shape";
+};
+
+// One row: its values as text in field order (the shape's value is empty),
+// and the feature's shape for polygon and region classes.
 struct Row {
   std::vector<std::string> values;
+  Shape shape;
   const std::string& Value(int32_t index) const;  // run-time error 9 outside
 };
 
@@ -97,6 +114,8 @@ class Table {
   // Rows (features) that pass the filter; every row without one.
   int32_t RowCount(const QueryFilter* filter = nullptr) const;
   Cursor Search(const QueryFilter* filter = nullptr) const;
+  int32_t RowCount(const SpatialFilter& filter) const;
+  Cursor Search(const SpatialFilter& filter) const;
 
  private:
   friend class CoverageWorkspace;
@@ -104,6 +123,8 @@ class Table {
   std::string name_;
   bool featureClass_ = false;
   std::string file_;  // native path of the table file
+  std::string coverageFolder_;  // a feature class's coverage (native), for its shapes
+  std::string className_;       // "polygon", "region.<sub>", ...
 };
 
 // The table sort: the rows of a search ordered by one field, numerically for

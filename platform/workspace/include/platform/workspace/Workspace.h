@@ -51,6 +51,14 @@ struct Polygon {
   std::vector<std::vector<Point>> rings;
 };
 
+// A region of a region subclass: its polygons, each given by its rings (the
+// first the outer one). A region's polygons may lie apart and may overlap
+// those of other regions of the subclass.
+struct Region {
+  int id = 0;
+  std::vector<std::vector<std::vector<Point>>> polygons;
+};
+
 // Length of a point list.
 double PathLength(const std::vector<Point>& points);
 
@@ -106,6 +114,9 @@ class Coverage {
   void WriteLabels(const std::vector<Label>& labels) const;
   std::vector<Polygon> ReadPolygons() const;  // pal.geo
   void WritePolygons(const std::vector<Polygon>& polygons) const;
+  // The regions of a region subclass (reg<sub>.geo); empty when absent.
+  std::vector<Region> ReadRegions(std::string_view subclass) const;
+  void WriteRegions(std::string_view subclass, const std::vector<Region>& regions) const;
   bool HasArcs() const;
   bool HasLabels() const;
   bool HasPolygons() const;

@@ -1,0 +1,359 @@
+#include "FrmArcToRegion.h"
+
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/ItemNames.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kKindLineCoverage = 3;
+
+BatchToolSpec ArcToRegionSpec() {
+  BatchToolSpec s;
+  s.captionText = 6552;
+  s.caption = "Line coverage to region";
+  s.helpContext = 3430000;
+  s.toolname = "regionclass";
+  s.verb = "Regionclass";
+  s.columns = {
+      {6567, "Input coverage", "", true, "w", 23, ColumnWord::CoverPath, false},
+      {6568, "Output coverage", "", false, "", 18, ColumnWord::CoverPath, false},
+      {6569, "Subclass", "", true, "", 13, ColumnWord::Value, false},
+      {6570, "In Item", "<optional>", false, "", 13, ColumnWord::Value, false},
+      {6571, "Out Item", "<optional>", false, "", 13, ColumnWord::Value, false},
+      {6572, "Selection File", "<optional>", false, "", 13, ColumnWord::File, false},
+      {6573, "Rings", "MULTIRING", false, "", 7, ColumnWord::Value, false},
+  };
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "LINECOVERAGE";
+  s.dropTypes = "LINECOVERAGE";
+  s.browseTitleText = 25227;
+  s.keepsRelates = true;
+  s.formWidthMetric = 1592;
+  return s;
+}
+
+}  // namespace
+
+FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSpec()) {
+  SetWidth(7035);
+  SetHeight(3400);
+  picParameters.Move(0, 0, 5655, 3135);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 3165, 7035, 1815);
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    const char* tag;
+    double top;
+  };
+  for (const Line& l : {Line{LblInCov, "&Input coverage:", "6565", 120}, Line{lblInItem, "&Arc attribute:", "6562", 540},
+                        Line{lblSelect, "Selection &file:", "6560", 960},
+                        Line{lblOutItem, "&Region attribute:", "6561", 1380},
+                        Line{lblRings, "&Create regions:", "6559", 1800},
+                        Line{lblInSubclass, "Output &subclass:", "6563", 2280},
+                        Line{LblOutCov, "&Output coverage:", "6564", 2700}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(l.tag);
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &cboInItem, &txtSelect,
+                                                             &cmdGetSelect, &txtOutitem, &fraOptions, &txtInSub,
+                                                             &TxtOutCov, &cmdGetOutCov})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  cboInItem.SetStyle(ui::vbComboDropdownList);
+  cboInItem.Move(1620, 540, 2830, 315);
+  txtSelect.Move(1620, 960, 3540, 315);
+  cmdGetSelect.Move(5220, 960, 330, 315);
+  txtOutitem.Move(1620, 1380, 2830, 315);
+  fraOptions.Move(1620, 1740, 3540, 435);
+  optMulti.SetContainer(fraOptions);
+  optMulti.SetCaption("from multiple rings");
+  optMulti.SetTag("6558");
+  optMulti.Move(60, 120, 1700, 255);
+  optSingle.SetContainer(fraOptions);
+  optSingle.SetCaption("from single ring");
+  optSingle.SetTag("6557");
+  optSingle.Move(1800, 120, 1700, 255);
+  txtInSub.Move(1620, 2280, 1770, 315);
+  TxtOutCov.Move(1620, 2700, 3540, 315);
+  cmdGetOutCov.Move(5220, 2700, 330, 315);
+  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetSelect, &cmdGetOutCov}) b->SetStyle(1);
+
+  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
+  BindTextField(3, txtInSub, {&lblInSubclass}, FieldWidth::Half);
+  BindChoiceField(4, cboInItem, {&cboInItem, &lblInItem});
+  BindTextField(5, txtOutitem, {&lblOutItem}, FieldWidth::Fixed);
+  BindTextField(6, txtSelect, {&lblSelect, &cmdGetSelect});
+  BindChoiceField(7, optMulti, {&optMulti, &optSingle, &lblRings, &fraOptions});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, TxtOutCov);
+  SetFirstField(txtInCov);
+  cboInItem.Click = [this] { OnItemClick(); };
+  cmdGetSelect.Click = [this] { OnBrowseSelection(); };
+  optMulti.Click = [this] { WriteField(7, "MULTIRING"); };
+  optSingle.Click = [this] { WriteField(7, "SINGLERING"); };
+
+  AddLayout(fraOKCancel, 1593, 1594);
+  AddLayout(picArrow, 1595, 1596);
+  AddLayout(cmdBatch, 1597, 1598);
+  AddLayout(cmdOK, 1599, 1600);
+  AddLayout(cmdCancel, 1601, 1602);
+  AddLayout(cmdHelp, 1603, 1604);
+  AddLayout(picParameters, 1605, 1606);
+  AddLayout(txtSelect, 1607, 1608);
+  AddLayout(cmdGetSelect, 1609, 1610);
+  AddLayout(optSingle, 1611, 1612);
+  AddLayout(optMulti, 1613, 1614);
+  AddLayout(cboInItem, 1615, 1616);
+  AddLayout(txtOutitem, 1617, 1618);
+  AddLayout(txtInSub, 1619, 1620);
+  AddLayout(cmdGetOutCov, 1621, 1622);
+  AddLayout(cmdGetInCov, 1623, 1624);
+  AddLayout(txtInCov, 1625, 1626);
+  AddLayout(TxtOutCov, 1627, 1628);
+  AddLayout(lblRings, 1629, 1630);
+  AddLayout(lblSelect, 1631, 1632);
+  AddLayout(lblOutItem, 1633, 1634);
+  AddLayout(lblInItem, 1635, 1636);
+  AddLayout(lblInSubclass, 1637, 1638);
+  AddLayout(LblOutCov, 1639, 1640);
+  AddLayout(LblInCov, 1641, 1642);
+  AddLayout(ctlBatch1, 1643, 1644);
+  AddLayout(fraOptions, 1645, 1646);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblInSubclass, &txtInSub,
+           &lblSelect, &txtSelect, &cmdGetSelect, &lblInItem, &cboInItem, &lblOutItem, &txtOutitem, &lblRings,
+           &optSingle, &optMulti})
+    AddParameterControl(*c);
+  const std::string optional = Text(kTextOptional, "<optional>");
+  txtSelect.SetText(optional);
+  txtOutitem.SetText(optional);
+  cboInItem.AddItem(optional);
+  cboInItem.SetListIndex(0);
+  optMulti.SetValue(true);
+}
+
+VARNELL_REGISTER_FORM(FrmArcToRegion)
+
+std::string FrmArcToRegion::FillArcItemList(const std::string& coverage, bool firstOnly) {
+  TextList items = GetTableItemNames(Trim(coverage) + ".aat", hWnd()).value_or(TextList{});
+  AddRelateItems(items, Trim(coverage), "arc");
+  if (firstOnly) return items.size() > 5 ? items[5] : std::string();
+  const std::string optional = Text(kTextOptional, "<optional>");
+  cboInItem.Clear();
+  cboInItem.AddItem(optional);
+  if (items.empty()) {
+    cboInItem.SetListIndex(0);
+    return {};
+  }
+  txtOutitem.SetText("");
+  for (const std::string& item : items) cboInItem.AddItem(item);
+  if (items.size() > 5) cboInItem.SetListIndex(6);
+  lblInItem.SetEnabled(true);
+  cboInItem.SetEnabled(true);
+  return {};
+}
+
+void FrmArcToRegion::OnItemClick() {
+  txtOutitem.SetText(cboInItem.Text());
+  WriteField(4, cboInItem.Text());
+}
+
+void FrmArcToRegion::OnBrowseSelection() {
+  try {
+    std::string file = Routines().BrowseForFile(false, 0);
+    if (file.empty()) return;
+    txtSelect.SetText(file);
+    std::string folder = GetParentPath(file);
+    SaveInputPath(folder);
+    SetInputBrowseTip();
+  } catch (const RuntimeError&) {
+    ToolError(1, 1);
+  }
+}
+
+std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::string& coverage,
+                                                                const std::string& arcItem, const std::string& name) {
+  bool listed = false;
+  for (int i = 1; i < cboInItem.ListCount(); ++i) listed = listed || SameText(cboInItem.List(i), name);
+  // A new item: its name made one the interpreter takes, or refused.
+  if (!listed) {
+    std::string cleaned = MakeValidItemName(name);
+    auto why = vmacnames::CheckValue(Text(6561, "Region attribute"), cleaned);
+    if (!why && cleaned.find('/') != std::string::npos)
+      why = Text(6561, "Region attribute") + ": \"" + cleaned + "\" is no item name.";
+    if (why) {
+      Warn(*why);
+      return std::nullopt;
+    }
+    return cleaned;
+  }
+  if (SameText(name, arcItem)) return platform::rt::UCase(name);
+  // A listed item other than the chosen one must agree with it; an item
+  // reached through a relate has no field here and cannot be compared.
+  auto region = GetFeatureItemField(coverage, "ARC", name, hWnd());
+  auto arc = GetFeatureItemField(coverage, "ARC", arcItem, hWnd());
+  if (region && arc && region->type == arc->type && region->width == arc->width &&
+      region->outputWidth == arc->outputWidth && region->decimals == arc->decimals)
+    return platform::rt::UCase(name);
+  Warn(Text(6574, "The region attribute must have the same definition as the arc attribute."));
+  return std::nullopt;
+}
+
+bool FrmArcToRegion::CheckField(int column) {
+  const std::string optional = Text(kTextOptional, "<optional>");
+  switch (column) {
+    case 1: {
+      bool same = SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()));
+      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLineCoverage, "", same ? 2 : 1, hWnd())) {
+        cboInItem.Clear();
+        cboInItem.AddItem(optional);
+        cboInItem.SetListIndex(0);
+        txtOutitem.SetText("");
+        return false;
+      }
+      FillArcItemList(txtInCov.Text(), false);
+      SetInputBrowseTip();
+      std::string output = Trim(TxtOutCov.Text());
+      if (!same && (output.empty() || IsCoverageDataset(output))) TxtOutCov.SetText(txtInCov.Text());
+      return true;
+    }
+    case 2: {
+      if (SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()))) return true;
+      int32_t mode = 2;
+      if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3:
+      if (Trim(txtInSub.Text()).empty()) return true;
+      return ValidateSubclassBox(Vask(), txtInSub, Trim(txtInCov.Text()), 2, "REGION.");
+    case 5: {
+      std::string name = Trim(txtOutitem.Text());
+      if (name.empty() || name == optional) return true;
+      auto checked = CheckRegionAttribute(Trim(txtInCov.Text()), cboInItem.Text(), name);
+      if (!IsLoaded()) return false;
+      txtOutitem.SetText(checked ? *checked : optional);
+      return checked.has_value();
+    }
+    case 6: {
+      std::string file = Trim(txtSelect.Text());
+      if (file.empty() || file == optional) return true;
+      if (!ValidateInputFileBox(txtSelect, optional, 1, "SEL")) return false;
+      SetInputBrowseTip();
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  auto grid = ctlBatch1.Object();
+  const std::string optional = Text(kTextOptional, "<optional>");
+  switch (column) {
+    case 1: {
+      bool same = SameText(Trim(ctlBatch1.GetCell(firstRow, 2)), text);
+      if (!Routines().ValidateInputDatasetCells(text, kKindLineCoverage, grid, 1, firstRow, lastRow, "", same ? 2 : 1,
+                                                hWnd())) {
+        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 5, "");
+        return false;
+      }
+      SetInputBrowseTip();
+      if (refill) Unsynced([&] { FillArcItemList(Trim(ctlBatch1.GetCell(lastRow, 1)), false); });
+      return true;
+    }
+    case 2: {
+      bool ok = true;
+      for (int r = firstRow; r <= lastRow; ++r) {
+        std::string output = Trim(ctlBatch1.GetCell(r, 2));
+        if (output.empty() || SameText(output, Trim(ctlBatch1.GetCell(r, 1)))) continue;
+        ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, optional, 2) && ok;
+      }
+      if (ok) SetOutputBrowseTip();
+      return ok;
+    }
+    case 3: {
+      std::string name = text;
+      return ValidateSubclassCells(Vask(), name, Trim(ctlBatch1.GetCell(firstRow, 1)),
+                                   CellRange{grid, 3, firstRow, lastRow}, 2, "REGION.");
+    }
+    case 5: {
+      if (text.empty() || text == optional || text == "#") return true;
+      std::string coverage = Trim(ctlBatch1.GetCell(firstRow, 1));
+      Unsynced([&] { FillArcItemList(coverage, false); });  // the list the name is compared with
+      auto checked = CheckRegionAttribute(coverage, ctlBatch1.GetCell(firstRow, 4), text);
+      if (!IsLoaded()) return false;
+      for (int r = firstRow; r <= lastRow; ++r)
+        ctlBatch1.SetCell(r, 5, checked ? (SameText(*checked, text) ? text : *checked) : optional);
+      return checked.has_value();
+    }
+    case 6: {
+      if (text.empty() || text == optional || text == "#") return true;
+      return ValidateInputFileCells(text, CellRange{grid, 6, firstRow, lastRow}, optional, 1, "SEL");
+    }
+    default:
+      return true;
+  }
+}
+
+void FrmArcToRegion::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 7) return;
+  txtInCov.SetText(cells[0]);
+  TxtOutCov.SetText(cells[1]);
+  txtInSub.SetText(cells[2]);
+  FillArcItemList(cells[0], false);
+  for (int i = 0; i < cboInItem.ListCount(); ++i)
+    if (cboInItem.List(i) == cells[3]) cboInItem.SetListIndex(i);
+  txtOutitem.SetText(cells[4]);
+  txtSelect.SetText(cells[5]);
+  (cells[6] == "MULTIRING" ? optMulti : optSingle).SetValue(true);
+}
+
+std::optional<TextList> FrmArcToRegion::RowForDataset(const std::string& path, bool first) {
+  const std::string optional = Text(kTextOptional, "<optional>");
+  if (!InfoTableExists(path + ".aat", hWnd())) {
+    Warn(path + Text(4821, " has no arc attribute table."));
+    return std::nullopt;
+  }
+  std::string item = FillArcItemList(path, true);
+  if (item.empty()) item = optional;
+  if (first) {
+    std::string output = Trim(TxtOutCov.Text());
+    if (output.empty() || IsCoverageDataset(output)) output = path;
+    return TextList{path, output, txtInSub.Text(), item, item, txtSelect.Text(),
+                    optMulti.Value() ? "MULTIRING" : "SINGLERING"};
+  }
+  return TextList{path, path, "", item, item, optional, "MULTIRING"};
+}
+
+void FrmArcToRegion::OnParametersResized(double w) {
+  cboInItem.SetWidth(w * 0.8);
+  txtOutitem.SetWidth(w * 0.8);
+}
+
+}  // namespace bkedit

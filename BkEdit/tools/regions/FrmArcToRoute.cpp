@@ -1,0 +1,459 @@
+#include "FrmArcToRoute.h"
+
+#include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/ItemNames.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kKindLineCoverage = 3;
+
+BatchToolSpec ArcToRouteSpec() {
+  BatchToolSpec s;
+  s.captionText = 4800;
+  s.caption = "Line coverage to route";
+  s.helpContext = 1300000;
+  s.toolname = "ArcRoute";
+  s.verb = "ARCROUTE";
+  s.columns = {
+      {4511, "Input coverage", "", true, "w", 15, ColumnWord::CoverPath, false},
+      {4813, "Route system", "", true, "", 15, ColumnWord::Value, false},
+      {4814, "Arc item", "<optional>", false, "", 15, ColumnWord::Value, false},
+      {4815, "Route item", "<optional>", false, "", 15, ColumnWord::Value, false},
+      {4816, "Measure item", "", false, "", 15, ColumnWord::Value, false},
+      {4817, "Start node", "UL", false, "", 5, ColumnWord::Value, false},
+      {4818, "Create routes", "From null arcs", false, "", 20, ColumnWord::Own, false},
+  };
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "LINECOVERAGE";
+  s.dropTypes = "LINECOVERAGE";
+  s.browseTitleText = 25227;
+  s.keepsRelates = true;
+  s.formWidthMetric = 1684;
+  return s;
+}
+
+}  // namespace
+
+std::string FrmArcToRoute::IncludeText() { return Text(4819, "From null arcs"); }
+std::string FrmArcToRoute::ExcludeText() { return Text(4820, "Not from null arcs"); }
+
+FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()) {
+  SetWidth(7035);
+  SetHeight(3400);
+  picParameters.Move(0, 0, 5655, 3135);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 3165, 7035, 1815);
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    const char* tag;
+    double top;
+  };
+  for (const Line& l : {Line{LblInCov, "&Input coverage:", "4801", 120}, Line{lblOutSubclass, "Route system:", "4811", 540},
+                        Line{lblInItem, "In item:", "4802", 960}, Line{lblOutItem, "&Out item:", "4803", 1380},
+                        Line{lblMeasure, "&Measure item:", "4804", 2220}, Line{lblStart, "&Starting node:", "4805", 2640}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(l.tag);
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtOutSubclass, &cboInItem,
+                                                             &txtOutitem, &cboOutitem, &chkBlank, &cboMeasure,
+                                                             &fraStart})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);
+  txtOutSubclass.Move(1620, 540, 2655, 315);
+  cboInItem.SetStyle(ui::vbComboDropdownList);
+  cboInItem.Move(1620, 960, 2655, 315);
+  txtOutitem.Move(1620, 1380, 2655, 315);
+  cboOutitem.SetStyle(ui::vbComboDropdownList);
+  cboOutitem.Move(1620, 1380, 2655, 315);
+  cboOutitem.SetVisible(false);
+  chkBlank.SetCaption("Include lines with In item values of null or zero");
+  chkBlank.SetTag("4810");
+  chkBlank.Move(1620, 1800, 3900, 255);
+  chkBlank.SetValue(ui::vbChecked);
+  cboMeasure.SetStyle(ui::vbComboDropdownList);
+  cboMeasure.Move(1620, 2220, 2655, 315);
+  fraStart.Move(1620, 2580, 3900, 435);
+  struct Option {
+    ui::OptionButton& option;
+    const char* caption;
+    const char* tag;
+    double left;
+  };
+  for (const Option& o : {Option{optUL, "Upper left ", "4806", 60}, Option{optUR, "Upper right", "4807", 1000},
+                          Option{optLL, "Lower left", "4808", 1940}, Option{optLR, "Lower right", "4809", 2880}}) {
+    o.option.SetContainer(fraStart);
+    o.option.SetCaption(o.caption);
+    o.option.SetTag(o.tag);
+    o.option.Move(o.left, 120, 940, 255);
+  }
+  optUL.SetValue(true);
+
+  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutSubclass, {&lblOutSubclass}, FieldWidth::Fixed);
+  BindChoiceField(3, cboInItem, {&cboInItem, &lblInItem});
+  BindTextField(4, txtOutitem, {&lblOutItem, &cboOutitem}, FieldWidth::Fixed);
+  BindChoiceField(5, cboMeasure, {&cboMeasure, &lblMeasure});
+  BindChoiceField(6, optUL, {&lblStart, &fraStart, &optUL, &optUR, &optLL, &optLR});
+  BindChoiceField(7, chkBlank, {&chkBlank}, true);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+  cboInItem.Click = [this] { OnInItemClick(); };
+  cboOutitem.Click = [this] { WriteField(4, cboOutitem.Text()); };
+  cboMeasure.Click = [this] { WriteField(5, cboMeasure.Text()); };
+  for (ui::OptionButton* o : {&optUL, &optUR, &optLL, &optLR})
+    o->Click = [this] { WriteField(6, StartWord()); };
+  chkBlank.Click = [this] { WriteField(7, chkBlank.Value() == ui::vbChecked ? IncludeText() : ExcludeText()); };
+
+  AddLayout(fraOKCancel, 1685, 1686);
+  AddLayout(picParameters, 1697, 1698);
+  AddLayout(chkBlank, 1699, 1700);
+  AddLayout(cboOutitem, 1701, 1702);
+  AddLayout(fraStart, 1703, 1704);
+  AddLayout(cboMeasure, 1713, 1714);
+  AddLayout(cboInItem, 1715, 1716);
+  AddLayout(txtOutitem, 1717, 1718);
+  AddLayout(txtOutSubclass, 1719, 1720);
+  AddLayout(cmdGetInCov, 1721, 1722);
+  AddLayout(txtInCov, 1723, 1724);
+  AddLayout(ctlBatch1, 1737, 1738);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass, &txtOutSubclass, &lblInItem, &cboInItem, &lblOutItem,
+           &txtOutitem, &chkBlank, &lblMeasure, &cboMeasure, &lblStart, &fraStart, &optUL, &optUR, &optLL, &optLR})
+    AddParameterControl(*c);
+  const std::string optional = Text(kTextOptional, "<optional>");
+  txtOutitem.SetText(optional);
+  cboInItem.AddItem(optional);
+  cboInItem.SetListIndex(0);
+}
+
+VARNELL_REGISTER_FORM(FrmArcToRoute)
+
+std::string FrmArcToRoute::StartWord() const {
+  if (optUR.Value()) return "UR";
+  if (optLL.Value()) return "LL";
+  if (optLR.Value()) return "LR";
+  return "UL";
+}
+
+std::pair<std::string, std::string> FrmArcToRoute::FillRouteItemLists(const std::string& coverage, bool firstOnly) {
+  const std::string table = Trim(coverage) + ".aat";
+  TextList items = GetTableItemNames(table, hWnd()).value_or(TextList{});
+  TextList numeric = GetTableItemNamesByPath(table, hWnd()).value_or(TextList{});
+  AddRelateItems(items, Trim(coverage), "arc");
+  TextList relateNumeric;
+  AddRelateItems(relateNumeric, Trim(coverage), "arc");
+  for (const std::string& item : relateNumeric) {
+    std::size_t slash = item.find("//");
+    if (slash != std::string::npos && CheckRelateItem(item.substr(0, slash), item.substr(slash + 2)))
+      numeric.push_back(item);
+  }
+  if (firstOnly)
+    return {items.size() > 5 ? items[5] : std::string(), numeric.size() > 4 ? numeric[4] : std::string()};
+  const std::string optional = Text(kTextOptional, "<optional>");
+  cboInItem.Clear();
+  cboMeasure.Clear();
+  txtOutitem.SetText("");
+  cboInItem.AddItem(optional);
+  cboMeasure.AddItem(optional);
+  for (const std::string& item : items) cboInItem.AddItem(item);
+  std::size_t plainNumeric = 0;
+  for (const std::string& item : numeric) {
+    cboMeasure.AddItem(item);
+    if (item.find("//") == std::string::npos) ++plainNumeric;
+  }
+  cboInItem.SetListIndex(0);
+  if (plainNumeric >= 5) cboMeasure.SetListIndex(5);
+  return {};
+}
+
+void FrmArcToRoute::FillRouteTableItemList(const std::string& coverage, const std::string& routeSystem) {
+  cboOutitem.Clear();
+  for (const std::string& item :
+       GetTableItemNames(Trim(coverage) + ".rat" + Trim(routeSystem), hWnd()).value_or(TextList{}))
+    cboOutitem.AddItem(item);
+  if (cboOutitem.ListCount() > 1) cboOutitem.SetListIndex(1);
+}
+
+bool FrmArcToRoute::RouteSystemExists(const std::string& coverage, const std::string& routeSystem) {
+  return !Trim(coverage).empty() && !Trim(routeSystem).empty() &&
+         RouteSubclassExists(Vask(), Trim(coverage), Trim(routeSystem));
+}
+
+void FrmArcToRoute::ShowOutItemList(bool list) {
+  cboOutitem.SetVisible(list);
+  txtOutitem.SetVisible(!list);
+}
+
+void FrmArcToRoute::EnableOutItemControls() {
+  bool enabled = cboInItem.Text() != Text(kTextOptional, "<optional>");
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblOutItem, &txtOutitem, &cboOutitem, &chkBlank})
+    c->SetEnabled(enabled);
+}
+
+void FrmArcToRoute::OnInItemClick() {
+  const std::string item = cboInItem.Text();
+  if (item == Text(kTextOptional, "<optional>")) {
+    txtOutitem.SetText(item);
+  } else if (item.find("//") != std::string::npos) {
+    chkBlank.SetCaption(Text(4823, "Include lines whose related item is null or zero"));
+    txtOutitem.SetText("");
+  } else {
+    txtOutitem.SetText(item);
+    if (!Trim(txtInCov.Text()).empty()) {
+      auto field = GetFeatureItemField(Trim(txtInCov.Text()), "Line", item, hWnd());
+      bool numeric = field && field->type >= 3 && field->type <= 6;
+      chkBlank.SetCaption(numeric ? Text(4822, "Include lines with In item values of zero")
+                                  : Text(4810, "Include lines with In item values of null or zero"));
+    }
+  }
+  EnableOutItemControls();
+  WriteField(3, item);
+}
+
+bool FrmArcToRoute::CheckField(int column) {
+  const std::string optional = Text(kTextOptional, "<optional>");
+  switch (column) {
+    case 1: {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLineCoverage, "", 2, hWnd())) {
+        cboInItem.Clear();
+        cboOutitem.Clear();
+        cboMeasure.Clear();
+        txtOutitem.SetText("");
+        return false;
+      }
+      FillRouteItemLists(txtInCov.Text(), false);
+      std::string folder = GetParentPath(Trim(txtInCov.Text()));
+      SaveInputPath(folder);
+      SetInputBrowseTip();
+      if (!Trim(txtOutSubclass.Text()).empty()) return CheckField(2);
+      return true;
+    }
+    case 2: {
+      const std::string input = Trim(txtInCov.Text()), system = Trim(txtOutSubclass.Text());
+      if (system.empty()) return true;
+      if (RouteSystemExists(input, system)) {
+        FillRouteTableItemList(input, system);
+        ShowOutItemList(true);
+        if (cboInItem.ListCount() > 1) cboInItem.SetListIndex(1);
+        WriteField(4, cboOutitem.Text());
+      } else {
+        ShowOutItemList(false);
+      }
+      return ValidateSubclassBox(Vask(), txtOutSubclass, input, 1, "ROUTE.");
+    }
+    case 4: {
+      if (RouteSystemExists(txtInCov.Text(), txtOutSubclass.Text())) return true;
+      std::string name = Trim(txtOutitem.Text());
+      const std::string inItem = cboInItem.Text();
+      if (name == optional) return true;
+      if (name.empty() || SameText(name, inItem)) {
+        if (name.empty()) txtOutitem.SetText(inItem);
+        return true;
+      }
+      for (int i = 1; i < cboInItem.ListCount(); ++i) {
+        if (!SameText(cboInItem.List(i), name)) continue;
+        Warn(Text(4803, "Out item") + " " + name + Text(20066, "; choose another name."));
+        if (!IsLoaded()) return false;
+        txtOutitem.SetText(inItem);
+        return false;
+      }
+      txtOutitem.SetText(MakeValidItemName(name));
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1: {
+      bool ok = true;
+      for (int r = firstRow; r <= lastRow; ++r) {
+        std::string cell = Trim(ctlBatch1.GetCell(r, 1));
+        if (!Routines().ValidateInputDatasetCells(cell, kKindLineCoverage, grid, 1, r, r, "", 2, hWnd())) {
+          ctlBatch1.SetCell(r, 5, "");
+          ok = false;
+        }
+      }
+      if (ok) {
+        SetInputBrowseTip();
+        if (refill) Unsynced([&] { FillRouteItemLists(text, false); });
+      }
+      return ok;
+    }
+    case 2: {
+      std::string name = text;
+      std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
+      if (!ValidateSubclassCells(Vask(), name, input, CellRange{grid, 2, firstRow, lastRow}, 1, "ROUTE.")) return false;
+      if (refill) Unsynced([&] { FillRouteTableItemList(input, name); });
+      return true;
+    }
+    case 4: {
+      const std::string input = Trim(ctlBatch1.GetCell(firstRow, 1)), system = Trim(ctlBatch1.GetCell(firstRow, 2));
+      if (system.empty() || text == Text(kTextOptional, "<optional>") || text == "#") return true;
+      if (RouteSystemExists(input, system)) {
+        auto items = GetFeatureItemNames(input, "route." + system, hWnd()).value_or(TextList{});
+        for (const std::string& item : items)
+          if (SameText(item, text)) return true;
+        ui::MsgBox("output item must exist in route subclass table");
+        return false;
+      }
+      const std::string arcItem = ctlBatch1.GetCell(firstRow, 3);
+      if (SameText(text, arcItem)) return true;
+      for (const std::string& item : GetFeatureItemNames(input, "arc", hWnd()).value_or(TextList{})) {
+        if (!SameText(item, text)) continue;
+        Warn(Text(4803, "Out item") + " " + text + Text(20066, "; choose another name."));
+        if (!IsLoaded()) return false;
+        ctlBatch1.SetCell(firstRow, 4, arcItem);
+        return false;
+      }
+      std::string valid = MakeValidItemName(text);
+      if (valid != text) ctlBatch1.SetCell(firstRow, 4, valid);
+      return true;
+    }
+    case 7: {
+      // Only the two texts of the column can be sent.
+      bool ok = true;
+      for (int r = firstRow; r <= lastRow; ++r) {
+        std::string cell = ctlBatch1.GetCell(r, 7);
+        if (cell == IncludeText() || cell == ExcludeText()) continue;
+        Warn(Text(4818, "Create routes") + ": \"" + cell + "\"" +
+             Text(4825, " is neither of the column's two texts; it is set to \"") + IncludeText() + "\".");
+        if (!IsLoaded()) return false;
+        ctlBatch1.SetCell(r, 7, IncludeText());
+        ok = false;
+      }
+      return ok;
+    }
+    default:
+      return true;
+  }
+}
+
+void FrmArcToRoute::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 7) return;
+  const std::string optional = Text(kTextOptional, "<optional>");
+  txtInCov.SetText(cells[0]);
+  txtOutSubclass.SetText(cells[1]);
+  if (!Trim(cells[0]).empty()) {
+    FillRouteItemLists(cells[0], false);
+  } else {
+    cboInItem.Clear();
+    cboInItem.AddItem(optional);
+    cboInItem.SetListIndex(0);
+    cboMeasure.Clear();
+  }
+  int found = cboInItem.FindItem(cells[2]);
+  if (found >= 0) cboInItem.SetListIndex(found);
+  if (!cells[4].empty()) {
+    found = cboMeasure.FindItem(cells[4]);
+    if (found >= 0) cboMeasure.SetListIndex(found);
+  }
+  if (RouteSystemExists(cells[0], cells[1])) {
+    FillRouteTableItemList(cells[0], cells[1]);
+    ShowOutItemList(true);
+    found = cells[3].empty() ? -1 : cboOutitem.FindItem(cells[3]);
+    if (found >= 0) cboOutitem.SetListIndex(found);
+  } else {
+    ShowOutItemList(false);
+    txtOutitem.SetText(cells[3]);
+  }
+  if (cells[5] == "UR") optUR.SetValue(true);
+  else if (cells[5] == "LL") optLL.SetValue(true);
+  else if (cells[5] == "LR") optLR.SetValue(true);
+  else if (cells[5] == "UL") optUL.SetValue(true);
+  if (cells[6] == IncludeText()) chkBlank.SetValue(ui::vbChecked);
+  else if (cells[6] == ExcludeText()) chkBlank.SetValue(ui::vbUnchecked);
+  EnableOutItemControls();
+}
+
+std::optional<TextList> FrmArcToRoute::RowForDataset(const std::string& path, bool first) {
+  const std::string optional = Text(kTextOptional, "<optional>");
+  if (!first && !InfoTableExists(path + ".aat", hWnd())) {
+    Warn(path + Text(4821, " has no arc attribute table."));
+    return std::nullopt;
+  }
+  auto [arcItem, measure] = FillRouteItemLists(path, true);
+  if (first)
+    return TextList{path, txtOutSubclass.Text(), optional, txtOutitem.Text(), measure, StartWord(),
+                    chkBlank.Value() == ui::vbChecked ? IncludeText() : ExcludeText()};
+  return TextList{path, "", optional, optional, measure, "UL", IncludeText()};
+}
+
+// Column 7 is sent as "BLANK" or "NOBLANK".
+bool FrmArcToRoute::RewriteArguments(TextList& arguments) {
+  for (std::string& a : arguments) {
+    std::size_t at = a.find(IncludeText());
+    if (at != std::string::npos) {
+      a = a.substr(0, at) + "BLANK";
+      continue;
+    }
+    at = a.find(ExcludeText());
+    if (at == std::string::npos) return false;  // the cell check keeps the texts; nothing else is sent
+    a = a.substr(0, at) + "NOBLANK";
+  }
+  return true;
+}
+
+// Saved lines are the verb and seven words; a line whose input is no
+// coverage is reported, not dropped in silence.
+bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
+  TextList lines = Routines().LoadSavedScript(file, Caption());
+  if (lines.empty()) {
+    Warn(Text(20001, "File is not in correct Benchkit format."));
+    return true;
+  }
+  const std::string optional = Text(kTextOptional, "<optional>");
+  const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
+  for (const std::string& line : lines) {
+    TextList words = SplitList(line, " ");
+    if (words.size() != 8) {
+      Warn(file + ": " + Text(20001, "File is not in correct Benchkit format."));
+      if (!IsLoaded()) return true;
+      continue;
+    }
+    for (int k : {3, 4, 5})
+      if (words[k] == "#") words[k] = optional;
+    TextList cells{words[1], words[2], words[3], words[4], words[5], words[6],
+                   words[7] == "BLANK" ? IncludeText() : ExcludeText()};
+    if (BatchGridHasEntries()) {
+      ShowRow(cells, true);
+    } else if (IsCoverageDataset(words[1])) {
+      ctlBatch1.AddRow(JoinList(cells, "\t"));
+    } else {
+      Warn(words[1] + Text(20007, " is not a coverage; its line is not loaded."));
+    }
+    if (!IsLoaded()) return true;
+  }
+  ValidateAllRows(start);
+  return true;
+}
+
+}  // namespace bkedit

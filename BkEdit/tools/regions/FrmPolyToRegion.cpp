@@ -1,0 +1,179 @@
+#include "FrmPolyToRegion.h"
+
+#include "RegionChecks.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kKindPolygonCoverage = 2;
+
+BatchToolSpec PolyToRegionSpec() {
+  BatchToolSpec s;
+  s.captionText = 6652;
+  s.caption = "Polygon coverage to region";
+  s.helpContext = 3470000;
+  s.toolname = "PolyRegion";
+  s.verb = "Polyregion";
+  s.columns = {
+      {6661, "Input coverage", "", true, "w", 35, ColumnWord::CoverPath, false},
+      {6662, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
+      {6663, "Subclass", "", true, "", 30, ColumnWord::Value, false},
+  };
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.outputColumn = 2;
+  s.inputTypes = "POLYGONCOVERAGE";
+  s.dropTypes = "POLYGONCOVERAGE";
+  s.browseTitleText = 25238;
+  s.formWidthMetric = 3195;
+  return s;
+}
+
+}  // namespace
+
+FrmPolyToRegion::FrmPolyToRegion() : BatchToolForm("FrmPolyToRegion", PolyToRegionSpec()) {
+  SetWidth(6915);
+  SetHeight(1700);
+  picParameters.Move(0, 0, 5535, 1455);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1485, 6915, 1815);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass,
+                                                             &txtOutSub, &LblOutCov, &TxtOutCov, &cmdGetOutCov})
+    c->SetContainer(picParameters);
+  LblInCov.SetCaption("&Input coverage:");
+  LblInCov.SetTag("6659");
+  LblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  lblOutSubclass.SetCaption("Output &subclass:");
+  lblOutSubclass.SetTag("6657");
+  lblOutSubclass.Move(120, 570, 1455, 255);
+  txtOutSub.Move(1620, 540, 1710, 315);
+  LblOutCov.SetCaption("&Output coverage:");
+  LblOutCov.SetTag("6658");
+  LblOutCov.Move(120, 990, 1455, 255);
+  TxtOutCov.Move(1620, 960, 3420, 315);
+  cmdGetOutCov.Move(5100, 960, 330, 315);
+  cmdGetInCov.SetStyle(1);
+  cmdGetOutCov.SetStyle(1);
+
+  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
+  BindTextField(3, txtOutSub, {&lblOutSubclass}, FieldWidth::Half);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, TxtOutCov);
+  SetFirstField(txtInCov);
+  BindOkFocusCheck();
+
+  AddLayout(fraOKCancel, 3196, 3197);
+  AddLayout(picArrow, 3198, 3199);
+  AddLayout(cmdBatch, 3200, 3201);
+  AddLayout(cmdOK, 3202, 3203);
+  AddLayout(cmdCancel, 3204, 3205);
+  AddLayout(cmdHelp, 3206, 3207);
+  AddLayout(picParameters, 3208, 3209);
+  AddLayout(txtOutSub, 3210, 3211);
+  AddLayout(cmdGetOutCov, 3212, 3213);
+  AddLayout(cmdGetInCov, 3214, 3215);
+  AddLayout(txtInCov, 3216, 3217);
+  AddLayout(TxtOutCov, 3218, 3219);
+  AddLayout(LblInCov, 3220, 3221);
+  AddLayout(lblOutSubclass, 3222, 3223);
+  AddLayout(LblOutCov, 3224, 3225);
+  AddLayout(ctlBatch1, 3226, 3227);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &lblOutSubclass, &txtOutSub, &txtInCov,
+                                                             &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(FrmPolyToRegion)
+
+// The subclass must be new in the output and in the input coverage.
+bool FrmPolyToRegion::CheckSubclass() {
+  if (Trim(txtOutSub.Text()).empty()) return true;
+  std::string output = Trim(TxtOutCov.Text()), input = Trim(txtInCov.Text());
+  if (!ValidateSubclassBox(Vask(), txtOutSub, output, 2, "REGION.")) return false;
+  return ValidateSubclassBox(Vask(), txtOutSub, input, 2, "REGION.");
+}
+
+bool FrmPolyToRegion::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindPolygonCoverage, "", 1, hWnd())) return false;
+      std::string output = Trim(TxtOutCov.Text());
+      if (output.empty() || IsCoverageDataset(output)) TxtOutCov.SetText(txtInCov.Text());
+      SetInputBrowseTip();
+      return CheckSubclass();
+    }
+    case 2: {
+      std::string output = Trim(TxtOutCov.Text());
+      if (!output.empty() && output.find('\\') == std::string::npos) {
+        TxtOutCov.SetText(Routines().ResolveDefaultPath(output, 2));
+      }
+      int32_t mode = SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text())) ? 1 : 2;
+      if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
+      SetOutputBrowseTip();
+      return CheckSubclass();
+    }
+    case 3:
+      return CheckSubclass();
+    default:
+      return true;
+  }
+}
+
+bool FrmPolyToRegion::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1:
+      if (!Routines().ValidateInputDatasetCells(text, kKindPolygonCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+        return false;
+      SetInputBrowseTip();
+      return true;
+    case 2: {
+      int32_t mode = text == Trim(ctlBatch1.GetCell(firstRow, 1)) ? 1 : 2;
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3: {
+      std::string output = Trim(ctlBatch1.GetCell(firstRow, 2)), input = Trim(ctlBatch1.GetCell(firstRow, 1));
+      CellRange cells{grid, 3, firstRow, lastRow};
+      std::string name = text;
+      if (!output.empty() && !ValidateSubclassCells(Vask(), name, output, cells, 2, "REGION.")) return false;
+      name = text;
+      if (!input.empty() && !ValidateSubclassCells(Vask(), name, input, cells, 2, "REGION.")) return false;
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void FrmPolyToRegion::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
+  txtInCov.SetText(cell(1));
+  TxtOutCov.SetText(cell(2));
+  txtOutSub.SetText(cell(3));
+}
+
+std::optional<TextList> FrmPolyToRegion::RowForDataset(const std::string& path, bool first) {
+  if (!first) return TextList{path, path, ""};
+  std::string output = Trim(TxtOutCov.Text());
+  if (output.empty() || IsCoverageDataset(output)) output = path;
+  return TextList{path, output, txtOutSub.Text()};
+}
+
+}  // namespace bkedit

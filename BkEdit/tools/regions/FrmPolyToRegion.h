@@ -1,0 +1,38 @@
+#pragma once
+// FrmPolyToRegion: runs "Polyregion" on polygon coverages, one row per run:
+// the input coverage, the output coverage (the input itself by default) and
+// the name of the region subclass made from the input's polygons.
+
+#include <string>
+
+#include "bkedit/framework/BatchToolForm.h"
+#include "platform/ui/Controls.h"
+
+namespace bkedit {
+
+class FrmPolyToRegion : public BatchToolForm {
+ public:
+  FrmPolyToRegion();
+
+  platform::ui::Label LblInCov{this, "LblInCov"};
+  platform::ui::TextBox txtInCov{this, "txtInCov"};
+  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
+  platform::ui::Label lblOutSubclass{this, "lblOutSubclass"};
+  platform::ui::TextBox txtOutSub{this, "txtOutSub"};
+  platform::ui::Label LblOutCov{this, "LblOutCov"};
+  platform::ui::TextBox TxtOutCov{this, "TxtOutCov"};
+  platform::ui::CommandButton cmdGetOutCov{this, "cmdGetOutCov"};
+
+ protected:
+  bool CheckField(int column) override;
+  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  void ShowRowInDialog(const TextList& cells) override;
+  std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
+  // The subclass is checked again whenever the input or the output changed.
+  bool CheckAlways(int column) const override { return column == 3; }
+
+ private:
+  bool CheckSubclass();
+};
+
+}  // namespace bkedit

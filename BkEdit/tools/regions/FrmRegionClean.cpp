@@ -1,0 +1,499 @@
+#include "FrmRegionClean.h"
+
+#include <cctype>
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/ScriptBlocks.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Locale.h"
+#include "platform/ui/Dialogs.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+namespace host = platform::host;
+using platform::rt::RuntimeError;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kKindRegionCoverage = 6;
+
+BatchToolSpec RegionCleanSpec() {
+  BatchToolSpec s;
+  s.captionText = 4202;
+  s.caption = "Region clean";
+  s.helpContext = 1230000;
+  s.toolname = "regionclean";
+  s.verb = "Regionclean";
+  s.columns = {
+      {4212, "Input coverage", "", true, "sw", 25, ColumnWord::CoverPath, false},
+      {4213, "Output coverage", "", false, "", 25, ColumnWord::CoverPath, false},
+      {4214, "Selection file", "", false, "", 20, ColumnWord::File, false},
+      {4215, "Expressions", "", false, "", 30, ColumnWord::Own, false},
+  };
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "REGIONCOVERAGE";
+  s.dropTypes = "REGIONCOVERAGE";
+  s.browseTitleText = 25267;
+  s.keepsRelates = true;
+  s.formWidthMetric = 3747;
+  return s;
+}
+
+// The selection word of a part ("reselect" ... at positions 1 to 8) and its type text.
+struct Selection {
+  const char* word;
+  const char* type;
+};
+constexpr Selection kSelections[] = {
+    {"reselect", host::kQuerySubset}, {"aselect", host::kQueryAddWhere}, {"nselect", host::kQuerySwitch}};
+
+std::string TypeOfPart(const std::string& part) {
+  for (const Selection& s : kSelections) {
+    std::size_t at = part.find(s.word);
+    if (at != std::string::npos && at < 8) return s.type;
+  }
+  return host::kQuerySubset;
+}
+
+std::string ExpressionOfPart(const std::string& part) {
+  for (const Selection& s : kSelections) {
+    std::size_t at = part.find(s.word);
+    if (at == std::string::npos || at >= 8) continue;
+    std::size_t from = at + std::string_view(s.word).size();
+    if (from < part.size() && part[from] == ' ') ++from;
+    return part.substr(from);
+  }
+  return part;
+}
+
+char DecimalSeparator() { return platform::rt::CurrentLocale().decimalSeparator; }
+
+}  // namespace
+
+FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSpec()) {
+  SetWidth(7035);
+  SetHeight(4000);
+  picParameters.Move(0, 0, 5655, 3735);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 120, 1095, 345);
+  cmdCancel.Move(60, 540, 1095, 345);
+  cmdHelp.Move(60, 960, 1095, 345);
+  cmdBatch.Move(60, 1380, 1095, 345);
+  picArrow.Move(840, 1440, 255, 225);
+  ctlBatch1.Move(0, 3765, 7035, 1815);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &LblOutCov, &TxtOutCov,
+                                                             &cmdGetOutCov, &fraselect})
+    c->SetContainer(picParameters);
+  LblInCov.SetCaption("&Input coverage:");
+  LblInCov.SetTag("4210");
+  LblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  LblOutCov.SetCaption("&Output coverage:");
+  LblOutCov.SetTag("4209");
+  LblOutCov.Move(120, 570, 1455, 255);
+  TxtOutCov.Move(1620, 540, 3540, 315);
+  cmdGetOutCov.Move(5220, 540, 330, 315);
+  fraselect.SetCaption("Arc selection:");
+  fraselect.SetTag("4218");
+  fraselect.Move(120, 960, 5430, 2700);
+  picOptions.SetContainer(fraselect);
+  picOptions.Move(60, 240, 5300, 2400);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&optBuild, &lvwExpression, &cmdNewExp, &optSelect,
+                                                             &txtSelect, &cmdGetSelect, &optAllArcs})
+    c->SetContainer(picOptions);
+  optBuild.SetCaption("&Build a query:");
+  optBuild.SetTag("4208");
+  optBuild.Move(0, 0, 2000, 255);
+  lvwExpression.Move(0, 300, 4800, 1100);
+  cmdNewExp.Move(4860, 300, 330, 315);
+  optSelect.SetCaption("Use &selection file:");
+  optSelect.SetTag("4207");
+  optSelect.Move(0, 1500, 2000, 255);
+  txtSelect.Move(0, 1800, 4800, 315);
+  cmdGetSelect.Move(4860, 1800, 330, 315);
+  optAllArcs.SetCaption("All arcs");
+  optAllArcs.SetTag("4220");
+  optAllArcs.Move(0, 2150, 2000, 255);
+  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetOutCov, &cmdGetSelect, &cmdNewExp}) b->SetStyle(1);
+  lvwExpression.SetView(3);  // report
+  lvwExpression.ColumnHeaders().Add(-1, "", "Type", 1200).Tag = "26040";
+  lvwExpression.ColumnHeaders().Add(-1, "", "Expression", 3300).Tag = "26041";
+  optBuild.SetValue(true);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&optBuild, &lvwExpression, &cmdNewExp, &optSelect,
+                                                             &txtSelect, &cmdGetSelect})
+    c->SetEnabled(false);
+
+  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
+  BindTextField(3, txtSelect, {&cmdGetSelect});
+  BindChoiceField(4, lvwExpression, {&lvwExpression, &cmdNewExp}, true);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, TxtOutCov);
+  SetFirstField(txtInCov);
+  cmdNewExp.Click = [this] { EditQueryExpressions(); };
+  cmdNewExp.GotFocus = [this] { ValidateDialogFields(); };
+  cmdGetSelect.Click = [this] { OnBrowseSelection(); };
+  for (ui::OptionButton* o : {&optAllArcs, &optSelect})
+    o->Click = [this] {
+      EnableSelectionControls();
+      StoreSelectionInGrid();
+    };
+  optBuild.Click = [this] {
+    EnableSelectionControls();
+    ValidateDialogFields();
+    StoreSelectionInGrid();
+  };
+
+  AddLayout(fraOKCancel, 3748, 3749);
+  AddLayout(picParameters, 3760, 3761);
+  AddLayout(fraselect, 3762, 3763);
+  AddLayout(cmdNewExp, 3764, 3765);
+  AddLayout(txtSelect, 3766, 3767);
+  AddLayout(cmdGetSelect, 3768, 3769);
+  AddLayout(picOptions, 3770, 3771);
+  AddLayout(lvwExpression, 3772, 3773);
+  AddLayout(optSelect, 3774, 3775);
+  AddLayout(optBuild, 3776, 3777);
+  AddLayout(cmdGetInCov, 3778, 3779);
+  AddLayout(cmdGetOutCov, 3780, 3781);
+  AddLayout(txtInCov, 3782, 3783);
+  AddLayout(TxtOutCov, 3784, 3785);
+  AddLayout(LblInCov, 3786, 3787);
+  AddLayout(LblOutCov, 3788, 3789);
+  AddLayout(ctlBatch1, 3790, 3791);
+  AddLayout(optAllArcs, 3792, 3793);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov,
+                                                             &cmdGetOutCov, &optSelect, &txtSelect, &cmdGetSelect,
+                                                             &optAllArcs, &optBuild, &lvwExpression, &cmdNewExp})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(FrmRegionClean)
+
+// --- Answer texts.
+
+std::string FrmRegionClean::ConvertNumberSeparators(const std::string& text, char from, char to) {
+  std::string out = text;
+  char quote = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    char c = out[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      continue;
+    }
+    if (c != from || i == 0 || i + 1 >= out.size()) continue;
+    bool digitBefore = std::isdigit(static_cast<unsigned char>(out[i - 1]));
+    bool digitAfter = std::isdigit(static_cast<unsigned char>(out[i + 1]));
+    // Part of a word such as "AREA2,3" stays: the number must stand alone.
+    std::size_t start = i;
+    while (start > 0 && (std::isdigit(static_cast<unsigned char>(out[start - 1])) || out[start - 1] == '-')) --start;
+    bool standsAlone = start == 0 || !(std::isalpha(static_cast<unsigned char>(out[start - 1])) || out[start - 1] == '_');
+    if (digitBefore && digitAfter && standsAlone) out[i] = to;
+  }
+  return out;
+}
+
+std::string FrmRegionClean::AnswerText(const std::string& expressions) {
+  if (expressions.find(';') == std::string::npos) return {};
+  TextList parts = SplitList(expressions, ";");
+  std::string answer;
+  const std::size_t lines = parts.size() - 1;  // the text after the last ";" is no line
+  for (std::size_t k = 0; k < lines; ++k) answer += parts[k] + ";[unquote ''];n;" + (k + 1 < lines ? "y;" : "n");
+  if (answer == "#;[unquote ''];n;n") return {};
+  if (DecimalSeparator() == ',') answer = ConvertNumberSeparators(answer, ',', '.');
+  return answer;
+}
+
+std::string FrmRegionClean::ExpressionsOfAnswer(const std::string& answer) {
+  TextList parts = SplitList(answer, ";");
+  std::string out;
+  for (std::size_t k = 0; k < parts.size(); k += 4)
+    if (!Trim(parts[k]).empty()) out += parts[k] + ";";
+  return out;
+}
+
+// --- The arc selection.
+
+void FrmRegionClean::CheckArcSelectionAvailable(const std::string& input, bool warn) {
+  const std::string path = Trim(input);
+  if (path.empty()) {
+    arcSelection_ = false;
+    return;
+  }
+  if (CoverageMatchesType(path, "LINECOVERAGE") && InfoTableExists(path + ".aat", hWnd())) {
+    arcSelection_ = true;
+    optBuild.SetValue(true);
+    return;
+  }
+  if (warn) Warn(Text(20093, "The coverage's arcs have no attributes: only a selection file or all arcs can be used."));
+  arcSelection_ = false;
+  if (IsLoaded()) optAllArcs.SetValue(true);
+}
+
+void FrmRegionClean::EnableSelectionControls() {
+  if (arcSelection_) {
+    fraselect.SetEnabled(true);
+    optSelect.SetEnabled(true);
+    optBuild.SetEnabled(true);
+    optAllArcs.SetEnabled(false);
+    txtSelect.SetEnabled(optSelect.Value());
+    cmdGetSelect.SetEnabled(optSelect.Value());
+    lvwExpression.SetEnabled(!optSelect.Value());
+    cmdNewExp.SetEnabled(!optSelect.Value());
+  } else {
+    bool input = !Trim(txtInCov.Text()).empty();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&fraselect, &optSelect, &optAllArcs, &txtSelect, &cmdGetSelect})
+      c->SetEnabled(input);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&optBuild, &lvwExpression, &cmdNewExp}) c->SetEnabled(false);
+  }
+}
+
+void FrmRegionClean::StoreSelectionInGrid() {
+  if (!Synchronising()) return;
+  std::string text;
+  if (optBuild.Value()) {
+    std::string keyword;
+    for (const auto& e : expressions_) {
+      std::string word = host::SelectionWord(e.typeText);
+      if (!word.empty()) keyword = word + " ";
+      text += ";" + keyword + e.expressionText;
+    }
+    if (!text.empty()) text = text.substr(1) + ";";
+  } else {
+    text = txtSelect.Text();
+  }
+  WriteField(4, text);
+}
+
+void FrmRegionClean::ShowExpressions() {
+  lvwExpression.ListItems().Clear();
+  for (const auto& e : expressions_) {
+    auto& item = lvwExpression.ListItems().Add(-1, "", e.typeText);
+    item.SetSubItems(1, e.expressionText);
+  }
+}
+
+void FrmRegionClean::SetExpressions(const std::string& cell) {
+  expressions_.Clear();
+  if (cell.find(';') != std::string::npos)
+    for (const std::string& part : SplitList(cell, ";"))
+      if (!Trim(part).empty()) expressions_.Add(TypeOfPart(part), ExpressionOfPart(part), "");
+  ShowExpressions();
+}
+
+void FrmRegionClean::EditQueryExpressions() {
+  try {
+    builder_.EditQueryExpressions("", {txtInCov.Text()}, {"LINE"}, Vask(), expressions_);
+    if (!IsLoaded()) return;
+    ShowExpressions();
+    StoreSelectionInGrid();
+    if (Visible() && cmdNewExp.IsReachable()) cmdNewExp.SetFocus();
+  } catch (const RuntimeError&) {
+    ToolError(2, 0);
+  }
+}
+
+void FrmRegionClean::OnBrowseSelection() {
+  try {
+    std::string file = Routines().BrowseForFile(false, 0);
+    if (file.empty()) return;
+    txtSelect.SetText(file);
+    expressions_.Clear();
+    ShowExpressions();
+    StoreSelectionInGrid();
+    std::string folder = GetParentPath(file);
+    SaveInputPath(folder);
+  } catch (const RuntimeError&) {
+    ToolError(2, 0);
+  }
+}
+
+// --- Checks.
+
+bool FrmRegionClean::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      expressions_.Clear();
+      ShowExpressions();
+      WriteField(4, "");
+      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindRegionCoverage, "", 1, hWnd())) {
+        if (IsLoaded() && IsCoverageDataset(Trim(TxtOutCov.Text()))) TxtOutCov.SetText("");
+        arcSelection_ = false;
+        return false;
+      }
+      CheckArcSelectionAvailable(txtInCov.Text(), true);
+      if (!IsLoaded()) return false;
+      TxtOutCov.SetText(txtInCov.Text());
+      SetInputBrowseTip();
+      EnableSelectionControls();
+      return true;
+    }
+    case 2: {
+      const std::string input = Trim(txtInCov.Text());
+      if (SameText(Trim(TxtOutCov.Text()), input)) return true;
+      int32_t mode = 1;
+      if (!Routines().ValidateOutputCoverageBox(TxtOutCov, input, mode)) return false;
+      mode = 2;
+      if (!Routines().ValidateOutputCoverageBox(TxtOutCov, input, mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3: {
+      if (!ValidateInputFileBox(txtSelect, "", 1)) return false;
+      expressions_.Clear();
+      ShowExpressions();
+      StoreSelectionInGrid();
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1: {
+      if (!Routines().ValidateInputDatasetCells(text, kKindRegionCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+        return false;
+      if (refill) CheckArcSelectionAvailable(text, true);
+      SetInputBrowseTip();
+      return IsLoaded();
+    }
+    case 2: {
+      int32_t mode = SameText(text, Trim(ctlBatch1.GetCell(firstRow, 1))) ? 1 : 2;
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3:
+      if (text.empty()) return true;
+      return ValidateInputFileCells(text, CellRange{grid, 3, firstRow, lastRow}, "", 1);
+    case 4: {
+      // Expressions become answer lines: each one selection word and a line
+      // of input without ";" (which would split it).
+      for (int r = firstRow; r <= lastRow; ++r) {
+        std::string cell = ctlBatch1.GetCell(r, 4);
+        if (cell.find(';') == std::string::npos) continue;
+        TextList parts = SplitList(cell, ";");
+        for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+          const std::string& part = parts[k];
+          bool keyword = false;
+          for (const Selection& s : kSelections) keyword = keyword || part.rfind(std::string(s.word) + " ", 0) == 0;
+          vmacnames::Reason why = keyword ? vmacnames::CheckInputLine(Text(4215, "Expressions"), part)
+                                          : vmacnames::Reason(Text(4215, "Expressions") + ": \"" + part +
+                                                              "\" is no reselect, aselect or nselect expression.");
+          if (!why) continue;
+          Warn("Row " + std::to_string(r) + ": " + *why);
+          return false;
+        }
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void FrmRegionClean::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 4) return;
+  txtInCov.SetText(cells[0]);
+  CheckArcSelectionAvailable(cells[0], false);
+  TxtOutCov.SetText(cells[1]);
+  if (cells[2].empty()) {
+    txtSelect.SetText("");
+    if (arcSelection_) optBuild.SetValue(true);
+  } else {
+    optSelect.SetValue(true);
+    txtSelect.SetText(cells[2]);
+  }
+  if (Trim(cells[0]).empty()) {
+    expressions_.Clear();
+    ShowExpressions();
+  } else {
+    SetExpressions(cells[3]);
+  }
+  EnableSelectionControls();
+  StoreSelectionInGrid();  // a row taken into the dialog keeps its expressions in column 4
+}
+
+std::optional<TextList> FrmRegionClean::RowForDataset(const std::string& path, bool first) {
+  if (!first) return TextList{path, path, "", ""};
+  expressions_.Clear();
+  CheckArcSelectionAvailable(path, true);
+  if (!IsLoaded()) return std::nullopt;
+  std::string output = Trim(TxtOutCov.Text());
+  if (output.empty() || IsCoverageDataset(output)) output = path;
+  return TextList{path, output, "", ""};
+}
+
+// A line coverage with arc attributes runs only with a selection file or
+// expressions.
+bool FrmRegionClean::RewriteArguments(TextList& arguments) {
+  const int firstRow = BatchView() ? 1 : ctlBatch1.CurrentRow();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const int row = firstRow + static_cast<int>(i);
+    TextList words = SplitList(arguments[i], " ");
+    if (words.size() < 3 || !InfoTableExists(words[0] + ".aat", hWnd())) continue;
+    if (words[2] != "#" || !Trim(ctlBatch1.GetCell(row, 4)).empty()) continue;
+    ui::MsgBox(Text(20104, "Give a selection file or at least one expression for the arcs."),
+               ui::vbInformation + ui::vbMsgBoxSetForeground, Text(20002, "Benchkit Warning"));
+    if (!IsLoaded()) return false;
+    ctlBatch1.SelectRow(row);
+    ShowRow(ctlBatch1.GetRowValues(row), false);
+    return false;
+  }
+  return true;
+}
+
+std::optional<TextList> FrmRegionClean::FollowUpTexts(int firstRow, int lastRow) {
+  TextList answers;
+  for (int r = firstRow; r <= lastRow; ++r) answers.push_back(AnswerText(ctlBatch1.GetCell(r, 4)));
+  return answers;
+}
+
+// Saved rows: "REGIONCLEAN <input> <output> <selection file>", each followed
+// by its answer lines; the expressions come back from the answers.
+bool FrmRegionClean::LoadScriptRows(const std::string& file) {
+  TextList rows;
+  std::optional<TextList> answers;
+  LoadSavedScript(file, Caption(), rows, answers, true, false);
+  if (rows.empty() || !answers || answers->size() != rows.size()) {
+    Warn(Text(20001, "File is not in correct Benchkit format."));
+    return true;
+  }
+  const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    TextList words = SplitList(rows[i], " ");
+    if (words.size() != 4) {
+      Warn(Text(20001, "File is not in correct Benchkit format."));
+      return true;
+    }
+    std::string answer = (*answers)[i];
+    if (DecimalSeparator() == ',') answer = ConvertNumberSeparators(answer, '.', ',');
+    TextList cells{words[1], words[2], words[3] == "#" ? std::string() : words[3], ExpressionsOfAnswer(answer)};
+    if (BatchGridHasEntries())
+      ShowRow(cells, true);
+    else
+      ctlBatch1.AddRow(JoinList(cells, "\t"));
+    if (!IsLoaded()) return true;
+  }
+  ValidateAllRows(start);
+  return true;
+}
+
+}  // namespace bkedit

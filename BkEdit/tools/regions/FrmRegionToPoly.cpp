@@ -1,0 +1,316 @@
+#include "FrmRegionToPoly.h"
+
+#include "RegionChecks.h"
+#include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Ui.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kKindRegionCoverage = 6;
+
+BatchToolSpec RegionToPolySpec() {
+  BatchToolSpec s;
+  s.captionText = 4900;
+  s.caption = "Region to polygon coverage";
+  s.helpContext = 1310000;
+  s.toolname = "RegionPoly";
+  s.verb = "Regionpoly";
+  s.columns = {
+      {16, "Input coverage", "", true, "w", 30, ColumnWord::CoverPath, false},
+      {117, "Output coverage", "", true, "", 30, ColumnWord::CoverPath, false},
+      {6569, "Subclass", "", true, "", 15, ColumnWord::Value, false},
+      {4905, "Output table", "<optional>", true, "", 25, ColumnWord::InfoTable, false},
+  };
+  s.outputColumn = 2;
+  s.inputTypes = "REGIONCOVERAGE";
+  s.dropTypes = "REGIONCOVERAGE";
+  s.browseTitleText = 25267;
+  s.formWidthMetric = 3911;
+  return s;
+}
+
+}  // namespace
+
+FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPolySpec()) {
+  SetWidth(6915);
+  SetHeight(2100);
+  picParameters.Move(0, 0, 5535, 1875);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1905, 6915, 1815);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblSubclass,
+                                                             &cboSubclass, &LblOutCov, &TxtOutCov, &cmdGetOutCov,
+                                                             &lblOutTable, &txtOutTable, &cmdGetOutTable})
+    c->SetContainer(picParameters);
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    const char* tag;
+    double top;
+  };
+  for (const Line& l : {Line{LblInCov, "&Input coverage:", "4901", 120}, Line{lblSubclass, "&Subclass:", "4902", 540},
+                        Line{LblOutCov, "&Output coverage:", "4903", 960},
+                        Line{lblOutTable, "Output &table:", "4904", 1380}}) {
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(l.tag);
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cboSubclass.SetStyle(ui::vbComboDropdownList);
+  cboSubclass.Move(1620, 540, 1710, 315);
+  TxtOutCov.Move(1620, 960, 3420, 315);
+  cmdGetOutCov.Move(5100, 960, 330, 315);
+  txtOutTable.Move(1620, 1380, 3420, 315);
+  cmdGetOutTable.Move(5100, 1380, 330, 315);
+  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetOutCov, &cmdGetOutTable}) b->SetStyle(1);
+
+  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
+  BindChoiceField(3, cboSubclass, {&cboSubclass, &lblSubclass}, true);
+  BindTextField(4, txtOutTable, {&lblOutTable, &cmdGetOutTable});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, TxtOutCov);
+  SetFirstField(txtInCov);
+  cboSubclass.Click = [this] { OnSubclassClick(); };
+  cmdGetOutTable.Click = [this] { OnBrowseTable(); };
+  cmdGetOutTable.GotFocus = [this] { ValidateDialogFields(); };
+
+  AddLayout(fraOKCancel, 3912, 3913);
+  AddLayout(picArrow, 3914, 3915);
+  AddLayout(cmdBatch, 3916, 3917);
+  AddLayout(cmdOK, 3918, 3919);
+  AddLayout(cmdCancel, 3920, 3921);
+  AddLayout(cmdHelp, 3922, 3923);
+  AddLayout(picParameters, 3924, 3925);
+  AddLayout(cmdGetOutTable, 3926, 3927);
+  AddLayout(txtOutTable, 3928, 3929);
+  AddLayout(cboSubclass, 3930, 3931);
+  AddLayout(cmdGetOutCov, 3932, 3933);
+  AddLayout(cmdGetInCov, 3934, 3935);
+  AddLayout(txtInCov, 3936, 3937);
+  AddLayout(TxtOutCov, 3938, 3939);
+  AddLayout(lblOutTable, 3940, 3941);
+  AddLayout(lblSubclass, 3942, 3943);
+  AddLayout(LblOutCov, 3944, 3945);
+  AddLayout(LblInCov, 3946, 3947);
+  AddLayout(ctlBatch1, 3948, 3949);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov,
+                                                             &cmdGetInCov, &cmdGetOutCov, &lblSubclass, &cboSubclass,
+                                                             &lblOutTable, &txtOutTable, &cmdGetOutTable})
+    AddParameterControl(*c);
+  txtOutTable.SetText(Text(kTextOptional, "<optional>"));
+}
+
+VARNELL_REGISTER_FORM(FrmRegionToPoly)
+
+std::string FrmRegionToPoly::FillRegionSubclassList(const std::string& coverage, bool firstOnly) {
+  if (Trim(coverage).empty()) return {};
+  TextList names;
+  for (const std::string& name : Routines().GetCoverageFeatureClasses(coverage, "region"))
+    if (name.size() > 7) names.push_back(platform::rt::UCase(name.substr(7)));
+  if (firstOnly) return names.empty() ? std::string() : names.front();
+  cboSubclass.Clear();
+  for (const std::string& n : names) cboSubclass.AddItem(n);
+  if (!names.empty()) cboSubclass.SetListIndex(0);
+  return {};
+}
+
+std::optional<bool> FrmRegionToPoly::Overlap(const std::string& coverage, const std::string& subclass) {
+  try {
+    return RegionsOverlap(coverage, "region." + subclass, hWnd());
+  } catch (const RuntimeError& e) {
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    Warn(Text(4908, "The regions of ") + subclass + Text(4909, " cannot be read: ") + e.description());
+    return std::nullopt;
+  }
+}
+
+bool FrmRegionToPoly::UpdateOutputTableRequirement() {
+  ui::Screen().SetMousePointer(ui::vbHourglass);
+  const std::string optional = Text(kTextOptional, "<optional>");
+  std::string table = Trim(txtOutTable.Text());
+  bool valid = true;
+  if (!table.empty() && table != optional) {
+    // a table is given: nothing changes
+  } else {
+    auto overlap = Overlap(txtInCov.Text(), cboSubclass.Text());
+    if (!IsLoaded()) return false;
+    if (!overlap) {
+      valid = false;  // unknown: the field stays as it is
+    } else if (*overlap) {
+      txtOutTable.SetText("");
+      valid = false;
+    } else if (table.empty()) {
+      txtOutTable.SetText(optional);
+    }
+  }
+  // Only the row the dialog edits takes the field: a row merely shown (OK
+  // shows the last one) keeps its own table, which OK checks again.
+  if (Synchronising()) WriteField(4, txtOutTable.Text());
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return valid;
+}
+
+void FrmRegionToPoly::OnSubclassClick() {
+  UpdateOutputTableRequirement();
+  if (IsLoaded() && Synchronising()) WriteField(3, cboSubclass.Text());
+}
+
+void FrmRegionToPoly::OnBrowseTable() {
+  try {
+    std::string name = Routines().BrowseSaveDataset(Text(25243, "Output table"), "INFOTABLE", hWnd());
+    if (Trim(name).empty()) return;
+    txtOutTable.SetText(name);
+    std::string parent = GetParentPath(name);
+    SaveOutputPath(parent);
+    SetOutputBrowseTip();
+  } catch (const RuntimeError&) {
+    ToolError(1, 1);
+  }
+}
+
+bool FrmRegionToPoly::OutputFolderIsWorkspace(const std::string& output) {
+  std::string folder = GetParentPath(output);
+  if (WorkspaceExists(Vask(), folder)) return true;
+  Warn(folder + Text(20060, " is not a workspace."));
+  return false;
+}
+
+bool FrmRegionToPoly::CheckField(int column) {
+  switch (column) {
+    case 1:
+      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindRegionCoverage, "", 1, hWnd())) return false;
+      FillRegionSubclassList(txtInCov.Text(), false);
+      SetInputBrowseTip();
+      return IsLoaded();
+    case 2: {
+      int32_t mode = 2;
+      if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
+      if (!OutputFolderIsWorkspace(Trim(TxtOutCov.Text()))) {
+        TxtOutCov.SetText("");
+        if (Visible() && TxtOutCov.IsReachable()) TxtOutCov.SetFocus();
+        return false;
+      }
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 4: {
+      const std::string optional = Text(kTextOptional, "<optional>");
+      std::string table = Trim(txtOutTable.Text());
+      bool ok;
+      if (!table.empty() && table != optional)
+        ok = ValidateOutputTableBox(txtOutTable, "", 2, hWnd(), false);
+      else
+        ok = UpdateOutputTableRequirement();
+      if (ok) SetOutputBrowseTip();
+      return ok;
+    }
+    default:
+      return true;
+  }
+}
+
+bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1:
+      if (!Routines().ValidateInputDatasetCells(text, kKindRegionCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+        return false;
+      SetInputBrowseTip();
+      return true;
+    case 2:
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
+      if (!OutputFolderIsWorkspace(text)) {
+        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
+        ctlBatch1.HighLightCells(firstRow, 2, lastRow, 2);
+        return false;
+      }
+      SetOutputBrowseTip();
+      return true;
+    case 4: {
+      // A row whose table is left out runs only when its regions do not overlap.
+      const std::string optional = Text(kTextOptional, "<optional>");
+      if (text != optional && text != "#") {
+        if (!ValidateOutputTableCells(text, CellRange{grid, 4, firstRow, lastRow}, "", 2, false)) return false;
+        SetOutputBrowseTip();
+        return true;
+      }
+      bool ok = true;
+      for (int r = firstRow; r <= lastRow; ++r) {
+        auto overlap = Overlap(ctlBatch1.GetCell(r, 1), ctlBatch1.GetCell(r, 3));
+        if (!IsLoaded()) return false;
+        if (overlap && !*overlap) continue;
+        if (overlap) {
+          Warn(Text(4910, "The regions of ") + ctlBatch1.GetCell(r, 3) +
+               Text(4911, " overlap: the tool needs an output table."));
+          if (!IsLoaded()) return false;
+          ctlBatch1.SetCell(r, 4, "");
+          ctlBatch1.HighLightCells(r, 4, r, 4);
+        }
+        ok = false;
+      }
+      return ok;
+    }
+    default:
+      return true;
+  }
+}
+
+void FrmRegionToPoly::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 4) return;
+  const std::string before = txtInCov.Text();
+  txtInCov.SetText(cells[0]);
+  TxtOutCov.SetText(cells[1]);
+  txtOutTable.SetText(cells[3]);
+  if (cells[0] == before && cboSubclass.ListCount() > 0) return;
+  if (Trim(cells[0]).empty()) {
+    cboSubclass.Clear();
+    return;
+  }
+  FillRegionSubclassList(cells[0], false);
+  if (!IsLoaded()) return;
+  int found = cboSubclass.FindItem(cells[2]);
+  if (found >= 0) cboSubclass.SetListIndex(found);
+}
+
+std::optional<TextList> FrmRegionToPoly::RowForDataset(const std::string& path, bool first) {
+  std::string subclass = FillRegionSubclassList(path, true);
+  if (first) return TextList{path, TxtOutCov.Text(), subclass, txtOutTable.Text()};
+  std::string table = Text(kTextOptional, "<optional>");
+  if (!subclass.empty()) {
+    auto overlap = Overlap(path, subclass);
+    if (!overlap || *overlap) table.clear();
+  }
+  return TextList{path, "", subclass, table};
+}
+
+// A row whose table is left out ends with its subclass and one blank.
+bool FrmRegionToPoly::RewriteArguments(TextList& arguments) {
+  for (std::string& a : arguments) {
+    auto words = SplitList(a, " ");
+    if (words.size() >= 4 && words[3] == "#") a.pop_back();
+  }
+  return true;
+}
+
+void FrmRegionToPoly::OnParametersResized(double w) { cboSubclass.SetWidth(w / 2); }
+
+}  // namespace bkedit

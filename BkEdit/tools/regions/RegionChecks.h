@@ -1,0 +1,22 @@
+#pragma once
+// What the region and route forms share: text compared without regard to
+// case, and the overlap test of a region subclass.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+inline bool SameText(std::string_view a, std::string_view b) { return platform::rt::StrComp(a, b, true) == 0; }
+
+// Whether the regions of a region class ("region.<subclass>") of a coverage
+// overlap, read through the GIS object library: the regions' areas add up to
+// more than the coverage's area, or (with more than one region) a polygon's
+// boundary meets the boundaries of three or more regions. An empty coverage
+// text gives false. Run-time errors of the library pass to the caller.
+bool RegionsOverlap(const std::string& coverage, const std::string& regionClass, long windowHandle = 0);
+
+}  // namespace bkedit

@@ -1,0 +1,272 @@
+#include "frmRegionDissolve.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/CoverageClasses.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kKindPolygonCoverage = 2;
+
+BatchToolSpec RegionDissolveSpec() {
+  BatchToolSpec s;
+  s.captionText = 602;
+  s.caption = "Region dissolve";
+  s.helpContext = 2170000;
+  s.toolname = "RegionDissolve";
+  s.verb = "RegionDissolve";
+  s.columns = {
+      {614, "Input coverage", "", true, "w", 25, ColumnWord::CoverPath, false},
+      {615, "Output coverage", "", false, "", 25, ColumnWord::CoverPath, false},
+      {616, "Output subclass", "", true, "", 20, ColumnWord::Value, false},
+      {617, "Dissolve item", "All items", true, "", 15, ColumnWord::Own, false},
+      {618, "Feature", "Poly", false, "", 15, ColumnWord::Value, false},
+  };
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "POLYGONCOVERAGE";
+  s.dropTypes = "POLYGONCOVERAGE";
+  s.browseTitleText = 25238;
+  s.keepsRelates = true;
+  s.formWidthMetric = 3831;
+  return s;
+}
+
+}  // namespace
+
+std::string frmRegionDissolve::AllItems() { return Text(613, "All items"); }
+
+frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", RegionDissolveSpec()) {
+  SetWidth(6915);
+  SetHeight(2500);
+  picParameters.Move(0, 0, 5535, 2295);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 2325, 6915, 1815);
+  struct Line {
+    ui::Label& label;
+    const char* caption;
+    const char* tag;
+    double top;
+  };
+  for (const Line& l : {Line{lblInCov, "&Input coverage:", "611", 120}, Line{lblFeatureClass, "&Feature class:", "610", 540},
+                        Line{lblDissolveItem, "&Dissolve item:", "607", 960},
+                        Line{lblOutCov, "&Output coverage:", "609", 1380},
+                        Line{lblSubclass, "Output &subclass:", "608", 1800}}) {
+    l.label.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(l.tag);
+    l.label.Move(120, l.top + 30, 1455, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &cboFeatureClass, &cboDissolveItem,
+                                                             &txtOutCov, &cmdGetOutCov, &txtSubclass})
+    c->SetContainer(picParameters);
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cboFeatureClass.SetStyle(ui::vbComboDropdownList);
+  cboFeatureClass.Move(1620, 540, 2360, 315);
+  cboDissolveItem.SetStyle(ui::vbComboDropdownList);
+  cboDissolveItem.Move(1620, 960, 2360, 315);
+  txtOutCov.Move(1620, 1380, 3420, 315);
+  cmdGetOutCov.Move(5100, 1380, 330, 315);
+  txtSubclass.Move(1620, 1800, 2360, 315);
+  cmdGetInCov.SetStyle(1);
+  cmdGetOutCov.SetStyle(1);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutCov, {&lblOutCov});
+  BindTextField(3, txtSubclass, {&lblSubclass}, FieldWidth::Fixed);
+  BindChoiceField(4, cboDissolveItem, {&cboDissolveItem, &lblDissolveItem}, true);
+  BindChoiceField(5, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  SetFirstField(txtInCov);
+  BindOkFocusCheck();
+  cboFeatureClass.Click = [this] { OnFeatureClassClick(); };
+  cboDissolveItem.Click = [this] { WriteField(4, cboDissolveItem.Text()); };
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&cboFeatureClass, &cboDissolveItem})
+    c->GotFocus = [this] { ValidateDialogFields(); };
+  // Typing in the input makes the next check test the subclass again.
+  txtInCov.KeyDown = [this](int&, int) { ForgetFieldCheck(3); };
+
+  AddLayout(fraOKCancel, 3832, 3833);
+  AddLayout(cmdHelp, 3834, 3835);
+  AddLayout(cmdCancel, 3836, 3837);
+  AddLayout(cmdOK, 3838, 3839);
+  AddLayout(picArrow, 3840, 3841);
+  AddLayout(cmdBatch, 3842, 3843);
+  AddLayout(picParameters, 3844, 3845);
+  AddLayout(cmdGetOutCov, 3846, 3847);
+  AddLayout(cboDissolveItem, 3848, 3849);
+  AddLayout(txtSubclass, 3850, 3851);
+  AddLayout(txtOutCov, 3852, 3853);
+  AddLayout(cboFeatureClass, 3854, 3855);
+  AddLayout(txtInCov, 3856, 3857);
+  AddLayout(cmdGetInCov, 3858, 3859);
+  AddLayout(lblDissolveItem, 3860, 3861);
+  AddLayout(lblSubclass, 3862, 3863);
+  AddLayout(lblOutCov, 3864, 3865);
+  AddLayout(lblFeatureClass, 3866, 3867);
+  AddLayout(lblInCov, 3868, 3869);
+  AddLayout(ctlBatch1, 3870, 3871);
+  // The output browse button is no parameter control: it stays enabled.
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
+                                                             &cboFeatureClass, &lblOutCov, &txtOutCov, &cboDissolveItem,
+                                                             &lblDissolveItem, &txtSubclass, &lblSubclass})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmRegionDissolve)
+
+std::string frmRegionDissolve::AssignItems(const std::string& coverage, const std::string& featureClass,
+                                           bool firstOnly) {
+  if (Trim(coverage).empty()) return {};
+  TextList names = GetFeatureItemNames(coverage, featureClass, hWnd()).value_or(TextList{});
+  TextList entries;
+  if (names.size() > 4) entries.push_back(Text(514, "All items"));
+  entries.insert(entries.end(), names.begin(), names.end());
+  AddRelateItems(entries, Trim(coverage), featureClass);
+  if (firstOnly) return entries.empty() ? std::string() : entries.front();
+  cboDissolveItem.Clear();
+  for (const std::string& e : entries) cboDissolveItem.AddItem(e);
+  if (!entries.empty()) cboDissolveItem.SetListIndex(0);
+  return {};
+}
+
+void frmRegionDissolve::FillFeatureClasses(const std::string& coverage) {
+  std::string first;
+  IdentifyCovFCs(coverage, &cboFeatureClass, "Poly;Region", false, first);
+}
+
+void frmRegionDissolve::OnFeatureClassClick() {
+  WriteField(5, cboFeatureClass.Text());
+  AssignItems(txtInCov.Text(), cboFeatureClass.Text(), false);
+}
+
+bool frmRegionDissolve::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindPolygonCoverage, "", 1, hWnd())) return false;
+      FillFeatureClasses(txtInCov.Text());
+      SetInputBrowseTip();
+      std::string output = Trim(txtOutCov.Text());
+      if (output.empty() || IsCoverageDataset(output)) txtOutCov.SetText(txtInCov.Text());
+      return IsLoaded();
+    }
+    case 2: {
+      if (SameText(Trim(txtOutCov.Text()), Trim(txtInCov.Text()))) return true;
+      int32_t mode = 2;
+      if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3:
+      if (Trim(txtSubclass.Text()).empty()) return true;
+      return ValidateSubclassBox(Vask(), txtSubclass, Trim(txtInCov.Text()), 2, "REGION.");
+    default:
+      return true;
+  }
+}
+
+bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  auto grid = ctlBatch1.Object();
+  switch (column) {
+    case 1:
+      if (!Routines().ValidateInputDatasetCells(text, kKindPolygonCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+        return false;
+      SetInputBrowseTip();
+      return true;
+    case 2: {
+      std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
+      if (SameText(text, input)) {
+        // In place: the input must be a polygon coverage that can be written.
+        return Routines().ValidateInputDatasetCells(text, kKindPolygonCoverage, grid, 2, firstRow, lastRow,
+                                                    Text(kTextOptional, "<optional>"), 2, hWnd());
+      }
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, 2)) return false;
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 3, "");
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 3: {
+      std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
+      if (input.empty()) return true;
+      std::string name = text;
+      return ValidateSubclassCells(Vask(), name, input, CellRange{grid, 3, firstRow, lastRow}, 2, "REGION.");
+    }
+    case 4: {
+      // The all-items entry, or an item (a relate item "<relate>//<item>") as one word.
+      if (text == AllItems()) return true;
+      auto why = vmacnames::CheckValue(Text(617, "Dissolve item"), text);
+      if (!why) return true;
+      Warn(*why);
+      return false;
+    }
+    default:
+      return true;
+  }
+}
+
+void frmRegionDissolve::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 5) return;
+  txtInCov.SetText(cells[0]);
+  txtOutCov.SetText(cells[1]);
+  txtSubclass.SetText(cells[2]);
+  if (Trim(cells[0]).empty()) {
+    cboFeatureClass.Clear();
+    cboDissolveItem.Clear();
+    return;
+  }
+  FillFeatureClasses(cells[0]);
+  int found = cboFeatureClass.FindItem(cells[4]);
+  if (found >= 0) cboFeatureClass.SetListIndex(found);
+  found = cboDissolveItem.FindItem(cells[3]);
+  if (found >= 0) cboDissolveItem.SetListIndex(found);
+}
+
+std::optional<TextList> frmRegionDissolve::RowForDataset(const std::string& path, bool first) {
+  std::string featureClass;
+  if (IdentifyCovFCs(path, nullptr, "Poly;Region", true, featureClass) == 0) {
+    Warn(path + Text(20096, " has no polygons or regions to dissolve."));
+    return std::nullopt;
+  }
+  if (first) {
+    std::string output = Trim(txtOutCov.Text());
+    if (output.empty() || IsCoverageDataset(output)) output = path;
+    return TextList{path, output, txtSubclass.Text(), AssignItems(path, featureClass, true), featureClass};
+  }
+  return TextList{path, path, "", AssignItems(path, featureClass, true), featureClass};
+}
+
+// The all-items entry is sent as "#ALL".
+bool frmRegionDissolve::RewriteArguments(TextList& arguments) {
+  const std::string all = " " + AllItems() + " ";
+  for (std::string& a : arguments) {
+    std::size_t at = a.find(all);
+    if (at != std::string::npos) a.replace(at, all.size(), " #ALL ");
+  }
+  return true;
+}
+
+void frmRegionDissolve::OnParametersResized(double w) {
+  cboFeatureClass.SetWidth(w * 0.69);
+  txtSubclass.SetWidth(w * 0.69);
+  cboDissolveItem.SetWidth(cboFeatureClass.Width());
+}
+
+}  // namespace bkedit

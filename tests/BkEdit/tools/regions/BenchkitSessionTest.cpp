@@ -1,0 +1,50 @@
+// benchkit plays a session of each region and route tool on the fixture
+// workspace: the session fills the dialog, adds a second row in the batch
+// view and runs both through the Vmac engine, which does not perform these
+// commands, so the run log names each row and its command line.
+
+#include "RegionsTest.h"
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class RegionsBenchkitTest : public RegionsTest {};
+
+TEST_F(RegionsBenchkitTest, EachToolRunsATwoRowBatchAndPrintsTheRunLog) {
+  struct Case {
+    const char* tool;
+    const char* input;
+    const char* session;
+    const char* row1;
+    const char* row2;
+  } cases[] = {
+      {"BkPolyCovToRegions", "C:\\data\\parcels", "polyregion-session.txt",
+       "Polyregion C:\\data\\parcels C:\\data\\parcels lots", "Polyregion C:\\data\\blocks C:\\data\\blocks lots"},
+      {"BkRegionToPolyCov", "C:\\data\\parcels", "regionpoly-session.txt",
+       "Regionpoly C:\\data\\parcels C:\\data\\zonepolys ZONES ",
+       "Regionpoly C:\\data\\parcels C:\\data\\overpolys OVER C:\\data\\overtab"},
+      {"BkLineCovToRegions", "C:\\data\\streams", "regionclass-session.txt",
+       "Regionclass C:\\data\\streams C:\\data\\streams basins STREAMS# STREAMS# # MULTIRING",
+       "Regionclass C:\\data\\streams # reaches # # # SINGLERING"},
+      {"BkDissolveRegions", "C:\\data\\parcels", "regiondissolve-session.txt",
+       "RegionDissolve C:\\data\\parcels C:\\data\\parcels byid PARCELS-ID Poly",
+       "RegionDissolve C:\\data\\parcels # bysize AREA Poly"},
+      {"BkLineCovToRoutes", "C:\\data\\streams", "arcroute-session.txt",
+       "ARCROUTE C:\\data\\streams tributaries STREAMS-ID STREAMS-ID STREAMS# UL BLANK",
+       "ARCROUTE C:\\data\\streams main # # # UL BLANK"},
+      {"BkCleanRegions", "C:\\data\\parcels", "regionclean-session.txt",
+       "Regionclean C:\\data\\parcels C:\\data\\parcels #", "Regionclean C:\\data\\parcels C:\\data\\parcels2 #"},
+  };
+  for (const Case& c : cases) {
+    auto [output, status] = RunBenchkit(std::string("--run ") + c.tool + " --input '" + c.input + "' --play '" +
+                                        VARNELL_FIXTURES + "/bkedit/regions/" + c.session + "'");
+    EXPECT_EQ(status, 0) << c.tool << "\n" << output;
+    EXPECT_THAT(output, HasSubstr(std::string("Row: 1 failed:\n") + c.row1 + "\n")) << c.tool << "\n" << output;
+    EXPECT_THAT(output, HasSubstr(std::string("Row: 2 failed:\n") + c.row2 + "\n")) << c.tool << "\n" << output;
+  }
+}
+
+}  // namespace
+}  // namespace bkedit::testing

@@ -1,0 +1,45 @@
+// The overlap test of a region subclass on the regions' real geometry.
+
+#include "RegionChecks.h"
+#include "RegionsTest.h"
+
+namespace bkedit::testing {
+namespace {
+
+class RegionsOverlapTest : public RegionsTest {};
+
+TEST_F(RegionsOverlapTest, AreaSumSingleRegionAndThreeRegionsMeetingAPolygon) {
+  struct Case {
+    const char* coverage;
+    const char* regionClass;
+    bool overlap;
+  } cases[] = {
+      {"C:\\data\\parcels", "region.zones", false},   // 2 + 2 = 4, the whole area, two regions
+      {"C:\\data\\parcels", "region.over", true},     // 4 + 4 > 4
+      {"C:\\data\\parcels", "region.single", false},  // one region never overlaps
+      {"C:\\data\\parcels", "region.three", true},    // 3 < 4, but square A meets A, B and C
+      {"C:\\data\\blocks", "region.halves", false},   // no outside polygon: the area is 1 + 1
+      {"", "region.zones", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RegionsOverlap(c.coverage, c.regionClass), c.overlap) << c.regionClass;
+}
+
+TEST_F(RegionsOverlapTest, AMissingSubclassOrTableIsARunTimeError) {
+  EXPECT_THROW(RegionsOverlap("C:\\data\\parcels", "region.nothing"), platform::rt::RuntimeError);
+  fs::remove(Dir("blocks") / "pat.tdf");
+  EXPECT_THROW(RegionsOverlap("C:\\data\\blocks", "region.halves"), platform::rt::RuntimeError);
+}
+
+TEST_F(RegionsOverlapTest, RegionsRoundTripThroughTheWorkspaceFormat) {
+  ws::Coverage cov(Dir("parcels"));
+  auto regions = cov.ReadRegions("three");
+  ASSERT_EQ(regions.size(), 3u);
+  EXPECT_EQ(regions[2].id, 3);
+  ASSERT_EQ(regions[2].polygons.size(), 1u);
+  EXPECT_EQ(regions[2].polygons[0][0].size(), 5u);
+  EXPECT_EQ(regions[2].polygons[0][0][1].y, 2);  // C's second corner (0, 2)
+  EXPECT_TRUE(cov.ReadRegions("nothing").empty());
+}
+
+}  // namespace
+}  // namespace bkedit::testing
