@@ -408,6 +408,7 @@ void BatchToolForm::WriteField(int column, const std::string& text) {
 
 void BatchToolForm::EnableParameterControls(bool enabled) {
   for (ui::Control* c : parameterControls_) c->SetEnabled(enabled);
+  OnParametersEnabled();
 }
 
 void BatchToolForm::SetInputBrowseTip() {
@@ -582,6 +583,7 @@ void BatchToolForm::SelectColumns(int first, int last) {
   for (const Binding& b : bindings_)
     if (first < b.column + 1 && last > b.column - 1)
       for (ui::Control* c : b.controls) c->SetEnabled(true);
+  OnParametersEnabled();
   if (!Visible()) return;
   for (const Binding& b : bindings_)
     if (b.focus->Enabled() && b.focus->IsReachable()) {
@@ -681,7 +683,8 @@ void BatchToolForm::OnBrowseOutput() {
 }
 
 void BatchToolForm::OnDragOver(ui::DataObject& data, int& effect) {
-  if (!data.GetFormat(ui::RegisterClipboardFormat("Varnell Names"))) effect = ui::vbDropEffectNone;
+  bool files = spec_.dropFiles && !data.Files().empty();
+  if (!files && !data.GetFormat(ui::RegisterClipboardFormat("Varnell Names"))) effect = ui::vbDropEffectNone;
 }
 
 void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
@@ -694,6 +697,8 @@ void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
       Ptr<IDispatch> names = GetInputCatalogObject(data, format);
       auto kept = Routines().FilterNames(names, spec_.dropTypes);
       if (kept && kept->Count() > 0) FillFromSelection(kept);
+    } else if (spec_.dropFiles && !data.Files().empty()) {
+      OnDropFiles(data.Files());
     }
     if (!IsLoaded()) return;
     MarkFieldsChecked();
@@ -766,7 +771,7 @@ void BatchToolForm::OnSaveRequested() {
     if (file.empty()) return;
     ScriptBlock block;
     block.file = file;
-    block.toolname = ctlBatch1.toolname();
+    block.toolname = spec_.savedWord.empty() ? ctlBatch1.toolname() : spec_.savedWord;
     block.title = Caption();
     block.arguments = std::move(*arguments);
     if (spec_.keepsRelates) {

@@ -380,7 +380,13 @@ bool ctlBatch::UserKeyDown(int keyCode, int shift) {
     case 'N':
       if (!ctrl) return false;
       FinishEdit();
-      AddRow("");
+      {
+        // A new row holds every column's default, the first one's too.
+        std::string cells;
+        TextList defaults = Defaults();
+        for (std::size_t c = 0; c < defaults.size(); ++c) cells += (c ? "\t" : "") + defaults[c];
+        AddRow(cells);
+      }
       MoveFromCode(Rows() - 1, 1);
       anchorRow_ = Row();
       anchorCol_ = 1;

@@ -2,6 +2,7 @@
 // Reading the features of a coverage with their attribute records, and
 // writing new coverages through a staging folder.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,13 @@ struct Carried {
 // the polygons' measures, which the arc table has no items of its own for).
 Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNames, bool withIds,
                      bool withMeasures = false);
+
+// Moves every vertex, label point (and, with mapTics, tic) of the coverage
+// in folder through map, then recomputes its extent, arc lengths, polygon
+// areas and perimeters, and renames the id items of its attribute tables
+// from inName to outName.
+void MapCoverageFeatures(const fs::path& folder, const std::string& inName, const std::string& outName,
+                         const std::function<workspace::Point(workspace::Point)>& map, bool mapTics);
 
 // A new coverage being written in a staging folder beside its target.
 class StagedCoverage {

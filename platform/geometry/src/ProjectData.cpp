@@ -7,6 +7,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "Layers.h"
@@ -157,19 +158,14 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
   });
 }
 
-void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
-                     const std::vector<std::string>& outputLines) {
-  workspace::Coverage source = detail::OpenCoverage(in);
-  Staging staging(out);
-  std::string inName = source.Name(), outName = out.filename().string();
-  Guard([&] {
-    fs::copy(in, staging.Folder(), fs::copy_options::recursive);
-    return 0;
-  });
-  workspace::Coverage cov(staging.Folder());
+namespace detail {
+
+void MapCoverageFeatures(const fs::path& folder, const std::string& inName, const std::string& outName,
+                         const std::function<Point(Point)>& map, bool mapTics) {
+  workspace::Coverage cov(folder);
   Bounds bounds;
   auto project = [&](Point& p) {
-    p = projector.Forward(p);
+    p = map(p);
     bounds.Add(p);
   };
   Guard([&] {
@@ -209,13 +205,13 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
     if (cov.HasLabels()) cov.WriteLabels(labels);
     if (cov.HasPolygons()) cov.WritePolygons(polygons);
 
-    if (cov.HasTable("tic")) {
+    if (mapTics && cov.HasTable("tic")) {
       auto tic = cov.ReadTable("tic");
       int x = tic.FindItem("XTIC"), y = tic.FindItem("YTIC");
       if (x >= 0 && y >= 0)
         for (size_t r = 0; r < tic.records.size(); ++r) {
           Point p{tic.Number(r, static_cast<size_t>(x)).value_or(0), tic.Number(r, static_cast<size_t>(y)).value_or(0)};
-          p = projector.Forward(p);
+          p = map(p);
           tic.SetNumber(r, static_cast<size_t>(x), p.x);
           tic.SetNumber(r, static_cast<size_t>(y), p.y);
         }
@@ -224,7 +220,7 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
     if (bounds.Empty()) {
       auto e = cov.ReadExtent();
       for (Point corner : {Point{e.xmin, e.ymin}, Point{e.xmin, e.ymax}, Point{e.xmax, e.ymin}, Point{e.xmax, e.ymax}})
-        bounds.Add(projector.Forward(corner));
+        bounds.Add(map(corner));
     }
     cov.WriteExtent({bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax});
 
@@ -243,6 +239,23 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
       RenameIdItems(pat, inName, outName);
       cov.WriteTable("pat", pat);
     }
+    return 0;
+  });
+}
+
+}  // namespace detail
+
+void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
+                     const std::vector<std::string>& outputLines) {
+  workspace::Coverage source = detail::OpenCoverage(in);
+  Staging staging(out);
+  std::string inName = source.Name(), outName = out.filename().string();
+  Guard([&] {
+    fs::copy(in, staging.Folder(), fs::copy_options::recursive);
+    return 0;
+  });
+  detail::MapCoverageFeatures(staging.Folder(), inName, outName, [&](Point p) { return projector.Forward(p); }, true);
+  Guard([&] {
     workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
   });

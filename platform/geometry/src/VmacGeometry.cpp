@@ -8,6 +8,7 @@
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/geometry/VmacGeneralization.h"
 #include "platform/geometry/VmacProjection.h"
+#include "platform/geometry/VmacTransform.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/Workspace.h"
 
@@ -256,7 +257,7 @@ void GradientCommand(VmacEngine& engine, const CommandCall& call) {
 const char* const kNotPerformed[] = {
     "clean",       "eliminate",      "union",        "identity",    "erase",         "split",
     "update",      "regionclass",    "regionpoly",     "polyregion",   "regionclean", "regiondissolve", "regionquery",
-    "regionselect", "arcroute",      "measureroute",   "projectdefine", "projectcopy", "transform",
+    "regionselect", "arcroute",      "measureroute",   "projectdefine", "projectcopy",
     "adjust",      "centerline",     "buildingsimplify", "findconflicts", "thiessen"};
 
 }  // namespace
@@ -277,6 +278,7 @@ void RegisterGeometryCommands(VmacEngine& engine) {
   engine.RegisterCommand("arcgradient", GradientCommand);
   RegisterProjectionCommands(engine);
   RegisterGeneralizationCommands(engine);
+  RegisterTransformCommands(engine);
   for (const char* word : kNotPerformed)
     engine.RegisterCommand(word, [w = Upper(word)](VmacEngine&, const CommandCall&) { NotPerformed(w); });
 }

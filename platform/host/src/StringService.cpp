@@ -1,5 +1,7 @@
 #include "platform/host/StringService.h"
 
+#include <map>
+
 #include "StringServiceTexts.h"
 #include "platform/rt/Error.h"
 
@@ -18,13 +20,33 @@ std::string Require(const std::map<int, std::string_view>& table, int32_t number
   throw platform::rt::ResourceNotFound(number, "StringService");
 }
 
+std::map<int32_t, std::string>& Replaced() {
+  static std::map<int32_t, std::string> texts;
+  return texts;
+}
+
 }  // namespace
 
+ScopedStringText::ScopedStringText(int32_t number, std::string text) : number_(number) {
+  auto it = Replaced().find(number);
+  if (it != Replaced().end()) previous_ = it->second;
+  Replaced()[number] = std::move(text);
+}
+
+ScopedStringText::~ScopedStringText() {
+  if (previous_)
+    Replaced()[number_] = *previous_;
+  else
+    Replaced().erase(number_);
+}
+
 std::optional<std::string> StringService::Find(int32_t number) const {
+  if (auto it = Replaced().find(number); it != Replaced().end()) return it->second;
   if (auto text = Lookup(detail::ToolTexts(), number)) return text;
   if (auto text = Lookup(detail::ProjectionToolTexts(), number)) return text;
   if (auto text = Lookup(detail::GeneralizeToolTexts(), number)) return text;
-  return Lookup(detail::RegionToolTexts(), number);
+  if (auto text = Lookup(detail::RegionToolTexts(), number)) return text;
+  return Lookup(detail::CogoToolTexts(), number);
 }
 std::string StringService::GetString(int32_t number) const {
   if (auto text = Find(number)) return *text;

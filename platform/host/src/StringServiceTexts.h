@@ -11,4 +11,6 @@ const std::map<int, std::string_view>& ProjectionToolTexts();
 const std::map<int, std::string_view>& GeneralizeToolTexts();
 // The region and route tools' block of tool texts.
 const std::map<int, std::string_view>& RegionToolTexts();
+// The transformation and COGO tools' block of tool texts.
+const std::map<int, std::string_view>& CogoToolTexts();
 }  // namespace platform::host::detail

@@ -297,16 +297,18 @@ TEST_F(ToolClassesTest, OnClickStartsOnTheGatheredItems) {
   ui::ScriptedUser user;
   auto app = MakeHostApplication();
   auto transform = Tool("BkTransform");
+  // Any object stands in for the host's interpreter: nothing is sent.
+  transform.As<IToolboxTool>()->putref_VaskObject(platform::com::AsDispatch(platform::host::MakeCollection()));
   auto command = transform.As<ICommand>();
   command->OnCreate(platform::com::AsDispatch(app));
   command->OnClick();  // nothing gathered yet: nothing happens
-  EXPECT_EQ(OpenPlaceholder(), nullptr);
+  EXPECT_FALSE(ui::Forms::Find("frmTransform"));
 
   app->Select({MakeCatalogObject("lakes", NameForPath("W:\\work\\lakes"))});
   ASSERT_TRUE(command->get_Enabled());
   app->Select({MakeCatalogObject("roads", NameForPath("W:\\work\\roads"))});  // not asked again
-  user.OnModal("frmToolPlaceholder", [&](ui::Form& f) {
-    EXPECT_EQ(user.ReadText(*f.FindControl("txtInDataset")), "W:\\work\\lakes");
+  user.OnModal("frmTransform", [&](ui::Form& f) {
+    EXPECT_EQ(user.ReadText(*f.FindControl("txtInCov")), "W:\\work\\lakes");
     user.Close(f);
   });
   command->OnClick();

@@ -206,6 +206,15 @@ TEST_F(BatchGridTest, KeysAddRemoveResetSelectColumnsAndAskForSaveAndLoad) {
   EXPECT_EQ(form.log, (Log{"GridReset"}));
 }
 
+TEST_F(BatchGridTest, ARowAddedByTheKeysHoldsTheFirstColumnsDefaultToo) {
+  grid.Setdefvalues("Line\r\n<optional>\r\n\r\nPoly");
+  user.ClickCell(grid, 1, 2);
+  user.Press(grid, ui::vbKeyInsert);
+  user.Press(grid, 'N', ui::vbCtrlMask);
+  EXPECT_EQ(Join(grid.GetRowValues(2)), "Line|<optional>||Poly");
+  EXPECT_EQ(Join(grid.GetRowValues(3)), "Line|<optional>||Poly");
+}
+
 TEST_F(BatchGridTest, CodeThatMovesTheCurrentRowRaisesNoRowSelected) {
   grid.AddRow("C:\\b");
   grid.SelectRow(2);

@@ -66,7 +66,8 @@ struct BatchToolSpec {
   int32_t captionText = 0;   // the form's caption
   std::string caption;       // its design wording
   int32_t helpContext = 0;
-  std::string toolname;      // the word of saved rows
+  std::string toolname;      // the grid's tool name: the word of saved rows
+  std::string savedWord;     // the word of saved rows when it is not the tool name
   std::string verb;          // the command word sent
   std::vector<BatchColumn> columns;
   RunnerKind runner = RunnerKind::ToolJobEx;
@@ -76,6 +77,7 @@ struct BatchToolSpec {
   int outputColumn = 0;      // the column of new outputs for CheckOutputColumn; 0 none
   std::string inputTypes;    // catalog types of the input browse dialog
   std::string dropTypes;     // catalog types kept from a drop
+  bool dropFiles = false;    // the first field also takes dropped files (OnDropFiles)
   int32_t browseTitleText = 25226;
   int32_t formWidthMetric = 0;  // LayoutMetrics number of the form's width
   // The form offers items reached through relates: it keeps a RelateSet,
@@ -163,6 +165,12 @@ class BatchToolForm : public ToolForm {
   virtual bool CheckAlways(int /*column*/) const { return false; }
   // After the full- and half-width fields took the panel's width w.
   virtual void OnParametersResized(double /*w*/) {}
+  // After the parameter controls were enabled or disabled, by the view or
+  // by the grid's column range (the tool keeps its dependent controls).
+  virtual void OnParametersEnabled() {}
+  // Files dropped on the first field (a drop without catalog names), for
+  // the tools whose spec takes them.
+  virtual void OnDropFiles(const TextList& /*files*/) {}
   // Before OK, a save or a load reads the rows (the tool stores what its
   // fields hold).
   virtual void OnBeforeRowsRead() {}

@@ -23,6 +23,20 @@ class StringService {
   std::optional<std::string> Find(int32_t number) const;
 };
 
+// Gives a number another text while it lives, as a translated service
+// would (tests of the forms' wording); the previous text comes back after.
+class ScopedStringText {
+ public:
+  ScopedStringText(int32_t number, std::string text);
+  ~ScopedStringText();
+  ScopedStringText(const ScopedStringText&) = delete;
+  ScopedStringText& operator=(const ScopedStringText&) = delete;
+
+ private:
+  int32_t number_;
+  std::optional<std::string> previous_;
+};
+
 class ServerStringService {
  public:
   std::string GetString(int32_t number) const;

@@ -1,0 +1,182 @@
+#include "FrmAddCogoItems.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindCoverage = 1;
+constexpr int32_t kTextDropReportTitle = 25004;
+
+BatchToolSpec AddCogoSpec() {
+  BatchToolSpec s;
+  s.captionText = 82;
+  s.caption = "Add Cogo Items";
+  s.helpContext = 1090000;
+  s.toolname = "AddCogoItems";
+  s.savedWord = "AddCogoAtt";  // saved rows run as they stand
+  s.verb = "AddCogoAtt";
+  s.columns = {{89, "Input coverage", "", true, "sw", 100, ColumnWord::CoverPath, false}};
+  s.runner = RunnerKind::ToolJob;
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "COVERAGE";
+  s.dropTypes = "COVERAGE";
+  s.dropFiles = true;
+  s.browseTitleText = 25227;
+  s.formWidthMetric = 1400;
+  return s;
+}
+
+// One section of the drop report: a name and the wording for one, or the
+// heading and tab-indented names for several.
+void AddSection(std::string& text, const TextList& names, const char* one, const char* several) {
+  if (names.empty()) return;
+  if (!text.empty()) text += "\r\n\r\n";
+  if (names.size() == 1) {
+    text += names.front() + one;
+    return;
+  }
+  text += several;
+  for (const std::string& name : names) text += "\r\n\t" + name;
+}
+
+}  // namespace
+
+FrmAddCogoItems::FrmAddCogoItems() : BatchToolForm("FrmAddCogoItems", AddCogoSpec()) {
+  SetWidth(6915);
+  SetHeight(1620);
+  picParameters.Move(0, 0, 5535, 1155);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1185, 6915, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov})
+    c->SetContainer(picParameters);
+  lblInCov.SetCaption("&Input coverage:");
+  lblInCov.SetTag("87");
+  lblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+
+  ui::Control* laidOut[] = {&fraOKCancel, &picArrow, &cmdOK, &cmdCancel, &cmdHelp,
+                            &cmdBatch, &picParameters, &cmdGetInCov, &txtInCov, &lblInCov};
+  int32_t number = 1401;
+  for (ui::Control* c : laidOut) {
+    AddLayout(*c, number, number + 1);
+    number += 2;
+  }
+  AddLayout(ctlBatch1, 1421, 1422);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(FrmAddCogoItems)
+
+// The service's text 20005 ends the message of a dataset that is no
+// coverage; this message keeps its own ending.
+void FrmAddCogoItems::WarnCogo(const std::string& name) {
+  Warn(Text(20004, "The coverage ") + name + " already contains COGO items.");
+}
+
+bool FrmAddCogoItems::CheckField(int column) {
+  if (column != 1) return true;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 2, hWnd())) return false;
+  if (IsCogoCoverage(txtInCov.Text())) {
+    WarnCogo(platform::rt::UCase(txtInCov.Text()));
+    if (!IsLoaded()) return false;
+    txtInCov.SetText("");
+    if (txtInCov.IsReachable()) txtInCov.SetFocus();
+    return false;
+  }
+  SetInputBrowseTip();
+  return true;
+}
+
+bool FrmAddCogoItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column != 1 || text.empty()) return true;
+  if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
+                                            hWnd()))
+    return false;
+  if (IsCogoCoverage(text)) {
+    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
+    WarnCogo(platform::rt::UCase(text));
+    if (!IsLoaded()) return false;
+    txtInCov.SetText("");
+    if (txtInCov.IsReachable()) txtInCov.SetFocus();
+    return false;
+  }
+  SetInputBrowseTip();
+  return true;
+}
+
+void FrmAddCogoItems::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() == 1) txtInCov.SetText(cells[0]);
+}
+
+std::optional<TextList> FrmAddCogoItems::RowForDataset(const std::string& path, bool) {
+  if (IsCogoCoverage(path)) {
+    WarnCogo(path);
+    return std::nullopt;
+  }
+  return TextList{path};
+}
+
+std::string FrmAddCogoItems::DropReport(const TextList& a, const TextList& b, const TextList& c) {
+  std::string text;
+  AddSection(text, a, " is not a valid coverage.", "The following drops are not valid coverages:");
+  AddSection(text, b, " is not a valid line coverage.", "The following drops are not valid line coverages:");
+  AddSection(text, c, " already coontains cogo items.", "The following drops already contain cogo items:");
+  return text;
+}
+
+void FrmAddCogoItems::OnDropFiles(const TextList& files) {
+  TextList notCoverages, notLines, cogo;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
+    if (!IsCoverageDataset(file))
+      notCoverages.push_back(file);
+    else if (!CoverageMatchesType(file, "LINECOVERAGE"))
+      notLines.push_back(file);
+    else if (IsCogoCoverage(file))
+      cogo.push_back(file);
+    else if (i == 0 || platform::rt::Trim(ctlBatch1.GetCell(1, 1)).empty()) {
+      txtInCov.SetText(file);
+      std::string parent = GetParentPath(file);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+    } else {
+      ctlBatch1.AddRow(file);
+    }
+  }
+  int last = ctlBatch1.RowCount() - 1;
+  if (last > 1) {
+    ctlBatch1.SelectRow(last);
+    EnableParameterControls(true);
+    ShowRow(ctlBatch1.GetRowValues(last), true);
+    if (ctlBatch1.RowCount() > 2 && !BatchView()) SwitchView();
+  }
+  std::string report = DropReport(notCoverages, notLines, cogo);
+  if (!report.empty())
+    ui::MsgBox(report, ui::vbExclamation, Text(kTextDropReportTitle, "Benchkit Warning"));
+}
+
+}  // namespace bkedit

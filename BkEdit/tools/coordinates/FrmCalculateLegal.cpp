@@ -1,0 +1,242 @@
+#include "FrmCalculateLegal.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/StringService.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindPolygon = 2;
+constexpr int32_t kKindCogo = 12;
+constexpr int32_t kTextNotCogo = 20014;
+
+// The entries of the lists (their text numbers and design wording) and the
+// words they write into the grid, which are the command's words.
+struct Entry {
+  int32_t text;
+  const char* caption;
+  const char* word;
+};
+constexpr Entry kCalculate[] = {
+    {217, "All", "All"}, {218, "Area", "Area"}, {219, "Perimeter", "Perimeter"}, {220, "Closure", "Closure"}};
+constexpr Entry kAdjustment[] = {{214, "Compass", "Compass"}, {215, "Transit", "Transit"}, {216, "Crandall", "Crandall"}};
+
+BatchToolSpec LegalSpec() {
+  BatchToolSpec s;
+  s.captionText = 202;
+  s.caption = "Calculate legal area";
+  s.helpContext = 1060000;
+  s.toolname = "LOTAREA";
+  s.verb = "LOTAREA";
+  s.columns = {
+      {211, "Input coverage", "", true, "w", 40, ColumnWord::CoverPath, false},
+      {212, "Calculate", "All", false, "", 30, ColumnWord::Value, false},
+      {213, "Adjustment", "Compass", false, "", 30, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "POLYGONCOVERAGE";
+  s.dropTypes = "POLYGONCOVERAGE";
+  s.dropFiles = true;
+  s.browseTitleText = 25226;
+  s.formWidthMetric = 1930;
+  return s;
+}
+
+template <std::size_t N>
+void FillList(ui::ComboBox& list, const Entry (&entries)[N]) {
+  list.Clear();
+  for (const Entry& e : entries) list.AddItem(platform::host::StringService().Find(e.text).value_or(e.caption));
+  list.SetListIndex(0);
+}
+
+template <std::size_t N>
+int IndexOfWord(const Entry (&entries)[N], const std::string& word) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (word == entries[i].word) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+FrmCalculateLegal::FrmCalculateLegal() : BatchToolForm("FrmCalculateLegal", LegalSpec()) {
+  SetWidth(7035);
+  SetHeight(1920);
+  picParameters.Move(0, 0, 5655, 1455);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1485, 7035, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblCalculate,
+                                                             &cboCalculate, &lblAdjustment, &cboAdjustment})
+    c->SetContainer(picParameters);
+  LblInCov.SetCaption("&Input coverage:");
+  LblInCov.SetTag("205");
+  LblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);
+  lblCalculate.SetCaption("&Calculate:");
+  lblCalculate.SetTag("204");
+  lblCalculate.Move(120, 570, 1455, 255);
+  cboCalculate.SetStyle(ui::vbComboDropdownList);
+  cboCalculate.Move(1620, 540, 2400, 315);
+  lblAdjustment.SetCaption("&Adjusment:");
+  lblAdjustment.SetTag("203");
+  lblAdjustment.Move(120, 990, 1455, 255);
+  cboAdjustment.SetStyle(ui::vbComboDropdownList);
+  cboAdjustment.Move(1620, 960, 2400, 315);
+
+  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindChoiceField(2, cboCalculate, {&lblCalculate, &cboCalculate});
+  BindChoiceField(3, cboAdjustment, {&lblAdjustment, &cboAdjustment});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+  cboCalculate.Click = [this] {
+    int i = cboCalculate.ListIndex();
+    if (i >= 0 && i < 4) WriteField(2, kCalculate[i].word);
+  };
+  cboAdjustment.Click = [this] {
+    int i = cboAdjustment.ListIndex();
+    if (i >= 0 && i < 3) WriteField(3, kAdjustment[i].word);
+  };
+
+  AddLayout(picParameters, 1931, 1932);
+  AddLayout(cboAdjustment, 1933, 1934);
+  AddLayout(cboCalculate, 1935, 1936);
+  AddLayout(cmdGetInCov, 1937, 1938);
+  AddLayout(txtInCov, 1939, 1940);
+  AddLayout(lblAdjustment, 1941, 1942);
+  AddLayout(lblCalculate, 1943, 1944);
+  AddLayout(LblInCov, 1945, 1946);
+  AddLayout(ctlBatch1, 1947, 1948);
+  AddLayout(fraOKCancel, 1949, 1950);
+  AddLayout(picArrow, 1951, 1952);
+  AddLayout(cmdOK, 1953, 1954);
+  AddLayout(cmdCancel, 1955, 1956);
+  AddLayout(cmdHelp, 1957, 1958);
+  AddLayout(cmdBatch, 1959, 1960);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblCalculate,
+                                                             &cboCalculate, &lblAdjustment, &cboAdjustment})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(FrmCalculateLegal)
+
+void FrmCalculateLegal::OnLoadValues() {
+  FillList(cboAdjustment, kAdjustment);
+  FillList(cboCalculate, kCalculate);
+}
+
+// The coverage must have polygons, must not be read-only (the results are
+// written into it) and must hold the COGO items.
+bool FrmCalculateLegal::CheckField(int column) {
+  if (column != 1) return true;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindPolygon, "", 2, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCogo, "", 2, hWnd())) return false;
+  SetInputBrowseTip();
+  return true;
+}
+
+bool FrmCalculateLegal::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column != 1) return true;
+  bool polygons = Routines().ValidateInputDatasetCells(text, kKindPolygon, ctlBatch1.Object(), 1, firstRow, lastRow,
+                                                       "", 2, hWnd());
+  if (!IsLoaded()) return false;
+  bool cogo = polygons && Routines().ValidateInputDatasetCells(text, kKindCogo, ctlBatch1.Object(), 1, firstRow,
+                                                               lastRow, "", 2, hWnd());
+  if (!polygons || !cogo) return false;
+  SetInputBrowseTip();
+  return true;
+}
+
+void FrmCalculateLegal::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 3) return;
+  txtInCov.SetText(cells[0]);
+  if (int i = IndexOfWord(kCalculate, cells[1]); i >= 0) cboCalculate.SetListIndex(i);
+  if (int i = IndexOfWord(kAdjustment, cells[2]); i >= 0) cboAdjustment.SetListIndex(i);
+}
+
+// Rows made from a selection or a drop carry the command's words, not the
+// lists' (translated) texts.
+std::optional<TextList> FrmCalculateLegal::RowForDataset(const std::string& path, bool first) {
+  if (!IsCogoCoverage(path)) {
+    Warn(path + Text(kTextNotCogo, " is not a COGO coverage."));
+    if (first) {
+      std::string parent = GetParentPath(path);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+    }
+    return std::nullopt;
+  }
+  if (first) {
+    int c = cboCalculate.ListIndex(), a = cboAdjustment.ListIndex();
+    return TextList{path, c >= 0 ? kCalculate[c].word : "All", a >= 0 ? kAdjustment[a].word : "Compass"};
+  }
+  return TextList{path, kCalculate[0].word, kAdjustment[0].word};
+}
+
+bool FrmCalculateLegal::IsUsableDrop(const std::string& file) {
+  struct Test {
+    bool passed;
+    int32_t text;
+    const char* wording;
+  };
+  const Test tests[] = {
+      {IsCoverageDataset(file), 20007, " is not a coverage."},
+      {CoverageMatchesType(file, "LINECOVERAGE"), 20006, " is not a line coverage."},
+      {CoverageMatchesType(file, "POLYGONCOVERAGE"), 20015, " is not a polygon coverage."},
+      {IsCogoCoverage(file), kTextNotCogo, " is not a COGO coverage."},
+  };
+  for (const Test& t : tests) {
+    if (t.passed) continue;
+    Warn(file + Text(t.text, t.wording));
+    return false;
+  }
+  return true;
+}
+
+void FrmCalculateLegal::OnDropFiles(const TextList& files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
+    bool usable = IsUsableDrop(file);
+    if (!IsLoaded()) return;
+    if (!usable) continue;
+    if (i == 0 || platform::rt::Trim(ctlBatch1.GetCell(1, 1)).empty()) {
+      txtInCov.SetText(file);
+      std::string parent = GetParentPath(file);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+    } else {
+      ctlBatch1.AddRow(file + "\t" + kCalculate[0].word + "\t" + kAdjustment[0].word);
+    }
+  }
+  int last = ctlBatch1.RowCount() - 1;
+  if (last > 1) {
+    ctlBatch1.SelectRow(last);
+    EnableParameterControls(true);
+    ShowRow(ctlBatch1.GetRowValues(last), true);
+    if (!BatchView()) SwitchView();
+  }
+}
+
+void FrmCalculateLegal::OnParametersResized(double w) {
+  cboCalculate.SetWidth(w * 0.68);
+  cboAdjustment.SetWidth(cboCalculate.Width());
+}
+
+}  // namespace bkedit

@@ -1,0 +1,364 @@
+#include "FrmCreateCogoCovers.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/host/Collection.h"
+#include "platform/host/Names.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+
+namespace {
+
+constexpr int32_t kKindLine = 3;
+constexpr std::size_t kStandardArcItems = 7;
+
+struct Entry {
+  const char* caption;
+  const char* word;  // the command's word, written into the grid
+};
+constexpr Entry kReferences[] = {{"Bearing", "Bearing"},
+                                 {"North Bearing", "NorthBearing"},
+                                 {"Azimuth", "Azimuth"},
+                                 {"South Azimuth", "SouthAzimuth"},
+                                 {"Polar", "Polar"}};
+// The command takes these three units words; grads in their centesimal
+// subdivisions have no word of their own and are not offered.
+constexpr Entry kUnits[] = {{"Degree Minutes Seconds", "DMS"}, {"Decimal Degrees", "Degrees"}, {"Grads", "Grads"}};
+
+BatchToolSpec CogoAttributesSpec() {
+  BatchToolSpec s;
+  s.captionText = 102;
+  s.caption = "Calculate COGO attributes";
+  s.helpContext = 1050000;
+  s.toolname = "CreateCogoCovers";
+  s.savedWord = "ARCCOGO";  // saved rows run as they stand
+  s.verb = "ARCCOGO";
+  s.columns = {
+      {116, "Input coverage", "", true, "w", 30, ColumnWord::CoverPath, false},
+      {117, "Output coverage", "", true, "", 25, ColumnWord::CoverPath, false},
+      {118, "Curve Item", "", true, "", 12, ColumnWord::Value, false},
+      {119, "ReferSystem", "Bearing", false, "", 12, ColumnWord::Value, false},
+      {120, "Distance Units", "DMS", false, "", 12, ColumnWord::Value, false},
+      {121, "Decimal Places", "2", false, "", 3, ColumnWord::Value, true},
+      {122, "Rotation Angle", "0", false, "", 3, ColumnWord::Value, true},
+      {123, "Scale Factor", "1", false, "", 3, ColumnWord::Value, true},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.outputColumn = 2;
+  s.inputTypes = "LINECOVERAGE";
+  s.dropTypes = "LINECOVERAGE";
+  s.dropFiles = true;
+  s.browseTitleText = 25227;
+  s.formWidthMetric = 2238;
+  s.keepsRelates = true;
+  return s;
+}
+
+template <std::size_t N>
+int IndexOfWord(const Entry (&entries)[N], const std::string& word) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (word == entries[i].word) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+FrmCreateCogoCovers::FrmCreateCogoCovers() : BatchToolForm("FrmCreateCogoCovers", CogoAttributesSpec()) {
+  SetWidth(7035);
+  SetHeight(3840);
+  picParameters.Move(0, 0, 5655, 3375);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 3405, 7035, 1815);
+
+  struct Line {
+    ui::Label& label;
+    ui::Control& field;
+    const char* caption;
+    int tag;
+    double width;
+  };
+  const Line lines[] = {
+      {lblInCov, txtInCov, "&Input coverage:", 114, 3540},
+      {lblOutCov, txtOutCov, "&Output coverage:", 113, 3540},
+      {lblCurveItem, cboCurveItem, "&Curve Item:", 112, 2835},
+      {lblReference, cboReference, "&Reference system:", 111, 2835},
+      {lblUnits, cboUnits, "&Direction units:", 110, 2835},
+      {lblDecimal, txtDecimal, "Decimal &places:", 109, 1180},
+      {lblRotation, txtRotation, "Rotation &angle", 108, 1180},
+      {lblScaleFactor, txtScaleFactor, "&Scale factor:", 107, 1180},
+  };
+  double top = 120;
+  for (const Line& l : lines) {
+    l.label.SetContainer(picParameters);
+    l.field.SetContainer(picParameters);
+    l.label.SetCaption(l.caption);
+    l.label.SetTag(std::to_string(l.tag));
+    l.label.Move(120, top + 30, 1455, 255);
+    l.field.Move(1620, top, l.width, 315);
+    top += 400;
+  }
+  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetOutCov}) {
+    b->SetContainer(picParameters);
+    b->SetStyle(1);
+  }
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  cmdGetOutCov.Move(5220, 520, 330, 315);
+  for (ui::ComboBox* list : {&cboCurveItem, &cboReference, &cboUnits}) list->SetStyle(ui::vbComboDropdownList);
+  txtDecimal.SetText("2");
+  txtRotation.SetText("0");
+  txtScaleFactor.SetText("1");
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindChoiceField(3, cboCurveItem, {&cboCurveItem, &lblCurveItem});
+  BindChoiceField(4, cboReference, {&cboReference, &lblReference});
+  BindChoiceField(5, cboUnits, {&cboUnits, &lblUnits});
+  BindTextField(6, txtDecimal, {&lblDecimal}, FieldWidth::Fixed);
+  BindTextField(7, txtRotation, {&lblRotation}, FieldWidth::Fixed);
+  BindTextField(8, txtScaleFactor, {&lblScaleFactor}, FieldWidth::Fixed);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  SetFirstField(txtInCov);
+  cboCurveItem.Click = [this] { WriteField(3, cboCurveItem.Text()); };
+  cboReference.Click = [this] {
+    int i = cboReference.ListIndex();
+    if (i >= 0 && i < 5) WriteField(4, kReferences[i].word);
+  };
+  cboUnits.Click = [this] {
+    int i = cboUnits.ListIndex();
+    if (i >= 0 && i < 3) WriteField(5, kUnits[i].word);
+  };
+  for (ui::ComboBox* list : {&cboCurveItem, &cboReference, &cboUnits})
+    list->GotFocus = [this] { ValidateDialogFields(); };
+
+  ui::Control* laidOut[] = {&fraOKCancel, &picArrow,     &cmdOK,          &cmdCancel,   &cmdHelp,    &cmdBatch,
+                            &picParameters, &txtDecimal, &txtScaleFactor, &txtRotation, &cboUnits,   &cboReference,
+                            &cboCurveItem, &cmdGetOutCov, &cmdGetInCov,   &txtInCov,    &txtOutCov,  &lblScaleFactor,
+                            &lblRotation,  &lblDecimal,  &lblUnits,       &lblReference, &lblCurveItem, &lblOutCov,
+                            &lblInCov};
+  int32_t number = 2239;
+  for (ui::Control* c : laidOut) {
+    AddLayout(*c, number, number + 1);
+    number += 2;
+  }
+  AddLayout(ctlBatch1, 2289, 2290);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &lblInCov, &txtInCov, &lblOutCov, &txtOutCov, &cmdGetInCov, &cmdGetOutCov, &cboCurveItem, &lblCurveItem,
+           &cboReference, &lblReference, &cboUnits, &lblUnits, &lblDecimal, &txtDecimal, &txtRotation, &lblRotation,
+           &txtScaleFactor, &lblScaleFactor})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(FrmCreateCogoCovers)
+
+void FrmCreateCogoCovers::OnLoadValues() {
+  cboReference.Clear();
+  for (const Entry& e : kReferences) cboReference.AddItem(e.caption);
+  cboReference.SetListIndex(0);
+  cboUnits.Clear();
+  for (const Entry& e : kUnits) cboUnits.AddItem(e.caption);
+  cboUnits.SetListIndex(0);
+}
+
+bool FrmCreateCogoCovers::LoadArcItemNames(const std::string& coverage) {
+  items_ = GetFeatureItemNames(coverage, "ARC", hWnd()).value_or(std::vector<std::string>{});
+  AddRelateItems(items_, coverage, "arc");
+  return items_.size() > kStandardArcItems;
+}
+
+void FrmCreateCogoCovers::FillCurveItemList() {
+  std::string shown = cboCurveItem.Text();
+  cboCurveItem.Clear();
+  for (std::size_t i = kStandardArcItems; i < items_.size(); ++i) cboCurveItem.AddItem(items_[i]);
+  SelectCurveItem(shown);
+}
+
+void FrmCreateCogoCovers::SelectCurveItem(const std::string& item) {
+  for (int i = 0; i < cboCurveItem.ListCount(); ++i)
+    if (cboCurveItem.List(i) == item) {
+      cboCurveItem.SetListIndex(i);
+      return;
+    }
+}
+
+std::string FrmCreateCogoCovers::GuessCurveItem() const {
+  std::string guess;
+  for (std::size_t i = kStandardArcItems; i < items_.size(); ++i)
+    if (items_[i].find("RV") != std::string::npos) guess = items_[i];
+  if (guess.empty() && items_.size() > kStandardArcItems) guess = items_[kStandardArcItems];
+  return guess;
+}
+
+// Decimal places: a number from 0 to 10; rotation and scale: any number.
+// A refused value gets its default back, in the box or in the cells.
+bool FrmCreateCogoCovers::CheckNumber(ui::TextBox* box, int column, int firstRow, int lastRow,
+                                      const std::string& text) {
+  const char* fallback = column == 6 ? "2" : column == 7 ? "0" : "1";
+  bool number = platform::rt::IsPlainNumber(text);
+  bool valid = number && (column != 6 || (platform::rt::CDbl(text) >= 0 && platform::rt::CDbl(text) <= 10));
+  if (valid) return true;
+  Warn(column == 6 && number ? Text(20012, "Decimal places must be a number from 0 to 10.")
+                             : Text(20013, "The value must be a number."));
+  if (!IsLoaded()) return false;
+  if (box) {
+    box->SetText(fallback);
+    if (box->IsReachable()) box->SetFocus();
+  } else {
+    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, column, fallback);
+  }
+  return false;
+}
+
+bool FrmCreateCogoCovers::CheckField(int column) {
+  switch (column) {
+    case 1: {
+      if (platform::rt::Trim(txtInCov.Text()).empty()) return true;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLine, "", 2, hWnd())) {
+        cboCurveItem.Clear();
+        WriteField(3, "");
+        return false;
+      }
+      const std::string input = txtInCov.Text();
+      if (!LoadArcItemNames(input)) {
+        Warn(Text(20011, "The coverage has no item besides the standard arc items to hold the curves."));
+        if (!IsLoaded()) return false;
+        txtInCov.SetText("");
+        cboCurveItem.Clear();
+        WriteField(3, "");
+        WriteField(1, "");
+        return false;
+      }
+      if (IsCogoCoverage(input)) Warn(input + Text(20008, " already holds COGO items; they are calculated again."));
+      if (!IsLoaded()) return false;
+      FillCurveItemList();
+      SelectCurveItem(GuessCurveItem());
+      WriteField(3, cboCurveItem.Text());
+      SetInputBrowseTip();
+      return true;
+    }
+    case 2: {
+      if (platform::rt::Trim(txtOutCov.Text()).empty()) return true;
+      int32_t mode = 2;
+      if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
+      SetOutputBrowseTip();
+      return true;
+    }
+    case 6:
+      return txtDecimal.Text().empty() || CheckNumber(&txtDecimal, 6, 0, 0, txtDecimal.Text());
+    case 7:
+      return txtRotation.Text().empty() || CheckNumber(&txtRotation, 7, 0, 0, txtRotation.Text());
+    case 8:
+      return txtScaleFactor.Text().empty() || CheckNumber(&txtScaleFactor, 8, 0, 0, txtScaleFactor.Text());
+  }
+  return true;
+}
+
+// The grid checks the input as the dialog does: a read-only coverage is
+// refused, as the command writes into it.
+bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  switch (column) {
+    case 1: {
+      if (!Routines().ValidateInputDatasetCells(text, kKindLine, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
+                                                hWnd()))
+        return false;
+      if (!LoadArcItemNames(text)) {
+        Warn(Text(20011, "The coverage has no item besides the standard arc items to hold the curves."));
+        if (!IsLoaded()) return false;
+        for (int r = firstRow; r <= lastRow; ++r) {
+          ctlBatch1.SetCell(r, 1, "");
+          ctlBatch1.SetCell(r, 3, "");
+        }
+        return false;
+      }
+      if (refill) {
+        FillCurveItemList();
+        const std::string item = GuessCurveItem();
+        for (int r = firstRow; r <= lastRow; ++r) {
+          ctlBatch1.SetCell(r, 1, text);
+          ctlBatch1.SetCell(r, 3, item);
+        }
+      }
+      SetInputBrowseTip();
+      return true;
+    }
+    case 2:
+      if (!Routines().ValidateOutputCoverageCells(text, ctlBatch1.Object(), 2, firstRow, lastRow, "", 2)) return false;
+      SetOutputBrowseTip();
+      return true;
+    case 6:
+    case 7:
+    case 8:
+      return CheckNumber(nullptr, column, firstRow, lastRow, text);
+  }
+  return true;
+}
+
+void FrmCreateCogoCovers::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 8) return;
+  txtInCov.SetText(cells[0]);
+  txtOutCov.SetText(cells[1]);
+  if (cells[0].empty()) {
+    cboCurveItem.Clear();
+  } else if (LoadArcItemNames(cells[0])) {
+    FillCurveItemList();
+    SelectCurveItem(GuessCurveItem());
+  }
+  SelectCurveItem(cells[2]);
+  if (int i = IndexOfWord(kReferences, cells[3]); i >= 0) cboReference.SetListIndex(i);
+  if (int i = IndexOfWord(kUnits, cells[4]); i >= 0) cboUnits.SetListIndex(i);
+  txtDecimal.SetText(cells[5]);
+  txtRotation.SetText(cells[6]);
+  txtScaleFactor.SetText(cells[7]);
+}
+
+// A coverage with a curve item becomes a row; the first keeps the output
+// the dialog shows.
+std::optional<TextList> FrmCreateCogoCovers::RowForDataset(const std::string& path, bool first) {
+  if (!LoadArcItemNames(path)) {
+    Warn(path + Text(20009, " has no item besides the standard arc items to hold the curves."));
+    return std::nullopt;
+  }
+  if (IsCogoCoverage(path)) Warn(path + Text(20008, " already holds COGO items; they are calculated again."));
+  if (!IsLoaded()) return std::nullopt;
+  const std::string item = GuessCurveItem();
+  if (first) {
+    FillCurveItemList();
+    return TextList{path, txtOutCov.Text(), item, kReferences[0].word, kUnits[0].word, "2", "0", "1"};
+  }
+  return TextList{path, "", item, kReferences[0].word, kUnits[0].word, "2", "0", "1"};
+}
+
+// Dropped files: the line coverages go on as a selection would.
+void FrmCreateCogoCovers::OnDropFiles(const TextList& files) {
+  auto names = platform::host::MakeCollection();
+  for (const std::string& file : files) {
+    if (!IsCoverageDataset(file))
+      Warn(file + Text(20007, " is not a coverage."));
+    else if (!CoverageMatchesType(file, "LINECOVERAGE"))
+      Warn(file + Text(20006, " is not a line coverage."));
+    else
+      names->Add(platform::host::NameForPath(file));
+    if (!IsLoaded()) return;
+  }
+  if (names->Count() > 0) FillFromSelection(names);
+}
+
+void FrmCreateCogoCovers::OnParametersResized(double w) {
+  for (ui::ComboBox* list : {&cboCurveItem, &cboReference, &cboUnits}) list->SetWidth(w * 0.8);
+  for (ui::TextBox* box : {&txtDecimal, &txtRotation, &txtScaleFactor}) box->SetWidth(w / 3);
+}
+
+}  // namespace bkedit

@@ -1,0 +1,273 @@
+#include "FrmNewCogoCoverages.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/TextOps.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+
+namespace {
+
+constexpr int32_t kKindTicCoverage = 13;
+constexpr int32_t kTextPrecisionBrowseTitle = 25238;
+// The grid holds the type as these words whatever the options' captions
+// read; the command takes the coverage words.
+constexpr const char* kLine = "Line";
+constexpr const char* kPoint = "Point";
+constexpr const char* kArcWord = "ARC";
+constexpr const char* kPointWord = "COGOPOINT";
+constexpr const char* kDouble = "Double";
+constexpr const char* kSingle = "Single";
+
+BatchToolSpec NewCogoSpec() {
+  BatchToolSpec s;
+  s.captionText = 302;
+  s.caption = "Create COGO coverage";
+  s.helpContext = 1190000;
+  s.toolname = "createcogo";
+  s.verb = "CREATECOGO";
+  s.columns = {
+      {318, "Type", kLine, true, "", 10, ColumnWord::Value, false},
+      {319, "OutputCoverage", "", true, "", 45, ColumnWord::CoverPath, false},
+      {320, "Precision", kDouble, true, "", 45, ColumnWord::CoverPath, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.outputColumn = 2;
+  s.inputTypes = "POLYGONCOVERAGE";
+  s.dropTypes = "COVERAGE";
+  s.browseTitleText = kTextPrecisionBrowseTitle;
+  s.formWidthMetric = 3113;
+  return s;
+}
+
+}  // namespace
+
+FrmNewCogoCoverages::FrmNewCogoCoverages() : BatchToolForm("FrmNewCogoCoverages", NewCogoSpec()) {
+  SetWidth(7035);
+  SetHeight(2760);
+  picParameters.Move(0, 0, 5655, 2295);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 2325, 7035, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblType, &optArc, &optPoint, &lblOutCov, &txtOutCov,
+                                                             &cmdGetOutCov, &fraPrecision})
+    c->SetContainer(picParameters);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&optDouble, &optSingle, &optTic, &lblTicCov, &txtTicCov,
+                                                             &cmdGetTicCov})
+    c->SetContainer(fraPrecision);
+  lblType.SetCaption("&COGO coverage type:");
+  lblType.SetTag("313");
+  lblType.Move(120, 150, 1695, 255);
+  optArc.SetCaption("Line");
+  optArc.SetTag("312");
+  optArc.Move(1860, 120, 1095, 255);
+  optPoint.SetCaption("Point");
+  optPoint.SetTag("311");
+  optPoint.Move(3000, 120, 1095, 255);
+  lblOutCov.SetCaption("&Output coverage:");
+  lblOutCov.SetTag("314");
+  lblOutCov.Move(120, 570, 1455, 255);
+  txtOutCov.Move(1620, 540, 3540, 315);
+  cmdGetOutCov.Move(5220, 540, 330, 315);
+  cmdGetOutCov.SetStyle(1);
+  fraPrecision.SetCaption("Select coverage precision");
+  fraPrecision.SetTag("321");
+  fraPrecision.Move(120, 960, 5415, 1275);
+  optDouble.SetCaption("Double");
+  optDouble.SetTag("309");
+  optDouble.Move(120, 270, 1095, 255);
+  optSingle.SetCaption("Single");
+  optSingle.SetTag("308");
+  optSingle.Move(1260, 270, 1095, 255);
+  optTic.SetCaption("Copy from existing coverage");
+  optTic.SetTag("307");
+  optTic.Move(2400, 270, 2895, 255);
+  lblTicCov.SetCaption("Coverage:");
+  lblTicCov.SetTag("310");
+  lblTicCov.Move(120, 750, 1095, 255);
+  txtTicCov.Move(1260, 720, 3540, 315);
+  cmdGetTicCov.Move(4860, 720, 330, 315);
+  cmdGetTicCov.SetStyle(1);
+  optArc.SetValue(true);
+  optDouble.SetValue(true);
+  EnablePrecisionCoverage();
+
+  optArc.Click = [this] { WriteField(1, kLine); };
+  optPoint.Click = [this] { WriteField(1, kPoint); };
+  optDouble.Click = [this] {
+    EnablePrecisionCoverage();
+    WriteField(3, kDouble);
+  };
+  optSingle.Click = [this] {
+    EnablePrecisionCoverage();
+    WriteField(3, kSingle);
+  };
+  optTic.Click = [this] {
+    EnablePrecisionCoverage();
+    WriteField(3, txtTicCov.Text());
+  };
+
+  BindChoiceField(1, optArc, {&lblType, &optArc, &optPoint});
+  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(3, txtTicCov, {&fraPrecision, &optDouble, &optSingle, &optTic, &lblTicCov, &cmdGetTicCov});
+  BindInputBrowse(cmdGetTicCov, txtTicCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  cmdGetTicCov.Click = [this] { OnBrowsePrecisionCoverage(); };  // one existing coverage
+  SetFirstField(txtOutCov);
+  // Drops go to the precision box; the output box takes none.
+  txtOutCov.SetOLEDropMode(ui::vbOLEDropNone);
+  txtTicCov.SetOLEDropMode(ui::vbOLEDropManual);
+  txtTicCov.OLEDragOver = [](ui::DataObject& data, int& effect, int, int, double, double, int) {
+    if (data.Files().empty() && !data.GetFormat(ui::RegisterClipboardFormat("Varnell Names")))
+      effect = ui::vbDropEffectNone;
+  };
+  txtTicCov.OLEDragDrop = [this](ui::DataObject& data, int& effect, int, int, double, double) {
+    effect = ui::vbDropEffectCopy;
+    OnPrecisionDrop(data);
+  };
+
+  ui::Control* laidOut[] = {&fraOKCancel, &cmdOK,     &cmdCancel,   &cmdHelp,      &picArrow,
+                            &cmdBatch,    &picParameters, &fraPrecision, &optTic,   &optSingle,
+                            &optDouble,   &cmdGetTicCov,  &txtTicCov,    &lblTicCov, &optPoint,
+                            &optArc,      &cmdGetOutCov,  &txtOutCov,    &lblType,   &lblOutCov};
+  int32_t number = 3114;
+  for (ui::Control* c : laidOut) {
+    AddLayout(*c, number, number + 1);
+    number += 2;
+  }
+  AddLayout(ctlBatch1, 3154, 3155);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblType, &optPoint, &optArc, &lblOutCov, &txtOutCov,
+                                                             &optDouble, &optSingle, &optTic, &fraPrecision,
+                                                             &lblTicCov, &txtTicCov, &cmdGetTicCov, &cmdGetOutCov})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(FrmNewCogoCoverages)
+
+// The precision coverage's controls are usable exactly while the copy option
+// is chosen and the frame is enabled.
+void FrmNewCogoCoverages::EnablePrecisionCoverage() {
+  bool enabled = optTic.Value() && fraPrecision.Enabled();
+  lblTicCov.SetEnabled(enabled);
+  txtTicCov.SetEnabled(enabled);
+  cmdGetTicCov.SetEnabled(enabled);
+}
+
+void FrmNewCogoCoverages::OnParametersEnabled() { EnablePrecisionCoverage(); }
+
+bool FrmNewCogoCoverages::CheckField(int column) {
+  if (column == 2) {
+    int32_t mode = 2;
+    if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
+    SetOutputBrowseTip();
+  } else if (column == 3 && optTic.Value()) {
+    if (!Routines().ValidateInputDatasetBox(txtTicCov, kKindTicCoverage, "", 1, hWnd())) return false;
+    SetInputBrowseTip();
+  }
+  return true;
+}
+
+// A Precision cell is one of the two words exactly, or a coverage.
+bool FrmNewCogoCoverages::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == 2) {
+    if (!Routines().ValidateOutputCoverageCells(text, ctlBatch1.Object(), 2, firstRow, lastRow, "", 2)) return false;
+    SetOutputBrowseTip();
+  } else if (column == 3 && text != kDouble && text != kSingle) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindTicCoverage, ctlBatch1.Object(), 3, firstRow, lastRow, "", 1,
+                                              hWnd()))
+      return false;
+    SetInputBrowseTip();
+  }
+  return true;
+}
+
+void FrmNewCogoCoverages::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 3) return;
+  (cells[0] == kLine ? optArc : optPoint).SetValue(true);
+  txtOutCov.SetText(cells[1]);
+  if (cells[2] == kDouble) {
+    optDouble.SetValue(true);
+  } else if (cells[2] == kSingle) {
+    optSingle.SetValue(true);
+  } else {
+    txtTicCov.SetText(cells[2]);
+    optTic.SetValue(true);
+  }
+  EnablePrecisionCoverage();
+}
+
+// The tool has no input dataset: the host's selection fills nothing.
+std::optional<TextList> FrmNewCogoCoverages::RowForDataset(const std::string&, bool) { return std::nullopt; }
+
+bool FrmNewCogoCoverages::RewriteArguments(TextList& arguments) {
+  ReplaceFieldInListItems(arguments, kLine, kArcWord, 1, " ");
+  ReplaceFieldInListItems(arguments, kPoint, kPointWord, 1, " ");
+  return true;
+}
+
+// Saved rows carry the command's type words.
+void FrmNewCogoCoverages::OnRowLoaded(TextList& cells) {
+  if (cells.empty()) return;
+  if (cells[0] == kArcWord) cells[0] = kLine;
+  if (cells[0] == kPointWord) cells[0] = kPoint;
+}
+
+void FrmNewCogoCoverages::OnBrowsePrecisionCoverage() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen = Routines().BrowseDatasets(Text(kTextPrecisionBrowseTitle, "Coverage to copy the precision from"),
+                                            "POLYGONCOVERAGE", false, hWnd());
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    if (!chosen || chosen->Count() < 1) return;
+    Ptr<IDispatch> item = chosen->Item(1).ToObject();
+    std::string path = GetCatalogObjectPath(item);
+    txtTicCov.SetText(path);
+    std::string parent = GetParentPath(path);
+    SaveInputPath(parent);
+    SetInputBrowseTip();
+    ValidateDialogFields();
+  } catch (const RuntimeError&) {
+    ToolError(1, 1);
+  }
+}
+
+// A dropped coverage becomes the precision coverage; it is checked as any
+// typed one before the run.
+void FrmNewCogoCoverages::OnPrecisionDrop(ui::DataObject& data) {
+  if (!Synchronising()) return;
+  try {
+    long format = ui::RegisterClipboardFormat("Varnell Names");
+    std::string path;
+    if (data.GetFormat(format)) {
+      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
+      auto kept = Routines().FilterNames(names, "COVERAGE");
+      if (kept && kept->Count() > 0) {
+        Ptr<IDispatch> item = kept->Item(1).ToObject();
+        path = GetCatalogObjectPath(item);
+      }
+    } else if (!data.Files().empty()) {
+      path = data.Files().front();
+    }
+    if (path.empty()) return;
+    optTic.SetValue(true);
+    txtTicCov.SetText(path);
+    if (IsLoaded() && txtTicCov.IsReachable()) txtTicCov.SetFocus();
+  } catch (const RuntimeError&) {
+    ToolError(1, 2);
+  }
+}
+
+}  // namespace bkedit

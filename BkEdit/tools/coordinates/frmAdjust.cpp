@@ -1,0 +1,358 @@
+#include "frmAdjust.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/TextOps.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+
+namespace {
+
+constexpr int32_t kKindCoverageOrGrid = 19;
+constexpr int32_t kKindLinkCoverage = 10;
+constexpr int32_t kTextNotCoverageOrGrid = 872;
+constexpr int32_t kTextLinkBrowseTitle = 25273;
+constexpr int32_t kTextAllFiles = 25016;
+constexpr const char* kResampleWords[] = {"Nearest", "Bilinear", "Cubic"};
+constexpr const char* kTransformWords[] = {"Bivariate", "Linear"};
+
+BatchToolSpec AdjustSpec() {
+  BatchToolSpec s;
+  s.captionText = 5300;
+  s.caption = "Adjust coverage";
+  s.helpContext = 1340000;
+  s.toolname = "Adjust";
+  s.verb = "Adjust";
+  s.columns = {
+      {5316, "Input dataset", "", true, "", 20, ColumnWord::CoverPath, false},
+      {5317, "Link dataset", "", true, "", 20, ColumnWord::File, false},
+      {5318, "Output dataset", "", true, "", 20, ColumnWord::CoverPath, false},
+      {5319, "Direction", "Forward", true, "", 10, ColumnWord::Value, false},
+      {5320, "Adjust Tics", "No", true, "", 10, ColumnWord::Value, false},
+      {5321, "Resampling", "Nearest", true, "", 10, ColumnWord::Value, false},
+      {5322, "Transformation", "Bivariate", true, "", 10, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.outputColumn = 3;
+  s.inputTypes = "COVERAGE;GRID";
+  s.dropTypes = "COVERAGE;GRID";
+  s.dropFiles = true;
+  s.browseTitleText = 25236;
+  s.formWidthMetric = 15657;
+  return s;
+}
+
+}  // namespace
+
+frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
+  SetWidth(7035);
+  SetHeight(4080);
+  picParameters.Move(0, 0, 5655, 3615);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 3645, 7035, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInDataset, &txtInDataset, &cmdGetInDataset, &fraLink,
+                                                             &chkDirection, &chkTics, &fraResample, &fraTransform,
+                                                             &lblOutDataset, &txtOutDataset, &cmdGetOutDataset})
+    c->SetContainer(picParameters);
+  lblInDataset.SetCaption("&Input dataset:");
+  lblInDataset.SetTag("5314");
+  lblInDataset.Move(120, 150, 1455, 255);
+  txtInDataset.Move(1620, 120, 3540, 315);
+  cmdGetInDataset.Move(5220, 120, 330, 315);
+  cmdGetInDataset.SetStyle(1);
+
+  fraLink.SetCaption("Control points");
+  fraLink.SetTag("5301");
+  fraLink.Move(120, 510, 5415, 975);
+  const char* linkCaptions[] = {"From Link coverage", "From Link file"};
+  for (int i = 0; i < 2; ++i) {
+    optLink[i].SetContainer(fraLink);
+    optLink[i].SetCaption(linkCaptions[i]);
+    optLink[i].SetTag(std::to_string(5303 - i));
+    optLink[i].Move(120 + 2400 * i, 240, 2295, 255);
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblLink, &txtLink, &cmdGetLink}) c->SetContainer(fraLink);
+  lblLink.SetCaption("Link dataset:");
+  lblLink.SetTag("5304");
+  lblLink.Move(120, 600, 1335, 255);
+  txtLink.Move(1500, 570, 3420, 315);
+  cmdGetLink.Move(4980, 570, 330, 315);
+  cmdGetLink.SetStyle(1);
+
+  lblOutDataset.SetCaption("&Output dataset:");
+  lblOutDataset.SetTag("5315");
+  lblOutDataset.Move(120, 1590, 1455, 255);
+  txtOutDataset.Move(1620, 1560, 3540, 315);
+  cmdGetOutDataset.Move(5220, 1560, 330, 315);
+  cmdGetOutDataset.SetStyle(1);
+  chkDirection.SetCaption("Adjust links in reverse");
+  chkDirection.SetTag("5305");
+  chkDirection.Move(120, 1980, 2655, 255);
+  chkTics.SetCaption("Adjust tics");
+  chkTics.SetTag("5306");
+  chkTics.Move(2880, 1980, 2535, 255);
+
+  fraResample.SetCaption("Resampling method");
+  fraResample.SetTag("5310");
+  fraResample.Move(120, 2340, 2625, 1215);
+  const char* resampleCaptions[] = {"&Nearest neighbor", "Bi&linear interpolation", "&Cubic convolution"};
+  for (int i = 0; i < 3; ++i) {
+    optResample[i].SetContainer(fraResample);
+    optResample[i].SetCaption(resampleCaptions[i]);
+    optResample[i].SetTag(std::to_string(5313 - i));
+    optResample[i].Move(120, 240 + 300 * i, 2415, 255);
+    optResample[i].Click = [this, i] { WriteField(6, kResampleWords[i]); };
+    optResample[i].GotFocus = [this] { ValidateDialogFields(); };
+  }
+  fraTransform.SetCaption("Transformation method");
+  fraTransform.SetTag("5307");
+  fraTransform.Move(2915, 2340, 2625, 1215);
+  const char* transformCaptions[] = {"Bivariate", "Linear"};
+  for (int i = 0; i < 2; ++i) {
+    optTransform[i].SetContainer(fraTransform);
+    optTransform[i].SetCaption(transformCaptions[i]);
+    optTransform[i].SetTag(std::to_string(5309 - i));
+    optTransform[i].Move(120, 240 + 300 * i, 2415, 255);
+    optTransform[i].Click = [this, i] { WriteField(7, kTransformWords[i]); };
+    optTransform[i].GotFocus = [this] { ValidateDialogFields(); };
+  }
+  optLink[0].SetValue(true);
+  optResample[0].SetValue(true);
+  optTransform[0].SetValue(true);
+
+  chkDirection.Click = [this] { WriteField(4, chkDirection.Value() == ui::vbChecked ? "Backward" : "Forward"); };
+  chkTics.Click = [this] { WriteField(5, chkTics.Value() == ui::vbChecked ? "Yes" : "No"); };
+  for (ui::CheckBox* box : {&chkDirection, &chkTics}) {
+    box->GotFocus = [this] { ValidateDialogFields(); };
+    box->KeyPress = [box](int& key) {
+      if (key != ui::vbKeyReturn) return;
+      key = 0;
+      box->SetValue(box->Value() == ui::vbChecked ? ui::vbUnchecked : ui::vbChecked);
+    };
+  }
+
+  BindTextField(1, txtInDataset, {&lblInDataset, &cmdGetInDataset});
+  BindTextField(2, txtLink, {&fraLink, &optLink[0], &optLink[1], &lblLink, &cmdGetLink});
+  BindTextField(3, txtOutDataset, {&lblOutDataset, &cmdGetOutDataset});
+  BindChoiceField(4, chkDirection, {&chkDirection});
+  BindChoiceField(5, chkTics, {&chkTics});
+  BindChoiceField(6, optResample[0], {&fraResample, &optResample[0], &optResample[1], &optResample[2]});
+  BindChoiceField(7, optTransform[0], {&fraTransform, &optTransform[0], &optTransform[1]});
+  BindInputBrowse(cmdGetInDataset, txtInDataset);
+  BindOutputBrowse(cmdGetOutDataset, txtOutDataset);
+  cmdGetLink.Click = [this] { OnBrowseLink(); };
+  SetFirstField(txtInDataset);
+  txtLink.SetOLEDropMode(ui::vbOLEDropNone);
+  txtOutDataset.SetOLEDropMode(ui::vbOLEDropNone);
+
+  AddLayout(fraOKCancel, 15600, 15601);
+  AddLayout(picParameters, 15613, 15614);
+  AddLayout(cmdGetLink, 15617, 15618);
+  AddLayout(txtLink, 15619, 15620);
+  AddLayout(optLink[1], 15621, 15622);
+  AddLayout(optLink[0], 15623, 15624);
+  AddLayout(lblLink, 15625, 15626);
+  AddLayout(chkDirection, 15627, 15628);
+  AddLayout(chkTics, 15629, 15630);
+  AddLayout(fraTransform, 15631, 15632);
+  AddLayout(optTransform[1], 15633, 15634);
+  AddLayout(optTransform[0], 15635, 15636);
+  AddLayout(fraResample, 15637, 15638);
+  AddLayout(optResample[2], 15639, 15640);
+  AddLayout(optResample[1], 15641, 15642);
+  AddLayout(optResample[0], 15643, 15644);
+  AddLayout(cmdGetInDataset, 15645, 15646);
+  AddLayout(txtInDataset, 15647, 15648);
+  AddLayout(cmdGetOutDataset, 15649, 15650);
+  AddLayout(txtOutDataset, 15651, 15652);
+  AddLayout(lblInDataset, 15653, 15654);
+  AddLayout(lblOutDataset, 15655, 15656);
+  AddLayout(ctlBatch1, 11348, 11349);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &lblInDataset, &txtInDataset, &cmdGetInDataset, &fraLink, &optLink[0], &optLink[1], &lblLink, &txtLink,
+           &cmdGetLink, &lblOutDataset, &txtOutDataset, &cmdGetOutDataset, &chkDirection, &chkTics, &fraTransform,
+           &optTransform[0], &optTransform[1], &fraResample, &optResample[0], &optResample[1], &optResample[2]})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmAdjust)
+
+bool frmAdjust::CheckField(int column) {
+  if (column == 1) {
+    if (platform::rt::Trim(txtInDataset.Text()).empty()) return true;
+    if (!Routines().ValidateInputDatasetBox(txtInDataset, kKindCoverageOrGrid, "", 1, hWnd())) return false;
+    std::string parent = GetParentPath(txtInDataset.Text());
+    SaveInputPath(parent);
+    SetInputBrowseTip();
+  } else if (column == 2) {
+    if (platform::rt::Trim(txtLink.Text()).empty()) return true;
+    if (optLink[0].Value()) return Routines().ValidateInputDatasetBox(txtLink, kKindLinkCoverage, "", 1, hWnd());
+    std::string text = txtLink.Text();
+    // A link file named without its extension: ".txt", else ".lnk".
+    if (text.find('.') == std::string::npos) {
+      for (const char* extension : {".txt", ".lnk"})
+        if (FileExists(text + extension)) {
+          txtLink.SetText(text + extension);
+          break;
+        }
+    }
+    bool valid = ValidateInputFileBox(txtLink, "", 0);
+    std::string parent = GetParentPath(txtLink.Text());
+    SaveInputPath(parent);
+    SetInputBrowseTip();
+    return valid;
+  } else if (column == 3) {
+    if (platform::rt::Trim(txtOutDataset.Text()).empty()) return true;
+    int32_t mode = 0;
+    if (!Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode)) return false;
+    SetOutputBrowseTip();
+  }
+  return true;
+}
+
+// A link cell with a "." names a link file, one without a link coverage.
+bool frmAdjust::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindCoverageOrGrid, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+                                              1, hWnd()))
+      return false;
+    SetInputBrowseTip();
+  } else if (column == 2) {
+    if (text.empty()) return true;
+    bool valid = text.find('.') != std::string::npos
+                     ? ValidateInputFileCells(text, {ctlBatch1.Object(), 2, firstRow, lastRow}, "", 0)
+                     : Routines().ValidateInputDatasetCells(text, kKindLinkCoverage, ctlBatch1.Object(), 2, firstRow,
+                                                            lastRow, "", 1, hWnd());
+    if (!valid) return false;
+  } else if (column == 3) {
+    if (!Routines().ValidateOutputCoverageCells(text, ctlBatch1.Object(), 3, firstRow, lastRow, "", 0)) return false;
+    SetOutputBrowseTip();
+  }
+  return true;
+}
+
+void frmAdjust::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 7) return;
+  txtInDataset.SetText(cells[0]);
+  txtLink.SetText(cells[1]);
+  txtOutDataset.SetText(cells[2]);
+  chkDirection.SetValue(cells[3] == "Backward" ? ui::vbChecked : ui::vbUnchecked);
+  chkTics.SetValue(cells[4] == "Yes" ? ui::vbChecked : ui::vbUnchecked);
+  optResample[cells[5] == kResampleWords[0] ? 0 : cells[5] == kResampleWords[1] ? 1 : 2].SetValue(true);
+  optTransform[cells[6] == kTransformWords[0] ? 0 : 1].SetValue(true);
+}
+
+TextList frmAdjust::DialogRow(const std::string& input) const {
+  int resample = optResample[0].Value() ? 0 : optResample[1].Value() ? 1 : 2;
+  return TextList{input,
+                  txtLink.Text(),
+                  txtOutDataset.Text(),
+                  chkDirection.Value() == ui::vbChecked ? "Backward" : "Forward",
+                  chkTics.Value() == ui::vbChecked ? "Yes" : "No",
+                  kResampleWords[resample],
+                  kTransformWords[optTransform[0].Value() ? 0 : 1]};
+}
+
+// Further datasets take the grid's defaults, whatever the dialog shows.
+std::optional<TextList> frmAdjust::RowForDataset(const std::string& path, bool first) {
+  if (first) return DialogRow(path);
+  return TextList{path, "", "", "Forward", "No", "Nearest", "Bivariate"};
+}
+
+void frmAdjust::OnDropFiles(const TextList& files) {
+  bool first = true;
+  for (const std::string& file : files) {
+    if (!IsCoverageDataset(file) && !IsGridDataset(file)) {
+      Warn(file + Text(kTextNotCoverageOrGrid, " is neither a coverage nor a grid."));
+      if (!IsLoaded()) return;
+      continue;
+    }
+    if (first) {
+      txtInDataset.SetText(file);
+      first = false;
+    } else {
+      ctlBatch1.AddRow(file + "\t\t\tForward\tNo\tNearest\tBivariate");
+    }
+  }
+  int last = ctlBatch1.RowCount() - 1;
+  if (last > 1) {
+    ctlBatch1.SelectRow(last);
+    EnableParameterControls(true);
+    ShowRow(ctlBatch1.GetRowValues(last), true);
+    if (ctlBatch1.RowCount() > 2 && !BatchView()) SwitchView();
+  }
+}
+
+// The grid's "Yes"/"No" are the command's "tics"/"notics".
+bool frmAdjust::RewriteArguments(TextList& arguments) {
+  ReplaceFieldInListItems(arguments, "No", "notics", 5, " ");
+  ReplaceFieldInListItems(arguments, "Yes", "tics", 5, " ");
+  return true;
+}
+
+// Back from a saved block: only "tics" means yes.
+void frmAdjust::OnRowLoaded(TextList& cells) {
+  if (cells.size() == 7) cells[4] = cells[4] == "tics" ? "Yes" : "No";
+}
+
+void frmAdjust::OnBrowseLink() {
+  if (optLink[0].Value()) {
+    try {
+      auto chosen = Routines().BrowseDatasets(Text(kTextLinkBrowseTitle, "Link coverage"), "LINKCOVERAGE", false, hWnd());
+      if (!chosen || chosen->Count() < 1) return;
+      Ptr<IDispatch> item = chosen->Item(1).ToObject();
+      std::string path = GetCatalogObjectPath(item);
+      txtLink.SetText(path);
+      ValidateDialogFields();
+      if (!IsLoaded()) return;
+      std::string parent = GetParentPath(path);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+    } catch (const RuntimeError&) {
+      ToolError(1, 1);
+    }
+    return;
+  }
+  // A link file: chosen through the file dialog, then checked as a typed one.
+  try {
+    cdlFile.Filter = Text(kTextAllFiles, "All files (*.*)") + "|*.*";
+    cdlFile.InitDir = GetInputPath();
+    cdlFile.Flags = 4;
+    cdlFile.SetFileName("");
+    cdlFile.ShowOpen();
+    if (cdlFile.FileName().empty()) return;
+    txtLink.SetText(cdlFile.FileName());
+    ValidateDialogFields();
+    if (!IsLoaded()) return;
+    std::string parent = GetParentPath(txtLink.Text());
+    SaveInputPath(parent);
+    SetInputBrowseTip();
+  } catch (const RuntimeError&) {
+  }
+}
+
+void frmAdjust::OnParametersResized(double w) {
+  double frame = w + txtInDataset.Left() - fraLink.Left();
+  fraLink.SetWidth(frame);
+  double half = std::max(0.0, (frame - 170) / 2);
+  fraResample.SetWidth(half);
+  fraTransform.SetWidth(half);
+  fraTransform.SetLeft(fraResample.Left() + half + 170);
+}
+
+}  // namespace bkedit

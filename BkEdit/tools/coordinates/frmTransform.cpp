@@ -1,0 +1,244 @@
+#include "frmTransform.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+
+namespace {
+
+constexpr int32_t kKindCoverage = 1;
+constexpr int32_t kKindTicCoverage = 13;
+constexpr int32_t kTextNotCoverage = 20007;
+constexpr int32_t kTextOutputBrowseTitle = 25271;
+constexpr const char* kWords[] = {"Affine", "Projective", "Similarity"};
+
+BatchToolSpec TransformSpec() {
+  BatchToolSpec s;
+  s.captionText = 2802;
+  s.caption = "Transform";
+  s.helpContext = 1260000;
+  s.toolname = "Transform";
+  s.verb = "Transform";
+  s.columns = {
+      {2814, "Input Coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
+      {2815, "Output Coverage", "", true, "w", 35, ColumnWord::CoverPath, false},
+      {2816, "Transformation", "Affine", true, "", 30, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.showLogOnSuccess = true;
+  s.outputColumn = 2;
+  s.inputTypes = "COVERAGE";
+  s.dropTypes = "COVERAGE";
+  s.dropFiles = true;
+  s.browseTitleText = 25226;
+  s.formWidthMetric = 4059;
+  return s;
+}
+
+}  // namespace
+
+frmTransform::frmTransform() : BatchToolForm("frmTransform", TransformSpec()) {
+  SetWidth(7035);
+  SetHeight(1920);
+  picParameters.Move(0, 0, 5655, 1455);
+  fraOKCancel.Move(5700, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1485, 7035, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
+                                                             &cmdGetOutCov, &FraTransformation, &lblTransformation})
+    c->SetContainer(picParameters);
+  lblInCov.SetCaption("&Input coverage:");
+  lblInCov.SetTag("2812");
+  lblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3540, 315);
+  cmdGetInCov.Move(5220, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);
+  lblOutCov.SetCaption("&Output coverage:");
+  lblOutCov.SetTag("2811");
+  lblOutCov.Move(120, 570, 1455, 255);
+  txtOutCov.Move(1620, 540, 3540, 315);
+  cmdGetOutCov.Move(5220, 540, 330, 315);
+  cmdGetOutCov.SetStyle(1);
+  lblTransformation.SetCaption("&Transformation:");
+  lblTransformation.SetTag("2810");
+  lblTransformation.Move(120, 990, 1455, 255);
+  FraTransformation.SetCaption("Frame1");
+  FraTransformation.SetTag("1897");
+  FraTransformation.Move(1620, 900, 3540, 435);
+  const char* captions[] = {"Affine", "Projective", "Similarity"};
+  for (int i = 0; i < 3; ++i) {
+    optTransformation[i].SetContainer(FraTransformation);
+    optTransformation[i].SetCaption(captions[i]);
+    optTransformation[i].SetTag(std::to_string(2807 + i));
+    optTransformation[i].Move(60 + 1170 * i, 90, 1110, 255);
+    optTransformation[i].Click = [this] { WriteField(3, TransformationWord()); };
+    optTransformation[i].GotFocus = [this] { ValidateDialogFields(); };
+  }
+  optTransformation[0].SetValue(true);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindChoiceField(3, optTransformation[0],
+                  {&optTransformation[0], &optTransformation[1], &optTransformation[2], &lblTransformation});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  BindOutputBrowse(cmdGetOutCov, txtOutCov);
+  cmdGetOutCov.Click = [this] { OnBrowseExistingOutput(); };  // an existing coverage, not a new name
+  SetFirstField(txtInCov);
+  txtOutCov.SetOLEDropMode(ui::vbOLEDropManual);
+  txtOutCov.OLEDragDrop = [this](ui::DataObject& data, int& effect, int, int, double, double) {
+    effect = ui::vbDropEffectCopy;
+    OnOutputDrop(data);
+  };
+
+  AddLayout(fraOKCancel, 4060, 4061);
+  AddLayout(picParameters, 4072, 4073);
+  AddLayout(FraTransformation, 4074, 4075);
+  for (int i = 0; i < 3; ++i) AddLayout(optTransformation[i], 4076 + 2 * i, 4077 + 2 * i);
+  AddLayout(txtOutCov, 4082, 4083);
+  AddLayout(txtInCov, 4084, 4085);
+  AddLayout(cmdGetInCov, 4086, 4087);
+  AddLayout(cmdGetOutCov, 4088, 4089);
+  AddLayout(lblTransformation, 4090, 4091);
+  AddLayout(lblOutCov, 4092, 4093);
+  AddLayout(lblInCov, 4094, 4095);
+  AddLayout(ctlBatch1, 4096, 4097);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
+                                                             &cmdGetOutCov, &optTransformation[2], &optTransformation[1],
+                                                             &optTransformation[0], &lblTransformation})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmTransform)
+
+std::string frmTransform::TransformationWord() const {
+  if (optTransformation[0].Value()) return kWords[0];
+  if (optTransformation[1].Value()) return kWords[1];
+  return kWords[2];
+}
+
+bool frmTransform::CheckField(int column) {
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) return false;
+    SetInputBrowseTip();
+  } else if (column == 2) {
+    if (!Routines().ValidateInputDatasetBox(txtOutCov, kKindTicCoverage, "", 2, hWnd())) return false;
+    SetOutputBrowseTip();
+  }
+  return true;
+}
+
+bool frmTransform::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "", 1,
+                                              hWnd()))
+      return false;
+    SetInputBrowseTip();
+  } else if (column == 2) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindTicCoverage, ctlBatch1.Object(), 2, firstRow, lastRow, "", 2,
+                                              hWnd()))
+      return false;
+    SetOutputBrowseTip();
+  }
+  return true;
+}
+
+void frmTransform::ShowRowInDialog(const TextList& cells) {
+  if (cells.size() != 3) return;
+  txtInCov.SetText(cells[0]);
+  txtOutCov.SetText(cells[1]);
+  optTransformation[cells[2] == kWords[0] ? 0 : cells[2] == kWords[1] ? 1 : 2].SetValue(true);
+}
+
+std::optional<TextList> frmTransform::RowForDataset(const std::string& path, bool first) {
+  return TextList{path, first ? txtOutCov.Text() : std::string(), TransformationWord()};
+}
+
+// Dropped files: each coverage is taken, the first into the dialog (with an
+// empty output, as the old one belongs to another input), the others as rows.
+void frmTransform::OnDropFiles(const TextList& files) {
+  bool first = true;
+  for (const std::string& file : files) {
+    if (!IsCoverageDataset(file)) {
+      ui::MsgBox(file + Text(kTextNotCoverage, " is not a coverage."), ui::vbExclamation,
+                 Text(kTextWarningTitle, "Benchkit Warning"));
+      if (!IsLoaded()) return;
+      continue;
+    }
+    if (first) {
+      txtInCov.SetText(file);
+      txtOutCov.SetText("");
+      std::string parent = GetParentPath(file);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+      first = false;
+    } else {
+      ctlBatch1.AddRow(file + "\t\t" + TransformationWord());
+    }
+  }
+  int last = ctlBatch1.RowCount() - 1;
+  if (last > 1) {
+    ctlBatch1.SelectRow(last);
+    EnableParameterControls(true);
+    ShowRow(ctlBatch1.GetRowValues(last), true);
+    if (ctlBatch1.RowCount() > 2 && !BatchView()) SwitchView();
+  }
+}
+
+void frmTransform::OnBrowseExistingOutput() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen =
+        Routines().BrowseDatasets(Text(kTextOutputBrowseTitle, "Output coverage"), "COVERAGE", false, hWnd());
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    if (!chosen || chosen->Count() < 1) return;
+    Ptr<IDispatch> item = chosen->Item(1).ToObject();
+    std::string path = GetCatalogObjectPath(item);
+    txtOutCov.SetText(path);
+    std::string parent = GetParentPath(path);
+    SaveOutputPath(parent);
+    ValidateDialogFields();
+    if (IsLoaded()) SetOutputBrowseTip();
+  } catch (const RuntimeError&) {
+    ToolError(1, 1);
+  }
+}
+
+// A drop on the output box: the first catalog name of a coverage, or the
+// first file, which the output check then tests.
+void frmTransform::OnOutputDrop(ui::DataObject& data) {
+  if (!Synchronising()) return;
+  try {
+    long format = ui::RegisterClipboardFormat("Varnell Names");
+    if (data.GetFormat(format)) {
+      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
+      auto kept = Routines().FilterNames(names, "COVERAGE");
+      if (kept && kept->Count() > 0) {
+        Ptr<IDispatch> item = kept->Item(1).ToObject();
+        txtOutCov.SetText(GetCatalogObjectPath(item));
+      }
+    } else if (!data.Files().empty()) {
+      txtOutCov.SetText(data.Files().front());
+      ValidateDialogFields();
+    }
+    if (IsLoaded() && txtOutCov.IsReachable()) txtOutCov.SetFocus();
+  } catch (const RuntimeError&) {
+    ToolError(1, 2);
+  }
+}
+
+}  // namespace bkedit

@@ -1,0 +1,146 @@
+// TRANSFORM as the Vmac engine runs it: the features of a coverage moved by
+// the map that its tics and those of an existing coverage determine, with
+// the RMS error as the command's message; and the COGO commands, which the
+// engine does not perform.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CoverageFixtures.h"
+#include "platform/files/Paths.h"
+#include "platform/geometry/VmacGeometry.h"
+#include "platform/interp/VmacEngine.h"
+
+namespace {
+
+using namespace geotest;
+using platform::interp::CommandResult;
+using platform::interp::VmacEngine;
+
+std::string Joined(const CommandResult& r) {
+  std::string all;
+  for (const auto& m : r.messages) all += m + "\n";
+  return all;
+}
+
+// A tic table of (IDTIC, x, y) rows.
+void WriteTics(const fs::path& cover, const std::vector<std::array<double, 3>>& tics) {
+  ws::InfoTable table;
+  table.AddItem({"IDTIC", 4, 5, 'B', 0});
+  table.AddItem({"XTIC", 8, 18, 'F', 5});
+  table.AddItem({"YTIC", 8, 18, 'F', 5});
+  for (const auto& t : tics) {
+    size_t r = table.AddRecord();
+    for (size_t i = 0; i < 3; ++i) table.SetNumber(r, i, t[i]);
+  }
+  ws::Coverage(cover).WriteTable("tic", table);
+}
+
+class VmacTransform : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::geometry::RegisterGeometryCommands(engine);
+    ASSERT_EQ(engine.Execute("workspace " + platform::files::ToWindows(w.Folder())).severity, 0);
+    // The input: one 10 by 10 box and one arc, tics at the corners of a 20 by 20 square.
+    MakePolygonCover(w / "field", {{Box(0, 0, 10, 10)}});
+    WriteTics(w / "field", {{1, 0, 0}, {2, 20, 0}, {3, 20, 20}, {4, 0, 20}});
+    MakeLineCover(w / "track", {{{5, 5}, {15, 5}}});
+    WriteTics(w / "track", {{1, 0, 0}, {2, 20, 0}, {3, 20, 20}, {4, 0, 20}});
+  }
+  // An existing output whose tics are the given ones.
+  void MakeTarget(const std::string& name, const std::vector<std::array<double, 3>>& tics) {
+    MakeLineCover(w / name, {{{0, 0}, {1, 1}}});
+    WriteTics(w / name, tics);
+  }
+  CommandResult Run(const std::string& line) { return engine.Execute(line); }
+
+  TempWorkspace w;
+  VmacEngine engine;
+};
+
+// The map x' = 2x - y + 1000, y' = 0.5x + 3y - 200 carries the tics
+// (0,0) (20,0) (20,20) (0,20) to (1000,-200) (1040,-190) (1020,-130)
+// (980,-140). Its determinant is 6.5, so the 100 square units of the box
+// become 650.
+TEST_F(VmacTransform, AnAffineMapOfFourTicsMovesEveryVertexAndReportsNoError) {
+  const std::vector<std::array<double, 3>> mapped = {
+      {1, 1000, -200}, {2, 1040, -190}, {3, 1020, -130}, {4, 980, -140}};
+  MakeTarget("placed", mapped);
+  MakeTarget("placed2", mapped);
+  auto r = Run("Transform field placed Affine");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "RMS error 0 from 4 tics\n");
+
+  ws::Coverage placed(w / "placed");
+  auto polygons = placed.ReadPolygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  const std::vector<ws::Point> corners = {{1000, -200}, {1020, -195}, {1010, -165}, {990, -170}, {1000, -200}};
+  ASSERT_EQ(polygons[0].rings.at(0).size(), corners.size());
+  for (size_t i = 0; i < corners.size(); ++i) {
+    EXPECT_NEAR(polygons[0].rings[0][i].x, corners[i].x, 1e-6) << i;
+    EXPECT_NEAR(polygons[0].rings[0][i].y, corners[i].y, 1e-6) << i;
+  }
+  auto pat = placed.ReadTable("pat");
+  EXPECT_NEAR(Number(pat, 0, "AREA"), 650, 1e-6);
+  EXPECT_EQ(pat.FindItem("FIELD#"), -1);
+  EXPECT_GE(pat.FindItem("PLACED#"), 0);
+  // The output keeps its own tics; the extent is that of the moved box.
+  auto tics = placed.ReadTable("tic");
+  ASSERT_EQ(tics.records.size(), 4u);
+  EXPECT_EQ(Number(tics, 1, "XTIC"), 1040);
+  EXPECT_EQ(Number(tics, 1, "YTIC"), -190);
+  auto extent = placed.ReadExtent();
+  EXPECT_NEAR(extent.xmin, 990, 1e-6);
+  EXPECT_NEAR(extent.ymax, -165, 1e-6);
+
+  // An arc: (5,5) (15,5) lands on (1005,-182.5) (1025,-177.5), length sqrt(425).
+  r = Run("transform TRACK placed2");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto arcs = ws::Coverage(w / "placed2").ReadArcs();
+  ASSERT_EQ(arcs.size(), 1u);
+  ASSERT_EQ(arcs[0].points.size(), 2u);
+  EXPECT_NEAR(arcs[0].points[0].x, 1005, 1e-6);
+  EXPECT_NEAR(arcs[0].points[0].y, -182.5, 1e-6);
+  EXPECT_NEAR(arcs[0].points[1].x, 1025, 1e-6);
+  EXPECT_NEAR(arcs[0].points[1].y, -177.5, 1e-6);
+  EXPECT_NEAR(Number(ws::Coverage(w / "placed2").ReadTable("aat"), 0, "LENGTH"), std::sqrt(425.0), 1e-6);
+}
+
+// A similarity through four tics of which one is 2 units off: centred on
+// the tics' means, the fit is a = 210/200, b = -10/200; the residuals are
+// 0, (0.5,-0.5), (-1,0) and (0.5,0.5), so the RMS error is sqrt(2/4).
+TEST_F(VmacTransform, ALeastSquaresFitReportsItsRmsErrorAndTheKindsNeedTheirTics) {
+  MakeTarget("off", {{1, 0, 0}, {2, 10, 0}, {3, 12, 10}, {4, 0, 10}});
+  WriteTics(w / "track", {{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
+  auto r = Run("Transform track off Similarity");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "RMS error 0.707107 from 4 tics\n");
+
+  MakeTarget("two", {{1, 0, 0}, {2, 5, 5}});
+  MakeTarget("line", {{1, 0, 0}, {2, 1, 1}, {3, 2, 2}, {4, 3, 3}});
+  struct Case {
+    std::string line, fragment;
+  } cases[] = {
+      {"Transform track two Affine", "Transform needs at least 3 tics of the same IDTIC in both coverages; there are 2"},
+      {"Transform track two Projective", "needs at least 4 tics"},
+      {"Transform line track Affine", "The tics do not determine an affine transformation"},
+      {"Transform track nowhere Affine", "Coverage nowhere does not exist"},
+      {"Transform track two Shear", "Unknown transformation Shear"},
+      {"CREATECOGO ARC newcogo Double", "CREATECOGO is not performed by this interpreter"},
+      {"ARCCOGO track out CRV Bearing DMS 2 0 1", "ARCCOGO is not performed by this interpreter"},
+      {"AddCogoAtt track", "ADDCOGOATT is not performed by this interpreter"},
+      {"LOTAREA field All Compass", "LOTAREA is not performed by this interpreter"},
+      {"Adjust track links.txt out Forward notics Nearest Bivariate", "ADJUST is not performed by this interpreter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    r = Run(c.line);
+    EXPECT_EQ(r.severity, 2);
+    EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << Joined(r);
+  }
+  // A failed transformation leaves its output as it was.
+  EXPECT_EQ(ws::Coverage(w / "two").ReadArcs().at(0).points.at(1).x, 1);
+}
+
+}  // namespace
