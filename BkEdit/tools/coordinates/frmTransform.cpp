@@ -78,7 +78,6 @@ frmTransform::frmTransform() : BatchToolForm("frmTransform", TransformSpec()) {
   lblTransformation.SetTag("2810");
   lblTransformation.Move(120, 990, 1455, 255);
   FraTransformation.SetCaption("Frame1");
-  FraTransformation.SetTag("1897");
   FraTransformation.Move(1620, 900, 3540, 435);
   const char* captions[] = {"Affine", "Projective", "Similarity"};
   for (int i = 0; i < 3; ++i) {

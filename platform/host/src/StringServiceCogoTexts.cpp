@@ -59,7 +59,6 @@ const std::map<int, std::string_view>& CogoToolTexts() {
       {320, "Precision"},
       {321, "Select coverage precision"},
       // Transform.
-      {1897, ""},
       {2807, "Affine"},
       {2808, "Projective"},
       {2809, "Similarity"},
