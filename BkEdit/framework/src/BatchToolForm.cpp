@@ -628,10 +628,20 @@ void BatchToolForm::PrePopulate(const Variant& inputData) {
 void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& names) {
   if (!names) return;
   const int32_t count = names->Count();
+  TextList paths;
   for (int32_t i = 1; i <= count; ++i) {
     Ptr<IDispatch> item = names->Item(i).ToObject();
-    std::string path = GetCatalogObjectPath(item);
-    auto cells = RowForDataset(path, i == 1);
+    paths.push_back(GetCatalogObjectPath(item));
+  }
+  FillFromPaths(paths, false);
+  if (IsLoaded()) names->Clear();
+}
+
+void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
+  const int32_t count = static_cast<int32_t>(paths.size());
+  for (int32_t i = 1; i <= count; ++i) {
+    const std::string& path = paths[static_cast<std::size_t>(i - 1)];
+    auto cells = files ? RowForFile(path, i == 1) : RowForDataset(path, i == 1);
     if (!IsLoaded()) return;
     if (!cells) continue;
     if (i == 1) {
@@ -650,9 +660,9 @@ void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& nam
     ShowRow(ctlBatch1.GetRowValues(last), true);
     if (ctlBatch1.RowCount() > 2 && !batchView_) SwitchView();
   }
+  if (!IsLoaded()) return;
   if (firstField_) FocusField(*firstField_);
   MarkFieldsChecked();
-  names->Clear();
 }
 
 void BatchToolForm::OnBrowseInput() {
@@ -683,7 +693,7 @@ void BatchToolForm::OnBrowseOutput() {
 }
 
 void BatchToolForm::OnDragOver(ui::DataObject& data, int& effect) {
-  bool files = spec_.dropFiles && !data.Files().empty();
+  bool files = (spec_.dropFiles || spec_.acceptsFiles) && !data.Files().empty();
   if (!files && !data.GetFormat(ui::RegisterClipboardFormat("Varnell Names"))) effect = ui::vbDropEffectNone;
 }
 
@@ -699,6 +709,8 @@ void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
       if (kept && kept->Count() > 0) FillFromSelection(kept);
     } else if (spec_.dropFiles && !data.Files().empty()) {
       OnDropFiles(data.Files());
+    } else if (spec_.acceptsFiles && !data.Files().empty()) {
+      FillFromPaths(data.Files(), true);
     }
     if (!IsLoaded()) return;
     MarkFieldsChecked();

@@ -109,8 +109,10 @@ void BuildLines(const fs::path& cover) {
 void BuildPolygons(const fs::path& cover) {
   Geos geos;
   workspace::Coverage cov = OpenCoverage(cover);
-  if (!cov.HasPolygons())
-    throw GeometryError("Coverage " + cov.Name() + " has no polygons; forming polygons from arcs is not performed by this interpreter");
+  if (!cov.HasPolygons()) {
+    BuildPolygonsFromArcs(cover);
+    return;
+  }
   Layer layer = ReadPolygons(geos, cover);  // checks every polygon
   auto polygons = Guard([&] { return cov.ReadPolygons(); });
   std::optional<InfoTable> old;

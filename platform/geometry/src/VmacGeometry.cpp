@@ -9,6 +9,7 @@
 #include "platform/geometry/VmacGeneralization.h"
 #include "platform/geometry/VmacProjection.h"
 #include "platform/geometry/VmacTransform.h"
+#include "platform/geometry/VmacTopology.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/Workspace.h"
 
@@ -255,7 +256,7 @@ void GradientCommand(VmacEngine& engine, const CommandCall& call) {
 // Geoprocessing commands of the tool library and the workstation that this
 // interpreter does not perform.
 const char* const kNotPerformed[] = {
-    "clean",       "eliminate",      "union",        "identity",    "erase",         "split",
+    "eliminate",      "union",        "identity",    "erase",         "split",
     "update",      "regionclass",    "regionpoly",     "polyregion",   "regionclean", "regiondissolve", "regionquery",
     "regionselect", "arcroute",      "measureroute",   "projectdefine", "projectcopy",
     "adjust",      "centerline",     "buildingsimplify", "findconflicts", "thiessen"};
@@ -269,16 +270,12 @@ void RegisterGeometryCommands(VmacEngine& engine) {
   engine.RegisterCommand("ungenerate", UngenerateCommand);
   engine.RegisterCommand("generate", GenerateCommand);
   engine.RegisterCommand("build", BuildCommand);
-  engine.RegisterCommand("renode", [](VmacEngine& e, const CommandCall& c) {
-    Usage(c, 1, 1, "RENODE <cover>");
-    fs::path cover = Existing(e, c.args[0]);
-    Run([&] { Renode(cover); });
-  });
   engine.RegisterCommand("gridclip", GridClipCommand);
   engine.RegisterCommand("arcgradient", GradientCommand);
   RegisterProjectionCommands(engine);
   RegisterGeneralizationCommands(engine);
   RegisterTransformCommands(engine);
+  RegisterTopologyCommands(engine);
   for (const char* word : kNotPerformed)
     engine.RegisterCommand(word, [w = Upper(word)](VmacEngine&, const CommandCall&) { NotPerformed(w); });
 }

@@ -343,12 +343,23 @@ std::vector<Label> Coverage::ReadLabels() const {
   return labels;
 }
 
-void Coverage::WriteLabels(const std::vector<Label>& labels) const {
+namespace {
+
+std::string LabelsText(const std::vector<Label>& labels) {
   std::ostringstream out;
   out << "LABELS 1\n";
   for (const auto& l : labels) out << l.id << ' ' << Num(l.point.x) << ' ' << Num(l.point.y) << '\n';
-  auto path = FindChild(folder_, "lab.geo");
-  WriteFileAtomically(path ? *path : folder_ / "lab.geo", out.str());
+  return out.str();
+}
+
+}  // namespace
+
+void Coverage::WriteLabels(const std::vector<Label>& labels) const {
+  WriteFileAtomically(FileOf(folder_, "lab.geo"), LabelsText(labels));
+}
+
+void Coverage::WriteLabels(const std::vector<Label>& labels, DatasetUpdate& update) const {
+  update.Write(FileOf(folder_, "lab.geo"), LabelsText(labels));
 }
 
 std::vector<Polygon> Coverage::ReadPolygons() const {

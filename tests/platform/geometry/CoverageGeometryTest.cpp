@@ -345,13 +345,16 @@ TEST(Topology, BuildAndRenodeNumberSharedEndsAndKeepOtherItems) {
   EXPECT_NE(arcs[0].toNode, arcs[1].fromNode);
   EXPECT_EQ(Number(net.ReadTable("aat"), 1, "FNODE#"), arcs[1].fromNode);
 
-  // Build poly recomputes areas; without polygons it is refused.
+  // Build poly recomputes areas; without polygons the arcs form them (net
+  // closes no ring: none).
   MakePolygonCover(w / "tri", {{{{0, 0}, {4, 0}, {0, 3}, {0, 0}}}});
   geo::BuildPolygons(w / "tri");
   auto pat = ws::Coverage(w / "tri").ReadTable("pat");
   EXPECT_NEAR(Number(pat, 0, "AREA"), 6, 1e-12);
   EXPECT_NEAR(Number(pat, 0, "PERIMETER"), 12, 1e-12);
-  EXPECT_THROW(geo::BuildPolygons(w / "net"), geo::GeometryError);
+  geo::BuildPolygons(w / "net");
+  EXPECT_TRUE(ws::Coverage(w / "net").ReadPolygons().empty());
+  EXPECT_EQ(ws::Coverage(w / "net").ReadTable("pat").records.size(), 0u);
 }
 
 // The files of a coverage and of the info folder, by path, leaving out what

@@ -64,8 +64,8 @@ TEST_F(VmacGeometry, CommandsAnswerWithTheirSeverity) {
       {"Intersect act ws out4 poly 0.5 join", 2, "fuzzy tolerance (0.5) is not performed"},
       {"buffer roads z2 # # 10 # line flat full", 2, "BUFFER with FLAT ends is not performed"},
       {"buffer roads z3 # # ten # line round full", 2, "not a number"},
-      {"build roads poly", 2, "forming polygons from arcs is not performed"},
-      {"clean act", 2, "CLEAN is not performed by this interpreter"},
+      {"clean act", 2, "act has no arcs"},
+      {"clean roads # # # point", 2, "Unknown feature class point"},
       {"Centerline roads cl 10 0", 2, "CENTERLINE is not performed by this interpreter"},
   };
   for (const auto& c : cases) {

@@ -47,7 +47,8 @@ TEST_F(BenchkitSessionTest, ACleanSessionFillsABatchAndRunsIt) {
                                 "frmClean.txtFuzzy:\n0.002\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\soils\tC:\\data\\soils\t0.5\t0.002\tPoly\n"
                                 "2\tC:\\data\\soils\tC:\\data\\soils2\t0.5\t0.002\tPoly\n"));
-  // The engine cannot clean; the run log names both rows and their command lines.
+  // The fixture's soils has no record for its polygon, so the engine refuses
+  // to clean it; the run log names both rows and their command lines.
   EXPECT_THAT(output, HasSubstr("Row: 1 failed:\nClean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly\n"));
   EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nClean C:\\data\\soils C:\\data\\soils2 0.5 0.002 Poly\n"));
 }
@@ -104,7 +105,7 @@ TEST_F(BenchkitSessionTest, TheReadmeExampleRunsOnAFreshRegistry) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, ::testing::HasSubstr("frmClean.txtInCov:\nW:\\flowshed\\wsheds\n"));
   EXPECT_THAT(output, ::testing::HasSubstr("Clean W:\\flowshed\\wsheds W:\\flowshed\\wsheds 0 0 Poly\n"
-                                           "CLEAN is not performed by this interpreter\n"));
+                                           "Coverage wsheds has no arcs\n"));
 }
 
 // Boxes a tool shows while it starts are answered by the session's first
@@ -129,6 +130,142 @@ TEST_F(BenchkitSessionTest, TheFirstLinesOfASessionAnswerTheBoxesOfTheStart) {
     EXPECT_EQ(status, 0) << output;
     EXPECT_THAT(output, ::testing::HasSubstr(c.shown));
   }
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// Sessions of the other topology tools on the Vmac engine, on coverages made
+// for them: lanes (two arcs meeting at (10,0), node numbers not set yet),
+// blocks (two squares, a label and the user ID 17 on the first only), plots
+// (a U and a square, both labelled), twisted (a polygon crossing itself).
+class TopologySessions : public BenchkitSessionTest {
+ protected:
+  void SetUp() override {
+    BenchkitSessionTest::SetUp();
+    if (HasFatalFailure()) return;
+    ws::InfoTable aat;
+    for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({n, 4, 5, 'B', 0});
+    aat.AddItem({"LENGTH", 8, 18, 'F', 5});
+    aat.AddItem({"LANES#", 4, 5, 'B', 0});
+    aat.AddItem({"LANES-ID", 4, 5, 'B', 0});
+    ws::Arc a, b;
+    a.id = 1;
+    a.points = {{0, 0}, {10, 0}};
+    b.id = 2;
+    b.points = {{10, 0}, {10, 10}};
+    for (int k = 1; k <= 2; ++k) {
+      size_t r = aat.AddRecord();
+      aat.SetNumber(r, 4, 10);
+      aat.SetNumber(r, 5, k);
+      aat.SetNumber(r, 6, k);
+    }
+    auto lanes = ws::Coverage::Create(Dir("lanes"));
+    lanes.WriteArcs({a, b});
+    lanes.WriteTable("aat", aat);
+
+    PolygonCover("blocks", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 0}}},
+                 {17, 0}, {{1, {5, 5}}});
+    PolygonCover("plots",
+                 {{{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}, {0, 0}},
+                  {{40, 0}, {50, 0}, {50, 10}, {40, 10}, {40, 0}}},
+                 {1, 2}, {{1, {2, 2}}, {2, {41, 1}}});
+    PolygonCover("twisted", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}}, {1}, {{1, {1, 5}}});
+    std::ofstream(root_ / "data" / "hello.vmac", std::ios::binary) << "&type Hello from hello\r\n";
+    std::ofstream(root_ / "data" / "count.vmac", std::ios::binary) << "&sv n = 2 + 3\r\n&type n is %n%\r\n";
+  }
+  void PolygonCover(const std::string& name, const std::vector<std::vector<ws::Point>>& rings, const std::vector<int>& ids,
+                    const std::vector<ws::Label>& labels) {
+    ws::InfoTable pat;
+    pat.AddItem({"AREA", 8, 18, 'F', 5});
+    pat.AddItem({"PERIMETER", 8, 18, 'F', 5});
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    pat.AddItem({upper + "#", 4, 5, 'B', 0});
+    pat.AddItem({upper + "-ID", 4, 5, 'B', 0});
+    std::vector<ws::Polygon> polygons;
+    for (size_t k = 0; k < rings.size(); ++k) {
+      ws::Polygon p;
+      p.id = static_cast<int>(k + 1);
+      p.rings = {rings[k]};
+      polygons.push_back(p);
+      size_t r = pat.AddRecord();
+      pat.SetNumber(r, 2, p.id);
+      pat.SetNumber(r, 3, ids[k]);
+    }
+    auto c = ws::Coverage::Create(Dir(name));
+    c.WritePolygons(polygons);
+    c.WriteLabels(labels);
+    c.WriteTable("pat", pat);
+  }
+  std::pair<std::string, int> Play(const std::string& tool, const std::string& input, const char* session) {
+    return Benchkit("--run " + tool + (input.empty() ? "" : " --input '" + input + "'") + " --play '" +
+                    std::string(VARNELL_FIXTURES) + "/bkedit/" + session + "'");
+  }
+};
+
+using ::testing::HasSubstr;
+
+TEST_F(TopologySessions, RenumberNodes) {
+  auto [output, status] = Play("BkRenumberNodes", "C:\\data\\lanes", "renode-session.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmRenumberNodes.cboFromElevItem:\nFNODE#\nfrmRenumberNodes.cboToElevItem:\nTNODE#\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\lanes\tFNODE#\tTNODE#\n2\tC:\\data\\lanes\t#\t#\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nRENODE C:\\data\\lanes FNODE# TNODE#\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 2 succeeded:\nRENODE C:\\data\\lanes # #\n"));
+  // Arc 1 runs from (0,0), node 1, to (10,0), node 2, where arc 2 starts; it ends at node 3.
+  auto aat = ws::Coverage(Dir("lanes")).ReadTable("aat");
+  EXPECT_EQ(aat.Value(0, 0) + " " + aat.Value(0, 1) + " " + aat.Value(1, 0) + " " + aat.Value(1, 1), "1 2 2 3");
+}
+
+TEST_F(TopologySessions, UpdateIds) {
+  auto [output, status] = Play("BkUpdateIDs", "C:\\data\\blocks", "idedit-session.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmIDEdit.cboFeatureClass:\nPoly\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\blocks\tPoly\n2\tC:\\data\\wells\tPoint\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nIDEdit C:\\data\\blocks Poly\n2 user-IDs of blocks Poly are up to date\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nIDEdit C:\\data\\wells Point\nItem WELLS-ID does not exist in wells.pat\n"));
+}
+
+TEST_F(TopologySessions, CreateLabels) {
+  auto [output, status] = Play("BkCreatePolygonLabels", "C:\\data\\blocks", "createlabels-session.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmCreateLabels.lblHighestLblUserID:\nHighest existing User-ID: 17\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\blocks\t17\n2\tC:\\data\\soils\t0\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCreateLabels C:\\data\\blocks 17\n1 labels created\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nCreateLabels C:\\data\\soils 0\n"));
+  ws::Coverage blocks(Dir("blocks"));
+  auto labels = blocks.ReadLabels();
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_TRUE(labels[1].point.x > 10 && labels[1].point.x < 20 && labels[1].point.y > 0 && labels[1].point.y < 10);
+  EXPECT_EQ(blocks.ReadTable("pat").Value(1, 3), "18");
+}
+
+TEST_F(TopologySessions, CentroidLabels) {
+  auto [output, status] = Play("BkCentroidLabels", "C:\\data\\plots", "centroidlabels-session.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\plots\tInside\n2\tC:\\data\\twisted\tOutside\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCentroidLabels C:\\data\\plots Inside\n2 labels moved\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nCentroidLabels C:\\data\\twisted Outside\nPolygon 1 of twisted is not valid"));
+  // The U's label lies inside the U (its centroid (15, 95/7) would not).
+  auto labels = ws::Coverage(Dir("plots")).ReadLabels();
+  ASSERT_EQ(labels.size(), 2u);
+  const ws::Point& p = labels[0].point;
+  bool bar = p.x > 0 && p.x < 30 && p.y > 0 && p.y < 10;
+  bool arm = p.y > 0 && p.y < 30 && ((p.x > 0 && p.x < 10) || (p.x > 20 && p.x < 30));
+  EXPECT_TRUE(bar || arm) << p.x << " " << p.y;
+}
+
+TEST_F(TopologySessions, RunMacroScript) {
+  auto [output, status] = Play("BkExecuteVmac", "", "vmac-session.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmVmac.txtInVmac:\nC:\\data\\hello.vmac\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\hello.vmac\n2\tC:\\data\\count.vmac\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\n&RUN C:\\data\\hello.vmac\nHello from hello\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 2 succeeded:\n&RUN C:\\data\\count.vmac\nn is 5\n"));
 }
 
 }  // namespace

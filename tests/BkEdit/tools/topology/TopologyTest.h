@@ -60,6 +60,8 @@ class TopologyTest : public ToolFormTest {
   //   soils   polygons with topology      roads   lines with topology
   //   wells   points with topology        sites   points without topology
   //   mixed   lines and points            notes   annotation classes roads, towns
+  //   streams lines with node and elevation items
+  //   parcels polygons whose labels carry the user IDs 3, 17, 5
   void MakeWorkspace() override {
     ws::Workspace::Create(root_ / "data");
     ws::InfoTable table;
@@ -96,6 +98,21 @@ class TopologyTest : public ToolFormTest {
     notes.WriteTable("aat", table);
     notes.WriteTable("tatroads", table);
     notes.WriteTable("tattowns", table);
+    // streams: lines whose AAT holds the node items and two elevation items.
+    ws::InfoTable nodes;
+    for (const char* n : {"FNODE#", "TNODE#", "ELEVF", "ELEVT"}) nodes.AddItem({n, 4, 5, 'B', 0});
+    nodes.AddRecord();
+    auto streams = ws::Coverage::Create(Dir("streams"));
+    streams.WriteArcs({arc});
+    streams.WriteTable("aat", nodes);
+    // parcels: polygons whose label points carry the user IDs 3, 17 and 5.
+    ws::InfoTable labels;
+    labels.AddItem({"PARCELS-ID", 4, 5, 'B', 0});
+    for (const char* id : {"3", "17", "5"}) labels.SetValue(labels.AddRecord(), 0, id);
+    auto parcels = ws::Coverage::Create(Dir("parcels"));
+    parcels.WritePolygons({polygon});
+    parcels.WriteLabels({label});
+    parcels.WriteTable("pat", labels);
     SetTolerances("soils", "0.002", "0.5");
     SetTolerances("roads", "0.001", "0.25");
     engine_->SetVariable("prj$units", "METERS");
@@ -107,6 +124,13 @@ class TopologyTest : public ToolFormTest {
     settings.Set("tolerance_fuzzy", fuzzy);
     settings.Set("tolerance_dangle", dangle);
     c.WriteSettings(settings);
+  }
+
+  // The Vmac engine in place of the scripted one.
+  void UseVmacEngine() {
+    hook_.reset();
+    hook_ = std::make_unique<platform::interp::ScopedEngine>(
+        std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac")));
   }
 
   // --- Catalog names of paths, as the host hands them over.

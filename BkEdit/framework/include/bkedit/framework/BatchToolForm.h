@@ -79,6 +79,7 @@ struct BatchToolSpec {
   std::string dropTypes;     // catalog types kept from a drop
   bool dropFiles = false;    // the first field also takes dropped files (OnDropFiles)
   int32_t browseTitleText = 25226;
+  bool acceptsFiles = false;  // drops of files from the file system (RowForFile)
   int32_t formWidthMetric = 0;  // LayoutMetrics number of the form's width
   // The form offers items reached through relates: it keeps a RelateSet,
   // loads the interpreter's relates on activation while it holds none, puts
@@ -152,6 +153,9 @@ class BatchToolForm : public ToolForm {
   // The cells of a row for a selected or dropped dataset, or none when the
   // tool refuses it (it has shown why). first: the dataset fills the dialog.
   virtual std::optional<TextList> RowForDataset(const std::string& path, bool first) = 0;
+  // The same for a file dropped from the file system (forms that accept
+  // files); by default as a selected dataset.
+  virtual std::optional<TextList> RowForFile(const std::string& path, bool first) { return RowForDataset(path, first); }
   // The tool's start values at load (lists, options).
   virtual void OnLoadValues() {}
   // The tool's rewriting of the lock lines (after BuildLockList).
@@ -248,6 +252,9 @@ class BatchToolForm : public ToolForm {
   void FillFromSelection(const Ptr<platform::host::Collection>& names);
   // Whether the grid still holds only its untouched first row.
   bool BatchGridHasEntries();
+  // Fills the dialog and new rows from paths: the first fills the dialog
+  // (files: through RowForFile), each further one a new row.
+  void FillFromPaths(const TextList& paths, bool files);
   // A text by number from the string service, or the design wording when
   // the service has none.
   static std::string Text(int32_t number, const std::string& designText);

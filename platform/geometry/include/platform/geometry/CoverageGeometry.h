@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -93,11 +94,49 @@ void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& 
 // user ids of an existing AAT kept).
 void BuildLines(const fs::path& cover);
 // Recomputes the areas and perimeters of the polygons and the PAT (other items
-// kept). GeometryError when the coverage has no polygons: this interpreter
-// does not form polygons from arcs.
+// kept); a coverage of arcs without polygons gets them formed
+// (BuildPolygonsFromArcs).
 void BuildPolygons(const fs::path& cover);
 // Renumbers the nodes (1, 2, ... in arc order) in the arcs and the AAT.
 void Renode(const fs::path& cover);
+
+// Cleans the arcs of in into out (in itself when both name one folder): the
+// vertices within the fuzzy tolerance snapped together, the arcs cut where
+// they cross or touch, arcs shorter than the dangle length that end where no
+// other arc does removed, and for Poly the polygons formed from the arcs
+// (GEOS's polygonizer). A tolerance not given is the coverage's stored one
+// (0 when none). Each output arc keeps the record of the input arc it comes
+// from; each polygon the record of the old polygon under its inside point,
+// else of the first old label point inside it (whose point it keeps), else
+// user-ID 0 and no label. The tolerances used are stored with the output.
+// Line of a coverage with polygons is refused.
+struct CleanSummary {
+  size_t arcs = 0;
+  size_t polygons = 0;
+  size_t danglesRemoved = 0;
+};
+CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double> dangle, std::optional<double> fuzzy,
+                   FeatureClass cls);
+// Forms the polygons of a coverage of arcs in place (GEOSPolygonize): the
+// arcs must meet only at their ends (else GeometryError: clean first). The
+// arcs keep their numbers and get their left and right polygons; polygons
+// take attributes and labels as Clean's do. The number of polygons.
+size_t BuildPolygonsFromArcs(const fs::path& cover);
+// Renumbers the nodes, where arc ends on one point meet in one node only
+// when their elevations (fromItem at from-ends, toItem at to-ends of the AAT)
+// are equal.
+void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std::string& toItem);
+// The user-IDs of a feature class ("poly", "line", "point", "anno" or
+// "anno.<sub>") live in its attribute table: checks that every feature has
+// its record with a whole-number "<COVER>-ID" (for annotation, that the
+// table exists). The number of features.
+size_t CheckUserIds(const fs::path& cover, std::string_view featureClass);
+// Gives each polygon without a label point one inside it, with the user-IDs
+// idBase + 1, idBase + 2, ... in polygon order. The number of labels made.
+size_t CreateLabels(const fs::path& cover, long idBase);
+// Moves each polygon's label point to the polygon's centroid (which may lie
+// outside it) or, inside, to a point inside it. The number of labels moved.
+size_t CentroidLabels(const fs::path& cover, bool inside);
 
 // The cells of grid whose centres lie inside the polygons of cover, in a new
 // grid trimmed to the polygons' extent; other cells NODATA.

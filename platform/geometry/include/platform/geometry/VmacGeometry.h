@@ -7,12 +7,12 @@
 //   ungenerate line <cover> <file> [#|no_info] [fixed]
 //   generate <cover>          (then: input <file>, lines, quit)
 //   build <cover> [poly|line]
-//   renode <cover>
 //   gridclip <grid> <out grid> [cover] <clip cover>
 //   arcgradient <cover> <elevation grid> [<item>]
+//   and the topology commands of VmacTopology.h (clean, renode, idedit, labels)
 //
 // and answers the geoprocessing commands this interpreter does not perform
-// (clean, dissolve, regions, routes, projections, ...) with severity 2 and a
+// (dissolve, regions, routes, projections, ...) with severity 2 and a
 // message saying so. docs/geometry.md describes them.
 
 namespace platform::interp {

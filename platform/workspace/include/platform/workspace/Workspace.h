@@ -106,12 +106,13 @@ class Coverage {
 
   std::vector<Arc> ReadArcs() const;  // arc.geo; empty when absent
   void WriteArcs(const std::vector<Arc>& arcs) const;
-  // As WriteArcs and WritePolygons, staged in an update of this coverage so
+  // As WriteArcs, WritePolygons and WriteLabels, staged in an update of this coverage so
   // that they are replaced together with its other files.
   void WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const;
   void WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const;
   std::vector<Label> ReadLabels() const;  // lab.geo
   void WriteLabels(const std::vector<Label>& labels) const;
+  void WriteLabels(const std::vector<Label>& labels, DatasetUpdate& update) const;
   std::vector<Polygon> ReadPolygons() const;  // pal.geo
   void WritePolygons(const std::vector<Polygon>& polygons) const;
   // The regions of a region subclass (reg<sub>.geo); empty when absent.

@@ -1,0 +1,200 @@
+#include "frmCreateLabels.h"
+
+#include <cmath>
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindPolygon = 2;
+
+BatchToolSpec CreateLabelsSpec() {
+  BatchToolSpec s;
+  s.captionText = 4302;
+  s.caption = "Create Labels";
+  s.helpContext = 1110000;
+  s.toolname = "CreateLabels";
+  s.verb = "CreateLabels";
+  s.columns = {
+      {4310, "Input coverage", "", true, "sw", 75, ColumnWord::CoverPath, false},
+      {4311, "ID base value", "0", false, "", 25, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "POLYGONCOVERAGE";
+  s.dropTypes = "COVERAGE";
+  s.browseTitleText = 25238;
+  s.acceptsFiles = true;
+  s.formWidthMetric = 2330;
+  return s;
+}
+
+}  // namespace
+
+frmCreateLabels::frmCreateLabels() : BatchToolForm("frmCreateLabels", CreateLabelsSpec()) {
+  SetWidth(6915);
+  SetHeight(1620);
+  picParameters.Move(0, 0, 5535, 1575);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1605, 6915, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblIDBase, &txtIDBase,
+                                                             &lblHighestLblUserID})
+    c->SetContainer(picParameters);
+  lblInCov.SetCaption("&Input coverage:");
+  lblInCov.SetTag("4304");
+  lblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);  // graphical
+  lblIDBase.SetCaption("ID base &value:");
+  lblIDBase.SetTag("4303");
+  lblIDBase.Move(120, 630, 1455, 255);
+  txtIDBase.Move(1620, 600, 1140, 315);
+  txtIDBase.SetText("0");
+  lblHighestLblUserID.SetCaption("Highest existing User-ID: ");
+  lblHighestLblUserID.Move(120, 1110, 4920, 255);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(2, txtIDBase, {&lblIDBase}, FieldWidth::Fixed);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+  // The ID base is checked when it takes the focus, its text left as it is;
+  // Help checks the fields, Batch does not.
+  txtIDBase.GotFocus = [this] { ValidateDialogFields(); };
+  cmdHelp.GotFocus = [this] { ValidateDialogFields(); };
+  cmdBatch.GotFocus = [] {};
+
+  AddLayout(picParameters, 2331, 2332);
+  AddLayout(txtIDBase, 2333, 2334);
+  AddLayout(cmdGetInCov, 2335, 2336);
+  AddLayout(txtInCov, 2337, 2338);
+  AddLayout(lblIDBase, 2339, 2340);
+  AddLayout(lblInCov, 2341, 2342);
+  AddLayout(ctlBatch1, 2343, 2344);
+  AddLayout(fraOKCancel, 2345, 2346);
+  AddLayout(cmdHelp, 2347, 2348);
+  AddLayout(cmdCancel, 2349, 2350);
+  AddLayout(cmdOK, 2351, 2352);
+  AddLayout(picArrow, 2353, 2354);
+  AddLayout(cmdBatch, 2355, 2356);
+  AddLayout(lblHighestLblUserID, 2357, 2358);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblIDBase, &txtIDBase})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmCreateLabels)
+
+std::optional<long> frmCreateLabels::GetHighestPolyLblUserID(const std::string& coveragePath, const std::string& item,
+                                                             long window) {
+  try {
+    if (GetFeatureCount(coveragePath, "label", window) == 0) return 0;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  auto values = GetItemValues(coveragePath, "label", item, window);
+  if (!values) return std::nullopt;
+  long highest = 0;
+  for (const std::string& v : *values) {
+    std::string text = platform::rt::Trim(v);
+    // Values are read as the interpreter writes them, with "." as separator.
+    char* end = nullptr;
+    double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(number) || std::fabs(number) > 2147483647.0)
+      return std::nullopt;
+    highest = std::max(highest, static_cast<long>(std::nearbyint(number)));
+  }
+  return highest;
+}
+
+void frmCreateLabels::ShowHighestUserId(const std::string& coveragePath) {
+  std::string path = platform::rt::Trim(coveragePath);
+  auto highest = GetHighestPolyLblUserID(path, GetLeafName(path) + "-id", hWnd());
+  lblHighestLblUserID.SetCaption(Text(4313, "Highest existing User-ID:") + " " +
+                                 (highest ? std::to_string(*highest) : Text(20100, "(could not be read)")));
+}
+
+void frmCreateLabels::WarnNotNumeric(const std::string& text) {
+  Warn(text + Text(20013, " is not a numeric value."));
+}
+
+bool frmCreateLabels::CheckField(int column) {
+  if (column == 1) {
+    bool ok = Routines().ValidateInputDatasetBox(txtInCov, kKindPolygon, "", 2, hWnd());
+    if (ok) SetInputBrowseTip();
+    if (IsLoaded()) ShowHighestUserId(txtInCov.Text());
+    return ok;
+  }
+  if (column == 2) {
+    std::string text = txtIDBase.Text();
+    if (text.empty() || platform::rt::IsNumeric(text)) return true;
+    WarnNotNumeric(text);
+    if (!IsLoaded()) return false;
+    txtIDBase.SetText("0");
+    WriteField(2, "0");
+    if (Visible() && txtIDBase.IsReachable()) txtIDBase.SetFocus();
+    return false;
+  }
+  return true;
+}
+
+bool frmCreateLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == 1) {
+    // In the batch view a read-only coverage is not refused.
+    if (!Routines().ValidateInputDatasetCells(text, kKindPolygon, ctlBatch1.Object(), 1, firstRow, lastRow, "", 1,
+                                              hWnd()))
+      return false;
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 2) {
+    if (text.empty() || platform::rt::IsNumeric(text)) return true;
+    WarnNotNumeric(text);
+    if (!IsLoaded()) return false;
+    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "0");
+    ctlBatch1.HighLightCells(firstRow, 2, lastRow, 2);
+    return false;
+  }
+  return true;
+}
+
+void frmCreateLabels::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
+  txtInCov.SetText(cell(1));
+  txtIDBase.SetText(cell(2));
+  ShowHighestUserId(cell(1));
+}
+
+// Names from a selection are taken without a type test (the input check
+// refuses what is no polygon coverage).
+std::optional<TextList> frmCreateLabels::RowForDataset(const std::string& path, bool first) {
+  return TextList{path, first ? txtIDBase.Text() : std::string("0")};
+}
+
+std::optional<TextList> frmCreateLabels::RowForFile(const std::string& path, bool) {
+  if (!CoverageMatchesType(path, "POLYGONCOVERAGE")) {
+    Warn(path + Text(20015, " is not a polygon coverage."));
+    return std::nullopt;
+  }
+  return TextList{path, "0"};
+}
+
+void frmCreateLabels::OnParametersResized(double w) { txtIDBase.SetWidth(w / 3); }
+
+}  // namespace bkedit

@@ -1,0 +1,213 @@
+#include "frmIDEdit.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindCoverage = 1;
+
+BatchToolSpec IDEditSpec() {
+  BatchToolSpec s;
+  s.captionText = 3802;
+  s.caption = "ID Edit";
+  s.helpContext = 1160000;
+  s.toolname = "IDEdit";
+  s.verb = "IDEdit";
+  s.columns = {
+      {3810, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
+      {3811, "Feature", "Poly", true, "", 30, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "COVERAGE";
+  s.dropTypes = "COVERAGE";
+  s.acceptsFiles = true;
+  s.formWidthMetric = 2812;
+  return s;
+}
+
+}  // namespace
+
+frmIDEdit::frmIDEdit() : BatchToolForm("frmIDEdit", IDEditSpec()) {
+  SetWidth(6915);
+  SetHeight(1620);
+  picParameters.Move(0, 0, 5535, 1155);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1185, 6915, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
+                                                             &cboFeatureClass})
+    c->SetContainer(picParameters);
+  lblInCov.SetCaption("&Input coverage:");
+  lblInCov.SetTag("3808");
+  lblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);  // graphical
+  lblFeatureClass.SetCaption("Feature &class:");
+  lblFeatureClass.SetTag("3807");
+  lblFeatureClass.Move(120, 630, 1455, 255);
+  cboFeatureClass.SetStyle(ui::vbComboDropdownList);
+  cboFeatureClass.Move(1620, 600, 2280, 315);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(2, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+  cboFeatureClass.Click = [this] { WriteField(2, cboFeatureClass.Text()); };
+  cboFeatureClass.GotFocus = [this] { ValidateDialogFields(); };
+
+  AddLayout(fraOKCancel, 2813, 2814);
+  AddLayout(picArrow, 2815, 2816);
+  AddLayout(cmdHelp, 2817, 2818);
+  AddLayout(cmdCancel, 2819, 2820);
+  AddLayout(cmdOK, 2821, 2822);
+  AddLayout(cmdBatch, 2823, 2824);
+  AddLayout(picParameters, 2825, 2826);
+  AddLayout(cboFeatureClass, 2827, 2828);
+  AddLayout(txtInCov, 2829, 2830);
+  AddLayout(cmdGetInCov, 2831, 2832);
+  AddLayout(lblFeatureClass, 2833, 2834);
+  AddLayout(lblInCov, 2835, 2836);
+  AddLayout(ctlBatch1, 2837, 2838);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
+                                                             &cboFeatureClass})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmIDEdit)
+
+// The annotation classes of the coverage as the GIS object library names
+// them: "annotation" is the default annotation ("Anno"), "annotation.streets"
+// the subclass streets ("Anno.streets").
+TextList frmIDEdit::GetAnnotationSubclasses(const std::string& coveragePath) {
+  TextList entries;
+  if (platform::rt::Trim(coveragePath).empty()) return entries;
+  for (const std::string& name : Routines().GetCoverageFeatureClasses(coveragePath, "annotation")) {
+    if (name.find("annotation") == std::string::npos) continue;
+    entries.push_back(name.find('.') == std::string::npos ? std::string("Anno")
+                                                            : "Anno" + (name.size() > 10 ? name.substr(10) : std::string()));
+  }
+  return entries;
+}
+
+TextList frmIDEdit::FeatureClasses(const std::string& path) {
+  TextList classes;
+  if (platform::rt::Trim(path).empty()) return classes;
+  if (CoverageMatchesType(path, "POLYGONCOVERAGE")) classes.push_back("Poly");
+  if (CoverageMatchesType(path, "LINECOVERAGE")) classes.push_back("Line");
+  if (CoverageMatchesType(path, "POINTCOVERAGE")) classes.push_back("Point");
+  if (CoverageMatchesType(path, "ANNOTATIONCOVERAGE"))
+    for (const std::string& entry : GetAnnotationSubclasses(path)) {
+      std::string sub = entry.size() > 5 ? entry.substr(5) : std::string();
+      if (AnnotationTableExists(Vask(), path, sub)) classes.push_back(entry);
+    }
+  return classes;
+}
+
+std::string frmIDEdit::FillFeatureClassList(const std::string& coveragePath, bool firstOnly) {
+  TextList classes = FeatureClasses(coveragePath);
+  if (firstOnly) return classes.empty() ? std::string() : classes.front();
+  listed_ = coveragePath;
+  cboFeatureClass.Clear();
+  for (const std::string& c : classes) cboFeatureClass.AddItem(c);
+  if (!classes.empty()) cboFeatureClass.SetListIndex(0);
+  return {};
+}
+
+bool frmIDEdit::CheckField(int column) {
+  if (column != 1) return true;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 2, hWnd())) return false;
+  SetInputBrowseTip();
+  const std::string input = txtInCov.Text();
+  FillFeatureClassList(input, false);
+  if (cboFeatureClass.ListCount() > 0) return true;
+  Warn(input + Text(20096, " has none of the feature classes Poly, Line, Point or annotation."));
+  if (!IsLoaded()) return false;
+  txtInCov.SetText("");
+  WriteField(1, "");
+  return false;
+}
+
+bool frmIDEdit::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
+                                              hWnd()))
+      return false;
+    // A coverage the list already holds keeps the class chosen for it.
+    if (refill && text != listed_) FillFeatureClassList(text, false);
+    SetInputBrowseTip();
+    // The classes of these rows must be classes of their new coverage too.
+    return CheckClassCells(firstRow, lastRow);
+  }
+  return CheckClassCells(firstRow, lastRow);
+}
+
+// The class of each row must be one its coverage has: a word typed by hand
+// never reaches the command line unchecked.
+bool frmIDEdit::CheckClassCells(int firstRow, int lastRow) {
+  bool ok = true;
+  for (int r = firstRow; r <= lastRow; ++r) {
+    std::string word = platform::rt::Trim(ctlBatch1.GetCell(r, 2));
+    if (word.empty()) continue;
+    std::string coverage = platform::rt::Trim(ctlBatch1.GetCell(r, 1));
+    bool found = false;
+    for (const std::string& c : FeatureClasses(coverage)) found = found || c == word;
+    if (found) continue;
+    // As the other cell checks do, the cell gets the coverage's first class back.
+    Warn(Text(20097, "Row ") + std::to_string(r) + ": " + word + Text(20099, " is not a feature class of ") +
+         (coverage.empty() ? "?" : coverage) + ".");
+    if (!IsLoaded()) return false;
+    ctlBatch1.SetCell(r, 2, FillFeatureClassList(coverage, true));
+    ctlBatch1.HighLightCells(r, 2, r, 2);
+    ok = false;
+  }
+  return ok;
+}
+
+void frmIDEdit::ShowRowInDialog(const TextList& cells) {
+  std::string coverage = cells.size() > 0 ? cells[0] : std::string();
+  std::string feature = cells.size() > 1 ? cells[1] : std::string();
+  txtInCov.SetText(coverage);
+  FillFeatureClassList(coverage, false);
+  for (int i = 0; i < cboFeatureClass.ListCount(); ++i)
+    if (cboFeatureClass.List(i) == feature) {
+      cboFeatureClass.SetListIndex(i);
+      break;
+    }
+}
+
+std::optional<TextList> frmIDEdit::RowForDataset(const std::string& path, bool) {
+  std::string first = FillFeatureClassList(path, true);
+  if (first.empty()) {
+    Warn(path + Text(20096, " has none of the feature classes Poly, Line, Point or annotation."));
+    return std::nullopt;
+  }
+  return TextList{path, first};
+}
+
+std::optional<TextList> frmIDEdit::RowForFile(const std::string& path, bool first) {
+  if (!IsCoverageDataset(path)) {
+    Warn(path + Text(20007, " is not a coverage."));
+    return std::nullopt;
+  }
+  return RowForDataset(path, first);
+}
+
+void frmIDEdit::OnParametersResized(double w) { cboFeatureClass.SetWidth(w * 0.67); }
+
+}  // namespace bkedit

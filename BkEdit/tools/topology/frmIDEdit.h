@@ -1,0 +1,45 @@
+#pragma once
+// frmIDEdit: runs "IDEdit" on coverages, one row per run: the coverage and
+// one of its feature classes ("Poly", "Line", "Point", "Anno" or
+// "Anno.<subclass>").
+
+#include <string>
+
+#include "bkedit/framework/BatchToolForm.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Lists.h"
+
+namespace bkedit {
+
+class frmIDEdit : public BatchToolForm {
+ public:
+  frmIDEdit();
+
+  platform::ui::Label lblInCov{this, "lblInCov"};
+  platform::ui::TextBox txtInCov{this, "txtInCov"};
+  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
+  platform::ui::Label lblFeatureClass{this, "lblFeatureClass"};
+  platform::ui::ComboBox cboFeatureClass{this, "cboFeatureClass"};
+
+  // The feature classes of a coverage, in list order.
+  TextList FeatureClasses(const std::string& coveragePath);
+
+ protected:
+  bool CheckField(int column) override;
+  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  void ShowRowInDialog(const TextList& cells) override;
+  std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
+  std::optional<TextList> RowForFile(const std::string& path, bool first) override;
+  bool CheckClassCells(int firstRow, int lastRow);
+  void OnParametersResized(double w) override;
+
+ private:
+  // Without firstOnly: refills the list (first entry selected) and gives "";
+  // with it: the first class, the list untouched.
+  std::string FillFeatureClassList(const std::string& coveragePath, bool firstOnly);
+  TextList GetAnnotationSubclasses(const std::string& coveragePath);
+
+  std::string listed_;  // the coverage whose classes the list holds
+};
+
+}  // namespace bkedit

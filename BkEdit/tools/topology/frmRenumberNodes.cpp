@@ -1,0 +1,224 @@
+#include "frmRenumberNodes.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/host/StringService.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kKindLine = 3;
+constexpr int kArcTable = 3;  // GetRecordLengthItem: the AAT
+
+BatchToolSpec RenumberNodesSpec() {
+  BatchToolSpec s;
+  s.captionText = 4502;
+  s.caption = "Renumber nodes";
+  s.helpContext = 1240000;
+  s.toolname = "Renode";
+  s.verb = "RENODE";
+  s.columns = {
+      {4511, "Input coverage", "", true, "sw", 40, ColumnWord::CoverPath, false},
+      {4512, "From node elev item", "<optional>", false, "", 30, ColumnWord::Value, false},
+      {4513, "To node elev item", "<optional>", false, "", 30, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJob;
+  s.showLogOnSuccess = true;
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "LINECOVERAGE";
+  s.dropTypes = "COVERAGE";
+  s.browseTitleText = 25227;
+  s.acceptsFiles = true;
+  s.formWidthMetric = 3989;
+  return s;
+}
+
+std::string Optional() { return platform::host::StringService().Find(kTextOptional).value_or("<optional>"); }
+
+// The items of a coverage's arc attribute table; none when it cannot be read.
+TextList ArcItems(const std::string& coverage, long window) {
+  if (coverage.empty()) return {};
+  return GetTableItemNames(coverage + ".aat", window).value_or(TextList{});
+}
+
+void SelectEntry(ui::ComboBox& list, const std::string& entry) {
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (list.List(i) == entry) {
+      list.SetListIndex(i);
+      return;
+    }
+}
+
+}  // namespace
+
+frmRenumberNodes::frmRenumberNodes() : BatchToolForm("frmRenumberNodes", RenumberNodesSpec()) {
+  SetWidth(6915);
+  SetHeight(1620);
+  picParameters.Move(0, 0, 5535, 1575);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1605, 6915, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFromElevItem,
+                                                             &cboFromElevItem, &lblToElevItem, &cboToElevItem})
+    c->SetContainer(picParameters);
+  lblInCov.SetCaption("&Input coverage:");
+  lblInCov.SetTag("4509");
+  lblInCov.Move(120, 150, 2055, 255);
+  txtInCov.Move(2220, 120, 2820, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);  // graphical
+  lblFromElevItem.SetCaption("&From node elevation item:");
+  lblFromElevItem.SetTag("4508");
+  lblFromElevItem.Move(120, 630, 2055, 255);
+  cboFromElevItem.SetStyle(ui::vbComboDropdownList);
+  cboFromElevItem.Move(2220, 600, 1410, 315);
+  lblToElevItem.SetCaption("&To node elevation item:");
+  lblToElevItem.SetTag("4507");
+  lblToElevItem.Move(120, 1110, 2055, 255);
+  cboToElevItem.SetStyle(ui::vbComboDropdownList);
+  cboToElevItem.Move(2220, 1080, 1410, 315);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(2, cboFromElevItem, {&cboFromElevItem, &lblFromElevItem}, true);
+  BindChoiceField(3, cboToElevItem, {&cboToElevItem, &lblToElevItem}, true);
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+  cboFromElevItem.Click = [this] { WriteField(2, cboFromElevItem.Text()); };
+  cboToElevItem.Click = [this] { WriteField(3, cboToElevItem.Text()); };
+  cboFromElevItem.GotFocus = [this] { ValidateDialogFields(); };
+  cboToElevItem.GotFocus = [this] { ValidateDialogFields(); };
+
+  AddLayout(fraOKCancel, 3990, 3991);
+  AddLayout(cmdHelp, 3992, 3993);
+  AddLayout(cmdCancel, 3994, 3995);
+  AddLayout(cmdOK, 3996, 3997);
+  AddLayout(picArrow, 3998, 3999);
+  AddLayout(cmdBatch, 4000, 4001);
+  AddLayout(picParameters, 4002, 4003);
+  AddLayout(cboToElevItem, 4004, 4005);
+  AddLayout(cboFromElevItem, 4006, 4007);
+  AddLayout(cmdGetInCov, 4008, 4009);
+  AddLayout(txtInCov, 4010, 4011);
+  AddLayout(lblToElevItem, 4012, 4013);
+  AddLayout(lblFromElevItem, 4014, 4015);
+  AddLayout(lblInCov, 4016, 4017);
+  AddLayout(ctlBatch1, 4018, 4019);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFromElevItem,
+                                                             &cboFromElevItem, &lblToElevItem, &cboToElevItem})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmRenumberNodes)
+
+void frmRenumberNodes::OnLoadValues() { AssignItems(""); }
+
+void frmRenumberNodes::AssignItems(const std::string& coveragePath) {
+  listed_ = coveragePath;
+  cboFromElevItem.Clear();
+  cboToElevItem.Clear();
+  cboFromElevItem.AddItem(Optional());
+  cboToElevItem.AddItem(Optional());
+  if (coveragePath.empty()) {
+    cboFromElevItem.SetListIndex(0);
+    cboToElevItem.SetListIndex(0);
+    return;
+  }
+  for (const std::string& item : ArcItems(coveragePath, hWnd())) {
+    cboFromElevItem.AddItem(item);
+    cboToElevItem.AddItem(item);
+  }
+  // Without node items the lists stay at "<optional>".
+  cboToElevItem.SetListIndex(0);
+  cboFromElevItem.SetListIndex(0);
+  SelectEntry(cboToElevItem, "TNODE#");
+  SelectEntry(cboFromElevItem, "FNODE#");
+}
+
+bool frmRenumberNodes::CheckField(int column) {
+  if (column != 1) return true;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLine, "", 2, hWnd())) return false;
+  AssignItems(txtInCov.Text());
+  SetInputBrowseTip();
+  return true;
+}
+
+// Each item cell must name an item of its own row's arc attribute table
+// ("<optional>" and "#" stand for none): a word typed by hand never reaches
+// the command line unchecked.
+bool frmRenumberNodes::CheckItemCells(int column, int firstRow, int lastRow) {
+  bool ok = true;
+  for (int r = firstRow; r <= lastRow; ++r) {
+    std::string word = platform::rt::Trim(ctlBatch1.GetCell(r, column));
+    if (word.empty() || word == "#" || word == Optional()) continue;
+    std::string coverage = platform::rt::Trim(ctlBatch1.GetCell(r, 1));
+    bool found = false;
+    for (const std::string& item : ArcItems(coverage, hWnd()))
+      found = found || platform::rt::StrComp(item, word, true) == 0;
+    if (found) continue;
+    // As the other cell checks do, the cell gets its default back.
+    Warn(Text(20097, "Row ") + std::to_string(r) + ": " + word +
+         Text(20098, " is not an item of the arc attribute table of ") + (coverage.empty() ? "?" : coverage) + ".");
+    if (!IsLoaded()) return false;
+    ctlBatch1.SetCell(r, column, Optional());
+    ctlBatch1.HighLightCells(r, column, r, column);
+    ok = false;
+  }
+  return ok;
+}
+
+bool frmRenumberNodes::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindLine, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2, hWnd()))
+      return false;
+    // A coverage the lists already hold keeps the items chosen for it.
+    if (refill && text != listed_) AssignItems(text);
+    SetInputBrowseTip();
+    // The items of these rows must be items of their new coverage too.
+    return CheckItemCells(2, firstRow, lastRow) && CheckItemCells(3, firstRow, lastRow);
+  }
+  return CheckItemCells(column, firstRow, lastRow);
+}
+
+void frmRenumberNodes::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
+  txtInCov.SetText(cell(1));
+  AssignItems(cell(1));
+  // "#" is how a saved row holds "<optional>".
+  SelectEntry(cboFromElevItem, cell(2) == "#" ? Optional() : cell(2));
+  SelectEntry(cboToElevItem, cell(3) == "#" ? Optional() : cell(3));
+}
+
+std::optional<TextList> frmRenumberNodes::RowForDataset(const std::string& path, bool) {
+  if (!GetRecordLengthItem(Vask(), path, kArcTable)) {
+    Warn(path + Text(4821, " has no arc attribute table with records."));
+    return std::nullopt;
+  }
+  return TextList{path, "FNODE#", "TNODE#"};
+}
+
+std::optional<TextList> frmRenumberNodes::RowForFile(const std::string& path, bool) {
+  if (!CoverageMatchesType(path, "LINECOVERAGE")) {
+    Warn(path + Text(20006, " is not a line coverage."));
+    return std::nullopt;
+  }
+  return TextList{path, "FNODE#", "TNODE#"};
+}
+
+void frmRenumberNodes::OnParametersResized(double w) {
+  cboFromElevItem.SetWidth(w / 2);
+  cboToElevItem.SetWidth(w / 2);
+}
+
+}  // namespace bkedit

@@ -1,0 +1,156 @@
+#include "frmVmac.h"
+
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kModeNoReadOnlyTest = 1;
+constexpr int32_t kFlagHideReadOnly = 4;
+
+BatchToolSpec VmacSpec() {
+  BatchToolSpec s;
+  s.captionText = 4700;
+  s.caption = "Run Vmac scripts";
+  s.helpContext = 4130000;
+  s.toolname = "&run";
+  s.verb = "&RUN";
+  s.columns = {
+      {4702, "Input Vmac", "", true, "", 100, ColumnWord::File, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.showLogOnSuccess = true;
+  s.dropTypes = "VMAC";
+  s.acceptsFiles = true;
+  s.formWidthMetric = 1530;
+  return s;
+}
+
+}  // namespace
+
+std::string WithVmacExtension(const std::string& path) {
+  std::string text = platform::rt::Trim(path);
+  if (text.empty()) return text;
+  // The whole suffix counts: a folder named "x.vmac" is no script.
+  const std::string suffix = ".VMAC";
+  std::string upper = platform::rt::UCase(text);
+  if (upper.size() >= suffix.size() && upper.compare(upper.size() - suffix.size(), suffix.size(), suffix) == 0) return text;
+  return text + ".vmac";
+}
+
+frmVmac::frmVmac() : BatchToolForm("frmVmac", VmacSpec()) {
+  SetWidth(6915);
+  SetHeight(1620);
+  picParameters.Move(0, 0, 5535, 675);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1905, 6915, 1815);
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInVmac, &txtInVmac, &cmdGetInVmac})
+    c->SetContainer(picParameters);
+  lblInVmac.SetCaption("&Vmac script:");
+  lblInVmac.SetTag("4701");
+  lblInVmac.Move(120, 150, 1455, 255);
+  txtInVmac.Move(1620, 120, 3420, 315);
+  cmdGetInVmac.Move(5100, 120, 330, 315);
+  cmdGetInVmac.SetStyle(1);  // graphical
+
+  BindTextField(1, txtInVmac, {&lblInVmac, &cmdGetInVmac});
+  BindInputBrowse(cmdGetInVmac, txtInVmac);
+  cmdGetInVmac.Click = [this] { OnBrowseScript(); };  // a file dialog, not the dataset browser
+  SetFirstField(txtInVmac);
+
+  AddLayout(fraOKCancel, 1531, 1532);
+  AddLayout(cmdHelp, 1533, 1534);
+  AddLayout(cmdCancel, 1535, 1536);
+  AddLayout(cmdOK, 1537, 1538);
+  AddLayout(picArrow, 1539, 1540);
+  AddLayout(cmdBatch, 1541, 1542);
+  AddLayout(picParameters, 1543, 1544);
+  AddLayout(lblInVmac, 1545, 1546);
+  AddLayout(txtInVmac, 1547, 1548);
+  AddLayout(cmdGetInVmac, 1549, 1550);
+  AddLayout(ctlBatch1, 1551, 1552);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInVmac, &txtInVmac, &cmdGetInVmac})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmVmac)
+
+void frmVmac::PrePopulateTool(const TextList& scripts) {
+  if (scripts.empty()) return;
+  FillFromPaths(scripts, false);
+}
+
+bool frmVmac::CheckField(int column) {
+  if (column != 1 || platform::rt::Trim(txtInVmac.Text()).empty()) return true;
+  std::string script = WithVmacExtension(txtInVmac.Text());
+  if (script != txtInVmac.Text()) txtInVmac.SetText(script);
+  bool ok = ValidateInputFileBox(txtInVmac, "", kModeNoReadOnlyTest, "VMAC");
+  SetInputBrowseTip();
+  return ok;
+}
+
+bool frmVmac::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column != 1) return true;
+  std::string script = WithVmacExtension(text);
+  if (script != text) {
+    text = script;
+    ctlBatch1.SetCell(firstRow, 1, script);
+  }
+  CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
+  bool ok = ValidateInputFileCells(text, range, "", kModeNoReadOnlyTest, "VMAC");
+  SetInputBrowseTip();
+  return ok;
+}
+
+void frmVmac::ShowRowInDialog(const TextList& cells) { txtInVmac.SetText(cells.empty() ? std::string() : cells[0]); }
+
+std::optional<TextList> frmVmac::RowForDataset(const std::string& path, bool) { return TextList{path}; }
+
+std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool) {
+  if (!FileExists(path, "VMAC")) {
+    ui::MsgBox(path + Text(4703, " is not a Vmac script."), ui::vbExclamation + ui::vbMsgBoxSetForeground,
+               Text(kTextBenchkitWarning, "Benchkit Warning"));
+    return std::nullopt;
+  }
+  return TextList{path};
+}
+
+void frmVmac::OnBrowseScript() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    cmdGetInVmac.SetEnabled(false);
+    cdlVmac.Filter = Text(25058, "Vmac files (*.vmac)") + "| *.VMAC";
+    cdlVmac.InitDir = GetInputPath();
+    cdlVmac.Flags = kFlagHideReadOnly;
+    cdlVmac.SetFileName("");
+    cdlVmac.ShowOpen();
+    std::string file = platform::rt::Trim(cdlVmac.FileName());
+    if (!file.empty()) {
+      txtInVmac.SetText(file);
+      std::string parent = GetParentPath(file);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+    }
+    if (txtInVmac.Enabled()) cmdGetInVmac.SetEnabled(true);
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(2, 0);
+  }
+}
+
+}  // namespace bkedit

@@ -1,0 +1,634 @@
+// Clean, polygons formed from arcs, renode by elevation items, ID edit and
+// the label commands (create labels, centroid labels).
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "Layers.h"
+#include "platform/workspace/DatasetUpdate.h"
+
+namespace platform::geometry {
+
+using namespace detail;
+using workspace::InfoTable;
+using workspace::Item;
+
+namespace {
+
+template <class F>
+auto Guard(F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
+}
+
+using Key = std::pair<double, double>;
+Key KeyOf(const workspace::Point& p) { return {p.x, p.y}; }
+
+// One arc of the work: its points (in the direction of its source arc), the
+// input arc it comes from (-1 none) and where it starts along that arc.
+struct WorkArc {
+  std::vector<workspace::Point> points;
+  int source = -1;
+  double along = 0;
+};
+
+// How many arc ends meet at each point (a closed arc counts twice).
+std::map<Key, int> EndDegrees(const std::vector<WorkArc>& arcs) {
+  std::map<Key, int> degree;
+  for (const auto& a : arcs) {
+    ++degree[KeyOf(a.points.front())];
+    ++degree[KeyOf(a.points.back())];
+  }
+  return degree;
+}
+
+// Joins consecutive pieces of the same input arc where they meet at a point
+// that no other arc reaches, so that an arc is cut only where arcs meet.
+std::vector<WorkArc> MergePieces(std::vector<WorkArc> pieces) {
+  std::stable_sort(pieces.begin(), pieces.end(), [](const WorkArc& a, const WorkArc& b) {
+    return a.source != b.source ? a.source < b.source : a.along < b.along;
+  });
+  auto degree = EndDegrees(pieces);
+  std::vector<WorkArc> out;
+  for (auto& p : pieces) {
+    if (!out.empty()) {
+      WorkArc& last = out.back();
+      Key joint = KeyOf(last.points.back());
+      if (last.source == p.source && p.source >= 0 && joint == KeyOf(p.points.front()) && degree[joint] == 2 &&
+          KeyOf(last.points.front()) != joint) {
+        last.points.insert(last.points.end(), p.points.begin() + 1, p.points.end());
+        continue;
+      }
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+Geom LineOf(const Geos& geos, const WorkArc& a) { return MakeLine(geos, a.points); }
+
+// The arcs of a coverage noded where they cross or touch (after snapping the
+// vertices within the fuzzy tolerance), each piece traced back to its input
+// arc and turned the way that arc runs.
+std::vector<WorkArc> NodedArcs(const Geos& geos, const std::vector<Geom>& lines, double fuzzy) {
+  std::vector<Geom> copies;
+  for (const auto& l : lines) copies.push_back(Own(geos, GEOSGeom_clone_r(geos, l.get()), "Cannot copy an arc"));
+  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
+  if (fuzzy > 0) all = Own(geos, GEOSSnap_r(geos, all.get(), all.get(), fuzzy), "Cannot snap the arcs");
+  Geom noded = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot node the arcs");
+  std::vector<WorkArc> pieces;
+  for (const auto& part : PartsOfType(geos, noded.get(), GEOS_LINESTRING)) {
+    WorkArc piece;
+    piece.points = Coordinates(geos, part.get());
+    if (piece.points.size() < 2) continue;
+    double length = 0;
+    GEOSLength_r(geos, part.get(), &length);
+    Geom middle = Own(geos, GEOSInterpolate_r(geos, part.get(), length / 2), "Cannot find the middle of an arc");
+    double best = fuzzy + 1e-9 * (1 + length);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      double d = 0;
+      if (GEOSDistance_r(geos, lines[k].get(), middle.get(), &d) && d <= best) {
+        best = d;
+        piece.source = static_cast<int>(k);
+        if (d == 0) break;
+      }
+    }
+    if (piece.source >= 0) {
+      const GEOSGeometry* src = lines[static_cast<size_t>(piece.source)].get();
+      Geom a = Own(geos, GEOSGeom_createPointFromXY_r(geos, piece.points.front().x, piece.points.front().y), "Cannot make a point");
+      Geom b = Own(geos, GEOSGeom_createPointFromXY_r(geos, piece.points.back().x, piece.points.back().y), "Cannot make a point");
+      double pa = GEOSProject_r(geos, src, a.get()), pb = GEOSProject_r(geos, src, b.get());
+      if (pb < pa) std::reverse(piece.points.begin(), piece.points.end());
+      piece.along = std::min(pa, pb);
+    }
+    pieces.push_back(std::move(piece));
+  }
+  return MergePieces(std::move(pieces));
+}
+
+// Drops the arcs shorter than the dangle length that end where no other arc
+// does, then joins what they divided.
+std::vector<WorkArc> RemoveDangles(std::vector<WorkArc> arcs, double dangle, size_t& removed) {
+  removed = 0;
+  if (!(dangle > 0)) return arcs;
+  auto degree = EndDegrees(arcs);
+  std::vector<WorkArc> kept;
+  for (auto& a : arcs) {
+    bool loose = degree[KeyOf(a.points.front())] == 1 || degree[KeyOf(a.points.back())] == 1;
+    if (loose && workspace::PathLength(a.points) < dangle) {
+      ++removed;
+      continue;
+    }
+    kept.push_back(std::move(a));
+  }
+  return MergePieces(std::move(kept));
+}
+
+// Polygons formed from arcs: the polygons, each arc's polygons on its left
+// and right (numbers from 1; 0 outside every polygon).
+struct Formed {
+  std::vector<Geom> polygons;
+  std::vector<int> left, right;
+};
+
+// The polygon holding a point, 0 when none.
+int PolygonAt(const Geos& geos, const std::vector<Prepared>& prepared, double x, double y) {
+  Geom p = Own(geos, GEOSGeom_createPointFromXY_r(geos, x, y), "Cannot make a point");
+  for (size_t k = 0; k < prepared.size(); ++k)
+    if (GEOSPreparedContains_r(geos, prepared[k].get(), p.get()) == 1) return static_cast<int>(k + 1);
+  return 0;
+}
+
+Formed FormPolygons(const Geos& geos, const std::vector<WorkArc>& arcs) {
+  Formed f;
+  std::vector<Geom> lines;
+  std::vector<const GEOSGeometry*> raw;
+  for (const auto& a : arcs) {
+    lines.push_back(LineOf(geos, a));
+    raw.push_back(lines.back().get());
+  }
+  if (!raw.empty()) {
+    Geom made = Own(geos, GEOSPolygonize_r(geos, raw.data(), static_cast<unsigned>(raw.size())), "Cannot form polygons");
+    f.polygons = PartsOfType(geos, made.get(), GEOS_POLYGON);
+  }
+  std::vector<Prepared> prepared;
+  for (const auto& p : f.polygons) prepared.push_back(Prepare(geos, p.get()));
+  // Each arc's sides: a point just left and just right of the middle of its
+  // longest segment.
+  for (const auto& a : arcs) {
+    size_t best = 0;
+    double longest = -1;
+    for (size_t i = 0; i + 1 < a.points.size(); ++i) {
+      double len = std::hypot(a.points[i + 1].x - a.points[i].x, a.points[i + 1].y - a.points[i].y);
+      if (len > longest) longest = len, best = i;
+    }
+    const auto &p = a.points[best], &q = a.points[best + 1];
+    double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+    double step = longest * 1e-6;
+    double nx = -(q.y - p.y) / longest * step, ny = (q.x - p.x) / longest * step;
+    f.left.push_back(longest > 0 ? PolygonAt(geos, prepared, mx + nx, my + ny) : 0);
+    f.right.push_back(longest > 0 ? PolygonAt(geos, prepared, mx - nx, my - ny) : 0);
+  }
+  return f;
+}
+
+workspace::Point PointOf(const Geos& geos, const GEOSGeometry* point) {
+  workspace::Point p;
+  GEOSGeomGetX_r(geos, point, &p.x);
+  GEOSGeomGetY_r(geos, point, &p.y);
+  return p;
+}
+
+// What a coverage was before polygons are formed anew: its polygons and
+// labels, for the attributes and label points the new polygons take over.
+struct Before {
+  std::optional<Layer> polygons;             // with the PAT
+  std::vector<workspace::Label> labels;
+  std::optional<InfoTable> pat;              // the PAT (of polygons or of points)
+  std::vector<long> labelRecords;            // the PAT record of each label (-1 none)
+};
+
+Before ReadBefore(const Geos& geos, const fs::path& cover) {
+  workspace::Coverage cov = OpenCoverage(cover);
+  Before b;
+  if (cov.HasPolygons()) b.polygons = ReadPolygons(geos, cover);
+  b.labels = Guard([&] { return cov.ReadLabels(); });
+  b.pat = ReadCoverageTable(cov, "pat");
+  b.labelRecords.assign(b.labels.size(), -1);
+  if (b.pat && !b.polygons) {
+    std::vector<int> numbers;
+    for (const auto& l : b.labels) numbers.push_back(l.id);
+    try {
+      b.labelRecords = FeatureRecords(*b.pat, cov.Name(), numbers, "point attribute table of " + cov.Name());
+    } catch (const GeometryError&) {
+    }
+  }
+  return b;
+}
+
+// The new coverage's polygon files: polygons numbered 1, 2, ...; a polygon
+// takes the record of the old polygon under its inside point, else of the
+// first old label point inside it, and that label point; one with neither
+// gets user-ID 0 and no label.
+struct PolygonFiles {
+  std::vector<workspace::Polygon> polygons;
+  std::vector<workspace::Label> labels;
+  InfoTable pat;
+};
+
+PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std::vector<Geom>& formed, const Before& before) {
+  PolygonFiles out;
+  out.pat = NewPolygonTable(name);
+  std::vector<int> source;  // old table item of each extra item
+  const InfoTable* old = before.polygons ? &before.polygons->table : before.pat ? &*before.pat : nullptr;
+  int oldId = old ? old->FindItem(ItemPrefix(before.polygons ? before.polygons->name : name) + "-ID") : -1;
+  if (old) {
+    std::string oldPrefix = ItemPrefix(before.polygons ? before.polygons->name : name);
+    for (size_t i = 0; i < old->items.size(); ++i) {
+      const Item& item = old->items[i];
+      if (item.IsRedefined() || out.pat.FindItem(item.name) >= 0 || workspace::SameName(item.name, "AREA") ||
+          workspace::SameName(item.name, "PERIMETER") || workspace::SameName(item.name, oldPrefix + "#") ||
+          workspace::SameName(item.name, oldPrefix + "-ID"))
+        continue;
+      Item copy = item;
+      copy.start = 0;
+      out.pat.AddItem(copy);
+      source.push_back(static_cast<int>(i));
+    }
+  }
+  std::vector<Prepared> oldPrepared;
+  if (before.polygons)
+    for (const auto& g : before.polygons->geoms) oldPrepared.push_back(Prepare(geos, g.get()));
+  std::vector<bool> labelUsed(before.labels.size(), false);
+  for (size_t k = 0; k < formed.size(); ++k) {
+    const GEOSGeometry* g = formed[k].get();
+    workspace::Polygon p;
+    p.id = static_cast<int>(k + 1);
+    GEOSArea_r(geos, g, &p.area);
+    GEOSLength_r(geos, g, &p.perimeter);
+    p.rings = PolygonRings(geos, g);
+    Prepared here = Prepare(geos, g);
+    long record = -1;
+    if (before.polygons) {
+      Geom inside = Own(geos, GEOSPointOnSurface_r(geos, g), "Cannot find a point inside a polygon");
+      workspace::Point at = PointOf(geos, inside.get());
+      int q = PolygonAt(geos, oldPrepared, at.x, at.y);
+      if (q > 0) record = static_cast<long>(before.polygons->records[static_cast<size_t>(q - 1)]);
+    }
+    for (size_t l = 0; l < before.labels.size(); ++l) {
+      if (labelUsed[l]) continue;
+      Geom pt = Own(geos, GEOSGeom_createPointFromXY_r(geos, before.labels[l].point.x, before.labels[l].point.y), "Cannot make a point");
+      if (GEOSPreparedContains_r(geos, here.get(), pt.get()) != 1) continue;
+      labelUsed[l] = true;
+      out.labels.push_back({p.id, before.labels[l].point});
+      if (!before.polygons) record = before.labelRecords[l];
+      break;
+    }
+    size_t r = out.pat.AddRecord();
+    out.pat.SetNumber(r, 0, p.area);
+    out.pat.SetNumber(r, 1, p.perimeter);
+    out.pat.SetNumber(r, 2, p.id);
+    double userId = 0;
+    if (record >= 0 && oldId >= 0) userId = old->Number(static_cast<size_t>(record), oldId).value_or(0);
+    out.pat.SetNumber(r, 3, userId);
+    if (record >= 0)
+      for (size_t i = 0; i < source.size(); ++i)
+        out.pat.records[r][kPolygonTableBaseItems + i] = old->records[static_cast<size_t>(record)][static_cast<size_t>(source[i])];
+    out.polygons.push_back(std::move(p));
+  }
+  return out;
+}
+
+workspace::Extent ExtentOfArcs(const std::vector<workspace::Arc>& arcs) {
+  workspace::Extent e;
+  bool first = true;
+  for (const auto& a : arcs)
+    for (const auto& p : a.points) {
+      if (first) e = {p.x, p.y, p.x, p.y}, first = false;
+      e = {std::min(e.xmin, p.x), std::min(e.ymin, p.y), std::max(e.xmax, p.x), std::max(e.ymax, p.y)};
+    }
+  return e;
+}
+
+// The AAT of the output arcs: the standard items, then the other items of
+// the input's AAT; each arc takes the record of the arc it comes from.
+InfoTable ArcTable(const std::string& name, const std::vector<workspace::Arc>& arcs, const std::vector<int>& sources,
+                   const Layer& in) {
+  InfoTable aat = NewArcTable(name);
+  Carried carried = CarriedItems(in, {}, false);
+  for (const auto& item : carried.items) aat.AddItem(item);
+  int idItem = in.table.FindItem(ItemPrefix(in.name) + "-ID");
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    size_t r = aat.AddRecord();
+    aat.SetNumber(r, 0, arcs[k].fromNode);
+    aat.SetNumber(r, 1, arcs[k].toNode);
+    aat.SetNumber(r, 2, arcs[k].leftPolygon);
+    aat.SetNumber(r, 3, arcs[k].rightPolygon);
+    aat.SetNumber(r, 4, arcs[k].length);
+    aat.SetNumber(r, 5, arcs[k].id);
+    int src = sources[k];
+    if (src < 0) continue;
+    size_t old = in.records[static_cast<size_t>(src)];
+    aat.SetNumber(r, 6, idItem >= 0 ? in.table.Number(old, idItem).value_or(0) : in.ids[static_cast<size_t>(src)]);
+    for (size_t i = 0; i < carried.items.size(); ++i)
+      aat.records[r][kArcTableBaseItems + i] = in.table.records[old][static_cast<size_t>(carried.source[i])];
+  }
+  return aat;
+}
+
+std::string NumberText(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.15g", v);
+  return buffer;
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+// A polygon coverage's polygons that are features, with their labels.
+struct LabelledPolygons {
+  workspace::Coverage cov;
+  Layer layer;
+  std::vector<workspace::Label> labels;
+};
+
+LabelledPolygons ReadLabelled(const Geos& geos, const fs::path& cover) {
+  workspace::Coverage cov = OpenCoverage(cover);
+  if (!cov.HasPolygons()) throw GeometryError("Coverage " + cov.Name() + " has no polygons");
+  Layer layer = ReadPolygons(geos, cover);
+  auto labels = Guard([&] { return cov.ReadLabels(); });
+  return {cov, std::move(layer), std::move(labels)};
+}
+
+void WriteLabelsAndTable(const workspace::Coverage& cov, const std::vector<workspace::Label>& labels, const InfoTable* pat) {
+  Guard([&] {
+    workspace::DatasetUpdate update(cov.Folder());
+    cov.WriteLabels(labels, update);
+    if (pat) update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), pat->Format());
+    update.Commit();
+    return 0;
+  });
+}
+
+}  // namespace
+
+CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double> dangle, std::optional<double> fuzzy,
+                   FeatureClass cls) {
+  Geos geos;
+  workspace::Coverage cov = OpenCoverage(in);
+  if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
+  if (cls == FeatureClass::Line && cov.HasPolygons())
+    throw GeometryError("CLEAN LINE of a coverage with polygons is not performed by this interpreter: clean it as POLY");
+  auto settings = cov.ReadSettings();
+  auto stored = [&](const char* key) {
+    auto v = settings.Get(key);
+    return v ? std::strtod(v->c_str(), nullptr) : 0.0;
+  };
+  double dangleLength = dangle.value_or(stored("tolerance_dangle"));
+  double fuzzyTolerance = fuzzy.value_or(stored("tolerance_fuzzy"));
+  if (dangleLength < 0) throw GeometryError("The dangle length must not be below 0");
+  if (fuzzyTolerance < 0) throw GeometryError("The fuzzy tolerance must not be below 0");
+
+  Layer lines = ReadLines(geos, in);
+  std::optional<InfoTable> oldAat = ReadCoverageTable(cov, "aat");
+  Before before;
+  if (cls == FeatureClass::Poly) before = ReadBefore(geos, in);
+
+  CleanSummary summary;
+  std::vector<WorkArc> work = RemoveDangles(NodedArcs(geos, lines.geoms, fuzzyTolerance), dangleLength, summary.danglesRemoved);
+  std::vector<workspace::Arc> arcs;
+  std::vector<int> sources;
+  for (size_t k = 0; k < work.size(); ++k) {
+    workspace::Arc a;
+    a.id = static_cast<int>(k + 1);
+    a.points = work[k].points;
+    a.length = workspace::PathLength(a.points);
+    arcs.push_back(std::move(a));
+    sources.push_back(work[k].source);
+  }
+  NumberNodes(arcs);
+  std::optional<PolygonFiles> polygonFiles;
+  if (cls == FeatureClass::Poly) {
+    Formed formed = FormPolygons(geos, work);
+    for (size_t k = 0; k < arcs.size(); ++k) {
+      arcs[k].leftPolygon = formed.left[k];
+      arcs[k].rightPolygon = formed.right[k];
+    }
+    polygonFiles = PolygonOutput(geos, out.filename().string(), formed.polygons, before);
+    summary.polygons = polygonFiles->polygons.size();
+  }
+  summary.arcs = arcs.size();
+  // A polygon coverage without an arc table gets none; lines always do.
+  std::optional<InfoTable> aat;
+  if (cls == FeatureClass::Line || oldAat) aat = ArcTable(out.filename().string(), arcs, sources, lines);
+
+  settings.Set("tolerance_dangle", NumberText(dangleLength));
+  settings.Set("tolerance_fuzzy", NumberText(fuzzyTolerance));
+  settings.Set("clean", "1");
+  if (SameFolder(in, out)) {
+    Guard([&] {
+      workspace::DatasetUpdate update(cov.Folder());
+      cov.WriteArcs(arcs, update);
+      if (polygonFiles) {
+        cov.WritePolygons(polygonFiles->polygons, update);
+        cov.WriteLabels(polygonFiles->labels, update);
+        update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), polygonFiles->pat.Format());
+      }
+      if (aat) update.Write(CoverageTableFile(cov, "aat").value_or(cov.Folder() / "aat.tdf"), aat->Format());
+      update.Commit();
+      return 0;
+    });
+    Guard([&] {
+      cov.WriteSettings(settings);
+      return 0;
+    });
+    return summary;
+  }
+  StagedCoverage staged(out);
+  const workspace::Coverage& made = staged.Cover();
+  Guard([&] {
+    made.WriteExtent(ExtentOfArcs(arcs));
+    made.WriteArcs(arcs);
+    if (polygonFiles) {
+      made.WritePolygons(polygonFiles->polygons);
+      made.WriteLabels(polygonFiles->labels);
+      made.WriteTable("pat", polygonFiles->pat);
+    }
+    if (aat) made.WriteTable("aat", *aat);
+    made.WriteSettings(settings);
+    if (auto prj = workspace::FindChild(cov.Folder(), "prj.tdf")) fs::copy_file(*prj, made.Folder() / "prj.tdf");
+    return 0;
+  });
+  staged.Commit();
+  return summary;
+}
+
+size_t BuildPolygonsFromArcs(const fs::path& cover) {
+  Geos geos;
+  workspace::Coverage cov = OpenCoverage(cover);
+  if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
+  Layer lines = ReadLines(geos, cover);
+  std::vector<Geom> copies;
+  for (const auto& l : lines.geoms) copies.push_back(Own(geos, GEOSGeom_clone_r(geos, l.get()), "Cannot copy an arc"));
+  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
+  // Build takes the arcs as they are: they must meet only at their ends.
+  if (GEOSisSimple_r(geos, all.get()) != 1)
+    throw GeometryError("Arcs of " + cov.Name() + " cross or touch away from their ends: clean the coverage first");
+  auto arcs = Guard([&] { return cov.ReadArcs(); });
+  std::vector<WorkArc> work;
+  for (const auto& a : arcs) work.push_back({a.points, -1, 0});
+  Before before = ReadBefore(geos, cover);
+  Formed formed = FormPolygons(geos, work);
+  PolygonFiles files = PolygonOutput(geos, cov.Name(), formed.polygons, before);
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    arcs[k].leftPolygon = formed.left[k];
+    arcs[k].rightPolygon = formed.right[k];
+  }
+  std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
+  if (aat) {
+    int lpoly = aat->FindItem("LPOLY#"), rpoly = aat->FindItem("RPOLY#");
+    std::vector<int> numbers;
+    for (const auto& a : arcs) numbers.push_back(a.id);
+    auto records = FeatureRecords(*aat, cov.Name(), numbers, "arc attribute table of " + cov.Name());
+    for (size_t k = 0; k < arcs.size(); ++k) {
+      if (records[k] < 0) continue;
+      if (lpoly >= 0) aat->SetNumber(static_cast<size_t>(records[k]), lpoly, arcs[k].leftPolygon);
+      if (rpoly >= 0) aat->SetNumber(static_cast<size_t>(records[k]), rpoly, arcs[k].rightPolygon);
+    }
+  }
+  Guard([&] {
+    workspace::DatasetUpdate update(cov.Folder());
+    cov.WriteArcs(arcs, update);
+    cov.WritePolygons(files.polygons, update);
+    cov.WriteLabels(files.labels, update);
+    update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), files.pat.Format());
+    if (aat) update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
+    update.Commit();
+    return 0;
+  });
+  return files.polygons.size();
+}
+
+void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std::string& toItem) {
+  workspace::Coverage cov = OpenCoverage(cover);
+  if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
+  auto arcs = Guard([&] { return cov.ReadArcs(); });
+  std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
+  if (!aat) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
+  int from = aat->FindItem(fromItem), to = aat->FindItem(toItem);
+  if (from < 0) throw GeometryError("Item " + fromItem + " does not exist in " + cov.Name() + ".aat");
+  if (to < 0) throw GeometryError("Item " + toItem + " does not exist in " + cov.Name() + ".aat");
+  std::vector<int> numbers;
+  for (const auto& a : arcs) numbers.push_back(a.id);
+  auto records = FeatureRecords(*aat, cov.Name(), numbers, "arc attribute table of " + cov.Name());
+  // An end's elevation: the item's number, or its text for a character item.
+  auto elevation = [&](size_t k, int item) -> std::string {
+    if (records[k] < 0) return "";
+    size_t r = static_cast<size_t>(records[k]);
+    if (aat->items[static_cast<size_t>(item)].IsNumeric()) return NumberText(aat->Number(r, static_cast<size_t>(item)).value_or(0));
+    return aat->Value(r, static_cast<size_t>(item));
+  };
+  // Ends meet in one node when they lie on the same point at the same
+  // elevation: an overpass keeps two nodes where its arcs cross ends.
+  std::map<std::tuple<double, double, std::string>, int> nodes;
+  auto number = [&](const workspace::Point& p, const std::string& z) {
+    auto [it, added] = nodes.emplace(std::make_tuple(p.x, p.y, z), static_cast<int>(nodes.size()) + 1);
+    return it->second;
+  };
+  std::vector<std::pair<std::string, std::string>> z;
+  for (size_t k = 0; k < arcs.size(); ++k) z.emplace_back(elevation(k, from), elevation(k, to));
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    if (arcs[k].points.size() < 2)
+      throw GeometryError("Arc " + std::to_string(arcs[k].id) + " of " + cov.Name() + " has fewer than two vertices");
+    arcs[k].fromNode = number(arcs[k].points.front(), z[k].first);
+    arcs[k].toNode = number(arcs[k].points.back(), z[k].second);
+  }
+  int fnode = aat->FindItem("FNODE#"), tnode = aat->FindItem("TNODE#");
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    if (records[k] < 0) continue;
+    size_t r = static_cast<size_t>(records[k]);
+    if (fnode >= 0) aat->SetNumber(r, fnode, arcs[k].fromNode);
+    if (tnode >= 0) aat->SetNumber(r, tnode, arcs[k].toNode);
+  }
+  Guard([&] {
+    workspace::DatasetUpdate update(cov.Folder());
+    cov.WriteArcs(arcs, update);
+    update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
+    update.Commit();
+    return 0;
+  });
+}
+
+size_t CheckUserIds(const fs::path& cover, std::string_view featureClass) {
+  workspace::Coverage cov = OpenCoverage(cover);
+  std::string cls(featureClass);
+  for (char& c : cls) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string extension;
+  std::vector<int> numbers;
+  if (cls == "poly" || cls == "polygon" || cls == "polys") {
+    if (!cov.HasPolygons()) throw GeometryError("Coverage " + cov.Name() + " has no polygons");
+    extension = "pat";
+    for (const auto& p : Guard([&] { return cov.ReadPolygons(); }))
+      if (!p.rings.empty()) numbers.push_back(p.id);
+  } else if (cls == "line" || cls == "arc" || cls == "lines" || cls == "arcs") {
+    if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
+    extension = "aat";
+    for (const auto& a : Guard([&] { return cov.ReadArcs(); })) numbers.push_back(a.id);
+  } else if (cls == "point" || cls == "points") {
+    if (!cov.HasLabels() || cov.HasPolygons()) throw GeometryError("Coverage " + cov.Name() + " has no points");
+    extension = "pat";
+    for (const auto& l : Guard([&] { return cov.ReadLabels(); })) numbers.push_back(l.id);
+  } else if (cls == "anno" || cls.rfind("anno.", 0) == 0) {
+    extension = "tat" + std::string(featureClass.substr(cls == "anno" ? 4 : 5));
+    auto table = ReadCoverageTable(cov, extension);
+    if (!table) throw GeometryError("Annotation " + std::string(featureClass) + " of " + cov.Name() + " does not exist");
+    return table->records.size();
+  } else {
+    throw GeometryError("Unknown feature class " + std::string(featureClass));
+  }
+  auto table = ReadCoverageTable(cov, extension);
+  if (!table) throw GeometryError("Coverage " + cov.Name() + " has no " + extension + " table");
+  std::string idName = ItemPrefix(cov.Name()) + "-ID";
+  int idItem = table->FindItem(idName);
+  if (idItem < 0) throw GeometryError("Item " + idName + " does not exist in " + cov.Name() + "." + extension);
+  auto records = FeatureRecords(*table, cov.Name(), numbers, extension + " table of " + cov.Name());
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    if (records[k] < 0)
+      throw GeometryError("Feature " + std::to_string(numbers[k]) + " of " + cov.Name() + " has no record in its " + extension + " table");
+    auto v = table->Number(static_cast<size_t>(records[k]), static_cast<size_t>(idItem));
+    if (!v || *v != std::floor(*v))
+      throw GeometryError("The user-ID of feature " + std::to_string(numbers[k]) + " of " + cov.Name() + " is not a whole number");
+  }
+  return numbers.size();
+}
+
+size_t CreateLabels(const fs::path& cover, long idBase) {
+  Geos geos;
+  LabelledPolygons lp = ReadLabelled(geos, cover);
+  std::set<int> labelled;
+  for (const auto& l : lp.labels) labelled.insert(l.id);
+  InfoTable pat = lp.layer.table;
+  int idItem = pat.FindItem(ItemPrefix(lp.layer.name) + "-ID");
+  if (idItem < 0) throw GeometryError("Item " + ItemPrefix(lp.layer.name) + "-ID does not exist in " + lp.layer.name + ".pat");
+  size_t made = 0;
+  for (size_t k = 0; k < lp.layer.numbers.size(); ++k) {
+    if (labelled.count(lp.layer.numbers[k])) continue;
+    Geom inside = Own(geos, GEOSPointOnSurface_r(geos, lp.layer.geoms[k].get()), "Cannot place a label");
+    lp.labels.push_back({lp.layer.numbers[k], PointOf(geos, inside.get())});
+    ++made;
+    pat.SetNumber(lp.layer.records[k], static_cast<size_t>(idItem), static_cast<double>(idBase + static_cast<long>(made)));
+  }
+  if (made == 0) return 0;
+  std::stable_sort(lp.labels.begin(), lp.labels.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+  WriteLabelsAndTable(lp.cov, lp.labels, &pat);
+  return made;
+}
+
+size_t CentroidLabels(const fs::path& cover, bool inside) {
+  Geos geos;
+  LabelledPolygons lp = ReadLabelled(geos, cover);
+  std::map<int, size_t> polygonOf;
+  for (size_t k = 0; k < lp.layer.numbers.size(); ++k) polygonOf.emplace(lp.layer.numbers[k], k);
+  size_t moved = 0;
+  for (auto& l : lp.labels) {
+    auto it = polygonOf.find(l.id);
+    if (it == polygonOf.end()) continue;
+    const GEOSGeometry* g = lp.layer.geoms[it->second].get();
+    Geom at = inside ? Own(geos, GEOSPointOnSurface_r(geos, g), "Cannot place a label")
+                     : Own(geos, GEOSGetCentroid_r(geos, g), "Cannot find a centroid");
+    l.point = PointOf(geos, at.get());
+    ++moved;
+  }
+  WriteLabelsAndTable(lp.cov, lp.labels, nullptr);
+  return moved;
+}
+
+}  // namespace platform::geometry

@@ -1,0 +1,145 @@
+// frmCreateLabels and frmCentroidLabels through the host stand-in and the
+// scripted engine: command lines and locks, the highest label user ID shown
+// (and a value that cannot be read said so), the ID base check, the label
+// position options, and their script blocks.
+
+#include "TopologyTest.h"
+#include "frmCentroidLabels.h"
+#include "frmCreateLabels.h"
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class LabelsTest : public TopologyTest {
+ protected:
+  // A polygon coverage whose label points carry the given user IDs (none: no table).
+  void LabelledCover(const std::string& name, const std::vector<const char*>& ids, const char* item) {
+    auto c = ws::Coverage::Create(Dir(name));
+    ws::Polygon polygon;
+    polygon.id = 1;
+    polygon.rings = {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}};
+    c.WritePolygons({polygon});
+    ws::InfoTable pat;
+    pat.AddItem({item, 8, 12, 'F', 2});
+    for (const char* id : ids) pat.SetValue(pat.AddRecord(), 0, id);
+    c.WriteTable("pat", pat);
+  }
+};
+
+TEST_F(LabelsTest, CreateLabelsShowsTheHighestLabelIdAndSendsTheIdBase) {
+  StartTool("BkCreatePolygonLabels", {"C:\\data\\parcels"}, "frmCreateLabels", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmCreateLabels&>(f);
+    EXPECT_EQ(form.lblHighestLblUserID.Caption(), "Highest existing User-ID: 17");
+    user_.SetText(form.txtIDBase, "17");
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CreateLabels C:\\data\\parcels 17"));
+  ASSERT_EQ(jobs_.size(), 1u);
+  EXPECT_EQ(jobs_[0].title, "Create Polygon Labels");
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\parcels SET SCHEMAWRITE"));
+}
+
+// The highest value over the labels, from 0; a table, item or value that
+// cannot be read gives nothing, never a false 0.
+TEST_F(LabelsTest, TheHighestLabelIdIsReadOrSaidToBeUnreadable) {
+  LabelledCover("below", {"-4", "-9"}, "BELOW-ID");
+  LabelledCover("none", {}, "NONE-ID");
+  LabelledCover("halves", {"2.5", "7.5"}, "HALVES-ID");
+  LabelledCover("noitem", {"4"}, "OTHER-ID");
+  struct Case {
+    const char* coverage;
+    std::optional<long> highest;
+  } cases[] = {
+      {"parcels", 17}, {"below", 0}, {"none", 0}, {"halves", 8},
+      {"soils", 0},               // no label records
+      {"noitem", std::nullopt},   // no item NOITEM-ID
+      {"roads", std::nullopt},    // no label points at all
+      {"nothing", std::nullopt},  // no such coverage
+  };
+  frmCreateLabels& form = ui::Forms::Get<frmCreateLabels>();
+  for (const Case& c : cases) {
+    std::string path = std::string("C:\\data\\") + c.coverage;
+    EXPECT_EQ(form.GetHighestPolyLblUserID(path, std::string(c.coverage) + "-id", 0), c.highest) << c.coverage;
+  }
+  ui::Unload(form);
+  StartTool("BkCreatePolygonLabels", {"C:\\data\\noitem"}, "frmCreateLabels", [&](ui::Form& f) {
+    auto& shown = dynamic_cast<frmCreateLabels&>(f);
+    EXPECT_EQ(shown.lblHighestLblUserID.Caption(), "Highest existing User-ID: (could not be read)");
+    user_.Click(shown.cmdCancel);
+  });
+}
+
+TEST_F(LabelsTest, AnIdBaseOfLettersIsReplacedByZeroAndAnEmptyOneIsSentAsItIs) {
+  StartTool("BkCreatePolygonLabels", {"C:\\data\\parcels"}, "frmCreateLabels", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmCreateLabels&>(f);
+    user_.AnswerNextBox(ui::vbOK, "abc is not a numeric value.");
+    user_.SetText(form.txtIDBase, "abc");
+    user_.Type(form.txtIDBase, "\n");
+    EXPECT_EQ(form.txtIDBase.Text(), "0");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "0");
+    user_.Click(form.cmdBatch);
+    user_.AnswerNextBox(ui::vbOK, "x1 is not a numeric value.");
+    user_.TypeIntoCell(form.ctlBatch1, 1, 2, "x1\n");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "0");
+    user_.TypeIntoCell(form.ctlBatch1, 1, 2, "250\n");
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CreateLabels C:\\data\\parcels 250"));
+}
+
+TEST_F(LabelsTest, CentroidLabelsSendsThePositionAndRefusesALineCoverageFromTheHost) {
+  user_.AnswerNextBox(ui::vbOK, "C:\\data\\roads is not a valid polygon coverage.");
+  StartTool("BkCentroidLabels", {"C:\\data\\parcels", "C:\\data\\roads", "C:\\data\\soils"}, "frmCentroidLabels",
+            [&](ui::Form& f) {
+              auto& form = dynamic_cast<frmCentroidLabels&>(f);
+              EXPECT_EQ(form.ctlBatch1.Rows(), 3);  // roads got no row
+              user_.ClickCell(form.ctlBatch1, 1, 2);
+              user_.Choose(form.optPosition[1], "Force labels inside the polygon");
+              EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Inside");
+              user_.ClickCell(form.ctlBatch1, 2, 2);  // another row: the dialog shows it and takes the focus
+              user_.TypeIntoCell(form.ctlBatch1, 2, 2, "Centre\n");
+              EXPECT_TRUE(form.optPosition[1].Value());  // any text but Outside shows as Inside
+              user_.Click(form.cmdOK);
+            });
+  ASSERT_GE(user_.Boxes().size(), 1u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt, "C:\\data\\roads is not a valid polygon coverage.");
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CentroidLabels C:\\data\\parcels Inside",
+                                      "CentroidLabels C:\\data\\soils Centre"));
+  ASSERT_EQ(jobs_.size(), 1u);
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\parcels SET WRITE", "LOCKMANAGER C:\\data\\soils SET WRITE"));
+}
+
+TEST_F(LabelsTest, SavedLabelRowsLoadBack) {
+  struct Case {
+    const char* tool;
+    const char* form;
+    const char* saved;
+    const char* row;
+  } cases[] = {
+      {"BkCreatePolygonLabels", "frmCreateLabels", "CREATELABELS C:\\data\\parcels 0\r\n", "C:\\data\\parcels|0"},
+      {"BkCentroidLabels", "frmCentroidLabels", "CENTROIDLABELS C:\\data\\parcels Outside\r\n", "C:\\data\\parcels|Outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const std::string script = std::string("C:\\data\\") + c.form + ".vmac";
+    StartTool(c.tool, {"C:\\data\\parcels"}, c.form, [&](ui::Form& f) {
+      auto& form = dynamic_cast<BatchToolForm&>(f);
+      user_.Click(form.cmdBatch);
+      user_.ChooseNextFile(script).AnswerNextBox(ui::vbOK);
+      user_.Press(form.ctlBatch1, 'S', ui::vbCtrlMask);
+      user_.Press(form.ctlBatch1, 'R', ui::vbCtrlMask);
+      user_.ChooseNextFile(script);
+      user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
+      EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(1)), c.row);
+      user_.Click(form.cmdCancel);
+    });
+    std::ifstream in(root_ / "data" / (std::string(c.form) + ".vmac"));
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(all, ::testing::HasSubstr(c.saved));
+  }
+}
+
+}  // namespace
+}  // namespace bkedit::testing

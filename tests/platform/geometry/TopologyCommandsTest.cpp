@@ -1,0 +1,301 @@
+// Clean, build of polygons from arcs, renode by elevation items, idedit and
+// the label commands on the Vmac engine, on small coverages whose results
+// are worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CoverageFixtures.h"
+#include "platform/files/Paths.h"
+#include "platform/geometry/VmacGeometry.h"
+#include "platform/interp/VmacEngine.h"
+
+namespace {
+
+using namespace geotest;
+using platform::interp::CommandResult;
+using platform::interp::VmacEngine;
+
+std::string Joined(const CommandResult& r) {
+  std::string all;
+  for (const auto& m : r.messages) all += m + "\n";
+  return all;
+}
+
+// Areas and perimeters of a coverage's polygons, smallest area first.
+std::vector<std::pair<double, double>> Shapes(const fs::path& cover) {
+  std::vector<std::pair<double, double>> out;
+  for (const auto& p : ws::Coverage(cover).ReadPolygons()) out.emplace_back(p.area, p.perimeter);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Inside the U of U-shaped polygon below: the two arms and the bottom bar.
+bool InsideU(const ws::Point& p) {
+  bool bar = p.x > 0 && p.x < 30 && p.y > 0 && p.y < 10;
+  bool arm = p.y > 0 && p.y < 30 && ((p.x > 0 && p.x < 10) || (p.x > 20 && p.x < 30));
+  return bar || arm;
+}
+
+class TopologyCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::geometry::RegisterGeometryCommands(engine);
+    ASSERT_EQ(engine.Execute("workspace " + platform::files::ToWindows(w.Folder())).severity, 0);
+    // A 10 by 10 square (one closed arc) cut by x = 4, drawn 0.5 too low and
+    // 0.3 too high; a stub of length 1 hanging into the right part from
+    // (10,5) and a spur of length 2 into the left part from (0,5).
+    MakeLineCover(w / "sketch",
+                  {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{4, -0.5}, {4, 10.3}}, {{10, 5}, {9, 5}}, {{0, 5}, {2, 5}}},
+                  {{ws::Item{"KIND", 6, 6, 'C', 0}, {"edge", "split", "stub", "spur"}}});
+  }
+  CommandResult Run(const std::string& line) { return engine.Execute(line); }
+
+  TempWorkspace w;
+  VmacEngine engine;
+};
+
+// With a dangle length of 1.5 the overshoots (0.5 and 0.3) and the stub go;
+// the spur stays. Polygons: 4 x 10 = 40 (perimeter 28) and 6 x 10 = 60
+// (perimeter 32). Arcs: the square cut at (4,0), (4,10) and (0,5) (its start
+// (0,0) stays a node), the cut line and the spur: 6.
+TEST_F(TopologyCommands, CleanRemovesShortDanglesAndFormsThePolygons) {
+  auto r = Run("Clean sketch parts 1.5 0.001 Poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "6 arcs, 2 polygons, 3 dangles removed\n");
+  auto shapes = Shapes(w / "parts");
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_NEAR(shapes[0].first, 40, 1e-9);
+  EXPECT_NEAR(shapes[0].second, 28, 1e-9);
+  EXPECT_NEAR(shapes[1].first, 60, 1e-9);
+  EXPECT_NEAR(shapes[1].second, 32, 1e-9);
+
+  ws::Coverage parts(w / "parts");
+  auto pat = parts.ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 2u);
+  EXPECT_EQ(Number(pat, 0, "PARTS-ID"), 0);  // no label point: user-ID 0
+  EXPECT_TRUE(parts.ReadLabels().empty());
+  EXPECT_EQ(parts.ReadSettings().Get("tolerance_dangle").value_or(""), "1.5");
+  EXPECT_EQ(parts.ReadSettings().Get("clean").value_or(""), "1");
+  // The cut line keeps its record and now has a polygon on each side; the
+  // spur has the left polygon on both.
+  auto aat = parts.ReadTable("aat");
+  auto arcs = parts.ReadArcs();
+  ASSERT_EQ(arcs.size(), 6u);
+  int left = 0, right = 0;
+  for (const auto& p : parts.ReadPolygons()) (std::abs(p.area - 40) < 1e-9 ? left : right) = p.id;
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    std::string kind = Value(aat, k, "KIND");
+    if (kind == "split") {
+      EXPECT_NEAR(arcs[k].length, 10, 1e-9);
+      EXPECT_EQ(arcs[k].leftPolygon, left);  // drawn upwards: x < 4 on its left
+      EXPECT_EQ(arcs[k].rightPolygon, right);
+      EXPECT_EQ(Number(aat, k, "PARTS-ID"), 2);
+    } else if (kind == "spur") {
+      EXPECT_NEAR(arcs[k].length, 2, 1e-9);
+      EXPECT_EQ(arcs[k].leftPolygon, left);
+      EXPECT_EQ(arcs[k].rightPolygon, left);
+    } else {
+      EXPECT_EQ(kind, "edge");
+    }
+  }
+
+  // A second clean of the result, in place, finds nothing more to do.
+  r = Run("clean parts parts 1.5 0.001 poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "6 arcs, 2 polygons, 0 dangles removed\n");
+  EXPECT_EQ(Shapes(w / "parts"), shapes);
+}
+
+TEST_F(TopologyCommands, CleanOfLinesCutsArcsWhereTheyMeetAndDropsOnlyShortDangles) {
+  // Dangle length 0: nothing is removed; the square falls into 5 arcs at
+  // (4,0), (4,10), (10,5) and (0,5), the cut line into 3, the stub and spur stay.
+  auto r = Run("clean sketch lines0 0 # line");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "10 arcs, 0 dangles removed\n");
+  auto aat = ws::Coverage(w / "lines0").ReadTable("aat");
+  double total = 0;
+  for (size_t k = 0; k < aat.records.size(); ++k) total += Number(aat, k, "LENGTH");
+  EXPECT_NEAR(total, 40 + 10.8 + 1 + 2, 1e-9);
+  EXPECT_FALSE(ws::Coverage(w / "lines0").HasPolygons());
+
+  struct Bad {
+    const char* line;
+    const char* fragment;
+  } bad[] = {
+      {"clean sketch out1 -1 # line", "must not be below 0"},
+      {"clean sketch out2 1 0.1x line", "fuzzy tolerance 0.1x is not a number"},
+      {"clean sketch lines0 1 0.1 line", "lines0 already exists"},
+      {"clean nothing", "Coverage nothing does not exist"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.line);
+    auto result = Run(b.line);
+    EXPECT_EQ(result.severity, 2);
+    EXPECT_NE(Joined(result).find(b.fragment), std::string::npos) << Joined(result);
+  }
+  EXPECT_FALSE(fs::exists(w / "out1"));
+  EXPECT_FALSE(fs::exists(w / "out2"));
+}
+
+// Build forms the same two polygons from arcs that meet only at their ends,
+// and refuses arcs that still cross.
+TEST_F(TopologyCommands, BuildPolyOfArcsOnlyFormsThePolygons) {
+  MakeLineCover(w / "frame", {{{0, 0}, {4, 0}}, {{4, 0}, {10, 0}, {10, 10}, {4, 10}}, {{4, 10}, {0, 10}, {0, 0}}, {{4, 0}, {4, 10}}},
+                {{ws::Item{"NAME", 4, 4, 'C', 0}, {"a", "b", "c", "d"}}});
+  auto r = Run("build frame poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto shapes = Shapes(w / "frame");
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_NEAR(shapes[0].first, 40, 1e-9);
+  EXPECT_NEAR(shapes[1].first, 60, 1e-9);
+  ws::Coverage frame(w / "frame");
+  auto arcs = frame.ReadArcs();
+  ASSERT_EQ(arcs.size(), 4u);
+  auto aat = frame.ReadTable("aat");
+  EXPECT_EQ(Value(aat, 3, "NAME"), "d");  // the arcs and their items stay
+  EXPECT_EQ(Number(aat, 3, "LPOLY#"), arcs[3].leftPolygon);
+  EXPECT_NE(arcs[3].leftPolygon, arcs[3].rightPolygon);
+  EXPECT_EQ(Number(aat, 0, "RPOLY#"), 0);  // the bottom edge has the outside on its right
+  // Building again recomputes the same polygons.
+  ASSERT_EQ(Run("build frame poly").severity, 0);
+  EXPECT_EQ(Shapes(w / "frame"), shapes);
+
+  r = Run("build sketch poly");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_NE(Joined(r).find("clean the coverage first"), std::string::npos) << Joined(r);
+  EXPECT_FALSE(ws::Coverage(w / "sketch").HasPolygons());
+}
+
+// An overpass: a road A-B at elevation 10 over a road C-D at elevation 0,
+// all four ending at (5,0). Nodes by elevation: A (0,0)=1, (5,0)@10=2;
+// B 2, (10,0)=3; C (5,-5)=4, (5,0)@0=5; D 5, (5,5)=6.
+TEST_F(TopologyCommands, RenodeByElevationItemsKeepsAnOverpassApart) {
+  MakeLineCover(w / "roads", {{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}},
+                {{ws::Item{"FZ", 4, 5, 'B', 0}, {"0", "10", "0", "0"}}, {ws::Item{"TZ", 4, 5, 'B', 0}, {"10", "0", "0", "0"}}});
+  struct Case {
+    const char* line;
+    std::vector<int> nodes;  // from, to of each arc
+  } cases[] = {
+      {"renode roads FZ TZ", {1, 2, 2, 3, 4, 5, 5, 6}},
+      {"renode roads", {1, 2, 2, 3, 4, 2, 2, 5}},
+      {"renode roads # #", {1, 2, 2, 3, 4, 2, 2, 5}},
+      // Node numbers as the elevations: ends that share a number stay together.
+      {"RENODE roads FNODE# TNODE#", {1, 2, 2, 3, 4, 2, 2, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    auto aat = ws::Coverage(w / "roads").ReadTable("aat");
+    auto arcs = ws::Coverage(w / "roads").ReadArcs();
+    std::vector<int> nodes, fromFile;
+    for (size_t k = 0; k < 4; ++k) {
+      nodes.push_back(static_cast<int>(Number(aat, k, "FNODE#")));
+      nodes.push_back(static_cast<int>(Number(aat, k, "TNODE#")));
+      fromFile.push_back(arcs[k].fromNode);
+      fromFile.push_back(arcs[k].toNode);
+    }
+    EXPECT_EQ(nodes, c.nodes);
+    EXPECT_EQ(fromFile, c.nodes);
+  }
+  for (const char* line : {"renode roads FZ", "renode roads FZ HEIGHT", "renode roads # TZ"}) {
+    auto r = Run(line);
+    EXPECT_EQ(r.severity, 2) << line;
+  }
+  EXPECT_NE(Joined(Run("renode roads FZ HEIGHT")).find("Item HEIGHT does not exist"), std::string::npos);
+}
+
+TEST_F(TopologyCommands, IdEditChecksTheUserIdsOfEachFeatureClass) {
+  MakePolygonCover(w / "soils", {{Box(0, 0, 1, 1)}, {Box(1, 0, 2, 1)}});
+  auto soils = ws::Coverage(w / "soils");
+  auto tat = platform::geometry::NewPolygonTable("soils");
+  soils.WriteTable("tatstreets", tat);
+  struct Case {
+    const char* line;
+    int severity;
+    const char* message;
+  } cases[] = {
+      {"IDEdit soils Poly", 0, "2 user-IDs of soils Poly are up to date"},
+      {"idedit sketch line", 0, "4 user-IDs of sketch line are up to date"},
+      {"IDEdit soils Anno.streets", 0, "0 user-IDs of soils Anno.streets are up to date"},
+      {"IDEdit soils Anno.towns", 2, "Annotation Anno.towns of soils does not exist"},
+      {"IDEdit soils Line", 2, "soils has no arcs"},
+      {"IDEdit soils Point", 2, "soils has no points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, c.severity);
+    EXPECT_NE(Joined(r).find(c.message), std::string::npos) << Joined(r);
+  }
+  // A user-ID that is no whole number is reported.
+  auto pat = soils.ReadTable("pat");
+  pat.items[3] = ws::Item{"SOILS-ID", 8, 12, 'F', 2};
+  pat.SetValue(1, 3, "2.5");
+  soils.WriteTable("pat", pat);
+  auto r = Run("IDEdit soils Poly");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_NE(Joined(r).find("user-ID of feature 2 of soils is not a whole number"), std::string::npos) << Joined(r);
+}
+
+// parcels: polygon 1 has a label (user-ID 17), polygons 2 and 3 have none.
+// With the ID base 20 they get labels inside them and the user-IDs 21, 22.
+TEST_F(TopologyCommands, CreateLabelsGivesEachPolygonWithoutALabelOne) {
+  MakePolygonCover(w / "parcels", {{Box(0, 0, 10, 10)}, {Box(10, 0, 20, 10)}, {Box(0, 10, 20, 12)}});
+  ws::Coverage parcels(w / "parcels");
+  parcels.WriteLabels({{1, {5, 5}}});
+  auto pat = parcels.ReadTable("pat");
+  pat.SetNumber(0, 3, 17);
+  parcels.WriteTable("pat", pat);
+
+  auto r = Run("CreateLabels parcels 20");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "2 labels created\n");
+  auto labels = parcels.ReadLabels();
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0].id, 1);
+  EXPECT_EQ(labels[0].point.x, 5);  // the existing label stays where it was
+  EXPECT_EQ(labels[1].id, 2);
+  EXPECT_TRUE(labels[1].point.x > 10 && labels[1].point.x < 20 && labels[1].point.y > 0 && labels[1].point.y < 10);
+  EXPECT_EQ(labels[2].id, 3);
+  EXPECT_TRUE(labels[2].point.x > 0 && labels[2].point.x < 20 && labels[2].point.y > 10 && labels[2].point.y < 12);
+  pat = parcels.ReadTable("pat");
+  EXPECT_EQ(Number(pat, 0, "PARCELS-ID"), 17);
+  EXPECT_EQ(Number(pat, 1, "PARCELS-ID"), 21);
+  EXPECT_EQ(Number(pat, 2, "PARCELS-ID"), 22);
+  // A second run has nothing to do; an ID base that is no whole number is refused.
+  EXPECT_EQ(Joined(Run("createlabels parcels")), "0 labels created\n");
+  EXPECT_EQ(Run("createlabels parcels 2.5").severity, 2);
+  EXPECT_EQ(Run("createlabels sketch").severity, 2);  // no polygons
+}
+
+// The U: a 30 x 30 square less the notch 10 < x < 20, y > 10. Its centroid
+// (bar 300 at (15,5), arms 200 at (5,20) and (25,20)) is (15, 95/7), in the notch.
+TEST_F(TopologyCommands, CentroidLabelsOutsideTakesTheCentroidAndInsideAPointInThePolygon) {
+  Ring u = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}, {0, 0}};
+  MakePolygonCover(w / "horseshoe", {{u}, {Box(40, 0, 50, 10)}});
+  ws::Coverage cover(w / "horseshoe");
+  cover.WriteLabels({{1, {2, 2}}, {2, {41, 1}}});
+
+  auto r = Run("CentroidLabels horseshoe Outside");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "2 labels moved\n");
+  auto labels = cover.ReadLabels();
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_NEAR(labels[0].point.x, 15, 1e-9);
+  EXPECT_NEAR(labels[0].point.y, 95.0 / 7, 1e-9);
+  EXPECT_FALSE(InsideU(labels[0].point));
+  EXPECT_NEAR(labels[1].point.x, 45, 1e-9);
+  EXPECT_NEAR(labels[1].point.y, 5, 1e-9);
+
+  ASSERT_EQ(Run("centroidlabels horseshoe inside").severity, 0);
+  labels = cover.ReadLabels();
+  EXPECT_TRUE(InsideU(labels[0].point)) << labels[0].point.x << " " << labels[0].point.y;
+  EXPECT_EQ(labels[0].id, 1);
+  EXPECT_EQ(Run("centroidlabels horseshoe middle").severity, 2);
+}
+
+}  // namespace
