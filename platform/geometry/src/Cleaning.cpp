@@ -188,6 +188,7 @@ workspace::Point PointOf(const Geos& geos, const GEOSGeometry* point) {
 // What a coverage was before polygons are formed anew: its polygons and
 // labels, for the attributes and label points the new polygons take over.
 struct Before {
+  std::string name;                          // the input coverage's name
   std::optional<Layer> polygons;             // with the PAT
   std::vector<workspace::Label> labels;
   std::optional<InfoTable> pat;              // the PAT (of polygons or of points)
@@ -197,6 +198,7 @@ struct Before {
 Before ReadBefore(const Geos& geos, const fs::path& cover) {
   workspace::Coverage cov = OpenCoverage(cover);
   Before b;
+  b.name = cov.Name();
   if (cov.HasPolygons()) b.polygons = ReadPolygons(geos, cover);
   b.labels = Guard([&] { return cov.ReadLabels(); });
   b.pat = ReadCoverageTable(cov, "pat");
@@ -227,9 +229,9 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
   out.pat = NewPolygonTable(name);
   std::vector<int> source;  // old table item of each extra item
   const InfoTable* old = before.polygons ? &before.polygons->table : before.pat ? &*before.pat : nullptr;
-  int oldId = old ? old->FindItem(ItemPrefix(before.polygons ? before.polygons->name : name) + "-ID") : -1;
+  const std::string oldPrefix = ItemPrefix(before.name.empty() ? name : before.name);
+  int oldId = old ? old->FindItem(oldPrefix + "-ID") : -1;
   if (old) {
-    std::string oldPrefix = ItemPrefix(before.polygons ? before.polygons->name : name);
     for (size_t i = 0; i < old->items.size(); ++i) {
       const Item& item = old->items[i];
       if (item.IsRedefined() || out.pat.FindItem(item.name) >= 0 || workspace::SameName(item.name, "AREA") ||

@@ -109,6 +109,38 @@ TEST_F(TopologyCommands, CleanRemovesShortDanglesAndFormsThePolygons) {
   EXPECT_EQ(Shapes(w / "parts"), shapes);
 }
 
+// Label points of a line coverage give the polygons they lie in their user-IDs
+// and attributes (the left part 31 clay, the right 32 sand).
+TEST_F(TopologyCommands, CleanCarriesLabelPointsIntoThePolygonsAroundThem) {
+  ws::Coverage sketch(w / "sketch");
+  sketch.WriteLabels({{1, {2, 2}}, {2, {7, 7}}});
+  ws::InfoTable points;
+  points.AddItem({"SKETCH#", 4, 5, 'B', 0});
+  points.AddItem({"SKETCH-ID", 4, 5, 'B', 0});
+  points.AddItem({"SOIL", 4, 4, 'C', 0});
+  for (const char* r : {"1\t31\tclay", "2\t32\tsand"}) {
+    size_t k = points.AddRecord();
+    std::string line = r;
+    points.SetValue(k, 0, line.substr(0, 1));
+    points.SetValue(k, 1, line.substr(2, 2));
+    points.SetValue(k, 2, line.substr(5));
+  }
+  sketch.WriteTable("pat", points);
+  auto r = Run("clean sketch soilmap 1.5 # poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  ws::Coverage soilmap(w / "soilmap");
+  auto pat = soilmap.ReadTable("pat");
+  ASSERT_EQ(pat.items.size(), 5u);  // AREA, PERIMETER, SOILMAP#, SOILMAP-ID, SOIL
+  EXPECT_EQ(pat.items[4].name, "SOIL");
+  ASSERT_EQ(pat.records.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    bool left = std::abs(Number(pat, k, "AREA") - 40) < 1e-9;
+    EXPECT_EQ(Number(pat, k, "SOILMAP-ID"), left ? 31 : 32);
+    EXPECT_EQ(Value(pat, k, "SOIL"), left ? "clay" : "sand");
+  }
+  EXPECT_EQ(soilmap.ReadLabels().size(), 2u);
+}
+
 TEST_F(TopologyCommands, CleanOfLinesCutsArcsWhereTheyMeetAndDropsOnlyShortDangles) {
   // Dangle length 0: nothing is removed; the square falls into 5 arcs at
   // (4,0), (4,10), (10,5) and (0,5), the cut line into 3, the stub and spur stay.
