@@ -162,7 +162,7 @@ TEST_F(ToolClassesTest, ASecondToolRefusesToStartWhileOneIsOpen) {
   ui::Unload(*form);
   EXPECT_FALSE(Running());
   // Tools whose forms are not built yet start the placeholder form.
-  auto build = Tool("BkRenumberNodes");
+  auto build = Tool("BkLineCovToRoutes");
   build.As<IToolboxTool>()->put_Modality(0);
   build.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
   ASSERT_NE(OpenPlaceholder(), nullptr);
@@ -173,12 +173,19 @@ TEST_F(ToolClassesTest, ASecondToolRefusesToStartWhileOneIsOpen) {
 TEST_F(ToolClassesTest, MacroAndRedefineToolsStartBesideAnOpenTool) {
   ui::ScriptedUser user;
   SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "1");
-  user.OnModal("frmToolPlaceholder", [&](ui::Form& f) { user.Click(*f.FindControl("cmdOK")); });
-  Tool("BkExecuteVmac").As<IBenchkitTool>()->Execute(Variant(Names({"W:\\work\\roads"})));
-  // The redefine form shows itself with an interpreter of its own.
+  // Both forms show themselves with an interpreter of their own.
   ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
             platform::com::kOk);
   platform::interp::ScopedEngine engine(std::make_shared<platform::interp::ScriptedEngine>());
+  bool shown = false;
+  user.OnModal("frmVmac", [&](ui::Form& f) {
+    shown = true;
+    EXPECT_EQ(user.ReadText(*f.FindControl("txtInVmac")), "");  // the input is not the macro form's
+    user.Close(f);
+  });
+  Tool("BkExecuteVmac").As<IBenchkitTool>()->Execute(Variant(Names({"W:\\work\\roads"})));
+  EXPECT_TRUE(shown);
+  SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "1");
   auto redefine = Tool("BkRedefineItem").As<IToolboxTool>();
   redefine->ExecuteTool(Variant(Names({"W:\\work\\stats"})));  // modeless, input ignored
   auto* form = ui::Forms::Find("frmRedefineItems");
