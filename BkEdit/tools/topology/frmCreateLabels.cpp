@@ -131,7 +131,7 @@ void frmCreateLabels::ShowHighestUserId(const std::string& coveragePath) {
 }
 
 void frmCreateLabels::WarnNotNumeric(const std::string& text) {
-  Warn(text + Text(20013, " is not a numeric value."));
+  Warn(text + ": " + Text(20013, "The value must be a number."));
 }
 
 bool frmCreateLabels::CheckField(int column) {
