@@ -162,7 +162,7 @@ TEST_F(ToolClassesTest, ASecondToolRefusesToStartWhileOneIsOpen) {
   ui::Unload(*form);
   EXPECT_FALSE(Running());
   // Tools whose forms are not built yet start the placeholder form.
-  auto build = Tool("BkLineCovToRoutes");
+  auto build = Tool("BkJoinTables");
   build.As<IToolboxTool>()->put_Modality(0);
   build.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
   ASSERT_NE(OpenPlaceholder(), nullptr);

@@ -94,7 +94,7 @@ TEST_F(BenchkitTest, StartsAToolOnInputDatasets) {
   std::ofstream(root_ / "session.txt") << "expect frmToolPlaceholder visible\n"
                                           "print frmToolPlaceholder.txtInDataset\n"
                                           "click frmToolPlaceholder.cmdOK\n";
-  result = Run("--run BkLineCovToRoutes --input 'W:\\work\\roads' --play '" + (root_ / "session.txt").string() + "'");
+  result = Run("--run BkJoinTables --input 'W:\\work\\roads' --play '" + (root_ / "session.txt").string() + "'");
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_NE(result.out.find("W:\\work\\roads"), std::string::npos) << result.out;
 }
