@@ -4,12 +4,16 @@
 // or starts the library's tools on the headless backend.
 //
 //   benchkit --list
-//   benchkit --run CLASS [--input DATASET]... [--play SESSION]
+//   benchkit --run CLASS [--input DATASET]... [--play SESSION] [--show]
+//   benchkit                 the tools in a tree by category, on the screen
 //
 // --list writes one line per tool: class, name, tree location and command
 // name, separated by tabs. --run starts the tool with the input datasets
 // (Windows-form paths). With --play the tool's form is shown modally and the
 // session file plays it; without, the form is shown modeless and described.
+// --show puts the forms on the screen: a session is played there at a pace a
+// person can follow (VARNELL_PACE milliseconds a line, 400 unless set), and
+// a tool started without a session waits for the person.
 //
 // Exit status: 0 done, 1 a session line failed, 2 usage, 3 the library or
 // the tool failed.
@@ -30,6 +34,17 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
 
+#ifdef VARNELL_HAVE_QT
+#include <QApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/ui/qt/QtDisplay.h"
+#endif
+
 namespace host = platform::host;
 namespace ui = platform::ui;
 
@@ -40,9 +55,69 @@ constexpr const char* kVaskLibraryId = "{16F99910-974E-11D0-89E5-080009A874FA}";
 
 int Usage() {
   std::cerr << "usage: benchkit --list\n"
-               "       benchkit --run CLASS [--input DATASET]... [--play SESSION]\n";
+               "       benchkit --run CLASS [--input DATASET]... [--play SESSION]"
+#ifdef VARNELL_HAVE_QT
+               " [--show]\n"
+               "       benchkit            (the tools on the screen)\n";
+#else
+               "\n";
+#endif
   return 2;
 }
+
+#ifdef VARNELL_HAVE_QT
+bool HasDisplay() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+int Pace() {
+  const char* pace = std::getenv("VARNELL_PACE");
+  return pace ? std::atoi(pace) : 400;
+}
+
+// The tools in a tree by their tree location ("Category\\Group"); a double
+// click (or Enter) on one starts it with its form on the screen.
+int ShowToolTree(const platform::com::Guid& libid, host::ToolHost& toolHost, platform::ui::qt::QtDisplay& display) {
+  QTreeWidget tree;
+  tree.setWindowTitle("benchkit");
+  tree.setHeaderHidden(true);
+  tree.resize(420, 560);
+  for (const auto& tool : host::ListTools(libid)) {
+    QTreeWidgetItem* parent = nullptr;
+    for (const QString& part : QString::fromStdString(tool.treeLocation).split('\\', Qt::SkipEmptyParts)) {
+      QTreeWidgetItem* found = nullptr;
+      int count = parent ? parent->childCount() : tree.topLevelItemCount();
+      for (int i = 0; i < count && !found; ++i) {
+        QTreeWidgetItem* item = parent ? parent->child(i) : tree.topLevelItem(i);
+        if (item->text(0) == part && item->data(0, Qt::UserRole).toString().isEmpty()) found = item;
+      }
+      if (!found) {
+        found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+        found->setText(0, part);
+      }
+      parent = found;
+    }
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+    item->setText(0, QString::fromStdString(tool.name));
+    item->setData(0, Qt::UserRole, QString::fromStdString(tool.className));
+  }
+  tree.sortItems(0, Qt::AscendingOrder);
+  QObject::connect(&tree, &QTreeWidget::itemActivated, [&](QTreeWidgetItem* item, int) {
+    std::string cls = item->data(0, Qt::UserRole).toString().toStdString();
+    if (cls.empty()) return;
+    std::string progId = cls.find('.') == std::string::npos ? "BkEdit." + cls : cls;
+    try {
+      toolHost.StartTool(progId, {}, ui::vbModeless);
+    } catch (const platform::rt::RuntimeError& error) {
+      QMessageBox::warning(&tree, "benchkit", QString::fromStdString(error.description()));
+    } catch (const ui::EndProgram&) {
+    }
+    display.Refresh();
+  });
+  tree.show();
+  return QApplication::exec();
+}
+#endif
 
 // A library of the build benchkit belongs to: <build>/lib/<name>.
 std::filesystem::path LibraryFile(const char* name) {
@@ -71,7 +146,7 @@ struct OpenForms {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool list = false;
+  bool list = false, show = false;
   std::string runClass, session;
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
@@ -81,9 +156,22 @@ int main(int argc, char** argv) {
     else if (arg == "--run" && hasValue) runClass = argv[++i];
     else if (arg == "--input" && hasValue) inputs.push_back(argv[++i]);
     else if (arg == "--play" && hasValue) session = argv[++i];
+    else if (arg == "--show") show = true;
     else return Usage();
   }
-  if (list == !runClass.empty() || (list && (!inputs.empty() || !session.empty()))) return Usage();
+  bool tree = argc == 1;
+#ifdef VARNELL_HAVE_QT
+  if ((tree || show) && !HasDisplay()) {
+    std::cerr << "benchkit: no display to show the forms on (DISPLAY is not set)\n";
+    return 2;
+  }
+  std::optional<QApplication> app;
+  if (tree || show) app.emplace(argc, argv);
+#else
+  if (tree || show) return Usage();
+#endif
+  if (!tree && (list == !runClass.empty() || (list && (!inputs.empty() || !session.empty() || show))))
+    return Usage();
 
   // The user's number format, from the environment (docs/settings.md).
   platform::rt::UseEnvironmentLocale();
@@ -94,7 +182,15 @@ int main(int argc, char** argv) {
     host::EnsureRegistered(platform::com::Guid(kVaskLibraryId), LibraryFile("libvask.so"));
     host::EnsureRegistered(libid, LibraryFile("libBkEdit.so"));
     ProcessSettings settings;
-    if (list) {
+    if (list || tree) {
+#ifdef VARNELL_HAVE_QT
+      if (tree) {
+        OpenForms forms;
+        host::ToolHost toolHost;
+        platform::ui::qt::QtDisplay display;
+        return ShowToolTree(libid, toolHost, display);
+      }
+#endif
       for (const auto& tool : host::ListTools(libid))
         std::cout << tool.className << '\t' << tool.name << '\t' << tool.treeLocation << '\t'
                   << tool.commandName << '\n';
@@ -103,6 +199,22 @@ int main(int argc, char** argv) {
     std::string progId = runClass.find('.') == std::string::npos ? "BkEdit." + runClass : runClass;
     OpenForms forms;
     host::ToolHost toolHost;
+#ifdef VARNELL_HAVE_QT
+    if (show && session.empty()) {
+      platform::ui::qt::QtDisplay display;
+      try {
+        toolHost.StartTool(progId, inputs, ui::vbModeless);
+        return display.Run();
+      } catch (const ui::EndProgram&) {
+        return 0;
+      }
+    }
+    std::optional<platform::ui::qt::QtDisplay> display;
+    if (show) {
+      display.emplace(platform::ui::qt::QtDisplay::Role::DisplayOnly);
+      display->SetPace(Pace());
+    }
+#endif
     if (!session.empty()) {
       ui::SessionPlayer player(std::cout, std::cerr);
       return player.PlayFile(session, [&] { toolHost.StartTool(progId, inputs, ui::vbModal); });

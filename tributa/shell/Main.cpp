@@ -1,14 +1,17 @@
-// The program tributa. It starts at the splash. Until a display backend
-// exists it runs headless, and a session file plays the user:
+// The program tributa. It starts at the splash:
 //
-//   tributa --play session.txt
+//   tributa                          on the screen (a desktop or X server)
+//   tributa --play session.txt       headless, a session file plays the user
+//   tributa --play session.txt --show   the session played on the screen
 //
 // Every message box shown and whatever the session asks to print go to the
 // standard output; a line that cannot be played stops the run with its line
 // number on the standard error and exit status 1.
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,42 +23,107 @@
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/frmSplash.h"
 
+#ifdef VARNELL_HAVE_QT
+#include <QApplication>
+
+#include "platform/ui/qt/QtDisplay.h"
+#endif
+
 namespace {
 
 constexpr int kUsageError = 2;
 
 int Usage() {
+#ifdef VARNELL_HAVE_QT
+  std::cerr << "usage: tributa [--play FILE [--show]]\n"
+               "  Without arguments the program opens on the screen.\n"
+               "  FILE holds the user's actions, one a line (docs/tributa.md); it plays\n"
+               "  headless, or on the screen at a pace a person can follow with --show.\n";
+#else
   std::cerr << "usage: tributa --play FILE\n"
                "  FILE holds the user's actions, one a line (docs/tributa.md).\n"
-               "  There is no display yet: the program runs only with a session.\n";
+               "  This build has no display: the program runs only with a session.\n";
+#endif
   return kUsageError;
 }
 
-}  // namespace
+#ifdef VARNELL_HAVE_QT
+// True when there is a screen to show the forms on.
+bool HasDisplay() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+#endif
 
-int main(int argc, char** argv) {
-  if (argc != 3 || std::string_view(argv[1]) != "--play") return Usage();
-  const std::filesystem::path session = argv[2];
-  if (!std::filesystem::is_regular_file(session)) {
-    std::cerr << "tributa: no session file " << session.string() << "\n";
-    return kUsageError;
-  }
-
+void Prepare() {
   // The user's number format, from the environment (docs/settings.md).
   platform::rt::UseEnvironmentLocale();
   platform::ui::App().Title = tributa::kProgramTitle;
   platform::strings::RegisterVaskStrings();
   platform::office::RegisterWord();
+}
+
+// The end of the program: every form goes without its unload events, then
+// the interpreter object, which stops the interpreter.
+void Finish() {
+  platform::ui::Forms::DiscardAll();
+  tributa::ResetGlobals();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool show = argc == 4 && std::string_view(argv[3]) == "--show";
+#ifdef VARNELL_HAVE_QT
+  if (argc == 1 || show) {
+    if (!HasDisplay()) {
+      std::cerr << "tributa: no display to show the forms on (DISPLAY is not set); "
+                   "play a session headless with --play FILE\n";
+      return kUsageError;
+    }
+  }
+  if (argc == 1) {
+    QApplication app(argc, argv);
+    Prepare();
+    int status = 0;
+    {
+      platform::ui::qt::QtDisplay display;
+      try {
+        platform::ui::Forms::Get<tributa::frmSplash>().Show();
+        status = display.Run();
+      } catch (const platform::ui::EndProgram&) {
+      }
+      Finish();
+    }
+    return status;
+  }
+#endif
+  if ((argc != 3 && !show) || std::string_view(argv[1]) != "--play") return Usage();
+  const std::filesystem::path session = argv[2];
+  if (!std::filesystem::is_regular_file(session)) {
+    std::cerr << "tributa: no session file " << session.string() << "\n";
+    return kUsageError;
+  }
+#ifdef VARNELL_HAVE_QT
+  std::optional<QApplication> app;
+  std::optional<platform::ui::qt::QtDisplay> display;
+  if (show) {
+    app.emplace(argc, argv);
+    display.emplace(platform::ui::qt::QtDisplay::Role::DisplayOnly);
+    // VARNELL_PACE: milliseconds between two lines (400 unless set).
+    const char* pace = std::getenv("VARNELL_PACE");
+    display->SetPace(pace ? std::atoi(pace) : 400);
+  }
+#else
+  if (show) return Usage();
+#endif
+  Prepare();
 
   int status = 0;
   {
     platform::ui::SessionPlayer player(std::cout, std::cerr);
     platform::ui::Forms::Get<tributa::frmSplash>().Show();
     status = player.PlayFile(session);
-    // The end of the program: every form goes without its unload events,
-    // then the interpreter object, which stops the interpreter.
-    platform::ui::Forms::DiscardAll();
-    tributa::ResetGlobals();
+    Finish();
   }
   return status;
 }

@@ -28,7 +28,20 @@ Backend*& Current() {
   return current;
 }
 
+Display*& CurrentDisplaySlot() {
+  static Display* display = nullptr;
+  return display;
+}
+
 }  // namespace
+
+Display* CurrentDisplay() { return CurrentDisplaySlot(); }
+
+Display* SetDisplay(Display* display) {
+  Display* previous = CurrentDisplaySlot();
+  CurrentDisplaySlot() = display;
+  return previous;
+}
 
 Backend& CurrentBackend() {
   static Unscripted unscripted;

@@ -209,6 +209,7 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
       next_ = first;
       EventScope scope;
       start();
+      if (Display* display = CurrentDisplay()) display->LinePlayed();
     }
     Line line;
     while (NextLine(line)) PlayLine(line);
@@ -315,9 +316,19 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (!list) throw BadLine(std::string(target) + " is no list");
     out_ << std::string(target) << ":\n";
     for (int i = 0; i < list->ListCount(); ++i) out_ << OneLine(list->List(i)) << '\n';
+  } else if (action == "snapshot") {
+    Form& form = LoadedForm(Word(rest));
+    std::string_view path = TrimLeft(rest);
+    if (path.empty()) throw BadLine("missing picture file");
+    Display* display = CurrentDisplay();
+    if (!display) throw BadLine("snapshot needs a display: play the session on the screen");
+    display->Refresh();
+    if (!display->Snapshot(form, std::string(path)))
+      throw BadLine("cannot save a picture of " + form.Name() + " to " + std::string(path));
   } else {
     throw BadLine("unknown action \"" + std::string(action) + "\"");
   }
+  if (Display* display = CurrentDisplay()) display->LinePlayed();
   current_ = outer;
 }
 

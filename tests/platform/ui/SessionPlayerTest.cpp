@@ -123,6 +123,8 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
        "session:3: the form Session_frm is behind the modal form Session_dlg"},
       {"answer OK\nexpect Session_frm visible", "session:2: the session ended while still waiting for a message box"},
       {"answer Maybe", "session:1: unknown answer \"Maybe\""},
+      {"snapshot Session_frm /tmp/never.png", "session:1: snapshot needs a display: play the session on the screen"},
+      {"snapshot Session_frm", "session:1: missing picture file"},
   };
   for (const Case& c : cases) {
     out.str("");

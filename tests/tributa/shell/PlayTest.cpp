@@ -103,8 +103,11 @@ TEST_F(PlayTest, ALineThatCannotBePlayedStopsTheRun) {
   EXPECT_NE(out_.find("session.txt:2:"), std::string::npos) << out_;
 }
 
+// Without a session the program opens on the screen; with no screen there
+// it says so.
 TEST_F(PlayTest, WithoutASessionTheProgramSaysHowToRunIt) {
-  std::string command = "'" + (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' >/dev/null 2>&1";
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                        (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' >/dev/null 2>&1";
   int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
 }

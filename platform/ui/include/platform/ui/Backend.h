@@ -54,6 +54,23 @@ class Backend {
 Backend& CurrentBackend();
 Backend* SetBackend(Backend* backend);
 
+// A screen that shows the forms (a display backend); none when headless.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Brings what the screen shows up to date with the forms.
+  virtual void Refresh() = 0;
+  // A session line has been played: bring the screen up to date (and let a
+  // person watching follow).
+  virtual void LinePlayed() { Refresh(); }
+  // Saves a picture of a shown form to a PNG file; false when it cannot.
+  virtual bool Snapshot(Form& form, const std::string& path) = 0;
+};
+
+// The display in use (null when headless); SetDisplay returns the one before.
+Display* CurrentDisplay();
+Display* SetDisplay(Display* display);
+
 // A dialog came that the test (or session) had not announced: a message box,
 // a modal form, a file dialog or a pop-up menu. It unwinds out of the form
 // code: form code catches platform::rt::RuntimeError, never this.

@@ -177,6 +177,7 @@ class Control {
 
  protected:
   friend class ScriptedUser;
+  friend class UserActions;
   friend class Form;
 
   // The size a control gets before the form sets it.

@@ -132,6 +132,7 @@ class Form {
   friend class Control;
   friend class Forms;
   friend class ScriptedUser;
+  friend class UserActions;
   friend bool Unload(Form& form, int unloadMode);
 
   void AddControl(Control* c);

@@ -87,6 +87,7 @@ class MSFlexGrid : public Control {
 
  private:
   friend class ScriptedUser;
+  friend class UserActions;
   void Resize(int rows, int cols);
   void MoveTo(int row, int col);
   void CheckCell(int row, int col) const;

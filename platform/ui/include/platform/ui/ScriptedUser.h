@@ -24,6 +24,7 @@
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/UserActions.h"
 
 namespace platform::ui {
 
@@ -43,7 +44,10 @@ struct BoxRecord {
   int Result = 0;
 };
 
-class ScriptedUser : public Backend {
+// The acting (Click, Type, Choose ...) is UserActions', shared with a
+// display backend, so that a person's actions on the screen raise the same
+// events in the same order.
+class ScriptedUser : public Backend, public UserActions {
  public:
   // Installs itself as the backend; the destructor puts back the one before.
   ScriptedUser();
@@ -76,56 +80,6 @@ class ScriptedUser : public Backend {
   const BoxRecord* LastBox() const noexcept { return boxes_.empty() ? nullptr : &boxes_.back(); }
   void ClearBoxes() noexcept { boxes_.clear(); }
 
-  // --- Acting now. Each throws UserActionError when a person could not do
-  // it: the control (or a frame around it, or its form) is hidden or
-  // disabled, its form is not shown, or another form is modal.
-  // Click: the focus comes to the control (when it can take it) with its
-  // Validate, LostFocus and GotFocus; then MouseDown, MouseUp and Click (a
-  // check box toggles, an option is chosen). Returns false when Validate
-  // kept the focus away, so that nothing was clicked.
-  bool Click(Control& control, int button = vbLeftButton, int shift = 0);
-  bool DoubleClick(Control& control);
-  // Focus as by the Tab key (Validate, LostFocus, GotFocus); false when
-  // Validate kept the focus away.
-  bool Focus(Control& control);
-  // Keys go to the control after the focus comes to it: KeyDown, KeyPress
-  // (for keys that give a character), KeyUp, through the form first when it
-  // has KeyPreview. Enter clicks the default button and Esc the cancel
-  // button, as on the platform. Tab moves the focus to the next control.
-  void Press(Control& control, int keyCode, int shift = 0);
-  // A key pressed on a form: it goes to the focused control, or to the form's
-  // own key events when nothing on the form has the focus (a splash screen).
-  void Press(Form& form, int keyCode, int shift = 0);
-  // Types text: each character a key press (Press).
-  void Type(Control& control, std::string_view text);
-  // Chooses the entry of a list, combo box, drive or folder list or list view
-  // whose text is entry (exact, else without regard to case); on an option
-  // button: that option, or with a text the option of its group whose
-  // caption is the text. UserActionError when there is no such entry.
-  void Choose(Control& control, std::string_view entry);
-  // Clicks a check box until its Value is value; vbGrayed, which a click
-  // cannot give, is set directly.
-  void Check(Control& control, int value);
-  // Sets the Text of a text box, combo box or rich-text box (or the value of
-  // a scroll bar) without keystrokes; Change follows as from code.
-  void SetText(Control& control, std::string_view text);
-  // Clicks a grid cell: the focus comes to the grid, the cell becomes current
-  // (LeaveCell, EnterCell), then MouseDown, MouseUp, Click.
-  void ClickCell(MSFlexGrid& grid, int row, int col);
-  // Clicks a cell, then types text to whatever control has the focus then
-  // (the grid itself, or an editor the form placed over the cell).
-  void TypeIntoCell(MSFlexGrid& grid, int row, int col, std::string_view text);
-  // The close box of a form: its unload path with vbFormControlMenu.
-  void Close(Form& form);
-  // Drags data over a control and drops it: OLEDragOver (State vbEnter),
-  // then, unless the effect became vbDropEffectNone, OLEDragDrop. A control
-  // whose OLEDropMode is not manual takes no drop. Returns the final effect.
-  int Drop(Control& control, DataObject& data, int button = vbLeftButton, int shift = 0);
-
-  // The text a person reads on a control (a text box's text, a label's
-  // caption, a list's current entry ...).
-  static std::string ReadText(const Control& control);
-
   // --- Backend
   int MessageBox(const MessageBoxRequest& request) override;
   void RunModal(Form& form) override;
@@ -141,13 +95,6 @@ class ScriptedUser : public Backend {
     std::string formName;
     std::function<void(Form&)> act;
   };
-  void RequireReachable(const Control& control) const;
-  void RequireActionable(const Form& form) const;
-  bool MoveFocus(Control& to);
-  void KeyToFocused(Form& form, int keyCode, int shift, int keyAscii);
-  void KeyToForm(Form& form, int keyCode, int shift, int keyAscii);
-  void TabFrom(Form& form, Control* from);
-
   Backend* previous_;
   std::deque<BoxAnswer> answers_;
   std::deque<std::optional<std::string>> files_;

@@ -1,0 +1,97 @@
+// The cost of showing a form on the screen: a form larger than any of the
+// programs' (160 controls and a grid of 30 x 8 cells) loaded, shown and given
+// its widgets; and bringing a shown form up to date after a change. The goal
+// is well under one frame (16 ms) for the first, far less for the second.
+// Without a display it runs on Qt's offscreen platform.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "platform/ui/Ui.h"
+#include "platform/ui/qt/QtDisplay.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class LargestForm : public Form {
+ public:
+  LargestForm() : Form("LargestForm") {
+    SetCaption("Largest form");
+    Move(0, 0, 12000, 9000);
+    int i = 0;
+    for (auto& t : Txt) t.Move(120, 120 + 300 * i++, 1500, 285), t.SetText("text");
+    i = 0;
+    for (auto& l : Lbl) l.Move(1800, 120 + 300 * i++, 1500, 255), l.SetCaption("&Label");
+    i = 0;
+    for (auto& b : Cmd) b.Move(3480, 120 + 420 * i++, 1215, 375), b.SetCaption("OK");
+    i = 0;
+    for (auto& c : Cbo) {
+      c.Move(4900, 120 + 360 * i++, 1800, 315);
+      c.AddItem("COVERAGE");
+      c.AddItem("GRID");
+    }
+    i = 0;
+    for (auto& k : Chk) k.Move(6900, 120 + 300 * i++, 1500, 255), k.SetCaption("Check");
+    i = 0;
+    for (auto& o : Opt) o.Move(8500, 120 + 300 * i++, 1500, 255), o.SetCaption("Option");
+    Lst.Move(120, 6200, 3000, 1500);
+    for (int n = 0; n < 100; ++n) Lst.AddItem("entry " + std::to_string(n));
+    Grd.Move(3300, 6200, 8000, 2200);
+    Grd.SetRows(30);
+    Grd.SetCols(8);
+    for (int r = 0; r < 30; ++r)
+      for (int c = 0; c < 8; ++c) Grd.SetTextMatrix(r, c, std::to_string(r * c));
+  }
+  ControlArray<TextBox> Txt{this, "Txt", 20};
+  ControlArray<Label> Lbl{this, "Lbl", 20};
+  ControlArray<CommandButton> Cmd{this, "Cmd", 14};
+  ControlArray<ComboBox> Cbo{this, "Cbo", 16};
+  ControlArray<CheckBox> Chk{this, "Chk", 20};
+  ControlArray<OptionButton> Opt{this, "Opt", 20};
+  ListBox Lst{this, "Lst"};
+  MSFlexGrid Grd{this, "Grd"};
+};
+
+void ShowWithWidgets(benchmark::State& state) {
+  qt::QtDisplay display(qt::QtDisplay::Role::DisplayOnly);
+  for (auto _ : state) {
+    auto& f = Forms::Get<LargestForm>();
+    f.Show();
+    display.Refresh();
+    benchmark::DoNotOptimize(display.WindowOf(f));
+    state.PauseTiming();
+    Forms::DiscardAll();
+    display.Refresh();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ShowWithWidgets)->Unit(benchmark::kMillisecond);
+
+void RefreshAfterAChange(benchmark::State& state) {
+  qt::QtDisplay display(qt::QtDisplay::Role::DisplayOnly);
+  auto& f = Forms::Get<LargestForm>();
+  f.Show();
+  display.Refresh();
+  int n = 0;
+  for (auto _ : state) {
+    f.Txt[0].SetText(std::to_string(++n));
+    display.Refresh();
+  }
+  Forms::DiscardAll();
+  display.Refresh();
+}
+BENCHMARK(RefreshAfterAChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,680 @@
+#include "platform/ui/qt/QtDisplay.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Lists.h"
+#include "platform/ui/Picture.h"
+
+namespace platform::ui::qt {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The text a label shows: an access key's "&" is dropped, "&&" is one "&".
+QString WithoutAccessKey(const std::string& caption) {
+  std::string s;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    s += caption[i];
+  }
+  return Q(s);
+}
+
+// The platform's key code of a Qt key (0 for keys it has none for).
+int KeyCodeOf(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return vbKeyF1 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    default: return 0;
+  }
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+  int shift = 0;
+  if (m & Qt::ShiftModifier) shift |= vbShiftMask;
+  if (m & Qt::ControlModifier) shift |= vbCtrlMask;
+  if (m & Qt::AltModifier) shift |= vbAltMask;
+  return shift;
+}
+
+QPixmap PixmapOf(const Picture& picture) {
+  if (picture.HasPixels()) {
+    QImage image(picture.Rgb->data(), picture.Width, picture.Height, picture.Width * 3, QImage::Format_RGB888);
+    return QPixmap::fromImage(image.copy());
+  }
+  if (!picture.FileName.empty()) {
+    QPixmap pixmap;
+    if (pixmap.load(Q(platform::files::ToNative(picture.FileName).string()))) return pixmap;
+  }
+  return {};
+}
+
+}  // namespace
+
+struct QtDisplay::Impl : QObject {
+  QtDisplay* self = nullptr;
+  Role role = Role::Backend;
+  double twipsPerPixel = 15;
+  UserActions actions;
+  Backend* previousBackend = nullptr;
+  Display* previousDisplay = nullptr;
+  QTimer timer;
+  bool ended = false;
+  int pace = 0;
+  bool overrideCursor = false;
+
+  struct Window {
+    Form* form = nullptr;
+    std::unique_ptr<QWidget> widget;
+    std::map<long, QPointer<QWidget>> controls;  // by the control's hWnd
+  };
+  std::map<long, Window> windows;            // by the form's hWnd
+  std::map<QObject*, std::pair<long, long>> owners;  // widget -> (form, control)
+
+  int Px(double twips) const { return static_cast<int>(std::lround(twips / twipsPerPixel)); }
+
+  Control* ControlOf(QObject* object) {
+    auto it = owners.find(object);
+    if (it == owners.end()) return nullptr;
+    auto w = windows.find(it->second.first);
+    if (w == windows.end() || !w->second.form->IsLoaded()) return nullptr;
+    for (Control* c : w->second.form->Controls())
+      if (c->hWnd() == it->second.second) return c;
+    return nullptr;
+  }
+  Form* FormOf(QObject* object) {
+    auto it = owners.find(object);
+    if (it == owners.end() || it->second.second != 0) return nullptr;
+    auto w = windows.find(it->second.first);
+    return w == windows.end() || !w->second.form->IsLoaded() ? nullptr : w->second.form;
+  }
+
+  // Runs a person's action: what it throws is reported, never let through Qt.
+  template <class F>
+  void Act(F&& f) {
+    try {
+      f();
+    } catch (const EndProgram&) {
+      ended = true;
+      Forms::DiscardAll();
+      QCoreApplication::exit(0);
+    } catch (const UserActionError&) {
+      // A disabled or hidden control takes no action: nothing happens.
+    } catch (const platform::rt::RuntimeError& e) {
+      std::cerr << "run-time error " << e.number() << ": " << e.description() << '\n';
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << '\n';
+    }
+    self->Refresh();
+  }
+
+  QWidget* WidgetForControl(const Control& c) const { return self->WidgetOf(c); }
+  bool eventFilter(QObject* object, QEvent* event) override;
+  void Sync(Window& window);
+  QWidget* Ensure(Window& window, Control& control);
+  void Update(Control& control, QWidget* widget);
+  void Watch(QWidget* widget, long form, long control) {
+    owners[widget] = {form, control};
+    widget->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+      owners[area->viewport()] = {form, control};
+      area->viewport()->installEventFilter(this);
+    }
+  }
+  // Drops the widgets of a control (control 0: of the whole form) from the
+  // map of owners, without touching them (they may be gone already).
+  void Forget(long form, long control) {
+    for (auto it = owners.begin(); it != owners.end();)
+      if (it->second.first == form && (control == 0 || it->second.second == control)) it = owners.erase(it);
+      else ++it;
+  }
+};
+
+// Mouse and keys on a control's widget become user actions; the widget does
+// nothing of its own (what it shows comes back from the model in Refresh).
+bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      if (!owners.count(object)) return false;
+      if (event->type() == QEvent::MouseButtonDblClick)
+        if (Control* c = ControlOf(object)) Act([&] { actions.DoubleClick(*c); });
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      Control* c = ControlOf(object);
+      if (!c) return owners.count(object) != 0;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) {
+        int button = mouse->button() == Qt::RightButton ? vbRightButton : vbMiddleButton;
+        Act([&] { actions.Click(*c, button, ShiftOf(mouse->modifiers())); });
+        return true;
+      }
+      QPoint at = mouse->position().toPoint();
+      if (auto* grid = dynamic_cast<MSFlexGrid*>(c)) {
+        auto* table = static_cast<QTableWidget*>(WidgetForControl(*c));
+        int row = table ? table->rowAt(at.y()) : -1, col = table ? table->columnAt(at.x()) : -1;
+        if (row >= 0 && col >= 0) Act([&] { actions.ClickCell(*grid, row, col); });
+        return true;
+      }
+      if (auto* list = dynamic_cast<ListControl*>(c)) {
+        auto* view = qobject_cast<QListWidget*>(WidgetForControl(*c));
+        if (view) {
+          int row = view->indexAt(at).row();
+          if (row >= 0 && row < list->ListCount()) {
+            std::string entry = list->List(row);
+            Act([&] { actions.Choose(*c, entry); });
+          }
+          return true;
+        }
+      }
+      Act([&] { actions.Click(*c, vbLeftButton, ShiftOf(mouse->modifiers())); });
+      return true;
+    }
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      Control* c = ControlOf(object);
+      Form* f = c ? nullptr : FormOf(object);
+      if (!c && !f) return false;
+      int shift = ShiftOf(key->modifiers());
+      QString text = key->text();
+      bool character = text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127 &&
+                       (shift & (vbCtrlMask | vbAltMask)) == 0;
+      if (c && character) {
+        std::string s = text.toStdString();
+        Act([&] { actions.Type(*c, s); });
+        return true;
+      }
+      int code = KeyCodeOf(key->key());
+      if (key->key() == Qt::Key_Backtab) shift |= vbShiftMask;
+      if (code == 0) return true;
+      if (c) Act([&] { actions.Press(*c, code, shift); });
+      else Act([&] { actions.Press(*f, code, shift); });
+      return true;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride: return owners.count(object) != 0;
+    case QEvent::Close: {
+      Form* f = FormOf(object);
+      if (!f) return false;
+      event->ignore();
+      Act([&] { actions.Close(*f); });
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The widget a control gets, by its kind.
+QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
+  auto found = window.controls.find(control.hWnd());
+  if (found != window.controls.end()) {
+    if (found->second) return found->second;
+    window.controls.erase(found);  // its container's widget went, and it with it
+  }
+  if (dynamic_cast<Menu*>(&control) || dynamic_cast<CommonDialog*>(&control)) return nullptr;
+  QWidget* parent = window.widget.get();
+  if (Control* container = control.Container())
+    if (QWidget* p = Ensure(window, *container)) parent = p;
+  QWidget* w = nullptr;
+  if (dynamic_cast<CommandButton*>(&control)) {
+    auto* b = new QPushButton(parent);
+    b->setAutoDefault(false);
+    w = b;
+  } else if (dynamic_cast<Label*>(&control)) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    w = l;
+  } else if (auto* t = dynamic_cast<TextBox*>(&control)) {
+    w = t->MultiLine() ? static_cast<QWidget*>(new QPlainTextEdit(parent)) : new QLineEdit(parent);
+  } else if (dynamic_cast<RichTextBox*>(&control)) {
+    w = new QPlainTextEdit(parent);
+  } else if (dynamic_cast<Frame*>(&control)) {
+    w = new QGroupBox(parent);
+  } else if (dynamic_cast<OptionButton*>(&control)) {
+    auto* r = new QRadioButton(parent);
+    r->setAutoExclusive(false);
+    w = r;
+  } else if (dynamic_cast<CheckBox*>(&control)) {
+    auto* c = new QCheckBox(parent);
+    c->setTristate(true);
+    w = c;
+  } else if (dynamic_cast<HScrollBar*>(&control)) {
+    w = new QScrollBar(Qt::Horizontal, parent);
+  } else if (dynamic_cast<VScrollBar*>(&control)) {
+    w = new QScrollBar(Qt::Vertical, parent);
+  } else if (dynamic_cast<ProgressBar*>(&control)) {
+    auto* p = new QProgressBar(parent);
+    p->setRange(0, 1000);
+    p->setTextVisible(false);
+    w = p;
+  } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
+    auto* c = new QComboBox(parent);
+    c->setEditable(combo->Style() != vbComboDropdownList);
+    w = c;
+  } else if (dynamic_cast<DriveListBox*>(&control)) {
+    w = new QComboBox(parent);
+  } else if (dynamic_cast<ListControl*>(&control)) {
+    w = new QListWidget(parent);
+  } else if (dynamic_cast<MSFlexGrid*>(&control)) {
+    auto* g = new QTableWidget(parent);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    // Widths and heights are the model's, however small.
+    g->horizontalHeader()->setMinimumSectionSize(1);
+    g->verticalHeader()->setMinimumSectionSize(1);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::NoSelection);
+    w = g;
+  } else if (dynamic_cast<PictureBox*>(&control) || dynamic_cast<Image*>(&control)) {
+    auto* l = new QLabel(parent);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (dynamic_cast<PictureBox*>(&control)) l->setFrameShape(QFrame::Box);
+    w = l;
+  } else {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(dynamic_cast<Line*>(&control) ? QFrame::HLine : QFrame::Box);
+    w = f;
+  }
+  w->setObjectName(Q(control.Name()));
+  w->setFocusPolicy(Qt::NoFocus);  // the model moves the focus
+  window.controls[control.hWnd()] = w;
+  Watch(w, window.form->hWnd(), control.hWnd());
+  return w;
+}
+
+void QtDisplay::Impl::Update(Control& control, QWidget* w) {
+  w->setGeometry(Px(control.LeftTwips()), Px(control.TopTwips()), Px(control.WidthTwips()),
+                 Px(control.HeightTwips()));
+  w->setEnabled(control.Enabled());
+  w->setToolTip(Q(control.ToolTipText()));
+  const auto& font = control.Font();
+  QFont qf(Q(font.Name));
+  qf.setPointSizeF(font.Size > 0 ? font.Size : 8.25);
+  qf.setBold(font.Bold);
+  qf.setItalic(font.Italic);
+  if (w->font() != qf) w->setFont(qf);
+
+  if (auto* b = dynamic_cast<CommandButton*>(&control)) {
+    auto* q = static_cast<QPushButton*>(w);
+    if (q->text() != Q(b->Caption())) q->setText(Q(b->Caption()));
+    q->setDefault(b->Default());
+  } else if (auto* l = dynamic_cast<Label*>(&control)) {
+    auto* q = static_cast<QLabel*>(w);
+    QString text = WithoutAccessKey(l->Caption());
+    if (q->text() != text) q->setText(text);
+    q->setWordWrap(l->WordWrap());
+  } else if (auto* t = dynamic_cast<TextBox*>(&control)) {
+    if (auto* q = qobject_cast<QLineEdit*>(w)) {
+      if (q->text() != Q(t->Text())) q->setText(Q(t->Text()));
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+      if (p->toPlainText() != Q(t->Text())) p->setPlainText(Q(t->Text()));
+    }
+  } else if (auto* r = dynamic_cast<RichTextBox*>(&control)) {
+    auto* q = static_cast<QPlainTextEdit*>(w);
+    if (q->toPlainText() != Q(r->Text())) q->setPlainText(Q(r->Text()));
+  } else if (auto* f = dynamic_cast<Frame*>(&control)) {
+    static_cast<QGroupBox*>(w)->setTitle(Q(f->Caption()));
+  } else if (auto* o = dynamic_cast<OptionButton*>(&control)) {
+    auto* q = static_cast<QRadioButton*>(w);
+    if (q->text() != Q(o->Caption())) q->setText(Q(o->Caption()));
+    q->setChecked(o->Value());
+  } else if (auto* c = dynamic_cast<CheckBox*>(&control)) {
+    auto* q = static_cast<QCheckBox*>(w);
+    if (q->text() != Q(c->Caption())) q->setText(Q(c->Caption()));
+    q->setCheckState(c->Value() == vbChecked ? Qt::Checked : c->Value() == vbGrayed ? Qt::PartiallyChecked
+                                                                                   : Qt::Unchecked);
+  } else if (auto* s = dynamic_cast<ScrollBar*>(&control)) {
+    auto* q = static_cast<QScrollBar*>(w);
+    q->setRange(std::min(s->Min(), s->Max()), std::max(s->Min(), s->Max()));
+    q->setValue(s->Value());
+  } else if (auto* p = dynamic_cast<ProgressBar*>(&control)) {
+    double span = p->Max() - p->Min();
+    static_cast<QProgressBar*>(w)->setValue(span > 0 ? static_cast<int>((p->Value() - p->Min()) / span * 1000) : 0);
+  } else if (auto* list = dynamic_cast<ListControl*>(&control)) {
+    QStringList entries;
+    for (int i = 0; i < list->ListCount(); ++i) entries << Q(list->List(i));
+    if (auto* q = qobject_cast<QListWidget*>(w)) {
+      bool same = q->count() == entries.size();
+      for (int i = 0; same && i < entries.size(); ++i) same = q->item(i)->text() == entries[i];
+      if (!same) {
+        q->clear();
+        q->addItems(entries);
+      }
+      q->setCurrentRow(list->ListIndex());
+    } else if (auto* q = qobject_cast<QComboBox*>(w)) {
+      bool same = q->count() == entries.size();
+      for (int i = 0; same && i < entries.size(); ++i) same = q->itemText(i) == entries[i];
+      if (!same) {
+        q->clear();
+        q->addItems(entries);
+      }
+      q->setCurrentIndex(list->ListIndex());
+      if (q->isEditable()) q->setEditText(Q(UserActions::ReadText(control)));
+    }
+  } else if (auto* g = dynamic_cast<MSFlexGrid*>(&control)) {
+    auto* q = static_cast<QTableWidget*>(w);
+    if (q->rowCount() != g->Rows()) q->setRowCount(g->Rows());
+    if (q->columnCount() != g->Cols()) q->setColumnCount(g->Cols());
+    QColor fixed = q->palette().color(QPalette::Button);
+    for (int c = 0; c < g->Cols(); ++c) q->setColumnWidth(c, Px(g->ColWidth(c)));
+    for (int r = 0; r < g->Rows(); ++r) {
+      q->setRowHeight(r, Px(g->RowHeight(r)));
+      for (int c = 0; c < g->Cols(); ++c) {
+        QTableWidgetItem* item = q->item(r, c);
+        if (!item) {
+          item = new QTableWidgetItem;
+          if (r < g->FixedRows() || c < g->FixedCols()) item->setBackground(fixed);
+          q->setItem(r, c, item);
+        }
+        QString text = Q(g->TextMatrix(r, c));
+        if (item->text() != text) item->setText(text);
+      }
+    }
+    if (g->Rows() > 0 && g->Cols() > 0) q->setCurrentCell(g->Row(), g->Col());
+  } else if (auto* pb = dynamic_cast<PictureBox*>(&control)) {
+    auto* q = static_cast<QLabel*>(w);
+    if (q->property("picture").toString() != Q(pb->Picture().FileName) || q->pixmap().isNull()) {
+      q->setPixmap(PixmapOf(pb->Picture()));
+      q->setProperty("picture", Q(pb->Picture().FileName));
+    }
+  } else if (auto* im = dynamic_cast<Image*>(&control)) {
+    auto* q = static_cast<QLabel*>(w);
+    if (q->property("picture").toString() != Q(im->Picture().FileName) || q->pixmap().isNull()) {
+      QPixmap pixmap = PixmapOf(im->Picture());
+      q->setScaledContents(im->Stretch());
+      q->setPixmap(pixmap);
+      q->setProperty("picture", Q(im->Picture().FileName));
+    }
+  }
+  w->setVisible(control.Visible());
+}
+
+void QtDisplay::Impl::Sync(Window& window) {
+  Form& form = *window.form;
+  QWidget* top = window.widget.get();
+  if (top->windowTitle() != Q(form.Caption())) top->setWindowTitle(Q(form.Caption()));
+  // The window's client area: the form less its borders and caption bar.
+  top->setGeometry(Px(form.Left() + Form::kBorderTwips), Px(form.Top() + Form::kBorderTwips + Form::kCaptionTwips),
+                   Px(form.Width() - 2 * Form::kBorderTwips),
+                   Px(form.Height() - 2 * Form::kBorderTwips - Form::kCaptionTwips));
+  top->setEnabled(form.Enabled());
+  // Controls that are gone (an element unloaded from an array).
+  std::map<long, Control*> present;
+  for (Control* c : form.Controls()) present[c->hWnd()] = c;
+  for (auto it = window.controls.begin(); it != window.controls.end();) {
+    if (present.count(it->first)) {
+      ++it;
+      continue;
+    }
+    Forget(form.hWnd(), it->first);
+    delete it->second.data();  // null when its container went first
+    it = window.controls.erase(it);
+  }
+  for (Control* c : form.Controls()) {
+    QWidget* w = Ensure(window, *c);
+    if (!w) continue;
+    // A control moved into another container (SetContainer) moves with it.
+    QWidget* parent = top;
+    if (Control* container = c->Container())
+      if (QWidget* p = Ensure(window, *container)) parent = p;
+    if (w->parentWidget() != parent) w->setParent(parent);
+    Update(*c, w);
+  }
+  // Stacking: a control's rank within its container.
+  std::vector<Control*> byRank(form.Controls().begin(), form.Controls().end());
+  std::stable_sort(byRank.begin(), byRank.end(), [](Control* a, Control* b) { return a->ZRank() < b->ZRank(); });
+  for (Control* c : byRank)
+    if (auto it = window.controls.find(c->hWnd()); it != window.controls.end() && it->second) it->second->raise();
+}
+
+// ---------------------------------------------------------------- QtDisplay
+
+QtDisplay::QtDisplay(Role role, double twipsPerPixel) : impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
+  impl_->role = role;
+  if (twipsPerPixel > 0) {
+    impl_->twipsPerPixel = twipsPerPixel;
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    double dpi = screen->logicalDotsPerInchX();
+    if (dpi > 0) impl_->twipsPerPixel = 1440.0 / dpi;
+  }
+  if (role == Role::Backend) impl_->previousBackend = SetBackend(this);
+  impl_->previousDisplay = SetDisplay(this);
+  QObject::connect(&impl_->timer, &QTimer::timeout, [this] { Refresh(); });
+  impl_->timer.start(100);
+}
+
+QtDisplay::~QtDisplay() {
+  impl_->timer.stop();
+  if (impl_->overrideCursor) QApplication::restoreOverrideCursor();
+  SetDisplay(impl_->previousDisplay);
+  if (impl_->role == Role::Backend) SetBackend(impl_->previousBackend);
+  impl_->owners.clear();
+  impl_->windows.clear();
+}
+
+double QtDisplay::TwipsPerPixel() const noexcept { return impl_->twipsPerPixel; }
+int QtDisplay::ToPixels(double twips) const noexcept { return impl_->Px(twips); }
+
+QWidget* QtDisplay::WindowOf(const Form& form) const {
+  auto it = impl_->windows.find(form.hWnd());
+  return it == impl_->windows.end() ? nullptr : it->second.widget.get();
+}
+
+QWidget* QtDisplay::WidgetOf(const Control& control) const {
+  auto it = impl_->windows.find(control.Parent().hWnd());
+  if (it == impl_->windows.end()) return nullptr;
+  auto c = it->second.controls.find(control.hWnd());
+  return c == it->second.controls.end() ? nullptr : c->second;
+}
+
+void QtDisplay::Refresh() {
+  Impl& impl = *impl_;
+  std::map<long, Form*> loaded;
+  for (Form* f : Forms::Loaded())
+    if (f->IsLoaded()) loaded[f->hWnd()] = f;
+  for (auto it = impl.windows.begin(); it != impl.windows.end();) {
+    if (loaded.count(it->first)) {
+      ++it;
+      continue;
+    }
+    impl.Forget(it->first, 0);
+    it = impl.windows.erase(it);
+  }
+  for (auto& [id, form] : loaded) {
+    auto& window = impl.windows[id];
+    if (!window.widget) {
+      window.form = form;
+      window.widget = std::make_unique<QWidget>();
+      window.widget->setObjectName(Q(form->Name()));
+      window.widget->setFocusPolicy(Qt::StrongFocus);
+      window.widget->setAttribute(Qt::WA_DeleteOnClose, false);
+      impl.Watch(window.widget.get(), id, 0);
+    }
+    impl.Sync(window);
+    window.widget->setVisible(form->Visible());
+    if (form->Visible() && form->IsModal()) window.widget->setWindowModality(Qt::ApplicationModal);
+  }
+  bool busy = Screen().MousePointer() == vbHourglass;
+  if (busy != impl.overrideCursor) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+    impl.overrideCursor = busy;
+  }
+}
+
+void QtDisplay::SetPace(int milliseconds) noexcept { impl_->pace = milliseconds; }
+
+void QtDisplay::LinePlayed() {
+  Refresh();
+  if (impl_->pace <= 0) {
+    QCoreApplication::processEvents();
+    return;
+  }
+  QEventLoop wait;
+  QTimer::singleShot(impl_->pace, &wait, &QEventLoop::quit);
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool QtDisplay::Snapshot(Form& form, const std::string& path) {
+  Refresh();
+  QWidget* window = WindowOf(form);
+  if (!window) return false;
+  window->ensurePolished();
+  QPixmap picture = window->grab();
+  return !picture.isNull() && picture.save(Q(path), "PNG");
+}
+
+int QtDisplay::Run() {
+  Refresh();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [this] {
+    bool shown = false;
+    for (Form* f : Forms::Loaded()) shown = shown || (f->IsLoaded() && f->Visible());
+    if (!shown || impl_->ended) QCoreApplication::exit(0);
+  });
+  watch.start(100);
+  return QApplication::exec();
+}
+
+// ---------------------------------------------------------------- backend
+
+int QtDisplay::MessageBox(const MessageBoxRequest& request) {
+  QMessageBox box;
+  box.setWindowTitle(Q(request.Title.empty() ? App().Title : request.Title));
+  box.setText(Q(request.Prompt));
+  switch (request.Icon()) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
+  switch (request.ButtonSet()) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+      buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+      break;
+    case vbYesNoCancel:
+      buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+      break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+  }
+  QMessageBox::StandardButtons set;
+  for (auto& [b, r] : buttons) set |= b;
+  if (request.Buttons & vbMsgBoxHelpButton) set |= QMessageBox::Help;
+  box.setStandardButtons(set);
+  std::size_t def = static_cast<std::size_t>(request.DefaultButton() >> 8);
+  if (def < buttons.size()) box.setDefaultButton(buttons[def].first);
+  // Esc: Cancel where there is one, else the only button.
+  for (auto& [b, r] : buttons)
+    if (r == vbCancel || buttons.size() == 1) box.setEscapeButton(b);
+  for (;;) {
+    auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (auto& [b, r] : buttons)
+      if (b == chosen) return r;
+    if (chosen != QMessageBox::Help) return buttons.size() == 1 ? buttons[0].second : vbCancel;
+  }
+}
+
+void QtDisplay::RunModal(Form& form) {
+  long id = form.hWnd();
+  auto open = [id] {
+    for (Form* f : Forms::Loaded())
+      if (f->hWnd() == id) return f->IsLoaded() && f->Visible();
+    return false;
+  };
+  Refresh();
+  QEventLoop loop;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!open() || impl_->ended) loop.exit(0);
+  });
+  watch.start(20);
+  if (open()) loop.exec();
+  if (impl_->ended) throw EndProgram{};
+  Refresh();
+}
+
+std::optional<std::string> QtDisplay::FileDialog(const FileDialogRequest& request) {
+  // The filter "Text (*.txt)|*.txt|All (*.*)|*.*" lists a description and its patterns.
+  QStringList parts = Q(request.Filter).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    filters << parts[i] + " (" + parts[i + 1].split(';').join(' ') + ")";
+  QFileDialog dialog(nullptr, Q(request.DialogTitle));
+  dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.Save ? QFileDialog::AnyFile
+                                  : (request.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
+                                                                          : QFileDialog::AnyFile);
+  if (!filters.empty()) {
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+      dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+  }
+  if (!request.InitDir.empty()) dialog.setDirectory(Q(platform::files::ToNative(request.InitDir).string()));
+  if (!request.FileName.empty()) dialog.selectFile(Q(platform::files::ToNative(request.FileName).string()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().empty()) return std::nullopt;
+  return platform::files::ToWindows(std::filesystem::path(dialog.selectedFiles().front().toStdString()));
+}
+
+Menu* QtDisplay::PopupMenu(Form& /*form*/, Menu& /*menu*/) { return nullptr; }
+
+}  // namespace platform::ui::qt

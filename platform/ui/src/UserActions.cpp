@@ -1,0 +1,361 @@
+#include "platform/ui/UserActions.h"
+
+#include "Internal.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Lists.h"
+
+namespace platform::ui {
+namespace {
+
+std::string Describe(const Control& c) {
+  std::string s = c.Parent().Name() + "." + c.Name();
+  if (c.Index() >= 0) s += "(" + std::to_string(c.Index()) + ")";
+  return s;
+}
+
+// US keyboard: the characters of the punctuation keys, without and with Shift.
+struct PunctKey {
+  int code;
+  char plain;
+  char shifted;
+};
+constexpr PunctKey kPunct[] = {{186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'},
+                               {190, '.', '>'}, {191, '/', '?'}, {192, '`', '~'}, {219, '[', '{'},
+                               {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'}};
+constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+
+// The character a key gives (KeyAscii), 0 for none.
+int AsciiOf(int keyCode, int shift) {
+  bool sh = shift & vbShiftMask, ctrl = shift & vbCtrlMask;
+  if (shift & vbAltMask) return 0;
+  if (keyCode >= 'A' && keyCode <= 'Z') {
+    if (ctrl) return keyCode - 64;
+    return sh ? keyCode : keyCode + 32;
+  }
+  if (ctrl) return 0;
+  if (keyCode >= '0' && keyCode <= '9') return sh ? kShiftedDigits[keyCode - '0'] : keyCode;
+  if (keyCode >= 96 && keyCode <= 105) return '0' + keyCode - 96;
+  switch (keyCode) {
+    case vbKeySpace:
+    case vbKeyReturn:
+    case vbKeyBack:
+    case vbKeyEscape: return keyCode;
+    default: break;
+  }
+  for (auto& p : kPunct)
+    if (p.code == keyCode) return sh ? p.shifted : p.plain;
+  return 0;
+}
+
+// The key (and Shift) that gives a character; key code 0 for characters that
+// no key gives alone.
+void KeyFor(char ch, int& keyCode, int& shift) {
+  unsigned char c = static_cast<unsigned char>(ch);
+  shift = 0;
+  keyCode = 0;
+  if (c >= 'a' && c <= 'z') keyCode = c - 32;
+  else if (c >= 'A' && c <= 'Z') keyCode = c, shift = vbShiftMask;
+  else if (c >= '0' && c <= '9') keyCode = c;
+  else if (c == ' ') keyCode = vbKeySpace;
+  else if (c == '\n' || c == '\r') keyCode = vbKeyReturn;
+  else if (c == '\t') keyCode = vbKeyTab;
+  else {
+    for (int d = 0; d < 10; ++d)
+      if (kShiftedDigits[d] == ch) keyCode = '0' + d, shift = vbShiftMask;
+    for (auto& p : kPunct) {
+      if (p.plain == ch) keyCode = p.code;
+      if (p.shifted == ch) keyCode = p.code, shift = vbShiftMask;
+    }
+  }
+}
+
+std::string WithoutAccelerator(std::string_view caption) {
+  std::string s;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
+    if (caption[i] == '&') ++i;
+    s += caption[i];
+  }
+  return s;
+}
+
+CommandButton* FindButton(Form& form, bool wantDefault) {
+  for (Control* c : form.Controls())
+    if (auto* b = dynamic_cast<CommandButton*>(c))
+      if ((wantDefault ? b->Default() : b->Cancel()) && b->IsReachable()) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- checks
+
+void UserActions::RequireActionable(const Form& form) const {
+  if (!form.IsLoaded()) throw UserActionError("the form " + form.Name() + " is not loaded");
+  if (!form.Visible()) throw UserActionError("the form " + form.Name() + " is not shown");
+  if (!form.Enabled()) throw UserActionError("the form " + form.Name() + " is disabled");
+  Form* modal = Forms::TopModal();
+  if (modal && modal != &form && form.ZRank() < modal->ZRank())
+    throw UserActionError("the form " + form.Name() + " is behind the modal form " + modal->Name());
+}
+
+void UserActions::RequireReachable(const Control& control) const {
+  RequireActionable(control.Parent());
+  if (!control.Visible()) throw UserActionError(Describe(control) + " is hidden");
+  if (!control.Enabled()) throw UserActionError(Describe(control) + " is disabled");
+  for (const Control* c = control.Container(); c; c = c->Container()) {
+    if (!c->Visible()) throw UserActionError(Describe(control) + " is inside the hidden " + c->Name());
+    if (!c->Enabled()) throw UserActionError(Describe(control) + " is inside the disabled " + c->Name());
+  }
+  if (auto* m = dynamic_cast<const Menu*>(&control))
+    for (const Menu* p = m->ParentMenu(); p; p = p->ParentMenu())
+      if (!p->Visible() || !p->Enabled()) throw UserActionError(Describe(control) + " is in the unavailable menu " + p->Name());
+}
+
+bool UserActions::MoveFocus(Control& to) { return to.Parent().MoveFocusTo(to); }
+
+// ---------------------------------------------------------------- acting
+
+bool UserActions::Click(Control& control, int button, int shift) {
+  RequireReachable(control);
+  EventScope scope;
+  Form& form = control.Parent();
+  if (dynamic_cast<Menu*>(&control)) {
+    control.Click();
+    return true;
+  }
+  if (control.CanHaveFocus()) {
+    if (!MoveFocus(control)) return false;
+  } else {
+    form.Activate();
+  }
+  if (!form.IsLoaded()) return true;
+  control.MouseDown(button, shift, 0, 0);
+  if (!form.IsLoaded()) return true;
+  control.MouseUp(button, shift, 0, 0);
+  if (!form.IsLoaded()) return true;
+  if (button == vbLeftButton) control.UserClick();
+  return true;
+}
+
+bool UserActions::DoubleClick(Control& control) {
+  EventScope scope;
+  if (!Click(control)) return false;
+  Form& form = control.Parent();
+  if (!form.IsLoaded()) return true;
+  control.DblClick();
+  if (form.IsLoaded()) control.MouseUp(vbLeftButton, 0, 0, 0);
+  return true;
+}
+
+bool UserActions::Focus(Control& control) {
+  RequireReachable(control);
+  if (!control.CanHaveFocus()) throw UserActionError(Describe(control) + " cannot take the focus");
+  EventScope scope;
+  return MoveFocus(control);
+}
+
+void UserActions::TabFrom(Form& form, Control* from) {
+  std::vector<Control*> stops;
+  for (Control* c : form.Controls())
+    if (c->CanHaveFocus() && c->TabStop() && c->IsReachable()) stops.push_back(c);
+  if (stops.empty()) return;
+  Control* next = nullptr;
+  for (Control* c : stops)
+    if (from && c->TabIndex() > from->TabIndex() && (!next || c->TabIndex() < next->TabIndex())) next = c;
+  if (!next)
+    for (Control* c : stops)
+      if (!next || c->TabIndex() < next->TabIndex()) next = c;
+  MoveFocus(*next);
+}
+
+void UserActions::KeyToFocused(Form& form, int keyCode, int shift, int keyAscii) {
+  EventScope scope;
+  Control* target = form.ActiveControl();
+  if (!target) {
+    KeyToForm(form, keyCode, shift, keyAscii);
+    return;
+  }
+  if (keyCode == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
+    TabFrom(form, target);
+    return;
+  }
+  // Enter clicks the focused button, else the default button; Esc the cancel button.
+  if (shift == 0 && (keyCode == vbKeyReturn || keyCode == vbKeyEscape)) {
+    CommandButton* button = nullptr;
+    if (keyCode == vbKeyReturn) button = dynamic_cast<CommandButton*>(target);
+    if (!button) button = FindButton(form, keyCode == vbKeyReturn);
+    if (button) {
+      button->Click();
+      return;
+    }
+  }
+  auto alive = [&] { return form.IsLoaded(); };
+  int code = keyCode;
+  if (code != 0) {
+    if (form.KeyPreview()) form.Form_KeyDown(code, shift);
+    if (code != 0 && alive()) target->KeyDown(code, shift);
+    if (code != 0 && alive()) target->UserKeyDown(code, shift);
+  }
+  if (keyAscii != 0 && alive()) {
+    int ascii = keyAscii;
+    if (form.KeyPreview()) form.Form_KeyPress(ascii);
+    if (ascii != 0 && alive()) target->KeyPress(ascii);
+    if (ascii != 0 && alive()) target->UserKeyPress(ascii);
+  }
+  if (keyCode != 0 && alive()) {
+    int up = keyCode;
+    if (form.KeyPreview()) form.Form_KeyUp(up, shift);
+    if (up != 0 && alive()) target->KeyUp(up, shift);
+  }
+}
+
+// With no control to take it, the key raises the form's own events.
+void UserActions::KeyToForm(Form& form, int keyCode, int shift, int keyAscii) {
+  auto alive = [&] { return form.IsLoaded(); };
+  int code = keyCode;
+  if (code != 0) form.Form_KeyDown(code, shift);
+  int ascii = keyAscii;
+  if (ascii != 0 && alive()) form.Form_KeyPress(ascii);
+  int up = keyCode;
+  if (up != 0 && alive()) form.Form_KeyUp(up, shift);
+}
+
+void UserActions::Press(Form& form, int keyCode, int shift) {
+  RequireActionable(form);
+  EventScope scope;
+  KeyToFocused(form, keyCode, shift, AsciiOf(keyCode, shift));
+}
+
+void UserActions::Press(Control& control, int keyCode, int shift) {
+  RequireReachable(control);
+  if (!control.CanHaveFocus()) throw UserActionError(Describe(control) + " cannot take keys");
+  EventScope scope;
+  if (!MoveFocus(control)) return;
+  KeyToFocused(control.Parent(), keyCode, shift, AsciiOf(keyCode, shift));
+}
+
+void UserActions::Type(Control& control, std::string_view text) {
+  RequireReachable(control);
+  if (!control.CanHaveFocus()) throw UserActionError(Describe(control) + " cannot take keys");
+  EventScope scope;
+  if (!MoveFocus(control)) return;
+  Form& form = control.Parent();
+  for (char ch : text) {
+    if (!form.IsLoaded()) return;
+    int keyCode = 0, shift = 0;
+    KeyFor(ch, keyCode, shift);
+    int ascii = (ch == '\n' || ch == '\r') ? vbKeyReturn : ch == '\t' ? 0 : static_cast<unsigned char>(ch);
+    KeyToFocused(form, keyCode, shift, ascii);
+  }
+}
+
+void UserActions::Choose(Control& control, std::string_view entry) {
+  RequireReachable(control);
+  EventScope scope;
+  if (auto* option = dynamic_cast<OptionButton*>(&control)) {
+    if (entry.empty()) {
+      Click(*option);
+      return;
+    }
+    OptionButton* match = nullptr;
+    for (int pass = 0; pass < 2 && !match; ++pass)
+      for (Control* c : control.Parent().Controls()) {
+        auto* o = dynamic_cast<OptionButton*>(c);
+        if (!o) continue;
+        bool sameGroup = option->Index() >= 0 ? detail::IEquals(o->Name(), option->Name())
+                                              : o->Container() == option->Container();
+        std::string caption = WithoutAccelerator(o->Caption());
+        if (sameGroup && (pass == 0 ? caption == entry : detail::IEquals(caption, entry))) {
+          match = o;
+          break;
+        }
+      }
+    if (!match) throw UserActionError(Describe(control) + " has no option \"" + std::string(entry) + "\"");
+    Click(*match);
+    return;
+  }
+  Form& form = control.Parent();
+  if (control.CanHaveFocus() && !MoveFocus(control)) return;
+  if (!form.IsLoaded()) return;
+  control.MouseDown(vbLeftButton, 0, 0, 0);
+  if (!form.IsLoaded()) return;
+  if (!control.UserChoose(entry)) throw UserActionError(Describe(control) + " has no entries to choose from");
+  if (form.IsLoaded()) control.MouseUp(vbLeftButton, 0, 0, 0);
+}
+
+void UserActions::Check(Control& control, int value) {
+  auto* box = dynamic_cast<CheckBox*>(&control);
+  if (!box) throw UserActionError(Describe(control) + " is not a check box");
+  if (value < vbUnchecked || value > vbGrayed) throw UserActionError("a check box value is 0, 1 or 2");
+  RequireReachable(control);
+  EventScope scope;
+  if (value == vbGrayed) {
+    if (!MoveFocus(*box)) return;
+    box->SetValue(vbGrayed);
+    return;
+  }
+  for (int i = 0; i < 2 && box->Value() != value && box->Parent().IsLoaded(); ++i)
+    if (!Click(*box)) return;
+}
+
+void UserActions::SetText(Control& control, std::string_view text) {
+  RequireReachable(control);
+  EventScope scope;
+  if (!control.UserSetText(text)) throw UserActionError(Describe(control) + " has no text to set");
+}
+
+void UserActions::ClickCell(MSFlexGrid& grid, int row, int col) {
+  RequireReachable(grid);
+  if (row < 0 || row >= grid.Rows() || col < 0 || col >= grid.Cols())
+    throw UserActionError(Describe(grid) + " has no cell (" + std::to_string(row) + ", " + std::to_string(col) + ")");
+  EventScope scope;
+  Form& form = grid.Parent();
+  if (!MoveFocus(grid)) return;
+  if (!form.IsLoaded()) return;
+  if (row >= grid.FixedRows() && col >= grid.FixedCols()) grid.MoveTo(row, col);
+  if (!form.IsLoaded()) return;
+  grid.MouseDown(vbLeftButton, 0, 0, 0);
+  if (!form.IsLoaded()) return;
+  grid.MouseUp(vbLeftButton, 0, 0, 0);
+  if (!form.IsLoaded()) return;
+  grid.UserClick();
+}
+
+void UserActions::TypeIntoCell(MSFlexGrid& grid, int row, int col, std::string_view text) {
+  EventScope scope;
+  ClickCell(grid, row, col);
+  Form& form = grid.Parent();
+  if (!form.IsLoaded()) return;
+  Control* focused = form.ActiveControl();
+  if (!focused) throw UserActionError("no control of " + form.Name() + " has the focus to type into");
+  Type(*focused, text);
+}
+
+void UserActions::Close(Form& form) {
+  RequireActionable(form);
+  EventScope scope;
+  Unload(form, vbFormControlMenu);
+}
+
+int UserActions::Drop(Control& control, DataObject& data, int button, int shift) {
+  RequireReachable(control);
+  if (control.OLEDropMode() != vbOLEDropManual) return vbDropEffectNone;
+  EventScope scope;
+  Form& form = control.Parent();
+  int effect = data.AllowedEffects;
+  control.OLEDragOver(data, effect, button, shift, 0, 0, vbEnter);
+  if (effect == vbDropEffectNone || !form.IsLoaded()) return vbDropEffectNone;
+  control.OLEDragDrop(data, effect, button, shift, 0, 0);
+  return effect;
+}
+
+std::string UserActions::ReadText(const Control& control) { return control.DisplayText(); }
+
+int UserActions::AsciiOfKey(int keyCode, int shift) { return AsciiOf(keyCode, shift); }
+
+}  // namespace platform::ui
