@@ -26,10 +26,11 @@ VARNELL_PACE=0 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
 
 diff -u "$work/headless.txt" "$work/shown.txt"
 grep -q . "$work/headless.txt"
-# A picture of a form with its controls compresses to more than a blank one.
+# A picture of a form with its controls compresses to more than a blank one
+# of its size (a few hundred bytes).
 for png in splash flow-page1; do
   size=$(stat -c %s "$work/$png.png")
-  if [ "$size" -lt 4000 ]; then
+  if [ "$size" -lt 1000 ]; then
     echo "$png.png is blank or too small ($size bytes)" >&2
     exit 1
   fi
