@@ -31,7 +31,6 @@ constexpr int32_t kTextHelp = 25222;
 constexpr int32_t kTextBatchAtLoad = 25223;
 constexpr int32_t kTextBatch = 25059;
 constexpr int32_t kTextSingle = 25060;
-constexpr int32_t kTextOutputBrowseTitle = 25241;
 constexpr int32_t kTextOutputUsedTwice = 25105;
 constexpr int32_t kTextNotBenchkitFormat = 20001;
 constexpr int32_t kPictureArrowBatch = 15095;
@@ -541,6 +540,9 @@ bool BatchToolForm::CheckWords(int firstRow, int lastRow) {
         case ColumnWord::File:
           why = vmacnames::CheckFileName(field, word);
           break;
+        case ColumnWord::Item:
+          why = vmacnames::CheckTableItemName(field, word);
+          break;
         case ColumnWord::Own:
           break;
         case ColumnWord::Value:
@@ -660,9 +662,22 @@ void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
     ShowRow(ctlBatch1.GetRowValues(last), true);
     if (ctlBatch1.RowCount() > 2 && !batchView_) SwitchView();
   }
+  OnSelectionDone();
   if (!IsLoaded()) return;
   if (firstField_) FocusField(*firstField_);
   MarkFieldsChecked();
+}
+
+void BatchToolForm::AddGridRow(const TextList& cells) { ctlBatch1.AddRow(JoinWith(cells, "\t")); }
+
+void BatchToolForm::ShowAddedRows(int switchAbove) {
+  if (!IsLoaded()) return;
+  int last = ctlBatch1.RowCount() - 1;
+  if (last < 1) return;
+  ctlBatch1.SelectRow(last);
+  EnableParameterControls(true);
+  ShowRow(ctlBatch1.GetRowValues(last), true);
+  if (IsLoaded() && ctlBatch1.RowCount() - 1 > switchAbove && !batchView_) SwitchView();
 }
 
 void BatchToolForm::OnBrowseInput() {
@@ -679,7 +694,8 @@ void BatchToolForm::OnBrowseInput() {
 void BatchToolForm::OnBrowseOutput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    std::string name = Routines().BrowseSaveDataset(Text(kTextOutputBrowseTitle, "Output"), "COVERAGE", hWnd());
+    std::string name =
+        Routines().BrowseSaveDataset(Text(spec_.outputBrowseTitleText, "Output"), spec_.outputTypes, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (Trim(name).empty() || !outputField_) return;
     outputField_->SetText(name);
@@ -749,6 +765,7 @@ void BatchToolForm::OnRowRemoved(int row) {
   for (auto& [cell, text] : passed_)
     if (cell.first != row) kept[{cell.first > row ? cell.first - 1 : cell.first, cell.second}] = text;
   passed_ = std::move(kept);
+  OnGridRowRemoved(row);
 }
 
 void BatchToolForm::OnCellsEdited(int r1, int r2, int c1, int c2) {
@@ -790,7 +807,10 @@ void BatchToolForm::OnSaveRequested() {
       block.relates = TextList{};
       if (Relates().Count() > 0) RelateManager().WriteScriptLines(Relates(), *block.relates);
     }
-    if (followUps) {
+    if (spec_.followUps) {
+      block.followUps = std::move(followUps_);
+      block.tablesMode = true;
+    } else if (followUps) {
       block.followUps = std::move(followUps);
       block.tablesMode = true;  // each answer part as a line after its row
     }
@@ -807,6 +827,10 @@ void BatchToolForm::OnLoadRequested() {
     if (file.empty()) return;
     if (spec_.runner == RunnerKind::TablesJob) {
       LoadTablesRows(file);
+      return;
+    }
+    if (spec_.followUps) {
+      LoadFollowUpRows(file);
       return;
     }
     if (LoadScriptRows(file)) return;
@@ -892,8 +916,21 @@ std::optional<TextList> BatchToolForm::BuildCommandArguments() {
     arguments = TextList{*one};
   }
   const int firstRow = batchView_ ? 1 : ctlBatch1.CurrentRow();
-  for (std::size_t i = 0; i < arguments->size(); ++i)
-    if (!SendNumbersAsValues((*arguments)[i], firstRow + static_cast<int>(i))) return std::nullopt;
+  followUps_.clear();
+  for (std::size_t i = 0; i < arguments->size(); ++i) {
+    const int row = firstRow + static_cast<int>(i);
+    if (!SendNumbersAsValues((*arguments)[i], row)) return std::nullopt;
+    std::string followUp;
+    if (!RowCommand(row, (*arguments)[i], followUp)) {
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      if (IsLoaded()) {
+        ctlBatch1.SelectRow(row);
+        ShowRow(ctlBatch1.GetRowValues(row), false);
+      }
+      return std::nullopt;
+    }
+    followUps_.push_back(std::move(followUp));
+  }
   if (!RewriteArguments(*arguments)) return std::nullopt;
   return arguments;
 }
@@ -1007,7 +1044,7 @@ void BatchToolForm::OnOK() {
     job.vask = &vask_;
     job.messages = messages_;
     job.arguments = std::move(*arguments);
-    job.followUps = std::move(followUps);
+    job.followUps = spec_.followUps ? std::optional<TextList>(followUps_) : std::move(followUps);
     job.title = Caption();
     job.showLogOnSuccess = spec_.showLogOnSuccess;
     job.grid = ctlBatch1.Object();
@@ -1109,6 +1146,33 @@ void BatchToolForm::SaveTablesRows() {
   block.tablesMode = true;
   block.workspaceMode = true;
   Routines().SaveToScript(block);
+}
+
+void BatchToolForm::LoadFollowUpRows(const std::string& file) {
+  TextList lines;
+  std::optional<TextList> followUps;
+  Routines().LoadSavedFollowUps(file, Caption(), lines, followUps);
+  const std::string notFormat = Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format.");
+  if (lines.empty() || !followUps || followUps->size() != lines.size()) {
+    Warn(notFormat);
+    return;
+  }
+  const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto cells = CellsFromSavedRow(lines[i], (*followUps)[i]);
+    if (!IsLoaded()) return;
+    if (!cells) continue;  // a row without its input lines is passed over
+    if (cells->empty()) {  // a row line not in the tool's format ends the load
+      Warn(notFormat);
+      break;
+    }
+    if (BatchGridHasEntries())
+      ShowRow(*cells, true);
+    else
+      AddGridRow(*cells);
+    if (!IsLoaded()) return;
+  }
+  ValidateAllRows(start);
 }
 
 void BatchToolForm::LoadTablesRows(const std::string& file) {

@@ -73,6 +73,10 @@ BatchToolRoutines LibraryRoutines() {
   r.LoadSavedScript = [](const std::string& file, const std::string& title) { return LoadSavedScript(file, title); };
   r.LoadSavedTables = [](const std::string& file, const std::string& title, TextList& rows,
                          std::optional<TextList>& scripts) { LoadSavedScript(file, title, rows, scripts, true, true); };
+  r.LoadSavedFollowUps = [](const std::string& file, const std::string& title, TextList& rows,
+                            std::optional<TextList>& followUps) {
+    LoadSavedScript(file, title, rows, followUps, true, false);
+  };
   r.BuildLockList = [](const Ptr<IDispatch>& grid, TextList& locks) { BuildLockList(grid, locks); };
   r.UpdateLockPaths = [](TextList& locks, const TextList& arguments, const std::string& search,
                          const std::string& replacement, int32_t word1, int32_t word2) {

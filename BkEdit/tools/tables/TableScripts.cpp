@@ -447,4 +447,32 @@ int32_t AsciiRecordCount(std::string_view file) {
   }
 }
 
+int FirstOfferedItem(std::string_view path, bool featureTable) {
+  if (!featureTable) return 1;
+  const std::string upper = platform::rt::UCase(path);
+  const std::string last = upper.size() >= 4 ? upper.substr(upper.size() - 4) : upper;
+  if (last == ".AAT") return 7;
+  if (last == ".PAT") return 4;
+  if (last == ".NAT") return 3;
+  const std::size_t slash = upper.rfind('\\');
+  const std::size_t dot = upper.find('.', slash == std::string::npos ? 0 : slash + 1);
+  const std::string suffix = dot == std::string::npos ? std::string() : upper.substr(dot, 4);
+  if (suffix == ".RAT" || suffix == ".TAT") return 2;
+  if (suffix == ".PAT") return 4;
+  return 1;
+}
+
+std::optional<std::string> PullItemsAnswer(std::string_view items) {
+  std::string answer;
+  std::size_t start = 0;
+  while (start < items.size()) {
+    std::size_t blank = items.find(' ', start);
+    if (blank == std::string_view::npos) blank = items.size();
+    if (blank > start) answer += std::string(items.substr(start, blank - start)) + ";";
+    start = blank + 1;
+  }
+  if (answer.empty()) return std::nullopt;
+  return answer + "end";
+}
+
 }  // namespace bkedit::tables

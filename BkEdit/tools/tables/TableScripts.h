@@ -111,4 +111,17 @@ int32_t AsciiRecordCount(std::string_view file);
 // digits with one ".", an exponent.
 bool IsNumberValue(std::string_view value);
 
+// --- Join tables.
+
+// The first item of an input table that the join offers to insert after
+// (items counted from 1): 1 for a stand-alone table; for an attribute table
+// by its suffix: .AAT 7, .PAT 4, .NAT 3, and from the first period of the
+// table's name .RAT or .TAT 2, .PAT (a region subclass) 4; 1 (every item)
+// for any other attribute table.
+int FirstOfferedItem(std::string_view path, bool featureTable);
+
+// The input line of PULLITEMS from an items cell (names separated by blanks):
+// each name followed by ";", then "end" ("A;B;end"); nothing for no names.
+std::optional<std::string> PullItemsAnswer(std::string_view items);
+
 }  // namespace bkedit::tables

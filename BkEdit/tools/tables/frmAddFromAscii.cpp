@@ -3,6 +3,7 @@
 #include <map>
 
 #include "TableScripts.h"
+#include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
@@ -11,6 +12,7 @@
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/ui/Clipboard.h"
 
 namespace bkedit {
 
@@ -37,6 +39,7 @@ BatchToolSpec AddFromSpec() {
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
   s.dropTypes = "INFO";
+  s.dropFiles = true;
   s.browseTitleText = 25259;
   return s;
 }
@@ -76,6 +79,16 @@ frmAddFromAscii::frmAddFromAscii() : BatchToolForm("frmAddFromAscii", AddFromSpe
   SetFirstField(txtINFO);
   cmdGetAscii.GotFocus = [this] { ValidateDialogFields(); };
   cmdGetAscii.Click = [this] { BrowseAscii(); };
+  // The text file field takes files: from the file system, or text files
+  // from the catalog.
+  txtAscii.SetOLEDropMode(ui::vbOLEDropManual);
+  txtAscii.OLEDragOver = [](ui::DataObject& data, int& effect, int, int, double, double, int) {
+    if (!data.GetFormat(ui::vbCFFiles) && !data.GetFormat(ui::RegisterClipboardFormat("Varnell Names")))
+      effect = ui::vbDropEffectNone;
+  };
+  txtAscii.OLEDragDrop = [this](ui::DataObject& data, int& effect, int, int, double, double) {
+    OnAsciiDrop(data, effect);
+  };
   AddLayout(txtINFO, 1462, 1463);
   AddLayout(txtAscii, 1464, 1465);
   AddLayout(cmdGetINFO, 1466, 1467);
@@ -185,6 +198,13 @@ void frmAddFromAscii::ShowRowInDialog(const TextList& cells) {
   acceptedTable_ = platform::rt::UCase(Trim(txtINFO.Text()));
 }
 
+// Records cannot be added to a table whose workspace's INFO folder is read-only.
+bool frmAddFromAscii::WarnIfReadOnly(const std::string& table) {
+  if (!IsReadOnlyFile(GetParentPath(table) + "\\info")) return false;
+  Warn("You do not have WRITE access to " + table + ".");
+  return true;
+}
+
 std::optional<TextList> frmAddFromAscii::RowForDataset(const std::string& path, bool first) {
   if (Trim(path).empty()) {
     Warn(Text(20167, "The selection holds no table."));
@@ -194,9 +214,65 @@ std::optional<TextList> frmAddFromAscii::RowForDataset(const std::string& path, 
     Warn(path + Text(20062, " is not an INFO table."));
     return std::nullopt;
   }
+  // The first table stays in the field all the same (its check refuses it
+  // at OK); a further one is not taken.
+  if (WarnIfReadOnly(path) && !first) return std::nullopt;
   WarnIfAttributeTable(path);
   if (first) acceptedTable_ = platform::rt::UCase(Trim(path));
   return TextList{path, first ? Trim(txtAscii.Text()) : std::string()};
+}
+
+void frmAddFromAscii::OnDropFiles(const TextList& files) {
+  bool first = true;
+  for (const std::string& file : files) {
+    if (!InfoTableExists(file, hWnd())) {
+      Warn(file + Text(20062, " is not an INFO table."));
+      if (!IsLoaded()) return;
+      continue;
+    }
+    if (first) {
+      txtINFO.SetText(file);
+      acceptedTable_ = platform::rt::UCase(Trim(file));
+      std::string folder = GetParentPath(file);
+      SaveInputPath(folder);
+      WarnIfAttributeTable(file);
+      SetInputBrowseTip();
+      first = false;
+    } else {
+      AddGridRow({file, ""});
+    }
+    if (!IsLoaded()) return;
+  }
+  if (!first) ShowAddedRows();
+}
+
+void frmAddFromAscii::OnAsciiDrop(ui::DataObject& data, int& effect) {
+  if (!Synchronising()) return;
+  try {
+    effect = ui::vbDropEffectCopy;
+    long format = ui::RegisterClipboardFormat("Varnell Names");
+    if (data.GetFormat(format)) {
+      auto kept = Routines().FilterNames(GetInputCatalogObject(data, format), "TXT");
+      if (!kept || kept->Count() == 0) return;
+      Ptr<IDispatch> first = kept->Item(1).ToObject();
+      std::string file = GetCatalogObjectPath(first);
+      txtAscii.SetText(file);
+      if (ReportAsciiCheck(Trim(txtINFO.Text()), file)) {
+        txtAscii.SetText("");
+        WriteField(2, "");
+        return;
+      }
+      SetInputBrowseTip();
+      ValidateDialogFields();  // the field now holds what was checked
+      return;
+    }
+    if (data.GetFormat(ui::vbCFFiles) && !data.Files().empty()) {
+      txtAscii.SetText(data.Files().front());
+      ValidateDialogFields();
+    }
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(1, 2);
+  }
 }
 
 void frmAddFromAscii::BrowseAscii() {

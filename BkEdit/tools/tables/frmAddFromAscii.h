@@ -36,10 +36,13 @@ class frmAddFromAscii : public BatchToolForm {
   std::optional<TableRow> TableRowScript(const TextList& cells) override;
   std::optional<TextList> CellsFromSavedRow(const std::string& workspaceLine, const std::string& script) override;
   int32_t RunTables(TablesJob& job, const std::vector<TextList>& rows) override;
+  void OnDropFiles(const TextList& files) override;
 
  private:
   void WarnIfAttributeTable(const std::string& table);
   void BrowseAscii();
+  bool WarnIfReadOnly(const std::string& table);
+  void OnAsciiDrop(platform::ui::DataObject& data, int& effect);
 
   std::string acceptedTable_;  // the table the file field was last checked for
 };

@@ -163,6 +163,9 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec())
   cmdRemove.Click = [this] { RemoveItem(); };
   cmdBatch.GotFocus = [this] { OnBeforeRowsRead(); };
   hscIndex.Change = [this] { ShowCurrentItem(); };
+  // Leaving the item fields for the frame checks what was typed; storing
+  // waits for the next focus move.
+  fraDefinition.MouseMove = [this](int, int, double, double) { CheckItemFields(); };
 
   AddLayout(txtOutINFOFile, 2396, 2397);
   AddLayout(cmdGetOutINFOFile, 2398, 2399);

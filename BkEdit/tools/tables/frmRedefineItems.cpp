@@ -1,8 +1,11 @@
 #include "frmRedefineItems.h"
 
 #include "TableScripts.h"
+#include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/ItemNames.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
@@ -34,6 +37,7 @@ BatchToolSpec RedefineSpec() {
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
   s.dropTypes = "INFO";
+  s.dropFiles = true;
   s.browseTitleText = 25259;
   return s;
 }
@@ -348,6 +352,28 @@ void frmRedefineItems::ShowRowInDialog(const TextList& cells) {
 std::optional<TextList> frmRedefineItems::RowForDataset(const std::string& path, bool first) {
   if (first) LoadTableItems(path);
   return TextList{path, ""};
+}
+
+void frmRedefineItems::OnDropFiles(const TextList& files) {
+  bool first = true;
+  for (const std::string& file : files) {
+    if (!InfoTableExists(file, hWnd())) {
+      Warn(file + Text(20062, " is not an INFO table."));
+      if (!IsLoaded()) return;
+      continue;
+    }
+    if (first) {
+      txtInTab.SetText(file);
+      LoadTableItems(file);
+      std::string folder = GetParentPath(file);
+      SaveInputPath(folder);
+      SetInputBrowseTip();
+      first = false;
+    } else {
+      AddGridRow({file, ""});
+    }
+  }
+  if (!first) ShowAddedRows();
 }
 
 void frmRedefineItems::PrePopulateTool(const TextList& tables) {

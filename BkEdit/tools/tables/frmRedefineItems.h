@@ -44,6 +44,7 @@ class frmRedefineItems : public BatchToolForm {
   bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
+  void OnDropFiles(const TextList& files) override;
   void OnLoadValues() override;
   void OnBeforeRowsRead() override;
   std::optional<TableRow> TableRowScript(const TextList& cells) override;

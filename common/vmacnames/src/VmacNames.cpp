@@ -12,6 +12,7 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool NameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
 bool TableChar(char c) { return NameChar(c) || c == '.'; }
+bool TableItemChar(char c) { return NameChar(c) || c == '#' || c == '-'; }
 bool FolderChar(char c) { return NameChar(c) || c == '-' || c == '.'; }
 // A plain ASCII character a bare value may hold; bytes from 0x80 on are
 // judged as UTF-8 by the caller.
@@ -217,6 +218,11 @@ Reason CheckInfoTableName(std::string_view field, std::string_view name) {
 Reason CheckItemName(std::string_view field, std::string_view name) {
   return Check(field, name, "item name",
                name.empty() ? std::nullopt : SimpleName(name, "item name", kMaxItemName, NameChar));
+}
+
+Reason CheckTableItemName(std::string_view field, std::string_view name) {
+  return Check(field, name, "item name",
+               name.empty() ? std::nullopt : SimpleName(name, "item name", kMaxItemName, TableItemChar));
 }
 
 Reason CheckFolderPath(std::string_view field, std::string_view path) {

@@ -7,6 +7,7 @@
 
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/geometry/VmacGeneralization.h"
+#include "platform/geometry/FeatureEdits.h"
 #include "platform/geometry/VmacProjection.h"
 #include "platform/geometry/VmacTransform.h"
 #include "platform/geometry/VmacTopology.h"
@@ -276,6 +277,7 @@ void RegisterGeometryCommands(VmacEngine& engine) {
   RegisterGeneralizationCommands(engine);
   RegisterTransformCommands(engine);
   RegisterTopologyCommands(engine);
+  RegisterFeatureCommands(engine);
   for (const char* word : kNotPerformed)
     engine.RegisterCommand(word, [w = Upper(word)](VmacEngine&, const CommandCall&) { NotPerformed(w); });
 }

@@ -46,7 +46,8 @@ std::optional<std::string> StringService::Find(int32_t number) const {
   if (auto text = Lookup(detail::ProjectionToolTexts(), number)) return text;
   if (auto text = Lookup(detail::GeneralizeToolTexts(), number)) return text;
   if (auto text = Lookup(detail::RegionToolTexts(), number)) return text;
-  return Lookup(detail::CogoToolTexts(), number);
+  if (auto text = Lookup(detail::CogoToolTexts(), number)) return text;
+  return Lookup(detail::TableToolTexts(), number);
 }
 std::string StringService::GetString(int32_t number) const {
   if (auto text = Find(number)) return *text;

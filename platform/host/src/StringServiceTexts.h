@@ -13,4 +13,6 @@ const std::map<int, std::string_view>& GeneralizeToolTexts();
 const std::map<int, std::string_view>& RegionToolTexts();
 // The transformation and COGO tools' block of tool texts.
 const std::map<int, std::string_view>& CogoToolTexts();
+// The table and feature class tools' block of tool texts.
+const std::map<int, std::string_view>& TableToolTexts();
 }  // namespace platform::host::detail

@@ -161,12 +161,12 @@ TEST_F(ToolClassesTest, ASecondToolRefusesToStartWhileOneIsOpen) {
 
   ui::Unload(*form);
   EXPECT_FALSE(Running());
-  // Tools whose forms are not built yet start the placeholder form.
-  auto build = Tool("BkJoinTables");
-  build.As<IToolboxTool>()->put_Modality(0);
-  build.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
-  ASSERT_NE(OpenPlaceholder(), nullptr);
-  EXPECT_EQ(OpenPlaceholder()->txtInDataset.Text(), "");  // no input: empty fields
+  // Join tables, the last tool to get its form, starts it, not the placeholder.
+  auto join = Tool("BkJoinTables");
+  join.As<IToolboxTool>()->put_Modality(0);
+  join.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
+  EXPECT_EQ(OpenPlaceholder(), nullptr);
+  EXPECT_NE(ui::Forms::Find("frmJoinItems"), nullptr);
   EXPECT_EQ(user.Boxes().size(), 2u);
 }
 

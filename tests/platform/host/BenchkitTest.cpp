@@ -89,14 +89,12 @@ TEST_F(BenchkitTest, StartsAToolOnInputDatasets) {
   EXPECT_NE(result.out.find("form frmGeneralize \"Generalize Lines\""), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("txtInCov: W:\\work\\roads"), std::string::npos) << result.out;
 
-  // A tool whose form is not built yet starts the placeholder form.
-
-  std::ofstream(root_ / "session.txt") << "expect frmToolPlaceholder visible\n"
-                                          "print frmToolPlaceholder.txtInDataset\n"
-                                          "click frmToolPlaceholder.cmdOK\n";
-  result = Run("--run BkJoinTables --input 'W:\\work\\roads' --play '" + (root_ / "session.txt").string() + "'");
+  // Join tables, the last tool to get its form, starts it.
+  std::ofstream(root_ / "session.txt") << "expect frmJoinItems visible\n"
+                                          "click frmJoinItems.cmdCancel\n"
+                                          "expect frmJoinItems unloaded\n";
+  result = Run("--run BkJoinTables --play '" + (root_ / "session.txt").string() + "'");
   EXPECT_EQ(result.status, 0) << result.out;
-  EXPECT_NE(result.out.find("W:\\work\\roads"), std::string::npos) << result.out;
 }
 
 TEST_F(BenchkitTest, RefusesBadArguments) {

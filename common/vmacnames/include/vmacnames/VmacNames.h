@@ -34,6 +34,11 @@ Reason CheckInfoTableName(std::string_view field, std::string_view name);
 // An item name: a letter, then letters, digits and "_".
 Reason CheckItemName(std::string_view field, std::string_view name);
 
+// An item of a table as the table holds it: as an item name, and also "#"
+// and "-", which the standard items of attribute tables hold ("ROADS#",
+// "ROADS-ID", "FNODE#").
+Reason CheckTableItemName(std::string_view field, std::string_view name);
+
 // A folder path, as the interpreter's workspace or the data directory:
 // "C:\data\ws", "C:\", a relative "data\ws", or a network path
 // "\\server\share\ws". Each folder, server and share name holds letters,

@@ -86,5 +86,54 @@ TEST_F(AddFromAsciiTest, APathThatWouldSplitTheScriptDoesNotRun) {
   EXPECT_TRUE(Commands().empty());
 }
 
+TEST_F(AddFromAsciiTest, DroppedFilesGoToTheTableAndTheTextFileFields) {
+  StartTool("BkAddFromAscii", {}, "frmAddFromAscii", [&](ui::Form& f) {
+    frmAddFromAscii& form = AddFrom(f);
+    ui::DataObject table;
+    table.AddFile("C:\\data\\parcels");
+    user_.Drop(form.txtINFO, table);
+    EXPECT_EQ(form.txtINFO.Text(), "C:\\data\\parcels");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\parcels");
+    // A dropped text file is checked against the table at once.
+    WriteFile("short.txt", "12\r\n");
+    ui::DataObject bad;
+    bad.AddFile("C:\\data\\short.txt");
+    user_.AnswerNextBox(ui::vbOK, "must hold 2 values");
+    user_.Drop(form.txtAscii, bad);
+    EXPECT_EQ(form.txtAscii.Text(), "");
+    ui::DataObject good;
+    good.AddFile("C:\\data\\parcels.txt");
+    user_.Drop(form.txtAscii, good);
+    EXPECT_EQ(form.txtAscii.Text(), "C:\\data\\parcels.txt");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "C:\\data\\parcels.txt");
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 1u);
+}
+
+TEST_F(AddFromAsciiTest, ASelectedTableInAReadOnlyInfoFolderIsReportedAndOnlyTheFirstStays) {
+  fs::create_directories(root_ / "data" / "ro");
+  ws::Workspace::Create(root_ / "data" / "ro");
+  ws::InfoTable t;
+  t.AddItem({"ID", 8, 8, 'I', 0});
+  ws::Workspace(root_ / "data" / "ro").WriteInfoTable("a", t);
+  ws::Workspace(root_ / "data" / "ro").WriteInfoTable("b", t);
+  fs::permissions(root_ / "data" / "ro" / "info", fs::perms::owner_write, fs::perm_options::remove);
+  user_.AnswerNextBox(ui::vbOK, "C:\\data\\ro\\a");  // while the selection is taken
+  user_.AnswerNextBox(ui::vbOK, "C:\\data\\ro\\b");
+  StartTool("BkAddFromAscii", {"C:\\data\\ro\\a", "C:\\data\\ro\\b", "C:\\data\\parcels"}, "frmAddFromAscii",
+            [&](ui::Form& f) {
+              frmAddFromAscii& form = AddFrom(f);
+              EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\ro\\a");
+              EXPECT_EQ(form.ctlBatch1.GetCell(2, 1), "C:\\data\\parcels");
+              EXPECT_EQ(form.ctlBatch1.RowCount(), 3);
+              user_.Click(form.cmdCancel);
+            });
+  fs::permissions(root_ / "data" / "ro" / "info", fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_EQ(user_.Boxes().size(), 2u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt, "You do not have WRITE access to C:\\data\\ro\\a.");
+  EXPECT_EQ(user_.Boxes()[1].Prompt, "You do not have WRITE access to C:\\data\\ro\\b.");
+}
+
 }  // namespace
 }  // namespace bkedit::testing

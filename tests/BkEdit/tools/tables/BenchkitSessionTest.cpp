@@ -80,5 +80,86 @@ TEST_F(TablesBenchkitTest, RedefineItemSession) {
   EXPECT_EQ(parcels.items[2].start, 3);
 }
 
+TEST_F(TablesBenchkitTest, JoinTablesSession) {
+  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  parcels.records = {{"12", "Oak Street"}, {"13", "Elm Road"}};
+  Data().WriteInfoTable("parcels", parcels);
+  ws::InfoTable owners;
+  owners.AddItem({"ID", 2, 5, 'B', 0});
+  owners.AddItem({"OWNER", 12, 12, 'C', 0});
+  owners.records = {{"13", "Ruth Ames"}, {"12", "Ben Ode"}};
+  Data().WriteInfoTable("owners", owners);
+  auto [output, status] =
+      Benchkit("--run BkJoinTables --input 'C:\\data\\parcels' --play '" + Session("join-session.txt") + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmJoinItems.txtOutTable:\nC:\\data\\parcels\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\owners\tC:\\data\\parcel_owners\tID\tNAME\tLinear\n"
+                                "2\tC:\\data\\parcels\tC:\\data\\owners\tC:\\data\\parcels\tID\tAREA\tLinear\n"));
+  EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n"));
+  EXPECT_THAT(output, HasSubstr("Item AREA not found in the input table"));
+  ws::InfoTable joined = Data().ReadInfoTable("parcel_owners");
+  ASSERT_EQ(joined.items.size(), 3u);
+  EXPECT_EQ(joined.Shown(0, 2), "Ben Ode");
+  EXPECT_EQ(joined.Shown(1, 2), "Ruth Ames");
+  EXPECT_EQ(Data().ReadInfoTable("parcels").items.size(), 2u);  // row 2 changed nothing
+}
+
+TEST_F(TablesBenchkitTest, CopyItemsSession) {
+  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  parcels.records = {{"12", "Oak Street"}, {"13", "Elm Road"}};
+  Data().WriteInfoTable("parcels", parcels);
+  auto [output, status] =
+      Benchkit("--run BkCopyItems --input 'C:\\data\\parcels' --play '" + Session("copy-session.txt") + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\names\t NAME\n2\tC:\\data\\parcels\tC:\\data\\names\tID\n"));
+  EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n"));
+  EXPECT_THAT(output, HasSubstr("already exists"));
+  ws::InfoTable names = Data().ReadInfoTable("names");
+  ASSERT_EQ(names.items.size(), 1u);
+  EXPECT_EQ(names.items[0].name, "NAME");
+  EXPECT_EQ(names.Shown(1, 0), "Elm Road");
+}
+
+TEST_F(TablesBenchkitTest, AddXYSession) {
+  MakeCoverage("wells", Cover::Points);
+  auto [output, status] = Benchkit("--run BkAddXY --input 'C:\\data\\wells' --play '" + Session("addxy-session.txt") + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmAddxy.cboFeatureClass:\nPoint\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\wells\tPoint\n2\tC:\\data\\wells\tNode\n"));
+  EXPECT_THAT(output, HasSubstr("Coverage wells has no node attribute table"));
+  ws::InfoTable pat = ws::Coverage(root_ / "data" / "wells").ReadTable("pat");
+  ASSERT_EQ(pat.items.size(), 6u);
+  EXPECT_EQ(*pat.Number(1, 4), 4);
+  EXPECT_EQ(*pat.Number(1, 5), -1);
+}
+
+TEST_F(TablesBenchkitTest, DeleteFeatureClassSession) {
+  MakeCoverage("fields", Cover::Polygons);
+  auto [output, status] = Benchkit("--run BkDeleteFeatureClass --input 'C:\\data\\fields' --play '" +
+                                   Session("delete-session.txt") + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmDropFeatures.cboFeatures:\nPolygon\n"));
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\fields\tPolygon\tAttributes and geometry\n"
+                                "2\tC:\\data\\fields\tPolygon\tAttributes only\n"));
+  EXPECT_THAT(output, HasSubstr("Coverage fields has no polygons"));
+  ws::Coverage fields(root_ / "data" / "fields");
+  EXPECT_FALSE(fields.HasPolygons());
+  EXPECT_FALSE(fields.HasTable("pat"));
+}
+
+TEST_F(TablesBenchkitTest, AppendWizardSession) {
+  MakeCoverage("roads", Cover::Lines);
+  MakeCoverage("trails", Cover::Lines);
+  auto [output, status] =
+      Benchkit("--run BkAppendWizard --input 'C:\\data\\roads' --play '" + Session("append-session.txt") + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmMapJoinWiz.lstInCov:\nC:\\data\\roads\nC:\\data\\trails\n"));
+  EXPECT_THAT(output, HasSubstr("     C:\\data\\roads\n     C:\\data\\trails\n\nOutput coverage: C:\\data\\allroads\n"));
+  EXPECT_THAT(output, HasSubstr("Create unique IDs: Features only\n\nCommand: Append\n"));
+  ws::InfoTable aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
+  ASSERT_EQ(aat.records.size(), 2u);
+  EXPECT_EQ(*aat.Number(1, 6), 2);
+}
+
 }  // namespace
 }  // namespace bkedit::testing

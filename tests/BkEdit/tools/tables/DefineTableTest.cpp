@@ -193,5 +193,20 @@ TEST_F(DefineTableTest, ABatchSavedAndLoadedBack) {
   });
 }
 
+TEST_F(DefineTableTest, MovingTheMouseOverTheEditorChecksTheItemWithoutStoringIt) {
+  StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
+    frmDefineTable& form = Define(f);
+    user_.Choose(form.optType[1], "Character");
+    user_.SetText(form.txtItemWidth, "400");  // characters: 1 to 320
+    user_.AnswerNextBox(ui::vbOK);
+    form.fraDefinition.MouseMove(0, 0, 600, 600);
+    EXPECT_EQ(user_.Boxes().size(), 1u);
+    EXPECT_EQ(form.txtItemWidth.Text(), "25");
+    form.fraDefinition.MouseMove(0, 0, 700, 600);  // checked: no second word
+    EXPECT_EQ(user_.Boxes().size(), 1u);
+    user_.Click(form.cmdCancel);
+  });
+}
+
 }  // namespace
 }  // namespace bkedit::testing

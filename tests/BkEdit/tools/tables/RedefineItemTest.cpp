@@ -118,5 +118,27 @@ TEST_F(RedefineItemTest, SavedFloatingPointRowsKeepTheirDecimalPlaces) {
   EXPECT_THAT(Pushed(), ElementsAre("SELECT parcels;REDEFINE;9;RATE;4;12;F;2;;[unquote ''];quit"));
 }
 
+TEST_F(RedefineItemTest, DroppedTableFilesFillTheFieldAndRows) {
+  ws::InfoTable roads;
+  roads.AddItem({"RCODE", 4, 4, 'I', 0});
+  Data().WriteInfoTable("roads", roads);
+  StartRedefine([&](ui::Form& f) {
+    frmRedefineItems& form = Redefine(f);
+    ui::DataObject files;
+    files.AddFile("C:\\data\\parcels");
+    files.AddFile("C:\\data\\notes.txt");
+    files.AddFile("C:\\data\\roads");
+    user_.AnswerNextBox(ui::vbOK, "C:\\data\\notes.txt");
+    EXPECT_EQ(user_.Drop(form.txtInTab, files), ui::vbDropEffectCopy);
+    EXPECT_EQ(form.txtInTab.Text(), "C:\\data\\roads");  // the last row is shown
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\parcels");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, 1), "C:\\data\\roads");
+    EXPECT_TRUE(form.BatchView());
+    user_.Click(form.cmdCancel);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_THAT(user_.Boxes()[0].Prompt, HasSubstr("C:\\data\\notes.txt is not an INFO table"));
+}
+
 }  // namespace
 }  // namespace bkedit::testing

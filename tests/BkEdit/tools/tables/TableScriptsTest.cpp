@@ -10,6 +10,28 @@ namespace {
 
 using namespace bkedit::tables;
 
+TEST(TableScriptsTest, TheFirstItemAJoinOffersByTheTablesSuffix) {
+  struct Case {
+    const char* path;
+    bool featureTable;
+    int first;
+  };
+  const Case cases[] = {
+      {"C:\\data\\parcels", false, 1},        {"C:\\data\\roads.aat", true, 7},
+      {"C:\\data\\soils.PAT", true, 4},       {"C:\\data\\roads.nat", true, 3},
+      {"C:\\data\\roads.ratmain", true, 2},   {"C:\\data\\roads.tatlabels", true, 2},
+      {"C:\\data\\soils.patbldg", true, 4},   {"C:\\data\\v1.rat\\soils.patx", true, 4},
+      {"C:\\data\\roads.xpat", true, 1},      {"C:\\data\\roads.aat", false, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstOfferedItem(c.path, c.featureTable), c.first) << c.path;
+}
+
+TEST(TableScriptsTest, PullItemsReadsEachItemThenEnd) {
+  EXPECT_EQ(PullItemsAnswer(" A B C"), "A;B;C;end");
+  EXPECT_EQ(PullItemsAnswer("AGE  SPECIES "), "AGE;SPECIES;end");
+  EXPECT_EQ(PullItemsAnswer("   "), std::nullopt);
+}
+
 TEST(TableScriptsTest, TypeRulesAndDefaults) {
   struct Case {
     char type;

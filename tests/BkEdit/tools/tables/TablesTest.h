@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +77,10 @@ class TablesTest : public ToolFormTest {
       jobs_.push_back(job);
       return library.ExecuteTablesJob(job);
     };
+    r.ExecuteToolJobEx = [this, library](ToolJob& job) {
+      toolJobs_.push_back(job);
+      return library.ExecuteToolJobEx(job);
+    };
     r.BrowseDatasets = [this](const std::string& title, const std::string& types, bool multiple, long) {
       browsed_.push_back(title + "|" + types + "|" + (multiple ? "several" : "one"));
       auto names = platform::host::MakeCollection();
@@ -123,7 +128,75 @@ class TablesTest : public ToolFormTest {
   }
   static std::string Running() { return GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "?"); }
 
+  // Coverages of the workspace C:\data: a polygon coverage of two unit
+  // squares side by side, a line coverage of one arc from (0,0) to (3,4), or
+  // a point coverage of two labels at (1.5,2) and (4,-1); each with its
+  // attribute table of standard items.
+  enum class Cover { Polygons, Lines, Points };
+  ws::Coverage MakeCoverage(const std::string& name, Cover kind) const {
+    ws::Coverage cov = ws::Coverage::Create(root_ / "data" / name);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ws::InfoTable table;
+    if (kind == Cover::Lines) {
+      for (const char* item : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) table.AddItem({item, 4, 5, 'B', 0});
+      table.AddItem({"LENGTH", 8, 18, 'F', 5});
+      table.AddItem({upper + "#", 4, 5, 'B', 0});
+      table.AddItem({upper + "-ID", 4, 5, 'B', 0});
+      ws::Arc arc;
+      arc.id = 1;
+      arc.fromNode = 1;
+      arc.toNode = 2;
+      arc.points = {{0, 0}, {3, 4}};
+      arc.length = 5;
+      cov.WriteArcs({arc});
+      table.AddRecord();
+      table.SetNumber(0, 0, 1);
+      table.SetNumber(0, 1, 2);
+      table.SetNumber(0, 4, 5);
+      table.SetNumber(0, 5, 1);
+      table.SetNumber(0, 6, 1);
+      cov.WriteTable("aat", table);
+      return cov;
+    }
+    table.AddItem({"AREA", 8, 18, 'F', 5});
+    table.AddItem({"PERIMETER", 8, 18, 'F', 5});
+    table.AddItem({upper + "#", 4, 5, 'B', 0});
+    table.AddItem({upper + "-ID", 4, 5, 'B', 0});
+    for (int k = 1; k <= 2; ++k) {
+      size_t r = table.AddRecord();
+      table.SetNumber(r, 2, k);
+      table.SetNumber(r, 3, k);
+    }
+    if (kind == Cover::Points) {
+      cov.WriteLabels({{1, {1.5, 2}}, {2, {4, -1}}});
+    } else {
+      std::vector<ws::Polygon> polygons;
+      for (int k = 0; k < 2; ++k) {
+        ws::Polygon p;
+        p.id = k + 1;
+        p.area = 1;
+        p.perimeter = 4;
+        p.rings = {{{double(k), 0}, {double(k + 1), 0}, {double(k + 1), 1}, {double(k), 1}, {double(k), 0}}};
+        polygons.push_back(p);
+        table.SetNumber(static_cast<size_t>(k), 0, 1);
+        table.SetNumber(static_cast<size_t>(k), 1, 4);
+      }
+      cov.WritePolygons(polygons);
+    }
+    cov.WriteTable("pat", table);
+    return cov;
+  }
+  // The command lines sent, without the precision line and directives.
+  std::vector<std::string> ToolCommands() const {
+    std::vector<std::string> lines;
+    for (const auto& c : Commands())
+      if (c.rfind("Precision ", 0) != 0) lines.push_back(c);
+    return lines;
+  }
+
   std::vector<TablesJob> jobs_;
+  std::vector<ToolJob> toolJobs_;
   std::vector<std::string> browsed_;
   std::vector<std::string> browseChoice_;
 };

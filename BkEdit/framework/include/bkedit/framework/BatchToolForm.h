@@ -48,6 +48,7 @@ enum class ColumnWord {
   Value,      // a number or a word
   InfoTable,  // an INFO table with its folder
   File,       // a file with its folder
+  Item,       // an item name
   Own,        // checked by the tool itself (TableRowScript)
 };
 
@@ -80,11 +81,14 @@ struct BatchToolSpec {
   bool dropFiles = false;    // the first field also takes dropped files (OnDropFiles)
   int32_t browseTitleText = 25226;
   bool acceptsFiles = false;  // drops of files from the file system (RowForFile)
+  int32_t outputBrowseTitleText = 25241;
+  std::string outputTypes = "COVERAGE";  // catalog types of the output browse dialog
   int32_t formWidthMetric = 0;  // LayoutMetrics number of the form's width
   // The form offers items reached through relates: it keeps a RelateSet,
   // loads the interpreter's relates on activation while it holds none, puts
   // them in force before a run and writes them ahead of each saved block.
   bool keepsRelates = false;
+  bool followUps = false;    // each row also gives a line of input for its command (RowCommand)
 };
 
 class BatchToolForm : public ToolForm {
@@ -197,6 +201,15 @@ class BatchToolForm : public ToolForm {
   virtual std::optional<TextList> FollowUpTexts(int /*firstRow*/, int /*lastRow*/) { return std::nullopt; }
   // Loads the rows of a saved script itself; false leaves it to the template.
   virtual bool LoadScriptRows(const std::string& /*file*/) { return false; }
+  // A row's argument string as it runs and is saved (its cells joined by
+  // blanks, numbers sent as values) and, for a spec with followUps, the line
+  // of input its command reads. false: the row cannot run (the tool has said
+  // why).
+  virtual bool RowCommand(int /*row*/, std::string& /*arguments*/, std::string& /*followUp*/) { return true; }
+  // After the datasets of a selection or a drop of names became rows.
+  virtual void OnSelectionDone() {}
+  // After the grid removed a row (the row's number; later rows moved up).
+  virtual void OnGridRowRemoved(int /*row*/) {}
 
   // --- Hooks of the INFO table tools (runner TablesJob).
   // The workspace and the table manager's answer script of a row's cells,
@@ -207,7 +220,9 @@ class BatchToolForm : public ToolForm {
   };
   virtual std::optional<TableRow> TableRowScript(const TextList& /*cells*/) { return std::nullopt; }
   // The cells of a row read back from a saved block, or nothing when the
-  // block is not in the tool's format.
+  // block is not in the tool's format. For a spec with followUps: the row
+  // line (tool name and arguments) and its input lines; nothing passes the
+  // row over, no cells end the load as a file not in the format.
   virtual std::optional<TextList> CellsFromSavedRow(const std::string& /*workspaceLine*/,
                                                     const std::string& /*script*/) {
     return std::nullopt;
@@ -217,6 +232,12 @@ class BatchToolForm : public ToolForm {
   virtual int32_t RunTables(TablesJob& job, const std::vector<TextList>& rows);
 
   // --- Services for the tools.
+  // After rows were added from a drop: the last row is selected and shown
+  // with every control enabled; more rows than switchAbove open the batch
+  // view.
+  void ShowAddedRows(int switchAbove = 1);
+  // Adds a row of cells to the grid.
+  void AddGridRow(const TextList& cells);
   // Writes a column of the current row while the form synchronises.
   void WriteField(int column, const std::string& text);
   // Runs f with the fields kept from writing into the grid (a cell check that
@@ -313,6 +334,7 @@ class BatchToolForm : public ToolForm {
   void RunTablesRows(int firstRow, int lastRow);
   void SaveTablesRows();
   void LoadTablesRows(const std::string& file);
+  void LoadFollowUpRows(const std::string& file);
   void FocusField(platform::ui::Control& control);
 
   void OnOK();
@@ -339,6 +361,7 @@ class BatchToolForm : public ToolForm {
   platform::ui::CommandButton* inputBrowse_ = nullptr;
   std::vector<platform::ui::CommandButton*> browseButtons_;
   Ptr<IDispatch> messages_;
+  TextList followUps_;  // the rows' input lines of the last BuildCommandArguments
   bool sync_ = true;
   bool batchView_ = false;
   bool valid_ = false;

@@ -93,6 +93,11 @@ struct BatchToolRoutines {
   std::function<void(const std::string& file, const std::string& title, TextList& workspaceLines,
                      std::optional<TextList>& scripts)>
       LoadSavedTables;
+  // Blocks whose row lines are followed by their command's input lines: the
+  // row lines and, per row, its input lines (each followed by ";").
+  std::function<void(const std::string& file, const std::string& title, TextList& rowLines,
+                     std::optional<TextList>& followUps)>
+      LoadSavedFollowUps;
 
   // Lock lines from the grid's collocks, and their rewriting.
   std::function<void(const Ptr<IDispatch>& grid, TextList& locks)> BuildLockList;

@@ -172,6 +172,7 @@ class Control {
   Event<int&, int> KeyUp;                          // KeyCode, Shift
   Event<int, int, double, double> MouseDown;       // Button, Shift, X, Y
   Event<int, int, double, double> MouseUp;         // Button, Shift, X, Y
+  Event<int, int, double, double> MouseMove;       // Button, Shift, X, Y
   Event<DataObject&, int&, int, int, double, double, int> OLEDragOver;  // Data, Effect, Button, Shift, X, Y, State
   Event<DataObject&, int&, int, int, double, double> OLEDragDrop;       // Data, Effect, Button, Shift, X, Y
 

@@ -1,0 +1,230 @@
+#include "frmAddxy.h"
+
+#include "bkedit/framework/CoverageClasses.h"
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Clipboard.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kKindCoverage = 1;
+constexpr int32_t kModeWritable = 2;
+constexpr int32_t kModeAny = 1;
+
+BatchToolSpec AddXYSpec() {
+  BatchToolSpec s;
+  s.captionText = 91;
+  s.caption = "Add XY Coordinates";
+  s.helpContext = 1360000;
+  s.toolname = "AddXY";
+  s.verb = "ADDXY";
+  s.columns = {
+      {3910, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
+      {3911, "Feature", "Point", true, "", 30, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.refreshWord = 1;
+  s.refreshType = 4;
+  s.inputTypes = "NODECOVERAGE;POINTCOVERAGE";
+  s.dropTypes = "NODECOVERAGE;POINTCOVERAGE";
+  s.dropFiles = true;
+  return s;
+}
+
+}  // namespace
+
+frmAddxy::frmAddxy() : BatchToolForm("frmAddxy", AddXYSpec()) {
+  SetWidth(6915);
+  SetHeight(1620);
+  picParameters.Move(0, 0, 5535, 1155);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1185, 6915, 1815);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
+                                                             &cboFeatureClass})
+    c->SetContainer(picParameters);
+  lblInCov.SetCaption("&Input coverage:");
+  lblInCov.SetTag("3904");
+  lblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);
+  lblFeatureClass.SetCaption("Feature &class:");
+  lblFeatureClass.SetTag("3903");
+  lblFeatureClass.Move(120, 630, 1455, 255);
+  cboFeatureClass.SetStyle(ui::vbComboDropdownList);
+  cboFeatureClass.Move(1620, 600, 2280, 315);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(2, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+  cboFeatureClass.Click = [this] { WriteField(2, cboFeatureClass.Text()); };
+  cboFeatureClass.GotFocus = [this] { ValidateDialogFields(); };
+
+  AddLayout(picParameters, 1495, 1496);
+  AddLayout(txtInCov, 1497, 1498);
+  AddLayout(cmdGetInCov, 1499, 1500);
+  AddLayout(lblInCov, 1501, 1502);
+  AddLayout(lblFeatureClass, 1503, 1504);
+  AddLayout(cboFeatureClass, 1781, 1782);
+  AddLayout(fraOKCancel, 1505, 1506);
+  AddLayout(ctlBatch1, 1507, 1508);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
+                                                             &cboFeatureClass})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmAddxy)
+
+std::string frmAddxy::IdentifyClasses(const std::string& path, bool fill) {
+  std::string first;
+  try {
+    IdentifyCovFCs(path, fill ? &cboFeatureClass : nullptr, "Point;Node", !fill, first);
+    if (fill && cboFeatureClass.ListCount() > 0) first = cboFeatureClass.List(0);
+  } catch (const platform::rt::RuntimeError&) {
+    if (fill) cboFeatureClass.Clear();
+    first.clear();
+  }
+  return first;
+}
+
+void frmAddxy::WarnNoClass() {
+  Warn(Text(101, "The coverage has neither point features with topology nor nodes."));
+}
+
+// Items of that name are overwritten by the run: say so, and go on.
+void frmAddxy::WarnIfCoordinateItems(const std::string& path) {
+  if (HasXYCoordItems(path))
+    Warn(path + Text(20226, " already has the items X-COORD and Y-COORD; their values will be replaced."));
+}
+
+std::string frmAddxy::AssignFeatures(const std::string& coveragePath, bool firstOnly) {
+  if (Trim(coveragePath).empty()) return {};
+  std::string candidate;
+  if (CoverageMatchesType(coveragePath, "POINTCOVERAGE"))
+    candidate = "Point";
+  else if (CoverageMatchesType(coveragePath, "NODECOVERAGE"))
+    candidate = "Node";
+  else
+    WarnNoClass();
+  if (firstOnly) return candidate;
+  cboFeatureClass.Clear();
+  if (!candidate.empty()) {
+    cboFeatureClass.AddItem(candidate);
+    cboFeatureClass.SetListIndex(0);
+  }
+  return {};
+}
+
+bool frmAddxy::CheckField(int column) {
+  if (column != 1) return true;
+  if (Trim(txtInCov.Text()).empty()) return true;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", kModeWritable, hWnd())) return false;
+  const std::string coverage = Trim(txtInCov.Text());
+  WarnIfCoordinateItems(coverage);
+  IdentifyClasses(coverage, true);
+  if (cboFeatureClass.ListCount() == 0) {
+    WarnNoClass();
+    return false;
+  }
+  SetInputBrowseTip();
+  return true;
+}
+
+bool frmAddxy::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column != 1) return true;
+  if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+                                            kModeWritable, hWnd()))
+    return false;
+  // The classes of the coverage typed into the cells, not of the one shown.
+  if (IdentifyClasses(text, refill).empty()) {
+    WarnNoClass();
+    if (!IsLoaded()) return false;
+    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
+    ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+    return false;
+  }
+  SetInputBrowseTip();
+  return true;
+}
+
+void frmAddxy::ShowRowInDialog(const TextList& cells) {
+  const std::string coverage = cells.size() > 0 ? cells[0] : "";
+  const std::string before = txtInCov.Text();
+  txtInCov.SetText(coverage);
+  if (!Trim(coverage).empty() && coverage != before) {
+    Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", kModeAny, hWnd());
+    IdentifyClasses(Trim(txtInCov.Text()), true);
+  }
+  const std::string feature = cells.size() > 1 ? cells[1] : "";
+  for (int i = 0; i < cboFeatureClass.ListCount(); ++i)
+    if (cboFeatureClass.List(i) == feature) cboFeatureClass.SetListIndex(i);
+}
+
+std::optional<TextList> frmAddxy::RowForDataset(const std::string& path, bool first) {
+  WarnIfCoordinateItems(path);
+  if (first) {
+    // The path stays in the field even without a class (the check refuses it at OK).
+    std::string found = IdentifyClasses(path, true);
+    if (found.empty()) WarnNoClass();
+    return TextList{path, found};
+  }
+  std::string found = IdentifyClasses(path, false);
+  if (found.empty()) {
+    WarnNoClass();
+    return std::nullopt;
+  }
+  return TextList{path, found};
+}
+
+void frmAddxy::OnDropFiles(const TextList& files) {
+  try {
+    bool first = true;
+    for (const std::string& file : files) {
+      if (!IsCoverageDataset(file)) {
+        Warn(file + Text(20007, " is not a coverage."));
+        if (!IsLoaded()) return;
+        continue;
+      }
+      WarnIfCoordinateItems(file);
+      if (first) {
+        first = false;
+        if (IdentifyClasses(file, true).empty())
+          Warn(file + Text(20096, " has no feature class that this tool can use."));
+        else
+          txtInCov.SetText(file);
+        std::string folder = GetParentPath(file);
+        SaveInputPath(folder);
+        SetInputBrowseTip();
+        continue;
+      }
+      std::string found = IdentifyClasses(file, false);
+      if (found.empty())
+        Warn(file + Text(20096, " has no feature class that this tool can use."));
+      else
+        AddGridRow({file, found});
+      if (!IsLoaded()) return;
+    }
+    ShowAddedRows(2);
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(1, 2);
+  }
+}
+
+void frmAddxy::OnParametersResized(double w) { cboFeatureClass.SetWidth(w * 0.667); }
+
+}  // namespace bkedit

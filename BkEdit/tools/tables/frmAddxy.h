@@ -1,0 +1,45 @@
+#pragma once
+// frmAddxy: runs "ADDXY" once per row: the coordinates of a coverage's point
+// or node features become the items X-COORD and Y-COORD of their attribute
+// table. The class list holds only the point and node classes the coverage
+// offers.
+
+#include <string>
+
+#include "bkedit/framework/BatchToolForm.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Lists.h"
+
+namespace bkedit {
+
+class frmAddxy : public BatchToolForm {
+ public:
+  frmAddxy();
+
+  // The coverage's point or node class ("Point" before "Node"). firstOnly:
+  // returns it and leaves the form alone; otherwise the list gets it, chosen,
+  // and "" is returned. A coverage with neither is refused with a message.
+  std::string AssignFeatures(const std::string& coveragePath, bool firstOnly);
+
+  platform::ui::Label lblInCov{this, "lblInCov"};
+  platform::ui::TextBox txtInCov{this, "txtInCov"};
+  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
+  platform::ui::Label lblFeatureClass{this, "lblFeatureClass"};
+  platform::ui::ComboBox cboFeatureClass{this, "cboFeatureClass"};
+
+ protected:
+  bool CheckField(int column) override;
+  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  void ShowRowInDialog(const TextList& cells) override;
+  std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
+  void OnDropFiles(const TextList& files) override;
+  void OnParametersResized(double w) override;
+
+ private:
+  // The classes found: fill mode fills the list; the first class, or "".
+  std::string IdentifyClasses(const std::string& path, bool fill);
+  void WarnIfCoordinateItems(const std::string& path);
+  void WarnNoClass();
+};
+
+}  // namespace bkedit

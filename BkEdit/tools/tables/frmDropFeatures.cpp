@@ -1,0 +1,346 @@
+#include "frmDropFeatures.h"
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/StringService.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Clipboard.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kKindCoverage = 1;
+constexpr int32_t kModeWritable = 2;
+constexpr int32_t kTextGeometry = 4413;
+constexpr int32_t kTextAttributes = 4414;
+
+std::string GeometryText() { return platform::host::StringService().Find(kTextGeometry).value_or("Attributes and geometry"); }
+std::string AttributesText() { return platform::host::StringService().Find(kTextAttributes).value_or("Attributes only"); }
+
+BatchToolSpec DropSpec() {
+  BatchToolSpec s;
+  s.captionText = 4402;
+  s.caption = "Delete feature classes";
+  s.helpContext = 1120000;
+  s.toolname = "DropFeatures";
+  s.verb = "DropFeatures";
+  s.columns = {
+      {4415, "Input coverage", "", true, "sw", 40, ColumnWord::CoverPath, false},
+      {4416, "Feature", "", true, "", 40, ColumnWord::Value, false},
+      // The choice as the grid shows it ("Attributes only"): RowCommand sends its word.
+      {4417, "Applies to", AttributesText(), true, "", 20, ColumnWord::Own, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.inputTypes = "COVERAGE";
+  s.dropTypes = "COVERAGE";
+  s.dropFiles = true;
+  return s;
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()) {
+  SetWidth(6915);
+  SetHeight(1900);
+  picParameters.Move(0, 0, 5535, 1500);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 1530, 6915, 1815);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatures,
+                                                             &cboFeatures, &fraApplies, &lblApplies})
+    c->SetContainer(picParameters);
+  optApplies[0].SetContainer(fraApplies);
+  optApplies[1].SetContainer(fraApplies);
+  lblInCov.SetCaption("&Input coverage:");
+  lblInCov.SetTag("4407");
+  lblInCov.Move(120, 150, 1455, 255);
+  txtInCov.Move(1620, 120, 3420, 315);
+  cmdGetInCov.Move(5100, 120, 330, 315);
+  cmdGetInCov.SetStyle(1);
+  lblFeatures.SetCaption("&Feature class:");
+  lblFeatures.SetTag("4406");
+  lblFeatures.Move(120, 570, 1455, 255);
+  cboFeatures.SetStyle(ui::vbComboDropdownList);
+  cboFeatures.Move(1620, 540, 3420, 315);
+  lblApplies.SetCaption("Delete:");
+  lblApplies.SetTag("4405");
+  lblApplies.Move(120, 1020, 1455, 255);
+  fraApplies.Move(1620, 960, 3420, 375);
+  optApplies[0].SetCaption("Attributes only");
+  optApplies[0].SetTag("4404");
+  optApplies[0].Move(0, 60, 1500, 255);
+  optApplies[1].SetCaption("Attributes and geometry");
+  optApplies[1].SetTag("4403");
+  optApplies[1].Move(1560, 60, 1860, 255);
+
+  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(2, cboFeatures, {&cboFeatures, &lblFeatures}, true);
+  BindChoiceField(3, optApplies[0], {&fraApplies, &lblApplies, &optApplies[0], &optApplies[1]});
+  BindInputBrowse(cmdGetInCov, txtInCov);
+  SetFirstField(txtInCov);
+  cboFeatures.Click = [this] { OnFeaturesClick(); };
+  for (int i = 0; i < 2; ++i) {
+    optApplies[i].Click = [this, i] { OnAppliesClick(i); };
+    optApplies[i].MouseUp = [this, i](int, int, double, double) {
+      UpdateDeleteOptions(cboFeatures.Text());
+      OnAppliesClick(optApplies[1].Value() ? 1 : 0);
+    };
+  }
+  cmdBatch.Click = [this] {
+    SwitchView();
+    UpdateDeleteOptions(cboFeatures.Text());
+  };
+  ctlBatch1.ColumnsSelected = [this](int first, int last) {
+    SelectColumns(first, last);
+    UpdateDeleteOptions(cboFeatures.Text());
+  };
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatures,
+                                                             &cboFeatures, &fraApplies, &lblApplies, &optApplies[0],
+                                                             &optApplies[1]})
+    AddParameterControl(*c);
+  optApplies[0].SetValue(true);
+}
+
+VARNELL_REGISTER_FORM(frmDropFeatures)
+
+std::string frmDropFeatures::ChoiceText(int option) const { return option == 1 ? GeometryText() : AttributesText(); }
+
+void frmDropFeatures::WarnNoClass(const std::string& path) {
+  Warn(path + Text(20096, " has no feature class that this tool can use."));
+}
+
+std::string frmDropFeatures::ListFeatureClasses(const std::string& coveragePath, bool firstOnly) {
+  classes_.clear();
+  hasPolygons_ = hasRegions_ = hasRoutes_ = hasArcTable_ = hasNodeTable_ = false;
+  const std::string path = Trim(coveragePath);
+  auto subclasses = [&](const char* word, const char* shown) {
+    TextList entries;
+    for (const std::string& name : Routines().GetCoverageFeatureClasses(path, word))
+      if (name.size() > std::string(word).size()) entries.push_back(shown + name.substr(std::string(word).size()));
+    return entries;
+  };
+  if (!path.empty()) {
+    if (CoverageMatchesType(path, "POLYGONCOVERAGE")) {
+      classes_.push_back(Text(4418, "Polygon"));
+      hasPolygons_ = true;
+    }
+    if (CoverageMatchesType(path, "LINECOVERAGE")) classes_.push_back(Text(4419, "Line"));
+    if (CoverageMatchesType(path, "POINTCOVERAGE")) classes_.push_back(Text(4420, "Point"));
+    if (CoverageMatchesType(path, "NODECOVERAGE")) classes_.push_back(Text(4421, "Node"));
+    if (CoverageMatchesType(path, "LINKCOVERAGE")) classes_.push_back(Text(4422, "Links"));
+    if (CoverageMatchesType(path, "REGIONCOVERAGE")) {
+      for (const std::string& e : subclasses("region", "Region")) classes_.push_back(e);
+      hasRegions_ = true;
+    }
+    if (CoverageMatchesType(path, "ROUTECOVERAGE")) {
+      for (const std::string& e : subclasses("route", "Route")) classes_.push_back(e);
+      hasRoutes_ = true;
+    }
+    if (CoverageMatchesType(path, "ANNOTATIONCOVERAGE")) {
+      TextList entries = subclasses("annotation", "Annotation");
+      if (entries.empty()) entries.push_back("Annotation");
+      for (const std::string& e : entries) classes_.push_back(e);
+    }
+    // A table with items counts; one without a record length does not.
+    hasNodeTable_ = !GetTableItemNames(path + ".nat", hWnd()).value_or(TextList{}).empty();
+    hasArcTable_ = !GetTableItemNames(path + ".aat", hWnd()).value_or(TextList{}).empty();
+  }
+  const std::string first = classes_.empty() ? std::string() : classes_.front();
+  if (firstOnly) return first;
+  cboFeatures.Clear();
+  for (const std::string& entry : classes_) cboFeatures.AddItem(entry);
+  if (!classes_.empty()) cboFeatures.SetListIndex(0);
+  return first;
+}
+
+void frmDropFeatures::UpdateDeleteOptions(const std::string& entry) {
+  if (Trim(entry).empty()) return;
+  auto only = [this](int option) {
+    optApplies[option].SetEnabled(true);
+    optApplies[1 - option].SetEnabled(false);
+    optApplies[option].SetValue(true);
+  };
+  auto both = [this] {
+    optApplies[0].SetEnabled(true);
+    optApplies[1].SetEnabled(true);
+  };
+  if (entry == Text(4418, "Polygon") || entry == Text(4421, "Node")) {
+    if (hasArcTable_ || hasNodeTable_ || hasRoutes_ || hasRegions_) only(0); else both();
+  } else if (entry == Text(4419, "Line")) {
+    if (hasPolygons_ || hasNodeTable_ || hasRoutes_ || hasRegions_) only(0); else both();
+  } else if (entry == "Annotation" || entry == Text(4422, "Links") || Contains(entry, "Region.") ||
+             Contains(entry, "Route.") || Contains(entry, "Annotation.")) {
+    only(1);
+  } else {
+    both();
+  }
+}
+
+void frmDropFeatures::OnFeaturesClick() {
+  UpdateDeleteOptions(cboFeatures.Text());
+  WriteField(2, cboFeatures.Text());
+}
+
+void frmDropFeatures::OnAppliesClick(int index) { WriteField(3, ChoiceText(index)); }
+
+bool frmDropFeatures::CheckField(int column) {
+  if (column != 1) return true;
+  if (Trim(txtInCov.Text()).empty()) return true;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", kModeWritable, hWnd())) {
+    cboFeatures.Clear();
+    return false;
+  }
+  const std::string coverage = Trim(txtInCov.Text());
+  bool ok = true;
+  if (ListFeatureClasses(coverage, false).empty()) {
+    WarnNoClass(coverage);
+    if (!IsLoaded()) return false;
+    txtInCov.SetText("");
+    WriteField(2, "");
+    ok = false;
+  }
+  SetInputBrowseTip();
+  return ok;
+}
+
+bool frmDropFeatures::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == 1) {
+    if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+                                              kModeWritable, hWnd())) {
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
+      return false;
+    }
+    if (ListFeatureClasses(text, !refill).empty()) {
+      WarnNoClass(text);
+      if (!IsLoaded()) return false;
+      for (int r = firstRow; r <= lastRow; ++r) {
+        ctlBatch1.SetCell(r, 1, "");
+        ctlBatch1.SetCell(r, 2, "");
+      }
+      ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+      return false;
+    }
+    return true;
+  }
+  if (column == 2) {
+    // A class the row's own coverage lacks becomes that coverage's first class.
+    ListFeatureClasses(Trim(ctlBatch1.GetCell(firstRow, 1)), true);
+    bool known = false;
+    for (const std::string& entry : classes_) known = known || entry == text;
+    if (!known && !classes_.empty())
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, classes_.front());
+    return true;
+  }
+  return true;
+}
+
+void frmDropFeatures::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t i) { return i < cells.size() ? cells[i] : std::string(); };
+  const std::string before = txtInCov.Text();
+  txtInCov.SetText(cell(0));
+  if (Trim(cell(0)).empty())
+    cboFeatures.Clear();
+  else if (cell(0) != before)
+    ListFeatureClasses(cell(0), false);
+  if (!Trim(cell(1)).empty())
+    for (int i = 0; i < cboFeatures.ListCount(); ++i)
+      if (cboFeatures.List(i) == cell(1)) cboFeatures.SetListIndex(i);
+  const std::string choice = cell(2);
+  const bool attributes = choice == AttributesText() || platform::rt::UCase(choice) == "ATTRIBUTES";
+  optApplies[attributes ? 0 : 1].SetValue(true);
+}
+
+std::optional<TextList> frmDropFeatures::RowForDataset(const std::string& path, bool first) {
+  const std::string found = ListFeatureClasses(path, !first);
+  const std::string choice = ChoiceText(optApplies[1].Value() ? 1 : 0);
+  if (found.empty()) {
+    WarnNoClass(path);
+    if (first) {
+      std::string folder = GetParentPath(path);
+      SaveInputPath(folder);
+    }
+    return std::nullopt;
+  }
+  return TextList{path, found, choice};
+}
+
+void frmDropFeatures::OnDropFiles(const TextList& files) {
+  try {
+    bool first = true;
+    for (const std::string& file : files) {
+      if (!IsCoverageDataset(file)) {
+        Warn(file + Text(20007, " is not a coverage."));
+        if (!IsLoaded()) return;
+        continue;
+      }
+      const std::string found = ListFeatureClasses(file, !first);
+      if (found.empty()) {
+        WarnNoClass(file);
+        if (!IsLoaded()) return;
+        continue;
+      }
+      if (first) {
+        first = false;
+        txtInCov.SetText(file);
+        optApplies[0].SetValue(true);
+        std::string folder = GetParentPath(file);
+        SaveInputPath(folder);
+        SetInputBrowseTip();
+        continue;
+      }
+      AddGridRow({file, found, AttributesText()});
+    }
+    if (!first) ShowAddedRows();
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(1, 2);
+  }
+}
+
+// The command words of a row: the coverage, the class (the links entry as
+// "Link") and "Attributes" or "Geometry" for the choice. Only the class word
+// is ever rewritten, so a path that holds the links text stays as it is.
+bool frmDropFeatures::RowCommand(int row, std::string& arguments, std::string&) {
+  const TextList cells = ctlBatch1.GetRowValues(row);
+  auto cell = [&](std::size_t i) { return i < cells.size() ? Trim(cells[i]) : std::string(); };
+  std::string cls = cell(1);
+  if (cls == Text(4422, "Links")) cls = "Link";
+  const std::string choice = cell(2), upper = platform::rt::UCase(choice);
+  std::string word;
+  if (choice == GeometryText() || upper == "GEOMETRY")
+    word = "Geometry";
+  else if (choice == AttributesText() || upper == "ATTRIBUTES")
+    word = "Attributes";
+  if (word.empty()) {
+    Warn("Row " + std::to_string(row) + " cannot run.\r\n" + Text(4417, "Applies to") + ": \"" + choice +
+         "\" is neither \"" + AttributesText() + "\" nor \"" + GeometryText() + "\".");
+    return false;
+  }
+  arguments = cell(0) + " " + cls + " " + word;
+  return true;
+}
+
+void frmDropFeatures::OnRowLoaded(TextList& cells) {
+  if (cells.size() == 3) cells[2] = platform::rt::UCase(cells[2]) == "GEOMETRY" ? GeometryText() : AttributesText();
+}
+
+void frmDropFeatures::OnParametersResized(double w) {
+  txtInCov.SetWidth(w);
+  cboFeatures.SetWidth(w);
+}
+
+}  // namespace bkedit

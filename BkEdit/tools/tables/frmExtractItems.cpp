@@ -1,0 +1,485 @@
+#include "frmExtractItems.h"
+
+#include <algorithm>
+
+#include "TableScripts.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::Trim;
+using platform::rt::UCase;
+
+namespace {
+
+constexpr int32_t kModeRead = 1;
+constexpr int32_t kModeWrite = 2;
+constexpr int32_t kNewTable = 2;
+// Blocks saved before the command word was the tool name hold this word.
+constexpr const char* kOldToolName = "EXTRACTITEMS";
+
+BatchToolSpec CopyItemsSpec() {
+  BatchToolSpec s;
+  s.captionText = 3202;
+  s.caption = "Copy items";
+  s.helpContext = 1100000;
+  // Saved rows are lines the interpreter runs: the command word itself.
+  s.toolname = "PULLITEMS";
+  s.verb = "PULLITEMS";
+  s.columns = {
+      {3212, "Input Table", "", true, "r", 30, ColumnWord::InfoTable, false},
+      {3213, "Output Table", "", true, "", 30, ColumnWord::InfoTable, false},
+      {3214, "Item(s)", "", true, "", 40, ColumnWord::Own, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.inputTypes = "INFO";
+  s.dropTypes = "INFO";
+  s.browseTitleText = 25259;
+  s.outputBrowseTitleText = 25243;
+  s.outputTypes = "INFO";
+  s.followUps = true;
+  s.dropFiles = true;
+  return s;
+}
+
+bool Blank(const std::string& text) { return Trim(text).empty(); }
+
+TextList Words(const std::string& text) {
+  TextList words;
+  for (const std::string& w : platform::rt::Split(Trim(text), " "))
+    if (!w.empty()) words.push_back(w);
+  return words;
+}
+
+// The table a dropped file stands for: a table file inside a coverage folder
+// names the coverage's table ("roads\pat.tdf" is roads.pat, "roads\x.pat" is
+// roads.patx); a file that is itself a table's path stays as it is.
+std::string TableOfDroppedFile(const std::string& file) {
+  if (InfoTableExists(file)) return file;
+  const std::size_t slash = file.rfind('\\');
+  if (slash == std::string::npos) return file;
+  const std::string folder = file.substr(0, slash), name = file.substr(slash + 1);
+  const std::size_t lastDot = name.rfind('.');
+  const std::string extension = lastDot == std::string::npos ? "" : name.substr(lastDot + 1);
+  if (platform::rt::LCase(extension) == "tdf") return folder + "." + name.substr(0, name.find('.'));
+  if (extension == "pat" || extension == "tat" || extension == "rat")
+    return folder + "." + extension + name.substr(0, lastDot);
+  return GetParentPath(folder);
+}
+
+}  // namespace
+
+frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsSpec()) {
+  SetWidth(6915);
+  SetHeight(4300);
+  picParameters.Move(0, 0, 5535, 3900);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 3930, 6915, 1815);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdShowTable,
+                                                             &lblItems, &lstItems, &cmdUp, &cmdDown, &chkSelected,
+                                                             &lblOutTab, &txtOutTab, &cmdGetOutTab})
+    c->SetContainer(picParameters);
+  lblInTab.SetCaption("&Input table:");
+  lblInTab.SetTag("3209");
+  lblInTab.Move(120, 150, 1215, 255);
+  txtInTab.Move(1380, 120, 3660, 315);
+  cmdGetInTab.Move(5100, 120, 330, 315);
+  cmdShowTable.SetCaption("View items...");
+  cmdShowTable.SetTag("25102");
+  cmdShowTable.Move(1380, 480, 1455, 315);
+  lblItems.SetCaption("Items:");
+  lblItems.SetTag("3208");
+  lblItems.Move(120, 870, 1215, 255);
+  lstItems.SetStyle(ui::vbListBoxCheckbox);
+  lstItems.Move(1380, 870, 3660, 1950);
+  cmdUp.Move(5100, 870, 330, 315);
+  cmdDown.Move(5100, 1260, 330, 315);
+  chkSelected.SetCaption("Show only the checked items");
+  chkSelected.SetTag("3207");
+  chkSelected.Move(1380, 2880, 3660, 255);
+  lblOutTab.SetCaption("&Output table:");
+  lblOutTab.SetTag("3210");
+  lblOutTab.Move(120, 3330, 1215, 255);
+  txtOutTab.Move(1380, 3300, 3660, 315);
+  cmdGetOutTab.Move(5100, 3300, 330, 315);
+  for (ui::CommandButton* b : {&cmdGetInTab, &cmdGetOutTab, &cmdUp, &cmdDown}) b->SetStyle(1);
+  cmdUp.SetEnabled(false);
+  cmdDown.SetEnabled(false);
+  cmdShowTable.SetEnabled(false);
+
+  BindTextField(1, txtInTab, {&lblInTab, &cmdGetInTab});
+  BindTextField(2, txtOutTab, {&lblOutTab, &cmdGetOutTab});
+  BindChoiceField(3, lstItems, {&lblItems, &lstItems, &chkSelected});
+  BindInputBrowse(cmdGetInTab, txtInTab);
+  BindOutputBrowse(cmdGetOutTab, txtOutTab);
+  SetFirstField(txtInTab);
+  lstItems.Click = [this] { OnListClick(); };
+  lstItems.ItemCheck = [this](int) { OnListClick(); };
+  lstItems.GotFocus = [this] { ValidateDialogFields(); };
+  chkSelected.Click = [this] { OnViewClick(); };
+  cmdUp.Click = [this] { Move(-1); };
+  cmdDown.Click = [this] { Move(1); };
+  txtInTab.Change = [this] {
+    WriteField(1, txtInTab.Text());
+    UpdateViewerButton();
+  };
+  cmdShowTable.Click = [this] {
+    try {
+      const std::string table = Trim(txtInTab.Text());
+      std::string list;
+      for (const std::string& item : GetTableItemNames(table, hWnd()).value_or(TextList{})) list += "\r\n" + item;
+      ui::MsgBox(table + list, ui::vbInformation + ui::vbMsgBoxSetForeground, Text(25102, "View items..."));
+    } catch (const platform::rt::RuntimeError&) {
+      ToolError(2, 0);
+    }
+  };
+
+  AddLayout(picParameters, 2578, 2579);
+  AddLayout(txtInTab, 2580, 2581);
+  AddLayout(cmdGetInTab, 2582, 2583);
+  AddLayout(lblInTab, 2584, 2585);
+  AddLayout(cmdShowTable, 2586, 2587);
+  AddLayout(lblItems, 2588, 2589);
+  AddLayout(lstItems, 2590, 2591);
+  AddLayout(cmdUp, 2592, 2593);
+  AddLayout(cmdDown, 2594, 2595);
+  AddLayout(chkSelected, 2596, 2597);
+  AddLayout(txtOutTab, 2598, 2599);
+  AddLayout(cmdGetOutTab, 2600, 2601);
+  AddLayout(lblOutTab, 2602, 2603);
+  AddLayout(fraOKCancel, 2604, 2605);
+  AddLayout(ctlBatch1, 2606, 2607);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdGetOutTab,
+                                                             &lblOutTab, &txtOutTab, &lblItems, &lstItems, &cmdUp,
+                                                             &cmdDown, &chkSelected})
+    AddParameterControl(*c);
+}
+
+VARNELL_REGISTER_FORM(frmExtractItems)
+
+char& frmExtractItems::ViewFlag(int row) {
+  if (row < 1) row = 1;
+  if (viewFlags_.size() < static_cast<std::size_t>(row)) viewFlags_.resize(static_cast<std::size_t>(row), 0);
+  return viewFlags_[static_cast<std::size_t>(row) - 1];
+}
+
+void frmExtractItems::OnGridRowRemoved(int row) {
+  if (row >= 1 && static_cast<std::size_t>(row) <= viewFlags_.size()) viewFlags_.erase(viewFlags_.begin() + row - 1);
+}
+
+std::vector<std::string> frmExtractItems::CheckedEntries() const {
+  std::vector<std::string> checked;
+  for (int i = 0; i < lstItems.ListCount(); ++i)
+    if (lstItems.Selected(i)) checked.push_back(lstItems.List(i));
+  return checked;
+}
+
+std::string frmExtractItems::CheckedItemsCell() const {
+  std::string cell;
+  for (const std::string& item : CheckedEntries()) cell += " " + item;
+  return cell;
+}
+
+void frmExtractItems::WriteItemsCell() { WriteField(3, CheckedItemsCell()); }
+
+void frmExtractItems::UpdateButtons() {
+  const int i = lstItems.ListIndex(), n = lstItems.ListCount();
+  cmdUp.SetEnabled(i > 0 && i < n);
+  cmdDown.SetEnabled(i >= 0 && i < n - 1);
+}
+
+void frmExtractItems::UpdateViewerButton() { cmdShowTable.SetEnabled(!Blank(txtInTab.Text())); }
+
+void frmExtractItems::RebuildList(const TextList& entries, const std::vector<bool>& checked,
+                                  const std::string& current) {
+  rebuilding_ = true;
+  lstItems.SetVisible(false);
+  lstItems.Clear();
+  int at = -1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    lstItems.AddItem(entries[i]);
+    if (i < checked.size() && checked[i]) lstItems.SetSelected(static_cast<int>(i), true);
+    if (at < 0 && entries[i] == current) at = static_cast<int>(i);
+  }
+  lstItems.SetVisible(true);
+  if (at < 0 && !entries.empty()) at = 0;
+  lstItems.SetListIndex(at);
+  rebuilding_ = false;
+}
+
+void frmExtractItems::FillItemList(const std::string& table) {
+  order_ = GetTableItemNames(table, hWnd()).value_or(TextList{});
+  RebuildList(order_, std::vector<bool>(order_.size(), false), "");
+  UpdateButtons();
+}
+
+void frmExtractItems::Move(int step) {
+  const int from = lstItems.ListIndex(), to = from + step;
+  if (from < 0 || to < 0 || to >= lstItems.ListCount()) return;
+  TextList entries;
+  std::vector<bool> checked;
+  for (int i = 0; i < lstItems.ListCount(); ++i) {
+    entries.push_back(lstItems.List(i));
+    checked.push_back(lstItems.Selected(i));
+  }
+  const std::string moved = entries[static_cast<std::size_t>(from)];
+  std::swap(entries[static_cast<std::size_t>(from)], entries[static_cast<std::size_t>(to)]);
+  std::vector<bool>::swap(checked[static_cast<std::size_t>(from)], checked[static_cast<std::size_t>(to)]);
+  if (chkSelected.Value() == 0) {
+    order_ = entries;
+  } else {
+    // The visible (checked) items in their new order, then the others as before.
+    TextList order = entries;
+    for (const std::string& item : order_)
+      if (std::find(entries.begin(), entries.end(), item) == entries.end()) order.push_back(item);
+    order_ = std::move(order);
+  }
+  RebuildList(entries, checked, moved);
+  WriteItemsCell();
+  UpdateButtons();
+}
+
+void frmExtractItems::OnListClick() {
+  if (rebuilding_) return;
+  WriteItemsCell();
+  if (chkSelected.Value() != 0) {
+    // An entry unchecked here leaves the list at once.
+    const int at = lstItems.ListIndex();
+    TextList checked = CheckedEntries();
+    RebuildList(checked, std::vector<bool>(checked.size(), true), "");
+    if (!checked.empty()) {
+      rebuilding_ = true;
+      lstItems.SetListIndex(std::min(std::max(at, 0), static_cast<int>(checked.size()) - 1));
+      rebuilding_ = false;
+    }
+  }
+  UpdateButtons();
+}
+
+void frmExtractItems::OnViewClick() {
+  if (showingRow_) return;
+  ViewFlag(ctlBatch1.CurrentRow()) = chkSelected.Value() != 0;
+  const std::string current = lstItems.ListIndex() >= 0 ? lstItems.Text() : std::string();
+  const TextList checked = CheckedEntries();
+  if (chkSelected.Value() != 0) {
+    RebuildList(checked, std::vector<bool>(checked.size(), true), current);
+  } else {
+    std::vector<bool> marks;
+    for (const std::string& item : order_)
+      marks.push_back(std::find(checked.begin(), checked.end(), item) != checked.end());
+    RebuildList(order_, marks, current);
+  }
+  UpdateButtons();
+}
+
+bool frmExtractItems::CheckField(int column) {
+  if (column == 1) {
+    if (Blank(txtInTab.Text())) return true;
+    if (!ValidateInputTableBox(txtInTab, "", kModeRead, hWnd())) {
+      lstItems.Clear();
+      order_.clear();
+      UpdateViewerButton();
+      return false;
+    }
+    const std::string input = Trim(txtInTab.Text());
+    if (UCase(input) != UCase(acceptedInput_)) {
+      // Another table: its items, none checked.
+      FillItemList(input);
+      WriteField(3, "");
+      if (chkSelected.Value() != 0) chkSelected.SetValue(0);
+    }
+    acceptedInput_ = input;
+    SetInputBrowseTip();
+    UpdateViewerButton();
+    return true;
+  }
+  if (column == 2) {
+    if (Blank(txtOutTab.Text())) return true;
+    if (!ValidateOutputTableBox(txtOutTab, "", kNewTable, hWnd(), false)) return false;
+    SetOutputBrowseTip();
+    return true;
+  }
+  return true;
+}
+
+bool frmExtractItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == 1) {
+    // A row that writes into its input table needs write access to it.
+    for (int r = firstRow; r <= lastRow; ++r) {
+      const int32_t mode = UCase(Trim(ctlBatch1.GetCell(r, 2))) == UCase(text) ? kModeWrite : kModeRead;
+      CellRange range{ctlBatch1.Object(), 1, r, r};
+      if (!ValidateInputTableCells(text, range, "", mode, hWnd())) return false;
+    }
+    if (refill) FillItemList(text);
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 2) {
+    CellRange range{ctlBatch1.Object(), 2, firstRow, lastRow};
+    if (!ValidateOutputTableCells(text, range, "", kNewTable, false)) return false;
+    SetOutputBrowseTip();
+    return true;
+  }
+  return true;
+}
+
+void frmExtractItems::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t i) { return i < cells.size() ? cells[i] : std::string(); };
+  txtInTab.SetText(cell(0));
+  txtOutTab.SetText(cell(1));
+  const std::string input = Trim(cell(0));
+  if (!input.empty()) {
+    showingRow_ = true;
+    chkSelected.SetValue(0);
+    FillItemList(input);
+    const TextList words = Words(cell(2));
+    rebuilding_ = true;
+    for (int i = 0; i < lstItems.ListCount(); ++i)
+      if (std::find(words.begin(), words.end(), lstItems.List(i)) != words.end()) lstItems.SetSelected(i, true);
+    rebuilding_ = false;
+    WriteField(3, cell(2));  // the cell keeps its order until the list changes
+    acceptedInput_ = input;
+    chkSelected.SetValue(ViewFlag(ctlBatch1.CurrentRow()) ? 1 : 0);
+    showingRow_ = false;
+    if (chkSelected.Value() != 0) {
+      const TextList checked = CheckedEntries();
+      RebuildList(checked, std::vector<bool>(checked.size(), true), "");
+    }
+  } else {
+    lstItems.Clear();
+    order_.clear();
+    showingRow_ = true;
+    chkSelected.SetValue(0);
+    showingRow_ = false;
+  }
+  UpdateButtons();
+  UpdateViewerButton();
+}
+
+std::optional<TextList> frmExtractItems::RowForDataset(const std::string& path, bool first) {
+  if (Blank(path) || !InfoTableExists(path, hWnd())) {
+    if (!first) {
+      refused_.push_back(path);
+      return std::nullopt;
+    }
+    Warn(Blank(path) ? Text(20167, "The selection holds no table.") : path + Text(20062, " is not an INFO table."));
+    return std::nullopt;
+  }
+  if (first) return TextList{path, txtOutTab.Text(), ""};
+  return TextList{path, "", ""};
+}
+
+void frmExtractItems::OnSelectionDone() {
+  TextList refused = std::move(refused_);
+  refused_.clear();
+  if (refused.size() == 1) {
+    Warn(Blank(refused[0]) ? Text(20167, "The selection holds no table.")
+                           : refused[0] + Text(20062, " is not an INFO table."));
+  } else if (refused.size() > 1) {
+    std::string text = "The following files are not valid INFO tables:";
+    for (const std::string& path : refused) text += "\r\n\t" + path;
+    Warn(text);
+  }
+}
+
+void frmExtractItems::PrePopulateTool(const TextList& paths) {
+  if (paths.empty()) return;
+  txtInTab.SetText(paths[0]);
+  txtOutTab.SetText(paths[0]);
+  FillItemList(paths[0]);
+  acceptedInput_ = paths[0];
+  WriteField(3, "");
+  for (std::size_t i = 1; i < paths.size(); ++i) AddGridRow({paths[i], paths[i], ""});
+  if (paths.size() < 2) return;
+  const int last = ctlBatch1.RowCount() - 1;
+  ctlBatch1.SelectRow(last);
+  EnableParameterControls(true);
+  UpdateViewerButton();
+  ShowRow(ctlBatch1.GetRowValues(last), true);
+  if (!BatchView()) SwitchView();
+}
+
+void frmExtractItems::OnDropFiles(const TextList& files) {
+  try {
+    bool first = true;
+    for (const std::string& file : files) {
+      const std::string table = TableOfDroppedFile(file);
+      if (!InfoTableExists(table, hWnd())) {
+        Warn(file + Text(20062, " is not an INFO table."));
+        if (!IsLoaded()) return;
+        continue;
+      }
+      if (first) {
+        first = false;
+        txtInTab.SetText(table);
+        txtOutTab.SetText("");
+        FillItemList(table);
+        acceptedInput_ = table;
+        WriteField(3, "");
+        std::string folder = GetParentPath(table);
+        SaveInputPath(folder);
+        SetInputBrowseTip();
+        continue;
+      }
+      AddGridRow({table, table, ""});
+    }
+    if (!first) ShowAddedRows();
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(1, 2);
+  }
+}
+
+void frmExtractItems::OnOutputBrowsed() { ValidateDialogFields(); }
+
+// PULLITEMS reads the items as its input: the row's item names each checked
+// as an item name, so that no cell can add a line or a command of its own.
+bool frmExtractItems::RowCommand(int row, std::string& arguments, std::string& followUp) {
+  const TextList cells = ctlBatch1.GetRowValues(row);
+  const std::string input = cells.size() > 0 ? Trim(cells[0]) : "", output = cells.size() > 1 ? Trim(cells[1]) : "";
+  const std::string items = cells.size() > 2 ? cells[2] : "";
+  const std::string field = Text(3214, "Item(s)");
+  for (const std::string& item : Words(items)) {
+    if (auto why = vmacnames::CheckTableItemName(field, item)) {
+      Warn("Row " + std::to_string(row) + " cannot run.\r\n" + *why);
+      return false;
+    }
+  }
+  auto answer = tables::PullItemsAnswer(items);
+  if (!answer) {
+    Warn("Row " + std::to_string(row) + " cannot run.\r\n" + field + ": no item is checked.");
+    return false;
+  }
+  arguments = input + " " + output;
+  followUp = *answer;
+  return true;
+}
+
+std::optional<TextList> frmExtractItems::CellsFromSavedRow(const std::string& rowLine, const std::string& answers) {
+  const TextList words = platform::rt::Split(rowLine, " ");
+  if (words.size() != 3 || (UCase(words[0]) != "PULLITEMS" && UCase(words[0]) != kOldToolName)) return TextList{};
+  TextList items;
+  for (const std::string& part : platform::rt::Split(answers, ";")) {
+    const std::string name = Trim(part);
+    if (UCase(name) == "END") break;
+    if (!name.empty()) items.push_back(name);
+  }
+  if (items.empty()) return std::nullopt;  // a row without its items is passed over
+  return TextList{words[1], words[2], platform::rt::Join(items, " ")};
+}
+
+}  // namespace bkedit

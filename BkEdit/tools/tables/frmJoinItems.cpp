@@ -1,0 +1,446 @@
+#include "frmJoinItems.h"
+
+#include "TableScripts.h"
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/GisItems.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::Trim;
+
+namespace {
+
+constexpr int32_t kModeRead = 1;
+constexpr int32_t kOutputMayExist = 1;
+constexpr const char* kMethods[] = {"Linear", "Ordered", "Link"};
+constexpr int32_t kCharacterItem = 2;
+
+BatchToolSpec JoinSpec() {
+  BatchToolSpec s;
+  s.captionText = 3602;
+  s.caption = "Join tables";
+  s.helpContext = 1180000;
+  s.toolname = "JoinItem";
+  s.verb = "JoinItem";
+  s.columns = {
+      {3617, "Input table", "", true, "sw", 20, ColumnWord::InfoTable, false},
+      {3618, "Join table", "", true, "r", 20, ColumnWord::InfoTable, false},
+      {3619, "Output table", "", true, "", 20, ColumnWord::InfoTable, false},
+      {3620, "Relate item", "", true, "", 13, ColumnWord::Item, false},
+      {3621, "Start item", "", true, "", 13, ColumnWord::Item, false},
+      {3622, "Merge method", "Linear", true, "", 14, ColumnWord::Value, false},
+  };
+  s.runner = RunnerKind::ToolJobEx;
+  s.refreshWord = 1;
+  s.refreshType = 10;
+  s.outputColumn = 3;
+  s.inputTypes = "INFO";
+  s.dropTypes = "INFO";
+  s.browseTitleText = 25259;
+  s.outputBrowseTitleText = 25243;
+  s.outputTypes = "INFO";
+  s.dropFiles = true;
+  return s;
+}
+
+bool Blank(const std::string& text) { return Trim(text).empty(); }
+
+}  // namespace
+
+frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
+  SetWidth(6915);
+  SetHeight(2900);
+  picParameters.Move(0, 0, 5535, 2460);
+  fraOKCancel.Move(5580, 0, 1215, 1860);
+  cmdOK.Move(60, 60, 1095, 345);
+  cmdCancel.Move(60, 450, 1095, 345);
+  cmdHelp.Move(60, 840, 1095, 345);
+  cmdBatch.Move(60, 1230, 1095, 345);
+  picArrow.Move(840, 1290, 255, 225);
+  ctlBatch1.Move(0, 2490, 6915, 1815);
+  std::initializer_list<ui::Control*> panel{&lblInTable,  &txtInTable,  &cmdGetInTable, &lblJoinTable, &txtJoinTable,
+                                            &cmdGetJoinTable, &lblRelateItem, &cboRelateItem, &lblStartItem,
+                                            &cboStartItem, &lblType, &optType[0], &optType[1], &optType[2],
+                                            &lblOutTable, &txtOutTable, &cmdGetOutTable};
+  for (ui::Control* c : panel) c->SetContainer(picParameters);
+  auto label = [](ui::Label& l, const char* caption, const char* tag, double top) {
+    l.SetCaption(caption);
+    l.SetTag(tag);
+    l.Move(120, top, 1335, 255);
+  };
+  label(lblInTable, "&Input table:", "3614", 150);
+  label(lblJoinTable, "&Join table:", "3613", 540);
+  label(lblRelateItem, "&Relate item:", "3611", 930);
+  label(lblStartItem, "Insert &after:", "3610", 1320);
+  label(lblType, "Join &method:", "3615", 1710);
+  label(lblOutTable, "&Output table:", "3612", 2100);
+  txtInTable.Move(1500, 120, 3540, 315);
+  cmdGetInTable.Move(5100, 120, 330, 315);
+  txtJoinTable.Move(1500, 510, 3540, 315);
+  cmdGetJoinTable.Move(5100, 510, 330, 315);
+  cboRelateItem.Move(1500, 900, 2620, 315);
+  cboStartItem.Move(1500, 1290, 2620, 315);
+  cboRelateItem.SetStyle(ui::vbComboDropdownList);
+  cboStartItem.SetStyle(ui::vbComboDropdownList);
+  const char* methodTags[] = {"3607", "3608", "3609"};
+  for (int i = 0; i < 3; ++i) {
+    optType[i].SetCaption(kMethods[i]);
+    optType[i].SetTag(methodTags[i]);
+    optType[i].Move(1500 + 1100 * i, 1680, 1050, 315);
+    optType[i].Click = [this, i] { OnMethodClick(i); };
+  }
+  txtOutTable.Move(1500, 2070, 3540, 315);
+  cmdGetOutTable.Move(5100, 2070, 330, 315);
+  for (ui::CommandButton* b : {&cmdGetInTable, &cmdGetJoinTable, &cmdGetOutTable}) b->SetStyle(1);
+
+  BindTextField(1, txtInTable, {&lblInTable, &cmdGetInTable});
+  BindTextField(2, txtJoinTable, {&lblJoinTable, &cmdGetJoinTable});
+  BindTextField(3, txtOutTable, {&lblOutTable, &cmdGetOutTable});
+  BindChoiceField(4, cboRelateItem, {&cboRelateItem, &lblRelateItem});
+  BindChoiceField(5, cboStartItem, {&cboStartItem, &lblStartItem});
+  BindChoiceField(6, optType[0], {&lblType, &optType[0], &optType[1], &optType[2]});
+  BindInputBrowse(cmdGetInTable, txtInTable);
+  BindOutputBrowse(cmdGetOutTable, txtOutTable);
+  SetFirstField(txtInTable);
+  cboRelateItem.Click = [this] { WriteField(4, cboRelateItem.Text()); };
+  cboStartItem.Click = [this] { WriteField(5, cboStartItem.Text()); };
+  cmdGetJoinTable.GotFocus = [this] { ValidateDialogFields(); };
+  cmdGetJoinTable.Click = [this] { BrowseJoin(); };
+  // The output browse takes a name as it is: no check, no changed field.
+  cmdGetOutTable.Click = [this] { BrowseOutput(); };
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&cboRelateItem, &cboStartItem, &optType[0], &optType[1],
+                                                             &optType[2]})
+    c->GotFocus = [this] { ValidateDialogFields(); };
+  txtJoinTable.SetOLEDropMode(ui::vbOLEDropManual);
+  txtJoinTable.OLEDragOver = [](ui::DataObject& data, int& effect, int, int, double, double, int) {
+    if (!data.GetFormat(ui::RegisterClipboardFormat("Varnell Names"))) effect = ui::vbDropEffectNone;
+  };
+  txtJoinTable.OLEDragDrop = [this](ui::DataObject& data, int& effect, int, int, double, double) {
+    OnJoinDrop(data, effect);
+  };
+
+  AddLayout(picParameters, 2878, 2879);
+  AddLayout(txtInTable, 2880, 2881);
+  AddLayout(cmdGetInTable, 2882, 2883);
+  AddLayout(lblInTable, 2884, 2885);
+  AddLayout(txtJoinTable, 2886, 2887);
+  AddLayout(cmdGetJoinTable, 2888, 2889);
+  AddLayout(lblJoinTable, 2890, 2891);
+  AddLayout(cboRelateItem, 2892, 2893);
+  AddLayout(lblRelateItem, 2894, 2895);
+  AddLayout(cboStartItem, 2896, 2897);
+  AddLayout(lblStartItem, 2898, 2899);
+  AddLayout(lblType, 2900, 2901);
+  AddLayout(optType[0], 2902, 2903);
+  AddLayout(optType[1], 2904, 2905);
+  AddLayout(optType[2], 2906, 2907);
+  AddLayout(txtOutTable, 2908, 2909);
+  AddLayout(cmdGetOutTable, 2910, 2911);
+  AddLayout(lblOutTable, 2912, 2913);
+  AddLayout(fraOKCancel, 2914, 2915);
+  AddLayout(ctlBatch1, 2916, 2917);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &lblInTable, &txtInTable, &cmdGetInTable, &lblJoinTable, &txtJoinTable, &cmdGetJoinTable, &lblOutTable,
+           &txtOutTable, &cmdGetOutTable, &lblRelateItem, &cboRelateItem, &lblStartItem, &cboStartItem, &lblType,
+           &optType[2], &optType[1], &optType[0]})
+    AddParameterControl(*c);
+  optType[0].SetValue(true);
+}
+
+VARNELL_REGISTER_FORM(frmJoinItems)
+
+std::string frmJoinItems::Method() const {
+  for (int i = 0; i < 3; ++i)
+    if (optType[i].Value()) return kMethods[i];
+  return kMethods[0];
+}
+
+std::pair<std::string, std::string> frmJoinItems::FillJoinItemLists(const std::string& input,
+                                                                     const std::string& join,
+                                                                     const std::string& method, bool firstOnly) {
+  if (Blank(input)) {
+    if (!firstOnly) {
+      cboStartItem.Clear();
+      WriteField(5, "");
+    }
+    return {};
+  }
+  const bool link = platform::rt::UCase(method) == "LINK";
+  // The relate candidates of the join table: every item, or for a link its
+  // items that hold numbers, in the join table's order.
+  TextList candidates;
+  if (!Blank(join)) {
+    if (link) {
+      for (const TableField& f : GetFeatureTableFields(join, "INFO", hWnd()).value_or(std::vector<TableField>{}))
+        if (!f.required && f.itemType != 0 && f.itemType != kCharacterItem) candidates.push_back(f.name);
+    } else {
+      candidates = GetTableItemNames(join, hWnd()).value_or(TextList{});
+    }
+  }
+  auto isCandidate = [&](const std::string& name) {
+    for (const std::string& c : candidates)
+      if (platform::rt::StrComp(c, name, true) == 0) return true;
+    return false;
+  };
+  const TextList items = GetTableItemNames(input, hWnd()).value_or(TextList{});
+  TextList relates;
+  if (link) {
+    relates = candidates;
+  } else {
+    for (const std::string& item : items)
+      if (isCandidate(item)) relates.push_back(item);
+  }
+  if (firstOnly)
+    return {items.empty() ? std::string() : items.back(), relates.empty() ? std::string() : relates.front()};
+
+  cboStartItem.Clear();
+  WriteField(5, "");
+  cboRelateItem.Clear();
+  WriteField(4, "");
+  const int first = tables::FirstOfferedItem(input, IsFeatureAttributeTable(input));
+  const auto fields = GetFeatureTableFields(input, "INFO", hWnd()).value_or(std::vector<TableField>{});
+  int position = 0;
+  for (const TableField& f : fields) {
+    if (f.required || f.itemType == 0) continue;
+    ++position;
+    if (position >= first && !f.redefined) cboStartItem.AddItem(f.name);
+  }
+  for (const std::string& r : relates) cboRelateItem.AddItem(r);
+  return {};
+}
+
+void frmJoinItems::ChooseLast(ui::ComboBox& list) {
+  if (list.ListCount() > 0) list.SetListIndex(list.ListCount() - 1);
+}
+
+void frmJoinItems::ChooseFirst(ui::ComboBox& list) {
+  if (list.ListCount() > 0) list.SetListIndex(0);
+}
+
+void frmJoinItems::WarnNoRelateItem() {
+  Warn(Text(20168, "The join table has no item to relate the tables by.") + "\r\n" +
+       Text(20169, "Choose tables that share an item (for Link: a join table with a numeric item)."));
+}
+
+bool frmJoinItems::RefillForFields(bool warn) {
+  FillJoinItemLists(Trim(txtInTable.Text()), Trim(txtJoinTable.Text()), Method(), false);
+  ChooseLast(cboStartItem);
+  if (cboRelateItem.ListCount() == 0 && !Blank(txtJoinTable.Text())) {
+    if (warn) WarnNoRelateItem();
+    return false;
+  }
+  ChooseFirst(cboRelateItem);
+  return true;
+}
+
+bool frmJoinItems::CheckField(int column) {
+  auto refuse = [this](ui::TextBox& field) {
+    field.SetText("");
+    if (Visible() && field.IsReachable()) field.SetFocus();
+    return false;
+  };
+  if (column == 1) {
+    if (Blank(txtInTable.Text())) return true;
+    if (!ValidateInputTableBox(txtInTable, "", kModeRead, hWnd())) return false;
+    if (!RefillForFields(true)) return IsLoaded() ? refuse(txtInTable) : false;
+    const std::string input = Trim(txtInTable.Text());
+    txtOutTable.SetText(input);
+    std::string folder = GetParentPath(input);
+    SaveInputPath(folder);
+    SetInputBrowseTip();
+    cmdGetJoinTable.SetToolTipText(GetInputPath());
+    return true;
+  }
+  if (column == 2) {
+    if (Blank(txtJoinTable.Text())) return true;
+    if (!ValidateInputTableBox(txtJoinTable, "", kModeRead, hWnd())) return false;
+    if (!Blank(txtInTable.Text()) && !RefillForFields(true)) return IsLoaded() ? refuse(txtJoinTable) : false;
+    SetInputBrowseTip();
+    cmdGetJoinTable.SetToolTipText(GetInputPath());
+    return true;
+  }
+  if (column == 3) {
+    if (Blank(txtOutTable.Text())) return true;
+    if (!ValidateOutputTableBox(txtOutTable, "", kOutputMayExist, hWnd(), false)) return false;
+    SetOutputBrowseTip();
+    return true;
+  }
+  return true;
+}
+
+bool frmJoinItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+  CellRange range{ctlBatch1.Object(), column, firstRow, lastRow};
+  if (column == 1 || column == 2) {
+    if (!ValidateInputTableCells(text, range, "", kModeRead, hWnd())) return false;
+    SetInputBrowseTip();
+    return true;
+  }
+  if (column == 3) {
+    if (!ValidateOutputTableCells(text, range, "", kOutputMayExist, false)) return false;
+    SetOutputBrowseTip();
+    return true;
+  }
+  return true;
+}
+
+void frmJoinItems::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](std::size_t i) { return i < cells.size() ? cells[i] : std::string(); };
+  showing_ = true;
+  txtInTable.SetText(cell(0));
+  txtJoinTable.SetText(cell(1));
+  txtOutTable.SetText(cell(2));
+  for (int i = 0; i < 3; ++i) optType[i].SetValue(cell(5) == kMethods[i]);
+  showing_ = false;
+  if (Blank(cell(0))) {
+    cboStartItem.Clear();
+    cboRelateItem.Clear();
+    return;
+  }
+  FillJoinItemLists(Trim(cell(0)), Trim(cell(1)), cell(5), false);
+  for (int i = 0; i < cboRelateItem.ListCount(); ++i)
+    if (cboRelateItem.List(i) == cell(3)) cboRelateItem.SetListIndex(i);
+  for (int i = 0; i < cboStartItem.ListCount(); ++i)
+    if (cboStartItem.List(i) == cell(4)) cboStartItem.SetListIndex(i);
+}
+
+std::optional<TextList> frmJoinItems::RowForDataset(const std::string& path, bool first) {
+  if (!first) {
+    // A further table: its own path as output, no join table yet.
+    auto [start, relate] = FillJoinItemLists(path, "", Method(), true);
+    return TextList{path, "", path, relate, start, Method()};
+  }
+  if (Blank(path)) {
+    Warn(Text(20167, "The selection holds no table."));
+    return std::nullopt;
+  }
+  if (!InfoTableExists(path, hWnd())) {
+    Warn(path + Text(20062, " is not an INFO table."));
+    txtInTable.SetText("");
+    return std::nullopt;
+  }
+  const std::string join = Trim(txtJoinTable.Text());
+  // The dialog's lists: their last start entry and first relate entry.
+  FillJoinItemLists(path, join, Method(), false);
+  const std::string start = cboStartItem.ListCount() ? cboStartItem.List(cboStartItem.ListCount() - 1) : "";
+  const std::string relate = cboRelateItem.ListCount() ? cboRelateItem.List(0) : "";
+  if (relate.empty() && !join.empty()) {
+    WarnNoRelateItem();
+    std::string folder = GetParentPath(path);
+    SaveInputPath(folder);
+    return TextList{"", join, "", "", "", Method()};
+  }
+  return TextList{path, join, path, relate, start, Method()};
+}
+
+void frmJoinItems::OnDropFiles(const TextList& files) {
+  try {
+    bool first = true;
+    for (std::string file : files) {
+      // A table file inside the INFO folder names the table beside it.
+      if (std::size_t at = file.find("Info\\"); at != std::string::npos) file.erase(at, 5);
+      if (!InfoTableExists(file, hWnd())) {
+        Warn(file + Text(20062, " is not an INFO table."));
+        if (!IsLoaded()) return;
+        continue;
+      }
+      if (first) {
+        first = false;
+        txtInTable.SetText(file);
+        txtJoinTable.SetText("");
+        txtOutTable.SetText("");
+        FillJoinItemLists(file, "", Method(), false);
+        ChooseLast(cboStartItem);
+        ChooseFirst(cboRelateItem);
+        std::string folder = GetParentPath(file);
+        SaveInputPath(folder);
+        SetInputBrowseTip();
+        continue;
+      }
+      auto [start, relate] = FillJoinItemLists(file, "", "Linear", true);
+      AddGridRow({file, "", "", relate, start, "Linear"});
+    }
+    if (!first) ShowAddedRows(2);
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(1, 2);
+  }
+}
+
+void frmJoinItems::OnMethodClick(int index) {
+  WriteField(6, kMethods[index]);
+  if (showing_ || Blank(txtInTable.Text())) return;
+  RefillForFields(false);
+}
+
+void frmJoinItems::TakeJoinTable(const std::string& path) {
+  txtJoinTable.SetText(path);
+  WriteField(2, path);
+  std::string folder = GetParentPath(path);
+  SaveInputPath(folder);
+  SetInputBrowseTip();
+  cmdGetJoinTable.SetToolTipText(GetInputPath());
+  if (Blank(txtInTable.Text()) || RefillForFields(true) || !IsLoaded()) return;
+  txtJoinTable.SetText("");
+  if (Visible() && txtJoinTable.IsReachable()) txtJoinTable.SetFocus();
+}
+
+void frmJoinItems::BrowseJoin() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen = Routines().BrowseDatasets(Text(25268, "Join table"), "INFO", false, hWnd());
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    if (!chosen || chosen->Count() == 0) return;
+    Ptr<IDispatch> first = chosen->Item(1).ToObject();
+    std::string path = GetCatalogObjectPath(first);
+    TakeJoinTable(path);
+    ValidateDialogFields();  // the join field now holds what was taken
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(1, 1);
+  }
+}
+
+void frmJoinItems::BrowseOutput() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    std::string name = Routines().BrowseSaveDataset(Text(25243, "Output table"), "INFO", hWnd());
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    if (Blank(name)) return;
+    txtOutTable.SetText(Trim(name));
+    std::string folder = GetParentPath(Trim(name));
+    SaveOutputPath(folder);
+    SetOutputBrowseTip();
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(1, 1);
+  }
+}
+
+void frmJoinItems::OnJoinDrop(ui::DataObject& data, int& effect) {
+  if (!Synchronising()) return;
+  try {
+    effect = ui::vbDropEffectCopy;
+    long format = ui::RegisterClipboardFormat("Varnell Names");
+    if (!data.GetFormat(format)) return;
+    auto kept = Routines().FilterNames(GetInputCatalogObject(data, format), "INFO");
+    if (!kept || kept->Count() == 0) return;
+    Ptr<IDispatch> first = kept->Item(1).ToObject();
+    TakeJoinTable(GetCatalogObjectPath(first));
+    if (IsLoaded() && Visible() && txtJoinTable.IsReachable()) txtJoinTable.SetFocus();
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(1, 2);
+  }
+}
+
+void frmJoinItems::OnParametersResized(double w) {
+  cboRelateItem.SetWidth(w * 0.74);
+  cboStartItem.SetWidth(w * 0.74);
+}
+
+}  // namespace bkedit

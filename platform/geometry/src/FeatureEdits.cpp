@@ -1,0 +1,176 @@
+// Coordinate items, deleting feature classes, appending coverages.
+
+#include "platform/geometry/FeatureEdits.h"
+
+#include <algorithm>
+#include <map>
+
+#include "Layers.h"
+#include "platform/geometry/CoverageGeometry.h"
+
+namespace platform::geometry {
+
+using namespace detail;
+namespace ws = workspace;
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool StartsWithWord(const std::string& upper, std::string_view prefix) {
+  return upper.size() > prefix.size() && upper.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The record of each feature number: by "<COVER>#" when the table has it,
+// else by position.
+std::vector<long> RecordsOf(const ws::InfoTable& table, const std::string& cover, const std::vector<int>& numbers,
+                            const std::string& what) {
+  return FeatureRecords(table, cover, numbers, what);
+}
+
+// The coordinate of each node number from the arcs' ends.
+std::map<int, ws::Point> NodePoints(const std::vector<ws::Arc>& arcs) {
+  std::map<int, ws::Point> nodes;
+  for (const ws::Arc& a : arcs) {
+    if (a.points.empty()) continue;
+    nodes.try_emplace(a.fromNode, a.points.front());
+    nodes.try_emplace(a.toNode, a.points.back());
+  }
+  return nodes;
+}
+
+}  // namespace
+
+void AddXY(const fs::path& cover, PointFeatures features) {
+  ws::Coverage cov = OpenCoverage(cover);
+  const std::string name = cov.Name();
+  std::vector<int> numbers;
+  std::vector<ws::Point> points;
+  std::string extension;
+  if (features == PointFeatures::Point) {
+    if (cov.HasPolygons() || !cov.HasTable("pat"))
+      throw GeometryError("Coverage " + name + " has no point features with attributes");
+    for (const ws::Label& l : cov.ReadLabels()) {
+      numbers.push_back(l.id);
+      points.push_back(l.point);
+    }
+    extension = "pat";
+  } else {
+    if (!cov.HasTable("nat")) throw GeometryError("Coverage " + name + " has no node attribute table");
+    for (const auto& [number, point] : NodePoints(cov.ReadArcs())) {
+      numbers.push_back(number);
+      points.push_back(point);
+    }
+    extension = "nat";
+  }
+  auto file = CoverageTableFile(cov, extension);
+  ws::InfoTable table = ws::InfoTable::Read(*file);
+  const std::vector<long> records = RecordsOf(table, name, numbers, Upper(extension));
+  for (const char* item : {"X-COORD", "Y-COORD"})
+    if (table.FindItem(item) < 0) table.AddItem(ws::Item{item, 8, 18, 'F', 5});
+  const size_t x = static_cast<size_t>(table.FindItem("X-COORD")), y = static_cast<size_t>(table.FindItem("Y-COORD"));
+  for (size_t k = 0; k < records.size(); ++k) {
+    if (records[k] < 0) continue;
+    table.SetNumber(static_cast<size_t>(records[k]), x, points[k].x);
+    table.SetNumber(static_cast<size_t>(records[k]), y, points[k].y);
+  }
+  table.Write(*file);
+}
+
+void DropFeatures(const fs::path& cover, std::string_view classWord, bool geometry) {
+  ws::Coverage cov = OpenCoverage(cover);
+  const std::string word = Upper(classWord);
+  auto dropTable = [&](const std::string& extension) {
+    if (!cov.HasTable(extension))
+      throw GeometryError("Coverage " + cov.Name() + " has no " + std::string(classWord) + " attribute table");
+    cov.DeleteTable(extension);
+  };
+  auto dropFile = [&](const char* file) {
+    std::error_code ec;
+    fs::remove(cov.Folder() / file, ec);
+    if (ec) throw GeometryError("Cannot delete " + std::string(file) + " of coverage " + cov.Name());
+  };
+  // Each class: what must be there, then what goes.
+  if (word == "POLY" || word == "POLYGON") {
+    if (!cov.HasPolygons()) throw GeometryError("Coverage " + cov.Name() + " has no polygons");
+    if (cov.HasTable("pat")) cov.DeleteTable("pat");
+    if (geometry) {
+      dropFile("pal.geo");
+      dropFile("lab.geo");
+    }
+  } else if (word == "LINE" || word == "ARC") {
+    if (!cov.HasArcs() && !cov.HasTable("aat")) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
+    if (cov.HasTable("aat")) cov.DeleteTable("aat");
+    if (geometry) {
+      if (cov.HasTable("nat")) cov.DeleteTable("nat");
+      dropFile("arc.geo");
+    }
+  } else if (word == "POINT") {
+    if (cov.HasPolygons() || (!cov.HasLabels() && !cov.HasTable("pat")))
+      throw GeometryError("Coverage " + cov.Name() + " has no point features");
+    if (cov.HasTable("pat")) cov.DeleteTable("pat");
+    if (geometry) dropFile("lab.geo");
+  } else if (word == "NODE") {
+    dropTable("nat");  // nodes are the arcs' ends: only their attributes go
+  } else if (word == "LINK") {
+    dropTable("lnk");
+  } else if (word == "ANNOTATION") {
+    dropTable("tat");
+  } else if (StartsWithWord(word, "REGION.")) {
+    dropTable("pat" + std::string(classWord.substr(7)));
+  } else if (StartsWithWord(word, "ROUTE.")) {
+    const std::string system(classWord.substr(6));
+    dropTable("rat" + system);
+    if (cov.HasTable("sec" + system)) cov.DeleteTable("sec" + system);
+  } else if (StartsWithWord(word, "ANNOTATION.")) {
+    dropTable("tat" + std::string(classWord.substr(11)));
+  } else {
+    throw GeometryError("Unknown feature class " + std::string(classWord));
+  }
+}
+
+void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClass cls, bool withAttributes,
+            bool offsetIds) {
+  if (inputs.size() < 2) throw GeometryError("APPEND needs at least two coverages");
+  Geos geos;
+  std::vector<Layer> layers;
+  for (const fs::path& in : inputs) {
+    ws::Coverage cov = OpenCoverage(in);
+    if (cls == AppendClass::Poly ? !cov.HasPolygons() : !cov.HasArcs())
+      throw GeometryError("Coverage " + cov.Name() + " has no " + (cls == AppendClass::Poly ? "polygons" : "lines") +
+                          " to append");
+    layers.push_back(cls == AppendClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in));
+  }
+  // The first coverage's own items; each input fills them by name.
+  Carried carried;
+  if (withAttributes) carried = CarriedItems(layers.front(), {}, false);
+  std::vector<OutFeature> features;
+  std::vector<int> ids;
+  int offset = 0;
+  for (Layer& layer : layers) {
+    std::vector<int> sources;
+    for (const ws::Item& item : carried.items) sources.push_back(layer.table.FindItem(item.name));
+    int largest = 0;
+    for (size_t f = 0; f < layer.geoms.size(); ++f) {
+      OutFeature feature;
+      feature.geom = std::move(layer.geoms[f]);
+      for (int source : sources)
+        feature.values.push_back(source < 0 ? std::string()
+                                            : layer.table.records[layer.records[f]][static_cast<size_t>(source)]);
+      features.push_back(std::move(feature));
+      ids.push_back(layer.ids[f] + (offsetIds ? offset : 0));
+      largest = std::max(largest, ids.back());
+    }
+    if (offsetIds) offset = std::max(offset, largest);
+  }
+  if (cls == AppendClass::Poly)
+    WritePolygonCoverage(geos, out, std::move(features), carried.items, ids);
+  else
+    WriteLineCoverage(geos, out, std::move(features), carried.items, ids);
+}
+
+}  // namespace platform::geometry

@@ -1,0 +1,211 @@
+// frmMapJoinWiz through its tool class: the five steps with their checks,
+// the 500-coverage limit, the coordinate-system check, the class words and
+// the command, a failed run followed by a second Finish, and an append of
+// two line coverages on the Vmac engine.
+
+#include <fstream>
+
+#include "TablesTest.h"
+#include "frmMapJoinWiz.h"
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class AppendWizardTest : public TablesTest {
+ protected:
+  void MakeWorkspace() override {
+    TablesTest::MakeWorkspace();
+    MakeCoverage("roads", Cover::Lines);
+    MakeCoverage("trails", Cover::Lines);
+    MakeCoverage("plots", Cover::Polygons);
+    MakeCoverage("fields", Cover::Polygons);
+  }
+  static frmMapJoinWiz& Wizard(ui::Form& f) { return dynamic_cast<frmMapJoinWiz&>(f); }
+  static std::vector<std::string> Entries(const ui::ListBox& list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
+    return entries;
+  }
+  void Tick(frmMapJoinWiz& form, const std::string& entry) {
+    user_.Choose(form.lstAppendOptions, entry);
+    user_.Press(form.lstAppendOptions, ui::vbKeySpace);
+  }
+  void Projection(const std::string& cover, const std::string& zone) {
+    std::ofstream(root_ / "data" / cover / "prj.tdf") << "Projection UTM\nZone " << zone << "\nUnits METERS\n";
+  }
+  void Next(frmMapJoinWiz& form) { user_.Click(form.cmdNav[kNavNext]); }
+};
+
+TEST_F(AppendWizardTest, FiveStepsToTheAppendCommand) {
+  StartTool("BkAppendWizard", {"C:\\data\\roads"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    EXPECT_THAT(Entries(form.lstInCov), ElementsAre("C:\\data\\roads"));
+    user_.AnswerNextBox(ui::vbOK);  // one coverage is not enough
+    Next(form);
+    EXPECT_EQ(form.CurrentStep(), 0);
+    user_.SetText(form.txtInCov, "C:\\data\\ROADS");  // listed already: no word
+    user_.Press(form.txtInCov, ui::vbKeyReturn);
+    user_.SetText(form.txtInCov, "C:\\data\\trails");
+    user_.Press(form.txtInCov, ui::vbKeyReturn);
+    EXPECT_THAT(Entries(form.lstInCov), ElementsAre("C:\\data\\roads", "C:\\data\\trails"));
+    EXPECT_EQ(form.txtInCov.Text(), "");
+    Next(form);
+    EXPECT_EQ(form.CurrentStep(), 1);
+    EXPECT_THAT(Entries(form.lstAppendOptions), ElementsAre("Line"));
+    user_.AnswerNextBox(ui::vbOK);  // nothing ticked
+    Next(form);
+    EXPECT_EQ(form.CurrentStep(), 1);
+    Tick(form, "Line");
+    Next(form);  // no polygons: the clip step is passed over
+    EXPECT_EQ(form.CurrentStep(), 3);
+    EXPECT_TRUE(form.cmdNav[kNavBack].Enabled());
+    user_.SetText(form.txtOutCov, "C:\\data\\allroads");
+    user_.Choose(form.cboIdOffset, "Tics and features");
+    Next(form);
+    EXPECT_EQ(form.CurrentStep(), 4);
+    EXPECT_FALSE(form.cmdNav[kNavHelp].Enabled());
+    EXPECT_TRUE(form.cmdNav[kNavFinish].Visible());
+    EXPECT_THAT(form.CommandList(), ElementsAre("Append C:\\data\\allroads Line All"));
+    EXPECT_THAT(form.AnswerList(), ElementsAre("C:\\data\\roads;C:\\data\\trails;end"));
+    user_.Click(form.cmdNav[kNavFinish]);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 2u);
+  EXPECT_EQ(ui::Forms::Find("frmMapJoinWiz"), nullptr);
+  EXPECT_EQ(Running(), "0");
+  EXPECT_THAT(ToolCommands(), Contains("Append C:\\data\\allroads Line All"));
+  EXPECT_THAT(Pushed(), ElementsAre("C:\\data\\roads", "C:\\data\\trails", "end"));
+}
+
+TEST_F(AppendWizardTest, ClassWordsOffsetWordsAndTheClip) {
+  // Polygons and lines in both: Poly and Line give Net.
+  for (const char* cover : {"plots", "fields"}) {
+    ws::Coverage cov(root_ / "data" / cover);
+    cov.WriteArcs(ws::Coverage(root_ / "data" / "roads").ReadArcs());
+    ws::InfoTable aat = MakeCoverage(std::string("a") + cover, Cover::Lines).ReadTable("aat");
+    const std::string upper = cover == std::string("plots") ? "PLOTS" : "FIELDS";
+    aat.items[5].name = upper + "#";
+    aat.items[6].name = upper + "-ID";
+    cov.WriteTable("aat", aat);
+  }
+  StartTool("BkAppendWizard", {"C:\\data\\plots", "C:\\data\\fields"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    Next(form);
+    EXPECT_THAT(Entries(form.lstAppendOptions), ElementsAre("Line", "Poly"));
+    Tick(form, "Poly");
+    Tick(form, "Line");
+    EXPECT_FALSE(form.ClipStepSkipped());
+    Next(form);
+    EXPECT_EQ(form.CurrentStep(), 2);  // polygons: the clip step
+    user_.SetText(form.txtClipCov, "C:\\data\\plots");
+    Next(form);
+    EXPECT_EQ(form.CurrentStep(), 3);
+    EXPECT_EQ(form.chkTopology.Value(), 1);  // a clip needs Mapjoin
+    EXPECT_FALSE(form.chkTopology.Enabled());
+    user_.SetText(form.txtOutCov, "C:\\data\\merged");
+    Next(form);
+    EXPECT_THAT(form.CommandList(), ElementsAre("Mapjoin C:\\data\\merged Net None C:\\data\\plots"));
+    for (int back = 0; back < 4; ++back) user_.Click(form.cmdNav[kNavBack]);  // 3, 2, 1, 0
+    EXPECT_EQ(form.CurrentStep(), 0);
+    user_.Check(form.chkNoTest, 1);  // all features: straight to the output
+    Next(form);
+    EXPECT_EQ(form.CurrentStep(), 3);
+    Next(form);
+    // The clip step was not passed over, so the clip stays in the command.
+    EXPECT_THAT(form.CommandList(), ElementsAre("Mapjoin C:\\data\\merged NoTest None C:\\data\\plots"));
+    user_.Click(form.cmdNav[kNavCancel]);
+  });
+}
+
+TEST_F(AppendWizardTest, AFailedRunRunsAgainOnTheSecondFinish) {
+  engine_->On("Append*").Fail("Append failed");
+  StartTool("BkAppendWizard", {"C:\\data\\roads", "C:\\data\\trails"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    Next(form);
+    Tick(form, "Line");
+    Next(form);
+    user_.SetText(form.txtOutCov, "C:\\data\\allroads");
+    Next(form);
+    for (int run = 0; run < 2; ++run) {
+      user_.AnswerNextBox(ui::vbNo);  // the run log is offered
+      user_.Click(form.cmdNav[kNavFinish]);
+      EXPECT_TRUE(form.IsLoaded());
+      EXPECT_EQ(form.CurrentStep(), 4);
+    }
+    user_.Click(form.cmdNav[kNavCancel]);
+  });
+  int appends = 0;
+  for (const std::string& c : ToolCommands()) appends += c == "Append C:\\data\\allroads Line None";
+  EXPECT_EQ(appends, 2);
+}
+
+TEST_F(AppendWizardTest, CoordinateSystemsMustAgree) {
+  Projection("roads", "10");
+  Projection("plots", "11");
+  StartTool("BkAppendWizard", {"C:\\data\\roads"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    EXPECT_EQ(form.ReferenceSpatialReference(), "UTM Zone 10");
+    user_.AnswerNextBox(ui::vbOK);
+    user_.SetText(form.txtInCov, "C:\\data\\plots");
+    user_.Press(form.txtInCov, ui::vbKeyReturn);
+    EXPECT_THAT(Entries(form.lstInCov), ElementsAre("C:\\data\\roads"));
+    // One without a coordinate system is taken when the user says so.
+    user_.AnswerNextBox(ui::vbYes);
+    user_.SetText(form.txtInCov, "C:\\data\\trails");
+    user_.Press(form.txtInCov, ui::vbKeyReturn);
+    EXPECT_THAT(Entries(form.lstInCov), ElementsAre("C:\\data\\roads", "C:\\data\\trails"));
+    user_.Click(form.cmdNav[kNavCancel]);
+  });
+  ASSERT_GE(user_.Boxes().size(), 2u);
+  EXPECT_THAT(user_.Boxes()[0].Prompt, HasSubstr("C:\\data\\plots"));
+}
+
+TEST_F(AppendWizardTest, NoMoreThanFiveHundredCoverages) {
+  for (int i = 0; i < 501; ++i) ws::Coverage::Create(root_ / "data" / ("c" + std::to_string(i)));
+  std::vector<std::string> many;
+  for (int i = 0; i < 501; ++i) many.push_back("C:\\data\\c" + std::to_string(i));
+  user_.AnswerNextBox(ui::vbOK, "500");
+  StartTool("BkAppendWizard", many, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    EXPECT_EQ(form.lstInCov.ListCount(), 0);  // a selection of 501 adds none
+    user_.Click(form.cmdNav[kNavCancel]);
+  });
+  many.pop_back();
+  user_.AnswerNextBox(ui::vbOK);  // empty coverages share no class: all features
+  StartTool("BkAppendWizard", many, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    EXPECT_EQ(form.lstInCov.ListCount(), 500);
+    user_.AnswerNextBox(ui::vbOK, "500");
+    user_.SetText(form.txtInCov, "C:\\data\\c500");
+    user_.Press(form.txtInCov, ui::vbKeyReturn);
+    EXPECT_EQ(form.lstInCov.ListCount(), 500);
+    user_.Click(form.cmdNav[kNavCancel]);
+  });
+}
+
+TEST_F(AppendWizardTest, AppendRunsOnTheVmacEngine) {
+  UseVmacEngine();
+  StartTool("BkAppendWizard", {"C:\\data\\roads", "C:\\data\\trails"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    Next(form);
+    Tick(form, "Line");
+    Next(form);
+    user_.SetText(form.txtOutCov, "C:\\data\\allroads");
+    user_.Choose(form.cboIdOffset, "Features only");
+    Next(form);
+    user_.Click(form.cmdNav[kNavFinish]);
+  });
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  ws::InfoTable aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
+  ASSERT_EQ(aat.records.size(), 2u);
+  // User ids: roads' 1, then trails' 1 raised past it.
+  EXPECT_EQ(*aat.Number(0, 6), 1);
+  EXPECT_EQ(*aat.Number(1, 6), 2);
+  EXPECT_EQ(*aat.Number(1, 4), 5);  // the arc from (0,0) to (3,4)
+}
+
+}  // namespace
+}  // namespace bkedit::testing
