@@ -15,9 +15,9 @@ TEST(StringService, TextsByNumber) {
   EXPECT_EQ(strings.GetString(25095), "ToolCurrentlyRunning");
   EXPECT_EQ(strings.GetString(25085), "AlwaysOnTop");
   EXPECT_EQ(strings.GetString(4102), "Clean");
-  EXPECT_FALSE(strings.Find(39));
+  EXPECT_FALSE(strings.Find(1));  // a number no text has
   try {
-    strings.GetString(39);
+    strings.GetString(1);
     FAIL();
   } catch (const platform::rt::RuntimeError& e) {
     EXPECT_EQ(e.number(), kResourceNotFound);
