@@ -204,7 +204,7 @@ void frmAddxy::OnDropFiles(const TextList& files) {
       if (first) {
         first = false;
         if (IdentifyClasses(file, true).empty())
-          Warn(file + Text(20096, " has no feature class that this tool can use."));
+          Warn(file + std::string(" has no feature class that this tool can use."));
         else
           txtInCov.SetText(file);
         std::string folder = GetParentPath(file);
@@ -214,7 +214,7 @@ void frmAddxy::OnDropFiles(const TextList& files) {
       }
       std::string found = IdentifyClasses(file, false);
       if (found.empty())
-        Warn(file + Text(20096, " has no feature class that this tool can use."));
+        Warn(file + std::string(" has no feature class that this tool can use."));
       else
         AddGridRow({file, found});
       if (!IsLoaded()) return;

@@ -121,7 +121,7 @@ VARNELL_REGISTER_FORM(frmDropFeatures)
 std::string frmDropFeatures::ChoiceText(int option) const { return option == 1 ? GeometryText() : AttributesText(); }
 
 void frmDropFeatures::WarnNoClass(const std::string& path) {
-  Warn(path + Text(20096, " has no feature class that this tool can use."));
+  Warn(path + std::string(" has no feature class that this tool can use."));
 }
 
 std::string frmDropFeatures::ListFeatureClasses(const std::string& coveragePath, bool firstOnly) {
