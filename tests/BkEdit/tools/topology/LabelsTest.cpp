@@ -29,16 +29,16 @@ class LabelsTest : public TopologyTest {
 };
 
 TEST_F(LabelsTest, CreateLabelsShowsTheHighestLabelIdAndSendsTheIdBase) {
-  StartTool("BkCreatePolygonLabels", {"C:\\data\\parcels"}, "frmCreateLabels", [&](ui::Form& f) {
+  StartTool("BkCreatePolygonLabels", {"C:\\data\\lots"}, "frmCreateLabels", [&](ui::Form& f) {
     auto& form = dynamic_cast<frmCreateLabels&>(f);
     EXPECT_EQ(form.lblHighestLblUserID.Caption(), "Highest existing User-ID: 17");
     user_.SetText(form.txtIDBase, "17");
     user_.Click(form.cmdOK);
   });
-  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CreateLabels C:\\data\\parcels 17"));
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CreateLabels C:\\data\\lots 17"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].title, "Create Polygon Labels");
-  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\parcels SET SCHEMAWRITE"));
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\lots SET SCHEMAWRITE"));
 }
 
 // The highest value over the labels, from 0; a table, item or value that
@@ -52,7 +52,7 @@ TEST_F(LabelsTest, TheHighestLabelIdIsReadOrSaidToBeUnreadable) {
     const char* coverage;
     std::optional<long> highest;
   } cases[] = {
-      {"parcels", 17}, {"below", 0}, {"none", 0}, {"halves", 8},
+      {"lots", 17}, {"below", 0}, {"none", 0}, {"halves", 8},
       {"soils", 0},               // no label records
       {"noitem", std::nullopt},   // no item NOITEM-ID
       {"roads", std::nullopt},    // no label points at all
@@ -72,7 +72,7 @@ TEST_F(LabelsTest, TheHighestLabelIdIsReadOrSaidToBeUnreadable) {
 }
 
 TEST_F(LabelsTest, AnIdBaseOfLettersIsReplacedByZeroAndAnEmptyOneIsSentAsItIs) {
-  StartTool("BkCreatePolygonLabels", {"C:\\data\\parcels"}, "frmCreateLabels", [&](ui::Form& f) {
+  StartTool("BkCreatePolygonLabels", {"C:\\data\\lots"}, "frmCreateLabels", [&](ui::Form& f) {
     auto& form = dynamic_cast<frmCreateLabels&>(f);
     user_.AnswerNextBox(ui::vbOK, "abc: The value must be a number.");
     user_.SetText(form.txtIDBase, "abc");
@@ -86,12 +86,12 @@ TEST_F(LabelsTest, AnIdBaseOfLettersIsReplacedByZeroAndAnEmptyOneIsSentAsItIs) {
     user_.TypeIntoCell(form.ctlBatch1, 1, 2, "250\n");
     user_.Click(form.cmdOK);
   });
-  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CreateLabels C:\\data\\parcels 250"));
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CreateLabels C:\\data\\lots 250"));
 }
 
 TEST_F(LabelsTest, CentroidLabelsSendsThePositionAndRefusesALineCoverageFromTheHost) {
   user_.AnswerNextBox(ui::vbOK, "C:\\data\\roads is not a valid polygon coverage.");
-  StartTool("BkCentroidLabels", {"C:\\data\\parcels", "C:\\data\\roads", "C:\\data\\soils"}, "frmCentroidLabels",
+  StartTool("BkCentroidLabels", {"C:\\data\\lots", "C:\\data\\roads", "C:\\data\\soils"}, "frmCentroidLabels",
             [&](ui::Form& f) {
               auto& form = dynamic_cast<frmCentroidLabels&>(f);
               EXPECT_EQ(form.ctlBatch1.Rows(), 3);  // roads got no row
@@ -105,10 +105,10 @@ TEST_F(LabelsTest, CentroidLabelsSendsThePositionAndRefusesALineCoverageFromTheH
             });
   ASSERT_GE(user_.Boxes().size(), 1u);
   EXPECT_EQ(user_.Boxes()[0].Prompt, "C:\\data\\roads is not a valid polygon coverage.");
-  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CentroidLabels C:\\data\\parcels Inside",
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CentroidLabels C:\\data\\lots Inside",
                                       "CentroidLabels C:\\data\\soils Centre"));
   ASSERT_EQ(jobs_.size(), 1u);
-  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\parcels SET WRITE", "LOCKMANAGER C:\\data\\soils SET WRITE"));
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\lots SET WRITE", "LOCKMANAGER C:\\data\\soils SET WRITE"));
 }
 
 TEST_F(LabelsTest, SavedLabelRowsLoadBack) {
@@ -118,13 +118,13 @@ TEST_F(LabelsTest, SavedLabelRowsLoadBack) {
     const char* saved;
     const char* row;
   } cases[] = {
-      {"BkCreatePolygonLabels", "frmCreateLabels", "CREATELABELS C:\\data\\parcels 0\r\n", "C:\\data\\parcels|0"},
-      {"BkCentroidLabels", "frmCentroidLabels", "CENTROIDLABELS C:\\data\\parcels Outside\r\n", "C:\\data\\parcels|Outside"},
+      {"BkCreatePolygonLabels", "frmCreateLabels", "CREATELABELS C:\\data\\lots 0\r\n", "C:\\data\\lots|0"},
+      {"BkCentroidLabels", "frmCentroidLabels", "CENTROIDLABELS C:\\data\\lots Outside\r\n", "C:\\data\\lots|Outside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
     const std::string script = std::string("C:\\data\\") + c.form + ".vmac";
-    StartTool(c.tool, {"C:\\data\\parcels"}, c.form, [&](ui::Form& f) {
+    StartTool(c.tool, {"C:\\data\\lots"}, c.form, [&](ui::Form& f) {
       auto& form = dynamic_cast<BatchToolForm&>(f);
       user_.Click(form.cmdBatch);
       user_.ChooseNextFile(script).AnswerNextBox(ui::vbOK);

@@ -26,20 +26,20 @@ class RenumberNodesTest : public TopologyTest {
 };
 
 TEST_F(RenumberNodesTest, ASelectionSendsTheNodeItemsAndOffersTheLogAfterASuccess) {
-  StartTool("BkRenumberNodes", {"C:\\data\\streams"}, "frmRenumberNodes", [&](ui::Form& f) {
+  StartTool("BkRenumberNodes", {"C:\\data\\brooks"}, "frmRenumberNodes", [&](ui::Form& f) {
     frmRenumberNodes& form = Renode(f);
     EXPECT_EQ(Entries(form.cboFromElevItem), "<optional>|FNODE#|TNODE#|ELEVF|ELEVT");
     EXPECT_EQ(form.cboFromElevItem.Text(), "FNODE#");
     EXPECT_EQ(form.cboToElevItem.Text(), "TNODE#");
-    EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(1)), "C:\\data\\streams|FNODE#|TNODE#");
+    EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(1)), "C:\\data\\brooks|FNODE#|TNODE#");
     user_.AnswerNextBox(ui::vbNo);  // the log is offered after a clean run too
     user_.Click(form.cmdOK);
   });
-  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "RENODE C:\\data\\streams FNODE# TNODE#"));
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "RENODE C:\\data\\brooks FNODE# TNODE#"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_TRUE(jobs_[0].showLogOnSuccess);
   EXPECT_EQ(jobs_[0].verb, "RENODE");
-  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\streams SET SCHEMAWRITE"));
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\brooks SET SCHEMAWRITE"));
   EXPECT_EQ(Running(), "0");
 }
 
@@ -53,19 +53,19 @@ TEST_F(RenumberNodesTest, ItemCellsAreCheckedAgainstTheArcAttributeTable) {
     const char* sent;
     int refused;  // the column refused, 0 none
   } cases[] = {
-      {"<optional>", "<optional>", "RENODE C:\\data\\streams # #", 0},
-      {"ELEVF", "ELEVT", "RENODE C:\\data\\streams ELEVF ELEVT", 0},
-      {"elevf", "TNODE#", "RENODE C:\\data\\streams elevf TNODE#", 0},
-      {"HEIGHT", "ELEVT", "RENODE C:\\data\\streams # ELEVT", 2},
-      {"ELEVF", "ELEVT;kill", "RENODE C:\\data\\streams ELEVF #", 3},
+      {"<optional>", "<optional>", "RENODE C:\\data\\brooks # #", 0},
+      {"ELEVF", "ELEVT", "RENODE C:\\data\\brooks ELEVF ELEVT", 0},
+      {"elevf", "TNODE#", "RENODE C:\\data\\brooks elevf TNODE#", 0},
+      {"HEIGHT", "ELEVT", "RENODE C:\\data\\brooks # ELEVT", 2},
+      {"ELEVF", "ELEVT;kill", "RENODE C:\\data\\brooks ELEVF #", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " " + c.to);
     engine_->ClearLog();
-    StartTool("BkRenumberNodes", {"C:\\data\\streams"}, "frmRenumberNodes", [&](ui::Form& f) {
+    StartTool("BkRenumberNodes", {"C:\\data\\brooks"}, "frmRenumberNodes", [&](ui::Form& f) {
       frmRenumberNodes& form = Renode(f);
       user_.Click(form.cmdBatch);
-      const std::string refusal = "is not an item of the arc attribute table of C:\\data\\streams.";
+      const std::string refusal = "is not an item of the arc attribute table of C:\\data\\brooks.";
       if (c.refused == 2) user_.AnswerNextBox(ui::vbOK, refusal);
       user_.TypeIntoCell(form.ctlBatch1, 1, 2, std::string(c.from) + "\n");
       if (c.refused == 3) user_.AnswerNextBox(ui::vbOK, refusal);
@@ -81,11 +81,11 @@ TEST_F(RenumberNodesTest, ItemCellsAreCheckedAgainstTheArcAttributeTable) {
 }
 
 TEST_F(RenumberNodesTest, ASelectionWithoutArcRecordsIsRefusedAndFurtherCoveragesBecomeRows) {
-  engine_->On("&describe C:\\data\\streams").Set("dsc$aat_bytes", "16");
+  engine_->On("&describe C:\\data\\brooks").Set("dsc$aat_bytes", "16");
   engine_->On("&describe C:\\data\\roads").Set("dsc$aat_bytes", "0");
   engine_->On("&describe C:\\data\\mixed").Set("dsc$aat_bytes", "16");
   user_.AnswerNextBox(ui::vbOK, "roads has no arc attribute table");
-  StartTool("BkRenumberNodes", {"C:\\data\\streams", "C:\\data\\roads", "C:\\data\\mixed", "C:\\data\\streams"},
+  StartTool("BkRenumberNodes", {"C:\\data\\brooks", "C:\\data\\roads", "C:\\data\\mixed", "C:\\data\\brooks"},
             "frmRenumberNodes", [&](ui::Form& f) {
               frmRenumberNodes& form = Renode(f);
               EXPECT_TRUE(form.BatchView());
@@ -100,7 +100,7 @@ TEST_F(RenumberNodesTest, ASelectionWithoutArcRecordsIsRefusedAndFurtherCoverage
 
 TEST_F(RenumberNodesTest, SavedRowsLoadBackIntoTheSameRows) {
   const std::string script = "C:\\data\\renode.vmac";
-  StartTool("BkRenumberNodes", {"C:\\data\\streams"}, "frmRenumberNodes", [&](ui::Form& f) {
+  StartTool("BkRenumberNodes", {"C:\\data\\brooks"}, "frmRenumberNodes", [&](ui::Form& f) {
     frmRenumberNodes& form = Renode(f);
     user_.Choose(form.cboToElevItem, "ELEVT");
     user_.Choose(form.cboFromElevItem, "<optional>");
@@ -111,7 +111,7 @@ TEST_F(RenumberNodesTest, SavedRowsLoadBackIntoTheSameRows) {
     EXPECT_EQ(form.txtInCov.Text(), "");
     user_.ChooseNextFile(script);
     user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
-    EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(1)), "C:\\data\\streams|<optional>|ELEVT");
+    EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(1)), "C:\\data\\brooks|<optional>|ELEVT");
     EXPECT_EQ(form.cboFromElevItem.Text(), "<optional>");
     EXPECT_EQ(form.cboToElevItem.Text(), "ELEVT");
     user_.AnswerNextBox(ui::vbNo);
@@ -119,8 +119,8 @@ TEST_F(RenumberNodesTest, SavedRowsLoadBackIntoTheSameRows) {
   });
   std::ifstream in(root_ / "data" / "renode.vmac");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_THAT(all, ::testing::HasSubstr("RENODE C:\\data\\streams # ELEVT\r\n"));
-  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "RENODE C:\\data\\streams # ELEVT"));
+  EXPECT_THAT(all, ::testing::HasSubstr("RENODE C:\\data\\brooks # ELEVT\r\n"));
+  EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "RENODE C:\\data\\brooks # ELEVT"));
 }
 
 }  // namespace

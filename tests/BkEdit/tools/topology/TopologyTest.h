@@ -60,8 +60,8 @@ class TopologyTest : public ToolFormTest {
   //   soils   polygons with topology      roads   lines with topology
   //   wells   points with topology        sites   points without topology
   //   mixed   lines and points            notes   annotation classes roads, towns
-  //   streams lines with node and elevation items
-  //   parcels polygons whose labels carry the user IDs 3, 17, 5
+  //   brooks lines with node and elevation items
+  //   lots polygons whose labels carry the user IDs 3, 17, 5
   void MakeWorkspace() override {
     ws::Workspace::Create(root_ / "data");
     ws::InfoTable table;
@@ -98,21 +98,21 @@ class TopologyTest : public ToolFormTest {
     notes.WriteTable("aat", table);
     notes.WriteTable("tatroads", table);
     notes.WriteTable("tattowns", table);
-    // streams: lines whose AAT holds the node items and two elevation items.
+    // brooks: lines whose AAT holds the node items and two elevation items.
     ws::InfoTable nodes;
     for (const char* n : {"FNODE#", "TNODE#", "ELEVF", "ELEVT"}) nodes.AddItem({n, 4, 5, 'B', 0});
     nodes.AddRecord();
-    auto streams = ws::Coverage::Create(Dir("streams"));
-    streams.WriteArcs({arc});
-    streams.WriteTable("aat", nodes);
-    // parcels: polygons whose label points carry the user IDs 3, 17 and 5.
+    auto brooks = ws::Coverage::Create(Dir("brooks"));
+    brooks.WriteArcs({arc});
+    brooks.WriteTable("aat", nodes);
+    // lots: polygons whose label points carry the user IDs 3, 17 and 5.
     ws::InfoTable labels;
-    labels.AddItem({"PARCELS-ID", 4, 5, 'B', 0});
+    labels.AddItem({"LOTS-ID", 4, 5, 'B', 0});
     for (const char* id : {"3", "17", "5"}) labels.SetValue(labels.AddRecord(), 0, id);
-    auto parcels = ws::Coverage::Create(Dir("parcels"));
-    parcels.WritePolygons({polygon});
-    parcels.WriteLabels({label});
-    parcels.WriteTable("pat", labels);
+    auto lots = ws::Coverage::Create(Dir("lots"));
+    lots.WritePolygons({polygon});
+    lots.WriteLabels({label});
+    lots.WriteTable("pat", labels);
     SetTolerances("soils", "0.002", "0.5");
     SetTolerances("roads", "0.001", "0.25");
     engine_->SetVariable("prj$units", "METERS");
