@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/office/Excel.h"
 #include "platform/office/Word.h"
 #include "platform/rt/Locale.h"
 #include "platform/strings/VaskStrings.h"
@@ -60,6 +61,7 @@ void Prepare() {
   platform::ui::App().Title = tributa::kProgramTitle;
   platform::strings::RegisterVaskStrings();
   platform::office::RegisterWord();
+  platform::office::RegisterExcel();
 }
 
 // The end of the program: every form goes without its unload events, then
