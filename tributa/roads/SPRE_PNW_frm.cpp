@@ -198,6 +198,8 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
            vbOKOnly, kProgramTitle);
     return;
   }
+  // The item the delivery step names as the road model's.
+  RoadSpItem = PnwSpItem;
   const std::string totalSp = platform::rt::FormatNumber(TotalSpMg(*kg));
   const std::string totalLength = platform::rt::FormatNumber(TotalLengthKm(*metres));
 

@@ -40,7 +40,8 @@ namespace tributa {
   X(int16_t, BufferWidth, 0) X(std::string, ActYearItem, {})                 \
   X(bool, ByPercent, false) X(int16_t, FlowPercentile, 0)                    \
   X(std::string, FlowResultsTbl, {}) X(std::string, FlowAccumTbl, {})        \
-  X(bool, SkipYear, false) X(int32_t, ClipCount, 0)
+  X(bool, SkipYear, false) X(int32_t, ClipCount, 0)                         \
+  X(std::string, BufferedRoadCover, {}) X(std::string, BufferedFromCover, {})
 
 #define TRIBUTA_DEFINE(type, name, start) type name = start;
 TRIBUTA_FIELDS(TRIBUTA_DEFINE)

@@ -130,6 +130,11 @@ extern double AnnPrecip;
 extern platform::com::Variant ConnectedRoadLength;  // a number
 extern int16_t BufferWidth;
 extern platform::com::Variant RoadSedDelivered;  // a number
+// The buffered roads of the last delivery run ("RdBuff<w>", which RoadCover
+// then names) and the user's road layer they were cut from, so that a later
+// run finds the user's layer again.
+extern std::string BufferedRoadCover;
+extern std::string BufferedFromCover;
 
 // Flow-change model.
 extern std::string ActYearItem;

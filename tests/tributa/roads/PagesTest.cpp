@@ -238,6 +238,7 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
                         "q",
                     }));
   EXPECT_EQ(CurCover, "roads");
+  EXPECT_EQ(RoadSpItem.ToString(), "PNW");  // for the delivery step
   EXPECT_EQ(Forms::Find("SPRE_PNW_frm"), nullptr);
 }
 

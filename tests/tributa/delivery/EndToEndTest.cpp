@@ -1,0 +1,1 @@
+// Road-to-stream delivery on the Vmac engine.

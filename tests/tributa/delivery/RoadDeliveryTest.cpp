@@ -1,0 +1,1 @@
+// Road-to-stream delivery against the scripted engine.

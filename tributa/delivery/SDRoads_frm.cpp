@@ -1,0 +1,249 @@
+#include "tributa/delivery/SDRoads_frm.h"
+
+#include <optional>
+
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/delivery/RoadDelivery.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/HelpDocument.h"
+#include "tributa/shell/Tributa_frm.h"
+#include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/Wait_frm.h"
+
+namespace tributa {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::vbOKOnly;
+
+namespace {
+
+void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
+
+bool Refuse(const std::string& message) {
+  MsgBox(message, vbOKOnly, kProgramTitle);
+  return false;
+}
+
+// A whole number of metres from 1 up, or nothing.
+std::optional<int16_t> ZoneWidth(const std::string& text) {
+  if (!platform::rt::IsNumeric(text)) return std::nullopt;
+  try {
+    const int16_t width = platform::rt::CInt(text);
+    if (width >= 1) return width;
+  } catch (const platform::rt::RuntimeError&) {
+    // beyond a 16-bit whole number
+  }
+  return std::nullopt;
+}
+
+constexpr const char* kWidthMessage = "Please enter a positive numeric value for the stream buffer.";
+
+}  // namespace
+
+SDRoads_frm::SDRoads_frm() : Form("SDRoads_frm") {
+  SetCaption("Calculate sediment delivery from roads.");
+  Pathname_lbl.SetCaption("1. The data directory is : ");
+  WS_Cover_lbl.SetCaption("2. The watershed cover is: ");
+  Stream_lbl.SetCaption("3. The stream layer is: ");
+  Label2.SetCaption("4. Select the roads layer.");
+  Label3.SetCaption(
+      "5. Select the field in the roads layer that contains sediment production in units of kg / m yr.");
+  Frame1.SetCaption("6. Assign width of sediment delivery zone.");
+  for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{
+           &CalcBuffer_opt, &Label6, &Label5, &AnnPrecip_txt, &EstimateBuffer_opt, &BWidth_txt}) {
+    c->SetContainer(Frame1);
+  }
+  CalcBuffer_opt.SetCaption("Calculate zone width using the following equation");
+  Label6.SetCaption("Percent of roads connected to stream = 7.98 + 0.0182*annual precip (mm)");
+  Label5.SetCaption("Input annual precipitation in mm.");
+  AnnPrecip_txt.SetText("0");
+  EstimateBuffer_opt.SetCaption("Estimate zone width in meters.");
+  BWidth_txt.SetText("20");
+  BWidth_txt.SetEnabled(false);
+  BWidth_txt.SetMaxLength(4);
+  CreateBuffer_cmd.SetCaption("Calculate");
+  Help_cmd.SetCaption("Help");
+  Cancel_cmd.SetCaption("Cancel");
+  Label1.SetCaption(
+      "This module calculates sediment delivery from forest roads to the stream network. All sediment within a "
+      "sediment delivery zone around the stream network is delivered. The width of the sediment delivery zone is "
+      "estimated by the user or is calculated using an empirical equation. ");
+
+  Cover_list.Click = [this] { Cover_list_Click(); };
+  Item_list.Click = [this] { Item_list_Click(); };
+  CalcBuffer_opt.Click = [this] { bufferMethod_ = "Calculate"; };
+  EstimateBuffer_opt.Click = [this] {
+    BWidth_txt.SetEnabled(true);
+    bufferMethod_ = "Estimate";
+  };
+  AnnPrecip_txt.LostFocus = [this] { AnnPrecip_txt_LostFocus(); };
+  BWidth_txt.LostFocus = [this] { BWidth_txt_LostFocus(); };
+  CreateBuffer_cmd.Click = [this] { CreateBuffer_cmd_Click(); };
+  Help_cmd.Click = [] { OpenHelpDocument(SiltraHelpPath()); };
+  Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
+}
+
+void SDRoads_frm::Form_Load() {
+  Pathname_lbl.SetCaption("1. The data directory is: " + DataDir);
+  WS_Cover_lbl.SetCaption("2. The clipped watershed cover is: " + WsCover);
+  Stream_lbl.SetCaption(StreamCover.empty() ? "3. Select a stream coverage."
+                                            : "3. The clipped stream cover is: " + StreamCover);
+  Label2.SetCaption("4. Select a road layer.");
+}
+
+std::string SDRoads_frm::SelectedRoad() const {
+  return Cover_list.ListIndex() < 0 ? std::string() : Cover_list.List(Cover_list.ListIndex());
+}
+
+void SDRoads_frm::Cover_list_Click() {
+  RoadCover = SelectedRoad();
+  Item_list.Clear();
+  RoadSpPerMetreItem.clear();
+  DispatchPtr items = NewStringList();
+  ListClear(items);
+  GetItem(DataDir + "\\" + RoadCover + " -arc", items);
+  for (const std::string& item : ListItems(items)) Item_list.AddItem(item);
+  Item_list.SetFocus();
+}
+
+void SDRoads_frm::Item_list_Click() {
+  RoadSpPerMetreItem = Item_list.ListIndex() < 0 ? std::string() : Item_list.List(Item_list.ListIndex());
+}
+
+void SDRoads_frm::AnnPrecip_txt_LostFocus() {
+  const std::string text = AnnPrecip_txt.Text();
+  const bool numeric = platform::rt::IsNumeric(text);
+  if (numeric) AnnPrecip = platform::rt::CDbl(text);
+  if (!numeric || AnnPrecip <= 0) {
+    MsgBox("Please enter a positive numeric value for annual precipitation.", vbOKOnly, kProgramTitle);
+  }
+}
+
+void SDRoads_frm::BWidth_txt_LostFocus() {
+  const std::string text = BWidth_txt.Text();
+  if (auto width = ZoneWidth(text)) {
+    BufferWidth = *width;
+    return;
+  }
+  if (platform::rt::IsNumeric(text)) {
+    try {
+      BufferWidth = platform::rt::CInt(text);
+    } catch (const platform::rt::RuntimeError&) {
+      // too large for a width; the run refuses it again
+    }
+  }
+  MsgBox(kWidthMessage, vbOKOnly, kProgramTitle);
+}
+
+bool SDRoads_frm::CheckInputs() {
+  if (StreamCover.empty() || platform::rt::IsNumeric(StreamCover)) return Refuse("Please click on a stream layer");
+  if (RoadCover.empty() || platform::rt::IsNumeric(RoadCover)) return Refuse("Please click on a road layer");
+  if (RoadSpPerMetreItem.empty()) return Refuse("Please click on a road sediment field");
+  if (bufferMethod_.empty()) return Refuse("Please select a stream buffer method");
+  if (bufferMethod_ == "Calculate" && AnnPrecip == 0) {
+    return Refuse("Is your annual precipitation really equal to zero?!");
+  }
+  return true;
+}
+
+// When RoadCover names the buffered roads of the last run, the run goes
+// back to the user's layer: the entry selected in the list, or else the
+// layer those roads were cut from.
+void SDRoads_frm::ResolveRoadLayer() {
+  if (BufferedRoadCover.empty() || platform::rt::StrComp(RoadCover, BufferedRoadCover, true) != 0) return;
+  const std::string selected = SelectedRoad();
+  RoadCover = selected.empty() ? BufferedFromCover : selected;
+}
+
+bool SDRoads_frm::EstimatedZone() {
+  auto width = ZoneWidth(BWidth_txt.Text());
+  if (!width) return Refuse(kWidthMessage);
+  BufferWidth = *width;
+  const std::string w = std::to_string(BufferWidth);
+  RunVmacCommand("&if [exists StrBuff" + w + " -cover] &then; kill StrBuff" + w + " all");
+  RunVmacCommand("&if [exists RdBuff" + w + " -cover] &then; kill RdBuff" + w + " all");
+  RunVmacCommand("&if [exists RdL" + w + " -info]  &then;   killinfo RdL" + w);
+  RunVmacCommand("buffer " + StreamCover + " StrBuff" + w + " # # " + w + "  # line round full");
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Msg_Txt2.SetText("Clipping Roads to stream buffer...");
+  RunVmacCommand("clip " + RoadCover + " StrBuff" + w + " RdBuff" + w + " line");
+  RunVmacCommand("statistics RdBuff" + w + ".aat RdL" + w + " ; sum length;;n;n;");
+  RunVmacCommand("&dv junk");
+  RunWithInput({"select RdL" + w, "&sv junk = [show record 1 item sum-length]; q;"}, "tables");
+  std::optional<double> metres = ReadBackNumber(GetVariable("junk"));
+  if (!metres) {
+    return Refuse("The length of the roads inside the " + w + " m delivery zone could not be read.");
+  }
+  wait.Msg_Txt2.SetText("  Roadlength (km) = " + platform::rt::FormatNumber(platform::rt::Round(*metres / 1000)));
+  return true;
+}
+
+bool SDRoads_frm::CalculatedZone() {
+  if (AnnPrecip > 0) return CalcZoneWidth();
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Hide();
+  wait.Msg_txt.SetText("");
+  wait.Msg_Txt2.SetText("");
+  SetEnabled(true);
+  ZOrder(platform::ui::vbBringToFront);
+  return Refuse("Please enter a value for average annual precipitation in mm");
+}
+
+void SDRoads_frm::EndRun() {
+  if (platform::ui::Form* wait = Forms::Find("Wait_frm")) {
+    auto& w = static_cast<Wait_frm&>(*wait);
+    w.Hide();
+    w.Msg_txt.SetText("");
+    w.Msg_Txt2.SetText("");
+  }
+  SetEnabled(true);
+  ZOrder(platform::ui::vbBringToFront);
+  Pointer(platform::ui::vbDefault);
+}
+
+void SDRoads_frm::CreateBuffer_cmd_Click() {
+  if (RoadCover.empty()) RoadCover = SelectedRoad();
+  if (!CheckInputs()) {
+    EndRun();
+    return;
+  }
+  SetEnabled(false);
+  Pointer(platform::ui::vbHourglass);
+  Wait_frm& wait = Forms::Get<Wait_frm>();
+  wait.Show();
+  wait.Msg_txt.SetText("Processing stream buffer...");
+
+  ResolveRoadLayer();
+  const bool zone = bufferMethod_ == "Estimate" ? EstimatedZone() : CalculatedZone();
+  if (!zone) {
+    EndRun();
+    return;
+  }
+  const std::string roadLayer = RoadCover;
+  RoadCover = BufferedRoadsName(BufferWidth);
+  BufferedRoadCover = RoadCover;
+  BufferedFromCover = roadLayer;
+  if (RunRoadSedDelivery() && WsName != "All") {
+    MsgBox("Total sediment (Mg) delivered from roads to streams = " +
+               platform::rt::FormatNumber(platform::rt::Round(RoadSedDelivered.ToDouble())) + "\n\r" +
+               "Roads Coverage is " + RoadCover + "\n\r" + "Stream coverage with field containing sediment is " +
+               StreamCover + " and " + "sum-" + RoadSpItem.ToString(),
+           vbOKOnly, kProgramTitle);
+  }
+  EndRun();
+}
+
+void SDRoads_frm::Cancel_cmd_Click() {
+  platform::ui::Unload(*this);
+  Forms::Get<Tributa_frm>().Show();
+}
+
+VARNELL_REGISTER_FORM(SDRoads_frm)
+
+}  // namespace tributa
