@@ -215,6 +215,8 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
            vbOKOnly, kProgramTitle);
     return;
   }
+  // The item the delivery step names as the road model's.
+  RoadSpItem = platform::com::Variant("sn_sp");
   const double mg = platform::rt::Round(*kg / 1000, 1);
   float km = 0;
   try {

@@ -141,6 +141,7 @@ TEST_F(RoadModels, EldoradoWithOneWatershedShowsTheBoxOnly) {
   EXPECT_EQ(Commands().back(), "Tables");
   EXPECT_EQ(Forms::Find("SPRE_Display_SN_Results"), nullptr);
   EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(RoadSpItem.ToString(), "sn_sp");  // for the delivery step
 }
 
 TEST_F(RoadModels, EldoradoRefusals) {
@@ -194,6 +195,7 @@ TEST_F(RoadModels, EldoradoFailedStatisticsIsAFailureNotZero) {
   EXPECT_TRUE(page.Visible());
   for (const auto& box : user_.Boxes()) EXPECT_EQ(box.Prompt.find("calculations are complete"), std::string::npos);
   EXPECT_EQ(Commands().back(), "Tables");
+  EXPECT_TRUE(RoadSpItem.IsEmpty());  // no item was made
 }
 
 TEST_F(RoadModels, EldoradoGradedFieldTest) {
