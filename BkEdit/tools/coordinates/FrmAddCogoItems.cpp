@@ -91,10 +91,8 @@ FrmAddCogoItems::FrmAddCogoItems() : BatchToolForm("FrmAddCogoItems", AddCogoSpe
 
 VARNELL_REGISTER_FORM(FrmAddCogoItems)
 
-// The service's text 20005 ends the message of a dataset that is no
-// coverage; this message keeps its own ending.
 void FrmAddCogoItems::WarnCogo(const std::string& name) {
-  Warn(Text(20004, "The coverage ") + name + " already contains COGO items.");
+  Warn(Text(20004, "The coverage ") + name + Text(20005, " already contains COGO items."));
 }
 
 bool FrmAddCogoItems::CheckField(int column) {

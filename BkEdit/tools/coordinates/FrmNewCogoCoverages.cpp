@@ -17,7 +17,7 @@ using platform::rt::RuntimeError;
 namespace {
 
 constexpr int32_t kKindTicCoverage = 13;
-constexpr int32_t kTextPrecisionBrowseTitle = 25238;
+constexpr int32_t kTextPrecisionBrowseTitle = 25239;
 // The grid holds the type as these words whatever the options' captions
 // read; the command takes the coverage words.
 constexpr const char* kLine = "Line";

@@ -448,7 +448,7 @@ bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
     } else if (IsCoverageDataset(words[1])) {
       ctlBatch1.AddRow(JoinList(cells, "\t"));
     } else {
-      Warn(words[1] + Text(20007, " is not a coverage; its line is not loaded."));
+      Warn(words[1] + Text(20007, " is not a coverage."));
     }
     if (!IsLoaded()) return true;
   }

@@ -259,7 +259,7 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
         if (!IsLoaded()) return false;
         if (overlap && !*overlap) continue;
         if (overlap) {
-          Warn(Text(4910, "The regions of ") + ctlBatch1.GetCell(r, 3) +
+          Warn(Text(4908, "The regions of ") + ctlBatch1.GetCell(r, 3) +
                Text(4911, " overlap: the tool needs an output table."));
           if (!IsLoaded()) return false;
           ctlBatch1.SetCell(r, 4, "");

@@ -242,7 +242,7 @@ void frmRegionDissolve::ShowRowInDialog(const TextList& cells) {
 std::optional<TextList> frmRegionDissolve::RowForDataset(const std::string& path, bool first) {
   std::string featureClass;
   if (IdentifyCovFCs(path, nullptr, "Poly;Region", true, featureClass) == 0) {
-    Warn(path + Text(20096, " has no polygons or regions to dissolve."));
+    Warn(path + Text(20095, " has no polygons or regions to dissolve."));
     return std::nullopt;
   }
   if (first) {

@@ -125,7 +125,7 @@ frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
   caption(lblClipNote,
           "With a clip coverage, which must have polygon topology, you can clip your area of interest from the "
           "output coverage.",
-          "");  // (text 51 words a COGO message)
+          "65");
   place(lblClipNote, fraStep[2], 240, 1400, 4800, 800);
   // Step 3: the output.
   caption(lblOutCov, "Output coverage:", "14");
@@ -472,8 +472,7 @@ void frmMapJoinWiz::ListCommonFeatureClasses(Mode mode) {
   }
   const std::string newest = inputs.back();
   if (inputs.size() == 2)
-    // (Text 20110 words Add from ASCII's line message; a period ends this one.)
-    Warn(newest + Text(61, " has no feature class in common with ") + inputs.front() + ".");
+    Warn(newest + Text(61, " has no feature class in common with ") + inputs.front() + Text(66, "; it is not added."));
   else
     Warn(newest + Text(53, " has no feature class in common with the coverages listed; it is not added."));
   txtInCov.SetText("");

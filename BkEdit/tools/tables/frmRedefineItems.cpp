@@ -238,7 +238,7 @@ bool frmRedefineItems::CheckItemFields() {
     txtItemName.SetText(clean);
     showing_ = false;
     if (TableHoldsItem(clean)) {
-      Warn(Text(20086, "The table already holds the item ") + clean + Text(20066, "."));
+      Warn(Text(20086, "The table already holds an item named ") + clean + Text(20066, "; choose another name."));
       txtItemName.SetText("");
       ok = false;
     }
@@ -311,7 +311,7 @@ bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::st
       std::vector<std::string> items = GetTableItemNames(Trim(ctlBatch1.GetCell(r, 1)), hWnd()).value_or(TextList{});
       for (const std::string& existing : items)
         if (platform::rt::StrComp(existing, item->name, true) == 0) {
-          Warn(Text(20086, "The table already holds the item ") + item->name + Text(20066, "."));
+          Warn(Text(20086, "The table already holds an item named ") + item->name + Text(20066, "; choose another name."));
           return false;
         }
     }

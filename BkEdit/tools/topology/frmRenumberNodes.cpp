@@ -202,7 +202,7 @@ void frmRenumberNodes::ShowRowInDialog(const TextList& cells) {
 
 std::optional<TextList> frmRenumberNodes::RowForDataset(const std::string& path, bool) {
   if (!GetRecordLengthItem(Vask(), path, kArcTable)) {
-    Warn(path + Text(4821, " has no arc attribute table with records."));
+    Warn(path + Text(4821, " has no arc attribute table."));
     return std::nullopt;
   }
   return TextList{path, "FNODE#", "TNODE#"};

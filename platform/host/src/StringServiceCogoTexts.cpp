@@ -93,17 +93,17 @@ const std::map<int, std::string_view>& CogoToolTexts() {
       {5320, "Adjust tics"},
       {5321, "Resampling"},
       {5322, "Transformation"},
-      // Messages and browse titles (20005 to 20007, 20013 and 20015 are the
-      // generalization block's).
+      // Messages and browse titles (20006, 20007, 20013 and 20015 are the
+      // generalization block's, the line and dataset browse titles 25227 and
+      // 25236 the generalization and projection blocks').
       {20004, "The coverage "},
+      {20005, " already contains COGO items."},
       {20008, " already holds COGO items; they are calculated again."},
       {20009, " has no item besides the standard arc items to hold the curves."},
       {20011, "The coverage has no item besides the standard arc items to hold the curves."},
       {20012, "Decimal places must be a number from 0 to 10."},
       {20014, " is not a COGO coverage."},
-      {25227, "Input line coverages"},
-      {25236, "Input coverages or grids"},
-      {25238, "Coverage to copy the precision from"},
+      {25239, "Coverage to copy the precision from"},
       {25271, "Output coverage with the target tics"},
       {25273, "Link coverage"},
   };

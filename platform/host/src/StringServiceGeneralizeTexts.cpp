@@ -68,7 +68,6 @@ const std::map<int, std::string_view>& GeneralizeToolTexts() {
       {5112, "These coverages will be changed in place:"},
       {5113, "Generalize them all the same?"},
       // Messages and browse titles.
-      {20005, " is not a coverage."},
       {20006, " is not a line coverage."},
       {20007, " is not a coverage."},
       {20013, "The value must be a number."},

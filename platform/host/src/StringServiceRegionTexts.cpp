@@ -26,7 +26,7 @@ const std::map<int, std::string_view>& RegionToolTexts() {
       {616, "Output subclass"},
       {617, "Dissolve item"},
       {618, "Feature"},
-      {20096, " has no polygons or regions to dissolve."},
+      {20095, " has no polygons or regions to dissolve."},
       // Clean regions.
       {4207, "Use &selection file:"},
       {4208, "&Build a query:"},
@@ -75,7 +75,6 @@ const std::map<int, std::string_view>& RegionToolTexts() {
       {4905, "Output table"},
       {4908, "The regions of "},
       {4909, " cannot be read: "},
-      {4910, "The regions of "},
       {4911, " overlap: the tool needs an output table."},
       {20060, " is not a workspace."},
       // Line coverage to regions.

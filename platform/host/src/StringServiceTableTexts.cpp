@@ -48,6 +48,10 @@ const std::map<int, std::string_view>& TableToolTexts() {
       {61, " has no feature class in common with "},
       {63, "The attributes of the checked feature classes will be appended."},
       {64, "Build topology for the output coverage (Mapjoin)"},
+      {65,
+       "With a clip coverage, which must have polygon topology, you can clip your area of interest from the output "
+       "coverage."},
+      {66, "; it is not added."},
       {20105, "Enter the name of the output coverage."},
       {20112, "Select the coverage to remove."},
       {20113, "There is no coverage to remove."},
@@ -61,7 +65,6 @@ const std::map<int, std::string_view>& TableToolTexts() {
       {20126, " has no nodes."},
       {20127, " has no lines and polygons."},
       {20128, " has no lines and points."},
-      {25103, "Summary of input"},
       {25104, "Save to Vmac..."},
       {25257, "Clip coverage"},
       // Join tables.

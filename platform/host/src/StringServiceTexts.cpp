@@ -249,7 +249,6 @@ const std::map<int, std::string_view>& ToolTexts() {
       {4701, "&Vmac script:"},
       {4702, "Input Vmac"},
       {4703, " is not a Vmac script."},
-      {4821, " has no arc attribute table with records."},
 
       // Help topics.
       {10469, "About COGO"},

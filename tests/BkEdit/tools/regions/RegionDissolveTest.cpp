@@ -60,6 +60,16 @@ TEST_F(RegionDissolveTest, ANamedItemPassesUnchanged) {
   EXPECT_THAT(Runs(), ::testing::ElementsAre("RegionDissolve C:\\data\\parcels C:\\data\\parcels byid PARCELS-ID Poly"));
 }
 
+TEST_F(RegionDissolveTest, ACoverageWithoutPolygonsOrRegionsIsRefusedInItsOwnWords) {
+  user_.AnswerNextBox(ui::vbOK, "C:\\data\\streams has no polygons or regions to dissolve.");
+  StartTool("BkDissolveRegions", {"C:\\data\\streams"}, "frmRegionDissolve", [&](ui::Form& f) {
+    frmRegionDissolve& form = Form(f);
+    EXPECT_EQ(form.txtInCov.Text(), "");
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_TRUE(Runs().empty());
+}
+
 TEST_F(RegionDissolveTest, AnOutputRefusedAsOkTakesTheFocusStopsThatClick) {
   StartTool("BkDissolveRegions", {"C:\\data\\parcels"}, "frmRegionDissolve", [&](ui::Form& f) {
     frmRegionDissolve& form = Form(f);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "TablesTest.h"
+#include "platform/host/StringService.h"
 #include "frmMapJoinWiz.h"
 
 namespace bkedit::testing {
@@ -161,6 +162,22 @@ TEST_F(AppendWizardTest, CoordinateSystemsMustAgree) {
   });
   ASSERT_GE(user_.Boxes().size(), 2u);
   EXPECT_THAT(user_.Boxes()[0].Prompt, HasSubstr("C:\\data\\plots"));
+}
+
+// The clip note and the ending of the message about a second coverage come
+// from the service under numbers of their own.
+TEST_F(AppendWizardTest, ItsNoteAndMessagesTakeTheirOwnTexts) {
+  platform::host::ScopedStringText note(65, "Clip note");
+  StartTool("BkAppendWizard", {"C:\\data\\roads"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    EXPECT_EQ(form.lblClipNote.Caption(), "Clip note");
+    user_.AnswerNextBox(ui::vbOK,
+                        "C:\\data\\plots has no feature class in common with C:\\data\\roads; it is not added.");
+    user_.SetText(form.txtInCov, "C:\\data\\plots");
+    user_.Press(form.txtInCov, ui::vbKeyReturn);
+    EXPECT_THAT(Entries(form.lstInCov), ElementsAre("C:\\data\\roads"));
+    user_.Click(form.cmdNav[kNavCancel]);
+  });
 }
 
 TEST_F(AppendWizardTest, NoMoreThanFiveHundredCoverages) {

@@ -94,7 +94,7 @@ TEST_F(RenumberNodesTest, ASelectionWithoutArcRecordsIsRefusedAndFurtherCoverage
               user_.Click(form.cmdCancel);
             });
   ASSERT_GE(user_.Boxes().size(), 1u);
-  EXPECT_EQ(user_.Boxes()[0].Prompt, "C:\\data\\roads has no arc attribute table with records.");
+  EXPECT_EQ(user_.Boxes()[0].Prompt, "C:\\data\\roads has no arc attribute table.");
   EXPECT_EQ(user_.Boxes()[0].Title, "Benchkit Warning");
 }
 
