@@ -48,6 +48,30 @@ constexpr const char* kWidthMessage = "Please enter a positive numeric value for
 
 SDRoads_frm::SDRoads_frm() : Form("SDRoads_frm") {
   SetCaption("Calculate sediment delivery from roads.");
+  SetWidth(9480);
+  SetHeight(8505);
+  for (platform::ui::Label* label : {&Label1, &Pathname_lbl, &WS_Cover_lbl, &Stream_lbl, &Label2, &Label3})
+    label->SetWordWrap(true);
+  // What this module does, the three choices made before (with room for a
+  // long data directory), the two lists, the zone width.
+  Label1.Move(120, 120, 9120, 885);
+  Pathname_lbl.Move(120, 1125, 9120, 465);
+  WS_Cover_lbl.Move(120, 1650, 9120, 465);
+  Stream_lbl.Move(120, 2175, 9120, 465);
+  Label2.Move(120, 2760, 4440, 675);
+  Cover_list.Move(120, 3555, 4440, 1815);
+  Label3.Move(4800, 2760, 4440, 675);
+  Item_list.Move(4800, 3555, 4440, 1815);
+  Frame1.Move(120, 5490, 9120, 1935);
+  CalcBuffer_opt.Move(240, 315, 5400, 285);
+  Label6.Move(600, 660, 8280, 255);
+  Label5.Move(600, 1005, 3600, 255);
+  AnnPrecip_txt.Move(4320, 975, 1215, 315);
+  EstimateBuffer_opt.Move(240, 1455, 3600, 285);
+  BWidth_txt.Move(4320, 1440, 1215, 315);
+  CreateBuffer_cmd.Move(4995, 7545, 1335, 375);
+  Help_cmd.Move(6450, 7545, 1335, 375);
+  Cancel_cmd.Move(7905, 7545, 1335, 375);
   Pathname_lbl.SetCaption("1. The data directory is : ");
   WS_Cover_lbl.SetCaption("2. The watershed cover is: ");
   Stream_lbl.SetCaption("3. The stream layer is: ");

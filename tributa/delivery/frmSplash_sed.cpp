@@ -65,6 +65,29 @@ bool CoverageExists(const std::string& cover) {
 }  // namespace
 
 frmSplash_sed::frmSplash_sed() : Form("frmSplash_sed") {
+  SetWidth(12495);
+  SetHeight(5835);
+  for (platform::ui::Label* label : {&Label1, &Label3, &Label4, &Label5}) label->SetWordWrap(true);
+  // The suite's picture and name in a band on the left; the heading, then
+  // one row per module: its button, its description beside it.
+  Frame1.Move(120, 120, 2400, 4635);
+  Image1.Move(120, 240, 2160, 2160);
+  Label6.Move(120, 2520, 2160, 480);
+  Label6.Font().Size = 18;
+  Label6.Font().Bold = true;
+  Label7.Move(2760, 120, 9480, 375);
+  Label7.Font().Size = 12;
+  Label7.Font().Bold = true;
+  SDHillslope_cmd.Move(2760, 615, 4575, 495);
+  Label1.Move(7455, 615, 4800, 1515);
+  DivideStreams_Cmd.Move(2760, 2250, 4575, 495);
+  Label3.Move(7455, 2250, 4800, 885);
+  Label4.Move(2760, 2865, 3240, 465);
+  length_text.Move(6120, 2865, 1215, 315);
+  SDRoads_cmd.Move(2760, 3450, 4575, 495);
+  Label5.Move(7455, 3450, 4800, 1305);
+  Help_cmd.Move(9465, 4875, 1335, 375);
+  Close_Cmd.Move(10920, 4875, 1335, 375);
   for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{&Image1, &Label6}) {
     c->SetContainer(Frame1);
   }

@@ -16,6 +16,13 @@ std::string ClimatesFolder() { return platform::files::AppPath() + "\\textfiles\
 
 Climate_frm::Climate_frm() : Form("Climate_frm") {
   SetCaption("Select a climate file");
+  SetWidth(6480);
+  SetHeight(4335);
+  Drive1.Move(120, 120, 3000, 315);
+  Dir1.Move(120, 555, 3000, 2700);
+  File1.Move(3240, 120, 3000, 3135);
+  OK_cmd.Move(3450, 3375, 1335, 375);
+  Cancel_cmd.Move(4905, 3375, 1335, 375);
   OK_cmd.SetCaption("OK");
   Cancel_cmd.SetCaption("Cancel");
   Dir1.Change = [this] { Dir1_Change(); };

@@ -40,6 +40,16 @@ constexpr Column kColumns[] = {
 
 Display_AggSP_frm::Display_AggSP_frm() : Form("Display_AggSP_frm") {
   SetCaption("Combined Sediment Production Table");
+  SetWidth(9060);
+  SetHeight(6570);
+  for (platform::ui::Label* label : {&Table_info_lbl, &Table_info2_lbl, &Grid_info_lbl}) label->SetWordWrap(true);
+  // Under the grid, the three labels that name the files of the results;
+  // each has room for a long data directory.
+  MSFlexGrid1.Move(120, 120, 8700, 3615);
+  Table_info_lbl.Move(120, 3855, 8700, 465);
+  Table_info2_lbl.Move(120, 4440, 8700, 465);
+  Grid_info_lbl.Move(120, 5025, 8700, 465);
+  Cancel_Cmd.Move(7485, 5610, 1335, 375);
   MSFlexGrid1.SetCols(8);
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);

@@ -32,6 +32,13 @@ constexpr Column kColumns[] = {
 
 Display_SPResults_frm::Display_SPResults_frm() : Form("Display_SPResults_frm") {
   SetCaption("Display Sediment Production (SP) Results");
+  SetWidth(10860);
+  SetHeight(5400);
+  Label1.SetWordWrap(true);
+  MSFlexGrid1.Move(120, 120, 10500, 3615);
+  Label1.Move(120, 3855, 10500, 465);
+  Export_Cmd.Move(7350, 4440, 1575, 375);
+  Cancel_Cmd.Move(9045, 4440, 1575, 375);
   MSFlexGrid1.SetCols(8);
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);

@@ -20,8 +20,17 @@ Enter_SP_frm::Enter_SP_frm() : Form("Enter_SP_frm") {
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);
   MSFlexGrid1.SetFixedCols(1);
-  MSFlexGrid1.Move(240, 840, MSFlexGrid1.WidthTwips(), MSFlexGrid1.HeightTwips());
+  SetWidth(7095);
+  SetHeight(4935);
+  for (platform::ui::Label* label : {&Label1, &Label2}) label->SetWordWrap(true);
+  // The grid's place is fixed: the edit box is placed by it.
+  Label1.Move(120, 120, 6735, 675);
+  MSFlexGrid1.Move(240, 840, 5160, 2925);
+  In_TextBox.Move(1860, 1080, 1900, 240);
   In_TextBox.SetVisible(false);
+  OK_Cmd.Move(5520, 840, 1335, 375);
+  Cancel_cmd.Move(5520, 1335, 1335, 375);
+  Label2.Move(240, 3885, 6615, 465);
   OK_Cmd.SetCaption("OK");
   Cancel_cmd.SetCaption("Cancel");
   // Cancel deletes the table: a text left in the box is not held up by the

@@ -42,6 +42,16 @@ Enter_SP_rec_frm::Enter_SP_rec_frm() : Form("Enter_SP_rec_frm") {
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);
   MSFlexGrid1.SetFixedCols(1);
+  SetWidth(8640);
+  SetHeight(4920);
+  Label1.SetWordWrap(true);
+  Label1.Move(120, 120, 8280, 675);
+  MSFlexGrid1.Move(120, 915, 8280, 2925);
+  // Shown over a cell of the land-cover column when one is clicked.
+  LULC_Combo.Move(6120, 1155, 2200, 315);
+  In_TextBox.Move(2120, 1155, 2000, 240);
+  OK_Cmd.Move(5610, 3960, 1335, 375);
+  Cancel_cmd.Move(7065, 3960, 1335, 375);
   LULC_Combo.SetText("Select land use.");
   LULC_Combo.SetVisible(false);
   OK_Cmd.SetCaption("OK");

@@ -17,6 +17,20 @@ using platform::ui::vbOKOnly;
 
 SP_frm::SP_frm() : Form("SP_frm") {
   SetCaption("Follow the numbered steps to calculate sediment production (1 of 3). ");
+  SetWidth(11400);
+  SetHeight(5670);
+  for (platform::ui::Label* label : {&Label6, &Label7, &Label8}) label->SetWordWrap(true);
+  // The steps run left to right: each label over the list it describes.
+  Nav_cmd.Move(120, 120, 3375, 375);
+  Image1.Move(9945, 120, 1215, 375);
+  Label6.Move(120, 615, 3600, 1095);
+  Cover_List3.Move(120, 1800, 3600, 2790);
+  Label7.Move(3840, 615, 3600, 1095);
+  WS_Item_List.Move(3840, 1800, 3600, 2790);
+  Label8.Move(7560, 615, 3600, 1095);
+  WS_Name_List.Move(7560, 1800, 3600, 2790);
+  Continue_Cmd.Move(8370, 4710, 1335, 375);
+  Cancel_cmd.Move(9825, 4710, 1335, 375);
   Nav_cmd.SetCaption("1. Select the data directory");
   Label6.SetCaption("2. Click below to choose a watershed coverage that defines your area of interest.");
   Label7.SetCaption("3. Click below to choose a field containing watershed identifiers.");

@@ -81,6 +81,46 @@ SP_frm2::KindState SP_frm2::Of(Kind kind) {
 
 SP_frm2::SP_frm2() : Form("SP_frm2") {
   SetCaption("Follow the numbered steps to calculate sediment production (2 of 3). ");
+  SetWidth(12240);
+  SetHeight(7620);
+  for (platform::ui::Label* label : {&Label5, &Label6, &Label7, &Label8, &Label9, &Label10, &Label11, &Label12,
+                                     &Label13, &Label14, &Label17})
+    label->SetWordWrap(true);
+  // Fire on the left, timber management on the right, one step a row: its
+  // label, then its list. The layers both kinds share follow, then the
+  // parameter-file buttons and the page's own buttons.
+  Label1.Move(120, 120, 11880, 255);
+  Fire_lbl.Move(120, 495, 3300, 255);
+  TH_lbl.Move(6180, 495, 3300, 255);
+  Fire_lbl.Font().Bold = true;
+  TH_lbl.Font().Bold = true;
+  const int rowTop[] = {870, 1455, 2250, 2835, 4050};
+  const int rowHeight[] = {465, 675, 465, 1095, 465};
+  platform::ui::Label* fireLabels[] = {&Label5, &Label6, &Label7, &Label8, &Label9};
+  platform::ui::ComboBox* fireLists[] = {&Fire_combo, &Fire_Yr_Item_Combo, &Fire_Sev_Item_Combo, &FireCFCover_List,
+                                         &FireCF_Item_List};
+  platform::ui::Label* harvestLabels[] = {&Label10, &Label11, &Label12, &Label13, &Label14};
+  platform::ui::ComboBox* harvestLists[] = {&TH_Combo, &TH_Yr_Item_Combo, &TH_Act_Item_Combo, &THCFCover_List,
+                                            &THCF_Item_List};
+  for (int i = 0; i < 5; ++i) {
+    fireLabels[i]->Move(120, rowTop[i], 3300, rowHeight[i]);
+    fireLists[i]->Move(3540, rowTop[i], 2400, 315);
+    harvestLabels[i]->Move(6180, rowTop[i], 3300, rowHeight[i]);
+    harvestLists[i]->Move(9600, rowTop[i], 2400, 315);
+  }
+  Label15.Move(120, 4755, 3300, 255);
+  Elev_Combo.Move(3540, 4755, 2400, 315);
+  Label17.Move(6180, 4755, 3300, 675);
+  Soil_Combo.Move(9600, 4755, 2400, 315);
+  Label16.Move(120, 5550, 3300, 255);
+  Stream_Combo.Move(3540, 5550, 2400, 315);
+  Climate_cmd.Move(6180, 5550, 2700, 375);
+  Save_param_file_cmd.Move(120, 6165, 2175, 375);
+  Load_param_file_cmd.Move(2415, 6165, 2175, 375);
+  Back_Cmd.Move(6300, 6660, 1335, 375);
+  Continue_Cmd.Move(7755, 6660, 1335, 375);
+  Help_cmd.Move(9210, 6660, 1335, 375);
+  Cancel_cmd.Move(10665, 6660, 1335, 375);
   Label1.SetCaption("Complete either the fire or the timber management information or both.");
   Fire_lbl.SetCaption("Fire ");
   TH_lbl.SetCaption("Timber management ");

@@ -61,6 +61,39 @@ std::string WithoutBlanks(std::string text) {
 
 SP_frm3::SP_frm3() : Form("SP_frm3") {
   SetCaption("Follow the numbered steps to calculate sediment production (3 of 3). ");
+  SetWidth(10080);
+  SetHeight(6285);
+  for (platform::ui::Label* label : {&Label1, &Label11}) label->SetWordWrap(true);
+  // One block per activity kind: its heading on the left, its step buttons
+  // and its result name to the right; the name boxes line up under the
+  // background rate's box.
+  Label1.Move(120, 120, 6320, 465);
+  Backgrd_rate_txt.Move(6560, 120, 1455, 315);
+  Label4.Move(120, 765, 2000, 255);
+  Enter_Fire_SPAmounts_Cmd.Move(2240, 765, 7590, 375);
+  Enter_Fire_Rec.Move(2240, 1260, 7590, 375);
+  Label2.Move(2240, 1785, 4200, 255);
+  Fire_Result_Txt.Move(6560, 1755, 1455, 315);
+  Label5.Move(120, 2190, 2000, 255);
+  Enter_TH_SPAmounts_Cmd.Move(2240, 2190, 7590, 375);
+  Enter_TH_Rec.Move(2240, 2685, 7590, 375);
+  Label3.Move(2240, 3210, 4200, 255);
+  TH_Result_txt.Move(6560, 3180, 1455, 315);
+  Label4.Font().Bold = true;
+  Label5.Font().Bold = true;
+  Label11.Move(120, 3615, 9720, 675);
+  Label6.Move(120, 4410, 4800, 255);
+  Label7.Move(120, 4785, 1200, 255);
+  Yr_SimBegin_txt.Move(1440, 4755, 855, 315);
+  Label8.Move(2520, 4785, 1000, 255);
+  Yr_SimEnd_Txt.Move(3600, 4755, 855, 315);
+  Frame1.Move(5040, 4410, 3300, 735);
+  Metre_10.Move(240, 300, 1095, 285);
+  Metre_30.Move(1560, 300, 1095, 285);
+  Calc_Cmd.Move(120, 5325, 3735, 375);
+  Help_Cmd.Move(3975, 5325, 2475, 375);
+  Back_Cmd.Move(7050, 5325, 1335, 375);
+  Cancel_cmd.Move(8505, 5325, 1335, 375);
   Label4.SetCaption("Fire ");
   Label5.SetCaption("Timber management ");
   Label1.SetCaption("17. Enter a background or undisturbed sediment production rate (Mg/ha/yr).");

@@ -14,10 +14,30 @@ using platform::ui::Forms;
 
 frmSplash_SP::frmSplash_SP() : Form("frmSplash_SP") {
   SetCaption("SILTRA");
+  SetWidth(12000);
+  SetHeight(8250);
+  for (platform::ui::Label* label : {&Label2, &Label3, &Label4}) label->SetWordWrap(true);
+  Frame1.Move(120, 120, 11640, 7050);
+  Help_cmd.Move(8970, 7290, 1335, 375);
+  Cancel_cmd.Move(10425, 7290, 1335, 375);
   for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{
            &Picture1, &Label1, &HSP_Cmd, &Label2, &SPRE_Cmd, &Label3, &SD_cmd, &Label4, &ST_Cmd, &Label5}) {
     c->SetContainer(Frame1);
   }
+  // Inside the frame: the picture and the suite's name, then one row per
+  // model family, its button on the left and its description beside it.
+  Picture1.Move(240, 240, 1455, 1215);
+  Label1.Move(1920, 600, 3000, 480);
+  Label1.Font().Size = 18;
+  Label1.Font().Bold = true;
+  HSP_Cmd.Move(240, 1680, 4935, 495);
+  Label2.Move(5400, 1680, 6000, 1725);
+  SPRE_Cmd.Move(240, 3540, 4935, 495);
+  Label3.Move(5400, 3540, 6000, 1515);
+  SD_cmd.Move(240, 5190, 4935, 495);
+  Label4.Move(5400, 5190, 6000, 1095);
+  ST_Cmd.Move(240, 6420, 4935, 495);
+  Label5.Move(5400, 6420, 6000, 255);
   Label1.SetCaption("SILTRA");
   HSP_Cmd.SetCaption(" Calculate sediment production from hillslope");
   Label2.SetCaption(

@@ -34,6 +34,19 @@ std::optional<std::string> ErosivityMapPath(const std::string& region) {
 
 SPRE_ENF_ChooseSE_frm::SPRE_ENF_ChooseSE_frm() : Form("SPRE_ENF_ChooseSE_frm") {
   SetCaption("Choose SE map.");
+  SetWidth(8910);
+  SetHeight(5415);
+  for (platform::ui::Label* label : {&Label1, &Label2}) label->SetWordWrap(true);
+  // The picture takes its own size (360 x 240 pixels with its border); the
+  // region buttons stand beside it.
+  Picture1.Move(120, 120, 5430, 3630);
+  Label1.Move(5670, 120, 3000, 465);
+  CA_Cmd.Move(5670, 705, 3000, 375);
+  ORWA_Cmd.Move(5670, 1200, 3000, 375);
+  EUSA_Cmd.Move(5670, 1695, 3000, 375);
+  WUSA_Cmd.Move(5670, 2190, 3000, 375);
+  Label2.Move(120, 3870, 8550, 465);
+  Cancel_cmd.Move(7335, 4455, 1335, 375);
   CA_Cmd.SetCaption("California");
   ORWA_Cmd.SetCaption("Oregon and Washington");
   EUSA_Cmd.SetCaption("Eastern USA");
@@ -66,6 +79,14 @@ void SPRE_ENF_ChooseSE_frm::Form_Load() {
 
 Erosivity_frm::Erosivity_frm() : Form("Erosivity_frm") {
   SetCaption("Erosivity Map");
+  // An inner area of 800 x 600 pixels; the layout fits the viewport and the
+  // bars to whatever size the window gets.
+  SetWidth(12120);
+  SetHeight(9405);
+  Picture1.Move(0, 0, 11745, 8745);
+  Picture2.Move(0, 0, 11745, 8745);
+  HScroll1.Move(0, 8745, 11745, 255);
+  VScroll1.Move(11745, 0, 255, 8745);
   Picture2.SetContainer(Picture1);
   HScroll1.SetMin(0);
   VScroll1.SetMin(0);

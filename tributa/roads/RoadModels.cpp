@@ -7,6 +7,7 @@
 #include "tributa/roads/ReadBack.h"
 #include "tributa/roads/SPRE_frm.h"
 #include "tributa/shell/Gateway.h"
+#include "tributa/shell/VaskCalls.h"
 
 namespace tributa {
 
@@ -22,6 +23,20 @@ void EndRoadWizard(platform::ui::Form& modelPage) {
   }
   if (Forms::IsLoaded<SPRE_frm>()) platform::ui::Unload(Forms::Get<SPRE_frm>());
   platform::ui::Unload(modelPage);
+}
+
+TotalTexts ReadTotals(const std::string& table, const std::string& spField, const std::string& lengthField,
+                      const std::string& more) {
+  RunVmacCommand("&dv junk2 junk3");
+  RunVmacCommand("tables; sel " + table + "; &sv junk2 = [show record 1 item " + spField +
+                 "];&SV junk3 = [show record 1 item " + lengthField + "]; " + more + "quit; ");
+  return {GetVariable("junk2"), GetVariable("junk3")};
+}
+
+TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem) {
+  RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
+  RunVmacCommand("statistics " + cover + ".aat spf.tmp; sum " + spItem + " ; sum length ; end;");
+  return ReadTotals("spf.tmp", "sum-" + spItem, "sum-length");
 }
 
 std::optional<double> TypedNumber(const std::string& text) {

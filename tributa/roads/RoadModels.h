@@ -27,6 +27,25 @@ bool ArcItemExists(const std::string& cover, const std::string& item);
 // the first run, where none exists yet, raises no warning.
 std::vector<std::string> DropExistingArcItems(const std::string& cover, const std::vector<std::string>& items);
 
+// The two totals of a statistics table's first record, as the interpreter
+// shows them: the sediment production and the length.
+struct TotalTexts {
+  std::string sp;
+  std::string length;
+};
+
+// Reads the totals of the first record of `table` back through "junk2"
+// (`spField`) and "junk3" (`lengthField`). Both variables are deleted first,
+// so a failed statistics run gives empty texts, not the totals of the run
+// before. `more` is table-manager input run after the reading, before it
+// quits ("...; " pieces).
+TotalTexts ReadTotals(const std::string& table, const std::string& spField, const std::string& lengthField,
+                      const std::string& more = "");
+
+// Sums the item `spItem` and the length over every arc of the road layer
+// into the scratch table "spf.tmp" and reads both totals back.
+TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem);
+
 // The mouse pointer of the screen.
 void SetPointer(int pointer);
 

@@ -35,6 +35,16 @@ std::array<std::string, 3> ResultRow(const std::string& line) {
 
 SPRE_Display_frm::SPRE_Display_frm() : Form("SPRE_Display_frm") {
   SetCaption("Results of sediment production module:");
+  SetWidth(9180);
+  SetHeight(5580);
+  Label3.SetWordWrap(true);
+  MSFlexGrid1.Move(120, 120, 8820, 2925);
+  Label1.Move(120, 3195, 4200, 255);
+  SP_Total_txt.Move(4440, 3165, 1815, 315);
+  Label2.Move(120, 3630, 4200, 255);
+  Total_Length_txt.Move(4440, 3600, 1815, 315);
+  Label3.Move(120, 4035, 8820, 465);
+  Close_cmd.Move(7605, 4620, 1335, 375);
   MSFlexGrid1.SetCols(3);
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);
@@ -69,12 +79,23 @@ void SPRE_Display_frm::Form_Load() {
 
 SUm_Results_frm::SUm_Results_frm() : Form("SUm_Results_frm") {
   SetCaption("Results Summary");
+  SetWidth(5760);
+  SetHeight(2880);
+  Label1.SetWordWrap(true);
+  // The caller's lines: a title and up to three results, room for wrapping.
+  Label1.Move(120, 120, 5400, 1305);
+  Label2.Move(120, 1545, 5400, 255);
+  Close_cmd.Move(4185, 1920, 1335, 375);
   Close_cmd.SetCaption("Close");
   Close_cmd.Click = [this] { platform::ui::Unload(*this); };
 }
 
 Rd_Erosion_Refs_frm::Rd_Erosion_Refs_frm() : Form("Rd_Erosion_Refs_frm") {
   SetCaption("References for road erosion studies");
+  SetWidth(8880);
+  SetHeight(6135);
+  RichTextBox1.Move(120, 120, 8520, 4935);
+  Close_Cmd.Move(7305, 5175, 1335, 375);
   Close_Cmd.SetCaption("Close");
   Close_Cmd.Click = [this] {
     Hide();

@@ -32,6 +32,32 @@ constexpr const char* kStormEnergyMessage =
 
 SPRE_ENF_frm::SPRE_ENF_frm() : Form("SPRE_ENF_frm") {
   SetCaption("Road Sediment Production Model - SN");
+  SetWidth(8880);
+  SetHeight(7380);
+  for (platform::ui::Label* label : {&Label4, &Label5, &Label6, &Label8}) label->SetWordWrap(true);
+  // Steps 8 to 10 as three lists side by side; the width; the storm
+  // erosivity converter, its two boxes one under the other with their units
+  // beside them; the model's equation.
+  Label4.Move(120, 120, 2760, 885);
+  Gradient_List.Move(120, 1125, 2760, 1995);
+  Label5.Move(3000, 120, 2760, 885);
+  Length_List.Move(3000, 1125, 2760, 1995);
+  Label6.Move(5880, 120, 2760, 885);
+  Graded_List.Move(5880, 1125, 2760, 1995);
+  Label2.Move(120, 3270, 5400, 255);
+  Width_Txt.Move(5640, 3240, 1215, 315);
+  Label10.Move(120, 3750, 5400, 255);
+  View_SE_Cmd.Move(5640, 3705, 3000, 375);
+  Text1.Move(240, 4200, 1215, 315);
+  Label9.Move(1575, 4230, 5400, 255);
+  Label11.Move(1575, 4560, 2400, 255);
+  SE_Txt.Move(240, 4860, 1215, 315);
+  Label3.Move(1575, 4890, 7065, 255);
+  Label7.Move(120, 5400, 8520, 255);
+  Label8.Move(120, 5655, 8520, 465);
+  Label12.Move(120, 6120, 8520, 255);
+  Calc_Cmd.Move(5850, 6495, 1335, 375);
+  Cancel_cmd.Move(7305, 6495, 1335, 375);
   Label4.SetCaption("8. Choose a road gradient field");
   Label5.SetCaption("9. Choose a road length field");
   Label6.SetCaption("10. Choose a graded field (values 1 or 0 only) or choose a constant value of 1 or 0.");
@@ -278,6 +304,12 @@ std::array<std::string, 2> WatershedRow(const std::string& line) {
 
 SPRE_Display_SN_Results::SPRE_Display_SN_Results() : Form("SPRE_Display_SN_Results") {
   SetCaption("Display Results from Empirical Roads Model of Sediment Production ");
+  SetWidth(6180);
+  SetHeight(4710);
+  Label1.SetWordWrap(true);
+  Label1.Move(120, 120, 5820, 465);
+  MSFlexGrid1.Move(120, 705, 5820, 2925);
+  Close_cmd.Move(4605, 3750, 1335, 375);
   MSFlexGrid1.SetCols(2);
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);

@@ -41,6 +41,22 @@ double ShownTotal(double value) { return value > 10 ? platform::rt::Round(value)
 
 SPRE_Fixed_frm::SPRE_Fixed_frm() : Form("SPRE_Fixed_frm") {
   SetCaption("Fixed rate road sediment production.");
+  SetWidth(8880);
+  SetHeight(5985);
+  for (platform::ui::Label* label : {&Label1, &Label4, &Label5}) label->SetWordWrap(true);
+  Label1.Move(120, 120, 8520, 465);
+  Label2.Move(120, 720, 5400, 255);
+  Text1.Move(5640, 690, 1215, 315);
+  Label3.Move(120, 1155, 5400, 255);
+  Text2.Move(5640, 1125, 1215, 315);
+  Label4.Move(120, 1590, 5400, 885);
+  Text3.Move(5640, 1590, 1815, 315);
+  Label5.Move(120, 2595, 5400, 465);
+  Item_list.Move(5640, 2595, 2940, 1815);
+  Help_cmd.Move(120, 4530, 8460, 375);  // its caption is spaced out to the width
+  Back_Cmd.Move(4395, 5025, 1335, 375);
+  Calc_Cmd.Move(5850, 5025, 1335, 375);
+  Cancel_cmd.Move(7305, 5025, 1335, 375);
   Label1.SetCaption("Sediment production (kg) is calculated by the input rate times road width and road length.");
   Label2.SetCaption("Input road width in meters:");
   Text1.SetText("3");
@@ -171,15 +187,9 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
   lines.push_back("quit");
   RunWithInput(lines, "tables");
 
-  RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
-  RunVmacCommand("statistics " + aat + " spf.tmp; sum " + sp + " ; sum length ; end;");
-  // Only this run's totals are read: a failed statistics run must not show
-  // the totals of the run before.
-  RunVmacCommand("&dv junk2 junk3");
-  RunVmacCommand("tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-" + sp +
-                 "];&SV junk3 = [show record 1 item sum-length]; quit; ");
-  auto mg = FixedTotalMg(GetVariable("junk2"));
-  auto km = FixedTotalKm(GetVariable("junk3"));
+  const TotalTexts totals = SumArcTotals(CurCover, sp);
+  auto mg = FixedTotalMg(totals.sp);
+  auto km = FixedTotalKm(totals.length);
   SetPointer(platform::ui::vbDefault);
   if (!mg || !km) {
     MsgBox("The totals of the run could not be read: check the SP field and the road layer.", vbOKOnly,
@@ -225,6 +235,11 @@ std::array<std::string, 5> StudyFields(const std::string& line) {
 
 SPRE_Fixed_Help_Frm::SPRE_Fixed_Help_Frm() : Form("SPRE_Fixed_Help_Frm") {
   SetCaption("Fixed Rate Model Help");
+  SetWidth(12060);
+  SetHeight(4935);
+  MSFlexGrid1.Move(120, 120, 11700, 3735);
+  Get_Refs_Cmd.Move(8070, 3975, 1815, 375);
+  Close_cmd.Move(10005, 3975, 1815, 375);
   MSFlexGrid1.SetCols(5);
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);

@@ -50,6 +50,24 @@ void SelectEntry(platform::ui::ListBox& list, const std::string& name) {
 
 SPRE_PNW_frm::SPRE_PNW_frm() : Form("SPRE_PNW_frm") {
   SetCaption("Road Sediment Production Model - PNW");
+  SetWidth(8640);
+  SetHeight(6795);
+  for (platform::ui::Label* label : {&Label1, &Label3, &Label2, &Label4, &Label7}) label->SetWordWrap(true);
+  // The three item lists side by side, then one row per name or number:
+  // its label on the left, its box on the right.
+  Label1.Move(120, 120, 5160, 675);
+  Length_List.Move(120, 915, 2520, 2205);
+  Gradient_List.Move(2760, 915, 2520, 2205);
+  Label3.Move(5520, 120, 2880, 675);
+  Sum_item_List.Move(5520, 915, 2880, 2205);
+  Label2.Move(120, 3240, 5880, 675);
+  PNW_Param_txt.Move(6240, 3240, 2160, 315);
+  Label4.Move(120, 4035, 5880, 675);
+  PNW_item_txt.Move(6240, 4035, 2160, 315);
+  Label7.Move(120, 4830, 5880, 885);
+  SPpnw_txt.Move(6240, 4830, 2160, 315);
+  Calc_cmd.Move(5610, 5835, 1335, 375);
+  Cancel_cmd.Move(7065, 5835, 1335, 375);
   Label1.SetCaption(
       "8. Choose a road length and road gradient value if they are different from those chosen below:");
   Label3.SetCaption("9. Choose a field to summarise results e.g. by watershed.");
@@ -183,15 +201,9 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   RunWithInput(lines, "tables");
 
   const std::string sp = SpItem();
-  RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
-  RunVmacCommand("statistics " + CurCover + ".aat spf.tmp; sum " + sp + " ; sum length ; end;");
-  // The totals are read only from this run: a failed statistics run must
-  // not show the totals of the one before.
-  RunVmacCommand("&dv junk2 junk3");
-  RunVmacCommand("tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-" + sp +
-                 "];&SV junk3 = [show record 1 item sum-length]; quit; ");
-  auto kg = ReadBackNumber(GetVariable("junk2"));
-  auto metres = ReadBackNumber(GetVariable("junk3"));
+  const TotalTexts totals = SumArcTotals(CurCover, sp);
+  auto kg = ReadBackNumber(totals.sp);
+  auto metres = ReadBackNumber(totals.length);
   if (!kg || !metres) {
     Restore();
     MsgBox("The totals of the run could not be read: check the length and gradient fields and the coefficient.",

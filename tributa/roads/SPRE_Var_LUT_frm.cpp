@@ -44,6 +44,31 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 
 SPRE_Var_LUT_frm::SPRE_Var_LUT_frm() : Form("SPRE_Var_LUT_frm") {
   SetCaption("Import look up table and join to coverage.");
+  SetWidth(9960);
+  SetHeight(8910);
+  for (platform::ui::Label* label : {&Label1, &Label4, &Label5, &Label8, &Label3, &Label6, &Label7})
+    label->SetWordWrap(true);
+  // The rule at the top, then the steps in three columns: the look-up
+  // table, its join field and its rate field; the layer's join field, the
+  // summary field and the summary table's name.
+  Label2.Move(120, 120, 9600, 255);
+  Label1.Move(120, 435, 9600, 885);
+  Label4.Move(120, 1440, 3120, 1305);
+  Table_list.Move(120, 2865, 3120, 1815);
+  table_list_junk.Move(120, 2865, 3120, 1815);  // never shown
+  Label5.Move(3360, 1440, 3120, 1305);
+  Table_item_list.Move(3360, 2865, 3120, 1815);
+  Label8.Move(6600, 1440, 3120, 1305);
+  Table_SPRate_List.Move(6600, 2865, 3120, 1815);
+  Label3.Move(120, 4800, 3120, 1095);
+  Cover_item_list.Move(120, 6015, 3120, 1815);
+  Label6.Move(3360, 4800, 3120, 1095);
+  Sum_Item_List.Move(3360, 6015, 3120, 1815);
+  Label7.Move(6600, 4800, 3120, 1515);
+  SPfixed_txt.Move(6600, 6435, 1815, 315);
+  Back_Cmd.Move(3315, 7950, 2055, 375);
+  Calc_Cmd.Move(5490, 7950, 2055, 375);
+  Cancel_cmd.Move(7665, 7950, 2055, 375);
   Label2.SetCaption("Use this option to import a look-up table and join it to your coverage.");
   Label1.SetCaption(
       "The look-up table must contain at least a join field and sediment production values.  The join field must "
@@ -224,13 +249,9 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
   }
   lines.push_back("quit");
   RunWithInput(lines, "tables");
-  RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
-  RunVmacCommand("statistics " + CurCover + ".aat spf.tmp; sum " + sp + " ; sum length ; end;");
-  RunVmacCommand("&dv junk2 junk3");
-  RunVmacCommand("tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-" + sp +
-                 "];&SV junk3 = [show record 1 item sum-length]; quit; ");
-  auto mg = LutTotalMg(GetVariable("junk2"));
-  auto km = LutTotalKm(GetVariable("junk3"));
+  const TotalTexts totals = SumArcTotals(CurCover, sp);
+  auto mg = LutTotalMg(totals.sp);
+  auto km = LutTotalKm(totals.length);
   if (!mg || !km) {
     MsgBox("The totals of the run could not be read: check the SP rate field of the look-up table.", vbOKOnly,
            kProgramTitle);

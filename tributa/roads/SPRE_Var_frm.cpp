@@ -49,6 +49,25 @@ std::string Unquoted(const std::string& field) {
 
 SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
   SetCaption("Sediment Production by variable rate");
+  SetWidth(8880);
+  SetHeight(6780);
+  for (platform::ui::Label* label : {&Label3, &Label6, &Label5, &Label4}) label->SetWordWrap(true);
+  // The rule at the top; the width; the class list (step 6, with the rate
+  // editor's button under it) beside the summary list (step 9); the name.
+  Label3.Move(120, 120, 8520, 465);
+  Label2.Move(120, 720, 5400, 255);
+  Text1.Move(5640, 690, 1215, 315);
+  Label6.Move(120, 1155, 3960, 675);
+  Item_List.Move(120, 1890, 3960, 1815);
+  Assign_VarSPRE_Cmd.Move(120, 3825, 2175, 375);
+  Label5.Move(4560, 1155, 4080, 675);
+  Sum_Item_List.Move(4560, 1890, 4080, 1815);
+  Label4.Move(120, 4320, 5400, 885);
+  Text3.Move(5640, 4320, 1815, 315);
+  Help_Cmd.Move(120, 5325, 8460, 375);  // its caption is spaced out to the width
+  Back_Cmd.Move(4395, 5820, 1335, 375);
+  Calculate_cmd.Move(5850, 5820, 1335, 375);
+  Cancel_cmd.Move(7305, 5820, 1335, 375);
   Label2.SetCaption("5. Input width in meters:");
   Text1.SetText("3");
   Label6.SetCaption("6. Select a field in the data layer to assign individual SP rates:");
@@ -184,25 +203,23 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
                  " " + aat + " " + RoadSpPerMetreItem);
   RunWithInput(VarModelLines(RoadWidth), "tables");
   SumTable = table;
+  TotalTexts totals;
   if (!SumItem.empty()) {
     RunVmacCommand("&if [exists tmp_Tbl -info] &then; killinfo tmp_Tbl");
     RunVmacCommand("statistics " + aat + " tmp_tbl " + SumItem + "; sum length; sum " + sp + "; end;");
     RunVmacCommand("&if [exists " + SumTable + " -info] &then; killinfo " + SumTable);
     RunVmacCommand("statistics tmp_tbl " + SumTable + "; sum sum-" + sp + " ; sum sum-length ; end;");
-    RunVmacCommand("&dv junk2 junk3");
-    RunVmacCommand("tables; sel " + SumTable + "; &sv junk2 = [show record 1 item sum-sum-" + sp +
-                   "];&SV junk3 = [show record 1 item sum-sum-length]; sel tmp_Tbl ; unload " + SumTable + ".txt " +
-                   SumItem + " sum-length sum-" + sp + " delimited init ; quit; ");
+    totals = ReadTotals(SumTable, "sum-sum-" + sp, "sum-sum-length",
+                        "sel tmp_Tbl ; unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp +
+                            " delimited init ; ");
   } else {
     RunVmacCommand("&if [exists " + SumTable + ".txt -file] &then; &sys del " + SumTable + ".txt");
     RunVmacCommand("&if [exists " + SumTable + " -info] &then; killinfo " + SumTable);
     RunVmacCommand("statistics " + aat + " " + SumTable + "; sum length; sum " + sp + "; end;");
-    RunVmacCommand("&dv junk2 junk3");
-    RunVmacCommand("tables; sel " + SumTable + "; &sv junk2 = [show record 1 item sum-" + sp +
-                   "];&SV junk3 = [show record 1 item sum-length]; unload " + SumTable + ".txt delimited init ; quit; ");
+    totals = ReadTotals(SumTable, "sum-" + sp, "sum-length", "unload " + SumTable + ".txt delimited init ; ");
   }
-  auto kg = ReadBackNumber(GetVariable("junk2"));
-  auto metres = ReadBackNumber(GetVariable("junk3"));
+  auto kg = ReadBackNumber(totals.sp);
+  auto metres = ReadBackNumber(totals.length);
   SetPointer(platform::ui::vbDefault);
   if (!kg || !metres) {
     MsgBox("The totals of the run could not be read: check the rates, the SP field and the summary field.", vbOKOnly,
@@ -242,6 +259,17 @@ std::map<std::string, std::string> RatesByClass(const std::vector<std::string>& 
 
 SPRE_Assign_VarRates_frm::SPRE_Assign_VarRates_frm() : Form("SPRE_Assign_VarRates_frm") {
   SetCaption("Assign SP rates to data layer");
+  SetWidth(7975);
+  SetHeight(3990);
+  Label1.SetWordWrap(true);
+  // The grid's place is fixed: the edit box is placed by it, over the
+  // current cell.
+  Label1.Move(120, 60, 7000, 405);
+  MSFlexGrid1.Move(1060, 480, 5100, 2925);
+  In_Textbox.Move(4090, 760, 1770, 200);
+  OK_cmd.Move(6400, 480, 1335, 375);
+  Cancel_Cmd.Move(6400, 975, 1335, 375);
+  Help_cmd.Move(6400, 1470, 1335, 375);
   MSFlexGrid1.SetCols(2);
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);

@@ -43,6 +43,32 @@ constexpr const char* kNameNewLayer =
 
 SPRE_frm::SPRE_frm() : Form("SPRE_frm") {
   SetCaption("Sediment Production - Roads");
+  SetWidth(9870);
+  SetHeight(8265);
+  for (platform::ui::Label* label : {&Label6, &Label5, &Label1}) label->SetWordWrap(true);
+  // Steps 1 to 4 at the top; the models of step 5 below, each option with
+  // its equation under it.
+  Nav_cmd.Move(120, 120, 3255, 375);
+  WS_cmd.Move(3495, 120, 6135, 375);
+  Label2.Move(120, 615, 4500, 255);
+  Cover_List.Move(120, 990, 4500, 1995);
+  Label6.Move(4860, 615, 4770, 885);
+  NewCov_txt.Move(4860, 1620, 2400, 315);
+  Image1.Move(8415, 1620, 1215, 1335);
+  Label8.Move(120, 3105, 9510, 255);
+  Fixed_Option.Move(240, 3480, 9270, 285);
+  PNW_Option.Move(240, 3840, 9270, 285);
+  Label3.Move(600, 4155, 8910, 255);
+  Label7.Move(600, 4410, 8910, 255);
+  SPRE_ENF_Option.Move(240, 4785, 9270, 285);
+  Label4.Move(600, 5100, 8910, 255);
+  Label5.Move(600, 5355, 8910, 465);
+  Label1.Move(240, 5940, 9270, 465);
+  Var_Option.Move(240, 6480, 9270, 285);
+  Var_LUT_Option.Move(240, 6840, 9270, 285);
+  Calc_Cmd.Move(5385, 7305, 1335, 375);
+  Help_Cmd.Move(6840, 7305, 1335, 375);
+  Cancel_cmd.Move(8295, 7305, 1335, 375);
   Nav_cmd.SetCaption("1. Select the data directory.");
   WS_cmd.SetCaption("2. Choose a watershed to define your area of interest.");
   Label2.SetCaption("3. Click below to choose a roads layer.");

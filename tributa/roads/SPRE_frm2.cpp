@@ -34,6 +34,19 @@ void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
 
 SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
   SetCaption("Sediment Production - Roads ");
+  SetWidth(9600);
+  SetHeight(4590);
+  for (platform::ui::Label* label : {&Label2, &Label3, &Label1}) label->SetWordWrap(true);
+  // Step 5, the grid, on the left; steps 6 and 7 on the right.
+  Label2.Move(3960, 120, 5400, 1305);
+  Label3.Move(3960, 1545, 5400, 465);
+  Length_txt.Move(3960, 2130, 1215, 315);
+  Densifyarc_Cmd.Move(5295, 2100, 2775, 375);
+  Label1.Move(120, 120, 3600, 675);
+  Grid_List.Move(120, 915, 3600, 2595);
+  Calc_Grad_Cmd.Move(3960, 3135, 3015, 375);
+  Calc_Cmd.Move(6570, 3630, 1335, 375);
+  Cancel_cmd.Move(8025, 3630, 1335, 375);
   Label2.SetCaption(
       "6. Shorten arc lengths to a maximum length for gradient calculation (optional). The arc length must be "
       "longer than the diagonal of your grid cells to enable calcuation of a valid gradient. Road density and size "
