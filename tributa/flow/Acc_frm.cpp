@@ -14,6 +14,13 @@ namespace tributa {
 using platform::ui::Forms;
 
 Acc_frm::Acc_frm() : Form("Acc_frm") {
+  SetWidth(6600);
+  SetHeight(4965);
+  MSFlexGrid1.Move(120, 120, 6240, 3255);
+  Export_lbl.Move(120, 3495, 6240, 450);
+  Export_lbl.SetWordWrap(true);
+  Export_Cmd.Move(3330, 4065, 1455, 375);
+  Cancel_Cmd.Move(4905, 4065, 1455, 375);
   SetCaption("Cumulative changes in flow.");
   MSFlexGrid1.SetCols(4);
   MSFlexGrid1.SetRows(2);

@@ -13,6 +13,13 @@ using platform::ui::MsgBox;
 using platform::ui::Screen;
 
 Choose_Activity_Field_frm::Choose_Activity_Field_frm() : Form("Choose_Activity_Field_frm") {
+  SetWidth(4800);
+  SetHeight(3720);
+  Act_Field_lbl.Move(120, 120, 4440, 450);
+  Act_Field_lbl.SetWordWrap(true);
+  Act_Item_List.Move(120, 690, 4440, 2010);
+  OK_cmd.Move(2010, 2820, 1215, 375);
+  Cancel_cmd.Move(3345, 2820, 1215, 375);
   SetCaption("Choose activity field.");
   Act_Field_lbl.SetCaption("Choose a field from the activity coverage that contains the activity type.");
   OK_cmd.SetCaption("OK");

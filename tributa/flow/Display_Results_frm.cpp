@@ -14,6 +14,15 @@ namespace tributa {
 using platform::ui::Forms;
 
 Display_Results_frm::Display_Results_frm() : Form("Display_Results_frm") {
+  SetWidth(6300);
+  SetHeight(5730);
+  MSFlexGrid1.Move(120, 120, 5940, 3255);
+  Label1.Move(120, 3495, 5940, 645);
+  Export_lbl.Move(120, 4260, 5940, 450);
+  Label1.SetWordWrap(true);
+  Export_lbl.SetWordWrap(true);
+  Accumulate_Cmd.Move(1890, 4830, 2055, 375);
+  Cancel_Cmd.Move(4005, 4830, 2055, 375);
   SetCaption(" Results Table");
   MSFlexGrid1.SetCols(5);
   MSFlexGrid1.SetRows(2);

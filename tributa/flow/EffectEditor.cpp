@@ -22,6 +22,19 @@ using platform::ui::MsgBox;
 using platform::ui::Screen;
 
 EffectEditor::EffectEditor(std::string name, bool percent) : Form(std::move(name)), percent_(percent) {
+  SetWidth(7335);
+  SetHeight(6295);
+  Label1.Move(120, 120, 6975, 645);
+  // The edit box is laid over a cell at the cell's place + (580, 940): the
+  // grid's cells start there, inside its one-pixel border.
+  MSFlexGrid1.Move(565, 925, 6515, 2775);
+  In_TextBox.Move(580, 940, 1900, 240);
+  Label2.Move(120, 3820, 6975, 450);
+  Label3.Move(120, 4330, 6975, 450);
+  for (platform::ui::Label* label : {&Label1, &Label2, &Label3}) label->SetWordWrap(true);
+  View_Cmd.Move(120, 4900, 5340, 375);
+  OK_cmd.Move(4545, 5395, 1215, 375);
+  Cancel_cmd.Move(5880, 5395, 1215, 375);
   MSFlexGrid1.SetCols(3);
   MSFlexGrid1.SetRows(2);
   MSFlexGrid1.SetFixedRows(1);

@@ -8,6 +8,15 @@
 namespace tributa {
 
 FlowHelp_Frm::FlowHelp_Frm() : Form("FlowHelp_Frm") {
+  SetWidth(10335);
+  SetHeight(6180);
+  // The topics in a column beside the text, Close at the column's foot.
+  Purpose_Cmd.Move(120, 120, 2655, 375);
+  FS_Data_Cmd.Move(120, 615, 2655, 375);
+  FS_Inst_Cmd.Move(120, 1110, 2655, 375);
+  FS_Alg_Cmd.Move(120, 1605, 2655, 375);
+  Close_Cmd.Move(120, 5280, 2655, 375);
+  RichTextBox1.Move(2895, 120, 7200, 5535);
   SetCaption("Help for Flow Module");
   Purpose_Cmd.SetCaption("Purpose and Origin");
   FS_Data_Cmd.SetCaption("Spatial Data Requirements");

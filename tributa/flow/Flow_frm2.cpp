@@ -22,6 +22,24 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 Flow_frm2::Flow_frm2() : Form("Flow_frm2") {
+  SetWidth(6960);
+  SetHeight(4890);
+  Yr_sim_lbl.Move(120, 120, 6600, 255);
+  Label5.Move(240, 525, 600, 255);
+  Yr_SimBegin_txt.Move(900, 495, 1095, 315);
+  Label6.Move(2235, 525, 600, 255);
+  Yr_SimEnd_txt.Move(2895, 495, 1095, 315);
+  Label7.Move(120, 1050, 6600, 450);
+  Result_Tbl_Txt.Move(120, 1560, 3000, 315);
+  Label1.Move(120, 2115, 6600, 645);
+  Accum_tbl_Text.Move(120, 2820, 3000, 315);
+  // The two steps of the run, then Close and Help.
+  Calc_cmd.Move(120, 3375, 2520, 375);
+  Display_Results_Cmd.Move(2760, 3375, 2520, 375);
+  Cancel_cmd.Move(4170, 3990, 1215, 375);
+  Help_Cmd.Move(5505, 3990, 1215, 375);
+  Label7.SetWordWrap(true);
+  Label1.SetWordWrap(true);
   SetCaption("Follow the numbered instructions to calculate change in flow (2 of 2).");
   Yr_sim_lbl.SetCaption("7. Enter the years (yyyy) to model flow change.");
   Label5.SetCaption("Begin");

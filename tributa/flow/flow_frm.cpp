@@ -20,6 +20,29 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 flow_frm::flow_frm() : Form("flow_frm") {
+  SetWidth(9360);
+  SetHeight(6600);
+  // Steps 1 to 3 on the left, 4 to 6 on the right.
+  Nav_cmd.Move(120, 120, 4440, 375);
+  Label2.Move(120, 615, 4440, 450);
+  Cover_List.Move(120, 1125, 4440, 1815);
+  Label3.Move(120, 3060, 4440, 645);
+  Item_List.Move(120, 3765, 4440, 1815);
+  WS_cmd.Move(4680, 120, 4440, 375);
+  Act_type_lbl.Move(4680, 615, 4440, 255);
+  Frame1.Move(4680, 930, 4440, 1455);
+  low_opt.Move(240, 180, 3960, 255);
+  Med_opt.Move(240, 480, 3960, 255);
+  Hi_Opt.Move(240, 780, 3960, 255);
+  Other_Opt.Move(240, 1080, 3960, 255);
+  Label1.Move(4680, 2505, 4440, 840);
+  Frame2.Move(4680, 3465, 4440, 855);
+  By_Activity.Move(240, 180, 3960, 255);
+  By_Abs_Activity.Move(240, 480, 3960, 255);
+  Continue_cmd.Move(5235, 5700, 1215, 375);
+  Cancel_cmd.Move(6570, 5700, 1215, 375);
+  Help_Cmd.Move(7905, 5700, 1215, 375);
+  for (platform::ui::Label* label : {&Label1, &Label2, &Label3}) label->SetWordWrap(true);
   SetCaption("Follow the numbered instructions to calculate change in flow (1 of 2).");
   Nav_cmd.SetCaption("1. Select the data directory");
   Label2.SetCaption("2. Click below to choose an activity or management coverage.");

@@ -8,6 +8,17 @@ namespace tributa {
 using platform::ui::Forms;
 
 frmSplash_flow::frmSplash_flow() : Form("frmSplash_flow") {
+  SetWidth(7380);
+  SetHeight(4560);
+  Frame1.Move(120, 60, 7020, 3975);
+  Image1.Move(240, 240, 1815, 1815);
+  lblCompanyProduct.Move(2280, 240, 4500, 255);
+  Label1.Move(2280, 600, 4500, 1620);
+  Label2.Move(2280, 2340, 4500, 840);
+  Continue_Cmd.Move(4230, 3360, 1215, 375);
+  Cancel_Cmd.Move(5565, 3360, 1215, 375);
+  Label1.SetWordWrap(true);
+  Label2.SetWordWrap(true);
   SetCaption("Flowshift");
   for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{
            &lblCompanyProduct, &Label1, &Label2, &Image1, &Continue_Cmd, &Cancel_Cmd}) {

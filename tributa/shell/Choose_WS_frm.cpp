@@ -18,6 +18,19 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 Choose_WS_frm::Choose_WS_frm() : Form("Choose_WS_frm") {
+  SetWidth(8925);
+  SetHeight(4680);
+  // The three steps side by side, each above its list.
+  Label1.Move(120, 120, 2775, 840);
+  Cover_list.Move(120, 1080, 2775, 2340);
+  Label2.Move(3015, 120, 2775, 840);
+  Item_List.Move(3015, 1080, 2775, 2340);
+  Label3.Move(5910, 120, 2775, 840);
+  WS_List.Move(5910, 1080, 2775, 2340);
+  OK_cmd.Move(6135, 3540, 1215, 375);
+  Cancel_cmd.Move(7470, 3540, 1215, 375);
+  Image1.Move(120, 3540, 615, 615);
+  for (platform::ui::Label* label : {&Label1, &Label2, &Label3}) label->SetWordWrap(true);
   SetCaption("Choose watershed(s)");
   Label1.SetCaption("1. Choose a watershed coverage.");
   Label2.SetCaption("2. Choose a field to identify your watershed.");

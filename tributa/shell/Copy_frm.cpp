@@ -13,6 +13,14 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 Copy_frm::Copy_frm() : Form("Copy_frm") {
+  SetWidth(5760);
+  SetHeight(2400);
+  Label2.Move(120, 120, 5400, 255);
+  Copy_path_from_txt.Move(120, 375, 5400, 315);
+  Label3.Move(120, 810, 5400, 255);
+  Copy_Path_To_txt.Move(120, 1065, 5400, 315);
+  OK_Cmd.Move(2970, 1500, 1215, 375);
+  Cancel_Cmd.Move(4305, 1500, 1215, 375);
   SetCaption("Copy coverage");
   Label2.SetCaption("Copy From: type path and coverage name");
   Label3.SetCaption("Copy To: type path and coverage  name");

@@ -14,6 +14,17 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 Export_frm::Export_frm() : Form("Export_frm") {
+  SetWidth(6360);
+  SetHeight(3465);
+  Label1.Move(120, 120, 6000, 255);
+  Label2.Move(120, 495, 6000, 255);
+  Export_From_Txt.Move(120, 750, 6000, 315);
+  Label3.Move(120, 1185, 6000, 255);
+  Export_To_Txt.Move(120, 1440, 6000, 315);
+  Label4.Move(120, 1875, 6000, 255);
+  Path_txt.Move(120, 2130, 6000, 315);
+  OK_Cmd.Move(3570, 2565, 1215, 375);
+  Cancel_Cmd.Move(4905, 2565, 1215, 375);
   SetCaption("Export INFO table");
   Label1.SetCaption("Export Tessaly results table to comma delimited text file:");
   Label2.SetCaption("From: Input info table name");

@@ -18,6 +18,13 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 Nav_workspace_frm::Nav_workspace_frm() : Form("Nav_workspace_frm") {
+  SetWidth(4320);
+  SetHeight(4365);
+  Drive1.Move(780, 120, 3300, 315);
+  Label1.Move(120, 150, 600, 255);
+  Dir1.Move(120, 555, 3960, 2790);
+  OK_cmd.Move(1530, 3465, 1215, 375);
+  Cancel_cmd.Move(2865, 3465, 1215, 375);
   SetCaption("Select the data directory");
   Label1.SetCaption("Drive");
   OK_cmd.SetCaption("OK");

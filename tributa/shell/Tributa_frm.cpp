@@ -15,6 +15,27 @@ namespace tributa {
 using platform::ui::Forms;
 
 Tributa_frm::Tributa_frm() : Form("Tributa_frm") {
+  SetWidth(8400);
+  SetHeight(5835);
+  // The two utilities at the top, each beside what it does; below the line
+  // the two models.
+  Copy_Cmd.Move(120, 120, 2175, 375);
+  Label5.Move(2415, 120, 5745, 645);
+  Export_Cmd.Move(120, 885, 2175, 375);
+  Label6.Move(2415, 885, 5745, 645);
+  Label1.Move(120, 1650, 8040, 450);
+  Line1.Move(120, 2220, 8040, 30);
+  Line1.X1 = 120;
+  Line1.Y1 = 2235;
+  Line1.X2 = 8160;
+  Line1.Y2 = 2235;
+  SP_Cmd.Move(120, 2370, 2175, 375);
+  Label3.Move(2415, 2370, 5745, 840);
+  Flow_Cmd.Move(120, 3330, 2175, 375);
+  Label2.Move(2415, 3330, 5745, 645);
+  Image1.Move(120, 4095, 2175, 1215);
+  Quit_Cmd.Move(5985, 4935, 2175, 375);
+  for (platform::ui::Label* label : {&Label1, &Label2, &Label3, &Label5, &Label6}) label->SetWordWrap(true);
   SetCaption("Tributa");
   SP_Cmd.SetCaption("SILTRA");
   Flow_Cmd.SetCaption("FLOWSHIFT");

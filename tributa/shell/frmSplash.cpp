@@ -5,6 +5,15 @@
 namespace tributa {
 
 frmSplash::frmSplash() : Form("frmSplash") {
+  SetWidth(7380);
+  SetHeight(4800);
+  Frame1.Move(120, 60, 7020, 4215);
+  imgLogo.Move(240, 240, 2535, 3255);
+  Label4.Move(3000, 360, 3780, 255);
+  Label6.Move(3000, 720, 3780, 255);
+  lblCompanyProduct.Move(3000, 1320, 3780, 255);
+  lblVersion.Move(3000, 1680, 3780, 255);
+  Label7.Move(240, 3720, 6540, 255);
   // The splash has nothing that takes the focus: its keys come to the form.
   SetKeyPreview(true);
   for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{
