@@ -39,8 +39,8 @@ DFlow_Refs_frm::DFlow_Refs_frm() : Form("DFlow_Refs_frm") {
   // The 17 columns are wider than the window: the grid scrolls past its two
   // fixed columns.
   MSFlexGrid1.Move(120, 120, 12000, 5535);
-  Refs_Cmd.Move(4650, 5775, 3735, 375);
-  Close_Cmd.Move(8505, 5775, 3735, 375);
+  Refs_Cmd.Move(4530, 5775, 3735, 375);
+  Close_Cmd.Move(8385, 5775, 3735, 375);
   SetCaption("Data from paired watershed studies.");
   MSFlexGrid1.SetCols(17);
   MSFlexGrid1.SetRows(2);
@@ -98,7 +98,7 @@ Refs_frm::Refs_frm() : Form("Refs_frm") {
   SetWidth(9900);
   SetHeight(7515);
   MSFlexGrid1.Move(120, 120, 9540, 6375);
-  Label1.Move(120, 6615, 6600, 255);
+  Label1.Move(120, 6675, 6600, 255);
   Close_Cmd.Move(8445, 6615, 1215, 375);
   SetCaption("References");
   MSFlexGrid1.SetCols(3);

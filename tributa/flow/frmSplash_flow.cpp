@@ -12,7 +12,9 @@ frmSplash_flow::frmSplash_flow() : Form("frmSplash_flow") {
   SetHeight(4560);
   Frame1.Move(120, 60, 7020, 3975);
   Image1.Move(240, 240, 1815, 1815);
-  lblCompanyProduct.Move(2280, 240, 4500, 255);
+  lblCompanyProduct.Move(2280, 180, 4500, 330);
+  lblCompanyProduct.Font().Size = 12;
+  lblCompanyProduct.Font().Bold = true;
   Label1.Move(2280, 600, 4500, 1620);
   Label2.Move(2280, 2340, 4500, 840);
   Continue_Cmd.Move(4230, 3360, 1215, 375);

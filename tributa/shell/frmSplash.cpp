@@ -9,11 +9,16 @@ frmSplash::frmSplash() : Form("frmSplash") {
   SetHeight(4800);
   Frame1.Move(120, 60, 7020, 4215);
   imgLogo.Move(240, 240, 2535, 3255);
-  Label4.Move(3000, 360, 3780, 255);
-  Label6.Move(3000, 720, 3780, 255);
-  lblCompanyProduct.Move(3000, 1320, 3780, 255);
-  lblVersion.Move(3000, 1680, 3780, 255);
+  Label4.Move(3000, 360, 3780, 450);
+  Label6.Move(3000, 840, 3780, 255);
+  lblCompanyProduct.Move(3000, 1440, 3780, 600);
+  lblVersion.Move(3000, 2160, 3780, 330);
   Label7.Move(240, 3720, 6540, 255);
+  Label4.Font().Size = 18;
+  Label4.Font().Bold = true;
+  lblCompanyProduct.Font().Size = 24;
+  lblCompanyProduct.Font().Bold = true;
+  lblVersion.Font().Size = 12;
   // The splash has nothing that takes the focus: its keys come to the form.
   SetKeyPreview(true);
   for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{

@@ -13,7 +13,8 @@
 //   - two visible controls of one container that overlap, unless the pair is
 //     listed as allowed (by name, either order);
 //   - a caption that cannot fit its control at 90 twips a character and 195
-//     twips a line (the default 8-pt font on the screen takes 83 to 93 twips
+//     twips a line, in proportion for a larger font and a tenth more for
+//     bold (the default 8-pt font on the screen takes 83 to 93 twips
 //     a character of mixed text, capitals more: designs leave room beyond
 //     this); a label wraps at blanks only when its WordWrap is on, as on the
 //     screen; an option's or check box's caption wraps beside its mark when
@@ -107,8 +108,9 @@ inline std::vector<std::string> TextLines(std::string_view text) {
 }
 
 // The number of lines a text takes in a width when it wraps at blanks (a
-// word longer than the width takes a line of its own and is cut).
-inline int WrappedLines(std::string_view text, double width) {
+// word longer than the width takes a line of its own and is cut), at a width
+// of a character.
+inline int WrappedLines(std::string_view text, double width, double charTwips = kCharTwips) {
   int count = 0;
   for (const std::string& line : TextLines(text)) {
     std::istringstream words(line);
@@ -116,11 +118,11 @@ inline int WrappedLines(std::string_view text, double width) {
     double used = -1;  // no word on the line yet
     int lines = 1;
     while (words >> word) {
-      double w = CharCount(word) * kCharTwips;
+      double w = CharCount(word) * charTwips;
       if (used < 0) {
         used = w;
-      } else if (used + kCharTwips + w <= width) {
-        used += kCharTwips + w;
+      } else if (used + charTwips + w <= width) {
+        used += charTwips + w;
       } else {
         ++lines;
         used = w;
@@ -188,35 +190,39 @@ inline std::string CaptionProblem(const platform::ui::Control& c) {
   const std::string caption = CaptionOf(c);
   if (caption.find_first_not_of(' ') == std::string::npos) return {};
   const double width = c.WidthTwips(), height = c.HeightTwips();
+  // A larger font takes more in proportion to its size; bold a tenth more.
+  const double scale = (c.Font().Size > 0 ? c.Font().Size / 8.25 : 1.0);
+  const double charTwips = kCharTwips * scale * (c.Font().Bold ? 1.1 : 1.0), lineTwips = kLineTwips * scale;
   double longest = 0;
-  for (const std::string& line : TextLines(caption)) longest = std::max(longest, CharCount(line) * kCharTwips);
+  for (const std::string& line : TextLines(caption)) longest = std::max(longest, CharCount(line) * charTwips);
   const int lines = static_cast<int>(TextLines(caption).size());
   std::ostringstream why;
   if (auto* l = dynamic_cast<const Label*>(&c)) {
     if (l->AutoSize()) return {};  // the label takes its caption's size
-    int needed = l->WordWrap() ? WrappedLines(caption, width) : lines;
+    int needed = l->WordWrap() ? WrappedLines(caption, width, charTwips) : lines;
     if (!l->WordWrap() && longest > width) {
       why << "needs " << longest << " twips on one line, has " << width << " (WordWrap is off)";
-    } else if (needed * kLineTwips > height) {
-      why << "needs " << needed << " lines (" << needed * kLineTwips << " twips), has " << height;
+    } else if (needed * lineTwips > height) {
+      why << "needs " << needed << " lines (" << needed * lineTwips << " twips), has " << height;
     }
   } else if (dynamic_cast<const OptionButton*>(&c) || dynamic_cast<const CheckBox*>(&c)) {
     // Beside its mark the caption wraps at blanks when the control is high
     // enough for more lines.
-    int needed = longest + kMarkPadTwips <= width ? lines : WrappedLines(caption, width - kMarkPadTwips);
-    if (needed * kLineTwips > height) {
+    int needed =
+        longest + kMarkPadTwips <= width ? lines : WrappedLines(caption, width - kMarkPadTwips, charTwips);
+    if (needed * lineTwips > height) {
       if (needed == 1) {
         why << "needs " << longest + kMarkPadTwips << " twips wide, has " << width;
       } else {
-        why << "needs " << needed << " lines (" << needed * kLineTwips << " twips) beside its mark, has " << height;
+        why << "needs " << needed << " lines (" << needed * lineTwips << " twips) beside its mark, has " << height;
       }
     }
   } else {
     double pad = dynamic_cast<const CommandButton*>(&c) ? kButtonPadTwips : kFramePadTwips;
     if (longest + pad > width) {
       why << "needs " << longest + pad << " twips wide, has " << width;
-    } else if (!dynamic_cast<const Frame*>(&c) && lines * kLineTwips > height) {
-      why << "needs " << lines * kLineTwips << " twips high, has " << height;
+    } else if (!dynamic_cast<const Frame*>(&c) && lines * lineTwips > height) {
+      why << "needs " << lines * lineTwips << " twips high, has " << height;
     }
   }
   return why.str().empty() ? std::string() : "caption \"" + caption + "\" of " + ControlName(c) + " " + why.str();

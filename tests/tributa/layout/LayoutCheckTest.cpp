@@ -74,6 +74,11 @@ TEST(LayoutCheckTest, EachFaultIsReported) {
          f.Name_lbl.SetCaption("Name of the new coverage:");  // "Name of" / "the new" / "coverage:"
        },
        "needs 3 lines (585 twips), has 255"},
+      {"bold 16.5-pt caption", [](Sample& f) {
+         f.Name_lbl.Font().Size = 16.5;  // twice the default: 180 twips a character, 198 bold
+         f.Name_lbl.Font().Bold = true;
+       },
+       "caption \"Name:\" of Name_lbl needs 990 twips on one line, has 900"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
