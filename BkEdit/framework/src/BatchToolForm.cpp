@@ -231,8 +231,30 @@ void BatchToolForm::BindOkFocusCheck() {
 
 void BatchToolForm::ForgetFieldCheck(int column) { fieldChecked_[column] = "\x01"; }
 
+void BatchToolForm::PlaceFrame(double parametersWidth, double parametersHeight, double formHeight,
+                               ButtonStack stack) {
+  const double formWidth = parametersWidth + 1380;
+  SetWidth(formWidth);
+  SetHeight(formHeight);
+  picParameters.Move(0, 0, parametersWidth, parametersHeight);
+  fraOKCancel.Move(parametersWidth + 45, 0, 1215, 1860);
+  const double top = stack == ButtonStack::Close ? 60 : 120;
+  const double step = stack == ButtonStack::Close ? 390 : 420;
+  ui::CommandButton* buttons[] = {&cmdOK, &cmdCancel, &cmdHelp, &cmdBatch};
+  for (int i = 0; i < 4; ++i) buttons[i]->Move(60, top + i * step, 1095, 345);
+  picArrow.Move(840, top + 3 * step + 60, 255, 225);
+  ctlBatch1.Move(0, parametersHeight + 30, formWidth, 1815);
+}
+
 void BatchToolForm::AddLayout(ui::Control& control, int32_t leftMetric, int32_t widthMetric) {
   layout_.push_back({&control, leftMetric, widthMetric});
+}
+
+void BatchToolForm::AddLayoutRun(int32_t first, std::initializer_list<ui::Control*> controls) {
+  for (ui::Control* control : controls) {
+    AddLayout(*control, first, first + 1);
+    first += 2;
+  }
 }
 
 void BatchToolForm::AddParameterControl(ui::Control& control) { parameterControls_.push_back(&control); }

@@ -53,16 +53,7 @@ void AddSection(std::string& text, const TextList& names, const char* one, const
 }  // namespace
 
 FrmAddCogoItems::FrmAddCogoItems() : BatchToolForm("FrmAddCogoItems", AddCogoSpec()) {
-  SetWidth(6915);
-  SetHeight(1620);
-  picParameters.Move(0, 0, 5535, 1155);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1185, 6915, 1815);
+  PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov})
     c->SetContainer(picParameters);
@@ -77,14 +68,8 @@ FrmAddCogoItems::FrmAddCogoItems() : BatchToolForm("FrmAddCogoItems", AddCogoSpe
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
 
-  ui::Control* laidOut[] = {&fraOKCancel, &picArrow, &cmdOK, &cmdCancel, &cmdHelp,
-                            &cmdBatch, &picParameters, &cmdGetInCov, &txtInCov, &lblInCov};
-  int32_t number = 1401;
-  for (ui::Control* c : laidOut) {
-    AddLayout(*c, number, number + 1);
-    number += 2;
-  }
-  AddLayout(ctlBatch1, 1421, 1422);
+  AddLayoutRun(1401, {&fraOKCancel, &picArrow, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picParameters, &cmdGetInCov,
+                      &txtInCov, &lblInCov, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov})
     AddParameterControl(*c);
 }

@@ -70,16 +70,7 @@ int IndexOfWord(const Entry (&entries)[N], const std::string& word) {
 }  // namespace
 
 FrmCalculateLegal::FrmCalculateLegal() : BatchToolForm("FrmCalculateLegal", LegalSpec()) {
-  SetWidth(7035);
-  SetHeight(1920);
-  picParameters.Move(0, 0, 5655, 1455);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1485, 7035, 1815);
+  PlaceFrame(5655, 1455, 1920, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblCalculate,
                                                              &cboCalculate, &lblAdjustment, &cboAdjustment})
@@ -115,21 +106,9 @@ FrmCalculateLegal::FrmCalculateLegal() : BatchToolForm("FrmCalculateLegal", Lega
     if (i >= 0 && i < 3) WriteField(3, kAdjustment[i].word);
   };
 
-  AddLayout(picParameters, 1931, 1932);
-  AddLayout(cboAdjustment, 1933, 1934);
-  AddLayout(cboCalculate, 1935, 1936);
-  AddLayout(cmdGetInCov, 1937, 1938);
-  AddLayout(txtInCov, 1939, 1940);
-  AddLayout(lblAdjustment, 1941, 1942);
-  AddLayout(lblCalculate, 1943, 1944);
-  AddLayout(LblInCov, 1945, 1946);
-  AddLayout(ctlBatch1, 1947, 1948);
-  AddLayout(fraOKCancel, 1949, 1950);
-  AddLayout(picArrow, 1951, 1952);
-  AddLayout(cmdOK, 1953, 1954);
-  AddLayout(cmdCancel, 1955, 1956);
-  AddLayout(cmdHelp, 1957, 1958);
-  AddLayout(cmdBatch, 1959, 1960);
+  AddLayoutRun(1931,
+               {&picParameters, &cboAdjustment, &cboCalculate, &cmdGetInCov, &txtInCov, &lblAdjustment, &lblCalculate,
+                &LblInCov, &ctlBatch1, &fraOKCancel, &picArrow, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblCalculate,
                                                              &cboCalculate, &lblAdjustment, &cboAdjustment})
     AddParameterControl(*c);

@@ -72,16 +72,7 @@ int IndexOfWord(const Entry (&entries)[N], const std::string& word) {
 }  // namespace
 
 FrmCreateCogoCovers::FrmCreateCogoCovers() : BatchToolForm("FrmCreateCogoCovers", CogoAttributesSpec()) {
-  SetWidth(7035);
-  SetHeight(3840);
-  picParameters.Move(0, 0, 5655, 3375);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 3405, 7035, 1815);
+  PlaceFrame(5655, 3375, 3840, ButtonStack::Close);
 
   struct Line {
     ui::Label& label;
@@ -144,17 +135,10 @@ FrmCreateCogoCovers::FrmCreateCogoCovers() : BatchToolForm("FrmCreateCogoCovers"
   for (ui::ComboBox* list : {&cboCurveItem, &cboReference, &cboUnits})
     list->GotFocus = [this] { ValidateDialogFields(); };
 
-  ui::Control* laidOut[] = {&fraOKCancel, &picArrow,     &cmdOK,          &cmdCancel,   &cmdHelp,    &cmdBatch,
-                            &picParameters, &txtDecimal, &txtScaleFactor, &txtRotation, &cboUnits,   &cboReference,
-                            &cboCurveItem, &cmdGetOutCov, &cmdGetInCov,   &txtInCov,    &txtOutCov,  &lblScaleFactor,
-                            &lblRotation,  &lblDecimal,  &lblUnits,       &lblReference, &lblCurveItem, &lblOutCov,
-                            &lblInCov};
-  int32_t number = 2239;
-  for (ui::Control* c : laidOut) {
-    AddLayout(*c, number, number + 1);
-    number += 2;
-  }
-  AddLayout(ctlBatch1, 2289, 2290);
+  AddLayoutRun(2239, {&fraOKCancel, &picArrow, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picParameters, &txtDecimal,
+                      &txtScaleFactor, &txtRotation, &cboUnits, &cboReference, &cboCurveItem, &cmdGetOutCov,
+                      &cmdGetInCov, &txtInCov, &txtOutCov, &lblScaleFactor, &lblRotation, &lblDecimal, &lblUnits,
+                      &lblReference, &lblCurveItem, &lblOutCov, &lblInCov, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &lblInCov, &txtInCov, &lblOutCov, &txtOutCov, &cmdGetInCov, &cmdGetOutCov, &cboCurveItem, &lblCurveItem,
            &cboReference, &lblReference, &cboUnits, &lblUnits, &lblDecimal, &txtDecimal, &txtRotation, &lblRotation,

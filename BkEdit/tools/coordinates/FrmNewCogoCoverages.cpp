@@ -51,16 +51,7 @@ BatchToolSpec NewCogoSpec() {
 }  // namespace
 
 FrmNewCogoCoverages::FrmNewCogoCoverages() : BatchToolForm("FrmNewCogoCoverages", NewCogoSpec()) {
-  SetWidth(7035);
-  SetHeight(2760);
-  picParameters.Move(0, 0, 5655, 2295);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 2325, 7035, 1815);
+  PlaceFrame(5655, 2295, 2760, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblType, &optArc, &optPoint, &lblOutCov, &txtOutCov,
                                                              &cmdGetOutCov, &fraPrecision})
@@ -139,16 +130,9 @@ FrmNewCogoCoverages::FrmNewCogoCoverages() : BatchToolForm("FrmNewCogoCoverages"
     OnPrecisionDrop(data);
   };
 
-  ui::Control* laidOut[] = {&fraOKCancel, &cmdOK,     &cmdCancel,   &cmdHelp,      &picArrow,
-                            &cmdBatch,    &picParameters, &fraPrecision, &optTic,   &optSingle,
-                            &optDouble,   &cmdGetTicCov,  &txtTicCov,    &lblTicCov, &optPoint,
-                            &optArc,      &cmdGetOutCov,  &txtOutCov,    &lblType,   &lblOutCov};
-  int32_t number = 3114;
-  for (ui::Control* c : laidOut) {
-    AddLayout(*c, number, number + 1);
-    number += 2;
-  }
-  AddLayout(ctlBatch1, 3154, 3155);
+  AddLayoutRun(3114, {&fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &picArrow, &cmdBatch, &picParameters, &fraPrecision,
+                      &optTic, &optSingle, &optDouble, &cmdGetTicCov, &txtTicCov, &lblTicCov, &optPoint, &optArc,
+                      &cmdGetOutCov, &txtOutCov, &lblType, &lblOutCov, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblType, &optPoint, &optArc, &lblOutCov, &txtOutCov,
                                                              &optDouble, &optSingle, &optTic, &fraPrecision,
                                                              &lblTicCov, &txtTicCov, &cmdGetTicCov, &cmdGetOutCov})

@@ -54,16 +54,7 @@ BatchToolSpec AdjustSpec() {
 }  // namespace
 
 frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
-  SetWidth(7035);
-  SetHeight(4080);
-  picParameters.Move(0, 0, 5655, 3615);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 3645, 7035, 1815);
+  PlaceFrame(5655, 3615, 4080, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInDataset, &txtInDataset, &cmdGetInDataset, &fraLink,
                                                              &chkDirection, &chkTics, &fraResample, &fraTransform,
@@ -162,26 +153,10 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
 
   AddLayout(fraOKCancel, 15600, 15601);
   AddLayout(picParameters, 15613, 15614);
-  AddLayout(cmdGetLink, 15617, 15618);
-  AddLayout(txtLink, 15619, 15620);
-  AddLayout(optLink[1], 15621, 15622);
-  AddLayout(optLink[0], 15623, 15624);
-  AddLayout(lblLink, 15625, 15626);
-  AddLayout(chkDirection, 15627, 15628);
-  AddLayout(chkTics, 15629, 15630);
-  AddLayout(fraTransform, 15631, 15632);
-  AddLayout(optTransform[1], 15633, 15634);
-  AddLayout(optTransform[0], 15635, 15636);
-  AddLayout(fraResample, 15637, 15638);
-  AddLayout(optResample[2], 15639, 15640);
-  AddLayout(optResample[1], 15641, 15642);
-  AddLayout(optResample[0], 15643, 15644);
-  AddLayout(cmdGetInDataset, 15645, 15646);
-  AddLayout(txtInDataset, 15647, 15648);
-  AddLayout(cmdGetOutDataset, 15649, 15650);
-  AddLayout(txtOutDataset, 15651, 15652);
-  AddLayout(lblInDataset, 15653, 15654);
-  AddLayout(lblOutDataset, 15655, 15656);
+  AddLayoutRun(15617, {&cmdGetLink, &txtLink, &optLink[1], &optLink[0], &lblLink, &chkDirection, &chkTics,
+                       &fraTransform, &optTransform[1], &optTransform[0], &fraResample, &optResample[2],
+                       &optResample[1], &optResample[0], &cmdGetInDataset, &txtInDataset, &cmdGetOutDataset,
+                       &txtOutDataset, &lblInDataset, &lblOutDataset});
   AddLayout(ctlBatch1, 11348, 11349);
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &lblInDataset, &txtInDataset, &cmdGetInDataset, &fraLink, &optLink[0], &optLink[1], &lblLink, &txtLink,

@@ -48,16 +48,7 @@ BatchToolSpec TransformSpec() {
 }  // namespace
 
 frmTransform::frmTransform() : BatchToolForm("frmTransform", TransformSpec()) {
-  SetWidth(7035);
-  SetHeight(1920);
-  picParameters.Move(0, 0, 5655, 1455);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1485, 7035, 1815);
+  PlaceFrame(5655, 1455, 1920, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
                                                              &cmdGetOutCov, &FraTransformation, &lblTransformation})
@@ -105,17 +96,10 @@ frmTransform::frmTransform() : BatchToolForm("frmTransform", TransformSpec()) {
   };
 
   AddLayout(fraOKCancel, 4060, 4061);
-  AddLayout(picParameters, 4072, 4073);
-  AddLayout(FraTransformation, 4074, 4075);
+  AddLayoutRun(4072, {&picParameters, &FraTransformation});
   for (int i = 0; i < 3; ++i) AddLayout(optTransformation[i], 4076 + 2 * i, 4077 + 2 * i);
-  AddLayout(txtOutCov, 4082, 4083);
-  AddLayout(txtInCov, 4084, 4085);
-  AddLayout(cmdGetInCov, 4086, 4087);
-  AddLayout(cmdGetOutCov, 4088, 4089);
-  AddLayout(lblTransformation, 4090, 4091);
-  AddLayout(lblOutCov, 4092, 4093);
-  AddLayout(lblInCov, 4094, 4095);
-  AddLayout(ctlBatch1, 4096, 4097);
+  AddLayoutRun(4082, {&txtOutCov, &txtInCov, &cmdGetInCov, &cmdGetOutCov, &lblTransformation, &lblOutCov, &lblInCov,
+                      &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
                                                              &cmdGetOutCov, &optTransformation[2], &optTransformation[1],
                                                              &optTransformation[0], &lblTransformation})

@@ -36,16 +36,7 @@ BatchToolSpec FindConflictsSpec() {
 }  // namespace
 
 FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindConflictsSpec()) {
-  SetWidth(7035);
-  SetHeight(2100);
-  picParameters.Move(0, 0, 5655, 1635);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 1665, 7035, 1815);
+  PlaceFrame(5655, 1635, 2100, ButtonStack::Spaced);
 
   struct Line {
     ui::Label& label;
@@ -77,13 +68,9 @@ FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindCon
   BindOutputBrowse(cmdGetOutCov, TxtOutCov);
   SetFirstField(txtInCov);
 
-  int32_t metric = 2658;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtDistance, &lblDistance, &TxtOutCov, &cmdGetOutCov,
-           &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1}) {
-    AddLayout(*c, metric, metric + 1);
-    metric += 2;
-  }
+  AddLayoutRun(
+      2658, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtDistance, &lblDistance, &TxtOutCov, &cmdGetOutCov,
+             &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblDistance,
                                                              &txtDistance, &lblOutCov, &TxtOutCov, &cmdGetOutCov})
     AddParameterControl(*c);

@@ -45,16 +45,7 @@ std::string NumberMessage() { return "The value must be a number."; }
 }  // namespace
 
 frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify", BuildingSimplifySpec()) {
-  SetWidth(7035);
-  SetHeight(3360);
-  picParameters.Move(0, 0, 5655, 2895);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 2925, 7035, 1815);
+  PlaceFrame(5655, 2895, 3360, ButtonStack::Spaced);
 
   struct Line {
     ui::Label& label;
@@ -108,14 +99,10 @@ frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify"
   };
   cmdGetSelect.Click = [this] { OnBrowseSelection(); };
 
-  int32_t metric = 1844;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtTolerance, &lblTolerance, &txtArea, &lblArea,
-           &lblUnits[0], &lblUnits[1], &txtSelect, &cmdGetSelect, &lblSelect, &chkConflict, &txtOutCov, &cmdGetOutCov,
-           &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1}) {
-    AddLayout(*c, metric, metric + 1);
-    metric += 2;
-  }
+  AddLayoutRun(1844, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtTolerance, &lblTolerance, &txtArea,
+                      &lblArea, &lblUnits[0], &lblUnits[1], &txtSelect, &cmdGetSelect, &lblSelect, &chkConflict,
+                      &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch,
+                      &picArrow, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &lblInCov, &txtInCov, &cmdGetInCov, &lblTolerance, &txtTolerance, &lblUnits[0], &lblArea, &txtArea,
            &lblUnits[1], &lblSelect, &txtSelect, &cmdGetSelect, &chkConflict, &lblOutCov, &txtOutCov, &cmdGetOutCov})

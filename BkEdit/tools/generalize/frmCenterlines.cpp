@@ -36,16 +36,7 @@ BatchToolSpec CenterlineSpec() {
 }  // namespace
 
 frmCenterlines::frmCenterlines() : BatchToolForm("frmCenterlines", CenterlineSpec()) {
-  SetWidth(7035);
-  SetHeight(2520);
-  picParameters.Move(0, 0, 5655, 2055);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 2085, 7035, 1815);
+  PlaceFrame(5655, 2055, 2520, ButtonStack::Spaced);
 
   struct Line {
     ui::Label& label;
@@ -83,14 +74,9 @@ frmCenterlines::frmCenterlines() : BatchToolForm("frmCenterlines", CenterlineSpe
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
 
-  int32_t metric = 2000;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtOutCov, &cmdGetOutCov, &lblOutCov, &txtMax, &lblMax,
-           &lblUnits[0], &txtMin, &lblMin, &lblUnits[1], &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch,
-           &picArrow, &ctlBatch1}) {
-    AddLayout(*c, metric, metric + 1);
-    metric += 2;
-  }
+  AddLayoutRun(2000, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtOutCov, &cmdGetOutCov, &lblOutCov,
+                      &txtMax, &lblMax, &lblUnits[0], &txtMin, &lblMin, &lblUnits[1], &fraOKCancel, &cmdOK, &cmdCancel,
+                      &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
                                                              &cmdGetOutCov, &lblMax, &txtMax, &lblUnits[0], &lblMin,
                                                              &txtMin, &lblUnits[1]})

@@ -44,16 +44,7 @@ BatchToolSpec DissolveSpec() {
 }  // namespace
 
 frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
-  SetWidth(7035);
-  SetHeight(2520);
-  picParameters.Move(0, 0, 5655, 2055);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 2085, 7035, 1815);
+  PlaceFrame(5655, 2055, 2520, ButtonStack::Spaced);
 
   struct Line {
     ui::Label& label;
@@ -97,14 +88,9 @@ frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
   for (ui::Control* c : std::initializer_list<ui::Control*>{&cboFeatureClass, &cboDissolveItem})
     c->GotFocus = [this] { ValidateDialogFields(); };
 
-  int32_t metric = 2502;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &cboFeatureClass, &lblFeatureClass, &cboDissolveItem,
-           &lblDissolveItem, &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp,
-           &cmdBatch, &picArrow, &ctlBatch1}) {
-    AddLayout(*c, metric, metric + 1);
-    metric += 2;
-  }
+  AddLayoutRun(2502, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &cboFeatureClass, &lblFeatureClass,
+                      &cboDissolveItem, &lblDissolveItem, &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel, &cmdOK,
+                      &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
                                                              &cboFeatureClass, &lblDissolveItem, &cboDissolveItem,
                                                              &lblOutCov, &txtOutCov, &cmdGetOutCov})

@@ -44,16 +44,7 @@ bool SameCoverage(const std::string& a, const std::string& b) {
 }  // namespace
 
 frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()) {
-  SetWidth(7035);
-  SetHeight(2940);
-  picParameters.Move(0, 0, 5655, 2475);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 2505, 7035, 1815);
+  PlaceFrame(5655, 2475, 2940, ButtonStack::Spaced);
 
   struct Line {
     ui::Label& label;
@@ -109,14 +100,9 @@ frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()
     chkError.SetValue(chkError.Value() == ui::vbChecked ? ui::vbUnchecked : ui::vbChecked);
   };
 
-  int32_t metric = 2730;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtWeed, &lblWeed, &lblUnits[0], &lblSimple,
-           &optSimple[0], &optSimple[1], &chkError, &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel, &cmdOK,
-           &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1}) {
-    AddLayout(*c, metric, metric + 1);
-    metric += 2;
-  }
+  AddLayoutRun(2730, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtWeed, &lblWeed, &lblUnits[0], &lblSimple,
+                      &optSimple[0], &optSimple[1], &chkError, &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel,
+                      &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblWeed, &txtWeed,
                                                              &lblUnits[0], &lblSimple, &optSimple[0], &optSimple[1],
                                                              &chkError, &lblOutCov, &txtOutCov, &cmdGetOutCov})

@@ -50,16 +50,7 @@ BatchToolSpec ArcToRegionSpec() {
 }  // namespace
 
 FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSpec()) {
-  SetWidth(7035);
-  SetHeight(3400);
-  picParameters.Move(0, 0, 5655, 3135);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 3165, 7035, 1815);
+  PlaceFrame(5655, 3135, 3400, ButtonStack::Spaced);
   struct Line {
     ui::Label& label;
     const char* caption;
@@ -117,33 +108,10 @@ FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSp
   optMulti.Click = [this] { WriteField(7, "MULTIRING"); };
   optSingle.Click = [this] { WriteField(7, "SINGLERING"); };
 
-  AddLayout(fraOKCancel, 1593, 1594);
-  AddLayout(picArrow, 1595, 1596);
-  AddLayout(cmdBatch, 1597, 1598);
-  AddLayout(cmdOK, 1599, 1600);
-  AddLayout(cmdCancel, 1601, 1602);
-  AddLayout(cmdHelp, 1603, 1604);
-  AddLayout(picParameters, 1605, 1606);
-  AddLayout(txtSelect, 1607, 1608);
-  AddLayout(cmdGetSelect, 1609, 1610);
-  AddLayout(optSingle, 1611, 1612);
-  AddLayout(optMulti, 1613, 1614);
-  AddLayout(cboInItem, 1615, 1616);
-  AddLayout(txtOutitem, 1617, 1618);
-  AddLayout(txtInSub, 1619, 1620);
-  AddLayout(cmdGetOutCov, 1621, 1622);
-  AddLayout(cmdGetInCov, 1623, 1624);
-  AddLayout(txtInCov, 1625, 1626);
-  AddLayout(TxtOutCov, 1627, 1628);
-  AddLayout(lblRings, 1629, 1630);
-  AddLayout(lblSelect, 1631, 1632);
-  AddLayout(lblOutItem, 1633, 1634);
-  AddLayout(lblInItem, 1635, 1636);
-  AddLayout(lblInSubclass, 1637, 1638);
-  AddLayout(LblOutCov, 1639, 1640);
-  AddLayout(LblInCov, 1641, 1642);
-  AddLayout(ctlBatch1, 1643, 1644);
-  AddLayout(fraOptions, 1645, 1646);
+  AddLayoutRun(1593, {&fraOKCancel, &picArrow, &cmdBatch, &cmdOK, &cmdCancel, &cmdHelp, &picParameters, &txtSelect,
+                      &cmdGetSelect, &optSingle, &optMulti, &cboInItem, &txtOutitem, &txtInSub, &cmdGetOutCov,
+                      &cmdGetInCov, &txtInCov, &TxtOutCov, &lblRings, &lblSelect, &lblOutItem, &lblInItem,
+                      &lblInSubclass, &LblOutCov, &LblInCov, &ctlBatch1, &fraOptions});
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblInSubclass, &txtInSub,
            &lblSelect, &txtSelect, &cmdGetSelect, &lblInItem, &cboInItem, &lblOutItem, &txtOutitem, &lblRings,

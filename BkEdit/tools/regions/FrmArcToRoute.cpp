@@ -53,16 +53,7 @@ std::string FrmArcToRoute::IncludeText() { return Text(4819, "From null arcs"); 
 std::string FrmArcToRoute::ExcludeText() { return Text(4820, "Not from null arcs"); }
 
 FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()) {
-  SetWidth(7035);
-  SetHeight(3400);
-  picParameters.Move(0, 0, 5655, 3135);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 3165, 7035, 1815);
+  PlaceFrame(5655, 3135, 3400, ButtonStack::Spaced);
   struct Line {
     ui::Label& label;
     const char* caption;
@@ -130,16 +121,8 @@ FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()
   chkBlank.Click = [this] { WriteField(7, chkBlank.Value() == ui::vbChecked ? IncludeText() : ExcludeText()); };
 
   AddLayout(fraOKCancel, 1685, 1686);
-  AddLayout(picParameters, 1697, 1698);
-  AddLayout(chkBlank, 1699, 1700);
-  AddLayout(cboOutitem, 1701, 1702);
-  AddLayout(fraStart, 1703, 1704);
-  AddLayout(cboMeasure, 1713, 1714);
-  AddLayout(cboInItem, 1715, 1716);
-  AddLayout(txtOutitem, 1717, 1718);
-  AddLayout(txtOutSubclass, 1719, 1720);
-  AddLayout(cmdGetInCov, 1721, 1722);
-  AddLayout(txtInCov, 1723, 1724);
+  AddLayoutRun(1697, {&picParameters, &chkBlank, &cboOutitem, &fraStart});
+  AddLayoutRun(1713, {&cboMeasure, &cboInItem, &txtOutitem, &txtOutSubclass, &cmdGetInCov, &txtInCov});
   AddLayout(ctlBatch1, 1737, 1738);
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass, &txtOutSubclass, &lblInItem, &cboInItem, &lblOutItem,

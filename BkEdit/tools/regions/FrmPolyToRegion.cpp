@@ -39,16 +39,7 @@ BatchToolSpec PolyToRegionSpec() {
 }  // namespace
 
 FrmPolyToRegion::FrmPolyToRegion() : BatchToolForm("FrmPolyToRegion", PolyToRegionSpec()) {
-  SetWidth(6915);
-  SetHeight(1700);
-  picParameters.Move(0, 0, 5535, 1455);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1485, 6915, 1815);
+  PlaceFrame(5535, 1455, 1700, ButtonStack::Close);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass,
                                                              &txtOutSub, &LblOutCov, &TxtOutCov, &cmdGetOutCov})
     c->SetContainer(picParameters);
@@ -77,22 +68,9 @@ FrmPolyToRegion::FrmPolyToRegion() : BatchToolForm("FrmPolyToRegion", PolyToRegi
   SetFirstField(txtInCov);
   BindOkFocusCheck();
 
-  AddLayout(fraOKCancel, 3196, 3197);
-  AddLayout(picArrow, 3198, 3199);
-  AddLayout(cmdBatch, 3200, 3201);
-  AddLayout(cmdOK, 3202, 3203);
-  AddLayout(cmdCancel, 3204, 3205);
-  AddLayout(cmdHelp, 3206, 3207);
-  AddLayout(picParameters, 3208, 3209);
-  AddLayout(txtOutSub, 3210, 3211);
-  AddLayout(cmdGetOutCov, 3212, 3213);
-  AddLayout(cmdGetInCov, 3214, 3215);
-  AddLayout(txtInCov, 3216, 3217);
-  AddLayout(TxtOutCov, 3218, 3219);
-  AddLayout(LblInCov, 3220, 3221);
-  AddLayout(lblOutSubclass, 3222, 3223);
-  AddLayout(LblOutCov, 3224, 3225);
-  AddLayout(ctlBatch1, 3226, 3227);
+  AddLayoutRun(
+      3196, {&fraOKCancel, &picArrow, &cmdBatch, &cmdOK, &cmdCancel, &cmdHelp, &picParameters, &txtOutSub,
+             &cmdGetOutCov, &cmdGetInCov, &txtInCov, &TxtOutCov, &LblInCov, &lblOutSubclass, &LblOutCov, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &lblOutSubclass, &txtOutSub, &txtInCov,
                                                              &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov})
     AddParameterControl(*c);

@@ -56,23 +56,29 @@ struct Selection {
 constexpr Selection kSelections[] = {
     {"reselect", host::kQuerySubset}, {"aselect", host::kQueryAddWhere}, {"nselect", host::kQuerySwitch}};
 
-std::string TypeOfPart(const std::string& part) {
+// The selection that a part opens with, and where its word stands; null
+// when the part names none.
+const Selection* SelectionOfPart(const std::string& part, std::size_t& at) {
   for (const Selection& s : kSelections) {
-    std::size_t at = part.find(s.word);
-    if (at != std::string::npos && at < 8) return s.type;
+    at = part.find(s.word);
+    if (at != std::string::npos && at < 8) return &s;
   }
-  return host::kQuerySubset;
+  return nullptr;
+}
+
+std::string TypeOfPart(const std::string& part) {
+  std::size_t at = 0;
+  const Selection* s = SelectionOfPart(part, at);
+  return s ? s->type : host::kQuerySubset;
 }
 
 std::string ExpressionOfPart(const std::string& part) {
-  for (const Selection& s : kSelections) {
-    std::size_t at = part.find(s.word);
-    if (at == std::string::npos || at >= 8) continue;
-    std::size_t from = at + std::string_view(s.word).size();
-    if (from < part.size() && part[from] == ' ') ++from;
-    return part.substr(from);
-  }
-  return part;
+  std::size_t at = 0;
+  const Selection* s = SelectionOfPart(part, at);
+  if (!s) return part;
+  std::size_t from = at + std::string_view(s->word).size();
+  if (from < part.size() && part[from] == ' ') ++from;
+  return part.substr(from);
 }
 
 char DecimalSeparator() { return platform::rt::CurrentLocale().decimalSeparator; }
@@ -80,16 +86,7 @@ char DecimalSeparator() { return platform::rt::CurrentLocale().decimalSeparator;
 }  // namespace
 
 FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSpec()) {
-  SetWidth(7035);
-  SetHeight(4000);
-  picParameters.Move(0, 0, 5655, 3735);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 3765, 7035, 1815);
+  PlaceFrame(5655, 3735, 4000, ButtonStack::Spaced);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &LblOutCov, &TxtOutCov,
                                                              &cmdGetOutCov, &fraselect})
     c->SetContainer(picParameters);
@@ -155,23 +152,9 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   };
 
   AddLayout(fraOKCancel, 3748, 3749);
-  AddLayout(picParameters, 3760, 3761);
-  AddLayout(fraselect, 3762, 3763);
-  AddLayout(cmdNewExp, 3764, 3765);
-  AddLayout(txtSelect, 3766, 3767);
-  AddLayout(cmdGetSelect, 3768, 3769);
-  AddLayout(picOptions, 3770, 3771);
-  AddLayout(lvwExpression, 3772, 3773);
-  AddLayout(optSelect, 3774, 3775);
-  AddLayout(optBuild, 3776, 3777);
-  AddLayout(cmdGetInCov, 3778, 3779);
-  AddLayout(cmdGetOutCov, 3780, 3781);
-  AddLayout(txtInCov, 3782, 3783);
-  AddLayout(TxtOutCov, 3784, 3785);
-  AddLayout(LblInCov, 3786, 3787);
-  AddLayout(LblOutCov, 3788, 3789);
-  AddLayout(ctlBatch1, 3790, 3791);
-  AddLayout(optAllArcs, 3792, 3793);
+  AddLayoutRun(3760, {&picParameters, &fraselect, &cmdNewExp, &txtSelect, &cmdGetSelect, &picOptions, &lvwExpression,
+                      &optSelect, &optBuild, &cmdGetInCov, &cmdGetOutCov, &txtInCov, &TxtOutCov, &LblInCov, &LblOutCov,
+                      &ctlBatch1, &optAllArcs});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov,
                                                              &cmdGetOutCov, &optSelect, &txtSelect, &cmdGetSelect,
                                                              &optAllArcs, &optBuild, &lvwExpression, &cmdNewExp})

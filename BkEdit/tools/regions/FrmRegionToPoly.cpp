@@ -45,16 +45,7 @@ BatchToolSpec RegionToPolySpec() {
 }  // namespace
 
 FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPolySpec()) {
-  SetWidth(6915);
-  SetHeight(2100);
-  picParameters.Move(0, 0, 5535, 1875);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1905, 6915, 1815);
+  PlaceFrame(5535, 1875, 2100, ButtonStack::Close);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblSubclass,
                                                              &cboSubclass, &LblOutCov, &TxtOutCov, &cmdGetOutCov,
                                                              &lblOutTable, &txtOutTable, &cmdGetOutTable})
@@ -93,25 +84,9 @@ FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPo
   cmdGetOutTable.Click = [this] { OnBrowseTable(); };
   cmdGetOutTable.GotFocus = [this] { ValidateDialogFields(); };
 
-  AddLayout(fraOKCancel, 3912, 3913);
-  AddLayout(picArrow, 3914, 3915);
-  AddLayout(cmdBatch, 3916, 3917);
-  AddLayout(cmdOK, 3918, 3919);
-  AddLayout(cmdCancel, 3920, 3921);
-  AddLayout(cmdHelp, 3922, 3923);
-  AddLayout(picParameters, 3924, 3925);
-  AddLayout(cmdGetOutTable, 3926, 3927);
-  AddLayout(txtOutTable, 3928, 3929);
-  AddLayout(cboSubclass, 3930, 3931);
-  AddLayout(cmdGetOutCov, 3932, 3933);
-  AddLayout(cmdGetInCov, 3934, 3935);
-  AddLayout(txtInCov, 3936, 3937);
-  AddLayout(TxtOutCov, 3938, 3939);
-  AddLayout(lblOutTable, 3940, 3941);
-  AddLayout(lblSubclass, 3942, 3943);
-  AddLayout(LblOutCov, 3944, 3945);
-  AddLayout(LblInCov, 3946, 3947);
-  AddLayout(ctlBatch1, 3948, 3949);
+  AddLayoutRun(3912, {&fraOKCancel, &picArrow, &cmdBatch, &cmdOK, &cmdCancel, &cmdHelp, &picParameters, &cmdGetOutTable,
+                      &txtOutTable, &cboSubclass, &cmdGetOutCov, &cmdGetInCov, &txtInCov, &TxtOutCov, &lblOutTable,
+                      &lblSubclass, &LblOutCov, &LblInCov, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov,
                                                              &cmdGetInCov, &cmdGetOutCov, &lblSubclass, &cboSubclass,
                                                              &lblOutTable, &txtOutTable, &cmdGetOutTable})

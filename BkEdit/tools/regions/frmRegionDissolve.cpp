@@ -48,16 +48,7 @@ BatchToolSpec RegionDissolveSpec() {
 std::string frmRegionDissolve::AllItems() { return Text(613, "All items"); }
 
 frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", RegionDissolveSpec()) {
-  SetWidth(6915);
-  SetHeight(2500);
-  picParameters.Move(0, 0, 5535, 2295);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 2325, 6915, 1815);
+  PlaceFrame(5535, 2295, 2500, ButtonStack::Close);
   struct Line {
     ui::Label& label;
     const char* caption;
@@ -104,26 +95,9 @@ frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", Regi
   // Typing in the input makes the next check test the subclass again.
   txtInCov.KeyDown = [this](int&, int) { ForgetFieldCheck(3); };
 
-  AddLayout(fraOKCancel, 3832, 3833);
-  AddLayout(cmdHelp, 3834, 3835);
-  AddLayout(cmdCancel, 3836, 3837);
-  AddLayout(cmdOK, 3838, 3839);
-  AddLayout(picArrow, 3840, 3841);
-  AddLayout(cmdBatch, 3842, 3843);
-  AddLayout(picParameters, 3844, 3845);
-  AddLayout(cmdGetOutCov, 3846, 3847);
-  AddLayout(cboDissolveItem, 3848, 3849);
-  AddLayout(txtSubclass, 3850, 3851);
-  AddLayout(txtOutCov, 3852, 3853);
-  AddLayout(cboFeatureClass, 3854, 3855);
-  AddLayout(txtInCov, 3856, 3857);
-  AddLayout(cmdGetInCov, 3858, 3859);
-  AddLayout(lblDissolveItem, 3860, 3861);
-  AddLayout(lblSubclass, 3862, 3863);
-  AddLayout(lblOutCov, 3864, 3865);
-  AddLayout(lblFeatureClass, 3866, 3867);
-  AddLayout(lblInCov, 3868, 3869);
-  AddLayout(ctlBatch1, 3870, 3871);
+  AddLayoutRun(3832, {&fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &picParameters, &cmdGetOutCov,
+                      &cboDissolveItem, &txtSubclass, &txtOutCov, &cboFeatureClass, &txtInCov, &cmdGetInCov,
+                      &lblDissolveItem, &lblSubclass, &lblOutCov, &lblFeatureClass, &lblInCov, &ctlBatch1});
   // The output browse button is no parameter control: it stays enabled.
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
                                                              &cboFeatureClass, &lblOutCov, &txtOutCov, &cboDissolveItem,

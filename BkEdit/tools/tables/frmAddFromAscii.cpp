@@ -47,16 +47,7 @@ BatchToolSpec AddFromSpec() {
 }  // namespace
 
 frmAddFromAscii::frmAddFromAscii() : BatchToolForm("frmAddFromAscii", AddFromSpec()) {
-  SetWidth(6915);
-  SetHeight(1410);
-  picParameters.Move(0, 0, 5535, 1000);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 1030, 6915, 1815);
+  PlaceFrame(5535, 1000, 1410, ButtonStack::Spaced);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblINFO, &txtINFO, &cmdGetINFO, &lblAscii, &txtAscii,
                                                              &cmdGetAscii})
     c->SetContainer(picParameters);
@@ -89,15 +80,8 @@ frmAddFromAscii::frmAddFromAscii() : BatchToolForm("frmAddFromAscii", AddFromSpe
   txtAscii.OLEDragDrop = [this](ui::DataObject& data, int& effect, int, int, double, double) {
     OnAsciiDrop(data, effect);
   };
-  AddLayout(txtINFO, 1462, 1463);
-  AddLayout(txtAscii, 1464, 1465);
-  AddLayout(cmdGetINFO, 1466, 1467);
-  AddLayout(cmdGetAscii, 1468, 1469);
-  AddLayout(lblINFO, 1470, 1471);
-  AddLayout(lblAscii, 1472, 1473);
-  AddLayout(picParameters, 1474, 1475);
-  AddLayout(ctlBatch1, 1476, 1477);
-  AddLayout(fraOKCancel, 1478, 1479);
+  AddLayoutRun(1462, {&txtINFO, &txtAscii, &cmdGetINFO, &cmdGetAscii, &lblINFO, &lblAscii, &picParameters, &ctlBatch1,
+                      &fraOKCancel});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblINFO, &txtINFO, &cmdGetINFO, &lblAscii, &txtAscii,
                                                              &cmdGetAscii})
     AddParameterControl(*c);

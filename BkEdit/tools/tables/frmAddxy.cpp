@@ -43,16 +43,7 @@ BatchToolSpec AddXYSpec() {
 }  // namespace
 
 frmAddxy::frmAddxy() : BatchToolForm("frmAddxy", AddXYSpec()) {
-  SetWidth(6915);
-  SetHeight(1620);
-  picParameters.Move(0, 0, 5535, 1155);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1185, 6915, 1815);
+  PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
                                                              &cboFeatureClass})
     c->SetContainer(picParameters);
@@ -75,14 +66,9 @@ frmAddxy::frmAddxy() : BatchToolForm("frmAddxy", AddXYSpec()) {
   cboFeatureClass.Click = [this] { WriteField(2, cboFeatureClass.Text()); };
   cboFeatureClass.GotFocus = [this] { ValidateDialogFields(); };
 
-  AddLayout(picParameters, 1495, 1496);
-  AddLayout(txtInCov, 1497, 1498);
-  AddLayout(cmdGetInCov, 1499, 1500);
-  AddLayout(lblInCov, 1501, 1502);
-  AddLayout(lblFeatureClass, 1503, 1504);
+  AddLayoutRun(1495, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &lblFeatureClass});
   AddLayout(cboFeatureClass, 1781, 1782);
-  AddLayout(fraOKCancel, 1505, 1506);
-  AddLayout(ctlBatch1, 1507, 1508);
+  AddLayoutRun(1505, {&fraOKCancel, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
                                                              &cboFeatureClass})
     AddParameterControl(*c);

@@ -50,16 +50,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 }  // namespace
 
 frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec()) {
-  SetWidth(7155);
-  SetHeight(4440);
-  picParameters.Move(0, 0, 5775, 4005);
-  fraOKCancel.Move(5820, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 4035, 7155, 1815);
+  PlaceFrame(5775, 4005, 4440, ButtonStack::Spaced);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblOutINFOFile, &txtOutINFOFile, &cmdGetOutINFOFile,
                                                              &fraDefinition})
@@ -167,13 +158,8 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec())
   // waits for the next focus move.
   fraDefinition.MouseMove = [this](int, int, double, double) { CheckItemFields(); };
 
-  AddLayout(txtOutINFOFile, 2396, 2397);
-  AddLayout(cmdGetOutINFOFile, 2398, 2399);
-  AddLayout(lblOutINFOFile, 2400, 2401);
-  AddLayout(fraDefinition, 2402, 2403);
-  AddLayout(picParameters, 2404, 2405);
-  AddLayout(ctlBatch1, 2406, 2407);
-  AddLayout(fraOKCancel, 2408, 2409);
+  AddLayoutRun(2396, {&txtOutINFOFile, &cmdGetOutINFOFile, &lblOutINFOFile, &fraDefinition, &picParameters, &ctlBatch1,
+                      &fraOKCancel});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&txtOutINFOFile, &lblItemName, &txtItemName,
                                                              &lblItemWidth, &txtItemWidth, &fraTypes,
                                                              &lblDisplayWidth, &txtDisplayWidth, &lblDecimals,

@@ -51,16 +51,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 }  // namespace
 
 frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()) {
-  SetWidth(6915);
-  SetHeight(1900);
-  picParameters.Move(0, 0, 5535, 1500);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1530, 6915, 1815);
+  PlaceFrame(5535, 1500, 1900, ButtonStack::Close);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatures,
                                                              &cboFeatures, &fraApplies, &lblApplies})
     c->SetContainer(picParameters);

@@ -80,16 +80,7 @@ std::string TableOfDroppedFile(const std::string& file) {
 }  // namespace
 
 frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsSpec()) {
-  SetWidth(6915);
-  SetHeight(4300);
-  picParameters.Move(0, 0, 5535, 3900);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 3930, 6915, 1815);
+  PlaceFrame(5535, 3900, 4300, ButtonStack::Close);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdShowTable,
                                                              &lblItems, &lstItems, &cmdUp, &cmdDown, &chkSelected,
                                                              &lblOutTab, &txtOutTab, &cmdGetOutTab})
@@ -149,21 +140,8 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
     }
   };
 
-  AddLayout(picParameters, 2578, 2579);
-  AddLayout(txtInTab, 2580, 2581);
-  AddLayout(cmdGetInTab, 2582, 2583);
-  AddLayout(lblInTab, 2584, 2585);
-  AddLayout(cmdShowTable, 2586, 2587);
-  AddLayout(lblItems, 2588, 2589);
-  AddLayout(lstItems, 2590, 2591);
-  AddLayout(cmdUp, 2592, 2593);
-  AddLayout(cmdDown, 2594, 2595);
-  AddLayout(chkSelected, 2596, 2597);
-  AddLayout(txtOutTab, 2598, 2599);
-  AddLayout(cmdGetOutTab, 2600, 2601);
-  AddLayout(lblOutTab, 2602, 2603);
-  AddLayout(fraOKCancel, 2604, 2605);
-  AddLayout(ctlBatch1, 2606, 2607);
+  AddLayoutRun(2578, {&picParameters, &txtInTab, &cmdGetInTab, &lblInTab, &cmdShowTable, &lblItems, &lstItems, &cmdUp,
+                      &cmdDown, &chkSelected, &txtOutTab, &cmdGetOutTab, &lblOutTab, &fraOKCancel, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdGetOutTab,
                                                              &lblOutTab, &txtOutTab, &lblItems, &lstItems, &cmdUp,
                                                              &cmdDown, &chkSelected})

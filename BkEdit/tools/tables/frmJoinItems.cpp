@@ -57,16 +57,7 @@ bool Blank(const std::string& text) { return Trim(text).empty(); }
 }  // namespace
 
 frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
-  SetWidth(6915);
-  SetHeight(2900);
-  picParameters.Move(0, 0, 5535, 2460);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 2490, 6915, 1815);
+  PlaceFrame(5535, 2460, 2900, ButtonStack::Close);
   std::initializer_list<ui::Control*> panel{&lblInTable,  &txtInTable,  &cmdGetInTable, &lblJoinTable, &txtJoinTable,
                                             &cmdGetJoinTable, &lblRelateItem, &cboRelateItem, &lblStartItem,
                                             &cboStartItem, &lblType, &optType[0], &optType[1], &optType[2],
@@ -128,26 +119,10 @@ frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
     OnJoinDrop(data, effect);
   };
 
-  AddLayout(picParameters, 2878, 2879);
-  AddLayout(txtInTable, 2880, 2881);
-  AddLayout(cmdGetInTable, 2882, 2883);
-  AddLayout(lblInTable, 2884, 2885);
-  AddLayout(txtJoinTable, 2886, 2887);
-  AddLayout(cmdGetJoinTable, 2888, 2889);
-  AddLayout(lblJoinTable, 2890, 2891);
-  AddLayout(cboRelateItem, 2892, 2893);
-  AddLayout(lblRelateItem, 2894, 2895);
-  AddLayout(cboStartItem, 2896, 2897);
-  AddLayout(lblStartItem, 2898, 2899);
-  AddLayout(lblType, 2900, 2901);
-  AddLayout(optType[0], 2902, 2903);
-  AddLayout(optType[1], 2904, 2905);
-  AddLayout(optType[2], 2906, 2907);
-  AddLayout(txtOutTable, 2908, 2909);
-  AddLayout(cmdGetOutTable, 2910, 2911);
-  AddLayout(lblOutTable, 2912, 2913);
-  AddLayout(fraOKCancel, 2914, 2915);
-  AddLayout(ctlBatch1, 2916, 2917);
+  AddLayoutRun(2878, {&picParameters, &txtInTable, &cmdGetInTable, &lblInTable, &txtJoinTable, &cmdGetJoinTable,
+                      &lblJoinTable, &cboRelateItem, &lblRelateItem, &cboStartItem, &lblStartItem, &lblType,
+                      &optType[0], &optType[1], &optType[2], &txtOutTable, &cmdGetOutTable, &lblOutTable, &fraOKCancel,
+                      &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &lblInTable, &txtInTable, &cmdGetInTable, &lblJoinTable, &txtJoinTable, &cmdGetJoinTable, &lblOutTable,
            &txtOutTable, &cmdGetOutTable, &lblRelateItem, &cboRelateItem, &lblStartItem, &cboStartItem, &lblType,

@@ -45,21 +45,13 @@ BatchToolSpec RedefineSpec() {
 }  // namespace
 
 frmRedefineItems::frmRedefineItems() : BatchToolForm("frmRedefineItems", RedefineSpec()) {
-  SetWidth(6960);
-  SetHeight(3765);
-  picParameters.Move(0, 0, 5580, 3330);
-  fraOKCancel.Move(5640, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
+  PlaceFrame(5580, 3330, 3765, ButtonStack::Spaced);
+  fraOKCancel.SetLeft(5640);  // 60 twips from the parameter area, not 45
   cmdOK.SetTag("3705");
-  cmdCancel.Move(60, 540, 1095, 345);
   cmdCancel.SetTag("3704");
-  cmdHelp.Move(60, 960, 1095, 345);
   cmdHelp.SetCaption("&Help");
   cmdHelp.SetTag("3703");
-  cmdBatch.Move(60, 1380, 1095, 345);
   cmdBatch.SetTag("3706");
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 3360, 6960, 1815);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdShowItems,
                                                              &fraDefinition})

@@ -35,16 +35,7 @@ BatchToolSpec BuildSpec() {
 }  // namespace
 
 frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
-  SetWidth(6915);
-  SetHeight(1620);
-  picParameters.Move(0, 0, 5535, 1155);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1185, 6915, 1815);
+  PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
                                                              &cboFeatureClass})
@@ -68,19 +59,8 @@ frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
   SetFirstField(txtInCov);
   cboFeatureClass.Click = [this] { OnFeatureClassClick(); };
 
-  AddLayout(picParameters, 1779, 1780);
-  AddLayout(cboFeatureClass, 1781, 1782);
-  AddLayout(txtInCov, 1783, 1784);
-  AddLayout(cmdGetInCov, 1785, 1786);
-  AddLayout(lblFeatureClass, 1787, 1788);
-  AddLayout(lblInCov, 1789, 1790);
-  AddLayout(fraOKCancel, 1791, 1792);
-  AddLayout(cmdHelp, 1793, 1794);
-  AddLayout(cmdCancel, 1795, 1796);
-  AddLayout(cmdOK, 1797, 1798);
-  AddLayout(picArrow, 1799, 1800);
-  AddLayout(cmdBatch, 1801, 1802);
-  AddLayout(ctlBatch1, 1803, 1804);
+  AddLayoutRun(1779, {&picParameters, &cboFeatureClass, &txtInCov, &cmdGetInCov, &lblFeatureClass, &lblInCov,
+                      &fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
                                                              &cboFeatureClass})
     AddParameterControl(*c);

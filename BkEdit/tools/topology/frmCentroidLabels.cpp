@@ -36,16 +36,7 @@ BatchToolSpec CentroidLabelsSpec() {
 }  // namespace
 
 frmCentroidLabels::frmCentroidLabels() : BatchToolForm("frmCentroidLabels", CentroidLabelsSpec()) {
-  SetWidth(6915);
-  SetHeight(1620);
-  picParameters.Move(0, 0, 5535, 1575);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1605, 6915, 1815);
+  PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblPosition,
                                                              &fraPosition})
@@ -78,21 +69,8 @@ frmCentroidLabels::frmCentroidLabels() : BatchToolForm("frmCentroidLabels", Cent
   }
   cmdBatch.GotFocus = [] {};  // switching views checks nothing
 
-  AddLayout(fraOKCancel, 2081, 2082);
-  AddLayout(picArrow, 2083, 2084);
-  AddLayout(cmdHelp, 2085, 2086);
-  AddLayout(cmdCancel, 2087, 2088);
-  AddLayout(cmdOK, 2089, 2090);
-  AddLayout(cmdBatch, 2091, 2092);
-  AddLayout(picParameters, 2093, 2094);
-  AddLayout(fraPosition, 2095, 2096);
-  AddLayout(optPosition[0], 2097, 2098);
-  AddLayout(optPosition[1], 2099, 2100);
-  AddLayout(cmdGetInCov, 2101, 2102);
-  AddLayout(txtInCov, 2103, 2104);
-  AddLayout(lblPosition, 2105, 2106);
-  AddLayout(lblInCov, 2107, 2108);
-  AddLayout(ctlBatch1, 2109, 2110);
+  AddLayoutRun(2081, {&fraOKCancel, &picArrow, &cmdHelp, &cmdCancel, &cmdOK, &cmdBatch, &picParameters, &fraPosition,
+                      &optPosition[0], &optPosition[1], &cmdGetInCov, &txtInCov, &lblPosition, &lblInCov, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &fraPosition,
                                                              &lblPosition, &optPosition[0], &optPosition[1]})
     AddParameterControl(*c);

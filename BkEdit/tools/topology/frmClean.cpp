@@ -46,16 +46,7 @@ BatchToolSpec CleanSpec() {
 
 frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
   // Design: the panel on the left, the buttons to its right, the grid below.
-  SetWidth(7035);
-  SetHeight(2940);
-  picParameters.Move(0, 0, 5655, 2475);
-  fraOKCancel.Move(5700, 0, 1215, 1860);
-  cmdOK.Move(60, 120, 1095, 345);
-  cmdCancel.Move(60, 540, 1095, 345);
-  cmdHelp.Move(60, 960, 1095, 345);
-  cmdBatch.Move(60, 1380, 1095, 345);
-  picArrow.Move(840, 1440, 255, 225);
-  ctlBatch1.Move(0, 2505, 7035, 1815);
+  PlaceFrame(5655, 2475, 2940, ButtonStack::Spaced);
 
   struct Line {
     ui::Label& label;
@@ -107,30 +98,10 @@ frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
     optFeatureClass[i].GotFocus = [this] { ValidateDialogFields(); };
   }
 
-  AddLayout(fraOKCancel, 2151, 2152);
-  AddLayout(cmdHelp, 2153, 2154);
-  AddLayout(cmdCancel, 2155, 2156);
-  AddLayout(cmdOK, 2157, 2158);
-  AddLayout(picArrow, 2159, 2160);
-  AddLayout(cmdBatch, 2161, 2162);
-  AddLayout(picParameters, 2163, 2164);
-  AddLayout(cmdGetInCov, 2165, 2166);
-  AddLayout(fraFeatureClass, 2167, 2168);
-  AddLayout(optFeatureClass[1], 2169, 2170);
-  AddLayout(optFeatureClass[0], 2171, 2172);
-  AddLayout(cmdGetOutCov, 2173, 2174);
-  AddLayout(txtInCov, 2175, 2176);
-  AddLayout(txtOutCov, 2177, 2178);
-  AddLayout(txtDangle, 2179, 2180);
-  AddLayout(txtFuzzy, 2181, 2182);
-  AddLayout(lblUnits[1], 2183, 2184);
-  AddLayout(lblUnits[0], 2185, 2186);
-  AddLayout(lblFeatureClass, 2187, 2188);
-  AddLayout(lblInCov, 2189, 2190);
-  AddLayout(lblOutCov, 2191, 2192);
-  AddLayout(lblDangle, 2193, 2194);
-  AddLayout(lblFuzzy, 2195, 2196);
-  AddLayout(ctlBatch1, 2197, 2198);
+  AddLayoutRun(2151, {&fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &picParameters, &cmdGetInCov,
+                      &fraFeatureClass, &optFeatureClass[1], &optFeatureClass[0], &cmdGetOutCov, &txtInCov, &txtOutCov,
+                      &txtDangle, &txtFuzzy, &lblUnits[1], &lblUnits[0], &lblFeatureClass, &lblInCov, &lblOutCov,
+                      &lblDangle, &lblFuzzy, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov, &cmdGetOutCov, &lblDangle, &txtDangle,
            &lblFuzzy, &txtFuzzy, &optFeatureClass[1], &optFeatureClass[0], &lblFeatureClass, &lblUnits[0],

@@ -43,16 +43,7 @@ BatchToolSpec CreateLabelsSpec() {
 }  // namespace
 
 frmCreateLabels::frmCreateLabels() : BatchToolForm("frmCreateLabels", CreateLabelsSpec()) {
-  SetWidth(6915);
-  SetHeight(1620);
-  picParameters.Move(0, 0, 5535, 1575);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1605, 6915, 1815);
+  PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblIDBase, &txtIDBase,
                                                              &lblHighestLblUserID})
@@ -81,20 +72,8 @@ frmCreateLabels::frmCreateLabels() : BatchToolForm("frmCreateLabels", CreateLabe
   cmdHelp.GotFocus = [this] { ValidateDialogFields(); };
   cmdBatch.GotFocus = [] {};
 
-  AddLayout(picParameters, 2331, 2332);
-  AddLayout(txtIDBase, 2333, 2334);
-  AddLayout(cmdGetInCov, 2335, 2336);
-  AddLayout(txtInCov, 2337, 2338);
-  AddLayout(lblIDBase, 2339, 2340);
-  AddLayout(lblInCov, 2341, 2342);
-  AddLayout(ctlBatch1, 2343, 2344);
-  AddLayout(fraOKCancel, 2345, 2346);
-  AddLayout(cmdHelp, 2347, 2348);
-  AddLayout(cmdCancel, 2349, 2350);
-  AddLayout(cmdOK, 2351, 2352);
-  AddLayout(picArrow, 2353, 2354);
-  AddLayout(cmdBatch, 2355, 2356);
-  AddLayout(lblHighestLblUserID, 2357, 2358);
+  AddLayoutRun(2331, {&picParameters, &txtIDBase, &cmdGetInCov, &txtInCov, &lblIDBase, &lblInCov, &ctlBatch1,
+                      &fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &lblHighestLblUserID});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblIDBase, &txtIDBase})
     AddParameterControl(*c);
 }

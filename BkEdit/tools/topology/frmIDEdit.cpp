@@ -38,16 +38,7 @@ BatchToolSpec IDEditSpec() {
 }  // namespace
 
 frmIDEdit::frmIDEdit() : BatchToolForm("frmIDEdit", IDEditSpec()) {
-  SetWidth(6915);
-  SetHeight(1620);
-  picParameters.Move(0, 0, 5535, 1155);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1185, 6915, 1815);
+  PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
                                                              &cboFeatureClass})
@@ -71,19 +62,8 @@ frmIDEdit::frmIDEdit() : BatchToolForm("frmIDEdit", IDEditSpec()) {
   cboFeatureClass.Click = [this] { WriteField(2, cboFeatureClass.Text()); };
   cboFeatureClass.GotFocus = [this] { ValidateDialogFields(); };
 
-  AddLayout(fraOKCancel, 2813, 2814);
-  AddLayout(picArrow, 2815, 2816);
-  AddLayout(cmdHelp, 2817, 2818);
-  AddLayout(cmdCancel, 2819, 2820);
-  AddLayout(cmdOK, 2821, 2822);
-  AddLayout(cmdBatch, 2823, 2824);
-  AddLayout(picParameters, 2825, 2826);
-  AddLayout(cboFeatureClass, 2827, 2828);
-  AddLayout(txtInCov, 2829, 2830);
-  AddLayout(cmdGetInCov, 2831, 2832);
-  AddLayout(lblFeatureClass, 2833, 2834);
-  AddLayout(lblInCov, 2835, 2836);
-  AddLayout(ctlBatch1, 2837, 2838);
+  AddLayoutRun(2813, {&fraOKCancel, &picArrow, &cmdHelp, &cmdCancel, &cmdOK, &cmdBatch, &picParameters,
+                      &cboFeatureClass, &txtInCov, &cmdGetInCov, &lblFeatureClass, &lblInCov, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
                                                              &cboFeatureClass})
     AddParameterControl(*c);

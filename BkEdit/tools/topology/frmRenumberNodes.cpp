@@ -59,16 +59,7 @@ void SelectEntry(ui::ComboBox& list, const std::string& entry) {
 }  // namespace
 
 frmRenumberNodes::frmRenumberNodes() : BatchToolForm("frmRenumberNodes", RenumberNodesSpec()) {
-  SetWidth(6915);
-  SetHeight(1620);
-  picParameters.Move(0, 0, 5535, 1575);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1605, 6915, 1815);
+  PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFromElevItem,
                                                              &cboFromElevItem, &lblToElevItem, &cboToElevItem})
@@ -100,21 +91,9 @@ frmRenumberNodes::frmRenumberNodes() : BatchToolForm("frmRenumberNodes", Renumbe
   cboFromElevItem.GotFocus = [this] { ValidateDialogFields(); };
   cboToElevItem.GotFocus = [this] { ValidateDialogFields(); };
 
-  AddLayout(fraOKCancel, 3990, 3991);
-  AddLayout(cmdHelp, 3992, 3993);
-  AddLayout(cmdCancel, 3994, 3995);
-  AddLayout(cmdOK, 3996, 3997);
-  AddLayout(picArrow, 3998, 3999);
-  AddLayout(cmdBatch, 4000, 4001);
-  AddLayout(picParameters, 4002, 4003);
-  AddLayout(cboToElevItem, 4004, 4005);
-  AddLayout(cboFromElevItem, 4006, 4007);
-  AddLayout(cmdGetInCov, 4008, 4009);
-  AddLayout(txtInCov, 4010, 4011);
-  AddLayout(lblToElevItem, 4012, 4013);
-  AddLayout(lblFromElevItem, 4014, 4015);
-  AddLayout(lblInCov, 4016, 4017);
-  AddLayout(ctlBatch1, 4018, 4019);
+  AddLayoutRun(3990,
+               {&fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &picParameters, &cboToElevItem,
+                &cboFromElevItem, &cmdGetInCov, &txtInCov, &lblToElevItem, &lblFromElevItem, &lblInCov, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFromElevItem,
                                                              &cboFromElevItem, &lblToElevItem, &cboToElevItem})
     AddParameterControl(*c);

@@ -48,16 +48,8 @@ std::string WithVmacExtension(const std::string& path) {
 }
 
 frmVmac::frmVmac() : BatchToolForm("frmVmac", VmacSpec()) {
-  SetWidth(6915);
-  SetHeight(1620);
-  picParameters.Move(0, 0, 5535, 675);
-  fraOKCancel.Move(5580, 0, 1215, 1860);
-  cmdOK.Move(60, 60, 1095, 345);
-  cmdCancel.Move(60, 450, 1095, 345);
-  cmdHelp.Move(60, 840, 1095, 345);
-  cmdBatch.Move(60, 1230, 1095, 345);
-  picArrow.Move(840, 1290, 255, 225);
-  ctlBatch1.Move(0, 1905, 6915, 1815);
+  PlaceFrame(5535, 675, 1620, ButtonStack::Close);
+  ctlBatch1.SetTop(1905);  // below the button column, not the short parameter area
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInVmac, &txtInVmac, &cmdGetInVmac})
     c->SetContainer(picParameters);
@@ -73,17 +65,8 @@ frmVmac::frmVmac() : BatchToolForm("frmVmac", VmacSpec()) {
   cmdGetInVmac.Click = [this] { OnBrowseScript(); };  // a file dialog, not the dataset browser
   SetFirstField(txtInVmac);
 
-  AddLayout(fraOKCancel, 1531, 1532);
-  AddLayout(cmdHelp, 1533, 1534);
-  AddLayout(cmdCancel, 1535, 1536);
-  AddLayout(cmdOK, 1537, 1538);
-  AddLayout(picArrow, 1539, 1540);
-  AddLayout(cmdBatch, 1541, 1542);
-  AddLayout(picParameters, 1543, 1544);
-  AddLayout(lblInVmac, 1545, 1546);
-  AddLayout(txtInVmac, 1547, 1548);
-  AddLayout(cmdGetInVmac, 1549, 1550);
-  AddLayout(ctlBatch1, 1551, 1552);
+  AddLayoutRun(1531, {&fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &picParameters, &lblInVmac,
+                      &txtInVmac, &cmdGetInVmac, &ctlBatch1});
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInVmac, &txtInVmac, &cmdGetInVmac})
     AddParameterControl(*c);
 }

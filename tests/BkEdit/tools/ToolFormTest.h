@@ -72,11 +72,16 @@ class ToolFormTest : public ::testing::Test {
   }
 
   // Runs benchkit on this test's registry (where the interpreter server
-  // registered itself as the local workstation), drive C and lock folder;
-  // its output and exit status.
-  std::pair<std::string, int> RunBenchkit(const std::string& arguments) const {
-    std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" +
-                          root_.string() + "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' '" +
+  // registered itself as the local workstation), drive C and lock folder, or
+  // on the drive map and registry given, with further settings
+  // ("NAME='value' ..."); its output and exit status.
+  std::pair<std::string, int> RunBenchkit(const std::string& arguments, std::string drives = {},
+                                          std::filesystem::path registry = {},
+                                          const std::string& settings = {}) const {
+    if (drives.empty()) drives = "C=" + root_.string();
+    if (registry.empty()) registry = root_ / "registry.txt";
+    std::string command = "VARNELL_REGISTRY='" + registry.string() + "' VARNELL_DRIVES='" + drives +
+                          "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' " + settings + " '" +
                           std::string(VARNELL_BIN_DIR) + "/benchkit' " + arguments + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");

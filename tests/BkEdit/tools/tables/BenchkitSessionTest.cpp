@@ -2,8 +2,6 @@
 // the session fills the dialog, adds a second row in the batch view, runs
 // both rows through the Vmac engine and prints what the form shows.
 
-#include <cstdio>
-
 #include "TablesTest.h"
 
 namespace bkedit::testing {
@@ -25,16 +23,7 @@ class TablesBenchkitTest : public TablesTest {
   std::pair<std::string, int> Benchkit(const std::string& arguments) {
     platform::registry::Registry::Default().SetValue(
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0", "SourceDir", root_.string());
-    std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" +
-                          root_.string() + "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' '" +
-                          std::string(VARNELL_BIN_DIR) + "/benchkit' " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {"popen failed", -1};
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    int status = pclose(pipe);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return RunBenchkit(arguments);
   }
   static std::string Session(const char* name) { return std::string(VARNELL_FIXTURES) + "/bkedit/" + name; }
 };

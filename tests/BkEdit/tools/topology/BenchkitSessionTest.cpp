@@ -2,7 +2,6 @@
 // workspace: the tool starts on its input, the session fills a batch and
 // runs it through the Vmac engine.
 
-#include <cstdio>
 #include <fstream>
 
 #include "TopologyTest.h"
@@ -12,24 +11,9 @@ namespace {
 
 class BenchkitSessionTest : public TopologyTest {
  protected:
-  // Runs benchkit with a registry file (this test's, where the interpreter
-  // server registered itself as the local workstation), a drive map and
-  // further settings; its output and exit status.
   std::pair<std::string, int> Benchkit(const std::string& arguments, std::string drives = {},
                                        fs::path registry = {}, const std::string& settings = {}) {
-    if (drives.empty()) drives = "C=" + root_.string();
-    if (registry.empty()) registry = root_ / "registry.txt";
-    std::string command = "VARNELL_REGISTRY='" + registry.string() + "' VARNELL_DRIVES='" + drives +
-                          "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' " + settings +
-                          " '" + std::string(VARNELL_BIN_DIR) + "/benchkit' " +
-                          arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {"popen failed", -1};
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    int status = pclose(pipe);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return RunBenchkit(arguments, std::move(drives), std::move(registry), settings);
   }
   // A session file of these lines.
   std::string Session(const std::string& name, const std::string& lines) {

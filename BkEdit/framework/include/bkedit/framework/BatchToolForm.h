@@ -25,6 +25,7 @@
 // the row and the column.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -140,8 +141,19 @@ class BatchToolForm : public ToolForm {
   void BindOkFocusCheck();
   // The field of a column counts as changed until it is checked again.
   void ForgetFieldCheck(int column);
+  // How the buttons of the frame stand: from 60 twips down, 390 apart, or
+  // from 120 twips down, 420 apart.
+  enum class ButtonStack { Close, Spaced };
+  // Places the frame every batch form shares, from the design size of its
+  // parameter area: the OK, Cancel, Help and Batch column beside the area
+  // (the arrow on Batch), the form as wide as both and formHeight high, and
+  // the batch grid across the form below the area.
+  void PlaceFrame(double parametersWidth, double parametersHeight, double formHeight, ButtonStack stack);
   // Layout numbers of a control: Left and Width.
   void AddLayout(platform::ui::Control& control, int32_t leftMetric, int32_t widthMetric);
+  // Layout numbers of controls whose numbers follow one another: the first
+  // control takes first and first + 1, the next first + 2 and first + 3, ...
+  void AddLayoutRun(int32_t first, std::initializer_list<platform::ui::Control*> controls);
   // The controls that EnableParameterControls switches, in the tool's order.
   void AddParameterControl(platform::ui::Control& control);
 
