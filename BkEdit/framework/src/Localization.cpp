@@ -1,9 +1,15 @@
 #include "bkedit/framework/Localization.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/Picture.h"
 
 namespace bkedit {
 
@@ -188,6 +194,26 @@ void LocalizeFormFonts(ui::Form& form) {
   }
 }
 
+namespace {
+
+// The pixels of a window surface as a picture a display can show.
+ui::Picture PictureOf(const platform::host::Bitmap& surface) {
+  auto rgb = std::make_shared<std::vector<std::uint8_t>>();
+  rgb->reserve(surface.pixels.size() * 3);
+  for (uint32_t pixel : surface.pixels) {  // red | green << 8 | blue << 16
+    rgb->push_back(static_cast<std::uint8_t>(pixel & 0xFF));
+    rgb->push_back(static_cast<std::uint8_t>((pixel >> 8) & 0xFF));
+    rgb->push_back(static_cast<std::uint8_t>((pixel >> 16) & 0xFF));
+  }
+  ui::Picture picture;
+  picture.Width = surface.width;
+  picture.Height = surface.height;
+  picture.Rgb = std::move(rgb);
+  return picture;
+}
+
+}  // namespace
+
 void DrawTransparentBitmap(ui::Control& target, int32_t bitmapHandle, int32_t x, int32_t y,
                            uint32_t transparentColour) {
   auto* box = dynamic_cast<ui::PictureBox*>(&target);
@@ -197,9 +223,12 @@ void DrawTransparentBitmap(ui::Control& target, int32_t bitmapHandle, int32_t x,
   using platform::host::Bitmap;
   const Bitmap* source = platform::host::FindBitmap(bitmapHandle);
   if (source) {
+    // A box drawn into for the first time shows its back colour around what
+    // is drawn (the button face, the grey the tool forms' arrow leaves
+    // transparent).
     Bitmap& surface = platform::host::WindowSurface(
         box->hWnd(), static_cast<int>(box->WidthTwips() / ui::kTwipsPerPixel),
-        static_cast<int>(box->HeightTwips() / ui::kTwipsPerPixel));
+        static_cast<int>(box->HeightTwips() / ui::kTwipsPerPixel), ui::ColourValue(box->BackColor()));
     constexpr uint32_t kWhite = 0xFFFFFF;
     // The mask is white where the bitmap has the transparent colour.
     Bitmap mask(source->width, source->height);
@@ -218,6 +247,7 @@ void DrawTransparentBitmap(ui::Control& target, int32_t bitmapHandle, int32_t x,
         surface.At(tx, ty) = (surface.At(tx, ty) & m) | foreground;
       }
     }
+    box->SetDrawing(PictureOf(surface));
   }
   box->SetScaleMode(scaleMode);
 }

@@ -15,9 +15,21 @@ Formats& RegisteredFormats() {
   return formats;
 }
 
-DataObject& ClipboardData() {
-  static DataObject data;
-  return data;
+// The process's own clipboard.
+class ProcessClipboard : public ClipboardStore {
+ public:
+  void Clear() override { data_.Clear(); }
+  void SetText(std::string text, long format) override { data_.SetData(std::move(text), format); }
+  std::string GetText(long format) override { return data_.GetFormat(format) ? data_.GetData(format) : std::string(); }
+  bool GetFormat(long format) override { return data_.GetFormat(format); }
+
+ private:
+  DataObject data_;
+};
+
+ClipboardStore*& InstalledStore() {
+  static ClipboardStore* store = nullptr;
+  return store;
 }
 
 std::uint16_t Key(long format) noexcept { return static_cast<std::uint16_t>(format & 0xFFFF); }
@@ -56,12 +68,21 @@ void DataObject::Clear() noexcept {
   files_.clear();
 }
 
-void Clipboard::Clear() { ClipboardData().Clear(); }
-void Clipboard::SetText(std::string text, long format) { ClipboardData().SetData(std::move(text), format); }
-std::string Clipboard::GetText(long format) {
-  DataObject& d = ClipboardData();
-  return d.GetFormat(format) ? d.GetData(format) : std::string();
+ClipboardStore& CurrentClipboardStore() {
+  static ProcessClipboard own;
+  ClipboardStore* store = InstalledStore();
+  return store ? *store : own;
 }
-bool Clipboard::GetFormat(long format) { return ClipboardData().GetFormat(format); }
+
+ClipboardStore* SetClipboardStore(ClipboardStore* store) {
+  ClipboardStore* previous = InstalledStore();
+  InstalledStore() = store;
+  return previous;
+}
+
+void Clipboard::Clear() { CurrentClipboardStore().Clear(); }
+void Clipboard::SetText(std::string text, long format) { CurrentClipboardStore().SetText(std::move(text), format); }
+std::string Clipboard::GetText(long format) { return CurrentClipboardStore().GetText(format); }
+bool Clipboard::GetFormat(long format) { return CurrentClipboardStore().GetFormat(format); }
 
 }  // namespace platform::ui

@@ -62,6 +62,16 @@ bool Control::SetFocus() {
   return form_->MoveFocusTo(*this);
 }
 
+void Control::SetBackColor(long v) {
+  ColourValue(v);  // validates
+  backColor_ = v;
+}
+
+void Control::SetForeColor(long v) {
+  ColourValue(v);
+  foreColor_ = v;
+}
+
 bool Control::UserKeyDown(int, int) { return false; }
 
 }  // namespace platform::ui

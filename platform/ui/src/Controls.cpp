@@ -165,7 +165,9 @@ void Label::Fit() {
 
 // ---------------------------------------------------------------- TextBox
 
-TextBox::TextBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+TextBox::TextBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
+  SetDesignColours(vbWindowBackground, vbWindowText);
+}
 
 void TextBox::SetText(std::string v) {
   bool changed = v != edit_.text;
@@ -336,7 +338,9 @@ VScrollBar::VScrollBar(Form* form, std::string name, int index) : ScrollBar(form
 
 // ---------------------------------------------------------------- RichTextBox
 
-RichTextBox::RichTextBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+RichTextBox::RichTextBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
+  SetDesignColours(vbWindowBackground, vbWindowText);
+}
 
 void RichTextBox::SetText(std::string v) {
   bool changed = v != edit_.text;

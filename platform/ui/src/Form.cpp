@@ -293,6 +293,16 @@ double Form::ScaleHeight() const {
   return std::max(0.0, height_ - kCaptionTwips - kBorderTwips) / TwipsPerUnit(scaleMode_);
 }
 
+void Form::SetBackColor(long v) {
+  ColourValue(v);  // validates
+  backColor_ = v;
+}
+
+void Form::SetForeColor(long v) {
+  ColourValue(v);
+  foreColor_ = v;
+}
+
 void Form::PopupMenu(Menu& menu) {
   EventScope scope;
   if (Menu* chosen = CurrentBackend().PopupMenu(*this, menu)) chosen->Click();

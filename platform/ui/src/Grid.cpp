@@ -12,11 +12,33 @@ constexpr double kDefaultRowHeight = 240;
 
 MSFlexGrid::MSFlexGrid(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
   SetDesignSize(4800, 2400);
+  SetDesignColours(vbWindowBackground, vbWindowText);
   cells_.assign(std::size_t(rows_) * cols_, std::string());
   align_.assign(cells_.size(), -1);
   colAlign_.assign(cols_, flexAlignGeneral);
   colWidth_.assign(cols_, kDefaultColWidth);
   rowHeight_.assign(rows_, kDefaultRowHeight);
+}
+
+void MSFlexGrid::SetBackColorFixed(long v) {
+  ColourValue(v);  // validates
+  backColorFixed_ = v;
+}
+void MSFlexGrid::SetForeColorFixed(long v) {
+  ColourValue(v);
+  foreColorFixed_ = v;
+}
+void MSFlexGrid::SetBackColorSel(long v) {
+  ColourValue(v);
+  backColorSel_ = v;
+}
+void MSFlexGrid::SetForeColorSel(long v) {
+  ColourValue(v);
+  foreColorSel_ = v;
+}
+void MSFlexGrid::SetBackColorBkg(long v) {
+  ColourValue(v);
+  backColorBkg_ = v;
 }
 
 void MSFlexGrid::Resize(int rows, int cols) {

@@ -29,7 +29,9 @@ int FindEntry(const std::vector<std::string>& texts, std::string_view entry) {
 
 // ---------------------------------------------------------------- ListControl
 
-ListControl::ListControl(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+ListControl::ListControl(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
+  SetDesignColours(vbWindowBackground, vbWindowText);
+}
 
 void ListControl::CheckIndex(int index, int error) const {
   if (index < 0 || index >= ListCount()) detail::Fail(error);
@@ -351,6 +353,7 @@ std::vector<std::string> SortedEntries(const std::filesystem::path& folder, bool
 }  // namespace
 
 DirListBox::DirListBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
+  SetDesignColours(vbWindowBackground, vbWindowText);
   path_ = CurrentFolder();
   Refresh();
 }
@@ -526,6 +529,7 @@ ListItem& ListItems::Add(int index, std::string key, std::string text) {
 }
 
 ListView::ListView(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
+  SetDesignColours(vbWindowBackground, vbWindowText);
   items_.added_ = [this] {
     if (sorted_) Sort();
   };

@@ -158,10 +158,8 @@ Menu* ScriptedUser::PopupMenu(Form& form, Menu& menu) {
   popups_.pop_front();
   if (name.empty()) return nullptr;
   auto* item = dynamic_cast<Menu*>(form.FindControl(name));
-  if (!item || item->ParentMenu() != &menu)
-    throw UserActionError("the pop-up menu " + Describe(menu) + " has no item " + name);
-  RequireReachable(*item);
-  return item;
+  if (!item) throw UserActionError("the pop-up menu " + Describe(menu) + " has no item " + name);
+  return &ChoosePopupItem(menu, *item);
 }
 
 }  // namespace platform::ui

@@ -116,6 +116,19 @@ void UserActions::RequireReachable(const Control& control) const {
       if (!p->Visible() || !p->Enabled()) throw UserActionError(Describe(control) + " is in the unavailable menu " + p->Name());
 }
 
+Menu& UserActions::ChoosePopupItem(Menu& menu, Menu& item) {
+  RequireActionable(menu.Parent());
+  const Menu* p = item.ParentMenu();
+  while (p && p != &menu) {
+    if (!p->Visible() || !p->Enabled()) throw UserActionError(Describe(item) + " is in the unavailable menu " + p->Name());
+    p = p->ParentMenu();
+  }
+  if (!p || &item == &menu) throw UserActionError("the pop-up menu " + Describe(menu) + " has no item " + Describe(item));
+  if (!item.Visible()) throw UserActionError(Describe(item) + " is hidden");
+  if (!item.Enabled()) throw UserActionError(Describe(item) + " is disabled");
+  return item;
+}
+
 bool UserActions::MoveFocus(Control& to) { return to.Parent().MoveFocusTo(to); }
 
 // ---------------------------------------------------------------- acting

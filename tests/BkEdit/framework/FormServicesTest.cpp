@@ -150,6 +150,43 @@ TEST_F(FormServicesTest, DrawTransparentBitmap) {
   EXPECT_EQ(platform::host::FindWindowSurface(form.cmdOK.hWnd()), nullptr);
 }
 
+// A box drawn into for the first time shows its back colour where the bitmap
+// is transparent: the button face by default, the grey of the arrow itself.
+// The box keeps what was drawn as its drawing, for a display to show.
+TEST_F(FormServicesTest, TransparentPixelsShowTheBoxsBackColour) {
+  const uint32_t grey = Rgb(192, 192, 192), blue = Rgb(0, 0, 255);
+  auto picture = platform::host::ResourceImages().LoadPicture(15122);
+  const platform::host::Bitmap source = *platform::host::FindBitmap(picture->Handle());
+  struct Case {
+    const char* name;
+    long back;  // -1: the box's own
+    uint32_t shown;
+  } cases[] = {{"button face", -1, grey}, {"blue box", ui::RGB(0, 0, 255), blue}};
+  for (auto& c : cases) {
+    frmSample form;
+    if (c.back >= 0) form.picArrow.SetBackColor(c.back);
+    DrawTransparentBitmap(form.picArrow, picture->Handle(), 0, 0, grey);
+    const platform::host::Bitmap* surface = platform::host::FindWindowSurface(form.picArrow.hWnd());
+    ASSERT_NE(surface, nullptr) << c.name;
+    const ui::Picture& drawing = form.picArrow.Drawing();
+    ASSERT_TRUE(drawing.HasPixels()) << c.name;
+    ASSERT_EQ(drawing.Width, 20);
+    ASSERT_EQ(drawing.Height, 20);
+    int transparent = 0;
+    for (int y = 0; y < std::min(source.height, 20); ++y)
+      for (int x = 0; x < std::min(source.width, 20); ++x) {
+        uint32_t expected = source.At(x, y) == grey ? c.shown : source.At(x, y);
+        transparent += source.At(x, y) == grey;
+        EXPECT_EQ(surface->At(x, y), expected) << c.name << " at " << x << "," << y;
+        // The drawing holds 0xRRGGBB, the surface red | green << 8 | blue << 16.
+        uint32_t rgb = drawing.PixelAt(x, y);
+        EXPECT_EQ(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16), expected) << c.name;
+      }
+    EXPECT_GT(transparent, 0) << c.name;
+    EXPECT_EQ(surface->At(19, 19), c.shown) << c.name;  // beyond the bitmap
+  }
+}
+
 TEST_F(FormServicesTest, FormPositionsAndWindowBands) {
   frmSample form;
   form.Move(1200, 900);

@@ -38,8 +38,11 @@ class BenchkitTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
+  // Runs benchkit without a display, whatever the desktop the tests run on
+  // has: without one it never opens a window and waits for a person.
   Result Run(const std::string& args) {
-    std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='W=" +
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VARNELL_REGISTRY='" +
+                          (root_ / "registry.txt").string() + "' VARNELL_DRIVES='W=" +
                           (root_ / "data").string() + "' '" + std::string(VARNELL_BIN_DIR) +
                           "/benchkit' " + args + " 2>&1";
     Result result;
@@ -98,7 +101,11 @@ TEST_F(BenchkitTest, StartsAToolOnInputDatasets) {
 }
 
 TEST_F(BenchkitTest, RefusesBadArguments) {
-  EXPECT_EQ(Run("").status, 2);
+  // No arguments: the tool tree needs a screen; without one, a clear refusal.
+  Result bare = Run("");
+  EXPECT_EQ(bare.status, 2) << bare.out;
+  EXPECT_TRUE(bare.out.find("no display") != std::string::npos || bare.out.find("usage") != std::string::npos)
+      << bare.out;
   EXPECT_EQ(Run("--list --run BkClean").status, 2);
   Result missing = Run("--run BkClean --input 'W:\\work\\nothing'");
   EXPECT_NE(missing.status, 0);

@@ -46,6 +46,9 @@ class Kit : public Form {
     };
     mnuItem.SetParentMenu(&mnuPopup);
     mnuItem.Click = [this] { log.push_back("mnuItem.Click"); };
+    mnuMore.SetParentMenu(&mnuPopup);
+    mnuDeep.SetParentMenu(&mnuMore);
+    mnuDeep.Click = [this] { log.push_back("mnuDeep.Click"); };
     Picture2.SetContainer(Picture1);
   }
   ComboBox Combo1{this, "Combo1"};
@@ -65,6 +68,8 @@ class Kit : public Form {
   TextBox Text1{this, "Text1"};
   Menu mnuPopup{this, "mnuPopup"};
   Menu mnuItem{this, "mnuItem"};
+  Menu mnuMore{this, "mnuMore"};
+  Menu mnuDeep{this, "mnuDeep"};
   ControlArray<TextBox> Cell{this, "Cell", {0, 1}};
 };
 
@@ -436,6 +441,77 @@ TEST_F(Controls, APopupMenuItemIsChosenByTheScriptedUser) {
   form.PopupMenu(form.mnuPopup);
   EXPECT_EQ(form.log, (Log{"mnuItem.Click"}));
   EXPECT_THROW(form.PopupMenu(form.mnuPopup), UnexpectedDialog);
+}
+
+// A pop-up shows a menu the menu bar hides (the error box's Edit menu); its
+// items, and those of its submenus, are chosen while they are available.
+TEST_F(Controls, APopupOfAHiddenMenuOffersItsAvailableItems) {
+  form.mnuPopup.SetVisible(false);
+  user.ChooseNextPopupItem("mnuItem").ChooseNextPopupItem("mnuDeep");
+  form.PopupMenu(form.mnuPopup);
+  form.PopupMenu(form.mnuPopup);
+  EXPECT_EQ(form.log, (Log{"mnuItem.Click", "mnuDeep.Click"}));
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* item;
+  } unavailable[] = {
+      {"hidden item", [&] { form.mnuItem.SetVisible(false); }, "mnuItem"},
+      {"disabled item", [&] { form.mnuItem.SetEnabled(false); }, "mnuItem"},
+      {"disabled submenu", [&] { form.mnuMore.SetEnabled(false); }, "mnuDeep"},
+      {"not in the menu", [] {}, "mnuPopup"},
+      {"no menu item", [] {}, "Text1"},
+  };
+  for (auto& c : unavailable) {
+    form.mnuItem.SetVisible(true);
+    form.mnuItem.SetEnabled(true);
+    form.mnuMore.SetEnabled(true);
+    c.change();
+    user.ChooseNextPopupItem(c.item);
+    EXPECT_THROW(form.PopupMenu(form.mnuPopup), UserActionError) << c.name;
+  }
+  EXPECT_EQ(form.log.size(), 2u);
+}
+
+// Each kind starts with the platform's system colours; a system colour
+// shows as the default scheme's RGB value, also when code keeps it in a
+// 32-bit integer (negative).
+TEST_F(Controls, ColoursStartAsThePlatformsAndResolveToTheDefaultScheme) {
+  struct Kind {
+    const char* name;
+    long back, fore;
+    long expectedBack, expectedFore;
+  } kinds[] = {
+      {"form", form.BackColor(), form.ForeColor(), vbButtonFace, vbButtonText},
+      {"label", form.Label1.BackColor(), form.Label1.ForeColor(), vbButtonFace, vbButtonText},
+      {"picture box", form.Picture1.BackColor(), form.Picture1.ForeColor(), vbButtonFace, vbButtonText},
+      {"text box", form.Text1.BackColor(), form.Text1.ForeColor(), vbWindowBackground, vbWindowText},
+      {"rich text", form.RichTextBox1.BackColor(), form.RichTextBox1.ForeColor(), vbWindowBackground, vbWindowText},
+      {"list", form.List1.BackColor(), form.List1.ForeColor(), vbWindowBackground, vbWindowText},
+      {"combo", form.Combo1.BackColor(), form.Combo1.ForeColor(), vbWindowBackground, vbWindowText},
+      {"folder list", form.Dir1.BackColor(), form.Dir1.ForeColor(), vbWindowBackground, vbWindowText},
+      {"list view", form.ListView1.BackColor(), form.ListView1.ForeColor(), vbWindowBackground, vbWindowText},
+  };
+  for (auto& k : kinds) {
+    EXPECT_EQ(k.back, k.expectedBack) << k.name;
+    EXPECT_EQ(k.fore, k.expectedFore) << k.name;
+  }
+  struct Value {
+    long colour;
+    std::uint32_t rgb;
+  } values[] = {
+      {vbButtonFace, 0xC0C0C0},       {vbWindowBackground, 0xFFFFFF}, {vbWindowText, 0},
+      {vbHighlight, 0x800000},        {vbInfoBackground, 0xE1FFFF},   {RGB(255, 0, 0), 0x0000FF},
+      {-2147483633L, 0xC0C0C0},  // vbButtonFace as a 32-bit integer
+  };
+  for (auto& v : values) EXPECT_EQ(ColourValue(v.colour), v.rgb) << std::hex << v.colour;
+  form.Label1.SetBackColor(RGB(0, 128, 0));
+  EXPECT_EQ(form.Label1.BackColor(), 0x008000);
+  for (long bad : {0x1000000L, 0x80000019L, -1L})
+    EXPECT_EQ(ErrorOf([&] { form.Label1.SetForeColor(bad); }), kInvalidPropertyValue) << std::hex << bad;
+  EXPECT_EQ(ErrorOf([&] { form.SetBackColor(0x80000030L); }), kInvalidPropertyValue);
+  EXPECT_EQ(form.Label1.ForeColor(), vbButtonText);  // a refused value changes nothing
 }
 
 TEST_F(Controls, ControlArrayElementsAreFoundByIndexAndLoadedAtRunTime) {

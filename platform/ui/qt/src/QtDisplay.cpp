@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -13,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -25,13 +29,17 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -101,6 +109,97 @@ QPixmap PixmapOf(const Picture& picture) {
   return {};
 }
 
+QColor ColourOf(long colour) {
+  std::uint32_t v = ColourValue(colour);  // red | green << 8 | blue << 16
+  return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+// Sets a palette colour only when it differs (a palette change repaints).
+void SetColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+  if (w->palette().color(role) == colour) return;
+  QPalette p = w->palette();
+  p.setColor(role, colour);
+  w->setPalette(p);
+}
+
+// The model's colours on a widget: edits, lists and grids take them as the
+// colours of their text area, buttons as the button's, the rest as the
+// window's, which they fill unless they are windowless (an image, a line or
+// a shape shows what lies under it).
+void ShowColours(QWidget* w, long back, long fore, bool windowless = false) {
+  QColor b = ColourOf(back), f = ColourOf(fore);
+  if (windowless) {
+    SetColour(w, QPalette::WindowText, f);
+    return;
+  }
+  if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w)) {
+    SetColour(w, QPalette::Base, b);
+    SetColour(w, QPalette::Text, f);
+  } else if (qobject_cast<QPushButton*>(w)) {
+    SetColour(w, QPalette::Button, b);
+    SetColour(w, QPalette::ButtonText, f);
+  } else {
+    if (!w->autoFillBackground()) w->setAutoFillBackground(true);
+    SetColour(w, QPalette::Window, b);
+    SetColour(w, QPalette::WindowText, f);
+  }
+}
+
+// The pointer a form or control asks for over its widget (vbDefault: the
+// widget's own).
+void ShowPointer(QWidget* w, int pointer) {
+  QVariant shown = w->property("pointer");
+  if (shown.isValid() ? shown.toInt() == pointer : pointer == vbDefault) return;
+  w->setProperty("pointer", pointer);
+  std::optional<Qt::CursorShape> shape;
+  switch (pointer) {
+    case vbArrow: shape = Qt::ArrowCursor; break;
+    case vbCrosshair: shape = Qt::CrossCursor; break;
+    case vbIbeam: shape = Qt::IBeamCursor; break;
+    case vbHourglass: shape = Qt::WaitCursor; break;
+    case vbNoDrop: shape = Qt::ForbiddenCursor; break;
+    case vbArrowHourglass: shape = Qt::BusyCursor; break;
+    default: break;
+  }
+  if (shape) w->setCursor(*shape);
+  else w->unsetCursor();
+}
+
+// The desktop's clipboard: text as text, the registered formats under a
+// type of their own, so that one clipboard holds both.
+class DesktopClipboard : public ClipboardStore {
+ public:
+  void Clear() override { QGuiApplication::clipboard()->clear(); }
+  void SetText(std::string text, long format) override {
+    QClipboard* board = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    if (const QMimeData* held = board->mimeData())
+      for (const QString& type : held->formats())
+        if (type == "text/plain" || type.startsWith(kPrefix)) data->setData(type, held->data(type));
+    if (IsText(format)) data->setText(QString::fromStdString(text));
+    else data->setData(TypeOf(format), QByteArray::fromStdString(text));
+    board->setMimeData(data);
+  }
+  std::string GetText(long format) override {
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    if (!held) return {};
+    if (IsText(format)) return held->hasText() ? held->text().toStdString() : std::string();
+    return held->data(TypeOf(format)).toStdString();
+  }
+  bool GetFormat(long format) override {
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    if (!held) return false;
+    if (IsText(format)) return held->hasText();
+    if ((format & 0xFFFF) == vbCFFiles) return held->hasUrls();
+    return held->hasFormat(TypeOf(format));
+  }
+
+ private:
+  static constexpr const char* kPrefix = "application/x-varnell-format-";
+  static bool IsText(long format) { return (format & 0xFFFF) == vbCFText; }
+  static QString TypeOf(long format) { return QString(kPrefix) + QString::number(format & 0xFFFF); }
+};
+
 }  // namespace
 
 struct QtDisplay::Impl : QObject {
@@ -114,11 +213,14 @@ struct QtDisplay::Impl : QObject {
   bool ended = false;
   int pace = 0;
   bool overrideCursor = false;
+  DesktopClipboard clipboard;
+  ClipboardStore* previousClipboard = nullptr;
 
   struct Window {
     Form* form = nullptr;
     std::unique_ptr<QWidget> widget;
     std::map<long, QPointer<QWidget>> controls;  // by the control's hWnd
+    std::vector<long> tabOrder;                  // as last given to Qt
   };
   std::map<long, Window> windows;            // by the form's hWnd
   std::map<QObject*, std::pair<long, long>> owners;  // widget -> (form, control)
@@ -165,6 +267,9 @@ struct QtDisplay::Impl : QObject {
   void Sync(Window& window);
   QWidget* Ensure(Window& window, Control& control);
   void Update(Control& control, QWidget* widget);
+  void UpdateListView(ListView& view, QTreeWidget* tree);
+  void ShowFocusAndTabOrder(Window& window);
+  QMenu* BuildMenu(Form& form, Menu& menu, QWidget* parent, std::map<QAction*, Menu*>& items);
   void Watch(QWidget* widget, long form, long control) {
     owners[widget] = {form, control};
     widget->installEventFilter(this);
@@ -209,6 +314,15 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
         if (row >= 0 && col >= 0) Act([&] { actions.ClickCell(*grid, row, col); });
         return true;
       }
+      if (dynamic_cast<ListView*>(c)) {
+        if (auto* tree = qobject_cast<QTreeWidget*>(WidgetForControl(*c))) {
+          if (QTreeWidgetItem* item = tree->itemAt(at)) {
+            std::string entry = item->text(0).toStdString();
+            Act([&] { actions.Choose(*c, entry); });
+          }
+          return true;
+        }
+      }
       if (auto* list = dynamic_cast<ListControl*>(c)) {
         auto* view = qobject_cast<QListWidget*>(WidgetForControl(*c));
         if (view) {
@@ -245,7 +359,9 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
       return true;
     }
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride: return owners.count(object) != 0;
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:  // a right click is the model's (MouseUp), never Qt's own menu
+      return owners.count(object) != 0;
     case QEvent::Close: {
       Form* f = FormOf(object);
       if (!f) return false;
@@ -309,6 +425,13 @@ QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
     w = new QComboBox(parent);
   } else if (dynamic_cast<ListControl*>(&control)) {
     w = new QListWidget(parent);
+  } else if (dynamic_cast<ListView*>(&control)) {
+    auto* t = new QTreeWidget(parent);
+    t->setRootIsDecorated(false);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->header()->setMinimumSectionSize(1);
+    t->header()->setStretchLastSection(false);
+    w = t;
   } else if (dynamic_cast<MSFlexGrid*>(&control)) {
     auto* g = new QTableWidget(parent);
     g->horizontalHeader()->hide();
@@ -330,7 +453,9 @@ QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
     w = f;
   }
   w->setObjectName(Q(control.Name()));
-  w->setFocusPolicy(Qt::NoFocus);  // the model moves the focus
+  // The model moves the focus: Qt's follows it (ShowFocusAndTabOrder) and
+  // its chain follows the tab order, but a click never moves it.
+  w->setFocusPolicy(control.CanHaveFocus() ? Qt::TabFocus : Qt::NoFocus);
   window.controls[control.hWnd()] = w;
   Watch(w, window.form->hWnd(), control.hWnd());
   return w;
@@ -347,6 +472,9 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
   qf.setBold(font.Bold);
   qf.setItalic(font.Italic);
   if (w->font() != qf) w->setFont(qf);
+  ShowColours(w, control.BackColor(), control.ForeColor(),
+              dynamic_cast<Image*>(&control) || dynamic_cast<Line*>(&control) || dynamic_cast<Shape*>(&control));
+  ShowPointer(w, control.MousePointer());
 
   if (auto* b = dynamic_cast<CommandButton*>(&control)) {
     auto* q = static_cast<QPushButton*>(w);
@@ -405,11 +533,16 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
       q->setCurrentIndex(list->ListIndex());
       if (q->isEditable()) q->setEditText(Q(UserActions::ReadText(control)));
     }
+  } else if (auto* lv = dynamic_cast<ListView*>(&control)) {
+    UpdateListView(*lv, static_cast<QTreeWidget*>(w));
   } else if (auto* g = dynamic_cast<MSFlexGrid*>(&control)) {
     auto* q = static_cast<QTableWidget*>(w);
     if (q->rowCount() != g->Rows()) q->setRowCount(g->Rows());
     if (q->columnCount() != g->Cols()) q->setColumnCount(g->Cols());
-    QColor fixed = q->palette().color(QPalette::Button);
+    SetColour(q, QPalette::Highlight, ColourOf(g->BackColorSel()));
+    SetColour(q, QPalette::HighlightedText, ColourOf(g->ForeColorSel()));
+    // Fixed cells in their own colours; the others take the grid's.
+    QBrush fixedBack(ColourOf(g->BackColorFixed())), fixedFore(ColourOf(g->ForeColorFixed()));
     for (int c = 0; c < g->Cols(); ++c) q->setColumnWidth(c, Px(g->ColWidth(c)));
     for (int r = 0; r < g->Rows(); ++r) {
       q->setRowHeight(r, Px(g->RowHeight(r)));
@@ -417,19 +550,25 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
         QTableWidgetItem* item = q->item(r, c);
         if (!item) {
           item = new QTableWidgetItem;
-          if (r < g->FixedRows() || c < g->FixedCols()) item->setBackground(fixed);
           q->setItem(r, c, item);
         }
+        bool fixed = r < g->FixedRows() || c < g->FixedCols();
+        QBrush back = fixed ? fixedBack : QBrush(), fore = fixed ? fixedFore : QBrush();
+        if (item->background() != back) item->setBackground(back);
+        if (item->foreground() != fore) item->setForeground(fore);
         QString text = Q(g->TextMatrix(r, c));
         if (item->text() != text) item->setText(text);
       }
     }
     if (g->Rows() > 0 && g->Cols() > 0) q->setCurrentCell(g->Row(), g->Col());
   } else if (auto* pb = dynamic_cast<PictureBox*>(&control)) {
+    // What code drew into the box, else its picture.
     auto* q = static_cast<QLabel*>(w);
-    if (q->property("picture").toString() != Q(pb->Picture().FileName) || q->pixmap().isNull()) {
-      q->setPixmap(PixmapOf(pb->Picture()));
-      q->setProperty("picture", Q(pb->Picture().FileName));
+    const Picture& shown = pb->Drawing().HasPixels() ? pb->Drawing() : pb->Picture();
+    QString key = Q(shown.FileName) + "#" + QString::number(reinterpret_cast<quintptr>(shown.Rgb.get()));
+    if (q->property("picture").toString() != key || q->pixmap().isNull()) {
+      q->setPixmap(PixmapOf(shown));
+      q->setProperty("picture", key);
     }
   } else if (auto* im = dynamic_cast<Image*>(&control)) {
     auto* q = static_cast<QLabel*>(w);
@@ -443,10 +582,99 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
   w->setVisible(control.Visible());
 }
 
+// A list view in report view: the model's columns (headings and widths),
+// its items with their sub-items, the selected item current.
+void QtDisplay::Impl::UpdateListView(ListView& view, QTreeWidget* tree) {
+  ColumnHeaders& headers = view.ColumnHeaders();
+  int columns = std::max(1, headers.Count());
+  if (tree->columnCount() != columns) tree->setColumnCount(columns);
+  QStringList labels;
+  for (int i = 1; i <= headers.Count(); ++i) labels << Q(headers.Item(i).Text);
+  tree->setHeaderHidden(headers.Count() == 0 || view.View() != lvwReport);
+  if (headers.Count() > 0) {
+    QTreeWidgetItem* header = tree->headerItem();
+    for (int i = 0; i < labels.size(); ++i)
+      if (header->text(i) != labels[i]) header->setText(i, labels[i]);
+    for (int i = 1; i <= headers.Count(); ++i)
+      if (tree->columnWidth(i - 1) != Px(headers.Item(i).Width)) tree->setColumnWidth(i - 1, Px(headers.Item(i).Width));
+  }
+  ListItems& items = view.ListItems();
+  while (tree->topLevelItemCount() > items.Count()) delete tree->takeTopLevelItem(tree->topLevelItemCount() - 1);
+  while (tree->topLevelItemCount() < items.Count()) tree->addTopLevelItem(new QTreeWidgetItem);
+  QTreeWidgetItem* selected = nullptr;
+  for (int i = 1; i <= items.Count(); ++i) {
+    ListItem& item = items.Item(i);
+    QTreeWidgetItem* row = tree->topLevelItem(i - 1);
+    for (int c = 0; c < columns; ++c) {
+      QString text = Q(c == 0 ? item.Text : item.SubItems(c));
+      if (row->text(c) != text) row->setText(c, text);
+    }
+    if (item.Selected) selected = row;
+  }
+  if (tree->currentItem() != selected) tree->setCurrentItem(selected);
+}
+
+// The control with the model's focus has Qt's (the window's focus widget:
+// it takes the keys and draws its focus frame); the window itself when no
+// control has it. Qt's tab chain follows the model's TabIndex.
+void QtDisplay::Impl::ShowFocusAndTabOrder(Window& window) {
+  Form& form = *window.form;
+  QWidget* top = window.widget.get();
+  std::vector<Control*> stops;
+  for (Control* c : form.Controls())
+    if (c->CanHaveFocus() && window.controls.count(c->hWnd()) && window.controls[c->hWnd()]) stops.push_back(c);
+  std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+  std::vector<long> order;
+  for (Control* c : stops) order.push_back(c->hWnd());
+  if (order != window.tabOrder) {
+    for (std::size_t i = 1; i < stops.size(); ++i)
+      QWidget::setTabOrder(window.controls[stops[i - 1]->hWnd()], window.controls[stops[i]->hWnd()]);
+    window.tabOrder = std::move(order);
+  }
+  QWidget* focus = top;
+  if (Control* active = form.ActiveControl())
+    if (auto it = window.controls.find(active->hWnd()); it != window.controls.end() && it->second) focus = it->second;
+  if (top->focusWidget() != focus && focus->isVisibleTo(top)) focus->setFocus(Qt::OtherFocusReason);
+}
+
+// A pop-up menu of the model as a QMenu: the visible items whose parent is
+// the menu, submenus for items that have items of their own. items maps
+// each action to its item.
+QMenu* QtDisplay::Impl::BuildMenu(Form& form, Menu& menu, QWidget* parent, std::map<QAction*, Menu*>& items) {
+  auto* q = new QMenu(parent);
+  for (Control* c : form.Controls()) {
+    auto* item = dynamic_cast<Menu*>(c);
+    if (!item || item->ParentMenu() != &menu || !item->Visible()) continue;
+    if (item->Caption() == "-") {
+      q->addSeparator();
+      continue;
+    }
+    bool hasItems = false;
+    for (Control* d : form.Controls())
+      if (auto* m = dynamic_cast<Menu*>(d); m && m->ParentMenu() == item) hasItems = true;
+    QAction* action = nullptr;
+    if (hasItems) {
+      QMenu* sub = BuildMenu(form, *item, q, items);
+      sub->setTitle(Q(item->Caption()));
+      action = q->addMenu(sub);
+    } else {
+      action = q->addAction(Q(item->Caption()));
+      action->setCheckable(item->Checked());
+      action->setChecked(item->Checked());
+      items[action] = item;
+    }
+    action->setObjectName(Q(item->Name()));
+    action->setEnabled(item->Enabled());
+  }
+  return q;
+}
+
 void QtDisplay::Impl::Sync(Window& window) {
   Form& form = *window.form;
   QWidget* top = window.widget.get();
   if (top->windowTitle() != Q(form.Caption())) top->setWindowTitle(Q(form.Caption()));
+  ShowColours(top, form.BackColor(), form.ForeColor());
+  ShowPointer(top, form.MousePointer());
   // The window's client area: the form less its borders and caption bar.
   top->setGeometry(Px(form.Left() + Form::kBorderTwips), Px(form.Top() + Form::kBorderTwips + Form::kCaptionTwips),
                    Px(form.Width() - 2 * Form::kBorderTwips),
@@ -479,6 +707,7 @@ void QtDisplay::Impl::Sync(Window& window) {
   std::stable_sort(byRank.begin(), byRank.end(), [](Control* a, Control* b) { return a->ZRank() < b->ZRank(); });
   for (Control* c : byRank)
     if (auto it = window.controls.find(c->hWnd()); it != window.controls.end() && it->second) it->second->raise();
+  ShowFocusAndTabOrder(window);
 }
 
 // ---------------------------------------------------------------- QtDisplay
@@ -494,6 +723,7 @@ QtDisplay::QtDisplay(Role role, double twipsPerPixel) : impl_(std::make_unique<I
   }
   if (role == Role::Backend) impl_->previousBackend = SetBackend(this);
   impl_->previousDisplay = SetDisplay(this);
+  impl_->previousClipboard = SetClipboardStore(&impl_->clipboard);
   QObject::connect(&impl_->timer, &QTimer::timeout, [this] { Refresh(); });
   impl_->timer.start(100);
 }
@@ -501,6 +731,7 @@ QtDisplay::QtDisplay(Role role, double twipsPerPixel) : impl_(std::make_unique<I
 QtDisplay::~QtDisplay() {
   impl_->timer.stop();
   if (impl_->overrideCursor) QApplication::restoreOverrideCursor();
+  SetClipboardStore(impl_->previousClipboard);
   SetDisplay(impl_->previousDisplay);
   if (impl_->role == Role::Backend) SetBackend(impl_->previousBackend);
   impl_->owners.clear();
@@ -675,6 +906,21 @@ std::optional<std::string> QtDisplay::FileDialog(const FileDialogRequest& reques
   return platform::files::ToWindows(std::filesystem::path(dialog.selectedFiles().front().toStdString()));
 }
 
-Menu* QtDisplay::PopupMenu(Form& /*form*/, Menu& /*menu*/) { return nullptr; }
+// The menu at the pointer; the item chosen goes through the same check as
+// the scripted user's choice (UserActions::ChoosePopupItem).
+Menu* QtDisplay::PopupMenu(Form& form, Menu& menu) {
+  Refresh();
+  std::map<QAction*, Menu*> items;
+  std::unique_ptr<QMenu> q(impl_->BuildMenu(form, menu, nullptr, items));
+  q->setObjectName(Q(menu.Name()));
+  QAction* chosen = q->exec(QCursor::pos());
+  auto it = items.find(chosen);
+  if (it == items.end()) return nullptr;
+  try {
+    return &impl_->actions.ChoosePopupItem(menu, *it->second);
+  } catch (const UserActionError&) {
+    return nullptr;  // it went while the menu was open
+  }
+}
 
 }  // namespace platform::ui::qt

@@ -6,17 +6,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -67,7 +71,29 @@ class Tq_frm : public Form {
     Cells_Grd.SetColWidth(0, 600);
     Cells_Grd.SetTextMatrix(0, 1, "Year");
     Cells_Grd.SetTextMatrix(1, 1, "1996");
+    Files_Lvw.Move(300, 3900, 3000, 420);
+    Files_Lvw.SetTabIndex(6);
+    Files_Lvw.SetView(lvwReport);
+    Files_Lvw.ColumnHeaders().Add(-1, "", "Name", 1500);
+    Files_Lvw.ColumnHeaders().Add(-1, "", "Type", 900);
+    Files_Lvw.ListItems().Add(-1, "", "roads").SetSubItems(1, "ARC");
+    Files_Lvw.ListItems().Add(-1, "", "streams").SetSubItems(1, "LINE");
+    Notes_Rtb.Move(3600, 3900, 1800, 300);
+    Notes_Rtb.SetTabIndex(7);
+    Notes_Rtb.SetText("Field notes");
+    mnuEdit.SetVisible(false);
+    mnuEdit.SetCaption("Edit");
+    mnuCopy.SetParentMenu(&mnuEdit);
+    mnuCopy.SetCaption("&Copy");
+    mnuPaste.SetParentMenu(&mnuEdit);
+    mnuPaste.SetCaption("Paste");
+    mnuPaste.SetEnabled(false);
     for (Control* c : Controls()) Watch(*c);
+    Notes_Rtb.MouseUp = [this](int b, int, double, double) {
+      log.push_back("Notes_Rtb.MouseUp " + std::to_string(b));
+      if (b == vbRightButton) PopupMenu(mnuEdit);
+    };
+    Files_Lvw.ItemClick = [this](ListItem& item) { log.push_back("Files_Lvw.ItemClick " + item.Text); };
   }
   CommandButton Go_Cmd{this, "Go_Cmd"};
   CommandButton Off_Cmd{this, "Off_Cmd"};
@@ -78,6 +104,11 @@ class Tq_frm : public Form {
   CheckBox Wet_Chk{this, "Wet_Chk"};
   ListBox Kind_Lst{this, "Kind_Lst"};
   MSFlexGrid Cells_Grd{this, "Cells_Grd"};
+  ListView Files_Lvw{this, "Files_Lvw"};
+  RichTextBox Notes_Rtb{this, "Notes_Rtb"};
+  Menu mnuEdit{this, "mnuEdit"};
+  Menu mnuCopy{this, "mnuCopy"};
+  Menu mnuPaste{this, "mnuPaste"};
   Log log;
 
  private:
@@ -224,6 +255,19 @@ TEST_F(QtDisplayTest, PicturesShowTheirPixels) {
   EXPECT_NEAR(c.red(), 0xC0, 8);
   EXPECT_LE(c.green(), 8);
   EXPECT_LE(c.blue(), 8);
+
+  // What code draws into a picture box shows in place of its picture.
+  PictureBox box{&f, "Arrow_Pic"};
+  box.SetPicture(PictureFromBytes(bytes));
+  display.Refresh();
+  auto* boxLabel = qobject_cast<QLabel*>(display.WidgetOf(box));
+  ASSERT_NE(boxLabel, nullptr);
+  EXPECT_NEAR(boxLabel->pixmap().toImage().pixelColor(8, 4).red(), 0xC0, 8);
+  box.SetDrawing(PictureFromBytes(varnell::testing::FlatJpeg(16, 8, 0x0000C0)));
+  display.Refresh();
+  QColor drawn = boxLabel->pixmap().toImage().pixelColor(8, 4);
+  EXPECT_LE(drawn.red(), 8);
+  EXPECT_NEAR(drawn.blue(), 0xC0, 8);
 }
 
 TEST_F(QtDisplayTest, SnapshotActionSavesAPictureOfTheForm) {
@@ -294,6 +338,14 @@ TEST_F(QtDisplayTest, ActionsOnWidgetsRaiseTheScriptedUsersEvents) {
        },
        {"Name_Txt.Validate", "Name_Txt.LostFocus", "Cells_Grd.GotFocus", "Cells_Grd.LeaveCell",
         "Cells_Grd.EnterCell 2 1", "Cells_Grd.MouseDown 1", "Cells_Grd.MouseUp 1", "Cells_Grd.Click"}},
+      {"list view",
+       [&](Tq_frm& f) { user.Choose(f.Files_Lvw, "streams"); },
+       [&](Tq_frm& f) {
+         auto* t = qobject_cast<QTreeWidget*>(widget(f.Files_Lvw));
+         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->topLevelItem(1)).center());
+       },
+       {"Name_Txt.Validate", "Name_Txt.LostFocus", "Files_Lvw.GotFocus", "Files_Lvw.MouseDown 1",
+        "Files_Lvw.ItemClick streams", "Files_Lvw.Click", "Files_Lvw.MouseUp 1"}},
       {"disabled button",
        [&](Tq_frm& f) { EXPECT_THROW(user.Click(f.Off_Cmd), UserActionError); },
        [&](Tq_frm& f) { QTest::mouseClick(widget(f.Off_Cmd), Qt::LeftButton); },
@@ -308,6 +360,190 @@ TEST_F(QtDisplayTest, ActionsOnWidgetsRaiseTheScriptedUsersEvents) {
     EXPECT_EQ(b.log, scripted) << c.name;
     EXPECT_EQ(scripted, c.expected) << c.name;
   }
+}
+
+// Colours: each widget shows its control's (the platform's system colours
+// unless the form sets its own), fixed grid cells in the button face.
+TEST_F(QtDisplayTest, WidgetsShowTheModelsColours) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  f.Name_Lbl.SetBackColor(RGB(0, 128, 0));
+  f.Name_Lbl.SetForeColor(RGB(255, 255, 0));
+  display.Refresh();
+  const QColor buttonFace(192, 192, 192), white(255, 255, 255), black(0, 0, 0);
+  EXPECT_EQ(display.WindowOf(f)->palette().color(QPalette::Window), buttonFace);
+  QWidget* label = display.WidgetOf(f.Name_Lbl);
+  EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 128, 0));
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_EQ(display.WidgetOf(f.Name_Txt)->palette().color(QPalette::Base), white);
+  EXPECT_EQ(display.WidgetOf(f.Name_Txt)->palette().color(QPalette::Text), black);
+  EXPECT_EQ(display.WidgetOf(f.Go_Cmd)->palette().color(QPalette::Button), buttonFace);
+  // Drawn: the bottom right corner of the label, below its text, is green.
+  QImage shown = label->grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(shown.width() - 2, shown.height() - 2)), QColor(0, 128, 0));
+
+  // An image is windowless: what lies under it shows through.
+  Image logo{&f, "Logo_Img"};
+  logo.Move(300, 150, 1500, 255);  // over the label
+  display.Refresh();
+  EXPECT_FALSE(display.WidgetOf(logo)->autoFillBackground());
+  QImage window = display.WindowOf(f)->grab().toImage();
+  EXPECT_EQ(QColor(window.pixel(20 + label->width() - 2, 10 + label->height() - 2)), QColor(0, 128, 0));
+
+  auto* grid = qobject_cast<QTableWidget*>(display.WidgetOf(f.Cells_Grd));
+  EXPECT_EQ(grid->item(0, 1)->background().color(), buttonFace);  // fixed row
+  EXPECT_EQ(grid->item(1, 0)->background().color(), buttonFace);  // fixed column
+  EXPECT_EQ(grid->item(1, 1)->background().style(), Qt::NoBrush);  // the grid's own
+  f.Cells_Grd.SetBackColorFixed(RGB(255, 0, 0));
+  display.Refresh();
+  EXPECT_EQ(grid->item(0, 1)->background().color(), QColor(255, 0, 0));
+}
+
+// A list view in report view shows its columns and items as a real list.
+TEST_F(QtDisplayTest, AListViewShowsItsColumnsAndItems) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  auto* tree = qobject_cast<QTreeWidget*>(display.WidgetOf(f.Files_Lvw));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->columnCount(), 2);
+  EXPECT_FALSE(tree->isHeaderHidden());
+  EXPECT_EQ(tree->headerItem()->text(0), "Name");
+  EXPECT_EQ(tree->headerItem()->text(1), "Type");
+  EXPECT_EQ(tree->columnWidth(0), 100);  // 1500 twips
+  EXPECT_EQ(tree->columnWidth(1), 60);
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), "streams");
+  EXPECT_EQ(tree->topLevelItem(1)->text(1), "LINE");
+  EXPECT_EQ(tree->currentItem(), nullptr);
+  f.Files_Lvw.ListItems().Remove(1);
+  f.Files_Lvw.ListItems().Item(1).Selected = true;
+  f.Files_Lvw.ListItems().Add(-1, "", "wells").SetSubItems(1, "POINT");
+  display.Refresh();
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "streams");
+  EXPECT_EQ(tree->topLevelItem(1)->text(1), "POINT");
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+}
+
+// The control with the model's focus has Qt's; Qt's tab chain is the
+// model's tab order.
+TEST_F(QtDisplayTest, QtFocusAndTabOrderFollowTheModel) {
+  auto& display = Display();
+  ScriptedUser user;
+  auto& f = FreshForm();
+  QWidget* window = display.WindowOf(f);
+  EXPECT_EQ(window->focusWidget(), display.WidgetOf(f.Name_Txt));  // first in tab order
+  user.Click(f.Go_Cmd);
+  display.Refresh();
+  EXPECT_EQ(window->focusWidget(), display.WidgetOf(f.Go_Cmd));
+  user.Press(f.Go_Cmd, vbKeyTab);  // past the disabled Off_Cmd
+  display.Refresh();
+  EXPECT_EQ(window->focusWidget(), display.WidgetOf(f.Wet_Chk));
+
+  f.Kind_Lst.SetTabIndex(0);  // now first
+  f.Name_Txt.SetTabIndex(4);
+  display.Refresh();
+  std::vector<Control*> order = {&f.Kind_Lst, &f.Go_Cmd, &f.Off_Cmd, &f.Wet_Chk, &f.Name_Txt,
+                                 &f.Cells_Grd, &f.Files_Lvw, &f.Notes_Rtb};
+  std::vector<QWidget*> expected, chain;
+  for (Control* c : order) expected.push_back(display.WidgetOf(*c));
+  std::set<QWidget*> stops(expected.begin(), expected.end());
+  QWidget* w = expected.front();
+  do {
+    if (stops.count(w)) chain.push_back(w);
+    w = w->nextInFocusChain();
+  } while (w != expected.front() && chain.size() < expected.size());
+  EXPECT_EQ(chain, expected);
+}
+
+// A right click on the notes raises MouseUp, whose pop-up of the hidden Edit
+// menu shows as a QMenu; its Copy is chosen as the scripted user chooses it
+// and copies to the desktop's clipboard.
+TEST_F(QtDisplayTest, APopupMenuIsChosenOnTheScreen) {
+  Log scripted;
+  {
+    ScriptedUser user;
+    auto& f = FreshForm();
+    f.mnuCopy.Click = [&f] { f.log.push_back("mnuCopy.Click"); };
+    user.ChooseNextPopupItem("mnuCopy");
+    user.Click(f.Notes_Rtb, vbRightButton);
+    scripted = f.log;
+  }
+  EXPECT_EQ(scripted, (Log{"Name_Txt.Validate", "Name_Txt.LostFocus", "Notes_Rtb.GotFocus", "Notes_Rtb.MouseDown 2",
+                           "Notes_Rtb.MouseUp 2", "mnuCopy.Click"}));
+  auto& display = Display(QtDisplay::Role::Backend);
+  auto& f = FreshForm();
+  f.mnuCopy.Click = [&f] {
+    f.log.push_back("mnuCopy.Click");
+    Clipboard::SetText(f.Notes_Rtb.Text());
+  };
+  QStringList offered;
+  bool pasteEnabled = true;
+  QTimer::singleShot(50, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      offered << a->text();
+      if (a->text() == "Paste") pasteEnabled = a->isEnabled();
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
+  });
+  QTest::mouseClick(display.WidgetOf(f.Notes_Rtb), Qt::RightButton);
+  EXPECT_EQ(f.log, scripted);
+  EXPECT_EQ(offered, (QStringList{"&Copy", "Paste"}));
+  EXPECT_FALSE(pasteEnabled);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Field notes");
+}
+
+// While the display runs, the clipboard is the desktop's: what the model
+// puts there Qt reads, and the other way round; registered formats ride
+// along. Without the display it is the process's own again.
+TEST_F(QtDisplayTest, TheClipboardIsTheDesktopsWhileTheDisplayRuns) {
+  QClipboard* desktop = QGuiApplication::clipboard();
+  Clipboard::SetText("process only");
+  Display();
+  Clipboard::Clear();
+  Clipboard::SetText("Lyre Creek 2.5");
+  EXPECT_EQ(desktop->text(), "Lyre Creek 2.5");
+  long names = RegisterClipboardFormat("Varnell Names");
+  Clipboard::SetText("W:\\work\\roads", names);
+  EXPECT_EQ(desktop->text(), "Lyre Creek 2.5");  // the text stays beside it
+  EXPECT_EQ(Clipboard::GetText(names), "W:\\work\\roads");
+  desktop->setText("typed elsewhere");
+  EXPECT_EQ(Clipboard::GetText(), "typed elsewhere");
+  EXPECT_TRUE(Clipboard::GetFormat(vbCFText));
+  EXPECT_FALSE(Clipboard::GetFormat(names));
+  Clipboard::Clear();
+  EXPECT_FALSE(Clipboard::GetFormat(vbCFText));
+  EXPECT_EQ(Clipboard::GetText(), "");
+  display_.reset();
+  EXPECT_EQ(Clipboard::GetText(), "process only");
+}
+
+// The pointer is the hourglass while the program says so; the default
+// button is Qt's default.
+TEST_F(QtDisplayTest, HourglassAndDefaultButtonShow) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  f.Go_Cmd.SetDefault(true);
+  Screen().SetMousePointer(vbHourglass);
+  display.Refresh();
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_TRUE(qobject_cast<QPushButton*>(display.WidgetOf(f.Go_Cmd))->isDefault());
+  EXPECT_FALSE(qobject_cast<QPushButton*>(display.WidgetOf(f.Off_Cmd))->isDefault());
+  Screen().SetMousePointer(vbDefault);
+  display.Refresh();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // A form's (or control's) own pointer shows over its window (widget).
+  f.SetMousePointer(vbHourglass);
+  f.Name_Txt.SetMousePointer(vbIbeam);
+  display.Refresh();
+  EXPECT_EQ(display.WindowOf(f)->cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(display.WidgetOf(f.Name_Txt)->cursor().shape(), Qt::IBeamCursor);
+  f.SetMousePointer(vbDefault);
+  display.Refresh();
+  EXPECT_EQ(display.WindowOf(f)->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(QtDisplayTest, MessageBoxIsAnsweredOnTheScreen) {

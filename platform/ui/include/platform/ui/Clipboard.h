@@ -1,5 +1,6 @@
 #pragma once
-// The clipboard (process-wide, headless), registered clipboard formats and
+// The clipboard (the process's own headless, the desktop's when a display
+// backend puts it in place), registered clipboard formats and
 // the data objects of drag and drop.
 
 #include <cstdint>
@@ -40,7 +41,24 @@ class DataObject {
   std::vector<std::string> files_;
 };
 
-// The clipboard. GetText is "" when it holds no text.
+// Where the clipboard's data lives. Both the process's own store and a
+// display's (the desktop clipboard) answer through this interface.
+class ClipboardStore {
+ public:
+  virtual ~ClipboardStore() = default;
+  virtual void Clear() = 0;
+  virtual void SetText(std::string text, long format) = 0;
+  // "" when the clipboard holds nothing in that format.
+  virtual std::string GetText(long format) = 0;
+  virtual bool GetFormat(long format) = 0;
+};
+
+// The store in use; SetClipboardStore(nullptr) puts back the process's own.
+// Returns the store that was in use before (null for the process's own).
+ClipboardStore& CurrentClipboardStore();
+ClipboardStore* SetClipboardStore(ClipboardStore* store);
+
+// The clipboard, in the store in use. GetText is "" when it holds no text.
 class Clipboard {
  public:
   static void Clear();

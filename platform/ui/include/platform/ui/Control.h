@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Colours.h"
 #include "platform/ui/Constants.h"
 
 namespace platform::ui {
@@ -141,6 +142,13 @@ class Control {
   platform::ui::Font& Font() noexcept { return font_; }
   const platform::ui::Font& Font() const noexcept { return font_; }
 
+  // Background and text colours (Colours.h); RuntimeError 380 for a value
+  // that is no colour. Each kind starts with the platform's system colours.
+  long BackColor() const noexcept { return backColor_; }
+  void SetBackColor(long v);
+  long ForeColor() const noexcept { return foreColor_; }
+  void SetForeColor(long v);
+
   // A number that stands for the control's window.
   long hWnd() const noexcept { return hwnd_; }
 
@@ -186,6 +194,11 @@ class Control {
     width_ = widthTwips;
     height_ = heightTwips;
   }
+  // The colours a kind starts with (a text box: window and window text).
+  void SetDesignColours(long back, long fore) noexcept {
+    backColor_ = back;
+    foreColor_ = fore;
+  }
   // Called after the size changed (twips).
   virtual void OnResized() {}
 
@@ -222,6 +235,8 @@ class Control {
   std::string tag_;
   std::string toolTipText_;
   platform::ui::Font font_;
+  long backColor_ = vbButtonFace;
+  long foreColor_ = vbButtonText;
 };
 
 // A control array: elements of one kind that share a name and are told apart

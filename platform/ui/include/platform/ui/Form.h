@@ -101,6 +101,12 @@ class Form {
   void SetMousePointer(int v) noexcept { mousePointer_ = v; }
   long hWnd() const noexcept { return hwnd_; }
   platform::ui::Font& Font() noexcept { return font_; }
+  // Background and text colours (Colours.h); RuntimeError 380 for a value
+  // that is no colour.
+  long BackColor() const noexcept { return backColor_; }
+  void SetBackColor(long v);
+  long ForeColor() const noexcept { return foreColor_; }
+  void SetForeColor(long v);
 
   // Controls in the order they were created.
   const std::vector<Control*>& Controls() const noexcept { return controls_; }
@@ -162,6 +168,8 @@ class Form {
   std::vector<Control*> controls_;
   Control* activeControl_ = nullptr;
   platform::ui::Font font_;
+  long backColor_ = vbButtonFace;
+  long foreColor_ = vbButtonText;
 };
 
 // Runs QueryUnload and Unload (either may cancel: then the form stays and

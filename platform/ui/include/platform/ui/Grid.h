@@ -77,6 +77,20 @@ class MSFlexGrid : public Control {
   bool WordWrap() const noexcept { return wordWrap_; }
   void SetWordWrap(bool v) noexcept { wordWrap_ = v; }
 
+  // Colours of the fixed cells, of the current cell and of the area beyond
+  // the cells (BackColor and ForeColor are the other cells'). RuntimeError
+  // 380 for a value that is no colour.
+  long BackColorFixed() const noexcept { return backColorFixed_; }
+  void SetBackColorFixed(long v);
+  long ForeColorFixed() const noexcept { return foreColorFixed_; }
+  void SetForeColorFixed(long v);
+  long BackColorSel() const noexcept { return backColorSel_; }
+  void SetBackColorSel(long v);
+  long ForeColorSel() const noexcept { return foreColorSel_; }
+  void SetForeColorSel(long v);
+  long BackColorBkg() const noexcept { return backColorBkg_; }
+  void SetBackColorBkg(long v);
+
   Event<> EnterCell;
   Event<> LeaveCell;
 
@@ -101,6 +115,9 @@ class MSFlexGrid : public Control {
   std::vector<double> colWidth_;
   std::vector<double> rowHeight_;
   bool wordWrap_ = false;
+  long backColorFixed_ = vbButtonFace, foreColorFixed_ = vbButtonText;
+  long backColorSel_ = vbHighlight, foreColorSel_ = vbHighlightText;
+  long backColorBkg_ = vbApplicationWorkspace;
 };
 
 }  // namespace platform::ui

@@ -65,6 +65,11 @@ class PictureBox : public Control {
   double ScaleWidth() const;
   double ScaleHeight() const;
 
+  // What code has drawn into the box, as pixels (a display shows it over
+  // the back colour, in place of Picture); empty until something is drawn.
+  const platform::ui::Picture& Drawing() const noexcept { return drawing_; }
+  void SetDrawing(platform::ui::Picture p) { drawing_ = std::move(p); }
+
   void Cls() noexcept {}
 
   Event<> Resize;
@@ -76,6 +81,7 @@ class PictureBox : public Control {
  private:
   void FitToPicture();
   platform::ui::Picture picture_;
+  platform::ui::Picture drawing_;
   bool autoSize_ = false;
   int borderStyle_ = 1;
   int scaleMode_ = vbTwips;

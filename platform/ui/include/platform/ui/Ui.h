@@ -3,6 +3,7 @@
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Controls.h"

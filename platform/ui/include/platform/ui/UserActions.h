@@ -16,6 +16,7 @@ class Control;
 class Form;
 class MSFlexGrid;
 class DataObject;
+class Menu;
 
 class UserActions {
  public:
@@ -60,6 +61,11 @@ class UserActions {
   void TypeIntoCell(MSFlexGrid& grid, int row, int col, std::string_view text);
   // The close box of a form: its unload path with vbFormControlMenu.
   void Close(Form& form);
+  // The item chosen on a pop-up menu: it must be in the menu (an item of it
+  // or of one of its submenus), visible and enabled, as must the submenus in
+  // between; the menu itself may be hidden (a hidden menu is what a pop-up
+  // shows). Returns the item, which the pop-up's caller then clicks.
+  Menu& ChoosePopupItem(Menu& menu, Menu& item);
   // Drags data over a control and drops it: OLEDragOver (State vbEnter),
   // then, unless the effect became vbDropEffectNone, OLEDragDrop. A control
   // whose OLEDropMode is not manual takes no drop. Returns the final effect.
