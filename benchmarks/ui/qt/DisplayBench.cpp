@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/ui/Ui.h"
@@ -55,18 +56,27 @@ class LargestForm : public Form {
   MSFlexGrid Grd{this, "Grd"};
 };
 
+constexpr double kFrameMs = 16;
+
 void ShowWithWidgets(benchmark::State& state) {
   qt::QtDisplay display(qt::QtDisplay::Role::DisplayOnly);
+  double total = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     auto& f = Forms::Get<LargestForm>();
     f.Show();
     display.Refresh();
     benchmark::DoNotOptimize(display.WindowOf(f));
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     Forms::DiscardAll();
     display.Refresh();
     state.ResumeTiming();
   }
+  // The time to show the form against the goal: one frame of 16 ms.
+  double ms = state.iterations() ? total / state.iterations() : 0;
+  state.counters["ms_per_show"] = ms;
+  state.counters["share_of_16ms_frame"] = ms / kFrameMs;
 }
 BENCHMARK(ShowWithWidgets)->Unit(benchmark::kMillisecond);
 

@@ -114,11 +114,15 @@ QColor ColourOf(long colour) {
   return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
-// Sets a palette colour only when it differs (a palette change repaints).
-void SetColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
-  if (w->palette().color(role) == colour) return;
-  QPalette p = w->palette();
-  p.setColor(role, colour);
+// Sets two palette colours, only when one differs (a palette change goes
+// to every child and repaints).
+void SetColours(QWidget* w, QPalette::ColorRole backRole, const QColor& back, QPalette::ColorRole foreRole,
+                const QColor& fore) {
+  const QPalette& now = w->palette();
+  if (now.color(backRole) == back && now.color(foreRole) == fore) return;
+  QPalette p = now;
+  p.setColor(backRole, back);
+  p.setColor(foreRole, fore);
   w->setPalette(p);
 }
 
@@ -129,19 +133,14 @@ void SetColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 void ShowColours(QWidget* w, long back, long fore, bool windowless = false) {
   QColor b = ColourOf(back), f = ColourOf(fore);
   if (windowless) {
-    SetColour(w, QPalette::WindowText, f);
-    return;
-  }
-  if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w)) {
-    SetColour(w, QPalette::Base, b);
-    SetColour(w, QPalette::Text, f);
+    SetColours(w, QPalette::WindowText, f, QPalette::WindowText, f);
+  } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w)) {
+    SetColours(w, QPalette::Base, b, QPalette::Text, f);
   } else if (qobject_cast<QPushButton*>(w)) {
-    SetColour(w, QPalette::Button, b);
-    SetColour(w, QPalette::ButtonText, f);
+    SetColours(w, QPalette::Button, b, QPalette::ButtonText, f);
   } else {
     if (!w->autoFillBackground()) w->setAutoFillBackground(true);
-    SetColour(w, QPalette::Window, b);
-    SetColour(w, QPalette::WindowText, f);
+    SetColours(w, QPalette::Window, b, QPalette::WindowText, f);
   }
 }
 
@@ -539,8 +538,8 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
     auto* q = static_cast<QTableWidget*>(w);
     if (q->rowCount() != g->Rows()) q->setRowCount(g->Rows());
     if (q->columnCount() != g->Cols()) q->setColumnCount(g->Cols());
-    SetColour(q, QPalette::Highlight, ColourOf(g->BackColorSel()));
-    SetColour(q, QPalette::HighlightedText, ColourOf(g->ForeColorSel()));
+    SetColours(q, QPalette::Highlight, ColourOf(g->BackColorSel()), QPalette::HighlightedText,
+               ColourOf(g->ForeColorSel()));
     // Fixed cells in their own colours; the others take the grid's.
     QBrush fixedBack(ColourOf(g->BackColorFixed())), fixedFore(ColourOf(g->ForeColorFixed()));
     for (int c = 0; c < g->Cols(); ++c) q->setColumnWidth(c, Px(g->ColWidth(c)));
