@@ -83,9 +83,12 @@ flow_frm::flow_frm() : Form("flow_frm") {
   Hi_Opt.Click = [] { FlowPercentile = 99; };
   Other_Opt.Click = [] { FlowPercentile = -1; };
   for (auto [option, percent] : {std::pair{&By_Activity, true}, std::pair{&By_Abs_Activity, false}}) {
-    option->Click = [this, option, percent] { CalcType_Chosen(*option, percent, true); };
-    option->DblClick = [this, option, percent] { CalcType_Chosen(*option, percent, false); };
-    option->MouseUp = [this, option, percent](int, int, double, double) { CalcType_Chosen(*option, percent, false); };
+    // Copied into the lambdas: clang before 16 cannot capture a structured binding.
+    option->Click = [this, option = option, percent = percent] { CalcType_Chosen(*option, percent, true); };
+    option->DblClick = [this, option = option, percent = percent] { CalcType_Chosen(*option, percent, false); };
+    option->MouseUp = [this, option = option, percent = percent](int, int, double, double) {
+      CalcType_Chosen(*option, percent, false);
+    };
   }
   Continue_cmd.Click = [this] { Continue_cmd_Click(); };
   Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };

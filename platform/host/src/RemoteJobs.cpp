@@ -31,10 +31,11 @@ std::filesystem::path HomeFolder() {
 }
 
 // The next request number, kept in the spool folder under a file lock so that
-// two processes never hand out the same number.
+// two processes never hand out the same number. A link planted in its place
+// is not followed: the write would land wherever it points.
 int32_t NextRequestId(const std::filesystem::path& folder) {
   const auto file = folder / "last-request";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return 0;
   ::flock(fd, LOCK_EX);
   char buffer[32] = {};
@@ -233,7 +234,7 @@ std::vector<unsigned char> KeyForStoring(const std::filesystem::path& file) {
   if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) return ReadKey(file);
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (errno == EEXIST) return ReadKey(file);
     KeyError(platform::rt::kPathNotFound, file, "cannot be created.");

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/interp/Engine.h"
@@ -19,8 +20,9 @@ namespace {
 struct State {
   std::shared_ptr<Engine> engine;
   int references = 0;
-  bool hooked = false;                // a ScopedEngine is in force
-  std::shared_ptr<Engine> hookEngine;  // its engine; nullptr makes TS_Initialize fail
+  // The living ScopedEngines and their engines, oldest first; the newest is
+  // in force (a nullptr engine makes TS_Initialize fail).
+  std::vector<std::pair<const ScopedEngine*, std::shared_ptr<Engine>>> hooks;
 
   // The result record of the last TS_Execute and the storage behind it.
   TS_Result result{};
@@ -67,19 +69,23 @@ void FillResult(State& state, CommandResult answer) {
 Engine* CurrentEngine() { return TheState().engine.get(); }
 
 ScopedEngine::ScopedEngine(std::shared_ptr<Engine> engine) {
-  State& state = TheState();
-  state.hooked = true;
-  state.hookEngine = std::move(engine);
+  TheState().hooks.emplace_back(this, std::move(engine));
 }
 
+// A hook may go after a newer one came (a fixture's hook replaced by
+// assigning a new one): the newer stays in force. An interpreter started
+// under the hook that goes stops with it, so that the next start is afresh.
 ScopedEngine::~ScopedEngine() {
   State& state = TheState();
-  state.hooked = false;
-  state.hookEngine.reset();
-  // An interpreter started under the hook stops with it, so that the next test
-  // starts afresh.
-  state.engine.reset();
-  state.references = 0;
+  auto mine = std::find_if(state.hooks.begin(), state.hooks.end(), [this](const auto& h) { return h.first == this; });
+  if (mine == state.hooks.end()) return;
+  const bool inForce = mine + 1 == state.hooks.end();
+  const bool runsMine = state.engine && state.engine == mine->second;
+  state.hooks.erase(mine);
+  if (inForce || runsMine) {
+    state.engine.reset();
+    state.references = 0;
+  }
 }
 
 }  // namespace platform::interp
@@ -97,9 +103,9 @@ int TS_Initialize(void) {
     return 0;
   }
   try {
-    if (state.hooked) {
-      if (!state.hookEngine) return -1;
-      state.engine = state.hookEngine;
+    if (!state.hooks.empty()) {
+      if (!state.hooks.back().second) return -1;
+      state.engine = state.hooks.back().second;
     } else {
       const char* name = std::getenv("VARNELL_ENGINE");
       std::unique_ptr<platform::interp::Engine> engine = platform::interp::MakeEngine(name ? name : "");

@@ -9,6 +9,7 @@
 #include "Operations.h"
 #include "Session.h"
 #include "platform/tables/Expression.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::tables {
 
@@ -137,19 +138,47 @@ std::string General(double v) {
   return buffer;
 }
 
-// Copies a coverage's folder; the internal-number and identifier items of its
-// tables ("<cover>#", "<cover>-id") take the new name.
-void CopyCoverage(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  if (fs::exists(to, ec)) throw CommandError("Coverage " + to.filename().string() + " already exists");
-  fs::copy(from, to, fs::copy_options::recursive, ec);
-  if (ec) {
-    fs::remove_all(to, ec);
-    throw CommandError("Coverage " + from.filename().string() + " cannot be copied to " + to.filename().string());
+// A new coverage is made in a staging folder beside its target and moved into
+// place only when whole, as the geoprocessing commands make theirs: a command
+// that fails half way leaves no coverage behind.
+class NewCoverage {
+ public:
+  explicit NewCoverage(fs::path target) : target_(std::move(target)), staging_(ws::StagingFolder(target_)) {}
+  ~NewCoverage() {
+    std::error_code ec;
+    if (!published_) fs::remove_all(staging_, ec);
   }
-  ws::Coverage copy(to);
+  NewCoverage(const NewCoverage&) = delete;
+  NewCoverage& operator=(const NewCoverage&) = delete;
+  const fs::path& Target() const { return target_; }
+  const fs::path& Folder() const { return staging_; }
+  void Publish() {
+    try {
+      ws::PublishDataset(staging_, target_);
+    } catch (const ws::WorkspaceError& e) {
+      throw CommandError(e.what());
+    }
+    published_ = true;
+  }
+
+ private:
+  fs::path target_, staging_;
+  bool published_ = false;
+};
+
+// Copies a coverage's folder into the new coverage's staging folder; the
+// internal-number and identifier items of its tables ("<cover>#",
+// "<cover>-id") take the new name.
+void CopyCoverage(const fs::path& from, const NewCoverage& to) {
+  std::error_code ec;
+  if (fs::exists(to.Target(), ec)) throw CommandError("Coverage " + to.Target().filename().string() + " already exists");
+  fs::copy(from, to.Folder(), fs::copy_options::recursive, ec);
+  if (ec)
+    throw CommandError("Coverage " + from.filename().string() + " cannot be copied to " +
+                       to.Target().filename().string());
+  ws::Coverage copy(to.Folder());
   std::string oldName = from.filename().string();
-  std::string newName = to.filename().string();
+  std::string newName = to.Target().filename().string();
   for (const auto& ext : copy.TableExtensions()) {
     ws::InfoTable table = copy.ReadTable(ext);
     bool changed = false;
@@ -243,8 +272,9 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   std::vector<int> numbers = FeatureNumbers(table, in.Name());
   std::set<int> kept;
   for (uint32_t r : selected) kept.insert(numbers[r]);
-  CopyCoverage(*source, target);
-  ws::Coverage out(target);
+  NewCoverage staged(target);
+  CopyCoverage(*source, staged);
+  ws::Coverage out(staged.Folder());
   Table copied = Table::FromInfo(out.ReadTable(ext));
   copied.KeepRows(selected);
   out.WriteTable(ext, copied.ToInfo());
@@ -278,6 +308,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
       out.WriteArcs(arcs);
     }
   }
+  staged.Publish();
   host.Emit(0, std::to_string(selected.size()) + " of " + std::to_string(table.Rows()) + " features selected");
 }
 
@@ -330,7 +361,9 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     if (args.size() != 2) throw CommandError("Usage: copy <coverage> <new coverage>");
     auto source = FindCoverage(host, args[0]);
     if (!source) throw CommandError("Coverage " + args[0] + " does not exist");
-    CopyCoverage(*source, NewCoveragePath(host, args[1]));
+    NewCoverage copy(NewCoveragePath(host, args[1]));
+    CopyCoverage(*source, copy);
+    copy.Publish();
   } else if (word == "copyinfo") {
     if (args.size() != 2) throw CommandError("Usage: copyinfo <table> <new table>");
     Table copy = store.Load(args[0]);

@@ -243,7 +243,9 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
 
 void InfoTable::SetNumber(size_t record, size_t item, double value) {
   const Item& it = items.at(item);
-  records.at(record).at(item) = it.IsNumeric() ? FormatValue(it, value) : General(value, 15);
+  auto& cell = records.at(record).at(item);
+  if (it.IsNumeric() && !Fits(it, value)) throw WorkspaceError("Item " + it.name + " cannot hold " + General(value, 15));
+  cell = it.IsNumeric() ? FormatValue(it, value) : General(value, 15);
 }
 
 std::optional<double> InfoTable::Number(size_t record, size_t item) const { return ParseNumber(Value(record, item)); }

@@ -174,6 +174,25 @@ TEST_F(Generalization, PointRemovalInPlaceKeepsIdsAndUpdatesLengths) {
   EXPECT_EQ(ArcPoints("streams", 0).size(), 4u);
 }
 
+// A length that the LENGTH item cannot hold is refused, as a table write
+// is, and the coverage is left as it was.
+TEST_F(Generalization, ALengthTheItemCannotHoldLeavesTheCoverageAsItWas) {
+  MakeLineCover(w / "canal", {{{0, 0}, {20000, 1}, {40000, 0}}});
+  ws::Coverage canal(w / "canal");
+  auto aat = canal.ReadTable("aat");
+  const int length = aat.FindItem("LENGTH");
+  ASSERT_GE(length, 0);
+  aat.items[static_cast<size_t>(length)] = ws::Item{"LENGTH", 2, 5, 'B', 0};
+  aat.records[0][static_cast<size_t>(length)] = "0";
+  canal.WriteTable("aat", aat);
+  const std::string before = canal.ReadTable("aat").Format();
+  auto r = Run("generalize canal canal 2");
+  EXPECT_EQ(r.severity, 2) << Joined(r);
+  EXPECT_NE(Joined(r).find("LENGTH"), std::string::npos) << Joined(r);
+  EXPECT_EQ(ws::Coverage(w / "canal").ReadTable("aat").Format(), before);
+  EXPECT_EQ(ArcPoints("canal", 0).size(), 3u);
+}
+
 TEST_F(Generalization, PointRemovalDoesNotLetArcsCross) {
   // Alone, (5,1) lies within 2 of (0,0)-(10,0) and goes; the short arc from
   // (5,0.5) down to (5,-3) would then be crossed, so it stays.

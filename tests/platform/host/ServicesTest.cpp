@@ -8,8 +8,15 @@
 
 // The service's blocks of texts, to compare them with one another.
 #include "../../../platform/host/src/StringServiceTexts.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
 #include "platform/host/HelpCalls.h"
 #include "platform/host/LayoutMetrics.h"
+#include "platform/host/RemoteJobs.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 
@@ -63,6 +70,29 @@ TEST(StringService, NoNumberHasTwoWordings) {
           clashes += " " + std::to_string(number) + " (" + blocks[a].first + "/" + blocks[b].first + ")";
       }
   EXPECT_EQ(clashes, "");
+}
+
+// The spool's request counter is written in place; a link planted there
+// must not carry that write to the file it points at.
+TEST(RemoteJobs, APlantedLinkInTheSpoolIsNotFollowed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("host-spool-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "spool");
+  std::ofstream(dir / "victim.txt") << "kept";
+  fs::create_symlink(dir / "victim.txt", dir / "spool" / "last-request");
+  ::setenv("VARNELL_JOB_SPOOL", (dir / "spool").c_str(), 1);
+  GeoprocessingJob job;
+  job.serverName = "gis1";
+  int32_t id = -1;
+  EXPECT_EQ(job.Submit("Benchkit Job - Build", "", {"Build x poly"}, id), kJobSpoolFailed);
+  EXPECT_EQ(id, 0);
+  std::stringstream victim;
+  victim << std::ifstream(dir / "victim.txt").rdbuf();
+  EXPECT_EQ(victim.str(), "kept");
+  EXPECT_FALSE(fs::exists(dir / "spool" / "1.job"));
+  ::unsetenv("VARNELL_JOB_SPOOL");
+  fs::remove_all(dir);
 }
 
 TEST(LayoutMetrics, SharedAndDefinedNumbers) {

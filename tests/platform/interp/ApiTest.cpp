@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,27 @@ TEST(Api, InitializeCanBeMadeToFailAndReferencesAreCounted) {
   EXPECT_EQ(platform::interp::CurrentEngine(), engine.get());
   TS_Exit(0);
   EXPECT_EQ(platform::interp::CurrentEngine(), nullptr);
+}
+
+// A hook assigned over another (a fixture's replaced by a test's) serves at
+// once, and a hook that goes leaves the one made before it in force.
+TEST(Api, TheNewestLivingHookServes) {
+  auto first = std::make_shared<ScriptedEngine>();
+  auto second = std::make_shared<ScriptedEngine>();
+  auto hook = std::make_unique<ScopedEngine>(first);
+  hook = std::make_unique<ScopedEngine>(second);
+  ASSERT_EQ(TS_Initialize(), 0);
+  EXPECT_EQ(platform::interp::CurrentEngine(), second.get());
+  TS_Exit(0);
+  {
+    ScopedEngine inner(first);
+    ASSERT_EQ(TS_Initialize(), 0);
+    EXPECT_EQ(platform::interp::CurrentEngine(), first.get());
+  }
+  EXPECT_EQ(platform::interp::CurrentEngine(), nullptr);  // started under the inner hook, stopped with it
+  ASSERT_EQ(TS_Initialize(), 0);
+  EXPECT_EQ(platform::interp::CurrentEngine(), second.get());
+  TS_Exit(0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TablesTestSupport.h"
 #include "platform/tables/Commands.h"
 
@@ -150,6 +152,28 @@ TEST_F(CommandsTest, ReselectMakesACoverageOfTheSelectedFeatures) {
   host_->queue = {"reselect nosuch = 'b'; ;", "n; n; "};
   EXPECT_EQ(Command("reselect wsheds tmp_ws2"), 2);
   EXPECT_FALSE(fs::exists(workspace_ / "tmp_ws2"));
+}
+
+// A new coverage of copy and reselect is made aside and moved into place
+// whole: one that fails half way leaves nothing in the workspace.
+TEST_F(CommandsTest, AFailedCopyOrReselectLeavesNoCoverage) {
+  MakeWatersheds();
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(workspace_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto before = entries();
+  // The arcs cannot be read: reselect fails after its copy was made.
+  std::ofstream(workspace_ / "wsheds" / "arc.geo", std::ios::trunc) << "not arcs\n";
+  host_->queue = {"reselect name = 'b'; ;", "n; n; "};
+  EXPECT_EQ(Command("reselect wsheds tmp_ws"), 2);
+  EXPECT_EQ(entries(), before);
+  // The attribute table cannot be read: copy fails after the folder was copied.
+  std::ofstream(workspace_ / "wsheds" / "pat.tdf", std::ios::trunc) << "not a table\n";
+  EXPECT_EQ(Command("copy wsheds tmp_ws"), 2);
+  EXPECT_EQ(entries(), before);
 }
 
 TEST_F(CommandsTest, PrecisionAndZFactor) {

@@ -193,6 +193,15 @@ TEST(InfoTable, BinaryItemsHoldOnlyTheirRange) {
   t.SetValue(0, 0, "7");
   EXPECT_THROW(t.SetValue(0, 0, "3000000000000000"), WorkspaceError);
   EXPECT_EQ(t.Value(0, 0), "7");
+  // A number set as a number is held to the same range.
+  t.AddItem({"CODE", 2, 5, 'B', 0});
+  t.SetNumber(0, 1, -32768);
+  for (double out : {32768.0, -40000.0, 3000000000000000.0}) {
+    EXPECT_THROW(t.SetNumber(0, 1, out), WorkspaceError) << out;
+    EXPECT_THROW(t.SetNumber(0, 0, out * 1e6), WorkspaceError) << out;
+  }
+  EXPECT_EQ(t.Value(0, 0), "7");
+  EXPECT_EQ(t.Value(0, 1), "-32768");
 }
 
 // A file is replaced through a temporary of the writer's process; a

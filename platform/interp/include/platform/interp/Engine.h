@@ -62,7 +62,9 @@ Engine* CurrentEngine();
 
 // Test hook: while it lives, TS_Initialize starts the given engine (shared, so
 // the test can look at it afterwards), or fails when the engine is nullptr.
-// Restores the default choice when it goes.
+// The newest living hook is in force, whatever order hooks go in (a hook
+// assigned over an older one serves at once); with none left the default
+// choice comes back.
 class ScopedEngine {
  public:
   explicit ScopedEngine(std::shared_ptr<Engine> engine);

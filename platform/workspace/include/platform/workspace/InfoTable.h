@@ -74,6 +74,8 @@ class InfoTable {
   // for C. Throws WorkspaceError for a text that is not a number on a numeric
   // item, or a number a binary item cannot hold.
   void SetValue(size_t record, size_t item, std::string_view value);
+  // Stores a number in the item's form; WorkspaceError, the value kept, for
+  // a number the item cannot hold (Fits).
   void SetNumber(size_t record, size_t item, double value);
   // The value as a number: 0 for an empty value; nullopt for text that is not a number.
   std::optional<double> Number(size_t record, size_t item) const;
