@@ -1,0 +1,186 @@
+// Every form of the hillslope, road and delivery models, loaded headless as
+// its own tests load it (the data it reads at hand, the texts its callers
+// give it), has a layout that fits: see LayoutCheck.h.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LayoutCheck.h"
+#include "ShellTestSupport.h"
+#include "platform/files/Paths.h"
+#include "tributa/hillslope/Climate_frm.h"
+#include "tributa/hillslope/ParameterFiles.h"
+#include "tributa/hillslope/SP_frm3.h"
+#include "tributa/roads/RoadResults.h"
+#include "tributa/shell/Globals.h"
+
+namespace tributa {
+namespace {
+
+using platform::ui::Form;
+using platform::ui::Forms;
+using Overlaps = std::vector<std::pair<std::string, std::string>>;
+
+class ModelFormLayouts : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    platform::files::DriveMap map;
+    map.SetDrive('D', dir_);
+    platform::files::SetDriveMap(map);
+    std::filesystem::create_directories(dir_ / "ws" / "info");
+    DataDir = "D:\\ws";
+    InitModelDefaults();
+  }
+  void TearDown() override {
+    ShellTest::TearDown();
+    platform::files::SetDriveMap(platform::files::DriveMap());
+  }
+
+ public:
+  // A file of the data directory.
+  void Write(const std::string& name, const std::string& content) { std::ofstream(dir_ / "ws" / name) << content; }
+
+  // The lines the interpreter prints for a command: a heading, then a record.
+  void Lists(const std::string& command, const std::string& heading, const std::string& record) {
+    engine_->On(command).Message(heading).Message(record);
+  }
+
+  // What the delivery menu's load reads: the parameter file of a hillslope
+  // run whose layers all exist.
+  void DeliveryParameters() {
+    WsCover = "wsheds";
+    WsItem = "WS_ID";
+    WsName = "All";
+    StreamCover = "streams";
+    ElevGrid = "elev";
+    SoilGrid = "soil";
+    YearBegin = 2000;
+    YearEnd = 2002;
+    CellSize = 10;
+    FireActCover = ThActCover = FireCtrlCover = ThCtrlCover = "None";
+    ASSERT_TRUE(SaveDeliveryParameterFile("frmSplash_sed"));
+    engine_->On("&if [exists *&else &sv junk = false ").Set("junk", "true");
+  }
+};
+
+struct FormCase {
+  const char* form;
+  // What the form's load reads, made ready before it loads.
+  std::function<void(ModelFormLayouts&)> before;
+  // What its caller sets once it has loaded.
+  std::function<void(Form&)> after;
+  // Controls that share a place on purpose (an edit box over its grid).
+  Overlaps overlaps;
+};
+
+std::vector<FormCase> FormCases() {
+  auto none = [](ModelFormLayouts&) {};
+  auto nothing = [](Form&) {};
+  return {
+      // The erosion-suite menu and the hillslope wizard.
+      {"frmSplash_SP", none, nothing, {}},
+      {"SP_frm", none, nothing, {}},
+      {"SP_frm2", none, nothing, {}},
+      {"SP_frm3", none, nothing, {}},
+      {"Climate_frm",  // its folder lies in the build's program folder
+       [](ModelFormLayouts&) { std::filesystem::create_directories(platform::files::ToNative(ClimatesFolder())); },
+       nothing,
+       {}},
+      {"Enter_SP_frm",
+       [](ModelFormLayouts& t) {
+         RatesTable = "sp_Firetmp_rates";
+         CtrlItem = "CF";
+         t.Lists("&fullscreen &nopaging; list sp_Firetmp_rates CF backgrd_sp begin_sp",
+                 "Record  CF  BACKGRD_SP  BEGIN_SP", "     1  1   0.5   1");
+       },
+       nothing,
+       {}},
+      {"Enter_SP_rec_frm",
+       [](ModelFormLayouts& t) {
+         RecoveryTable = "sp_Firetmp_hyd";
+         ClassItem = "SEV";
+         t.Lists("&fullscreen &nopaging; list sp_Firetmp_hyd SEV hyd_rec weight lulc",
+                 "Record  SEV  HYD_REC  WEIGHT  LULC", "     1  high  5  12.5  17");
+       },
+       nothing,
+       {}},
+      {"Display_SPResults_frm", none, nothing, {}},
+      {"Display_AggSP_frm",
+       [](ModelFormLayouts&) {
+         AggSpName = kAggSpName;
+         RoadCover = "roads";
+       },
+       nothing,
+       {}},
+      // The road wizard, its models and their results.
+      {"SPRE_frm", none, nothing, {}},
+      {"SPRE_frm2", none, nothing, {}},
+      {"SPRE_PNW_frm", [](ModelFormLayouts&) { CurCover = "roads2"; }, nothing, {}},
+      {"SPRE_ENF_frm", [](ModelFormLayouts&) { CurCover = "roads2"; }, nothing, {}},
+      {"SPRE_Display_SN_Results",
+       [](ModelFormLayouts& t) {
+         UnclippedCover = "roads";
+         WsItem = "WS_ID";
+         t.Write("roads_spsn.txt", "'North',1250.5,3000,12\r\n");
+       },
+       nothing,
+       {}},
+      {"SPRE_ENF_ChooseSE_frm", none, nothing, {}},
+      {"Erosivity_frm", none, nothing, {}},
+      {"SPRE_Fixed_frm", [](ModelFormLayouts&) { CurCover = "roads2"; }, nothing, {}},
+      {"SPRE_Fixed_Help_Frm", none, nothing, {}},
+      {"SPRE_Var_frm", [](ModelFormLayouts&) { CurCover = "roads2"; }, nothing, {}},
+      {"SPRE_Assign_VarRates_frm",
+       [](ModelFormLayouts& t) {
+         CurCover = "roads2";
+         ClassItem = "SURFACE";
+         t.Write("SPVar.txt", "gravel\r\nnative\r\n");
+       },
+       nothing,
+       {{"In_Textbox", "MSFlexGrid1"}}},
+      {"SPRE_Var_LUT_frm", [](ModelFormLayouts&) { CurCover = "roads2"; }, nothing, {}},
+      {"SPRE_Display_frm",
+       [](ModelFormLayouts& t) {
+         SumItem = "WS_ID";
+         SumTable = "SPfixedtbl";
+         t.Write("SPfixedtbl.txt", "'North',1200.25,340.5\r\n");
+       },
+       [](Form& f) {
+         auto& display = static_cast<SPRE_Display_frm&>(f);
+         display.SetCaption("Results: sediment production by fixed rate.");
+         display.Label3.SetCaption("These results are also available in the text file: SPfixedtbl");
+       },
+       {}},
+      {"SUm_Results_frm", none,
+       [](Form& f) {
+         static_cast<SUm_Results_frm&>(f).Label1.SetCaption(
+             "Road Sediment Production Model - PNW\nWatershed: All\nTotal SP (Mg/yr) = 1234\n"
+             "Total length (km) = 56");
+       },
+       {}},
+      {"Rd_Erosion_Refs_frm", none, nothing, {}},
+      // The delivery menu and the road-to-stream form.
+      {"frmSplash_sed", [](ModelFormLayouts& t) { t.DeliveryParameters(); }, nothing, {}},
+      {"SDRoads_frm", [](ModelFormLayouts&) { WsCover = "wsheds"; StreamCover = "streams"; }, nothing, {}},
+  };
+}
+
+TEST_F(ModelFormLayouts, EveryFormFitsItsControls) {
+  for (const FormCase& entry : FormCases()) {
+    SCOPED_TRACE(entry.form);
+    entry.before(*this);
+    Form& form = Forms::GetByName(entry.form);
+    entry.after(form);
+    EXPECT_EQ(layout::LayoutProblems(form, entry.overlaps), std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
+}
+
+}  // namespace
+}  // namespace tributa
