@@ -7,6 +7,9 @@
 //
 //   bench_flow --benchmark_counters_tabular=true
 //
+// At the end it prints the share of each run against its goal (under 1 %
+// with 10,000 polygons).
+//
 // peak_rss_MB is the process's peak resident memory so far.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -193,4 +197,43 @@ void BM_FlowRun(benchmark::State& state) {
 
 BENCHMARK(BM_FlowRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Prints the program's own share of each run against its goal at the end.
+class ShareReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      auto share = run.counters.find("outside_share");
+      if (share != run.counters.end())
+        shares_.push_back({run.benchmark_name(), share->second.value, run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()});
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nFlowshift run over 30 years: the program's own share of the run's time, outside the engine\n"
+                "(goal: under 1 %% with 10,000 polygons)\n");
+    std::printf("%-34s %12s %12s %16s %8s\n", "run", "wall ms", "CPU ms", "own share", "goal");
+    for (const auto& s : shares_) {
+      bool goal = s.name.find("/10000/") != std::string::npos;
+      std::printf("%-34s %12.1f %12.1f %9.2f %%/1 %% %8s\n", s.name.c_str(), s.wall, s.cpu, 100 * s.share,
+                  goal ? (s.share < 0.01 ? "met" : "MISSED") : "-");
+    }
+  }
+
+ private:
+  struct Share {
+    std::string name;
+    double share, wall, cpu;
+  };
+  std::vector<Share> shares_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  ShareReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

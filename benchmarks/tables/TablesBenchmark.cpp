@@ -3,7 +3,9 @@
 // by watershed with two sums.
 //
 // - TablesCommand: the real "tables" command, reading the table file and
-//   writing it (and the statistics table) back, as each year of a run does.
+//   writing it (and the statistics table) back, as each year of a run does;
+//   the file as the previous year's command left it (compact form).
+//   TablesCommandTextFile: the same from a file in the older text form.
 // - SQLiteDisk*: SQLite on a database file doing the same year: open, one
 //   transaction, the updates, the grouped sums into a new table, commit.
 //   "Folded" writes the year's updates as one UPDATE, as a SQL user would;
@@ -13,6 +15,8 @@
 //
 //   build/bin/bench_tables   prints the times, the ratios against their goals,
 //                            and the peak memory of one year in a process of its own
+//   bench_tables --make-workspace <n> <folder>, then
+//   bench_tables --year-in-child <folder> <report file>   one year alone (for perf)
 //
 // The machine may be shared: compare the figures of one run only.
 
@@ -105,12 +109,9 @@ std::vector<Record> MakeRecords(size_t n) {
   return out;
 }
 
-// A workspace holding the table "calc.tmp" of n records, made once per size.
-fs::path Workspace(size_t n) {
-  static std::map<size_t, fs::path> made;
-  auto it = made.find(n);
-  if (it != made.end()) return it->second;
-  fs::path folder = fs::temp_directory_path() / ("varnell-bench-tables-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+// Makes a workspace holding the table "calc.tmp" of n records in the form the
+// table manager writes, and copies of it in both forms to restore it from.
+void MakeWorkspace(size_t n, const fs::path& folder) {
   fs::remove_all(folder);
   ws::Workspace space = ws::Workspace::Create(folder);
   ws::InfoTable table;
@@ -125,7 +126,25 @@ fs::path Workspace(size_t n) {
     }
     table.records.push_back(std::move(values));
   }
+  // The text form, as an older program or a person leaves the table ...
   space.WriteInfoTable("calc.tmp", table);
+  fs::path file = folder / "info" / "calc.tmp.tdf";
+  fs::copy_file(file, folder / "calc.tmp.text");
+  // ... and the table as the previous year's command leaves it.
+  ws::FileSource in(file);
+  auto working = platform::tables::Table::Read(in, file.string());
+  ws::WriteFileAtomically(folder / "calc.tmp.pristine",
+                          [&](const ws::ByteSink& write) { working.WriteCompact(write); });
+  fs::copy_file(folder / "calc.tmp.pristine", file, fs::copy_options::overwrite_existing);
+}
+
+// The workspace of n records, made once per size.
+fs::path Workspace(size_t n) {
+  static std::map<size_t, fs::path> made;
+  auto it = made.find(n);
+  if (it != made.end()) return it->second;
+  fs::path folder = fs::temp_directory_path() / ("varnell-bench-tables-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+  MakeWorkspace(n, folder);
   made[n] = folder;
   return folder;
 }
@@ -267,11 +286,11 @@ void SQLiteDiskFolded(benchmark::State& state) { SQLiteDisk(state, kFolded); }
 
 fs::path TableFile(size_t n) { return Workspace(n) / "info" / "calc.tmp.tdf"; }
 
-// Puts the table file back as it was before the year (a copy made once).
-void RestoreTable(size_t n) {
-  fs::path pristine = Workspace(n) / "calc.tmp.pristine";
-  if (!fs::exists(pristine)) fs::copy_file(TableFile(n), pristine);
-  fs::copy_file(pristine, TableFile(n), fs::copy_options::overwrite_existing);
+// Puts the table file back as it was before the year: in the form the
+// table manager writes (compact) or in the text form of older files.
+void RestoreTable(size_t n, bool text = false) {
+  fs::copy_file(Workspace(n) / (text ? "calc.tmp.text" : "calc.tmp.pristine"), TableFile(n),
+                fs::copy_options::overwrite_existing);
   std::error_code ec;
   fs::remove(Workspace(n) / "info" / "dflow2005.tmp.tdf", ec);
 }
@@ -285,56 +304,67 @@ void TablesYear(size_t n) {
   if (platform::tables::RunTableManager(host, tablesState, {}) != 0) throw std::runtime_error("tables failed");
 }
 
-void TablesCommand(benchmark::State& state) {
+void TablesYears(benchmark::State& state, bool text) {
   size_t n = static_cast<size_t>(state.range(0));
-  RestoreTable(n);
+  RestoreTable(n, text);
   for (auto _ : state) {
     TablesYear(n);
     state.PauseTiming();
-    RestoreTable(n);
+    RestoreTable(n, text);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
+void TablesCommand(benchmark::State& state) { TablesYears(state, false); }
+// The same from a table file in the text form (read), written compact.
+void TablesCommandTextFile(benchmark::State& state) { TablesYears(state, true); }
+
 // Reading the table file into the table manager's form and writing it back.
 void LoadAndSave(benchmark::State& state) {
   size_t n = static_cast<size_t>(state.range(0));
-  fs::path folder = Workspace(n);
-  auto file = ws::Workspace(folder).FindInfoTable("calc.tmp");
-  fs::path copy = folder / "info" / "copy.tmp";
+  RestoreTable(n);
+  fs::path copy = Workspace(n) / "info" / "copy.tmp.tdf";
   for (auto _ : state) {
-    auto table = platform::tables::Table::FromInfo(ws::InfoTable::Read(*file));
-    table.ToInfo().Write(copy);
+    ws::FileSource in(TableFile(n));
+    auto table = platform::tables::Table::Read(in, "calc.tmp");
+    ws::WriteFileAtomically(copy, [&](const ws::ByteSink& write) { table.WriteCompact(write); });
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
 #define SIZES RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)
-BENCHMARK(TablesCommand)->SIZES->UseRealTime();
-BENCHMARK(SQLiteDiskFolded)->SIZES->UseRealTime();
-BENCHMARK(SQLiteDiskSteps)->SIZES->UseRealTime();
+// The years on disk run at least two seconds each, so that one slow moment
+// of the shared machine weighs less.
+BENCHMARK(TablesCommand)->SIZES->UseRealTime()->MinTime(2);
+BENCHMARK(TablesCommandTextFile)->SIZES->UseRealTime()->MinTime(2);
+BENCHMARK(SQLiteDiskFolded)->SIZES->UseRealTime()->MinTime(2);
+BENCHMARK(SQLiteDiskSteps)->SIZES->UseRealTime()->MinTime(2);
 BENCHMARK(TableManager)->SIZES;
 BENCHMARK(SQLiteMemoryFolded)->SIZES;
 BENCHMARK(SQLiteMemorySteps)->SIZES;
 BENCHMARK(LoadAndSave)->SIZES->Iterations(2);
 
-// The peak resident memory of this process in bytes (its high-water mark,
-// which starts anew when a program is started).
-long PeakMemory() {
+// A figure of /proc/self/status in bytes ("VmRSS: %ld kB"), or -1.
+long Memory(const char* format) {
   std::FILE* status = std::fopen("/proc/self/status", "r");
   if (!status) return -1;
   char line[256];
   long kib = -1;
   while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    if (std::sscanf(line, format, &kib) == 1) break;
   std::fclose(status);
   return kib < 0 ? -1 : kib * 1024L;
 }
 
+// The peak resident memory of this process in bytes (its high-water mark,
+// which starts anew when a program is started).
+long PeakMemory() { return Memory("VmHWM: %ld kB"); }
+
 // Runs one year of the "tables" command on n records in a child process
-// (this program started again) and gives its peak resident memory in bytes.
-long PeakMemoryOfYear(size_t n) {
+// (this program started again) and gives its peak resident memory in bytes,
+// and in *before the resident memory of the process before the year.
+long PeakMemoryOfYear(size_t n, long* before) {
   RestoreTable(n);
   fs::path report = Workspace(n) / "peak.txt";
   pid_t child = ::fork();
@@ -347,7 +377,7 @@ long PeakMemoryOfYear(size_t n) {
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   long peak = -1;
   if (std::FILE* in = std::fopen(report.c_str(), "r")) {
-    if (std::fscanf(in, "%ld", &peak) != 1) peak = -1;
+    if (std::fscanf(in, "%ld %ld", &peak, before) != 2) peak = -1;
     std::fclose(in);
   }
   return peak;
@@ -372,41 +402,59 @@ class RatioReporter : public benchmark::ConsoleReporter {
     };
     auto time = [&](const std::string& name, const char* n) { return find(times_, name, n); };
     auto cpu = [&](const std::string& name, const char* n) { return find(cpu_, name, n); };
-    std::printf("\nOne year through the tables command, file read and written (goal: at most 0.50 x SQLite on disk, folded)\n");
-    std::printf("Wall time includes waiting for the disk (fsync on both sides); CPU time is the processor's share.\n");
-    std::printf("records     tables wall/CPU (ms)  SQLite disk folded wall/CPU (ms)  ratio wall  ratio CPU  goal (wall)"
-                "  SQLite disk steps wall (ms)  ratio wall\n");
-    for (const char* n : {"10000", "100000", "1000000"}) {
-      double a = time("TablesCommand", n), b = time("SQLiteDiskFolded", n), c = time("SQLiteDiskSteps", n);
-      double ac = cpu("TablesCommand", n), bc = cpu("SQLiteDiskFolded", n);
-      if (a < 0 || b < 0) continue;
-      std::printf("%-10s  %9.1f / %8.1f  %15.1f / %14.1f  %10.2f  %9.2f  %-11s  %26.1f  %10.2f\n", n, a, ac, b, bc, a / b,
-                  ac / bc, a / b <= 0.5 ? "met" : "MISS", c, c > 0 ? a / c : 0.0);
+    const char* sizes[] = {"10000", "100000", "1000000"};
+    auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    std::printf("\nOne year through the tables command, file read and written, against SQLite on a database file\n");
+    std::printf("(goal: at most 0.50 x SQLite on disk, folded, in wall time; CPU time beside it, as the machine may be busy)\n");
+    std::printf("%-9s %-13s %21s %21s %12s %11s %7s %21s %10s\n", "records", "table file", "tables wall/CPU ms",
+                "SQLite folded ms", "ratio wall", "ratio CPU", "goal", "SQLite steps ms", "ratio wall");
+    for (const char* form : {"TablesCommand", "TablesCommandTextFile"}) {
+      for (const char* n : sizes) {
+        double a = time(form, n), b = time("SQLiteDiskFolded", n), c = time("SQLiteDiskSteps", n);
+        double ac = cpu(form, n), bc = cpu("SQLiteDiskFolded", n), cc = cpu("SQLiteDiskSteps", n);
+        if (a < 0 || b < 0) continue;
+        std::printf("%-9s %-13s %10.1f / %8.1f %10.1f / %8.1f %7.2f/0.50 %11.2f %7s %10.1f / %8.1f %10.2f\n", n,
+                    std::string(form) == "TablesCommand" ? "compact" : "text (older)", a, ac, b, bc, a / b, ac / bc,
+                    verdict(a / b <= 0.5), c, cc, c > 0 ? a / c : 0.0);
+      }
     }
-    std::printf("\nIn memory only: table manager against SQLite in memory\n");
-    std::printf("records     table manager (ms)  SQLite folded (ms)  ratio  SQLite steps (ms)  ratio\n");
-    for (const char* n : {"10000", "100000", "1000000"}) {
+    std::printf("\nIn memory only: table manager against SQLite in memory (no goal; for comparison)\n");
+    std::printf("%-9s %18s %18s %7s %18s %7s\n", "records", "table manager ms", "SQLite folded ms", "ratio",
+                "SQLite steps ms", "ratio");
+    for (const char* n : sizes) {
       double a = time("TableManager", n), b = time("SQLiteMemoryFolded", n), c = time("SQLiteMemorySteps", n);
       if (a < 0 || b < 0) continue;
-      std::printf("%-10s  %18.2f  %18.2f  %5.2f  %17.2f  %5.2f\n", n, a, b, a / b, c, c > 0 ? a / c : 0.0);
+      std::printf("%-9s %18.2f %18.2f %7.2f %18.2f %7.2f\n", n, a, b, a / b, c, c > 0 ? a / c : 0.0);
     }
-    double t4 = time("TablesCommand", "10000"), t6 = time("TablesCommand", "1000000");
-    if (t4 > 0 && t6 > 0) std::printf("\ngrowth of the tables year from 10^4 to 10^6 records: %.1f x (linear: 100 x)\n", t6 / t4);
-    std::printf("\nPeak memory of one tables year in a process of its own (goal: at most 3 x the table file)\n");
-    std::printf("records     table file (MiB)  peak (MiB)  ratio  goal\n");
+    std::printf("\nGrowth of the tables year per ten times the records (goal: linear, at most 12.5 x, a quarter over 10 x)\n");
+    for (const char* form : {"TablesCommand", "TablesCommandTextFile"}) {
+      for (int i = 0; i + 1 < 3; ++i) {
+        double a = time(form, sizes[i]), b = time(form, sizes[i + 1]);
+        double ac = cpu(form, sizes[i]), bc = cpu(form, sizes[i + 1]);
+        if (a <= 0 || b <= 0) continue;
+        std::printf("%-22s %7s -> %-7s  wall %6.1f x  CPU %6.1f x  %s\n", form, sizes[i], sizes[i + 1], b / a,
+                    ac > 0 ? bc / ac : 0.0, verdict(b / a <= 12.5));
+      }
+    }
+    std::printf("\nPeak memory of one tables year in a process of its own (goal: at most 3 x the table file written;\n"
+                "judged on the year's own memory, the peak less what the process held before the year)\n");
+    std::printf("%-9s %20s %12s %12s %10s %14s %7s\n", "records", "table file MiB", "peak MiB", "year's MiB",
+                "peak/file", "year's/file", "goal");
     for (size_t n : {10000u, 100000u, 1000000u}) {
       if (time("TablesCommand", std::to_string(n).c_str()) < 0) continue;
       RestoreTable(n);
       double file = static_cast<double>(fs::file_size(TableFile(n)));
-      long peak = PeakMemoryOfYear(n);
+      long before = 0;
+      long peak = PeakMemoryOfYear(n, &before);
       double written = static_cast<double>(fs::file_size(TableFile(n)));
       if (peak < 0) {
-        std::printf("%-10zu  the year failed in the child\n", n);
+        std::printf("%-9zu the year failed in the child\n", n);
         continue;
       }
-      std::printf("%-10zu  %7.1f -> %6.1f  %10.1f  %5.2f  %s\n", n, file / 1048576.0, written / 1048576.0,
-                  static_cast<double>(peak) / 1048576.0, static_cast<double>(peak) / written,
-                  static_cast<double>(peak) <= 3 * written ? "met" : "MISS");
+      double own = static_cast<double>(peak - before);
+      std::printf("%-9zu %9.1f -> %7.1f %12.1f %12.1f %10.2f %9.2f/3.00 %7s\n", n, file / 1048576.0, written / 1048576.0,
+                  static_cast<double>(peak) / 1048576.0, own / 1048576.0, static_cast<double>(peak) / written,
+                  own / written, verdict(own <= 3 * written));
     }
   }
 
@@ -417,14 +465,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--make-workspace") {
+    MakeWorkspace(std::stoul(argv[2]), argv[3]);
+    return 0;
+  }
   if (argc == 4 && std::string(argv[1]) == "--year-in-child") {
+    long before = Memory("VmRSS: %ld kB");
     BenchHost host{fs::path(argv[2])};
     TablesState tablesState;
     for (const char* line : kYearWork) host.queue.emplace_back(line);
     if (platform::tables::RunTableManager(host, tablesState, {}) != 0) return 1;
     std::FILE* out = std::fopen(argv[3], "w");
     if (!out) return 1;
-    std::fprintf(out, "%ld\n", PeakMemory());
+    std::fprintf(out, "%ld %ld\n", PeakMemory(), before);
     return std::fclose(out) == 0 ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);

@@ -69,8 +69,8 @@ struct Expression::Node {
   int a = -1, b = -1;
   double number = 0;
   std::string text;
-  const std::vector<double>* numbers = nullptr;
-  const std::vector<std::string>* texts = nullptr;
+  const Numbers* numbers = nullptr;
+  const Texts* texts = nullptr;
 };
 
 // Recursive descent over the tokens; builds the node list of an Expression.

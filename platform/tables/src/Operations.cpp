@@ -97,7 +97,7 @@ Table MakeStatistics(const Table& in, const std::vector<uint32_t>& rows, const s
   std::vector<size_t> frequency(groups, 0);
   for (size_t i = 0; i < rows.size(); ++i) ++frequency[groupOf[i]];
   for (size_t s = 0; s < sources.size(); ++s) {
-    const std::vector<double>& values = in.At(sources[s]).numbers;
+    const Numbers& values = in.At(sources[s]).numbers;
     auto& a = acc[s];
     for (size_t i = 0; i < rows.size(); ++i) {
       Accumulator& g = a[groupOf[i]];

@@ -418,7 +418,9 @@ class Session {
     if (e.GetKind() == Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": a comparison is no value");
     // Every value is computed before any is stored, so a failure changes nothing.
     if (column.IsNumeric()) {
-      std::vector<double> values(selected_.size());
+      // One buffer for every calc of the session: its pages are touched once.
+      Numbers& values = calcValues_;
+      values.resize(selected_.size());
       if (e.GetKind() == Expression::Kind::Text) {
         for (size_t i = 0; i < selected_.size(); ++i) {
           std::string_view t = e.Text(selected_[i]);
@@ -725,6 +727,7 @@ class Session {
   Table* current_ = nullptr;
   std::string currentName_;
   std::vector<uint32_t> selected_;
+  Numbers calcValues_;
 };
 
 }  // namespace platform::tables

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
-#include <functional>
 #include <sys/stat.h>
 #include <ctime>
 
@@ -158,18 +157,34 @@ constexpr long long kRacyWindow = 2000000000LL;
 
 }  // namespace
 
-std::optional<Store::Version> Store::VersionOf(const fs::path& file, std::string_view content, long long checked) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+Store::Version Store::VersionOf(const struct stat& st, uint64_t hash, long long checked) {
   Version v;
   v.device = static_cast<std::uintmax_t>(st.st_dev);
   v.inode = static_cast<std::uintmax_t>(st.st_ino);
   v.size = static_cast<std::uintmax_t>(st.st_size);
   v.changed = Nanoseconds(st.st_ctim);
   v.modified = Nanoseconds(st.st_mtim);
-  v.hash = std::hash<std::string_view>()(content);
+  v.hash = hash;
   v.checked = checked;
   return v;
+}
+
+std::optional<Store::Version> Store::VersionOf(const fs::path& file, uint64_t hash, long long checked) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return VersionOf(st, hash, checked);
+}
+
+std::optional<Store::Version> Store::Write(const fs::path& file, const Table& table) {
+  ws::ContentHash hash;
+  long long now = Now();
+  ws::WriteFileAtomically(file, [&](const ws::ByteSink& write) {
+    table.WriteCompact([&](std::string_view piece) {
+      hash.Add(piece);
+      write(piece);
+    });
+  });
+  return VersionOf(file, hash.Value(), now);
 }
 
 bool Store::Fresh(Entry& entry) {
@@ -182,12 +197,9 @@ bool Store::Fresh(Entry& entry) {
     return false;
   if (std::max(v.changed, v.modified) < v.checked - kRacyWindow) return true;
   long long now = Now();
-  try {
-    ws::WholeFile content(entry.file);
-    if (std::hash<std::string_view>()(content.Text()) != v.hash) return false;
-  } catch (const ws::WorkspaceError&) {
-    return false;
-  }
+  // The content read through a small buffer, not into memory of its size.
+  auto hash = ws::HashFile(entry.file);
+  if (!hash || *hash != v.hash) return false;
   entry.version.checked = now;
   return true;
 }
@@ -208,11 +220,11 @@ Table& Store::Load(std::string_view name) {
   entry.file = *file;
   long long now = Now();
   try {
-    ws::WholeFile content(*file);
-    entry.table = std::make_unique<Table>(Table::Parse(content.Text(), file->string()));
-    auto version = VersionOf(*file, content.Text(), now);
-    if (!version) throw ws::WorkspaceError("it went while it was read");
-    entry.version = *version;
+    ws::FileSource in(*file);
+    entry.table = std::make_unique<Table>(Table::Read(in, file->string()));
+    // The version of the file as it was opened, so a replacement while it
+    // was read counts as a change; the hash covers every byte read.
+    entry.version = VersionOf(in.Status(), in.Hash(), now);
   } catch (const ws::WorkspaceError& e) {
     throw CommandError("Table " + location.given + " cannot be read: " + e.what());
   }
@@ -224,10 +236,9 @@ Table& Store::Create(std::string_view name, Table table) {
   ws::Workspace space = location.Space();
   if (space.FindInfoTable(location.name)) throw CommandError("Table " + location.given + " already exists");
   std::optional<fs::path> file;
-  std::string content = table.Format();
-  long long now = Now();
+  std::optional<Version> version;
   try {
-    space.WriteInfoTableText(location.name, content);
+    version = Write(space.InfoTablePathForWriting(location.name), table);
     file = space.FindInfoTable(location.name);
   } catch (const ws::WorkspaceError& e) {
     throw CommandError("Table " + location.given + " cannot be made: " + e.what());
@@ -237,7 +248,7 @@ Table& Store::Create(std::string_view name, Table table) {
   entry.location = location;
   entry.file = *file;
   entry.table = std::make_unique<Table>(std::move(table));
-  if (auto version = VersionOf(*file, content, now)) entry.version = *version;
+  if (version) entry.version = *version;
   std::string key = file->lexically_normal().string();
   if (auto old = entries_.find(key); old != entries_.end()) Retire(old);
   return *entries_.emplace(key, std::move(entry)).first->second.table;
@@ -277,10 +288,7 @@ void Store::Flush() {
       continue;
     }
     try {
-      std::string content = entry.table->Format();
-      long long now = Now();
-      ws::WriteFileAtomically(entry.file, content);
-      if (auto version = VersionOf(entry.file, content, now)) entry.version = *version;
+      if (auto version = Write(entry.file, *entry.table)) entry.version = *version;
       entry.changed = false;
     } catch (const ws::WorkspaceError& e) {
       if (!failure) failure.emplace("Table " + entry.location.given + " cannot be written: " + e.what());

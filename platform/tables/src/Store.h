@@ -75,7 +75,7 @@ class Store {
   struct Version {
     std::uintmax_t device = 0, inode = 0, size = 0;
     long long changed = 0, modified = 0;  // nanoseconds
-    size_t hash = 0;                      // of the content
+    uint64_t hash = 0;                    // of the content (ws::ContentHash)
     long long checked = 0;                // when the content was known to be this (nanoseconds)
   };
   struct Entry {
@@ -87,8 +87,12 @@ class Store {
     Version version;
   };
   Entry* Find(const Table& table);
-  // The version of a file whose content (read or written since `checked`) is given.
-  static std::optional<Version> VersionOf(const fs::path& file, std::string_view content, long long checked);
+  // The version of a file as it was opened or written, with the hash of its
+  // content (read or written since `checked`).
+  static Version VersionOf(const struct stat& status, uint64_t hash, long long checked);
+  static std::optional<Version> VersionOf(const fs::path& file, uint64_t hash, long long checked);
+  // Writes a table in the compact form, replacing the file atomically; gives its version.
+  static std::optional<Version> Write(const fs::path& file, const Table& table);
   // Whether the file is still the one the entry was read from or last wrote.
   static bool Fresh(Entry& entry);
   // Takes an entry out of the store, keeping its table alive (see EndSession).

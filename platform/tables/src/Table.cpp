@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace platform::tables {
 
@@ -85,7 +87,24 @@ T FromBytes(std::string_view bytes) {
   return value;
 }
 
+constexpr size_t kHugePage = size_t{1} << 21;
+constexpr size_t kLargeColumn = size_t{1} << 20;
+
 }  // namespace
+
+void* AllocateColumn(size_t bytes) {
+  if (bytes < kLargeColumn) return ::operator new(bytes);
+  size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* memory = std::aligned_alloc(kHugePage, rounded);
+  if (!memory) throw std::bad_alloc();
+  ::madvise(memory, rounded, MADV_HUGEPAGE);  // a hint; without huge pages the memory is the same
+  return memory;
+}
+
+void FreeColumn(void* memory, size_t bytes) {
+  if (bytes < kLargeColumn) ::operator delete(memory);
+  else std::free(memory);
+}
 
 bool ParseNumber(std::string_view text, double& value) {
   size_t b = 0, e = text.size();
@@ -184,8 +203,68 @@ ws::InfoTable Table::ToInfo() const {
   return info;
 }
 
+Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std::string& where) {
+  Table table;
+  table.rows_ = head.records;
+  table.columns_.resize(head.items.size());
+  for (size_t c = 0; c < head.items.size(); ++c) {
+    Column& column = table.columns_[c];
+    column.item = head.items[c];
+    if (column.item.IsRedefined()) table.hasRedefined_ = true;
+    if (column.IsNumeric()) {
+      column.numbers.resize(table.rows_);
+      ws::ReadCompactNumbers(in, column.numbers.data(), table.rows_, column.item, where);
+      // Written from the same form; a value changed by hand is put back in it.
+      const ws::Item& item = column.item;
+      if (item.type == 'F' && item.width == 8) {
+        for (double& v : column.numbers) v = v == 0 ? 0.0 : v;  // no negative zero, as StoredNumber
+      } else {
+        for (double& v : column.numbers) v = StoredNumber(item, v);
+      }
+    } else {
+      column.texts.resize(table.rows_);
+      ws::ReadCompactTexts(in, column.texts.data(), table.rows_, column.item, where);
+    }
+  }
+  if (!in.AtEnd()) throw ws::WorkspaceError(where + ": more bytes than the records hold");
+  return table;
+}
+
+Table Table::Read(ws::FileSource& in, const std::string& where) {
+  if (!ws::IsCompactTable(in.Peek(8))) return Parse(in.Rest(), where);
+  // The head is text: read as much as it takes.
+  for (size_t n = 1 << 14;; n *= 4) {
+    std::string_view start = in.Peek(n);
+    ws::InfoHead head;
+    try {
+      head = ws::ParseInfoHead(start, where);
+    } catch (const ws::WorkspaceError&) {
+      if (start.size() < n) throw;
+      continue;
+    }
+    in.Skip(head.body);
+    return ReadCompact(in, head, where);
+  }
+}
+
+void Table::WriteCompact(const ws::ByteSink& sink) const {
+  std::string head;
+  std::vector<ws::Item> items;
+  for (const auto& column : columns_) items.push_back(column.item);
+  ws::AppendCompactHead(head, items, rows_);
+  sink(head);
+  for (const auto& column : columns_) {
+    if (column.IsNumeric()) ws::WriteCompactNumbers(sink, column.numbers.data(), rows_);
+    else ws::WriteCompactTexts(sink, column.texts.data(), rows_);
+  }
+}
+
 Table Table::Parse(std::string_view text, const std::string& where) {
   ws::InfoHead head = ws::ParseInfoHead(text, where);
+  if (head.version == 2) {
+    ws::MemorySource in(text.substr(head.body), where);
+    return ReadCompact(in, head, where);
+  }
   Table table;
   table.rows_ = head.records;
   table.columns_.resize(head.items.size());
@@ -305,12 +384,12 @@ void Table::EraseRows(const std::vector<uint32_t>& sorted) {
 void Table::KeepRows(const std::vector<uint32_t>& rows) {
   for (auto& column : columns_) {
     if (column.IsNumeric()) {
-      std::vector<double> kept;
+      Numbers kept;
       kept.reserve(rows.size());
       for (uint32_t r : rows) kept.push_back(column.numbers[r]);
       column.numbers = std::move(kept);
     } else {
-      std::vector<std::string> kept;
+      Texts kept;
       kept.reserve(rows.size());
       for (uint32_t r : rows) kept.push_back(column.texts[r]);
       column.texts = std::move(kept);

@@ -22,8 +22,8 @@ constexpr std::string_view kMarker = ".tmp-";
 
 std::string Reason() { return std::strerror(errno); }
 
-// Writes all of the content to the descriptor, then flushes it to the disk.
-bool WriteAndSync(int fd, std::string_view content) {
+// Writes all of the content to the descriptor.
+bool WriteAll(int fd, std::string_view content) {
   size_t done = 0;
   while (done < content.size()) {
     ssize_t n = ::write(fd, content.data() + done, content.size() - done);
@@ -33,7 +33,7 @@ bool WriteAndSync(int fd, std::string_view content) {
     }
     done += static_cast<size_t>(n);
   }
-  return ::fsync(fd) == 0;
+  return true;
 }
 
 bool ProcessIsGone(long pid) {
@@ -89,11 +89,53 @@ void RemoveAbandonedTemporaries(const fs::path& folder) {
 }
 
 void WriteFileAtomically(const fs::path& file, std::string_view content) {
+  WriteFileAtomically(file, [content](const std::function<void(std::string_view)>& write) { write(content); });
+}
+
+void WriteFileAtomically(const fs::path& file,
+                         const std::function<void(const std::function<void(std::string_view)>&)>& fill) {
   fs::path temp = TemporaryPathFor(file);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) throw WorkspaceError("Cannot write " + file.string() + ": " + Reason());
-  bool ok = WriteAndSync(fd, content);
-  std::string why = ok ? "" : Reason();
+  bool ok = true;
+  std::string why;
+  std::string gathered;
+  constexpr size_t kGather = 1 << 16;
+  auto flush = [&] {
+    if (ok && !gathered.empty() && !WriteAll(fd, gathered)) {
+      ok = false;
+      why = Reason();
+    }
+    gathered.clear();
+  };
+  try {
+    fill([&](std::string_view piece) {
+      if (!ok) return;
+      if (gathered.size() + piece.size() <= kGather) {
+        if (gathered.capacity() < kGather) gathered.reserve(kGather);
+        gathered.append(piece);
+        return;
+      }
+      flush();
+      if (piece.size() >= kGather / 2) {
+        if (ok && !WriteAll(fd, piece)) {
+          ok = false;
+          why = Reason();
+        }
+      } else {
+        gathered.append(piece);
+      }
+    });
+    flush();
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    why = Reason();
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     why = Reason();

@@ -1,5 +1,7 @@
 #include "platform/workspace/InfoTable.h"
 
+#include "platform/workspace/TableFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -344,7 +346,9 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     ++n;
     return static_cast<size_t>(count);
   };
-  if (!more() || NextLine(text, pos).substr(0, 6) != "INFO 1") throw fail("not an INFO table (first line \"INFO 1\")");
+  std::string_view first = more() ? NextLine(text, pos) : std::string_view();
+  if (first == "INFO 2") head.version = 2;
+  else if (first.substr(0, 6) != "INFO 1") throw fail("not an INFO table (first line \"INFO 1\")");
   ++n;
   size_t itemCount = header("ITEMS");
   for (size_t i = 0; i < itemCount; ++i, ++n) {
@@ -366,6 +370,9 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     head.items.push_back(item);
   }
   head.records = header("RECORDS");
+  // The values of the compact form follow the line end of RECORDS.
+  if (head.version == 2 && pos > text.size())
+    throw WorkspaceError(where + ", line " + std::to_string(n) + ": the head ends early");
   head.body = std::min(pos, text.size());
   head.line = n + 1;
   return head;
@@ -413,6 +420,27 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   InfoHead head = ParseInfoHead(text, where);
   InfoTable table;
   table.items = head.items;
+  if (head.version == 2) {
+    // The compact form, item by item; each value in its text form.
+    MemorySource in(text.substr(head.body), where);
+    table.records.assign(head.records, std::vector<std::string>(head.items.size()));
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    for (size_t c = 0; c < head.items.size(); ++c) {
+      const Item& item = head.items[c];
+      if (item.IsNumeric()) {
+        numbers.resize(head.records);
+        ReadCompactNumbers(in, numbers.data(), head.records, item, where);
+        for (size_t r = 0; r < head.records; ++r) table.records[r][c] = FormatValue(item, numbers[r]);
+      } else {
+        texts.resize(head.records);
+        ReadCompactTexts(in, texts.data(), head.records, item, where);
+        for (size_t r = 0; r < head.records; ++r) table.records[r][c] = std::move(texts[r]);
+      }
+    }
+    if (!in.AtEnd()) throw WorkspaceError(where + ": more bytes than the records hold");
+    return table;
+  }
   RecordReader reader(text, head, where);
   table.records.reserve(head.records);
   for (size_t r = 0; r < head.records; ++r) {

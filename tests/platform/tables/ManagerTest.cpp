@@ -46,6 +46,25 @@ TEST_F(ManagerTest, SelectsAndCalculatesOnTheSelectedRecords) {
   EXPECT_EQ(Column("parcels", "TYPE"), (std::vector<std::string>{"high", "low", "high", "none"}));
 }
 
+// A changed table is written in the compact form: the head as text, then
+// each item's values (numbers as 8 bytes; texts as a length width, the
+// lengths, the bytes). Every reader takes it, and a second run reads it back.
+TEST_F(ManagerTest, WritesChangedTablesCompactlyForEveryReader) {
+  MakeParcels();
+  ASSERT_EQ(Run({"sel parcels; calc AREA = AREA + 1; q"}), 0);
+  const std::string head = "INFO 2\nITEMS 4\nID 4 5 B 0\nTYPE 8 8 C 0\nAREA 8 12 F 3\nYEAR 4 5 I 0\nRECORDS 4\n";
+  std::string file = FileText(workspace_ / "info" / "parcels.tdf");
+  EXPECT_EQ(file.substr(0, head.size()), head);
+  EXPECT_EQ(file.size(), head.size() + 32 + (1 + 4 + 14) + 32 + 32);
+  EXPECT_EQ(file.substr(head.size() + 32, 19), std::string("\x01\x04\x03\x04\x03highlowhighmid", 19));
+  EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"101.500", "21.250", "6.000", "1.000"}));
+  ASSERT_EQ(Run({"sel parcels; resel TYPE = 'high'; calc AREA = AREA * 2; q"}), 0);
+  EXPECT_EQ(Shown("parcels"), (std::vector<std::vector<std::string>>{{"1", "high", "203.000", "2001"},
+                                                                    {"2", "low", "21.250", "2003"},
+                                                                    {"3", "high", "12.000", "2005"},
+                                                                    {"4", "mid", "1.000", "1999"}}));
+}
+
 TEST_F(ManagerTest, SelectionStatementsAndShow) {
   MakeParcels();
   EXPECT_EQ(Run({"sel parcels; resel YEAR gt 2001; &sv n1 = [show number select]",

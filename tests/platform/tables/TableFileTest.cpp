@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/tables/Table.h"
 
 namespace platform::tables {
@@ -34,6 +38,17 @@ TEST(TableFile, ReadsAndWritesAsTheInfoTableForm) {
     }
     EXPECT_EQ(direct.Format(), general.ToInfo().Format()) << text;
     EXPECT_EQ(Table::Parse(direct.Format()).Format(), direct.Format()) << text;
+    // The compact form holds the same values, and every reader takes it.
+    std::string compact;
+    direct.WriteCompact([&](std::string_view piece) { compact.append(piece); });
+    ASSERT_TRUE(ws::IsCompactTable(compact)) << text;
+    Table back = Table::Parse(compact, "t");
+    for (size_t c = 0; c < direct.ItemCount(); ++c) {
+      EXPECT_EQ(back.At(c).numbers, direct.At(c).numbers) << text;
+      EXPECT_EQ(back.At(c).texts, direct.At(c).texts) << text;
+    }
+    EXPECT_EQ(back.Format(), direct.Format()) << text;
+    EXPECT_EQ(ws::InfoTable::Parse(compact, "t").Format(), direct.Format()) << text;
   }
   Table first = Table::Parse(texts[0]);
   EXPECT_EQ(first.At(0).texts[0], "tab\there\\ and\nline");
@@ -42,6 +57,37 @@ TEST(TableFile, ReadsAndWritesAsTheInfoTableForm) {
   EXPECT_EQ(first.At(0).texts[3], "lone\t+12.5");
   EXPECT_EQ(first.At(3).numbers[3], 1.0);
   EXPECT_EQ(Table::Parse(texts[3]).At(0).texts[0], "ab\\");
+}
+
+// A file is read from the disk in either form; the compact one goes to the
+// columns piece by piece, with a head longer than the first piece read.
+TEST(TableFile, ReadsEitherFormFromTheFile) {
+  std::string templ = (std::filesystem::temp_directory_path() / "varnell-table-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+  const std::filesystem::path folder = templ;
+  std::string text = "INFO 1\nITEMS 501\n";
+  for (int i = 0; i < 500; ++i) text += "LONG_ITEM_NAME_TO_FILL_THE_HEAD_" + std::to_string(i) + " 4 5 B 0\n";
+  text += "NAME 12 12 C 0\nRECORDS 2000\n";
+  for (int r = 0; r < 2000; ++r) {
+    for (int i = 0; i < 500; ++i) text += std::to_string(r + i) + "\t";
+    text += "name " + std::to_string(r) + "\n";
+  }
+  Table fromText = Table::Parse(text, "t");
+  std::string compact;
+  fromText.WriteCompact([&](std::string_view piece) { compact.append(piece); });
+  ASSERT_GT(compact.find("RECORDS"), size_t{1} << 14);
+  std::ofstream(folder / "text.tdf", std::ios::binary) << text;
+  std::ofstream(folder / "compact.tdf", std::ios::binary) << compact;
+  for (const char* name : {"text.tdf", "compact.tdf"}) {
+    ws::FileSource in(folder / name);
+    Table table = Table::Read(in, name);
+    EXPECT_EQ(table.Rows(), 2000u) << name;
+    EXPECT_EQ(table.At(499).numbers[1999], 2498.0) << name;
+    EXPECT_EQ(table.At(500).texts[1999], "name 1999") << name;
+    EXPECT_EQ(table.Format(), text) << name;
+    EXPECT_EQ(in.Hash(), ws::HashFile(folder / name)) << name;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(TableFile, RefusesMalformedFilesWithTheLine) {

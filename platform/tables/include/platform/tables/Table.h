@@ -16,15 +16,37 @@
 #include <vector>
 
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/TableFile.h"
 
 namespace platform::tables {
 
 namespace ws = platform::workspace;
 
+// Memory for the values of a column. A large column takes whole huge pages
+// where the system gives them, so filling a million values costs a few page
+// faults, not one per 4 KiB; small ones come from the ordinary heap.
+void* AllocateColumn(size_t bytes);
+void FreeColumn(void* memory, size_t bytes);
+
+template <typename T>
+struct ColumnAllocator {
+  using value_type = T;
+  ColumnAllocator() = default;
+  template <typename U>
+  ColumnAllocator(const ColumnAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocateColumn(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { FreeColumn(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const ColumnAllocator<U>&) const { return true; }
+};
+
+using Numbers = std::vector<double, ColumnAllocator<double>>;
+using Texts = std::vector<std::string, ColumnAllocator<std::string>>;
+
 struct Column {
   ws::Item item;
-  std::vector<double> numbers;     // numeric items (I, B, F, N)
-  std::vector<std::string> texts;  // character and date items
+  Numbers numbers;                 // numeric items (I, B, F, N)
+  Texts texts;                     // character and date items
 
   bool IsNumeric() const { return item.IsNumeric(); }
 };
@@ -51,11 +73,17 @@ class Table {
   // whose text is not a number.
   static Table FromInfo(const ws::InfoTable& info);
   ws::InfoTable ToInfo() const;
-  // Reads the file form straight into columns, as FromInfo(InfoTable::Parse)
-  // would, with the same errors; `where` names the file in them.
+  // Reads the file form (text or compact) straight into columns, as
+  // FromInfo(InfoTable::Parse) would, with the same errors; `where` names the
+  // file in them.
   static Table Parse(std::string_view text, const std::string& where = "table");
-  // The file form, as ToInfo().Format() would write it.
+  // Reads a table file in either form from its start; the compact form goes
+  // from the file to the columns without the whole file in memory.
+  static Table Read(ws::FileSource& in, const std::string& where);
+  // The text form, as ToInfo().Format() would write it.
   std::string Format() const;
+  // The compact form, piece by piece (the columns' own bytes where they can be).
+  void WriteCompact(const ws::ByteSink& sink) const;
 
   size_t Rows() const { return rows_; }
   size_t ItemCount() const { return columns_.size(); }
@@ -93,6 +121,8 @@ class Table {
   void WriteThroughRedefined(size_t row, size_t item);
 
  private:
+  // The columns of a compact file's values after its head.
+  static Table ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std::string& where);
   std::string ItemBytes(size_t row, size_t item) const;
   std::string RecordBytes(size_t row) const;
   void ApplyRecordBytes(size_t row, const std::string& bytes, int except);

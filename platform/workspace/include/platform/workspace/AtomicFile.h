@@ -8,6 +8,7 @@
 // are removed when the folder is next written through this helper.
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace platform::workspace {
@@ -16,6 +17,10 @@ namespace platform::workspace {
 // fsync the folder. Throws WorkspaceError naming the file; the old file is
 // left as it was and no temporary stays behind.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
+// The same for content made piece by piece: `fill` hands each piece to the
+// writer it is given (small pieces are gathered, large ones written at once).
+void WriteFileAtomically(const std::filesystem::path& file,
+                         const std::function<void(const std::function<void(std::string_view)>&)>& fill);
 
 // For writers that fill the temporary themselves (a file or a whole folder):
 // a fresh temporary name beside the target.

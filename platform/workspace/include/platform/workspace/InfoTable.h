@@ -88,9 +88,10 @@ class InfoTable {
   std::string Format() const;
 };
 
-// The head of a table file: its items, the number of records, and where the
+// The head of a table file: its form, its items, the number of records, and where the
 // records start (offset into the text, and the line number there, from 1).
 struct InfoHead {
+  int version = 1;  // 1: the text form; 2: the compact form
   std::vector<Item> items;
   size_t records = 0;
   size_t body = 0;

@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/TableFile.h"
+
+namespace platform::workspace {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using ::testing::HasSubstr;
+
+// Doubles as the compact form holds them (8 bytes each, little-endian).
+std::string Doubles(std::initializer_list<double> values) {
+  std::string out;
+  for (double v : values) out.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return out;
+}
+
+const std::string kHead = "INFO 2\nITEMS 3\nID 4 5 B 0\nNAME 12 12 C 0\nFLOW 8 12 F 3\nRECORDS 2\n";
+
+// The example table of the format's description, laid out by hand: each item's
+// values in turn; the texts as a length width of 1, the lengths 10 and 0, the bytes.
+std::string Example() { return kHead + Doubles({1, 2}) + "\x01\x0a\x00"s + "North fork" + Doubles({0.25, 1.5}); }
+
+TEST(CompactTable, EveryReaderTakesItAsTheTextForm) {
+  InfoTable compact = InfoTable::Parse(Example(), "t");
+  InfoTable text = InfoTable::Parse("INFO 1\nITEMS 3\nID 4 5 B 0\nNAME 12 12 C 0\nFLOW 8 12 F 3\nRECORDS 2\n"
+                                    "1\tNorth fork\t0.250\n2\t\t1.500\n",
+                                    "t");
+  ASSERT_EQ(compact.items.size(), 3u);
+  EXPECT_EQ(compact.items[2].Definition(), "8,12,F,3");
+  EXPECT_EQ(compact.records, (std::vector<std::vector<std::string>>{{"1", "North fork", "0.250"}, {"2", "", "1.500"}}));
+  EXPECT_EQ(compact.records, text.records);
+  EXPECT_EQ(compact.Format(), text.Format());  // the general writer keeps writing text
+  // No records: the head alone, then a length width for the text item.
+  EXPECT_TRUE(InfoTable::Parse("INFO 2\nITEMS 2\nA 4 5 B 0\nN 4 4 C 0\nRECORDS 0\n\x01"s, "t").records.empty());
+}
+
+TEST(CompactTable, RefusesDamagedFiles) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::string bytes;
+    const char* error;
+  };
+  for (const Case& c : {Case{kHead + Doubles({1}), "t: the file ends in the values of item ID"},
+                        Case{kHead + Doubles({1, 2}) + "\x01\x0a\x00"s + "North", "t: the file ends in the values of item NAME"},
+                        Case{Example() + "x", "t: more bytes than the records hold"},
+                        Case{kHead + Doubles({1, nan}), "item ID of record 2 holds no number"},
+                        Case{kHead + Doubles({1, 2}) + "\x03"s, "item NAME has an unknown length width"},
+                        Case{"INFO 2\nITEMS 1\nA 4 5 B 0\nRECORDS 0", "line 4: the head ends early"},
+                        Case{"INFO 3\nITEMS 0\nRECORDS 0\n", "not an INFO table"}}) {
+    try {
+      InfoTable::Parse(c.bytes, "t");
+      ADD_FAILURE() << c.error;
+    } catch (const WorkspaceError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.error));
+    }
+  }
+}
+
+TEST(CompactTable, TextsOfAnyLengthAndByte) {
+  // 300 bytes need lengths of 2 bytes; TAB, line ends, backslash and NUL are plain bytes here.
+  const std::vector<std::string> texts{std::string(300, 'x'), "a\tb\nc\\d\r"s, ""s, "\0z"s};
+  std::string bytes;
+  WriteCompactTexts([&](std::string_view piece) { bytes.append(piece); }, texts.data(), texts.size());
+  ASSERT_EQ(bytes.substr(0, 9), "\x02\x2c\x01\x08\x00\x00\x00\x02\x00"s);  // width 2; 300, 8, 0, 2
+  MemorySource in(bytes, "t");
+  std::vector<std::string> back(texts.size());
+  ReadCompactTexts(in, back.data(), back.size(), Item{"N", 400, 400, 'C', 0, 0}, "t");
+  EXPECT_EQ(back, texts);
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(ContentHash, TheSameBytesHashTheSameHoweverTheyAreCut) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += static_cast<char>(i * 7 + 3);
+  ContentHash whole;
+  whole.Add(text);
+  for (size_t cut : {1u, 7u, 31u, 32u, 33u, 500u}) {
+    ContentHash pieces;
+    for (size_t at = 0; at < text.size(); at += cut) pieces.Add(std::string_view(text).substr(at, cut));
+    EXPECT_EQ(pieces.Value(), whole.Value()) << cut;
+  }
+  std::string changed = text;
+  changed[517] ^= 1;
+  ContentHash other, shorter, empty, zero;
+  other.Add(changed);
+  shorter.Add(std::string_view(text).substr(0, 999));
+  zero.Add("\0"s);
+  EXPECT_NE(other.Value(), whole.Value());
+  EXPECT_NE(shorter.Value(), whole.Value());
+  EXPECT_NE(zero.Value(), empty.Value());
+}
+
+TEST(FileSource, ReadsInOrderThroughItsBufferAndHashesEveryByte) {
+  std::string templ = (fs::temp_directory_path() / "varnell-tablefile-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+  const fs::path file = fs::path(templ) / "t.tdf";
+  std::string content;
+  for (int i = 0; i < 300000; ++i) content += static_cast<char>('a' + i % 26);
+  std::ofstream(file, std::ios::binary) << content;
+
+  FileSource in(file);
+  EXPECT_EQ(in.Peek(4), "abcd");
+  in.Skip(2);
+  std::string piece(5, ' ');
+  in.Read(piece.data(), 5);
+  EXPECT_EQ(piece, "cdefg");
+  std::string large(200000, ' ');  // past the buffer: straight from the file
+  in.Read(large.data(), large.size());
+  EXPECT_EQ(large, content.substr(7, 200000));
+  EXPECT_EQ(in.Left(), content.size() - 200007);
+  std::string rest(content.size() - 200007, ' ');
+  in.Read(rest.data(), rest.size());
+  EXPECT_EQ(rest, content.substr(200007));
+  EXPECT_TRUE(in.AtEnd());
+  char more = 0;
+  EXPECT_THROW(in.Read(&more, 1), WorkspaceError);
+  ContentHash whole;
+  whole.Add(content);
+  EXPECT_EQ(in.Hash(), whole.Value());
+  EXPECT_EQ(HashFile(file), whole.Value());
+  EXPECT_EQ(FileSource(file).Rest(), content);
+  EXPECT_FALSE(HashFile(fs::path(templ) / "none.tdf").has_value());
+  fs::remove_all(templ);
+}
+
+}  // namespace
+}  // namespace platform::workspace
