@@ -395,10 +395,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    // A run is named "<name>/<n>" with what its options add ("/min_time:2.000/real_time").
     auto find = [](const std::map<std::string, double>& in, const std::string& name, const char* n) {
-      auto it = in.find(name + "/" + n + "/real_time");
-      if (it == in.end()) it = in.find(name + "/" + n);
-      return it == in.end() ? -1.0 : it->second;
+      std::string key = name + "/" + n;
+      for (auto it = in.lower_bound(key); it != in.end() && it->first.compare(0, key.size(), key) == 0; ++it)
+        if (it->first.size() == key.size() || it->first[key.size()] == '/') return it->second;
+      return -1.0;
     };
     auto time = [&](const std::string& name, const char* n) { return find(times_, name, n); };
     auto cpu = [&](const std::string& name, const char* n) { return find(cpu_, name, n); };
