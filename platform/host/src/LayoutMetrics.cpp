@@ -13,11 +13,12 @@ namespace {
 std::mutex mutex;
 
 std::map<int32_t, int32_t>& Sizes() {
-  // The shared button row: left, then width, of cmdOK, cmdCancel, cmdHelp,
-  // picArrow and cmdBatch.
+  // The shared buttons: left, then width, of cmdOK, cmdCancel, cmdHelp,
+  // picArrow and cmdBatch within the tool forms' button frame, where they
+  // stand one above the other (the frame is 1215 twips wide).
   static std::map<int32_t, int32_t> sizes = {
-      {2, 3840}, {3, 1095}, {4, 5040}, {5, 1095}, {6, 6240},
-      {7, 1095}, {8, 1200}, {9, 255},  {10, 120}, {11, 1035},
+      {2, 60}, {3, 1095}, {4, 60},  {5, 1095}, {6, 60},
+      {7, 1095}, {8, 840}, {9, 255}, {10, 60}, {11, 1095},
   };
   return sizes;
 }

@@ -3,6 +3,7 @@
 // lines, the point-only refusal, the checks before a run, and script blocks
 // saved and loaded back.
 
+#include "LayoutCheck.h"
 #include "TopologyTest.h"
 #include "frmClean.h"
 
@@ -116,6 +117,21 @@ TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoA
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\soils SET SCHEMAWRITE",
                                            "LOCKMANAGER C:\\data\\roads SET READ",
                                            "LOCKMANAGER C:\\data\\mixed SET SCHEMAWRITE"));
+}
+
+TEST_F(CleanTest, TheLoadedFormStandsAsDesignedWithItsButtonsInsideTheirFrame) {
+  // Loading applies the layout numbers, the shared button numbers first. The
+  // arrow is drawn on the batch button, beside its caption.
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    EXPECT_THAT(layout::LayoutProblems(form, {{"cmdBatch", "picArrow"}}), ::testing::IsEmpty());
+    for (ui::Control* button : {static_cast<ui::Control*>(&form.cmdOK), static_cast<ui::Control*>(&form.cmdCancel),
+                                static_cast<ui::Control*>(&form.cmdHelp), static_cast<ui::Control*>(&form.cmdBatch)}) {
+      EXPECT_EQ(button->Left(), 60) << button->Name();
+      EXPECT_EQ(button->Width(), 1095) << button->Name();
+    }
+    user_.Click(form.cmdCancel);
+  });
 }
 
 TEST_F(CleanTest, WithoutAProcessingModeOkWarnsOnceAndRunsNothing) {
