@@ -13,6 +13,12 @@ namespace bkedit {
 using namespace platform::ui;
 
 frmOutInfo::frmOutInfo() : Form("frmOutInfo") {
+  // Resize keeps the box's margins: 4 times its left across, 35 times down.
+  SetWidth(7200);
+  SetHeight(5400);
+  Label1.Move(60, 60, 6960, 255);
+  rtbErrors.Move(60, 360, 6960, 3300);
+  cmdOK.Move(5805, 3900, 1215, 375);
   SetCaption("Error messages");
   Label1.SetCaption("The following messages were generated:");
   cmdOK.SetCaption("OK");

@@ -32,6 +32,15 @@ int16_t frmFileExists::LastSaveOperation() noexcept { return lastSaveOperation; 
 void frmFileExists::Form_Unload(int& /*Cancel*/) { lastSaveOperation = saveOperation_; }
 
 frmFileExists::frmFileExists() : Form("frmFileExists") {
+  SetWidth(6000);
+  SetHeight(2595);
+  lblExists.Move(120, 120, 5640, 255);
+  fraOptions.Move(120, 480, 5640, 1095);
+  OptAppend.Move(120, 240, 5400, 255);
+  optOverWrite.Move(120, 600, 5400, 255);
+  cmdOK.Move(1875, 1695, 1215, 375);
+  cmdCancel.Move(3210, 1695, 1215, 375);
+  cmdHelp.Move(4545, 1695, 1215, 375);
   SetCaption("File exists");
   OptAppend.SetContainer(fraOptions);
   optOverWrite.SetContainer(fraOptions);

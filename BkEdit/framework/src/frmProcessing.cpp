@@ -15,6 +15,10 @@ namespace bkedit {
 using platform::ui::DoEvents;
 
 ProcessingWindow::ProcessingWindow(std::string name) : Form(std::move(name)) {
+  SetWidth(4800);
+  SetHeight(1275);
+  lblProcessing.Move(120, 120, 4440, 255);
+  pgbProgress.Move(120, 495, 4440, 255);
   SetCaption("Processing...");
   pgbProgress.SetVisible(false);
 }

@@ -249,7 +249,7 @@ ParameterPage::ParameterPage(ParameterWizard wizard, ui::Frame& frame, ui::Contr
     unit.SetContainer(frame_);
     unit.SetLeft(kBoxLeft + kBoxWidth + 80);
     unit.SetTop(top + 30);
-    unit.SetWidth(1000);
+    unit.SetWidth(1400);  // "Decimal degrees"
     unit.SetHeight(255);
     unit.SetVisible(false);
     box.KeyPress = [this, i](int& key) { OnKeyPress(i, key); };
@@ -266,6 +266,8 @@ ParameterPage::ParameterPage(ParameterWizard wizard, ui::Frame& frame, ui::Contr
   cboUnits_.SetLeft(kBoxLeft);
   cboUnits_.SetTop(kFirstRowTop);
   cboUnits_.SetWidth(kBoxWidth);
+  cboUnits_.SetHeight(315);
+  cboZone_.SetHeight(315);
   cboZone_.SetContainer(frame_);
   cboZone_.SetTop(kFirstRowTop + kRowPitch);
   cboZone_.SetVisible(false);

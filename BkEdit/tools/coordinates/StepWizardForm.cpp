@@ -47,26 +47,25 @@ StepWizardForm::StepWizardForm(std::string name, StepWizardSpec spec)
   SetCaption(spec_.caption);
   SetTag(std::to_string(spec_.captionText));
   SetKeyPreview(true);
-  SetWidth(6105);
-  SetHeight(5370);
+  // The design size is the client area's: 6105 by 5370 twips.
+  SetWidth(6105 + 2 * kBorderTwips);
+  SetHeight(5370 + kCaptionTwips + kBorderTwips);
   Font().Name = "Tahoma";
   Font().Size = 8.25;
   for (int s = 0; s <= spec_.summaryStep; ++s) {
     ui::Frame& frame = fraStep[s];
-    frame.SetLeft(0);
-    frame.SetTop(0);
-    frame.SetWidth(6100);
-    frame.SetHeight(4785);
+    frame.Move(0, 0, 6100, 4785);
     frame.SetEnabled(false);
     lblStep[s].SetContainer(frame);
+    lblStep[s].SetWordWrap(true);
     lblStep[s].Font().Name = "Arial";
     lblStep[s].Font().Bold = true;
   }
-  picNav.SetTop(5370 - 570);
-  picNav.SetHeight(570);
-  picNav.SetWidth(6105);
+  picNav.Move(0, 5370 - 570, 6105, 570);
   linNavGrey.SetContainer(picNav);
   linNavWhite.SetContainer(picNav);
+  linNavGrey.Move(0, 0, 6075, 15);
+  linNavWhite.Move(0, 30, 6075, 15);
   linNavGrey.X2 = linNavWhite.X2 = 6105;
   linNavWhite.Y1 = linNavWhite.Y2 = 30;
   linNavGrey.BorderColor = 0x808080;
@@ -84,6 +83,52 @@ StepWizardForm::StepWizardForm(std::string name, StepWizardSpec spec)
   }
   cmdNav[kNavCancel].SetCancel(true);
   cmdNav[kNavCancel].SetCausesValidation(false);
+}
+
+void StepWizardForm::Place(ui::Control& c, ui::Control& container, double left, double top, double width,
+                           double height) {
+  c.SetContainer(container);
+  c.Move(left, top, width, height);
+}
+
+void StepWizardForm::SetUpStepTitles(const std::vector<StepTitle>& titles) {
+  for (int s = 0; s <= spec_.summaryStep && s < static_cast<int>(titles.size()); ++s) {
+    Design(lblStep[s], titles[s].text, titles[s].caption);
+    Place(lblStep[s], fraStep[s], 120, 120, 5800, 450);
+  }
+}
+
+void StepWizardForm::SetUpTaskStep(const TaskChoice& first, const TaskChoice& second) {
+  double top = 900;
+  for (const TaskChoice* task : {&first, &second}) {
+    Design(task->option, task->optionText, task->optionCaption);
+    Design(task->description, task->descriptionText, task->descriptionCaption);
+    Place(task->option, fraStep[0], 240, top, 5800, 300);
+    Place(task->description, fraStep[0], 540, top + 360, 5300, 450);
+    task->description.SetWordWrap(true);
+    top += 1100;
+  }
+  first.option.SetValue(true);
+}
+
+void StepWizardForm::SetUpDatasetRow(int step, ui::Label& label, int32_t labelText, ui::TextBox& box,
+                                     ui::CommandButton& browse) {
+  Design(label, labelText, "Dataset:");
+  Place(label, fraStep[step], 120, 780, 900, 255);
+  Place(box, fraStep[step], 1080, 750, 4300, 300);
+  Place(browse, fraStep[step], 5460, 750, 360, 300);
+}
+
+void StepWizardForm::SetUpParameterList(int step, ui::Frame& frame, int32_t frameText, const char* frameCaption,
+                                        ui::Label& note, int32_t noteText, const char* noteCaption, ui::ListBox& list) {
+  Design(frame, frameText, frameCaption);
+  Place(frame, fraStep[step], 120, 1260, 5800, 3300);
+  Design(note, noteText, noteCaption);
+  Place(note, frame, 120, 240, 5500, 600);
+  note.SetWordWrap(true);
+  Place(list, frame, 120, 900, 5500, 2280);
+  list.Font().Name = "Courier New";
+  list.Font().Size = 8.25;
 }
 
 bool StepWizardForm::HelpEnabledOn(int step) const {

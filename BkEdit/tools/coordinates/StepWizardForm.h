@@ -26,6 +26,7 @@
 
 #include "bkedit/framework/ToolForm.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Lists.h"
 #include "platform/ui/Picture.h"
 
 namespace bkedit {
@@ -60,6 +61,45 @@ class StepWizardForm : public ToolForm {
   platform::ui::Line linNavGrey{this, "linNavGrey"};
   platform::ui::Line linNavWhite{this, "linNavWhite"};
   platform::ui::ControlArray<platform::ui::CommandButton> cmdNav;
+
+  // Design-time helpers of the wizards' pages. Design gives a control its
+  // text number (kept in the Tag for the string service) and its design
+  // caption; Place puts it into a container at a place in twips.
+  template <class C>
+  static void Design(C& control, int32_t number, const std::string& caption) {
+    control.SetTag(std::to_string(number));
+    control.SetCaption(caption);
+  }
+  static void Place(platform::ui::Control& c, platform::ui::Control& container, double left, double top, double width,
+                    double height);
+
+  // The set-up the projection wizards share.
+  struct StepTitle {
+    int32_t text;
+    const char* caption;
+  };
+  struct TaskChoice {
+    platform::ui::OptionButton& option;
+    int32_t optionText;
+    const char* optionCaption;
+    platform::ui::Label& description;
+    int32_t descriptionText;
+    const char* descriptionCaption;
+  };
+  // The title of each step, at the top of its frame.
+  void SetUpStepTitles(const std::vector<StepTitle>& titles);
+  // Step 0: the two tasks, each an option with its description under it;
+  // the first is chosen.
+  void SetUpTaskStep(const TaskChoice& first, const TaskChoice& second);
+  // A dataset row of a step: the label "Dataset:", the path box and the
+  // browse button.
+  void SetUpDatasetRow(int step, platform::ui::Label& label, int32_t labelText, platform::ui::TextBox& box,
+                       platform::ui::CommandButton& browse);
+  // A frame under the dataset row that lists a dataset's parameters below a
+  // note.
+  void SetUpParameterList(int step, platform::ui::Frame& frame, int32_t frameText, const char* frameCaption,
+                          platform::ui::Label& note, int32_t noteText, const char* noteCaption,
+                          platform::ui::ListBox& list);
 
  protected:
   // The step that Next leads to after the page's checks, or nullopt when a

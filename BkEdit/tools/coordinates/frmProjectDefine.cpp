@@ -37,20 +37,6 @@ StepWizardSpec DefineSpec() { return {901, "Define Projection Wizard", 6, 113000
 std::string T(int32_t number) { return GetString(number); }
 bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
 
-template <class C>
-void Design(C& control, int32_t number, const std::string& design) {
-  control.SetTag(std::to_string(number));
-  control.SetCaption(design);
-}
-
-void Place(ui::Control& c, ui::Control& container, double left, double top, double width, double height) {
-  c.SetContainer(container);
-  c.SetLeft(left);
-  c.SetTop(top);
-  c.SetWidth(width);
-  c.SetHeight(height);
-}
-
 // The axes of the listed spheroids (texts 951 to 981), in metres. (One
 // literal is split so that no run of its digits reads as a text number.)
 struct Axes {
@@ -89,45 +75,24 @@ frmProjectDefine::frmProjectDefine()
       optDatumType(this, "optDatumType", 2),
       page_(ParameterWizard::Define, fraCSParameters, lblParams, txtParams, lblUnits, cboUnits, cboZone) {
   outputToFile_ = OutputToFileForNextLoad();
-  const std::pair<int32_t, const char*> titles[] = {
-      {935, "Define the coordinate system of your dataset"},
-      {932, "Choose the dataset that you want to assign a coordinate system"},
-      {949, "Choose a dataset with the coordinate system  you want to use"},
-      {902, "What is the projection of your dataset?"},
-      {929, "Assign a value for each of the projection parameters below:"},
-      {945, "Choose the datum or spheroid that applies to your dataset"},
-      {25103, "Summary of your input"}};
-  for (int s = 0; s <= 6; ++s) {
-    Design(lblStep[s], titles[s].first, titles[s].second);
-    Place(lblStep[s], fraStep[s], 120, 120, 5800, 500);
-  }
+  SetUpStepTitles({{935, "Define the coordinate system of your dataset"},
+                   {932, "Choose the dataset that you want to assign a coordinate system"},
+                   {949, "Choose a dataset with the coordinate system  you want to use"},
+                   {902, "What is the projection of your dataset?"},
+                   {929, "Assign a value for each of the projection parameters below:"},
+                   {945, "Choose the datum or spheroid that applies to your dataset"},
+                   {25103, "Summary of your input"}});
   // Page 0.
-  Design(optTask[1], 933, "Define the coordinate system interactively.");
-  Design(lblDescTask2, 936, "You select a projection and specify its parameters.");
-  Design(optTask[0], 934, "Define a coordinate system for my data to match existing data");
-  Design(lblDescTask1, 937, "Matches the coordinate system of an existing coverage or grid dataset.");
-  Place(optTask[1], fraStep[0], 360, 900, 5400, 300);
-  Place(lblDescTask2, fraStep[0], 720, 1260, 5000, 450);
-  Place(optTask[0], fraStep[0], 360, 2000, 5400, 300);
-  Place(lblDescTask1, fraStep[0], 720, 2360, 5000, 450);
-  optTask[1].SetValue(true);
+  SetUpTaskStep({optTask[1], 933, "Define the coordinate system interactively.", lblDescTask2, 936,
+                 "You select a projection and specify its parameters."},
+                {optTask[0], 934, "Define a coordinate system for my data to match existing data", lblDescTask1, 937,
+                 "Matches the coordinate system of an existing coverage or grid dataset."});
   // Page 1.
-  Design(lblDataset, 931, "Dataset:");
-  Place(lblDataset, fraStep[1], 120, 780, 900, 255);
-  Place(txtInDataset, fraStep[1], 1080, 750, 4300, 300);
-  Place(cmdGetDataset, fraStep[1], 5460, 750, 360, 300);
+  SetUpDatasetRow(1, lblDataset, 931, txtInDataset, cmdGetDataset);
   // Page 2.
-  Design(lblMatchDataset, 947, "Dataset:");
-  Place(lblMatchDataset, fraStep[2], 120, 780, 900, 255);
-  Place(txtMatchDataset, fraStep[2], 1080, 750, 4300, 300);
-  Place(cmdGetMatchDataset, fraStep[2], 5460, 750, 360, 300);
-  Design(fraMatchParams, 2557, "Coordinate system parameters");
-  Place(fraMatchParams, fraStep[2], 120, 1260, 5800, 3300);
-  Design(lblMatchParams, 948, "The parameters listed below are those of the match dataset.");
-  Place(lblMatchParams, fraMatchParams, 120, 240, 5500, 450);
-  Place(lstTemplateParams, fraMatchParams, 120, 780, 5500, 2400);
-  lstTemplateParams.Font().Name = "Courier New";
-  lstTemplateParams.Font().Size = 8.25;
+  SetUpDatasetRow(2, lblMatchDataset, 947, txtMatchDataset, cmdGetMatchDataset);
+  SetUpParameterList(2, fraMatchParams, 2557, "Coordinate system parameters", lblMatchParams, 948,
+                     "The parameters listed below are those of the match dataset.", lstTemplateParams);
   // Page 3.
   Design(fraCandidates, 2550, "Projections");
   Place(fraCandidates, fraStep[3], 120, 600, 5800, 3900);

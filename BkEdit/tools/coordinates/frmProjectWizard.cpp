@@ -39,20 +39,6 @@ StepWizardSpec ProjectSpec() { return {1401, "Project Wizard", 7, 1200000, {3, 4
 
 std::string T(int32_t number) { return GetString(number); }
 
-template <class C>
-void Design(C& control, int32_t number, const std::string& design) {
-  control.SetTag(std::to_string(number));
-  control.SetCaption(design);
-}
-
-void Place(ui::Control& c, ui::Control& container, double left, double top, double width, double height) {
-  c.SetContainer(container);
-  c.SetLeft(left);
-  c.SetTop(top);
-  c.SetWidth(width);
-  c.SetHeight(height);
-}
-
 bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
 
 // The region boxes of the datum suggestions: west, east, south, north and
@@ -81,74 +67,50 @@ frmProjectWizard::frmProjectWizard()
       lblUnits(this, "lblUnits", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
       optResample(this, "optResample", 3),
       page_(ParameterWizard::Project, fraCSParameters, lblParams, txtParams, lblUnits, cboUnits, cboZone) {
-  // Titles of the steps.
-  const std::pair<int32_t, const char*> titles[] = {
-      {1417, "Project your coverage or grid to another coordinate system"},
-      {1460, "Choose a coverage or grid to project"},
-      {1414, "Choose an existing coverage or grid that has the coordinate system you want"},
-      {1410, "What projection do you want your data to have?"},
-      {1456, "Assign a value for each of the projection parameters below:"},
-      {1434, "What datum applies to your dataset?"},
-      {1432, "Specify an output dataset."},
-      {25103, "Summary of your input"}};
-  for (int s = 0; s <= 7; ++s) {
-    Design(lblStep[s], titles[s].first, titles[s].second);
-    Place(lblStep[s], fraStep[s], 120, 120, 5800, 500);
-  }
+  SetUpStepTitles({{1417, "Project your coverage or grid to another coordinate system"},
+                   {1460, "Choose a coverage or grid to project"},
+                   {1414, "Choose an existing coverage or grid that has the coordinate system you want"},
+                   {1410, "What projection do you want your data to have?"},
+                   {1456, "Assign a value for each of the projection parameters below:"},
+                   {1434, "What datum applies to your dataset?"},
+                   {1432, "Specify an output dataset."},
+                   {25103, "Summary of your input"}});
   // Step 0.
-  Design(optTask[1], 1415, "Project my data to a specified coordinate system");
-  Design(lblDescTask2, 1418, "You select a coordinate system and specify its parameters.");
-  Design(optTask[0], 1416, "Project my data to match existing data");
-  Design(lblDescTask1, 1419, "Projects your data to match the coordinate system of an existing coverage or grid dataset.");
-  Place(optTask[1], fraStep[0], 360, 900, 5400, 300);
-  Place(lblDescTask2, fraStep[0], 720, 1260, 5000, 450);
-  Place(optTask[0], fraStep[0], 360, 2000, 5400, 300);
-  Place(lblDescTask1, fraStep[0], 720, 2360, 5000, 450);
-  optTask[1].SetValue(true);
+  SetUpTaskStep({optTask[1], 1415, "Project my data to a specified coordinate system", lblDescTask2, 1418,
+                 "You select a coordinate system and specify its parameters."},
+                {optTask[0], 1416, "Project my data to match existing data", lblDescTask1, 1419,
+                 "Projects your data to match the coordinate system of an existing coverage or grid dataset."});
   // Step 1.
-  Design(lblDataset, 1459, "Dataset:");
-  Place(lblDataset, fraStep[1], 120, 780, 900, 255);
-  Place(txtInDataset, fraStep[1], 1080, 750, 4300, 300);
-  Place(cmdGetDataset, fraStep[1], 5460, 750, 360, 300);
-  Design(fraSourceParams, 2557, "Coordinate system parameters");
-  Place(fraSourceParams, fraStep[1], 120, 1260, 5800, 3300);
-  Design(lblSourceParams, 1457,
-          "The parameters of the coordinate system currently associated with the dataset are listed below:");
-  Place(lblSourceParams, fraSourceParams, 120, 240, 5500, 450);
-  Place(lstInputParams, fraSourceParams, 120, 780, 5500, 2400);
-  lstInputParams.Font().Name = "Courier New";
+  SetUpDatasetRow(1, lblDataset, 1459, txtInDataset, cmdGetDataset);
+  SetUpParameterList(1, fraSourceParams, 2557, "Coordinate system parameters", lblSourceParams, 1457,
+                     "The parameters of the coordinate system currently associated with the dataset are listed below:",
+                     lstInputParams);
   // Step 2.
-  Design(lblMatchDataset, 1412, "Dataset:");
-  Place(lblMatchDataset, fraStep[2], 120, 780, 900, 255);
-  Place(txtMatchDataset, fraStep[2], 1080, 750, 4300, 300);
-  Place(cmdGetMatchDataset, fraStep[2], 5460, 750, 360, 300);
-  Design(fraMatchParams, 2552, "Match dataset");
-  Place(fraMatchParams, fraStep[2], 120, 1260, 5800, 3300);
-  Design(lblMatchParams, 1413,
-          "The parameters listed below are those of the match dataset.  They will be used to project your data:");
-  Place(lblMatchParams, fraMatchParams, 120, 240, 5500, 450);
-  Place(lstTemplateParams, fraMatchParams, 120, 780, 5500, 2400);
-  lstTemplateParams.Font().Name = "Courier New";
+  SetUpDatasetRow(2, lblMatchDataset, 1412, txtMatchDataset, cmdGetMatchDataset);
+  SetUpParameterList(2, fraMatchParams, 2552, "Match dataset", lblMatchParams, 1413,
+                     "The parameters listed below are those of the match dataset.  They will be used to project your data:",
+                     lstTemplateParams);
   // Step 3.
   Design(fraCandidates, 2550, "Projections");
   Place(fraCandidates, fraStep[3], 120, 600, 5800, 2500);
   Design(lblCandidates, 1403, "Choose a projection from the list below.");
-  Place(lblCandidates, fraCandidates, 120, 240, 5500, 450);
-  Place(lstCandidates, fraCandidates, 120, 760, 2700, 1600);
+  Place(lblCandidates, fraCandidates, 120, 240, 5500, 600);
+  lblCandidates.SetWordWrap(true);
+  Place(lstCandidates, fraCandidates, 120, 900, 2700, 1500);
   lstCandidates.SetSorted(true);
-  Place(txtCandidateDesc, fraCandidates, 2940, 760, 2700, 1600);
+  Place(txtCandidateDesc, fraCandidates, 2940, 900, 2700, 1500);
   txtCandidateDesc.SetLocked(true);
   txtCandidateDesc.SetMultiLine(true);
   Design(chkHelpCoordSys, 1402, "Suggest a projection based on these characteristics of your data:");
-  Place(chkHelpCoordSys, fraStep[3], 120, 3200, 5800, 300);
+  Place(chkHelpCoordSys, fraStep[3], 120, 3200, 5800, 450);
   Design(lblExtent, 1409, "Extent:");
   Design(lblOrientation, 1408, "Orientation:");
   Design(lblLatitude, 1407, "Latitude:");
   ui::Label* classLabels[] = {&lblExtent, &lblOrientation, &lblLatitude};
   ui::Label* classValues[] = {&lblExtentValue, &lblOrientationValue, &lblLatitudeValue};
   for (int i = 0; i < 3; ++i) {
-    Place(*classLabels[i], fraStep[3], 480, 3560 + i * 300, 1400, 255);
-    Place(*classValues[i], fraStep[3], 1920, 3560 + i * 300, 3000, 255);
+    Place(*classLabels[i], fraStep[3], 480, 3710 + i * 300, 1400, 255);
+    Place(*classValues[i], fraStep[3], 1920, 3710 + i * 300, 3000, 255);
   }
   Place(lstSupportedCS, fraStep[3], 0, 0, 100, 100);
   lstSupportedCS.SetVisible(false);
@@ -162,10 +124,7 @@ frmProjectWizard::frmProjectWizard()
   Place(chkShowAllDatums, fraStep[5], 120, 4150, 5800, 300);
   chkShowAllDatums.SetValue(1);
   // Step 6.
-  Design(lblOutDataset, 1431, "Dataset:");
-  Place(lblOutDataset, fraStep[6], 120, 780, 900, 255);
-  Place(txtOutDataset, fraStep[6], 1080, 750, 4300, 300);
-  Place(cmdGetOutDataset, fraStep[6], 5460, 750, 360, 300);
+  SetUpDatasetRow(6, lblOutDataset, 1431, txtOutDataset, cmdGetOutDataset);
   Design(fraGridSettings, 2553, "Grid settings");
   Place(fraGridSettings, fraStep[6], 120, 1260, 5800, 3300);
   Design(lblResample, 1428, "Resampling method:");
@@ -198,9 +157,9 @@ frmProjectWizard::frmProjectWizard()
   Place(rtfSummary, fraStep[7], 120, 600, 5800, 3500);
   rtfSummary.SetLocked(true);
   Design(cmdSaveToVmac, 25104, "Save to Vmac...");
-  Place(cmdSaveToVmac, fraStep[7], 120, 4250, 1800, 360);
+  Place(cmdSaveToVmac, fraStep[7], 120, 4250, 2055, 360);
   Design(cmdSaveToPrj, 2570, "Save to .prj file...");
-  Place(cmdSaveToPrj, fraStep[7], 2040, 4250, 1800, 360);
+  Place(cmdSaveToPrj, fraStep[7], 2295, 4250, 2055, 360);
 
   // Events.
   WireDatasetBox(txtInDataset, inputChanged_, [this] { return CheckInputDataset(); }, &lstInputParams);

@@ -24,7 +24,8 @@
 // Visible means visible with every container around it, at the moment of the
 // check: controls shown in turn in one place are checked as they stand. A
 // control parked wholly above or left of its container's origin (a wizard's
-// steps not shown, at Left -10000) is out of sight and left out.
+// steps not shown, at Left -10000) is out of sight and left out, with what
+// it holds.
 
 #include <algorithm>
 #include <cmath>
@@ -133,9 +134,14 @@ inline int WrappedLines(std::string_view text, double width, double charTwips = 
   return count;
 }
 
+inline bool IsParked(const platform::ui::Control& c) {
+  return c.LeftTwips() + c.WidthTwips() <= 0 || c.TopTwips() + c.HeightTwips() <= 0;
+}
+
+// Visible, with every container around it, and none of them parked.
 inline bool IsVisible(const platform::ui::Control& c) {
   for (const platform::ui::Control* p = &c; p; p = p->Container()) {
-    if (!p->Visible()) return false;
+    if (!p->Visible() || IsParked(*p)) return false;
   }
   return true;
 }
@@ -239,7 +245,6 @@ inline std::vector<std::string> LayoutProblems(
     if (HasNoPlace(*c) || !IsVisible(*c)) continue;
     const std::string name = formName + "." + ControlName(*c);
     Box at = PlaceOf(*c);
-    if (at.right <= 0 || at.bottom <= 0) continue;  // parked out of sight
     const bool flat = std::string_view(c->TypeName()) == "Line";
     if (!flat && (c->WidthTwips() <= 0 || c->HeightTwips() <= 0)) {
       problems.push_back(name + " has no size");

@@ -105,7 +105,9 @@ TEST(LayoutCheckTest, WhatIsNotAFault) {
   form.Line_opt.SetTop(300);
   form.Kind_frame.SetVisible(true);
   form.Kind_frame.SetLeft(-10000);
+  form.Line_opt.SetCaption("Lines, points and the nodes between them");  // does not fit, but is out of sight
   EXPECT_TRUE(layout::LayoutProblems(form).empty());
+  form.Line_opt.SetCaption("Lines");
   form.Kind_frame.SetLeft(-1200);  // half out
   EXPECT_EQ(layout::LayoutProblems(form).size(), 1u);
   form.Kind_frame.SetLeft(120);

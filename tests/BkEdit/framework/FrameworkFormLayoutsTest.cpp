@@ -1,0 +1,53 @@
+// The framework's own forms fit their controls (see
+// tests/tributa/layout/LayoutCheck.h): the file-exists question, the two
+// progress windows (with the progress bar shown) and the message window.
+
+#include <gtest/gtest.h>
+
+#include "LayoutCheck.h"
+#include "WorkspaceFixture.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/RunMessages.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/frmFileExists.h"
+#include "bkedit/framework/frmProcessing.h"
+
+namespace bkedit {
+namespace {
+
+namespace ui = platform::ui;
+
+class FrameworkFormLayoutsTest : public testing::WorkspaceFixture {
+ protected:
+  void SetUp() override {
+    WorkspaceFixture::SetUp();
+    EnsureSettingsKeys();
+    CopyDefaultSettings(GetProcessKey());
+  }
+  void TearDown() override {
+    ui::Forms::DiscardAll();
+    WorkspaceFixture::TearDown();
+  }
+};
+
+TEST_F(FrameworkFormLayoutsTest, EveryFormFitsItsControls) {
+  {
+    auto& ask = ui::Forms::Get<frmFileExists>();
+    // The save writes the file's path into the options' captions.
+    ask.OptAppend.SetCaption("Append to C:\\data\\scripts\\build.vmac");
+    ask.optOverWrite.SetCaption("Overwrite C:\\data\\scripts\\build.vmac");
+    EXPECT_EQ(layout::LayoutProblems(ask), std::vector<std::string>{});
+  }
+  for (ProcessingWindow* window :
+       {static_cast<ProcessingWindow*>(&ui::Forms::Get<frmProcessing>()),
+        static_cast<ProcessingWindow*>(&ui::Forms::Get<frmProcessingWizard>())}) {
+    SCOPED_TRACE(window->Name());
+    window->SetShowProgressBar(true);
+    window->SetMessage("Processing... 45%");
+    EXPECT_EQ(layout::LayoutProblems(*window), std::vector<std::string>{});
+  }
+  EXPECT_EQ(layout::LayoutProblems(ui::Forms::Get<frmOutInfo>()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace bkedit
