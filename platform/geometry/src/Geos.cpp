@@ -72,7 +72,8 @@ std::vector<Point> Coordinates(const Geos& geos, const GEOSGeometry* g) {
   unsigned n = 0;
   GEOSCoordSeq_getSize_r(geos, seq, &n);
   std::vector<Point> points(n);
-  for (unsigned i = 0; i < n; ++i) GEOSCoordSeq_getXY_r(geos, seq, i, &points[i].x, &points[i].y);
+  static_assert(sizeof(Point) == 2 * sizeof(double), "a point is x and y");
+  if (n > 0 && !GEOSCoordSeq_copyToBuffer_r(geos, seq, &points[0].x, 0, 0)) geos.Fail("Cannot read coordinates");
   return points;
 }
 

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
-#include <unordered_map>
+#include <memory>
+#include <new>
 
 namespace platform::geometry::detail {
 
@@ -249,109 +253,239 @@ void StagedCoverage::Commit() {
 
 // ---------------------------------------------------------------- writing
 
-void NumberNodes(std::vector<Arc>& arcs) {
-  std::map<std::pair<double, double>, int> nodes;
-  auto number = [&](const workspace::Point& p) {
-    auto [it, added] = nodes.emplace(std::make_pair(p.x, p.y), static_cast<int>(nodes.size()) + 1);
-    return it->second;
+namespace {
+
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+uint64_t Bits(double v) {
+  v += 0.0;  // -0 and 0 are the same coordinate
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// A power of two with room for expected entries at most three quarters full.
+size_t TableSize(size_t expected) {
+  size_t size = 16;
+  while (size * 3 < expected * 4) size <<= 1;
+  return size;
+}
+
+// Numbers distinct points 0, 1, ... in the order they are first given; equal
+// coordinates share a number. One flat table of small slots (a part of the
+// hash and the number), no allocation per point.
+class PointNumbers {
+ public:
+  explicit PointNumbers(size_t expected) : size_(TableSize(expected)), slots_(NewSlots(size_)) { points_.reserve(expected); }
+  int Number(const workspace::Point& p) {
+    if ((points_.size() + 1) * 4 > size_ * 3) Grow();
+    uint64_t hash = Hash(p);
+    uint32_t tag = static_cast<uint32_t>(hash >> 32);
+    size_t mask = size_ - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.number == 0) {
+        points_.push_back(p);
+        slot = Slot{tag, static_cast<int32_t>(points_.size())};
+        return slot.number - 1;
+      }
+      if (slot.tag == tag) {
+        const workspace::Point& q = points_[static_cast<size_t>(slot.number - 1)];
+        if (q.x == p.x && q.y == p.y) return slot.number - 1;
+      }
+    }
+  }
+  const std::vector<workspace::Point>& Points() const { return points_; }
+
+ private:
+  struct Slot {
+    uint32_t tag;
+    int32_t number;  // the point's number + 1; 0: empty
   };
+  struct Free {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
+  using Slots = std::unique_ptr<Slot[], Free>;
+  // Zeroed slots (from calloc: a large table comes zeroed from the system).
+  static Slots NewSlots(size_t n) {
+    Slots slots(static_cast<Slot*>(std::calloc(n, sizeof(Slot))));
+    if (!slots) throw std::bad_alloc();
+    return slots;
+  }
+  static uint64_t Hash(const workspace::Point& p) { return Mix(Bits(p.x) * 0x9E3779B97F4A7C15ULL ^ Bits(p.y)); }
+  void Grow() {
+    size_t size = size_ * 2;
+    Slots bigger = NewSlots(size);
+    for (size_t k = 0; k < points_.size(); ++k) {
+      uint64_t hash = Hash(points_[k]);
+      size_t i = hash & (size - 1);
+      while (bigger[i].number != 0) i = (i + 1) & (size - 1);
+      bigger[i] = Slot{static_cast<uint32_t>(hash >> 32), static_cast<int32_t>(k + 1)};
+    }
+    slots_ = std::move(bigger);
+    size_ = size;
+  }
+  size_t size_;
+  Slots slots_;
+  std::vector<workspace::Point> points_;
+};
+
+}  // namespace
+
+void NumberNodes(std::vector<Arc>& arcs) {
+  PointNumbers nodes(arcs.size() * 2);
   for (auto& a : arcs) {
     if (a.points.empty()) continue;
-    a.fromNode = number(a.points.front());
-    a.toNode = number(a.points.back());
+    a.fromNode = nodes.Number(a.points.front()) + 1;
+    a.toNode = nodes.Number(a.points.back()) + 1;
   }
 }
 
 namespace {
 
-workspace::Extent ExtentOf(const Geos& geos, const std::vector<OutFeature>& features) {
+// The extent of the polygons' outer rings (holes lie inside them).
+workspace::Extent ExtentOf(const std::vector<workspace::Polygon>& polygons) {
   workspace::Extent e;
   bool first = true;
-  for (const auto& f : features) {
-    double xmin, ymin, xmax, ymax;
-    if (!GEOSGeom_getXMin_r(geos, f.geom.get(), &xmin) || !GEOSGeom_getYMin_r(geos, f.geom.get(), &ymin) ||
-        !GEOSGeom_getXMax_r(geos, f.geom.get(), &xmax) || !GEOSGeom_getYMax_r(geos, f.geom.get(), &ymax))
-      continue;
-    if (first) {
-      e = {xmin, ymin, xmax, ymax};
-      first = false;
-    } else {
-      e = {std::min(e.xmin, xmin), std::min(e.ymin, ymin), std::max(e.xmax, xmax), std::max(e.ymax, ymax)};
+  for (const auto& p : polygons) {
+    if (p.rings.empty()) continue;
+    for (const auto& v : p.rings[0]) {
+      if (first) {
+        e = {v.x, v.y, v.x, v.y};
+        first = false;
+      } else {
+        e = {std::min(e.xmin, v.x), std::min(e.ymin, v.y), std::max(e.xmax, v.x), std::max(e.ymax, v.y)};
+      }
     }
   }
   return e;
 }
 
-// The boundary arcs of a set of polygons. Every ring is walked with its
-// polygon on the left; a segment that two polygons share with the same end
-// points is one arc piece with a polygon on each side (0 where there is
-// none). Runs of segments between nodes (vertices met by other than two
-// segments) with the same polygons on both sides make one arc.
-std::vector<Arc> PolygonArcs(const Geos& geos, const std::vector<const GEOSGeometry*>& polygons) {
-  struct PointHash {
-    size_t operator()(const std::pair<double, double>& p) const {
-      return std::hash<double>()(p.first) * 1000003u ^ std::hash<double>()(p.second);
+workspace::Extent ExtentOf(const std::vector<Arc>& arcs) {
+  workspace::Extent e;
+  bool first = true;
+  for (const auto& a : arcs)
+    for (const auto& v : a.points) {
+      if (first) {
+        e = {v.x, v.y, v.x, v.y};
+        first = false;
+      } else {
+        e = {std::min(e.xmin, v.x), std::min(e.ymin, v.y), std::max(e.xmax, v.x), std::max(e.ymax, v.y)};
+      }
     }
-  };
-  std::unordered_map<std::pair<double, double>, int, PointHash> vertexIds;
-  std::vector<workspace::Point> vertices;
-  auto vertexId = [&](const workspace::Point& p) {
-    auto [it, added] = vertexIds.emplace(std::make_pair(p.x, p.y), static_cast<int>(vertices.size()));
-    if (added) vertices.push_back(p);
-    return it->second;
-  };
-  // Rings as vertex ids, each turned so that its polygon lies on the left.
+  return e;
+}
+
+// The boundary arcs of a set of polygons (polygon k is number k + 1). Every
+// ring is walked with its polygon on the left; a segment that two polygons
+// share with the same end points is one arc piece with a polygon on each side
+// (0 where there is none). Runs of segments between nodes (vertices met by
+// other than two segments) with the same polygons on both sides make one arc.
+// The polygons' vertices are GEOS's own noding: they are matched, not noded
+// again.
+std::vector<Arc> PolygonArcs(const std::vector<workspace::Polygon>& polygons) {
+  size_t total = 0;
+  for (const auto& p : polygons)
+    for (const auto& ring : p.rings) total += ring.size();
+  PointNumbers vertices(total);
+  // Rings as vertex numbers, each turned so that its polygon lies on the left
+  // (closed: the last number is the first), one after another in ids.
+  std::vector<int> ids;
+  ids.reserve(total);
   struct Ring {
     int polygon;
-    std::vector<int> ids;  // closed: last == first
+    size_t start, size;
   };
   std::vector<Ring> rings;
   for (size_t k = 0; k < polygons.size(); ++k) {
-    auto all = PolygonRings(geos, polygons[k]);
+    const auto& all = polygons[k].rings;
     for (size_t r = 0; r < all.size(); ++r) {
-      auto& pts = all[r];
+      const auto& pts = all[r];
       if (pts.size() < 4) continue;
       double twiceArea = 0;
       for (size_t i = 0; i + 1 < pts.size(); ++i) twiceArea += pts[i].x * pts[i + 1].y - pts[i + 1].x * pts[i].y;
       bool counterClockwise = twiceArea > 0;
-      if (counterClockwise != (r == 0)) std::reverse(pts.begin(), pts.end());
-      Ring ring{static_cast<int>(k + 1), {}};
-      for (const auto& p : pts) ring.ids.push_back(vertexId(p));
-      rings.push_back(std::move(ring));
+      Ring ring{static_cast<int>(k + 1), ids.size(), pts.size()};
+      if (counterClockwise != (r == 0))
+        for (size_t i = pts.size(); i-- > 0;) ids.push_back(vertices.Number(pts[i]));
+      else
+        for (const auto& p : pts) ids.push_back(vertices.Number(p));
+      rings.push_back(ring);
     }
   }
-  // Polygons on each side of each undirected segment, and vertex degrees.
-  auto key = [](int a, int b) { return (static_cast<uint64_t>(std::min(a, b)) << 32) | static_cast<uint32_t>(std::max(a, b)); };
-  std::unordered_map<uint64_t, std::vector<int>> sides;  // polygons having the segment, in ring order
-  std::vector<int> degree(vertices.size(), 0);
+  const auto& points = vertices.Points();
+  // The ring segments by their lower end vertex (a vertex's list in ring
+  // order), so that the segments sharing both end points are found among the
+  // few that start at one vertex: each distinct segment is a group of
+  // entries, linked in ring order through next.
+  struct Entry {
+    int other;    // the higher end vertex
+    int polygon;  // the ring's polygon
+    int next;     // the next entry of the same segment, -1 at the end
+  };
+  std::vector<int> firstEntry(points.size() + 1, 0);
   for (const auto& ring : rings)
-    for (size_t i = 0; i + 1 < ring.ids.size(); ++i) {
-      int a = ring.ids[i], b = ring.ids[i + 1];
-      if (a == b) continue;
-      auto& list = sides[key(a, b)];
-      if (list.empty()) ++degree[a], ++degree[b];
-      list.push_back(ring.polygon);
+    for (size_t i = ring.start; i + 1 < ring.start + ring.size; ++i)
+      if (ids[i] != ids[i + 1]) ++firstEntry[static_cast<size_t>(std::min(ids[i], ids[i + 1])) + 1];
+  for (size_t v = 0; v < points.size(); ++v) firstEntry[v + 1] += firstEntry[v];
+  std::vector<Entry> entries(static_cast<size_t>(firstEntry.back()));
+  std::vector<int> entryAt(ids.size(), -1);  // each ring segment's entry; -1: no length
+  {
+    std::vector<int> fill(firstEntry.begin(), firstEntry.end() - 1);
+    for (const auto& ring : rings)
+      for (size_t i = ring.start; i + 1 < ring.start + ring.size; ++i) {
+        int a = ids[i], b = ids[i + 1];
+        if (a == b) continue;
+        int e = fill[static_cast<size_t>(std::min(a, b))]++;
+        entries[static_cast<size_t>(e)] = Entry{std::max(a, b), ring.polygon, -1};
+        entryAt[i] = e;
+      }
+  }
+  std::vector<int> head(entries.size(), -1);  // each entry's first entry of its segment
+  std::vector<int> degree(points.size(), 0);
+  for (size_t v = 0; v < points.size(); ++v)
+    for (int e = firstEntry[v]; e < firstEntry[v + 1]; ++e) {
+      int last = -1;
+      for (int f = firstEntry[v]; f < e && last < 0; ++f)
+        if (head[static_cast<size_t>(f)] == f && entries[static_cast<size_t>(f)].other == entries[static_cast<size_t>(e)].other) last = f;
+      if (last < 0) {  // a new segment
+        head[static_cast<size_t>(e)] = e;
+        ++degree[v], ++degree[static_cast<size_t>(entries[static_cast<size_t>(e)].other)];
+        continue;
+      }
+      head[static_cast<size_t>(e)] = last;
+      while (entries[static_cast<size_t>(last)].next >= 0) last = entries[static_cast<size_t>(last)].next;
+      entries[static_cast<size_t>(last)].next = e;
     }
-  auto neighbour = [&](int polygon, int a, int b) {
-    for (int p : sides[key(a, b)])
-      if (p != polygon) return p;
+  auto neighbour = [&](int polygon, int entry) {
+    for (int e = head[static_cast<size_t>(entry)]; e >= 0; e = entries[static_cast<size_t>(e)].next)
+      if (entries[static_cast<size_t>(e)].polygon != polygon) return entries[static_cast<size_t>(e)].polygon;
     return 0;
   };
   std::vector<Arc> arcs;
+  std::vector<int> right, run;
   for (const auto& ring : rings) {
-    size_t n = ring.ids.size() - 1;  // segments
-    // Segment i runs from ids[i] to ids[i + 1]; it is written by this ring when
+    const int* rid = ids.data() + ring.start;
+    const int* rseg = entryAt.data() + ring.start;
+    size_t n = ring.size - 1;  // segments
+    // Segment i runs from rid[i] to rid[i + 1]; it is written by this ring when
     // no other polygon has it or this polygon is the lower number.
-    std::vector<int> right(n, -1);
+    right.assign(n, -1);
     for (size_t i = 0; i < n; ++i) {
-      int a = ring.ids[i], b = ring.ids[i + 1];
-      if (a == b) continue;
-      int q = neighbour(ring.polygon, a, b);
+      if (rseg[i] < 0) continue;
+      int q = neighbour(ring.polygon, rseg[i]);
       if (q == 0 || ring.polygon < q) right[i] = q;
     }
     auto breaks = [&](size_t i) {  // does a new arc start at segment i?
-      size_t prev = (i + n - 1) % n;
-      return right[prev] != right[i] || degree[ring.ids[i]] != 2;
+      size_t prev = i == 0 ? n - 1 : i - 1;
+      return right[prev] != right[i] || degree[static_cast<size_t>(rid[i])] != 2;
     };
     // Start at a break so that no arc wraps over the ring's start.
     size_t start = 0;
@@ -362,22 +496,31 @@ std::vector<Arc> PolygonArcs(const Geos& geos, const std::vector<const GEOSGeome
         anyBreak = true;
         break;
       }
-    Arc current;
+    // The arc being walked: its right polygon and its vertices.
+    int currentRight = 0;
+    auto finish = [&] {
+      if (run.empty()) return;
+      Arc& arc = arcs.emplace_back();
+      arc.leftPolygon = ring.polygon;
+      arc.rightPolygon = currentRight;
+      arc.points.reserve(run.size());
+      for (int v : run) arc.points.push_back(points[static_cast<size_t>(v)]);
+      run.clear();
+    };
     for (size_t step = 0; step < n; ++step) {
-      size_t i = (start + step) % n;
+      size_t i = start + step < n ? start + step : start + step - n;
       if (right[i] < 0) {
-        if (!current.points.empty()) arcs.push_back(std::move(current)), current = Arc{};
+        finish();
         continue;
       }
-      if (!current.points.empty() && (anyBreak ? breaks(i) : false)) arcs.push_back(std::move(current)), current = Arc{};
-      if (current.points.empty()) {
-        current.leftPolygon = ring.polygon;
-        current.rightPolygon = right[i];
-        current.points.push_back(vertices[ring.ids[i]]);
+      if (!run.empty() && anyBreak && breaks(i)) finish();
+      if (run.empty()) {
+        currentRight = right[i];
+        run.push_back(rid[i]);
       }
-      current.points.push_back(vertices[ring.ids[i + 1]]);
+      run.push_back(rid[i + 1]);
     }
-    if (!current.points.empty()) arcs.push_back(std::move(current));
+    finish();
   }
   for (size_t k = 0; k < arcs.size(); ++k) {
     arcs[k].id = static_cast<int>(k + 1);
@@ -400,22 +543,13 @@ InfoTable TableWithExtras(InfoTable table, const std::vector<Item>& extraItems, 
 
 }  // namespace
 
-void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
-                          const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
-  std::string name = out.filename().string();
-  InfoTable pat = TableWithExtras(NewPolygonTable(name), extraItems, name);
-  StagedCoverage staged(out);
-  std::vector<workspace::Polygon> polygons;
-  std::vector<workspace::Label> labels;
-  std::vector<const GEOSGeometry*> raw;
-  polygons.reserve(features.size());
-  pat.records.reserve(features.size());
-  for (size_t k = 0; k < features.size(); ++k) {
-    const GEOSGeometry* g = features[k].geom.get();
-    raw.push_back(g);
+FeatureOutput::FeatureOutput(FeatureClass cls, size_t extraItems) : cls_(cls), extraItems_(extraItems) {}
+
+std::vector<std::string>& FeatureOutput::Add(const Geos& geos, const GEOSGeometry* g) {
+  const size_t standard = cls_ == FeatureClass::Poly ? 4 : 7;
+  if (cls_ == FeatureClass::Poly) {
     workspace::Polygon p;
-    p.id = static_cast<int>(k + 1);
-    int userId = k < userIds.size() ? userIds[k] : p.id;
+    p.id = static_cast<int>(polygons_.size() + 1);
     GEOSArea_r(geos, g, &p.area);
     GEOSLength_r(geos, g, &p.perimeter);
     p.rings = PolygonRings(geos, g);
@@ -424,64 +558,94 @@ void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<Out
     label.id = p.id;
     GEOSGeomGetX_r(geos, inside.get(), &label.point.x);
     GEOSGeomGetY_r(geos, inside.get(), &label.point.y);
-    labels.push_back(label);
-
-    std::vector<std::string> record;
-    record.reserve(pat.items.size());
-    record.push_back(workspace::FormatValue(pat.items[0], p.area));
-    record.push_back(workspace::FormatValue(pat.items[1], p.perimeter));
-    record.push_back(std::to_string(k + 1));
-    record.push_back(std::to_string(userId));
-    for (auto& v : features[k].values) record.push_back(std::move(v));
-    record.resize(pat.items.size());
-    pat.records.push_back(std::move(record));
-    polygons.push_back(std::move(p));
+    labels_.push_back(label);
+    polygons_.push_back(std::move(p));
+  } else {
+    Arc a;
+    a.id = static_cast<int>(arcs_.size() + 1);
+    a.points = Coordinates(geos, g);
+    a.length = workspace::PathLength(a.points);
+    arcs_.push_back(std::move(a));
   }
-  std::vector<Arc> arcs = PolygonArcs(geos, raw);
+  auto& record = records_.emplace_back();
+  record.reserve(standard + extraItems_);
+  record.resize(standard);
+  return record;
+}
+
+void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vector<Item>& extraItems,
+                   const std::vector<int>& userIds) {
+  std::string name = out.filename().string();
+  const bool poly = features.cls_ == FeatureClass::Poly;
+  InfoTable table = TableWithExtras(poly ? NewPolygonTable(name) : NewArcTable(name), extraItems, name);
+  StagedCoverage staged(out);
+  auto& records = features.records_;
+  auto measure = [](const Item& item, double value) { return workspace::FormatValue(item, value); };
+  for (size_t k = 0; k < records.size(); ++k) {
+    int userId = k < userIds.size() ? userIds[k] : static_cast<int>(k + 1);
+    auto& record = records[k];
+    if (poly) {
+      const auto& p = features.polygons_[k];
+      record[0] = measure(table.items[0], p.area);
+      record[1] = measure(table.items[1], p.perimeter);
+      record[2] = std::to_string(k + 1);
+      record[3] = std::to_string(userId);
+    } else {
+      record[4] = measure(table.items[4], features.arcs_[k].length);
+      record[5] = std::to_string(k + 1);
+      record[6] = std::to_string(userId);
+    }
+    record.resize(table.items.size());
+  }
   const Coverage& cov = staged.Cover();
-  cov.WriteExtent(ExtentOf(geos, features));
-  cov.WritePolygons(polygons);
-  cov.WriteLabels(labels);
-  cov.WriteArcs(arcs);
-  cov.WriteTable("pat", pat);
+  if (poly) {
+    std::vector<Arc> arcs = PolygonArcs(features.polygons_);
+    table.records = std::move(records);
+    cov.WriteExtent(ExtentOf(features.polygons_));
+    cov.WritePolygons(features.polygons_, workspace::GeometryForm::Compact);
+    cov.WriteLabels(features.labels_, workspace::GeometryForm::Compact);
+    cov.WriteArcs(arcs, workspace::GeometryForm::Compact);
+    cov.WriteTable("pat", table);
+  } else {
+    auto& arcs = features.arcs_;
+    NumberNodes(arcs);
+    for (size_t k = 0; k < arcs.size(); ++k) {
+      records[k][0] = std::to_string(arcs[k].fromNode);
+      records[k][1] = std::to_string(arcs[k].toNode);
+      records[k][2] = "0";
+      records[k][3] = "0";
+    }
+    table.records = std::move(records);
+    cov.WriteExtent(ExtentOf(arcs));
+    cov.WriteArcs(arcs, workspace::GeometryForm::Compact);
+    cov.WriteTable("aat", table);
+  }
   staged.Commit();
+}
+
+namespace {
+
+void WriteFeatures(const Geos& geos, FeatureClass cls, const fs::path& out, std::vector<OutFeature> features,
+                   const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
+  FeatureOutput output(cls, extraItems.size());
+  for (auto& f : features) {
+    auto& record = output.Add(geos, f.geom.get());
+    for (auto& v : f.values) record.push_back(std::move(v));
+    f.geom.reset();
+  }
+  WriteCoverage(out, std::move(output), extraItems, userIds);
+}
+
+}  // namespace
+
+void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+                          const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
+  WriteFeatures(geos, FeatureClass::Poly, out, std::move(features), extraItems, userIds);
 }
 
 void WriteLineCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
                        const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
-  std::string name = out.filename().string();
-  InfoTable aat = TableWithExtras(NewArcTable(name), extraItems, name);
-  StagedCoverage staged(out);
-  std::vector<Arc> arcs;
-  arcs.reserve(features.size());
-  for (size_t k = 0; k < features.size(); ++k) {
-    Arc a;
-    a.id = static_cast<int>(k + 1);
-    a.points = Coordinates(geos, features[k].geom.get());
-    a.length = workspace::PathLength(a.points);
-    arcs.push_back(std::move(a));
-  }
-  NumberNodes(arcs);
-  aat.records.reserve(features.size());
-  for (size_t k = 0; k < arcs.size(); ++k) {
-    std::vector<std::string> record;
-    record.reserve(aat.items.size());
-    record.push_back(std::to_string(arcs[k].fromNode));
-    record.push_back(std::to_string(arcs[k].toNode));
-    record.push_back("0");
-    record.push_back("0");
-    record.push_back(workspace::FormatValue(aat.items[4], arcs[k].length));
-    record.push_back(std::to_string(k + 1));
-    record.push_back(std::to_string(k < userIds.size() ? userIds[k] : arcs[k].id));
-    for (auto& v : features[k].values) record.push_back(std::move(v));
-    record.resize(aat.items.size());
-    aat.records.push_back(std::move(record));
-  }
-  const Coverage& cov = staged.Cover();
-  cov.WriteExtent(ExtentOf(geos, features));
-  cov.WriteArcs(arcs);
-  cov.WriteTable("aat", aat);
-  staged.Commit();
+  WriteFeatures(geos, FeatureClass::Line, out, std::move(features), extraItems, userIds);
 }
 
 }  // namespace platform::geometry::detail

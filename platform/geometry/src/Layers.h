@@ -93,6 +93,37 @@ struct OutFeature {
   std::vector<std::string> values;
 };
 
+// The features of a new coverage, made as they are found: each geometry is
+// measured, labelled and turned into coordinates at once, so that the GEOS
+// geometry can be freed while the work goes on.
+class FeatureOutput {
+ public:
+  // extraItems: how many carried values each feature gets.
+  FeatureOutput(FeatureClass cls, size_t extraItems);
+  FeatureClass Class() const { return cls_; }
+  // Adds a polygon (Poly) or a line string (Line); returns its record, to
+  // which the caller appends the carried values.
+  std::vector<std::string>& Add(const Geos& geos, const GEOSGeometry* g);
+  size_t Size() const { return records_.size(); }
+
+ private:
+  friend void WriteCoverage(const fs::path&, FeatureOutput, const std::vector<workspace::Item>&, const std::vector<int>&);
+  FeatureClass cls_;
+  size_t extraItems_;
+  std::vector<workspace::Polygon> polygons_;
+  std::vector<workspace::Label> labels_;
+  std::vector<workspace::Arc> arcs_;
+  std::vector<std::vector<std::string>> records_;  // the standard items first, filled when written
+};
+
+// Writes the features as a polygon coverage (polygons, labels, boundary arcs
+// with their left and right polygons, 0 outside, and the PAT) or a line
+// coverage (arcs with their nodes and the AAT): the standard items, then the
+// extra items. Feature k gets internal number k + 1 and user id userIds[k]
+// (k + 1 when not given).
+void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vector<workspace::Item>& extraItems,
+                   const std::vector<int>& userIds = {});
+
 // Writes a polygon coverage: polygons, labels, boundary arcs with their left
 // and right polygons (0 outside), and the PAT (standard items, then extra
 // items). Feature k gets internal number k + 1 and user id userIds[k] (k + 1

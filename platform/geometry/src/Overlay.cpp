@@ -109,11 +109,16 @@ std::vector<Geom> PiecesInside(const Geos& geos, const GEOSGeometry* feature, co
   return parts;
 }
 
-std::string CarriedValue(const Layer& layer, const Carried& carried, size_t item, size_t feature) {
-  int source = carried.source[item];
-  if (source == -1) return std::to_string(layer.numbers[feature]);
-  if (source == -2) return std::to_string(layer.ids[feature]);
-  return layer.table.records[layer.records[feature]][static_cast<size_t>(source)];
+void AppendCarried(std::vector<std::string>& record, const Layer& layer, const Carried& carried, size_t feature) {
+  for (size_t item = 0; item < carried.items.size(); ++item) {
+    int source = carried.source[item];
+    if (source == -1)
+      record.push_back(std::to_string(layer.numbers[feature]));
+    else if (source == -2)
+      record.push_back(std::to_string(layer.ids[feature]));
+    else
+      record.push_back(layer.table.records[layer.records[feature]][static_cast<size_t>(source)]);
+  }
 }
 
 std::vector<std::string> StandardOutputNames(const fs::path& out, FeatureClass cls) {
@@ -121,14 +126,6 @@ std::vector<std::string> StandardOutputNames(const fs::path& out, FeatureClass c
   std::vector<std::string> names;
   for (const auto& i : t.items) names.push_back(i.name);
   return names;
-}
-
-void Write(const Geos& geos, const fs::path& out, FeatureClass cls, std::vector<OutFeature> features,
-           const std::vector<workspace::Item>& items) {
-  if (cls == FeatureClass::Poly)
-    WritePolygonCoverage(geos, out, std::move(features), items);
-  else
-    WriteLineCoverage(geos, out, std::move(features), items);
 }
 
 void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, FeatureClass cls, bool join) {
@@ -145,7 +142,9 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
     items.insert(items.end(), cb.items.begin(), cb.items.end());
   }
   PolygonIndex index(geos, b);
-  std::vector<OutFeature> features;
+  // Each piece becomes an output feature as soon as it is cut, and its GEOS
+  // geometry is freed.
+  FeatureOutput features(cls, items.size());
   for (size_t i = 0; i < a.geoms.size(); ++i) {
     const GEOSGeometry* feature = a.geoms[i].get();
     std::vector<Geom> kept;  // clip: the pieces of every polygon, joined after
@@ -157,11 +156,9 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
         continue;
       }
       for (auto& p : pieces) {
-        OutFeature f{std::move(p), {}};
-        f.values.reserve(items.size());
-        for (size_t k = 0; k < ca.items.size(); ++k) f.values.push_back(CarriedValue(a, ca, k, i));
-        for (size_t k = 0; k < cb.items.size(); ++k) f.values.push_back(CarriedValue(b, cb, k, j));
-        features.push_back(std::move(f));
+        auto& record = features.Add(geos, p.get());
+        AppendCarried(record, a, ca, i);
+        AppendCarried(record, b, cb, j);
       }
     }
     if (join || kept.empty()) continue;
@@ -175,13 +172,9 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
         kept = MergeLines(geos, std::move(kept));
       }
     }
-    for (auto& p : kept) {
-      OutFeature f{std::move(p), {}};
-      for (size_t k = 0; k < ca.items.size(); ++k) f.values.push_back(CarriedValue(a, ca, k, i));
-      features.push_back(std::move(f));
-    }
+    for (auto& p : kept) AppendCarried(features.Add(geos, p.get()), a, ca, i);
   }
-  Write(geos, out, cls, std::move(features), items);
+  WriteCoverage(out, std::move(features), items);
 }
 
 }  // namespace
@@ -203,9 +196,9 @@ void BufferLines(const fs::path& in, const fs::path& out, double distance) {
   Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(parts));
   // 32 segments a quarter circle keep round ends within 0.05 % of a true circle's area.
   Geom zone = Own(geos, GEOSBuffer_r(geos, all.get(), distance, 32), "Cannot buffer");
-  std::vector<OutFeature> features;
-  for (auto& p : PartsOfType(geos, zone.get(), GEOS_POLYGON)) features.push_back(OutFeature{std::move(p), {"100"}});
-  WritePolygonCoverage(geos, out, std::move(features), {workspace::Item{"INSIDE", 4, 5, 'B', 0}});
+  FeatureOutput features(FeatureClass::Poly, 1);
+  for (auto& p : PartsOfType(geos, zone.get(), GEOS_POLYGON)) features.Add(geos, p.get()).push_back("100");
+  WriteCoverage(out, std::move(features), {workspace::Item{"INSIDE", 4, 5, 'B', 0}});
 }
 
 }  // namespace platform::geometry

@@ -36,6 +36,14 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+// A staging folder of this process (DatasetUpdate.h, StagingFolder): no one
+// else looks into it, and PublishDataset flushes each of its files and the
+// folder itself before renaming it into place.
+bool IsOwnStagingFolder(const fs::path& folder) {
+  long pid = 0;
+  return IsTemporaryName(folder.filename().string(), &pid) && pid == static_cast<long>(::getpid());
+}
+
 bool ProcessIsGone(long pid) {
   if (pid <= 0) return false;
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
@@ -94,8 +102,11 @@ void WriteFileAtomically(const fs::path& file, std::string_view content) {
 
 void WriteFileAtomically(const fs::path& file,
                          const std::function<void(const std::function<void(std::string_view)>&)>& fill) {
-  fs::path temp = TemporaryPathFor(file);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // A dataset being staged is replaced as a whole when it is published: its
+  // files are written as they are and flushed then, all together.
+  const bool staged = IsOwnStagingFolder(file.parent_path());
+  fs::path temp = staged ? file : TemporaryPathFor(file);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | (staged ? O_TRUNC : O_EXCL) | O_CLOEXEC, 0666);
   if (fd < 0) throw WorkspaceError("Cannot write " + file.string() + ": " + Reason());
   bool ok = true;
   std::string why;
@@ -132,7 +143,7 @@ void WriteFileAtomically(const fs::path& file,
     ::unlink(temp.c_str());
     throw;
   }
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && !staged && ::fsync(fd) != 0) {
     ok = false;
     why = Reason();
   }
@@ -140,7 +151,7 @@ void WriteFileAtomically(const fs::path& file,
     ok = false;
     why = Reason();
   }
-  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+  if (ok && !staged && ::rename(temp.c_str(), file.c_str()) != 0) {
     ok = false;
     why = Reason();
   }
@@ -148,6 +159,7 @@ void WriteFileAtomically(const fs::path& file,
     ::unlink(temp.c_str());
     throw WorkspaceError("Cannot write " + file.string() + ": " + why);
   }
+  if (staged) return;
   fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   SyncToDisk(folder);
   RemoveAbandonedTemporaries(folder);

@@ -132,9 +132,19 @@ fs::path StagingFolder(const fs::path& target) {
 
 void PublishDataset(const fs::path& staging, const fs::path& target) {
   std::error_code ec;
+  std::vector<fs::path> files;
   for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) SyncToDisk(it->path());
+    if (it->is_regular_file(ec)) files.push_back(it->path());
   if (ec) throw WorkspaceError("Cannot read " + staging.string() + ": " + ec.message());
+  // The disk is first asked to write every file, then each is waited for:
+  // the writes go together rather than one after the other.
+  for (const auto& file : files) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;  // SyncToDisk reports it
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+  }
+  for (const auto& file : files) SyncToDisk(file);
   SyncToDisk(staging);
   int step = 0;
   Step(step);

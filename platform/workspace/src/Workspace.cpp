@@ -1,10 +1,13 @@
 #include "platform/workspace/Workspace.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -46,13 +49,6 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
-// The shortest text that reads back as the same double ("0.1", "1e+22").
-std::string Num(double value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
-}
-
 // A number word as Num writes it (a leading '+' is allowed too); nullopt for
 // anything else.
 std::optional<double> NumberWord(std::string_view w) {
@@ -63,23 +59,28 @@ std::optional<double> NumberWord(std::string_view w) {
   return v;
 }
 
-// Reads whitespace-separated words with a file name and line number for errors.
+bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Reads whitespace-separated words of a whole file, with the file name for
+// errors. Words are views into the file's one buffer.
 class Reader {
  public:
-  Reader(const fs::path& file) : file_(file), in_(ReadWholeFile(file)) {}
-  std::string Word() {
-    std::string w;
-    if (!(in_ >> w)) throw Error("unexpected end of file");
-    return w;
+  Reader(const fs::path& file) : file_(file), whole_(file), text_(whole_.Text()) {}
+  std::string_view Word() {
+    SkipBlanks();
+    if (at_ == text_.size()) throw Error("unexpected end of file");
+    size_t start = at_;
+    while (at_ < text_.size() && !IsBlank(text_[at_])) ++at_;
+    return text_.substr(start, at_ - start);
   }
   void Expect(std::string_view keyword) {
-    std::string w = Word();
-    if (w != keyword) throw Error("expected " + std::string(keyword) + ", found " + w);
+    std::string_view w = Word();
+    if (w != keyword) throw Error("expected " + std::string(keyword) + ", found " + std::string(w));
   }
   double Number() {
-    std::string w = Word();
+    std::string_view w = Word();
     auto v = NumberWord(w);
-    if (!v || !std::isfinite(*v)) throw Error("expected a number, found " + w);
+    if (!v || !std::isfinite(*v)) throw Error("expected a number, found " + std::string(w));
     return *v;
   }
   int Integer() {
@@ -93,22 +94,84 @@ class Reader {
     return static_cast<size_t>(v);
   }
   bool AtEnd() {
-    in_ >> std::ws;
-    return in_.eof();
+    SkipBlanks();
+    return at_ == text_.size();
+  }
+  // Characters not yet read.
+  size_t Left() const { return text_.size() - at_; }
+  // What follows the end of the current line, all of it (the numbers of a
+  // compact file).
+  std::string_view Rest() {
+    while (at_ < text_.size() && text_[at_] != '\n') {
+      if (!IsBlank(text_[at_])) throw Error("expected the end of the header line");
+      ++at_;
+    }
+    if (at_ == text_.size()) throw Error("unexpected end of file");
+    std::string_view rest = text_.substr(at_ + 1);
+    at_ = text_.size();
+    return rest;
   }
   WorkspaceError Error(const std::string& why) const { return WorkspaceError(file_.string() + ": " + why); }
 
  private:
+  void SkipBlanks() {
+    while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+  }
   fs::path file_;
-  std::istringstream in_;
+  WholeFile whole_;
+  std::string_view text_;
+  size_t at_ = 0;
 };
 
-void WritePoints(std::ostringstream& out, const std::vector<Point>& points) {
-  for (const auto& p : points) out << Num(p.x) << ' ' << Num(p.y) << '\n';
+// The text of a file being written, in one growing buffer; words and
+// numbers are put straight into it.
+class TextOut {
+ public:
+  explicit TextOut(size_t expected = 0) { text_.resize(std::max<size_t>(expected, 256)); }
+  TextOut& operator<<(std::string_view word) {
+    std::memcpy(Room(word.size()), word.data(), word.size());
+    used_ += word.size();
+    return *this;
+  }
+  TextOut& operator<<(char c) {
+    *Room(1) = c;
+    ++used_;
+    return *this;
+  }
+  TextOut& operator<<(long long value) { return Format(value); }
+  TextOut& operator<<(int value) { return Format(static_cast<long long>(value)); }
+  TextOut& operator<<(size_t value) { return Format(static_cast<long long>(value)); }
+  // The shortest text that reads back as the same double ("0.1", "1e+22").
+  TextOut& operator<<(double value) { return Format(value); }
+  std::string Take() {
+    text_.resize(used_);
+    return std::move(text_);
+  }
+
+ private:
+  static constexpr size_t kNumber = 32;  // room for any number's text
+  char* Room(size_t n) {
+    if (used_ + n > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + n));
+    return text_.data() + used_;
+  }
+  template <class T>
+  TextOut& Format(T value) {
+    char* at = Room(kNumber);
+    auto [end, ec] = std::to_chars(at, at + kNumber, value);
+    if (ec == std::errc()) used_ = static_cast<size_t>(end - text_.data());
+    return *this;
+  }
+  std::string text_;
+  size_t used_ = 0;
+};
+
+void WritePoints(TextOut& out, const std::vector<Point>& points) {
+  for (const auto& p : points) out << p.x << ' ' << p.y << '\n';
 }
 
 std::vector<Point> ReadPoints(Reader& in, size_t n) {
   std::vector<Point> points;
+  points.reserve(std::min(n, in.Left() / 4));  // a point takes four characters at least
   for (size_t i = 0; i < n; ++i) {
     Point p;
     p.x = in.Number();
@@ -116,6 +179,206 @@ std::vector<Point> ReadPoints(Reader& in, size_t n) {
     points.push_back(p);
   }
   return points;
+}
+
+// Room for the text of n points, as a first guess.
+size_t PointsText(size_t n) { return n * 40; }
+
+
+// ---- The compact form of geometry files ----
+//
+// A text header line ("ARCS 2 <arcs> <points>") and then the records in
+// binary: 32-bit integers and IEEE 754 doubles, little-endian, packed.
+
+static_assert(std::endian::native == std::endian::little, "the compact geometry form is written little-endian");
+
+class BinaryOut {
+ public:
+  BinaryOut(std::string header, size_t bytes) : text_(std::move(header)) {
+    at_ = text_.size();
+    text_.resize(at_ + bytes);
+  }
+  void Int(int32_t v) { Put(&v, sizeof v); }
+  void Count(size_t v) { Int(static_cast<int32_t>(v)); }
+  void Double(double v) { Put(&v, sizeof v); }
+  void Points(const std::vector<Point>& points) {
+    static_assert(sizeof(Point) == 2 * sizeof(double), "a point is x and y");
+    if (!points.empty()) Put(points.data(), points.size() * sizeof(Point));
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  void Put(const void* data, size_t n) {
+    std::memcpy(text_.data() + at_, data, n);
+    at_ += n;
+  }
+  std::string text_;
+  size_t at_ = 0;
+};
+
+// Reads the records of a compact file, checking that they fill it exactly.
+class BinaryIn {
+ public:
+  BinaryIn(Reader& in, std::string_view data, size_t expected) : in_(in), data_(data) {
+    if (data.size() != expected) throw in.Error("the records do not fill the file");
+  }
+  int32_t Int() {
+    int32_t v;
+    Get(&v, sizeof v);
+    return v;
+  }
+  size_t Count(size_t most) {
+    int32_t v = Int();
+    if (v < 0 || static_cast<size_t>(v) > most) throw in_.Error("bad count");
+    return static_cast<size_t>(v);
+  }
+  double Double() {
+    double v;
+    Get(&v, sizeof v);
+    if (!std::isfinite(v)) throw in_.Error("a number is not finite");
+    return v;
+  }
+  std::vector<Point> Points(size_t n) {
+    std::vector<Point> points(n);
+    if (n) Get(points.data(), n * sizeof(Point));
+    for (const auto& p : points)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) throw in_.Error("a number is not finite");
+    return points;
+  }
+
+ private:
+  void Get(void* out, size_t n) {
+    std::memcpy(out, data_.data() + at_, n);  // the size was checked as a whole
+    at_ += n;
+  }
+  Reader& in_;
+  std::string_view data_;
+  size_t at_ = 0;
+};
+
+constexpr size_t kArcRecord = 6 * 4 + 8, kPolygonRecord = 2 * 4 + 2 * 8, kRingRecord = 4, kLabelRecord = 2 * 4 + 2 * 8,
+                 kPointRecord = 2 * 8;
+
+std::string ArcsCompact(const std::vector<Arc>& arcs) {
+  size_t points = 0;
+  for (const auto& a : arcs) points += a.points.size();
+  std::string header = "ARCS 2 " + std::to_string(arcs.size()) + ' ' + std::to_string(points) + '\n';
+  BinaryOut out(std::move(header), arcs.size() * kArcRecord + points * kPointRecord);
+  for (const auto& a : arcs) {
+    out.Int(a.id);
+    out.Int(a.fromNode);
+    out.Int(a.toNode);
+    out.Int(a.leftPolygon);
+    out.Int(a.rightPolygon);
+    out.Count(a.points.size());
+    out.Double(a.length);
+  }
+  for (const auto& a : arcs) out.Points(a.points);
+  return out.Take();
+}
+
+std::vector<Arc> ArcsFromCompact(Reader& in) {
+  size_t count = in.Count(), points = in.Count();
+  BinaryIn data(in, in.Rest(), count * kArcRecord + points * kPointRecord);
+  std::vector<Arc> arcs(count);
+  std::vector<size_t> sizes(count);
+  size_t left = points;
+  for (size_t k = 0; k < count; ++k) {
+    Arc& a = arcs[k];
+    a.id = data.Int();
+    a.fromNode = data.Int();
+    a.toNode = data.Int();
+    a.leftPolygon = data.Int();
+    a.rightPolygon = data.Int();
+    sizes[k] = data.Count(left);
+    left -= sizes[k];
+    a.length = data.Double();
+  }
+  if (left != 0) throw in.Error("the arcs do not hold all the points");
+  for (size_t k = 0; k < count; ++k) arcs[k].points = data.Points(sizes[k]);
+  return arcs;
+}
+
+std::string PolygonsCompact(const std::vector<Polygon>& polygons) {
+  size_t rings = 0, points = 0;
+  for (const auto& p : polygons) {
+    rings += p.rings.size();
+    for (const auto& r : p.rings) points += r.size();
+  }
+  std::string header =
+      "POLYGONS 2 " + std::to_string(polygons.size()) + ' ' + std::to_string(rings) + ' ' + std::to_string(points) + '\n';
+  BinaryOut out(std::move(header), polygons.size() * kPolygonRecord + rings * kRingRecord + points * kPointRecord);
+  for (const auto& p : polygons) {
+    out.Int(p.id);
+    out.Count(p.rings.size());
+    out.Double(p.area);
+    out.Double(p.perimeter);
+  }
+  for (const auto& p : polygons)
+    for (const auto& r : p.rings) out.Count(r.size());
+  for (const auto& p : polygons)
+    for (const auto& r : p.rings) out.Points(r);
+  return out.Take();
+}
+
+std::vector<Polygon> PolygonsFromCompact(Reader& in) {
+  size_t count = in.Count(), rings = in.Count(), points = in.Count();
+  BinaryIn data(in, in.Rest(), count * kPolygonRecord + rings * kRingRecord + points * kPointRecord);
+  std::vector<Polygon> polygons(count);
+  size_t ringsLeft = rings, pointsLeft = points;
+  for (auto& p : polygons) {
+    p.id = data.Int();
+    size_t n = data.Count(ringsLeft);
+    ringsLeft -= n;
+    p.rings.resize(n);
+    p.area = data.Double();
+    p.perimeter = data.Double();
+  }
+  if (ringsLeft != 0) throw in.Error("the polygons do not hold all the rings");
+  std::vector<size_t> sizes;
+  sizes.reserve(rings);
+  for (size_t r = 0; r < rings; ++r) {
+    sizes.push_back(data.Count(pointsLeft));
+    pointsLeft -= sizes.back();
+  }
+  if (pointsLeft != 0) throw in.Error("the rings do not hold all the points");
+  size_t r = 0;
+  for (auto& p : polygons)
+    for (auto& ring : p.rings) ring = data.Points(sizes[r++]);
+  return polygons;
+}
+
+std::string LabelsCompact(const std::vector<Label>& labels) {
+  BinaryOut out("LABELS 2 " + std::to_string(labels.size()) + '\n', labels.size() * kLabelRecord);
+  for (const auto& l : labels) {
+    out.Int(l.id);
+    out.Int(0);
+    out.Double(l.point.x);
+    out.Double(l.point.y);
+  }
+  return out.Take();
+}
+
+std::vector<Label> LabelsFromCompact(Reader& in) {
+  size_t count = in.Count();
+  BinaryIn data(in, in.Rest(), count * kLabelRecord);
+  std::vector<Label> labels(count);
+  for (auto& l : labels) {
+    l.id = data.Int();
+    data.Int();
+    l.point.x = data.Double();
+    l.point.y = data.Double();
+  }
+  return labels;
+}
+
+// The version word of a geometry file: true for the compact form (2), false
+// for words (1).
+bool CompactVersion(Reader& in) {
+  std::string_view version = in.Word();
+  if (version == "1") return false;
+  if (version == "2") return true;
+  throw in.Error("expected version 1 or 2, found " + std::string(version));
 }
 
 bool IsStackFolder(const fs::path& folder) { return IsFile(folder / "stk.tdf"); }
@@ -269,7 +532,7 @@ std::vector<Arc> Coverage::ReadArcs() const {
   if (!path) return {};
   Reader in(*path);
   in.Expect("ARCS");
-  in.Expect("1");
+  if (CompactVersion(in)) return ArcsFromCompact(in);
   std::vector<Arc> arcs;
   while (!in.AtEnd()) {
     in.Expect("ARC");
@@ -289,27 +552,34 @@ std::vector<Arc> Coverage::ReadArcs() const {
 namespace {
 
 std::string ArcsText(const std::vector<Arc>& arcs) {
-  std::ostringstream out;
+  size_t points = 0;
+  for (const auto& a : arcs) points += a.points.size() + 2;
+  TextOut out(PointsText(points));
   out << "ARCS 1\n";
   for (const auto& a : arcs) {
     out << "ARC " << a.id << ' ' << a.fromNode << ' ' << a.toNode << ' ' << a.leftPolygon << ' ' << a.rightPolygon << ' '
-        << Num(a.length) << ' ' << a.points.size() << '\n';
+        << a.length << ' ' << a.points.size() << '\n';
     WritePoints(out, a.points);
   }
-  return out.str();
+  return out.Take();
 }
 
 std::string PolygonsText(const std::vector<Polygon>& polygons) {
-  std::ostringstream out;
+  size_t points = 0;
+  for (const auto& p : polygons) {
+    points += 2;
+    for (const auto& ring : p.rings) points += ring.size() + 1;
+  }
+  TextOut out(PointsText(points));
   out << "POLYGONS 1\n";
   for (const auto& p : polygons) {
-    out << "POLYGON " << p.id << ' ' << Num(p.area) << ' ' << Num(p.perimeter) << ' ' << p.rings.size() << '\n';
+    out << "POLYGON " << p.id << ' ' << p.area << ' ' << p.perimeter << ' ' << p.rings.size() << '\n';
     for (const auto& ring : p.rings) {
       out << "RING " << ring.size() << '\n';
       WritePoints(out, ring);
     }
   }
-  return out.str();
+  return out.Take();
 }
 
 // A file of a folder by name without regard to case, else the name as given.
@@ -320,7 +590,9 @@ fs::path FileOf(const fs::path& folder, std::string_view name) {
 
 }  // namespace
 
-void Coverage::WriteArcs(const std::vector<Arc>& arcs) const { WriteFileAtomically(FileOf(folder_, "arc.geo"), ArcsText(arcs)); }
+void Coverage::WriteArcs(const std::vector<Arc>& arcs, GeometryForm form) const {
+  WriteFileAtomically(FileOf(folder_, "arc.geo"), form == GeometryForm::Compact ? ArcsCompact(arcs) : ArcsText(arcs));
+}
 
 void Coverage::WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const {
   update.Write(FileOf(folder_, "arc.geo"), ArcsText(arcs));
@@ -331,7 +603,7 @@ std::vector<Label> Coverage::ReadLabels() const {
   if (!path) return {};
   Reader in(*path);
   in.Expect("LABELS");
-  in.Expect("1");
+  if (CompactVersion(in)) return LabelsFromCompact(in);
   std::vector<Label> labels;
   while (!in.AtEnd()) {
     Label l;
@@ -346,16 +618,16 @@ std::vector<Label> Coverage::ReadLabels() const {
 namespace {
 
 std::string LabelsText(const std::vector<Label>& labels) {
-  std::ostringstream out;
+  TextOut out(PointsText(labels.size() + 1));
   out << "LABELS 1\n";
-  for (const auto& l : labels) out << l.id << ' ' << Num(l.point.x) << ' ' << Num(l.point.y) << '\n';
-  return out.str();
+  for (const auto& l : labels) out << l.id << ' ' << l.point.x << ' ' << l.point.y << '\n';
+  return out.Take();
 }
 
 }  // namespace
 
-void Coverage::WriteLabels(const std::vector<Label>& labels) const {
-  WriteFileAtomically(FileOf(folder_, "lab.geo"), LabelsText(labels));
+void Coverage::WriteLabels(const std::vector<Label>& labels, GeometryForm form) const {
+  WriteFileAtomically(FileOf(folder_, "lab.geo"), form == GeometryForm::Compact ? LabelsCompact(labels) : LabelsText(labels));
 }
 
 void Coverage::WriteLabels(const std::vector<Label>& labels, DatasetUpdate& update) const {
@@ -367,7 +639,7 @@ std::vector<Polygon> Coverage::ReadPolygons() const {
   if (!path) return {};
   Reader in(*path);
   in.Expect("POLYGONS");
-  in.Expect("1");
+  if (CompactVersion(in)) return PolygonsFromCompact(in);
   std::vector<Polygon> polygons;
   while (!in.AtEnd()) {
     in.Expect("POLYGON");
@@ -385,8 +657,9 @@ std::vector<Polygon> Coverage::ReadPolygons() const {
   return polygons;
 }
 
-void Coverage::WritePolygons(const std::vector<Polygon>& polygons) const {
-  WriteFileAtomically(FileOf(folder_, "pal.geo"), PolygonsText(polygons));
+void Coverage::WritePolygons(const std::vector<Polygon>& polygons, GeometryForm form) const {
+  WriteFileAtomically(FileOf(folder_, "pal.geo"),
+                      form == GeometryForm::Compact ? PolygonsCompact(polygons) : PolygonsText(polygons));
 }
 
 void Coverage::WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const {
@@ -421,7 +694,7 @@ std::vector<Region> Coverage::ReadRegions(std::string_view subclass) const {
 }
 
 void Coverage::WriteRegions(std::string_view subclass, const std::vector<Region>& regions) const {
-  std::ostringstream out;
+  TextOut out;
   out << "REGIONS 1\n";
   for (const auto& region : regions) {
     out << "REGION " << region.id << ' ' << region.polygons.size() << '\n';
@@ -433,7 +706,7 @@ void Coverage::WriteRegions(std::string_view subclass, const std::vector<Region>
       }
     }
   }
-  WriteFileAtomically(FileOf(folder_, "reg" + std::string(subclass) + ".geo"), out.str());
+  WriteFileAtomically(FileOf(folder_, "reg" + std::string(subclass) + ".geo"), out.Take());
 }
 
 bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }
@@ -525,12 +798,12 @@ Grid Grid::Read(const fs::path& folder) {
   in.Expect("CELLS");
   g.cells.reserve(static_cast<size_t>(g.ncols) * g.nrows);
   for (long i = 0; i < static_cast<long>(g.ncols) * g.nrows; ++i) {
-    std::string w = in.Word();
+    std::string_view w = in.Word();
     if (w == "*") {
       g.cells.push_back(std::nullopt);
     } else {
       auto v = NumberWord(w);
-      if (!v) throw in.Error("bad cell value " + w);
+      if (!v) throw in.Error("bad cell value " + std::string(w));
       g.cells.push_back(*v);
     }
   }
@@ -542,18 +815,21 @@ void Grid::Write(const fs::path& folder) const {
     throw WorkspaceError("Grid cells do not match its size");
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::ostringstream out;
-  out << "GRID 1\nTYPE " << (isInteger ? "INTEGER" : "FLOAT") << "\nCELLSIZE " << Num(cellSize) << "\nORIGIN " << Num(xmin)
-      << ' ' << Num(ymin) << "\nSIZE " << ncols << ' ' << nrows << "\nCELLS\n";
+  TextOut out(cells.size() * 12);
+  out << "GRID 1\nTYPE " << (isInteger ? "INTEGER" : "FLOAT") << "\nCELLSIZE " << cellSize << "\nORIGIN " << xmin
+      << ' ' << ymin << "\nSIZE " << ncols << ' ' << nrows << "\nCELLS\n";
   for (int r = 0; r < nrows; ++r) {
     for (int c = 0; c < ncols; ++c) {
       const auto& v = cells[static_cast<size_t>(r) * ncols + c];
       if (c) out << ' ';
-      out << (v ? Num(*v) : "*");
+      if (v)
+        out << *v;
+      else
+        out << '*';
     }
     out << '\n';
   }
-  WriteFileAtomically(folder / "w001001.tdf", out.str());
+  WriteFileAtomically(folder / "w001001.tdf", out.Take());
 }
 
 // ---- TIN ----
@@ -580,10 +856,10 @@ Tin Tin::Read(const fs::path& folder) {
 void Tin::Write(const fs::path& folder) const {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::ostringstream out;
+  TextOut out(nodes.size() * 60);
   out << "TIN 1\n";
-  for (const auto& n : nodes) out << Num(n.x) << ' ' << Num(n.y) << ' ' << Num(n.z) << '\n';
-  WriteFileAtomically(folder / "tin.tdf", out.str());
+  for (const auto& n : nodes) out << n.x << ' ' << n.y << ' ' << n.z << '\n';
+  WriteFileAtomically(folder / "tin.tdf", out.Take());
 }
 
 // ---- Images ----

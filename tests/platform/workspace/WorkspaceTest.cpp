@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -397,3 +399,103 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+}  // namespace
+
+TEST(Workspace, CompactGeometryFilesReadBackExactly) {
+  TempFolder dir;
+  Coverage cov = Coverage::Create(dir.path() / "c");
+  const double awkward[] = {0.1, 1.0 / 3, -123456.789, 1e22, 5e-324, -1.7976931348623157e308, -0.0};
+  std::vector<Point> points;
+  for (double v : awkward) points.push_back({v, -v});
+  std::vector<Arc> arcs = {Arc{2147483647, -2147483647 - 1, 3, 4, 0, 0.1, points}, Arc{5, 1, 1, 0, 7, 2.5, {{0, 0}, {1, 1}}}};
+  std::vector<Polygon> polygons = {
+      Polygon{1, -5, 0, {}},  // an outside polygon: no rings
+      Polygon{2, 15, 16.5, {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}}, {{1, 1}, {2, 1}, {2, 2}, {1, 1}}}}};
+  std::vector<Label> labels = {Label{-7, {0.5, 1e-300}}, Label{9, {3, 3}}};
+  cov.WriteArcs(arcs, GeometryForm::Compact);
+  cov.WritePolygons(polygons, GeometryForm::Compact);
+  cov.WriteLabels(labels, GeometryForm::Compact);
+  EXPECT_EQ(FileText(cov.Folder() / "arc.geo").substr(0, 11), "ARCS 2 2 9\n");
+  EXPECT_EQ(FileText(cov.Folder() / "pal.geo").substr(0, 17), "POLYGONS 2 2 2 9\n");
+  EXPECT_EQ(FileText(cov.Folder() / "lab.geo").substr(0, 9), "LABELS 2 ");
+
+  auto sameBits = [](double a, double b) { return std::signbit(a) == std::signbit(b) && a == b; };
+  auto backArcs = cov.ReadArcs();
+  ASSERT_EQ(backArcs.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    const Arc &a = arcs[k], &b = backArcs[k];
+    EXPECT_EQ(std::make_tuple(b.id, b.fromNode, b.toNode, b.leftPolygon, b.rightPolygon, b.length),
+              std::make_tuple(a.id, a.fromNode, a.toNode, a.leftPolygon, a.rightPolygon, a.length));
+    ASSERT_EQ(b.points.size(), a.points.size());
+    for (size_t i = 0; i < a.points.size(); ++i)
+      EXPECT_TRUE(sameBits(b.points[i].x, a.points[i].x) && sameBits(b.points[i].y, a.points[i].y)) << k << " " << i;
+  }
+  auto backPolygons = cov.ReadPolygons();
+  ASSERT_EQ(backPolygons.size(), 2u);
+  EXPECT_EQ(backPolygons[0].id, 1);
+  EXPECT_EQ(backPolygons[0].area, -5);
+  EXPECT_TRUE(backPolygons[0].rings.empty());
+  EXPECT_EQ(backPolygons[1].perimeter, 16.5);
+  ASSERT_EQ(backPolygons[1].rings.size(), 2u);
+  EXPECT_EQ(backPolygons[1].rings[1].size(), 4u);
+  EXPECT_EQ(backPolygons[1].rings[1][1].x, 2);
+  auto backLabels = cov.ReadLabels();
+  ASSERT_EQ(backLabels.size(), 2u);
+  EXPECT_EQ(backLabels[0].id, -7);
+  EXPECT_EQ(backLabels[0].point.y, 1e-300);
+  EXPECT_EQ(backLabels[1].point.x, 3);
+
+  // Written again in words, the same coverage reads the same.
+  cov.WriteArcs(backArcs);
+  EXPECT_EQ(FileText(cov.Folder() / "arc.geo").substr(0, 7), "ARCS 1\n");
+  EXPECT_EQ(cov.ReadArcs()[1].points[1].y, 1);
+}
+
+TEST(Workspace, DamagedCompactGeometryFilesAreRefused) {
+  TempFolder dir;
+  Coverage cov = Coverage::Create(dir.path() / "c");
+  cov.WriteArcs({Arc{1, 1, 2, 0, 0, 5, {{0, 0}, {3, 4}}}}, GeometryForm::Compact);
+  cov.WritePolygons({Polygon{1, 1, 4, {{{0, 0}, {0, 1}, {1, 1}, {0, 0}}}}}, GeometryForm::Compact);
+  const std::string arcs = FileText(cov.Folder() / "arc.geo"), polygons = FileText(cov.Folder() / "pal.geo");
+  const size_t arcHeader = arcs.find('\n') + 1, polygonHeader = polygons.find('\n') + 1;
+  std::string nan = arcs;
+  const double notANumber = std::nan("");
+  std::memcpy(nan.data() + arcHeader + 32, &notANumber, sizeof notANumber);  // the first point's x
+  std::string tooMany = arcs;
+  tooMany[arcHeader + 20] = 3;  // the arc claims three of the file's two points
+  std::string negative = polygons;
+  negative[polygonHeader + 7] = '\xff';  // a ring count below zero
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"cut short", "arc.geo", arcs.substr(0, arcs.size() - 1)},
+      {"a byte too many", "arc.geo", arcs + "x"},
+      {"header only", "arc.geo", "ARCS 2 1 2"},
+      {"points no arc holds", "arc.geo", "ARCS 2 1 3\n" + arcs.substr(arcHeader) + std::string(16, '\0')},
+      {"not a number", "arc.geo", nan},
+      {"more points than there are", "arc.geo", tooMany},
+      {"unknown version", "arc.geo", "ARCS 3 0 0\n"},
+      {"negative count", "pal.geo", negative},
+      {"rings no polygon holds", "pal.geo", "POLYGONS 2 1 2 4\n" + polygons.substr(polygonHeader) + std::string(4, '\0')},
+  };
+  for (const auto& c : cases) {
+    WriteText(cov.Folder() / c.file, c.text);
+    if (std::string(c.file) == "arc.geo")
+      EXPECT_THROW(cov.ReadArcs(), WorkspaceError) << c.what;
+    else
+      EXPECT_THROW(cov.ReadPolygons(), WorkspaceError) << c.what;
+  }
+}

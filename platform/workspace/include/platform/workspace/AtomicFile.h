@@ -15,7 +15,9 @@ namespace platform::workspace {
 
 // Writes the content through a temporary file: write, fsync, rename, then
 // fsync the folder. Throws WorkspaceError naming the file; the old file is
-// left as it was and no temporary stays behind.
+// left as it was and no temporary stays behind. In a staging folder of this
+// process (DatasetUpdate.h) the file is written as it is: the folder is
+// published as a whole, and PublishDataset flushes its files then.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
 // The same for content made piece by piece: `fill` hands each piece to the
 // writer it is given (small pieces are gathered, large ones written at once).

@@ -59,6 +59,12 @@ struct Region {
   std::vector<std::vector<std::vector<Point>>> polygons;
 };
 
+// The form a geometry file (arc.geo, pal.geo, lab.geo) is written in: words
+// a person can read and edit, or the compact form, a text header line and
+// then the numbers in binary, which is written and read many times faster
+// (docs/workspace-format.md). Readers take either.
+enum class GeometryForm { Text, Compact };
+
 // Length of a point list.
 double PathLength(const std::vector<Point>& points);
 
@@ -105,16 +111,16 @@ class Coverage {
   void WriteExtent(const Extent& extent) const;
 
   std::vector<Arc> ReadArcs() const;  // arc.geo; empty when absent
-  void WriteArcs(const std::vector<Arc>& arcs) const;
+  void WriteArcs(const std::vector<Arc>& arcs, GeometryForm form = GeometryForm::Text) const;
   // As WriteArcs, WritePolygons and WriteLabels, staged in an update of this coverage so
   // that they are replaced together with its other files.
   void WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const;
   void WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const;
   std::vector<Label> ReadLabels() const;  // lab.geo
-  void WriteLabels(const std::vector<Label>& labels) const;
+  void WriteLabels(const std::vector<Label>& labels, GeometryForm form = GeometryForm::Text) const;
   void WriteLabels(const std::vector<Label>& labels, DatasetUpdate& update) const;
   std::vector<Polygon> ReadPolygons() const;  // pal.geo
-  void WritePolygons(const std::vector<Polygon>& polygons) const;
+  void WritePolygons(const std::vector<Polygon>& polygons, GeometryForm form = GeometryForm::Text) const;
   // The regions of a region subclass (reg<sub>.geo); empty when absent.
   std::vector<Region> ReadRegions(std::string_view subclass) const;
   void WriteRegions(std::string_view subclass, const std::vector<Region>& regions) const;
