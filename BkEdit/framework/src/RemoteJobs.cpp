@@ -1,7 +1,5 @@
 #include "bkedit/framework/RemoteJobs.h"
 
-#include <fstream>
-
 #include "RunnerTexts.h"
 #include "bkedit/framework/DataLocks.h"
 #include "bkedit/framework/Registry.h"
@@ -136,13 +134,15 @@ std::string ServerJobLogPath() {
 
 void LogServerJob(int32_t requestId, const std::string& caption, const std::string& connection,
                   std::string& executionTime) {
-  std::ofstream out(platform::files::ToNative(ServerJobLogPath()), std::ios::binary | std::ios::app);
   if (executionTime.empty()) executionTime = GeneralDate(std::time(nullptr));
   std::string title = caption;
   for (auto& c : title) {
     if (c == ',') c = ' ';
   }
-  out << requestId << "," << title << "," << executionTime << ",Scheduled," << connection << "\r\n";
+  // The documents folder is the user's to share: a link in the log's place is not followed.
+  platform::host::AppendToJobLog(platform::files::ToNative(ServerJobLogPath()),
+                                 std::to_string(requestId) + "," + title + "," + executionTime + ",Scheduled," +
+                                     connection + "\r\n");
 }
 
 std::string PasswordFromNetForm(const std::string& stored) {

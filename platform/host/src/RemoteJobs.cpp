@@ -57,6 +57,19 @@ std::filesystem::path JobSpoolFolder() {
   return HomeFolder() / ".local" / "share" / "varnell" / "jobs";
 }
 
+bool AppendToJobLog(const std::filesystem::path& file, std::string_view text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = true;
+  while (written && !text.empty()) {
+    const auto n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) text.remove_prefix(static_cast<size_t>(n));
+  }
+  return ::close(fd) == 0 && written;
+}
+
 GeoprocessingJob::GeoprocessingJob() : Object("GeoprocessingJob", MemberList()) {}
 
 const com::MemberTable& GeoprocessingJob::MemberList() {

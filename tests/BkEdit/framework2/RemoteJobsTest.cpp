@@ -177,6 +177,34 @@ TEST_F(RemoteJobsTest, SubmissionWritesTheJobAndTheLogLine) {
   EXPECT_THAT(log + ReadAll(file_), Not(HasSubstr(kPassword)));
 }
 
+// The log lies in the documents folder: a link planted in its place, to a
+// file or to none yet, is not followed and nothing is written through it.
+TEST_F(RemoteJobsTest, ALinkInPlaceOfTheJobLogIsNotFollowed) {
+  namespace fs = std::filesystem;
+  for (bool targetExists : {true, false}) {
+    const auto target = dir_ / "elsewhere.txt";
+    fs::remove(target);
+    fs::remove(dir_ / "VaskServerJobs.bnk");
+    if (targetExists) std::ofstream(target) << "kept";
+    fs::create_symlink(target, dir_ / "VaskServerJobs.bnk");
+    std::string time = "1/2/2026 3:04:05 AM";
+    LogServerJob(7, "Build", "gis1", time);
+    EXPECT_EQ(fs::exists(target), targetExists) << targetExists;
+    if (targetExists) {
+      EXPECT_EQ(ReadAll(target), "kept");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "VaskServerJobs.bnk"));
+  }
+  // A log of its own is made, and a second job's line follows the first.
+  fs::remove(dir_ / "VaskServerJobs.bnk");
+  for (int32_t id : {7, 8}) {
+    std::string time = "1/2/2026 3:04:05 AM";
+    LogServerJob(id, "Build, fast", "gis1", time);
+  }
+  EXPECT_EQ(ReadAll(dir_ / "VaskServerJobs.bnk"),
+            "7,Build  fast,1/2/2026 3:04:05 AM,Scheduled,gis1\r\n8,Build  fast,1/2/2026 3:04:05 AM,Scheduled,gis1\r\n");
+}
+
 TEST_F(RemoteJobsTest, ADriveWithoutNetworkPathStopsTheJob) {
   for (const char* answer : {"", "undefined variable", "C:\\"}) {
     engine_->On("&s .uncpath*").Set(".uncpath", answer);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/Object.h"
@@ -31,6 +32,11 @@ inline constexpr int32_t kJobNoServer = -65;
 inline constexpr int32_t kJobSpoolFailed = -100;
 
 std::filesystem::path JobSpoolFolder();
+
+// Appends text to a log kept in a folder others may reach (the documents
+// folder): the file is made when missing, and a link planted in its place is
+// refused rather than followed. False when the text was not written whole.
+bool AppendToJobLog(const std::filesystem::path& file, std::string_view text);
 
 class GeoprocessingJob : public com::Object {
  public:
