@@ -4,11 +4,16 @@
 // that a program can be run in a comma locale on a system that has none:
 // point LOCPATH at Folder() and LC_ALL (or LANG) at kCommaLocaleName.
 
+#include <locale.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace varnell::testing {
 
@@ -42,5 +47,33 @@ inline std::string CommaLocaleEnvironment() {
   return "LOCPATH='" + folder.string() + "' LC_ALL=" + kCommaLocaleName + " LSAN_OPTIONS=suppressions='" +
          (std::filesystem::path(VARNELL_FIXTURES) / "locales" / "lsan.supp").string() + "'";
 }
+
+// Puts the C library's number format of this process into the comma locale
+// for the object's lifetime, as a program does that takes its locale from
+// the environment at start (a GUI toolkit does so); "C" again afterwards.
+// Active() is false when there is no comma locale (the caller skips).
+class CommaProcessLocale {
+ public:
+  CommaProcessLocale() {
+    const std::filesystem::path folder = CommaLocaleFolder();
+    if (folder.empty()) return;
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library keeps the search path of LOCPATH for good.
+    __lsan::ScopedDisabler libraryCache;
+#endif
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    active_ = ::setlocale(LC_NUMERIC, kCommaLocaleName) != nullptr;
+  }
+  ~CommaProcessLocale() {
+    ::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
+  }
+  CommaProcessLocale(const CommaProcessLocale&) = delete;
+  CommaProcessLocale& operator=(const CommaProcessLocale&) = delete;
+  bool Active() const { return active_; }
+
+ private:
+  bool active_ = false;
+};
 
 }  // namespace varnell::testing

@@ -283,13 +283,19 @@ Reason CheckQuotedValue(std::string_view field, std::string_view value) {
 
 Reason CheckInputLine(std::string_view field, std::string_view text) {
   Problem problem;
+  // ";" would split the line; "%" and "[ ]" would have a variable or a
+  // function's answer put in their place.
   for (char c : text) {
     auto u = static_cast<unsigned char>(c);
-    if (c == ';' || u < 0x20 || u == 0x7f) {
+    if (c == ';' || c == '%' || c == '[' || c == ']' || u < 0x20 || u == 0x7f) {
       problem = "holds " + Describe(c) + ", which a line of input cannot hold";
       break;
     }
   }
+  // A line that begins with "&" is run as a directive ("&sys del ...").
+  const std::size_t first = text.find_first_not_of(' ');
+  if (!problem && first != std::string_view::npos && text[first] == '&')
+    problem = "begins with \"&\", which would make it a directive";
   if (!problem && text.size() > kMaxPathLength) problem = TooLong(kMaxPathLength, "line of input");
   if (!problem) return std::nullopt;
   return std::string(field) + ": \"" + std::string(text) + "\" " + *problem + ".";

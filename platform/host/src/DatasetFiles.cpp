@@ -71,7 +71,8 @@ bool IsPersonalDatabase(std::string_view path) {
   auto file = Native(path);
   std::error_code ec;
   if (!file || !HasExtension(*file, ".mdb") || !fs::is_regular_file(*file, ec)) return false;
-  return Head(*file, 19).substr(4) == "Standard Jet DB";
+  const std::string head = Head(*file, 19);
+  return head.size() == 19 && head.compare(4, std::string::npos, "Standard Jet DB") == 0;
 }
 
 bool IsFileDatabase(std::string_view path) {

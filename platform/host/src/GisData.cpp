@@ -1,5 +1,8 @@
 #include "platform/host/GisData.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -25,6 +28,14 @@ using platform::host::detail::FieldTypeOf;
 namespace {
 
 constexpr int kNoSuchDataset = 3044;
+
+// A number as the workspace stores it and a where clause gives it ("0.002"),
+// read with a point whatever number format the C library has been given (a
+// toolkit sets it from the environment).
+double ReadNumber(const char* text, char** end = nullptr) {
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return ::strtod_l(text, end, c);
+}
 
 std::string Upper(std::string_view s) {
   std::string r(s);
@@ -88,7 +99,7 @@ std::optional<Condition> ParseWhere(const std::vector<Field>& fields, std::strin
     if (IEquals(fields[i].name, name)) c.field = static_cast<int32_t>(i);
   std::string number = opEnd == std::string::npos ? std::string() : text.substr(opEnd);
   char* end = nullptr;
-  c.value = std::strtod(number.c_str(), &end);
+  c.value = ReadNumber(number.c_str(), &end);
   bool numberOk = end && end != number.c_str() && std::string_view(end).find_first_not_of(' ') == std::string_view::npos;
   static const std::vector<std::string> ops = {"=", "<>", "<", "<=", ">", ">="};
   if (c.field < 0 || !numberOk || std::find(ops.begin(), ops.end(), c.op) == ops.end())
@@ -97,7 +108,7 @@ std::optional<Condition> ParseWhere(const std::vector<Field>& fields, std::strin
 }
 
 bool Passes(const Condition& c, const Row& row) {
-  double v = std::strtod(row.values[c.field].c_str(), nullptr);
+  double v = ReadNumber(row.values[c.field].c_str(), nullptr);
   if (c.op == "=") return v == c.value;
   if (c.op == "<>") return v != c.value;
   if (c.op == "<") return v < c.value;
@@ -206,7 +217,7 @@ void AttachShapes(TableContent& content, const std::string& coverageFolder, cons
   for (size_t i = 0; i < content.fields.size(); ++i)
     if (IEquals(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
   for (size_t r = 0; r < content.rows.size(); ++r) {
-    long id = numberField >= 0 ? std::lround(std::strtod(content.rows[r].values[numberField].c_str(), nullptr))
+    long id = numberField >= 0 ? std::lround(ReadNumber(content.rows[r].values[numberField].c_str(), nullptr))
                                : static_cast<long>(r + 1);
     auto it = shapes.find(id);
     if (it != shapes.end()) content.rows[r].shape = it->second;
@@ -285,7 +296,7 @@ Cursor SortTable(const Table& table, const QueryFilter* filter, std::string_view
     const std::string& x = a.values[index];
     const std::string& y = b.values[index];
     if (numeric) {
-      double dx = std::strtod(x.c_str(), nullptr), dy = std::strtod(y.c_str(), nullptr);
+      double dx = ReadNumber(x.c_str(), nullptr), dy = ReadNumber(y.c_str(), nullptr);
       return ascending ? dx < dy : dy < dx;
     }
     return ascending ? x < y : y < x;
@@ -301,7 +312,7 @@ double CoverageDataset::Tolerance(int32_t kind) const {
   std::optional<std::string> value;
   if (kind >= 1 && kind <= 8) value = settings.Get(std::string("tolerance_") + names[kind]);
   if (!value) value = settings.Get("tolerance_" + std::to_string(kind));
-  return value ? std::strtod(value->c_str(), nullptr) : 0.0;
+  return value ? ReadNumber(value->c_str(), nullptr) : 0.0;
 }
 
 std::optional<SpatialReference> CoverageDataset::GetSpatialReference() const {

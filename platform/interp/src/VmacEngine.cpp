@@ -5,6 +5,7 @@
 #include "platform/interp/VmacEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "VmacInternal.h"
@@ -449,8 +450,13 @@ struct VmacEngine::Impl {
     }
     auto from = ParseNumber(Evaluate(fromText)), end = ParseNumber(Evaluate(toText)), step = ParseNumber(Evaluate(byText));
     if (!from || !end || !step || *step == 0) throw VmacError("&do needs numbers and a step other than 0");
-    for (double v = *from; *step > 0 ? v <= *end : v >= *end; v += *step) {
-      engine.SetVariable(var, FormatNumber(v));
+    // The values are counted from the start rather than summed step by step,
+    // so that a decimal step reaches the end (0.3 / 0.1 is 2.9999999999999996).
+    const double steps = std::floor((*end - *from) / *step + 1e-9);
+    if (steps >= 1 && *from + *step == *from)
+      throw VmacError("&do cannot count from " + FormatNumber(*from) + " by " + FormatNumber(*step));
+    for (double k = 0; k <= steps; ++k) {
+      engine.SetVariable(var, FormatNumber(*from + k * *step));
       if (!runBody()) return false;
     }
     return true;

@@ -92,6 +92,17 @@ std::string ShowSelection(VmacEngine& engine, const std::vector<std::string>& ar
 
 // ---- files of [open] ----
 
+namespace {
+
+// The unit of an open file: a whole number ("1.5" and "1e20" are none).
+std::optional<int> FileUnit(const std::string& text) {
+  auto n = ParseNumber(text);
+  if (!n || *n != std::floor(*n) || std::fabs(*n) > 1e9) return std::nullopt;
+  return static_cast<int>(*n);
+}
+
+}  // namespace
+
 std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& args) {
   Need(args, 3, 3, "[open <file> <status variable> -read|-write|-append]");
   std::string mode = Lower(args[2]);
@@ -118,8 +129,8 @@ std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& 
 }
 
 std::string OpenFiles::Write(const std::string& unit, const std::string& text) {
-  auto n = ParseNumber(unit);
-  auto it = n ? files_.find(static_cast<int>(*n)) : files_.end();
+  auto n = FileUnit(unit);
+  auto it = n ? files_.find(*n) : files_.end();
   if (it == files_.end() || !it->second.writing) throw VmacError("File unit " + unit + " is not open for writing");
   *it->second.stream << text << "\r\n";
   it->second.stream->flush();
@@ -128,8 +139,8 @@ std::string OpenFiles::Write(const std::string& unit, const std::string& text) {
 
 std::string OpenFiles::Read(VmacEngine& engine, const std::vector<std::string>& args) {
   Need(args, 2, 2, "[read <unit> <status variable>]");
-  auto n = ParseNumber(args[0]);
-  auto it = n ? files_.find(static_cast<int>(*n)) : files_.end();
+  auto n = FileUnit(args[0]);
+  auto it = n ? files_.find(*n) : files_.end();
   if (it == files_.end() || it->second.writing) throw VmacError("File unit " + args[0] + " is not open for reading");
   std::string line;
   if (!std::getline(*it->second.stream, line)) {
@@ -147,8 +158,8 @@ std::string OpenFiles::Close(const std::vector<std::string>& args) {
     files_.clear();
     return "0";
   }
-  auto n = ParseNumber(args[0]);
-  if (!n || files_.erase(static_cast<int>(*n)) == 0) throw VmacError("File unit " + args[0] + " is not open");
+  auto n = FileUnit(args[0]);
+  if (!n || files_.erase(*n) == 0) throw VmacError("File unit " + args[0] + " is not open");
   return "0";
 }
 

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/interp/VmacEngine.h"
 
@@ -137,12 +136,12 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 std::string FormatNumber(double value) {
   if (value == 0) return "0";
+  // Written with a point whatever number format the C library has been given.
   char buffer[64];
-  if (value == std::floor(value) && std::fabs(value) < 1e15)
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  else
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  return buffer;
+  char* end = value == std::floor(value) && std::fabs(value) < 1e15
+                  ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0).ptr
+                  : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+  return std::string(buffer, end);
 }
 
 namespace {

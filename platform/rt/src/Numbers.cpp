@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -134,13 +133,14 @@ Int ToWhole(double value) {
 std::string GeneralForm(double value, int significant, char separator) {
   if (!std::isfinite(value)) Raise(kOverflow);
   if (value == 0) return "0";  // also for -0
+  // The general form of printf's "%G", written whatever number format the C
+  // library has been given (a toolkit sets it from the environment).
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*G", significant, value);
-  std::string text(buffer);
-  if (separator != '.') {
-    for (char& c : text) {
-      if (c == '.') c = separator;
-    }
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant).ptr;
+  std::string text(buffer, end);
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+    if (c == '.') c = separator;
   }
   return text;
 }

@@ -137,6 +137,18 @@ std::vector<Case> Cases() {
       {"quoted", CheckQuotedValue, "a\tb", false, "holds a tab"},
       {"quoted", CheckQuotedValue, "Rivi\xe8re", false, "no UTF-8 character"},
       {"quoted", CheckQuotedValue, std::string(65, 'w'), false, "longer than 64"},
+      {"input", CheckInputLine, "", true, ""},
+      {"input", CheckInputLine, "  Clarke 1866  ", true, ""},
+      {"input", CheckInputLine, "reselect NAME = 'B & C'", true, ""},
+      {"input", CheckInputLine, "%.ws%", false, "holds \"%\", which a line of input"},
+      {"input", CheckInputLine, "[open C:\\d\\f.txt s -write]", false, "holds \"[\""},
+      {"input", CheckInputLine, "a]", false, "holds \"]\""},
+      {"input", CheckInputLine, "  &sys del C:\\d\\*", false, "begins with \"&\""},
+      {"input", CheckInputLine, "wgs84; quit", false, "holds \";\", which a line of input"},
+      {"input", CheckInputLine, "a\nquit", false, "holds a control character"},
+      {"input", CheckInputLine, "a\tb", false, "holds a tab"},
+      {"input", CheckInputLine, std::string(240, 'p'), true, ""},
+      {"input", CheckInputLine, std::string(241, 'p'), false, "longer than 240"},
   };
 }
 

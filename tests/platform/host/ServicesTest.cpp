@@ -97,7 +97,15 @@ TEST(RemoteJobs, APlantedLinkInTheSpoolIsNotFollowed) {
 
 TEST(LayoutMetrics, SharedAndDefinedNumbers) {
   LayoutMetrics metrics;
-  EXPECT_FALSE(metrics.GetString(2).empty());
+  // Each shared button, a left and a width, lies inside the 1215-twip button
+  // frame with room on both sides: 60 + 1095 = 1155, the arrow 840 + 255 = 1095.
+  for (int32_t left : {2, 4, 6, 8, 10}) {
+    const int x = std::stoi(metrics.GetString(left));
+    const int width = std::stoi(metrics.GetString(left + 1));
+    EXPECT_GT(x, 0) << left;
+    EXPECT_GT(width, 0) << left;
+    EXPECT_LT(x + width, 1215) << left;
+  }
   EXPECT_THROW(metrics.GetString(987654), platform::rt::RuntimeError);
   LayoutMetrics::Define(987654, 6375);
   EXPECT_EQ(metrics.GetString(987654), "6375");

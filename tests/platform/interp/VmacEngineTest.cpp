@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "PosixLocale.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
 
@@ -96,6 +97,38 @@ TEST_F(VmacTest, StatementsAndVariables) {
     EXPECT_EQ(Var(c.variable), c.value) << c.line;
   }
   EXPECT_EQ(Var("g"), "local");
+}
+
+// Numbers keep their point when the C library's number format is a comma (a
+// toolkit sets it from the environment): 10 / 4 = 2.5, 2.5 * 3 = 7.5.
+TEST_F(VmacTest, TheProcessLocaleChangesNoNumber) {
+  varnell::testing::CommaProcessLocale process;
+  if (!process.Active()) GTEST_SKIP() << "localedef could not make a comma locale";
+  EXPECT_EQ(Value("10 / 4"), "2.5");
+  EXPECT_EQ(Value("2.5 * 3"), "7.5");
+}
+
+// A counted loop takes each value from the start by whole steps, a decimal
+// step included (0, 0.1, 0.2, 0.3: 0.3 / 0.1 is short of 3 in binary), and
+// refuses a step lost in the size of its values (1E+16 + 1 is 1E+16 again).
+TEST_F(VmacTest, CountedLoops) {
+  struct Case {
+    const char* loop;
+    int severity;
+    const char* values;
+  };
+  const Case cases[] = {
+      {"&do i = 1 &to 3", 0, "x,1,2,3"},
+      {"&do i = 0 &to 0.3 &by 0.1", 0, "x,0,0.1,0.2,0.3"},
+      {"&do i = 1 &to 0 &by -0.25", 0, "x,1,0.75,0.5,0.25,0"},
+      {"&do i = 5 &to 1", 0, "x"},
+      {"&do i = 1e16 &to 2e16", 2, "x"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(std::string("&sv s = x; ") + c.loop + "; &sv s = %s%,%i%; &end");
+    EXPECT_EQ(r.severity, c.severity) << c.loop << (r.messages.empty() ? "" : ": " + r.messages[0]);
+    EXPECT_EQ(Var("s"), c.values) << c.loop;
+  }
 }
 
 TEST_F(VmacTest, IfBranches) {
@@ -210,8 +243,13 @@ TEST_F(VmacTest, TextAndItemFunctions) {
   EXPECT_EQ(r.severity, 0);
   EXPECT_EQ(Var("openstatus"), "0");
   EXPECT_EQ(ReadFile("ws1/out.txt"), "WS, Year, Area\r\n");
+  // A file unit is a whole number: "<unit>.5" names no file, and the unit stays open.
+  const std::string unit = Value("[open out.txt openstatus -read]");
+  EXPECT_EQ(Run("&sv x = [close " + unit + ".5]").severity, 2);
+  EXPECT_EQ(Run("&sv x = [close " + unit + "]").severity, 0);
   for (const char* bad : {"[iteminfo nosuch -info a -definition]", "[show record 9 item flow]", "[nosuch 1]",
-                          "[substr abc x]", "[calc 1 / 0]", "[iteminfo roads -bogus a -exists]"})
+                          "[substr abc x]", "[calc 1 / 0]", "[iteminfo roads -bogus a -exists]",
+                          "[close 1e20]"})
     EXPECT_EQ(Run(std::string("&sv x = ") + bad).severity, 2) << bad;
 }
 

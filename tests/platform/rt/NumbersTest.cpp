@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "PosixLocale.h"
 #include "RtTestSupport.h"
 
 namespace platform::rt {
@@ -96,6 +97,21 @@ TEST(LocaleTest, CommaLocaleConversions) {
   EXPECT_FALSE(IsNumeric("1,5,5"));
   EXPECT_DOUBLE_EQ(Val("1,5"), 1);  // Val reads "." only
   EXPECT_DOUBLE_EQ(Val("1.5"), 1.5);
+}
+
+// The C library's own number format (a comma once a toolkit has set the
+// process locale from the environment) changes none of the texts: only the
+// locale set here decides.
+TEST(LocaleTest, TheProcessLocaleChangesNoText) {
+  varnell::testing::CommaProcessLocale process;
+  if (!process.Active()) GTEST_SKIP() << "localedef could not make a comma locale";
+  EXPECT_EQ(FormatNumber(1.5), "1.5");
+  EXPECT_EQ(FormatNumber(-1.5e-7), "-1.5E-07");
+  EXPECT_EQ(FormatSingle(2.675f), "2.675");
+  EXPECT_EQ(Str(0.25), " 0.25");
+  EXPECT_EQ(CStr(1.5), "1.5");
+  ScopedLocale scoped(CommaLocale());
+  EXPECT_EQ(CStr(1.5), "1,5");
 }
 
 TEST(ConversionTest, CIntAndCLngRoundHalvesToEven) {

@@ -67,8 +67,10 @@ Reason CheckQuotedValue(std::string_view field, std::string_view value);
 
 // Text that goes into a line of input queued for a command (a projection
 // line, a parameter value): it may be empty and may hold blanks, but no ";"
-// (which would split it into two lines), no line break or other control
-// character, at most 240 characters.
+// (which would split it into two lines), no "%", "[" or "]" (which the
+// interpreter replaces by a variable or a function's answer), no "&" as its
+// first character (which makes the line a directive), no line break or
+// other control character, at most 240 characters.
 Reason CheckInputLine(std::string_view field, std::string_view text);
 
 }  // namespace vmacnames

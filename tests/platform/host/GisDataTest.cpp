@@ -1,0 +1,46 @@
+// The GIS library's reading of the numbers a workspace stores.
+
+#include "platform/host/GisData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "PosixLocale.h"
+#include "platform/files/Paths.h"
+
+namespace platform::host::gis {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stored numbers ("300.00000", "0.002") keep their point when the C
+// library's number format is a comma (a toolkit sets it from the
+// environment). The fixture's soils polygons have the perimeters 300, 200
+// and 200 and the fuzzy tolerance 0.002.
+TEST(GisDataTest, StoredNumbersReadAlikeInACommaProcessLocale) {
+  varnell::testing::CommaProcessLocale process;
+  if (!process.Active()) GTEST_SKIP() << "localedef could not make a comma locale";
+  std::random_device rd;
+  const fs::path root = fs::temp_directory_path() / ("varnell-gisdata-" + std::to_string(rd()));
+  fs::create_directories(root);
+  fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root / "ws1", fs::copy_options::recursive);
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetDrive('C', root);
+  platform::files::SetDriveMap(map);
+
+  const auto workspace = CoverageWorkspace::Open("C:\\ws1");
+  const Table soils = workspace.OpenTable("soils:polygon");
+  const QueryFilter wide{"PERIMETER > 250.5"};
+  EXPECT_EQ(soils.RowCount(&wide), 1);  // 300 only
+  const QueryFilter narrow{"PERIMETER <= 200.25"};
+  EXPECT_EQ(soils.RowCount(&narrow), 2);  // 200 and 200
+  EXPECT_DOUBLE_EQ(workspace.OpenCoverage("soils").Tolerance(1), 0.002);
+
+  platform::files::SetDriveMap(platform::files::DriveMap());
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace platform::host::gis
