@@ -31,8 +31,9 @@ std::filesystem::path HomeFolder() {
 }
 
 // The next request number, kept in the spool folder under a file lock so that
-// two processes never hand out the same number. A link planted in its place
-// is not followed: the write would land wherever it points.
+// two processes never hand out the same number, nor one a job file holds. A
+// link planted in its place is not followed: the write would land wherever it
+// points.
 int32_t NextRequestId(const std::filesystem::path& folder) {
   const auto file = folder / "last-request";
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -42,6 +43,14 @@ int32_t NextRequestId(const std::filesystem::path& folder) {
   const auto n = ::pread(fd, buffer, sizeof buffer - 1, 0);
   int32_t id = n > 0 ? std::atoi(buffer) : 0;
   ++id;
+  // A number whose job file is there (the counter was lost, the file stayed)
+  // is taken: that job is kept, and the new one goes on from it.
+  auto taken = [&folder](int32_t number) {
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(folder / (std::to_string(number) + ".job"), error).type();
+    return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
+  };
+  while (taken(id)) ++id;
   const auto text = std::to_string(id);
   bool written = ::ftruncate(fd, 0) == 0 &&
                  ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());

@@ -128,8 +128,9 @@ TEST_F(RemoteJobsTest, StoringAPasswordNeverReplacesTheKeyFile) {
 }
 
 // The spool folder a user named keeps its mode; one made here is closed to
-// others. A job file takes its place whole (a rename), never written in place.
-TEST_F(RemoteJobsTest, TheSpoolFolderKeepsItsModeAndJobFilesAreReplacedWhole) {
+// others. A job file of an earlier run is kept, the new job taking the next
+// number, even when the counter does not know that file.
+TEST_F(RemoteJobsTest, TheSpoolFolderKeepsItsModeAndEarlierJobFiles) {
   namespace fs = std::filesystem;
   const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                          fs::perms::others_read | fs::perms::others_exec;
@@ -140,19 +141,20 @@ TEST_F(RemoteJobsTest, TheSpoolFolderKeepsItsModeAndJobFilesAreReplacedWhole) {
     if (!made) {
       fs::create_directories(dir_ / "spool");
       fs::permissions(dir_ / "spool", open);
-      // A job file of an earlier run, linked elsewhere: writing in place would change the other name too.
+      // A job file of an earlier run, linked elsewhere, and no counter.
       std::ofstream(dir_ / "spool" / "kept.txt") << "earlier";
       fs::create_hard_link(dir_ / "spool" / "kept.txt", dir_ / "spool" / "1.job");
     }
     ScriptedUser user;
-    user.AnswerNextBox(platform::ui::vbOK, "request ID# 1");
+    user.AnswerNextBox(platform::ui::vbOK, made ? "request ID# 1" : "request ID# 2");
     std::string caption = "Build";
     ASSERT_EQ(ExecuteToolJob("Build", vask_, messages_, {"C:\\d\\a poly"}, std::nullopt, caption, false, {},
                              std::nullopt, 0, 0),
               0);
     EXPECT_EQ(fs::status(dir_ / "spool").permissions() & fs::perms::all, made ? fs::perms::owner_all : open);
-    EXPECT_THAT(ReadAll(dir_ / "spool" / "1.job"), HasSubstr("Build \\\\host\\c\\d\\a poly"));
+    EXPECT_THAT(ReadAll(dir_ / "spool" / (made ? "1.job" : "2.job")), HasSubstr("Build \\\\host\\c\\d\\a poly"));
     if (!made) {
+      EXPECT_EQ(ReadAll(dir_ / "spool" / "1.job"), "earlier");
       EXPECT_EQ(ReadAll(dir_ / "spool" / "kept.txt"), "earlier");
     }
   }

@@ -95,6 +95,34 @@ TEST(RemoteJobs, APlantedLinkInTheSpoolIsNotFollowed) {
   fs::remove_all(dir);
 }
 
+// A spool whose counter is gone (cleared, or a folder an earlier run left)
+// still holds job 1: the next job takes number 2 and job 1 stays as it was;
+// a second run goes on from there.
+TEST(RemoteJobs, AnEarlierJobKeepsItsNumber) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("host-spool-kept-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "1.job") << "earlier";
+  ::setenv("VARNELL_JOB_SPOOL", dir.c_str(), 1);
+  auto read = [](const fs::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+  };
+  GeoprocessingJob job;
+  job.serverName = "gis1";
+  for (int32_t expected : {2, 3}) {
+    int32_t id = -1;
+    EXPECT_EQ(job.Submit("Benchkit Job - Build", "", {"Build x poly"}, id), 0);
+    EXPECT_EQ(id, expected);
+    EXPECT_EQ(read(dir / (std::to_string(expected) + ".job")).rfind("Request: " + std::to_string(expected) + "\r\n", 0), 0u);
+  }
+  EXPECT_EQ(read(dir / "1.job"), "earlier");
+  ::unsetenv("VARNELL_JOB_SPOOL");
+  fs::remove_all(dir);
+}
+
 TEST(LayoutMetrics, SharedAndDefinedNumbers) {
   LayoutMetrics metrics;
   // Each shared button, a left and a width, lies inside the 1215-twip button

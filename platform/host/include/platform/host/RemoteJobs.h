@@ -4,7 +4,8 @@
 //
 // A submitted job is written to the spool folder (VARNELL_JOB_SPOOL, else
 // ~/.local/share/varnell/jobs) as "<request>.job" with the state "Queued"; no
-// server runs it here. The password reaches the job object in memory only and
+// server runs it here. A request number whose job file is there already is
+// skipped, so an earlier job is never replaced. The password reaches the job object in memory only and
 // is never written to the spool.
 
 #include <cstdint>
