@@ -64,6 +64,9 @@ TEST_F(LockServiceTest, ADatasetTakesOneLockHoweverItsPathIsWritten) {
   files::SetDriveMap(map);
   const fs::path folder = dir_ / "locks";
 
+  // A path too long for a lock file's name is hashed: every spelling still meets.
+  const std::string longHeld = "C:\\data\\" + std::string(240, 'w');
+  const std::string longAsked = "c:\\DATA\\" + std::string(240, 'W') + "\\";
   struct Case {
     const char* held;
     const char* asked;
@@ -78,6 +81,8 @@ TEST_F(LockServiceTest, ADatasetTakesOneLockHoweverItsPathIsWritten) {
       {"C:\\data\\soils", "C:\\link\\soils"},
       {"C:\\data\\new", "D:\\NEW\\"},  // not made yet
       {"Q:\\unmapped\\x", "q:/UNMAPPED/x/"},
+      {"C:\\my data\\soils 2", "c:\\MY DATA\\Soils 2\\"},
+      {longHeld.c_str(), longAsked.c_str()},
   };
   for (const auto& c : cases) {
     DatasetLockService mine(folder), theirs(folder);
