@@ -90,6 +90,10 @@ void SelectAllText(ui::Control& control) {
   }
 }
 
+std::string RowCell(const TextList& cells, std::size_t k) {
+  return k >= 1 && k <= cells.size() ? cells[k - 1] : std::string();
+}
+
 std::string BatchToolForm::Text(int32_t number, const std::string& designText) {
   return platform::host::StringService().Find(number).value_or(designText);
 }

@@ -256,13 +256,12 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
 }
 
 void frmBuildingSimplify::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
-  txtInCov.SetText(cell(1));
-  txtOutCov.SetText(cell(2));
-  txtTolerance.SetText(cell(3));
-  txtArea.SetText(cell(4));
-  txtSelect.SetText(cell(5) == Text(25202, "#") ? Optional() : cell(5));
-  chkConflict.SetValue(cell(6) == "CHECKCONFLICT" ? ui::vbChecked : ui::vbUnchecked);
+  txtInCov.SetText(RowCell(cells, 1));
+  txtOutCov.SetText(RowCell(cells, 2));
+  txtTolerance.SetText(RowCell(cells, 3));
+  txtArea.SetText(RowCell(cells, 4));
+  txtSelect.SetText(RowCell(cells, 5) == Text(25202, "#") ? Optional() : RowCell(cells, 5));
+  chkConflict.SetValue(RowCell(cells, 6) == "CHECKCONFLICT" ? ui::vbChecked : ui::vbUnchecked);
 }
 
 std::optional<TextList> frmBuildingSimplify::RowForDataset(const std::string& path, bool first) {

@@ -171,11 +171,10 @@ bool frmCenterlines::CheckCells(int column, int firstRow, int lastRow, std::stri
 }
 
 void frmCenterlines::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
-  txtInCov.SetText(cell(1));
-  txtOutCov.SetText(cell(2));
-  txtMax.SetText(cell(3));
-  txtMin.SetText(cell(4));
+  txtInCov.SetText(RowCell(cells, 1));
+  txtOutCov.SetText(RowCell(cells, 2));
+  txtMax.SetText(RowCell(cells, 3));
+  txtMin.SetText(RowCell(cells, 4));
 }
 
 std::optional<TextList> frmCenterlines::RowForDataset(const std::string& path, bool first) {

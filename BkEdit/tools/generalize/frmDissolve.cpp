@@ -191,10 +191,9 @@ bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string&
 }
 
 void frmDissolve::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
-  const std::string input = cell(1), item = cell(3), featureClass = cell(4);
+  const std::string input = RowCell(cells, 1), item = RowCell(cells, 3), featureClass = RowCell(cells, 4);
   txtInCov.SetText(input);
-  txtOutCov.SetText(cell(2));
+  txtOutCov.SetText(RowCell(cells, 2));
   if (!input.empty() && input != shownInput_) {
     if (Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) FillFeatureClasses(txtInCov.Text());
     if (!IsLoaded()) return;

@@ -190,17 +190,16 @@ bool frmGeneralize::CheckCells(int column, int firstRow, int lastRow, std::strin
 }
 
 void frmGeneralize::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
-  txtInCov.SetText(cell(1));
-  txtOutCov.SetText(cell(2));
-  lastGoodOutput_ = cell(2);
-  txtWeed.SetText(cell(3));
-  SetUnits(cell(1));
-  if (cell(4) == "Pointremove" || cell(4) == Text(25202, "#"))
+  txtInCov.SetText(RowCell(cells, 1));
+  txtOutCov.SetText(RowCell(cells, 2));
+  lastGoodOutput_ = RowCell(cells, 2);
+  txtWeed.SetText(RowCell(cells, 3));
+  SetUnits(RowCell(cells, 1));
+  if (RowCell(cells, 4) == "Pointremove" || RowCell(cells, 4) == Text(25202, "#"))
     optSimple[0].SetValue(true);
   else
     optSimple[1].SetValue(true);
-  chkError.SetValue(cell(5) == "ErrorCheck" ? ui::vbChecked : ui::vbUnchecked);
+  chkError.SetValue(RowCell(cells, 5) == "ErrorCheck" ? ui::vbChecked : ui::vbUnchecked);
 }
 
 std::optional<TextList> frmGeneralize::RowForDataset(const std::string& path, bool first) {

@@ -141,10 +141,9 @@ bool FrmPolyToRegion::CheckCells(int column, int firstRow, int lastRow, std::str
 }
 
 void FrmPolyToRegion::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
-  txtInCov.SetText(cell(1));
-  TxtOutCov.SetText(cell(2));
-  txtOutSub.SetText(cell(3));
+  txtInCov.SetText(RowCell(cells, 1));
+  TxtOutCov.SetText(RowCell(cells, 2));
+  txtOutSub.SetText(RowCell(cells, 3));
 }
 
 std::optional<TextList> FrmPolyToRegion::RowForDataset(const std::string& path, bool first) {

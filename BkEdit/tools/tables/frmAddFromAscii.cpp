@@ -177,8 +177,8 @@ bool frmAddFromAscii::CheckCells(int column, int firstRow, int lastRow, std::str
 }
 
 void frmAddFromAscii::ShowRowInDialog(const TextList& cells) {
-  txtINFO.SetText(cells.size() > 0 ? cells[0] : "");
-  txtAscii.SetText(cells.size() > 1 ? cells[1] : "");
+  txtINFO.SetText(RowCell(cells, 1));
+  txtAscii.SetText(RowCell(cells, 2));
   acceptedTable_ = platform::rt::UCase(Trim(txtINFO.Text()));
 }
 
@@ -282,7 +282,7 @@ void frmAddFromAscii::BrowseAscii() {
 }
 
 std::optional<BatchToolForm::TableRow> frmAddFromAscii::TableRowScript(const TextList& cells) {
-  const std::string table = cells.size() > 0 ? cells[0] : "", file = cells.size() > 1 ? cells[1] : "";
+  const std::string table = RowCell(cells, 1), file = RowCell(cells, 2);
   // The path goes into a ";"-separated script: a ";" would start a statement of its own.
   if (file.find(';') != std::string::npos || table.find(';') != std::string::npos) {
     Warn(file + Text(2925, " cannot be added: a path must not hold \";\"."));

@@ -149,14 +149,14 @@ bool frmAddxy::CheckCells(int column, int firstRow, int lastRow, std::string& te
 }
 
 void frmAddxy::ShowRowInDialog(const TextList& cells) {
-  const std::string coverage = cells.size() > 0 ? cells[0] : "";
+  const std::string coverage = RowCell(cells, 1);
   const std::string before = txtInCov.Text();
   txtInCov.SetText(coverage);
   if (!Trim(coverage).empty() && coverage != before) {
     Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", kModeAny, hWnd());
     IdentifyClasses(Trim(txtInCov.Text()), true);
   }
-  const std::string feature = cells.size() > 1 ? cells[1] : "";
+  const std::string feature = RowCell(cells, 2);
   for (int i = 0; i < cboFeatureClass.ListCount(); ++i)
     if (cboFeatureClass.List(i) == feature) cboFeatureClass.SetListIndex(i);
 }

@@ -460,7 +460,7 @@ std::optional<TextList> frmDefineTable::RowForDataset(const std::string& path, b
 
 std::optional<BatchToolForm::TableRow> frmDefineTable::TableRowScript(const TextList& cells) {
   std::string why;
-  auto items = tables::ParseDefinitions(cells.size() > 1 ? cells[1] : "", why);
+  auto items = tables::ParseDefinitions(RowCell(cells, 2), why);
   if (!items) {
     Warn(why);
     return std::nullopt;

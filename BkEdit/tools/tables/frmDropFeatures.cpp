@@ -241,17 +241,16 @@ bool frmDropFeatures::CheckCells(int column, int firstRow, int lastRow, std::str
 }
 
 void frmDropFeatures::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t i) { return i < cells.size() ? cells[i] : std::string(); };
   const std::string before = txtInCov.Text();
-  txtInCov.SetText(cell(0));
-  if (Trim(cell(0)).empty())
+  txtInCov.SetText(RowCell(cells, 1));
+  if (Trim(RowCell(cells, 1)).empty())
     cboFeatures.Clear();
-  else if (cell(0) != before)
-    ListFeatureClasses(cell(0), false);
-  if (!Trim(cell(1)).empty())
+  else if (RowCell(cells, 1) != before)
+    ListFeatureClasses(RowCell(cells, 1), false);
+  if (!Trim(RowCell(cells, 2)).empty())
     for (int i = 0; i < cboFeatures.ListCount(); ++i)
-      if (cboFeatures.List(i) == cell(1)) cboFeatures.SetListIndex(i);
-  const std::string choice = cell(2);
+      if (cboFeatures.List(i) == RowCell(cells, 2)) cboFeatures.SetListIndex(i);
+  const std::string choice = RowCell(cells, 3);
   const bool attributes = choice == AttributesText() || platform::rt::UCase(choice) == "ATTRIBUTES";
   optApplies[attributes ? 0 : 1].SetValue(true);
 }
@@ -307,10 +306,10 @@ void frmDropFeatures::OnDropFiles(const TextList& files) {
 // is ever rewritten, so a path that holds the links text stays as it is.
 bool frmDropFeatures::RowCommand(int row, std::string& arguments, std::string&) {
   const TextList cells = ctlBatch1.GetRowValues(row);
-  auto cell = [&](std::size_t i) { return i < cells.size() ? Trim(cells[i]) : std::string(); };
-  std::string cls = cell(1);
+  auto cell = [&](std::size_t k) { return Trim(RowCell(cells, k)); };
+  std::string cls = cell(2);
   if (cls == Text(4422, "Links")) cls = "Link";
-  const std::string choice = cell(2), upper = platform::rt::UCase(choice);
+  const std::string choice = cell(3), upper = platform::rt::UCase(choice);
   std::string word;
   if (choice == GeometryText() || upper == "GEOMETRY")
     word = "Geometry";
@@ -321,7 +320,7 @@ bool frmDropFeatures::RowCommand(int row, std::string& arguments, std::string&) 
          "\" is neither \"" + AttributesText() + "\" nor \"" + GeometryText() + "\".");
     return false;
   }
-  arguments = cell(0) + " " + cls + " " + word;
+  arguments = cell(1) + " " + cls + " " + word;
   return true;
 }
 

@@ -317,20 +317,19 @@ bool frmExtractItems::CheckCells(int column, int firstRow, int lastRow, std::str
 }
 
 void frmExtractItems::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t i) { return i < cells.size() ? cells[i] : std::string(); };
-  txtInTab.SetText(cell(0));
-  txtOutTab.SetText(cell(1));
-  const std::string input = Trim(cell(0));
+  txtInTab.SetText(RowCell(cells, 1));
+  txtOutTab.SetText(RowCell(cells, 2));
+  const std::string input = Trim(RowCell(cells, 1));
   if (!input.empty()) {
     showingRow_ = true;
     chkSelected.SetValue(0);
     FillItemList(input);
-    const TextList words = Words(cell(2));
+    const TextList words = Words(RowCell(cells, 3));
     rebuilding_ = true;
     for (int i = 0; i < lstItems.ListCount(); ++i)
       if (std::find(words.begin(), words.end(), lstItems.List(i)) != words.end()) lstItems.SetSelected(i, true);
     rebuilding_ = false;
-    WriteField(3, cell(2));  // the cell keeps its order until the list changes
+    WriteField(3, RowCell(cells, 3));  // the cell keeps its order until the list changes
     acceptedInput_ = input;
     chkSelected.SetValue(ViewFlag(ctlBatch1.CurrentRow()) ? 1 : 0);
     showingRow_ = false;
@@ -428,8 +427,8 @@ void frmExtractItems::OnOutputBrowsed() { ValidateDialogFields(); }
 // as an item name, so that no cell can add a line or a command of its own.
 bool frmExtractItems::RowCommand(int row, std::string& arguments, std::string& followUp) {
   const TextList cells = ctlBatch1.GetRowValues(row);
-  const std::string input = cells.size() > 0 ? Trim(cells[0]) : "", output = cells.size() > 1 ? Trim(cells[1]) : "";
-  const std::string items = cells.size() > 2 ? cells[2] : "";
+  const std::string input = Trim(RowCell(cells, 1)), output = Trim(RowCell(cells, 2));
+  const std::string items = RowCell(cells, 3);
   const std::string field = Text(3214, "Item(s)");
   for (const std::string& item : Words(items)) {
     if (auto why = vmacnames::CheckTableItemName(field, item)) {

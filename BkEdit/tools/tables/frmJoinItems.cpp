@@ -268,23 +268,22 @@ bool frmJoinItems::CheckCells(int column, int firstRow, int lastRow, std::string
 }
 
 void frmJoinItems::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t i) { return i < cells.size() ? cells[i] : std::string(); };
   showing_ = true;
-  txtInTable.SetText(cell(0));
-  txtJoinTable.SetText(cell(1));
-  txtOutTable.SetText(cell(2));
-  for (int i = 0; i < 3; ++i) optType[i].SetValue(cell(5) == kMethods[i]);
+  txtInTable.SetText(RowCell(cells, 1));
+  txtJoinTable.SetText(RowCell(cells, 2));
+  txtOutTable.SetText(RowCell(cells, 3));
+  for (int i = 0; i < 3; ++i) optType[i].SetValue(RowCell(cells, 6) == kMethods[i]);
   showing_ = false;
-  if (Blank(cell(0))) {
+  if (Blank(RowCell(cells, 1))) {
     cboStartItem.Clear();
     cboRelateItem.Clear();
     return;
   }
-  FillJoinItemLists(Trim(cell(0)), Trim(cell(1)), cell(5), false);
+  FillJoinItemLists(Trim(RowCell(cells, 1)), Trim(RowCell(cells, 2)), RowCell(cells, 6), false);
   for (int i = 0; i < cboRelateItem.ListCount(); ++i)
-    if (cboRelateItem.List(i) == cell(3)) cboRelateItem.SetListIndex(i);
+    if (cboRelateItem.List(i) == RowCell(cells, 4)) cboRelateItem.SetListIndex(i);
   for (int i = 0; i < cboStartItem.ListCount(); ++i)
-    if (cboStartItem.List(i) == cell(4)) cboStartItem.SetListIndex(i);
+    if (cboStartItem.List(i) == RowCell(cells, 5)) cboStartItem.SetListIndex(i);
 }
 
 std::optional<TextList> frmJoinItems::RowForDataset(const std::string& path, bool first) {

@@ -313,7 +313,7 @@ bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::st
 }
 
 void frmRedefineItems::ShowRowInDialog(const TextList& cells) {
-  const std::string table = cells.size() > 0 ? cells[0] : "", definition = cells.size() > 1 ? cells[1] : "";
+  const std::string table = RowCell(cells, 1), definition = RowCell(cells, 2);
   showing_ = true;
   txtInTab.SetText(table);
   LoadTableItems(table);
@@ -391,7 +391,7 @@ void frmRedefineItems::ShowItems() {
 
 std::optional<BatchToolForm::TableRow> frmRedefineItems::TableRowScript(const TextList& cells) {
   std::string why;
-  auto item = tables::ParseRedefinition(cells.size() > 1 ? cells[1] : "", why);
+  auto item = tables::ParseRedefinition(RowCell(cells, 2), why);
   if (!item) {
     Warn(why);
     return std::nullopt;

@@ -158,8 +158,8 @@ bool frmBuild::CheckCells(int column, int firstRow, int lastRow, std::string& te
 }
 
 void frmBuild::ShowRowInDialog(const TextList& cells) {
-  std::string coverage = cells.size() > 0 ? cells[0] : std::string();
-  std::string feature = cells.size() > 1 ? cells[1] : std::string();
+  std::string coverage = RowCell(cells, 1);
+  std::string feature = RowCell(cells, 2);
   txtInCov.SetText(coverage);
   AssignFeatures(coverage, false);
   int found = -1;

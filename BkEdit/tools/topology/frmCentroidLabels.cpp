@@ -98,7 +98,7 @@ bool frmCentroidLabels::CheckCells(int column, int firstRow, int lastRow, std::s
 
 // Any position other than "Outside" shows as Inside; the cell is sent as it is.
 void frmCentroidLabels::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(cells.size() > 0 ? cells[0] : std::string());
+  txtInCov.SetText(RowCell(cells, 1));
   optPosition[cells.size() > 1 && cells[1] == "Outside" ? 0 : 1].SetValue(true);
 }
 

@@ -247,16 +247,15 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
 }
 
 void frmClean::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
-  txtInCov.SetText(cell(1));
-  txtOutCov.SetText(cell(2));
-  txtDangle.SetText(cell(3));
-  txtFuzzy.SetText(cell(4));
-  if (cell(5) == "Poly" || cell(5) == Text(25202, "#"))
+  txtInCov.SetText(RowCell(cells, 1));
+  txtOutCov.SetText(RowCell(cells, 2));
+  txtDangle.SetText(RowCell(cells, 3));
+  txtFuzzy.SetText(RowCell(cells, 4));
+  if (RowCell(cells, 5) == "Poly" || RowCell(cells, 5) == Text(25202, "#"))
     optFeatureClass[0].SetValue(true);
-  else if (cell(5) == "Line")
+  else if (RowCell(cells, 5) == "Line")
     optFeatureClass[1].SetValue(true);
-  SetUnits(cell(1));
+  SetUnits(RowCell(cells, 1));
 }
 
 std::optional<TextList> frmClean::RowForDataset(const std::string& path, bool first) {

@@ -154,10 +154,9 @@ bool frmCreateLabels::CheckCells(int column, int firstRow, int lastRow, std::str
 }
 
 void frmCreateLabels::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
-  txtInCov.SetText(cell(1));
-  txtIDBase.SetText(cell(2));
-  ShowHighestUserId(cell(1));
+  txtInCov.SetText(RowCell(cells, 1));
+  txtIDBase.SetText(RowCell(cells, 2));
+  ShowHighestUserId(RowCell(cells, 1));
 }
 
 // Names from a selection are taken without a type test (the input check

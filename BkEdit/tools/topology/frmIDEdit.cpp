@@ -160,8 +160,8 @@ bool frmIDEdit::CheckClassCells(int firstRow, int lastRow) {
 }
 
 void frmIDEdit::ShowRowInDialog(const TextList& cells) {
-  std::string coverage = cells.size() > 0 ? cells[0] : std::string();
-  std::string feature = cells.size() > 1 ? cells[1] : std::string();
+  std::string coverage = RowCell(cells, 1);
+  std::string feature = RowCell(cells, 2);
   txtInCov.SetText(coverage);
   FillFeatureClassList(coverage, false);
   for (int i = 0; i < cboFeatureClass.ListCount(); ++i)

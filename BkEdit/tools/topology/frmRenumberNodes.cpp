@@ -171,12 +171,11 @@ bool frmRenumberNodes::CheckCells(int column, int firstRow, int lastRow, std::st
 }
 
 void frmRenumberNodes::ShowRowInDialog(const TextList& cells) {
-  auto cell = [&](std::size_t k) { return k <= cells.size() ? cells[k - 1] : std::string(); };
-  txtInCov.SetText(cell(1));
-  AssignItems(cell(1));
+  txtInCov.SetText(RowCell(cells, 1));
+  AssignItems(RowCell(cells, 1));
   // "#" is how a saved row holds "<optional>".
-  SelectEntry(cboFromElevItem, cell(2) == "#" ? Optional() : cell(2));
-  SelectEntry(cboToElevItem, cell(3) == "#" ? Optional() : cell(3));
+  SelectEntry(cboFromElevItem, RowCell(cells, 2) == "#" ? Optional() : RowCell(cells, 2));
+  SelectEntry(cboToElevItem, RowCell(cells, 3) == "#" ? Optional() : RowCell(cells, 3));
 }
 
 std::optional<TextList> frmRenumberNodes::RowForDataset(const std::string& path, bool) {

@@ -100,7 +100,7 @@ bool frmVmac::CheckCells(int column, int firstRow, int lastRow, std::string& tex
   return ok;
 }
 
-void frmVmac::ShowRowInDialog(const TextList& cells) { txtInVmac.SetText(cells.empty() ? std::string() : cells[0]); }
+void frmVmac::ShowRowInDialog(const TextList& cells) { txtInVmac.SetText(RowCell(cells, 1)); }
 
 std::optional<TextList> frmVmac::RowForDataset(const std::string& path, bool) { return TextList{path}; }
 

@@ -24,6 +24,7 @@
 // name check (vmacnames); a refused word stops the run with a message naming
 // the row and the column.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -389,5 +390,7 @@ class BatchToolForm : public ToolForm {
 // The helpers every form uses.
 // Selects the whole text of a text box; errors are ignored.
 void SelectAllText(platform::ui::Control& control);
+// Cell k of a row, counted from 1, or "" when the row is shorter.
+std::string RowCell(const TextList& cells, std::size_t k);
 
 }  // namespace bkedit
