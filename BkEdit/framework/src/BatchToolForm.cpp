@@ -94,6 +94,19 @@ std::string RowCell(const TextList& cells, std::size_t k) {
   return k >= 1 && k <= cells.size() ? cells[k - 1] : std::string();
 }
 
+std::string BatchToolForm::DatasetUnits(const std::string& path) {
+  if (unitsBusy_) return {};
+  unitsBusy_ = true;
+  try {
+    std::string units = Routines().GetDatasetUnits(Vask(), path);
+    unitsBusy_ = false;
+    return units;
+  } catch (...) {
+    unitsBusy_ = false;
+    throw;
+  }
+}
+
 std::string BatchToolForm::Text(int32_t number, const std::string& designText) {
   return platform::host::StringService().Find(number).value_or(designText);
 }

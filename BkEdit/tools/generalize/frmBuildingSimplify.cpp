@@ -114,18 +114,7 @@ VARNELL_REGISTER_FORM(frmBuildingSimplify)
 std::string frmBuildingSimplify::Optional() const { return Text(25005, "<optional>"); }
 
 void frmBuildingSimplify::SetUnits(const std::string& path) {
-  // One lookup at a time: a request while one runs gives no units.
-  std::string units;
-  if (!unitsBusy_ && !platform::rt::Trim(path).empty()) {
-    unitsBusy_ = true;
-    try {
-      units = Routines().GetDatasetUnits(Vask(), path);
-    } catch (...) {
-      unitsBusy_ = false;
-      throw;
-    }
-    unitsBusy_ = false;
-  }
+  const std::string units = platform::rt::Trim(path).empty() ? std::string() : DatasetUnits(path);
   lblUnits[0].SetCaption(units);
   lblUnits[1].SetCaption(units);
 }

@@ -53,7 +53,6 @@ class frmBuildingSimplify : public BatchToolForm {
   void ShapeNotice(const std::string& path);
   void OnBrowseSelection();
 
-  bool unitsBusy_ = false;
 };
 
 }  // namespace bkedit

@@ -43,7 +43,6 @@ class frmCenterlines : public BatchToolForm {
   std::optional<Refusal> WidthRefusal(int column, const std::string& text);
   void SetUnits(const std::string& path);
 
-  bool unitsBusy_ = false;
 };
 
 }  // namespace bkedit

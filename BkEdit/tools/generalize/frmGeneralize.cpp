@@ -113,18 +113,7 @@ frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()
 VARNELL_REGISTER_FORM(frmGeneralize)
 
 void frmGeneralize::SetUnits(const std::string& path) {
-  // One lookup at a time: a request while one runs gives no units.
-  std::string units;
-  if (!unitsBusy_) {
-    unitsBusy_ = true;
-    try {
-      units = Routines().GetDatasetUnits(Vask(), path);
-    } catch (...) {
-      unitsBusy_ = false;
-      throw;
-    }
-    unitsBusy_ = false;
-  }
+  const std::string units = DatasetUnits(path);
   lblUnits[0].SetCaption(units);
 }
 

@@ -43,7 +43,6 @@ class frmGeneralize : public BatchToolForm {
   std::string CheckWord() const { return chkError.Value() == platform::ui::vbChecked ? "ErrorCheck" : "NoErrorCheck"; }
   void SetUnits(const std::string& path);
 
-  bool unitsBusy_ = false;
   bool checkingInput_ = false;
   std::string lastGoodOutput_;  // the output as it last passed its check
 };

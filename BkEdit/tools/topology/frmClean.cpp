@@ -119,18 +119,7 @@ std::string frmClean::Tolerance(const std::string& path, int32_t kind) {
 }
 
 void frmClean::SetUnits(const std::string& path) {
-  // One lookup at a time: a request while one runs gives no units.
-  std::string units;
-  if (!unitsBusy_) {
-    unitsBusy_ = true;
-    try {
-      units = Routines().GetDatasetUnits(Vask(), path);
-    } catch (...) {
-      unitsBusy_ = false;
-      throw;
-    }
-    unitsBusy_ = false;
-  }
+  const std::string units = DatasetUnits(path);
   lblUnits[0].SetCaption(units);
   lblUnits[1].SetCaption(units);
 }

@@ -47,7 +47,6 @@ class frmClean : public BatchToolForm {
   void SetUnits(const std::string& path);
 
   bool checkingInput_ = false;
-  bool unitsBusy_ = false;
 };
 
 }  // namespace bkedit

@@ -296,6 +296,9 @@ class BatchToolForm : public ToolForm {
   static void Warn(const std::string& prompt);
   // The interpreter object (from VaskInit).
   Ptr<IDispatch>& Vask() { return vask_; }
+  // The units of a dataset for the units labels, one lookup at a time: a
+  // request while one runs gives none.
+  std::string DatasetUnits(const std::string& path);
   // The error exit (unload mode, kind).
   void ToolError(int32_t unloadMode, int32_t kind);
   // The column of a bound control, or 0.
@@ -379,6 +382,7 @@ class BatchToolForm : public ToolForm {
   bool batchView_ = false;
   bool valid_ = false;
   bool okFocusFailed_ = false;  // the check as OK took the focus failed
+  bool unitsBusy_ = false;      // a DatasetUnits lookup runs
   std::map<int, std::string> fieldChecked_;              // column -> text when last checked
   std::map<std::pair<int, int>, std::string> passed_;    // (row, column) -> text that passed
   double margin_[6] = {0, 0, 0, 0, 0, 0};                // layout margins 1 .. 5
