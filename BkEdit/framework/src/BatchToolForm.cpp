@@ -276,6 +276,33 @@ void BatchToolForm::AddLayoutRun(int32_t first, std::initializer_list<ui::Contro
 
 void BatchToolForm::AddParameterControl(ui::Control& control) { parameterControls_.push_back(&control); }
 
+void BatchToolForm::AddParameterControls(std::initializer_list<ui::Control*> controls) {
+  for (ui::Control* control : controls) AddParameterControl(*control);
+}
+
+void BatchToolForm::PutOnPanel(std::initializer_list<ui::Control*> controls) {
+  for (ui::Control* control : controls) control->SetContainer(picParameters);
+}
+
+void BatchToolForm::PlaceLabel(ui::Label& label, std::string caption, int32_t tag, double rowTop, double width) {
+  label.SetContainer(picParameters);
+  label.SetCaption(std::move(caption));
+  label.SetTag(std::to_string(tag));
+  label.Move(120, rowTop + 30, width, 255);
+}
+
+void BatchToolForm::PlaceLabels(std::initializer_list<PanelLabel> labels, double width) {
+  for (const PanelLabel& l : labels) PlaceLabel(l.label, l.caption, l.tag, l.rowTop, width);
+}
+
+void BatchToolForm::PlaceBrowseField(ui::TextBox& field, ui::CommandButton& browse, double left, double top,
+                                     double width) {
+  PutOnPanel({&field, &browse});
+  field.Move(left, top, width, 315);
+  browse.Move(left + width + 60, top, 330, 315);
+  browse.SetStyle(1);  // graphical
+}
+
 BatchToolForm::Binding* BatchToolForm::BindingOf(int column) {
   for (Binding& b : bindings_)
     if (b.column == column) return &b;

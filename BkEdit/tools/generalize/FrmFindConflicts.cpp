@@ -38,28 +38,12 @@ BatchToolSpec FindConflictsSpec() {
 FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindConflictsSpec()) {
   PlaceFrame(5655, 1635, 2100, ButtonStack::Spaced);
 
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    int tag;
-    double top;
-  };
-  for (const Line& l : {Line{lblInCov, "&Input coverage:", 5001, 120}, Line{lblDistance, "&Distance:", 5002, 540},
-                        Line{lblOutCov, "&Output coverage:", 5003, 960}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(std::to_string(l.tag));
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtDistance, &TxtOutCov, &cmdGetOutCov})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
+  PlaceLabels({{lblInCov, "&Input coverage:", 5001, 120}, {lblDistance, "&Distance:", 5002, 540},
+               {lblOutCov, "&Output coverage:", 5003, 960}});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
+  PutOnPanel({&txtDistance});
   txtDistance.Move(1620, 540, 1770, 315);
-  TxtOutCov.Move(1620, 960, 3540, 315);
-  cmdGetOutCov.Move(5220, 960, 330, 315);
-  cmdGetInCov.SetStyle(1);  // graphical
-  cmdGetOutCov.SetStyle(1);
+  PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 960, 3540);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindTextField(3, txtDistance, {&lblDistance}, FieldWidth::Half);
@@ -71,9 +55,8 @@ FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindCon
   AddLayoutRun(
       2658, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtDistance, &lblDistance, &TxtOutCov, &cmdGetOutCov,
              &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblDistance,
-                                                             &txtDistance, &lblOutCov, &TxtOutCov, &cmdGetOutCov})
-    AddParameterControl(*c);
+  AddParameterControls(
+      {&lblInCov, &txtInCov, &cmdGetInCov, &lblDistance, &txtDistance, &lblOutCov, &TxtOutCov, &cmdGetOutCov});
 }
 
 VARNELL_REGISTER_FORM(FrmFindConflicts)

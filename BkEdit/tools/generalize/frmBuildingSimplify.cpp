@@ -47,39 +47,21 @@ std::string NumberMessage() { return "The value must be a number."; }
 frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify", BuildingSimplifySpec()) {
   PlaceFrame(5655, 2895, 3360, ButtonStack::Spaced);
 
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    int tag;
-    double top;
-  };
-  for (const Line& l : {Line{lblInCov, "&Input coverage:", 711, 120}, Line{lblTolerance, "&Tolerance:", 710, 540},
-                        Line{lblArea, "Minimum &area:", 708, 960}, Line{lblSelect, "Selection file:", 707, 1380},
-                        Line{lblOutCov, "&Output coverage:", 709, 2220}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(std::to_string(l.tag));
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtTolerance, &txtArea,
-                                                             &lblUnits[0], &lblUnits[1], &txtSelect, &cmdGetSelect,
-                                                             &chkConflict, &txtOutCov, &cmdGetOutCov})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
+  PlaceLabels({{lblInCov, "&Input coverage:", 711, 120}, {lblTolerance, "&Tolerance:", 710, 540},
+               {lblArea, "Minimum &area:", 708, 960}, {lblSelect, "Selection file:", 707, 1380},
+               {lblOutCov, "&Output coverage:", 709, 2220}});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
+  PutOnPanel({&txtTolerance, &txtArea, &lblUnits[0], &lblUnits[1], &chkConflict});
   txtTolerance.Move(1620, 540, 1770, 315);
   txtArea.Move(1620, 960, 1770, 315);
   lblUnits[0].Move(3440, 570, 1770, 255);
   lblUnits[1].Move(3440, 990, 1770, 255);
-  txtSelect.Move(1620, 1380, 3540, 315);
+  PlaceBrowseField(txtSelect, cmdGetSelect, 1620, 1380, 3540);
   txtSelect.SetText(Optional());
-  cmdGetSelect.Move(5220, 1380, 330, 315);
   chkConflict.SetCaption("Check for building conflicts");
   chkConflict.SetTag("719");
   chkConflict.Move(120, 1800, 5400, 255);
-  txtOutCov.Move(1620, 2220, 3540, 315);
-  cmdGetOutCov.Move(5220, 2220, 330, 315);
-  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetSelect, &cmdGetOutCov}) b->SetStyle(1);  // graphical
+  PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 2220, 3540);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
@@ -103,10 +85,9 @@ frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify"
                       &lblArea, &lblUnits[0], &lblUnits[1], &txtSelect, &cmdGetSelect, &lblSelect, &chkConflict,
                       &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch,
                       &picArrow, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &lblInCov, &txtInCov, &cmdGetInCov, &lblTolerance, &txtTolerance, &lblUnits[0], &lblArea, &txtArea,
-           &lblUnits[1], &lblSelect, &txtSelect, &cmdGetSelect, &chkConflict, &lblOutCov, &txtOutCov, &cmdGetOutCov})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblTolerance, &txtTolerance, &lblUnits[0], &lblArea,
+                        &txtArea, &lblUnits[1], &lblSelect, &txtSelect, &cmdGetSelect, &chkConflict, &lblOutCov,
+                        &txtOutCov, &cmdGetOutCov});
 }
 
 VARNELL_REGISTER_FORM(frmBuildingSimplify)

@@ -38,33 +38,16 @@ BatchToolSpec CenterlineSpec() {
 frmCenterlines::frmCenterlines() : BatchToolForm("frmCenterlines", CenterlineSpec()) {
   PlaceFrame(5655, 2055, 2520, ButtonStack::Spaced);
 
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    int tag;
-    double top;
-  };
-  for (const Line& l : {Line{lblInCov, "&Input coverage:", 407, 120}, Line{lblOutCov, "&Output coverage:", 408, 540},
-                        Line{lblMax, "Maximum &width:", 409, 960}, Line{lblMin, "Minimum width:", 410, 1380}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(std::to_string(l.tag));
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtOutCov, &cmdGetOutCov, &txtMax,
-                                                             &txtMin, &lblUnits[0], &lblUnits[1]})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
-  txtOutCov.Move(1620, 540, 3540, 315);
-  cmdGetOutCov.Move(5220, 540, 330, 315);
+  PlaceLabels({{lblInCov, "&Input coverage:", 407, 120}, {lblOutCov, "&Output coverage:", 408, 540},
+               {lblMax, "Maximum &width:", 409, 960}, {lblMin, "Minimum width:", 410, 1380}});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
+  PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 540, 3540);
+  PutOnPanel({&txtMax, &txtMin, &lblUnits[0], &lblUnits[1]});
   txtMax.Move(1620, 960, 1770, 315);
   txtMin.Move(1620, 1380, 1770, 315);
   txtMin.SetText("0");
   lblUnits[0].Move(3440, 990, 1770, 255);
   lblUnits[1].Move(3440, 1410, 1770, 255);
-  cmdGetInCov.SetStyle(1);  // graphical
-  cmdGetOutCov.SetStyle(1);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
@@ -77,10 +60,8 @@ frmCenterlines::frmCenterlines() : BatchToolForm("frmCenterlines", CenterlineSpe
   AddLayoutRun(2000, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtOutCov, &cmdGetOutCov, &lblOutCov,
                       &txtMax, &lblMax, &lblUnits[0], &txtMin, &lblMin, &lblUnits[1], &fraOKCancel, &cmdOK, &cmdCancel,
                       &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
-                                                             &cmdGetOutCov, &lblMax, &txtMax, &lblUnits[0], &lblMin,
-                                                             &txtMin, &lblUnits[1]})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov, &cmdGetOutCov, &lblMax, &txtMax,
+                        &lblUnits[0], &lblMin, &txtMin, &lblUnits[1]});
 }
 
 VARNELL_REGISTER_FORM(frmCenterlines)

@@ -46,32 +46,15 @@ BatchToolSpec DissolveSpec() {
 frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
   PlaceFrame(5655, 2055, 2520, ButtonStack::Spaced);
 
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    int tag;
-    double top;
-  };
-  for (const Line& l : {Line{lblInCov, "&Input coverage:", 510, 120}, Line{lblFeatureClass, "&Feature class:", 509, 540},
-                        Line{lblDissolveItem, "&Dissolve item:", 507, 960}, Line{lblOutCov, "&Output coverage:", 508, 1380}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(std::to_string(l.tag));
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &cboFeatureClass, &cboDissolveItem,
-                                                             &txtOutCov, &cmdGetOutCov})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
+  PlaceLabels({{lblInCov, "&Input coverage:", 510, 120}, {lblFeatureClass, "&Feature class:", 509, 540},
+               {lblDissolveItem, "&Dissolve item:", 507, 960}, {lblOutCov, "&Output coverage:", 508, 1380}});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
+  PutOnPanel({&cboFeatureClass, &cboDissolveItem});
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 540, 2124, 315);
   cboDissolveItem.SetStyle(ui::vbComboDropdownList);
   cboDissolveItem.Move(1620, 960, 2124, 315);
-  txtOutCov.Move(1620, 1380, 3540, 315);
-  cmdGetOutCov.Move(5220, 1380, 330, 315);
-  cmdGetInCov.SetStyle(1);  // graphical
-  cmdGetOutCov.SetStyle(1);
+  PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 1380, 3540);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
@@ -91,10 +74,8 @@ frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
   AddLayoutRun(2502, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &cboFeatureClass, &lblFeatureClass,
                       &cboDissolveItem, &lblDissolveItem, &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel, &cmdOK,
                       &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
-                                                             &cboFeatureClass, &lblDissolveItem, &cboDissolveItem,
-                                                             &lblOutCov, &txtOutCov, &cmdGetOutCov})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass, &cboFeatureClass, &lblDissolveItem,
+                        &cboDissolveItem, &lblOutCov, &txtOutCov, &cmdGetOutCov});
 }
 
 VARNELL_REGISTER_FORM(frmDissolve)

@@ -46,24 +46,10 @@ bool SameCoverage(const std::string& a, const std::string& b) {
 frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()) {
   PlaceFrame(5655, 2475, 2940, ButtonStack::Spaced);
 
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    int tag;
-    double top;
-  };
-  for (const Line& l : {Line{lblInCov, "&Input coverage:", 5101, 120}, Line{lblWeed, "&Weed tolerance:", 5102, 540},
-                        Line{lblSimple, "Simplification:", 5103, 960}, Line{lblOutCov, "&Output coverage:", 5106, 1800}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(std::to_string(l.tag));
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtWeed, &lblUnits[0], &optSimple[0],
-                                                             &optSimple[1], &chkError, &txtOutCov, &cmdGetOutCov})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
+  PlaceLabels({{lblInCov, "&Input coverage:", 5101, 120}, {lblWeed, "&Weed tolerance:", 5102, 540},
+               {lblSimple, "Simplification:", 5103, 960}, {lblOutCov, "&Output coverage:", 5106, 1800}});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
+  PutOnPanel({&txtWeed, &lblUnits[0], &optSimple[0], &optSimple[1], &chkError});
   txtWeed.Move(1620, 540, 1770, 315);
   lblUnits[0].Move(3440, 570, 1770, 255);
   optSimple[0].SetCaption("Remove points");
@@ -75,10 +61,7 @@ frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()
   chkError.SetCaption("Check for output line errors ----------------");
   chkError.SetTag("5110");
   chkError.Move(120, 1380, 5400, 255);
-  txtOutCov.Move(1620, 1800, 3540, 315);
-  cmdGetOutCov.Move(5220, 1800, 330, 315);
-  cmdGetInCov.SetStyle(1);  // graphical
-  cmdGetOutCov.SetStyle(1);
+  PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 1800, 3540);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
@@ -103,10 +86,8 @@ frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()
   AddLayoutRun(2730, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &txtWeed, &lblWeed, &lblUnits[0], &lblSimple,
                       &optSimple[0], &optSimple[1], &chkError, &txtOutCov, &cmdGetOutCov, &lblOutCov, &fraOKCancel,
                       &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblWeed, &txtWeed,
-                                                             &lblUnits[0], &lblSimple, &optSimple[0], &optSimple[1],
-                                                             &chkError, &lblOutCov, &txtOutCov, &cmdGetOutCov})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblWeed, &txtWeed, &lblUnits[0], &lblSimple,
+                        &optSimple[0], &optSimple[1], &chkError, &lblOutCov, &txtOutCov, &cmdGetOutCov});
   optSimple[0].SetValue(true);
 }
 

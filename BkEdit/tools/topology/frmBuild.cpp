@@ -37,18 +37,10 @@ BatchToolSpec BuildSpec() {
 frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
   PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
-                                                             &cboFeatureClass})
-    c->SetContainer(picParameters);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("3904");
-  lblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);  // graphical
-  lblFeatureClass.SetCaption("Feature &class:");
-  lblFeatureClass.SetTag("3903");
-  lblFeatureClass.Move(120, 630, 1455, 255);
+  PutOnPanel({&cboFeatureClass});
+  PlaceLabel(lblInCov, "&Input coverage:", 3904, 120);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
+  PlaceLabel(lblFeatureClass, "Feature &class:", 3903, 600);
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 600, 2280, 315);
   for (const char* entry : {"Poly", "Line", "Point", "Node"}) cboFeatureClass.AddItem(entry);
@@ -61,9 +53,7 @@ frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
 
   AddLayoutRun(1779, {&picParameters, &cboFeatureClass, &txtInCov, &cmdGetInCov, &lblFeatureClass, &lblInCov,
                       &fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
-                                                             &cboFeatureClass})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass, &cboFeatureClass});
 }
 
 VARNELL_REGISTER_FORM(frmBuild)

@@ -38,18 +38,10 @@ BatchToolSpec CentroidLabelsSpec() {
 frmCentroidLabels::frmCentroidLabels() : BatchToolForm("frmCentroidLabels", CentroidLabelsSpec()) {
   PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblPosition,
-                                                             &fraPosition})
-    c->SetContainer(picParameters);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("4010");
-  lblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);  // graphical
-  lblPosition.SetCaption("&Label position:");
-  lblPosition.SetTag("4009");
-  lblPosition.Move(120, 630, 1455, 255);
+  PutOnPanel({&fraPosition});
+  PlaceLabel(lblInCov, "&Input coverage:", 4010, 120);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
+  PlaceLabel(lblPosition, "&Label position:", 4009, 600);
   fraPosition.Move(1620, 540, 3420, 795);
   for (int i = 0; i < 2; ++i) optPosition[i].SetContainer(fraPosition);
   optPosition[0].SetCaption("Allow centroids outside the polygon");
@@ -71,9 +63,8 @@ frmCentroidLabels::frmCentroidLabels() : BatchToolForm("frmCentroidLabels", Cent
 
   AddLayoutRun(2081, {&fraOKCancel, &picArrow, &cmdHelp, &cmdCancel, &cmdOK, &cmdBatch, &picParameters, &fraPosition,
                       &optPosition[0], &optPosition[1], &cmdGetInCov, &txtInCov, &lblPosition, &lblInCov, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &fraPosition,
-                                                             &lblPosition, &optPosition[0], &optPosition[1]})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &fraPosition, &lblPosition, &optPosition[0],
+                        &optPosition[1]});
   optPosition[0].SetValue(true);
 }
 

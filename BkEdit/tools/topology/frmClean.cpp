@@ -48,34 +48,16 @@ frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
   // Design: the panel on the left, the buttons to its right, the grid below.
   PlaceFrame(5655, 2475, 2940, ButtonStack::Spaced);
 
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    int tag;
-    double top;
-  };
-  for (const Line& l : {Line{lblInCov, "&Input coverage:", 4110, 120}, Line{lblOutCov, "&Output coverage:", 4111, 540},
-                        Line{lblDangle, "&Dangle length:", 4112, 960}, Line{lblFuzzy, "&Fuzzy tolerance:", 4113, 1380},
-                        Line{lblFeatureClass, "Feature class:", 4109, 1860}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(std::to_string(l.tag));
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtOutCov, &cmdGetOutCov,
-                                                             &txtDangle, &txtFuzzy, &lblUnits[0], &lblUnits[1],
-                                                             &fraFeatureClass})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
-  txtOutCov.Move(1620, 540, 3540, 315);
-  cmdGetOutCov.Move(5220, 540, 330, 315);
+  PlaceLabels({{lblInCov, "&Input coverage:", 4110, 120}, {lblOutCov, "&Output coverage:", 4111, 540},
+               {lblDangle, "&Dangle length:", 4112, 960}, {lblFuzzy, "&Fuzzy tolerance:", 4113, 1380},
+               {lblFeatureClass, "Feature class:", 4109, 1860}});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
+  PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 540, 3540);
+  PutOnPanel({&txtDangle, &txtFuzzy, &lblUnits[0], &lblUnits[1], &fraFeatureClass});
   txtDangle.Move(1620, 960, 1770, 315);
   txtFuzzy.Move(1620, 1380, 1770, 315);
   lblUnits[0].Move(3440, 990, 1770, 255);
   lblUnits[1].Move(3440, 1410, 1770, 255);
-  cmdGetInCov.SetStyle(1);  // graphical
-  cmdGetOutCov.SetStyle(1);
   fraFeatureClass.Move(1620, 1770, 2400, 435);
   for (int i = 0; i < 2; ++i) optFeatureClass[i].SetContainer(fraFeatureClass);
   optFeatureClass[0].SetCaption("Poly");
@@ -102,11 +84,9 @@ frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
                       &fraFeatureClass, &optFeatureClass[1], &optFeatureClass[0], &cmdGetOutCov, &txtInCov, &txtOutCov,
                       &txtDangle, &txtFuzzy, &lblUnits[1], &lblUnits[0], &lblFeatureClass, &lblInCov, &lblOutCov,
                       &lblDangle, &lblFuzzy, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov, &cmdGetOutCov, &lblDangle, &txtDangle,
-           &lblFuzzy, &txtFuzzy, &optFeatureClass[1], &optFeatureClass[0], &lblFeatureClass, &lblUnits[0],
-           &lblUnits[1]})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov, &cmdGetOutCov, &lblDangle,
+                        &txtDangle, &lblFuzzy, &txtFuzzy, &optFeatureClass[1], &optFeatureClass[0], &lblFeatureClass,
+                        &lblUnits[0], &lblUnits[1]});
   optFeatureClass[0].SetValue(true);
 }
 

@@ -45,18 +45,10 @@ BatchToolSpec CreateLabelsSpec() {
 frmCreateLabels::frmCreateLabels() : BatchToolForm("frmCreateLabels", CreateLabelsSpec()) {
   PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblIDBase, &txtIDBase,
-                                                             &lblHighestLblUserID})
-    c->SetContainer(picParameters);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("4304");
-  lblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);  // graphical
-  lblIDBase.SetCaption("ID base &value:");
-  lblIDBase.SetTag("4303");
-  lblIDBase.Move(120, 630, 1455, 255);
+  PutOnPanel({&txtIDBase, &lblHighestLblUserID});
+  PlaceLabel(lblInCov, "&Input coverage:", 4304, 120);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
+  PlaceLabel(lblIDBase, "ID base &value:", 4303, 600);
   txtIDBase.Move(1620, 600, 1140, 315);
   txtIDBase.SetText("0");
   lblHighestLblUserID.SetCaption("Highest existing User-ID: ");
@@ -74,8 +66,7 @@ frmCreateLabels::frmCreateLabels() : BatchToolForm("frmCreateLabels", CreateLabe
 
   AddLayoutRun(2331, {&picParameters, &txtIDBase, &cmdGetInCov, &txtInCov, &lblIDBase, &lblInCov, &ctlBatch1,
                       &fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &lblHighestLblUserID});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblIDBase, &txtIDBase})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblIDBase, &txtIDBase});
 }
 
 VARNELL_REGISTER_FORM(frmCreateLabels)

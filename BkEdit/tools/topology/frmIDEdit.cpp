@@ -40,18 +40,10 @@ BatchToolSpec IDEditSpec() {
 frmIDEdit::frmIDEdit() : BatchToolForm("frmIDEdit", IDEditSpec()) {
   PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
-                                                             &cboFeatureClass})
-    c->SetContainer(picParameters);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("3808");
-  lblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);  // graphical
-  lblFeatureClass.SetCaption("Feature &class:");
-  lblFeatureClass.SetTag("3807");
-  lblFeatureClass.Move(120, 630, 1455, 255);
+  PutOnPanel({&cboFeatureClass});
+  PlaceLabel(lblInCov, "&Input coverage:", 3808, 120);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
+  PlaceLabel(lblFeatureClass, "Feature &class:", 3807, 600);
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 600, 2280, 315);
 
@@ -64,9 +56,7 @@ frmIDEdit::frmIDEdit() : BatchToolForm("frmIDEdit", IDEditSpec()) {
 
   AddLayoutRun(2813, {&fraOKCancel, &picArrow, &cmdHelp, &cmdCancel, &cmdOK, &cmdBatch, &picParameters,
                       &cboFeatureClass, &txtInCov, &cmdGetInCov, &lblFeatureClass, &lblInCov, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
-                                                             &cboFeatureClass})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass, &cboFeatureClass});
 }
 
 VARNELL_REGISTER_FORM(frmIDEdit)

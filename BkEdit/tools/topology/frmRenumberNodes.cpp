@@ -61,23 +61,13 @@ void SelectEntry(ui::ComboBox& list, const std::string& entry) {
 frmRenumberNodes::frmRenumberNodes() : BatchToolForm("frmRenumberNodes", RenumberNodesSpec()) {
   PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFromElevItem,
-                                                             &cboFromElevItem, &lblToElevItem, &cboToElevItem})
-    c->SetContainer(picParameters);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("4509");
-  lblInCov.Move(120, 150, 2055, 255);
-  txtInCov.Move(2220, 120, 2820, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);  // graphical
-  lblFromElevItem.SetCaption("&From node elevation item:");
-  lblFromElevItem.SetTag("4508");
-  lblFromElevItem.Move(120, 630, 2055, 255);
+  PutOnPanel({&cboFromElevItem, &cboToElevItem});
+  PlaceLabel(lblInCov, "&Input coverage:", 4509, 120, 2055);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 2220, 120, 2820);
+  PlaceLabel(lblFromElevItem, "&From node elevation item:", 4508, 600, 2055);
   cboFromElevItem.SetStyle(ui::vbComboDropdownList);
   cboFromElevItem.Move(2220, 600, 1410, 315);
-  lblToElevItem.SetCaption("&To node elevation item:");
-  lblToElevItem.SetTag("4507");
-  lblToElevItem.Move(120, 1110, 2055, 255);
+  PlaceLabel(lblToElevItem, "&To node elevation item:", 4507, 1080, 2055);
   cboToElevItem.SetStyle(ui::vbComboDropdownList);
   cboToElevItem.Move(2220, 1080, 1410, 315);
 
@@ -94,9 +84,8 @@ frmRenumberNodes::frmRenumberNodes() : BatchToolForm("frmRenumberNodes", Renumbe
   AddLayoutRun(3990,
                {&fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &picParameters, &cboToElevItem,
                 &cboFromElevItem, &cmdGetInCov, &txtInCov, &lblToElevItem, &lblFromElevItem, &lblInCov, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFromElevItem,
-                                                             &cboFromElevItem, &lblToElevItem, &cboToElevItem})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFromElevItem, &cboFromElevItem, &lblToElevItem,
+                        &cboToElevItem});
 }
 
 VARNELL_REGISTER_FORM(frmRenumberNodes)

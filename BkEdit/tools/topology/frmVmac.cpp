@@ -51,14 +51,8 @@ frmVmac::frmVmac() : BatchToolForm("frmVmac", VmacSpec()) {
   PlaceFrame(5535, 675, 1620, ButtonStack::Close);
   ctlBatch1.SetTop(1905);  // below the button column, not the short parameter area
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInVmac, &txtInVmac, &cmdGetInVmac})
-    c->SetContainer(picParameters);
-  lblInVmac.SetCaption("&Vmac script:");
-  lblInVmac.SetTag("4701");
-  lblInVmac.Move(120, 150, 1455, 255);
-  txtInVmac.Move(1620, 120, 3420, 315);
-  cmdGetInVmac.Move(5100, 120, 330, 315);
-  cmdGetInVmac.SetStyle(1);  // graphical
+  PlaceLabel(lblInVmac, "&Vmac script:", 4701, 120);
+  PlaceBrowseField(txtInVmac, cmdGetInVmac, 1620, 120, 3420);
 
   BindTextField(1, txtInVmac, {&lblInVmac, &cmdGetInVmac});
   BindInputBrowse(cmdGetInVmac, txtInVmac);
@@ -67,8 +61,7 @@ frmVmac::frmVmac() : BatchToolForm("frmVmac", VmacSpec()) {
 
   AddLayoutRun(1531, {&fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &picParameters, &lblInVmac,
                       &txtInVmac, &cmdGetInVmac, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInVmac, &txtInVmac, &cmdGetInVmac})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInVmac, &txtInVmac, &cmdGetInVmac});
 }
 
 VARNELL_REGISTER_FORM(frmVmac)

@@ -157,6 +157,25 @@ class BatchToolForm : public ToolForm {
   void AddLayoutRun(int32_t first, std::initializer_list<platform::ui::Control*> controls);
   // The controls that EnableParameterControls switches, in the tool's order.
   void AddParameterControl(platform::ui::Control& control);
+  void AddParameterControls(std::initializer_list<platform::ui::Control*> controls);
+
+  // --- Building the parameter panel (in the tool's constructor).
+  // Controls that stand on the panel.
+  void PutOnPanel(std::initializer_list<platform::ui::Control*> controls);
+  // A label on the panel: its design caption and text number (its tag), in
+  // the label column (120 twips in) 30 twips below the top of its row.
+  void PlaceLabel(platform::ui::Label& label, std::string caption, int32_t tag, double rowTop, double width = 1455);
+  struct PanelLabel {
+    platform::ui::Label& label;
+    const char* caption;
+    int32_t tag;
+    double rowTop;
+  };
+  void PlaceLabels(std::initializer_list<PanelLabel> labels, double width = 1455);
+  // A field on the panel and its browse button (graphical) 60 twips to its
+  // right, both one line (315 twips) high.
+  void PlaceBrowseField(platform::ui::TextBox& field, platform::ui::CommandButton& browse, double left, double top,
+                        double width);
 
   // --- Hooks of the tool.
   // The dialog check of a column's field (run when the field changed); the
