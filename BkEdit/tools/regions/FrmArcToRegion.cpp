@@ -51,33 +51,15 @@ BatchToolSpec ArcToRegionSpec() {
 
 FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSpec()) {
   PlaceFrame(5655, 3135, 3400, ButtonStack::Spaced);
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    const char* tag;
-    double top;
-  };
-  for (const Line& l : {Line{LblInCov, "&Input coverage:", "6565", 120}, Line{lblInItem, "&Arc attribute:", "6562", 540},
-                        Line{lblSelect, "Selection &file:", "6560", 960},
-                        Line{lblOutItem, "&Region attribute:", "6561", 1380},
-                        Line{lblRings, "&Create regions:", "6559", 1800},
-                        Line{lblInSubclass, "Output &subclass:", "6563", 2280},
-                        Line{LblOutCov, "&Output coverage:", "6564", 2700}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(l.tag);
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &cboInItem, &txtSelect,
-                                                             &cmdGetSelect, &txtOutitem, &fraOptions, &txtInSub,
-                                                             &TxtOutCov, &cmdGetOutCov})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
+  PlaceLabels({{LblInCov, "&Input coverage:", 6565, 120}, {lblInItem, "&Arc attribute:", 6562, 540},
+               {lblSelect, "Selection &file:", 6560, 960}, {lblOutItem, "&Region attribute:", 6561, 1380},
+               {lblRings, "&Create regions:", 6559, 1800}, {lblInSubclass, "Output &subclass:", 6563, 2280},
+               {LblOutCov, "&Output coverage:", 6564, 2700}});
+  PutOnPanel({&cboInItem, &txtOutitem, &fraOptions, &txtInSub});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   cboInItem.SetStyle(ui::vbComboDropdownList);
   cboInItem.Move(1620, 540, 2830, 315);
-  txtSelect.Move(1620, 960, 3540, 315);
-  cmdGetSelect.Move(5220, 960, 330, 315);
+  PlaceBrowseField(txtSelect, cmdGetSelect, 1620, 960, 3540);
   txtOutitem.Move(1620, 1380, 2830, 315);
   fraOptions.Move(1620, 1740, 3540, 435);
   optMulti.SetContainer(fraOptions);
@@ -89,9 +71,7 @@ FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSp
   optSingle.SetTag("6557");
   optSingle.Move(1800, 120, 1700, 255);
   txtInSub.Move(1620, 2280, 1770, 315);
-  TxtOutCov.Move(1620, 2700, 3540, 315);
-  cmdGetOutCov.Move(5220, 2700, 330, 315);
-  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetSelect, &cmdGetOutCov}) b->SetStyle(1);
+  PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 2700, 3540);
 
   BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
   BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
@@ -112,11 +92,9 @@ FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSp
                       &cmdGetSelect, &optSingle, &optMulti, &cboInItem, &txtOutitem, &txtInSub, &cmdGetOutCov,
                       &cmdGetInCov, &txtInCov, &TxtOutCov, &lblRings, &lblSelect, &lblOutItem, &lblInItem,
                       &lblInSubclass, &LblOutCov, &LblInCov, &ctlBatch1, &fraOptions});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblInSubclass, &txtInSub,
-           &lblSelect, &txtSelect, &cmdGetSelect, &lblInItem, &cboInItem, &lblOutItem, &txtOutitem, &lblRings,
-           &optSingle, &optMulti})
-    AddParameterControl(*c);
+  AddParameterControls({&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblInSubclass,
+                        &txtInSub, &lblSelect, &txtSelect, &cmdGetSelect, &lblInItem, &cboInItem, &lblOutItem,
+                        &txtOutitem, &lblRings, &optSingle, &optMulti});
   const std::string optional = Text(kTextOptional, "<optional>");
   txtSelect.SetText(optional);
   txtOutitem.SetText(optional);

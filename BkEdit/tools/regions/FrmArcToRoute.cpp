@@ -54,27 +54,11 @@ std::string FrmArcToRoute::ExcludeText() { return Text(4820, "Not from null arcs
 
 FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()) {
   PlaceFrame(5655, 3135, 3400, ButtonStack::Spaced);
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    const char* tag;
-    double top;
-  };
-  for (const Line& l : {Line{LblInCov, "&Input coverage:", "4801", 120}, Line{lblOutSubclass, "Route system:", "4811", 540},
-                        Line{lblInItem, "In item:", "4802", 960}, Line{lblOutItem, "&Out item:", "4803", 1380},
-                        Line{lblMeasure, "&Measure item:", "4804", 2220}, Line{lblStart, "&Starting node:", "4805", 2640}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(l.tag);
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &txtOutSubclass, &cboInItem,
-                                                             &txtOutitem, &cboOutitem, &chkBlank, &cboMeasure,
-                                                             &fraStart})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);
+  PlaceLabels({{LblInCov, "&Input coverage:", 4801, 120}, {lblOutSubclass, "Route system:", 4811, 540},
+               {lblInItem, "In item:", 4802, 960}, {lblOutItem, "&Out item:", 4803, 1380},
+               {lblMeasure, "&Measure item:", 4804, 2220}, {lblStart, "&Starting node:", 4805, 2640}});
+  PutOnPanel({&txtOutSubclass, &cboInItem, &txtOutitem, &cboOutitem, &chkBlank, &cboMeasure, &fraStart});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   txtOutSubclass.Move(1620, 540, 2655, 315);
   cboInItem.SetStyle(ui::vbComboDropdownList);
   cboInItem.Move(1620, 960, 2655, 315);
@@ -124,10 +108,9 @@ FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()
   AddLayoutRun(1697, {&picParameters, &chkBlank, &cboOutitem, &fraStart});
   AddLayoutRun(1713, {&cboMeasure, &cboInItem, &txtOutitem, &txtOutSubclass, &cmdGetInCov, &txtInCov});
   AddLayout(ctlBatch1, 1737, 1738);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass, &txtOutSubclass, &lblInItem, &cboInItem, &lblOutItem,
-           &txtOutitem, &chkBlank, &lblMeasure, &cboMeasure, &lblStart, &fraStart, &optUL, &optUR, &optLL, &optLR})
-    AddParameterControl(*c);
+  AddParameterControls({&LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass, &txtOutSubclass, &lblInItem, &cboInItem,
+                        &lblOutItem, &txtOutitem, &chkBlank, &lblMeasure, &cboMeasure, &lblStart, &fraStart, &optUL,
+                        &optUR, &optLL, &optLR});
   const std::string optional = Text(kTextOptional, "<optional>");
   txtOutitem.SetText(optional);
   cboInItem.AddItem(optional);

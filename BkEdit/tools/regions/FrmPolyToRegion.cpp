@@ -40,25 +40,13 @@ BatchToolSpec PolyToRegionSpec() {
 
 FrmPolyToRegion::FrmPolyToRegion() : BatchToolForm("FrmPolyToRegion", PolyToRegionSpec()) {
   PlaceFrame(5535, 1455, 1700, ButtonStack::Close);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass,
-                                                             &txtOutSub, &LblOutCov, &TxtOutCov, &cmdGetOutCov})
-    c->SetContainer(picParameters);
-  LblInCov.SetCaption("&Input coverage:");
-  LblInCov.SetTag("6659");
-  LblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  lblOutSubclass.SetCaption("Output &subclass:");
-  lblOutSubclass.SetTag("6657");
-  lblOutSubclass.Move(120, 570, 1455, 255);
+  PutOnPanel({&txtOutSub});
+  PlaceLabel(LblInCov, "&Input coverage:", 6659, 120);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
+  PlaceLabel(lblOutSubclass, "Output &subclass:", 6657, 540);
   txtOutSub.Move(1620, 540, 1710, 315);
-  LblOutCov.SetCaption("&Output coverage:");
-  LblOutCov.SetTag("6658");
-  LblOutCov.Move(120, 990, 1455, 255);
-  TxtOutCov.Move(1620, 960, 3420, 315);
-  cmdGetOutCov.Move(5100, 960, 330, 315);
-  cmdGetInCov.SetStyle(1);
-  cmdGetOutCov.SetStyle(1);
+  PlaceLabel(LblOutCov, "&Output coverage:", 6658, 960);
+  PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 960, 3420);
 
   BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
   BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
@@ -71,9 +59,8 @@ FrmPolyToRegion::FrmPolyToRegion() : BatchToolForm("FrmPolyToRegion", PolyToRegi
   AddLayoutRun(
       3196, {&fraOKCancel, &picArrow, &cmdBatch, &cmdOK, &cmdCancel, &cmdHelp, &picParameters, &txtOutSub,
              &cmdGetOutCov, &cmdGetInCov, &txtInCov, &TxtOutCov, &LblInCov, &lblOutSubclass, &LblOutCov, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &lblOutSubclass, &txtOutSub, &txtInCov,
-                                                             &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov})
-    AddParameterControl(*c);
+  AddParameterControls({&LblInCov, &lblOutSubclass, &txtOutSub, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov,
+                        &cmdGetOutCov});
 }
 
 VARNELL_REGISTER_FORM(FrmPolyToRegion)

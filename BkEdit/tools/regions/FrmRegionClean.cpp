@@ -87,19 +87,11 @@ char DecimalSeparator() { return platform::rt::CurrentLocale().decimalSeparator;
 
 FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSpec()) {
   PlaceFrame(5655, 3735, 4000, ButtonStack::Spaced);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &LblOutCov, &TxtOutCov,
-                                                             &cmdGetOutCov, &fraselect})
-    c->SetContainer(picParameters);
-  LblInCov.SetCaption("&Input coverage:");
-  LblInCov.SetTag("4210");
-  LblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
-  LblOutCov.SetCaption("&Output coverage:");
-  LblOutCov.SetTag("4209");
-  LblOutCov.Move(120, 570, 1455, 255);
-  TxtOutCov.Move(1620, 540, 3540, 315);
-  cmdGetOutCov.Move(5220, 540, 330, 315);
+  PutOnPanel({&fraselect});
+  PlaceLabel(LblInCov, "&Input coverage:", 4210, 120);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
+  PlaceLabel(LblOutCov, "&Output coverage:", 4209, 540);
+  PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 540, 3540);
   fraselect.SetCaption("Arc selection:");
   fraselect.SetTag("4218");
   fraselect.Move(120, 960, 5430, 2700);
@@ -121,7 +113,7 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   optAllArcs.SetCaption("All arcs");
   optAllArcs.SetTag("4220");
   optAllArcs.Move(0, 2150, 2000, 255);
-  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetOutCov, &cmdGetSelect, &cmdNewExp}) b->SetStyle(1);
+  for (ui::CommandButton* b : {&cmdGetSelect, &cmdNewExp}) b->SetStyle(1);
   lvwExpression.SetView(3);  // report
   lvwExpression.ColumnHeaders().Add(-1, "", "Type", 1200).Tag = "26040";
   lvwExpression.ColumnHeaders().Add(-1, "", "Expression", 3300).Tag = "26041";
@@ -155,10 +147,8 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   AddLayoutRun(3760, {&picParameters, &fraselect, &cmdNewExp, &txtSelect, &cmdGetSelect, &picOptions, &lvwExpression,
                       &optSelect, &optBuild, &cmdGetInCov, &cmdGetOutCov, &txtInCov, &TxtOutCov, &LblInCov, &LblOutCov,
                       &ctlBatch1, &optAllArcs});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov,
-                                                             &cmdGetOutCov, &optSelect, &txtSelect, &cmdGetSelect,
-                                                             &optAllArcs, &optBuild, &lvwExpression, &cmdNewExp})
-    AddParameterControl(*c);
+  AddParameterControls({&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &optSelect,
+                        &txtSelect, &cmdGetSelect, &optAllArcs, &optBuild, &lvwExpression, &cmdNewExp});
 }
 
 VARNELL_REGISTER_FORM(FrmRegionClean)

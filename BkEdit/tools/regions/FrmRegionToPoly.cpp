@@ -46,32 +46,14 @@ BatchToolSpec RegionToPolySpec() {
 
 FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPolySpec()) {
   PlaceFrame(5535, 1875, 2100, ButtonStack::Close);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblSubclass,
-                                                             &cboSubclass, &LblOutCov, &TxtOutCov, &cmdGetOutCov,
-                                                             &lblOutTable, &txtOutTable, &cmdGetOutTable})
-    c->SetContainer(picParameters);
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    const char* tag;
-    double top;
-  };
-  for (const Line& l : {Line{LblInCov, "&Input coverage:", "4901", 120}, Line{lblSubclass, "&Subclass:", "4902", 540},
-                        Line{LblOutCov, "&Output coverage:", "4903", 960},
-                        Line{lblOutTable, "Output &table:", "4904", 1380}}) {
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(l.tag);
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
+  PutOnPanel({&cboSubclass});
+  PlaceLabels({{LblInCov, "&Input coverage:", 4901, 120}, {lblSubclass, "&Subclass:", 4902, 540},
+               {LblOutCov, "&Output coverage:", 4903, 960}, {lblOutTable, "Output &table:", 4904, 1380}});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
   cboSubclass.SetStyle(ui::vbComboDropdownList);
   cboSubclass.Move(1620, 540, 1710, 315);
-  TxtOutCov.Move(1620, 960, 3420, 315);
-  cmdGetOutCov.Move(5100, 960, 330, 315);
-  txtOutTable.Move(1620, 1380, 3420, 315);
-  cmdGetOutTable.Move(5100, 1380, 330, 315);
-  for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetOutCov, &cmdGetOutTable}) b->SetStyle(1);
+  PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 960, 3420);
+  PlaceBrowseField(txtOutTable, cmdGetOutTable, 1620, 1380, 3420);
 
   BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
   BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
@@ -87,10 +69,8 @@ FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPo
   AddLayoutRun(3912, {&fraOKCancel, &picArrow, &cmdBatch, &cmdOK, &cmdCancel, &cmdHelp, &picParameters, &cmdGetOutTable,
                       &txtOutTable, &cboSubclass, &cmdGetOutCov, &cmdGetInCov, &txtInCov, &TxtOutCov, &lblOutTable,
                       &lblSubclass, &LblOutCov, &LblInCov, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov,
-                                                             &cmdGetInCov, &cmdGetOutCov, &lblSubclass, &cboSubclass,
-                                                             &lblOutTable, &txtOutTable, &cmdGetOutTable})
-    AddParameterControl(*c);
+  AddParameterControls({&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblSubclass,
+                        &cboSubclass, &lblOutTable, &txtOutTable, &cmdGetOutTable});
   txtOutTable.SetText(Text(kTextOptional, "<optional>"));
 }
 

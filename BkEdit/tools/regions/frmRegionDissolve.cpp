@@ -49,35 +49,17 @@ std::string frmRegionDissolve::AllItems() { return Text(613, "All items"); }
 
 frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", RegionDissolveSpec()) {
   PlaceFrame(5535, 2295, 2500, ButtonStack::Close);
-  struct Line {
-    ui::Label& label;
-    const char* caption;
-    const char* tag;
-    double top;
-  };
-  for (const Line& l : {Line{lblInCov, "&Input coverage:", "611", 120}, Line{lblFeatureClass, "&Feature class:", "610", 540},
-                        Line{lblDissolveItem, "&Dissolve item:", "607", 960},
-                        Line{lblOutCov, "&Output coverage:", "609", 1380},
-                        Line{lblSubclass, "Output &subclass:", "608", 1800}}) {
-    l.label.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(l.tag);
-    l.label.Move(120, l.top + 30, 1455, 255);
-  }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInCov, &cmdGetInCov, &cboFeatureClass, &cboDissolveItem,
-                                                             &txtOutCov, &cmdGetOutCov, &txtSubclass})
-    c->SetContainer(picParameters);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
+  PlaceLabels({{lblInCov, "&Input coverage:", 611, 120}, {lblFeatureClass, "&Feature class:", 610, 540},
+               {lblDissolveItem, "&Dissolve item:", 607, 960}, {lblOutCov, "&Output coverage:", 609, 1380},
+               {lblSubclass, "Output &subclass:", 608, 1800}});
+  PutOnPanel({&cboFeatureClass, &cboDissolveItem, &txtSubclass});
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 540, 2360, 315);
   cboDissolveItem.SetStyle(ui::vbComboDropdownList);
   cboDissolveItem.Move(1620, 960, 2360, 315);
-  txtOutCov.Move(1620, 1380, 3420, 315);
-  cmdGetOutCov.Move(5100, 1380, 330, 315);
+  PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 1380, 3420);
   txtSubclass.Move(1620, 1800, 2360, 315);
-  cmdGetInCov.SetStyle(1);
-  cmdGetOutCov.SetStyle(1);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindTextField(2, txtOutCov, {&lblOutCov});
@@ -99,10 +81,8 @@ frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", Regi
                       &cboDissolveItem, &txtSubclass, &txtOutCov, &cboFeatureClass, &txtInCov, &cmdGetInCov,
                       &lblDissolveItem, &lblSubclass, &lblOutCov, &lblFeatureClass, &lblInCov, &ctlBatch1});
   // The output browse button is no parameter control: it stays enabled.
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
-                                                             &cboFeatureClass, &lblOutCov, &txtOutCov, &cboDissolveItem,
-                                                             &lblDissolveItem, &txtSubclass, &lblSubclass})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass, &cboFeatureClass, &lblOutCov, &txtOutCov,
+                        &cboDissolveItem, &lblDissolveItem, &txtSubclass, &lblSubclass});
 }
 
 VARNELL_REGISTER_FORM(frmRegionDissolve)
