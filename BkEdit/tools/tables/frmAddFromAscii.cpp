@@ -48,21 +48,10 @@ BatchToolSpec AddFromSpec() {
 
 frmAddFromAscii::frmAddFromAscii() : BatchToolForm("frmAddFromAscii", AddFromSpec()) {
   PlaceFrame(5535, 1000, 1410, ButtonStack::Spaced);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblINFO, &txtINFO, &cmdGetINFO, &lblAscii, &txtAscii,
-                                                             &cmdGetAscii})
-    c->SetContainer(picParameters);
-  lblINFO.SetCaption("&Input table:");
-  lblINFO.SetTag("2908");
-  lblINFO.Move(120, 150, 1215, 255);
-  txtINFO.Move(1380, 120, 3660, 315);
-  cmdGetINFO.Move(5100, 120, 330, 315);
-  lblAscii.SetCaption("&ASCII file:");
-  lblAscii.SetTag("2907");
-  lblAscii.Move(120, 570, 1215, 255);
-  txtAscii.Move(1380, 540, 3660, 315);
-  cmdGetAscii.Move(5100, 540, 330, 315);
-  cmdGetINFO.SetStyle(1);
-  cmdGetAscii.SetStyle(1);
+  PlaceLabel(lblINFO, "&Input table:", 2908, 120, 1215);
+  PlaceBrowseField(txtINFO, cmdGetINFO, 1380, 120, 3660);
+  PlaceLabel(lblAscii, "&ASCII file:", 2907, 540, 1215);
+  PlaceBrowseField(txtAscii, cmdGetAscii, 1380, 540, 3660);
 
   BindTextField(1, txtINFO, {&lblINFO, &cmdGetINFO});
   BindTextField(2, txtAscii, {&lblAscii, &cmdGetAscii});
@@ -82,9 +71,7 @@ frmAddFromAscii::frmAddFromAscii() : BatchToolForm("frmAddFromAscii", AddFromSpe
   };
   AddLayoutRun(1462, {&txtINFO, &txtAscii, &cmdGetINFO, &cmdGetAscii, &lblINFO, &lblAscii, &picParameters, &ctlBatch1,
                       &fraOKCancel});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblINFO, &txtINFO, &cmdGetINFO, &lblAscii, &txtAscii,
-                                                             &cmdGetAscii})
-    AddParameterControl(*c);
+  AddParameterControls({&lblINFO, &txtINFO, &cmdGetINFO, &lblAscii, &txtAscii, &cmdGetAscii});
 }
 
 VARNELL_REGISTER_FORM(frmAddFromAscii)

@@ -44,18 +44,10 @@ BatchToolSpec AddXYSpec() {
 
 frmAddxy::frmAddxy() : BatchToolForm("frmAddxy", AddXYSpec()) {
   PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
-                                                             &cboFeatureClass})
-    c->SetContainer(picParameters);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("3904");
-  lblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);
-  lblFeatureClass.SetCaption("Feature &class:");
-  lblFeatureClass.SetTag("3903");
-  lblFeatureClass.Move(120, 630, 1455, 255);
+  PutOnPanel({&cboFeatureClass});
+  PlaceLabel(lblInCov, "&Input coverage:", 3904, 120);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
+  PlaceLabel(lblFeatureClass, "Feature &class:", 3903, 600);
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 600, 2280, 315);
 
@@ -69,9 +61,7 @@ frmAddxy::frmAddxy() : BatchToolForm("frmAddxy", AddXYSpec()) {
   AddLayoutRun(1495, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &lblFeatureClass});
   AddLayout(cboFeatureClass, 1781, 1782);
   AddLayoutRun(1505, {&fraOKCancel, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass,
-                                                             &cboFeatureClass})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass, &cboFeatureClass});
 }
 
 VARNELL_REGISTER_FORM(frmAddxy)

@@ -52,15 +52,9 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec()) {
   PlaceFrame(5775, 4005, 4440, ButtonStack::Spaced);
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblOutINFOFile, &txtOutINFOFile, &cmdGetOutINFOFile,
-                                                             &fraDefinition})
-    c->SetContainer(picParameters);
-  lblOutINFOFile.SetCaption("&Output table:");
-  lblOutINFOFile.SetTag("3320");
-  lblOutINFOFile.Move(120, 150, 1215, 255);
-  txtOutINFOFile.Move(1380, 120, 3900, 315);
-  cmdGetOutINFOFile.Move(5340, 120, 330, 315);
-  cmdGetOutINFOFile.SetStyle(1);
+  PutOnPanel({&fraDefinition});
+  PlaceLabel(lblOutINFOFile, "&Output table:", 3320, 120, 1215);
+  PlaceBrowseField(txtOutINFOFile, cmdGetOutINFOFile, 1380, 120, 3900);
   fraDefinition.SetCaption("Item definition");
   fraDefinition.SetTag("25098");
   fraDefinition.Move(120, 540, 5535, 3375);
@@ -160,12 +154,9 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec())
 
   AddLayoutRun(2396, {&txtOutINFOFile, &cmdGetOutINFOFile, &lblOutINFOFile, &fraDefinition, &picParameters, &ctlBatch1,
                       &fraOKCancel});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtOutINFOFile, &lblItemName, &txtItemName,
-                                                             &lblItemWidth, &txtItemWidth, &fraTypes,
-                                                             &lblDisplayWidth, &txtDisplayWidth, &lblDecimals,
-                                                             &txtDecimals, &fraDefinition, &cmdInsert, &cmdRemove,
-                                                             &lblIndex, &lblIndexValue, &hscIndex})
-    AddParameterControl(*c);
+  AddParameterControls({&txtOutINFOFile, &lblItemName, &txtItemName, &lblItemWidth, &txtItemWidth, &fraTypes,
+                        &lblDisplayWidth, &txtDisplayWidth, &lblDecimals, &txtDecimals, &fraDefinition, &cmdInsert,
+                        &cmdRemove, &lblIndex, &lblIndexValue, &hscIndex});
   for (int i = 0; i < 6; ++i) AddParameterControl(optType[i]);
 }
 

@@ -52,25 +52,15 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()) {
   PlaceFrame(5535, 1500, 1900, ButtonStack::Close);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatures,
-                                                             &cboFeatures, &fraApplies, &lblApplies})
-    c->SetContainer(picParameters);
+  PutOnPanel({&cboFeatures, &fraApplies});
   optApplies[0].SetContainer(fraApplies);
   optApplies[1].SetContainer(fraApplies);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("4407");
-  lblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);
-  lblFeatures.SetCaption("&Feature class:");
-  lblFeatures.SetTag("4406");
-  lblFeatures.Move(120, 570, 1455, 255);
+  PlaceLabel(lblInCov, "&Input coverage:", 4407, 120);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
+  PlaceLabel(lblFeatures, "&Feature class:", 4406, 540);
   cboFeatures.SetStyle(ui::vbComboDropdownList);
   cboFeatures.Move(1620, 540, 3420, 315);
-  lblApplies.SetCaption("Delete:");
-  lblApplies.SetTag("4405");
-  lblApplies.Move(120, 1020, 1455, 255);
+  PlaceLabel(lblApplies, "Delete:", 4405, 990);
   fraApplies.Move(1620, 960, 3420, 375);
   optApplies[0].SetCaption("Attributes only");
   optApplies[0].SetTag("4404");
@@ -100,10 +90,8 @@ frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()
     SelectColumns(first, last);
     UpdateDeleteOptions(cboFeatures.Text());
   };
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatures,
-                                                             &cboFeatures, &fraApplies, &lblApplies, &optApplies[0],
-                                                             &optApplies[1]})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatures, &cboFeatures, &fraApplies, &lblApplies,
+                        &optApplies[0], &optApplies[1]});
   optApplies[0].SetValue(true);
 }
 

@@ -81,21 +81,13 @@ std::string TableOfDroppedFile(const std::string& file) {
 
 frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsSpec()) {
   PlaceFrame(5535, 3900, 4300, ButtonStack::Close);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdShowTable,
-                                                             &lblItems, &lstItems, &cmdUp, &cmdDown, &chkSelected,
-                                                             &lblOutTab, &txtOutTab, &cmdGetOutTab})
-    c->SetContainer(picParameters);
-  lblInTab.SetCaption("&Input table:");
-  lblInTab.SetTag("3209");
-  lblInTab.Move(120, 150, 1215, 255);
-  txtInTab.Move(1380, 120, 3660, 315);
-  cmdGetInTab.Move(5100, 120, 330, 315);
+  PutOnPanel({&cmdShowTable, &lstItems, &cmdUp, &cmdDown, &chkSelected});
+  PlaceLabel(lblInTab, "&Input table:", 3209, 120, 1215);
+  PlaceBrowseField(txtInTab, cmdGetInTab, 1380, 120, 3660);
   cmdShowTable.SetCaption("View items...");
   cmdShowTable.SetTag("25102");
   cmdShowTable.Move(1380, 480, 1455, 315);
-  lblItems.SetCaption("Items:");
-  lblItems.SetTag("3208");
-  lblItems.Move(120, 870, 1215, 255);
+  PlaceLabel(lblItems, "Items:", 3208, 840, 1215);
   lstItems.SetStyle(ui::vbListBoxCheckbox);
   lstItems.Move(1380, 870, 3660, 1950);
   cmdUp.Move(5100, 870, 330, 315);
@@ -103,12 +95,9 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
   chkSelected.SetCaption("Show only the checked items");
   chkSelected.SetTag("3207");
   chkSelected.Move(1380, 2880, 3660, 255);
-  lblOutTab.SetCaption("&Output table:");
-  lblOutTab.SetTag("3210");
-  lblOutTab.Move(120, 3330, 1215, 255);
-  txtOutTab.Move(1380, 3300, 3660, 315);
-  cmdGetOutTab.Move(5100, 3300, 330, 315);
-  for (ui::CommandButton* b : {&cmdGetInTab, &cmdGetOutTab, &cmdUp, &cmdDown}) b->SetStyle(1);
+  PlaceLabel(lblOutTab, "&Output table:", 3210, 3300, 1215);
+  PlaceBrowseField(txtOutTab, cmdGetOutTab, 1380, 3300, 3660);
+  for (ui::CommandButton* b : {&cmdUp, &cmdDown}) b->SetStyle(1);
   cmdUp.SetEnabled(false);
   cmdDown.SetEnabled(false);
   cmdShowTable.SetEnabled(false);
@@ -142,10 +131,8 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
 
   AddLayoutRun(2578, {&picParameters, &txtInTab, &cmdGetInTab, &lblInTab, &cmdShowTable, &lblItems, &lstItems, &cmdUp,
                       &cmdDown, &chkSelected, &txtOutTab, &cmdGetOutTab, &lblOutTab, &fraOKCancel, &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdGetOutTab,
-                                                             &lblOutTab, &txtOutTab, &lblItems, &lstItems, &cmdUp,
-                                                             &cmdDown, &chkSelected})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInTab, &txtInTab, &cmdGetInTab, &cmdGetOutTab, &lblOutTab, &txtOutTab, &lblItems, &lstItems,
+                        &cmdUp, &cmdDown, &chkSelected});
 }
 
 VARNELL_REGISTER_FORM(frmExtractItems)

@@ -58,26 +58,13 @@ bool Blank(const std::string& text) { return Trim(text).empty(); }
 
 frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
   PlaceFrame(5535, 2460, 2900, ButtonStack::Close);
-  std::initializer_list<ui::Control*> panel{&lblInTable,  &txtInTable,  &cmdGetInTable, &lblJoinTable, &txtJoinTable,
-                                            &cmdGetJoinTable, &lblRelateItem, &cboRelateItem, &lblStartItem,
-                                            &cboStartItem, &lblType, &optType[0], &optType[1], &optType[2],
-                                            &lblOutTable, &txtOutTable, &cmdGetOutTable};
-  for (ui::Control* c : panel) c->SetContainer(picParameters);
-  auto label = [](ui::Label& l, const char* caption, const char* tag, double top) {
-    l.SetCaption(caption);
-    l.SetTag(tag);
-    l.Move(120, top, 1335, 255);
-  };
-  label(lblInTable, "&Input table:", "3614", 150);
-  label(lblJoinTable, "&Join table:", "3613", 540);
-  label(lblRelateItem, "&Relate item:", "3611", 930);
-  label(lblStartItem, "Insert &after:", "3610", 1320);
-  label(lblType, "Join &method:", "3615", 1710);
-  label(lblOutTable, "&Output table:", "3612", 2100);
-  txtInTable.Move(1500, 120, 3540, 315);
-  cmdGetInTable.Move(5100, 120, 330, 315);
-  txtJoinTable.Move(1500, 510, 3540, 315);
-  cmdGetJoinTable.Move(5100, 510, 330, 315);
+  PutOnPanel({&cboRelateItem, &cboStartItem, &optType[0], &optType[1], &optType[2]});
+  PlaceLabels({{lblInTable, "&Input table:", 3614, 120}, {lblJoinTable, "&Join table:", 3613, 510},
+               {lblRelateItem, "&Relate item:", 3611, 900}, {lblStartItem, "Insert &after:", 3610, 1290},
+               {lblType, "Join &method:", 3615, 1680}, {lblOutTable, "&Output table:", 3612, 2070}},
+              1335);
+  PlaceBrowseField(txtInTable, cmdGetInTable, 1500, 120, 3540);
+  PlaceBrowseField(txtJoinTable, cmdGetJoinTable, 1500, 510, 3540);
   cboRelateItem.Move(1500, 900, 2620, 315);
   cboStartItem.Move(1500, 1290, 2620, 315);
   cboRelateItem.SetStyle(ui::vbComboDropdownList);
@@ -89,9 +76,7 @@ frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
     optType[i].Move(1500 + 1100 * i, 1680, 1050, 315);
     optType[i].Click = [this, i] { OnMethodClick(i); };
   }
-  txtOutTable.Move(1500, 2070, 3540, 315);
-  cmdGetOutTable.Move(5100, 2070, 330, 315);
-  for (ui::CommandButton* b : {&cmdGetInTable, &cmdGetJoinTable, &cmdGetOutTable}) b->SetStyle(1);
+  PlaceBrowseField(txtOutTable, cmdGetOutTable, 1500, 2070, 3540);
 
   BindTextField(1, txtInTable, {&lblInTable, &cmdGetInTable});
   BindTextField(2, txtJoinTable, {&lblJoinTable, &cmdGetJoinTable});
@@ -123,11 +108,9 @@ frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
                       &lblJoinTable, &cboRelateItem, &lblRelateItem, &cboStartItem, &lblStartItem, &lblType,
                       &optType[0], &optType[1], &optType[2], &txtOutTable, &cmdGetOutTable, &lblOutTable, &fraOKCancel,
                       &ctlBatch1});
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &lblInTable, &txtInTable, &cmdGetInTable, &lblJoinTable, &txtJoinTable, &cmdGetJoinTable, &lblOutTable,
-           &txtOutTable, &cmdGetOutTable, &lblRelateItem, &cboRelateItem, &lblStartItem, &cboStartItem, &lblType,
-           &optType[2], &optType[1], &optType[0]})
-    AddParameterControl(*c);
+  AddParameterControls({&lblInTable, &txtInTable, &cmdGetInTable, &lblJoinTable, &txtJoinTable, &cmdGetJoinTable,
+                        &lblOutTable, &txtOutTable, &cmdGetOutTable, &lblRelateItem, &cboRelateItem, &lblStartItem,
+                        &cboStartItem, &lblType, &optType[2], &optType[1], &optType[0]});
   optType[0].SetValue(true);
 }
 

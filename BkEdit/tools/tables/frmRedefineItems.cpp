@@ -53,15 +53,9 @@ frmRedefineItems::frmRedefineItems() : BatchToolForm("frmRedefineItems", Redefin
   cmdHelp.SetTag("3703");
   cmdBatch.SetTag("3706");
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInTab, &txtInTab, &cmdGetInTab, &cmdShowItems,
-                                                             &fraDefinition})
-    c->SetContainer(picParameters);
-  lblInTab.SetCaption("&Table:");
-  lblInTab.SetTag("3714");
-  lblInTab.Move(120, 150, 1215, 255);
-  txtInTab.Move(1380, 120, 3660, 315);
-  cmdGetInTab.Move(5100, 120, 330, 315);
-  cmdGetInTab.SetStyle(1);
+  PutOnPanel({&cmdShowItems, &fraDefinition});
+  PlaceLabel(lblInTab, "&Table:", 3714, 120, 1215);
+  PlaceBrowseField(txtInTab, cmdGetInTab, 1380, 120, 3660);
   cmdShowItems.SetCaption("View items...");
   cmdShowItems.SetTag("25102");
   cmdShowItems.Move(1380, 500, 1500, 345);
@@ -135,10 +129,8 @@ frmRedefineItems::frmRedefineItems() : BatchToolForm("frmRedefineItems", Redefin
   cmdShowItems.Click = [this] { ShowItems(); };
   cmdBatch.GotFocus = [this] { OnBeforeRowsRead(); };
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&txtInTab, &cmdGetInTab, &txtItemName, &cboItemType,
-                                                             &txtItemOutput, &txtItemDecimal, &txtItemColumn,
-                                                             &txtItemWidth})
-    AddParameterControl(*c);
+  AddParameterControls({&txtInTab, &cmdGetInTab, &txtItemName, &cboItemType, &txtItemOutput, &txtItemDecimal,
+                        &txtItemColumn, &txtItemWidth});
 }
 
 VARNELL_REGISTER_FORM(frmRedefineItems)
