@@ -89,12 +89,8 @@ bool FrmFindConflicts::CheckField(int column) {
       SetInputBrowseTip();
       return true;
     }
-    case 2: {
-      int32_t mode = 2;  // the output must be new
-      if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
-      SetOutputBrowseTip();
-      return true;
-    }
+    case 2:
+      return CheckOutputBox(TxtOutCov, 2);  // the output must be new
     case 3:
       return Routines().ValidateToleranceBox(txtDistance, "", kKindSearch);
     default:
@@ -123,9 +119,7 @@ bool FrmFindConflicts::CheckCells(int column, int firstRow, int lastRow, std::st
       return true;
     }
     case 2:
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
     case 3:
       return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", kKindSearch);
     default:

@@ -125,12 +125,8 @@ bool frmBuildingSimplify::CheckField(int column) {
       if (IsLoaded()) SetUnits(txtInCov.Text());
       return ok;
     }
-    case 2: {
-      int32_t mode = 2;  // the output must be new
-      if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
-      SetOutputBrowseTip();
-      return true;
-    }
+    case 2:
+      return CheckOutputBox(txtOutCov, 2);  // the output must be new
     case 3: {
       const std::string text = platform::rt::Trim(txtTolerance.Text());
       if (text.empty()) return true;  // left to the required-cell rule
@@ -195,14 +191,9 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
   };
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetCells(text, kKindPolygonCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
-        return false;
-      SetInputBrowseTip();
-      return true;
+      return CheckInputCells(text, kKindPolygonCoverage, firstRow, lastRow, 1);
     case 2:
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
     case 3:
       if (text.empty()) return true;
       if (!platform::rt::IsPlainNumber(text)) return refuse(Text(20013, NumberMessage()));

@@ -91,12 +91,8 @@ bool frmCenterlines::CheckField(int column) {
       if (IsLoaded()) SetUnits(txtInCov.Text());
       return ok;
     }
-    case 2: {
-      int32_t mode = 2;  // the output must be new
-      if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
-      SetOutputBrowseTip();
-      return true;
-    }
+    case 2:
+      return CheckOutputBox(txtOutCov, 2);  // the output must be new
     case 3:
     case 4: {
       ui::TextBox& field = column == 3 ? txtMax : txtMin;
@@ -114,17 +110,11 @@ bool frmCenterlines::CheckField(int column) {
 }
 
 bool frmCenterlines::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetCells(text, kKindLineCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
-        return false;
-      SetInputBrowseTip();
-      return true;
+      return CheckInputCells(text, kKindLineCoverage, firstRow, lastRow, 1);
     case 2:
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
     case 3:
     case 4: {
       auto refusal = WidthRefusal(column, text);

@@ -137,10 +137,7 @@ bool frmDissolve::CheckField(int column) {
     return true;
   }
   if (column == 2) {
-    int32_t mode = 2;  // the output must be new
-    if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
-    SetOutputBrowseTip();
-    return true;
+    return CheckOutputBox(txtOutCov, 2);  // the output must be new
   }
   return true;
 }
@@ -164,9 +161,7 @@ bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string&
     return true;
   }
   if (column == 2) {
-    if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
-    SetOutputBrowseTip();
-    return true;
+    return CheckOutputCells(text, 2, firstRow, lastRow, 2);
   }
   return true;
 }

@@ -138,10 +138,7 @@ bool frmGeneralize::CheckCells(int column, int firstRow, int lastRow, std::strin
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
-        return false;
-      SetInputBrowseTip();
-      return true;
+      return CheckInputCells(text, kKindCoverage, firstRow, lastRow, 1);
     case 2: {
       bool ok = true;
       for (int r = firstRow; r <= lastRow && IsLoaded(); ++r) {

@@ -190,10 +190,7 @@ bool FrmArcToRegion::CheckField(int column) {
     }
     case 2: {
       if (SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()))) return true;
-      int32_t mode = 2;
-      if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputBox(TxtOutCov, 2);  // the output must be new
     }
     case 3:
       if (Trim(txtInSub.Text()).empty()) return true;

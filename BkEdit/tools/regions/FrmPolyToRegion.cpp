@@ -103,15 +103,10 @@ bool FrmPolyToRegion::CheckCells(int column, int firstRow, int lastRow, std::str
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetCells(text, kKindPolygonCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
-        return false;
-      SetInputBrowseTip();
-      return true;
+      return CheckInputCells(text, kKindPolygonCoverage, firstRow, lastRow, 1);
     case 2: {
       int32_t mode = text == Trim(ctlBatch1.GetCell(firstRow, 1)) ? 1 : 2;
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", mode)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputCells(text, 2, firstRow, lastRow, mode);
     }
     case 3: {
       std::string output = Trim(ctlBatch1.GetCell(firstRow, 2)), input = Trim(ctlBatch1.GetCell(firstRow, 1));

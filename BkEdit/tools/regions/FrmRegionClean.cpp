@@ -349,9 +349,7 @@ bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::stri
     }
     case 2: {
       int32_t mode = SameText(text, Trim(ctlBatch1.GetCell(firstRow, 1))) ? 1 : 2;
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", mode)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputCells(text, 2, firstRow, lastRow, mode);
     }
     case 3:
       if (text.empty()) return true;

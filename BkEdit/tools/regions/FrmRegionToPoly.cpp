@@ -187,10 +187,7 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetCells(text, kKindRegionCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
-        return false;
-      SetInputBrowseTip();
-      return true;
+      return CheckInputCells(text, kKindRegionCoverage, firstRow, lastRow, 1);
     case 2:
       if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
       if (!OutputFolderIsWorkspace(text)) {

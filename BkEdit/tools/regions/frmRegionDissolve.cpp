@@ -124,10 +124,7 @@ bool frmRegionDissolve::CheckField(int column) {
     }
     case 2: {
       if (SameText(Trim(txtOutCov.Text()), Trim(txtInCov.Text()))) return true;
-      int32_t mode = 2;
-      if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputBox(txtOutCov, 2);  // the output must be new
     }
     case 3:
       if (Trim(txtSubclass.Text()).empty()) return true;
@@ -141,10 +138,7 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetCells(text, kKindPolygonCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
-        return false;
-      SetInputBrowseTip();
-      return true;
+      return CheckInputCells(text, kKindPolygonCoverage, firstRow, lastRow, 1);
     case 2: {
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
       if (SameText(text, input)) {

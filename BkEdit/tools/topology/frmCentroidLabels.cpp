@@ -74,17 +74,12 @@ std::string frmCentroidLabels::PositionWord() const { return optPosition[0].Valu
 
 bool frmCentroidLabels::CheckField(int column) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindPolygon, "", 2, hWnd())) return false;
-  SetInputBrowseTip();
-  return true;
+  return CheckInputBox(txtInCov, kKindPolygon, 2);
 }
 
 bool frmCentroidLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetCells(text, kKindPolygon, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2, hWnd()))
-    return false;
-  SetInputBrowseTip();
-  return true;
+  return CheckInputCells(text, kKindPolygon, firstRow, lastRow, 2);
 }
 
 // Any position other than "Outside" shows as Inside; the cell is sent as it is.

@@ -127,11 +127,7 @@ bool frmCreateLabels::CheckField(int column) {
 bool frmCreateLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column == 1) {
     // In the batch view a read-only coverage is not refused.
-    if (!Routines().ValidateInputDatasetCells(text, kKindPolygon, ctlBatch1.Object(), 1, firstRow, lastRow, "", 1,
-                                              hWnd()))
-      return false;
-    SetInputBrowseTip();
-    return true;
+    return CheckInputCells(text, kKindPolygon, firstRow, lastRow, 1);
   }
   if (column == 2) {
     if (text.empty() || platform::rt::IsNumeric(text)) return true;

@@ -101,8 +101,7 @@ std::string frmIDEdit::FillFeatureClassList(const std::string& coveragePath, boo
 
 bool frmIDEdit::CheckField(int column) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 2, hWnd())) return false;
-  SetInputBrowseTip();
+  if (!CheckInputBox(txtInCov, kKindCoverage, 2)) return false;
   const std::string input = txtInCov.Text();
   FillFeatureClassList(input, false);
   if (cboFeatureClass.ListCount() > 0) return true;
