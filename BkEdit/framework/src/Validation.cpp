@@ -114,13 +114,9 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   const bool cells = field.IsCells();
   const bool dataset = check.kind == OutputKind::Coverage || check.kind == OutputKind::Table;
   if (dataset && check.mode == 0) check.mode = 2;
-  field.TrimInPlace();
-  std::string entry = detail::Trim(field.Text());
-  if (entry == fallback) return false;
-  if (entry.empty()) {
-    field.Restore(fallback);
-    return false;
-  }
+  std::optional<std::string> taken = field.Entry(fallback);
+  if (!taken) return false;
+  std::string entry = *taken;
   auto refuse = [&](int32_t code, const std::string& name) {
     ShowValidationError(code, name, check.extension);
     field.Restore(fallback);
@@ -316,13 +312,9 @@ struct InputCheck {
 
 bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const InputCheck& check) {
   const std::string fallback(fallbackView);
-  field.TrimInPlace();
-  std::string entry = detail::Trim(field.Text());
-  if (entry == fallback) return false;
-  if (entry.empty()) {
-    field.Restore(fallback);
-    return false;
-  }
+  std::optional<std::string> taken = field.Entry(fallback);
+  if (!taken) return false;
+  std::string entry = *taken;
   auto refuse = [&](int32_t code, const std::string& name) {
     ShowValidationError(code, name, check.extension);
     field.Restore(fallback);

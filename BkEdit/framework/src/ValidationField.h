@@ -2,6 +2,7 @@
 // The field a validator checks: a text box or a range of batch-grid cells
 // (inside the framework only).
 
+#include <optional>
 #include <string>
 
 #include "TextUtil.h"
@@ -37,6 +38,18 @@ class ValidatedField {
   void SetText(const std::string& text) {
     if (box_) box_->SetText(text);
     else *cellText_ = text;
+  }
+  // The trimmed entry to check, or none: the fallback text itself needs no
+  // check, and an empty entry gets the fallback back.
+  std::optional<std::string> Entry(const std::string& fallback) {
+    TrimInPlace();
+    std::string entry = Trim(Text());
+    if (entry == fallback) return std::nullopt;
+    if (entry.empty()) {
+      Restore(fallback);
+      return std::nullopt;
+    }
+    return entry;
   }
   // The fallback text back: the box also gets the focus; the range is highlighted.
   void Restore(const std::string& fallback) {

@@ -138,13 +138,9 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
                   int32_t mode) {
   const std::string fallback(fallbackView);
   if (mode == 0) mode = 1;
-  field.TrimInPlace();
-  std::string entry = detail::Trim(field.Text());
-  if (entry == fallback) return false;
-  if (entry.empty()) {
-    field.Restore(fallback);
-    return false;
-  }
+  std::optional<std::string> taken = field.Entry(fallback);
+  if (!taken) return false;
+  std::string entry = *taken;
   auto refuse = [&](int32_t code) {
     ShowValidationError(code, entry);
     field.Restore(fallback);
