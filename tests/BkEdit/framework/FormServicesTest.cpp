@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WorkspaceFixture.h"
+#include "FormsFixture.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/Localization.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -53,17 +53,8 @@ class frmSample : public ui::Form {
   ui::TextBox txtName{this, "txtName"};
 };
 
-class FormServicesTest : public testing::WorkspaceFixture {
+class FormServicesTest : public testing::FormsFixture {
  protected:
-  void SetUp() override {
-    WorkspaceFixture::SetUp();
-    EnsureSettingsKeys();
-    CopyDefaultSettings(GetProcessKey());
-  }
-  void TearDown() override {
-    ui::Forms::DiscardAll();
-    WorkspaceFixture::TearDown();
-  }
   void SetRegistryLocale(const char* hex) {
     Reg().SetString("HKEY_CURRENT_USER\\Control Panel\\International", "Locale", hex);
   }

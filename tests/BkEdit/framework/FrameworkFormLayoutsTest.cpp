@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutCheck.h"
-#include "WorkspaceFixture.h"
+#include "FormsFixture.h"
 #include "bkedit/framework/Localization.h"
 #include "bkedit/framework/RunMessages.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -17,18 +17,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-class FrameworkFormLayoutsTest : public testing::WorkspaceFixture {
- protected:
-  void SetUp() override {
-    WorkspaceFixture::SetUp();
-    EnsureSettingsKeys();
-    CopyDefaultSettings(GetProcessKey());
-  }
-  void TearDown() override {
-    ui::Forms::DiscardAll();
-    WorkspaceFixture::TearDown();
-  }
-};
+class FrameworkFormLayoutsTest : public testing::FormsFixture {};
 
 TEST_F(FrameworkFormLayoutsTest, EveryFormFitsItsControls) {
   {

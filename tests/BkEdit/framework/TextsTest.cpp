@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "WorkspaceFixture.h"
+#include "FormsFixture.h"
 #include "bkedit/framework/ToolTable.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/host/StringService.h"
@@ -174,18 +174,7 @@ TEST(TextsTest, EveryToolAndHelpTopicTextResolves) {
   EXPECT_EQ(Missing(numbers, false), "");
 }
 
-class TextsFormTest : public testing::WorkspaceFixture {
- protected:
-  void SetUp() override {
-    WorkspaceFixture::SetUp();
-    EnsureSettingsKeys();
-    CopyDefaultSettings(GetProcessKey());
-  }
-  void TearDown() override {
-    platform::ui::Forms::DiscardAll();
-    WorkspaceFixture::TearDown();
-  }
-};
+class TextsFormTest : public testing::FormsFixture {};
 
 // The numbers a loaded form keeps in its tags (a form's texts are localised
 // from them) resolve, however the form set them.

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "WorkspaceFixture.h"
+#include "FormsFixture.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/ToolPlaceholder.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -29,17 +29,12 @@ namespace ui = platform::ui;
 
 std::string Text(int32_t number) { return StringService().GetString(number); }
 
-class ToolClassesTest : public testing::WorkspaceFixture {
+class ToolClassesTest : public testing::FormsFixture {
  protected:
-  void SetUp() override {
-    WorkspaceFixture::SetUp();
-    EnsureSettingsKeys();
-    CopyDefaultSettings(GetProcessKey());
-  }
   void TearDown() override {
     ui::Forms::DiscardAll();
     SetApplication({});
-    WorkspaceFixture::TearDown();
+    FormsFixture::TearDown();
   }
   static Ptr<IDispatch> Tool(const char* className) { return CreateToolLibraryClass(className); }
   Ptr<Collection> Names(std::initializer_list<const char*> paths) {

@@ -3,7 +3,9 @@
 // interpreter server and the tool library registered, this process's settings
 // key with local processing, a folder C:\data that the fixture fills
 // (MakeWorkspace), the scripted engine behind the interpreter, the scripted
-// user, and the fixture's batch routines in place for the forms.
+// user, and the fixture's batch routines in place for the forms; and what the
+// tool-form tests do with them: start a tool as the host does, read the
+// command lines sent, play a benchkit session.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,9 +14,11 @@
 #include <cstdlib>
 #include <sys/wait.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/ToolClasses.h"
@@ -22,11 +26,15 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Library.h"
 #include "platform/files/Paths.h"
+#include "platform/host/Collection.h"
+#include "platform/host/Names.h"
 #include "platform/host/ToolHost.h"
+#include "platform/host/ToolInterfaces.h"
 #include "platform/interp/Engine.h"
 #include "platform/interp/ScriptedEngine.h"
 #include "platform/registry/Registry.h"
 #include "platform/strings/VaskStrings.h"
+#include "platform/ui/Lists.h"
 #include "platform/ui/Ui.h"
 
 namespace bkedit::testing {
@@ -90,6 +98,64 @@ class ToolFormTest : public ::testing::Test {
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     int status = pclose(pipe);
     return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+
+  // benchkit plays a session file of the fixtures (tests/fixtures/bkedit/...)
+  // on a tool started on an input dataset (none when input is empty).
+  std::pair<std::string, int> PlaySession(const std::string& tool, const std::string& input,
+                                          const std::string& session) const {
+    return RunBenchkit("--run " + tool + (input.empty() ? "" : " --input '" + input + "'") + " --play '" +
+                       std::string(VARNELL_FIXTURES) + "/bkedit/" + session + "'");
+  }
+
+  // Catalog names of paths, as the host hands them over.
+  static platform::com::Ptr<platform::host::Collection> Names(const std::vector<std::string>& paths) {
+    auto names = platform::host::MakeCollection();
+    for (const auto& p : paths) names->Add(platform::host::NameForPath(p));
+    return names;
+  }
+
+  // The tool class starts modally on input datasets, as the host starts it;
+  // act plays the form.
+  void StartTool(const std::string& className, const std::vector<std::string>& inputs, const std::string& formName,
+                 std::function<void(platform::ui::Form&)> act) {
+    user_.OnModal(formName, std::move(act));
+    auto tool = CreateToolLibraryClass(className).As<platform::host::IBenchkitTool>();
+    ASSERT_TRUE(tool);
+    tool->put_Modality(platform::ui::vbModal);
+    tool->Execute(inputs.empty() ? platform::com::Variant::Missing() : platform::com::Variant(Names(inputs)));
+  }
+
+  // The command lines sent, without the interpreter requests of the checks ("&...").
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> lines;
+    for (const auto& c : engine_->Commands())
+      if (c.rfind("&", 0) != 0) lines.push_back(c);
+    return lines;
+  }
+
+  // The Vmac engine in place of the scripted one.
+  void UseVmacEngine() {
+    hook_.reset();
+    hook_ = std::make_unique<platform::interp::ScopedEngine>(
+        std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac")));
+  }
+
+  // The running mark the forms keep in the settings.
+  static std::string Running() { return GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "?"); }
+
+  // The entries of a list or combo box.
+  static std::vector<std::string> Entries(const platform::ui::ListControl& list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
+    return entries;
+  }
+
+  // The texts of a list joined by a separator.
+  static std::string Join(const std::vector<std::string>& list, const char* separator = "|") {
+    std::string out;
+    for (std::size_t i = 0; i < list.size(); ++i) out += (i ? separator : "") + list[i];
+    return out;
   }
 
   virtual void MakeWorkspace() = 0;

@@ -4,7 +4,6 @@
 // then read back.
 
 #include <cmath>
-#include <cstdio>
 
 #include "GeneralizeTest.h"
 
@@ -65,24 +64,10 @@ class BenchkitSessionTest : public GeneralizeTest {
     settings.Set("topology_polygons", "2");
     bldg.WriteSettings(settings);
   }
-
-  std::pair<std::string, int> Benchkit(const std::string& arguments) {
-    std::string command = "VARNELL_REGISTRY='" + (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" +
-                          root_.string() + "' VARNELL_LOCKS='" + (root_ / "locks").string() + "' '" +
-                          std::string(VARNELL_BIN_DIR) + "/benchkit' " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {"popen failed", -1};
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    int status = pclose(pipe);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-  }
-  static std::string SessionFile(const char* name) { return "'" + std::string(VARNELL_FIXTURES) + "/bkedit/" + name + "'"; }
 };
 
 TEST_F(BenchkitSessionTest, ADissolveSessionRunsATwoRowBatch) {
-  auto [output, status] = Benchkit("--run BkDissolve --input 'C:\\data\\parcels' --play " + SessionFile("dissolve-session.txt"));
+  auto [output, status] = PlaySession("BkDissolve", "C:\\data\\parcels", "dissolve-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmDissolve.txtInCov:\nC:\\data\\parcels\nfrmDissolve.cboFeatureClass:\nPoly\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\bykind\tKIND\tPoly\n"
@@ -101,8 +86,7 @@ TEST_F(BenchkitSessionTest, ADissolveSessionRunsATwoRowBatch) {
 }
 
 TEST_F(BenchkitSessionTest, AGeneralizeSessionRunsInPlaceAndAsksFirst) {
-  auto [output, status] = Benchkit("--run BkGeneralizeLines --input 'C:\\data\\trails' --play " +
-                                   SessionFile("generalize-session.txt"));
+  auto [output, status] = PlaySession("BkGeneralizeLines", "C:\\data\\trails", "generalize-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmGeneralize.txtInCov:\nC:\\data\\trails\nfrmGeneralize.txtOutCov:\nC:\\data\\trails\n"));
   EXPECT_THAT(output, HasSubstr("These coverages will be changed in place:\nC:\\data\\trails\n"));
@@ -152,8 +136,7 @@ TEST_F(BenchkitSessionTest, SessionsOfTheToolsTheEngineDoesNotPerform) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
-    auto [output, status] =
-        Benchkit(std::string("--run ") + c.tool + " --input '" + c.input + "' --play " + SessionFile(c.session));
+    auto [output, status] = PlaySession(c.tool, c.input, c.session);
     EXPECT_EQ(status, 0) << output;
     for (const std::string& shown : c.shown) EXPECT_THAT(output, HasSubstr(shown));
   }

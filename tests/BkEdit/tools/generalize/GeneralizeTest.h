@@ -100,12 +100,6 @@ class GeneralizeTest : public ToolFormTest {
         .Set(".toolbox_request", ".TRUE.");
   }
 
-  static Ptr<platform::host::Collection> Names(const std::vector<std::string>& paths) {
-    auto names = platform::host::MakeCollection();
-    for (const auto& p : paths) names->Add(platform::host::NameForPath(p));
-    return names;
-  }
-
   BatchToolRoutines Routines() override {
     BatchToolRoutines r = LibraryRoutines();
     auto library = r;
@@ -118,41 +112,14 @@ class GeneralizeTest : public ToolFormTest {
     return r;
   }
 
-  void StartTool(const std::string& className, const std::vector<std::string>& inputs, const std::string& formName,
-                 std::function<void(ui::Form&)> act) {
-    user_.OnModal(formName, std::move(act));
-    auto tool = CreateToolLibraryClass(className).As<platform::host::IBenchkitTool>();
-    ASSERT_TRUE(tool);
-    tool->put_Modality(ui::vbModal);
-    tool->Execute(inputs.empty() ? Variant::Missing() : Variant(Names(inputs)));
-  }
-
-  // The command lines sent, without the interpreter requests of the checks ("&...").
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> lines;
-    for (const auto& c : engine_->Commands())
-      if (c.rfind("&", 0) != 0) lines.push_back(c);
-    return lines;
-  }
   std::string ReadScript() const {
     std::ifstream in(root_ / "data" / "saved.vmac", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  static std::vector<std::string> Entries(const ui::ComboBox& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
-    return entries;
   }
 
   std::vector<ToolJob> jobs_;
   std::vector<std::string> browseChoice_;
   std::string scriptFile_ = "C:\\data\\saved.vmac";
 };
-
-inline std::string Join(const TextList& list, const char* separator = "|") {
-  std::string out;
-  for (std::size_t i = 0; i < list.size(); ++i) out += (i ? separator : "") + list[i];
-  return out;
-}
 
 }  // namespace bkedit::testing

@@ -38,8 +38,7 @@ TEST_F(RegionsBenchkitTest, EachToolRunsATwoRowBatchAndPrintsTheRunLog) {
        "Regionclean C:\\data\\parcels C:\\data\\parcels #", "Regionclean C:\\data\\parcels C:\\data\\parcels2 #"},
   };
   for (const Case& c : cases) {
-    auto [output, status] = RunBenchkit(std::string("--run ") + c.tool + " --input '" + c.input + "' --play '" +
-                                        VARNELL_FIXTURES + "/bkedit/regions/" + c.session + "'");
+    auto [output, status] = PlaySession(c.tool, c.input, std::string("regions/") + c.session);
     EXPECT_EQ(status, 0) << c.tool << "\n" << output;
     EXPECT_THAT(output, HasSubstr(std::string("Row: 1 failed:\n") + c.row1 + "\n")) << c.tool << "\n" << output;
     EXPECT_THAT(output, HasSubstr(std::string("Row: 2 failed:\n") + c.row2 + "\n")) << c.tool << "\n" << output;

@@ -21,11 +21,6 @@ class RegionDissolveTest : public RegionsTest {
       if (c.rfind("RegionDissolve", 0) == 0) runs.push_back(c);
     return runs;
   }
-  static TextList Entries(const platform::ui::ComboBox& list) {
-    TextList entries;
-    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
-    return entries;
-  }
 };
 
 TEST_F(RegionDissolveTest, AllItemsComeFirstAboveFourItemsAndRunAsAll) {

@@ -81,16 +81,22 @@ class RegionsTest : public TopologyTest {
     engine_->On("&set .toolbox_request [exists C:\\data\\streams -route.main]").Set(".toolbox_request", ".TRUE.");
   }
 
+  // An attribute table of the polygon items AREA, PERIMETER, <NAME>#, <NAME>-ID.
+  static ws::InfoTable PolygonItems(const std::string& name) {
+    const std::string upper = platform::rt::UCase(name);
+    ws::InfoTable table;
+    table.AddItem({"AREA", 8, 18, 'F', 5});
+    table.AddItem({"PERIMETER", 8, 18, 'F', 5});
+    table.AddItem({upper + "#", 4, 5, 'B', 0});
+    table.AddItem({upper + "-ID", 4, 5, 'B', 0});
+    return table;
+  }
+
   // A polygon coverage of unit squares (PAT items AREA, PERIMETER, <COV>#,
   // <COV>-ID), with or without the outside polygon as its first record.
   void MakePolygons(const std::string& name, const std::vector<Ring>& squares, bool outside) {
     auto cov = ws::Coverage::Create(Dir(name), {0, 0, 2, 2});
-    std::string upper = platform::rt::UCase(name);
-    ws::InfoTable pat;
-    pat.AddItem({"AREA", 8, 18, 'F', 5});
-    pat.AddItem({"PERIMETER", 8, 18, 'F', 5});
-    pat.AddItem({upper + "#", 4, 5, 'B', 0});
-    pat.AddItem({upper + "-ID", 4, 5, 'B', 0});
+    ws::InfoTable pat = PolygonItems(name);
     std::vector<ws::Polygon> polygons;
     int id = 0;
     if (outside) pat.records.push_back({std::to_string(-static_cast<double>(squares.size())), "8", "1", "0"});
@@ -112,12 +118,7 @@ class RegionsTest : public TopologyTest {
   // holds AREA, PERIMETER, <SUB>#, <SUB>-ID.
   void AddRegions(const std::string& coverage, const std::string& subclass, const std::vector<std::vector<Ring>>& regions) {
     ws::Coverage cov(Dir(coverage));
-    std::string upper = platform::rt::UCase(subclass);
-    ws::InfoTable table;
-    table.AddItem({"AREA", 8, 18, 'F', 5});
-    table.AddItem({"PERIMETER", 8, 18, 'F', 5});
-    table.AddItem({upper + "#", 4, 5, 'B', 0});
-    table.AddItem({upper + "-ID", 4, 5, 'B', 0});
+    ws::InfoTable table = PolygonItems(subclass);
     std::vector<ws::Region> kept;
     int id = 0;
     for (const auto& squares : regions) {

@@ -26,11 +26,6 @@ class AppendWizardTest : public TablesTest {
     MakeCoverage("fields", Cover::Polygons);
   }
   static frmMapJoinWiz& Wizard(ui::Form& f) { return dynamic_cast<frmMapJoinWiz&>(f); }
-  static std::vector<std::string> Entries(const ui::ListBox& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
-    return entries;
-  }
   void Tick(frmMapJoinWiz& form, const std::string& entry) {
     user_.Choose(form.lstAppendOptions, entry);
     user_.Press(form.lstAppendOptions, ui::vbKeySpace);

@@ -19,17 +19,13 @@ class TablesBenchkitTest : public TablesTest {
     parcels.AddItem({"NAME", 20, 20, 'C', 0});
     Data().WriteInfoTable("parcels", parcels);
     WriteFile("big.txt", "40000,Big Lot\r\n");
-  }
-  std::pair<std::string, int> Benchkit(const std::string& arguments) {
     platform::registry::Registry::Default().SetValue(
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0", "SourceDir", root_.string());
-    return RunBenchkit(arguments);
   }
-  static std::string Session(const char* name) { return std::string(VARNELL_FIXTURES) + "/bkedit/" + name; }
 };
 
 TEST_F(TablesBenchkitTest, DefineTableSession) {
-  auto [output, status] = Benchkit("--run BkDefineTable --input 'C:\\data' --play '" + Session("define-session.txt") + "'");
+  auto [output, status] = PlaySession("BkDefineTable", "C:\\data", "define-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmDefineTable.txtOutINFOFile:\nC:\\data\\newtable\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\trees\tID,8,8,I;NAME,12,25,C;\n"
@@ -43,8 +39,7 @@ TEST_F(TablesBenchkitTest, DefineTableSession) {
 }
 
 TEST_F(TablesBenchkitTest, AddFromAsciiSession) {
-  auto [output, status] =
-      Benchkit("--run BkAddFromAscii --input 'C:\\data\\parcels' --play '" + Session("addfrom-session.txt") + "'");
+  auto [output, status] = PlaySession("BkAddFromAscii", "C:\\data\\parcels", "addfrom-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\parcels.txt\n2\tC:\\data\\parcels\tC:\\data\\big.txt\n"));
   // The table manager's refusal of row 2 is the run log; row 1's records stay.
@@ -58,7 +53,7 @@ TEST_F(TablesBenchkitTest, AddFromAsciiSession) {
 }
 
 TEST_F(TablesBenchkitTest, RedefineItemSession) {
-  auto [output, status] = Benchkit("--run BkRedefineItem --play '" + Session("redefine-session.txt") + "'");
+  auto [output, status] = PlaySession("BkRedefineItem", "", "redefine-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t3;CODE;4;4;C; \n2\tC:\\data\\parcels\t3;CODE;4;4;C;\n"));
   EXPECT_THAT(output, HasSubstr("while executing Create redefined item.\nWould you like to see the output? -> Yes\n"
@@ -78,8 +73,7 @@ TEST_F(TablesBenchkitTest, JoinTablesSession) {
   owners.AddItem({"OWNER", 12, 12, 'C', 0});
   owners.records = {{"13", "Ruth Ames"}, {"12", "Ben Ode"}};
   Data().WriteInfoTable("owners", owners);
-  auto [output, status] =
-      Benchkit("--run BkJoinTables --input 'C:\\data\\parcels' --play '" + Session("join-session.txt") + "'");
+  auto [output, status] = PlaySession("BkJoinTables", "C:\\data\\parcels", "join-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmJoinItems.txtOutTable:\nC:\\data\\parcels\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\owners\tC:\\data\\parcel_owners\tID\tNAME\tLinear\n"
@@ -97,8 +91,7 @@ TEST_F(TablesBenchkitTest, CopyItemsSession) {
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
   parcels.records = {{"12", "Oak Street"}, {"13", "Elm Road"}};
   Data().WriteInfoTable("parcels", parcels);
-  auto [output, status] =
-      Benchkit("--run BkCopyItems --input 'C:\\data\\parcels' --play '" + Session("copy-session.txt") + "'");
+  auto [output, status] = PlaySession("BkCopyItems", "C:\\data\\parcels", "copy-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\names\t NAME\n2\tC:\\data\\parcels\tC:\\data\\names\tID\n"));
   EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n"));
@@ -111,7 +104,7 @@ TEST_F(TablesBenchkitTest, CopyItemsSession) {
 
 TEST_F(TablesBenchkitTest, AddXYSession) {
   MakeCoverage("wells", Cover::Points);
-  auto [output, status] = Benchkit("--run BkAddXY --input 'C:\\data\\wells' --play '" + Session("addxy-session.txt") + "'");
+  auto [output, status] = PlaySession("BkAddXY", "C:\\data\\wells", "addxy-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmAddxy.cboFeatureClass:\nPoint\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\wells\tPoint\n2\tC:\\data\\wells\tNode\n"));
@@ -124,8 +117,7 @@ TEST_F(TablesBenchkitTest, AddXYSession) {
 
 TEST_F(TablesBenchkitTest, DeleteFeatureClassSession) {
   MakeCoverage("fields", Cover::Polygons);
-  auto [output, status] = Benchkit("--run BkDeleteFeatureClass --input 'C:\\data\\fields' --play '" +
-                                   Session("delete-session.txt") + "'");
+  auto [output, status] = PlaySession("BkDeleteFeatureClass", "C:\\data\\fields", "delete-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmDropFeatures.cboFeatures:\nPolygon\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\fields\tPolygon\tAttributes and geometry\n"
@@ -139,8 +131,7 @@ TEST_F(TablesBenchkitTest, DeleteFeatureClassSession) {
 TEST_F(TablesBenchkitTest, AppendWizardSession) {
   MakeCoverage("roads", Cover::Lines);
   MakeCoverage("trails", Cover::Lines);
-  auto [output, status] =
-      Benchkit("--run BkAppendWizard --input 'C:\\data\\roads' --play '" + Session("append-session.txt") + "'");
+  auto [output, status] = PlaySession("BkAppendWizard", "C:\\data\\roads", "append-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmMapJoinWiz.lstInCov:\nC:\\data\\roads\nC:\\data\\trails\n"));
   EXPECT_THAT(output, HasSubstr("     C:\\data\\roads\n     C:\\data\\trails\n\nOutput coverage: C:\\data\\allroads\n"));

@@ -25,11 +25,6 @@ class FeatureClassToolsTest : public TablesTest {
     fs::remove_all(root_ / "data" / "tmp");
     MakeCoverage("fields", Cover::Polygons);
   }
-  static std::vector<std::string> Entries(const ui::ComboBox& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
-    return entries;
-  }
   // Starts the delete tool as the host does: it has only its toolbox interface.
   void StartDelete(const std::vector<std::string>& inputs, std::function<void(ui::Form&)> act) {
     user_.OnModal("frmDropFeatures", std::move(act));

@@ -28,11 +28,6 @@ class JoinItemsTest : public TablesTest {
     Data().WriteInfoTable("codes", codes);
   }
   static frmJoinItems& Join(ui::Form& f) { return dynamic_cast<frmJoinItems&>(f); }
-  static std::vector<std::string> Entries(const ui::ComboBox& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
-    return entries;
-  }
 };
 
 TEST_F(JoinItemsTest, ADialogRunSendsJoinItemWithTheListsChoices) {

@@ -63,13 +63,6 @@ class TablesTest : public ToolFormTest {
     std::ofstream(root_ / "data" / name, std::ios::binary) << text;
   }
 
-  // The Vmac engine in place of the scripted one.
-  void UseVmacEngine() {
-    hook_.reset();
-    hook_ = std::make_unique<platform::interp::ScopedEngine>(
-        std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac")));
-  }
-
   BatchToolRoutines Routines() override {
     BatchToolRoutines r = LibraryRoutines();
     auto library = r;
@@ -83,28 +76,11 @@ class TablesTest : public ToolFormTest {
     };
     r.BrowseDatasets = [this](const std::string& title, const std::string& types, bool multiple, long) {
       browsed_.push_back(title + "|" + types + "|" + (multiple ? "several" : "one"));
-      auto names = platform::host::MakeCollection();
-      for (const auto& p : browseChoice_) names->Add(platform::host::NameForPath(p));
-      return names;
+      return Names(browseChoice_);
     };
     return r;
   }
 
-  // A tool with a host interface starts modally, as the host starts it.
-  void StartTool(const std::string& className, const std::vector<std::string>& inputs, const std::string& formName,
-                 std::function<void(ui::Form&)> act) {
-    user_.OnModal(formName, std::move(act));
-    auto tool = CreateToolLibraryClass(className).As<platform::host::IBenchkitTool>();
-    ASSERT_TRUE(tool);
-    tool->put_Modality(ui::vbModal);
-    Variant input = Variant::Missing();
-    if (!inputs.empty()) {
-      auto names = platform::host::MakeCollection();
-      for (const auto& p : inputs) names->Add(platform::host::NameForPath(p));
-      input = Variant(names);
-    }
-    tool->Execute(input);
-  }
   // The redefine tool has only its toolbox interface; its form shows itself.
   void StartRedefine(std::function<void(ui::Form&)> act) {
     user_.OnModal("frmRedefineItems", std::move(act));
@@ -114,19 +90,12 @@ class TablesTest : public ToolFormTest {
     tool->ExecuteTool(Variant::Missing());
   }
 
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> lines;
-    for (const auto& c : engine_->Commands())
-      if (c.rfind("&", 0) != 0) lines.push_back(c);
-    return lines;
-  }
   // The input lines queued for the table manager (read or not).
   std::vector<std::string> Pushed() const {
     std::vector<std::string> lines = engine_->ConsumedInput();
     for (const auto& l : engine_->PendingInput()) lines.push_back(l);
     return lines;
   }
-  static std::string Running() { return GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "?"); }
 
   // Coverages of the workspace C:\data: a polygon coverage of two unit
   // squares side by side, a line coverage of one arc from (0,0) to (3,4), or

@@ -11,10 +11,6 @@ namespace {
 
 class BenchkitSessionTest : public TopologyTest {
  protected:
-  std::pair<std::string, int> Benchkit(const std::string& arguments, std::string drives = {},
-                                       fs::path registry = {}, const std::string& settings = {}) {
-    return RunBenchkit(arguments, std::move(drives), std::move(registry), settings);
-  }
   // A session file of these lines.
   std::string Session(const std::string& name, const std::string& lines) {
     std::ofstream(root_ / name) << lines;
@@ -23,8 +19,7 @@ class BenchkitSessionTest : public TopologyTest {
 };
 
 TEST_F(BenchkitSessionTest, ACleanSessionFillsABatchAndRunsIt) {
-  auto [output, status] = Benchkit("--run BkClean --input 'C:\\data\\soils' --play '" +
-                                   std::string(VARNELL_FIXTURES) + "/bkedit/clean-session.txt'");
+  auto [output, status] = PlaySession("BkClean", "C:\\data\\soils", "clean-session.txt");
   EXPECT_EQ(status, 0) << output;
   using ::testing::HasSubstr;
   EXPECT_THAT(output, HasSubstr("frmClean.txtInCov:\nC:\\data\\soils\nfrmClean.txtDangle:\n0.5\n"
@@ -60,7 +55,7 @@ TEST_F(BenchkitSessionTest, BuildRunsOnANetworkShareFromAFreshRegistry) {
   ASSERT_FALSE(fs::exists(root_ / "share" / "gis" / "streams" / "aat.tdf"));
 
   auto [output, status] =
-      Benchkit("--run BkBuild --input '\\\\gissrv\\gis\\streams' --play " +
+      RunBenchkit("--run BkBuild --input '\\\\gissrv\\gis\\streams' --play " +
                    Session("build.txt",
                            "print frmBuild.txtInCov\nchoose frmBuild.cboFeatureClass Line\n"
                            "print frmBuild.cboFeatureClass\nclick frmBuild.cmdOK\n"
@@ -83,7 +78,7 @@ TEST_F(BenchkitSessionTest, TheReadmeExampleRunsOnAFreshRegistry) {
   const fs::path examples = fs::path(VARNELL_FIXTURES) / ".." / ".." / "examples";
   fs::create_directories(root_ / "examples");
   fs::copy(examples / "flowshed", root_ / "examples" / "flowshed", fs::copy_options::recursive);
-  auto [output, status] = Benchkit("--run BkClean --input 'W:\\flowshed\\wsheds' --play '" +
+  auto [output, status] = RunBenchkit("--run BkClean --input 'W:\\flowshed\\wsheds' --play '" +
                                        (examples / "clean.session").string() + "'",
                                    "W=" + (root_ / "examples").string(), root_ / "fresh" / "registry.txt");
   EXPECT_EQ(status, 0) << output;
@@ -110,7 +105,7 @@ TEST_F(BenchkitSessionTest, TheFirstLinesOfASessionAnswerTheBoxesOfTheStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto [output, status] =
-        Benchkit("--run BkClean " + c.arguments + " --play " + Session("start.txt", c.session), {}, {}, c.settings);
+        RunBenchkit("--run BkClean " + c.arguments + " --play " + Session("start.txt", c.session), {}, {}, c.settings);
     EXPECT_EQ(status, 0) << output;
     EXPECT_THAT(output, ::testing::HasSubstr(c.shown));
   }
@@ -185,16 +180,12 @@ class TopologySessions : public BenchkitSessionTest {
     c.WriteLabels(labels);
     c.WriteTable("pat", pat);
   }
-  std::pair<std::string, int> Play(const std::string& tool, const std::string& input, const char* session) {
-    return Benchkit("--run " + tool + (input.empty() ? "" : " --input '" + input + "'") + " --play '" +
-                    std::string(VARNELL_FIXTURES) + "/bkedit/" + session + "'");
-  }
 };
 
 using ::testing::HasSubstr;
 
 TEST_F(TopologySessions, RenumberNodes) {
-  auto [output, status] = Play("BkRenumberNodes", "C:\\data\\lanes", "renode-session.txt");
+  auto [output, status] = PlaySession("BkRenumberNodes", "C:\\data\\lanes", "renode-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmRenumberNodes.cboFromElevItem:\nFNODE#\nfrmRenumberNodes.cboToElevItem:\nTNODE#\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\lanes\tFNODE#\tTNODE#\n2\tC:\\data\\lanes\t#\t#\n"));
@@ -206,7 +197,7 @@ TEST_F(TopologySessions, RenumberNodes) {
 }
 
 TEST_F(TopologySessions, UpdateIds) {
-  auto [output, status] = Play("BkUpdateIDs", "C:\\data\\blocks", "idedit-session.txt");
+  auto [output, status] = PlaySession("BkUpdateIDs", "C:\\data\\blocks", "idedit-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmIDEdit.cboFeatureClass:\nPoly\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\blocks\tPoly\n2\tC:\\data\\wells\tPoint\n"));
@@ -215,7 +206,7 @@ TEST_F(TopologySessions, UpdateIds) {
 }
 
 TEST_F(TopologySessions, CreateLabels) {
-  auto [output, status] = Play("BkCreatePolygonLabels", "C:\\data\\blocks", "createlabels-session.txt");
+  auto [output, status] = PlaySession("BkCreatePolygonLabels", "C:\\data\\blocks", "createlabels-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmCreateLabels.lblHighestLblUserID:\nHighest existing User-ID: 17\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\blocks\t17\n2\tC:\\data\\soils\t0\n"));
@@ -229,7 +220,7 @@ TEST_F(TopologySessions, CreateLabels) {
 }
 
 TEST_F(TopologySessions, CentroidLabels) {
-  auto [output, status] = Play("BkCentroidLabels", "C:\\data\\plots", "centroidlabels-session.txt");
+  auto [output, status] = PlaySession("BkCentroidLabels", "C:\\data\\plots", "centroidlabels-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\plots\tInside\n2\tC:\\data\\twisted\tOutside\n"));
   EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCentroidLabels C:\\data\\plots Inside\n2 labels moved\n"));
@@ -244,7 +235,7 @@ TEST_F(TopologySessions, CentroidLabels) {
 }
 
 TEST_F(TopologySessions, RunMacroScript) {
-  auto [output, status] = Play("BkExecuteVmac", "", "vmac-session.txt");
+  auto [output, status] = PlaySession("BkExecuteVmac", "", "vmac-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmVmac.txtInVmac:\nC:\\data\\hello.vmac\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\hello.vmac\n2\tC:\\data\\count.vmac\n"));

@@ -126,20 +126,6 @@ class TopologyTest : public ToolFormTest {
     c.WriteSettings(settings);
   }
 
-  // The Vmac engine in place of the scripted one.
-  void UseVmacEngine() {
-    hook_.reset();
-    hook_ = std::make_unique<platform::interp::ScopedEngine>(
-        std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac")));
-  }
-
-  // --- Catalog names of paths, as the host hands them over.
-  static Ptr<platform::host::Collection> Names(const std::vector<std::string>& paths) {
-    auto names = platform::host::MakeCollection();
-    for (const auto& p : paths) names->Add(platform::host::NameForPath(p));
-    return names;
-  }
-
   // --- The library's routines, with the host's dataset browser (not part of
   // this host yet) played by the test, and the runs recorded.
   BatchToolRoutines Routines() override {
@@ -160,35 +146,9 @@ class TopologyTest : public ToolFormTest {
     return r;
   }
 
-  // The tool class starts modally on input datasets, as the host starts it;
-  // act plays the form.
-  void StartTool(const std::string& className, const std::vector<std::string>& inputs,
-                 const std::string& formName, std::function<void(ui::Form&)> act) {
-    user_.OnModal(formName, std::move(act));
-    auto tool = CreateToolLibraryClass(className).As<platform::host::IBenchkitTool>();
-    ASSERT_TRUE(tool);
-    tool->put_Modality(ui::vbModal);
-    tool->Execute(inputs.empty() ? Variant::Missing() : Variant(Names(inputs)));
-  }
-
-  // The command lines sent, without the interpreter requests of the checks ("&...").
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> lines;
-    for (const auto& c : engine_->Commands())
-      if (c.rfind("&", 0) != 0) lines.push_back(c);
-    return lines;
-  }
-  static std::string Running() { return GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "?"); }
-
   std::vector<ToolJob> jobs_;
   std::vector<std::string> browsed_;
   std::vector<std::string> browseChoice_;
 };
-
-inline std::string Join(const TextList& list, const char* separator = "|") {
-  std::string out;
-  for (std::size_t i = 0; i < list.size(); ++i) out += (i ? separator : "") + list[i];
-  return out;
-}
 
 }  // namespace bkedit::testing
