@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <clocale>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -712,6 +713,11 @@ void QtDisplay::Impl::Sync(Window& window) {
 // ---------------------------------------------------------------- QtDisplay
 
 QtDisplay::QtDisplay(Role role, double twipsPerPixel) : impl_(std::make_unique<Impl>()) {
+  // The application object has set the C library's locale from the
+  // environment; the C library's numbers (the workspace files, the
+  // interpreter's number text) keep the point whatever the desktop's number
+  // format. The user's format is the program's own locale (platform/rt).
+  std::setlocale(LC_NUMERIC, "C");
   impl_->self = this;
   impl_->role = role;
   if (twipsPerPixel > 0) {

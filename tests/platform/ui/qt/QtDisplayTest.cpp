@@ -21,11 +21,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
 
 #include "JpegFiles.h"
+#include "PosixLocale.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/qt/QtDisplay.h"
 
@@ -153,6 +155,20 @@ class QtDisplayTest : public ::testing::Test {
   }
   std::unique_ptr<QtDisplay> display_;
 };
+
+// The application object takes the C library's locale from the desktop (a
+// comma for the decimal point in much of Europe); the workspace files and the
+// interpreter's number text must keep the point while the display runs.
+TEST_F(QtDisplayTest, TheDesktopsNumberFormatLeavesTheCLibrarysNumbers) {
+  varnell::testing::CommaProcessLocale desktop;
+  if (!desktop.Active()) GTEST_SKIP() << "no comma locale could be made here";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", 2.5);
+  ASSERT_STREQ(text, "2,50");  // the desktop's format is in force
+  Display();
+  std::snprintf(text, sizeof text, "%.2f", 2.5);
+  EXPECT_STREQ(text, "2.50");
+}
 
 TEST_F(QtDisplayTest, WidgetsStandWhereTheModelPutsThem) {
   auto& display = Display();
