@@ -168,7 +168,7 @@ void BM_FlowRun(benchmark::State& state) {
     WsItem = "WS_ID";
     WsItemWidth = 4;
     WsItemOutWidth = 5;
-    WsItemType = "B";
+    WsItemType.assign(1, 'B');  // not = "B": a false -Wrestrict warning from GCC 12 in optimised builds
     WsItemDecimals = 0;
     FlowResultsTbl = "results.tbl";
     YearBegin = 1971;

@@ -26,8 +26,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -38,6 +41,7 @@
 #include "platform/tables/Host.h"
 #include "platform/tables/Table.h"
 #include "platform/tables/TableManager.h"
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/Workspace.h"
 
 namespace {
@@ -293,6 +297,10 @@ void RestoreTable(size_t n, bool text = false) {
                 fs::copy_options::overwrite_existing);
   std::error_code ec;
   fs::remove(Workspace(n) / "info" / "dflow2005.tmp.tdf", ec);
+  // On the disk, as the previous year's command leaves it: otherwise the
+  // year's first flush would write this copy and the removal too.
+  ws::SyncToDisk(TableFile(n));
+  ws::SyncToDisk(TableFile(n).parent_path());
 }
 
 // One year through the "tables" command of a fresh interpreter: the table is
@@ -320,6 +328,76 @@ void TablesCommand(benchmark::State& state) { TablesYears(state, false); }
 // The same from a table file in the text form (read), written compact.
 void TablesCommandTextFile(benchmark::State& state) { TablesYears(state, true); }
 
+// Wall and CPU time of one call, in milliseconds.
+template <typename F>
+std::pair<double, double> Timed(F&& work) {
+  auto cpuNow = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  double cpu = cpuNow();
+  auto start = std::chrono::steady_clock::now();
+  work();
+  double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return {wall, cpuNow() - cpu};
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
+  auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  if (values.size() % 2) return *middle;
+  return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
+// The tables year and the SQLite year (on disk, folded) in turn, the one
+// first and then the other, so that both meet the same moments of a shared
+// machine (the disk's flushes most of all); the medians of each side's times
+// go to the counters. Each side starts from its data on the disk as its
+// previous year left it.
+void SideBySide(benchmark::State& state) {
+  size_t n = static_cast<size_t>(state.range(0));
+  RestoreTable(n);
+  sqlite3_close(OpenDatabase(n, true));
+  std::vector<double> tablesWall, tablesCpu, sqliteWall, sqliteCpu;
+  bool tablesFirst = true;
+  for (auto _ : state) {
+    auto tables = [&] {
+      auto [wall, cpu] = Timed([&] { TablesYear(n); });
+      tablesWall.push_back(wall);
+      tablesCpu.push_back(cpu);
+    };
+    auto sqlite = [&] {
+      auto [wall, cpu] = Timed([&] {
+        sqlite3* db = OpenDatabase(n, true);
+        SQLiteYear(db, kFolded);
+        sqlite3_close(db);
+      });
+      sqliteWall.push_back(wall);
+      sqliteCpu.push_back(cpu);
+    };
+    if (tablesFirst) {
+      tables();
+      sqlite();
+    } else {
+      sqlite();
+      tables();
+    }
+    tablesFirst = !tablesFirst;
+    state.SetIterationTime((tablesWall.back() + sqliteWall.back()) / 1e3);
+    RestoreTable(n);
+    sqlite3* db = OpenDatabase(n, true);
+    for (const char* sql : kUndo) Exec(db, sql);
+    Exec(db, "VACUUM");
+    sqlite3_close(db);
+  }
+  state.counters["tables_ms"] = Median(tablesWall);
+  state.counters["tables_cpu_ms"] = Median(tablesCpu);
+  state.counters["sqlite_ms"] = Median(sqliteWall);
+  state.counters["sqlite_cpu_ms"] = Median(sqliteCpu);
+}
+
 // Reading the table file into the table manager's form and writing it back.
 void LoadAndSave(benchmark::State& state) {
   size_t n = static_cast<size_t>(state.range(0));
@@ -340,6 +418,7 @@ BENCHMARK(TablesCommand)->SIZES->UseRealTime()->MinTime(2);
 BENCHMARK(TablesCommandTextFile)->SIZES->UseRealTime()->MinTime(2);
 BENCHMARK(SQLiteDiskFolded)->SIZES->UseRealTime()->MinTime(2);
 BENCHMARK(SQLiteDiskSteps)->SIZES->UseRealTime()->MinTime(2);
+BENCHMARK(SideBySide)->SIZES->UseManualTime()->MinTime(3);
 BENCHMARK(TableManager)->SIZES;
 BENCHMARK(SQLiteMemoryFolded)->SIZES;
 BENCHMARK(SQLiteMemorySteps)->SIZES;
@@ -390,6 +469,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& run : runs) {
       times_[run.benchmark_name()] = run.GetAdjustedRealTime();
       cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      for (const auto& [name, counter] : run.counters) counters_[run.benchmark_name() + "/" + name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -419,6 +499,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     std::string(form) == "TablesCommand" ? "compact" : "text (older)", a, ac, b, bc, a / b, ac / bc,
                     verdict(a / b <= 0.5), c, cc, c > 0 ? a / c : 0.0);
       }
+    }
+    std::printf("\nThe same, the two years in turn (SideBySide): medians of each side's years, which met the same\n"
+                "moments of the machine (goal: at most 0.50 x SQLite on disk, folded, in wall time)\n");
+    std::printf("%-9s %21s %21s %12s %11s %7s\n", "records", "tables wall/CPU ms", "SQLite folded ms", "ratio wall",
+                "ratio CPU", "goal");
+    for (const char* n : sizes) {
+      // "SideBySide/<n>/<what its options add>/<counter>"
+      auto counter = [&](std::string_view name) {
+        std::string key = "SideBySide/";
+        key += n;
+        key += '/';
+        for (auto it = counters_.lower_bound(key); it != counters_.end() && it->first.starts_with(key); ++it) {
+          std::string_view full = it->first;
+          if (full.ends_with(name) && full[full.size() - name.size() - 1] == '/') return it->second;
+        }
+        return -1.0;
+      };
+      double a = counter("tables_ms"), ac = counter("tables_cpu_ms"), b = counter("sqlite_ms"), bc = counter("sqlite_cpu_ms");
+      if (a < 0 || b <= 0) continue;
+      std::printf("%-9s %10.1f / %8.1f %10.1f / %8.1f %7.2f/0.50 %11.2f %7s\n", n, a, ac, b, bc, a / b,
+                  bc > 0 ? ac / bc : 0.0, verdict(a / b <= 0.5));
     }
     std::printf("\nIn memory only: table manager against SQLite in memory (no goal; for comparison)\n");
     std::printf("%-9s %18s %18s %7s %18s %7s\n", "records", "table manager ms", "SQLite folded ms", "ratio",
@@ -461,7 +562,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> times_, cpu_;
+  std::map<std::string, double> times_, cpu_, counters_;
 };
 
 }  // namespace

@@ -183,7 +183,7 @@ std::optional<Store::Version> Store::Write(const fs::path& file, const Table& ta
       hash.Add(piece);
       write(piece);
     });
-  });
+  }, &folders_);
   return VersionOf(file, hash.Value(), now);
 }
 
@@ -294,6 +294,12 @@ void Store::Flush() {
       if (!failure) failure.emplace("Table " + entry.location.given + " cannot be written: " + e.what());
     }
     ++it;
+  }
+  // One flush of each folder for all the tables renamed into it.
+  try {
+    folders_.Flush();
+  } catch (const ws::WorkspaceError& e) {
+    if (!failure) failure.emplace(std::string("Tables cannot be written: ") + e.what());
   }
   if (failure) throw *failure;
 }

@@ -16,6 +16,7 @@
 #include "platform/tables/Host.h"
 #include "platform/tables/Table.h"
 #include "platform/tables/TableManager.h"
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::tables {
@@ -58,10 +59,12 @@ class Store {
   bool Exists(std::string_view name);
   // Loads (or finds already loaded) a table; CommandError when there is none.
   Table& Load(std::string_view name);
-  // Makes a new table, written at once; CommandError when one exists.
+  // Makes a new table, written at once (its folder flushed to the disk by
+  // the next Flush); CommandError when one exists.
   Table& Create(std::string_view name, Table table);
   void MarkChanged(const Table& table);
-  // Writes every changed table back.
+  // Writes every changed table back, and flushes the folders of the tables
+  // written since the last Flush to the disk.
   void Flush();
   // Deletes a table; false when there was none.
   bool Delete(std::string_view name);
@@ -91,8 +94,9 @@ class Store {
   // content (read or written since `checked`).
   static Version VersionOf(const struct stat& status, uint64_t hash, long long checked);
   static std::optional<Version> VersionOf(const fs::path& file, uint64_t hash, long long checked);
-  // Writes a table in the compact form, replacing the file atomically; gives its version.
-  static std::optional<Version> Write(const fs::path& file, const Table& table);
+  // Writes a table in the compact form, replacing the file atomically (its
+  // folder flushed by the next Flush); gives its version.
+  std::optional<Version> Write(const fs::path& file, const Table& table);
   // Whether the file is still the one the entry was read from or last wrote.
   static bool Fresh(Entry& entry);
   // Takes an entry out of the store, keeping its table alive (see EndSession).
@@ -100,6 +104,9 @@ class Store {
   Host* host_ = nullptr;
   std::map<std::string, Entry> entries_;  // by file path
   std::vector<std::unique_ptr<Table>> retired_;
+  // The folders of the tables written since the last Flush: one flush each
+  // for all the renames in them.
+  ws::FolderFlushes folders_;
 };
 
 // Where an interactive command reads its statements.

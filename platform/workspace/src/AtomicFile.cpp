@@ -1,11 +1,13 @@
 #include "platform/workspace/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,12 @@ namespace {
 constexpr std::string_view kMarker = ".tmp-";
 
 std::string Reason() { return std::strerror(errno); }
+
+std::atomic<SyncHook> syncHook{nullptr};
+
+void Flushed(const fs::path& path) {
+  if (auto hook = syncHook.load()) hook(path);
+}
 
 // Writes all of the content to the descriptor.
 bool WriteAll(int fd, std::string_view content) {
@@ -53,8 +61,14 @@ bool ProcessIsGone(long pid) {
 
 fs::path TemporaryPathFor(const fs::path& target) {
   static std::atomic<unsigned long> counter{0};
-  std::string name = "." + target.filename().string() + std::string(kMarker) + std::to_string(::getpid()) + "-" +
-                     std::to_string(++counter);
+  // Appended piece by piece: "." + a temporary string draws a false
+  // -Wrestrict warning from GCC 12 in optimised builds.
+  std::string name(1, '.');
+  name += target.filename().string();
+  name += kMarker;
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(++counter);
   return target.parent_path() / name;
 }
 
@@ -82,6 +96,35 @@ void SyncToDisk(const fs::path& path) {
   std::string why = ok ? "" : Reason();
   ::close(fd);
   if (!ok) throw WorkspaceError("Cannot flush " + path.string() + " to the disk: " + why);
+  Flushed(path);
+}
+
+void SetSyncHook(SyncHook hook) { syncHook.store(hook); }
+
+FolderFlushes::~FolderFlushes() {
+  try {
+    Flush();
+  } catch (...) {
+  }
+}
+
+void FolderFlushes::Add(const fs::path& folder) {
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(folder);
+}
+
+void FolderFlushes::Flush() {
+  std::vector<fs::path> folders;
+  folders.swap(folders_);
+  std::optional<WorkspaceError> failure;
+  for (const auto& folder : folders) {
+    try {
+      SyncToDisk(folder);
+    } catch (const WorkspaceError& e) {
+      if (!failure) failure = e;
+    }
+    RemoveAbandonedTemporaries(folder);
+  }
+  if (failure) throw *failure;
 }
 
 void RemoveAbandonedTemporaries(const fs::path& folder) {
@@ -101,7 +144,8 @@ void WriteFileAtomically(const fs::path& file, std::string_view content) {
 }
 
 void WriteFileAtomically(const fs::path& file,
-                         const std::function<void(const std::function<void(std::string_view)>&)>& fill) {
+                         const std::function<void(const std::function<void(std::string_view)>&)>& fill,
+                         FolderFlushes* folders) {
   // A dataset being staged is replaced as a whole when it is published: its
   // files are written as they are and flushed then, all together.
   const bool staged = IsOwnStagingFolder(file.parent_path());
@@ -143,9 +187,15 @@ void WriteFileAtomically(const fs::path& file,
     ::unlink(temp.c_str());
     throw;
   }
-  if (ok && !staged && ::fsync(fd) != 0) {
-    ok = false;
-    why = Reason();
+  // The content and what finds it (size, blocks) on the disk before the
+  // rename; the file's times need not be.
+  if (ok && !staged) {
+    if (::fdatasync(fd) == 0) {
+      Flushed(temp);
+    } else {
+      ok = false;
+      why = Reason();
+    }
   }
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -161,6 +211,10 @@ void WriteFileAtomically(const fs::path& file,
   }
   if (staged) return;
   fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (folders) {
+    folders->Add(folder);
+    return;
+  }
   SyncToDisk(folder);
   RemoveAbandonedTemporaries(folder);
 }

@@ -4,6 +4,7 @@
 
 #include "TablesTestSupport.h"
 #include "platform/tables/TableManager.h"
+#include "platform/workspace/AtomicFile.h"
 
 namespace platform::tables::testing {
 namespace {
@@ -63,6 +64,30 @@ TEST_F(ManagerTest, WritesChangedTablesCompactlyForEveryReader) {
                                                                     {"2", "low", "21.250", "2003"},
                                                                     {"3", "high", "12.000", "2005"},
                                                                     {"4", "mid", "1.000", "1999"}}));
+}
+
+// What a command writes reaches the disk in an order that leaves every table
+// whole: each table's content is flushed while it is still a temporary, and
+// the folder it is renamed into is flushed once, after the last rename, before
+// the command ends; a directive that reads the workspace finds them flushed.
+TEST_F(ManagerTest, FlushesEachTableBeforeItsRenameAndTheFolderOnceAfter) {
+  MakeParcels();
+  static std::vector<std::string> flushed;
+  flushed.clear();
+  ws::SetSyncHook([](const fs::path& path) {
+    std::string name = path.filename().string();
+    if (fs::is_directory(path)) flushed.push_back(name + " folder");
+    else if (ws::IsTemporaryName(name)) flushed.push_back(name.substr(1, name.find(".tmp-") - 1) + " temporary");
+    else flushed.push_back(name + " other");
+  });
+  int severity = Run({"sel parcels; calc AREA = AREA + 1; statistics TYPE sums.tmp; sum AREA; end",
+                      "&sv n = [exists sums.tmp -info]", "calc AREA = AREA * 2; q"});
+  ws::SetSyncHook(nullptr);
+  EXPECT_EQ(severity, 0);
+  EXPECT_EQ(flushed, (std::vector<std::string>{"sums.tmp.tdf temporary", "parcels.tdf temporary", "info folder",
+                                               "parcels.tdf temporary", "info folder"}));
+  EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"203.000", "42.500", "12.000", "2.000"}));
+  EXPECT_EQ(Column("sums.tmp", "sum-AREA"), (std::vector<std::string>{"107.500", "21.250", "1.000"}));
 }
 
 TEST_F(ManagerTest, SelectionStatementsAndShow) {

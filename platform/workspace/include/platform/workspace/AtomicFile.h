@@ -10,19 +10,48 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace platform::workspace {
 
-// Writes the content through a temporary file: write, fsync, rename, then
-// fsync the folder. Throws WorkspaceError naming the file; the old file is
-// left as it was and no temporary stays behind. In a staging folder of this
-// process (DatasetUpdate.h) the file is written as it is: the folder is
+// The folders of files replaced one after another, each flushed once: a
+// rename is on the disk when its folder is, so several renames in one folder
+// need one flush. A writer of several files (a command writing back its
+// tables) hands one of these to WriteFileAtomically and calls Flush before it
+// reports the files written; each file's content is still on the disk before
+// its rename.
+class FolderFlushes {
+ public:
+  FolderFlushes() = default;
+  FolderFlushes(FolderFlushes&&) = default;
+  FolderFlushes(const FolderFlushes&) = delete;
+  FolderFlushes& operator=(const FolderFlushes&) = delete;
+  FolderFlushes& operator=(FolderFlushes&&) = delete;
+  // Flushes what is left; a failure then goes unreported.
+  ~FolderFlushes();
+  void Add(const std::filesystem::path& folder);
+  // Flushes each folder once and clears its abandoned temporaries. Throws
+  // WorkspaceError naming the first folder that cannot be flushed; the
+  // others are flushed all the same.
+  void Flush();
+
+ private:
+  std::vector<std::filesystem::path> folders_;
+};
+
+// Writes the content through a temporary file: write, flush its data, rename,
+// then flush the folder. Throws WorkspaceError naming the file; the old file
+// is left as it was and no temporary stays behind. In a staging folder of
+// this process (DatasetUpdate.h) the file is written as it is: the folder is
 // published as a whole, and PublishDataset flushes its files then.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
 // The same for content made piece by piece: `fill` hands each piece to the
 // writer it is given (small pieces are gathered, large ones written at once).
+// With `folders`, the folder is flushed by them instead, once for all the
+// files written through them.
 void WriteFileAtomically(const std::filesystem::path& file,
-                         const std::function<void(const std::function<void(std::string_view)>&)>& fill);
+                         const std::function<void(const std::function<void(std::string_view)>&)>& fill,
+                         FolderFlushes* folders = nullptr);
 
 // For writers that fill the temporary themselves (a file or a whole folder):
 // a fresh temporary name beside the target.
@@ -31,6 +60,10 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 bool IsTemporaryName(std::string_view name, long* pid = nullptr);
 // Flushes a written file, or a folder's entries, to the disk (WorkspaceError on failure).
 void SyncToDisk(const std::filesystem::path& path);
+// For tests: called with each file (the temporary) and folder flushed to the
+// disk here, in order.
+using SyncHook = void (*)(const std::filesystem::path& flushed);
+void SetSyncHook(SyncHook hook);
 // Removes the temporaries in the folder whose writer process is gone; what
 // cannot be removed is left alone.
 void RemoveAbandonedTemporaries(const std::filesystem::path& folder);
