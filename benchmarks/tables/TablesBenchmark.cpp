@@ -10,6 +10,8 @@
 //   transaction, the updates, the grouped sums into a new table, commit.
 //   "Folded" writes the year's updates as one UPDATE, as a SQL user would;
 //   "Steps" one prepared statement per calc.
+// - SideBySide: a tables year and a SQLite year (folded) in turn, so that both
+//   meet the same moments of a shared machine; the medians of each side.
 // - TableManager and SQLiteMemory*: the same work in memory only.
 // - LoadAndSave: reading and writing the table file alone.
 //

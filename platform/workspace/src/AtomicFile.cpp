@@ -155,7 +155,9 @@ void WriteFileAtomically(const fs::path& file,
   bool ok = true;
   std::string why;
   std::string gathered;
-  constexpr size_t kGather = 1 << 16;
+  // Small pieces are gathered up to this size, larger ones written as they
+  // come: a buffer no bigger than a few pages, whatever the file's size.
+  constexpr size_t kGather = 1 << 14;
   auto flush = [&] {
     if (ok && !gathered.empty() && !WriteAll(fd, gathered)) {
       ok = false;
