@@ -16,6 +16,9 @@ static_assert(std::endian::native == std::endian::little, "the compact table for
 
 namespace {
 
+// What the readers and writers of table files hold of a file at a time.
+constexpr size_t kBuffer = 1 << 14;
+
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
 constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
 constexpr uint64_t kPrime3 = 0x165667B19E3779F9ULL;
@@ -76,17 +79,17 @@ uint64_t ContentHash::Value() const {
 std::optional<uint64_t> HashFile(const std::filesystem::path& file) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::vector<char> buffer(1 << 16);
+  char buffer[kBuffer];
   ContentHash hash;
   bool ok = true;
   for (;;) {
-    ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
       break;
     }
-    hash.Add(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    hash.Add(std::string_view(buffer, static_cast<size_t>(n)));
   }
   ::close(fd);
   if (!ok) return std::nullopt;
@@ -97,10 +100,6 @@ void MemorySource::Read(void* dest, size_t n) {
   if (n > bytes_.size()) throw WorkspaceError(where_ + ": the file ends early");
   if (n) std::memcpy(dest, bytes_.data(), n);
   bytes_.remove_prefix(n);
-}
-
-namespace {
-constexpr size_t kBuffer = 1 << 14;
 }
 
 FileSource::FileSource(const std::filesystem::path& file) : file_(file) {
