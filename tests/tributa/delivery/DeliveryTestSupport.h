@@ -1,5 +1,5 @@
 #pragma once
-// The delivery tests start from a fresh program (ShellTest): a private
+// The delivery tests start from a fresh program (DataDirTest): a private
 // registry, the scripted engine, the scripted user and the state record at
 // its start values. The data directory is "D:\ws", D: being the test's
 // folder; the spreadsheet writes real files there, and the word processor
@@ -11,38 +11,24 @@
 
 #include "ShellTestSupport.h"
 #include "XlsxReader.h"
-#include "platform/files/Paths.h"
 #include "platform/office/Excel.h"
 #include "platform/office/Word.h"
 #include "platform/ui/Ui.h"
 
 namespace tributa::testing {
 
-class DeliveryTest : public ShellTest {
+class DeliveryTest : public DataDirTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    platform::files::DriveMap map;
-    map.SetDrive('D', dir_);
-    platform::files::SetDriveMap(map);
-    std::filesystem::create_directories(dir_ / "ws" / "info");
-    DataDir = "D:\\ws";
+    DataDirTest::SetUp();
     platform::office::RegisterExcel();
     platform::office::RegisterWord();
     platform::office::ClearOpenedDocuments();
     platform::office::SetDocumentViewer([](const std::filesystem::path&) {});
   }
   void TearDown() override {
-    ShellTest::TearDown();
+    DataDirTest::TearDown();
     platform::office::SetDocumentViewer({});
-    platform::files::SetDriveMap(platform::files::DriveMap());
-  }
-
-  // The prompts of the message boxes shown so far.
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> prompts;
-    for (const auto& box : user_.Boxes()) prompts.push_back(box.Prompt);
-    return prompts;
   }
 
   // The one sheet of a report saved in the data directory.

@@ -21,20 +21,7 @@ class DeliveryMenu : public testing::DeliveryTest {
   // The menu as the erosion-suite menu shows it: its load reads the
   // delivery parameter file of a hillslope run (every layer found).
   frmSplash_sed& Menu() {
-    WsCover = "wsheds";
-    WsItem = "WS_ID";
-    WsName = "All";
-    StreamCover = "streams";
-    ClimateName = "";
-    ElevGrid = "elev";
-    SoilGrid = "soil";
-    YearBegin = 2000;
-    YearEnd = 2002;
-    CellSize = 10;
-    FireActCover = ThActCover = FireCtrlCover = ThCtrlCover = "None";
-    EXPECT_TRUE(SaveDeliveryParameterFile("frmSplash_sed"));
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "ws" / "parameter_file.txt")) << DataDir;
-    engine_->On("&if [exists *&else &sv junk = false ").Set("junk", "true");
+    SaveHillslopeRunForDelivery();
     frmSplash_sed& menu = Forms::Get<frmSplash_sed>();
     EXPECT_TRUE(menu.Enabled());
     menu.Show();

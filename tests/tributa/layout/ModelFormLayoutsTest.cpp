@@ -25,20 +25,11 @@ using platform::ui::Form;
 using platform::ui::Forms;
 using Overlaps = std::vector<std::pair<std::string, std::string>>;
 
-class ModelFormLayouts : public testing::ShellTest {
+class ModelFormLayouts : public testing::DataDirTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    platform::files::DriveMap map;
-    map.SetDrive('D', dir_);
-    platform::files::SetDriveMap(map);
-    std::filesystem::create_directories(dir_ / "ws" / "info");
-    DataDir = "D:\\ws";
+    DataDirTest::SetUp();
     InitModelDefaults();
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    platform::files::SetDriveMap(platform::files::DriveMap());
   }
 
  public:
@@ -50,22 +41,8 @@ class ModelFormLayouts : public testing::ShellTest {
     engine_->On(command).Message(heading).Message(record);
   }
 
-  // What the delivery menu's load reads: the parameter file of a hillslope
-  // run whose layers all exist.
-  void DeliveryParameters() {
-    WsCover = "wsheds";
-    WsItem = "WS_ID";
-    WsName = "All";
-    StreamCover = "streams";
-    ElevGrid = "elev";
-    SoilGrid = "soil";
-    YearBegin = 2000;
-    YearEnd = 2002;
-    CellSize = 10;
-    FireActCover = ThActCover = FireCtrlCover = ThCtrlCover = "None";
-    ASSERT_TRUE(SaveDeliveryParameterFile("frmSplash_sed"));
-    engine_->On("&if [exists *&else &sv junk = false ").Set("junk", "true");
-  }
+  // What the delivery menu's load reads.
+  using DataDirTest::SaveHillslopeRunForDelivery;
 };
 
 struct FormCase {
@@ -165,7 +142,7 @@ std::vector<FormCase> FormCases() {
        {}},
       {"Rd_Erosion_Refs_frm", none, nothing, {}},
       // The delivery menu and the road-to-stream form.
-      {"frmSplash_sed", [](ModelFormLayouts& t) { t.DeliveryParameters(); }, nothing, {}},
+      {"frmSplash_sed", [](ModelFormLayouts& t) { t.SaveHillslopeRunForDelivery(); }, nothing, {}},
       {"SDRoads_frm", [](ModelFormLayouts&) { WsCover = "wsheds"; StreamCover = "streams"; }, nothing, {}},
   };
 }

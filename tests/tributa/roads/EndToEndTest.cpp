@@ -86,6 +86,28 @@ class RoadsEndToEnd : public testing::FlowTest {
     user_.Click(page.Densifyarc_Cmd);
   }
 
+  // What the results window shows when the next run opens it: the totals,
+  // the note under them and the grid's rows from `firstRow`, each row's cells
+  // joined by `between`. The window is closed again.
+  struct Results {
+    std::string sp, length, note;
+    std::vector<std::string> rows;
+  };
+  void OnResults(Results& shown, int firstRow, const std::string& between = " ") {
+    user_.OnModal("SPRE_Display_frm", [this, &shown, firstRow, between](platform::ui::Form& f) {
+      auto& display = static_cast<SPRE_Display_frm&>(f);
+      shown.sp = display.SP_Total_txt.Text();
+      shown.length = display.Total_Length_txt.Text();
+      shown.note = display.Label3.Caption();
+      const auto& grid = display.MSFlexGrid1;
+      for (int r = firstRow; r < grid.Rows(); ++r) {
+        shown.rows.push_back(grid.TextMatrix(r, 0) + between + grid.TextMatrix(r, 1) + between +
+                             grid.TextMatrix(r, 2));
+      }
+      user_.Click(display.Close_cmd);
+    });
+  }
+
   std::shared_ptr<platform::interp::Engine> vmac_;
 };
 
@@ -132,22 +154,15 @@ TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
   // Gradients 0.1 on the three pieces of road 11 and the first of road 12,
   // 0 on the rest, -999 off the grid. SP = 717 x 0.01 x length: 717, 717,
   // 358.5, 717: 2509.5 kg, 2.51 Mg; 470 m of road, 0.47 km.
-  std::vector<std::string> rows;
-  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
-    auto& display = static_cast<SPRE_Display_frm&>(f);
-    EXPECT_EQ(display.SP_Total_txt.Text(), "2.51");
-    EXPECT_EQ(display.Total_Length_txt.Text(), "0.47");
-    for (int r = 0; r < display.MSFlexGrid1.Rows(); ++r) {
-      rows.push_back(display.MSFlexGrid1.TextMatrix(r, 0) + " " + display.MSFlexGrid1.TextMatrix(r, 1) + " " +
-                     display.MSFlexGrid1.TextMatrix(r, 2));
-    }
-    user_.Click(display.Close_cmd);
-  });
+  Results shown;
+  OnResults(shown, 0);
   // The first run drops no item (the layer has none of them yet), so no
   // warning comes.
   user_.Click(page.Calc_cmd);
   EXPECT_TRUE(user_.Pending().empty());
-  EXPECT_EQ(rows, (std::vector<std::string>{"CLASS Length (m) Sediment production (Kg/yr)", "110 250 1792.50",
+  EXPECT_EQ(shown.sp, "2.51");
+  EXPECT_EQ(shown.length, "0.47");
+  EXPECT_EQ(shown.rows, (std::vector<std::string>{"CLASS Length (m) Sediment production (Kg/yr)", "110 250 1792.50",
                                             "120 120 717.00", "130 50 0.00", "140 50 0.00"}));
   ws::InfoTable aat = Aat();
   EXPECT_EQ(Column(aat, "PNW"),
@@ -259,20 +274,13 @@ TEST_F(RoadsEndToEnd, FixedRateModel) {
   page.Show();
   user_.Type(page.Text2, "0.5");
   user_.Choose(page.Item_list, "CLASS");
-  std::vector<std::string> rows;
-  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
-    auto& display = static_cast<SPRE_Display_frm&>(f);
-    EXPECT_EQ(display.SP_Total_txt.Text(), "0.7");
-    EXPECT_EQ(display.Total_Length_txt.Text(), "0.47");
-    for (int r = 1; r < display.MSFlexGrid1.Rows(); ++r) {
-      rows.push_back(display.MSFlexGrid1.TextMatrix(r, 0) + " " + display.MSFlexGrid1.TextMatrix(r, 1) + " " +
-                     display.MSFlexGrid1.TextMatrix(r, 2));
-    }
-    user_.Click(display.Close_cmd);
-  });
+  Results shown;
+  OnResults(shown, 1);
   user_.Click(page.Calc_Cmd);
   EXPECT_TRUE(user_.Pending().empty());
-  EXPECT_EQ(rows, (std::vector<std::string>{"110 250 375.00", "120 120 180.00", "130 50 75.00", "140 50 75.00"}));
+  EXPECT_EQ(shown.sp, "0.7");
+  EXPECT_EQ(shown.length, "0.47");
+  EXPECT_EQ(shown.rows, (std::vector<std::string>{"110 250 375.00", "120 120 180.00", "130 50 75.00", "140 50 75.00"}));
   ws::InfoTable aat = Aat();
   EXPECT_EQ(Column(aat, "SPfixed"), (std::vector<std::string>{"375.00000", "180.00000", "75.00000", "75.00000"}));
   EXPECT_EQ(Column(aat, "SPfixedKG_MYR"), (std::vector<std::string>{"1.500", "1.500", "1.500", "1.500"}));
@@ -357,22 +365,15 @@ TEST_F(RoadsEndToEnd, LookUpTableModel) {
   user_.Choose(page.Sum_Item_List, "SURF");
   user_.Type(page.SPfixed_txt, "sedsum");
   user_.AnswerNextBox(platform::ui::vbOK, "Table is joined to cover.");
-  std::vector<std::string> rows;
-  user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
-    auto& display = static_cast<SPRE_Display_frm&>(f);
-    EXPECT_EQ(display.SP_Total_txt.Text(), "1.02075");
-    EXPECT_EQ(display.Total_Length_txt.Text(), "0.47");
-    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: sedsum.txt");
-    for (int r = 1; r < display.MSFlexGrid1.Rows(); ++r) {
-      rows.push_back(display.MSFlexGrid1.TextMatrix(r, 0) + "|" + display.MSFlexGrid1.TextMatrix(r, 1) + "|" +
-                     display.MSFlexGrid1.TextMatrix(r, 2));
-    }
-    user_.Click(display.Close_cmd);
-  });
+  Results shown;
+  OnResults(shown, 1, "|");
   user_.Click(page.Calc_Cmd);
   EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(shown.sp, "1.02075");
+  EXPECT_EQ(shown.length, "0.47");
+  EXPECT_EQ(shown.note, "These results are also available in the text file: sedsum.txt");
   EXPECT_EQ(Column(Aat(), "SED"), (std::vector<std::string>{"1000.50", "20.25", "0.00", "0.00"}));
-  EXPECT_EQ(rows, (std::vector<std::string>{"|350|1000.50", "pav ed|120|20.25"}));
+  EXPECT_EQ(shown.rows, (std::vector<std::string>{"|350|1000.50", "pav ed|120|20.25"}));
 }
 
 // Page 1 replaces a coverage of the new name: "&if … &then kill roads2

@@ -330,13 +330,7 @@ TEST_F(RoadModels, FixedRateRefusesRatesOfZeroOrBelowAndStaleTotals) {
 
   page.Text3.SetText("");
   user_.Type(page.Text3, "SPF");
-  engine_->SetVariable("junk2", "1000");
-  engine_->SetVariable("junk3", "1000");
-  engine_->On("statistics *").Fail("Item SPF not found");
-  engine_->On("&dv junk2 junk3").Unset("junk2").Unset("junk3");
-  user_.AnswerNextBox(vbOK, "Severity = 2:  statistics");
-  user_.AnswerNextBox(vbOK, "Item SPF not found");
-  user_.AnswerNextBox(vbOK, "The totals of the run could not be read");
+  StatisticsFailAfterEarlierTotals("SPF", "1000", "1000");
   user_.Click(page.Calc_Cmd);
   EXPECT_TRUE(user_.Pending().empty());
   EXPECT_TRUE(page.Visible());
@@ -550,13 +544,7 @@ TEST_F(VariableRate, FailedStatisticsShowNoEarlierTotals) {
   SPRE_Var_frm& page = Page();
   RateItem = "roa_rate";
   page.Calculate_cmd.SetEnabled(true);
-  engine_->SetVariable("junk2", "2500");
-  engine_->SetVariable("junk3", "1500");
-  engine_->On("statistics *").Fail("Item roa_rate not found");
-  engine_->On("&dv junk2 junk3").Unset("junk2").Unset("junk3");
-  user_.AnswerNextBox(vbOK, "Severity = 2:  statistics");
-  user_.AnswerNextBox(vbOK, "Item roa_rate not found");
-  user_.AnswerNextBox(vbOK, "The totals of the run could not be read");
+  StatisticsFailAfterEarlierTotals("roa_rate", "2500", "1500");
   user_.Click(page.Calculate_cmd);
   EXPECT_TRUE(user_.Pending().empty());
   EXPECT_TRUE(page.Visible());

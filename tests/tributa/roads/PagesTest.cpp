@@ -277,13 +277,7 @@ TEST_F(PnwPage, RefusesUncheckedTextAndStaleTotals) {
   // earlier run are not shown.
   page.PNW_item_txt.SetText("");
   user_.Type(page.PNW_item_txt, "PNW");
-  engine_->SetVariable("junk2", "7456");
-  engine_->SetVariable("junk3", "12340");
-  engine_->On("statistics *").Fail("Item PNW not found");
-  engine_->On("&dv junk2 junk3").Unset("junk2").Unset("junk3");
-  user_.AnswerNextBox(vbOK, "Severity = 2:  statistics");
-  user_.AnswerNextBox(vbOK, "Item PNW not found");
-  user_.AnswerNextBox(vbOK, "The totals of the run could not be read");
+  StatisticsFailAfterEarlierTotals("PNW", "7456", "12340");
   user_.Click(page.Calc_cmd);
   EXPECT_TRUE(page.Enabled());
   EXPECT_TRUE(user_.Pending().empty());

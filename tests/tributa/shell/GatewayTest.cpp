@@ -12,12 +12,6 @@ using testing::ShellTest;
 
 class GatewayTest : public ShellTest {
  protected:
-  // The prompts of the boxes shown, in order.
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> prompts;
-    for (const auto& box : user_.Boxes()) prompts.push_back(box.Prompt);
-    return prompts;
-  }
   void ExpectBoxes(int n) {
     for (int i = 0; i < n; ++i) user_.AnswerNextBox(vbOK);
   }

@@ -18,6 +18,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Ui.h"
+#include "tributa/hillslope/ParameterFiles.h"
 #include "tributa/shell/Globals.h"
 
 namespace tributa::testing {
@@ -84,6 +85,13 @@ class ShellTest : public ::testing::Test {
     return lines;
   }
 
+  // The prompts of the message boxes shown so far, in order.
+  std::vector<std::string> Prompts() const {
+    std::vector<std::string> prompts;
+    for (const auto& box : user_.Boxes()) prompts.push_back(box.Prompt);
+    return prompts;
+  }
+
   // The entries of a list or combo box, in order.
   static std::vector<std::string> Entries(const platform::ui::ListControl& list) {
     std::vector<std::string> entries;
@@ -98,6 +106,43 @@ class ShellTest : public ::testing::Test {
   std::shared_ptr<platform::interp::ScriptedEngine> engine_;
   std::unique_ptr<platform::interp::ScopedEngine> hook_;
   platform::ui::ScriptedUser user_;
+};
+
+// The models' tests: a fresh program whose data directory is "D:\ws", D:
+// being the test's folder.
+class DataDirTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    platform::files::DriveMap map;
+    map.SetDrive('D', dir_);
+    platform::files::SetDriveMap(map);
+    std::filesystem::create_directories(dir_ / "ws" / "info");
+    DataDir = "D:\\ws";
+  }
+  void TearDown() override {
+    ShellTest::TearDown();
+    platform::files::SetDriveMap(platform::files::DriveMap());
+  }
+
+  // What the delivery menu's load reads: the delivery parameter file of a
+  // hillslope run whose layers all exist.
+  void SaveHillslopeRunForDelivery() {
+    WsCover = "wsheds";
+    WsItem = "WS_ID";
+    WsName = "All";
+    StreamCover = "streams";
+    ClimateName = "";
+    ElevGrid = "elev";
+    SoilGrid = "soil";
+    YearBegin = 2000;
+    YearEnd = 2002;
+    CellSize = 10;
+    FireActCover = ThActCover = FireCtrlCover = ThCtrlCover = "None";
+    EXPECT_TRUE(SaveDeliveryParameterFile("frmSplash_sed"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "ws" / "parameter_file.txt")) << DataDir;
+    engine_->On("&if [exists *&else &sv junk = false ").Set("junk", "true");
+  }
 };
 
 }  // namespace tributa::testing
