@@ -11,6 +11,7 @@
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/HelpDocument.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Wait_frm.h"
@@ -22,8 +23,6 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 namespace {
-
-void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
 
 bool Refuse(const std::string& message) {
   MsgBox(message, vbOKOnly, kProgramTitle);
@@ -228,7 +227,7 @@ void SDRoads_frm::EndRun() {
   }
   SetEnabled(true);
   ZOrder(platform::ui::vbBringToFront);
-  Pointer(platform::ui::vbDefault);
+  SetPointer(platform::ui::vbDefault);
 }
 
 void SDRoads_frm::CreateBuffer_cmd_Click() {
@@ -238,7 +237,7 @@ void SDRoads_frm::CreateBuffer_cmd_Click() {
     return;
   }
   SetEnabled(false);
-  Pointer(platform::ui::vbHourglass);
+  SetPointer(platform::ui::vbHourglass);
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();
   wait.Msg_txt.SetText("Processing stream buffer...");

@@ -18,6 +18,7 @@
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/HelpDocument.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
 #include "tributa/shell/Wait_frm.h"
@@ -30,8 +31,6 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 namespace {
-
-void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
 
 void Tell(const std::string& message) { MsgBox(message, vbOKOnly, kProgramTitle); }
 
@@ -133,7 +132,7 @@ void frmSplash_sed::SDHillslope_cmd_Click() {
     return;
   }
 
-  Pointer(platform::ui::vbHourglass);
+  SetPointer(platform::ui::vbHourglass);
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();
   wait.Msg_txt.SetText(
@@ -161,7 +160,7 @@ void frmSplash_sed::SDHillslope_cmd_Click() {
   wait.Msg_txt.SetText("Finished processing");
   wait.Msg_Txt2.SetText("Data are displayed in MS Excel spreadsheet");
   UnloadWait();
-  Pointer(platform::ui::vbDefault);
+  SetPointer(platform::ui::vbDefault);
 
   const std::optional<double> n = ReadBackNumber(count);
   if (!n || *n < 1 || *n != std::floor(*n) || *n > 1e6) {
@@ -241,7 +240,7 @@ void frmSplash_sed::DivideStreams_Cmd_Click() {
   }
   MaxSegLen = *length;
 
-  Pointer(platform::ui::vbHourglass);
+  SetPointer(platform::ui::vbHourglass);
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();
   wait.Msg_txt.SetText(
@@ -259,7 +258,7 @@ void frmSplash_sed::DivideStreams_Cmd_Click() {
   if (!made) {
     // The user's streams are only replaced by a divided coverage that exists.
     StreamCover = old;
-    Pointer(platform::ui::vbDefault);
+    SetPointer(platform::ui::vbDefault);
     UnloadWait();
     Tell("The divided stream coverage " + divided + " could not be made; " + old + " is left as it was.");
     return;
@@ -268,7 +267,7 @@ void frmSplash_sed::DivideStreams_Cmd_Click() {
   RunVmacCommand("dropitem " + divided + ".aat " + divided + ".aat " + old + "# " + old + "-id");
   RunVmacCommand("copy " + divided + " " + old);
   StreamCover = old;
-  Pointer(platform::ui::vbDefault);
+  SetPointer(platform::ui::vbDefault);
   Tell("Stream layer arcs are shortened to " + std::to_string(MaxSegLen) + "m");
   UnloadWait();
 }

@@ -11,6 +11,7 @@
 #include "tributa/flow/flow_frm.h"
 #include "tributa/shell/Choose_WS_frm.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/Wait_frm.h"
 #include "vmacnames/VmacNames.h"
@@ -69,26 +70,6 @@ void Flow_frm2::Form_Load() {
   if (Forms::IsLoaded<Choose_Activity_Field_frm>()) platform::ui::Unload(Forms::Get<Choose_Activity_Field_frm>());
 }
 
-namespace {
-
-void Focus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-  }
-}
-
-// The value of a year box when it is a plain number in the user's locale
-// ("1,995" is none) above 999 and below 10000.
-std::optional<double> FourDigitYear(const std::string& text) {
-  if (!platform::rt::IsPlainNumber(text)) return std::nullopt;
-  double value = platform::rt::CDbl(text);
-  if (value > 999 && value < 10000) return value;
-  return std::nullopt;
-}
-
-}  // namespace
-
 bool Flow_frm2::EndYearRule() {
   if (Yr_SimEnd_txt.Text().empty()) Yr_SimEnd_txt.SetText(Yr_SimBegin_txt.Text());
   const std::string text = Yr_SimEnd_txt.Text();
@@ -111,12 +92,12 @@ void Flow_frm2::Calc_cmd_Click() {
   if (results.empty()) {
     MsgBox("Please enter a name for this simulation.  It will be used to name a results table.", vbOKOnly,
            kProgramTitle);
-    Focus(Result_Tbl_Txt);
+    FocusIfPossible(Result_Tbl_Txt);
     return;
   }
   if (auto why = vmacnames::CheckInfoTableName("Results table", results)) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
-    Focus(Result_Tbl_Txt);
+    FocusIfPossible(Result_Tbl_Txt);
     return;
   }
   FlowResultsTbl = results;
@@ -124,12 +105,12 @@ void Flow_frm2::Calc_cmd_Click() {
   if (accumulated.empty()) {
     MsgBox("Please enter a name for this simulation.  It will be used to name a cumulative results table.",
            vbOKOnly, kProgramTitle);
-    Focus(Accum_tbl_Text);
+    FocusIfPossible(Accum_tbl_Text);
     return;
   }
   if (auto why = vmacnames::CheckInfoTableName("Cumulative table", accumulated)) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
-    Focus(Accum_tbl_Text);
+    FocusIfPossible(Accum_tbl_Text);
     return;
   }
   FlowAccumTbl = accumulated;
@@ -141,14 +122,14 @@ void Flow_frm2::Calc_cmd_Click() {
   auto begin = FourDigitYear(Yr_SimBegin_txt.Text());
   if (!begin) {
     MsgBox("Enter a 4 digit beginning year to model", vbOKOnly, kProgramTitle);
-    Focus(Yr_SimBegin_txt);
+    FocusIfPossible(Yr_SimBegin_txt);
     return;
   }
   YearBegin = platform::rt::CInt(*begin);
   if (!EndYearRule()) return;
   if (platform::rt::CDbl(Yr_SimEnd_txt.Text()) - platform::rt::CDbl(Yr_SimBegin_txt.Text()) < 0) {
     MsgBox(" Modelling period ends before it begins, please adjust years!!", vbOKOnly, kProgramTitle);
-    Focus(Yr_SimBegin_txt);
+    FocusIfPossible(Yr_SimBegin_txt);
     return;
   }
   if (ActYearItem.empty()) {
@@ -177,7 +158,7 @@ void Flow_frm2::Calc_cmd_Click() {
   wait.Msg_txt.SetText(" ");
   wait.Msg_Txt2.SetText(" ");
   wait.Hide();
-  Focus(Display_Results_Cmd);
+  FocusIfPossible(Display_Results_Cmd);
 }
 
 void Flow_frm2::Display_Results_Cmd_Click() {
@@ -198,7 +179,7 @@ void Flow_frm2::Display_Results_Cmd_Click() {
   Display_Results_frm& display = Forms::Get<Display_Results_frm>();
   display.Show();
   display.ZOrder(platform::ui::vbBringToFront);
-  Focus(display.Cancel_Cmd);
+  FocusIfPossible(display.Cancel_Cmd);
   wait.Hide();
   wait.Msg_txt.SetText(" ");
 }

@@ -9,6 +9,7 @@
 #include "tributa/shell/Choose_WS_frm.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
@@ -101,18 +102,6 @@ void flow_frm::Form_Load() {
   By_Abs_Activity.SetValue(false);
 }
 
-namespace {
-
-void TryFocus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-    // Not shown (or not reachable): nothing to focus.
-  }
-}
-
-}  // namespace
-
 void FillItemList(platform::ui::ListBox& list) {
   list.Clear();
   if (vmacnames::CheckCoverName("Coverage", CurCover)) return;  // nothing chosen that may be sent
@@ -141,7 +130,7 @@ void flow_frm::Cover_List_Click() {
 
 void flow_frm::Cover_List_MouseUp() {
   Item_List.Clear();
-  TryFocus(Item_List);
+  FocusIfPossible(Item_List);
 }
 
 void flow_frm::Item_List_GotFocus() { FillItemList(Item_List); }
@@ -181,7 +170,7 @@ void flow_frm::WS_cmd_Click() {
   chooser.SetTag("flow");
   chooser.Show();
   chooser.ZOrder(platform::ui::vbBringToFront);
-  TryFocus(chooser.Cover_list);
+  FocusIfPossible(chooser.Cover_list);
 }
 
 bool flow_frm::ClipIsCurrent() const {
@@ -211,7 +200,7 @@ void flow_frm::CalcType_Chosen(platform::ui::OptionButton& option, bool byPercen
   SetEnabled(false);
   Choose_Activity_Field_frm& chooser = Forms::Get<Choose_Activity_Field_frm>();
   chooser.Show();
-  TryFocus(chooser.Act_Item_List);
+  FocusIfPossible(chooser.Act_Item_List);
 }
 
 void flow_frm::Continue_cmd_Click() {

@@ -5,6 +5,7 @@
 #include "tributa/hillslope/SP_frm2.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
@@ -54,18 +55,6 @@ void SP_frm::Form_Load() {
   WS_Name_List.Clear();
 }
 
-namespace {
-
-void TryFocus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-    // Not shown: nothing to focus.
-  }
-}
-
-}  // namespace
-
 void SP_frm::Nav_cmd_Click() {
   Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
   dialog.Show();
@@ -90,7 +79,7 @@ void SP_frm::Cover_List3_Click() {
   ListClear(items);
   GetItem(DataDir + "\\" + WsCover + " -poly", items);
   for (const std::string& item : ListItems(items)) WS_Item_List.AddItem(item);
-  TryFocus(WS_Item_List);
+  FocusIfPossible(WS_Item_List);
 }
 
 void SP_frm::WS_Item_List_Click() {
@@ -122,7 +111,7 @@ void SP_frm::WS_Name_List_Click() {
     return;
   }
   WsName = name;
-  TryFocus(Continue_Cmd);
+  FocusIfPossible(Continue_Cmd);
 }
 
 void SP_frm::Continue_Cmd_Click() {

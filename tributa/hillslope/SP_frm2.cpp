@@ -11,6 +11,7 @@
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/HelpDocument.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
@@ -31,14 +32,6 @@ constexpr const char* kElevClip = "tmp_el";
 
 // A layer of the page that is not used holds "None".
 bool InUse(const std::string& layer) { return !layer.empty() && layer != "None"; }
-
-void TryFocus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-    // Not shown (or not reachable): nothing to focus.
-  }
-}
 
 void Refuse(const std::string& reason) { MsgBox(reason, vbOKOnly, kProgramTitle); }
 
@@ -206,7 +199,7 @@ void SP_frm2::ActivityCover_Click(Kind kind) {
     k.yearList.AddItem(item);
     k.typeList.AddItem(item);
   }
-  TryFocus(k.yearList);
+  FocusIfPossible(k.yearList);
 }
 
 std::string YearItemType(const std::string& cover, const std::string& item) {
@@ -244,7 +237,7 @@ void SP_frm2::YearItem_Click(Kind kind) {
     MsgBox("Year field must be integer (B or I), you chose: " + type, vbOKOnly, kProgramTitle);
     return;
   }
-  TryFocus(k.typeList);
+  FocusIfPossible(k.typeList);
 }
 
 void SP_frm2::TypeItem_Click(Kind kind) {
@@ -256,7 +249,7 @@ void SP_frm2::TypeItem_Click(Kind kind) {
     return;
   }
   k.type = item;
-  TryFocus(k.ctrlCoverList);
+  FocusIfPossible(k.ctrlCoverList);
 }
 
 // Choosing a control-factor layer enables page 3's rate step of the kind
@@ -285,7 +278,7 @@ void SP_frm2::ControlCover_Click(Kind kind) {
   ListClear(items);
   GetItem(DataDir + "\\" + k.ctrlCover + " -poly", items);
   for (const std::string& item : ListItems(items)) k.ctrlItemList.AddItem(item);
-  TryFocus(k.ctrlItemList);
+  FocusIfPossible(k.ctrlItemList);
 }
 
 void SP_frm2::ControlItem_Click(Kind kind) {
@@ -297,7 +290,7 @@ void SP_frm2::ControlItem_Click(Kind kind) {
     return;
   }
   k.ctrlItem = item;
-  if (kind == Kind::Fire) TryFocus(TH_Combo);
+  if (kind == Kind::Fire) FocusIfPossible(TH_Combo);
 }
 
 void SP_frm2::Layer_Click(ComboBox& list, std::string& layer, bool grid, const char* field) {
@@ -372,7 +365,7 @@ bool SP_frm2::CheckChoices(std::string& missing) {
       KindState k = Of(kind);
       if (!InUse(k.act) || !test.lacks(k)) continue;
       missing = test.choice;
-      TryFocus(test.list(k));
+      FocusIfPossible(test.list(k));
       return false;
     }
   }
@@ -421,7 +414,7 @@ bool SP_frm2::CheckYearItemTypes() {
     MsgBox("Year field must be integer (B or I), you chose: " + type + "\r\n(" + k.field + " year field " +
                k.year + ")",
            vbOKOnly, kProgramTitle);
-    TryFocus(k.yearList);
+    FocusIfPossible(k.yearList);
     return false;
   }
   return true;

@@ -20,6 +20,7 @@
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/HelpDocument.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
 #include "tributa/shell/Wait_frm.h"
@@ -33,24 +34,6 @@ using platform::ui::Screen;
 using platform::ui::vbOKOnly;
 
 namespace {
-
-// Moves the focus when the control can take it; a control that cannot
-// (hidden, disabled) leaves the focus where it is.
-void Focus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-  }
-}
-
-// The value of a year box when it is a plain number in the user's locale
-// ("1,995" is none) above 999 and below 10000.
-std::optional<double> FourDigitYear(const std::string& text) {
-  if (!platform::rt::IsPlainNumber(text)) return std::nullopt;
-  double value = platform::rt::CDbl(text);
-  if (value > 999 && value < 10000) return value;
-  return std::nullopt;
-}
 
 std::string WithoutBlanks(std::string text) {
   std::erase(text, ' ');
@@ -197,7 +180,7 @@ void SP_frm3::Enter_SPAmounts_Click(bool fire) {
   RatesTable = table;
   CtrlItem = item;
   Forms::Get<Enter_SP_frm>().Show(platform::ui::vbModal);
-  Focus(fire ? Enter_Fire_Rec : Enter_TH_Rec);
+  FocusIfPossible(fire ? Enter_Fire_Rec : Enter_TH_Rec);
 }
 
 // Steps 19a and 19b: the recovery table of the kind made anew from the
@@ -233,7 +216,7 @@ bool SP_frm3::TableExists(const std::string& table) {
 bool SP_frm3::CalcChecksPass() {
   auto refuse = [](const std::string& message, platform::ui::Control* focus) {
     MsgBox(message, vbOKOnly, kProgramTitle);
-    if (focus) Focus(*focus);
+    if (focus) FocusIfPossible(*focus);
     return false;
   };
   if (!RecoveryEntered) {

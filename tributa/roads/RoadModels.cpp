@@ -4,9 +4,11 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "tributa/roads/ReadBack.h"
 #include "tributa/roads/SPRE_frm.h"
 #include "tributa/shell/Gateway.h"
+#include "tributa/shell/Globals.h"
 #include "tributa/shell/VaskCalls.h"
 
 namespace tributa {
@@ -23,6 +25,31 @@ void EndRoadWizard(platform::ui::Form& modelPage) {
   }
   if (Forms::IsLoaded<SPRE_frm>()) platform::ui::Unload(Forms::Get<SPRE_frm>());
   platform::ui::Unload(modelPage);
+}
+
+void BackToRoadPage1() {
+  if (platform::ui::Form* page = Forms::Find("SPRE_frm")) {
+    page->SetEnabled(true);
+    page->ZOrder();
+  }
+}
+
+std::vector<std::string> DataItems(const std::string& layerAndKind) {
+  DispatchPtr items = NewStringList();
+  try {
+    GetItem(DataDir + "\\" + layerAndKind, items);
+  } catch (const platform::rt::RuntimeError&) {
+    // No interpreter: no items.
+  }
+  return ListItems(items);
+}
+
+void TakeRoadWidth(const std::string& text) {
+  if (auto width = TypedNumber(text)) {
+    RoadWidth = *width;
+  } else {
+    platform::ui::MsgBox("Please enter the road width in meters", platform::ui::vbOKOnly, kProgramTitle);
+  }
 }
 
 TotalTexts ReadTotals(const std::string& table, const std::string& spField, const std::string& lengthField,
@@ -60,15 +87,6 @@ std::vector<std::string> DropExistingArcItems(const std::string& cover, const st
     if (ArcItemExists(cover, item)) lines.push_back("dropitem " + cover + ".aat " + item);
   }
   return lines;
-}
-
-void SetPointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
-
-void FocusIfPossible(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-  }
 }
 
 }  // namespace tributa

@@ -7,8 +7,24 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
+#include "tributa/shell/PageInput.h"
 
 namespace tributa {
+
+// The suffix of the item that holds a model's sediment production per
+// metre of road ("<sp item>KG_MYR").
+inline constexpr const char* kKgPerMetre = "KG_MYR";
+
+// Back from a model page (hidden or unloaded by the caller) to page 1 of
+// the road wizard, enabled and in front.
+void BackToRoadPage1();
+
+// The items the interpreter lists for a layer or table of the data
+// directory ("<cover> -line", "<table> -INFO"); none without an interpreter.
+std::vector<std::string> DataItems(const std::string& layerAndKind);
+
+// Takes the road width the user typed, or says it is no number.
+void TakeRoadWidth(const std::string& text);
 
 // Ends the road wizard from a model page: the erosion-suite menu is enabled
 // and brought to the front, page 1 and the model page are unloaded.
@@ -45,11 +61,5 @@ TotalTexts ReadTotals(const std::string& table, const std::string& spField, cons
 // Sums the item `spItem` and the length over every arc of the road layer
 // into the scratch table "spf.tmp" and reads both totals back.
 TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem);
-
-// The mouse pointer of the screen.
-void SetPointer(int pointer);
-
-// Gives a control the focus when it can take it.
-void FocusIfPossible(platform::ui::Control& control);
 
 }  // namespace tributa

@@ -89,13 +89,7 @@ SPRE_ENF_frm::SPRE_ENF_frm() : Form("SPRE_ENF_frm") {
 
 void SPRE_ENF_frm::Form_Load() {
   GradedItem.clear();
-  DispatchPtr items = NewStringList();
-  try {
-    GetItem(DataDir + "\\" + CurCover + " -line", items);
-  } catch (const platform::rt::RuntimeError&) {
-    // No interpreter: the lists stay empty.
-  }
-  const std::vector<std::string> names = ListItems(items);
+  const std::vector<std::string> names = DataItems(CurCover + " -line");
   Graded_List.AddItem("0");
   Graded_List.AddItem("1");
   for (const std::string& item : names) {

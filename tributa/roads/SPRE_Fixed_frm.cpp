@@ -27,8 +27,6 @@ const char* const kRatesHelpCaption =
 
 namespace {
 
-constexpr const char* kKgPerMetre = "KG_MYR";
-
 // The text up to `digits` characters after its first point.
 std::string CutAfterPoint(const std::string& text, std::size_t digits) {
   const std::size_t point = text.find('.');
@@ -86,22 +84,10 @@ void SPRE_Fixed_frm::Form_Load() {
   RoadSpItem = platform::com::Variant(Text3.Text());
   if (auto width = TypedNumber(Text1.Text())) RoadWidth = *width;
   SumItem.clear();
-  DispatchPtr items = NewStringList();
-  try {
-    GetItem(DataDir + "\\" + CurCover + " -line", items);
-  } catch (const platform::rt::RuntimeError&) {
-    // No interpreter: the list stays empty.
-  }
-  for (const std::string& item : ListItems(items)) Item_list.AddItem(item);
+  for (const std::string& item : DataItems(CurCover + " -line")) Item_list.AddItem(item);
 }
 
-void SPRE_Fixed_frm::Text1_LostFocus() {
-  if (auto width = TypedNumber(Text1.Text())) {
-    RoadWidth = *width;
-  } else {
-    MsgBox("Please enter the road width in meters", vbOKOnly, kProgramTitle);
-  }
-}
+void SPRE_Fixed_frm::Text1_LostFocus() { TakeRoadWidth(Text1.Text()); }
 
 void SPRE_Fixed_frm::Text2_LostFocus() {
   if (auto rate = TypedNumber(Text2.Text())) {
@@ -123,10 +109,7 @@ void SPRE_Fixed_frm::Text3_LostFocus() {
 
 void SPRE_Fixed_frm::Back_Cmd_Click() {
   Hide();
-  if (platform::ui::Form* page = Forms::Find("SPRE_frm")) {
-    page->SetEnabled(true);
-    page->ZOrder();
-  }
+  BackToRoadPage1();
 }
 
 std::vector<std::string> FixedModelLines(double width, double rate) {

@@ -10,6 +10,7 @@
 #include "tributa/roads/SPRE_frm.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Wait_frm.h"
 #include "vmacnames/VmacNames.h"
@@ -24,10 +25,6 @@ const char* const kPnwTitle =
     "Road sediment production: PNW (West Oregon) model, from the published field study of forest roads";
 
 namespace {
-
-constexpr const char* kKgPerMetre = "KG_MYR";
-
-void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
 
 std::string SpItem() { return PnwSpItem.ToString(); }
 
@@ -102,13 +99,7 @@ void SPRE_PNW_frm::Form_Load() {
   SumTable = SPpnw_txt.Text();
   Sum_item_List.SetListIndex(-1);
   SumItem.clear();
-  DispatchPtr items = NewStringList();
-  try {
-    GetItem(DataDir + "\\" + CurCover + " -line", items);
-  } catch (const platform::rt::RuntimeError&) {
-    // No interpreter: the lists stay empty.
-  }
-  for (const std::string& item : ListItems(items)) {
+  for (const std::string& item : DataItems(CurCover + " -line")) {
     Length_List.AddItem(item);
     Gradient_List.AddItem(item);
     Sum_item_List.AddItem(item);
@@ -172,7 +163,7 @@ void SPRE_PNW_frm::Restore() {
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Hide();
   wait.Msg_txt.SetText("");
-  Pointer(platform::ui::vbDefault);
+  SetPointer(platform::ui::vbDefault);
 }
 
 void SPRE_PNW_frm::Calc_cmd_Click() {
@@ -193,7 +184,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();
   wait.Msg_txt.SetText("Please wait... SP (kg/yr) = a * Length * Slope * Slope for every road arc");
-  Pointer(platform::ui::vbHourglass);
+  SetPointer(platform::ui::vbHourglass);
 
   // Only items the layer has are dropped: the first run raises no warning.
   std::vector<std::string> lines = DropExistingArcItems(CurCover, {SpItem(), PnwSpPerMetreItem});

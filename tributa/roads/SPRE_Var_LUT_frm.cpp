@@ -101,10 +101,7 @@ SPRE_Var_LUT_frm::SPRE_Var_LUT_frm() : Form("SPRE_Var_LUT_frm") {
   Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
   Back_Cmd.Click = [this] {
     platform::ui::Unload(*this);
-    if (platform::ui::Form* page = Forms::Find("SPRE_frm")) {
-      page->SetEnabled(true);
-      page->ZOrder();
-    }
+    BackToRoadPage1();
   };
   Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
 }
@@ -128,13 +125,7 @@ void SPRE_Var_LUT_frm::Form_Load() {
   LutTable.clear();
   LutTableItem.clear();
   LutCoverItem.clear();
-  DispatchPtr items = NewStringList();
-  try {
-    GetItem(DataDir + "\\" + CurCover + " -arc", items);
-  } catch (const platform::rt::RuntimeError&) {
-    // No interpreter: the lists stay empty.
-  }
-  for (const std::string& item : ListItems(items)) {
+  for (const std::string& item : DataItems(CurCover + " -arc")) {
     Cover_item_list.AddItem(item);
     Sum_Item_List.AddItem(item);
   }
@@ -146,12 +137,7 @@ void SPRE_Var_LUT_frm::Table_list_Click() {
   LutTableItem.clear();
   RoadSpItem = platform::com::Variant(std::string());
   LutTable = Table_list.Text();
-  DispatchPtr items = NewStringList();
-  try {
-    GetItem(DataDir + "\\" + LutTable + " -INFO", items);
-  } catch (const platform::rt::RuntimeError&) {
-  }
-  for (const std::string& item : ListItems(items)) {
+  for (const std::string& item : DataItems(LutTable + " -INFO")) {
     Table_item_list.AddItem(item);
     Table_SPRate_List.AddItem(item);
   }

@@ -24,15 +24,6 @@ using platform::ui::vbOKOnly;
 
 namespace {
 
-constexpr const char* kKgPerMetre = "KG_MYR";
-
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  platform::files::TextStream in = platform::files::TextStream::Open(path, platform::files::IOMode::ForReading);
-  while (!in.AtEndOfStream()) lines.push_back(in.ReadLine());
-  return lines;
-}
-
 // A value of a delimited unload: quotes around it taken off, doubled ones
 // made single.
 std::string Unquoted(const std::string& field) {
@@ -99,10 +90,7 @@ SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
   Help_Cmd.Click = [] { ShowPublishedRates(platform::ui::vbModeless); };
   Back_Cmd.Click = [this] {
     Hide();
-    if (platform::ui::Form* page = Forms::Find("SPRE_frm")) {
-      page->SetEnabled(true);
-      page->ZOrder();
-    }
+    BackToRoadPage1();
   };
   Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
 }
@@ -111,25 +99,13 @@ void SPRE_Var_frm::Form_Load() {
   if (auto width = TypedNumber(Text1.Text())) RoadWidth = *width;
   RoadSpItem = platform::com::Variant(Text3.Text());
   RoadSpPerMetreItem = Text3.Text() + kKgPerMetre;
-  DispatchPtr items = NewStringList();
-  try {
-    GetItem(DataDir + "\\" + CurCover + " -line", items);
-  } catch (const platform::rt::RuntimeError&) {
-    // No interpreter: the lists stay empty.
-  }
-  for (const std::string& item : ListItems(items)) {
+  for (const std::string& item : DataItems(CurCover + " -line")) {
     Item_List.AddItem(item);
     Sum_Item_List.AddItem(item);
   }
 }
 
-void SPRE_Var_frm::Text1_LostFocus() {
-  if (auto width = TypedNumber(Text1.Text())) {
-    RoadWidth = *width;
-  } else {
-    MsgBox("Please enter the road width in meters", vbOKOnly, kProgramTitle);
-  }
-}
+void SPRE_Var_frm::Text1_LostFocus() { TakeRoadWidth(Text1.Text()); }
 
 void SPRE_Var_frm::Text3_LostFocus() {
   if (Text3.Text().empty()) {
@@ -319,14 +295,14 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
                                     " delimited init",
                   "q"},
                  "tables");
-    if (fso.FileExists(ratesPath)) rates = RatesByClass(ReadLines(ratesPath));
+    if (fso.FileExists(ratesPath)) rates = RatesByClass(platform::files::ReadLines(ratesPath));
   } catch (const platform::rt::RuntimeError&) {
     // No rates to show: the cells stay empty.
   }
 
   std::vector<std::string> classes;
   try {
-    classes = ReadLines(DataDir + "\\SPVar.txt");
+    classes = platform::files::ReadLines(DataDir + "\\SPVar.txt");
   } catch (const platform::rt::RuntimeError&) {
   }
   if (classes.empty()) {

@@ -11,6 +11,7 @@
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/HelpDocument.h"
 #include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Wait_frm.h"
@@ -23,15 +24,6 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 namespace {
-
-void Focus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-  }
-}
-
-void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
 
 bool SameName(const std::string& a, const std::string& b) { return platform::rt::StrComp(a, b, true) == 0; }
 
@@ -132,7 +124,7 @@ void SPRE_frm::WS_cmd_Click() {
   chooser.SetTag("SPRE");
   chooser.Show();
   chooser.ZOrder();
-  Focus(chooser.Cover_list);
+  FocusIfPossible(chooser.Cover_list);
 }
 
 void SPRE_frm::Cover_List_Click() { CurCover = Cover_List.Text(); }
@@ -162,7 +154,7 @@ float RoadLengthKm(const std::string& junk2) {
 void SPRE_frm::Calc_Cmd_Click() {
   if (CurCover.empty()) {
     MsgBox("Please chose a data layer to calculate sediment production.", vbOKOnly, kProgramTitle);
-    Focus(Cover_List);
+    FocusIfPossible(Cover_List);
     return;
   }
   const std::string newCover = NewCov_txt.Text();
@@ -170,7 +162,7 @@ void SPRE_frm::Calc_Cmd_Click() {
   vmacnames::Reason why = NewLayerProblem(newCover, CurCover, clipped);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
-    Focus(NewCov_txt);
+    FocusIfPossible(NewCov_txt);
     return;
   }
   why = vmacnames::CheckCoverName("Roads layer", CurCover);
@@ -186,12 +178,12 @@ void SPRE_frm::Calc_Cmd_Click() {
     wait.Msg_txt.SetText(" ...Clipping activity coverage to watershed boundary");
     wait.Msg_Txt2.SetText("Calculating road length...");
     const bool done = ClipActivitiesToWatershed();
-    Pointer(platform::ui::vbHourglass);
+    SetPointer(platform::ui::vbHourglass);
     wait.Hide();
     wait.Msg_txt.SetText(" ");
     wait.Msg_Txt2.SetText(" ");
     if (!done) {
-      Pointer(platform::ui::vbDefault);
+      SetPointer(platform::ui::vbDefault);
       return;
     }
     RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy tmp_Act " + newCover);
@@ -204,7 +196,7 @@ void SPRE_frm::Calc_Cmd_Click() {
                    newCover);
   }
   CurCover = newCover;
-  Pointer(platform::ui::vbHourglass);
+  SetPointer(platform::ui::vbHourglass);
 
   const std::string stat = UnclippedCover + ".stat";
   RunVmacCommand("&if [exists " + stat + " -INFO] &then; killinfo " + stat);
@@ -215,7 +207,7 @@ void SPRE_frm::Calc_Cmd_Click() {
 
   MsgBox("Finished Reselecting Watershed: " + WsName + "\nLength of roads (km): " + platform::rt::FormatSingle(km),
          vbOKOnly, kProgramTitle);
-  Pointer(platform::ui::vbDefault);
+  SetPointer(platform::ui::vbDefault);
   if (km == 0) return;
 
   if (RoadModel == "SPRE_ENF" || RoadModel == "PNW") {

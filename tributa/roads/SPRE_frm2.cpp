@@ -7,6 +7,7 @@
 #include "tributa/roads/SPRE_PNW_frm.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
@@ -18,19 +19,6 @@ namespace tributa {
 using platform::ui::Forms;
 using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
-
-namespace {
-
-void Focus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-  }
-}
-
-void Pointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
-
-}  // namespace
 
 SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
   SetCaption("Sediment Production - Roads ");
@@ -84,12 +72,12 @@ void SPRE_frm2::Restore() {
   wait.Msg_Txt2.SetText("");
   wait.Hide();
   SetEnabled(true);
-  Pointer(platform::ui::vbDefault);
+  SetPointer(platform::ui::vbDefault);
 }
 
 void SPRE_frm2::Densifyarc_Cmd_Click() {
   RoadCover = CurCover;
-  Pointer(platform::ui::vbHourglass);
+  SetPointer(platform::ui::vbHourglass);
   SetEnabled(false);
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.SetEnabled(true);
@@ -107,7 +95,7 @@ void SPRE_frm2::Densifyarc_Cmd_Click() {
     MsgBox("Please cancel out of this form (Adjust arc lengths) and choose a valid coverage", vbOKOnly,
            kProgramTitle);
     wait.Hide();
-    Pointer(platform::ui::vbDefault);
+    SetPointer(platform::ui::vbDefault);
     Cancel_cmd_Click();
     return;
   }
@@ -140,13 +128,13 @@ void SPRE_frm2::Densifyarc_Cmd_Click() {
   CurCover = in;
 
   Restore();
-  Focus(Calc_Grad_Cmd);
+  FocusIfPossible(Calc_Grad_Cmd);
 }
 
 void SPRE_frm2::Calc_Grad_Cmd_Click() {
   if (ElevGrid.empty()) {
     MsgBox("Select an elevation grid", vbOKOnly, kProgramTitle);
-    Focus(Grid_List);
+    FocusIfPossible(Grid_List);
     return;
   }
   vmacnames::Reason why = vmacnames::CheckGridName("Elevation grid", ElevGrid);
@@ -156,7 +144,7 @@ void SPRE_frm2::Calc_Grad_Cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
-  Pointer(platform::ui::vbHourglass);
+  SetPointer(platform::ui::vbHourglass);
   SetEnabled(false);
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();
@@ -171,8 +159,8 @@ void SPRE_frm2::Calc_Grad_Cmd_Click() {
   wait.Hide();
   SetEnabled(true);
   ZOrder();
-  Pointer(platform::ui::vbDefault);
-  Focus(Calc_Cmd);
+  SetPointer(platform::ui::vbDefault);
+  FocusIfPossible(Calc_Cmd);
 }
 
 void SPRE_frm2::Calc_Cmd_Click() {

@@ -7,6 +7,7 @@
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/Nav_workspace_frm.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Wait_frm.h"
 #include "vmacnames/VmacNames.h"
@@ -55,13 +56,6 @@ namespace {
 
 void Refuse(const std::string& reason) { MsgBox(reason, vbOKOnly, kProgramTitle); }
 
-void TryFocus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-  }
-}
-
 // Enables a caller's page and brings it to the front.
 void ReturnToCaller(const std::string& tag, bool show) {
   const char* page = tag == "flow" ? "flow_frm" : tag == "SPRE" ? "SPRE_frm" : nullptr;
@@ -105,7 +99,7 @@ void Choose_WS_frm::Cover_list_Click() {
   DispatchPtr items = NewStringList();
   GetItem(DataDir + "\\" + WsCover + " -poly", items);
   for (const std::string& item : ListItems(items)) Item_List.AddItem(item);
-  TryFocus(Item_List);
+  FocusIfPossible(Item_List);
 }
 
 void Choose_WS_frm::Item_List_Click() {
@@ -117,7 +111,7 @@ void Choose_WS_frm::Item_List_Click() {
     return;
   }
   WsItem = item;
-  TryFocus(WS_List);
+  FocusIfPossible(WS_List);
   OK_cmd.SetEnabled(true);
 }
 
@@ -173,7 +167,7 @@ void Choose_WS_frm::OK_cmd_Click() {
   if (WsName.empty()) WsName = "All";
   if (WsItem.empty()) {
     Refuse("Choose an identifying field in your watershed coverage.");
-    TryFocus(Item_List);
+    FocusIfPossible(Item_List);
     return;
   }
   vmacnames::Reason why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
@@ -189,7 +183,7 @@ void Choose_WS_frm::OK_cmd_Click() {
   if (!ParseWsItemDefinition(definition)) {
     Refuse("The definition of the field " + WsItem + " could not be read (the interpreter answered \"" +
            definition + "\"). Choose another field or coverage.");
-    TryFocus(Item_List);
+    FocusIfPossible(Item_List);
     return;
   }
 

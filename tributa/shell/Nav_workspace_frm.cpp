@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
 #include "vmacnames/VmacNames.h"
@@ -106,14 +107,6 @@ void AddCoveragesOfType(const std::vector<std::string>& covers, const char* type
   }
 }
 
-void TryFocus(platform::ui::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
-    // The caller is not shown: nothing to focus.
-  }
-}
-
 }  // namespace
 
 void Nav_workspace_frm::OK_cmd_Click() {
@@ -148,7 +141,7 @@ void Nav_workspace_frm::FillCaller() {
     ListControl& covers = CallerList("flow_frm", "Cover_List");
     covers.Clear();
     AddCoveragesOfType(CommandSafeCoverages(), "POLYGONS", {&covers});
-    TryFocus(covers);
+    FocusIfPossible(covers);
   } else if (tag == "SP") {
     Forms::GetByName("SP_frm").SetEnabled(true);
     ListControl& fire = CallerList("SP_frm2", "Fire_combo");
