@@ -23,7 +23,7 @@ Enter_SP_frm::Enter_SP_frm() : Form("Enter_SP_frm") {
   SetWidth(7095);
   SetHeight(4935);
   for (platform::ui::Label* label : {&Label1, &Label2}) label->SetWordWrap(true);
-  // The grid's place is fixed: the edit box is placed by it.
+  // The grid's place is fixed: the edit box is placed over its cells.
   Label1.Move(120, 120, 6735, 675);
   MSFlexGrid1.Move(240, 840, 5160, 2925);
   In_TextBox.Move(1860, 1080, 1900, 240);
@@ -71,8 +71,10 @@ void Enter_SP_frm::Form_Load() {
   }
 }
 
+// Over the current cell: the grid's place on the form plus the cell's
+// within the grid.
 void Enter_SP_frm::PlaceEditBox() {
-  In_TextBox.Move(MSFlexGrid1.CellLeft() + 220, MSFlexGrid1.CellTop() + 3 * MSFlexGrid1.RowHeight(0),
+  In_TextBox.Move(MSFlexGrid1.LeftTwips() + MSFlexGrid1.CellLeft(), MSFlexGrid1.TopTwips() + MSFlexGrid1.CellTop(),
                   MSFlexGrid1.ColWidth(MSFlexGrid1.Col()), MSFlexGrid1.RowHeight(0));
 }
 

@@ -117,22 +117,28 @@ TEST_F(EditorsTest, RatesEditorWritesEachCellOnce) {
   RatesListing({Listed(1, "high ground", {"0.100000", "1.000000"}), Listed(2, "12", {"0.250000", "2.000000"}, true)});
   Enter_SP_frm& editor = Rates();
   auto& grid = editor.MSFlexGrid1;
+  // The box lies over the edited cell: the grid at (240, 840), column 0
+  // 1400 wide, column 1 1900, rows 240 high.
+  const auto box = [&editor] {
+    const auto& b = editor.In_TextBox;
+    return std::vector<double>{b.LeftTwips(), b.TopTwips(), b.WidthTwips(), b.HeightTwips()};
+  };
   user_.ClickCell(grid, 1, 1);
   EXPECT_TRUE(editor.In_TextBox.Visible());
-  EXPECT_EQ(editor.In_TextBox.LeftTwips(), grid.CellLeft() + 220);
-  EXPECT_EQ(editor.In_TextBox.TopTwips(), grid.CellTop() + 3 * grid.RowHeight(0));
-  EXPECT_EQ(editor.In_TextBox.WidthTwips(), grid.ColWidth(1));
+  EXPECT_EQ(box(), (std::vector<double>{1640, 1080, 1900, 240}));
 
   Enter(editor, "0.5");
   EXPECT_EQ(Lines(), RateWrite("'high ground'", "calc backgrd_sp = 0.5"));
   EXPECT_EQ(grid.TextMatrix(1, 1), "0.5");
   EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(box(), (std::vector<double>{1640, 1320, 1900, 240}));
 
   engine_->ClearLog();
   Enter(editor, "3");
   EXPECT_EQ(Lines(), RateWrite("12", "calc backgrd_sp = 3"));
   EXPECT_EQ(grid.Row(), 1);  // the first record of the next column
   EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(box(), (std::vector<double>{3540, 1080, 1800, 240}));
 
   // An empty box writes nothing and moves on.
   engine_->ClearLog();
