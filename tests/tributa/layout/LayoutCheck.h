@@ -16,10 +16,9 @@
 //     twips a line, in proportion for a larger font and a tenth more for
 //     bold (the default 8-pt font on the screen takes 83 to 93 twips
 //     a character of mixed text, capitals more: designs leave room beyond
-//     this); a label wraps at blanks only when its WordWrap is on, as on the
-//     screen; an option's or check box's caption wraps beside its mark when
-//     the control is high enough (the screen shows one line: keep such
-//     captions short where there is room).
+//     this); a label wraps at blanks only when its WordWrap is on, an
+//     option's or check box's caption beside its mark when the control is
+//     high enough, as on the screen.
 //
 // Visible means visible with every container around it, at the moment of the
 // check: controls shown in turn in one place are checked as they stand. A

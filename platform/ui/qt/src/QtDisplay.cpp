@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -61,6 +63,42 @@ QString WithoutAccessKey(const std::string& caption) {
     s += caption[i];
   }
   return Q(s);
+}
+
+// A check box's or option's caption as the platform shows it: when the
+// control is high enough for two lines, wrapped at blanks to the room beside
+// its mark (its own line breaks kept, a word longer than the room on a line
+// of its own); else as given, on one line.
+QString MarkCaption(const std::string& caption, QAbstractButton* button, bool option) {
+  const QString text = Q(caption);
+  const QFontMetrics metrics = button->fontMetrics();
+  if (button->height() < 2 * metrics.lineSpacing()) return text;
+  QStyleOptionButton style;
+  style.initFrom(button);
+  const int room = button->style()
+                       ->subElementRect(option ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &style,
+                                        button)
+                       .width();
+  // An access key's "&" takes no room.
+  auto width = [&metrics](const QString& piece) { return metrics.horizontalAdvance(QString(piece).remove('&')); };
+  QStringList lines;
+  QString given = text;
+  given.replace("\r\n", "\n").replace('\r', '\n');
+  for (const QString& line : given.split('\n')) {
+    QString current;
+    for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+      if (current.isEmpty()) {
+        current = word;
+      } else if (width(current + ' ' + word) <= room) {
+        current += ' ' + word;
+      } else {
+        lines << current;
+        current = word;
+      }
+    }
+    lines << current;
+  }
+  return lines.join('\n');
 }
 
 // The platform's key code of a Qt key (0 for keys it has none for).
@@ -498,11 +536,13 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
     static_cast<QGroupBox*>(w)->setTitle(Q(f->Caption()));
   } else if (auto* o = dynamic_cast<OptionButton*>(&control)) {
     auto* q = static_cast<QRadioButton*>(w);
-    if (q->text() != Q(o->Caption())) q->setText(Q(o->Caption()));
+    const QString text = MarkCaption(o->Caption(), q, true);
+    if (q->text() != text) q->setText(text);
     q->setChecked(o->Value());
   } else if (auto* c = dynamic_cast<CheckBox*>(&control)) {
     auto* q = static_cast<QCheckBox*>(w);
-    if (q->text() != Q(c->Caption())) q->setText(Q(c->Caption()));
+    const QString text = MarkCaption(c->Caption(), q, false);
+    if (q->text() != text) q->setText(text);
     q->setCheckState(c->Value() == vbChecked ? Qt::Checked : c->Value() == vbGrayed ? Qt::PartiallyChecked
                                                                                    : Qt::Unchecked);
   } else if (auto* s = dynamic_cast<ScrollBar*>(&control)) {

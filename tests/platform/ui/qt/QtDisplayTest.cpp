@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -560,6 +561,54 @@ TEST_F(QtDisplayTest, HourglassAndDefaultButtonShow) {
   f.SetMousePointer(vbDefault);
   display.Refresh();
   EXPECT_EQ(display.WindowOf(f)->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Check boxes and options wrap their captions beside the mark when they are
+// high enough for two lines, as the platform's do; a control one line high
+// shows its caption as given.
+class Marks_frm : public Form {
+ public:
+  Marks_frm() : Form("Marks_frm") {
+    Move(0, 0, 6000, 3000);
+    // 160 pixels wide; 33 pixels high holds two lines, 17 one.
+    Tall_Chk.Move(120, 120, 2400, 495);
+    Low_Chk.Move(120, 720, 2400, 255);
+    Tall_Opt.Move(120, 1320, 2400, 495);
+    Lines_Chk.Move(120, 1920, 2400, 495);
+    Tall_Chk.SetCaption(kLong);
+    Low_Chk.SetCaption(kLong);
+    Tall_Opt.SetCaption(kLong);
+    Lines_Chk.SetCaption("Clip first\nthen &merge");
+  }
+  static constexpr const char* kLong = "Clip the activity layer to the watershed boundary first";
+  CheckBox Tall_Chk{this, "Tall_Chk"};
+  CheckBox Low_Chk{this, "Low_Chk"};
+  OptionButton Tall_Opt{this, "Tall_Opt"};
+  CheckBox Lines_Chk{this, "Lines_Chk"};
+};
+
+TEST_F(QtDisplayTest, MarkCaptionsWrapWhenTheControlHoldsTwoLines) {
+  auto& display = Display();
+  auto& f = Forms::Get<Marks_frm>();
+  f.Show();
+  display.Refresh();
+  auto text = [&display](Control& c) { return qobject_cast<QAbstractButton*>(display.WidgetOf(c))->text(); };
+  for (Control* c : {static_cast<Control*>(&f.Tall_Chk), static_cast<Control*>(&f.Tall_Opt)}) {
+    SCOPED_TRACE(c->Name());
+    auto* button = qobject_cast<QAbstractButton*>(display.WidgetOf(*c));
+    ASSERT_NE(button, nullptr);
+    const QStringList lines = text(*c).split('\n');
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(' '), Marks_frm::kLong);  // broken at blanks only
+    // Each line fits beside the mark: 160 pixels less the mark.
+    for (const QString& line : lines) EXPECT_LT(button->fontMetrics().horizontalAdvance(line), 160 - 12) << line.toStdString();
+  }
+  EXPECT_EQ(text(f.Low_Chk), Marks_frm::kLong);
+  EXPECT_EQ(text(f.Lines_Chk), "Clip first\nthen &merge");
+  // Made high enough, it wraps at the next refresh.
+  f.Low_Chk.Move(120, 720, 2400, 495);
+  display.Refresh();
+  EXPECT_TRUE(text(f.Low_Chk).contains('\n'));
 }
 
 TEST_F(QtDisplayTest, MessageBoxIsAnsweredOnTheScreen) {
