@@ -60,6 +60,15 @@ TotalTexts ReadTotals(const std::string& table, const std::string& spField, cons
   return {GetVariable("junk2"), GetVariable("junk3")};
 }
 
+std::vector<std::string> SummaryTableLines(const std::string& cover, const std::string& spItem, bool selectArcs) {
+  std::vector<std::string> lines = {"&if [exists " + SumTable + " -info] &then; kill " + SumTable};
+  if (selectArcs) lines.push_back("sel " + cover + ".aat");
+  lines.push_back("statistics " + SumItem + " " + SumTable + "; sum length; sum " + spItem + "; end;");
+  lines.push_back("sel " + SumTable);
+  lines.push_back("unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + spItem + " delimited init");
+  return lines;
+}
+
 TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem) {
   RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
   RunVmacCommand("statistics " + cover + ".aat spf.tmp; sum " + spItem + " ; sum length ; end;");

@@ -58,6 +58,12 @@ struct TotalTexts {
 TotalTexts ReadTotals(const std::string& table, const std::string& spField, const std::string& lengthField,
                       const std::string& more = "");
 
+// The table-manager lines that sum the length and `spItem` of the arcs by
+// `SumItem` into the INFO table `SumTable` (one made before is killed) and
+// unload it as "<SumTable>.txt"; the arc table of `cover` is selected first
+// when `selectArcs`.
+std::vector<std::string> SummaryTableLines(const std::string& cover, const std::string& spItem, bool selectArcs);
+
 // Sums the item `spItem` and the length over every arc of the road layer
 // into the scratch table "spf.tmp" and reads both totals back.
 TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem);

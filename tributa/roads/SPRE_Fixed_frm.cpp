@@ -162,10 +162,8 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
                  " " + aat + " " + RoadSpPerMetreItem);
   std::vector<std::string> lines = FixedModelLines(RoadWidth, FixedRate);
   if (!SumItem.empty()) {
-    lines.push_back("&if [exists " + SumTable + " -info] &then; kill " + SumTable);
-    lines.push_back("statistics " + SumItem + " " + SumTable + "; sum length; sum " + sp + "; end;");
-    lines.push_back("sel " + SumTable);
-    lines.push_back("unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp + " delimited init");
+    const std::vector<std::string> summary = SummaryTableLines(CurCover, sp, false);
+    lines.insert(lines.end(), summary.begin(), summary.end());
   }
   lines.push_back("quit");
   RunWithInput(lines, "tables");

@@ -7,7 +7,6 @@
 #include "tributa/roads/ReadBack.h"
 #include "tributa/roads/RoadModels.h"
 #include "tributa/roads/RoadResults.h"
-#include "tributa/roads/SPRE_frm.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/PageInput.h"
@@ -207,13 +206,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   const std::string totalLength = platform::rt::FormatNumber(TotalLengthKm(*metres));
 
   std::vector<std::string> summary;
-  if (!SumItem.empty()) {
-    summary = {"&if [exists " + SumTable + " -info] &then; kill " + SumTable,
-               "sel " + CurCover + ".aat",
-               "statistics " + SumItem + " " + SumTable + "; sum length; sum " + sp + "; end;",
-               "sel " + SumTable,
-               "unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp + " delimited init"};
-  }
+  if (!SumItem.empty()) summary = SummaryTableLines(CurCover, sp, true);
   summary.push_back("q");
   RunWithInput(summary, "tables");
   Restore();
@@ -232,22 +225,10 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
     box.Show(platform::ui::vbModal);
   }
   CurCover = UnclippedCover;
-  EndWizard();
+  EndRoadWizard(*this);
 }
 
-void SPRE_PNW_frm::EndWizard() {
-  try {
-    platform::ui::Form& menu = Forms::GetByName("frmSplash_SP");
-    menu.SetEnabled(true);
-    menu.ZOrder();
-  } catch (const platform::rt::RuntimeError&) {
-    // A build without the erosion-suite menu: the main menu stays.
-  }
-  if (Forms::IsLoaded<SPRE_frm>()) platform::ui::Unload(Forms::Get<SPRE_frm>());
-  platform::ui::Unload(*this);
-}
-
-void SPRE_PNW_frm::Cancel_cmd_Click() { EndWizard(); }
+void SPRE_PNW_frm::Cancel_cmd_Click() { EndRoadWizard(*this); }
 
 VARNELL_REGISTER_FORM(SPRE_PNW_frm)
 

@@ -44,8 +44,6 @@ class SPRE_PNW_frm : public platform::ui::Form {
   void Cancel_cmd_Click();
   // Gives the page back after a run or a refused one.
   void Restore();
-  // Ends the road wizard: back to the erosion-suite menu.
-  void EndWizard();
 };
 
 // The title of the PNW result windows.

@@ -226,13 +226,7 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
   SetPointer(platform::ui::vbDefault);
 
   std::vector<std::string> lines;
-  if (!SumItem.empty()) {
-    lines = {"&if [exists " + SumTable + " -info] &then; kill " + SumTable,
-             "sel " + CurCover + ".aat",
-             "statistics " + SumItem + " " + SumTable + "; sum length; sum " + sp + "; end;",
-             "sel " + SumTable,
-             "unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp + " delimited init"};
-  }
+  if (!SumItem.empty()) lines = SummaryTableLines(CurCover, sp, true);
   lines.push_back("quit");
   RunWithInput(lines, "tables");
   const TotalTexts totals = SumArcTotals(CurCover, sp);
