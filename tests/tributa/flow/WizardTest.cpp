@@ -95,6 +95,20 @@ class WizardTest : public testing::FlowTest {
     return false;
   }
 
+  // Calc of page 2 with the years typed: the box it shows, if one is named,
+  // is answered, and the model runs only when none is.
+  Flow_frm2& CalcWithYears(const char* begin, const char* end, const char* box) {
+    Flow_frm2& page = Forms::Get<Flow_frm2>();
+    page.Show();
+    user_.SetText(page.Yr_SimBegin_txt, begin);
+    user_.SetText(page.Yr_SimEnd_txt, end);
+    if (*box) user_.AnswerNextBox(vbOK, box);
+    user_.Click(page.Calc_cmd);
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_EQ(Ran(), *box == '\0');
+    return page;
+  }
+
   // An editor opened as the chooser opens it.
   template <class Editor>
   Editor& OpenEditor() {
@@ -515,14 +529,7 @@ TEST_F(PageTwoTest, YearChecks) {
     SCOPED_TRACE(std::string(c.begin) + " to " + c.end);
     TearDown();
     SetUp();
-    Flow_frm2& page = Forms::Get<Flow_frm2>();
-    page.Show();
-    user_.SetText(page.Yr_SimBegin_txt, c.begin);
-    user_.SetText(page.Yr_SimEnd_txt, c.end);
-    if (*c.box) user_.AnswerNextBox(vbOK, c.box);
-    user_.Click(page.Calc_cmd);
-    EXPECT_TRUE(user_.Pending().empty());
-    EXPECT_EQ(Ran(), *c.box == '\0');
+    Flow_frm2& page = CalcWithYears(c.begin, c.end, c.box);
     EXPECT_EQ(YearBegin, c.yearBegin);
     EXPECT_EQ(YearEnd, c.yearEnd);
     EXPECT_EQ(page.Yr_SimEnd_txt.Text(), c.endAfter);
@@ -605,14 +612,7 @@ TEST_F(PageTwoTest, YearsMustBePlainNumbersInTheUsersLocale) {
     platform::rt::Locale locale;
     if (c.comma) locale = {',', '.', 1031};
     platform::rt::ScopedLocale scoped(locale);
-    Flow_frm2& page = Forms::Get<Flow_frm2>();
-    page.Show();
-    user_.SetText(page.Yr_SimBegin_txt, c.begin);
-    user_.SetText(page.Yr_SimEnd_txt, c.end);
-    if (*c.box) user_.AnswerNextBox(vbOK, c.box);
-    user_.Click(page.Calc_cmd);
-    EXPECT_TRUE(user_.Pending().empty());
-    EXPECT_EQ(Ran(), *c.box == '\0');
+    CalcWithYears(c.begin, c.end, c.box);
   }
 }
 
