@@ -38,10 +38,14 @@ long ReadExponent(std::string_view s, size_t& p) {
 NumberText Assemble(bool negative, const std::string& whole, const std::string& fraction,
                     long exponent) {
   NumberText n;
-  n.text = negative ? "-" : "";
+  if (negative) n.text.push_back('-');
   n.text += whole.empty() ? "0" : whole;
-  if (!fraction.empty()) n.text += "." + fraction;
-  n.text += "e" + std::to_string(exponent);
+  if (!fraction.empty()) {
+    n.text += '.';
+    n.text += fraction;
+  }
+  n.text += 'e';
+  n.text += std::to_string(exponent);
   size_t lead = whole.find_first_not_of('0');
   if (lead != std::string::npos) {
     n.zero = false;
