@@ -373,9 +373,10 @@ void BM_IntersectLinesDirect(benchmark::State& state) {
 }
 
 void BM_BufferCommand(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
   Folder& f = Shared();
-  fs::path roads = f.path / "roads", out = f.path / "zone";
-  WriteLines(roads, Roads());
+  fs::path roads = f.path / ("roads" + std::to_string(n)), out = f.path / "zone";
+  WriteLines(roads, Roads(n));
   for (auto _ : state) {
     geo::BufferLines(roads, out, 20);
     state.PauseTiming();
@@ -386,7 +387,7 @@ void BM_BufferCommand(benchmark::State& state) {
 }
 
 void BM_BufferDirect(benchmark::State& state) {
-  auto roads = Roads();
+  auto roads = Roads(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     GEOSContextHandle_t h = GEOS_init_r();
     std::vector<GEOSGeometry*> lines;
@@ -416,8 +417,8 @@ BENCHMARK(BM_IntersectCommand)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark
 BENCHMARK(BM_IntersectDirect)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_IntersectLinesCommand)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntersectLinesDirect)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BufferCommand)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BufferDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BufferCommand)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BufferDirect)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -451,7 +452,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const char* n : {"1000", "3000", "10000"})
       row(std::string("intersect poly ") + n, std::string("BM_IntersectCommand/") + n, std::string("BM_IntersectDirect/") + n);
     row("intersect line 10000", "BM_IntersectLinesCommand/10000", "BM_IntersectLinesDirect/10000");
-    row("buffer lines", "BM_BufferCommand", "BM_BufferDirect");
+    for (const char* n : {"200", "10000"})
+      row(std::string("buffer lines ") + n, std::string("BM_BufferCommand/") + n, std::string("BM_BufferDirect/") + n);
   }
 
  private:

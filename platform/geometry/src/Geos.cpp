@@ -86,10 +86,10 @@ std::vector<std::vector<Point>> PolygonRings(const Geos& geos, const GEOSGeometr
 }
 
 namespace {
-void CollectParts(const Geos& geos, const GEOSGeometry* g, int type, std::vector<Geom>& out) {
+void CollectParts(const Geos& geos, const GEOSGeometry* g, int type, std::vector<const GEOSGeometry*>& out) {
   int t = GEOSGeomTypeId_r(geos, g);
   if (t == type) {
-    if (!GEOSisEmpty_r(geos, g)) out.push_back(Own(geos, GEOSGeom_clone_r(geos, g), "Cannot copy a geometry"));
+    if (!GEOSisEmpty_r(geos, g)) out.push_back(g);
     return;
   }
   if (t == GEOS_MULTIPOLYGON || t == GEOS_MULTILINESTRING || t == GEOS_GEOMETRYCOLLECTION || t == GEOS_MULTIPOINT) {
@@ -99,9 +99,16 @@ void CollectParts(const Geos& geos, const GEOSGeometry* g, int type, std::vector
 }
 }  // namespace
 
+std::vector<const GEOSGeometry*> PartsIn(const Geos& geos, const GEOSGeometry* g, int type) {
+  std::vector<const GEOSGeometry*> out;
+  CollectParts(geos, g, type, out);
+  return out;
+}
+
 std::vector<Geom> PartsOfType(const Geos& geos, const GEOSGeometry* g, int type) {
   std::vector<Geom> out;
-  CollectParts(geos, g, type, out);
+  for (const GEOSGeometry* part : PartsIn(geos, g, type))
+    out.push_back(Own(geos, GEOSGeom_clone_r(geos, part), "Cannot copy a geometry"));
   return out;
 }
 

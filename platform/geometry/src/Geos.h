@@ -69,6 +69,8 @@ std::vector<std::vector<Point>> PolygonRings(const Geos& geos, const GEOSGeometr
 // The simple parts of a result of the given type (GEOS_POLYGON or
 // GEOS_LINESTRING), cloned, leaving out empty ones and parts of other types.
 std::vector<Geom> PartsOfType(const Geos& geos, const GEOSGeometry* g, int type);
+// The same parts borrowed from g, not copied (valid while g lives).
+std::vector<const GEOSGeometry*> PartsIn(const Geos& geos, const GEOSGeometry* g, int type);
 
 // Why a geometry is not valid; empty when it is.
 std::string InvalidReason(const Geos& geos, const GEOSGeometry* g);

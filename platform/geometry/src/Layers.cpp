@@ -1,9 +1,11 @@
 #include "Layers.h"
 
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/TableFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -219,7 +221,8 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
 
 // ---------------------------------------------------------------- staging
 
-StagedCoverage::StagedCoverage(const fs::path& target) : target_(target), cover_(fs::path()) {
+StagedCoverage::StagedCoverage(const fs::path& target, const workspace::Extent& extent)
+    : target_(target), cover_(fs::path()) {
   fs::path parent = target.parent_path();
   std::error_code ec;
   if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
@@ -230,7 +233,7 @@ StagedCoverage::StagedCoverage(const fs::path& target) : target_(target), cover_
   staging_ = workspace::StagingFolder(target);
   fs::remove_all(staging_, ec);
   try {
-    cover_ = Coverage::Create(staging_);
+    cover_ = Coverage::Create(staging_, extent);
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError(std::string("Cannot create ") + name + ": " + e.what());
   }
@@ -278,44 +281,42 @@ size_t TableSize(size_t expected) {
   return size;
 }
 
-// Numbers distinct points 0, 1, ... in the order they are first given; equal
-// coordinates share a number. One flat table of small slots (a part of the
-// hash and the number), no allocation per point.
+// Finds equal points in an array: each point's vertex is the place where
+// its coordinates were first given. One flat table of slots holding those
+// places, no allocation per point, and the points themselves are not copied.
 class PointNumbers {
  public:
-  explicit PointNumbers(size_t expected) : size_(TableSize(expected)), slots_(NewSlots(size_)) { points_.reserve(expected); }
-  int Number(const workspace::Point& p) {
-    if ((points_.size() + 1) * 4 > size_ * 3) Grow();
-    uint64_t hash = Hash(p);
-    uint32_t tag = static_cast<uint32_t>(hash >> 32);
+  PointNumbers(const workspace::Point* points, size_t expected) : points_(points) {
+    if (expected >= INT32_MAX) throw GeometryError("Too many points to number");
+    size_ = TableSize(expected);
+    slots_ = NewSlots(size_);
+  }
+  // The vertex of the point at points[at]: the place where it was first given.
+  int Vertex(size_t at) {
+    if ((count_ + 1) * 4 > size_ * 3) Grow();
+    const workspace::Point& p = points_[at];
     size_t mask = size_ - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      Slot& slot = slots_[i];
-      if (slot.number == 0) {
-        points_.push_back(p);
-        slot = Slot{tag, static_cast<int32_t>(points_.size())};
-        return slot.number - 1;
+    for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+      uint32_t& slot = slots_[i];
+      if (slot == 0) {
+        slot = static_cast<uint32_t>(at + 1);
+        ++count_;
+        return static_cast<int>(at);
       }
-      if (slot.tag == tag) {
-        const workspace::Point& q = points_[static_cast<size_t>(slot.number - 1)];
-        if (q.x == p.x && q.y == p.y) return slot.number - 1;
-      }
+      const workspace::Point& q = points_[slot - 1];
+      if (q.x == p.x && q.y == p.y) return static_cast<int>(slot - 1);
     }
   }
-  const std::vector<workspace::Point>& Points() const { return points_; }
+  const workspace::Point& Point(int vertex) const { return points_[static_cast<size_t>(vertex)]; }
 
  private:
-  struct Slot {
-    uint32_t tag;
-    int32_t number;  // the point's number + 1; 0: empty
-  };
   struct Free {
-    void operator()(Slot* slots) const { std::free(slots); }
+    void operator()(uint32_t* slots) const { std::free(slots); }
   };
-  using Slots = std::unique_ptr<Slot[], Free>;
+  using Slots = std::unique_ptr<uint32_t[], Free>;
   // Zeroed slots (from calloc: a large table comes zeroed from the system).
   static Slots NewSlots(size_t n) {
-    Slots slots(static_cast<Slot*>(std::calloc(n, sizeof(Slot))));
+    Slots slots(static_cast<uint32_t*>(std::calloc(n, sizeof(uint32_t))));
     if (!slots) throw std::bad_alloc();
     return slots;
   }
@@ -323,48 +324,70 @@ class PointNumbers {
   void Grow() {
     size_t size = size_ * 2;
     Slots bigger = NewSlots(size);
-    for (size_t k = 0; k < points_.size(); ++k) {
-      uint64_t hash = Hash(points_[k]);
-      size_t i = hash & (size - 1);
-      while (bigger[i].number != 0) i = (i + 1) & (size - 1);
-      bigger[i] = Slot{static_cast<uint32_t>(hash >> 32), static_cast<int32_t>(k + 1)};
+    for (size_t k = 0; k < size_; ++k) {
+      if (slots_[k] == 0) continue;
+      size_t i = Hash(points_[slots_[k] - 1]) & (size - 1);
+      while (bigger[i] != 0) i = (i + 1) & (size - 1);
+      bigger[i] = slots_[k];
     }
     slots_ = std::move(bigger);
     size_ = size;
   }
-  size_t size_;
-  Slots slots_;
-  std::vector<workspace::Point> points_;
+  const workspace::Point* points_;
+  size_t size_ = 0, count_ = 0;
+  Slots slots_;  // a point's place + 1; 0: empty
 };
 
 }  // namespace
 
 void NumberNodes(std::vector<Arc>& arcs) {
-  PointNumbers nodes(arcs.size() * 2);
+  std::vector<workspace::Point> ends;
+  ends.reserve(arcs.size() * 2);
+  for (const auto& a : arcs) {
+    if (a.points.empty()) continue;
+    ends.push_back(a.points.front());
+    ends.push_back(a.points.back());
+  }
+  // Nodes are numbered from 1 in the order the arcs first reach them.
+  PointNumbers vertices(ends.data(), ends.size());
+  std::vector<int> node(ends.size(), 0);
+  int nodes = 0;
+  auto nodeOf = [&](size_t at) {
+    int& n = node[static_cast<size_t>(vertices.Vertex(at))];
+    if (n == 0) n = ++nodes;
+    return n;
+  };
+  size_t at = 0;
   for (auto& a : arcs) {
     if (a.points.empty()) continue;
-    a.fromNode = nodes.Number(a.points.front()) + 1;
-    a.toNode = nodes.Number(a.points.back()) + 1;
+    a.fromNode = nodeOf(at++);
+    a.toNode = nodeOf(at++);
   }
 }
 
 namespace {
 
+void Widen(workspace::Extent& e, bool& first, const workspace::Point& v) {
+  if (first) {
+    e = {v.x, v.y, v.x, v.y};
+    first = false;
+  } else {
+    e = {std::min(e.xmin, v.x), std::min(e.ymin, v.y), std::max(e.xmax, v.x), std::max(e.ymax, v.y)};
+  }
+}
+
 // The extent of the polygons' outer rings (holes lie inside them).
-workspace::Extent ExtentOf(const std::vector<workspace::Polygon>& polygons) {
+workspace::Extent ExtentOf(const workspace::FlatPolygons& polygons) {
   workspace::Extent e;
   bool first = true;
-  for (const auto& p : polygons) {
-    if (p.rings.empty()) continue;
-    for (const auto& v : p.rings[0]) {
-      if (first) {
-        e = {v.x, v.y, v.x, v.y};
-        first = false;
-      } else {
-        e = {std::min(e.xmin, v.x), std::min(e.ymin, v.y), std::max(e.xmax, v.x), std::max(e.ymax, v.y)};
-      }
+  size_t ring = 0, at = 0;
+  for (const auto& p : polygons.polygons)
+    for (int32_t r = 0; r < p.rings; ++r, ++ring) {
+      size_t size = static_cast<size_t>(polygons.ringSizes[ring]);
+      if (r == 0)
+        for (size_t i = at; i < at + size; ++i) Widen(e, first, polygons.points[i]);
+      at += size;
     }
-  }
   return e;
 }
 
@@ -372,14 +395,7 @@ workspace::Extent ExtentOf(const std::vector<Arc>& arcs) {
   workspace::Extent e;
   bool first = true;
   for (const auto& a : arcs)
-    for (const auto& v : a.points) {
-      if (first) {
-        e = {v.x, v.y, v.x, v.y};
-        first = false;
-      } else {
-        e = {std::min(e.xmin, v.x), std::min(e.ymin, v.y), std::max(e.xmax, v.x), std::max(e.ymax, v.y)};
-      }
-    }
+    for (const auto& v : a.points) Widen(e, first, v);
   return e;
 }
 
@@ -389,148 +405,307 @@ workspace::Extent ExtentOf(const std::vector<Arc>& arcs) {
 // (0 where there is none). Runs of segments between nodes (vertices met by
 // other than two segments) with the same polygons on both sides make one arc.
 // The polygons' vertices are GEOS's own noding: they are matched, not noded
-// again.
-std::vector<Arc> PolygonArcs(const std::vector<workspace::Polygon>& polygons) {
-  size_t total = 0;
-  for (const auto& p : polygons)
-    for (const auto& ring : p.rings) total += ring.size();
-  PointNumbers vertices(total);
-  // Rings as vertex numbers, each turned so that its polygon lies on the left
-  // (closed: the last number is the first), one after another in ids.
-  std::vector<int> ids;
-  ids.reserve(total);
+// again. A vertex that only one ring place holds (most of them) can be on no
+// shared segment and meets two segments: only the others are looked at
+// further. The arcs' points are not copied: they are handed out from the
+// rings when the arcs are written.
+class BoundaryArcs {
+ public:
+  explicit BoundaryArcs(const workspace::FlatPolygons& polygons)
+      : points_(polygons.points.size()), rings_(Rings(polygons, total_)), vertices_(polygons.points.data(), total_) {
+    Walk();
+  }
+  const std::vector<workspace::ArcRecord>& Records() const { return arcs_; }
+  // Hands over the points of every arc, arc after arc.
+  void Points(const workspace::PointSink& sink) const {
+    constexpr size_t kChunk = 512;
+    workspace::Point chunk[kChunk];
+    size_t used = 0;
+    auto put = [&](int v) {
+      chunk[used++] = vertices_.Point(v);
+      if (used == kChunk) {
+        sink(chunk, used);
+        used = 0;
+      }
+    };
+    for (size_t k = 0; k < runs_.size(); ++k) {
+      const Run& run = runs_[k];
+      const Ring& ring = rings_[run.ring];
+      const int* rid = ids_.data() + ring.base;
+      const size_t n = ring.size - 1;
+      size_t i = run.segment;
+      put(rid[i]);
+      for (int32_t t = 1; t < arcs_[k].points; ++t) {
+        put(rid[i + 1]);
+        i = i + 1 == n ? 0 : i + 1;
+      }
+    }
+    if (used) sink(chunk, used);
+  }
+
+ private:
   struct Ring {
     int polygon;
-    size_t start, size;
+    size_t start, size;  // its points in polygons.points
+    bool backwards;      // walked from its last point to its first
+    size_t base;         // its vertex numbers in ids_
   };
-  std::vector<Ring> rings;
-  for (size_t k = 0; k < polygons.size(); ++k) {
-    const auto& all = polygons[k].rings;
-    for (size_t r = 0; r < all.size(); ++r) {
-      const auto& pts = all[r];
-      if (pts.size() < 4) continue;
-      double twiceArea = 0;
-      for (size_t i = 0; i + 1 < pts.size(); ++i) twiceArea += pts[i].x * pts[i + 1].y - pts[i + 1].x * pts[i].y;
-      bool counterClockwise = twiceArea > 0;
-      Ring ring{static_cast<int>(k + 1), ids.size(), pts.size()};
-      if (counterClockwise != (r == 0))
-        for (size_t i = pts.size(); i-- > 0;) ids.push_back(vertices.Number(pts[i]));
-      else
-        for (const auto& p : pts) ids.push_back(vertices.Number(p));
-      rings.push_back(ring);
-    }
-  }
-  const auto& points = vertices.Points();
-  // The ring segments by their lower end vertex (a vertex's list in ring
-  // order), so that the segments sharing both end points are found among the
-  // few that start at one vertex: each distinct segment is a group of
-  // entries, linked in ring order through next.
+  struct Run {
+    size_t ring;
+    size_t segment;  // the ring segment the arc starts with
+    int first, last;  // its end vertices
+  };
   struct Entry {
     int other;    // the higher end vertex
     int polygon;  // the ring's polygon
     int next;     // the next entry of the same segment, -1 at the end
   };
-  std::vector<int> firstEntry(points.size() + 1, 0);
-  for (const auto& ring : rings)
-    for (size_t i = ring.start; i + 1 < ring.start + ring.size; ++i)
-      if (ids[i] != ids[i + 1]) ++firstEntry[static_cast<size_t>(std::min(ids[i], ids[i + 1])) + 1];
-  for (size_t v = 0; v < points.size(); ++v) firstEntry[v + 1] += firstEntry[v];
-  std::vector<Entry> entries(static_cast<size_t>(firstEntry.back()));
-  std::vector<int> entryAt(ids.size(), -1);  // each ring segment's entry; -1: no length
-  {
-    std::vector<int> fill(firstEntry.begin(), firstEntry.end() - 1);
-    for (const auto& ring : rings)
-      for (size_t i = ring.start; i + 1 < ring.start + ring.size; ++i) {
-        int a = ids[i], b = ids[i + 1];
-        if (a == b) continue;
-        int e = fill[static_cast<size_t>(std::min(a, b))]++;
-        entries[static_cast<size_t>(e)] = Entry{std::max(a, b), ring.polygon, -1};
-        entryAt[i] = e;
+
+  // The rings of at least four points, each to be walked so that its polygon
+  // lies on the left; total: their points.
+  static std::vector<Ring> Rings(const workspace::FlatPolygons& polygons, size_t& total) {
+    std::vector<Ring> rings;
+    const auto& points = polygons.points;
+    size_t ring = 0, at = 0;
+    total = 0;
+    for (size_t k = 0; k < polygons.polygons.size(); ++k)
+      for (int32_t r = 0; r < polygons.polygons[k].rings; ++r, ++ring) {
+        size_t size = static_cast<size_t>(polygons.ringSizes[ring]);
+        if (size >= 4) {
+          double twiceArea = 0;
+          const workspace::Point* pts = points.data() + at;
+          for (size_t i = 0; i + 1 < size; ++i) twiceArea += pts[i].x * pts[i + 1].y - pts[i + 1].x * pts[i].y;
+          bool counterClockwise = twiceArea > 0;
+          rings.push_back(Ring{static_cast<int>(k + 1), at, size, counterClockwise != (r == 0), total});
+          total += size;
+        }
+        at += size;
       }
+    return rings;
   }
-  std::vector<int> head(entries.size(), -1);  // each entry's first entry of its segment
-  std::vector<int> degree(points.size(), 0);
-  for (size_t v = 0; v < points.size(); ++v)
-    for (int e = firstEntry[v]; e < firstEntry[v + 1]; ++e) {
-      int last = -1;
-      for (int f = firstEntry[v]; f < e && last < 0; ++f)
-        if (head[static_cast<size_t>(f)] == f && entries[static_cast<size_t>(f)].other == entries[static_cast<size_t>(e)].other) last = f;
-      if (last < 0) {  // a new segment
-        head[static_cast<size_t>(e)] = e;
-        ++degree[v], ++degree[static_cast<size_t>(entries[static_cast<size_t>(e)].other)];
-        continue;
+
+  void Walk() {
+    // Vertex numbers of the rings in walking order (closed: the last is the first).
+    ids_.resize(total_);
+    for (const auto& ring : rings_)
+      for (size_t j = 0; j < ring.size; ++j)
+        ids_[ring.base + j] = vertices_.Vertex(ring.backwards ? ring.start + ring.size - 1 - j : ring.start + j);
+    const size_t count = points_;  // vertices are places in the points
+    // How many ring places each vertex takes, counted up to 2 (the closing point not counted).
+    std::vector<uint8_t> uses(count, 0);
+    bool anyShared = false;
+    for (const auto& ring : rings_)
+      for (size_t j = 0; j + 1 < ring.size; ++j) {
+        uint8_t& u = uses[static_cast<size_t>(ids_[ring.base + j])];
+        if (u < 2) ++u;
+        anyShared |= u == 2;
       }
-      head[static_cast<size_t>(e)] = last;
-      while (entries[static_cast<size_t>(last)].next >= 0) last = entries[static_cast<size_t>(last)].next;
-      entries[static_cast<size_t>(last)].next = e;
+    auto shared = [&](int v) { return uses[static_cast<size_t>(v)] >= 2; };
+    // For vertices taken more than once: the segments between two such
+    // vertices by their lower end vertex (a vertex's list in ring order), so
+    // that those sharing both end points are found among the few that start
+    // at one vertex (each distinct segment is a group of entries, linked in
+    // ring order through next); and how many distinct segments meet each.
+    std::vector<int> firstEntry, entryAt, head, degree;
+    std::vector<Entry> entries;
+    if (anyShared) {
+      degree.assign(count, 0);
+      firstEntry.assign(count + 1, 0);
+      for (const auto& ring : rings_)
+        for (size_t i = ring.base; i + 1 < ring.base + ring.size; ++i) {
+          int a = ids_[i], b = ids_[i + 1];
+          if (a == b) continue;
+          if (shared(a)) ++degree[static_cast<size_t>(a)];
+          if (shared(b)) ++degree[static_cast<size_t>(b)];
+          if (shared(a) && shared(b)) ++firstEntry[static_cast<size_t>(std::min(a, b)) + 1];
+        }
+      for (size_t v = 0; v < count; ++v) firstEntry[v + 1] += firstEntry[v];
+      entries.resize(static_cast<size_t>(firstEntry.back()));
+      entryAt.assign(total_, -1);  // each ring segment's entry; -1: none
+      std::vector<int> fill(firstEntry.begin(), firstEntry.end() - 1);
+      for (const auto& ring : rings_)
+        for (size_t i = ring.base; i + 1 < ring.base + ring.size; ++i) {
+          int a = ids_[i], b = ids_[i + 1];
+          if (a == b || !shared(a) || !shared(b)) continue;
+          int e = fill[static_cast<size_t>(std::min(a, b))]++;
+          entries[static_cast<size_t>(e)] = Entry{std::max(a, b), ring.polygon, -1};
+          entryAt[i] = e;
+        }
+      head.assign(entries.size(), -1);  // each entry's first entry of its segment
+      for (size_t v = 0; v < count; ++v)
+        for (int e = firstEntry[v]; e < firstEntry[v + 1]; ++e) {
+          const int other = entries[static_cast<size_t>(e)].other;
+          int last = -1;
+          for (int f = firstEntry[v]; f < e && last < 0; ++f)
+            if (head[static_cast<size_t>(f)] == f && entries[static_cast<size_t>(f)].other == other) last = f;
+          if (last < 0) {  // a new segment
+            head[static_cast<size_t>(e)] = e;
+            continue;
+          }
+          --degree[v], --degree[static_cast<size_t>(other)];  // one met again
+          head[static_cast<size_t>(e)] = last;
+          while (entries[static_cast<size_t>(last)].next >= 0) last = entries[static_cast<size_t>(last)].next;
+          entries[static_cast<size_t>(last)].next = e;
+        }
     }
-  auto neighbour = [&](int polygon, int entry) {
-    for (int e = head[static_cast<size_t>(entry)]; e >= 0; e = entries[static_cast<size_t>(e)].next)
-      if (entries[static_cast<size_t>(e)].polygon != polygon) return entries[static_cast<size_t>(e)].polygon;
-    return 0;
-  };
-  std::vector<Arc> arcs;
-  std::vector<int> right, run;
-  for (const auto& ring : rings) {
-    const int* rid = ids.data() + ring.start;
-    const int* rseg = entryAt.data() + ring.start;
-    size_t n = ring.size - 1;  // segments
-    // Segment i runs from rid[i] to rid[i + 1]; it is written by this ring when
-    // no other polygon has it or this polygon is the lower number.
-    right.assign(n, -1);
-    for (size_t i = 0; i < n; ++i) {
-      if (rseg[i] < 0) continue;
-      int q = neighbour(ring.polygon, rseg[i]);
-      if (q == 0 || ring.polygon < q) right[i] = q;
-    }
-    auto breaks = [&](size_t i) {  // does a new arc start at segment i?
-      size_t prev = i == 0 ? n - 1 : i - 1;
-      return right[prev] != right[i] || degree[static_cast<size_t>(rid[i])] != 2;
+    auto degreeOf = [&](int v) { return shared(v) ? degree[static_cast<size_t>(v)] : 2; };
+    auto neighbour = [&](int polygon, int entry) {
+      for (int e = head[static_cast<size_t>(entry)]; e >= 0; e = entries[static_cast<size_t>(e)].next)
+        if (entries[static_cast<size_t>(e)].polygon != polygon) return entries[static_cast<size_t>(e)].polygon;
+      return 0;
     };
-    // Start at a break so that no arc wraps over the ring's start.
-    size_t start = 0;
-    bool anyBreak = false;
-    for (size_t i = 0; i < n; ++i)
-      if (right[i] >= 0 && breaks(i)) {
-        start = i;
-        anyBreak = true;
-        break;
+    std::vector<int> right;
+    for (size_t r = 0; r < rings_.size(); ++r) {
+      const Ring& ring = rings_[r];
+      const int* rid = ids_.data() + ring.base;
+      const size_t n = ring.size - 1;  // segments
+      // Segment i runs from rid[i] to rid[i + 1]; it is written by this ring
+      // when no other polygon has it or this polygon is the lower number (-1:
+      // not written, or no length).
+      right.assign(n, -1);
+      for (size_t i = 0; i < n; ++i) {
+        if (rid[i] == rid[i + 1]) continue;
+        int entry = anyShared ? entryAt[ring.base + i] : -1;
+        int q = entry < 0 ? 0 : neighbour(ring.polygon, entry);
+        if (q == 0 || ring.polygon < q) right[i] = q;
       }
-    // The arc being walked: its right polygon and its vertices.
-    int currentRight = 0;
-    auto finish = [&] {
-      if (run.empty()) return;
-      Arc& arc = arcs.emplace_back();
-      arc.leftPolygon = ring.polygon;
-      arc.rightPolygon = currentRight;
-      arc.points.reserve(run.size());
-      for (int v : run) arc.points.push_back(points[static_cast<size_t>(v)]);
-      run.clear();
-    };
-    for (size_t step = 0; step < n; ++step) {
-      size_t i = start + step < n ? start + step : start + step - n;
-      if (right[i] < 0) {
-        finish();
-        continue;
+      auto breaks = [&](size_t i) {  // does a new arc start at segment i?
+        size_t prev = i == 0 ? n - 1 : i - 1;
+        return right[prev] != right[i] || degreeOf(rid[i]) != 2;
+      };
+      // Start at a break so that no arc wraps over the ring's start.
+      size_t start = 0;
+      bool anyBreak = false;
+      for (size_t i = 0; i < n; ++i)
+        if (right[i] >= 0 && breaks(i)) {
+          start = i;
+          anyBreak = true;
+          break;
+        }
+      // The arc being walked, and the point it has reached.
+      workspace::ArcRecord* arc = nullptr;
+      workspace::Point at;
+      auto finish = [&] { arc = nullptr; };
+      for (size_t step = 0; step < n; ++step) {
+        size_t i = start + step < n ? start + step : start + step - n;
+        if (right[i] < 0) {
+          finish();
+          continue;
+        }
+        if (arc && anyBreak && breaks(i)) finish();
+        if (!arc) {
+          arc = &arcs_.emplace_back();
+          arc->leftPolygon = ring.polygon;
+          arc->rightPolygon = right[i];
+          arc->points = 1;
+          runs_.push_back(Run{r, i, rid[i], rid[i]});
+          at = vertices_.Point(rid[i]);
+        }
+        const workspace::Point& next = vertices_.Point(rid[i + 1]);
+        arc->length += std::hypot(next.x - at.x, next.y - at.y);
+        at = next;
+        ++arc->points;
+        runs_.back().last = rid[i + 1];
       }
-      if (!run.empty() && anyBreak && breaks(i)) finish();
-      if (run.empty()) {
-        currentRight = right[i];
-        run.push_back(rid[i]);
-      }
-      run.push_back(rid[i + 1]);
+      finish();
     }
-    finish();
+    // Arcs are numbered from 1, and nodes from 1 in the order the arcs first reach them.
+    std::vector<std::pair<int, int>> table(TableSize(runs_.size() * 2));  // vertex + 1, node
+    int nodes = 0;
+    auto nodeOf = [&](int v) {
+      const size_t mask = table.size() - 1;
+      for (size_t i = Mix(static_cast<uint64_t>(v)) & mask;; i = (i + 1) & mask) {
+        auto& slot = table[i];
+        if (slot.first == 0) slot = {v + 1, ++nodes};
+        if (slot.first == v + 1) return slot.second;
+      }
+    };
+    for (size_t k = 0; k < arcs_.size(); ++k) {
+      arcs_[k].id = static_cast<int32_t>(k + 1);
+      arcs_[k].fromNode = nodeOf(runs_[k].first);
+      arcs_[k].toNode = nodeOf(runs_[k].last);
+    }
   }
-  for (size_t k = 0; k < arcs.size(); ++k) {
-    arcs[k].id = static_cast<int>(k + 1);
-    arcs[k].length = workspace::PathLength(arcs[k].points);
+
+  size_t points_;     // of the polygons
+  size_t total_ = 0;  // of the rings walked
+  std::vector<Ring> rings_;
+  PointNumbers vertices_;
+  std::vector<int> ids_;
+  std::vector<workspace::ArcRecord> arcs_;
+  std::vector<Run> runs_;
+};
+
+// A value of a table's text form as a number: blank is 0; false for text
+// that is not a number.
+bool ValueNumber(std::string_view text, double& value) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (text.empty()) {
+    value = 0;
+    return true;
   }
-  NumberNodes(arcs);
-  return arcs;
+  if (text.front() == '+') text.remove_prefix(1);
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-InfoTable TableWithExtras(InfoTable table, const std::vector<Item>& extraItems, const std::string& out) {
+// Writes the attribute table of a new coverage: the standard items (the
+// first `standard` of items), whose numbers number(item, record) gives,
+// then the carried items, whose values are the texts of each record. The
+// compact form is written column by column; a carried value of a numeric
+// item that is not a number (a table written by hand) keeps the table in the
+// text form, where it stays as it was.
+void WriteAttributeTable(const fs::path& file, const std::vector<Item>& items, size_t standard, size_t records,
+                         const std::function<double(size_t, size_t)>& number,
+                         std::vector<std::vector<std::string>>& carried) {
+  std::vector<std::vector<double>> carriedNumbers(items.size() - standard);
+  bool allNumbers = true;
+  for (size_t c = standard; c < items.size() && allNumbers; ++c) {
+    if (!items[c].IsNumeric()) continue;
+    auto& column = carriedNumbers[c - standard];
+    column.resize(records);
+    for (size_t r = 0; r < records && allNumbers; ++r) {
+      allNumbers = ValueNumber(carried[r][c - standard], column[r]);
+      column[r] = workspace::KeptNumber(items[c], column[r]);
+    }
+  }
+  if (!allNumbers) {
+    InfoTable table;
+    table.items = items;
+    table.records.resize(records);
+    for (size_t r = 0; r < records; ++r) {
+      auto& record = table.records[r];
+      record.reserve(items.size());
+      for (size_t c = 0; c < standard; ++c) record.push_back(workspace::FormatValue(items[c], number(c, r)));
+      for (auto& value : carried[r]) record.push_back(std::move(value));
+    }
+    table.Write(file);
+    return;
+  }
+  workspace::WriteFileAtomically(file, [&](const workspace::ByteSink& write) {
+    std::string head;
+    workspace::AppendCompactHead(head, items, records);
+    write(head);
+    std::vector<double> numbers(records);
+    for (size_t c = 0; c < standard; ++c) {
+      for (size_t r = 0; r < records; ++r) numbers[r] = workspace::KeptNumber(items[c], number(c, r));
+      workspace::WriteCompactNumbers(write, numbers.data(), records);
+    }
+    std::vector<std::string> texts;
+    for (size_t c = standard; c < items.size(); ++c) {
+      if (items[c].IsNumeric()) {
+        workspace::WriteCompactNumbers(write, carriedNumbers[c - standard].data(), records);
+        continue;
+      }
+      texts.resize(records);
+      for (size_t r = 0; r < records; ++r) texts[r] = std::move(carried[r][c - standard]);
+      workspace::WriteCompactTexts(write, texts.data(), records);
+    }
+  });
+}
+
+std::vector<Item> ItemsWithExtras(InfoTable table, const std::vector<Item>& extraItems, const std::string& out) {
   for (const auto& item : extraItems) {
     try {
       table.AddItem(item);
@@ -538,28 +713,46 @@ InfoTable TableWithExtras(InfoTable table, const std::vector<Item>& extraItems, 
       throw GeometryError("Cannot add item " + item.name + " to " + out + ": " + e.what());
     }
   }
-  return table;
+  return std::move(table.items);
 }
 
 }  // namespace
 
 FeatureOutput::FeatureOutput(FeatureClass cls, size_t extraItems) : cls_(cls), extraItems_(extraItems) {}
 
+void FeatureOutput::Reserve(size_t points) {
+  if (cls_ == FeatureClass::Poly) polygons_.points.reserve(polygons_.points.size() + points);
+}
+
 std::vector<std::string>& FeatureOutput::Add(const Geos& geos, const GEOSGeometry* g) {
-  const size_t standard = cls_ == FeatureClass::Poly ? 4 : 7;
   if (cls_ == FeatureClass::Poly) {
-    workspace::Polygon p;
-    p.id = static_cast<int>(polygons_.size() + 1);
+    workspace::PolygonRecord p;
+    p.id = static_cast<int32_t>(polygons_.polygons.size() + 1);
     GEOSArea_r(geos, g, &p.area);
     GEOSLength_r(geos, g, &p.perimeter);
-    p.rings = PolygonRings(geos, g);
+    // The rings' coordinates go straight from GEOS to the end of the points.
+    auto addRing = [&](const GEOSGeometry* ring) {
+      const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos, ring);
+      unsigned n = 0;
+      if (!seq || !GEOSCoordSeq_getSize_r(geos, seq, &n)) geos.Fail("Cannot read coordinates");
+      auto& points = polygons_.points;
+      size_t at = points.size();
+      points.resize(at + n);
+      static_assert(sizeof(workspace::Point) == 2 * sizeof(double), "a point is x and y");
+      if (n > 0 && !GEOSCoordSeq_copyToBuffer_r(geos, seq, &points[at].x, 0, 0)) geos.Fail("Cannot read coordinates");
+      polygons_.ringSizes.push_back(static_cast<int32_t>(n));
+    };
+    addRing(GEOSGetExteriorRing_r(geos, g));
+    int holes = GEOSGetNumInteriorRings_r(geos, g);
+    for (int i = 0; i < holes; ++i) addRing(GEOSGetInteriorRingN_r(geos, g, i));
+    p.rings = 1 + holes;
     Geom inside = Own(geos, GEOSPointOnSurface_r(geos, g), "Cannot place a label");
     workspace::Label label;
     label.id = p.id;
     GEOSGeomGetX_r(geos, inside.get(), &label.point.x);
     GEOSGeomGetY_r(geos, inside.get(), &label.point.y);
     labels_.push_back(label);
-    polygons_.push_back(std::move(p));
+    polygons_.polygons.push_back(p);
   } else {
     Arc a;
     a.id = static_cast<int>(arcs_.size() + 1);
@@ -568,8 +761,7 @@ std::vector<std::string>& FeatureOutput::Add(const Geos& geos, const GEOSGeometr
     arcs_.push_back(std::move(a));
   }
   auto& record = records_.emplace_back();
-  record.reserve(standard + extraItems_);
-  record.resize(standard);
+  record.reserve(extraItems_);
   return record;
 }
 
@@ -577,49 +769,42 @@ void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vecto
                    const std::vector<int>& userIds) {
   std::string name = out.filename().string();
   const bool poly = features.cls_ == FeatureClass::Poly;
-  InfoTable table = TableWithExtras(poly ? NewPolygonTable(name) : NewArcTable(name), extraItems, name);
-  StagedCoverage staged(out);
-  auto& records = features.records_;
-  auto measure = [](const Item& item, double value) { return workspace::FormatValue(item, value); };
-  for (size_t k = 0; k < records.size(); ++k) {
-    int userId = k < userIds.size() ? userIds[k] : static_cast<int>(k + 1);
-    auto& record = records[k];
-    if (poly) {
-      const auto& p = features.polygons_[k];
-      record[0] = measure(table.items[0], p.area);
-      record[1] = measure(table.items[1], p.perimeter);
-      record[2] = std::to_string(k + 1);
-      record[3] = std::to_string(userId);
-    } else {
-      record[4] = measure(table.items[4], features.arcs_[k].length);
-      record[5] = std::to_string(k + 1);
-      record[6] = std::to_string(userId);
-    }
-    record.resize(table.items.size());
-  }
-  const Coverage& cov = staged.Cover();
+  InfoTable standard = poly ? NewPolygonTable(name) : NewArcTable(name);
+  const size_t standardItems = standard.items.size();
+  std::vector<Item> items = ItemsWithExtras(std::move(standard), extraItems, name);
+  const size_t n = features.Size();
+  auto userId = [&](size_t k) { return k < userIds.size() ? userIds[k] : static_cast<double>(k + 1); };
   if (poly) {
-    std::vector<Arc> arcs = PolygonArcs(features.polygons_);
-    table.records = std::move(records);
-    cov.WriteExtent(ExtentOf(features.polygons_));
-    cov.WritePolygons(features.polygons_, workspace::GeometryForm::Compact);
+    const auto& polygons = features.polygons_.polygons;
+    StagedCoverage staged(out, ExtentOf(features.polygons_));
+    const Coverage& cov = staged.Cover();
+    cov.WritePolygons(features.polygons_);
     cov.WriteLabels(features.labels_, workspace::GeometryForm::Compact);
-    cov.WriteArcs(arcs, workspace::GeometryForm::Compact);
-    cov.WriteTable("pat", table);
-  } else {
-    auto& arcs = features.arcs_;
-    NumberNodes(arcs);
-    for (size_t k = 0; k < arcs.size(); ++k) {
-      records[k][0] = std::to_string(arcs[k].fromNode);
-      records[k][1] = std::to_string(arcs[k].toNode);
-      records[k][2] = "0";
-      records[k][3] = "0";
-    }
-    table.records = std::move(records);
-    cov.WriteExtent(ExtentOf(arcs));
-    cov.WriteArcs(arcs, workspace::GeometryForm::Compact);
-    cov.WriteTable("aat", table);
+    BoundaryArcs arcs(features.polygons_);
+    cov.WriteArcs(arcs.Records(), [&](const workspace::PointSink& sink) { arcs.Points(sink); });
+    // AREA, PERIMETER, <OUT>#, <OUT>-ID
+    WriteAttributeTable(cov.Folder() / "pat.tdf", items, standardItems, n, [&](size_t item, size_t k) {
+      return item == 0 ? polygons[k].area : item == 1 ? polygons[k].perimeter : item == 2 ? static_cast<double>(k + 1) : userId(k);
+    }, features.records_);
+    staged.Commit();
+    return;
   }
+  auto& arcs = features.arcs_;
+  NumberNodes(arcs);
+  StagedCoverage staged(out, ExtentOf(arcs));
+  const Coverage& cov = staged.Cover();
+  cov.WriteArcs(arcs, workspace::GeometryForm::Compact);
+  // FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH, <OUT>#, <OUT>-ID
+  WriteAttributeTable(cov.Folder() / "aat.tdf", items, standardItems, n, [&](size_t item, size_t k) {
+    switch (item) {
+      case 0: return static_cast<double>(arcs[k].fromNode);
+      case 1: return static_cast<double>(arcs[k].toNode);
+      case 4: return arcs[k].length;
+      case 5: return static_cast<double>(k + 1);
+      case 6: return userId(k);
+      default: return 0.0;
+    }
+  }, features.records_);
   staged.Commit();
 }
 

@@ -70,8 +70,9 @@ void MapCoverageFeatures(const fs::path& folder, const std::string& inName, cons
 // A new coverage being written in a staging folder beside its target.
 class StagedCoverage {
  public:
-  // GeometryError when the target exists or the folder cannot be made.
-  explicit StagedCoverage(const fs::path& target);
+  // GeometryError when the target exists or the folder cannot be made. The
+  // coverage starts with an empty tic table and the given extent.
+  explicit StagedCoverage(const fs::path& target, const workspace::Extent& extent = {});
   ~StagedCoverage();
   StagedCoverage(const StagedCoverage&) = delete;
   StagedCoverage& operator=(const StagedCoverage&) = delete;
@@ -94,15 +95,18 @@ struct OutFeature {
 };
 
 // The features of a new coverage, made as they are found: each geometry is
-// measured, labelled and turned into coordinates at once, so that the GEOS
-// geometry can be freed while the work goes on.
+// measured, labelled and its coordinates copied out at once (polygons into
+// one flat array, as the compact files keep them), so that the GEOS geometry
+// can be freed while the work goes on.
 class FeatureOutput {
  public:
   // extraItems: how many carried values each feature gets.
   FeatureOutput(FeatureClass cls, size_t extraItems);
   FeatureClass Class() const { return cls_; }
+  // Room for that many more points (polygons).
+  void Reserve(size_t points);
   // Adds a polygon (Poly) or a line string (Line); returns its record, to
-  // which the caller appends the carried values.
+  // which the caller appends the carried values as text.
   std::vector<std::string>& Add(const Geos& geos, const GEOSGeometry* g);
   size_t Size() const { return records_.size(); }
 
@@ -110,17 +114,19 @@ class FeatureOutput {
   friend void WriteCoverage(const fs::path&, FeatureOutput, const std::vector<workspace::Item>&, const std::vector<int>&);
   FeatureClass cls_;
   size_t extraItems_;
-  std::vector<workspace::Polygon> polygons_;
+  workspace::FlatPolygons polygons_;
   std::vector<workspace::Label> labels_;
   std::vector<workspace::Arc> arcs_;
-  std::vector<std::vector<std::string>> records_;  // the standard items first, filled when written
+  std::vector<std::vector<std::string>> records_;  // the carried values of each feature
 };
 
 // Writes the features as a polygon coverage (polygons, labels, boundary arcs
 // with their left and right polygons, 0 outside, and the PAT) or a line
 // coverage (arcs with their nodes and the AAT): the standard items, then the
 // extra items. Feature k gets internal number k + 1 and user id userIds[k]
-// (k + 1 when not given).
+// (k + 1 when not given). Geometry files and the table are written in their
+// compact forms; the coverage's extent is written once, when its staging
+// folder is made.
 void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vector<workspace::Item>& extraItems,
                    const std::vector<int>& userIds = {});
 

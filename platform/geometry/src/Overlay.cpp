@@ -197,7 +197,8 @@ void BufferLines(const fs::path& in, const fs::path& out, double distance) {
   // 32 segments a quarter circle keep round ends within 0.05 % of a true circle's area.
   Geom zone = Own(geos, GEOSBuffer_r(geos, all.get(), distance, 32), "Cannot buffer");
   FeatureOutput features(FeatureClass::Poly, 1);
-  for (auto& p : PartsOfType(geos, zone.get(), GEOS_POLYGON)) features.Add(geos, p.get()).push_back("100");
+  features.Reserve(static_cast<size_t>(std::max(0, GEOSGetNumCoordinates_r(geos, zone.get()))));
+  for (const GEOSGeometry* p : PartsIn(geos, zone.get(), GEOS_POLYGON)) features.Add(geos, p).push_back("100");
   WriteCoverage(out, std::move(features), {workspace::Item{"INSIDE", 4, 5, 'B', 0}});
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -372,6 +373,17 @@ std::vector<Label> LabelsFromCompact(Reader& in) {
   return labels;
 }
 
+// The flat records are the compact file's records as they are.
+static_assert(sizeof(ArcRecord) == kArcRecord && offsetof(ArcRecord, points) == 20 && offsetof(ArcRecord, length) == 24,
+              "an arc record is laid out as in the file");
+static_assert(sizeof(PolygonRecord) == kPolygonRecord && offsetof(PolygonRecord, area) == 8,
+              "a polygon record is laid out as in the file");
+
+template <class T>
+std::string_view Bytes(const std::vector<T>& values) {
+  return {reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T)};
+}
+
 // The version word of a geometry file: true for the compact form (2), false
 // for words (1).
 bool CompactVersion(Reader& in) {
@@ -594,6 +606,23 @@ void Coverage::WriteArcs(const std::vector<Arc>& arcs, GeometryForm form) const 
   WriteFileAtomically(FileOf(folder_, "arc.geo"), form == GeometryForm::Compact ? ArcsCompact(arcs) : ArcsText(arcs));
 }
 
+void Coverage::WriteArcs(const std::vector<ArcRecord>& arcs, const std::function<void(const PointSink&)>& points) const {
+  size_t count = 0;
+  for (const auto& a : arcs) count += static_cast<size_t>(a.points);
+  std::string header = "ARCS 2 " + std::to_string(arcs.size()) + ' ' + std::to_string(count) + '\n';
+  WriteFileAtomically(FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) {
+    write(header);
+    write(Bytes(arcs));
+    size_t given = 0;
+    points([&](const Point* p, size_t n) {
+      given += n;
+      if (given > count) return;
+      write({reinterpret_cast<const char*>(p), n * sizeof(Point)});
+    });
+    if (given != count) throw WorkspaceError("Coverage " + Name() + ": the arcs do not hold all the points");
+  });
+}
+
 void Coverage::WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const {
   update.Write(FileOf(folder_, "arc.geo"), ArcsText(arcs));
 }
@@ -660,6 +689,22 @@ std::vector<Polygon> Coverage::ReadPolygons() const {
 void Coverage::WritePolygons(const std::vector<Polygon>& polygons, GeometryForm form) const {
   WriteFileAtomically(FileOf(folder_, "pal.geo"),
                       form == GeometryForm::Compact ? PolygonsCompact(polygons) : PolygonsText(polygons));
+}
+
+void Coverage::WritePolygons(const FlatPolygons& polygons) const {
+  size_t rings = 0, points = 0;
+  for (const auto& p : polygons.polygons) rings += static_cast<size_t>(p.rings);
+  for (int32_t n : polygons.ringSizes) points += static_cast<size_t>(n);
+  if (rings != polygons.ringSizes.size() || points != polygons.points.size())
+    throw WorkspaceError("Coverage " + Name() + ": the polygons do not hold all the rings and points");
+  std::string header = "POLYGONS 2 " + std::to_string(polygons.polygons.size()) + ' ' + std::to_string(rings) + ' ' +
+                       std::to_string(points) + '\n';
+  WriteFileAtomically(FileOf(folder_, "pal.geo"), [&](const std::function<void(std::string_view)>& write) {
+    write(header);
+    write(Bytes(polygons.polygons));
+    write(Bytes(polygons.ringSizes));
+    write(Bytes(polygons.points));
+  });
 }
 
 void Coverage::WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const {

@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <set>
+#include <tuple>
 #include <numbers>
 
 #include "CoverageFixtures.h"
@@ -79,6 +83,98 @@ TEST(Intersect, PolygonsGetExactAreasAndTheAttributesOfBoth) {
   EXPECT_TRUE(shared);
   auto extent = out.ReadExtent();
   EXPECT_DOUBLE_EQ(extent.xmax, 20);
+}
+
+// The boundary arcs of polygon outputs, worked out by hand: each ring walked
+// with its polygon on the left, a shared edge written once with a polygon on
+// each side, and arcs broken at nodes (where other than two edges meet).
+TEST(Intersect, PolygonOutputsGetTheirBoundaryArcs) {
+  struct ArcSeen {
+    int left, right;
+    double length;
+    bool closed;  // from-node equals to-node
+    bool operator<(const ArcSeen& o) const {
+      return std::tie(left, right, length, closed) < std::tie(o.left, o.right, o.length, o.closed);
+    }
+    bool operator==(const ArcSeen& o) const {
+      return left == o.left && right == o.right && std::abs(length - o.length) < 1e-9 && closed == o.closed;
+    }
+  };
+  struct Case {
+    const char* what;
+    std::vector<Rings> pieces;  // the polygons of <with>, all inside one big square of <in>
+    std::vector<ArcSeen> arcs;
+    int nodes;
+  };
+  const Case cases[] = {
+      {"apart", {{Box(0, 0, 10, 10)}, {Box(20, 0, 30, 10)}}, {{1, 0, 40, true}, {2, 0, 40, true}}, 2},
+      {"one edge shared: two nodes at its ends",
+       {{Box(0, 0, 10, 10)}, {Box(10, 0, 20, 10)}},
+       {{1, 0, 30, false}, {1, 2, 10, false}, {2, 0, 30, false}},
+       2},
+      {"corners touching: one node of four edges",
+       {{Box(0, 0, 10, 10)}, {Box(10, 10, 20, 20)}},
+       {{1, 0, 40, true}, {2, 0, 40, true}},
+       1},
+      {"a hole: its own closed arc",
+       {{Box(0, 0, 30, 30), Box(10, 10, 20, 20)}},
+       {{1, 0, 40, true}, {1, 0, 120, true}},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempWorkspace w;
+    MakePolygonCover(w / "big", {{Box(-5, -5, 40, 40)}});
+    MakePolygonCover(w / "parts", c.pieces);
+    geo::Intersect(w / "big", w / "parts", w / "out", FeatureClass::Poly);
+    ws::Coverage out(w / "out");
+    std::vector<ArcSeen> seen;
+    std::set<int> nodes;
+    for (const auto& a : out.ReadArcs()) {
+      seen.push_back({a.leftPolygon, a.rightPolygon, a.length, a.fromNode == a.toNode});
+      EXPECT_NEAR(a.length, ws::PathLength(a.points), 1e-9);
+      nodes.insert(a.fromNode);
+      nodes.insert(a.toNode);
+    }
+    std::sort(seen.begin(), seen.end());
+    auto expected = c.arcs;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(static_cast<int>(nodes.size()), c.nodes);
+    EXPECT_EQ(*nodes.begin(), 1);
+    EXPECT_EQ(*nodes.rbegin(), c.nodes);
+  }
+}
+
+// New coverages keep their attribute table in the compact form; a carried
+// value of a numeric item that is no number (a table written by hand) keeps
+// it in text, value and all.
+TEST(Intersect, TheOutputTableIsCompactUnlessACarriedNumberIsNoNumber) {
+  TempWorkspace w;
+  MakeWatersheds(w / "ws");
+  MakePolygonCover(w / "act", {{Box(1, 1, 5, 5)}}, {{Int("CODE"), {"7"}}});
+  geo::Intersect(w / "act", w / "ws", w / "out", FeatureClass::Poly);
+  auto text = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(text(w / "out" / "pat.tdf").substr(0, 7), "INFO 2\n");
+  auto pat = ws::Coverage(w / "out").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 1u);
+  EXPECT_EQ(Value(pat, 0, "CODE"), "7");
+  EXPECT_EQ(Value(pat, 0, "WS_NAME"), "North");
+  EXPECT_EQ(Value(pat, 0, "AREA"), "16.00000");
+  EXPECT_EQ(Value(pat, 0, "OUT#"), "1");
+
+  std::ofstream(w / "act" / "pat.tdf", std::ios::trunc)
+      << "INFO 1\nITEMS 5\nAREA 8 18 F 5\nPERIMETER 8 18 F 5\nACT# 4 5 B 0\nACT-ID 4 5 B 0\nCODE 4 5 B 0\nRECORDS 1\n"
+         "16\t16\t1\t1\tn/a\n";
+  geo::Intersect(w / "act", w / "ws", w / "handmade", FeatureClass::Poly);
+  EXPECT_EQ(text(w / "handmade" / "pat.tdf").substr(0, 7), "INFO 1\n");
+  pat = ws::Coverage(w / "handmade").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 1u);
+  EXPECT_EQ(Value(pat, 0, "CODE"), "n/a");
+  EXPECT_EQ(Value(pat, 0, "AREA"), "16.00000");
 }
 
 TEST(Intersect, PolygonWithAHoleCutsItsHoleOut) {

@@ -499,3 +499,52 @@ TEST(Workspace, DamagedCompactGeometryFilesAreRefused) {
       EXPECT_THROW(cov.ReadPolygons(), WorkspaceError) << c.what;
   }
 }
+
+TEST(Workspace, FlatGeometryIsWrittenInTheCompactFormAndReadsBack) {
+  TempFolder dir;
+  Coverage cov = Coverage::Create(dir.path() / "c");
+  FlatPolygons flat;
+  flat.polygons = {PolygonRecord{1, 0, -5, 0}, PolygonRecord{2, 2, 15, 24}, PolygonRecord{3, 1, 0.5, 3.5}};
+  flat.ringSizes = {5, 4, 4};
+  flat.points = {{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 1}, {5, 5}, {6, 5}, {5, 6}, {5, 5}};
+  cov.WritePolygons(flat);
+  EXPECT_EQ(FileText(cov.Folder() / "pal.geo").substr(0, 18), "POLYGONS 2 3 3 13\n");
+  auto polygons = cov.ReadPolygons();
+  ASSERT_EQ(polygons.size(), 3u);
+  EXPECT_TRUE(polygons[0].rings.empty());
+  EXPECT_EQ(polygons[0].area, -5);
+  EXPECT_EQ(polygons[1].perimeter, 24);
+  ASSERT_EQ(polygons[1].rings.size(), 2u);
+  EXPECT_EQ(polygons[1].rings[1].size(), 4u);
+  EXPECT_EQ(polygons[1].rings[1][2].y, 2);
+  ASSERT_EQ(polygons[2].rings.size(), 1u);
+  EXPECT_EQ(polygons[2].rings[0][2].y, 6);
+
+  // Arcs: the records, then the points handed over in pieces cut anywhere.
+  std::vector<ArcRecord> records = {ArcRecord{1, 1, 2, 3, 0, 3, 7.5}, ArcRecord{2, 2, 2, 0, 3, 2, 1}};
+  const std::vector<Point> points = {{0, 0}, {1.5, 0}, {1.5, 6}, {-0.25, 1e300}, {0.1, 0.2}};
+  cov.WriteArcs(records, [&](const PointSink& sink) {
+    sink(points.data(), 1);
+    sink(points.data() + 1, 0);
+    sink(points.data() + 1, 4);
+  });
+  auto arcs = cov.ReadArcs();
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_EQ(std::make_tuple(arcs[0].id, arcs[0].fromNode, arcs[0].toNode, arcs[0].leftPolygon, arcs[0].rightPolygon, arcs[0].length),
+            std::make_tuple(1, 1, 2, 3, 0, 7.5));
+  ASSERT_EQ(arcs[0].points.size(), 3u);
+  EXPECT_EQ(arcs[0].points[2].y, 6);
+  ASSERT_EQ(arcs[1].points.size(), 2u);
+  EXPECT_EQ(arcs[1].points[0].y, 1e300);
+  EXPECT_EQ(arcs[1].points[1].x, 0.1);
+
+  // Counts that do not match the points are refused, and the files stay as they were.
+  EXPECT_THROW(cov.WriteArcs(records, [&](const PointSink& sink) { sink(points.data(), 4); }), WorkspaceError);
+  EXPECT_THROW(cov.WriteArcs(records, [&](const PointSink& sink) { sink(points.data(), 5), sink(points.data(), 1); }),
+               WorkspaceError);
+  flat.ringSizes[2] = 3;
+  EXPECT_THROW(cov.WritePolygons(flat), WorkspaceError);
+  EXPECT_EQ(cov.ReadArcs().size(), 2u);
+  EXPECT_EQ(cov.ReadArcs()[1].points[1].x, 0.1);
+  EXPECT_EQ(cov.ReadPolygons()[2].rings[0].size(), 4u);
+}

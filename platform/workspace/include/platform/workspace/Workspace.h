@@ -5,7 +5,9 @@
 // are stored as given. All paths here are Linux paths; the callers map
 // Windows-form paths (platform/files) before they come here.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +67,30 @@ struct Region {
 // (docs/workspace-format.md). Readers take either.
 enum class GeometryForm { Text, Compact };
 
+// Geometry held flat, for writers of many features: fixed records, then the
+// points of every ring or arc one after another, laid out as the compact
+// files keep them, so that they are written without being copied.
+struct PolygonRecord {
+  int32_t id = 0;
+  int32_t rings = 0;
+  double area = 0;
+  double perimeter = 0;
+};
+struct FlatPolygons {
+  std::vector<PolygonRecord> polygons;
+  std::vector<int32_t> ringSizes;  // the points of each ring, polygon after polygon
+  std::vector<Point> points;       // the points of each ring, ring after ring
+};
+struct ArcRecord {
+  int32_t id = 0;
+  int32_t fromNode = 0, toNode = 0;
+  int32_t leftPolygon = 0, rightPolygon = 0;
+  int32_t points = 0;
+  double length = 0;
+};
+// Hands over points in pieces of any size.
+using PointSink = std::function<void(const Point* points, size_t count)>;
+
 // Length of a point list.
 double PathLength(const std::vector<Point>& points);
 
@@ -112,6 +138,10 @@ class Coverage {
 
   std::vector<Arc> ReadArcs() const;  // arc.geo; empty when absent
   void WriteArcs(const std::vector<Arc>& arcs, GeometryForm form = GeometryForm::Text) const;
+  // The compact form straight from flat geometry: the arcs' records, and
+  // their points, which `points` hands to the sink it is given, arc after arc.
+  void WriteArcs(const std::vector<ArcRecord>& arcs, const std::function<void(const PointSink&)>& points) const;
+  void WritePolygons(const FlatPolygons& polygons) const;
   // As WriteArcs, WritePolygons and WriteLabels, staged in an update of this coverage so
   // that they are replaced together with its other files.
   void WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const;
