@@ -1,19 +1,26 @@
 // Intersect of activity polygons and of 10,000 road lines with 100 watershed
-// polygons, and a buffer of 100 km of road lines: the coverage commands (files
-// in, files out) against the same GEOS calls made directly on geometry in
-// memory. The direct side does the same geometry work as the command: the
-// same overlay, and each output feature measured, labelled (polygons) and
-// turned into coordinates; only the files are missing.
+// polygons, and a buffer of 10,000 road lines (5,000 km) and of 200 (100 km):
+// the coverage commands (files in, files out) against the same GEOS calls
+// made directly on geometry in memory. The direct side does the same geometry
+// work as the command: the same lines or polygons (the command reads back
+// the very same doubles), the same overlay or buffer, and each output feature
+// measured, labelled (polygons) and turned into coordinates; only the files
+// are missing.
 //
-//   bench_geometry --benchmark_counters_tabular=true [--benchmark_repetitions=3]
+//   bench_geometry --benchmark_counters_tabular=true
+//                  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //
 // At the end it prints each command's time against the direct GEOS calls,
-// with the goal (at most 1.5 x). The ratio is taken on CPU time: the command
-// flushes its output to the disk before it renames it into place, and the
-// wait for the disk (wall time, printed beside) depends on the disk and on
-// whoever else is using it, not on the work done. With repetitions the
-// medians are compared. The machine may be shared: compare the figures of one
-// run only.
+// with the goal (at most 1.5 x, set for 10,000 features; the smaller runs
+// show what the fixed costs of a command weigh). The ratio is taken on CPU
+// time: the command flushes its output to the disk before it renames it into
+// place, and the wait for the disk (wall time, printed beside) depends on the
+// disk and on whoever else is using it, not on the work done. With
+// repetitions the medians are compared; interleaving the repetitions puts
+// both sides through the same states of the machine and of the process's
+// heap (GEOS's speed depends on how much of its memory the heap has handed
+// back to the system since the last run). The machine may be shared: compare
+// the figures of one run only.
 //
 // peak_rss_MB is the process's peak resident memory so far.
 

@@ -665,9 +665,16 @@ void WriteAttributeTable(const fs::path& file, const std::vector<Item>& items, s
     if (!items[c].IsNumeric()) continue;
     auto& column = carriedNumbers[c - standard];
     column.resize(records);
+    const std::string* last = nullptr;  // pieces of one feature follow each other with its values
     for (size_t r = 0; r < records && allNumbers; ++r) {
-      allNumbers = ValueNumber(carried[r][c - standard], column[r]);
+      const std::string& text = carried[r][c - standard];
+      if (last && *last == text) {
+        column[r] = column[r - 1];
+        continue;
+      }
+      allNumbers = ValueNumber(text, column[r]);
       column[r] = workspace::KeptNumber(items[c], column[r]);
+      last = &text;
     }
   }
   if (!allNumbers) {
@@ -793,7 +800,13 @@ void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vecto
   NumberNodes(arcs);
   StagedCoverage staged(out, ExtentOf(arcs));
   const Coverage& cov = staged.Cover();
-  cov.WriteArcs(arcs, workspace::GeometryForm::Compact);
+  std::vector<workspace::ArcRecord> records(arcs.size());
+  for (size_t k = 0; k < arcs.size(); ++k)
+    records[k] = {static_cast<int32_t>(k + 1), arcs[k].fromNode, arcs[k].toNode, 0, 0, static_cast<int32_t>(arcs[k].points.size()),
+                  arcs[k].length};
+  cov.WriteArcs(records, [&](const workspace::PointSink& sink) {
+    for (const auto& a : arcs) sink(a.points.data(), a.points.size());
+  });
   // FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH, <OUT>#, <OUT>-ID
   WriteAttributeTable(cov.Folder() / "aat.tdf", items, standardItems, n, [&](size_t item, size_t k) {
     switch (item) {

@@ -79,10 +79,20 @@ class Reader {
     if (w != keyword) throw Error("expected " + std::string(keyword) + ", found " + std::string(w));
   }
   double Number() {
+    // Read where it stands; a word that is not all number is looked at again.
+    SkipBlanks();
+    const char* first = text_.data() + at_;
+    const char* last = text_.data() + text_.size();
+    double v = 0;
+    auto [end, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc() && end != first && (end == last || IsBlank(*end)) && std::isfinite(v)) {
+      at_ = static_cast<size_t>(end - text_.data());
+      return v;
+    }
     std::string_view w = Word();
-    auto v = NumberWord(w);
-    if (!v || !std::isfinite(*v)) throw Error("expected a number, found " + std::string(w));
-    return *v;
+    auto word = NumberWord(w);
+    if (!word || !std::isfinite(*word)) throw Error("expected a number, found " + std::string(w));
+    return *word;
   }
   int Integer() {
     double v = Number();
