@@ -434,10 +434,9 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     });
     return summary;
   }
-  StagedCoverage staged(out);
+  StagedCoverage staged(out, ExtentOfArcs(arcs));
   const workspace::Coverage& made = staged.Cover();
   Guard([&] {
-    made.WriteExtent(ExtentOfArcs(arcs));
     made.WriteArcs(arcs);
     if (polygonFiles) {
       made.WritePolygons(polygonFiles->polygons);

@@ -139,7 +139,6 @@ std::vector<GeneratedArc> ParseGenerateLines(std::string_view text, const std::s
 }
 
 void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& generated) {
-  StagedCoverage staged(cover);
   std::vector<workspace::Arc> arcs;
   workspace::Extent e;
   bool first = true;
@@ -157,7 +156,7 @@ void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& 
     }
     arcs.push_back(std::move(a));
   }
-  staged.Cover().WriteExtent(e);
+  StagedCoverage staged(cover, e);
   staged.Cover().WriteArcs(arcs);
   staged.Commit();
 }

@@ -373,6 +373,8 @@ TEST(GenerateText, RoundTripsThroughUngenerate) {
   EXPECT_EQ(arcs[1].id, 7);
   EXPECT_EQ(arcs[1].points[1].y, 0.001);
   geo::CreateLineCoverage(w / "gen", arcs);
+  auto e = ws::Coverage(w / "gen").ReadExtent();
+  EXPECT_EQ(std::make_tuple(e.xmin, e.ymin, e.xmax, e.ymax), std::make_tuple(0.0, -3.5, 100.25, 0.001));
   geo::BuildLines(w / "gen");
   geo::UngenerateLines(w / "gen", w / "ungen.txt");
   std::string written = ws::ReadWholeFile(w / "ungen.txt");

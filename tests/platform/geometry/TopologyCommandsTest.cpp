@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
@@ -152,6 +153,8 @@ TEST_F(TopologyCommands, CleanOfLinesCutsArcsWhereTheyMeetAndDropsOnlyShortDangl
   for (size_t k = 0; k < aat.records.size(); ++k) total += Number(aat, k, "LENGTH");
   EXPECT_NEAR(total, 40 + 10.8 + 1 + 2, 1e-9);
   EXPECT_FALSE(ws::Coverage(w / "lines0").HasPolygons());
+  auto e = ws::Coverage(w / "lines0").ReadExtent();  // the cut line's ends stand out below and above
+  EXPECT_EQ(std::make_tuple(e.xmin, e.ymin, e.xmax, e.ymax), std::make_tuple(0.0, -0.5, 10.0, 10.3));
 
   struct Bad {
     const char* line;
