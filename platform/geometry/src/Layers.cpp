@@ -418,8 +418,10 @@ class BoundaryArcs {
   const std::vector<workspace::ArcRecord>& Records() const { return arcs_; }
   // Hands over the points of every arc, arc after arc.
   void Points(const workspace::PointSink& sink) const {
-    constexpr size_t kChunk = 512;
-    workspace::Point chunk[kChunk];
+    // Pieces large enough to go to the file as they are.
+    constexpr size_t kChunk = 4096;
+    std::vector<workspace::Point> buffer(kChunk);
+    workspace::Point* chunk = buffer.data();
     size_t used = 0;
     auto put = [&](int v) {
       chunk[used++] = vertices_.Point(v);
