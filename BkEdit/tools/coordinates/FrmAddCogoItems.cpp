@@ -1,5 +1,6 @@
 #include "FrmAddCogoItems.h"
 
+#include "ToolFormRows.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
@@ -57,12 +58,7 @@ FrmAddCogoItems::FrmAddCogoItems() : BatchToolForm("FrmAddCogoItems", AddCogoSpe
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov})
     c->SetContainer(picParameters);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("87");
-  lblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3420, 315);
-  cmdGetInCov.Move(5100, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);
+  LayDatasetRow(lblInCov, "&Input coverage:", 87, txtInCov, cmdGetInCov, 120, 3420);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindInputBrowse(cmdGetInCov, txtInCov);
@@ -80,16 +76,19 @@ void FrmAddCogoItems::WarnCogo(const std::string& name) {
   Warn(Text(20004, "The coverage ") + name + Text(20005, " already contains COGO items."));
 }
 
+// A coverage with COGO items already: said so, and the box emptied.
+bool FrmAddCogoItems::RefuseCogo(const std::string& name) {
+  WarnCogo(name);
+  if (!IsLoaded()) return false;
+  txtInCov.SetText("");
+  if (txtInCov.IsReachable()) txtInCov.SetFocus();
+  return false;
+}
+
 bool FrmAddCogoItems::CheckField(int column) {
   if (column != 1) return true;
   if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 2, hWnd())) return false;
-  if (IsCogoCoverage(txtInCov.Text())) {
-    WarnCogo(platform::rt::UCase(txtInCov.Text()));
-    if (!IsLoaded()) return false;
-    txtInCov.SetText("");
-    if (txtInCov.IsReachable()) txtInCov.SetFocus();
-    return false;
-  }
+  if (IsCogoCoverage(txtInCov.Text())) return RefuseCogo(platform::rt::UCase(txtInCov.Text()));
   SetInputBrowseTip();
   return true;
 }
@@ -101,11 +100,7 @@ bool FrmAddCogoItems::CheckCells(int column, int firstRow, int lastRow, std::str
     return false;
   if (IsCogoCoverage(text)) {
     for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
-    WarnCogo(platform::rt::UCase(text));
-    if (!IsLoaded()) return false;
-    txtInCov.SetText("");
-    if (txtInCov.IsReachable()) txtInCov.SetFocus();
-    return false;
+    return RefuseCogo(platform::rt::UCase(text));
   }
   SetInputBrowseTip();
   return true;
@@ -150,13 +145,7 @@ void FrmAddCogoItems::OnDropFiles(const TextList& files) {
       ctlBatch1.AddRow(file);
     }
   }
-  int last = ctlBatch1.RowCount() - 1;
-  if (last > 1) {
-    ctlBatch1.SelectRow(last);
-    EnableParameterControls(true);
-    ShowRow(ctlBatch1.GetRowValues(last), true);
-    if (ctlBatch1.RowCount() > 2 && !BatchView()) SwitchView();
-  }
+  if (ctlBatch1.RowCount() > 2) ShowAddedRows();
   std::string report = DropReport(notCoverages, notLines, cogo);
   if (!report.empty())
     ui::MsgBox(report, ui::vbExclamation, Text(kTextDropReportTitle, "Benchkit Warning"));

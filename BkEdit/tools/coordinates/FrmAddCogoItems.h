@@ -31,6 +31,7 @@ class FrmAddCogoItems : public BatchToolForm {
 
  private:
   void WarnCogo(const std::string& name);
+  bool RefuseCogo(const std::string& name);
 };
 
 }  // namespace bkedit

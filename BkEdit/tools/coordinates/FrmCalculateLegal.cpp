@@ -1,5 +1,6 @@
 #include "FrmCalculateLegal.h"
 
+#include "ToolFormRows.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
@@ -60,13 +61,6 @@ void FillList(ui::ComboBox& list, const Entry (&entries)[N]) {
   list.SetListIndex(0);
 }
 
-template <std::size_t N>
-int IndexOfWord(const Entry (&entries)[N], const std::string& word) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (word == entries[i].word) return static_cast<int>(i);
-  return -1;
-}
-
 }  // namespace
 
 FrmCalculateLegal::FrmCalculateLegal() : BatchToolForm("FrmCalculateLegal", LegalSpec()) {
@@ -75,20 +69,11 @@ FrmCalculateLegal::FrmCalculateLegal() : BatchToolForm("FrmCalculateLegal", Lega
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblCalculate,
                                                              &cboCalculate, &lblAdjustment, &cboAdjustment})
     c->SetContainer(picParameters);
-  LblInCov.SetCaption("&Input coverage:");
-  LblInCov.SetTag("205");
-  LblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);
-  lblCalculate.SetCaption("&Calculate:");
-  lblCalculate.SetTag("204");
-  lblCalculate.Move(120, 570, 1455, 255);
+  LayDatasetRow(LblInCov, "&Input coverage:", 205, txtInCov, cmdGetInCov, 120);
+  Lay(lblCalculate, "&Calculate:", 204, 120, 570, 1455, 255);
   cboCalculate.SetStyle(ui::vbComboDropdownList);
   cboCalculate.Move(1620, 540, 2400, 315);
-  lblAdjustment.SetCaption("&Adjusment:");
-  lblAdjustment.SetTag("203");
-  lblAdjustment.Move(120, 990, 1455, 255);
+  Lay(lblAdjustment, "&Adjusment:", 203, 120, 990, 1455, 255);
   cboAdjustment.SetStyle(ui::vbComboDropdownList);
   cboAdjustment.Move(1620, 960, 2400, 315);
 
@@ -204,13 +189,7 @@ void FrmCalculateLegal::OnDropFiles(const TextList& files) {
       ctlBatch1.AddRow(file + "\t" + kCalculate[0].word + "\t" + kAdjustment[0].word);
     }
   }
-  int last = ctlBatch1.RowCount() - 1;
-  if (last > 1) {
-    ctlBatch1.SelectRow(last);
-    EnableParameterControls(true);
-    ShowRow(ctlBatch1.GetRowValues(last), true);
-    if (!BatchView()) SwitchView();
-  }
+  if (ctlBatch1.RowCount() > 2) ShowAddedRows();
 }
 
 void FrmCalculateLegal::OnParametersResized(double w) {

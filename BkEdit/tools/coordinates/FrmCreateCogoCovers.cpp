@@ -1,5 +1,6 @@
 #include "FrmCreateCogoCovers.h"
 
+#include "ToolFormRows.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
@@ -62,13 +63,6 @@ BatchToolSpec CogoAttributesSpec() {
   return s;
 }
 
-template <std::size_t N>
-int IndexOfWord(const Entry (&entries)[N], const std::string& word) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (word == entries[i].word) return static_cast<int>(i);
-  return -1;
-}
-
 }  // namespace
 
 FrmCreateCogoCovers::FrmCreateCogoCovers() : BatchToolForm("FrmCreateCogoCovers", CogoAttributesSpec()) {
@@ -95,9 +89,7 @@ FrmCreateCogoCovers::FrmCreateCogoCovers() : BatchToolForm("FrmCreateCogoCovers"
   for (const Line& l : lines) {
     l.label.SetContainer(picParameters);
     l.field.SetContainer(picParameters);
-    l.label.SetCaption(l.caption);
-    l.label.SetTag(std::to_string(l.tag));
-    l.label.Move(120, top + 30, 1455, 255);
+    Lay(l.label, l.caption, l.tag, 120, top + 30, 1455, 255);
     l.field.Move(1620, top, l.width, 315);
     top += 400;
   }

@@ -1,5 +1,6 @@
 #include "FrmNewCogoCoverages.h"
 
+#include "ToolFormRows.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/TextOps.h"
@@ -59,36 +60,15 @@ FrmNewCogoCoverages::FrmNewCogoCoverages() : BatchToolForm("FrmNewCogoCoverages"
   for (ui::Control* c : std::initializer_list<ui::Control*>{&optDouble, &optSingle, &optTic, &lblTicCov, &txtTicCov,
                                                              &cmdGetTicCov})
     c->SetContainer(fraPrecision);
-  lblType.SetCaption("&COGO coverage type:");
-  lblType.SetTag("313");
-  lblType.Move(120, 150, 1695, 255);
-  optArc.SetCaption("Line");
-  optArc.SetTag("312");
-  optArc.Move(1860, 120, 1095, 255);
-  optPoint.SetCaption("Point");
-  optPoint.SetTag("311");
-  optPoint.Move(3000, 120, 1095, 255);
-  lblOutCov.SetCaption("&Output coverage:");
-  lblOutCov.SetTag("314");
-  lblOutCov.Move(120, 570, 1455, 255);
-  txtOutCov.Move(1620, 540, 3540, 315);
-  cmdGetOutCov.Move(5220, 540, 330, 315);
-  cmdGetOutCov.SetStyle(1);
-  fraPrecision.SetCaption("Select coverage precision");
-  fraPrecision.SetTag("321");
-  fraPrecision.Move(120, 960, 5415, 1275);
-  optDouble.SetCaption("Double");
-  optDouble.SetTag("309");
-  optDouble.Move(120, 270, 1095, 255);
-  optSingle.SetCaption("Single");
-  optSingle.SetTag("308");
-  optSingle.Move(1260, 270, 1095, 255);
-  optTic.SetCaption("Copy from existing coverage");
-  optTic.SetTag("307");
-  optTic.Move(2400, 270, 2895, 255);
-  lblTicCov.SetCaption("Coverage:");
-  lblTicCov.SetTag("310");
-  lblTicCov.Move(120, 750, 1095, 255);
+  Lay(lblType, "&COGO coverage type:", 313, 120, 150, 1695, 255);
+  Lay(optArc, "Line", 312, 1860, 120, 1095, 255);
+  Lay(optPoint, "Point", 311, 3000, 120, 1095, 255);
+  LayDatasetRow(lblOutCov, "&Output coverage:", 314, txtOutCov, cmdGetOutCov, 540);
+  Lay(fraPrecision, "Select coverage precision", 321, 120, 960, 5415, 1275);
+  Lay(optDouble, "Double", 309, 120, 270, 1095, 255);
+  Lay(optSingle, "Single", 308, 1260, 270, 1095, 255);
+  Lay(optTic, "Copy from existing coverage", 307, 2400, 270, 2895, 255);
+  Lay(lblTicCov, "Coverage:", 310, 120, 750, 1095, 255);
   txtTicCov.Move(1260, 720, 3540, 315);
   cmdGetTicCov.Move(4860, 720, 330, 315);
   cmdGetTicCov.SetStyle(1);
@@ -233,18 +213,8 @@ void FrmNewCogoCoverages::OnBrowsePrecisionCoverage() {
 void FrmNewCogoCoverages::OnPrecisionDrop(ui::DataObject& data) {
   if (!Synchronising()) return;
   try {
-    long format = ui::RegisterClipboardFormat("Varnell Names");
-    std::string path;
-    if (data.GetFormat(format)) {
-      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
-      auto kept = Routines().FilterNames(names, "COVERAGE");
-      if (kept && kept->Count() > 0) {
-        Ptr<IDispatch> item = kept->Item(1).ToObject();
-        path = GetCatalogObjectPath(item);
-      }
-    } else if (!data.Files().empty()) {
-      path = data.Files().front();
-    }
+    auto dropped = FirstDroppedDataset(data, "COVERAGE");
+    std::string path = dropped ? dropped->path : std::string();
     if (path.empty()) return;
     optTic.SetValue(true);
     txtTicCov.SetText(path);

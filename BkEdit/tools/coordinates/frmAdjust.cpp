@@ -1,5 +1,6 @@
 #include "frmAdjust.h"
 
+#include "ToolFormRows.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
@@ -60,65 +61,37 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
                                                              &chkDirection, &chkTics, &fraResample, &fraTransform,
                                                              &lblOutDataset, &txtOutDataset, &cmdGetOutDataset})
     c->SetContainer(picParameters);
-  lblInDataset.SetCaption("&Input dataset:");
-  lblInDataset.SetTag("5314");
-  lblInDataset.Move(120, 150, 1455, 255);
-  txtInDataset.Move(1620, 120, 3540, 315);
-  cmdGetInDataset.Move(5220, 120, 330, 315);
-  cmdGetInDataset.SetStyle(1);
+  LayDatasetRow(lblInDataset, "&Input dataset:", 5314, txtInDataset, cmdGetInDataset, 120);
 
-  fraLink.SetCaption("Control points");
-  fraLink.SetTag("5301");
-  fraLink.Move(120, 510, 5415, 975);
+  Lay(fraLink, "Control points", 5301, 120, 510, 5415, 975);
   const char* linkCaptions[] = {"From Link coverage", "From Link file"};
   for (int i = 0; i < 2; ++i) {
     optLink[i].SetContainer(fraLink);
-    optLink[i].SetCaption(linkCaptions[i]);
-    optLink[i].SetTag(std::to_string(5303 - i));
-    optLink[i].Move(120 + 2400 * i, 240, 2295, 255);
+    Lay(optLink[i], linkCaptions[i], 5303 - i, 120 + 2400 * i, 240, 2295, 255);
   }
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblLink, &txtLink, &cmdGetLink}) c->SetContainer(fraLink);
-  lblLink.SetCaption("Link dataset:");
-  lblLink.SetTag("5304");
-  lblLink.Move(120, 600, 1335, 255);
+  Lay(lblLink, "Link dataset:", 5304, 120, 600, 1335, 255);
   txtLink.Move(1500, 570, 3420, 315);
   cmdGetLink.Move(4980, 570, 330, 315);
   cmdGetLink.SetStyle(1);
 
-  lblOutDataset.SetCaption("&Output dataset:");
-  lblOutDataset.SetTag("5315");
-  lblOutDataset.Move(120, 1590, 1455, 255);
-  txtOutDataset.Move(1620, 1560, 3540, 315);
-  cmdGetOutDataset.Move(5220, 1560, 330, 315);
-  cmdGetOutDataset.SetStyle(1);
-  chkDirection.SetCaption("Adjust links in reverse");
-  chkDirection.SetTag("5305");
-  chkDirection.Move(120, 1980, 2655, 255);
-  chkTics.SetCaption("Adjust tics");
-  chkTics.SetTag("5306");
-  chkTics.Move(2880, 1980, 2535, 255);
+  LayDatasetRow(lblOutDataset, "&Output dataset:", 5315, txtOutDataset, cmdGetOutDataset, 1560);
+  Lay(chkDirection, "Adjust links in reverse", 5305, 120, 1980, 2655, 255);
+  Lay(chkTics, "Adjust tics", 5306, 2880, 1980, 2535, 255);
 
-  fraResample.SetCaption("Resampling method");
-  fraResample.SetTag("5310");
-  fraResample.Move(120, 2340, 2625, 1215);
+  Lay(fraResample, "Resampling method", 5310, 120, 2340, 2625, 1215);
   const char* resampleCaptions[] = {"&Nearest neighbor", "Bi&linear interpolation", "&Cubic convolution"};
   for (int i = 0; i < 3; ++i) {
     optResample[i].SetContainer(fraResample);
-    optResample[i].SetCaption(resampleCaptions[i]);
-    optResample[i].SetTag(std::to_string(5313 - i));
-    optResample[i].Move(120, 240 + 300 * i, 2415, 255);
+    Lay(optResample[i], resampleCaptions[i], 5313 - i, 120, 240 + 300 * i, 2415, 255);
     optResample[i].Click = [this, i] { WriteField(6, kResampleWords[i]); };
     optResample[i].GotFocus = [this] { ValidateDialogFields(); };
   }
-  fraTransform.SetCaption("Transformation method");
-  fraTransform.SetTag("5307");
-  fraTransform.Move(2915, 2340, 2625, 1215);
+  Lay(fraTransform, "Transformation method", 5307, 2915, 2340, 2625, 1215);
   const char* transformCaptions[] = {"Bivariate", "Linear"};
   for (int i = 0; i < 2; ++i) {
     optTransform[i].SetContainer(fraTransform);
-    optTransform[i].SetCaption(transformCaptions[i]);
-    optTransform[i].SetTag(std::to_string(5309 - i));
-    optTransform[i].Move(120, 240 + 300 * i, 2415, 255);
+    Lay(optTransform[i], transformCaptions[i], 5309 - i, 120, 240 + 300 * i, 2415, 255);
     optTransform[i].Click = [this, i] { WriteField(7, kTransformWords[i]); };
     optTransform[i].GotFocus = [this] { ValidateDialogFields(); };
   }
@@ -264,13 +237,7 @@ void frmAdjust::OnDropFiles(const TextList& files) {
       ctlBatch1.AddRow(file + "\t\t\tForward\tNo\tNearest\tBivariate");
     }
   }
-  int last = ctlBatch1.RowCount() - 1;
-  if (last > 1) {
-    ctlBatch1.SelectRow(last);
-    EnableParameterControls(true);
-    ShowRow(ctlBatch1.GetRowValues(last), true);
-    if (ctlBatch1.RowCount() > 2 && !BatchView()) SwitchView();
-  }
+  if (ctlBatch1.RowCount() > 2) ShowAddedRows();
 }
 
 // The grid's "Yes"/"No" are the command's "tics"/"notics".

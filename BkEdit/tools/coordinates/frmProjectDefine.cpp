@@ -26,7 +26,6 @@ namespace rt = platform::rt;
 
 namespace {
 
-constexpr int32_t kTitle = 20002;
 constexpr int32_t kNewZealandGrid = 2131;
 constexpr int32_t kStatePlane = 2157;
 constexpr int32_t kUserDefinedSpheroid = 1009;
@@ -67,13 +66,8 @@ std::string LocaleNumber(const char* text) {
 }  // namespace
 
 frmProjectDefine::frmProjectDefine()
-    : StepWizardForm("frmProjectDefine", DefineSpec()),
-      optTask(this, "optTask", 2),
-      lblParams(this, "lblParams", std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
-      txtParams(this, "txtParams", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
-      lblUnits(this, "lblUnits", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
-      optDatumType(this, "optDatumType", 2),
-      page_(ParameterWizard::Define, fraCSParameters, lblParams, txtParams, lblUnits, cboUnits, cboZone) {
+    : ProjectionWizardForm("frmProjectDefine", DefineSpec(), ProjectionWizard::Define),
+      optDatumType(this, "optDatumType", 2) {
   outputToFile_ = OutputToFileForNextLoad();
   SetUpStepTitles({{935, "Define the coordinate system of your dataset"},
                    {932, "Choose the dataset that you want to assign a coordinate system"},
@@ -94,17 +88,8 @@ frmProjectDefine::frmProjectDefine()
   SetUpParameterList(2, fraMatchParams, 2557, "Coordinate system parameters", lblMatchParams, 948,
                      "The parameters listed below are those of the match dataset.", lstTemplateParams);
   // Page 3.
-  Design(fraCandidates, 2550, "Projections");
-  Place(fraCandidates, fraStep[3], 120, 600, 5800, 3900);
-  Place(lstCandidates, fraCandidates, 120, 300, 2700, 3400);
-  lstCandidates.SetSorted(true);
-  Place(txtCandidateDesc, fraCandidates, 2940, 300, 2700, 3400);
-  txtCandidateDesc.SetLocked(true);
-  txtCandidateDesc.SetMultiLine(true);
-  Place(lstSupportedCS, fraStep[3], 0, 0, 100, 100);
-  lstSupportedCS.SetVisible(false);
+  SetUpProjectionStep(3900, 300, 3400);
   // Page 4.
-  Place(fraCSParameters, fraStep[4], 120, 600, 5800, 4100);
   Design(cmdZoneFind, 1084, "Zone...");
   Place(cmdZoneFind, fraCSParameters, 4560, 630, 900, 300);
   cmdZoneFind.SetVisible(false);
@@ -145,10 +130,7 @@ frmProjectDefine::frmProjectDefine()
 
   // Events.
   auto wire = [this](ui::TextBox& box, bool& changed, std::function<void()> check, ui::ListBox* list) {
-    box.Change = [&changed] { changed = true; };
-    box.MouseDown = [&changed](int button, int, double, double) {
-      if (button == ui::vbRightButton) changed = true;
-    };
+    TrackChanges(box, changed);
     box.KeyPress = [&changed, check, list](int& key) {
       changed = true;
       if (list) list->Clear();
@@ -160,15 +142,6 @@ frmProjectDefine::frmProjectDefine()
     box.LostFocus = [&changed, check, this] {
       if (ui::Control* to = ui::Screen().ActiveControl(); to == &cmdNav[kNavCancel]) return;
       if (changed && IsLoaded()) check();
-    };
-    box.GotFocus = [&box] { SelectAllText(box); };
-    box.OLEDragOver = [](ui::DataObject& data, int& effect, int, int, double, double, int) {
-      if (!data.GetFormat(ui::RegisterClipboardFormat("Varnell Names")) && data.Files().empty())
-        effect = ui::vbDropEffectNone;
-    };
-    box.OLEDragDrop = [&box, this](ui::DataObject& data, int& effect, int, int, double, double) {
-      effect = ui::vbDropEffectCopy;
-      DropOn(box, data);
     };
   };
   wire(txtInDataset, inputChanged_, [this] {
@@ -185,7 +158,9 @@ frmProjectDefine::frmProjectDefine()
       Routines().HandleToolError(*this, 2, kErrorRunning);
     }
   }, &lstTemplateParams);
-  cmdGetDataset.Click = [this] { BrowseInput(); };
+  AcceptDrops(txtInDataset, inputChanged_, [this] { CheckInputDataset(); });
+  AcceptDrops(txtMatchDataset, matchChanged_, [this] { CheckMatchDataset(); });
+  cmdGetDataset.Click = [this] { BrowseInput("COVERAGE;GRID;TIN;STACK"); };
   cmdGetMatchDataset.Click = [this] { BrowseMatch(); };
   lstCandidates.Click = [this] { ProjectionClicked(); };
   optDatumType[0].Click = [this] { DatumTypeClicked(0); };
@@ -217,24 +192,9 @@ void frmProjectDefine::SetOutputToFile(bool outputToFile) {
 }
 
 void frmProjectDefine::SetUpWizard() {
-  for (int32_t id = 2069; id <= 2173; id += 2) {
-    lstCandidates.AddItem(T(id));
-    lstCandidates.SetItemData(lstCandidates.NewIndex(), id + 1);
-    lstSupportedCS.AddItem(T(id));
-    lstSupportedCS.SetItemData(lstSupportedCS.NewIndex(), id + 1);
-  }
-  lstCandidates.SetListIndex(0);
+  ListProjections();
   cmdSaveToVmac.SetEnabled(!outputToFile_);
   SetInputBrowseTip();
-}
-
-void frmProjectDefine::SetInputBrowseTip() {
-  cmdGetDataset.SetToolTipText(GetInputPath());
-  cmdGetMatchDataset.SetToolTipText(GetInputPath());
-}
-
-void frmProjectDefine::Warn(const std::string& text) const {
-  ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(kTitle));
 }
 
 // --- The host's input.
@@ -256,31 +216,8 @@ void frmProjectDefine::PrePopulate(const Variant& inputData) {
     }
     return;
   }
-  Ptr<platform::host::Collection> items;
-  if (CollectInputItems(inputData, items) <= 0) {
-    inputGiven_ = false;
-    WarnNoUsableInput();
-  } else {
-    inputGiven_ = true;
-    FillFromSelection(items);
-    if (!IsLoaded()) return;
-  }
+  if (!TakeSelection(inputData)) return;
   ShowStep(0);
-}
-
-void frmProjectDefine::FillFromSelection(const Ptr<platform::host::Collection>& items) {
-  if (!items || items->Count() == 0) return;
-  Ptr<IDispatch> first = items->Item(1).ToObject();
-  std::string path = GetCatalogObjectPath(first);
-  txtInDataset.SetText(path);
-  inputChanged_ = true;
-  CheckInputDataset();
-  if (!IsLoaded()) return;
-  std::string parent = GetParentPath(path);
-  SaveInputPath(parent);
-  SetInputBrowseTip();
-  if (txtInDataset.IsReachable()) txtInDataset.SetFocus();
-  inputChanged_ = false;
 }
 
 // --- The dataset boxes.
@@ -292,10 +229,7 @@ bool frmProjectDefine::ValidateDefineInput() {
 }
 
 void frmProjectDefine::CheckInputDataset() {
-  ui::Screen().SetMousePointer(ui::vbHourglass);
-  cmdGetDataset.SetEnabled(false);
-  cmdNav[kNavNext].SetEnabled(false);
-  cmdNav[kNavBack].SetEnabled(false);
+  HoldNavigation(cmdGetDataset);
   auto refuse = [this](const std::string& text) {
     if (!text.empty()) Warn(text);
     txtInDataset.SetText("");
@@ -327,17 +261,11 @@ void frmProjectDefine::CheckInputDataset() {
     }
   }
   inputChanged_ = false;
-  cmdGetDataset.SetEnabled(true);
-  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
-  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
-  ui::Screen().SetMousePointer(ui::vbDefault);
+  ReleaseNavigation(cmdGetDataset);
 }
 
 void frmProjectDefine::CheckMatchDataset() {
-  ui::Screen().SetMousePointer(ui::vbHourglass);
-  cmdGetMatchDataset.SetEnabled(false);
-  cmdNav[kNavNext].SetEnabled(false);
-  cmdNav[kNavBack].SetEnabled(false);
+  HoldNavigation(cmdGetMatchDataset);
   auto refuse = [this](const std::string& text) {
     if (!text.empty()) Warn(text);
     lstTemplateParams.Clear();
@@ -360,21 +288,7 @@ void frmProjectDefine::CheckMatchDataset() {
     }
   }
   matchChanged_ = false;
-  cmdGetMatchDataset.SetEnabled(true);
-  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
-  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
-  ui::Screen().SetMousePointer(ui::vbDefault);
-}
-
-void frmProjectDefine::BrowseInput() {
-  try {
-    ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(T(25236), "COVERAGE;GRID;TIN;STACK", true, hWnd());
-    FillFromSelection(chosen);
-    ui::Screen().SetMousePointer(ui::vbDefault);
-  } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorBrowsing);
-  }
+  ReleaseNavigation(cmdGetMatchDataset);
 }
 
 void frmProjectDefine::BrowseMatch() {
@@ -408,62 +322,17 @@ void frmProjectDefine::BrowseMatch() {
   }
 }
 
-void frmProjectDefine::DropOn(ui::TextBox& box, ui::DataObject& data) {
-  bool& changed = &box == &txtInDataset ? inputChanged_ : matchChanged_;
-  try {
-    ui::Screen().SetMousePointer(ui::vbHourglass);
-    long format = ui::RegisterClipboardFormat("Varnell Names");
-    auto check = [&] {
-      if (&box == &txtInDataset)
-        CheckInputDataset();
-      else
-        CheckMatchDataset();
-    };
-    if (data.GetFormat(format)) {
-      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
-      auto kept = Routines().FilterNames(names, "COVERAGE;GRID");
-      if (kept && kept->Count() > 0) {
-        Ptr<IDispatch> first = kept->Item(1).ToObject();
-        box.SetText(GetCatalogObjectPath(first));
-        changed = true;
-        check();
-      }
-    } else if (!data.Files().empty()) {
-      box.SetText(data.Files().front());
-      changed = true;
-      check();
-    }
-    if (!IsLoaded()) return;
-    changed = false;
-    if (box.IsReachable()) box.SetFocus();
-    ui::Screen().SetMousePointer(ui::vbDefault);
-  } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorDragDrop);
-  }
-}
-
 // --- Pages 3 to 5.
 
-int32_t frmProjectDefine::SelectedProjectionId() const {
-  const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
-  return entry ? entry->displayId : 0;
-}
-
 void frmProjectDefine::ProjectionClicked() {
-  projectionChanged_ = true;
-  int index = lstSupportedCS.FindItem(lstCandidates.Text());
-  if (index >= 0) txtCandidateDesc.SetText(T(static_cast<int32_t>(lstSupportedCS.ItemData(index))));
-  fraCSParameters.SetCaption(lstCandidates.Text() + " " + T(1024));
+  ShowProjection(1024);
   optDatumType[1].SetEnabled(true);
 }
 
 void frmProjectDefine::FillDatumList(int32_t displayId) {
   lstDatums.Clear();
   auto range = [this](int32_t from, int32_t to) {
-    for (int32_t id = from; id <= to; id += 2) {
-      lstDatums.AddItem(T(id));
-      lstDatums.SetItemData(lstDatums.NewIndex(), id + 1);
-    }
+    for (int32_t id = from; id <= to; id += 2) AddTextEntry(lstDatums, id);
   };
   if (displayId == kStatePlane) {
     range(2035, 2037);
@@ -479,10 +348,7 @@ void frmProjectDefine::FillDatumList(int32_t displayId) {
 
 void frmProjectDefine::FillSpheroidList() {
   cboSpheroid.Clear();
-  for (int32_t id = 2447; id <= 2507; id += 2) {
-    cboSpheroid.AddItem(T(id));
-    cboSpheroid.SetItemData(cboSpheroid.NewIndex(), id + 1);
-  }
+  for (int32_t id = 2447; id <= 2507; id += 2) AddTextEntry(cboSpheroid, id);
   cboSpheroid.SetListIndex(3);
 }
 
@@ -582,32 +448,16 @@ ui::Control* frmProjectDefine::StepFocus(int step) {
 }
 
 std::optional<int> frmProjectDefine::NextStep(int step) {
-  auto info = [this](int32_t text, ui::Control& focus) {
-    ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
-    if (focus.IsReachable()) focus.SetFocus();
-  };
   switch (step) {
     case 0:
-      if (!inputGiven_) return 1;
-      return MatchTask() ? 2 : 3;
     case 1:
-      if (Blank(txtInDataset.Text())) {
-        info(20030, txtInDataset);
-        return std::nullopt;
-      }
-      if (inputChanged_) return std::nullopt;
-      return MatchTask() ? 2 : 3;
+      return NextFromInput(step);
     case 2:
-      if (Blank(txtMatchDataset.Text())) {
-        info(20031, txtMatchDataset);
-        return std::nullopt;
-      }
-      if (matchChanged_) return std::nullopt;
+      if (!MatchGiven()) return std::nullopt;
       WriteSummary(2);
       return 6;
     case 3: {
-      const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
-      sphereProjection_ = entry && entry->sphere;
+      NoteSphereProjection();
       if (projectionChanged_) {
         ui::Screen().SetMousePointer(ui::vbHourglass);
         page_.SetUpParameterPage(SelectedProjectionId());
@@ -621,7 +471,7 @@ std::optional<int> frmProjectDefine::NextStep(int step) {
     }
     case 4:
       if (ui::Control* blank = page_.FirstBlank()) {
-        info(20032, *blank);
+        Inform(20032, *blank);
         return std::nullopt;
       }
       if (SelectedProjectionId() == kNewZealandGrid) {
@@ -642,7 +492,7 @@ int frmProjectDefine::PreviousStep(int step) {
   switch (step) {
     case 2:
     case 3:
-      return inputGiven_ ? 0 : 1;
+      return BackFromMatchOrProjection();
     case 6:
       if (MatchTask()) return 2;
       return SelectedProjectionId() == kNewZealandGrid ? 4 : 5;
@@ -695,14 +545,8 @@ void frmProjectDefine::WriteSummary(int page) {
 }
 
 ProjectionChoice frmProjectDefine::Choice() const {
-  ProjectionChoice c;
-  c.matchTask = MatchTask();
-  c.projection = lstCandidates.Text();
-  c.units = cboUnits.Text();
-  c.zone = cboZone.Text();
+  ProjectionChoice c = PageChoice();
   if (cboZone.ListIndex() >= 0) c.zoneItemData = cboZone.ItemData(cboZone.ListIndex());
-  c.rows = page_.RowTexts();
-  c.parameterCount = page_.ParameterCount();
   c.datumOption = optDatumType[0].Value();
   if (lstDatums.ListIndex() >= 0) c.defineDatum = {lstDatums.Text(), lstDatums.ItemData(lstDatums.ListIndex())};
   int sph = cboSpheroid.FindItem(cboSpheroid.Text());
@@ -733,19 +577,6 @@ int32_t frmProjectDefine::Finish() {
     ui::Screen().SetMousePointer(ui::vbDefault);
     Warn(e.what());
     return 2;
-  }
-}
-
-void frmProjectDefine::SaveToVmac() {
-  try {
-    std::string file = Routines().BrowseForFile(true, 0);
-    if (file.empty()) return;
-    ProjectionCommands built = BuildProjectionCommands(ProjectionWizard::Define, Choice());
-    bkedit::SaveToScript(file, "", Caption(), built.commands, built.projectionText, true, false, std::nullopt);
-  } catch (const ProjectionTextError& e) {
-    Warn(e.what());
-  } catch (const rt::RuntimeError& e) {
-    Warn(std::string("The script could not be saved: ") + e.what());
   }
 }
 

@@ -11,57 +11,26 @@
 #include <optional>
 #include <string>
 
-#include "ParameterPage.h"
-#include "ProjectionText.h"
-#include "StepWizardForm.h"
-#include "platform/host/Collection.h"
+#include "ProjectionWizardForm.h"
 #include "platform/ui/Lists.h"
 
 namespace bkedit {
 
-class frmProjectDefine : public StepWizardForm {
+class frmProjectDefine : public ProjectionWizardForm {
  public:
   frmProjectDefine();
 
   void PrePopulate(const Variant& inputData) override;
   void SetOutputToFile(bool outputToFile) override;
-  std::string InputDatasetText() const override { return txtInDataset.Text(); }
 
   void CheckInputDataset();
   void CheckMatchDataset();
   void FillDatumList(int32_t displayId);
   void FillSpheroidList();
-  ProjectionChoice Choice() const;
-  bool InputGiven() const noexcept { return inputGiven_; }
+  ProjectionChoice Choice() const override;
   const std::string& DatasetKind() const noexcept { return datasetKind_; }
 
-  // Page 0
-  platform::ui::ControlArray<platform::ui::OptionButton> optTask;
-  platform::ui::Label lblDescTask1{this, "lblDescTask1"};
-  platform::ui::Label lblDescTask2{this, "lblDescTask2"};
-  // Page 1
-  platform::ui::Label lblDataset{this, "lblDataset"};
-  platform::ui::TextBox txtInDataset{this, "txtInDataset"};
-  platform::ui::CommandButton cmdGetDataset{this, "cmdGetDataset"};
-  // Page 2
-  platform::ui::Label lblMatchDataset{this, "lblMatchDataset"};
-  platform::ui::TextBox txtMatchDataset{this, "txtMatchDataset"};
-  platform::ui::CommandButton cmdGetMatchDataset{this, "cmdGetMatchDataset"};
-  platform::ui::Frame fraMatchParams{this, "fraMatchParams"};
-  platform::ui::Label lblMatchParams{this, "lblMatchParams"};
-  platform::ui::ListBox lstTemplateParams{this, "lstTemplateParams"};
-  // Page 3
-  platform::ui::Frame fraCandidates{this, "fraCandidates"};
-  platform::ui::ListBox lstCandidates{this, "lstCandidates"};
-  platform::ui::TextBox txtCandidateDesc{this, "txtCandidateDesc"};
-  platform::ui::ListBox lstSupportedCS{this, "lstSupportedCS"};
   // Page 4
-  platform::ui::Frame fraCSParameters{this, "fraCSParameters"};
-  platform::ui::ControlArray<platform::ui::Label> lblParams;
-  platform::ui::ControlArray<platform::ui::TextBox> txtParams;
-  platform::ui::ControlArray<platform::ui::Label> lblUnits;
-  platform::ui::ComboBox cboUnits{this, "cboUnits"};
-  platform::ui::ComboBox cboZone{this, "cboZone"};
   platform::ui::CommandButton cmdZoneFind{this, "cmdZoneFind"};
   // Page 5
   platform::ui::ControlArray<platform::ui::OptionButton> optDatumType;
@@ -85,15 +54,11 @@ class frmProjectDefine : public StepWizardForm {
   int32_t Finish() override;
   platform::ui::Control* StepFocus(int step) override;
   void SetUpWizard() override;
+  void CheckInput() override { CheckInputDataset(); }
 
  private:
-  bool MatchTask() const { return optTask[0].Value(); }
-  int32_t SelectedProjectionId() const;
-  void FillFromSelection(const Ptr<platform::host::Collection>& items);
   bool ValidateDefineInput();
-  void BrowseInput();
   void BrowseMatch();
-  void DropOn(platform::ui::TextBox& box, platform::ui::DataObject& data);
   void ProjectionClicked();
   void DatumTypeClicked(int index);
   void SpheroidClicked();
@@ -101,16 +66,8 @@ class frmProjectDefine : public StepWizardForm {
   bool CheckSpheroidPage();
   void ZoneFindClicked();
   void WriteSummary(int page);
-  void SaveToVmac();
-  void Warn(const std::string& text) const;
-  void SetInputBrowseTip();
 
-  ParameterPage page_;
   bool outputToFile_ = false;
-  bool inputGiven_ = false;
-  bool inputChanged_ = false, matchChanged_ = false;
-  bool projectionChanged_ = false;
-  bool sphereProjection_ = false;
   std::string datasetKind_;
 };
 

@@ -60,13 +60,8 @@ const DatumRegion kRegions[] = {
 }  // namespace
 
 frmProjectWizard::frmProjectWizard()
-    : StepWizardForm("frmProjectWizard", ProjectSpec()),
-      optTask(this, "optTask", 2),
-      lblParams(this, "lblParams", std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
-      txtParams(this, "txtParams", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
-      lblUnits(this, "lblUnits", std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
-      optResample(this, "optResample", 3),
-      page_(ParameterWizard::Project, fraCSParameters, lblParams, txtParams, lblUnits, cboUnits, cboZone) {
+    : ProjectionWizardForm("frmProjectWizard", ProjectSpec(), ProjectionWizard::Project),
+      optResample(this, "optResample", 3) {
   SetUpStepTitles({{1417, "Project your coverage or grid to another coordinate system"},
                    {1460, "Choose a coverage or grid to project"},
                    {1414, "Choose an existing coverage or grid that has the coordinate system you want"},
@@ -91,16 +86,10 @@ frmProjectWizard::frmProjectWizard()
                      "The parameters listed below are those of the match dataset.  They will be used to project your data:",
                      lstTemplateParams);
   // Step 3.
-  Design(fraCandidates, 2550, "Projections");
-  Place(fraCandidates, fraStep[3], 120, 600, 5800, 2500);
+  SetUpProjectionStep(2500, 900, 1500);
   Design(lblCandidates, 1403, "Choose a projection from the list below.");
   Place(lblCandidates, fraCandidates, 120, 240, 5500, 600);
   lblCandidates.SetWordWrap(true);
-  Place(lstCandidates, fraCandidates, 120, 900, 2700, 1500);
-  lstCandidates.SetSorted(true);
-  Place(txtCandidateDesc, fraCandidates, 2940, 900, 2700, 1500);
-  txtCandidateDesc.SetLocked(true);
-  txtCandidateDesc.SetMultiLine(true);
   Design(chkHelpCoordSys, 1402, "Suggest a projection based on these characteristics of your data:");
   Place(chkHelpCoordSys, fraStep[3], 120, 3200, 5800, 450);
   Design(lblExtent, 1409, "Extent:");
@@ -112,11 +101,8 @@ frmProjectWizard::frmProjectWizard()
     Place(*classLabels[i], fraStep[3], 480, 3710 + i * 300, 1400, 255);
     Place(*classValues[i], fraStep[3], 1920, 3710 + i * 300, 3000, 255);
   }
-  Place(lstSupportedCS, fraStep[3], 0, 0, 100, 100);
-  lstSupportedCS.SetVisible(false);
   // Step 4.
   Design(fraCSParameters, 2556, "Parameters");
-  Place(fraCSParameters, fraStep[4], 120, 600, 5800, 4100);
   // Step 5.
   Place(lstDatums, fraStep[5], 120, 700, 5800, 3300);
   lstDatums.SetSorted(true);
@@ -165,7 +151,7 @@ frmProjectWizard::frmProjectWizard()
   WireDatasetBox(txtInDataset, inputChanged_, [this] { return CheckInputDataset(); }, &lstInputParams);
   WireDatasetBox(txtMatchDataset, matchChanged_, [this] { return CheckMatchDataset(); }, &lstTemplateParams);
   WireDatasetBox(txtOutDataset, outputChanged_, [this] { return CheckOutputDataset(); }, nullptr);
-  cmdGetDataset.Click = [this] { BrowseInput(); };
+  cmdGetDataset.Click = [this] { BrowseInput("COVERAGE;GRID"); };
   cmdGetMatchDataset.Click = [this] { BrowseMatch(); };
   cmdGetOutDataset.Click = [this] { BrowseOutput(); };
   lstCandidates.Click = [this] { ProjectionClicked(); };
@@ -184,63 +170,23 @@ frmProjectWizard::frmProjectWizard()
 // --- Load and the host's input.
 
 void frmProjectWizard::SetUpWizard() {
-  for (int32_t id = 2069; id <= 2173; id += 2) {
-    lstCandidates.AddItem(T(id));
-    lstCandidates.SetItemData(lstCandidates.NewIndex(), id + 1);
-    lstSupportedCS.AddItem(T(id));
-    lstSupportedCS.SetItemData(lstSupportedCS.NewIndex(), id + 1);
-  }
-  lstCandidates.SetListIndex(0);
+  ListProjections();
   SetInputBrowseTip();
   SetOutputBrowseTip();
-}
-
-void frmProjectWizard::SetInputBrowseTip() {
-  cmdGetDataset.SetToolTipText(GetInputPath());
-  cmdGetMatchDataset.SetToolTipText(GetInputPath());
 }
 
 void frmProjectWizard::SetOutputBrowseTip() { cmdGetOutDataset.SetToolTipText(GetOutputPath()); }
 
 void frmProjectWizard::PrePopulate(const Variant& inputData) {
-  Ptr<platform::host::Collection> items;
-  if (CollectInputItems(inputData, items) <= 0) {
-    inputGiven_ = false;
-    WarnNoUsableInput();
-  } else {
-    inputGiven_ = true;
-    FillFromSelection(items);
-    if (!IsLoaded()) return;
-  }
+  if (!TakeSelection(inputData)) return;
   if (txtInDataset.Text().empty()) inputGiven_ = false;
   ShowStep(0);
-}
-
-void frmProjectWizard::FillFromSelection(const Ptr<platform::host::Collection>& items) {
-  if (!items || items->Count() == 0) return;
-  Ptr<IDispatch> first = items->Item(1).ToObject();
-  std::string path = GetCatalogObjectPath(first);
-  txtInDataset.SetText(path);
-  CheckInputDataset();
-  if (!IsLoaded()) return;
-  std::string parent = GetParentPath(path);
-  SaveInputPath(parent);
-  SetInputBrowseTip();
-  if (txtInDataset.IsReachable()) txtInDataset.SetFocus();
-  inputChanged_ = false;
-}
-
-void frmProjectWizard::Warn(const std::string& text) const {
-  ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(kTitle));
 }
 
 // --- The dataset boxes.
 
 void frmProjectWizard::WireDatasetBox(ui::TextBox& box, bool& changed, std::function<bool()> check, ui::ListBox* list) {
-  box.Change = [&changed] { changed = true; };
-  box.MouseDown = [&changed](int button, int, double, double) {
-    if (button == ui::vbRightButton) changed = true;
-  };
+  TrackChanges(box, changed);
   box.KeyPress = [&box, &changed, check, list, this](int& key) {
     if (&box != &txtInDataset) changed = true;
     if (list) list->Clear();
@@ -259,49 +205,11 @@ void frmProjectWizard::WireDatasetBox(ui::TextBox& box, bool& changed, std::func
       ui::Screen().SetMousePointer(ui::vbDefault);
     }
   };
-  box.GotFocus = [&box] { SelectAllText(box); };
-  if (&box == &txtOutDataset) return;
-  box.OLEDragOver = [](ui::DataObject& data, int& effect, int, int, double, double, int) {
-    if (!data.GetFormat(ui::RegisterClipboardFormat("Varnell Names")) && data.Files().empty())
-      effect = ui::vbDropEffectNone;
-  };
-  box.OLEDragDrop = [&box, &changed, check, this](ui::DataObject& data, int& effect, int, int, double, double) {
-    effect = ui::vbDropEffectCopy;
-    DropOn(box, changed, check, data);
-  };
-}
-
-void frmProjectWizard::DropOn(ui::TextBox& box, bool& changed, std::function<bool()> check, ui::DataObject& data) {
-  try {
-    ui::Screen().SetMousePointer(ui::vbHourglass);
-    long format = ui::RegisterClipboardFormat("Varnell Names");
-    if (data.GetFormat(format)) {
-      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
-      auto kept = Routines().FilterNames(names, "COVERAGE;GRID");
-      if (kept && kept->Count() > 0) {
-        Ptr<IDispatch> first = kept->Item(1).ToObject();
-        box.SetText(GetCatalogObjectPath(first));
-        changed = true;
-        check();
-      }
-    } else if (!data.Files().empty()) {
-      box.SetText(data.Files().front());
-      check();
-    }
-    if (!IsLoaded()) return;
-    changed = false;
-    if (box.IsReachable()) box.SetFocus();
-    ui::Screen().SetMousePointer(ui::vbDefault);
-  } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorDragDrop);
-  }
+  if (&box != &txtOutDataset) AcceptDrops(box, changed, [check] { check(); });
 }
 
 bool frmProjectWizard::CheckInputDataset() {
-  ui::Screen().SetMousePointer(ui::vbHourglass);
-  cmdGetDataset.SetEnabled(false);
-  cmdNav[kNavNext].SetEnabled(false);
-  cmdNav[kNavBack].SetEnabled(false);
+  HoldNavigation(cmdGetDataset);
   bool accepted = false;
   try {
     std::string path = txtInDataset.Text();
@@ -346,10 +254,7 @@ bool frmProjectWizard::CheckInputDataset() {
   }
   if (!IsLoaded()) return false;
   inputChanged_ = false;
-  cmdGetDataset.SetEnabled(true);
-  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
-  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
-  ui::Screen().SetMousePointer(ui::vbDefault);
+  ReleaseNavigation(cmdGetDataset);
   return accepted;
 }
 
@@ -378,10 +283,7 @@ void frmProjectWizard::AnalyzeInput() {
 }
 
 bool frmProjectWizard::CheckMatchDataset() {
-  cmdGetMatchDataset.SetEnabled(false);
-  cmdNav[kNavNext].SetEnabled(false);
-  cmdNav[kNavBack].SetEnabled(false);
-  ui::Screen().SetMousePointer(ui::vbHourglass);
+  HoldNavigation(cmdGetMatchDataset);
   bool accepted = false;
   auto emptyBox = [&] {
     lstTemplateParams.Clear();
@@ -415,10 +317,7 @@ bool frmProjectWizard::CheckMatchDataset() {
   }
   if (!IsLoaded()) return false;
   matchChanged_ = false;
-  cmdGetMatchDataset.SetEnabled(true);
-  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
-  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
-  ui::Screen().SetMousePointer(ui::vbDefault);
+  ReleaseNavigation(cmdGetMatchDataset);
   return accepted;
 }
 
@@ -461,17 +360,6 @@ bool frmProjectWizard::CheckOutputDataset() {
 
 // --- Browsing.
 
-void frmProjectWizard::BrowseInput() {
-  try {
-    ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(T(25236), "COVERAGE;GRID", true, hWnd());
-    FillFromSelection(chosen);
-    ui::Screen().SetMousePointer(ui::vbDefault);
-  } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorBrowsing);
-  }
-}
-
 void frmProjectWizard::BrowseMatch() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
@@ -513,43 +401,26 @@ void frmProjectWizard::BrowseOutput() {
 
 // --- The projection list and the datum list.
 
-int32_t frmProjectWizard::SelectedProjectionId() const {
-  const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
-  return entry ? entry->displayId : 0;
-}
-
-void frmProjectWizard::ProjectionClicked() {
-  projectionChanged_ = true;
-  int index = lstSupportedCS.FindItem(lstCandidates.Text());
-  if (index >= 0) txtCandidateDesc.SetText(T(static_cast<int32_t>(lstSupportedCS.ItemData(index))));
-  fraCSParameters.SetCaption(lstCandidates.Text() + " " + T(1564));
-}
+void frmProjectWizard::ProjectionClicked() { ShowProjection(1564); }
 
 void frmProjectWizard::HelpCoordSysClicked() {
   if (filling_) return;
   filling_ = true;
-  cmdNav[kNavNext].SetEnabled(false);
-  cmdNav[kNavBack].SetEnabled(false);
+  EnableBackNext(false);
   chkHelpCoordSys.SetEnabled(false);
   lstCandidates.Clear();
   if (chkHelpCoordSys.Value() == 1) {
-    for (int32_t id : SuggestProjections(analysis_.ExtentClass, analysis_.OrientationClass, analysis_.LatitudeClass)) {
-      lstCandidates.AddItem(T(id));
-      lstCandidates.SetItemData(lstCandidates.NewIndex(), id + 1);
-    }
+    for (int32_t id : SuggestProjections(analysis_.ExtentClass, analysis_.OrientationClass, analysis_.LatitudeClass))
+      AddTextEntry(lstCandidates, id);
   } else {
-    for (int32_t id = 2069; id <= 2173; id += 2) {
-      lstCandidates.AddItem(T(id));
-      lstCandidates.SetItemData(lstCandidates.NewIndex(), id + 1);
-    }
+    for (int32_t id = 2069; id <= 2173; id += 2) AddTextEntry(lstCandidates, id);
   }
   if (lstCandidates.ListCount() > 0) {
     lstCandidates.SetListIndex(0);
     if (CurrentStep() == 3 && lstCandidates.IsReachable()) lstCandidates.SetFocus();
   }
   chkHelpCoordSys.SetEnabled(true);
-  cmdNav[kNavNext].SetEnabled(CurrentStep() != Spec().summaryStep);
-  cmdNav[kNavBack].SetEnabled(CurrentStep() != 0);
+  EnableBackNext(true);
   filling_ = false;
 }
 
@@ -622,10 +493,7 @@ void frmProjectWizard::AdjustIslandDatums() {
   if (datum != "NAD83" && datum != "HPGN" && datum != "OLD_HAWAIIAN") return;
   if (SelectedProjectionId() != kStatePlane) {
     for (int32_t id : {2043, 2041})
-      if (lstDatums.FindItem(T(id)) < 0) {
-        lstDatums.AddItem(T(id));
-        lstDatums.SetItemData(lstDatums.NewIndex(), id + 1);
-      }
+      if (lstDatums.FindItem(T(id)) < 0) AddTextEntry(lstDatums, id);
   } else {
     for (int i = lstDatums.ListCount() - 1; i >= 0; --i)
       if (lstDatums.List(i) == T(2043) || lstDatums.List(i) == T(2041)) lstDatums.RemoveItem(i);
@@ -671,39 +539,25 @@ bool frmProjectWizard::CheckZone() {
   return false;
 }
 
+// The classes of the input's extent, shown under the suggestion box.
+int frmProjectWizard::EnterProjectionStep() {
+  lblExtentValue.SetCaption(analysis_.ExtentClass ? T(analysis_.ExtentClass) : std::string());
+  lblOrientationValue.SetCaption(analysis_.OrientationClass ? T(analysis_.OrientationClass) : std::string());
+  lblLatitudeValue.SetCaption(analysis_.LatitudeClass ? T(analysis_.LatitudeClass) : std::string());
+  return 3;
+}
+
 std::optional<int> frmProjectWizard::NextStep(int step) {
-  auto info = [this](int32_t text, ui::Control& focus) {
-    ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
-    if (focus.IsReachable()) focus.SetFocus();
-  };
-  auto toProjection = [this] {
-    lblExtentValue.SetCaption(analysis_.ExtentClass ? T(analysis_.ExtentClass) : std::string());
-    lblOrientationValue.SetCaption(analysis_.OrientationClass ? T(analysis_.OrientationClass) : std::string());
-    lblLatitudeValue.SetCaption(analysis_.LatitudeClass ? T(analysis_.LatitudeClass) : std::string());
-    return 3;
-  };
   switch (step) {
     case 0:
-      if (!inputGiven_) return 1;
-      return MatchTask() ? 2 : toProjection();
     case 1:
-      if (Blank(txtInDataset.Text())) {
-        info(20030, txtInDataset);
-        return std::nullopt;
-      }
-      if (inputChanged_) return std::nullopt;
-      return MatchTask() ? 2 : toProjection();
+      return NextFromInput(step);
     case 2:
-      if (Blank(txtMatchDataset.Text())) {
-        info(20031, txtMatchDataset);
-        return std::nullopt;
-      }
-      if (matchChanged_) return std::nullopt;
+      if (!MatchGiven()) return std::nullopt;
       ShowGridSettings(true);
       return 6;
     case 3: {
-      const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
-      sphereProjection_ = entry && entry->sphere;
+      NoteSphereProjection();
       if (projectionChanged_) {
         ui::Screen().SetMousePointer(ui::vbHourglass);
         ParameterInput input{analysis_.GeoXMin, analysis_.GeoYMin, analysis_.GeoXMax, analysis_.GeoYMax,
@@ -730,7 +584,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       return 6;
     case 6: {
       if (Blank(txtOutDataset.Text())) {
-        info(20044, txtOutDataset);
+        Inform(20044, txtOutDataset);
         return std::nullopt;
       }
       if (outputChanged_) return std::nullopt;
@@ -764,7 +618,7 @@ int frmProjectWizard::PreviousStep(int step) {
   switch (step) {
     case 2:
     case 3:
-      return inputGiven_ ? 0 : 1;
+      return BackFromMatchOrProjection();
     case 6:
       if (MatchTask()) return 2;
       if (SelectedProjectionId() == kNewZealandGrid) return 4;
@@ -828,16 +682,10 @@ void frmProjectWizard::WriteSummary() {
 }
 
 ProjectionChoice frmProjectWizard::Choice() const {
-  ProjectionChoice c;
-  c.matchTask = MatchTask();
+  ProjectionChoice c = PageChoice();
   for (int i = 0; i < lstTemplateParams.ListCount(); ++i) c.templateLines.push_back(lstTemplateParams.List(i));
-  c.projection = lstCandidates.Text();
-  c.units = cboUnits.Text();
-  c.zone = cboZone.Text();
   int zoneIndex = cboZone.FindItem(cboZone.Text());
   if (zoneIndex >= 0) c.zoneItemData = cboZone.ItemData(zoneIndex);
-  c.rows = page_.RowTexts();
-  c.parameterCount = page_.ParameterCount();
   if (lstDatums.ListIndex() >= 0) c.datum = ListEntry{lstDatums.Text(), lstDatums.ItemData(lstDatums.ListIndex())};
   c.inputDatum = analysis_.InputDatum;
   c.inputSpheroid = analysis_.InputSpheroid;
@@ -870,19 +718,6 @@ int32_t frmProjectWizard::Finish() {
   int32_t status = ExecuteWizardJob(VaskObject(), built.commands, built.projectionText, caption, false, locks, 0, 0);
   ui::Screen().SetMousePointer(ui::vbDefault);
   return status;
-}
-
-void frmProjectWizard::SaveToVmac() {
-  try {
-    std::string file = Routines().BrowseForFile(true, 0);
-    if (file.empty()) return;
-    ProjectionCommands built = BuildProjectionCommands(ProjectionWizard::Project, Choice());
-    bkedit::SaveToScript(file, "", Caption(), built.commands, built.projectionText, true, false, std::nullopt);
-  } catch (const ProjectionTextError& e) {
-    Warn(e.what());
-  } catch (const rt::RuntimeError& e) {
-    Warn(std::string("The script could not be saved: ") + e.what());
-  }
 }
 
 void frmProjectWizard::SaveToPrj() {

@@ -7,24 +7,21 @@
 // 5 datum, 6 output, 7 summary (Finish, Save to Vmac, Save to .prj).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "InputAnalysis.h"
-#include "ParameterPage.h"
-#include "ProjectionText.h"
-#include "StepWizardForm.h"
-#include "platform/host/Collection.h"
+#include "ProjectionWizardForm.h"
 #include "platform/ui/Lists.h"
 
 namespace bkedit {
 
-class frmProjectWizard : public StepWizardForm {
+class frmProjectWizard : public ProjectionWizardForm {
  public:
   frmProjectWizard();
 
   void PrePopulate(const Variant& inputData) override;
-  std::string InputDatasetText() const override { return txtInDataset.Text(); }
 
   bool CheckInputDataset();
   bool CheckMatchDataset();
@@ -32,34 +29,15 @@ class frmProjectWizard : public StepWizardForm {
   // Fills the datum list for an extent: the regions' datums, or every datum.
   void FillDatumList(float xmin, float ymin, float xmax, float ymax, bool showAll = false);
   void AdjustIslandDatums();
-  // What the pages hold, for the builder.
-  ProjectionChoice Choice() const;
+  ProjectionChoice Choice() const override;
   const InputAnalysis& Analysis() const noexcept { return analysis_; }
-  bool InputGiven() const noexcept { return inputGiven_; }
 
-  // Step 0
-  platform::ui::ControlArray<platform::ui::OptionButton> optTask;
-  platform::ui::Label lblDescTask1{this, "lblDescTask1"};
-  platform::ui::Label lblDescTask2{this, "lblDescTask2"};
   // Step 1
-  platform::ui::Label lblDataset{this, "lblDataset"};
-  platform::ui::TextBox txtInDataset{this, "txtInDataset"};
-  platform::ui::CommandButton cmdGetDataset{this, "cmdGetDataset"};
   platform::ui::Frame fraSourceParams{this, "fraSourceParams"};
   platform::ui::Label lblSourceParams{this, "lblSourceParams"};
   platform::ui::ListBox lstInputParams{this, "lstInputParams"};
-  // Step 2
-  platform::ui::Label lblMatchDataset{this, "lblMatchDataset"};
-  platform::ui::TextBox txtMatchDataset{this, "txtMatchDataset"};
-  platform::ui::CommandButton cmdGetMatchDataset{this, "cmdGetMatchDataset"};
-  platform::ui::Frame fraMatchParams{this, "fraMatchParams"};
-  platform::ui::Label lblMatchParams{this, "lblMatchParams"};
-  platform::ui::ListBox lstTemplateParams{this, "lstTemplateParams"};
   // Step 3
-  platform::ui::Frame fraCandidates{this, "fraCandidates"};
   platform::ui::Label lblCandidates{this, "lblCandidates"};
-  platform::ui::ListBox lstCandidates{this, "lstCandidates"};
-  platform::ui::TextBox txtCandidateDesc{this, "txtCandidateDesc"};
   platform::ui::CheckBox chkHelpCoordSys{this, "chkHelpCoordSys"};
   platform::ui::Label lblExtent{this, "lblExtent"};
   platform::ui::Label lblOrientation{this, "lblOrientation"};
@@ -67,14 +45,6 @@ class frmProjectWizard : public StepWizardForm {
   platform::ui::Label lblExtentValue{this, "lblExtentValue"};
   platform::ui::Label lblOrientationValue{this, "lblOrientationValue"};
   platform::ui::Label lblLatitudeValue{this, "lblLatitudeValue"};
-  platform::ui::ListBox lstSupportedCS{this, "lstSupportedCS"};
-  // Step 4
-  platform::ui::Frame fraCSParameters{this, "fraCSParameters"};
-  platform::ui::ControlArray<platform::ui::Label> lblParams;
-  platform::ui::ControlArray<platform::ui::TextBox> txtParams;
-  platform::ui::ControlArray<platform::ui::Label> lblUnits;
-  platform::ui::ComboBox cboUnits{this, "cboUnits"};
-  platform::ui::ComboBox cboZone{this, "cboZone"};
   // Step 5
   platform::ui::ListBox lstDatums{this, "lstDatums"};
   platform::ui::CheckBox chkShowAllDatums{this, "chkShowAllDatums"};
@@ -105,15 +75,13 @@ class frmProjectWizard : public StepWizardForm {
   int32_t Finish() override;
   platform::ui::Control* StepFocus(int step) override;
   void SetUpWizard() override;
+  void CheckInput() override { CheckInputDataset(); }
+  int EnterProjectionStep() override;
 
  private:
-  bool MatchTask() const { return optTask[0].Value(); }
-  void FillFromSelection(const Ptr<platform::host::Collection>& items);
   void AnalyzeInput();
   bool CheckMatchDatum();
   void WireDatasetBox(platform::ui::TextBox& box, bool& changed, std::function<bool()> check, platform::ui::ListBox* list);
-  void DropOn(platform::ui::TextBox& box, bool& changed, std::function<bool()> check, platform::ui::DataObject& data);
-  void BrowseInput();
   void BrowseMatch();
   void BrowseOutput();
   void ProjectionClicked();
@@ -122,19 +90,11 @@ class frmProjectWizard : public StepWizardForm {
   void ShowGridSettings(bool fromMatch);
   void WriteSummary();
   bool CheckZone();
-  void SaveToVmac();
   void SaveToPrj();
-  void Warn(const std::string& text) const;
-  void SetInputBrowseTip();
   void SetOutputBrowseTip();
-  int32_t SelectedProjectionId() const;
 
   InputAnalysis analysis_;
-  ParameterPage page_;
-  bool inputGiven_ = false;
-  bool inputChanged_ = false, matchChanged_ = false, outputChanged_ = false;
-  bool projectionChanged_ = false;
-  bool sphereProjection_ = false;
+  bool outputChanged_ = false;
   bool filling_ = false;
   std::string templateDatum_;
 };

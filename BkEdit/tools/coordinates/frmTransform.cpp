@@ -1,5 +1,6 @@
 #include "frmTransform.h"
 
+#include "ToolFormRows.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
@@ -53,29 +54,15 @@ frmTransform::frmTransform() : BatchToolForm("frmTransform", TransformSpec()) {
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
                                                              &cmdGetOutCov, &FraTransformation, &lblTransformation})
     c->SetContainer(picParameters);
-  lblInCov.SetCaption("&Input coverage:");
-  lblInCov.SetTag("2812");
-  lblInCov.Move(120, 150, 1455, 255);
-  txtInCov.Move(1620, 120, 3540, 315);
-  cmdGetInCov.Move(5220, 120, 330, 315);
-  cmdGetInCov.SetStyle(1);
-  lblOutCov.SetCaption("&Output coverage:");
-  lblOutCov.SetTag("2811");
-  lblOutCov.Move(120, 570, 1455, 255);
-  txtOutCov.Move(1620, 540, 3540, 315);
-  cmdGetOutCov.Move(5220, 540, 330, 315);
-  cmdGetOutCov.SetStyle(1);
-  lblTransformation.SetCaption("&Transformation:");
-  lblTransformation.SetTag("2810");
-  lblTransformation.Move(120, 990, 1455, 255);
+  LayDatasetRow(lblInCov, "&Input coverage:", 2812, txtInCov, cmdGetInCov, 120);
+  LayDatasetRow(lblOutCov, "&Output coverage:", 2811, txtOutCov, cmdGetOutCov, 540);
+  Lay(lblTransformation, "&Transformation:", 2810, 120, 990, 1455, 255);
   FraTransformation.SetCaption("Frame1");
   FraTransformation.Move(1620, 900, 3540, 435);
   const char* captions[] = {"Affine", "Projective", "Similarity"};
   for (int i = 0; i < 3; ++i) {
     optTransformation[i].SetContainer(FraTransformation);
-    optTransformation[i].SetCaption(captions[i]);
-    optTransformation[i].SetTag(std::to_string(2807 + i));
-    optTransformation[i].Move(60 + 1170 * i, 90, 1110, 255);
+    Lay(optTransformation[i], captions[i], 2807 + i, 60 + 1170 * i, 90, 1110, 255);
     optTransformation[i].Click = [this] { WriteField(3, TransformationWord()); };
     optTransformation[i].GotFocus = [this] { ValidateDialogFields(); };
   }
@@ -173,13 +160,7 @@ void frmTransform::OnDropFiles(const TextList& files) {
       ctlBatch1.AddRow(file + "\t\t" + TransformationWord());
     }
   }
-  int last = ctlBatch1.RowCount() - 1;
-  if (last > 1) {
-    ctlBatch1.SelectRow(last);
-    EnableParameterControls(true);
-    ShowRow(ctlBatch1.GetRowValues(last), true);
-    if (ctlBatch1.RowCount() > 2 && !BatchView()) SwitchView();
-  }
+  if (ctlBatch1.RowCount() > 2) ShowAddedRows();
 }
 
 void frmTransform::OnBrowseExistingOutput() {
@@ -206,17 +187,9 @@ void frmTransform::OnBrowseExistingOutput() {
 void frmTransform::OnOutputDrop(ui::DataObject& data) {
   if (!Synchronising()) return;
   try {
-    long format = ui::RegisterClipboardFormat("Varnell Names");
-    if (data.GetFormat(format)) {
-      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
-      auto kept = Routines().FilterNames(names, "COVERAGE");
-      if (kept && kept->Count() > 0) {
-        Ptr<IDispatch> item = kept->Item(1).ToObject();
-        txtOutCov.SetText(GetCatalogObjectPath(item));
-      }
-    } else if (!data.Files().empty()) {
-      txtOutCov.SetText(data.Files().front());
-      ValidateDialogFields();
+    if (auto dropped = FirstDroppedDataset(data, "COVERAGE")) {
+      txtOutCov.SetText(dropped->path);
+      if (dropped->file) ValidateDialogFields();
     }
     if (IsLoaded() && txtOutCov.IsReachable()) txtOutCov.SetFocus();
   } catch (const RuntimeError&) {

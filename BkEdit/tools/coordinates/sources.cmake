@@ -8,8 +8,10 @@ target_sources(BkEdit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrmNewCogoCoverages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputAnalysis.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectionText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectionWizardForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectRoutines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StepWizardForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolFormRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParameterPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frmAdjust.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frmProjectWizard.cpp

@@ -11,12 +11,19 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class DefineProjectionTest : public WizardTest {};
+class DefineProjectionTest : public WizardTest {
+ protected:
+  // The wizard started on a dataset that has a projection file: it says the
+  // file will be replaced.
+  void DefineOn(const std::string& path, const std::function<void(frmProjectDefine&)>& act) {
+    user_.AnswerNextBox(ui::vbOK, "already has a projection file");
+    StartTool("BkDefineProjection", {path}, "frmProjectDefine",
+              [&](ui::Form& f) { act(dynamic_cast<frmProjectDefine&>(f)); });
+  }
+};
 
 TEST_F(DefineProjectionTest, UtmZoneTenOnNad83WritesFiveLines) {
-  user_.AnswerNextBox(ui::vbOK, "already has a projection file");
-  StartTool("BkDefineProjection", {"C:\\data\\geo"}, "frmProjectDefine", [&](ui::Form& f) {
-    auto& w = dynamic_cast<frmProjectDefine&>(f);
+  DefineOn("C:\\data\\geo", [&](frmProjectDefine& w) {
     EXPECT_EQ(w.DatasetKind(), "COVERAGE");
     user_.Click(w.cmdNav[kNavNext]);
     ASSERT_EQ(w.CurrentStep(), 3);
@@ -38,9 +45,7 @@ TEST_F(DefineProjectionTest, UtmZoneTenOnNad83WritesFiveLines) {
     EXPECT_EQ(w.Text1.Text(),
               "Input dataset:\tC:\\data\\geo\r\n\r\nProjection:\tUniversal Transverse Mercator\r\n\t\tUnits:\tMeters\r\n"
               "\t\tZone:\t10\r\n\t\tX shift:\t0\r\n\t\tY shift:\t0\r\n\r\nDatum:\t\tNorth American 1983 (NAD83)\r\n\r\n");
-    fileChoice_ = "C:\\data\\define.vmac";
-    user_.AnswerNextBox(ui::vbOK);
-    user_.Click(w.cmdSaveToVmac);
+    SaveToVmacAs(w.cmdSaveToVmac, "C:\\data\\define.vmac");
     user_.Click(w.cmdNav[kNavFinish]);
   });
   // The input had a prj.tdf: the wizard said it will be replaced.
@@ -56,9 +61,7 @@ TEST_F(DefineProjectionTest, UtmZoneTenOnNad83WritesFiveLines) {
 }
 
 TEST_F(DefineProjectionTest, AUserSpheroidNeedsBothAxesAndAListedNameOtherwise) {
-  user_.AnswerNextBox(ui::vbOK, "already has a projection file");
-  StartTool("BkDefineProjection", {"C:\\data\\utm27"}, "frmProjectDefine", [&](ui::Form& f) {
-    auto& w = dynamic_cast<frmProjectDefine&>(f);
+  DefineOn("C:\\data\\utm27", [&](frmProjectDefine& w) {
     user_.Click(w.cmdNav[kNavNext]);
     user_.Choose(w.lstCandidates, "Albers Equal Area Conic");
     user_.Click(w.cmdNav[kNavNext]);
@@ -126,9 +129,7 @@ TEST_F(DefineProjectionTest, AStackIsRefusedAndAHostPathMustBeADataset) {
 }
 
 TEST_F(DefineProjectionTest, MatchTaskCopiesTheFileAndSavesTheCopyCommand) {
-  user_.AnswerNextBox(ui::vbOK, "already has a projection file");
-  StartTool("BkDefineProjection", {"C:\\data\\geo"}, "frmProjectDefine", [&](ui::Form& f) {
-    auto& w = dynamic_cast<frmProjectDefine&>(f);
+  DefineOn("C:\\data\\geo", [&](frmProjectDefine& w) {
     user_.Choose(w.optTask[0], w.optTask[0].Caption());
     user_.Click(w.cmdNav[kNavNext]);
     ASSERT_EQ(w.CurrentStep(), 2);
@@ -140,9 +141,7 @@ TEST_F(DefineProjectionTest, MatchTaskCopiesTheFileAndSavesTheCopyCommand) {
     EXPECT_EQ(w.Text1.Text(),
               "Input dataset:\tC:\\data\\geo\r\n\r\nProjection:\tUTM\r\n\t\tZone          10\r\n\t\tDatum         NAD27\r\n"
               "\t\tUnits         METERS\r\n\t\tSpheroid      CLARKE1866\r\n\t\tParameters\r\n\r\nDatum:\tNAD27\r\n\r\n");
-    fileChoice_ = "C:\\data\\copy.vmac";
-    user_.AnswerNextBox(ui::vbOK);
-    user_.Click(w.cmdSaveToVmac);
+    SaveToVmacAs(w.cmdSaveToVmac, "C:\\data\\copy.vmac");
     user_.Click(w.cmdNav[kNavBack]);
     EXPECT_EQ(w.CurrentStep(), 2);
     user_.Click(w.cmdNav[kNavNext]);
@@ -155,9 +154,7 @@ TEST_F(DefineProjectionTest, MatchTaskCopiesTheFileAndSavesTheCopyCommand) {
 }
 
 TEST_F(DefineProjectionTest, NewZealandGridSkipsTheDatumPageBothWays) {
-  user_.AnswerNextBox(ui::vbOK, "already has a projection file");
-  StartTool("BkDefineProjection", {"C:\\data\\utm27"}, "frmProjectDefine", [&](ui::Form& f) {
-    auto& w = dynamic_cast<frmProjectDefine&>(f);
+  DefineOn("C:\\data\\utm27", [&](frmProjectDefine& w) {
     user_.Click(w.cmdNav[kNavNext]);
     user_.Choose(w.lstCandidates, "New Zealand Map Grid");
     user_.Click(w.cmdNav[kNavNext]);

@@ -49,9 +49,7 @@ TEST_F(ProjectWizardTest, ChosenSystemSessionOnACoverage) {
     EXPECT_THAT(w.rtfSummary.Text(),
                 HasSubstr("Output projection:\tUniversal Transverse Mercator\r\n\t\tUnits:\tMeters\r\n\t\tZone:\t10\r\n"
                           "\t\tX shift:\t0\r\n\t\tY shift:\t0\r\n\r\nOutput datum:\tNorth American 1983 (NAD83)\r\n"));
-    fileChoice_ = "C:\\data\\utm10.vmac";
-    user_.AnswerNextBox(ui::vbOK);
-    user_.Click(w.cmdSaveToVmac);
+    SaveToVmacAs(w.cmdSaveToVmac, "C:\\data\\utm10.vmac");
     fileChoice_ = "C:\\data\\utm10.prj";
     user_.AnswerNextBox(ui::vbOK, "The projection file was saved:");
     user_.Click(w.cmdSaveToPrj);

@@ -135,6 +135,13 @@ class WizardTest : public ToolFormTest {
     return lines;
   }
   std::vector<std::string> Pushed() const { return engine_->ConsumedInput(); }
+  // Save to Vmac clicked with the file dialog answering the file; the
+  // message that the block was saved is acknowledged.
+  void SaveToVmacAs(ui::CommandButton& save, const std::string& file) {
+    fileChoice_ = file;
+    user_.AnswerNextBox(ui::vbOK);
+    user_.Click(save);
+  }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const auto& b : user_.Boxes()) texts.push_back(b.Prompt);
