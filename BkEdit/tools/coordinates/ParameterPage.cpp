@@ -1,5 +1,7 @@
 #include "ParameterPage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "Coordinates.h"
@@ -29,7 +31,11 @@ constexpr int32_t kUtm = 2173;
 constexpr int32_t kTextNotANumber = 20043;
 constexpr double kRowPitch = 330;
 constexpr double kFirstRowTop = 300;
-constexpr double kBoxLeft = 2760, kBoxWidth = 1500;
+constexpr double kBoxLeft = 2760, kBoxWidth = 1500, kBoxHeight = 285;
+constexpr double kLabelWidth = 2580;
+// A name longer than its label takes two lines (195 twips each, 60 more
+// where there is room): the rows are then spread up to this far apart.
+constexpr double kTwoLineHeight = 390, kTwoLinePitch = 450;
 
 // The texts that differ between the two pages.
 struct PageTexts {
@@ -233,7 +239,7 @@ ParameterPage::ParameterPage(ParameterWizard wizard, ui::Frame& frame, ui::Contr
     label.SetContainer(frame_);
     label.SetLeft(120);
     label.SetTop(top + 30);
-    label.SetWidth(2580);
+    label.SetWidth(kLabelWidth);
     label.SetHeight(255);
     if (i == 1) continue;
     ui::TextBox& box = txtParams_[i];
@@ -241,7 +247,7 @@ ParameterPage::ParameterPage(ParameterWizard wizard, ui::Frame& frame, ui::Contr
     box.SetLeft(kBoxLeft);
     box.SetTop(top);
     box.SetWidth(kBoxWidth);
-    box.SetHeight(285);
+    box.SetHeight(kBoxHeight);
     box.SetAlignment(1);
     box.SetVisible(false);
     label.SetVisible(false);
@@ -444,6 +450,43 @@ void ParameterPage::SetUpParameterPage(int32_t displayId, const ParameterInput& 
       lblUnits_[row].SetVisible(true);
     }
   }
+  PlaceRows();
+}
+
+// The rows 330 twips apart, a name on one line. When a name shown is longer
+// than its label and the frame has room for the rows at two lines apart, the
+// rows are spread (at most 450 apart) and each long name wraps onto two lines
+// beside its box.
+void ParameterPage::PlaceRows() {
+  int last = 1;
+  bool longName = false;
+  for (int row = 1; row <= 11; ++row) {
+    if (!lblParams_[row].Visible()) continue;
+    last = row;
+    longName = longName || ui::TextWidthTwips(lblParams_[row].Caption()) > kLabelWidth;
+  }
+  double pitch = kRowPitch;
+  if (longName && last > 1) {
+    double room = std::floor((frame_.HeightTwips() - kFirstRowTop - kBoxHeight) / (last - 1));
+    if (room >= kTwoLineHeight) pitch = std::min(room, kTwoLinePitch);
+  }
+  for (int row = 1; row <= 11; ++row) {
+    double top = kFirstRowTop + (row - 1) * pitch;
+    ui::Label& label = lblParams_[row];
+    bool twoLines = pitch > kRowPitch && ui::TextWidthTwips(label.Caption()) > kLabelWidth;
+    label.SetWordWrap(twoLines);
+    if (twoLines) {
+      label.SetTop(top - 60);
+      label.SetHeight(pitch);
+    } else {
+      label.SetTop(top + 30);
+      label.SetHeight(255);
+    }
+    if (row == 1) continue;
+    txtParams_[row].SetTop(top);
+    lblUnits_[row].SetTop(top + 30);
+  }
+  cboZone_.SetTop(kFirstRowTop + pitch);
 }
 
 void ParameterPage::OnUnitsClick() {

@@ -81,6 +81,7 @@ class ParameterPage {
 
  private:
   void PlaceZoneList();
+  void PlaceRows();
   void FillZoneList(const ParameterInput& input);
   void OnKeyPress(int row, int& key);
   void OnLostFocus(int row);

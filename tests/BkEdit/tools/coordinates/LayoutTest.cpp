@@ -12,14 +12,22 @@
 namespace bkedit::testing {
 namespace {
 
-// The wizard's fixed width leaves a parameter's name 2580 twips: the longest
-// names (up to 49 characters) are cut there, as they were on the platform.
-// For the State plane the zone list lies over the second row's name, as its
-// placing rule has it.
-std::vector<std::string> ProblemsOfParameterPage(const ui::Form& w) {
+// A parameter's name has 2580 twips on a line; a longer name wraps onto two
+// lines where the frame has room to spread the rows. The two-point Oblique
+// Mercator has eleven rows and six long names: no room, and those names are
+// cut. For the State plane the zone list lies over the end of its row's label,
+// as its placing rule has it; the name itself stays clear of the list.
+std::vector<std::string> ProblemsOfParameterPage(const ui::Form& w, const std::string& projection) {
   std::vector<std::string> problems = layout::LayoutProblems(w, {{"lblParams(2)", "cboZone"}});
-  static const std::regex cut(R"(caption ".*" of lblParams\(\d+\) needs)");
-  std::erase_if(problems, [](const std::string& p) { return std::regex_search(p, cut); });
+  if (projection == "Oblique Mercator (two points)") {
+    static const std::regex cut(R"(caption ".*" of lblParams\(\d+\) needs)");
+    std::erase_if(problems, [](const std::string& p) { return std::regex_search(p, cut); });
+  }
+  const ui::Control* zone = w.FindControl("cboZone");
+  const auto* name = dynamic_cast<const ui::Label*>(w.FindControl("lblParams", 2));
+  if (zone && name && zone->Visible() && zone->LeftTwips() < name->LeftTwips() + name->WidthTwips() &&
+      name->LeftTwips() + layout::CharCount(name->Caption()) * layout::kCharTwips > zone->LeftTwips())
+    problems.push_back("cboZone covers the name \"" + name->Caption() + "\"");
   return problems;
 }
 
@@ -48,7 +56,7 @@ class WizardLayoutTest : public WizardTest {
       user_.Click(w.cmdNav[kNavNext]);
       if (w.CurrentStep() != 4) continue;  // a projection without parameters
       ++laidOut;
-      EXPECT_EQ(ProblemsOfParameterPage(w), std::vector<std::string>{});
+      EXPECT_EQ(ProblemsOfParameterPage(w, name), std::vector<std::string>{});
     }
     EXPECT_GT(laidOut, 40);
     user_.Click(w.cmdNav[kNavCancel]);

@@ -98,6 +98,50 @@ TEST_F(ParameterPageTest, ProjectRowsAndDefaultsFromTheExtent) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// A name takes 2580 twips on a line (90 a character). In the frame of the
+// wizards (4100 high, the first row at 300, boxes 285 high) n rows have
+// (4100 - 300 - 285) / (n - 1) twips each: with a longer name shown and at
+// least 390 each (two lines), the rows are spread to at most 450 apart and
+// the longer names wrap, their labels from 60 above their boxes one row high.
+TEST_F(ParameterPageTest, LongNamesWrapWhereTheFrameHasRoomForTwoLines) {
+  struct Case {
+    ParameterWizard wizard;
+    int32_t projection;
+    int row;
+    double boxTop, labelTop, labelHeight;
+    bool wraps;
+  };
+  const Case cases[] = {
+      // Transverse Mercator: 8 rows, 502 each; the scale factor's 37 characters wrap.
+      {ParameterWizard::Project, 2167, 2, 750, 690, 450, true},
+      {ParameterWizard::Project, 2167, 3, 1200, 1230, 255, false},
+      {ParameterWizard::Project, 2167, 8, 3450, 3480, 255, false},
+      {ParameterWizard::Define, 2167, 2, 750, 690, 450, true},
+      // Chamberlin: 10 rows, 390 each; 29 and 30 characters wrap, 28 fit.
+      {ParameterWizard::Project, 2083, 3, 1080, 1020, 390, true},
+      {ParameterWizard::Project, 2083, 4, 1470, 1500, 255, false},
+      {ParameterWizard::Project, 2083, 10, 3810, 3840, 255, false},
+      // Two-point Oblique Mercator: 11 rows, 351 each, no room: 330 apart, cut.
+      {ParameterWizard::Project, 2133, 4, 1290, 1320, 255, false},
+      // Albers: no longer name, 330 apart.
+      {ParameterWizard::Project, 2073, 9, 2940, 2970, 255, false},
+  };
+  ParameterPage& page = Page(ParameterWizard::Project);
+  Form().fraCSParameters.Move(120, 600, 5800, 4100);
+  ParameterPage define(ParameterWizard::Define, Form().fraCSParameters, Form().lblParams, Form().txtParams,
+                       Form().lblUnits, Form().cboUnits, Form().cboZone);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.projection) + " row " + std::to_string(c.row));
+    (c.wizard == ParameterWizard::Project ? page : define).SetUpParameterPage(c.projection, Extent(-10, 40, 10, 60));
+    const ui::Label& label = Form().lblParams[c.row];
+    EXPECT_TRUE(label.Visible());
+    EXPECT_EQ(Form().txtParams[c.row].TopTwips(), c.boxTop);
+    EXPECT_EQ(label.TopTwips(), c.labelTop);
+    EXPECT_EQ(label.HeightTwips(), c.labelHeight);
+    EXPECT_EQ(label.WordWrap(), c.wraps);
+  }
+}
+
 TEST_F(ParameterPageTest, DefineRowsStartEmptyButTheRadius) {
   ParameterPage& page = Page(ParameterWizard::Define);
   page.SetUpParameterPage(2139);  // Perspective
