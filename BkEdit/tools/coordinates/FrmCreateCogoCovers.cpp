@@ -227,10 +227,7 @@ bool FrmCreateCogoCovers::CheckField(int column) {
     }
     case 2: {
       if (platform::rt::Trim(txtOutCov.Text()).empty()) return true;
-      int32_t mode = 2;
-      if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputBox(txtOutCov, 2);
     }
     case 6:
       return txtDecimal.Text().empty() || CheckNumber(&txtDecimal, 6, 0, 0, txtDecimal.Text());
@@ -271,9 +268,7 @@ bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std:
       return true;
     }
     case 2:
-      if (!Routines().ValidateOutputCoverageCells(text, ctlBatch1.Object(), 2, firstRow, lastRow, "", 2)) return false;
-      SetOutputBrowseTip();
-      return true;
+      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
     case 6:
     case 7:
     case 8:

@@ -133,23 +133,15 @@ void FrmNewCogoCoverages::EnablePrecisionCoverage() {
 void FrmNewCogoCoverages::OnParametersEnabled() { EnablePrecisionCoverage(); }
 
 bool FrmNewCogoCoverages::CheckField(int column) {
-  if (column == 2) {
-    int32_t mode = 2;
-    if (!Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) return false;
-    SetOutputBrowseTip();
-  } else if (column == 3 && optTic.Value()) {
-    if (!Routines().ValidateInputDatasetBox(txtTicCov, kKindTicCoverage, "", 1, hWnd())) return false;
-    SetInputBrowseTip();
-  }
+  if (column == 2) return CheckOutputBox(txtOutCov, 2);
+  if (column == 3 && optTic.Value()) return CheckInputBox(txtTicCov, kKindTicCoverage, 1);
   return true;
 }
 
 // A Precision cell is one of the two words exactly, or a coverage.
 bool FrmNewCogoCoverages::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 2) {
-    if (!Routines().ValidateOutputCoverageCells(text, ctlBatch1.Object(), 2, firstRow, lastRow, "", 2)) return false;
-    SetOutputBrowseTip();
-  } else if (column == 3 && text != kDouble && text != kSingle) {
+  if (column == 2) return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+  if (column == 3 && text != kDouble && text != kSingle) {
     if (!Routines().ValidateInputDatasetCells(text, kKindTicCoverage, ctlBatch1.Object(), 3, firstRow, lastRow, "", 1,
                                               hWnd()))
       return false;

@@ -166,31 +166,23 @@ bool frmAdjust::CheckField(int column) {
     return valid;
   } else if (column == 3) {
     if (platform::rt::Trim(txtOutDataset.Text()).empty()) return true;
-    int32_t mode = 0;
-    if (!Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode)) return false;
-    SetOutputBrowseTip();
+    return CheckOutputBox(txtOutDataset, 0);
   }
   return true;
 }
 
 // A link cell with a "." names a link file, one without a link coverage.
 bool frmAdjust::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, kKindCoverageOrGrid, ctlBatch1.Object(), 1, firstRow, lastRow, "",
-                                              1, hWnd()))
-      return false;
-    SetInputBrowseTip();
-  } else if (column == 2) {
+  if (column == 1) return CheckInputCells(text, kKindCoverageOrGrid, firstRow, lastRow, 1);
+  if (column == 2) {
     if (text.empty()) return true;
     bool valid = text.find('.') != std::string::npos
                      ? ValidateInputFileCells(text, {ctlBatch1.Object(), 2, firstRow, lastRow}, "", 0)
                      : Routines().ValidateInputDatasetCells(text, kKindLinkCoverage, ctlBatch1.Object(), 2, firstRow,
                                                             lastRow, "", 1, hWnd());
-    if (!valid) return false;
-  } else if (column == 3) {
-    if (!Routines().ValidateOutputCoverageCells(text, ctlBatch1.Object(), 3, firstRow, lastRow, "", 0)) return false;
-    SetOutputBrowseTip();
+    return valid;
   }
+  if (column == 3) return CheckOutputCells(text, 3, firstRow, lastRow, 0);
   return true;
 }
 

@@ -102,10 +102,8 @@ std::string frmTransform::TransformationWord() const {
 }
 
 bool frmTransform::CheckField(int column) {
-  if (column == 1) {
-    if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) return false;
-    SetInputBrowseTip();
-  } else if (column == 2) {
+  if (column == 1) return CheckInputBox(txtInCov, kKindCoverage, 1);
+  if (column == 2) {
     if (!Routines().ValidateInputDatasetBox(txtOutCov, kKindTicCoverage, "", 2, hWnd())) return false;
     SetOutputBrowseTip();
   }
@@ -113,12 +111,8 @@ bool frmTransform::CheckField(int column) {
 }
 
 bool frmTransform::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "", 1,
-                                              hWnd()))
-      return false;
-    SetInputBrowseTip();
-  } else if (column == 2) {
+  if (column == 1) return CheckInputCells(text, kKindCoverage, firstRow, lastRow, 1);
+  if (column == 2) {
     if (!Routines().ValidateInputDatasetCells(text, kKindTicCoverage, ctlBatch1.Object(), 2, firstRow, lastRow, "", 2,
                                               hWnd()))
       return false;
