@@ -211,7 +211,7 @@ bool HasValueBelow(std::string_view path, std::string_view classWord, std::strin
     auto cursor = OpenItemTable(path, classWord, hwnd).Search(&filter);
     int32_t index = cursor.FindField(item);
     while (auto row = cursor.NextRow()) {
-      double value = std::strtod(row->Value(index).c_str(), nullptr);
+      double value = platform::rt::Val(row->Value(index));  // "." whatever the process locale
       if ((absolute ? std::fabs(value) : value) < limit) found = true;
     }
   } catch (const std::exception&) {

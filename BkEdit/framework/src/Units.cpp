@@ -1,5 +1,6 @@
 #include "bkedit/framework/Units.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -16,17 +17,20 @@ namespace bkedit {
 
 namespace gis = platform::host::gis;
 
-namespace {
-
-// A number as the interpreter writes it ("." whatever the locale), or nothing.
-std::optional<double> VariableNumber(const std::string& text) {
+std::optional<double> InterpreterNumber(std::string_view text) {
   std::string t = detail::Trim(text);
-  if (t.empty()) return std::nullopt;
-  char* end = nullptr;
-  double value = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(value)) return std::nullopt;
+  if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.erase(0, 1);
+  double value = 0;
+  // from_chars reads "." whatever the process locale (strtod would take the
+  // locale's separator and stop at "." in a comma locale).
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
+
+namespace {
+
+std::optional<double> VariableNumber(const std::string& text) { return InterpreterNumber(text); }
 
 bool Describe(const VaskRef& vask, std::string_view dataset) {
   if (!vask || detail::IsBlank(dataset) || CheckCommandPath("Dataset", dataset)) return false;

@@ -77,7 +77,9 @@ std::optional<ItemDefinition> ReadItem(const TextList& parts, std::size_t first,
   ItemDefinition item;
   const std::size_t count = parts.size() - first;
   if (count < 4) {
-    why = field + ": \"" + Trim(parts[first]) + "\" needs a name, a width, a display width and a type.";
+    // A redefinition of the starting column alone has no part after it.
+    why = field + ": \"" + (count > 0 ? Trim(parts[first]) : std::string()) +
+          "\" needs a name, a width, a display width and a type.";
     return std::nullopt;
   }
   if (auto bad = CheckName(parts[first], field)) {

@@ -6,6 +6,7 @@
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
+#include "bkedit/framework/Units.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -82,13 +83,10 @@ std::optional<long> frmCreateLabels::GetHighestPolyLblUserID(const std::string& 
   if (!values) return std::nullopt;
   long highest = 0;
   for (const std::string& v : *values) {
-    std::string text = platform::rt::Trim(v);
     // Values are read as the interpreter writes them, with "." as separator.
-    char* end = nullptr;
-    double number = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(number) || std::fabs(number) > 2147483647.0)
-      return std::nullopt;
-    highest = std::max(highest, static_cast<long>(std::nearbyint(number)));
+    auto number = InterpreterNumber(v);
+    if (!number || std::fabs(*number) > 2147483647.0) return std::nullopt;
+    highest = std::max(highest, static_cast<long>(std::nearbyint(*number)));
   }
   return highest;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "../framework/WorkspaceFixture.h"
+#include "PosixLocale.h"
 #include "bkedit/framework/CoverageClasses.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
@@ -312,6 +313,15 @@ TEST_F(ChecksTest, UnitsAndTolerances) {
   engine_->On("&describe W:\\work\\big")
       .Set("DSC$XMIN", "0").Set("DSC$XMAX", "5000").Set("DSC$YMIN", "0").Set("DSC$YMAX", "20000");
   EXPECT_EQ(GetDefaultTolerance(vask_, "W:\\work\\big"), 2.0);
+  {
+    // The interpreter writes "." whatever the process locale: (20000.5 - 0.5) / 10000 = 2.
+    varnell::testing::CommaProcessLocale process;
+    engine_->On("&describe W:\\work\\half")
+        .Set("DSC$XMIN", "0.5").Set("DSC$XMAX", "10.5").Set("DSC$YMIN", "0.5").Set("DSC$YMAX", "20000.5");
+    if (process.Active()) {
+      EXPECT_EQ(GetDefaultTolerance(vask_, "W:\\work\\half"), 2.0);
+    }
+  }
   engine_->On("&describe W:\\work\\dem").Set("PRJ$UNITS", "METERS").Set("PRJ$ZUNITS", "FEET");
   engine_->On("GETZFACTOR FEET METERS").Fail("Converting feet to meters by z_factor of 0.3048");
   EXPECT_EQ(GetZFactor(vask_, "W:\\work\\dem", "1"), "0.3048");
@@ -340,6 +350,11 @@ TEST_F(ChecksTest, ItemsAndTables) {
   {
     platform::rt::ScopedLocale comma({',', '.', 1031});
     EXPECT_TRUE(HasValueBelow("W:\\work\\lakes", "POLY", "AREA", "2,6", "POLY"));
+    // The table keeps "." in a comma process locale too: |-2.5| and 7 are not below 2.4.
+    varnell::testing::CommaProcessLocale process;
+    if (process.Active()) {
+      EXPECT_FALSE(HasValueBelow("W:\\work\\lakes", "POLY", "AREA", "2,4", "POLY"));
+    }
   }
   auto sorted = platform::host::gis::SortTable(
       platform::host::gis::CoverageWorkspace::Open("W:\\work").OpenTable("lakes:polygon"), nullptr, "AREA", false);

@@ -126,7 +126,7 @@ TEST(TableScriptsTest, RedefineAndAddFromScripts) {
   EXPECT_EQ(RedefinitionText(*item), "9;RATE;4;12;F;2; ");
   EXPECT_EQ(RedefineScript("parcels", *item), "SELECT parcels;REDEFINE;9;RATE;4;12;F;2;;[unquote ''];quit");
   for (const char* bad : {"0;CODE;4;4;C; ", "1;CODE;4;4;F; ", "1;CODE;4;4;F;0; ", "1;CODE;4;4;C;[unquote ''];",
-                          "1;CO DE;4;4;C; ", "x;CODE;4;4;C; "})
+                          "1;CO DE;4;4;C; ", "x;CODE;4;4;C; ", "5;", "5"})
     EXPECT_FALSE(ParseRedefinition(bad, why)) << bad;
 
   EXPECT_EQ(AddFromScript("parcels", "C:\\data\\parcels.txt"),
