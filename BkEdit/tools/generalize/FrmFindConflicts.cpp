@@ -1,5 +1,6 @@
 #include "FrmFindConflicts.h"
 
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "platform/rt/Text.h"
 
@@ -9,7 +10,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kKindRegionCoverage = 6;
 constexpr int32_t kKindSearch = 6;  // tolerance kind: above 0
 
 BatchToolSpec FindConflictsSpec() {
@@ -78,7 +78,7 @@ void FrmFindConflicts::Refuse(const std::string& path, int32_t text) {
 bool FrmFindConflicts::CheckField(int column) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindRegionCoverage, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kRegion, "", 1, hWnd())) return false;
       const std::string input = txtInCov.Text();
       if (int32_t failed = FailedBuildingTest(input)) {
         Refuse(input, failed);
@@ -102,7 +102,8 @@ bool FrmFindConflicts::CheckCells(int column, int firstRow, int lastRow, std::st
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1: {
-      bool ok = Routines().ValidateInputDatasetCells(text, kKindRegionCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd());
+      bool ok =
+          Routines().ValidateInputDatasetCells(text, datasetkind::kRegion, grid, 1, firstRow, lastRow, "", 1, hWnd());
       if (ok) {
         if (int32_t failed = FailedBuildingTest(text)) {
           Refuse(text, failed);

@@ -1,5 +1,6 @@
 #include "frmBuildingSimplify.h"
 
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -13,8 +14,6 @@ namespace bkedit {
 namespace ui = platform::ui;
 
 namespace {
-
-constexpr int32_t kKindPolygonCoverage = 2;
 
 BatchToolSpec BuildingSimplifySpec() {
   BatchToolSpec s;
@@ -117,7 +116,7 @@ void frmBuildingSimplify::ShapeNotice(const std::string& path) {
 bool frmBuildingSimplify::CheckField(int column) {
   switch (column) {
     case 1: {
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, kKindPolygonCoverage, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 1, hWnd());
       if (ok) {
         SetInputBrowseTip();
         ShapeNotice(txtInCov.Text());
@@ -191,7 +190,7 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
   };
   switch (column) {
     case 1:
-      return CheckInputCells(text, kKindPolygonCoverage, firstRow, lastRow, 1);
+      return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
     case 2:
       return CheckOutputCells(text, 2, firstRow, lastRow, 2);
     case 3:

@@ -1,5 +1,6 @@
 #include "frmCenterlines.h"
 
+#include "bkedit/framework/DatasetKinds.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 
@@ -8,8 +9,6 @@ namespace bkedit {
 namespace ui = platform::ui;
 
 namespace {
-
-constexpr int32_t kKindLineCoverage = 3;
 
 BatchToolSpec CenterlineSpec() {
   BatchToolSpec s;
@@ -86,7 +85,7 @@ std::optional<frmCenterlines::Refusal> frmCenterlines::WidthRefusal(int column, 
 bool frmCenterlines::CheckField(int column) {
   switch (column) {
     case 1: {
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, kKindLineCoverage, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", 1, hWnd());
       if (ok) SetInputBrowseTip();
       if (IsLoaded()) SetUnits(txtInCov.Text());
       return ok;
@@ -112,7 +111,7 @@ bool frmCenterlines::CheckField(int column) {
 bool frmCenterlines::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   switch (column) {
     case 1:
-      return CheckInputCells(text, kKindLineCoverage, firstRow, lastRow, 1);
+      return CheckInputCells(text, datasetkind::kLine, firstRow, lastRow, 1);
     case 2:
       return CheckOutputCells(text, 2, firstRow, lastRow, 2);
     case 3:

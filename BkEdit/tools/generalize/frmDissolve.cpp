@@ -2,6 +2,7 @@
 
 #include "GeneralizeCommon.h"
 #include "bkedit/framework/CoverageClasses.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/GisItems.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
@@ -14,7 +15,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kKindCoverage = 1;
 constexpr const char* kClassFilter = "Poly;Line;Net;Region";
 
 
@@ -125,7 +125,7 @@ void frmDissolve::AssignItems() {
 
 bool frmDissolve::CheckField(int column) {
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) return false;
+    if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd())) return false;
     const std::string input = txtInCov.Text();
     if (FillFeatureClasses(input) == 0) {
       NoFeatureClass(input);
@@ -145,7 +145,7 @@ bool frmDissolve::CheckField(int column) {
 bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
       return false;
     std::string first;
     // Only a new coverage rebuilds the lists (and resets the row's class and
@@ -171,7 +171,8 @@ void frmDissolve::ShowRowInDialog(const TextList& cells) {
   txtInCov.SetText(input);
   txtOutCov.SetText(RowCell(cells, 2));
   if (!input.empty() && input != shownInput_) {
-    if (Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) FillFeatureClasses(txtInCov.Text());
+    if (Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd()))
+      FillFeatureClasses(txtInCov.Text());
     if (!IsLoaded()) return;
   }
   // The class first: it rebuilds the item list. A word the lists do not hold

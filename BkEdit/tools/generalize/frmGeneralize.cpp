@@ -1,6 +1,7 @@
 #include "frmGeneralize.h"
 
 #include "GeneralizeCommon.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -11,7 +12,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kKindCoverage = 1;
 constexpr int32_t kKindWeed = 4;  // tolerance kind: 0 or more
 
 BatchToolSpec GeneralizeSpec() {
@@ -102,7 +102,7 @@ bool frmGeneralize::CheckField(int column) {
   switch (column) {
     case 1: {
       checkingInput_ = true;
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd());
       checkingInput_ = false;
       if (!ok) return false;
       const std::string input = txtInCov.Text();
@@ -138,7 +138,7 @@ bool frmGeneralize::CheckCells(int column, int firstRow, int lastRow, std::strin
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, kKindCoverage, firstRow, lastRow, 1);
+      return CheckInputCells(text, datasetkind::kCoverage, firstRow, lastRow, 1);
     case 2: {
       bool ok = true;
       for (int r = firstRow; r <= lastRow && IsLoaded(); ++r) {

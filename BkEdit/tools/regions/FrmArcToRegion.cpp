@@ -1,5 +1,6 @@
 #include "FrmArcToRegion.h"
 
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/ItemNames.h"
@@ -18,8 +19,6 @@ using platform::rt::RuntimeError;
 using platform::rt::Trim;
 
 namespace {
-
-constexpr int32_t kKindLineCoverage = 3;
 
 BatchToolSpec ArcToRegionSpec() {
   BatchToolSpec s;
@@ -175,7 +174,7 @@ bool FrmArcToRegion::CheckField(int column) {
   switch (column) {
     case 1: {
       bool same = SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()));
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLineCoverage, "", same ? 2 : 1, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", same ? 2 : 1, hWnd())) {
         cboInItem.Clear();
         cboInItem.AddItem(optional);
         cboInItem.SetListIndex(0);
@@ -221,7 +220,7 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
   switch (column) {
     case 1: {
       bool same = SameText(Trim(ctlBatch1.GetCell(firstRow, 2)), text);
-      if (!Routines().ValidateInputDatasetCells(text, kKindLineCoverage, grid, 1, firstRow, lastRow, "", same ? 2 : 1,
+      if (!Routines().ValidateInputDatasetCells(text, datasetkind::kLine, grid, 1, firstRow, lastRow, "", same ? 2 : 1,
                                                 hWnd())) {
         for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 5, "");
         return false;

@@ -1,5 +1,6 @@
 #include "FrmArcToRoute.h"
 
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
@@ -18,8 +19,6 @@ using platform::rt::RuntimeError;
 using platform::rt::Trim;
 
 namespace {
-
-constexpr int32_t kKindLineCoverage = 3;
 
 BatchToolSpec ArcToRouteSpec() {
   BatchToolSpec s;
@@ -205,7 +204,7 @@ bool FrmArcToRoute::CheckField(int column) {
   const std::string optional = Text(kTextOptional, "<optional>");
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLineCoverage, "", 2, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", 2, hWnd())) {
         cboInItem.Clear();
         cboOutitem.Clear();
         cboMeasure.Clear();
@@ -263,7 +262,7 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string cell = Trim(ctlBatch1.GetCell(r, 1));
-        if (!Routines().ValidateInputDatasetCells(cell, kKindLineCoverage, grid, 1, r, r, "", 2, hWnd())) {
+        if (!Routines().ValidateInputDatasetCells(cell, datasetkind::kLine, grid, 1, r, r, "", 2, hWnd())) {
           ctlBatch1.SetCell(r, 5, "");
           ok = false;
         }

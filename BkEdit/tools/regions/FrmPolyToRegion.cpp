@@ -1,6 +1,7 @@
 #include "FrmPolyToRegion.h"
 
 #include "RegionChecks.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Text.h"
@@ -11,8 +12,6 @@ namespace ui = platform::ui;
 using platform::rt::Trim;
 
 namespace {
-
-constexpr int32_t kKindPolygonCoverage = 2;
 
 BatchToolSpec PolyToRegionSpec() {
   BatchToolSpec s;
@@ -76,7 +75,7 @@ bool FrmPolyToRegion::CheckSubclass() {
 bool FrmPolyToRegion::CheckField(int column) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindPolygonCoverage, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 1, hWnd())) return false;
       std::string output = Trim(TxtOutCov.Text());
       if (output.empty() || IsCoverageDataset(output)) TxtOutCov.SetText(txtInCov.Text());
       SetInputBrowseTip();
@@ -103,7 +102,7 @@ bool FrmPolyToRegion::CheckCells(int column, int firstRow, int lastRow, std::str
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, kKindPolygonCoverage, firstRow, lastRow, 1);
+      return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
     case 2: {
       int32_t mode = text == Trim(ctlBatch1.GetCell(firstRow, 1)) ? 1 : 2;
       return CheckOutputCells(text, 2, firstRow, lastRow, mode);

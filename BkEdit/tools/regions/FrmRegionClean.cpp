@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ScriptBlocks.h"
@@ -22,8 +23,6 @@ using platform::rt::RuntimeError;
 using platform::rt::Trim;
 
 namespace {
-
-constexpr int32_t kKindRegionCoverage = 6;
 
 BatchToolSpec RegionCleanSpec() {
   BatchToolSpec s;
@@ -303,7 +302,7 @@ bool FrmRegionClean::CheckField(int column) {
       expressions_.Clear();
       ShowExpressions();
       WriteField(4, "");
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindRegionCoverage, "", 1, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kRegion, "", 1, hWnd())) {
         if (IsLoaded() && IsCoverageDataset(Trim(TxtOutCov.Text()))) TxtOutCov.SetText("");
         arcSelection_ = false;
         return false;
@@ -341,7 +340,7 @@ bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::stri
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, kKindRegionCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+      if (!Routines().ValidateInputDatasetCells(text, datasetkind::kRegion, grid, 1, firstRow, lastRow, "", 1, hWnd()))
         return false;
       if (refill) CheckArcSelectionAvailable(text, true);
       SetInputBrowseTip();

@@ -1,11 +1,12 @@
 #include "FrmRegionToPoly.h"
 
 #include "RegionChecks.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
-#include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -18,8 +19,6 @@ using platform::rt::RuntimeError;
 using platform::rt::Trim;
 
 namespace {
-
-constexpr int32_t kKindRegionCoverage = 6;
 
 BatchToolSpec RegionToPolySpec() {
   BatchToolSpec s;
@@ -152,7 +151,7 @@ bool FrmRegionToPoly::OutputFolderIsWorkspace(const std::string& output) {
 bool FrmRegionToPoly::CheckField(int column) {
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindRegionCoverage, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kRegion, "", 1, hWnd())) return false;
       FillRegionSubclassList(txtInCov.Text(), false);
       SetInputBrowseTip();
       return IsLoaded();
@@ -187,7 +186,7 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, kKindRegionCoverage, firstRow, lastRow, 1);
+      return CheckInputCells(text, datasetkind::kRegion, firstRow, lastRow, 1);
     case 2:
       if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
       if (!OutputFolderIsWorkspace(text)) {

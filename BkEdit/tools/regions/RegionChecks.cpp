@@ -1,10 +1,10 @@
 #include "RegionChecks.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "bkedit/framework/PathText.h"
 #include "platform/host/GisData.h"
+#include "platform/rt/Numbers.h"
 
 namespace bkedit {
 
@@ -12,7 +12,8 @@ namespace gis = platform::host::gis;
 
 namespace {
 
-double NumberOf(const gis::Row& row, int32_t field) { return std::strtod(row.Value(field).c_str(), nullptr); }
+// The tables write "." whatever the process locale.
+double NumberOf(const gis::Row& row, int32_t field) { return platform::rt::Val(row.Value(field)); }
 
 }  // namespace
 

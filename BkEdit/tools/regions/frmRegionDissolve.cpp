@@ -2,6 +2,7 @@
 
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/CoverageClasses.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/Texts.h"
@@ -16,8 +17,6 @@ using platform::rt::RuntimeError;
 using platform::rt::Trim;
 
 namespace {
-
-constexpr int32_t kKindPolygonCoverage = 2;
 
 BatchToolSpec RegionDissolveSpec() {
   BatchToolSpec s;
@@ -115,7 +114,7 @@ void frmRegionDissolve::OnFeatureClassClick() {
 bool frmRegionDissolve::CheckField(int column) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindPolygonCoverage, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 1, hWnd())) return false;
       FillFeatureClasses(txtInCov.Text());
       SetInputBrowseTip();
       std::string output = Trim(txtOutCov.Text());
@@ -138,12 +137,12 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, kKindPolygonCoverage, firstRow, lastRow, 1);
+      return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
     case 2: {
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
       if (SameText(text, input)) {
         // In place: the input must be a polygon coverage that can be written.
-        return Routines().ValidateInputDatasetCells(text, kKindPolygonCoverage, grid, 2, firstRow, lastRow,
+        return Routines().ValidateInputDatasetCells(text, datasetkind::kPolygon, grid, 2, firstRow, lastRow,
                                                     Text(kTextOptional, "<optional>"), 2, hWnd());
       }
       if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, 2)) return false;

@@ -1,7 +1,8 @@
 #include "frmAddxy.h"
 
-#include "bkedit/framework/CoverageClasses.h"
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/CoverageClasses.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -16,7 +17,6 @@ using platform::rt::Trim;
 
 namespace {
 
-constexpr int32_t kKindCoverage = 1;
 constexpr int32_t kModeWritable = 2;
 constexpr int32_t kModeAny = 1;
 
@@ -109,7 +109,7 @@ std::string frmAddxy::AssignFeatures(const std::string& coveragePath, bool first
 bool frmAddxy::CheckField(int column) {
   if (column != 1) return true;
   if (Trim(txtInCov.Text()).empty()) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", kModeWritable, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", kModeWritable, hWnd())) return false;
   const std::string coverage = Trim(txtInCov.Text());
   WarnIfCoordinateItems(coverage);
   IdentifyClasses(coverage, true);
@@ -123,7 +123,7 @@ bool frmAddxy::CheckField(int column) {
 
 bool frmAddxy::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+  if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
                                             kModeWritable, hWnd()))
     return false;
   // The classes of the coverage typed into the cells, not of the one shown.
@@ -143,7 +143,7 @@ void frmAddxy::ShowRowInDialog(const TextList& cells) {
   const std::string before = txtInCov.Text();
   txtInCov.SetText(coverage);
   if (!Trim(coverage).empty() && coverage != before) {
-    Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", kModeAny, hWnd());
+    Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", kModeAny, hWnd());
     IdentifyClasses(Trim(txtInCov.Text()), true);
   }
   const std::string feature = RowCell(cells, 2);

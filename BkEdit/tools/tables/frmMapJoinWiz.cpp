@@ -4,6 +4,7 @@
 
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
@@ -27,8 +28,6 @@ using platform::rt::UCase;
 
 namespace {
 
-constexpr int32_t kKindCoverage = 1;
-constexpr int32_t kKindPolygonCoverage = 2;
 constexpr int32_t kModeAnyAccess = 1;
 constexpr const char* kOffsetEntries[] = {"No", "Tics only", "Features only", "Tics and features"};
 constexpr const char* kOffsetWords[] = {"None", "Tics", "Features", "All"};
@@ -331,7 +330,7 @@ void frmMapJoinWiz::AppendInput(const std::string& path) {
 void frmMapJoinWiz::AddInputCoverage() {
   const std::string typed = Trim(txtInCov.Text());
   if (typed.empty()) return;
-  if (Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", kModeAnyAccess, hWnd())) {
+  if (Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", kModeAnyAccess, hWnd())) {
     const std::string path = Trim(txtInCov.Text());
     bool listed = false;
     for (const std::string& input : Inputs()) listed = listed || SameText(input, path);
@@ -583,7 +582,7 @@ void frmMapJoinWiz::UpdateTopologyOption() {
 void frmMapJoinWiz::ValidateWizardFields() {
   if (clipChanged_) {
     clipChanged_ = false;
-    if (Routines().ValidateInputDatasetBox(txtClipCov, kKindPolygonCoverage, Text(kTextOptional, "<optional>"),
+    if (Routines().ValidateInputDatasetBox(txtClipCov, datasetkind::kPolygon, Text(kTextOptional, "<optional>"),
                                            kModeAnyAccess, hWnd())) {
       cmdGetInCov.SetToolTipText(GetInputPath());
       cmdGetClipCov.SetToolTipText(GetInputPath());

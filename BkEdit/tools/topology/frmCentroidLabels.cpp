@@ -1,6 +1,7 @@
 #include "frmCentroidLabels.h"
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/Texts.h"
 
 namespace bkedit {
@@ -8,8 +9,6 @@ namespace bkedit {
 namespace ui = platform::ui;
 
 namespace {
-
-constexpr int32_t kKindPolygon = 2;
 
 BatchToolSpec CentroidLabelsSpec() {
   BatchToolSpec s;
@@ -74,12 +73,12 @@ std::string frmCentroidLabels::PositionWord() const { return optPosition[0].Valu
 
 bool frmCentroidLabels::CheckField(int column) {
   if (column != 1) return true;
-  return CheckInputBox(txtInCov, kKindPolygon, 2);
+  return CheckInputBox(txtInCov, datasetkind::kPolygon, 2);
 }
 
 bool frmCentroidLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column != 1) return true;
-  return CheckInputCells(text, kKindPolygon, firstRow, lastRow, 2);
+  return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 2);
 }
 
 // Any position other than "Outside" shows as Inside; the cell is sent as it is.

@@ -1,6 +1,7 @@
 #include "frmClean.h"
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -16,7 +17,6 @@ constexpr int32_t kToleranceFuzzy = 1;
 constexpr int32_t kToleranceDangle = 4;
 constexpr int32_t kKindDangle = 2;  // tolerance kinds of the checks
 constexpr int32_t kKindFuzzy = 1;
-constexpr int32_t kKindCoverage = 1;
 
 BatchToolSpec CleanSpec() {
   BatchToolSpec s;
@@ -123,7 +123,7 @@ bool frmClean::CheckInput() {
     if (txtInCov.IsReachable() && Visible()) txtInCov.SetFocus();
     return false;
   }
-  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 1, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd())) return false;
   const std::string input = txtInCov.Text();
   txtOutCov.SetText(input);
   SetUnits(input);
@@ -176,7 +176,8 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+      if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, grid, 1, firstRow, lastRow, "", 1,
+                                                hWnd()))
         return false;
       if (IsPointOnly(text)) {
         Warn(Text(20091, "The coverage ") + text + Text(20090, " holds only points: there is nothing to clean."));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
@@ -16,8 +17,6 @@ namespace bkedit {
 namespace ui = platform::ui;
 
 namespace {
-
-constexpr int32_t kKindPolygon = 2;
 
 BatchToolSpec CreateLabelsSpec() {
   BatchToolSpec s;
@@ -104,7 +103,7 @@ void frmCreateLabels::WarnNotNumeric(const std::string& text) {
 
 bool frmCreateLabels::CheckField(int column) {
   if (column == 1) {
-    bool ok = Routines().ValidateInputDatasetBox(txtInCov, kKindPolygon, "", 2, hWnd());
+    bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 2, hWnd());
     if (ok) SetInputBrowseTip();
     if (IsLoaded()) ShowHighestUserId(txtInCov.Text());
     return ok;
@@ -125,7 +124,7 @@ bool frmCreateLabels::CheckField(int column) {
 bool frmCreateLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column == 1) {
     // In the batch view a read-only coverage is not refused.
-    return CheckInputCells(text, kKindPolygon, firstRow, lastRow, 1);
+    return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
   }
   if (column == 2) {
     if (text.empty() || platform::rt::IsNumeric(text)) return true;

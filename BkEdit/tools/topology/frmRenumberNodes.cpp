@@ -1,6 +1,7 @@
 #include "frmRenumberNodes.h"
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/Texts.h"
@@ -13,7 +14,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kKindLine = 3;
 constexpr int kArcTable = 3;  // GetRecordLengthItem: the AAT
 
 BatchToolSpec RenumberNodesSpec() {
@@ -116,7 +116,7 @@ void frmRenumberNodes::AssignItems(const std::string& coveragePath) {
 
 bool frmRenumberNodes::CheckField(int column) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLine, "", 2, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", 2, hWnd())) return false;
   AssignItems(txtInCov.Text());
   SetInputBrowseTip();
   return true;
@@ -148,7 +148,8 @@ bool frmRenumberNodes::CheckItemCells(int column, int firstRow, int lastRow) {
 
 bool frmRenumberNodes::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, kKindLine, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2, hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, datasetkind::kLine, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
+                                              hWnd()))
       return false;
     // A coverage the lists already hold keeps the items chosen for it.
     if (refill && text != listed_) AssignItems(text);

@@ -1,6 +1,7 @@
 // The overlap test of a region subclass on the regions' real geometry.
 
 #include "RegionChecks.h"
+#include "PosixLocale.h"
 #include "RegionsTest.h"
 
 namespace bkedit::testing {
@@ -22,6 +23,20 @@ TEST_F(RegionsOverlapTest, AreaSumSingleRegionAndThreeRegionsMeetingAPolygon) {
       {"", "region.zones", false},
   };
   for (const Case& c : cases) EXPECT_EQ(RegionsOverlap(c.coverage, c.regionClass), c.overlap) << c.regionClass;
+}
+
+TEST_F(RegionsOverlapTest, AreasWithDecimalsInACommaProcessLocale) {
+  // The tables keep "." in a comma locale: the regions' 1.5 + 1.5 = 3 exceed the
+  // polygons' 1.25 + 1.25 = 2.5 (read as 1 + 1 against 1 + 1 they would not).
+  ws::Coverage cov(Dir("blocks"));
+  ws::InfoTable pat = PolygonItems("blocks"), halves = PolygonItems("halves");
+  pat.records = {{"1.25", "4", "1", "1"}, {"1.25", "4", "2", "2"}};
+  halves.records = {{"1.5", "0", "1", "1"}, {"1.5", "0", "2", "2"}};
+  cov.WriteTable("pat", pat);
+  cov.WriteTable("pathalves", halves);
+  varnell::testing::CommaProcessLocale process;
+  if (!process.Active()) GTEST_SKIP() << "no comma locale";
+  EXPECT_TRUE(RegionsOverlap("C:\\data\\blocks", "region.halves"));
 }
 
 TEST_F(RegionsOverlapTest, AMissingSubclassOrTableIsARunTimeError) {
