@@ -203,7 +203,7 @@ ws::InfoTable Table::ToInfo() const {
   return info;
 }
 
-Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std::string& where) {
+Table Table::Shaped(const ws::InfoHead& head) {
   Table table;
   table.rows_ = head.records;
   table.columns_.resize(head.items.size());
@@ -211,8 +211,16 @@ Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std
     Column& column = table.columns_[c];
     column.item = head.items[c];
     if (column.item.IsRedefined()) table.hasRedefined_ = true;
+    if (column.IsNumeric()) column.numbers.resize(table.rows_);
+    else column.texts.resize(table.rows_);
+  }
+  return table;
+}
+
+Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std::string& where) {
+  Table table = Shaped(head);
+  for (Column& column : table.columns_) {
     if (column.IsNumeric()) {
-      column.numbers.resize(table.rows_);
       ws::ReadCompactNumbers(in, column.numbers.data(), table.rows_, column.item, where);
       // Written from the same form; a value changed by hand is put back in it.
       const ws::Item& item = column.item;
@@ -222,7 +230,6 @@ Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std
         for (double& v : column.numbers) v = StoredNumber(item, v);
       }
     } else {
-      column.texts.resize(table.rows_);
       ws::ReadCompactTexts(in, column.texts.data(), table.rows_, column.item, where);
     }
   }
@@ -265,16 +272,7 @@ Table Table::Parse(std::string_view text, const std::string& where) {
     ws::MemorySource in(text.substr(head.body), where);
     return ReadCompact(in, head, where);
   }
-  Table table;
-  table.rows_ = head.records;
-  table.columns_.resize(head.items.size());
-  for (size_t c = 0; c < head.items.size(); ++c) {
-    Column& column = table.columns_[c];
-    column.item = head.items[c];
-    if (column.item.IsRedefined()) table.hasRedefined_ = true;
-    if (column.IsNumeric()) column.numbers.resize(table.rows_);
-    else column.texts.resize(table.rows_);
-  }
+  Table table = Shaped(head);
   ws::RecordReader reader(text, head, where);
   for (size_t r = 0; r < table.rows_; ++r) {
     const auto& values = reader.Next();

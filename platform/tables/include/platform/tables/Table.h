@@ -121,6 +121,8 @@ class Table {
   void WriteThroughRedefined(size_t row, size_t item);
 
  private:
+  // A table of the head's items and records, every value 0 or blank.
+  static Table Shaped(const ws::InfoHead& head);
   // The columns of a compact file's values after its head.
   static Table ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std::string& where);
   std::string ItemBytes(size_t row, size_t item) const;
