@@ -83,7 +83,9 @@ bool CalcConnectedRoadLength() {
 
 bool FindBufferWidth() {
   const double connected = ConnectedRoadLength.ToDouble();
-  double previous = -1;
+  // Roads beside a stream at different distances make the length inside
+  // the zone stand still over several widths before it grows again, so a
+  // length that stays the same is no reason to stop.
   for (int width = 20;; width += 10) {
     BufferWidth = static_cast<int16_t>(width);
     const std::string streams = StreamBufferName(width);
@@ -105,10 +107,7 @@ bool FindBufferWidth() {
     bool found = l >= connected;
     if (!found && l >= TotalRoadLength - kLengthTolerance) {
       found = true;
-      note = "\rEvery road lies inside this zone.";
-    } else if (!found && l > 0 && l <= previous) {
-      found = true;
-      note = "\rThe road length inside the zone stopped growing at this width, short of the connected road length.";
+      note = "\r\nEvery road lies inside this zone.";
     }
     if (found) {
       MsgBox("BufferRoadLength (m) = " + Metres(l) + " , ConnectedRoadLength (m)= " + Metres(connected) +
@@ -122,7 +121,6 @@ bool FindBufferWidth() {
                   Metres(l) + " m of road, and " + Metres(connected) +
                   " m are connected. The delivery is not calculated.");
     }
-    previous = l;
   }
 }
 

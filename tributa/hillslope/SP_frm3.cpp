@@ -124,12 +124,16 @@ SP_frm3::SP_frm3() : Form("SP_frm3") {
 }
 
 // Only the page's creation clears what the steps made: a page hidden by
-// Back keeps its tables.
+// Back keeps its tables. The page can be created before anything has made
+// the data directory the interpreter's workspace (choosing a control-factor
+// layer on page 2 enables a step button here): the work tables are deleted
+// there, and nowhere else.
 void SP_frm3::Form_Load() {
+  RecoveryEntered = false;
+  if (!UseDataDirWorkspace()) return;
   for (const char* table : kHillslopeWorkTables) {
     RunVmacCommand(std::string("&if [exists ") + table + " -info] &then; killinfo " + table);
   }
-  RecoveryEntered = false;
 }
 
 // A text that is no number leaves the rate as it was; Calc refuses it.

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
 
 namespace tributa {
 
@@ -79,6 +80,12 @@ std::vector<std::string> RunListing(const std::string& command) {
 int32_t RunWithInput(const std::vector<std::string>& lines, const std::string& command) {
   for (const std::string& line : lines) PushString(line);
   return RunVmacCommand(command);
+}
+
+bool UseDataDirWorkspace() {
+  if (DataDir.empty() || vmacnames::CheckFolderPath("Data directory", DataDir)) return false;
+  RunVmacCommand("workspace " + DataDir);
+  return true;
 }
 
 }  // namespace tributa

@@ -47,4 +47,11 @@ std::vector<std::string> RunListing(const std::string& command);
 // command's severity, as RunVmacCommand returns it.
 int32_t RunWithInput(const std::vector<std::string>& lines, const std::string& command);
 
+// Makes the data directory the interpreter's workspace ("workspace
+// <DataDir>"), so that the lines that follow name its tables and layers by
+// bare names. Sends nothing and returns false when no usable data directory
+// is chosen: lines meant for the data directory must then not run at all,
+// or they would touch whatever folder the interpreter is in.
+bool UseDataDirWorkspace();
+
 }  // namespace tributa

@@ -188,6 +188,34 @@ TEST_F(ProgramScripts, ClipToWatershedTakesANameWithBlanks) {
   EXPECT_FALSE(fs::exists(w / "tmp_clipws"));
 }
 
+// The clip leaves the chosen watersheds behind as sp_tmp_ws, the layer that
+// the hillslope run and the delivery step name; a later clip that takes
+// sp_tmp_ws itself as the watershed layer keeps it. The fixture's "South"
+// is the box 15..30 x 0..10: 150 square units.
+TEST_F(ProgramScripts, ClipToWatershedLeavesTheChosenWatershedsAsSpTmpWs) {
+  ASSERT_EQ(Run("build ws poly").severity, 0);  // the fixture's areas
+  std::string dir = Win(w.Folder());
+  auto areas = [&] {
+    auto pat = ws::Coverage(w / "sp_tmp_ws").ReadTable("pat");
+    std::vector<std::pair<std::string, double>> found;
+    for (std::size_t r = 0; r < pat.records.size(); ++r) {
+      if (Number(pat, r, "AREA") > 0) found.emplace_back(Value(pat, r, "WS_NAME"), Number(pat, r, "AREA"));
+    }
+    return found;
+  };
+  auto r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME 'South'");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(areas(), (std::vector<std::pair<std::string, double>>{{"South", 150}}));
+  r = Run(Script("clip_to_watershed") + " " + dir + " act all_act ws WS_NAME 'All'");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(areas(), (std::vector<std::pair<std::string, double>>{{"North", 150}, {"South", 150}}));
+  r = Run(Script("clip_to_watershed") + " " + dir + " roads north_roads sp_tmp_ws WS_NAME 'North'");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(areas(), (std::vector<std::pair<std::string, double>>{{"North", 150}}));
+  EXPECT_NEAR(Number(ws::Coverage(w / "north_roads").ReadTable("aat"), 0, "LENGTH"), 15, 1e-9);
+  EXPECT_FALSE(fs::exists(w / "tmp_clipws"));
+}
+
 TEST_F(ProgramScripts, WatershedClipOfTheActivitiesCarriesTheWatershedArea) {
   ASSERT_EQ(Run("build ws poly").severity, 0);  // the fixture's areas
   // The command sequence of the activity clip with one watershed chosen.

@@ -113,5 +113,40 @@ TEST_F(DeliveryEndToEnd, ZoneWidthSearchOnHandMadeRoadsAndStreams) {
   EXPECT_DOUBLE_EQ(SumLength("RdL50"), 300);
 }
 
+// Roads beside the stream at 25, 75 and 135 m (200 m each, well inside the
+// stream's ends): the length inside the zone is 0 at 20 m, 200 m from 30 to
+// 70 m, 400 m from 80 m. With 2000 mm, 0.0181750654 * 2000 + 7.97587176 =
+// 44.32600256 % of 600 m is 265.956 m connected: the search must pass the
+// plateau and stop at 80 m, not at 40 m where the length first stood still.
+TEST_F(DeliveryEndToEnd, ZoneWidthSearchPassesPlateausOfRoadsBesideTheStream) {
+  std::ofstream(dir_ / "ws" / "side.txt")
+      << "21\n100 25\n300 25\nEND\n22\n400 75\n600 75\nEND\n23\n700 -135\n900 -135\nEND\nEND\n";
+  for (const char* line : {"generate sideroads; input D:\\ws\\side.txt; lines; q;", "build sideroads lines"}) {
+    auto result = vmac_->Execute(line);
+    ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+  }
+  SDRoads_frm& form = Forms::Get<SDRoads_frm>();
+  form.Show();
+  form.Cover_list.AddItem("sideroads");
+  user_.Choose(form.Cover_list, "sideroads");
+  user_.Choose(form.Item_list, "LENGTH");
+  user_.Choose(form.CalcBuffer_opt, form.CalcBuffer_opt.Caption());
+  user_.Focus(form.AnnPrecip_txt);
+  user_.SetText(form.AnnPrecip_txt, "2000");
+  user_.AnswerNextBox(vbOK, "BufferRoadLength (m) = 400 , ConnectedRoadLength (m)= 266 , BufferWidth (m) = 80");
+  user_.AnswerNextBox(vbOK, "Severity = 2:  ");
+  user_.AnswerNextBox(vbOK, "sed_del_rds is not installed");
+  user_.AnswerNextBox(vbOK, "no result file");
+  user_.Click(form.CreateBuffer_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(BufferWidth, 80);
+  EXPECT_EQ(RoadCover, "RdBuff80");
+  const std::pair<int, double> zones[] = {{20, 0}, {30, 200}, {40, 200}, {70, 200}, {80, 400}};
+  for (const auto& [width, length] : zones) {
+    SCOPED_TRACE(width);
+    EXPECT_NEAR(SumLength("RdL" + std::to_string(width)), length, 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace tributa

@@ -180,13 +180,17 @@ TEST_F(RoadDelivery, SearchStopsAndSaysWhy) {
   const Case cases[] = {
       {"first zone is enough", 1000, {"1000", "261.6"}, 20,
        "BufferRoadLength (m) = 262 , ConnectedRoadLength (m)= 262 , BufferWidth (m) = 20", true},
-      {"stops growing", 1000, {"1000", "0", "100", "100"}, 40,
-       "BufferRoadLength (m) = 100 , ConnectedRoadLength (m)= 262 , BufferWidth (m) = 40\rThe road length inside the "
-       "zone stopped growing at this width, short of the connected road length.",
-       true},
+      // A length that stands still (roads beside the stream at different
+      // distances) is no end: the search goes on until 300 >= 261.6.
+      {"plateau passed", 1000, {"1000", "0", "100", "100", "100", "300"}, 60,
+       "BufferRoadLength (m) = 300 , ConnectedRoadLength (m)= 262 , BufferWidth (m) = 60", true},
+      {"plateau to the cap", 1000, {"1000", "100"}, 1000,
+       "No delivery zone up to 1000 m wide holds the connected road length: the 1000 m zone holds 100 m of road, "
+       "and 262 m are connected. The delivery is not calculated.",
+       false},
       // 100 % connected: 500 m; the clipped pieces add up to a hair less.
       {"every road inside", 6000, {"500", "499.995"}, 20,
-       "BufferRoadLength (m) = 500 , ConnectedRoadLength (m)= 500 , BufferWidth (m) = 20\rEvery road lies inside "
+       "BufferRoadLength (m) = 500 , ConnectedRoadLength (m)= 500 , BufferWidth (m) = 20\r\nEvery road lies inside "
        "this zone.",
        true},
       {"capped", 1000, {"1000", "0"}, 1000,

@@ -37,9 +37,11 @@ class EndToEndTest : public testing::ShellTest {
     fs::copy(fs::path(VARNELL_EXAMPLES) / "hillslope", dir_ / "hillslope", fs::copy_options::recursive);
   }
 
-  int Play(const fs::path& session) {
+  // Plays the session from the folder `from` (the test's own when empty).
+  int Play(const fs::path& session, const fs::path& from = {}) {
     // No desktop: a Help would show nothing.
-    std::string command = "DISPLAY= WAYLAND_DISPLAY= VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() +
+    std::string command = (from.empty() ? std::string() : "cd '" + from.string() + "' && ") +
+                          "DISPLAY= WAYLAND_DISPLAY= VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() +
                           "' VARNELL_ENGINE=vmac VARNELL_DRIVES='W=" + dir_.string() + "' '" +
                           (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" + session.string() +
                           "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
@@ -168,6 +170,65 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
     EXPECT_NEAR(number(recovery, r, "WEIGHT"), rate[r], 1e-6) << r;
     EXPECT_EQ(number(recovery, r, "LULC"), cover[r]) << r;
   }
+}
+
+// A fresh start from another folder, with a user's tables named like the
+// work tables in that folder and an earlier run's work tables left in the
+// data directory: page 3 deletes the leftovers in the data directory and
+// never touches the other folder. Then Calc, Close and the delivery menu on
+// the same data directory: the run leaves the watershed layer sp_tmp_ws
+// that the delivery parameter file names, so the menu opens without a box.
+TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndTheDeliveryMenuOpensAfterCalc) {
+  // Outside the mapped drive, as a user's own folder would be.
+  const fs::path start = dir_.string() + "-start";
+  fs::remove_all(start);
+  fs::create_directories(start / "info");  // a workspace of the user's
+  struct Remove {
+    fs::path path;
+    ~Remove() { fs::remove_all(path); }
+  } remove{start};
+  const InfoTable sample = Coverage(dir_ / "hillslope" / "wsheds").ReadTable("pat");
+  const platform::workspace::Workspace data(dir_ / "hillslope"), other(start);
+  for (const char* table : {"sp_THtmp_rates", "sp_THtmp_hyd", "sp_Firetmp_rates"}) {
+    data.WriteInfoTable(table, sample);
+    other.WriteInfoTable(table, sample);
+  }
+
+  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
+  std::string session, line;
+  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
+  session +=
+      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
+      "click Enter_SP_frm.OK_Cmd\n"
+      "click SP_frm3.Enter_Fire_Rec\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "click SP_frm3.Enter_TH_Rec\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "type SP_frm3.Yr_SimBegin_txt 2003\n"
+      "type SP_frm3.Yr_SimEnd_Txt 2005\n";
+  // The model scripts are not installed here: each of the run's steps that
+  // needs their results says so in a box.
+  for (int i = 0; i < 17; ++i) session += "answer OK\n";
+  session +=
+      "click SP_frm3.Calc_Cmd\n"
+      "click SP_frm3.Cancel_cmd\n"
+      "click frmSplash_SP.SD_cmd\n"
+      "click Nav_workspace_frm.OK_cmd\n"
+      "expect frmSplash_sed visible\n";
+  const fs::path file = dir_ / "calc.session";
+  std::ofstream(file) << session;
+  ASSERT_EQ(Play(file, start), 0) << out_;
+  EXPECT_EQ(out_.find("parameter file"), std::string::npos) << out_;
+
+  // The harvest has no control factor: its rates table of the earlier run
+  // is gone rather than taken for this run's; the user's tables elsewhere
+  // are untouched.
+  EXPECT_FALSE(data.HasInfoTable("sp_THtmp_rates")) << out_;
+  for (const char* table : {"sp_THtmp_rates", "sp_THtmp_hyd", "sp_Firetmp_rates"}) {
+    EXPECT_TRUE(other.HasInfoTable(table)) << table;
+  }
+  // The watershed layer of the run: Birch Creek, 50 x 50.
+  EXPECT_EQ(Areas("sp_tmp_ws"), (std::vector<double>{2500}));
 }
 
 }  // namespace

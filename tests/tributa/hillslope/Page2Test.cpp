@@ -117,7 +117,7 @@ class Page2Test : public testing::HillslopeTest {
             "GetVariable: yr_recs"};
   }
   static std::vector<std::string> Page3Load() {
-    return {"&if [exists sp_Firetmp_hyd -info] &then; killinfo sp_Firetmp_hyd",
+    return {"workspace D:\\ws", "&if [exists sp_Firetmp_hyd -info] &then; killinfo sp_Firetmp_hyd",
             "&if [exists sp_Firetmp_rates -info] &then; killinfo sp_Firetmp_rates",
             "&if [exists sp_THtmp_hyd -info] &then; killinfo sp_THtmp_hyd",
             "&if [exists sp_THtmp_rates -info] &then; killinfo sp_THtmp_rates"};

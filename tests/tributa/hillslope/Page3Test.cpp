@@ -61,7 +61,10 @@ class Page3Test : public testing::HillslopeTest {
 TEST_F(Page3Test, LoadDeletesTheWorkTablesAndShowsItsTexts) {
   RecoveryEntered = true;
   SP_frm3& page = Page();
+  // The data directory first: the deletes must not run in whatever folder
+  // the interpreter is in.
   EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "workspace D:\\ws",
                             "&if [exists sp_Firetmp_hyd -info] &then; killinfo sp_Firetmp_hyd",
                             "&if [exists sp_Firetmp_rates -info] &then; killinfo sp_Firetmp_rates",
                             "&if [exists sp_THtmp_hyd -info] &then; killinfo sp_THtmp_hyd",
