@@ -97,10 +97,17 @@ void Enter_SP_frm::MSFlexGrid1_MouseUp() {
 
 void Enter_SP_frm::In_TextBox_GotFocus() { RecordEditedCell(); }
 
+// A rate or a weight below 0 would give negative sediment.
 bool Enter_SP_frm::EntryIsWritable() {
   const std::string text = In_TextBox.Text();
-  if (text.empty() || platform::rt::IsPlainNumber(text)) return true;
-  MsgBox("The value you have entered is not numeric, please try again.", platform::ui::vbOKOnly, kProgramTitle);
+  if (text.empty()) return true;
+  if (!platform::rt::IsPlainNumber(text)) {
+    MsgBox("The value you have entered is not numeric, please try again.", platform::ui::vbOKOnly, kProgramTitle);
+    return false;
+  }
+  if (platform::rt::CDbl(text) >= 0) return true;
+  MsgBox(editedCol_ == 2 ? "Please enter an erosion weight of 0 or more." : "Please enter a rate of 0 or more (Mg/ha yr).",
+         platform::ui::vbOKOnly, kProgramTitle);
   return false;
 }
 
@@ -112,7 +119,7 @@ void Enter_SP_frm::In_TextBox_Validate(bool& Cancel) {
 
 bool Enter_SP_frm::WriteEntry() {
   const std::string text = In_TextBox.Text();
-  if (text.empty() || !platform::rt::IsPlainNumber(text)) return true;
+  if (text.empty() || !platform::rt::IsPlainNumber(text) || platform::rt::CDbl(text) < 0) return true;
   if (editedRow_ < 1 || editedRow_ > static_cast<int32_t>(keys_.size())) return true;
   std::string why;
   const std::string key = SelectionValue(keys_[editedRow_ - 1], &why);

@@ -1,5 +1,7 @@
 #include "tributa/hillslope/Enter_SP_rec_frm.h"
 
+#include <cmath>
+
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
@@ -202,12 +204,25 @@ std::optional<double> Enter_SP_rec_frm::CellNumber(int row, int col) const {
   return platform::rt::CDbl(text);
 }
 
+// Years to recovery go into a whole-number item of three digits, the rate
+// is a rate: neither may be below 0, and the years must be whole (2.5 would
+// be stored as 2).
 bool Enter_SP_rec_frm::RowsAreNumbers() {
   for (int row = 1; row <= static_cast<int>(rows_.size()); ++row) {
     for (int col = 1; col <= 2; ++col) {
-      if (CellNumber(row, col)) continue;
+      const std::optional<double> value = CellNumber(row, col);
+      std::string why;
+      if (!value) {
+        why = "is not a number.";
+      } else if (col == 1 && (*value < 0 || *value > 999 || *value != std::floor(*value))) {
+        why = "Please enter a whole number of years of 0 or more (at most 999).";
+      } else if (col == 2 && *value < 0) {
+        why = "Please enter a rate of 0 or more (Mg/ha yr).";
+      } else {
+        continue;
+      }
       MsgBox(MSFlexGrid1.TextMatrix(0, col) + " of " + rows_[row - 1].key + ": \"" +
-                 MSFlexGrid1.TextMatrix(row, col) + "\" is not a number. Nothing was written.",
+                 MSFlexGrid1.TextMatrix(row, col) + "\" " + why + " Nothing was written.",
              vbOKOnly, kProgramTitle);
       MSFlexGrid1.SetRow(row);
       MSFlexGrid1.SetCol(col);

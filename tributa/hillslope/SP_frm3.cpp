@@ -136,10 +136,31 @@ void SP_frm3::Form_Load() {
   }
 }
 
-// A text that is no number leaves the rate as it was; Calc refuses it.
+namespace {
+
+// The undisturbed erosion rate a text gives: a number of 0 or more.
+std::optional<double> BackgroundRateOf(const std::string& text) {
+  if (!platform::rt::IsPlainNumber(text)) return std::nullopt;
+  const double rate = platform::rt::CDbl(text);
+  if (rate < 0) return std::nullopt;
+  return rate;
+}
+
+}  // namespace
+
+// A text that is no rate leaves the rate as it was; Calc and the steps that
+// write the rate into a table refuse it.
 void SP_frm3::Backgrd_rate_txt_Change() {
-  const std::string text = Backgrd_rate_txt.Text();
-  if (platform::rt::IsPlainNumber(text)) BackgroundRate = platform::rt::CDbl(text);
+  if (auto rate = BackgroundRateOf(Backgrd_rate_txt.Text())) BackgroundRate = *rate;
+}
+
+bool SP_frm3::BackgroundRateIsValid() {
+  if (BackgroundRateOf(Backgrd_rate_txt.Text())) return true;
+  MsgBox("Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is " +
+             platform::rt::FormatNumber(BackgroundRate),
+         vbOKOnly, kProgramTitle);
+  FocusIfPossible(Backgrd_rate_txt);
+  return false;
 }
 
 bool SP_frm3::TakeEndYear() {
@@ -169,6 +190,7 @@ void SP_frm3::Yr_SimEnd_Txt_LostFocus() {
 // classes of its control-factor layer, with the background rate and an
 // erosion weight of 1 in every record, then edited.
 void SP_frm3::Enter_SPAmounts_Click(bool fire) {
+  if (!BackgroundRateIsValid()) return;
   const std::string table = fire ? "sp_Firetmp_rates" : "sp_THtmp_rates";
   const std::string item = fire ? FireCtrlItem : ThCtrlItem;
   if (auto why = vmacnames::CheckItemName(fire ? "Fire control field" : "Harvest control field", item)) {
@@ -191,6 +213,7 @@ void SP_frm3::Enter_SPAmounts_Click(bool fire) {
 // activity types, six years to recovery, the background rate as the initial
 // rate and no land cover yet, then edited.
 void SP_frm3::Enter_Rec_Click(bool fire) {
+  if (!BackgroundRateIsValid()) return;
   const std::string table = fire ? "sp_Firetmp_hyd" : "sp_THtmp_hyd";
   const std::string item = fire ? FireTypeItem : ThTypeItem;
   if (auto why = vmacnames::CheckItemName(fire ? "Fire type field" : "Harvest type field", item)) {
@@ -241,6 +264,7 @@ bool SP_frm3::CalcChecksPass() {
                       platform::rt::FormatNumber(BackgroundRate),
                   &Backgrd_rate_txt);
   }
+  if (!BackgroundRateIsValid()) return false;
   // The result names lose their blanks; what is left must be a grid name
   // (a letter first), as the label beside the fields asks.
   const std::string missingName =

@@ -65,6 +65,9 @@ class SP_frm3 : public platform::ui::Form {
   bool CalcChecksPass();
   // Steps 2 to 4 of the end year's rule: false after its message.
   bool TakeEndYear();
+  // Shows a message and takes the focus to the box when its text is no
+  // undisturbed erosion rate (a number of 0 or more).
+  bool BackgroundRateIsValid();
   // Whether the INFO table exists in the interpreter's workspace.
   bool TableExists(const std::string& table);
   // The run after the checks.

@@ -231,5 +231,84 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndTheDeliveryMenuOpensAfterC
   EXPECT_EQ(Areas("sp_tmp_ws"), (std::vector<double>{2500}));
 }
 
+// Rates and years below 0, and years that are not whole, are refused where
+// they are typed, with nothing written; the values taken afterwards are.
+TEST_F(EndToEndTest, NegativeRatesAndYearsAndFractionalYearsAreRefused) {
+  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
+  std::string session, line;
+  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
+  session +=
+      // A background rate of -5: the steps that write it refuse it.
+      "set SP_frm3.Backgrd_rate_txt -5\n"
+      "answer OK\n"
+      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
+      "expect-box undisturbed erosion rate of 0 or more\n"
+      "expect Enter_SP_frm unloaded\n"
+      "answer OK\n"
+      "click SP_frm3.Enter_Fire_Rec\n"
+      "expect Enter_SP_rec_frm unloaded\n"
+      "set SP_frm3.Backgrd_rate_txt 0.2\n"
+      // A rate of -2 in the rates editor: refused, then 0.5 taken.
+      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
+      "cell Enter_SP_frm.MSFlexGrid1 1 1 -2\n"
+      "answer OK\n"
+      "key Enter_SP_frm.In_TextBox Enter\n"
+      "expect-box Please enter a rate of 0 or more (Mg/ha yr).\n"
+      "set Enter_SP_frm.In_TextBox 0.5\n"
+      "key Enter_SP_frm.In_TextBox Enter\n"
+      "click Enter_SP_frm.OK_Cmd\n"
+      // The recovery editor: -3 years, 2.5 years and a rate of -2 refused
+      // at OK, each with nothing written; then 4 years taken.
+      "click SP_frm3.Enter_Fire_Rec\n"
+      "cell Enter_SP_rec_frm.MSFlexGrid1 1 1\n"
+      "key Enter_SP_rec_frm.MSFlexGrid1 Delete\n"
+      "type Enter_SP_rec_frm.MSFlexGrid1 -3\n"
+      "answer OK\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "expect-box \"-3\" Please enter a whole number of years of 0 or more (at most 999). Nothing was written.\n"
+      "cell Enter_SP_rec_frm.MSFlexGrid1 1 1\n"
+      "key Enter_SP_rec_frm.MSFlexGrid1 Delete\n"
+      "type Enter_SP_rec_frm.MSFlexGrid1 2.5\n"
+      "answer OK\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "expect-box \"2.5\" Please enter a whole number of years\n"
+      "cell Enter_SP_rec_frm.MSFlexGrid1 1 1\n"
+      "key Enter_SP_rec_frm.MSFlexGrid1 Delete\n"
+      "type Enter_SP_rec_frm.MSFlexGrid1 4\n"
+      "cell Enter_SP_rec_frm.MSFlexGrid1 2 2\n"
+      "key Enter_SP_rec_frm.MSFlexGrid1 Delete\n"
+      "type Enter_SP_rec_frm.MSFlexGrid1 -2\n"
+      "answer OK\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "expect-box Begin SP Mg/ha yr of low: \"-2\" Please enter a rate of 0 or more (Mg/ha yr).\n"
+      "expect Enter_SP_rec_frm visible\n"
+      "cell Enter_SP_rec_frm.MSFlexGrid1 2 2\n"
+      "key Enter_SP_rec_frm.MSFlexGrid1 Delete\n"
+      "type Enter_SP_rec_frm.MSFlexGrid1 0\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "expect Enter_SP_rec_frm unloaded\n";
+  const fs::path file = dir_ / "refused.session";
+  std::ofstream(file) << session;
+  ASSERT_EQ(Play(file), 0) << out_;
+
+  const platform::workspace::Workspace ws(dir_ / "hillslope");
+  auto number = [](const InfoTable& t, std::size_t r, const char* item) {
+    return std::strtod(t.Value(r, static_cast<std::size_t>(t.FindItem(item))).c_str(), nullptr);
+  };
+  // Classes 1 and 2 of the geology: the first got 0.5, the second keeps the
+  // background rate 0.2 the table was made with.
+  InfoTable rates = ws.ReadInfoTable("sp_Firetmp_rates");
+  ASSERT_EQ(rates.records.size(), 2u);
+  EXPECT_NEAR(number(rates, 0, "BACKGRD_SP"), 0.5, 1e-6);
+  EXPECT_NEAR(number(rates, 1, "BACKGRD_SP"), 0.2, 1e-6);
+  // "high" 4 years at the background rate 0.2; "low" 6 years at 0.
+  InfoTable recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
+  ASSERT_EQ(recovery.records.size(), 2u);
+  EXPECT_EQ(number(recovery, 0, "HYD_REC"), 4);
+  EXPECT_NEAR(number(recovery, 0, "WEIGHT"), 0.2, 1e-6);
+  EXPECT_EQ(number(recovery, 1, "HYD_REC"), 6);
+  EXPECT_EQ(number(recovery, 1, "WEIGHT"), 0);
+}
+
 }  // namespace
 }  // namespace tributa
