@@ -77,6 +77,9 @@ void RunFlowModel() {
 }
 
 void EnsureResultsTable() {
+  // The results table is named by a bare name: in the data directory, and
+  // never in whatever folder the interpreter was left in.
+  UseDataDirWorkspace();
   RunVmacCommand("&if ^ [exists " + FlowResultsTbl + " -info] &then; &type false; &else; &type true");
   // Only a table that is missing is defined: later runs merge into it.
   if (FirstMessage() != "false") return;

@@ -67,7 +67,8 @@ class FlowModelTest : public testing::FlowTest {
   }
 
   static std::vector<std::string> OneTimeLines(bool defineResults) {
-    std::vector<std::string> lines = {"&if ^ [exists results.tbl -info] &then; &type false; &else; &type true"};
+    std::vector<std::string> lines = {"workspace D:\\ws",
+                                      "&if ^ [exists results.tbl -info] &then; &type false; &else; &type true"};
     if (defineResults) {
       for (const char* l : {"define results.tbl", "WS_ID 4 5 B 0", "Frequency 4 5 b; Year 4 5 i",
                             "Sum-Area 8 18 f 3; Sum-Flow 8 18 f 2", "Unit 8 9 c; Comma 1 1 c; ; q"}) {
