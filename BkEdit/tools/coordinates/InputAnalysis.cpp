@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
+#include "platform/strings/VaskStrings.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/workspace/InfoTable.h"
@@ -145,12 +147,18 @@ namespace {
 class CornerFiles {
  public:
   CornerFiles() {
-    fs::path base = Base();
-    std::string pattern = (base / "bkedit-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-      throw rt::RuntimeError(rt::kPathNotFound, "Cannot make a temporary folder in " + base.string());
-    folder_ = pattern;
-    windowsFolder_ = platform::files::ToWindows(folder_);
+    std::string tried;
+    for (const fs::path& base : Bases()) {
+      std::string pattern = (base / "bkedit-XXXXXX").string();
+      if (!::mkdtemp(pattern.data())) {
+        tried += (tried.empty() ? "" : ", ") + base.string();
+        continue;
+      }
+      folder_ = pattern;
+      windowsFolder_ = platform::files::ToWindows(folder_);
+      return;
+    }
+    throw rt::RuntimeError(rt::kPathNotFound, "Cannot make a temporary folder in " + tried);
   }
   ~CornerFiles() {
     std::error_code ec;
@@ -164,16 +172,43 @@ class CornerFiles {
   std::string Windows(const char* name) const { return windowsFolder_ + "\\" + name; }
 
  private:
-  // TEMP, else TMP, when set and free of blanks; else the system's folder.
-  static fs::path Base() {
+  // The interpreter names files by drive letter or share: a folder it cannot
+  // name so (the system's /tmp when C: is mapped to a data folder) is no use.
+  static bool Nameable(const fs::path& folder) {
+    std::string shown;
+    try {
+      shown = platform::files::ToWindows(folder);
+    } catch (const std::exception&) {
+      return false;
+    }
+    bool drive = shown.size() >= 2 && std::isalpha(static_cast<unsigned char>(shown[0])) && shown[1] == ':';
+    return (drive || shown.rfind("\\\\", 0) == 0) && shown.find(' ') == std::string::npos;
+  }
+  // TEMP, else TMP, when set and free of blanks; then the system's folder;
+  // then the root of drive C: — each only when the interpreter can name it.
+  static std::vector<fs::path> Bases() {
+    std::vector<fs::path> bases;
+    auto add = [&](const fs::path& folder) {
+      std::error_code ec;
+      if (!folder.empty() && fs::is_directory(folder, ec) && Nameable(folder)) bases.push_back(folder);
+    };
     for (const char* variable : {"TEMP", "TMP"}) {
       const char* value = std::getenv(variable);
       if (!value || !*value || std::string_view(value).find(' ') != std::string_view::npos) continue;
       std::string_view v(value);
       bool windows = (v.size() >= 2 && v[1] == ':') || v.rfind("\\\\", 0) == 0;
-      return windows ? platform::files::ToNative(v) : fs::path(v);
+      try {
+        add(windows ? platform::files::ToNative(v) : fs::path(v));
+      } catch (const std::exception&) {
+      }
     }
-    return fs::temp_directory_path();
+    std::error_code ec;
+    add(fs::temp_directory_path(ec));
+    try {
+      add(platform::files::ToNative("C:\\"));
+    } catch (const std::exception&) {
+    }
+    return bases;
   }
 
   fs::path folder_;
@@ -182,6 +217,17 @@ class CornerFiles {
 
 void Push(const VaskRef& vask, const std::string& line) {
   platform::com::Call(vask, "PushString", {Variant(line)});
+}
+
+// Runs a command line and gives the interpreter's messages (its reason when
+// the command failed).
+std::vector<std::string> CommandMessages(const VaskRef& vask, const std::string& line) {
+  auto messages = platform::com::Make<platform::strings::VaskStrings>();
+  try {
+    platform::com::Call(vask, "Command", {Variant(line), Variant(messages)});
+  } catch (const std::exception&) {
+  }
+  return messages->Strings();
 }
 
 void RequireCommandText(const std::optional<std::string>& reason) {
@@ -285,12 +331,19 @@ std::string InputAnalysis::GetGeographicExtent(const VaskRef& vask, std::string_
   if (HasSpheroid) Push(vask, "SPHEROID " + InputSpheroid);
   Push(vask, "PARAMETERS");
   Push(vask, "END");
-  SendVaskCommand(vask, "PROJECT FILE " + points + " " + projected);
+  auto messages = CommandMessages(vask, "PROJECT FILE " + points + " " + projected);
 
   auto corners = ReadCorners(files.Native("xxdatout"));
   UsedWorldExtent = !corners;
   if (!corners) {
-    platform::ui::MsgBox(kWorldExtentMessage, platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground,
+    // The interpreter's own reason follows the warning (a projection file it
+    // cannot read, a datum it cannot shift).
+    std::string text = kWorldExtentMessage;
+    if (!messages.empty()) {
+      text += "\r\n\r\nThe interpreter reported:";
+      for (const auto& m : messages) text += "\r\n" + m;
+    }
+    platform::ui::MsgBox(text, platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground,
                          GetString(kTextWarningTitle));
     return ExtentText(-180, -90, 180, 90);
   }

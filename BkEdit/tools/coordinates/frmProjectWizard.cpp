@@ -571,6 +571,12 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       return 4;
     }
     case 4:
+      // A value the page refused and emptied, or one the user cleared, is
+      // never left out: the values after it would take its place.
+      if (ui::Control* blank = page_.FirstBlank()) {
+        Inform(20032, *blank);
+        return std::nullopt;
+      }
       if (!CheckZone()) return std::nullopt;
       ShowGridSettings(false);
       return analysis_.HasDatum && SelectedProjectionId() != kNewZealandGrid ? 5 : 6;
@@ -703,6 +709,13 @@ ProjectionChoice frmProjectWizard::Choice() const {
 }
 
 int32_t frmProjectWizard::Finish() {
+  if (!MatchTask()) {
+    if (ui::Control* blank = page_.FirstBlank()) {
+      ShowStep(4);
+      Inform(20032, *blank);
+      return 2;
+    }
+  }
   ui::Screen().SetMousePointer(ui::vbHourglass);
   ProjectionCommands built;
   try {

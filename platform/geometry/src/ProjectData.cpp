@@ -19,9 +19,13 @@ using workspace::Point;
 
 namespace {
 
+// The shortest text that reads back as v, in plain decimal notation: point
+// files are read by people and other programs, and 500000 is not "5e+05".
 std::string Fmt(double v) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  if (v == 0) return "0";
+  char buffer[400];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  if (ec != std::errc()) end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
   return std::string(buffer, end);
 }
 
@@ -111,6 +115,9 @@ void SetMeasures(workspace::InfoTable& table, const std::string& cover, const st
 }  // namespace
 
 void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector) {
+  // An existing output is never replaced, its own input least of all.
+  std::error_code ec;
+  if (fs::exists(out, ec) || fs::is_symlink(out, ec)) throw GeometryError(out.filename().string() + " already exists");
   std::string content;
   try {
     content = workspace::ReadWholeFile(in);

@@ -68,6 +68,18 @@ double Plain(const std::string& text, const char* what) {
   return *v;
 }
 
+// The range an angle of the name must lie in, as the wizards check it: a
+// longitude or meridian -180 to 180, a latitude or parallel -90 to 90.
+double AngleLimit(std::string_view what) {
+  if (what.find("longitude") != std::string_view::npos || what.find("meridian") != std::string_view::npos) return 180;
+  if (what.find("latitude") != std::string_view::npos || what.find("parallel") != std::string_view::npos) return 90;
+  return 0;
+}
+
+[[noreturn]] void OutOfRange(const std::string& text, const char* what, const std::string& range) {
+  throw GeometryError(std::string("The ") + what + " \"" + text + "\" is out of range (" + range + ")");
+}
+
 const char* const kKeywords[] = {"PROJECTION", "UNITS",  "ZUNITS", "ZONE",   "FIPSZONE", "DATUM", "SPHEROID",
                                  "XSHIFT",     "YSHIFT", "RADIUS", "QUADRANT", "PARAMETERS", "INPUT", "OUTPUT"};
 
@@ -75,9 +87,13 @@ bool IsKeyword(const std::string& word) {
   return std::any_of(std::begin(kKeywords), std::end(kKeywords), [&](const char* k) { return word == k; });
 }
 
+// The shortest text that reads back as v, in plain decimal notation (never
+// an exponent: these numbers go into projection files people read).
 std::string Fmt(double v) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  if (v == 0) return "0";
+  char buffer[400];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  if (ec != std::errc()) end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
   return std::string(buffer, end);
 }
 
@@ -124,12 +140,50 @@ const std::map<std::string, Datum>& Datums() {
   return table;
 }
 
+// Datums written under two codes (the workstation reads some back under
+// the other one): each pair is one datum, so no shift lies between them.
+std::string SameDatum(const std::string& code) {
+  static const std::map<std::string, std::string> aliases = {
+      {"VOI", "VOR"},   {"EUR_O", "EUR_T"}, {"NOS", "NSD"},     {"BOR", "BUR"},     {"EUR_N", "EUR_S"},
+      {"GSF", "GSE"},   {"INV_A", "ING_A"}, {"INV_B", "ING_B"}, {"PUL", "PUK"},     {"SJT", "CCD"},
+      {"SHU", "SPK_A"}, {"NAR_F", "NAR_H"}, {"DEI", "DID"},     {"SAM", "AMA"}};
+  auto it = aliases.find(code);
+  return it == aliases.end() ? code : it->second;
+}
+
 // Reads the value lines of a projection in order.
 class Values {
  public:
   Values(const ProjectionDescription& d, size_t skip) : d_(d), next_(skip) {}
-  double Angle(const char* what) { return platform::geometry::Angle(Take(what), what); }
-  double Number(const char* what) { return Plain(Take(what), what); }
+  // An angle, refused out of its range (a central meridian of 400 is not
+  // taken for 40).
+  double Angle(const char* what) {
+    std::string text = Take(what);
+    double v = platform::geometry::Angle(text, what);
+    double limit = AngleLimit(what);
+    if (limit > 0 && std::fabs(v) > limit) OutOfRange(text, what, "-" + Fmt(limit) + " to " + Fmt(limit));
+    return v;
+  }
+  // A number, within [low, high] when they are given (above 0 for scale
+  // factors and heights).
+  double Number(const char* what) {
+    std::string text = Take(what);
+    double v = Plain(text, what);
+    std::string_view w(what);
+    auto within = [&](double low, double high) {
+      if (v < low || v > high) OutOfRange(text, what, Fmt(low) + " to " + Fmt(high));
+    };
+    if (w == "scale factor" || w == "height" || w == "sphere radius") {
+      if (!(v > 0)) OutOfRange(text, what, "above 0");
+    } else if (w == "azimuth") {
+      within(-360, 360);
+    } else if (w == "satellite number") {
+      within(1, 5);
+    } else if (w == "path number") {
+      within(1, 233);
+    }
+    return v;
+  }
   std::string Word(const char* what) { return Upper(Trim(Take(what))); }
   // A value that may be missing (false easting and northing), 0 then.
   double NumberOr0(const char* what) { return next_ < d_.values.size() ? Number(what) : 0; }
@@ -562,6 +616,8 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
   // The figure of the earth: a sphere's radius, else the datum or spheroid.
   std::string figure, towgs84;
   std::string datum = d.datum == "NONE" ? "" : d.datum;
+  // A state plane zone without a datum is on NAD27, its zone's datum too.
+  if (datum.empty() && d.projection == "STATEPLANE") datum = "NAD27";
   std::string spheroid = d.spheroid == "NONE" ? "" : d.spheroid;
   if (sphere) {
     double r = 6370997;
@@ -592,7 +648,9 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
       figure = "+ellps=clrk66";  // the workstation's default spheroid
     }
     if (knownDatum != Datums().end()) towgs84 = knownDatum->second.towgs84;
-    def.datumKey = datum.empty() ? figure : "DATUM " + datum;
+    def.datumKey = datum.empty() ? figure : "DATUM " + SameDatum(datum);
+    def.datum = datum;
+    def.datumShift = knownDatum != Datums().end();
   }
 
   // Units of the coordinates.
@@ -651,8 +709,16 @@ Projector::Projector(const ProjectionDescription& from, const ProjectionDescript
   impl_->context = proj.context_create();
   if (!impl_->context) throw GeometryError("PROJ cannot start");
   proj.log_level(impl_->context, PJ_LOG_NONE);
-  // Within one datum no shift is wanted, whatever PROJ would pick.
+  // Within one datum no shift is wanted, whatever PROJ would pick. Between
+  // two datums the shift of each must be known: PROJ would otherwise swap
+  // the ellipsoid alone, hundreds of metres off, without a word.
   bool sameDatum = impl_->from.datumKey == impl_->to.datumKey;
+  if (!sameDatum && !impl_->from.datum.empty() && !impl_->to.datum.empty()) {
+    for (const ProjDefinition* side : {&impl_->from, &impl_->to})
+      if (!side->datumShift)
+        throw GeometryError("No datum shift is known between DATUM " + impl_->from.datum + " and DATUM " +
+                            impl_->to.datum + " (" + side->datum + " is not known to this interpreter)");
+  }
   const std::string& source = sameDatum ? impl_->from.shiftless : impl_->from.crs;
   const std::string& target = sameDatum ? impl_->to.shiftless : impl_->to.crs;
   PJ* raw = proj.create_crs_to_crs(impl_->context, source.c_str(), target.c_str(), nullptr);

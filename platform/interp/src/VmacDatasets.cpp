@@ -286,7 +286,7 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
       "DSC$TYPE",     "DSC$XMIN",     "DSC$YMIN",     "DSC$XMAX",     "DSC$YMAX",     "DSC$TOPOLOGY_POLYGONS",
       "DSC$PAT_BYTES", "DSC$AAT_BYTES", "DSC$NAT_BYTES", "DSC$XAT_BYTES", "DSC$ARCS",     "DSC$POLYGONS",
       "DSC$POINTS",   "GRD$DX",       "GRD$DY",       "GRD$NCOLS",    "GRD$NROWS",    "GRD$ZMIN",
-      "GRD$ZMAX",     "GRD$TYPE",     "TIN$ZMIN",     "TIN$ZMAX",     "TIN$NODES",    "IMG$NBANDS",
+      "GRD$ZMAX",     "GRD$TYPE",     "GRD$XMIN",     "GRD$YMIN",     "GRD$XMAX",     "GRD$YMAX",     "TIN$ZMIN",     "TIN$ZMAX",     "TIN$NODES",    "IMG$NBANDS",
       "IMG$NCOLS",    "IMG$NROWS",    "PRJ$NAME",     "PRJ$UNITS",    "PRJ$ZUNITS",   "PRJ$DATUM",
       "PRJ$SPHEROID", "PRJ$XSHIFT",   "PRJ$YSHIFT",   "PRJ$RADIUS"};
   for (const char* name : kNames) engine.DeleteVariable(name);
@@ -315,7 +315,13 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
   if (auto path = ws.FindGrid(where.name)) {
     Grid grid = Grid::Read(*path);
     engine.SetVariable("DSC$TYPE", "GRID");
-    SetExtent(engine, grid.GetExtent());
+    // A grid's extent under both names: the dataset's (DSC$) and the grid's own (GRD$).
+    Extent extent = grid.GetExtent();
+    SetExtent(engine, extent);
+    engine.SetVariable("GRD$XMIN", FormatNumber(extent.xmin));
+    engine.SetVariable("GRD$YMIN", FormatNumber(extent.ymin));
+    engine.SetVariable("GRD$XMAX", FormatNumber(extent.xmax));
+    engine.SetVariable("GRD$YMAX", FormatNumber(extent.ymax));
     engine.SetVariable("GRD$DX", FormatNumber(grid.cellSize));
     engine.SetVariable("GRD$DY", FormatNumber(grid.cellSize));
     engine.SetVariable("GRD$NCOLS", std::to_string(grid.ncols));

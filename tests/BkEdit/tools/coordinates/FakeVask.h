@@ -1,9 +1,10 @@
 #pragma once
-// Command, GetVariable and PushString by name over an engine, as the
-// interpreter server answers them.
+// Command (with its optional message list), GetVariable and PushString by
+// name over an engine, as the interpreter server answers them.
 
 #include "platform/com/Object.h"
 #include "platform/interp/Engine.h"
+#include "platform/strings/VaskStrings.h"
 
 namespace bkedit::testing {
 
@@ -20,7 +21,12 @@ class FakeVask : public platform::com::Object {
     static const MemberTable table = MemberTable::Of<FakeVask>({
         {13, "Command", Method, 2, 1,
          [](FakeVask& s, Arguments& args) -> Variant {
-           return static_cast<int32_t>(s.engine_.Execute(args.String(0)).severity);
+           auto result = s.engine_.Execute(args.String(0));
+           // A message list given second gets the messages, as the server appends them.
+           if (args.Count() > 1 && !args.IsMissing(1))
+             if (auto* list = platform::strings::StringArrayOf(args.Object(1).get()))
+               list->insert(list->end(), result.messages.begin(), result.messages.end());
+           return static_cast<int32_t>(result.severity);
          }},
         {12, "PushString", Method, 1, 0,
          [](FakeVask& s, Arguments& args) -> Variant {

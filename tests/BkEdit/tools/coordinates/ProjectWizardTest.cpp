@@ -3,6 +3,9 @@
 // checks, and a coverage projected to UTM and back on the Vmac engine.
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "WizardTest.h"
 #include "frmProjectWizard.h"
@@ -275,6 +278,168 @@ TEST_F(ProjectWizardTest, ToUtmAndBackOnTheVmacEngine) {
     ::setenv("TEMP", oldTemp->c_str(), 1);
   else
     ::unsetenv("TEMP");
+}
+
+// TEMP and TMP unset for a test, as a user starts the host; put back after.
+class WithoutTempVariables {
+ public:
+  WithoutTempVariables() {
+    for (auto& [name, value] : saved_) {
+      if (const char* v = std::getenv(name)) value = v;
+      ::unsetenv(name);
+    }
+  }
+  ~WithoutTempVariables() {
+    for (auto& [name, value] : saved_)
+      if (value) ::setenv(name, value->c_str(), 1);
+  }
+
+ private:
+  std::pair<const char*, std::optional<std::string>> saved_[2] = {{"TEMP", std::nullopt}, {"TMP", std::nullopt}};
+};
+
+// The chosen-system task on the Vmac engine as a user runs it: TEMP and TMP
+// unset and C: mapped to the data folder, so the system's temporary folder
+// has no drive letter. The input's corners are projected (the extent classes
+// show a local area), and the output is PROJ's answer: by cs2cs from
+// +proj=utm +zone=10 +ellps=clrk66 +towgs84=-8,160,176 (NAD27) to
+// +proj=longlat +ellps=GRS80 +towgs84=0,0,0 (NAD83), or to +proj=longlat
+// +ellps=clrk66 (NAD27 itself) for the grid.
+TEST_F(ProjectWizardTest, ChosenSystemOnTheVmacEngineWithTheDefaultEnvironment) {
+  WithoutTempVariables noTemp;
+  UseVmacEngine();
+  struct Case {
+    const char* input;
+    const char* datum;
+    const char* output;
+  };
+  const Case cases[] = {{"C:\\data\\utm27", "North American 1983 (NAD83)", "C:\\data\\utm27geo"},
+                        {"C:\\data\\elev", "North American 1927 (NAD27)", "C:\\data\\elevgeo"}};
+  for (const auto& c : cases) {
+    StartTool("BkProjectWizard", {c.input}, "frmProjectWizard", [&](ui::Form& f) {
+      auto& w = dynamic_cast<frmProjectWizard&>(f);
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 3) << c.input;
+      EXPECT_FALSE(w.Analysis().UsedWorldExtent) << c.input;
+      EXPECT_EQ(w.lblExtentValue.Caption(), "Local area") << c.input;
+      EXPECT_EQ(w.lblLatitudeValue.Caption(), "Middle latitudes") << c.input;
+      user_.Choose(w.lstCandidates, "Geographic");
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 4);
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 5);
+      user_.Choose(w.lstDatums, c.datum);
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 6);
+      user_.SetText(w.txtOutDataset, c.output);
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 7);
+      user_.Click(w.cmdNav[kNavFinish]);
+    });
+    ASSERT_TRUE(user_.Boxes().empty()) << c.input << ": " << user_.Boxes()[0].Prompt;
+    EXPECT_EQ(Running(), "0");
+  }
+  // A millimetre is about 9e-9 degrees of latitude and 1.3e-8 of longitude here.
+  auto arcs = ws::Coverage(Dir("utm27geo")).ReadArcs();
+  ASSERT_EQ(arcs.size(), 1u);
+  ASSERT_EQ(arcs[0].points.size(), 2u);
+  EXPECT_NEAR(arcs[0].points[0].x, -123.128014191807, 1.3e-8);
+  EXPECT_NEAR(arcs[0].points[0].y, 44.975129094183, 9e-9);
+  EXPECT_NEAR(arcs[0].points[1].x, -122.873970417036, 1.3e-8);
+  EXPECT_NEAR(arcs[0].points[1].y, 45.155168254532, 9e-9);
+
+  // The grid's corners (500000 4980000 to 500090 4980060) on NAD27: lower
+  // left -123, 44.975395599053; lower right -122.998858611758,
+  // 44.975395593349; upper right -122.998858601044, 44.975935715636; upper
+  // left -123, 44.975935721340. The output starts at the least longitude
+  // and latitude; its cell is the longitude span over the three columns.
+  auto grid = ws::Grid::Read(Dir("elevgeo"));
+  EXPECT_NEAR(grid.xmin, -123, 1.3e-8);
+  EXPECT_NEAR(grid.ymin, 44.975395593349, 9e-9);
+  EXPECT_NEAR(grid.cellSize, (123 - 122.998858601044) / 3, 1e-9);
+  EXPECT_EQ(grid.ncols, 3);
+  EXPECT_EQ(grid.nrows, 2);
+}
+
+// An emptied parameter (refused by the page, or cleared) stops Next and
+// Finish: dropping it would move the later values up a row.
+TEST_F(ProjectWizardTest, AnEmptyParameterStopsNextAndFinish) {
+  Describe("GEOGRAPHIC", "NAD83", "DD", "GRS1980", {-123.5, 44.5, -122.5, 45.5});
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "Transverse Mercator");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 4);
+    struct Case {
+      int row;
+      const char* typed;
+      const char* refusal;  // the page's own message, "" for none
+    };
+    const Case cases[] = {{2, "0", "The value must be greater than 0."},
+                          {3, "abc", "Central meridian: cannot be read as a number."},
+                          {4, "", ""}};
+    for (const auto& c : cases) {
+      std::string before = w.txtParams[c.row].Text();
+      user_.Focus(w.txtParams[c.row]);
+      user_.SetText(w.txtParams[c.row], c.typed);
+      if (*c.refusal) {
+        // Leaving the box refuses the value and keeps the focus there: no click.
+        user_.AnswerNextBox(ui::vbOK, c.refusal);
+        user_.Click(w.cmdNav[kNavNext]);
+        EXPECT_EQ(w.CurrentStep(), 4) << c.row;
+      }
+      user_.AnswerNextBox(ui::vbOK, "Enter a value for every parameter.");
+      user_.Click(w.cmdNav[kNavNext]);
+      EXPECT_EQ(w.CurrentStep(), 4) << c.row;
+      EXPECT_EQ(w.txtParams[c.row].Text(), "") << c.row;
+      EXPECT_TRUE(user_.Pending().empty()) << c.row;
+      w.txtParams[c.row].SetText(before);
+    }
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtOutDataset, "C:\\data\\tm");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 7);
+    // A value gone by the time of Finish: back to the parameters, nothing run.
+    std::string meridian = w.txtParams[3].Text();
+    w.txtParams[3].SetText("");
+    user_.AnswerNextBox(ui::vbOK, "Enter a value for every parameter.");
+    user_.Click(w.cmdNav[kNavFinish]);
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmProjectWizard>());
+    EXPECT_EQ(w.CurrentStep(), 4);
+    EXPECT_TRUE(Commands().empty());
+    w.txtParams[3].SetText(meridian);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 7);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  EXPECT_TRUE(user_.Pending().empty());
+  // Scale, central meridian (the mid longitude), latitude of origin (the mid
+  // latitude), false easting and northing, each on its own line.
+  EXPECT_THAT(Pushed(), ElementsAre("OUTPUT", "PROJECTION Transverse", "UNITS meters", "DATUM NAD83", "PARAMETERS", "1",
+                                    "-123 00 00.0", "45 00 00.0", "0", "0", "END"));
+}
+
+// A projection file the interpreter cannot read gives the whole-world
+// extent with the interpreter's reason beside the warning.
+TEST_F(ProjectWizardTest, AnUnreadableInputSystemShowsTheInterpretersReason) {
+  WithoutTempVariables noTemp;
+  UseVmacEngine();
+  Write("utm27\\prj.tdf", "Projection    UTM\r\nZone          99\r\nDatum         NAD27\r\nParameters\r\n");
+  user_.AnswerNextBox(ui::vbOK, "whole world");
+  StartTool("BkProjectWizard", {"C:\\data\\utm27"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_TRUE(w.Analysis().UsedWorldExtent);
+    user_.Click(w.cmdNav[kNavCancel]);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_THAT(user_.Boxes()[0].Prompt, HasSubstr("The interpreter reported:\r\n"));
+  EXPECT_THAT(user_.Boxes()[0].Prompt, HasSubstr("The UTM zone \"99\" is not a zone from 1 to 60"));
+  EXPECT_TRUE(user_.Pending().empty());
 }
 
 }  // namespace

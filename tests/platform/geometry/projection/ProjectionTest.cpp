@@ -383,5 +383,151 @@ TEST_F(ProjectCommand, GridResampling) {
   EXPECT_EQ(r.severity, 2);
 }
 
+// Values out of their range are refused, not wrapped (a central meridian of
+// 400 is not 40); the bounds themselves are accepted. The ranges are the
+// wizards': longitudes -180 to 180, latitudes -90 to 90, scale factors and
+// heights above 0, azimuths -360 to 360, satellites 1 to 5, paths 1 to 233.
+TEST(ProjectionMapping, ParametersOutOfRangeAreRefused) {
+  struct Case {
+    const char* lines;
+    const char* named;  // "" when the description is accepted
+  };
+  const Case cases[] = {
+      {"PROJECTION TRANSVERSE;PARAMETERS;1;400 0 0;0;0;0", "central meridian \"400 0 0\" is out of range"},
+      {"PROJECTION MERCATOR;PARAMETERS;-180 0 0.1;0;0;0", "central meridian"},
+      {"PROJECTION POLYCONIC;PARAMETERS;-123;95;0;0", "latitude of the origin \"95\""},
+      {"PROJECTION ALBERS;PARAMETERS;29 30 0;90 0 1;-96;23;0;0", "second standard parallel"},
+      {"PROJECTION TRANSVERSE;PARAMETERS;0;-123;45;0;0", "scale factor \"0\""},
+      {"PROJECTION OBLIQUE_MERCATOR;PARAMETERS;2;1;-123;45;400;0;0", "azimuth \"400\""},
+      {"PROJECTION SPACE_OBLIQUE_MERCATOR;PARAMETERS;7;10", "satellite number"},
+      {"PROJECTION SPACE_OBLIQUE_MERCATOR;PARAMETERS;5;250", "path number"},
+      {"PROJECTION PERSPECTIVE;PARAMETERS;6370997;-1;0;0;0;0", "height"},
+      {"PROJECTION TWO_POINT_EQUIDISTANT;PARAMETERS;-123;45;200;46", "longitude of the second point"},
+      {"PROJECTION TRANSVERSE;PARAMETERS;0.9996;180;-90;0;0", ""},
+      {"PROJECTION TRANSVERSE;PARAMETERS;1;-180 0 0;90;0;0", ""},
+      {"PROJECTION OBLIQUE_MERCATOR;PARAMETERS;2;1;-123;45;-360;0;0", ""},
+      {"PROJECTION SPACE_OBLIQUE_MERCATOR;PARAMETERS;5;233", ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      ToProj(ParseProjection(Lines(c.lines)));
+      EXPECT_STREQ(c.named, "") << c.lines << " was accepted";
+    } catch (const GeometryError& e) {
+      if (*c.named == 0)
+        ADD_FAILURE() << c.lines << ": " << e.what();
+      else
+        EXPECT_THAT(e.what(), HasSubstr(c.named)) << c.lines;
+    }
+  }
+}
+
+TEST_F(ProjectCommand, AnOutOfRangeParameterWritesNothing) {
+  std::ofstream(root_ / "ws" / "pts.txt") << "-123 45\n";
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  auto r = Run("PROJECT FILE pts.txt out.txt",
+               {"OUTPUT", "PROJECTION TRANSVERSE", "DATUM WGS84", "PARAMETERS", "1", "400", "0", "0", "0", "END"});
+  ASSERT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages.back(), HasSubstr("central meridian \"400\" is out of range (-180 to 180)"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "ws" / "out.txt"));
+}
+
+// Between two datums the shift of both must be known; a datum known only by
+// its SPHEROID line is projected within itself, and refused towards any
+// other. A state plane zone without a DATUM line is on NAD27.
+TEST_F(ProjectCommand, DatumsAreShiftedOrRefused) {
+  const char* kWaNorthFeet[] = {"OUTPUT", "PROJECTION STATEPLANE", "UNITS FEET", "FIPSZONE 4601", "PARAMETERS", "END"};
+  struct Case {
+    const char* inputPrj;
+    std::vector<std::string> output;
+    const char* point;
+    const char* refusal;  // "" when projected
+    ws::Point expected;
+  };
+  const Case cases[] = {
+      // Voirol on Clarke 1880 to WGS 84: no shift is known for Voirol.
+      {"Projection GEOGRAPHIC\nUnits DD\nDatum VOI\nSpheroid CLARKE1880\nParameters\n", kToGeographic, "3 36",
+       "No datum shift is known between DATUM VOI and DATUM WGS84", {}},
+      {"Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n",
+       {"OUTPUT", "PROJECTION UTM", "ZONE 31", "DATUM VOI", "SPHEROID CLARKE1880", "PARAMETERS", "END"}, "3 36",
+       "No datum shift is known between DATUM WGS84 and DATUM VOI", {}},
+      // Within Voirol: 3 E 36 N on Clarke 1880 in UTM zone 31 by cs2cs
+      // (+proj=longlat +ellps=clrk80 to +proj=utm +zone=31 +ellps=clrk80).
+      {"Projection GEOGRAPHIC\nUnits DD\nDatum VOI\nSpheroid CLARKE1880\nParameters\n",
+       {"OUTPUT", "PROJECTION UTM", "ZONE 31", "DATUM VOI", "SPHEROID CLARKE1880", "PARAMETERS", "END"}, "3 36", "",
+       {500000.000000, 3983660.363829}},
+      // Voirol read back under its other code, VOR, is the same datum.
+      {"Projection GEOGRAPHIC\nUnits DD\nDatum VOI\nSpheroid CLARKE1880\nParameters\n",
+       {"OUTPUT", "PROJECTION GEOGRAPHIC", "UNITS DD", "DATUM VOR", "SPHEROID CLARKE1880", "PARAMETERS", "END"},
+       "3 36", "", {3, 36}},
+      // NAD83 to Washington North on NAD27 (the zone's default datum): by
+      // cs2cs from +proj=longlat +ellps=GRS80 +towgs84=0,0,0 to the zone's
+      // +proj=lcc (PROJ's "NAD27 / Washington North") on +ellps=clrk66
+      // +towgs84=-8,160,176 +units=us-ft. Without the shift it would be
+      // 2081924.8846, 291991.5402: some 90 m west and 20 m south.
+      {"Projection GEOGRAPHIC\nUnits DD\nDatum NAD83\nSpheroid GRS1980\nParameters\n",
+       std::vector<std::string>(std::begin(kWaNorthFeet), std::end(kWaNorthFeet)), "-120.5 47.8", "",
+       {2082213.6301, 292056.8079}},
+      // On NAD27 itself nothing is shifted.
+      {"Projection GEOGRAPHIC\nUnits DD\nDatum NAD27\nParameters\n",
+       std::vector<std::string>(std::begin(kWaNorthFeet), std::end(kWaNorthFeet)), "-120.5 47.8", "",
+       {2081924.8846, 291991.5402}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string in = "p" + std::to_string(n) + ".txt", out = "q" + std::to_string(n++) + ".txt";
+    std::ofstream(root_ / "ws" / in) << c.point << "\n";
+    std::ofstream(root_ / "ws" / (in + ".prj")) << c.inputPrj;
+    auto r = Run("PROJECT FILE " + in + " " + out, c.output);
+    if (*c.refusal) {
+      ASSERT_EQ(r.severity, 2) << c.inputPrj;
+      EXPECT_THAT(r.messages.back(), HasSubstr(c.refusal));
+      EXPECT_FALSE(std::filesystem::exists(root_ / "ws" / out));
+      continue;
+    }
+    ASSERT_EQ(r.severity, 0) << c.inputPrj << (r.messages.empty() ? "" : r.messages.back());
+    auto v = Numbers(root_ / "ws" / out);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0], c.expected.x, 1e-3) << c.inputPrj;
+    EXPECT_NEAR(v[1], c.expected.y, 1e-3) << c.inputPrj;
+  }
+}
+
+// An output that exists is kept, the input itself above all: severity 2 and
+// nothing written, as COVER and GRID do.
+TEST_F(ProjectCommand, FileNeverOverwritesAnExistingOutput) {
+  std::ofstream(root_ / "ws" / "pts.txt") << "-123 45\n";
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  std::ofstream(root_ / "ws" / "old.txt") << "keep me\n";
+  for (const char* target : {"old.txt", "pts.txt", "W:\\WS\\PTS.TXT"}) {
+    auto r = Run(std::string("PROJECT FILE pts.txt ") + target, kToUtm10);
+    ASSERT_EQ(r.severity, 2) << target;
+    EXPECT_THAT(r.messages.back(), HasSubstr("already exists")) << target;
+  }
+  EXPECT_EQ(ws::ReadWholeFile(root_ / "ws" / "old.txt"), "keep me\n");
+  EXPECT_EQ(ws::ReadWholeFile(root_ / "ws" / "pts.txt"), "-123 45\n");
+  // The queued lines went with the refused command: the next one reads its own.
+  auto r = Run("PROJECT FILE pts.txt new.txt", kToUtm10);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+}
+
+// Point files hold plain decimals: 500000 is not "5e+05", nor 0.00001
+// "1e-05". Within one datum and system the numbers come back as written.
+TEST_F(ProjectCommand, FileNumbersInPlainDecimals) {
+  std::ofstream(root_ / "ws" / "pts.txt") << "-123 45\n";
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  auto r = Run("PROJECT FILE pts.txt utm.txt", kToUtm10);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+  std::string utm = ws::ReadWholeFile(root_ / "ws" / "utm.txt");
+  // 500000.000000, 4982950.400227 by cs2cs (see FileToUtmAndBack).
+  EXPECT_EQ(utm.rfind("500000 4982950.4002", 0), 0u) << utm;
+  EXPECT_EQ(utm.find_first_of("eE"), std::string::npos) << utm;
+
+  std::ofstream(root_ / "ws" / "small.txt") << "0.00001 -0.000002\n100 -0.5\n";
+  std::ofstream(root_ / "ws" / "small.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  r = Run("PROJECT FILE small.txt same.txt", kToGeographic);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+  EXPECT_EQ(ws::ReadWholeFile(root_ / "ws" / "same.txt"), "0.00001 -0.000002\r\n100 -0.5\r\n");
+}
+
 }  // namespace
 }  // namespace platform::geometry

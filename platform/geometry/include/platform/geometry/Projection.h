@@ -42,6 +42,8 @@ struct ProjDefinition {
   std::string crs;        // a PROJ string of the system without shifts ("+proj=utm +zone=10 ... +type=crs")
   std::string datumKey;   // the datum (or spheroid) the coordinates are on, to see when no shift is needed
   std::string shiftless;  // crs without "+towgs84", for transformations within one datum
+  std::string datum;      // the datum code the coordinates are on ("" for none, or on a sphere)
+  bool datumShift = false;  // the datum's shift to WGS 84 is known here
   double xShift = 0, yShift = 0;
   double unitToDegree = 0;  // geographic only: degrees per unit of the coordinates (radians: 180/pi)
 };
@@ -69,8 +71,9 @@ class Projector {
 };
 
 // "x y" lines (blanks, tabs or a comma between; LF or CR LF) projected line by
-// line into out; written atomically. GeometryError naming a malformed line
-// or a point that cannot be projected.
+// line into out, numbers in plain decimal notation; written atomically.
+// GeometryError naming a malformed line, a point that cannot be projected or
+// an output that exists already (nothing is written then).
 void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector);
 
 // A new coverage of every vertex, label and tic of in projected, its extent
