@@ -7,6 +7,7 @@
 #include "tributa/shell/Export_frm.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -37,9 +38,10 @@ namespace {
 // A year box of page 2 as a year; the year kept when the box holds no plain
 // number in the user's locale, or none that fits.
 void TakeYear(const std::string& text, int16_t& year) {
-  if (!platform::rt::IsPlainNumber(text)) return;
+  const std::optional<double> typed = TypedNumber(text);
+  if (!typed) return;
   try {
-    year = platform::rt::CInt(text);
+    year = platform::rt::CInt(*typed);
   } catch (const platform::rt::RuntimeError&) {
   }
 }

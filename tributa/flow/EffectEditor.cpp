@@ -13,6 +13,7 @@
 #include "tributa/flow/flow_frm.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -189,12 +190,13 @@ void EffectEditor::In_TextBox_KeyUp(int& KeyCode, int /*Shift*/) {
 std::optional<std::string> EffectEditor::RefusedEntry(const std::string& text) const {
   if (platform::rt::Trim(text).empty()) return std::nullopt;  // nothing typed: nothing is written
   const std::string field = MSFlexGrid1.TextMatrix(0, editedCol_);
-  if (!platform::rt::IsPlainNumber(text)) {
+  const std::optional<double> number = TypedNumber(text);
+  if (!number) {
     return field + ": \"" + text + "\" is not a number. Type digits, with \"" +
            std::string(1, platform::rt::CurrentLocale().decimalSeparator) +
            "\" before the decimals and no group separators.";
   }
-  if (editedCol_ == 2 && platform::rt::CDbl(text) <= 0) {
+  if (editedCol_ == 2 && *number <= 0) {
     return "Years to hydrologic recovery must be above 0: \"" + text + "\" is not written.";
   }
   return std::nullopt;
@@ -227,7 +229,7 @@ void EffectEditor::In_TextBox_LostFocus() {
     } else {
       // The number goes into the command in the general number form, so
       // that a locale's separators never reach the interpreter.
-      const std::string number = platform::rt::FormatNumber(platform::rt::CDbl(text));
+      const std::string number = platform::rt::FormatNumber(*TypedNumber(text));
       RunVmacCommand("workspace " + DataDir);
       std::vector<std::string> lines = {"Select dflow.tmp", "reselect " + ClassItem + " = '" + classValue_ + "'"};
       if (editedCol_ == 1) lines.push_back("calc d_flow = " + number);

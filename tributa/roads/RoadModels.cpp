@@ -44,12 +44,26 @@ std::vector<std::string> DataItems(const std::string& layerAndKind) {
   return ListItems(items);
 }
 
-void TakeRoadWidth(const std::string& text) {
-  if (auto width = TypedNumber(text)) {
-    RoadWidth = *width;
-  } else {
-    platform::ui::MsgBox("Please enter the road width in meters", platform::ui::vbOKOnly, kProgramTitle);
+std::optional<double> TypedRoadWidth(const std::string& text) {
+  auto width = TypedNumber(text);
+  if (!width || !(*width > 0)) return std::nullopt;
+  return width;
+}
+
+std::optional<std::string> RoadWidthProblem(const std::string& text) {
+  auto width = TypedNumber(text);
+  if (!width) return std::string("Please enter the road width in meters");
+  if (!(*width > 0)) return "Please enter a road width of more than 0 meters: \"" + text + "\" is not used.";
+  return std::nullopt;
+}
+
+bool TakeRoadWidth(const std::string& text) {
+  if (auto why = RoadWidthProblem(text)) {
+    platform::ui::MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
+    return false;
   }
+  RoadWidth = *TypedNumber(text);
+  return true;
 }
 
 TotalTexts ReadTotals(const std::string& table, const std::string& spField, const std::string& lengthField,
@@ -73,16 +87,6 @@ TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem) {
   RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
   RunVmacCommand("statistics " + cover + ".aat spf.tmp; sum " + spItem + " ; sum length ; end;");
   return ReadTotals("spf.tmp", "sum-" + spItem, "sum-length");
-}
-
-std::optional<double> TypedNumber(const std::string& text) {
-  if (auto plain = ReadBackNumber(text)) return plain;
-  if (!platform::rt::IsNumeric(text)) return std::nullopt;
-  try {
-    return platform::rt::CDbl(text);
-  } catch (const platform::rt::RuntimeError&) {
-    return std::nullopt;
-  }
 }
 
 bool ArcItemExists(const std::string& cover, const std::string& item) {

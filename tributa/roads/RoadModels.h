@@ -23,17 +23,21 @@ void BackToRoadPage1();
 // directory ("<cover> -line", "<table> -INFO"); none without an interpreter.
 std::vector<std::string> DataItems(const std::string& layerAndKind);
 
-// Takes the road width the user typed, or says it is no number.
-void TakeRoadWidth(const std::string& text);
+// The road width typed (TypedNumber), when it is above 0 m: a width of 0 or
+// below would give no or negative sediment.
+std::optional<double> TypedRoadWidth(const std::string& text);
+
+// Why the typed road width is refused ("Please enter the road width in
+// meters" for text that is no number), or nothing.
+std::optional<std::string> RoadWidthProblem(const std::string& text);
+
+// Takes the road width the user typed into RoadWidth and says true, or says
+// why it is refused and leaves RoadWidth as it was.
+bool TakeRoadWidth(const std::string& text);
 
 // Ends the road wizard from a model page: the erosion-suite menu is enabled
 // and brought to the front, page 1 and the model page are unloaded.
 void EndRoadWizard(platform::ui::Form& modelPage);
-
-// A number the user typed: the plain form with "." that the pages write
-// themselves ("34.04"), else a number in the user's locale; nothing for
-// text that is no number.
-std::optional<double> TypedNumber(const std::string& text);
 
 // Whether the road layer's arc table has the item, asked through "junk"
 // ("&sv junk = [iteminfo <cover> -line <item> -exists]").

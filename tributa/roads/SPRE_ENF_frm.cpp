@@ -138,7 +138,7 @@ void SPRE_ENF_frm::Graded_List_Click() {
 }
 
 void SPRE_ENF_frm::Width_Txt_LostFocus() {
-  if (auto width = TypedNumber(Width_Txt.Text())) RoadWidth = *width;
+  if (auto width = TypedRoadWidth(Width_Txt.Text())) RoadWidth = *width;
 }
 
 void SPRE_ENF_frm::Text1_Change() {
@@ -146,7 +146,7 @@ void SPRE_ENF_frm::Text1_Change() {
   auto value = TypedNumber(Text1.Text());
   if (!value) return;
   converting_ = true;
-  SE_Txt.SetText(FormatNumber(*value * kErosivityFactor));
+  SE_Txt.SetText(platform::rt::CStr(*value * kErosivityFactor));
   converting_ = false;
 }
 
@@ -155,7 +155,7 @@ void SPRE_ENF_frm::SE_Txt_Change() {
   auto value = TypedNumber(SE_Txt.Text());
   if (!value) return;
   converting_ = true;
-  Text1.SetText(FormatNumber(*value / kErosivityFactor));
+  Text1.SetText(platform::rt::CStr(*value / kErosivityFactor));
   converting_ = false;
 }
 
@@ -190,11 +190,14 @@ void SPRE_ENF_frm::Restore() {
 
 void SPRE_ENF_frm::Calc_Cmd_Click() {
   auto width = TypedNumber(Width_Txt.Text());
-  if (!width) {
-    MsgBox("Please enter a road width value.", vbOKOnly, kProgramTitle);
+  if (!width || !(*width > 0)) {
+    // A width of 0 or below would give a road of no or negative area.
+    MsgBox(width ? *RoadWidthProblem(Width_Txt.Text()) : std::string("Please enter a road width value."), vbOKOnly,
+           kProgramTitle);
     FocusIfPossible(Width_Txt);
     return;
   }
+  RoadWidth = *width;
   StormEnergy = SE_Txt.Text();
   auto stormEnergy = TypedNumber(StormEnergy);
   if (IsBlank(StormEnergy) || !stormEnergy) {

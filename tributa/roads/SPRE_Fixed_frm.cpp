@@ -82,7 +82,7 @@ SPRE_Fixed_frm::SPRE_Fixed_frm() : Form("SPRE_Fixed_frm") {
 
 void SPRE_Fixed_frm::Form_Load() {
   RoadSpItem = platform::com::Variant(Text3.Text());
-  if (auto width = TypedNumber(Text1.Text())) RoadWidth = *width;
+  if (auto width = TypedRoadWidth(Text1.Text())) RoadWidth = *width;
   SumItem.clear();
   for (const std::string& item : DataItems(CurCover + " -line")) Item_list.AddItem(item);
 }
@@ -137,12 +137,21 @@ std::optional<double> FixedTotalKm(const std::string& junk3) {
 void SPRE_Fixed_frm::Calc_Cmd_Click() {
   const std::string sp = RoadSpItem.ToString();
   RoadSpPerMetreItem = sp + kKgPerMetre;
-  // A rate of 0 or below would give no or negative sediment.
+  // The run uses what the boxes show: a text refused when its box lost the
+  // focus is not replaced by an earlier value. A rate or a width of 0 or
+  // below would give no or negative sediment.
+  FixedRate = TypedNumber(Text2.Text()).value_or(0);
   if (!(FixedRate > 0)) {
     MsgBox("Please enter a sediment production rate in kg/m2.", vbOKOnly, kProgramTitle);
     FocusIfPossible(Text2);
     return;
   }
+  if (auto why = RoadWidthProblem(Text1.Text())) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    FocusIfPossible(Text1);
+    return;
+  }
+  RoadWidth = *TypedNumber(Text1.Text());
   if (!SumItem.empty()) SumTable = sp.substr(0, 10) + "tbl";
   vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
   if (!why) why = vmacnames::CheckItemName("SP field", sp);

@@ -151,7 +151,7 @@ std::optional<std::string> PnwRunProblem(const std::string& coefficient) {
   if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
   if (!why && !SumItem.empty()) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
   if (why) return why;
-  if (!platform::rt::IsNumeric(coefficient)) {
+  if (!TypedNumber(coefficient)) {
     return "Coefficient a: \"" + coefficient + "\" is not a number.";
   }
   return std::nullopt;
@@ -171,13 +171,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
-  double coefficient = 0;
-  try {
-    coefficient = platform::rt::CDbl(coefficientText);
-  } catch (const platform::rt::RuntimeError&) {
-    MsgBox("Coefficient a: \"" + coefficientText + "\" is not a number.", vbOKOnly, kProgramTitle);
-    return;
-  }
+  const double coefficient = *TypedNumber(coefficientText);
 
   SetEnabled(false);
   Wait_frm& wait = Forms::Get<Wait_frm>();

@@ -96,7 +96,7 @@ SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
 }
 
 void SPRE_Var_frm::Form_Load() {
-  if (auto width = TypedNumber(Text1.Text())) RoadWidth = *width;
+  if (auto width = TypedRoadWidth(Text1.Text())) RoadWidth = *width;
   RoadSpItem = platform::com::Variant(Text3.Text());
   RoadSpPerMetreItem = Text3.Text() + kKgPerMetre;
   for (const std::string& item : DataItems(CurCover + " -line")) {
@@ -160,6 +160,14 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   const std::string sp = RoadSpItem.ToString();
   RoadSpPerMetreItem = sp + kKgPerMetre;
   const std::string table = CurCover + "." + sp;
+  // The run uses the width the box shows; 0 or below would give no or
+  // negative sediment.
+  if (auto problem = RoadWidthProblem(Text1.Text())) {
+    MsgBox(*problem, vbOKOnly, kProgramTitle);
+    FocusIfPossible(Text1);
+    return;
+  }
+  RoadWidth = *TypedNumber(Text1.Text());
   vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
   if (!why) why = vmacnames::CheckItemName("SP field", sp);
   if (!why) why = vmacnames::CheckItemName("SP per metre field", RoadSpPerMetreItem);

@@ -57,12 +57,14 @@ SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
 void SPRE_frm2::Grid_List_Click() { ElevGrid = Grid_List.Text(); }
 
 std::optional<int16_t> SegmentLength(const std::string& text) {
+  auto typed = TypedNumber(text);
+  if (!typed) return std::nullopt;
   try {
-    int16_t length = platform::rt::CInt(text);
+    int16_t length = platform::rt::CInt(*typed);
     if (length <= 24) return std::nullopt;
     return length;
   } catch (const platform::rt::RuntimeError&) {
-    return std::nullopt;  // no number, or outside the 16-bit range
+    return std::nullopt;  // outside the 16-bit range
   }
 }
 

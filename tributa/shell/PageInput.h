@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Controls.h"
 
@@ -16,8 +17,16 @@ void FocusIfPossible(platform::ui::Control& control);
 // The mouse pointer of the screen.
 void SetPointer(int pointer);
 
-// The value of a year box when it is a plain number in the user's locale
-// ("1,995" is none) above 999 and below 10000.
+// The one reader of numbers typed into the program's fields: a plain number
+// in the user's locale, blanks around it allowed. Text with a group
+// separator is no number: "1,5" with "." as decimal separator is refused,
+// never read as 15, and so is "2.5" with ",". Nothing for text that is no
+// finite number. Boxes the program fills itself take the locale's form
+// (CStr), so that they read back.
+std::optional<double> TypedNumber(std::string_view text);
+
+// The value of a year box when it is a typed number (TypedNumber; "1,995"
+// is none) above 999 and below 10000.
 std::optional<double> FourDigitYear(const std::string& text);
 
 }  // namespace tributa

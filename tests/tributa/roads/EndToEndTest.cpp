@@ -9,6 +9,7 @@
 
 #include "FlowTestSupport.h"
 #include "platform/interp/Engine.h"
+#include "platform/rt/Locale.h"
 #include "platform/workspace/Workspace.h"
 #include "tributa/roads/RoadResults.h"
 #include "tributa/roads/SPRE_ENF_frm.h"
@@ -374,6 +375,167 @@ TEST_F(RoadsEndToEnd, LookUpTableModel) {
   EXPECT_EQ(shown.note, "These results are also available in the text file: sedsum.txt");
   EXPECT_EQ(Column(Aat(), "SED"), (std::vector<std::string>{"1000.50", "20.25", "0.00", "0.00"}));
   EXPECT_EQ(shown.rows, (std::vector<std::string>{"|350|1000.50", "pav ed|120|20.25"}));
+}
+
+// Numbers typed with a group separator are no numbers: "1,5" in the "."
+// locale is refused by the fixed rate's rate box, the variable-rate editor
+// and the PNW coefficient ("1000,5"), and nothing is written; the same
+// values typed with "." give the worked-out results.
+TEST_F(RoadsEndToEnd, TypedNumbersWithAGroupSeparatorAreRefused) {
+  CurCover = "roads";
+  UnclippedCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+
+  // Fixed rate, width 2: refused, then 1.5: 250, 120, 50, 50 m x 2 x 1.5 =
+  // 750, 360, 150, 150 kg; 1410 kg: 1.41 Mg; 470 m: 0.47 km.
+  SPRE_Fixed_frm* fixed = &Forms::Get<SPRE_Fixed_frm>();
+  fixed->Show();
+  fixed->Text1.SetText("");
+  user_.Type(fixed->Text1, "2");
+  user_.Type(fixed->Text2, "1,5");
+  user_.AnswerNextBox(platform::ui::vbOK, "Please enter the road SP in kg/meters squared");
+  user_.AnswerNextBox(platform::ui::vbOK, "Please enter a sediment production rate in kg/m2.");
+  user_.Click(fixed->Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_LT(Aat().FindItem("SPfixed"), 0);
+  fixed->Text2.SetText("");
+  user_.Type(fixed->Text2, "1.5");
+  user_.AnswerNextBox(platform::ui::vbOK, "Watershed: All\nTotal SP (Mg/yr) = 1.41\nTotal length (km) = 0.47");
+  user_.Click(fixed->Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Column(Aat(), "SPfixed"), (std::vector<std::string>{"750.00000", "360.00000", "150.00000", "150.00000"}));
+
+  // The variable-rate editor: "1,5" for class 110 writes nothing, "2.5" for
+  // 120 is written.
+  SPRE_Var_frm& var = Forms::Get<SPRE_Var_frm>();
+  var.Show();
+  user_.Choose(var.Item_List, "CLASS");
+  user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+    auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+    for (const auto& [row, rate] : std::vector<std::pair<int, const char*>>{{1, "1,5"}, {2, "2.5"}}) {
+      user_.ClickCell(editor.MSFlexGrid1, row, 1);
+      user_.Type(editor.In_Textbox, rate);
+      user_.ClickCell(editor.MSFlexGrid1, row, 0);
+    }
+    EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(1, 1), "0");
+    EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "2.5");
+    user_.Click(editor.OK_cmd);
+  });
+  user_.Click(var.Assign_VarSPRE_Cmd);
+  EXPECT_EQ(Column(Aat(), "roa_rate"), (std::vector<std::string>{"0.00000", "2.50000", "0.00000", "0.00000"}));
+  user_.Click(var.Cancel_cmd);
+
+  // The PNW coefficient, every road at gradient 0.1: "1000,5" is refused
+  // before anything is sent; 1000.5 x 0.01 x 470 m = 4702.35 kg, 4.70 Mg.
+  ASSERT_EQ(vmac_->Execute("tables; sel roads.aat; additem roads.aat GRADIENT 8 12 f 4; calc GRADIENT = 0.1; q")
+                .severity,
+            0);
+  SPRE_PNW_frm* pnw = &Forms::Get<SPRE_PNW_frm>();
+  pnw->Show();
+  pnw->PNW_Param_txt.SetText("1000,5");
+  user_.AnswerNextBox(platform::ui::vbOK, "Coefficient a: \"1000,5\" is not a number.");
+  user_.Click(pnw->Calc_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_LT(Aat().FindItem("PNW"), 0);
+  pnw->PNW_Param_txt.SetText("1000.5");
+  std::string shown;
+  user_.OnModal("SUm_Results_frm", [&](platform::ui::Form& f) {
+    auto& box = static_cast<SUm_Results_frm&>(f);
+    shown = box.Label1.Caption();
+    user_.Click(box.Close_cmd);
+  });
+  user_.Click(pnw->Calc_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_NE(shown.find("Total SP (Mg/yr) = 4.7\nTotal length (km) = 0.47"), std::string::npos) << shown;
+  EXPECT_EQ(Column(Aat(), "PNW"), (std::vector<std::string>{"2501.25", "1200.60", "500.25", "500.25"}));
+}
+
+// In a comma locale "1,5" is the number one and a half, and "1.5" is none.
+TEST_F(RoadsEndToEnd, TypedNumbersInACommaLocale) {
+  platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
+  CurCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Fixed_frm& page = Forms::Get<SPRE_Fixed_frm>();
+  page.Show();
+  page.Text1.SetText("");
+  user_.Type(page.Text1, "2,0");
+  user_.Type(page.Text2, "1.5");
+  user_.AnswerNextBox(platform::ui::vbOK, "Please enter the road SP in kg/meters squared");
+  user_.AnswerNextBox(platform::ui::vbOK, "Please enter a sediment production rate in kg/m2.");
+  user_.Click(page.Calc_Cmd);
+  page.Text2.SetText("");
+  user_.Type(page.Text2, "1,5");
+  // The commands and the box carry ".": 1410 kg, 1.41 Mg.
+  user_.AnswerNextBox(platform::ui::vbOK, "Total SP (Mg/yr) = 1.41");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Column(Aat(), "SPfixed"), (std::vector<std::string>{"750.00000", "360.00000", "150.00000", "150.00000"}));
+}
+
+// A road width of 0 or below is refused by every page that takes one, when
+// its box is left and again at Calculate, and nothing is written.
+TEST_F(RoadsEndToEnd, RoadWidthsOfZeroOrBelowAreRefused) {
+  CurCover = "roads";
+  WsName = "All";
+  ASSERT_EQ(vmac_->Execute("tables; sel roads.aat; additem roads.aat GRADIENT 8 12 f 4; calc GRADIENT = 0.1; "
+                           "additem roads.aat GRADED 4 5 b; q")
+                .severity,
+            0);
+  Forms::Get<Tributa_frm>().Show();
+  for (const char* width : {"0", "-3", "-0.5"}) {
+    SCOPED_TRACE(width);
+    const std::string refused = "Please enter a road width of more than 0 meters";
+
+    SPRE_Fixed_frm& fixed = Forms::Get<SPRE_Fixed_frm>();
+    fixed.Show();
+    fixed.Text1.SetText("");
+    user_.Type(fixed.Text1, width);
+    user_.AnswerNextBox(platform::ui::vbOK, refused);  // leaving the box
+    user_.Type(fixed.Text2, "0.5");
+    user_.AnswerNextBox(platform::ui::vbOK, refused);  // Calculate
+    user_.Click(fixed.Calc_Cmd);
+    EXPECT_TRUE(user_.Pending().empty());
+    // The focus is back in the width box: leaving it tells again.
+    user_.AnswerNextBox(platform::ui::vbOK, refused);
+    user_.Click(fixed.Cancel_cmd);
+
+    SPRE_Var_frm& var = Forms::Get<SPRE_Var_frm>();
+    var.Show();
+    var.Text1.SetText("");
+    user_.Type(var.Text1, width);
+    user_.AnswerNextBox(platform::ui::vbOK, refused);
+    user_.Choose(var.Item_List, "CLASS");
+    user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+      auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+      for (int row = 1; row <= 4; ++row) {
+        user_.ClickCell(editor.MSFlexGrid1, row, 1);
+        user_.Type(editor.In_Textbox, "1");
+        user_.ClickCell(editor.MSFlexGrid1, row, 0);
+      }
+      user_.Click(editor.OK_cmd);
+    });
+    user_.Click(var.Assign_VarSPRE_Cmd);
+    user_.AnswerNextBox(platform::ui::vbOK, refused);
+    user_.Click(var.Calculate_cmd);
+    EXPECT_TRUE(user_.Pending().empty());
+    user_.AnswerNextBox(platform::ui::vbOK, refused);
+    user_.Click(var.Cancel_cmd);
+
+    SPRE_ENF_frm& enf = Forms::Get<SPRE_ENF_frm>();
+    enf.Show();
+    enf.Width_Txt.SetText("");
+    user_.Type(enf.Width_Txt, width);
+    enf.SE_Txt.SetText("1000");
+    user_.AnswerNextBox(platform::ui::vbOK, refused);
+    user_.Click(enf.Calc_Cmd);
+    EXPECT_TRUE(user_.Pending().empty());
+    user_.Click(enf.Cancel_cmd);
+
+    const ws::InfoTable aat = Aat();
+    for (const char* item : {"SPfixed", "SPvar", "sn_sp"}) EXPECT_LT(aat.FindItem(item), 0) << item;
+  }
 }
 
 // Page 1 replaces a coverage of the new name: "&if … &then kill roads2

@@ -1,0 +1,56 @@
+// The one reader of typed numbers: plain numbers of the user's locale only,
+// so that a group separator never turns "1,5" into 15.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/rt/Locale.h"
+#include "tributa/shell/PageInput.h"
+
+namespace tributa {
+namespace {
+
+struct Case {
+  const char* text;
+  std::optional<double> point;  // in the "." locale
+  std::optional<double> comma;  // in the "," locale
+};
+
+TEST(TypedNumber, PlainNumbersOfTheLocaleOnly) {
+  const Case cases[] = {
+      {"1.5", 1.5, std::nullopt},
+      {"1,5", std::nullopt, 1.5},
+      {"1000,5", std::nullopt, 1000.5},
+      {"1,000", std::nullopt, 1},
+      {"1.000", 1, std::nullopt},
+      {"1,000.5", std::nullopt, std::nullopt},
+      {"  3  ", 3, 3},
+      {"-0.25", -0.25, std::nullopt},
+      {"-0,25", std::nullopt, -0.25},
+      {"2E3", 2000, 2000},
+      {"717", 717, 717},
+      {"", std::nullopt, std::nullopt},
+      {" ", std::nullopt, std::nullopt},
+      {"abc", std::nullopt, std::nullopt},
+      {"12abc", std::nullopt, std::nullopt},
+      {"1e400", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TypedNumber(c.text), c.point);
+    platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
+    EXPECT_EQ(TypedNumber(c.text), c.comma);
+  }
+}
+
+TEST(TypedNumber, FourDigitYearsReadTheSameWay) {
+  EXPECT_EQ(FourDigitYear("1995"), 1995);
+  EXPECT_EQ(FourDigitYear("1,995"), std::nullopt);
+  EXPECT_EQ(FourDigitYear("999"), std::nullopt);
+  EXPECT_EQ(FourDigitYear("10000"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tributa
