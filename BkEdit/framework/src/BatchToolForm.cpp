@@ -35,6 +35,7 @@ constexpr int32_t kTextOutputUsedTwice = 25105;
 constexpr int32_t kTextNotBenchkitFormat = 20001;
 constexpr int32_t kPictureArrowBatch = 15095;
 constexpr int32_t kPictureArrowSingle = 15096;
+constexpr int32_t kPictureBrowse = 15020;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
 
 std::string Trim(std::string_view s) {
@@ -401,6 +402,13 @@ void BatchToolForm::SetPictures() {
   try {
     auto arrow = platform::host::ResourceImages().LoadPicture(kPictureArrowSingle);
     DrawTransparentBitmap(picArrow, arrow->Handle(), 0, 0, kLightGrey);
+  } catch (const RuntimeError&) {
+  }
+  // The browse buttons (graphical) show the browse picture.
+  try {
+    auto browse = platform::host::ResourceImages().LoadPicture(kPictureBrowse);
+    const ui::Picture picture = PictureOfBitmap(browse->Handle());
+    for (ui::CommandButton* button : browseButtons_) button->SetPicture(picture);
   } catch (const RuntimeError&) {
   }
 }

@@ -252,4 +252,9 @@ void DrawTransparentBitmap(ui::Control& target, int32_t bitmapHandle, int32_t x,
   box->SetScaleMode(scaleMode);
 }
 
+ui::Picture PictureOfBitmap(int32_t bitmapHandle) {
+  const platform::host::Bitmap* source = platform::host::FindBitmap(bitmapHandle);
+  return source ? PictureOf(*source) : ui::Picture{};
+}
+
 }  // namespace bkedit

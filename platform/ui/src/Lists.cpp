@@ -377,13 +377,20 @@ void DirListBox::SetPath(std::string_view windowsPath) {
 }
 
 std::string DirListBox::List(int index) const {
-  if (index == -1) return path_;
-  if (index < 0 || index >= ListCount()) return {};
-  return platform::files::BuildPath(path_, subfolders_[index]);
+  if (index >= 0) return index < ListCount() ? platform::files::BuildPath(path_, subfolders_[index]) : std::string();
+  std::string folder = path_;
+  for (int i = -1; i > index && !folder.empty(); --i) folder = platform::files::GetParentFolderName(folder);
+  return folder;
+}
+
+int DirListBox::AncestorCount() const {
+  int count = 0;
+  for (std::string folder = path_; !folder.empty(); folder = platform::files::GetParentFolderName(folder)) ++count;
+  return count;
 }
 
 void DirListBox::SetListIndex(int index) {
-  if (index < -1 || index >= ListCount()) detail::Fail(kInvalidPropertyValue);
+  if (index < -AncestorCount() || index >= ListCount()) detail::Fail(kInvalidPropertyValue);
   if (index == listIndex_) return;
   listIndex_ = index;
   Click();
@@ -401,12 +408,37 @@ bool DirListBox::UserChoose(std::string_view entry) {
     SetPath(List(index));
     return true;
   }
-  for (int i = 0; i < ListCount(); ++i)
+  for (int i = -AncestorCount(); i < ListCount(); ++i)
     if (detail::IEquals(List(i), entry)) {
       SetPath(List(i));
       return true;
     }
   NoEntry(*this, entry);
+}
+
+bool DirListBox::UserKeyDown(int keyCode, int) {
+  const int first = -AncestorCount(), last = ListCount() - 1;
+  switch (keyCode) {
+    case vbKeyDown: SetListIndex(std::min(last, listIndex_ + 1)); return true;
+    case vbKeyUp: SetListIndex(std::max(first, listIndex_ - 1)); return true;
+    case vbKeyHome: SetListIndex(first); return true;
+    case vbKeyEnd: SetListIndex(std::max(first, last)); return true;
+    case vbKeyReturn: SetPath(List(listIndex_)); return true;
+    default: return false;
+  }
+}
+
+void DirListBox::UserKeyPress(int keyAscii) {
+  if (keyAscii <= vbKeySpace || keyAscii > 126 || subfolders_.empty()) return;
+  int n = ListCount();
+  for (int k = 1; k <= n; ++k) {
+    int i = (std::max(listIndex_, -1) + k) % n;
+    if (!subfolders_[i].empty() &&
+        std::tolower(static_cast<unsigned char>(subfolders_[i][0])) == std::tolower(keyAscii)) {
+      SetListIndex(i);
+      return;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- FileListBox

@@ -136,6 +136,25 @@ std::string OneLine(std::string text) {
   return out;
 }
 
+// The cells a grid's program marked (a batch grid's failed run or check),
+// after its rows: "marked: row R" when every cell of the row beside the
+// headings is marked, else "marked: row R columns C1 C2 ...".
+void PrintMarks(std::ostream& out, const MSFlexGrid& grid) {
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    std::string columns;
+    int count = 0;
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+      if (grid.CellMarked(r, c)) {
+        columns += ' ' + std::to_string(c);
+        ++count;
+      }
+    if (count == 0) continue;
+    out << "marked: row " << r;
+    if (count < grid.Cols() - grid.FixedCols()) out << " columns" << columns;
+    out << '\n';
+  }
+}
+
 const char* ButtonSetName(int set) {
   switch (set) {
     case vbOKOnly: return "OK";
@@ -310,6 +329,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     std::string_view target = Word(rest);
     Control& c = ResolveControl(target);
     out_ << std::string(target) << ":\n" << OneLine(ScriptedUser::ReadText(c)) << '\n';
+    if (auto* grid = dynamic_cast<MSFlexGrid*>(&c)) PrintMarks(out_, *grid);
   } else if (action == "list") {
     std::string_view target = Word(rest);
     auto* list = dynamic_cast<ListControl*>(&ResolveControl(target));

@@ -301,6 +301,26 @@ void UserActions::Choose(Control& control, std::string_view entry) {
   if (form.IsLoaded()) control.MouseUp(vbLeftButton, 0, 0, 0);
 }
 
+void UserActions::ClickEntry(Control& control, int index) {
+  RequireReachable(control);
+  auto* list = dynamic_cast<ListControl*>(&control);
+  auto* folders = dynamic_cast<DirListBox*>(&control);
+  if (!list && !folders) throw UserActionError(Describe(control) + " has no entries to click");
+  const int first = folders ? -folders->AncestorCount() : 0;
+  const int count = folders ? folders->ListCount() : list->ListCount();
+  if (index < first || index >= count)
+    throw UserActionError(Describe(control) + " shows no entry " + std::to_string(index));
+  EventScope scope;
+  Form& form = control.Parent();
+  if (!MoveFocus(control)) return;
+  if (!form.IsLoaded()) return;
+  control.MouseDown(vbLeftButton, 0, 0, 0);
+  if (!form.IsLoaded()) return;
+  if (folders) folders->SetListIndex(index);
+  else list->SetListIndex(index);
+  if (form.IsLoaded()) control.MouseUp(vbLeftButton, 0, 0, 0);
+}
+
 void UserActions::Check(Control& control, int value) {
   auto* box = dynamic_cast<CheckBox*>(&control);
   if (!box) throw UserActionError(Describe(control) + " is not a check box");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedUser.h"
+#include "platform/ui/SessionPlayer.h"
 
 namespace platform::batchgrid {
 namespace {
@@ -235,6 +237,24 @@ TEST_F(BatchGridTest, MarksGoWhenTheirCellIsWritten) {
   grid.RemoveRow(1);
   EXPECT_TRUE(grid.IsHighlighted(1, 1));  // row 2 moved up
   EXPECT_FALSE(grid.IsHighlighted(1, 2));
+}
+
+// A failed run's row is marked for whoever shows the grid (a display, a
+// session's "print"), through the grid's CellMarked.
+TEST_F(BatchGridTest, AMarkedRowIsMarkedForTheDisplayAndPrint) {
+  grid.AddRow("C:\\b");
+  grid.HighLightRow(2);
+  const ui::MSFlexGrid& shown = grid;
+  for (int c = 1; c <= 4; ++c) {
+    EXPECT_TRUE(shown.CellMarked(2, c)) << c;
+    EXPECT_FALSE(shown.CellMarked(1, c)) << c;
+  }
+  EXPECT_FALSE(shown.CellMarked(2, 0));  // the row numbers' column
+  std::ostringstream out, err;
+  ui::SessionPlayer player(out, err);
+  std::istringstream session("print " + form.Name() + "." + grid.Name() + "\n");
+  ASSERT_EQ(player.Play(session), 0) << err.str();
+  EXPECT_NE(out.str().find("\nmarked: row 2\n"), std::string::npos) << out.str();
 }
 
 TEST_F(BatchGridTest, MembersAnswerByDispatchIdAndByName) {

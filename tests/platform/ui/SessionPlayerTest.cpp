@@ -4,7 +4,9 @@
 
 #include "UiTest.h"
 
+#include <set>
 #include <sstream>
+#include <utility>
 
 namespace platform::ui::testing {
 namespace {
@@ -221,6 +223,51 @@ TEST_F(SessionPlayerTest, ListPrintsTheEntriesOfAListAndRefusesOtherControls) {
   EXPECT_EQ(out.str(), "Session_frm.Kind_Combo:\nfire\nharvest\n");
   EXPECT_NE(Play("list Session_frm.Name_Txt\n"), 0);
   EXPECT_NE(err.str().find("is no list"), std::string::npos) << err.str();
+}
+
+// A grid whose program marks cells (as the batch grid marks a failed run).
+class Marked_Grid : public MSFlexGrid {
+ public:
+  using MSFlexGrid::MSFlexGrid;
+  bool CellMarked(int row, int col) const override { return marks.count({row, col}) != 0; }
+  std::set<std::pair<int, int>> marks;
+};
+
+class Marks_frm : public Form {
+ public:
+  Marks_frm() : Form("Marks_frm") {
+    Runs.SetRows(4);
+    Runs.SetCols(3);
+    for (int r = 1; r < 4; ++r)
+      for (int c = 1; c < 3; ++c) Runs.SetTextMatrix(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+  }
+  Marked_Grid Runs{this, "Runs"};
+};
+VARNELL_REGISTER_FORM(Marks_frm)
+
+// "print" shows the marked cells after the grid's rows: a whole row (beside
+// the headings) by its number, else the columns marked in it.
+TEST_F(SessionPlayerTest, PrintShowsTheCellsAGridMarked) {
+  const std::string rows = "Marks_frm.Runs:\n\t\t\n\tr1c1\tr1c2\n\tr2c1\tr2c2\n\tr3c1\tr3c2\n";
+  struct Case {
+    std::set<std::pair<int, int>> marks;
+    std::string after;
+  } cases[] = {
+      {{}, ""},
+      {{{2, 1}, {2, 2}}, "marked: row 2\n"},
+      {{{1, 2}, {3, 1}, {3, 2}}, "marked: row 1 columns 2\nmarked: row 3\n"},
+      {{{0, 1}, {2, 0}}, ""},  // headings are never marked
+  };
+  for (const auto& c : cases) {
+    out.str("");
+    Forms::Get<Marks_frm>().Show();
+    Forms::Get<Marks_frm>().Runs.marks = c.marks;
+    SessionPlayer player(out, err);
+    std::istringstream in("print Marks_frm.Runs\n");
+    ASSERT_EQ(player.Play(in), 0) << err.str();
+    EXPECT_EQ(out.str(), rows + c.after);
+    Forms::DiscardAll();
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -32,7 +33,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <clocale>
+#include <functional>
+#include <utility>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -101,6 +105,12 @@ QString MarkCaption(const std::string& caption, QAbstractButton* button, bool op
   return lines.join('\n');
 }
 
+// The room a list's check box takes at the left of an entry.
+int CheckMarkWidth(QWidget* view) {
+  return view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) +
+         2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 2;
+}
+
 // The platform's key code of a Qt key (0 for keys it has none for).
 int KeyCodeOf(int key) {
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
@@ -153,15 +163,28 @@ QColor ColourOf(long colour) {
   return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
-// Sets two palette colours, only when one differs (a palette change goes
-// to every child and repaints).
+// The text of a disabled control: the platform's grey text.
+QColor GreyText() { return ColourOf(vbGrayText); }
+
+// Sets two palette colours of the active and inactive groups, only when one
+// differs (a palette change goes to every child and repaints). A disabled
+// control keeps its back colour and shows its text in the platform's grey,
+// as the platform draws it.
 void SetColours(QWidget* w, QPalette::ColorRole backRole, const QColor& back, QPalette::ColorRole foreRole,
                 const QColor& fore) {
   const QPalette& now = w->palette();
-  if (now.color(backRole) == back && now.color(foreRole) == fore) return;
+  const QColor grey = GreyText();
+  if (now.color(QPalette::Active, backRole) == back && now.color(QPalette::Active, foreRole) == fore &&
+      now.color(QPalette::Inactive, backRole) == back && now.color(QPalette::Inactive, foreRole) == fore &&
+      now.color(QPalette::Disabled, backRole) == back && now.color(QPalette::Disabled, foreRole) == grey)
+    return;
   QPalette p = now;
-  p.setColor(backRole, back);
-  p.setColor(foreRole, fore);
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, backRole, back);
+    p.setColor(group, foreRole, fore);
+  }
+  p.setColor(QPalette::Disabled, backRole, back);
+  p.setColor(QPalette::Disabled, foreRole, grey);
   w->setPalette(p);
 }
 
@@ -178,8 +201,12 @@ void ShowColours(QWidget* w, long back, long fore, bool windowless = false) {
   } else if (qobject_cast<QPushButton*>(w)) {
     SetColours(w, QPalette::Button, b, QPalette::ButtonText, f);
   } else {
+    // Filled with the role the widget fills with (an option's or check box's
+    // is the button role, not the window's) and written in its text role.
     if (!w->autoFillBackground()) w->setAutoFillBackground(true);
     SetColours(w, QPalette::Window, b, QPalette::WindowText, f);
+    if (w->backgroundRole() != QPalette::Window || w->foregroundRole() != QPalette::WindowText)
+      SetColours(w, w->backgroundRole(), b, w->foregroundRole(), f);
   }
 }
 
@@ -202,6 +229,125 @@ void ShowPointer(QWidget* w, int pointer) {
   if (shape) w->setCursor(*shape);
   else w->unsetCursor();
 }
+
+// A grid: its fixed rows and columns are headings that stay in place while
+// the other cells scroll, as the platform's grid keeps them. Three views of
+// the same cells lie in the grid's margins (the corner, the heading rows
+// above the cells, the heading columns beside them); the grid itself shows
+// the other cells. All four take the same column widths and row heights, so
+// a cell's row and column are the same in each.
+class GridWidget : public QTableWidget {
+ public:
+  explicit GridWidget(QWidget* parent) : QTableWidget(parent) {
+    Plain(this);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (QTableView** view : {&corner, &top, &left}) {
+      *view = new QTableView(this);
+      (*view)->setModel(model());
+      Plain(*view);
+      (*view)->setFrameShape(QFrame::NoFrame);
+      (*view)->setFocusPolicy(Qt::NoFocus);
+      (*view)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      (*view)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      (*view)->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+      (*view)->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+      (*view)->hide();
+    }
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, top->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, left->verticalScrollBar(), &QScrollBar::setValue);
+  }
+  QTableView* corner = nullptr;
+  QTableView* top = nullptr;
+  QTableView* left = nullptr;
+
+  // The fixed rows and columns, and every view's sizes of rows and columns.
+  // Texts wrap at blanks in the cells when the grid's WordWrap says so, in
+  // the headings also where a heading row holds two lines; else they are
+  // cut at the cell's edge, never shortened with an ellipsis.
+  void Wrap(bool cells, bool headings) {
+    for (QTableView* view : {static_cast<QTableView*>(this), left})
+      if (view->wordWrap() != cells) view->setWordWrap(cells);
+    for (QTableView* view : {corner, top})
+      if (view->wordWrap() != headings) view->setWordWrap(headings);
+  }
+  void Arrange(int fixedRows, int fixedCols, const std::vector<int>& widths, const std::vector<int>& heights) {
+    const int rows = rowCount(), cols = columnCount();
+    fixedRows = std::min(fixedRows, rows);
+    fixedCols = std::min(fixedCols, cols);
+    for (QTableView* view : {static_cast<QTableView*>(this), corner, top, left}) {
+      // The grid and the heading rows show the scrolling columns, the corner
+      // and the heading columns the fixed ones (a hidden one has no width).
+      for (int c = 0; c < cols; ++c) {
+        const bool shown = (view == corner || view == left) == (c < fixedCols);
+        if (view->isColumnHidden(c) == shown) view->setColumnHidden(c, !shown);
+        if (shown && view->columnWidth(c) != widths[c]) view->setColumnWidth(c, widths[c]);
+      }
+      for (int r = 0; r < rows; ++r) {
+        const bool shown = (view == corner || view == top) == (r < fixedRows);
+        if (view->isRowHidden(r) == shown) view->setRowHidden(r, !shown);
+        if (shown && view->rowHeight(r) != heights[r]) view->setRowHeight(r, heights[r]);
+      }
+    }
+    int width = 0, height = 0;
+    for (int c = 0; c < fixedCols; ++c) width += widths[c];
+    for (int r = 0; r < fixedRows; ++r) height += heights[r];
+    if (width != fixedWidth_ || height != fixedHeight_) {
+      fixedWidth_ = width;
+      fixedHeight_ = height;
+      updateGeometries();
+    }
+  }
+  // The view whose cells a widget (a view or its viewport) shows.
+  QTableView* ViewOf(QObject* object) {
+    for (QTableView* view : {static_cast<QTableView*>(this), corner, top, left})
+      if (object == view || object == view->viewport()) return view;
+    return nullptr;
+  }
+  bool IsView(QObject* object) { return ViewOf(object) != nullptr; }
+
+ protected:
+  void updateGeometries() override {
+    QTableWidget::updateGeometries();
+    if (!corner || !top || !left) return;  // while the grid is being made
+    setViewportMargins(fixedWidth_, fixedHeight_, 0, 0);
+    const QRect cells = viewport()->geometry();
+    corner->setGeometry(cells.left() - fixedWidth_, cells.top() - fixedHeight_, fixedWidth_, fixedHeight_);
+    top->setGeometry(cells.left(), cells.top() - fixedHeight_, cells.width(), fixedHeight_);
+    left->setGeometry(cells.left() - fixedWidth_, cells.top(), fixedWidth_, cells.height());
+    corner->setVisible(fixedWidth_ > 0 && fixedHeight_ > 0);
+    top->setVisible(fixedHeight_ > 0);
+    left->setVisible(fixedWidth_ > 0);
+    top->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    left->verticalScrollBar()->setValue(verticalScrollBar()->value());
+  }
+
+ private:
+  // As the platform's grid: no headers, widths and heights however small,
+  // no editing or selection of Qt's own, no scrolling to the current cell
+  // by itself.
+  static void Plain(QTableView* view) {
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setAutoScroll(false);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideNone);
+  }
+  int fixedWidth_ = 0, fixedHeight_ = 0;
+};
+
+// A folder list: the folders stay open, with no marks to open or close them.
+class FolderTree : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+};
 
 // The desktop's clipboard: text as text, the registered formats under a
 // type of their own, so that one clipboard holds both.
@@ -306,6 +452,8 @@ struct QtDisplay::Impl : QObject {
   QWidget* Ensure(Window& window, Control& control);
   void Update(Control& control, QWidget* widget);
   void UpdateListView(ListView& view, QTreeWidget* tree);
+  void UpdateFolders(DirListBox& folders, QTreeWidget* tree);
+  void UpdateGrid(MSFlexGrid& grid, GridWidget* table);
   void ShowFocusAndTabOrder(Window& window);
   QMenu* BuildMenu(Form& form, Menu& menu, QWidget* parent, std::map<QAction*, Menu*>& items);
   void Watch(QWidget* widget, long form, long control) {
@@ -315,7 +463,34 @@ struct QtDisplay::Impl : QObject {
       owners[area->viewport()] = {form, control};
       area->viewport()->installEventFilter(this);
     }
+    // An editable combo's text field; a grid's heading views.
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) Watch(combo->lineEdit(), form, control);
+    if (auto* grid = dynamic_cast<GridWidget*>(widget))
+      for (QTableView* view : {grid->corner, grid->top, grid->left}) Watch(view, form, control);
   }
+  // An entry a person picks from a combo's drop-down list is chosen as a
+  // session's "choose" chooses it (after Qt's own signal has returned).
+  void ChooseFromPopup(QComboBox* combo) {
+    QPointer<QComboBox> guarded(combo);
+    QObject::connect(
+        combo, &QComboBox::activated, this,
+        [this, guarded](int index) {
+          if (!guarded) return;
+          Control* c = ControlOf(guarded);
+          if (!c || index < 0 || index >= guarded->count()) return;
+          std::string entry = guarded->itemText(index).toStdString();
+          Act([&] { actions.Choose(*c, entry); });
+        },
+        Qt::QueuedConnection);
+  }
+  // Opens a combo's drop-down list when a person can act on the control.
+  void DropDown(QObject* object) {
+    Control* c = ControlOf(object);
+    auto* combo = c ? qobject_cast<QComboBox*>(WidgetForControl(*c)) : nullptr;
+    if (combo && c->IsReachable() && combo->isVisible() && combo->count() > 0) combo->showPopup();
+  }
+  // The release after a double-click on a folder list is not a click of its own.
+  bool skipRelease = false;
   // Drops the widgets of a control (control 0: of the whole form) from the
   // map of owners, without touching them (they may be gone already).
   void Forget(long form, long control) {
@@ -332,8 +507,24 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       if (!owners.count(object)) return false;
-      if (event->type() == QEvent::MouseButtonDblClick)
-        if (Control* c = ControlOf(object)) Act([&] { actions.DoubleClick(*c); });
+      if (event->type() != QEvent::MouseButtonDblClick) {
+        skipRelease = false;  // a new click
+        return true;
+      }
+      Control* c = ControlOf(object);
+      if (!c) return true;
+      // A double-click on a folder opens it, as "choose" does.
+      if (auto* folders = dynamic_cast<DirListBox*>(c)) {
+        auto* tree = qobject_cast<QTreeWidget*>(WidgetForControl(*c));
+        QTreeWidgetItem* item = tree ? tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) : nullptr;
+        if (item) {
+          std::string entry = folders->List(item->data(0, Qt::UserRole).toInt());
+          skipRelease = true;
+          Act([&] { actions.Choose(*c, entry); });
+        }
+        return true;
+      }
+      Act([&] { actions.DoubleClick(*c); });
       return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -347,9 +538,30 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
       }
       QPoint at = mouse->position().toPoint();
       if (auto* grid = dynamic_cast<MSFlexGrid*>(c)) {
-        auto* table = static_cast<QTableWidget*>(WidgetForControl(*c));
-        int row = table ? table->rowAt(at.y()) : -1, col = table ? table->columnAt(at.x()) : -1;
+        // The cell under the pointer in whichever view (cells or headings) was clicked.
+        auto* table = dynamic_cast<GridWidget*>(WidgetForControl(*c));
+        QTableView* view = table ? table->ViewOf(object) : nullptr;
+        int row = view ? view->rowAt(at.y()) : -1, col = view ? view->columnAt(at.x()) : -1;
         if (row >= 0 && col >= 0) Act([&] { actions.ClickCell(*grid, row, col); });
+        return true;
+      }
+      if (auto* folders = dynamic_cast<DirListBox*>(c)) {
+        if (std::exchange(skipRelease, false)) return true;
+        auto* tree = qobject_cast<QTreeWidget*>(WidgetForControl(*c));
+        if (QTreeWidgetItem* item = tree ? tree->itemAt(at) : nullptr) {
+          int index = item->data(0, Qt::UserRole).toInt();
+          Act([&] { actions.ClickEntry(*folders, index); });
+        } else {
+          Act([&] { actions.Focus(*c); });
+        }
+        return true;
+      }
+      if (qobject_cast<QComboBox*>(WidgetForControl(*c))) {
+        // The focus comes to the combo; a click beside an editable combo's
+        // text (its arrow), or anywhere on a list-only one, drops its list.
+        const bool onText = qobject_cast<QLineEdit*>(object) != nullptr;
+        Act([&] { actions.Focus(*c); });
+        if (!onText) DropDown(object);
         return true;
       }
       if (dynamic_cast<ListView*>(c)) {
@@ -367,7 +579,17 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
           int row = view->indexAt(at).row();
           if (row >= 0 && row < list->ListCount()) {
             std::string entry = list->List(row);
-            Act([&] { actions.Choose(*c, entry); });
+            // On a list of check boxes, a click on an entry's box also
+            // checks or clears it, as Space does.
+            QListWidgetItem* item = view->item(row);
+            const bool onBox = (item->flags() & Qt::ItemIsUserCheckable) &&
+                               at.x() < view->visualItemRect(item).left() + CheckMarkWidth(view);
+            Act([&] {
+              actions.Choose(*c, entry);
+              if (onBox) actions.Press(*c, vbKeySpace);
+            });
+          } else {
+            Act([&] { actions.Focus(*c); });
           }
           return true;
         }
@@ -392,6 +614,13 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
       int code = KeyCodeOf(key->key());
       if (key->key() == Qt::Key_Backtab) shift |= vbShiftMask;
       if (code == 0) return true;
+      // F4 and Alt+Down drop a combo's list, as on the platform.
+      if (c && qobject_cast<QComboBox*>(WidgetForControl(*c)) &&
+          (code == vbKeyF1 + 3 || (code == vbKeyDown && (shift & vbAltMask)))) {
+        Act([&] { actions.Focus(*c); });
+        DropDown(object);
+        return true;
+      }
       if (c) Act([&] { actions.Press(*c, code, shift); });
       else Act([&] { actions.Press(*f, code, shift); });
       return true;
@@ -458,9 +687,23 @@ QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
   } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
     auto* c = new QComboBox(parent);
     c->setEditable(combo->Style() != vbComboDropdownList);
+    ChooseFromPopup(c);
     w = c;
   } else if (dynamic_cast<DriveListBox*>(&control)) {
-    w = new QComboBox(parent);
+    auto* c = new QComboBox(parent);
+    ChooseFromPopup(c);
+    w = c;
+  } else if (dynamic_cast<DirListBox*>(&control)) {
+    // The folders from the drive's root down to the open one, each opened
+    // under the one that holds it, and the open folder's sub-folders.
+    auto* t = new FolderTree(parent);
+    t->setHeaderHidden(true);
+    t->setRootIsDecorated(false);
+    t->setItemsExpandable(false);
+    t->setIndentation(std::max(8, t->fontMetrics().horizontalAdvance("mm")));
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setProperty("folders", true);
+    w = t;
   } else if (dynamic_cast<ListControl*>(&control)) {
     w = new QListWidget(parent);
   } else if (dynamic_cast<ListView*>(&control)) {
@@ -471,15 +714,7 @@ QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
     t->header()->setStretchLastSection(false);
     w = t;
   } else if (dynamic_cast<MSFlexGrid*>(&control)) {
-    auto* g = new QTableWidget(parent);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    // Widths and heights are the model's, however small.
-    g->horizontalHeader()->setMinimumSectionSize(1);
-    g->verticalHeader()->setMinimumSectionSize(1);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionMode(QAbstractItemView::NoSelection);
-    w = g;
+    w = new GridWidget(parent);
   } else if (dynamic_cast<PictureBox*>(&control) || dynamic_cast<Image*>(&control)) {
     auto* l = new QLabel(parent);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -518,6 +753,17 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
     auto* q = static_cast<QPushButton*>(w);
     if (q->text() != Q(b->Caption())) q->setText(Q(b->Caption()));
     q->setDefault(b->Default());
+    // A graphical button shows its picture (beside its caption, if any).
+    const Picture& picture = b->Picture();
+    const QString key = b->Style() == 1 && !picture.IsEmpty()
+                            ? Q(picture.FileName) + "#" + QString::number(reinterpret_cast<quintptr>(picture.Rgb.get()))
+                            : QString();
+    if (q->property("picture").toString() != key) {
+      const QPixmap pixmap = key.isEmpty() ? QPixmap() : PixmapOf(picture);
+      q->setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
+      if (!pixmap.isNull()) q->setIconSize(pixmap.size());
+      q->setProperty("picture", key);
+    }
   } else if (auto* l = dynamic_cast<Label*>(&control)) {
     auto* q = static_cast<QLabel*>(w);
     QString text = WithoutAccessKey(l->Caption());
@@ -562,7 +808,27 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
         q->clear();
         q->addItems(entries);
       }
-      q->setCurrentRow(list->ListIndex());
+      // A list of check boxes shows each entry's box; a list of several
+      // selected entries shows them selected.
+      auto* box = dynamic_cast<ListBox*>(list);
+      const bool checks = box && box->Style() == vbListBoxCheckbox;
+      const bool several = box && !checks && box->MultiSelect() != 0;
+      const auto mode = several ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection;
+      if (q->selectionMode() != mode) q->setSelectionMode(mode);
+      for (int i = 0; i < q->count(); ++i) {
+        QListWidgetItem* item = q->item(i);
+        const Qt::ItemFlags flags = checks ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable)
+                                           : (Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (item->flags() != flags) item->setFlags(flags);
+        if (checks) {
+          const Qt::CheckState state = box->Selected(i) ? Qt::Checked : Qt::Unchecked;
+          if (item->data(Qt::CheckStateRole) != QVariant(static_cast<int>(state))) item->setCheckState(state);
+        } else if (item->data(Qt::CheckStateRole).isValid()) {
+          item->setData(Qt::CheckStateRole, QVariant());
+        }
+        if (several && item->isSelected() != box->Selected(i)) item->setSelected(box->Selected(i));
+      }
+      if (q->currentRow() != list->ListIndex()) q->setCurrentRow(list->ListIndex(), several ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
     } else if (auto* q = qobject_cast<QComboBox*>(w)) {
       bool same = q->count() == entries.size();
       for (int i = 0; same && i < entries.size(); ++i) same = q->itemText(i) == entries[i];
@@ -573,34 +839,12 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
       q->setCurrentIndex(list->ListIndex());
       if (q->isEditable()) q->setEditText(Q(UserActions::ReadText(control)));
     }
+  } else if (auto* folders = dynamic_cast<DirListBox*>(&control)) {
+    UpdateFolders(*folders, static_cast<QTreeWidget*>(w));
   } else if (auto* lv = dynamic_cast<ListView*>(&control)) {
     UpdateListView(*lv, static_cast<QTreeWidget*>(w));
   } else if (auto* g = dynamic_cast<MSFlexGrid*>(&control)) {
-    auto* q = static_cast<QTableWidget*>(w);
-    if (q->rowCount() != g->Rows()) q->setRowCount(g->Rows());
-    if (q->columnCount() != g->Cols()) q->setColumnCount(g->Cols());
-    SetColours(q, QPalette::Highlight, ColourOf(g->BackColorSel()), QPalette::HighlightedText,
-               ColourOf(g->ForeColorSel()));
-    // Fixed cells in their own colours; the others take the grid's.
-    QBrush fixedBack(ColourOf(g->BackColorFixed())), fixedFore(ColourOf(g->ForeColorFixed()));
-    for (int c = 0; c < g->Cols(); ++c) q->setColumnWidth(c, Px(g->ColWidth(c)));
-    for (int r = 0; r < g->Rows(); ++r) {
-      q->setRowHeight(r, Px(g->RowHeight(r)));
-      for (int c = 0; c < g->Cols(); ++c) {
-        QTableWidgetItem* item = q->item(r, c);
-        if (!item) {
-          item = new QTableWidgetItem;
-          q->setItem(r, c, item);
-        }
-        bool fixed = r < g->FixedRows() || c < g->FixedCols();
-        QBrush back = fixed ? fixedBack : QBrush(), fore = fixed ? fixedFore : QBrush();
-        if (item->background() != back) item->setBackground(back);
-        if (item->foreground() != fore) item->setForeground(fore);
-        QString text = Q(g->TextMatrix(r, c));
-        if (item->text() != text) item->setText(text);
-      }
-    }
-    if (g->Rows() > 0 && g->Cols() > 0) q->setCurrentCell(g->Row(), g->Col());
+    UpdateGrid(*g, static_cast<GridWidget*>(w));
   } else if (auto* pb = dynamic_cast<PictureBox*>(&control)) {
     // What code drew into the box, else its picture.
     auto* q = static_cast<QLabel*>(w);
@@ -620,6 +864,101 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
     }
   }
   w->setVisible(control.Visible());
+}
+
+// A folder list: the drive's root, each folder down to the open one under
+// the one that holds it, and the open folder's sub-folders under it; each
+// item keeps its ListIndex (-AncestorCount() .. ListCount() - 1), and the
+// highlighted folder is current.
+void QtDisplay::Impl::UpdateFolders(DirListBox& folders, QTreeWidget* tree) {
+  const int above = folders.AncestorCount();
+  QStringList shown;
+  for (int i = -above; i < folders.ListCount(); ++i) {
+    const std::string path = folders.List(i);
+    shown << (i == -above ? Q(path) : Q(platform::files::GetFileName(path)));
+  }
+  // What the tree shows now, in the same order.
+  QStringList now;
+  std::vector<QTreeWidgetItem*> items;
+  std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+    items.push_back(item);
+    now << item->text(0);
+    for (int k = 0; k < item->childCount(); ++k) walk(item->child(k));
+  };
+  if (tree->topLevelItemCount()) walk(tree->topLevelItem(0));
+  if (now != shown || tree->property("above").toInt() != above) {
+    tree->clear();
+    items.clear();
+    const QIcon open = tree->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = tree->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QTreeWidgetItem* holder = nullptr;
+    for (int k = 0; k < shown.size(); ++k) {
+      const int index = k - above;
+      auto* item = holder ? new QTreeWidgetItem(holder) : new QTreeWidgetItem(tree);
+      item->setText(0, shown[k]);
+      item->setIcon(0, index < 0 ? open : closed);
+      item->setData(0, Qt::UserRole, index);
+      items.push_back(item);
+      if (index < 0) holder = item;  // the next folder lies in this one
+    }
+    tree->expandAll();
+    tree->setProperty("above", above);
+  }
+  QTreeWidgetItem* current = nullptr;
+  for (QTreeWidgetItem* item : items)
+    if (item->data(0, Qt::UserRole).toInt() == folders.ListIndex()) current = item;
+  if (tree->currentItem() != current) {
+    tree->setCurrentItem(current);
+    if (current) tree->scrollToItem(current);
+  }
+}
+
+// A grid: the model's rows, columns, sizes and texts; fixed cells in their
+// colours as headings that stay in place; cells the program marked in the
+// highlight colours; the current cell, kept in view when it moves (a form
+// opens with its headings and first rows in view).
+void QtDisplay::Impl::UpdateGrid(MSFlexGrid& g, GridWidget* q) {
+  if (q->rowCount() != g.Rows()) q->setRowCount(g.Rows());
+  if (q->columnCount() != g.Cols()) q->setColumnCount(g.Cols());
+  SetColours(q, QPalette::Highlight, ColourOf(g.BackColorSel()), QPalette::HighlightedText, ColourOf(g.ForeColorSel()));
+  // Fixed cells in their own colours, marked cells in the highlight's; the
+  // others take the grid's.
+  const QBrush fixedBack(ColourOf(g.BackColorFixed())), fixedFore(ColourOf(g.ForeColorFixed()));
+  const QBrush markBack(ColourOf(g.BackColorSel())), markFore(ColourOf(g.ForeColorSel()));
+  std::vector<int> widths, heights;
+  for (int c = 0; c < g.Cols(); ++c) widths.push_back(Px(g.ColWidth(c)));
+  for (int r = 0; r < g.Rows(); ++r) heights.push_back(Px(g.RowHeight(r)));
+  for (int r = 0; r < g.Rows(); ++r) {
+    for (int c = 0; c < g.Cols(); ++c) {
+      QTableWidgetItem* item = q->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        q->setItem(r, c, item);
+      }
+      const bool fixed = r < g.FixedRows() || c < g.FixedCols();
+      const bool marked = !fixed && g.CellMarked(r, c);
+      QBrush back = fixed ? fixedBack : marked ? markBack : QBrush();
+      QBrush fore = fixed ? fixedFore : marked ? markFore : QBrush();
+      if (item->background() != back) item->setBackground(back);
+      if (item->foreground() != fore) item->setForeground(fore);
+      QString text = Q(g.TextMatrix(r, c));
+      if (item->text() != text) item->setText(text);
+    }
+  }
+  q->Arrange(g.FixedRows(), g.FixedCols(), widths, heights);
+  bool twoLines = false;
+  for (int r = 0; r < g.FixedRows() && r < g.Rows(); ++r) twoLines = twoLines || heights[r] >= 2 * q->fontMetrics().lineSpacing();
+  q->Wrap(g.WordWrap(), g.WordWrap() || twoLines);
+  if (g.Rows() > 0 && g.Cols() > 0) {
+    const QPoint cell(g.Col(), g.Row()), shown = q->property("cell").toPoint();
+    const bool first = !q->property("cell").isValid();
+    if (q->currentRow() != g.Row() || q->currentColumn() != g.Col()) q->setCurrentCell(g.Row(), g.Col());
+    // A current cell the program or the person moved comes into view; the
+    // first one shown leaves the grid at its top.
+    if (!first && cell != shown && g.Row() >= g.FixedRows() && g.Col() >= g.FixedCols())
+      q->scrollTo(q->model()->index(g.Row(), g.Col()), QAbstractItemView::EnsureVisible);
+    q->setProperty("cell", cell);
+  }
 }
 
 // A list view in report view: the model's columns (headings and widths),
@@ -712,7 +1051,11 @@ QMenu* QtDisplay::Impl::BuildMenu(Form& form, Menu& menu, QWidget* parent, std::
 void QtDisplay::Impl::Sync(Window& window) {
   Form& form = *window.form;
   QWidget* top = window.widget.get();
-  if (top->windowTitle() != Q(form.Caption())) top->setWindowTitle(Q(form.Caption()));
+  // A form without a caption of its own (none, or the form's name a form
+  // starts with) is titled with the program's name.
+  const bool untitled = form.Caption().empty() || form.Caption() == form.Name();
+  const QString title = Q(untitled ? App().Title : form.Caption());
+  if (top->windowTitle() != title) top->setWindowTitle(title);
   ShowColours(top, form.BackColor(), form.ForeColor());
   ShowPointer(top, form.MousePointer());
   // The window's client area: the form less its borders and caption bar.

@@ -134,6 +134,25 @@ TEST_F(CleanTest, TheLoadedFormStandsAsDesignedWithItsButtonsInsideTheirFrame) {
   });
 }
 
+// The browse buttons (graphical) show the browse picture: a 16-pixel
+// folder, yellow inside below its top third, on the grey the buttons show.
+TEST_F(CleanTest, TheBrowseButtonsShowTheBrowsePicture) {
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    for (ui::CommandButton* browse : {&form.cmdGetInCov, &form.cmdGetOutCov}) {
+      SCOPED_TRACE(browse->Name());
+      EXPECT_EQ(browse->Style(), 1);
+      const ui::Picture& picture = browse->Picture();
+      ASSERT_TRUE(picture.HasPixels());
+      EXPECT_EQ(picture.Width, 16);
+      EXPECT_EQ(picture.Height, 16);
+      EXPECT_EQ(picture.PixelAt(8, 10), 0xFFFF00u);  // inside the folder
+      EXPECT_EQ(picture.PixelAt(8, 0), 0xC0C0C0u);   // above it: the grey
+    }
+    user_.Click(form.cmdCancel);
+  });
+}
+
 TEST_F(CleanTest, WithoutAProcessingModeOkWarnsOnceAndRunsNothing) {
   // No processing mode, and no workstation (the interpreter server registered one).
   SaveToolSetting(GetProcessKey(), "VaskServer", "ProcessRemotely", "-1");

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,17 +21,22 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
 #include <set>
 #include <sstream>
 
 #include "JpegFiles.h"
 #include "PosixLocale.h"
+#include "platform/files/Paths.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/qt/QtDisplay.h"
 
@@ -223,7 +231,12 @@ TEST_F(QtDisplayTest, WidgetsShowCaptionsStatesListsAndCells) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->rowCount(), 3);
   EXPECT_EQ(grid->columnCount(), 3);
-  EXPECT_EQ(grid->columnWidth(0), 40);  // 600 twips
+  // The fixed column is drawn by the heading column beside the cells.
+  QTableView* headingColumn = nullptr;
+  for (QTableView* view : grid->findChildren<QTableView*>())
+    if (!view->isColumnHidden(0) && view->isRowHidden(0)) headingColumn = view;
+  ASSERT_NE(headingColumn, nullptr);
+  EXPECT_EQ(headingColumn->columnWidth(0), 40);  // 600 twips
   EXPECT_EQ(grid->columnWidth(1), 64);  // 960 twips by default
   EXPECT_EQ(grid->rowHeight(2), 16);    // 240 twips
   EXPECT_EQ(grid->item(1, 1)->text(), "1996");
@@ -609,6 +622,400 @@ TEST_F(QtDisplayTest, MarkCaptionsWrapWhenTheControlHoldsTwoLines) {
   f.Low_Chk.Move(120, 720, 2400, 495);
   display.Refresh();
   EXPECT_TRUE(text(f.Low_Chk).contains('\n'));
+}
+
+// The folder, file, drive and check-box lists of a form, on two drives.
+class Lists_frm : public Form {
+ public:
+  Lists_frm() : Form("Lists_frm") {
+    SetCaption("");
+    Move(0, 0, 7200, 5400);
+    Drive1.Move(120, 120, 3000, 315);
+    Dir1.Move(120, 555, 3000, 2400);
+    File1.Move(3240, 555, 2400, 2400);
+    Checks_Lst.Move(120, 3075, 3000, 900);
+    Checks_Lst.SetStyle(vbListBoxCheckbox);
+    Checks_Lst.AddItem("roads");
+    Checks_Lst.AddItem("streams");
+    Kind_Cbo.Move(3240, 120, 2400, 315);
+    Kind_Cbo.SetStyle(vbComboDropdownList);
+    Kind_Cbo.AddItem("fire");
+    Kind_Cbo.AddItem("harvest");
+    Dir1.Click = [this] { log.push_back("Dir1.Click " + std::to_string(Dir1.ListIndex())); };
+    Dir1.Change = [this] {
+      log.push_back("Dir1.Change " + Dir1.Path());
+      File1.SetPath(Dir1.Path());
+    };
+    Drive1.Change = [this] {
+      log.push_back("Drive1.Change " + Drive1.Drive());
+      Dir1.SetPath(Drive1.Drive());
+    };
+    Kind_Cbo.Click = [this] { log.push_back("Kind_Cbo.Click " + Kind_Cbo.Text()); };
+    Checks_Lst.ItemCheck = [this](int i) { log.push_back("Checks_Lst.ItemCheck " + std::to_string(i)); };
+  }
+  DriveListBox Drive1{this, "Drive1"};
+  DirListBox Dir1{this, "Dir1"};
+  FileListBox File1{this, "File1"};
+  ListBox Checks_Lst{this, "Checks_Lst"};
+  ComboBox Kind_Cbo{this, "Kind_Cbo"};
+  Log log;
+};
+
+class QtListsTest : public QtDisplayTest {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("qt-lists-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    for (const char* folder : {"v/empty", "w/data/alpha", "w/data/flow shed", "w/data/Zeta"})
+      std::filesystem::create_directories(root_ / folder);
+    for (const char* file : {"w/data/b.cli", "w/data/A.txt"}) std::ofstream(root_ / file) << "x";
+    platform::files::DriveMap map = platform::files::DriveMap::Empty();
+    map.SetDrive('V', root_ / "v");
+    map.SetDrive('W', root_ / "w");
+    platform::files::SetDriveMap(map);
+  }
+  void TearDown() override {
+    QtDisplayTest::TearDown();
+    platform::files::SetDriveMap(platform::files::DriveMap());
+    std::filesystem::remove_all(root_);
+  }
+  // The folder list's items from the top, each with its depth and text.
+  static std::vector<std::string> Folders(QTreeWidget* tree) {
+    std::vector<std::string> shown;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+      shown.push_back(std::string(2 * depth, ' ') + item->text(0).toStdString());
+      for (int k = 0; k < item->childCount(); ++k) walk(item->child(k), depth + 1);
+    };
+    for (int k = 0; k < tree->topLevelItemCount(); ++k) walk(tree->topLevelItem(k), 0);
+    return shown;
+  }
+  static QTreeWidgetItem* Folder(QTreeWidget* tree, const char* text) {
+    auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+  }
+  std::filesystem::path root_;
+};
+
+// The folder list shows the drive's root, the folders down to the open one
+// and its sub-folders; a click highlights a folder (Click), a double-click
+// or Enter opens it (Change), arrows move the highlight, as on the platform.
+TEST_F(QtListsTest, TheFolderListShowsItsFoldersAndTakesClicksAndKeys) {
+  auto& display = Display();
+  Forms::DiscardAll();
+  auto& f = Forms::Get<Lists_frm>();
+  f.Dir1.SetPath("W:\\data");
+  f.Show();
+  display.Refresh();
+  f.log.clear();
+  auto* tree = qobject_cast<QTreeWidget*>(display.WidgetOf(f.Dir1));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(Folders(tree), (std::vector<std::string>{"W:\\", "  data", "    alpha", "    flow shed", "    Zeta"}));
+  EXPECT_EQ(tree->currentItem(), Folder(tree, "data"));  // the open folder, ListIndex -1
+  auto click = [&](const char* folder) {
+    QTreeWidgetItem* item = Folder(tree, folder);
+    ASSERT_NE(item, nullptr) << folder;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+  };
+  auto key = [&](Qt::Key k) { QTest::keyClick(tree, k); };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int listIndex;
+    std::string path;
+    const char* current;
+    Log log;
+  } cases[] = {
+      {"click a sub-folder", [&] { click("flow shed"); }, 1, "W:\\data", "flow shed", {"Dir1.Click 1"}},
+      {"click the root", [&] { click("W:\\"); }, -2, "W:\\data", "W:\\", {"Dir1.Click -2"}},
+      {"Down twice", [&] { key(Qt::Key_Down); key(Qt::Key_Down); }, 0, "W:\\data", "alpha",
+       {"Dir1.Click -1", "Dir1.Click 0"}},
+      {"a letter", [&] { QTest::keyClicks(tree, "z"); }, 2, "W:\\data", "Zeta", {"Dir1.Click 2"}},
+      {"Enter opens", [&] { key(Qt::Key_Return); }, -1, "W:\\data\\Zeta", "Zeta", {"Dir1.Change W:\\data\\Zeta"}},
+      {"double-click opens",
+       [&] {  // as the window system gives it: a click, then the double-click and its release
+         const QPoint at = tree->visualItemRect(Folder(tree, "data")).center();
+         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+         QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+       },
+       -1, "W:\\data", "data", {"Dir1.Click -2", "Dir1.Change W:\\data"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.log.clear();
+    c.act();
+    display.Refresh();
+    EXPECT_EQ(f.Dir1.ListIndex(), c.listIndex);
+    EXPECT_EQ(f.Dir1.Path(), c.path);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0).toStdString(), c.current);
+    // The focus events of the first click aside.
+    Log events;
+    for (auto& e : f.log)
+      if (e.rfind("Dir1.", 0) == 0) events.push_back(e);
+    EXPECT_EQ(events, c.log);
+  }
+  // The highlighted folder is the one a dialog's OK takes.
+  click("flow shed");
+  EXPECT_EQ(f.Dir1.List(f.Dir1.ListIndex()), "W:\\data\\flow shed");
+}
+
+// The drive list and a list-only combo drop their lists at a click and take
+// the entry clicked there; the file list and a list of check boxes show
+// their entries and take clicks.
+TEST_F(QtListsTest, DriveFileAndCheckListsShowTheirEntriesAndTakeClicks) {
+  auto& display = Display();
+  Forms::DiscardAll();
+  auto& f = Forms::Get<Lists_frm>();
+  f.Drive1.SetDrive("w");
+  f.Show();
+  display.Refresh();
+  f.log.clear();
+  // A drop-down entry is clicked once its list shows.
+  auto pick = [&](Control& control, const char* entry) {
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+      QWidget* popup = QApplication::activePopupWidget();
+      auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+      if (!view) return;
+      shown = true;
+      auto found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+      if (!found.isEmpty()) QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
+    });
+    QTest::mouseClick(display.WidgetOf(control), Qt::LeftButton);
+    QTest::qWait(300);
+    display.Refresh();
+    return shown;
+  };
+  EXPECT_TRUE(pick(f.Drive1, "v:"));
+  EXPECT_EQ(f.Drive1.Drive(), "v:");
+  EXPECT_EQ(f.Dir1.Path(), "V:\\");
+  EXPECT_EQ(qobject_cast<QComboBox*>(display.WidgetOf(f.Drive1))->currentText(), "v:");
+  EXPECT_TRUE(pick(f.Kind_Cbo, "harvest"));
+  EXPECT_EQ(f.Kind_Cbo.Text(), "harvest");
+  Log expected = {"Drive1.Change v:", "Dir1.Change V:\\", "Kind_Cbo.Click harvest"};
+  EXPECT_EQ(f.log, expected);
+
+  // The file list: the folder's files, a click makes one current.
+  f.File1.SetPath("W:\\data");
+  display.Refresh();
+  auto* files = qobject_cast<QListWidget*>(display.WidgetOf(f.File1));
+  ASSERT_NE(files, nullptr);
+  ASSERT_EQ(files->count(), 2);
+  EXPECT_EQ(files->item(0)->text(), "A.txt");
+  EXPECT_EQ(files->item(1)->text(), "b.cli");
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(1)).center());
+  EXPECT_EQ(f.File1.FileName(), "b.cli");
+
+  // The check boxes show each entry's state; a click on a box checks it.
+  auto* checks = qobject_cast<QListWidget*>(display.WidgetOf(f.Checks_Lst));
+  ASSERT_NE(checks, nullptr);
+  EXPECT_EQ(checks->item(1)->checkState(), Qt::Unchecked);
+  f.log.clear();
+  const QRect second = checks->visualItemRect(checks->item(1));
+  QTest::mouseClick(checks->viewport(), Qt::LeftButton, {}, QPoint(second.left() + 4, second.center().y()));
+  display.Refresh();
+  EXPECT_TRUE(f.Checks_Lst.Selected(1));
+  EXPECT_EQ(checks->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(f.log, (Log{"Checks_Lst.ItemCheck 1"}));
+  // A click on the text beside the box makes the entry current only.
+  const QRect first = checks->visualItemRect(checks->item(0));
+  QTest::mouseClick(checks->viewport(), Qt::LeftButton, {}, QPoint(first.right() - 4, first.center().y()));
+  display.Refresh();
+  EXPECT_EQ(f.Checks_Lst.ListIndex(), 0);
+  EXPECT_FALSE(f.Checks_Lst.Selected(0));
+  EXPECT_EQ(checks->item(0)->checkState(), Qt::Unchecked);
+}
+
+// A window without a caption is titled with the program's name.
+TEST_F(QtDisplayTest, AWindowWithoutCaptionIsTitledWithTheProgramsName) {
+  auto& display = Display();
+  const std::string title = App().Title;
+  App().Title = "Tributa";
+  auto& f = Forms::Get<Marks_frm>();  // its caption is the form's name, as a form starts
+  f.Show();
+  display.Refresh();
+  EXPECT_EQ(display.WindowOf(f)->windowTitle(), "Tributa");
+  f.SetCaption("");
+  display.Refresh();
+  EXPECT_EQ(display.WindowOf(f)->windowTitle(), "Tributa");
+  f.SetCaption("Marks");
+  display.Refresh();
+  EXPECT_EQ(display.WindowOf(f)->windowTitle(), "Marks");
+  App().Title = title;
+}
+
+// Disabled controls show their text in the platform's grey, enabled ones
+// in their colour; the back colour stays.
+TEST_F(QtDisplayTest, DisabledControlsLookDisabled) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  f.Name_Lbl.SetEnabled(false);
+  f.Name_Txt.SetEnabled(false);
+  display.Refresh();
+  const QColor grey(128, 128, 128), black(0, 0, 0), face(192, 192, 192), white(255, 255, 255);
+  struct Case {
+    Control* control;
+    QPalette::ColorRole back, text;
+    QColor backColour;
+    bool enabled;
+  } cases[] = {
+      {&f.Off_Cmd, QPalette::Button, QPalette::ButtonText, face, false},
+      {&f.Go_Cmd, QPalette::Button, QPalette::ButtonText, face, true},
+      {&f.Name_Lbl, QPalette::Window, QPalette::WindowText, face, false},
+      {&f.Name_Txt, QPalette::Base, QPalette::Text, white, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.control->Name());
+    QWidget* w = display.WidgetOf(*c.control);
+    EXPECT_EQ(w->isEnabled(), c.enabled);
+    EXPECT_EQ(w->palette().color(QPalette::Active, c.text), black);
+    EXPECT_EQ(w->palette().color(QPalette::Disabled, c.text), grey);
+    EXPECT_EQ(w->palette().color(QPalette::Disabled, c.back), c.backColour);
+    // Drawn: a disabled control's text has no black pixel, an enabled one's has.
+    QImage shown = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) dark += QColor(shown.pixel(x, y)).lightness() < 40;
+    if (c.enabled) {
+      EXPECT_GT(dark, 0);
+    } else if (c.control != &f.Name_Txt) {  // a box's frame may be dark
+      EXPECT_EQ(dark, 0);
+    }
+    EXPECT_TRUE(c.enabled || !w->hasFocus());
+  }
+}
+
+// A grid that marks cells (as the batch grid marks a failed run).
+class Marked_Grd : public MSFlexGrid {
+ public:
+  using MSFlexGrid::MSFlexGrid;
+  bool CellMarked(int row, int col) const override { return row == marked && col > 0; }
+  int marked = -1;
+};
+
+class Grid_frm : public Form {
+ public:
+  Grid_frm() : Form("Grid_frm") {
+    Move(0, 0, 6000, 4500);
+    Runs_Grd.Move(120, 120, 4500, 2400);  // 300 x 160 pixels
+    Runs_Grd.SetRows(31);
+    Runs_Grd.SetCols(3);
+    Runs_Grd.SetColWidth(1, 600);  // 40 pixels: "Dangle length" takes two lines
+    Runs_Grd.SetRowHeight(0, 480);  // 32 pixels: two lines of the font
+    Runs_Grd.SetTextMatrix(0, 1, "Dangle length");
+    Runs_Grd.SetTextMatrix(0, 2, "Fuzzy");
+    for (int r = 1; r < 31; ++r) Runs_Grd.SetTextMatrix(r, 0, std::to_string(r));
+    Runs_Grd.SetBackColorFixed(RGB(255, 0, 0));
+    Runs_Grd.SetRow(30);  // the current cell at the foot before the form shows
+  }
+  Marked_Grd Runs_Grd{this, "Runs_Grd"};
+};
+
+// The grid's fixed row and column are headings that stay while the cells
+// scroll; a form opens with them and the first rows in view; a heading too
+// wide for its column wraps onto the second line of its row; marked cells
+// show in the highlight colours.
+TEST_F(QtDisplayTest, GridHeadingsStayInViewAndMarkedCellsShow) {
+  auto& display = Display();
+  auto& f = Forms::Get<Grid_frm>();
+  f.Show();
+  display.Refresh();
+  auto* grid = qobject_cast<QTableWidget*>(display.WidgetOf(f.Runs_Grd));
+  ASSERT_NE(grid, nullptr);
+  // What the grid shows on the screen, in the grid's own coordinates.
+  auto picture = [&] { return grid->grab().toImage(); };
+  auto red = [](QImage image, int x, int y) { return QColor(image.pixel(x, y)) == QColor(255, 0, 0); };
+  // 16-pixel rows: row 1 lies under the 32-pixel heading row, at the top of the cells.
+  EXPECT_EQ(grid->rowAt(0), 1);
+  QImage opened = picture();
+  EXPECT_TRUE(red(opened, 150, 4));   // the heading row, at the top
+  EXPECT_TRUE(red(opened, 4, 60));    // the heading column, at the left
+  EXPECT_FALSE(red(opened, 150, 40));  // the first row's cells
+  // Scrolled to the foot: the headings stay.
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+  QImage scrolled = picture();
+  EXPECT_GT(grid->rowAt(0), 1);
+  EXPECT_TRUE(red(scrolled, 150, 4));
+  EXPECT_TRUE(red(scrolled, 4, 60));
+
+  // The heading wraps: its second line (pixels 17 to 31 of the row) has
+  // text in it; "Fuzzy" fits on the first.
+  grid->horizontalScrollBar()->setValue(0);
+  QImage headings = picture();
+  auto darkIn = [&](const QImage& image, int x0, int x1, int y0, int y1) {
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) dark += QColor(image.pixel(x, y)).lightness() < 100;
+    return dark;
+  };
+  // The rows of the heading row that hold text, in the first and second
+  // columns (one line of the font is 13 to 16 pixels high).
+  auto textRows = [&](int x0, int x1) {
+    int first = -1, last = -1;
+    for (int y = 1; y < 31; ++y)
+      if (darkIn(headings, x0, x1, y, y + 1) > 0) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  const int col1 = 64 + 1;  // after column 0, 960 twips
+  const int line = grid->fontMetrics().height();
+  EXPECT_GT(textRows(col1, col1 + 38), line);       // "Dangle" over "length"
+  EXPECT_GT(textRows(col1 + 41, col1 + 100), 0);    // "Fuzzy" on one line
+  EXPECT_LE(textRows(col1 + 41, col1 + 100), line);
+
+  // Marked cells in the highlight colours (navy, white text).
+  f.Runs_Grd.marked = 2;
+  display.Refresh();
+  EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(0, 0, 128));
+  EXPECT_EQ(grid->item(2, 1)->foreground().color(), QColor(255, 255, 255));
+  EXPECT_EQ(grid->item(3, 1)->background().style(), Qt::NoBrush);
+  // A current cell moved to the foot comes into view.
+  grid->verticalScrollBar()->setValue(0);
+  f.Runs_Grd.SetRow(29);
+  display.Refresh();
+  EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualItemRect(grid->item(29, 1))));
+}
+
+// Options and check boxes are painted in their colour (the form's, by
+// default) over their whole place: no band of another colour beside their
+// caption.
+TEST_F(QtDisplayTest, OptionsAndCheckBoxesArePaintedInTheirColour) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  OptionButton dry{&f, "Dry_Opt"};
+  dry.SetCaption("Dry");
+  dry.Move(300, 2400, 1500, 255);
+  display.Refresh();
+  const QColor face(192, 192, 192);
+  for (Control* c : {static_cast<Control*>(&f.Wet_Chk), static_cast<Control*>(&dry)}) {
+    SCOPED_TRACE(c->Name());
+    QImage shown = display.WidgetOf(*c)->grab().toImage();
+    // Beyond the caption, at the right end, and along the foot.
+    for (int y = 0; y < shown.height(); ++y) EXPECT_EQ(QColor(shown.pixel(shown.width() - 2, y)), face) << y;
+    for (int x = 0; x < shown.width(); x += 5) EXPECT_EQ(QColor(shown.pixel(x, shown.height() - 1)), face) << x;
+  }
+}
+
+// A graphical button shows its picture.
+TEST_F(QtDisplayTest, AGraphicalButtonShowsItsPicture) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  f.Go_Cmd.SetStyle(1);
+  f.Go_Cmd.SetCaption("");
+  f.Go_Cmd.SetPicture(PictureFromBytes(varnell::testing::FlatJpeg(16, 16, 0xFFFF00)));
+  display.Refresh();
+  auto* button = qobject_cast<QPushButton*>(display.WidgetOf(f.Go_Cmd));
+  ASSERT_FALSE(button->icon().isNull());
+  QColor middle = button->icon().pixmap(16, 16).toImage().pixelColor(8, 8);
+  EXPECT_NEAR(middle.red(), 255, 8);
+  EXPECT_NEAR(middle.green(), 255, 8);
+  EXPECT_LE(middle.blue(), 8);
+  // A standard button shows its caption only.
+  EXPECT_TRUE(qobject_cast<QPushButton*>(display.WidgetOf(f.Off_Cmd))->icon().isNull());
 }
 
 TEST_F(QtDisplayTest, MessageBoxIsAnsweredOnTheScreen) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Picture.h"
+
 namespace platform::ui {
 class Control;
 class Form;
@@ -66,5 +68,9 @@ void SetLocaleFont(platform::ui::Font& font, const std::string& faceName);
 // is left unchanged. Any other target, or an unknown handle, draws nothing.
 void DrawTransparentBitmap(platform::ui::Control& target, int32_t bitmapHandle, int32_t x, int32_t y,
                            uint32_t transparentColour);
+
+// The pixels of a bitmap (by handle) as a picture a display can show (a
+// graphical button's); the empty picture for an unknown handle.
+platform::ui::Picture PictureOfBitmap(int32_t bitmapHandle);
 
 }  // namespace bkedit

@@ -117,6 +117,7 @@ class ctlBatch : public ui::MSFlexGrid {
   void HighLightCells(int firstRow, int firstColumn, int lastRow, int lastColumn);
   void HighLightRow(int row);
   bool IsHighlighted(int row, int column) const;
+  bool CellMarked(int row, int col) const override { return IsHighlighted(row, col); }
 
   // --- Arguments of the runs.
   // One row's argument string: its cells from firstColumn to lastColumn,

@@ -91,6 +91,10 @@ class MSFlexGrid : public Control {
   long BackColorBkg() const noexcept { return backColorBkg_; }
   void SetBackColorBkg(long v);
 
+  // A cell the program has marked (a batch grid's failed check or run); a
+  // display shows it in the highlight colours. None in a plain grid.
+  virtual bool CellMarked(int /*row*/, int /*col*/) const { return false; }
+
   Event<> EnterCell;
   Event<> LeaveCell;
 

@@ -162,10 +162,17 @@ class DirListBox : public Control {
   // not exist. Starts at the current folder.
   const std::string& Path() const noexcept { return path_; }
   void SetPath(std::string_view windowsPath);
-  // List(-1) is the folder itself; List(0 ..) its sub-folders (full paths,
+  // List(-1) is the folder itself, List(-2) the folder that holds it and so
+  // on up to the drive's root; List(0 ..) its sub-folders (full paths,
   // sorted without regard to case).
   std::string List(int index) const;
   int ListCount() const noexcept { return static_cast<int>(subfolders_.size()); }
+  // How many folders the list shows above the sub-folders: the open folder
+  // and those that hold it (List(-AncestorCount()) is the root).
+  int AncestorCount() const;
+  // The highlighted folder (-1 the open one, below -1 one that holds it);
+  // a change raises Click. RuntimeError 380 outside -AncestorCount() ..
+  // ListCount() - 1.
   int ListIndex() const noexcept { return listIndex_; }
   void SetListIndex(int index);
   void Refresh();
@@ -173,7 +180,14 @@ class DirListBox : public Control {
   Event<> Change;
 
  protected:
+  // A person's choice opens the folder: "..", a sub-folder's name, or the
+  // full path of any folder the list shows.
   bool UserChoose(std::string_view entry) override;
+  // Up, Down, Home and End move the highlight over the folders shown; Enter
+  // opens the highlighted folder; a letter highlights the next sub-folder
+  // that begins with it.
+  bool UserKeyDown(int keyCode, int shift) override;
+  void UserKeyPress(int keyAscii) override;
   std::string DisplayText() const override { return path_; }
 
  private:

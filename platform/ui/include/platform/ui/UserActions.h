@@ -47,6 +47,13 @@ class UserActions {
   // button: that option, or with a text the option of its group whose
   // caption is the text. UserActionError when there is no such entry.
   void Choose(Control& control, std::string_view entry);
+  // A click on the entry at index of a list, combo, drive, file or folder
+  // list: the focus comes to it, MouseDown, the entry is highlighted (its
+  // ListIndex; a folder list's open folder is -1, the folders that hold it
+  // -2, -3 ...), with Click when that changes, then MouseUp. On a folder
+  // list a click only highlights; Choose (a double-click) opens the folder.
+  // UserActionError for an index the list does not show.
+  void ClickEntry(Control& control, int index);
   // Clicks a check box until its Value is value; vbGrayed, which a click
   // cannot give, is set directly.
   void Check(Control& control, int value);
