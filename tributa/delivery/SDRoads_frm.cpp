@@ -31,9 +31,10 @@ bool Refuse(const std::string& message) {
 
 // A whole number of metres from 1 up, or nothing.
 std::optional<int16_t> ZoneWidth(const std::string& text) {
-  if (!platform::rt::IsNumeric(text)) return std::nullopt;
+  const std::optional<double> typed = TypedNumber(text);
+  if (!typed) return std::nullopt;
   try {
-    const int16_t width = platform::rt::CInt(text);
+    const int16_t width = platform::rt::CInt(*typed);
     if (width >= 1) return width;
   } catch (const platform::rt::RuntimeError&) {
     // beyond a 16-bit whole number
@@ -140,10 +141,9 @@ void SDRoads_frm::Item_list_Click() {
 }
 
 void SDRoads_frm::AnnPrecip_txt_LostFocus() {
-  const std::string text = AnnPrecip_txt.Text();
-  const bool numeric = platform::rt::IsNumeric(text);
-  if (numeric) AnnPrecip = platform::rt::CDbl(text);
-  if (!numeric || AnnPrecip <= 0) {
+  const std::optional<double> typed = TypedNumber(AnnPrecip_txt.Text());
+  if (typed) AnnPrecip = *typed;
+  if (!typed || AnnPrecip <= 0) {
     MsgBox("Please enter a positive numeric value for annual precipitation.", vbOKOnly, kProgramTitle);
   }
 }
@@ -154,9 +154,9 @@ void SDRoads_frm::BWidth_txt_LostFocus() {
     BufferWidth = *width;
     return;
   }
-  if (platform::rt::IsNumeric(text)) {
+  if (const std::optional<double> typed = TypedNumber(text)) {
     try {
-      BufferWidth = platform::rt::CInt(text);
+      BufferWidth = platform::rt::CInt(*typed);
     } catch (const platform::rt::RuntimeError&) {
       // too large for a width; the run refuses it again
     }

@@ -221,9 +221,9 @@ void frmSplash_sed::DivideStreams_Cmd_Click() {
   }
   // Below 1 the division would never end.
   std::optional<int16_t> length;
-  if (platform::rt::IsNumeric(text)) {
+  if (const std::optional<double> typed = TypedNumber(text)) {
     try {
-      length = platform::rt::CInt(text);
+      length = platform::rt::CInt(*typed);
     } catch (const platform::rt::RuntimeError&) {
       length.reset();
     }

@@ -7,6 +7,7 @@
 #include "tributa/hillslope/TableText.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 
 namespace tributa {
 
@@ -101,11 +102,12 @@ void Enter_SP_frm::In_TextBox_GotFocus() { RecordEditedCell(); }
 bool Enter_SP_frm::EntryIsWritable() {
   const std::string text = In_TextBox.Text();
   if (text.empty()) return true;
-  if (!platform::rt::IsPlainNumber(text)) {
+  const std::optional<double> value = TypedNumber(text);
+  if (!value) {
     MsgBox("The value you have entered is not numeric, please try again.", platform::ui::vbOKOnly, kProgramTitle);
     return false;
   }
-  if (platform::rt::CDbl(text) >= 0) return true;
+  if (*value >= 0) return true;
   MsgBox(editedCol_ == 2 ? "Please enter an erosion weight of 0 or more." : "Please enter a rate of 0 or more (Mg/ha yr).",
          platform::ui::vbOKOnly, kProgramTitle);
   return false;
@@ -119,7 +121,8 @@ void Enter_SP_frm::In_TextBox_Validate(bool& Cancel) {
 
 bool Enter_SP_frm::WriteEntry() {
   const std::string text = In_TextBox.Text();
-  if (text.empty() || !platform::rt::IsPlainNumber(text) || platform::rt::CDbl(text) < 0) return true;
+  const std::optional<double> value = TypedNumber(text);
+  if (!value || *value < 0) return true;
   if (editedRow_ < 1 || editedRow_ > static_cast<int32_t>(keys_.size())) return true;
   std::string why;
   const std::string key = SelectionValue(keys_[editedRow_ - 1], &why);
@@ -129,7 +132,7 @@ bool Enter_SP_frm::WriteEntry() {
   }
   // The number goes into the command in the interpreter's form, whatever
   // the user's decimal separator.
-  const std::string number = platform::rt::FormatNumber(platform::rt::CDbl(text));
+  const std::string number = platform::rt::FormatNumber(*value);
   RunVmacCommand("workspace " + DataDir);
   std::vector<std::string> lines = {"Select " + RatesTable, "reselect " + CtrlItem + " = " + key};
   if (editedCol_ == 1) lines.push_back("calc backgrd_sp = " + number);

@@ -11,6 +11,7 @@
 #include "tributa/roads/ReadBack.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 
 namespace tributa {
 
@@ -200,8 +201,7 @@ void Enter_SP_rec_frm::LULC_Combo_Click() {
 std::optional<double> Enter_SP_rec_frm::CellNumber(int row, int col) const {
   const std::string& text = MSFlexGrid1.TextMatrix(row, col);
   if (!rows_[row - 1].typed[col - 1]) return ReadBackNumber(text);
-  if (!platform::rt::IsPlainNumber(text)) return std::nullopt;
-  return platform::rt::CDbl(text);
+  return TypedNumber(text);
 }
 
 // Years to recovery go into a whole-number item of three digits, the rate

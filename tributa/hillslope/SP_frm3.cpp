@@ -140,9 +140,8 @@ namespace {
 
 // The undisturbed erosion rate a text gives: a number of 0 or more.
 std::optional<double> BackgroundRateOf(const std::string& text) {
-  if (!platform::rt::IsPlainNumber(text)) return std::nullopt;
-  const double rate = platform::rt::CDbl(text);
-  if (rate < 0) return std::nullopt;
+  const std::optional<double> rate = TypedNumber(text);
+  if (!rate || *rate < 0) return std::nullopt;
   return rate;
 }
 
@@ -165,11 +164,12 @@ bool SP_frm3::BackgroundRateIsValid() {
 
 bool SP_frm3::TakeEndYear() {
   const std::string text = Yr_SimEnd_Txt.Text();
-  if (!platform::rt::IsPlainNumber(text)) {
+  const std::optional<double> typed = TypedNumber(text);
+  if (!typed) {
     MsgBox("Enter a four digit year for the end of the modelling period.", vbOKOnly, kProgramTitle);
     return false;
   }
-  if (platform::rt::CDbl(text) == 0) {
+  if (*typed == 0) {
     YearEnd = 0;
     return true;
   }
@@ -259,7 +259,7 @@ bool SP_frm3::CalcChecksPass() {
   if (platform::rt::CSng(Yr_SimEnd_Txt.Text()) - platform::rt::CSng(Yr_SimBegin_txt.Text()) < 0) {
     return refuse(" Modeling period ends before it begins, please adjust years!", &Yr_SimBegin_txt);
   }
-  if (!platform::rt::IsPlainNumber(Backgrd_rate_txt.Text())) {
+  if (!TypedNumber(Backgrd_rate_txt.Text())) {
     return refuse("Please enter a numeric undisturbed erosion rate.  Default is " +
                       platform::rt::FormatNumber(BackgroundRate),
                   &Backgrd_rate_txt);

@@ -198,6 +198,7 @@ TEST_F(DeliveryMenu, StreamDivisionRefusesLengthsBeforeAnyCommand) {
       {"0.4", "a whole number of metres from 1 to 32767"},
       {"abc", "a whole number of metres from 1 to 32767"},
       {"40000", "a whole number of metres from 1 to 32767"},
+      {"1,5", "a whole number of metres from 1 to 32767"},  // not 15
       {"12.5", "Divided stream coverage"},  // "streams12.5" is no coverage name
   };
   for (const auto& [text, says] : cases) {

@@ -349,8 +349,10 @@ TEST_F(RoadDelivery, LeavingTheBoxesChecksThem) {
   user_.Choose(form.EstimateBuffer_opt, form.EstimateBuffer_opt.Caption());
   EXPECT_TRUE(form.BWidth_txt.Enabled());
   // Text that is no number leaves the value; 0 or less is kept all the same.
-  const std::tuple<const char*, double, bool> precip[] = {{"1200.5", 1200.5, false}, {"x", 1200.5, true},
-                                                          {"-3", -3, true}};
+  // A group separator is no decimal one: "1200,5" in the "." locale is
+  // refused, never read as 12005.
+  const std::tuple<const char*, double, bool> precip[] = {
+      {"1200.5", 1200.5, false}, {"x", 1200.5, true}, {"1200,5", 1200.5, true}, {"-3", -3, true}};
   for (const auto& [text, value, box] : precip) {
     SCOPED_TRACE(text);
     user_.Focus(form.AnnPrecip_txt);
@@ -364,6 +366,11 @@ TEST_F(RoadDelivery, LeavingTheBoxesChecksThem) {
   user_.Focus(form.AnnPrecip_txt);
   EXPECT_EQ(BufferWidth, 22);
   user_.SetText(form.AnnPrecip_txt, "1200.5");
+  user_.Focus(form.BWidth_txt);
+  user_.SetText(form.BWidth_txt, "2,5");  // not 25
+  user_.AnswerNextBox(vbOK, "Please enter a positive numeric value for the stream buffer.");
+  user_.Focus(form.AnnPrecip_txt);
+  EXPECT_EQ(BufferWidth, 22);
   user_.Focus(form.BWidth_txt);
   user_.SetText(form.BWidth_txt, "-4");
   user_.AnswerNextBox(vbOK, "Please enter a positive numeric value for the stream buffer.");
