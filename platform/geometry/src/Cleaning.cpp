@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "Index.h"
 #include "Layers.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -82,16 +83,24 @@ std::vector<WorkArc> NodedArcs(const Geos& geos, const std::vector<Geom>& lines,
   Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
   if (fuzzy > 0) all = Own(geos, GEOSSnap_r(geos, all.get(), all.get(), fuzzy), "Cannot snap the arcs");
   Geom noded = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot node the arcs");
+  // The input arcs near a piece's middle are found through an index: an arc
+  // within the distance looked for has its envelope within it too.
+  std::vector<const GEOSGeometry*> raw;
+  for (const auto& l : lines) raw.push_back(l.get());
+  GeometryIndex index(geos, raw);
   std::vector<WorkArc> pieces;
-  for (const auto& part : PartsOfType(geos, noded.get(), GEOS_LINESTRING)) {
+  for (const GEOSGeometry* part : PartsIn(geos, noded.get(), GEOS_LINESTRING)) {
     WorkArc piece;
-    piece.points = Coordinates(geos, part.get());
+    piece.points = Coordinates(geos, part);
     if (piece.points.size() < 2) continue;
     double length = 0;
-    GEOSLength_r(geos, part.get(), &length);
-    Geom middle = Own(geos, GEOSInterpolate_r(geos, part.get(), length / 2), "Cannot find the middle of an arc");
+    GEOSLength_r(geos, part, &length);
+    Geom middle = Own(geos, GEOSInterpolate_r(geos, part, length / 2), "Cannot find the middle of an arc");
     double best = fuzzy + 1e-9 * (1 + length);
-    for (size_t k = 0; k < lines.size(); ++k) {
+    double mx = 0, my = 0;
+    GEOSGeomGetX_r(geos, middle.get(), &mx);
+    GEOSGeomGetY_r(geos, middle.get(), &my);
+    for (size_t k : index.CandidatesNear(mx, my, best)) {
       double d = 0;
       if (GEOSDistance_r(geos, lines[k].get(), middle.get(), &d) && d <= best) {
         best = d;
@@ -137,14 +146,6 @@ struct Formed {
   std::vector<int> left, right;
 };
 
-// The polygon holding a point, 0 when none.
-int PolygonAt(const Geos& geos, const std::vector<Prepared>& prepared, double x, double y) {
-  Geom p = Own(geos, GEOSGeom_createPointFromXY_r(geos, x, y), "Cannot make a point");
-  for (size_t k = 0; k < prepared.size(); ++k)
-    if (GEOSPreparedContains_r(geos, prepared[k].get(), p.get()) == 1) return static_cast<int>(k + 1);
-  return 0;
-}
-
 Formed FormPolygons(const Geos& geos, const std::vector<WorkArc>& arcs) {
   Formed f;
   std::vector<Geom> lines;
@@ -157,8 +158,7 @@ Formed FormPolygons(const Geos& geos, const std::vector<WorkArc>& arcs) {
     Geom made = Own(geos, GEOSPolygonize_r(geos, raw.data(), static_cast<unsigned>(raw.size())), "Cannot form polygons");
     f.polygons = PartsOfType(geos, made.get(), GEOS_POLYGON);
   }
-  std::vector<Prepared> prepared;
-  for (const auto& p : f.polygons) prepared.push_back(Prepare(geos, p.get()));
+  PolygonLocator located(geos, f.polygons);
   // Each arc's sides: a point just left and just right of the middle of its
   // longest segment.
   for (const auto& a : arcs) {
@@ -172,8 +172,8 @@ Formed FormPolygons(const Geos& geos, const std::vector<WorkArc>& arcs) {
     double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
     double step = longest * 1e-6;
     double nx = -(q.y - p.y) / longest * step, ny = (q.x - p.x) / longest * step;
-    f.left.push_back(longest > 0 ? PolygonAt(geos, prepared, mx + nx, my + ny) : 0);
-    f.right.push_back(longest > 0 ? PolygonAt(geos, prepared, mx - nx, my - ny) : 0);
+    f.left.push_back(longest > 0 ? located.At(mx + nx, my + ny) : 0);
+    f.right.push_back(longest > 0 ? located.At(mx - nx, my - ny) : 0);
   }
   return f;
 }
@@ -244,9 +244,16 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
       source.push_back(static_cast<int>(i));
     }
   }
-  std::vector<Prepared> oldPrepared;
-  if (before.polygons)
-    for (const auto& g : before.polygons->geoms) oldPrepared.push_back(Prepare(geos, g.get()));
+  std::optional<PolygonLocator> oldPolygons;
+  if (before.polygons) oldPolygons.emplace(geos, before.polygons->geoms);
+  // The old label points, indexed: a new polygon looks only at those inside its envelope.
+  std::vector<Geom> labelPoints;
+  std::vector<const GEOSGeometry*> rawLabels;
+  for (const auto& l : before.labels) {
+    labelPoints.push_back(Own(geos, GEOSGeom_createPointFromXY_r(geos, l.point.x, l.point.y), "Cannot make a point"));
+    rawLabels.push_back(labelPoints.back().get());
+  }
+  GeometryIndex labelIndex(geos, rawLabels);
   std::vector<bool> labelUsed(before.labels.size(), false);
   for (size_t k = 0; k < formed.size(); ++k) {
     const GEOSGeometry* g = formed[k].get();
@@ -260,13 +267,12 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
     if (before.polygons) {
       Geom inside = Own(geos, GEOSPointOnSurface_r(geos, g), "Cannot find a point inside a polygon");
       workspace::Point at = PointOf(geos, inside.get());
-      int q = PolygonAt(geos, oldPrepared, at.x, at.y);
+      int q = oldPolygons->At(at.x, at.y);
       if (q > 0) record = static_cast<long>(before.polygons->records[static_cast<size_t>(q - 1)]);
     }
-    for (size_t l = 0; l < before.labels.size(); ++l) {
+    for (size_t l : labelIndex.Candidates(g)) {
       if (labelUsed[l]) continue;
-      Geom pt = Own(geos, GEOSGeom_createPointFromXY_r(geos, before.labels[l].point.x, before.labels[l].point.y), "Cannot make a point");
-      if (GEOSPreparedContains_r(geos, here.get(), pt.get()) != 1) continue;
+      if (GEOSPreparedContains_r(geos, here.get(), labelPoints[l].get()) != 1) continue;
       labelUsed[l] = true;
       out.labels.push_back({p.id, before.labels[l].point});
       if (!before.polygons) record = before.labelRecords[l];

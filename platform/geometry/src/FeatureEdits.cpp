@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
+#include "Index.h"
 #include "Layers.h"
 #include "platform/geometry/CoverageGeometry.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
 
@@ -41,6 +44,71 @@ std::map<int, ws::Point> NodePoints(const std::vector<ws::Arc>& arcs) {
     nodes.try_emplace(a.toNode, a.points.back());
   }
   return nodes;
+}
+
+// The polygons the appended polygons' boundaries make, each an output
+// feature with the attributes of the first appended polygon (in input order)
+// that covers it; a part that no appended polygon covers (a gap the inputs
+// enclose, a hole) is outside, as it was. Parts of one source stay in input
+// order.
+std::vector<OutFeature> NodedPolygons(const Geos& geos, std::vector<OutFeature> appended, std::vector<int>& ids) {
+  std::vector<Geom> sources, boundaries;
+  for (OutFeature& f : appended) {
+    boundaries.push_back(Own(geos, GEOSBoundary_r(geos, f.geom.get()), "Cannot find the boundary of a polygon"));
+    sources.push_back(std::move(f.geom));
+  }
+  Geom all = MakeCollection(geos, GEOS_GEOMETRYCOLLECTION, std::move(boundaries));
+  Geom noded = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot node the polygon boundaries");
+  std::vector<const GEOSGeometry*> lines = PartsIn(geos, noded.get(), GEOS_LINESTRING);
+  std::vector<Geom> faces;
+  if (!lines.empty()) {
+    Geom made = Own(geos, GEOSPolygonize_r(geos, lines.data(), static_cast<unsigned>(lines.size())), "Cannot form polygons");
+    faces = PartsOfType(geos, made.get(), GEOS_POLYGON);
+  }
+  PolygonLocator covering(geos, sources);
+  std::vector<std::pair<size_t, size_t>> kept;  // (source, face)
+  for (size_t k = 0; k < faces.size(); ++k) {
+    double area = 0;
+    GEOSArea_r(geos, faces[k].get(), &area);
+    if (!(area > 0)) continue;
+    Geom inside = Own(geos, GEOSPointOnSurface_r(geos, faces[k].get()), "Cannot find a point inside a polygon");
+    double x = 0, y = 0;
+    GEOSGeomGetX_r(geos, inside.get(), &x);
+    GEOSGeomGetY_r(geos, inside.get(), &y);
+    int source = covering.At(x, y);
+    if (source > 0) kept.emplace_back(static_cast<size_t>(source - 1), k);
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<OutFeature> out;
+  std::vector<int> outIds;
+  for (const auto& [source, face] : kept) {
+    out.push_back(OutFeature{std::move(faces[face]), appended[source].values});
+    outIds.push_back(ids[source]);
+  }
+  ids = std::move(outIds);
+  return out;
+}
+
+// Sets the polygons on both sides of every arc to 0 (outside every polygon)
+// in the arcs and in LPOLY# and RPOLY# of the arc table, as one update.
+void ArcSidesOutside(const ws::Coverage& cov) {
+  std::vector<ws::Arc> arcs;
+  std::optional<ws::InfoTable> aat;
+  try {
+    arcs = cov.ReadArcs();
+    aat = ReadCoverageTable(cov, "aat");
+    for (ws::Arc& a : arcs) a.leftPolygon = a.rightPolygon = 0;
+    if (aat)
+      for (const char* item : {"LPOLY#", "RPOLY#"})
+        if (int i = aat->FindItem(item); i >= 0)
+          for (size_t r = 0; r < aat->records.size(); ++r) aat->SetNumber(r, static_cast<size_t>(i), 0);
+    ws::DatasetUpdate update(cov.Folder());
+    cov.WriteArcs(arcs, update);
+    if (aat) update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
+    update.Commit();
+  } catch (const ws::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
 }
 
 }  // namespace
@@ -97,6 +165,8 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
   // Each class: what must be there, then what goes.
   if (word == "POLY" || word == "POLYGON") {
     if (!cov.HasPolygons()) throw GeometryError("Coverage " + cov.Name() + " has no polygons");
+    // The arcs' sides first: with the polygons gone every side is outside (0).
+    if (geometry && cov.HasArcs()) ArcSidesOutside(cov);
     if (cov.HasTable("pat")) cov.DeleteTable("pat");
     if (geometry) {
       dropFile("pal.geo");
@@ -168,7 +238,7 @@ void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClas
     if (offsetIds) offset = std::max(offset, largest);
   }
   if (cls == AppendClass::Poly)
-    WritePolygonCoverage(geos, out, std::move(features), carried.items, ids);
+    WritePolygonCoverage(geos, out, NodedPolygons(geos, std::move(features), ids), carried.items, ids);
   else
     WriteLineCoverage(geos, out, std::move(features), carried.items, ids);
 }

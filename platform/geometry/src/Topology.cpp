@@ -135,6 +135,41 @@ void BuildPolygons(const fs::path& cover) {
   ReplaceFiles(cov, nullptr, &polygons, "pat", &pat);
 }
 
+void BuildNodes(const fs::path& cover) {
+  workspace::Coverage cov = OpenCoverage(cover);
+  auto arcs = ReadArcsChecked(cov);
+  // Each node: where it lies and the first arc (file order) that ends there.
+  struct Node {
+    workspace::Point at;
+    int arc = 0;
+  };
+  std::map<int, Node> nodes;
+  for (const auto& a : arcs) {
+    for (auto [number, at] : {std::pair{a.fromNode, a.points.front()}, std::pair{a.toNode, a.points.back()}}) {
+      if (number <= 0) throw GeometryError("The nodes of " + cov.Name() + " are not numbered: build its lines first");
+      auto [it, added] = nodes.try_emplace(number, Node{at, a.id});
+      if (!added && (it->second.at.x != at.x || it->second.at.y != at.y))
+        throw GeometryError("Node " + std::to_string(number) + " of " + cov.Name() + " lies at two places: renode the coverage first");
+    }
+  }
+  std::vector<int> numbers, ids;
+  for (const auto& [number, node] : nodes) numbers.push_back(number), ids.push_back(number);
+  InfoTable fresh;
+  fresh.AddItem(Item{"ARC#", 4, 5, 'B', 0});
+  fresh.AddItem(Item{ItemPrefix(cov.Name()) + "#", 4, 5, 'B', 0});
+  fresh.AddItem(Item{ItemPrefix(cov.Name()) + "-ID", 4, 5, 'B', 0});
+  InfoTable nat = Rebuilt(std::move(fresh), ReadCoverageTable(cov, "nat"), cov.Name(), numbers,
+                          "node attribute table of " + cov.Name(), ids);
+  size_t k = 0;
+  for (const auto& [number, node] : nodes) {
+    nat.SetNumber(k, 0, node.arc);
+    nat.SetNumber(k, 1, number);
+    nat.SetNumber(k, 2, ids[k]);
+    ++k;
+  }
+  ReplaceFiles(cov, nullptr, nullptr, "nat", &nat);
+}
+
 void Renode(const fs::path& cover) {
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);

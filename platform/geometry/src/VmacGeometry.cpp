@@ -213,14 +213,16 @@ void GenerateCommand(VmacEngine& engine, const CommandCall& call) {
 }
 
 void BuildCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 1, 2, "BUILD <cover> {POLY|LINE}");
+  Usage(call, 1, 2, "BUILD <cover> {POLY|LINE|NODE}");
   std::string cls = Option(call, 1);
   fs::path cover = Existing(engine, call.args[0]);
   if (cls == "line" || cls == "lines") {
     Run([&] { BuildLines(cover); });
   } else if (cls.empty() || cls == "poly" || cls == "polygon" || cls == "polys") {
     Run([&] { BuildPolygons(cover); });
-  } else if (cls == "point" || cls == "points" || cls == "node" || cls == "nodes" || cls.rfind("annotation", 0) == 0) {
+  } else if (cls == "node" || cls == "nodes") {
+    Run([&] { BuildNodes(cover); });
+  } else if (cls == "point" || cls == "points" || cls.rfind("annotation", 0) == 0) {
     NotPerformed("BUILD " + Upper(cls));
   } else {
     throw VmacError("Unknown feature class " + call.args[1]);

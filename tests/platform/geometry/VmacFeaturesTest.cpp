@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
 #include "platform/geometry/VmacGeometry.h"
@@ -178,6 +181,135 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
     EXPECT_EQ(bad.severity, 2) << c.line;
     EXPECT_NE(Joined(bad).find(c.message), std::string::npos) << Joined(bad);
   }
+}
+
+// Appended polygons are noded into the polygons their boundaries make: a
+// part covered by several inputs is one polygon, with the attributes of the
+// first input polygon (input order) that covers it; what no input covers
+// stays outside. Areas by hand: boxes are width x height.
+TEST_F(VmacFeatures, AppendedPolygonsAreTheTruePolygonsOfTheirBoundaries) {
+  ws::Item type{"TYPE", 8, 8, 'C', 0};
+  struct Case {
+    const char* name;
+    std::vector<Rings> first, second;  // one polygon each entry
+    std::vector<std::pair<std::string, double>> parts;  // (TYPE, AREA), sorted
+    double shared;  // length of the arcs with polygons on both sides
+  };
+  const Case cases[] = {
+      // [0,2]x[0,2] over [1,3]x[1,3]: 4 - 1 = 3 of the first alone, the
+      // overlap 1x1 (the first's), 3 of the second alone; the boundaries
+      // between them are 1 + 1 (first alone | overlap) and 1 + 1 (overlap |
+      // second alone).
+      {"overlap", {{Box(0, 0, 2, 2)}}, {{Box(1, 1, 3, 3)}}, {{"a1", 1}, {"a1", 3}, {"b1", 3}}, 4},
+      // Touching along part of an edge: x = 2 from y = 1 to y = 2.
+      {"touch", {{Box(0, 0, 2, 2)}}, {{Box(2, 1, 4, 4)}}, {{"a1", 4}, {"b1", 6}}, 1},
+      // Nested, outer first: the inner square is the outer's (first covers
+      // it); the outer is 100 - 4 with a hole.
+      {"nestout", {{Box(0, 0, 10, 10)}}, {{Box(2, 2, 4, 4)}}, {{"a1", 4}, {"a1", 96}}, 8},
+      // Nested, inner first: the inner square keeps its own attributes.
+      {"nestin", {{Box(2, 2, 4, 4)}}, {{Box(0, 0, 10, 10)}}, {{"a1", 4}, {"b1", 96}}, 8},
+      // Apart, one with a hole 2x2 that nothing fills: the hole stays outside.
+      {"apart", {{Box(0, 0, 10, 10), Box(4, 4, 6, 6)}}, {{Box(20, 0, 21, 1)}}, {{"a1", 96}, {"b1", 1}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string a = std::string(c.name) + "_a", b = std::string(c.name) + "_b", out = std::string(c.name) + "_out";
+    MakePolygonCover(w / a, c.first, {{type, {"a1"}}});
+    MakePolygonCover(w / b, c.second, {{type, {"b1"}}});
+    for (const std::string& input : {a, b, std::string("end")}) engine.PushString(input);
+    std::string idItem = out + "-ID";
+    std::transform(idItem.begin(), idItem.end(), idItem.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    auto r = Run("append " + out + " poly features");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    // A second build of the result finds the same polygons.
+    for (int pass = 0; pass < 2; ++pass) {
+      ws::InfoTable pat = Cover(out).ReadTable("pat");
+      std::vector<std::pair<std::string, double>> parts;
+      for (size_t k = 0; k < pat.records.size(); ++k) {
+        parts.emplace_back(Value(pat, k, "TYPE"), Number(pat, k, "AREA"));
+        // The user ids are raised past the first coverage's one: 1, then 2.
+        EXPECT_DOUBLE_EQ(Number(pat, k, idItem), Value(pat, k, "TYPE") == "a1" ? 1 : 2);
+      }
+      std::sort(parts.begin(), parts.end());
+      ASSERT_EQ(parts.size(), c.parts.size());
+      for (size_t k = 0; k < parts.size(); ++k) {
+        EXPECT_EQ(parts[k].first, c.parts[k].first);
+        EXPECT_NEAR(parts[k].second, c.parts[k].second, 1e-9);
+      }
+      double shared = 0;
+      for (const ws::Arc& arc : Cover(out).ReadArcs())
+        if (arc.leftPolygon > 0 && arc.rightPolygon > 0) shared += arc.length;
+      EXPECT_NEAR(shared, c.shared, 1e-9);
+      auto built = Run("build " + out + " poly");
+      ASSERT_EQ(built.severity, 0) << Joined(built);
+    }
+  }
+}
+
+// BUILD NODE makes the node attribute table that ADDXY NODE fills. Three
+// arcs meeting at (10,0): after build lines the nodes are 1 (0,0), 2 (10,0),
+// 3 (10,5), 4 (20,0), in the order the arcs reach them.
+TEST_F(VmacFeatures, BuildNodeMakesTheNodeTableThatAddXYFills) {
+  MakeLineCover(w / "net", {{{0, 0}, {10, 0}}, {{10, 0}, {10, 5}}, {{10, 0}, {20, 0}}});
+  auto unbuilt = Run("build net node");  // the fixture leaves the nodes unnumbered
+  EXPECT_EQ(unbuilt.severity, 2);
+  EXPECT_NE(Joined(unbuilt).find("The nodes of net are not numbered: build its lines first"), std::string::npos) << Joined(unbuilt);
+  EXPECT_FALSE(Cover("net").HasTable("nat"));
+  ASSERT_EQ(Run("build net line").severity, 0);
+  struct Node {
+    double arc, x, y;
+  };
+  const Node expected[] = {{1, 0, 0}, {1, 10, 0}, {2, 10, 5}, {3, 20, 0}};
+  for (int pass = 0; pass < 2; ++pass) {  // a second build keeps the coordinates added
+    auto r = Run("build net node");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    if (pass == 0) {
+      ASSERT_EQ(Run("addxy net node").severity, 0);
+    }
+    ws::InfoTable nat = Cover("net").ReadTable("nat");
+    ASSERT_EQ(nat.items.size(), 5u);
+    EXPECT_EQ(nat.items[0].name, "ARC#");
+    EXPECT_EQ(nat.items[1].name, "NET#");
+    EXPECT_EQ(nat.items[2].name, "NET-ID");
+    ASSERT_EQ(nat.records.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_DOUBLE_EQ(Number(nat, k, "ARC#"), expected[k].arc);
+      EXPECT_DOUBLE_EQ(Number(nat, k, "NET#"), static_cast<double>(k + 1));
+      EXPECT_DOUBLE_EQ(Number(nat, k, "NET-ID"), static_cast<double>(k + 1));
+      EXPECT_DOUBLE_EQ(Number(nat, k, "X-COORD"), expected[k].x);
+      EXPECT_DOUBLE_EQ(Number(nat, k, "Y-COORD"), expected[k].y);
+    }
+  }
+}
+
+// Dropping the polygons of a coverage with an arc table leaves no arc side
+// naming a polygon that is gone: both sides are outside (0), and the arcs
+// can form their polygons again. A square ring and a divider at x = 5: two
+// polygons of 5 x 10 = 50.
+TEST_F(VmacFeatures, DroppedPolygonsLeaveTheArcSidesOutside) {
+  MakeLineCover(w / "plots", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{5, 0}, {5, 10}}});
+  ASSERT_EQ(Run("clean plots").severity, 0);
+  ASSERT_TRUE(Cover("plots").HasPolygons());
+  ASSERT_TRUE(Cover("plots").HasTable("aat"));
+  auto r = Run("dropfeatures plots poly geometry");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_FALSE(Cover("plots").HasPolygons());
+  ws::InfoTable aat = Cover("plots").ReadTable("aat");
+  ASSERT_FALSE(aat.records.empty());
+  for (size_t k = 0; k < aat.records.size(); ++k) {
+    EXPECT_DOUBLE_EQ(Number(aat, k, "LPOLY#"), 0) << k;
+    EXPECT_DOUBLE_EQ(Number(aat, k, "RPOLY#"), 0) << k;
+  }
+  for (const ws::Arc& arc : Cover("plots").ReadArcs()) {
+    EXPECT_EQ(arc.leftPolygon, 0) << arc.id;
+    EXPECT_EQ(arc.rightPolygon, 0) << arc.id;
+  }
+  ASSERT_EQ(Run("build plots poly").severity, 0);
+  ws::InfoTable pat = Cover("plots").ReadTable("pat");
+  ASSERT_EQ(pat.records.size(), 2u);
+  EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA") + Number(pat, 1, "AREA"), 100);
+  EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA"), 50);
 }
 
 }  // namespace

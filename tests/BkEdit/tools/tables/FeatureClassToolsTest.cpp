@@ -81,6 +81,29 @@ TEST_F(FeatureClassToolsTest, AddXYRunsOnTheVmacEngineAndWarnsBeforeASecondRun) 
   EXPECT_EQ(*pat.Number(1, 5), -1);
 }
 
+// Nodes built on the Vmac engine are a node class the tool offers, and its
+// run fills their coordinates: the arc (0,0)-(3,4) has node 1 at (0,0) and
+// node 2 at (3,4).
+TEST_F(FeatureClassToolsTest, AddXYFillsTheNodesThatBuildMadeOnTheVmacEngine) {
+  UseVmacEngine();
+  auto built = platform::interp::MakeEngine("vmac")->Execute("Build C:\\data\\lines Node");
+  ASSERT_EQ(built.severity, 0) << Join(built.messages);
+  StartTool("BkAddXY", {"C:\\data\\lines"}, "frmAddxy", [&](ui::Form& f) {
+    frmAddxy& form = dynamic_cast<frmAddxy&>(f);
+    EXPECT_THAT(Entries(form.cboFeatureClass), ElementsAre("Node"));
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  ws::InfoTable nat = ws::Coverage(root_ / "data" / "lines").ReadTable("nat");
+  ASSERT_EQ(nat.records.size(), 2u);
+  ASSERT_EQ(nat.items.size(), 5u);
+  EXPECT_EQ(nat.items[3].name, "X-COORD");
+  EXPECT_EQ(*nat.Number(0, 3), 0);
+  EXPECT_EQ(*nat.Number(0, 4), 0);
+  EXPECT_EQ(*nat.Number(1, 3), 3);
+  EXPECT_EQ(*nat.Number(1, 4), 4);
+}
+
 TEST_F(FeatureClassToolsTest, DeleteOptionsFollowWhatTheCoverageHolds) {
   StartDelete({"C:\\data\\plots"}, [&](ui::Form& f) {
     frmDropFeatures& form = dynamic_cast<frmDropFeatures&>(f);

@@ -97,6 +97,12 @@ void BuildLines(const fs::path& cover);
 // kept); a coverage of arcs without polygons gets them formed
 // (BuildPolygonsFromArcs).
 void BuildPolygons(const fs::path& cover);
+// Builds node topology: the NAT, one record per node number of the arcs
+// (ascending), items ARC# (the first arc in file order that ends there),
+// <COVER># (the node number) and <COVER>-ID (the node number, or the user id
+// an existing NAT gave it; its other items kept). The arcs' nodes must be
+// numbered (build lines first) and a number must name one point.
+void BuildNodes(const fs::path& cover);
 // Renumbers the nodes (1, 2, ... in arc order) in the arcs and the AAT.
 void Renode(const fs::path& cover);
 
