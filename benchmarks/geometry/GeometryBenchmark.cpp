@@ -23,6 +23,11 @@
 // the figures of one run only.
 //
 // peak_rss_MB is the process's peak resident memory so far.
+//
+// Clean (poly and line) and build poly of a grid of n x n crossing lines,
+// n = 50, 100, 200, 400: the growth printed at the end is the time of a grid
+// against the time of the grid of half the lines, which has a quarter of
+// the arcs (4 x is linear).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -35,6 +40,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "platform/geometry/CoverageGeometry.h"
@@ -418,8 +424,79 @@ void BM_BufferDirect(benchmark::State& state) {
   state.counters["peak_rss_MB"] = PeakMegabytes();
 }
 
+// A grid of n lines across and n lines up, 10 m apart, each reaching 10 m
+// past the last line it crosses: clean cuts them into 2n(n + 1) arcs
+// (80,400 for n = 200) and forms (n - 1)^2 polygons.
+std::vector<Ring> GridLines(int n) {
+  std::vector<Ring> out;
+  const double far = 10.0 * (n + 1);
+  for (int k = 1; k <= n; ++k) out.push_back({{0, 10.0 * k}, {far, 10.0 * k}});
+  for (int k = 1; k <= n; ++k) out.push_back({{10.0 * k, 0}, {10.0 * k, far}});
+  return out;
+}
+
+// The same grid already cut where the lines cross: its 2n(n + 1) arcs.
+std::vector<Ring> GridArcs(int n) {
+  std::vector<Ring> out;
+  for (int k = 1; k <= n; ++k)
+    for (int i = 0; i <= n; ++i) {
+      out.push_back({{10.0 * i, 10.0 * k}, {10.0 * (i + 1), 10.0 * k}});
+      out.push_back({{10.0 * k, 10.0 * i}, {10.0 * k, 10.0 * (i + 1)}});
+    }
+  return out;
+}
+
+// clean <grid> <out> # # poly|line: noding, tracing the pieces back to their
+// lines, and (poly) forming the polygons and finding each arc's sides.
+void Clean(benchmark::State& state, geo::FeatureClass cls) {
+  int n = static_cast<int>(state.range(0));
+  Folder& f = Shared();
+  fs::path grid = f.path / ("grid" + std::to_string(n)), out = f.path / "cleaned";
+  WriteLines(grid, GridLines(n));
+  size_t arcs = 0, polygons = 0;
+  for (auto _ : state) {
+    auto summary = geo::Clean(grid, out, std::nullopt, std::nullopt, cls);
+    arcs = summary.arcs;
+    polygons = summary.polygons;
+    state.PauseTiming();
+    fs::remove_all(out);
+    state.ResumeTiming();
+  }
+  state.counters["arcs"] = static_cast<double>(arcs);
+  state.counters["polygons"] = static_cast<double>(polygons);
+  state.counters["peak_rss_MB"] = PeakMegabytes();
+}
+
+void BM_CleanPoly(benchmark::State& state) { Clean(state, geo::FeatureClass::Poly); }
+void BM_CleanLine(benchmark::State& state) { Clean(state, geo::FeatureClass::Line); }
+
+// build <cover> poly of the grid's arcs (a coverage of arcs only): the
+// polygons formed, each arc's sides found, the files replaced. Each run
+// starts from a fresh copy of the arcs.
+void BM_BuildPoly(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  Folder& f = Shared();
+  fs::path arcs = f.path / ("gridarcs" + std::to_string(n)), work = f.path / "building";
+  WriteLines(arcs, GridArcs(n));
+  size_t polygons = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(work);
+    fs::copy(arcs, work, fs::copy_options::recursive);
+    state.ResumeTiming();
+    polygons = geo::BuildPolygonsFromArcs(work);
+  }
+  fs::remove_all(work);
+  state.counters["arcs"] = 2.0 * n * (n + 1);
+  state.counters["polygons"] = static_cast<double>(polygons);
+  state.counters["peak_rss_MB"] = PeakMegabytes();
+}
+
 }  // namespace
 
+BENCHMARK(BM_CleanPoly)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildPoly)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CleanLine)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IntersectCommand)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_IntersectDirect)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_IntersectLinesCommand)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -461,6 +538,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     row("intersect line 10000", "BM_IntersectLinesCommand/10000", "BM_IntersectLinesDirect/10000");
     for (const char* n : {"200", "10000"})
       row(std::string("buffer lines ") + n, std::string("BM_BufferCommand/") + n, std::string("BM_BufferDirect/") + n);
+    // Growth: the grid of twice the lines has four times the arcs.
+    std::printf("\ngrowth with four times the arcs (grid of n x n lines against n/2 x n/2), CPU time\n"
+                "(goal for polygons: at most 6 x; linear is 4 x)\n");
+    std::printf("%-14s  %5s  %12s  %12s  %6s  %-4s\n", "work", "n", "n/2 CPU", "n CPU", "growth", "goal");
+    for (const char* work : {"BM_CleanPoly", "BM_BuildPoly", "BM_CleanLine"})
+      for (int n : {100, 200, 400}) {
+        auto a = times_.find(std::string(work) + "/" + std::to_string(n / 2) + "/iterations:1");
+        auto b = times_.find(std::string(work) + "/" + std::to_string(n) + "/iterations:1");
+        if (a == times_.end() || b == times_.end()) continue;
+        double growth = b->second.cpu / a->second.cpu;
+        bool polygons = std::string(work) != "BM_CleanLine";
+        std::printf("%-14s  %5d  %9.1f ms  %9.1f ms  %6.2f  %-4s\n", work + 3, n, a->second.cpu, b->second.cpu, growth,
+                    polygons ? (growth <= 6 ? "met" : "MISS") : "-");
+      }
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Index.h"
 #include "Layers.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -162,8 +163,13 @@ std::vector<std::string> LineErrors(const fs::path& cover) {
     Geom both = MakeCollection(geos, GEOS_MULTIPOINT, std::move(two));
     ends.push_back(Own(geos, GEOSUnaryUnion_r(geos, both.get()), "Cannot find the end points of an arc"));
   }
+  // Only arcs whose envelopes meet can cross: the index gives those, in order.
+  std::vector<const GEOSGeometry*> raw;
+  for (const Geom& g : layer.geoms) raw.push_back(g.get());
+  GeometryIndex index(geos, raw);
   for (size_t a = 0; a < n; ++a) {
-    for (size_t b = a + 1; b < n; ++b) {
+    for (size_t b : index.Candidates(layer.geoms[a].get())) {
+      if (b <= a) continue;
       if (GEOSIntersects_r(geos, layer.geoms[a].get(), layer.geoms[b].get()) != 1) continue;
       Geom meet = Own(geos, GEOSIntersection_r(geos, layer.geoms[a].get(), layer.geoms[b].get()), "Cannot intersect arcs");
       Geom atEnds = Own(geos, GEOSIntersection_r(geos, ends[a].get(), ends[b].get()), "Cannot intersect end points");
