@@ -15,6 +15,14 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// newlocale keeps the search path LOCPATH gives it for good (the same lines
+// as tests/fixtures/locales/lsan.supp, for the programs the tests start).
+// Only what the C library allocates there is let pass: anything our own code
+// leaves behind still fails the run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
+#endif
+
 namespace platform::rt {
 namespace {
 
@@ -69,14 +77,13 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
     SCOPED_TRACE(trace);
     if (folder.empty() && c.environment.count("LOCPATH")) continue;  // no localedef here
     Environment environment(c.environment);
-#if defined(__SANITIZE_ADDRESS__)
-    // The C library keeps the search path of LOCPATH for good.
-    __lsan::ScopedDisabler libraryCache;
-#endif
     const Locale locale = EnvironmentLocale();
     EXPECT_EQ(locale.decimalSeparator, c.decimal);
     EXPECT_EQ(locale.thousandsSeparator, c.thousands);
   }
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "reading the locale leaked";
+#endif
   if (folder.empty()) GTEST_SKIP() << "localedef could not make a comma locale";
 }
 
