@@ -151,6 +151,24 @@ TEST_F(ManagerTest, ListsAHeadingThenOneLinePerRecord) {
                             }));
 }
 
+// Windows paths are written with escaped backslashes; a record holding
+// several of them lists, calculates and is written back as it was.
+TEST_F(ManagerTest, RecordsWithSeveralEscapedValuesListAndWriteBackWhole) {
+  const std::vector<std::vector<std::string>> records{{R"(C:\data\roads)", "1", R"(E:\)"},
+                                                      {R"(\\srv\gis\forest roads)", "2", R"(F:\x)"}};
+  MakeTable("paths", {"DIR 24 24 C 0", "ID 4 5 B 0", "OUT 8 8 C 0"}, records);
+  EXPECT_EQ(Run({"sel paths; list DIR OUT; calc ID = ID + 10; q"}), 0);
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{R"(Record  DIR                       OUT)",
+                                                      R"(     1  C:\data\roads             E:\)",
+                                                      R"(     2  \\srv\gis\forest roads    F:\x)"}));
+  EXPECT_EQ(Read("paths").records, (std::vector<std::vector<std::string>>{{R"(C:\data\roads)", "11", R"(E:\)"},
+                                                                          {R"(\\srv\gis\forest roads)", "12", R"(F:\x)"}}));
+  // A second run reads what the first wrote.
+  host_->messages.clear();
+  EXPECT_EQ(Run({"sel paths; resel ID = 12; list OUT DIR; q"}), 0);
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{R"(Record  OUT       DIR)", R"(     2  F:\x      \\srv\gis\forest roads)"}));
+}
+
 TEST_F(ManagerTest, UnloadsDelimitedOrInCommaSeparatedColumnsAppendingUnlessInit) {
   MakeParcels();
   fs::path file = workspace_ / "out.txt";

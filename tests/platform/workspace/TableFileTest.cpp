@@ -79,6 +79,31 @@ TEST(CompactTable, TextsOfAnyLengthAndByte) {
   EXPECT_TRUE(in.AtEnd());
 }
 
+// A record line as the file holds it: the values (escaped) with TAB between.
+std::string Line(std::initializer_list<std::string_view> values, std::string_view end = "\n") {
+  std::string line;
+  for (std::string_view v : values) (line.empty() ? line : line += '\t') += v;
+  return line += end;
+}
+
+// Records with several escaped values each (Windows paths): short ones, long
+// ones, and a backslash as the last byte of the record. Every value reads back
+// as written, and a table written from them reads back the same.
+TEST(TextTable, RecordsWithManyEscapedValuesReadBackWhole) {
+  const char* roadsInFile = R"(D:\\projects\\forest roads\\2026\\inventory\\roads.shp)";
+  const char* roads = R"(D:\projects\forest roads\2026\inventory\roads.shp)";
+  const std::string text = "INFO 1\nITEMS 5\nA 60 60 C 0\nB 60 60 C 0\nID 4 5 B 0\nC 20 20 C 0\nD 8 8 C 0\nRECORDS 3\n" +
+                           Line({R"(C:\\a)", R"(E:\\b\\c)", "1", R"(F:\\)", R"(G:\\)"}) +
+                           Line({roadsInFile, roadsInFile, "2", R"(\\\\srv\\share)", R"(\\\\)"}) +
+                           Line({"plain", R"(tab\\there\t)", "3", R"(x\\y\\z)", R"(end\\)"}, "\r\n");
+  const std::vector<std::vector<std::string>> expected{{R"(C:\a)", R"(E:\b\c)", "1", R"(F:\)", R"(G:\)"},
+                                                       {roads, roads, "2", R"(\\srv\share)", R"(\\)"},
+                                                       {"plain", "tab\\there\t", "3", R"(x\y\z)", R"(end\)"}};
+  InfoTable table = InfoTable::Parse(text, "t");
+  EXPECT_EQ(table.records, expected);
+  EXPECT_EQ(InfoTable::Parse(table.Format(), "t").records, expected);
+}
+
 TEST(ContentHash, TheSameBytesHashTheSameHoweverTheyAreCut) {
   std::string text;
   for (int i = 0; i < 1000; ++i) text += static_cast<char>(i * 7 + 3);

@@ -3,6 +3,7 @@
 // decimals) and records holding one value per item. The on-disk form is the
 // text file described in docs/workspace-format.md.
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -119,7 +120,10 @@ class RecordReader {
   size_t pos_, line_, items_;
   const std::string& where_;
   std::vector<std::string_view> values_;
-  std::vector<std::string> unescaped_;
+  // One buffer per escaped value of the line. A deque: adding a buffer for
+  // the line's next escaped value must not move the ones the views of its
+  // earlier values point into.
+  std::deque<std::string> unescaped_;
 };
 
 // Appends a value to a record line, escaping TAB, line breaks and backslash.
