@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "tributa/roads/ReadBack.h"
+#include "tributa/roads/RoadModels.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "vmacnames/VmacNames.h"
@@ -54,20 +57,74 @@ struct Point {
   double y = 0;
 };
 
-// One walk over the arc file: the state the walk keeps between lines.
-class Walk {
+// The attribute records of the source arcs: read one at a time in arc order,
+// or, when the records carry the arcs' internal numbers, all at once and
+// found by number.
+class Records {
  public:
-  Walk(TextStream& records, TextStream& generate, TextStream& join, int maxSegLen)
-      : records_(records), generate_(generate), join_(join), max_(maxSegLen) {}
+  Records(TextStream& file, int numberField) : file_(file), byNumber_(numberField >= 0) {
+    if (!byNumber_) return;
+    long line = 0;
+    while (!file_.AtEndOfStream()) {
+      std::string record = Next();
+      ++line;
+      if (record.find_first_not_of(" \t") == std::string::npos) continue;
+      const std::vector<std::string> fields = UnloadedValues(record);
+      const auto number = static_cast<std::size_t>(numberField) < fields.size()
+                              ? Coordinate(platform::rt::Trim(fields[static_cast<std::size_t>(numberField)]))
+                              : std::nullopt;
+      if (!number || *number != std::floor(*number) || *number < 1 || *number > 2147483647.0) {
+        throw DensifyError("Line " + std::to_string(line) + " of the attribute table (\"" + record +
+                           "\") holds no arc number in field " + std::to_string(numberField + 1) + ".");
+      }
+      const long arc = static_cast<long>(*number);
+      if (!byArc_.emplace(arc, std::move(record)).second) {
+        throw DensifyError("The attribute table has two records of arc " + std::to_string(arc) + " (line " +
+                           std::to_string(line) + ").");
+      }
+    }
+  }
 
-  void Header(long line) {
-    if (records_.AtEndOfStream()) {
+  // The record of the `arc`th arc of the arc file, whose header is on `line`.
+  std::string For(int arc, long line) {
+    if (byNumber_) {
+      auto found = byArc_.find(arc);
+      if (found == byArc_.end()) {
+        throw DensifyError("The attribute table has no record of arc " + std::to_string(arc) +
+                           ": the arc of line " + std::to_string(line) + " has none.");
+      }
+      return found->second;
+    }
+    if (file_.AtEndOfStream()) {
       throw DensifyError("The attribute table has fewer records than the layer has arcs: the arc of line " +
                          std::to_string(line) + " has none.");
     }
-    record_ = records_.ReadLine();
-    if (firstRecord_) record_ = platform::rt::LTrim(record_);
-    firstRecord_ = false;
+    return Next();
+  }
+
+ private:
+  // The next line of the file; the first is read without its leading blanks.
+  std::string Next() {
+    std::string record = file_.ReadLine();
+    if (first_) record = platform::rt::LTrim(record);
+    first_ = false;
+    return record;
+  }
+
+  TextStream& file_;
+  const bool byNumber_;
+  bool first_ = true;
+  std::map<long, std::string> byArc_;
+};
+
+// One walk over the arc file: the state the walk keeps between lines.
+class Walk {
+ public:
+  Walk(Records& records, TextStream& generate, TextStream& join, int maxSegLen)
+      : records_(records), generate_(generate), join_(join), max_(maxSegLen) {}
+
+  void Header(long line) {
+    record_ = records_.For(++sourceArcs_, line);
     OpenArc();
     inArc_ = true;
     previous_.reset();
@@ -139,12 +196,12 @@ class Walk {
     run_ = 0;
   }
 
-  TextStream& records_;
+  Records& records_;
   TextStream& generate_;
   TextStream& join_;
   const double max_;
   std::string record_;
-  bool firstRecord_ = true;
+  int sourceArcs_ = 0;
   bool firstVertex_ = true;
   bool inArc_ = false;
   int nextId_ = 1;
@@ -159,10 +216,12 @@ double CalcPointDistance(double x0, double y0, double x1, double y1) {
   return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
 }
 
-int WalkArcs(TextStream& arcs, TextStream& records, TextStream& generate, TextStream& join, int maxSegLen) {
+int WalkArcs(TextStream& arcs, TextStream& recordFile, TextStream& generate, TextStream& join, int maxSegLen,
+             int numberField) {
   if (maxSegLen < 1) {
     throw DensifyError("The maximum arc length must be 1 or more, not " + std::to_string(maxSegLen) + ".");
   }
+  Records records(recordFile, numberField);
   Walk walk(records, generate, join, maxSegLen);
   long number = 0;
   bool ended = false;
@@ -235,13 +294,20 @@ bool DensifyArcs() {
   }
   RunVmacCommand("ungenerate line " + CurCover + " " + arcFile + " # fixed");
   RunVmacCommand("tables; sel " + CurCover + ".aat; unload " + unloadFile + " init; q");
+  // The unload writes every item in the table's order: the place of the
+  // arcs' internal number among the layer's items is its place in a record.
+  int numberField = -1;
+  const std::vector<std::string> items = DataItems(CurCover + " -line");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (platform::rt::StrComp(items[i], CurCover + "#", true) == 0) numberField = static_cast<int>(i);
+  }
 
   try {
     TextStream arcs = TextStream::Open(arcFile, IOMode::ForReading);
     TextStream records = TextStream::Open(unloadFile, IOMode::ForReading);
     TextStream generate = TextStream::Open(generateFile, IOMode::ForAppending, true);
     TextStream join = TextStream::Open(joinFile, IOMode::ForAppending, true);
-    if (WalkArcs(arcs, records, generate, join, MaxSegLen) == 0) {
+    if (WalkArcs(arcs, records, generate, join, MaxSegLen, numberField) == 0) {
       Tell("The layer " + CurCover + " has no arcs to shorten.");
       return false;
     }

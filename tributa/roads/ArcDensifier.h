@@ -25,14 +25,25 @@ class DensifyError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Walks the arc file (generate format, as ungenerate writes it) and the
-// attribute file (one record a line, in arc order) and writes the cut arcs
-// and the join list "<new arc id>,<record>". Coordinates stay doubles from
-// reading to writing. Throws DensifyError, naming the line, for a line that
-// is no header, vertex or END, for an arc without its record, and for a
-// maximum length below 1. Returns the number of arcs written.
+// Walks the arc file (generate format, as ungenerate writes it: the arcs in
+// the order of their internal numbers 1, 2, 3 ...) and the attribute file
+// (one record a line, as the table manager unloads it) and writes the cut
+// arcs and the join list "<new arc id>,<record>". Coordinates stay doubles
+// from reading to writing.
+//
+// `numberField` is the place (0 for the first) of the coverage's "<cover>#"
+// item in a record: the arc of internal number n then takes the record
+// whose "#" holds n, wherever the table has it (after a sort, a join or an
+// unload and add-from the records are no longer in arc order). Without that
+// item (-1) the arcs take the records in order, as the interpreter pairs
+// them then.
+//
+// Throws DensifyError, naming the line, for a line that is no header, vertex
+// or END, for an arc without its record (or two records of one number), and
+// for a maximum length below 1. Returns the number of arcs written.
 int WalkArcs(platform::files::TextStream& arcs, platform::files::TextStream& records,
-             platform::files::TextStream& generate, platform::files::TextStream& join, int maxSegLen);
+             platform::files::TextStream& generate, platform::files::TextStream& join, int maxSegLen,
+             int numberField = -1);
 
 // The distance between the walk's previous and current vertex.
 double CalcPointDistance(double x0, double y0, double x1, double y1);

@@ -4,11 +4,20 @@
 // "undefined variable" is never taken for a number.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tributa {
 
 // The number the text holds (blanks around it allowed), or nothing.
 std::optional<double> ReadBackNumber(std::string_view text);
+
+// The fields of a line the table manager unloaded, delimited or in columns:
+// cut at the commas outside double quotes. A quoted value (one that holds a
+// comma or a quote, or begins with a blank) comes back as the table holds
+// it: the quotes and the blanks outside them taken off, "" made one quote.
+// Unquoted fields are given as written, blanks included.
+std::vector<std::string> UnloadedValues(std::string_view line);
 
 }  // namespace tributa

@@ -31,7 +31,7 @@ class Densifier : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Walks the arcs and records, keeping what was written in generate_ and join_.
-  int Walk(const std::string& arcs, const std::string& records, int max) {
+  int Walk(const std::string& arcs, const std::string& records, int max, int numberField = -1) {
     std::ofstream(dir_ / "arcs.txt") << arcs;
     std::ofstream(dir_ / "records.txt") << records;
     fs::remove(dir_ / "gen.txt");
@@ -42,7 +42,7 @@ class Densifier : public ::testing::Test {
       TextStream r = TextStream::OpenNative(dir_ / "records.txt", IOMode::ForReading);
       TextStream g = TextStream::OpenNative(dir_ / "gen.txt", IOMode::ForAppending, true);
       TextStream j = TextStream::OpenNative(dir_ / "join.txt", IOMode::ForAppending, true);
-      written = WalkArcs(a, r, g, j, max);
+      written = WalkArcs(a, r, g, j, max, numberField);
     }
     generate_ = Read("gen.txt");
     join_ = Read("join.txt");
@@ -141,6 +141,48 @@ TEST_F(Densifier, RefusesWhatItCannotWalk) {
     SCOPED_TRACE(r.arcs);
     try {
       Walk(r.arcs, r.records, r.max);
+      ADD_FAILURE() << "walked";
+    } catch (const DensifyError& e) {
+      EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Records as the table manager unloads them after the table was reordered:
+// the arc of internal number n takes the record whose third field ("#")
+// holds n, not the n-th line. A quoted class holding a comma comes before
+// the number and does not move it.
+TEST_F(Densifier, PairsArcsWithTheRecordsOfTheirNumber) {
+  const char* arcs = "11\n0   0\n150   0\nEND\n12\n0   10\n20   10\nEND\n13\n0   20\n30   20\nEND\nEND\n";
+  const char* records =
+      "  \"x, y\",      30.000,         3,        13\n"
+      "dirt    ,     150.000,         1,        11\n"
+      "paved   ,      20.000,         2,        12\n";
+  EXPECT_EQ(Walk(arcs, records, 100, 2), 4);
+  EXPECT_EQ(join_,
+            "1,dirt    ,     150.000,         1,        11|2,dirt    ,     150.000,         1,        11|"
+            "3,paved   ,      20.000,         2,        12|"
+            "4,\"x, y\",      30.000,         3,        13");
+  EXPECT_EQ(generate_, "1|0 0|100  0|END|2|100  0|150  0|END|3|0  10|20  10|END|4|0  20|30  20|END|END");
+
+  // Without the number item the records go in order.
+  Walk(arcs, records, 100, -1);
+  EXPECT_EQ(join_.substr(0, join_.find('|')), "1,\"x, y\",      30.000,         3,        13");
+
+  struct Refusal {
+    const char* records;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {"a,1\nb,3\n", "no record of arc 2"},
+      {"a,1\nb,2\nc,2\nd,3\n", "two records of arc 2"},
+      {"a,1\nb,x\nc,3\n", "Line 2 of the attribute table"},
+      {"a,1\nb\nc,3\n", "Line 2 of the attribute table"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.records);
+    try {
+      Walk(arcs, r.records, 100, 1);
       ADD_FAILURE() << "walked";
     } catch (const DensifyError& e) {
       EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();

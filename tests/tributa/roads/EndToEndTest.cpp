@@ -137,6 +137,26 @@ TEST_F(RoadsEndToEnd, ShorteningKeepsEveryArcsRecord) {
   EXPECT_EQ(Column(aat, "SURF")[11], "pav ed");
 }
 
+// The arc table's records reordered (unloaded, purged and added back with
+// roads 13 and 14 first): every piece still carries its own road's record,
+// found by the arc's number, as in ShorteningKeepsEveryArcsRecord.
+TEST_F(RoadsEndToEnd, ShorteningFindsTheRecordsOfAReorderedTable) {
+  ASSERT_EQ(vmac_->Execute("tables; sel roads.aat; resel roads-id > 12; unload D:\\ws\\hi.txt init; asel; "
+                           "resel roads-id <= 12; unload D:\\ws\\lo.txt init; asel; purge; y; "
+                           "add from D:\\ws\\hi.txt; add from D:\\ws\\lo.txt; q")
+                .severity,
+            0);
+  ASSERT_EQ(Column(Aat(), "ROADS#"), (std::vector<std::string>{"3", "4", "1", "2"}));
+  Shorten("100");
+  const ws::InfoTable aat = Aat();
+  EXPECT_EQ(Column(aat, "LENGTH"),
+            (std::vector<std::string>{"100.00000", "100.00000", "50.00000", "100.00000", "20.00000", "50.00000",
+                                      "50.00000"}));
+  EXPECT_EQ(Column(aat, "CLASS"), (std::vector<std::string>{"110", "110", "110", "120", "120", "130", "140"}));
+  EXPECT_EQ(Column(aat, "SURF"), (std::vector<std::string>{"", "", "", "pav ed", "pav ed", "", ""}));
+  EXPECT_EQ(Column(aat, "ROADS-ID"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+}
+
 TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
   Shorten("100");
   ElevGrid = "elev";
