@@ -124,9 +124,11 @@ void EffectEditor::FillFromTable() {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
     if (row >= MSFlexGrid1.Rows()) MSFlexGrid1.AddItem("");
+    // A value shows once it is given: a row left alone is empty, not a
+    // 0 the user could take for one typed.
     MSFlexGrid1.SetTextMatrix(row, 0, rows[i].type);
-    MSFlexGrid1.SetTextMatrix(row, 1, rows[i].change);
-    MSFlexGrid1.SetTextMatrix(row, 2, rows[i].recovery);
+    MSFlexGrid1.SetTextMatrix(row, 1, GivenEffectValue(rows[i].type, 1));
+    MSFlexGrid1.SetTextMatrix(row, 2, GivenEffectValue(rows[i].type, 2));
   }
 }
 
@@ -196,6 +198,17 @@ std::optional<std::string> EffectEditor::RefusedEntry(const std::string& text) c
            std::string(1, platform::rt::CurrentLocale().decimalSeparator) +
            "\" before the decimals and no group separators.";
   }
+  // The cell shows what the table holds: a number its 4-byte item cannot
+  // hold is refused here, not left to the table manager.
+  switch (EffectValueFit(*number)) {
+    case EffectFit::TooLarge:
+      return field + ": \"" + text + "\" is too large. The table holds numbers from -3.4E+38 to 3.4E+38.";
+    case EffectFit::TooSmall:
+      return field + ": \"" + text +
+             "\" is too near 0: the table would hold 0. Type 0, or a number of at least 1.4E-45 either way.";
+    case EffectFit::Fits:
+      break;
+  }
   if (editedCol_ == 2 && *number <= 0) {
     return "Years to hydrologic recovery must be above 0: \"" + text + "\" is not written.";
   }
@@ -224,7 +237,10 @@ void EffectEditor::In_TextBox_LostFocus() {
   SetEnabled(false);
   const std::string text = In_TextBox.Text();
   if (!platform::rt::Trim(text).empty() && !RefusedEntry(text)) {
-    if (auto why = vmacnames::CheckQuotedValue("Activity type", classValue_)) {
+    // A blank activity type is a value like any other: it goes in as ''.
+    vmacnames::Reason why;
+    if (!classValue_.empty()) why = vmacnames::CheckQuotedValue("Activity type", classValue_);
+    if (why) {
       MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
     } else {
       // The number goes into the command in the general number form, so
@@ -235,10 +251,15 @@ void EffectEditor::In_TextBox_LostFocus() {
       if (editedCol_ == 1) lines.push_back("calc d_flow = " + number);
       if (editedCol_ == 2) lines.push_back("calc hyd_rec = " + number);
       lines.push_back("q");
-      RunWithInput(lines, "tables");
-      MSFlexGrid1.SetRow(editedRow_);
-      MSFlexGrid1.SetCol(editedCol_);
-      MSFlexGrid1.SetTextMatrix(editedRow_, editedCol_, text);
+      // The cell shows the value only when the table took it; the
+      // gateway has shown why it did not.
+      const int32_t severity = RunWithInput(lines, "tables");
+      if (severity == 0 || severity == 1) {
+        NoteEffectValue(classValue_, editedCol_, text);
+        MSFlexGrid1.SetRow(editedRow_);
+        MSFlexGrid1.SetCol(editedCol_);
+        MSFlexGrid1.SetTextMatrix(editedRow_, editedCol_, text);
+      }
     }
   }
   Screen().SetMousePointer(platform::ui::vbDefault);

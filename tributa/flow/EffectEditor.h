@@ -8,8 +8,10 @@
 // the edit box and in Cancel: the percent twin hides (and shows the table
 // afresh when it is shown again, made anew when the activity field or the
 // watershed clip changed meanwhile), the absolute twin unloads. A text that
-// is not a plain number in the user's locale is refused with a message, and
-// the edit box stays on its cell.
+// is not a plain number in the user's locale, or a number the table's
+// 4-byte items cannot hold, is refused with a message, and the edit box
+// stays on its cell. A cell shows a value only once it is given and the
+// table took it.
 
 #include <cstdint>
 #include <optional>
@@ -48,7 +50,8 @@ class EffectEditor : public platform::ui::Form {
   void Cancel_cmd_Click();
   void View_Cmd_Click();
 
-  // Fills the grid from the table's listing: one row per record.
+  // Fills the grid from the table's listing: one row per record, with the
+  // values given since the table was made (GivenEffectValue).
   void FillFromTable();
   // Why a text typed into the edited cell cannot be written (not a plain
   // number in the user's locale, a recovery period not above 0), or nothing.

@@ -1,8 +1,11 @@
 #include "tributa/flow/FlowModel.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "platform/rt/Error.h"
@@ -169,7 +172,43 @@ void MergeYearResults(int16_t year) {
                "info");
 }
 
+namespace {
+
+// The values given since the activity-effect table was made, by activity
+// type: [0] the change in flow, [1] the years to recovery.
+std::map<std::string, std::array<std::string, 2>>& GivenEffects() {
+  static std::map<std::string, std::array<std::string, 2>> given;
+  return given;
+}
+
+}  // namespace
+
+EffectFit EffectValueFit(double value) {
+  // The number as the command line carries it, read back as the table
+  // manager reads it.
+  const std::string sent = platform::rt::FormatNumber(value);
+  double carried = 0;
+  const auto [end, ec] = std::from_chars(sent.data(), sent.data() + sent.size(), carried);
+  if (ec != std::errc() || end != sent.data() + sent.size()) return EffectFit::TooLarge;
+  if (std::fabs(carried) > std::numeric_limits<float>::max()) return EffectFit::TooLarge;
+  if (carried != 0 && static_cast<float>(carried) == 0.0f) return EffectFit::TooSmall;
+  return EffectFit::Fits;
+}
+
+void NoteEffectValue(const std::string& type, int column, const std::string& text) {
+  if (column != 1 && column != 2) return;
+  GivenEffects()[platform::rt::Trim(type)][static_cast<std::size_t>(column - 1)] = text;
+}
+
+std::string GivenEffectValue(const std::string& type, int column) {
+  if (column != 1 && column != 2) return {};
+  auto found = GivenEffects().find(platform::rt::Trim(type));
+  return found == GivenEffects().end() ? std::string() : found->second[static_cast<std::size_t>(column - 1)];
+}
+
 void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item) {
+  // A table made anew holds no given values.
+  GivenEffects().clear();
   RunVmacCommand("&if [exists " + out + " -INFO] &then; killinfo " + out);
   RunVmacCommand("Statistics " + table + " " + out + " " + item + "; Sum area; End");
   RunVmacCommand("Additem " + out + " " + out + " d_flow 4 8 f 2");
@@ -194,6 +233,28 @@ std::vector<std::string> ListedValues(const std::vector<std::string>& lines) {
     }
   }
   return values;
+}
+
+// An activity type as a message names it: a blank one as "the blank type", a long
+// one cut (at a character) with "...".
+std::string TypeName(const std::string& type) {
+  constexpr std::size_t kLongest = 32;
+  if (type.empty()) return "the blank type";
+  if (type.size() <= kLongest) return type;
+  std::size_t cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(type[cut]) & 0xC0) == 0x80) --cut;
+  return type.substr(0, cut) + "...";
+}
+
+// The first few types by name, then how many more: the box stays short
+// however many types there are.
+std::string NamedTypes(const std::vector<std::string>& types) {
+  constexpr std::size_t kNamed = 5;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < types.size() && i < kNamed; ++i) names.push_back(TypeName(types[i]));
+  std::string text = platform::rt::Join(names, ", ");
+  if (types.size() > kNamed) text += " and " + std::to_string(types.size() - kNamed) + " more";
+  return text;
 }
 
 }  // namespace
@@ -223,7 +284,7 @@ bool RecoveryPeriodsAreSet() {
     if (missing.empty()) return true;
     text = "Every activity type needs years to hydrologic recovery above 0. " + std::to_string(missing.size()) +
            (missing.size() == 1 ? " activity type has" : " activity types have") + " none (" +
-           platform::rt::Join(missing, ", ") + "): enter them in the activity-effect table on page 1.";
+           NamedTypes(missing) + "): enter them in the activity-effect table on page 1.";
   }
   MsgBox(text, platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
   return false;

@@ -41,6 +41,20 @@ void MergeYearResults(int16_t year);
 // attribute table `table`, with the items d_flow, hyd_rec and yr_rec.
 void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item);
 
+// Whether a number typed for the activity-effect table fits its 4-byte
+// floating-point items (d_flow, hyd_rec), as the command carries it (the
+// general number form): up to about 3.4E+38 either way, and, unless 0, not
+// so near 0 that the item would hold 0.
+enum class EffectFit { Fits, TooLarge, TooSmall };
+EffectFit EffectValueFit(double value);
+
+// The values given to the activity-effect table since MakeActivityTable
+// last made it, as the user typed them: per activity type (blank included),
+// column 1 the change in flow, column 2 the years to recovery. A value not
+// given since reads "".
+void NoteEffectValue(const std::string& type, int column, const std::string& text);
+std::string GivenEffectValue(const std::string& type, int column);
+
 // Whether every activity type of the clipped activities (the values of
 // ClassItem in CurCover) has a row in "dflow.tmp" with a recovery period
 // above 0 years; otherwise tells the user which types have none and answers

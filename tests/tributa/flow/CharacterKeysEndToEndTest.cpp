@@ -251,7 +251,8 @@ TEST_F(CharacterKeysEndToEndTest, PercentRunOnOneWatershedThenQuit) {
                  session::RunAndShow() + session::Quit()),
             0)
       << out_;
-  EXPECT_NE(out_.find("clear cut\t0.00\t0.0\nfire\t0.00\t0.0\n"), std::string::npos) << out_;  // the types
+  // The types, their values empty until given.
+  EXPECT_NE(out_.find("clear cut\t\t\nfire\t\t\n"), std::string::npos) << out_;
   CheckTables(kAlderPercent, "pct");
   EXPECT_EQ(out_.find("box "), std::string::npos) << out_;
 
@@ -274,7 +275,7 @@ TEST_F(CharacterKeysEndToEndTest, PercentRunAfterClippingAgainToAllWatersheds) {
                  "click Activity_frm.OK_cmd\n" + session::RunAndShow() + session::Quit()),
             0)
       << out_;
-  EXPECT_NE(out_.find("clear cut\t0.00\t0.0\nfire\t0.00\t0.0\nrx burn\t0.00\t0.0\n"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("clear cut\t\t\nfire\t\t\nrx burn\t\t\n"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("Step 4: choose a watershed first"), std::string::npos) << out_;
   std::vector<Row> rows = kAlderPercent;
   rows.insert(rows.end(), kOthersPercent.begin(), kOthersPercent.end());
@@ -300,6 +301,47 @@ TEST_F(CharacterKeysEndToEndTest, CalculateRefusesATypeTheEffectTableDoesNotHold
       << out_;
   EXPECT_FALSE(fs::exists(Info("results.tbl")));
   EXPECT_FALSE(fs::exists(Info("pull.tmp")));
+}
+
+// The fire of 1999 in Cedar Creek has a blank activity type: the editor
+// lists it (first, empty), takes its values like any other's and the run
+// uses them, the values of the rx burn above. A number its 4-byte item
+// cannot hold is refused as it is typed, and the cell stays empty.
+TEST_F(CharacterKeysEndToEndTest, ABlankActivityTypeTakesItsValuesLikeAnyOther) {
+  const fs::path pat = dir_ / "flowshed" / "acts" / "pat.tdf";
+  InfoTable acts = InfoTable::Read(pat);
+  acts.SetValue(4, static_cast<std::size_t>(acts.FindItem("TYPE")), "");
+  acts.Write(pat);
+  const std::string form = "Activity_frm";
+  ASSERT_EQ(Play(session::Start() + session::Watershed() + session::Editor(true) + "print " + form +
+                 ".MSFlexGrid1\n"
+                 "cell " + form + ".MSFlexGrid1 1 1 1e308\n"
+                 "answer OK\n"
+                 "key " + form + ".In_TextBox Enter\n"
+                 "expect-box \"1e308\" is too large\n"
+                 "print " + form + ".MSFlexGrid1\n"
+                 "set " + form + ".In_TextBox 12\n"
+                 "key " + form + ".In_TextBox Enter\n" +
+                 "type " + form + ".In_TextBox 32\nkey " + form + ".In_TextBox Enter\n" +
+                 "type " + form + ".In_TextBox 40\nkey " + form + ".In_TextBox Enter\n" +
+                 "type " + form + ".In_TextBox 4\nkey " + form + ".In_TextBox Enter\n" +
+                 "type " + form + ".In_TextBox 10\nkey " + form + ".In_TextBox Enter\n" +
+                 "type " + form + ".In_TextBox 5\nkey " + form + ".In_TextBox Enter\n" +
+                 "print " + form + ".MSFlexGrid1\n" + "click " + form + ".OK_cmd\n" + session::RunAndShow() +
+                 session::Quit()),
+            0)
+      << out_;
+  const std::string heading = "Activity Type\tPercent Change in Flow\tYears to Hydrologic Recovery\n";
+  // Before the values, after the refused one (no cell changed), after all.
+  const std::string empty = heading + "\t\t\nclear cut\t\t\nfire\t\t\n";
+  const std::size_t first = out_.find(empty);
+  ASSERT_NE(first, std::string::npos) << out_;
+  EXPECT_NE(out_.find(empty, first + 1), std::string::npos) << out_;
+  EXPECT_NE(out_.find(heading + "\t12\t4\nclear cut\t32\t10\nfire\t40\t5\n"), std::string::npos) << out_;
+  std::vector<Row> rows = kAlderPercent;
+  rows.insert(rows.end(), kOthersPercent.begin(), kOthersPercent.end());
+  CheckTables(rows, "pct");
+  EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
 }
 
 // A session in a comma locale: numbers are typed with ",", a number with

@@ -192,6 +192,19 @@ TEST_F(FlowModelTest, EveryActivityTypeOfTheClipNeedsARecoveryPeriod) {
       {{"clear cut", "fire", "rx burn"}, "2", {"     1  clear cut", "     2  fire"}, "1 activity type has none (rx burn)"},
       {{"12", "7"}, "0", {}, "2 activity types have none (12, 7)"},
       {{"fire"}, "undefined variable", {}, "dflow.tmp could not be read"},
+      // A blank type is named so; its row's recovery period is 0.
+      {{"", "fire"}, "1", {"     2  fire"}, "1 activity type has none (the blank type)"},
+      // Many types: the first five by name, then how many more.
+      {{"t01", "t02", "t03", "t04", "t05", "t06", "t07", "t08", "t09", "t10", "t11", "t12"},
+       "0",
+       {},
+       "12 activity types have none (t01, t02, t03, t04, t05 and 7 more): enter"},
+      // A long type is cut after 32 bytes, at a character: "a" and fifteen
+      // two-byte letters are 31 bytes, the 32nd would split the sixteenth.
+      {{"a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},
+       "0",
+       {},
+       "none (a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9...)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);

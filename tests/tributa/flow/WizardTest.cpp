@@ -282,8 +282,10 @@ TEST_F(WizardTest, EditorShowsEveryRecordAndItsHints) {
   ASSERT_EQ(grid.Rows(), 4);
   EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"Activity Type", "Percent Change in Flow",
                                                     "Years to Hydrologic Recovery"}));
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"fire", "0.00", "0.0"}));
-  EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"12", "0.00", "0.0"}));
+  // Columns 1 and 2 stay empty until a value is given: a 0 the table starts
+  // with is no value the user gave.
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"fire", "", ""}));
+  EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"12", "", ""}));
   EXPECT_EQ(editor.Label2.Caption(),
             "The median values for low flow from the paired watershed studies are 59% and 0.005cfs/mi2.");
   EXPECT_EQ(editor.Label3.Caption(), "Estimated hydrologic recovery period for low flow is 5 to 20 years");
@@ -334,13 +336,13 @@ TEST_F(WizardTest, EditorWritesEachValueWhenTheCellIsLeft) {
   user_.AnswerNextBox(vbOK, "Years to Hydrologic Recovery: \"ten\" is not a number.");
   user_.Press(editor.In_TextBox, vbKeyReturn);
   EXPECT_TRUE(engine_->Log().empty());
-  EXPECT_EQ(grid.TextMatrix(1, 2), "0.0");
+  EXPECT_EQ(grid.TextMatrix(1, 2), "");
   EXPECT_EQ(grid.Row(), 1);
   user_.SetText(editor.In_TextBox, "0");
   user_.AnswerNextBox(vbOK, "Years to hydrologic recovery must be above 0");
   user_.Press(editor.In_TextBox, vbKeyReturn);
   EXPECT_TRUE(engine_->Log().empty());
-  EXPECT_EQ(grid.TextMatrix(1, 2), "0.0");
+  EXPECT_EQ(grid.TextMatrix(1, 2), "");
   EXPECT_EQ(grid.Row(), 1);
   user_.SetText(editor.In_TextBox, "");
 
@@ -367,15 +369,23 @@ TEST_F(WizardTest, EditorRefusesTextThatIsNoPlainNumberAndStaysOnTheCell) {
     const char* text;
     bool comma;        // typed in a locale with "," as decimal separator
     const char* calc;  // the line written, or "" when refused
+    const char* box;   // the refusal, when it is not "is not a number"
   };
+  // The 4-byte item holds up to 3.40282347E+38 either way; nearer 0 than
+  // about 1.4E-45 it holds 0.
   const Case cases[] = {
-      {"twenty", false, ""},
-      {"5,0", false, ""},  // a group separator: it would read as 50
-      {"1,000.5", false, ""},
-      {"5.0", false, "calc d_flow = 5"},
-      {"2,5", true, "calc d_flow = 2.5"},  // sent in the interpreter's form
-      {"2.5", true, ""},
-      {"-1,25e1", true, "calc d_flow = -12.5"},
+      {"twenty", false, "", ""},
+      {"5,0", false, "", ""},  // a group separator: it would read as 50
+      {"1,000.5", false, "", ""},
+      {"5.0", false, "calc d_flow = 5", ""},
+      {"2,5", true, "calc d_flow = 2.5", ""},  // sent in the interpreter's form
+      {"2.5", true, "", ""},
+      {"-1,25e1", true, "calc d_flow = -12.5", ""},
+      {"1e308", false, "", "Percent Change in Flow: \"1e308\" is too large. The table holds numbers from -3.4E+38 to 3.4E+38."},
+      {"-3.5e38", false, "", "is too large"},
+      {"3.4e38", false, "calc d_flow = 3.4E+38", ""},
+      {"1e-50", false, "", "Percent Change in Flow: \"1e-50\" is too near 0: the table would hold 0."},
+      {"-1e-40", false, "calc d_flow = -1E-40", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -389,7 +399,9 @@ TEST_F(WizardTest, EditorRefusesTextThatIsNoPlainNumberAndStaysOnTheCell) {
     auto& grid = editor.MSFlexGrid1;
     engine_->ClearLog();
     const bool refused = *c.calc == '\0';
-    if (refused) {
+    if (refused && *c.box) {
+      user_.AnswerNextBox(vbOK, c.box);
+    } else if (refused) {
       user_.AnswerNextBox(vbOK, std::string("Percent Change in Flow: \"") + c.text + "\" is not a number. Type digits, with \"" +
                                     (c.comma ? "," : ".") + "\" before the decimals and no group separators.");
     }
@@ -402,11 +414,11 @@ TEST_F(WizardTest, EditorRefusesTextThatIsNoPlainNumberAndStaysOnTheCell) {
       continue;
     }
     EXPECT_TRUE(engine_->Log().empty());
-    EXPECT_EQ(grid.TextMatrix(1, 1), "0.00");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "");  // the cell as it was
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_EQ(editor.ActiveControl(), &editor.In_TextBox);
     // Leaving the box for OK is refused too: the editor stays open.
-    user_.AnswerNextBox(vbOK, "is not a number");
+    user_.AnswerNextBox(vbOK, c.text);
     user_.Click(editor.OK_cmd);
     EXPECT_TRUE(editor.Visible());
     EXPECT_EQ(editor.ActiveControl(), &editor.In_TextBox);
@@ -420,8 +432,10 @@ TEST_F(WizardTest, EditorRefusesTextThatIsNoPlainNumberAndStaysOnTheCell) {
 }
 
 TEST_F(WizardTest, ActivityTypesWithBlanksAreWrittenQuotedAndOthersRefused) {
-  Listing({"     1  clear cut  0.00  0.0", "     2  O'Brien    0.00  0.0"});
+  // The third activity type is blank: a value like any other.
+  Listing({"     1  clear cut  0.00  0.0", "     2  O'Brien    0.00  0.0", "     3             0.00  0.0"});
   Activity_frm& editor = OpenEditor<Activity_frm>();
+  EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"", "", ""}));
   engine_->ClearLog();
   Enter(editor, 1, 1, "30");
   EXPECT_EQ(Lines(), WriteBack("clear cut", "calc d_flow = 30"));
@@ -430,7 +444,35 @@ TEST_F(WizardTest, ActivityTypesWithBlanksAreWrittenQuotedAndOthersRefused) {
   user_.Type(editor.In_TextBox, "10");
   user_.Press(editor.In_TextBox, vbKeyReturn);
   EXPECT_TRUE(engine_->Log().empty());
+  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "");
   EXPECT_TRUE(user_.Pending().empty());
+  Enter(editor, 3, 1, "12");
+  EXPECT_EQ(Lines(), WriteBack("", "calc d_flow = 12"));
+  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(3, 1), "12");
+  EXPECT_EQ(Prompts().size(), 1u);  // the O'Brien refusal only
+}
+
+// A cell shows a value once it is given and the table took it; shown again
+// after Cancel, the percent editor shows the values given since the table
+// was made, as typed, and leaves the others empty.
+TEST_F(WizardTest, ACellShowsAValueOnlyOnceTheTableTookIt) {
+  Listing({"     1  fire       0.00  0.0", "     2  harvest    0.00  0.0"}, 2);
+  Activity_frm& editor = OpenEditor<Activity_frm>();
+  Enter(editor, 1, 1, "25");
+  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(1, 1), "25");
+  // The table manager refuses the next value: the gateway says why, and
+  // the cell stays as it was.
+  engine_->On("tables").Fail("Item d_flow cannot hold it").Times(1);
+  user_.AnswerNextBox(vbOK, "Severity = 2:  tables");
+  user_.AnswerNextBox(vbOK, "Item d_flow cannot hold it");
+  Enter(editor, 2, 1, "30");
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "");
+  Enter(editor, 2, 2, "7");
+  user_.Click(editor.Cancel_cmd);
+  editor.Show();
+  EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"fire", "25", ""}));
+  EXPECT_EQ(Row(editor.MSFlexGrid1, 2), (std::vector<std::string>{"harvest", "", "7"}));
 }
 
 TEST_F(WizardTest, CancelledPercentEditorShowsTheTableAfreshWhenShownAgain) {
@@ -452,7 +494,8 @@ TEST_F(WizardTest, CancelledPercentEditorShowsTheTableAfreshWhenShownAgain) {
   engine_->ClearLog();
   editor.Show();
   EXPECT_EQ(Commands(), (std::vector<std::string>{TableLines("TYPE").back()}));
-  EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"fire", "0.00", "0.0"}));
+  // The table made anew holds no value given before.
+  EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"fire", "", ""}));
 
   // Another activity field: the table is made for it.
   user_.Click(editor.Cancel_cmd);
