@@ -43,14 +43,15 @@ class Engine {
   platform::interp::VmacEngine engine_;
 };
 
-// N inline &ifs on one line: the first 128 run, the rest are refused.
+// N inline &ifs on one line: the first 128 run, the rest are refused (one
+// statement holds at most 16384 characters: 1000 of them).
 void BM_InlineIfChain(benchmark::State& state) {
   Engine engine;
   std::string line = Repeat("&if 1 = 1 &then ", state.range(0)) + "&type deep";
   for (auto _ : state) benchmark::DoNotOptimize((*engine).Execute(line));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_InlineIfChain)->RangeMultiplier(4)->Range(64, 65536)->Complexity(benchmark::oN);
+BENCHMARK(BM_InlineIfChain)->RangeMultiplier(2)->Range(64, 1000)->Complexity(benchmark::oN);
 
 // N nested &do blocks on one line.
 void BM_NestedDoBlocks(benchmark::State& state) {

@@ -5,9 +5,12 @@
 //
 // WORKSPACE (a Linux or Windows path) becomes the current workspace. Lines come
 // from the arguments or, when there are none, one per line from standard input.
-// -p queues an input line before the next line runs; -v prints NAME=value at
-// the end. The exit status is the highest severity seen.
+// -p queues an input line before the next line runs (a -p after the last line
+// is refused); -v prints NAME=value at the end. A line of the standard input
+// longer than 1 MB is refused with severity 2. The exit status is the highest
+// severity seen.
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -30,6 +33,10 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  using platform::interp::kMaxLineLength;
+  using platform::interp::LineRead;
+  using platform::interp::ReadBoundedLine;
   using platform::interp::VmacEngine;
   std::string workspace;
   std::vector<std::string> variables;
@@ -54,6 +61,11 @@ int main(int argc, char** argv) {
     }
   }
   bool fromInput = lines.empty();
+  if (!fromInput && !pending.empty()) {
+    // Input is queued for the line that follows it: after the last line no line would read it.
+    std::cerr << "vmac: -p " << pending.back() << ": no line follows to read it (put -p before its line)\n";
+    return 2;
+  }
 
   try {
     VmacEngine engine;
@@ -81,10 +93,22 @@ int main(int argc, char** argv) {
     if (fromInput) {
       std::string line;
       bool first = true;
-      while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        run(first ? pending : std::vector<std::string>{}, line);
+      while (true) {
+        LineRead read = ReadBoundedLine(std::cin, line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) {
+          // Never read whole into memory, and never passed over in silence.
+          highest = 2;
+          std::cout << "[2] " << line.substr(0, 40) << "...\n  Line too long (more than " << kMaxLineLength
+                    << " characters)\n";
+        } else {
+          run(first ? pending : std::vector<std::string>{}, line);
+        }
         first = false;
+      }
+      if (std::cin.bad()) {
+        std::cerr << "vmac: cannot read the standard input\n";
+        return 2;
       }
     } else {
       for (const auto& [queued, line] : lines) run(queued, line);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <new>
 
 #include "VmacInternal.h"
 #include "VmacText.h"
@@ -26,7 +27,7 @@ constexpr int kMaxScriptDepth = 32;    // nested &r
 // Statements inside statements: &if branches, &do bodies and scripts together.
 constexpr int kMaxNesting = 128;
 constexpr int kMaxFunctionCalls = 10000;  // [functions] in one statement
-constexpr size_t kMaxTextLength = 16384;   // a statement after substitution
+constexpr size_t kMaxTextLength = kMaxStatementLength;  // a statement after substitution
 constexpr size_t kMaxVariables = 20000;    // in one scope, or global
 
 // Thrown to stop the running line after an error has been reported.
@@ -36,6 +37,66 @@ struct SkipLine {};
 
 bool IsDirective(std::string_view statement, const char* word) {
   return SameText(FirstWordView(statement).first, word);
+}
+
+// Position of a keyword word in text (outside quotes and brackets), or npos.
+size_t FindKeyword(std::string_view text, const char* keyword) {
+  size_t n = std::char_traits<char>::length(keyword);
+  char quote = 0;
+  int depth = 0;
+  for (size_t i = 0; i + n <= text.size(); ++i) {
+    char c = text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '[') {
+      ++depth;
+    } else if (c == ']' && depth > 0) {
+      --depth;
+    } else if (depth == 0 && SameText(text.substr(i, n), keyword) &&
+               (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t') &&
+               (i + n == text.size() || text[i + n] == ' ' || text[i + n] == '\t')) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+// Whether a statement opens an &do block that runs to a later &end: an &do
+// itself, and an &if or &else whose branch is one ("&if c &then &do",
+// "&else &do", "&else &if c &then &do").
+bool OpensBlock(std::string_view statement) {
+  while (true) {
+    auto [word, rest] = FirstWordView(statement);
+    if (SameText(word, "&do")) return true;
+    if (SameText(word, "&else")) {
+      statement = rest;
+      continue;
+    }
+    if (!SameText(word, "&if")) return false;
+    size_t then = FindKeyword(rest, "&then");
+    if (then == std::string_view::npos) return false;
+    statement = rest.substr(then + 5);
+  }
+}
+
+// A byte below the blank (a tab aside) or DEL. No name or command holds one;
+// a NUL would cut a name short where the system reads it.
+bool IsControl(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return (u < 0x20 && c != '\t') || u == 0x7f;
+}
+
+// Refuses a statement holding a control character, naming where it is.
+void RefuseControlCharacters(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (IsControl(text[i]))
+      throw VmacError("A statement cannot hold a control character (code " +
+                      std::to_string(static_cast<unsigned char>(text[i])) + " at position " + std::to_string(i + 1) +
+                      ")");
 }
 
 bool IsNameChar(char c) {
@@ -111,6 +172,10 @@ struct VmacEngine::Impl {
       Report(2, e.description());
       if (!CurrentScope().ignoreErrors) throw Abort{};
       return true;
+    } catch (const std::bad_alloc&) {
+      Report(2, kOutOfMemory);
+      if (!CurrentScope().ignoreErrors) throw Abort{};
+      return true;
     } catch (const std::exception& e) {
       // Whatever else a command lets out is its error, never the caller's crash.
       Report(2, *e.what() ? e.what() : "The command failed");
@@ -119,6 +184,7 @@ struct VmacEngine::Impl {
     }
   }
 
+  static constexpr const char* kOutOfMemory = "Out of memory: the statement was stopped";
   static constexpr const char* kNestedTooDeeply = "Statements nested too deeply";
   static constexpr const char* kStoppedAfterWarning = "Stopped after a warning (&severity &warning &fail)";
 
@@ -126,13 +192,16 @@ struct VmacEngine::Impl {
     bracketDepth = 0;
     std::string_view statement = TrimView(raw);
     if (statement.starts_with("/*")) return true;
+    RefuseControlCharacters(statement);
     if (!statement.empty() && statement[0] == '&') {
       if (!dialogues.empty()) dialogues.back()->BeforeDirective(engine, statement);
       return Directive(statement);
     }
     if (!dialogues.empty()) {
       skipInputLine = false;
-      bool goesOn = dialogues.back()->Statement(engine, Trim(engine.Substitute(statement)));
+      std::string input = Trim(engine.Substitute(statement));
+      RefuseControlCharacters(input);
+      bool goesOn = dialogues.back()->Statement(engine, input);
       if (skipInputLine) {
         skipInputLine = false;
         if (goesOn) throw SkipLine{};
@@ -141,6 +210,7 @@ struct VmacEngine::Impl {
     }
     if (statement.empty()) return true;
     std::string text = engine.Substitute(statement);
+    RefuseControlCharacters(text);
     auto words = SplitWords(text);
     if (words.empty()) return true;
     CommandCall call;
@@ -246,7 +316,7 @@ struct VmacEngine::Impl {
     if (!inlineThen.empty()) {
       if (condition) {
         if (!RunStatement(inlineThen)) return false;
-      } else if (IsDirective(inlineThen, "&do")) {
+      } else if (OpensBlock(inlineThen)) {
         TakeBlock(seq);  // the block of "&then &do" is not run
       }
       return Else(condition, lineForm);
@@ -291,9 +361,14 @@ struct VmacEngine::Impl {
     if (!inlineElse.empty()) {
       if (!condition) {
         if (!RunStatement(inlineElse)) return false;
-      } else if (IsDirective(inlineElse, "&do")) {
+      } else if (IsDirective(inlineElse, "&if")) {
+        // "&else &if": the whole chain is passed over.
+        if (SkipThenBranch(seq, inlineElse, elseEndedLine, 0) && !lineForm) SkipElse(seq, 0);
+      } else if (OpensBlock(inlineElse)) {
         TakeBlock(seq);
       }
+      // "&else &do": the block is the branch; what follows its &end runs either way.
+      if (IsDirective(inlineElse, "&do")) return true;
       if (lineForm && !elseEndedLine) return condition ? (SkipRestOfLine(seq), true) : RunRestOfLine(seq);
       return true;
     }
@@ -312,35 +387,9 @@ struct VmacEngine::Impl {
     return RunOne(seq);
   }
 
-  static bool EndsWithThen(const std::string& statement) {
+  static bool EndsWithThen(std::string_view statement) {
     auto words = SplitWords(statement);
     return !words.empty() && SameText(words.back(), "&then");
-  }
-
-  // Position of a keyword word in text (outside quotes and brackets), or npos.
-  static size_t FindKeyword(std::string_view text, const char* keyword) {
-    size_t n = std::char_traits<char>::length(keyword);
-    char quote = 0;
-    int depth = 0;
-    for (size_t i = 0; i + n <= text.size(); ++i) {
-      char c = text[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-        continue;
-      }
-      if (c == '\'' || c == '"') {
-        quote = c;
-      } else if (c == '[') {
-        ++depth;
-      } else if (c == ']' && depth > 0) {
-        --depth;
-      } else if (depth == 0 && SameText(text.substr(i, n), keyword) &&
-                 (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t') &&
-                 (i + n == text.size() || text[i + n] == ' ' || text[i + n] == '\t')) {
-        return i;
-      }
-    }
-    return std::string::npos;
   }
 
   bool RunRestOfLine(Sequence& seq) {
@@ -361,39 +410,58 @@ struct VmacEngine::Impl {
   // Runs the next statement; an &do takes its whole block with it.
   bool RunOne(Sequence& seq) { return RunStatement(seq.Take()); }
 
-  // Skips the next statement: an &do with its block, an &if in the
-  // next-statement form with its branches.
+  // Skips the next statement: an &do with its block, an &if with its branches.
   void SkipOne(Sequence& seq, int depth = 0) {
     if (nesting + depth > kMaxNesting) throw VmacError(kNestedTooDeeply);
     std::string statement = seq.Take();
     if (IsDirective(statement, "&do")) {
       TakeBlock(seq);
-    } else if (IsDirective(statement, "&if") && EndsWithThen(statement) && seq.LastEndedLine()) {
-      if (seq.HasMore()) SkipOne(seq, depth + 1);
-      SkipElse(seq, depth);
     } else if (IsDirective(statement, "&if")) {
-      size_t then = FindKeyword(statement, "&then");
-      if (then != std::string::npos && IsDirective(std::string_view(statement).substr(then + 5), "&do")) {
-        TakeBlock(seq);
-        SkipElse(seq, depth);
-      }
+      if (SkipThenBranch(seq, statement, seq.LastEndedLine(), depth)) SkipElse(seq, depth);
     }
   }
 
-  // Skips the &else (and its branch) of an &if being skipped.
-  void SkipElse(Sequence& seq, int depth) {
-    if (!seq.HasMore() || !IsDirective(seq.Peek(), "&else")) return;
-    std::string e = Trim(seq.Take());
-    std::string_view inlineElse = FirstWordView(e).second;
-    if (IsDirective(inlineElse, "&do"))
+  // Passes over what the then-branch of an &if statement just taken holds
+  // beyond the statement itself: the next statement (an &if whose &then ends
+  // its line) or the block of "&then &do". True when an &else that follows
+  // belongs to this &if.
+  bool SkipThenBranch(Sequence& seq, std::string_view ifStatement, bool endedLine, int depth) {
+    if (EndsWithThen(ifStatement)) {
+      if (!endedLine) return false;  // the one-line form: its caller reads the line
+      if (seq.HasMore()) SkipOne(seq, depth + 1);
+      return true;
+    }
+    size_t then = FindKeyword(ifStatement, "&then");
+    if (then == std::string_view::npos) return false;
+    if (OpensBlock(ifStatement.substr(then + 5))) {
       TakeBlock(seq);
-    else if (inlineElse.empty() && seq.LastEndedLine() && seq.HasMore())
-      SkipOne(seq, depth + 1);
+      return true;
+    }
+    return endedLine;
+  }
+
+  // Skips the &else (and its branch) of an &if being skipped; an "&else &if"
+  // takes the rest of its chain with it.
+  void SkipElse(Sequence& seq, int depth) {
+    while (seq.HasMore() && IsDirective(seq.Peek(), "&else")) {
+      std::string e = Trim(seq.Take());
+      bool ended = seq.LastEndedLine();
+      std::string_view inlineElse = FirstWordView(e).second;
+      if (IsDirective(inlineElse, "&if")) {
+        if (!SkipThenBranch(seq, inlineElse, ended, depth)) return;
+        continue;
+      }
+      if (OpensBlock(inlineElse))
+        TakeBlock(seq);
+      else if (inlineElse.empty() && ended && seq.HasMore())
+        SkipOne(seq, depth + 1);
+      return;
+    }
   }
 
   // The statements of the &do block just taken up to its matching &end (taken).
   Sequence TakeBlock(Sequence& seq) {
-    auto block = seq.TakeBlock([](const std::string& s) { return IsDirective(s, "&do"); },
+    auto block = seq.TakeBlock([](const std::string& s) { return OpensBlock(s); },
                                [](const std::string& s) { return IsDirective(s, "&end"); });
     if (!block) throw VmacError("&do without &end");
     return std::move(*block);
@@ -480,8 +548,12 @@ struct VmacEngine::Impl {
     if (!in) throw VmacError("Cannot read script " + name);
     Sequence seq;
     std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t lineNumber = 0;
+    for (LineRead read; (read = ReadBoundedLine(in, line)) != LineRead::End;) {
+      ++lineNumber;
+      if (read == LineRead::TooLong)
+        throw VmacError("Script " + name + ": line " + std::to_string(lineNumber) + " is too long (more than " +
+                        std::to_string(kMaxLineLength) + " characters)");
       std::string code = StripComment(line);
       if (Trim(code).empty()) continue;
       auto statements = SplitStatements(code);
@@ -704,13 +776,15 @@ CommandResult VmacEngine::Execute(std::string_view line) {
   m.scopes.resize(1);
   m.scopes[0].ignoreErrors = false;
   m.scopes[0].failOnWarning = false;
-  Sequence seq;
-  auto statements = SplitStatements(line);
-  for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
   try {
+    Sequence seq;
+    auto statements = SplitStatements(line);
+    for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
     m.RunSequence(seq);
   } catch (const Abort&) {
   } catch (const Impl::ScriptReturn&) {
+  } catch (const std::bad_alloc&) {
+    m.Report(2, Impl::kOutOfMemory);
   } catch (const std::exception& e) {
     m.Report(2, *e.what() ? e.what() : "The command failed");
   }
@@ -802,15 +876,21 @@ void VmacEngine::RunDialogue(Dialogue& dialogue) {
 
 std::optional<std::string> VmacEngine::NextInput() {
   Impl& m = *impl_;
-  if (!m.sequences.empty() && m.sequences.back()->HasMore()) return Trim(Substitute(m.sequences.back()->Take()));
-  if (m.queue.empty()) return std::nullopt;
-  std::string line = std::move(m.queue.front());
-  m.queue.pop_front();
-  auto statements = SplitStatements(line);
-  std::string left;
-  for (size_t i = 1; i < statements.size(); ++i) left += (i > 1 ? ";" : "") + statements[i];
-  if (statements.size() > 1) m.queue.push_front(left);
-  return Trim(Substitute(statements[0]));
+  std::string answer;
+  if (!m.sequences.empty() && m.sequences.back()->HasMore()) {
+    answer = Trim(Substitute(m.sequences.back()->Take()));
+  } else {
+    if (m.queue.empty()) return std::nullopt;
+    std::string line = std::move(m.queue.front());
+    m.queue.pop_front();
+    auto statements = SplitStatements(line);
+    std::string left;
+    for (size_t i = 1; i < statements.size(); ++i) left += (i > 1 ? ";" : "") + statements[i];
+    if (statements.size() > 1) m.queue.push_front(left);
+    answer = Trim(Substitute(statements[0]));
+  }
+  RefuseControlCharacters(answer);
+  return answer;
 }
 
 std::string VmacEngine::Substitute(std::string_view text) {
@@ -844,6 +924,10 @@ bool VmacEngine::DeleteVariable(std::string_view name) {
 std::string VmacEngine::WindowsPath(std::string_view name) const {
   std::string n = Unquote(Trim(name));
   if (n.empty()) throw VmacError("A path is missing");
+  // A NUL would end the name early where the system reads it (a name cut to
+  // its folder names the folder itself); no path holds a control character.
+  if (std::any_of(n.begin(), n.end(), [](char c) { return IsControl(c) || c == '\t'; }))
+    throw VmacError("A path cannot hold a control character");
   if (n[0] == '/') throw VmacError("Not a path of a mapped drive: " + n);
   bool drive = n.size() >= 2 && std::isalpha(static_cast<unsigned char>(n[0])) && n[1] == ':';
   if (drive || n.rfind("\\\\", 0) == 0) return n;
@@ -891,6 +975,27 @@ void VmacEngine::SelectTable(std::string_view name) {
   selection->table = workspace::InfoTable::Read(*file);
   for (size_t i = 0; i < selection->table.records.size(); ++i) selection->selected.push_back(i);
   selection_ = std::move(selection);
+}
+
+LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max) {
+  line.clear();
+  bool any = false, tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < max)
+      line += static_cast<char>(c);
+    else
+      tooLong = true;
+  }
+  if (!any) {
+    in.setstate(std::ios::eofbit);
+    return LineRead::End;
+  }
+  if (tooLong) return LineRead::TooLong;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return LineRead::Line;
 }
 
 // ---------------------------------------------------------------- core commands

@@ -56,10 +56,15 @@ std::vector<std::string> SplitStatements(std::string_view line) {
     } else if (c == ']' && depth > 0) {
       --depth;
     } else if (c == ';' && depth == 0) {
+      if (out.size() >= kMaxLineStatements)
+        throw VmacError("Too many statements in one line (more than " + std::to_string(kMaxLineStatements) + ")");
       out.push_back(std::move(current));
       current.clear();
       continue;
     }
+    if (current.size() >= kMaxStatementLength)
+      throw VmacError("Statement " + std::to_string(out.size() + 1) + " too long (more than " +
+                      std::to_string(kMaxStatementLength) + " characters)");
     current += c;
   }
   if (!Trim(current).empty() || out.empty()) out.push_back(std::move(current));

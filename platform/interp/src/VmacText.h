@@ -16,8 +16,16 @@ std::string Lower(std::string_view text);
 std::string Upper(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 
+// The longest statement, as written and after substitution, and the most
+// statements one line may hold.
+constexpr size_t kMaxStatementLength = 16384;
+constexpr size_t kMaxLineStatements = 200000;
+
 // Splits a line at ";" outside quotes and brackets. A trailing empty piece
-// (after a final ";") is dropped; inner empty pieces are kept.
+// (after a final ";") is dropped; inner empty pieces are kept. VmacError for
+// a statement longer than kMaxStatementLength or more than
+// kMaxLineStatements statements, found as the line is read: nothing longer is
+// ever copied.
 std::vector<std::string> SplitStatements(std::string_view line);
 // Splits at blanks; a quoted run ('...' or "...") stays one word with its quotes.
 std::vector<std::string> SplitWords(std::string_view text);

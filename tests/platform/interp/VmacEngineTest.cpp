@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -518,6 +519,77 @@ TEST_F(VmacTest, SeverityWarningFailTurnsScriptWarningsIntoErrors) {
   }
 }
 
+// Blocks inside blocks, in scripts (one statement a line) and on one line:
+// an "&if ... &then &do" or "&else &do" inside an &do body opens a block of
+// its own, so the body runs to its own &end.
+TEST_F(VmacTest, NestedBlocks) {
+  struct Case {
+    const char* name;
+    std::string text;  // a script; run on one line too when oneLine is set
+    bool oneLine;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"ifdo_in_loop",
+       "&do i = 1 &to 3\n  &if %i% = 2 &then &do\n    &type two\n  &end\n  &type i%i%\n&end\n", true,
+       {"i1", "two", "i2", "i3"}},
+      {"elsedo_in_loop",
+       "&do i &list a b\n  &if %i% = a &then &do\n    &type is a\n  &end\n  &else &do\n    &type not a\n"
+       "  &end\n  &type next\n&end\n",
+       true, {"is a", "next", "not a", "next"}},
+      {"do_do_do",
+       "&do i = 1 &to 2\n  &do j = 1 &to 2\n    &do\n      &type %i%%j%\n    &end\n  &end\n&end\n", true,
+       {"11", "12", "21", "22"}},
+      {"trailing_blanks",
+       "&do i = 1 &to 2 \r\n  &if %i% = 1 &then &do  \r\n    &type one\r\n  &end   \r\n  &else &do\t\r\n"
+       "    &type two\r\n  &end\t \r\n&end \t\r\n&type done\r\n",
+       false, {"one", "two", "done"}},
+      {"while_in_if",
+       "&sv n = 0\n&if .TRUE. &then &do\n  &do &while %n% lt 2\n    &sv n = %n% + 1\n"
+       "    &if %n% = 2 &then &do\n      &type last %n%\n    &end\n  &end\n&end\n",
+       true, {"last 2"}},
+      {"skipped_nest",
+       "&if .FALSE. &then &do\n  &do i = 1 &to 2\n    &if .TRUE. &then &do\n      &type never\n    &end\n"
+       "    &else &do\n      &type never\n    &end\n  &end\n&end\n&else &do\n  &type taken\n&end\n",
+       true, {"taken"}},
+      {"else_if_chain",
+       "&do i &list 1 2 3\n  &if %i% = 1 &then &type first\n  &else &if %i% = 2 &then &do\n    &type second\n"
+       "  &end\n  &else &type third\n&end\n",
+       false, {"first", "second", "third"}},
+  };
+  for (const Case& c : cases) {
+    WriteFile(std::string("ws1/") + c.name + ".vmac", c.text);
+    auto r = Run(std::string("&r ") + c.name);
+    EXPECT_EQ(r.severity, 0) << c.name << (r.messages.empty() ? "" : ": " + r.messages.back());
+    EXPECT_EQ(r.messages, c.messages) << c.name;
+    if (!c.oneLine) continue;
+    std::string line = c.text;
+    std::replace(line.begin(), line.end(), '\n', ';');
+    r = Run(line);
+    EXPECT_EQ(r.severity, 0) << line << (r.messages.empty() ? "" : ": " + r.messages.back());
+    EXPECT_EQ(r.messages, c.messages) << line;
+  }
+
+  // The cap on nesting holds for blocks opened by &if and &else: refused
+  // with an error, never a crash, and the statement after the nest is not run.
+  auto nest = [](const std::string& open, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += open + "\n";
+    out += "&type deep\n";
+    for (int i = 0; i < n; ++i) out += "&end\n";
+    return out + "&type after\n";
+  };
+  WriteFile("ws1/deepifdo.vmac", nest("&if .TRUE. &then &do", 200));
+  WriteFile("ws1/deepelsedo.vmac", "&if .FALSE. &then &type no\n&else &do\n" + nest("&do i = 1 &to 1", 200) + "&end\n");
+  WriteFile("ws1/okifdo.vmac", nest("&if .TRUE. &then &do", 50));
+  for (const char* script : {"deepifdo", "deepelsedo"}) {
+    auto r = Run(std::string("&r ") + script);
+    EXPECT_EQ(r.severity, 2) << script;
+    EXPECT_THAT(r.messages, ElementsAre("Statements nested too deeply")) << script;
+  }
+  EXPECT_THAT(Run("&r okifdo").messages, ElementsAre("deep", "after"));
+}
+
 TEST_F(VmacTest, DeepNestingIsAnErrorNotACrash) {
   auto repeat = [](const std::string& text, int n) {
     std::string out;
@@ -535,14 +607,15 @@ TEST_F(VmacTest, DeepNestingIsAnErrorNotACrash) {
     const char* message;
   };
   const Case cases[] = {
-      {repeat("&if 1 = 1 &then ", 6000) + "&type deep", 2, "Statements nested too deeply"},
+      // One statement holds at most 16 KB: 1000 inline &ifs fit in it.
+      {repeat("&if 1 = 1 &then ", 1000) + "&type deep", 2, "Statements nested too deeply"},
       {repeat("&if 1 = 1 &then; ", 6000) + "&type deep", 2, "Statements nested too deeply"},
       {repeat("&do; ", 6000) + "&type deep" + repeat("; &end", 6000), 2, "Statements nested too deeply"},
       {"&r deepthen", 2, "Statements nested too deeply"},
       {"&r deepskip", 2, "Statements nested too deeply"},
       {"&r deepdo", 2, "Statements nested too deeply"},
       {"&r self", 2, "Scripts nested too deeply"},
-      {"&severity &error &ignore; " + repeat("&if 1 = 1 &then ", 6000) + "&type deep; &type after", 2,
+      {"&severity &error &ignore; " + repeat("&if 1 = 1 &then ", 1000) + "&type deep; &type after", 2,
        "Statements nested too deeply"},
       // Nesting that scripts use stays well within the limit.
       {repeat("&if 1 = 1 &then ", 60) + "&type deep", 0, "deep"},
@@ -556,6 +629,85 @@ TEST_F(VmacTest, DeepNestingIsAnErrorNotACrash) {
     EXPECT_EQ(r.messages[0], c.message) << c.line.substr(0, 40);
   }
   EXPECT_THAT(Run("&type fine").messages, ElementsAre("fine"));
+}
+
+// A control character in a statement, as written or after substitution, or in
+// a path is refused before any command sees it: a NUL would cut a name short
+// where the system reads it ("copy \0x y" would name the workspace itself).
+TEST_F(VmacTest, ControlCharactersAreRefused) {
+  std::vector<std::string> calls;
+  engine_->RegisterCommand("copy", [&](VmacEngine&, const CommandCall& call) { calls.push_back(call.rest); });
+  WriteFile("ws1/names.txt", std::string("ro\x02" "ads\n", 6));
+  ASSERT_EQ(Run("&sv u = [open names.txt st -read]; &sv n = [read %u% st]").severity, 0);
+  struct Case {
+    std::string line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::string("copy \0x newcov", 14), "A statement cannot hold a control character (code 0 at position 6)"},
+      {std::string("&type a; copy roads x\0", 22), "A statement cannot hold a control character (code 0 at position 13)"},
+      {"copy roads\x7f new", "A statement cannot hold a control character (code 127 at position 11)"},
+      {"&sv x = [exists \x01roads -cover]", "A statement cannot hold a control character (code 1 at position 17)"},
+      {"copy %n% new", "A statement cannot hold a control character (code 2 at position 8)"},
+      {"&describe 'ro\tads'", "A path cannot hold a control character"},
+      {"&r 'ro\tads'", "A path cannot hold a control character"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << c.message;
+    EXPECT_THAT(r.messages, testing::Contains(c.message)) << c.message;
+  }
+  EXPECT_TRUE(calls.empty());
+  // A tab is a blank.
+  EXPECT_EQ(Run("copy\troads\tnew").severity, 0);
+  EXPECT_THAT(calls, ElementsAre("roads\tnew"));
+}
+
+// Memory running out in a command is the statement's error (severity 2), like
+// any other; the line stops, or goes on under &severity &error &ignore.
+TEST_F(VmacTest, OutOfMemoryIsAnError) {
+  engine_->RegisterCommand("hungry", [](VmacEngine&, const CommandCall&) { throw std::bad_alloc(); });
+  const char* const message = "Out of memory: the statement was stopped";
+  auto r = Run("hungry; &type not reached");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages, ElementsAre(message));
+  r = Run("&severity &error &ignore; hungry; &type went on");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages, ElementsAre(message, "went on"));
+  EXPECT_THAT(Run("&type fine").messages, ElementsAre("fine"));
+}
+
+// A statement holds at most 16384 characters; a longer one is refused as the
+// line is read, with severity 2, and nothing of that line runs. A script line
+// holds at most 1 MB.
+TEST_F(VmacTest, OverlongStatementsAreRefusedAsRead) {
+  const std::string fits(16384 - 6, 'x');  // "&type " and the x's: 16384 characters
+  auto r = Run("&type " + fits);
+  EXPECT_EQ(r.severity, 0);
+  EXPECT_THAT(r.messages, ElementsAre(fits));
+
+  struct Case {
+    std::string line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"&type a; &type " + fits + "x; &type b", "Statement 2 too long (more than 16384 characters)"},
+      {std::string(8 << 20, 'x'), "Statement 1 too long (more than 16384 characters)"},
+      {"&type '" + std::string(20000, ';') + "'", "Statement 1 too long (more than 16384 characters)"},
+      {"&sv n = 1;" + std::string(200000, ';') + "&sv n = 2", "Too many statements in one line (more than 200000)"},
+  };
+  for (const Case& c : cases) {
+    engine_->DeleteVariable("n");
+    r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << c.message;
+    EXPECT_THAT(r.messages, ElementsAre(c.message));
+  }
+  EXPECT_EQ(Var("n"), "undefined variable");
+
+  WriteFile("ws1/long.vmac", "&type first\n&type " + std::string(1 << 20, 'x') + "\n&type last\n");
+  r = Run("&r long; &type after");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages, ElementsAre("Script long: line 2 is too long (more than 1048576 characters)"));
 }
 
 TEST_F(VmacTest, FilesWorkspacesAndTheCurrentDirectory) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -154,6 +155,15 @@ class VmacEngine : public Engine {
   std::string workspace_;
   std::unique_ptr<TableSelection> selection_;
 };
+
+// The longest line read from a script file or, by tools/vmac, from its input.
+constexpr size_t kMaxLineLength = 1 << 20;
+
+// Reads the next line (without its LF or CR LF) into line, keeping no more than
+// max characters of it: a longer line is read to its end, line keeps its first
+// max characters and TooLong is returned. End when nothing is left to read.
+enum class LineRead { Line, TooLong, End };
+LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max = kMaxLineLength);
 
 // Command libraries plug into the engine that TS_Initialize makes: every
 // library named "lib*_vmac.so" in the folder of libtsvaskapi.so that exports

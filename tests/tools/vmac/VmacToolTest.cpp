@@ -1,0 +1,126 @@
+// The vmac program run as a user runs it: arguments, the standard input, its
+// printout and exit status, over a private drive C: holding a copy of the
+// fixture workspace.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class VmacToolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("varnell-vmactool-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root_ / "c");
+    fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root_ / "c" / "ws", fs::copy_options::recursive);
+    setenv("VARNELL_DRIVES", ("C=" + (root_ / "c").string()).c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("VARNELL_DRIVES");
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Runs vmac with the arguments and the text as its standard input, from
+  // another folder than the workspace's.
+  Outcome Vmac(std::vector<std::string> args, const std::string& input = "") {
+    std::ofstream(root_ / "in.txt", std::ios::binary) << input;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (root_ / "in.txt").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (root_ / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (root_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
+    args.insert(args.begin(), VMAC_PROGRAM);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Outcome outcome;
+    if (posix_spawn(&pid, VMAC_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.out = Read(root_ / "out.txt");
+    outcome.err = Read(root_ / "err.txt");
+    return outcome;
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::set<std::string> Listing() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "c")) names.insert(entry.path().string());
+    return names;
+  }
+
+  fs::path root_;
+};
+
+// Input queued with -p is read by the line after it; a -p after the last line
+// would be read by none, so the call is refused and nothing runs.
+TEST_F(VmacToolTest, InputQueuedAfterTheLastLineIsRefused) {
+  Outcome refused = Vmac({"-w", "C:\\ws", "&type ran", "-p", "q"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "vmac: -p q: no line follows to read it (put -p before its line)\n");
+
+  Outcome read = Vmac({"-w", "C:\\ws", "-p", "q", "tables", "&type ran"});
+  EXPECT_EQ(read.status, 0) << read.out;
+  EXPECT_EQ(read.out, "[0] tables\n[0] &type ran\n  ran\n");
+}
+
+// A line of the standard input longer than 1 MB is refused with severity 2,
+// never read whole and never passed over in silence; the lines after it run.
+TEST_F(VmacToolTest, OverlongInputLinesAreRefusedAndTheRestRuns) {
+  std::string input = "&type first\r\n" + std::string(3 << 20, 'x') + "\n&type after\n";
+  Outcome o = Vmac({"-w", "C:\\ws"}, input);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "[0] &type first\n  first\n[2] " + std::string(40, 'x') +
+                       "...\n  Line too long (more than 1048576 characters)\n[0] &type after\n  after\n");
+}
+
+// Found by fuzzing the table commands: a NUL in a copy line cut the name to
+// the workspace folder itself, which passed as a coverage and was copied into
+// its own staging folder. The line is refused and the workspace is unchanged.
+TEST_F(VmacToolTest, NulInACopyLineIsRefusedAndChangesNothing) {
+  auto before = Listing();
+  std::string input = std::string("copy \0 newcov\ncopy roads\0 newcov\n&type after\n", 45);
+  Outcome o = Vmac({"-w", "C:\\ws"}, input);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, std::string("[2] copy \0 newcov\n", 18) +
+                       "  A statement cannot hold a control character (code 0 at position 6)\n" +
+                       std::string("[2] copy roads\0 newcov\n", 23) +
+                       "  A statement cannot hold a control character (code 0 at position 11)\n"
+                       "[0] &type after\n  after\n");
+  EXPECT_EQ(Listing(), before);
+}
+
+}  // namespace
