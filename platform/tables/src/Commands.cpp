@@ -168,14 +168,15 @@ class NewCoverage {
 
 // Copies a coverage's folder into the new coverage's staging folder; the
 // internal-number and identifier items of its tables ("<cover>#",
-// "<cover>-id") take the new name.
-void CopyCoverage(const fs::path& from, const NewCoverage& to) {
+// "<cover>-id") take the new name. Messages name the two coverages as the
+// command did (`shownFrom`, `shownTo`).
+void CopyCoverage(const fs::path& from, const NewCoverage& to, std::string_view shownFrom, std::string_view shownTo) {
   std::error_code ec;
-  if (fs::exists(to.Target(), ec)) throw CommandError("Coverage " + to.Target().filename().string() + " already exists");
+  if (fs::exists(to.Target(), ec)) throw CommandError("Coverage " + std::string(shownTo) + " already exists");
   fs::copy(from, to.Folder(), fs::copy_options::recursive, ec);
   if (ec)
-    throw CommandError("Coverage " + from.filename().string() + " cannot be copied to " +
-                       to.Target().filename().string());
+    throw CommandError("Coverage " + std::string(shownFrom) + " cannot be copied to " + std::string(shownTo) + ": " +
+                       WhyNotWritten(to.Target(), shownTo, ec.message()));
   ws::Coverage copy(to.Folder());
   std::string oldName = from.filename().string();
   std::string newName = to.Target().filename().string();
@@ -273,7 +274,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   std::set<int> kept;
   for (uint32_t r : selected) kept.insert(numbers[r]);
   NewCoverage staged(target);
-  CopyCoverage(*source, staged);
+  CopyCoverage(*source, staged, args[0], args[1]);
   ws::Coverage out(staged.Folder());
   Table copied = Table::FromInfo(out.ReadTable(ext));
   copied.KeepRows(selected);
@@ -362,7 +363,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     auto source = FindCoverage(host, args[0]);
     if (!source) throw CommandError("Coverage " + args[0] + " does not exist");
     NewCoverage copy(NewCoveragePath(host, args[1]));
-    CopyCoverage(*source, copy);
+    CopyCoverage(*source, copy, args[0], args[1]);
     copy.Publish();
   } else if (word == "copyinfo") {
     if (args.size() != 2) throw CommandError("Usage: copyinfo <table> <new table>");

@@ -235,8 +235,18 @@ std::string DelimitedField(std::string_view value) {
   return out + "\"";
 }
 
+std::string WhyNotWritten(const fs::path& native, std::string_view shown, std::string_view reason) {
+  const size_t cut = shown.find_last_of("\\/");
+  const std::string folder = cut == std::string_view::npos ? "the workspace" : std::string(shown.substr(0, cut));
+  const fs::path parent = native.parent_path();
+  std::error_code ec;
+  if (!parent.empty() && !fs::exists(parent, ec)) return "the folder " + folder + " does not exist";
+  if (!parent.empty() && !fs::is_directory(parent, ec)) return folder + " is not a folder";
+  return std::string(reason);
+}
+
 void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::vector<size_t>& items,
-            const fs::path& file, bool delimited, bool init) {
+            const fs::path& file, bool delimited, bool init, std::string_view shown) {
   std::string content;
   if (!init) {
     std::error_code ec;
@@ -267,7 +277,11 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
   try {
     ws::WriteFileAtomically(file, content);
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError(std::string("Cannot write the file ") + file.string() + ": " + e.what());
+    // The system's reason is what follows the machine's path it names.
+    std::string reason = e.what();
+    const std::string named = file.string() + ": ";
+    if (size_t at = reason.find(named); at != std::string::npos) reason = reason.substr(at + named.size());
+    throw CommandError("Cannot write the file " + std::string(shown) + ": " + WhyNotWritten(file, shown, reason));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Store.h"
@@ -38,8 +39,14 @@ void ListItems(Host& host, TablesState& state, const Table& table);
 
 // Writes the records to a text file: comma-delimited or in columns of the
 // output widths; "init" starts the file anew, else lines are appended.
+// `shown` is the file as the command named it: messages name it so.
 void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::vector<size_t>& items,
-            const fs::path& file, bool delimited, bool init);
+            const fs::path& file, bool delimited, bool init, std::string_view shown);
+
+// Why a file or dataset could not be made at `native`, for a message that
+// names it as the command did (`shown`): the folder that is missing or is
+// no folder, named the same way, else the system's reason.
+std::string WhyNotWritten(const fs::path& native, std::string_view shown, std::string_view reason);
 // Appends the records of a comma-delimited text file; nothing is added when a
 // line does not fit the items. Returns the number of records added.
 size_t AddFrom(Table& table, const fs::path& file);

@@ -564,7 +564,7 @@ class Session {
       else names.push_back(words[i]);
     }
     auto items = ItemIndexes(table, names);
-    Unload(table, selected_, items, host_.NativePath(words[1]), delimited, init);
+    Unload(table, selected_, items, host_.NativePath(words[1]), delimited, init, words[1]);
   }
 
   void Purge() {

@@ -23,9 +23,9 @@ class PlayTest : public testing::ShellTest {
   }
 
   // Runs the program on the session; its exit status, output in out_.
-  int Play(const std::string& session) {
+  int Play(const std::string& session, const std::string& environment = "") {
     std::ofstream(dir_ / "session.txt") << session;
-    std::string command = "VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() + "' VARNELL_ENGINE=vmac '" +
+    std::string command = environment + " VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() + "' VARNELL_ENGINE=vmac '" +
                           (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
                           (dir_ / "session.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
     int status = std::system(command.c_str());
@@ -96,6 +96,43 @@ TEST_F(PlayTest, SplashMenuCopyAndQuit) {
   if (!copies) {
     EXPECT_NE(out_.find("Severity = 2:  " + copyLine), std::string::npos) << out_;
   }
+}
+
+// A copy or an export that cannot be written: the interpreter's message
+// names the paths as the user typed them (a drive path, never the folder it
+// stands for) and says why, once.
+TEST_F(PlayTest, FailedCopyAndExportNameThePathsAsTypedAndSayWhy) {
+  if (!InterpreterCopies()) GTEST_SKIP() << "the embedded interpreter cannot copy coverages in this build";
+  std::ofstream(dir_ / "file") << "not a folder\n";
+  auto copy = [](const std::string& to) {
+    return "click Tributa_frm.Copy_Cmd\n"
+           "set Copy_frm.Copy_path_from_txt \n"
+           "type Copy_frm.Copy_path_from_txt W:\\ws\\roads\n"
+           "set Copy_frm.Copy_Path_To_txt \n"
+           "type Copy_frm.Copy_Path_To_txt " + to + "\n"
+           "answer OK\nanswer OK\nanswer OK\n"
+           "click Copy_frm.OK_Cmd\n"
+           "expect-box Coverage was not copied to: " + to + "\n";
+  };
+  const std::string session = "click frmSplash.Label7\n" + copy("W:\\rot\\roads2") + copy("W:\\file\\roads3") +
+                              "click Tributa_frm.Export_Cmd\n"
+                              "type Export_frm.Export_From_Txt calcium\n"
+                              "type Export_frm.Export_To_Txt W:\\rot\\o.csv\n"
+                              "type Export_frm.Path_txt W:\\ws\n"
+                              "answer OK\nanswer OK\nanswer OK\n"
+                              "click Export_frm.OK_Cmd\n"
+                              "expect-box Table was not exported to: W:\\rot\\o.csv\n"
+                              "click Tributa_frm.Quit_Cmd\n";
+  ASSERT_EQ(Play(session, "VARNELL_DRIVES='W=" + dir_.string() + "'"), 0) << out_;
+  const std::string message = "Vask returns the following message: ";
+  for (const std::string& said :
+       {"Coverage W:\\ws\\roads cannot be copied to W:\\rot\\roads2: the folder W:\\rot does not exist",
+        "Coverage W:\\ws\\roads cannot be copied to W:\\file\\roads3: W:\\file is not a folder",
+        "Cannot write the file W:\\rot\\o.csv: the folder W:\\rot does not exist"}) {
+    EXPECT_NE(out_.find(message + said + " -> OK\n"), std::string::npos) << said << "\n" << out_;
+  }
+  EXPECT_EQ(out_.find(dir_.string()), std::string::npos) << out_;
+  EXPECT_FALSE(fs::exists(dir_ / "rot"));
 }
 
 TEST_F(PlayTest, ALineThatCannotBePlayedStopsTheRun) {
