@@ -330,11 +330,7 @@ InfoTable ArcTable(const std::string& name, const std::vector<workspace::Arc>& a
   return aat;
 }
 
-std::string NumberText(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.15g", v);
-  return buffer;
-}
+std::string NumberText(double v) { return workspace::PlainNumber(v); }
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
   std::error_code ec;

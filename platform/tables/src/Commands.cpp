@@ -132,11 +132,7 @@ std::optional<double> MetersPerUnit(const std::string& name) {
   return std::nullopt;
 }
 
-std::string General(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", v);
-  return buffer;
-}
+std::string General(double v) { return ws::PlainNumber(v); }
 
 // A new coverage is made in a staging folder beside its target and moved into
 // place only when whole, as the geoprocessing commands make theirs: a command

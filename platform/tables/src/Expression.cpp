@@ -53,12 +53,9 @@ bool IsWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '$' || c == '_' || c == '#' || c == '-' || c == '.';
 }
 
-std::string GeneralText(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", v);
-  std::string s = buffer;
-  return s == "-0" ? "0" : s;
-}
+// A number's text: 15 significant digits in plain decimal notation, as the
+// table manager shows numbers, so a character item holding "500000" equals 500000.
+std::string GeneralText(double v) { return ws::PlainNumber(v); }
 
 }  // namespace
 

@@ -103,24 +103,41 @@ std::set<fs::path> Folders(const fs::path& folder, const std::vector<std::string
 
 bool Running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
+// The process id at the end of a name ("aat.tdf.update-123", ".update-123"), or 0.
+long UpdatePid(const std::string& name) {
+  size_t at = name.rfind(kPreparing);
+  if (at == std::string::npos) return 0;
+  std::string digits = name.substr(at + std::string(kPreparing).size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stol(digits);
+}
+
 // Removes what writers that died before their switch left: their prepare
-// journals and the new files those list.
+// journals, the new files those list (also in the info folder), and any
+// other new file of theirs in the dataset folder (a journal that cannot be
+// read lists none). The files of a switched update are its own: kept.
 void RemoveUnswitched(const fs::path& folder) {
   std::error_code ec;
-  std::vector<fs::path> journals;
+  long switched = 0;
+  if (fs::is_regular_file(folder / kSwitched, ec))
+    if (auto j = ReadJournal(folder / kSwitched)) switched = j->pid;
+  std::vector<std::pair<fs::path, long>> journals, files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (name.rfind(kPreparing, 0) == 0 && name.size() > std::string(kPreparing).size()) journals.push_back(it->path());
+    long pid = UpdatePid(name);
+    if (pid <= 0 || pid == switched || pid == ::getpid()) continue;
+    (name.rfind(kPreparing, 0) == 0 ? journals : files).emplace_back(it->path(), pid);
   }
-  for (const auto& file : journals) {
-    std::string digits = file.filename().string().substr(std::string(kPreparing).size());
-    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-    long pid = std::stol(digits);
-    if (pid == ::getpid() || Running(pid)) continue;
-    if (auto j = ReadJournal(file))
+  std::set<long> dead;
+  for (const auto& [path, pid] : journals) {
+    if (!dead.count(pid) && Running(pid)) continue;
+    dead.insert(pid);
+    if (auto j = ReadJournal(path))
       for (const auto& t : j->targets) fs::remove(folder / (t + Suffix(pid)), ec);
-    fs::remove(file, ec);
+    fs::remove(path, ec);
   }
+  for (const auto& [path, pid] : files)
+    if (dead.count(pid) || !Running(pid)) fs::remove(path, ec);
 }
 
 }  // namespace
@@ -160,6 +177,7 @@ void SetUpdateStepHook(UpdateStepHook hook) { stepHook.store(hook); }
 void CompletePendingUpdate(const fs::path& folder) noexcept {
   if (folder.empty()) return;
   try {
+    RemoveUnswitched(folder);
     fs::path journal = folder / kSwitched;
     std::error_code ec;
     if (!fs::is_regular_file(journal, ec)) return;
@@ -180,10 +198,7 @@ void CompletePendingUpdate(const fs::path& folder) noexcept {
   }
 }
 
-DatasetUpdate::DatasetUpdate(fs::path folder) : folder_(std::move(folder)) {
-  CompletePendingUpdate(folder_);
-  RemoveUnswitched(folder_);
-}
+DatasetUpdate::DatasetUpdate(fs::path folder) : folder_(std::move(folder)) { CompletePendingUpdate(folder_); }
 
 DatasetUpdate::~DatasetUpdate() = default;
 

@@ -33,6 +33,44 @@ std::optional<double> ParseNumber(std::string_view text) {
   return v;
 }
 
+// The number text from begin to end ("-1.25e+07", "5e-05") rewritten in
+// plain decimal notation ("-12500000", "0.00005"), the same digits; returns
+// its new end. Text without an exponent stays as it is. The buffer holds
+// kValueBuffer characters from begin.
+char* WithoutExponent(char* begin, char* end) {
+  char* e = std::find(begin, end, 'e');
+  if (e == end) return end;
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+  bool negative = *begin == '-';
+  char digits[64];
+  int n = 0, whole = -1;  // whole: the digits before the point
+  for (char* p = begin + negative; p < e && n < 64; ++p) {
+    if (*p == '.') whole = n;
+    else digits[n++] = *p;
+  }
+  if (whole < 0) whole = n;
+  int point = whole + exponent;  // where the point goes among the digits
+  if (point < -400 || point > 400) return end;
+  char* out = begin + negative;
+  if (point <= 0) {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -point, '0');
+    out = std::copy(digits, digits + n, out);
+  } else if (point >= n) {
+    out = std::copy(digits, digits + n, out);
+    out = std::fill_n(out, point - n, '0');
+  } else {
+    out = std::copy(digits, digits + point, out);
+    *out++ = '.';
+    out = std::copy(digits + point, digits + n, out);
+  }
+  return out;
+}
+
+// Rounded to `digits` significant digits as "%.*g" rounds, in plain decimal
+// notation: 1.5e+07 is written 15000000, 1e-05 is 0.00001.
 char* GeneralTo(double value, int digits, char* buffer) {
   auto [end, ec] = std::to_chars(buffer, buffer + kValueBuffer, value, std::chars_format::general, digits);
   if (ec != std::errc()) return buffer;
@@ -40,7 +78,7 @@ char* GeneralTo(double value, int digits, char* buffer) {
     buffer[0] = '0';
     return buffer + 1;
   }
-  return end;
+  return WithoutExponent(buffer, end);
 }
 
 char* FixedTo(double value, int decimals, char* buffer) {
@@ -48,10 +86,14 @@ char* FixedTo(double value, int decimals, char* buffer) {
   return ec == std::errc() ? end : buffer;
 }
 
-std::string General(double value, int digits) {
+}  // namespace
+
+std::string PlainNumber(double value, int significant) {
   char buffer[kValueBuffer];
-  return std::string(buffer, GeneralTo(value, digits, buffer));
+  return std::string(buffer, GeneralTo(value, significant, buffer));
 }
+
+namespace {
 
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -158,11 +200,12 @@ bool Fits(const Item& item, double value) {
 
 namespace {
 
-// The shortest text that reads back as the kept number of an F item.
+// The shortest text in plain decimal notation that reads back as the kept
+// number of an F item.
 char* ShortestTo(const Item& item, double kept, char* buffer) {
   auto [last, ec] = item.width == 4 && Fits(item, kept)
-                        ? std::to_chars(buffer, buffer + kValueBuffer, static_cast<float>(kept), std::chars_format::general)
-                        : std::to_chars(buffer, buffer + kValueBuffer, kept, std::chars_format::general);
+                        ? std::to_chars(buffer, buffer + kValueBuffer, static_cast<float>(kept), std::chars_format::fixed)
+                        : std::to_chars(buffer, buffer + kValueBuffer, kept, std::chars_format::fixed);
   return ec == std::errc() ? last : buffer;
 }
 
@@ -246,8 +289,8 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
 void InfoTable::SetNumber(size_t record, size_t item, double value) {
   const Item& it = items.at(item);
   auto& cell = records.at(record).at(item);
-  if (it.IsNumeric() && !Fits(it, value)) throw WorkspaceError("Item " + it.name + " cannot hold " + General(value, 15));
-  cell = it.IsNumeric() ? FormatValue(it, value) : General(value, 15);
+  if (it.IsNumeric() && !Fits(it, value)) throw WorkspaceError("Item " + it.name + " cannot hold " + PlainNumber(value));
+  cell = it.IsNumeric() ? FormatValue(it, value) : PlainNumber(value);
 }
 
 std::optional<double> InfoTable::Number(size_t record, size_t item) const { return ParseNumber(Value(record, item)); }

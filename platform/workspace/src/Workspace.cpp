@@ -152,15 +152,27 @@ class TextOut {
   TextOut& operator<<(long long value) { return Format(value); }
   TextOut& operator<<(int value) { return Format(static_cast<long long>(value)); }
   TextOut& operator<<(size_t value) { return Format(static_cast<long long>(value)); }
-  // The shortest text that reads back as the same double ("0.1", "1e+22").
-  TextOut& operator<<(double value) { return Format(value); }
+  // The shortest text in plain decimal notation that reads back as the same
+  // double ("0.1", "500000", never "5e+05"): these files are read by people
+  // and other programs too.
+  TextOut& operator<<(double value) {
+    char* at = Room(kNumber);
+    auto result = std::to_chars(at, at + kNumber, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) {
+      at = Room(kLongNumber);  // a very large or very small number in full
+      result = std::to_chars(at, at + kLongNumber, value, std::chars_format::fixed);
+    }
+    if (result.ec == std::errc()) used_ = static_cast<size_t>(result.ptr - text_.data());
+    return *this;
+  }
   std::string Take() {
     text_.resize(used_);
     return std::move(text_);
   }
 
  private:
-  static constexpr size_t kNumber = 32;  // room for any number's text
+  static constexpr size_t kNumber = 32;       // room for most numbers' text
+  static constexpr size_t kLongNumber = 400;  // room for any double's in plain decimals
   char* Room(size_t n) {
     if (used_ + n > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + n));
     return text_.data() + used_;

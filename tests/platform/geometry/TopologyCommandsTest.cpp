@@ -63,7 +63,7 @@ class TopologyCommands : public ::testing::Test {
 // (perimeter 32). Arcs: the square cut at (4,0), (4,10) and (0,5) (its start
 // (0,0) stays a node), the cut line and the spur: 6.
 TEST_F(TopologyCommands, CleanRemovesShortDanglesAndFormsThePolygons) {
-  auto r = Run("Clean sketch parts 1.5 0.001 Poly");
+  auto r = Run("Clean sketch parts 1.5 0.00005 Poly");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(Joined(r), "6 arcs, 2 polygons, 3 dangles removed\n");
   auto shapes = Shapes(w / "parts");
@@ -79,6 +79,7 @@ TEST_F(TopologyCommands, CleanRemovesShortDanglesAndFormsThePolygons) {
   EXPECT_EQ(Number(pat, 0, "PARTS-ID"), 0);  // no label point: user-ID 0
   EXPECT_TRUE(parts.ReadLabels().empty());
   EXPECT_EQ(parts.ReadSettings().Get("tolerance_dangle").value_or(""), "1.5");
+  EXPECT_EQ(parts.ReadSettings().Get("tolerance_fuzzy").value_or(""), "0.00005");  // no exponent
   EXPECT_EQ(parts.ReadSettings().Get("clean").value_or(""), "1");
   // The cut line keeps its record and now has a polygon on each side; the
   // spur has the left polygon on both.

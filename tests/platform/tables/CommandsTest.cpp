@@ -183,8 +183,10 @@ TEST_F(CommandsTest, PrecisionAndZFactor) {
   EXPECT_EQ(Command("precision triple"), 2);
   EXPECT_EQ(Command("GETZFACTOR FEET METERS"), 0);
   EXPECT_EQ(Command("getzfactor meters feet"), 0);
+  EXPECT_EQ(Command("getzfactor millimeters kilometers"), 0);  // a millionth, without an exponent
   EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Multiply z values by z_factor of 0.3048",
-                                                       "Multiply z values by z_factor of 3.28083989501312"}));
+                                                       "Multiply z values by z_factor of 3.28083989501312",
+                                                       "Multiply z values by z_factor of 0.000001"}));
   EXPECT_EQ(Command("getzfactor furlongs meters"), 2);
 }
 

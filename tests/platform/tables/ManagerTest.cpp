@@ -183,6 +183,23 @@ TEST_F(ManagerTest, UnloadsDelimitedOrInCommaSeparatedColumnsAppendingUnlessInit
   EXPECT_FALSE(fs::exists(workspace_ / "bad.txt"));
 }
 
+// Numbers reach listings, unloads, [show] and character items in plain
+// decimal notation, never with an exponent.
+TEST_F(ManagerTest, NumbersAreWrittenWithoutExponents) {
+  MakeTable("pts", {"X 4 12 F 0", "Y 8 18 F 0", "Z 20 20 I 0", "C 16 16 C 0"},
+            {{"12345678", "0.00005", "100000000000000000", "0.00005"}, {"4500000", "1e15", "7", ""}});
+  EXPECT_EQ(Run({"sel pts; resel C = Y; &sv n = [show number select]; asel; calc C = Y",
+                 "unload out.txt delimited init; list Y C; &sv y = [show record 2 item Y]; q"}),
+            0);
+  EXPECT_EQ(host_->variables["n"], "1");  // "0.00005" is the text of 0.00005
+  EXPECT_EQ(host_->variables["y"], "1000000000000000");
+  EXPECT_EQ(FileText(workspace_ / "out.txt"),
+            "12345680,0.00005,100000000000000000,0.00005\r\n4500000,1000000000000000,7,1000000000000000\r\n");
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Record" + std::string(19, ' ') + "Y  C",
+                                                      "     1" + std::string(13, ' ') + "0.00005  0.00005",
+                                                      "     2    1000000000000000  1000000000000000"}));
+}
+
 // What unload writes, in each form the programs send, add from reads back
 // into a table of the same items: the same records, values as shown.
 TEST_F(ManagerTest, UnloadedRecordsAddBackUnchanged) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +47,7 @@ std::vector<std::string> Leftovers(const fs::path& folder) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(folder))
     if (e.path().filename().string().find("update") != std::string::npos) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -95,20 +97,57 @@ TEST(DatasetUpdate, AWriterKilledAtAnyStepLeavesAllOldFilesOrAllNewOnes) {
     SCOPED_TRACE(step);
     for (const auto& f : files) Put(f.path, "old " + f.name);
     bool killed = KilledAtStep(step, update);
-    // Opening the coverage (or finding its table) finishes a switched update.
+    // Opening the coverage (or finding its table) finishes a switched update
+    // and clears what a writer left before its switch.
     if (step % 2)
       (void)Coverage(roads);
     else
       EXPECT_EQ(Workspace(t.Ws()).FindInfoTable("roads.nat"), info / "roads.nat.tdf");
     std::string state = killed && step < 5 ? "old " : "new ";
     for (const auto& f : files) EXPECT_EQ(Get(f.path), state + f.name);
-    // The next update clears what a writer left before its switch.
-    { DatasetUpdate next(roads); }
     EXPECT_EQ(Leftovers(roads), std::vector<std::string>{});
     EXPECT_EQ(Leftovers(info), std::vector<std::string>{});
     if (!killed) break;
   }
   EXPECT_EQ(step, 10);
+}
+
+// The process id of a child that has ended: no process of it is running.
+long DeadPid() {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// Opening a dataset removes the new files of a dead writer that never
+// switched, also when its journal cannot be read; a running writer's files
+// and those a switched update still needs stay.
+TEST(DatasetUpdate, OpeningTheDatasetRemovesWhatDeadWritersLeftBeforeTheirSwitch) {
+  TempWorkspace t;
+  fs::path grid = t.Ws() / "elev";
+  Grid g;
+  g.ncols = g.nrows = 1;
+  g.cells = {1.0};
+  g.Write(grid);
+  const std::string dead = std::to_string(DeadPid()), self = std::to_string(::getpid());
+  Put(grid / (".update-" + dead), "not a journal");
+  Put(grid / ("w001001.tdf.update-" + dead), std::string(100000, 'x'));
+  Put(grid / ("vat.tdf.update-" + dead), "x");
+  Put(grid / (".update-" + self), "UPDATE 1 " + self + "\nw001001.tdf\n");
+  Put(grid / ("w001001.tdf.update-" + self), "running");
+  EXPECT_EQ(Grid::Read(grid).cells[0], 1.0);
+  EXPECT_EQ(Leftovers(grid), (std::vector<std::string>{".update-" + self, "w001001.tdf.update-" + self}))
+      << "a running writer's files stay";
+  fs::remove(grid / (".update-" + self));
+  fs::remove(grid / ("w001001.tdf.update-" + self));
+
+  // A switched update of a dead writer whose rename failed keeps its new file.
+  Put(grid / ".update", "UPDATE 1 " + dead + "\nw001001.tdf\n");
+  fs::create_directory(grid / ("w001001.tdf.update-" + dead));  // a folder: the rename over the file fails
+  EXPECT_EQ(Grid::Read(grid).cells[0], 1.0);
+  EXPECT_TRUE(fs::exists(grid / ("w001001.tdf.update-" + dead)));
+  EXPECT_TRUE(fs::exists(grid / ".update"));
 }
 
 TEST(DatasetUpdate, TouchesNoFileOutsideTheDatasetAndTheInfoFolder) {

@@ -86,6 +86,19 @@ TEST(InfoTable, SetValueKeepsTheItemsForm) {
   EXPECT_EQ(t.Number(0, 2), 3.0);
 }
 
+std::string FileText(const fs::path& file);
+
+// A shown number against printf's form of it: the same text where printf
+// writes no exponent; where it does, the same number in plain decimals.
+void ExpectPlainForm(const std::string& shown, const std::string& printed, const std::string& what) {
+  if (printed.find('e') == std::string::npos) {
+    ASSERT_EQ(shown, printed) << what;
+    return;
+  }
+  ASSERT_EQ(shown.find_first_of("eE"), std::string::npos) << what << ": " << shown;
+  ASSERT_EQ(std::strtod(shown.c_str(), nullptr), std::strtod(printed.c_str(), nullptr)) << what << ": " << shown;
+}
+
 TEST(InfoTable, NumbersAreShownInTheItemsPrintedForm) {
   // The shown form is what printf's "%.*f" and "%.*g" give, halves judged on
   // the exact binary value.
@@ -100,9 +113,30 @@ TEST(InfoTable, NumbersAreShownInTheItemsPrintedForm) {
       else if (item.type == 'I') std::snprintf(expected, sizeof expected, "%.17g", std::nearbyint(v));
       else std::snprintf(expected, sizeof expected, "%.*g", item.width == 4 ? 7 : 15, v);
       std::string want = std::string(expected) == "-0" ? "0" : expected;
-      EXPECT_EQ(ShownValue(item, v), want) << item.name << " " << v;
+      ExpectPlainForm(ShownValue(item, v), want, item.name + " " + std::to_string(v));
     }
   }
+  // Never an exponent: the same digits in plain decimal notation.
+  struct Case {
+    Item item;
+    double value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{"F4", 4, 12, 'F', 0}, 12345678, "12345680"},
+      {{"F4", 4, 12, 'F', 0}, 123456789.125, "123456800"},
+      {{"F4", 4, 12, 'F', 0}, 1.5e-5, "0.000015"},
+      {{"F8", 8, 18, 'F', 0}, 500000, "500000"},
+      {{"F8", 8, 18, 'F', 0}, 1e15, "1000000000000000"},
+      {{"F8", 8, 18, 'F', 0}, -1e-7, "-0.0000001"},
+      {{"F8", 8, 18, 'F', 0}, 1e22, "10000000000000000000000"},
+      {{"F8", 8, 18, 'F', 0}, 6.02214076e23, "602214076000000000000000"},
+      {{"N", 8, 12, 'N', 0}, 0.00001234, "0.00001234"},
+      {{"I", 20, 20, 'I', 0}, 1e17, "100000000000000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownValue(c.item, c.value), c.shown) << c.item.name << " " << c.value;
+  EXPECT_EQ(PlainNumber(2.5e-8), "0.000000025");
+  EXPECT_EQ(PlainNumber(-4.5e20), "-450000000000000000000");
 }
 
 // Decimals of every length and magnitude, whole or not, in every numeric
@@ -122,7 +156,7 @@ TEST(InfoTable, ManyNumbersKeepPrintfsFormAndReadBack) {
     else if (item.decimals > 0) std::snprintf(printed, sizeof printed, "%.*f", item.decimals, v);
     else std::snprintf(printed, sizeof printed, "%.*g", item.type == 'F' && item.width == 4 ? 7 : 15, v);
     std::string shown = std::string(printed) == "-0" ? "0" : printed;
-    ASSERT_EQ(ShownValue(item, v), shown) << item.Definition() << " " << v;
+    ASSERT_NO_FATAL_FAILURE(ExpectPlainForm(ShownValue(item, v), shown, item.Definition() + " " + std::to_string(v)));
     if (item.type != 'F') continue;
     double kept = KeptNumber(item, v);
     std::snprintf(printed, sizeof printed, item.decimals > 0 ? "%.*f" : "%.*g",
@@ -130,8 +164,9 @@ TEST(InfoTable, ManyNumbersKeepPrintfsFormAndReadBack) {
     std::string file = FormatValue(item, v);
     ASSERT_EQ(KeptNumber(item, std::strtod(file.c_str(), nullptr)), kept) << item.Definition() << " " << v;
     bool shownReadsBack = KeptNumber(item, std::strtod(printed, nullptr)) == kept;
+    ASSERT_EQ(file.find_first_of("eE"), std::string::npos) << file;
     if (kept != 0) {
-      ASSERT_EQ(file == printed, shownReadsBack) << item.Definition() << " " << v << " " << file;
+      ASSERT_EQ(file == ShownValue(item, kept), shownReadsBack) << item.Definition() << " " << v << " " << file;
     }
   }
 }
@@ -151,7 +186,7 @@ TEST(InfoTable, FloatingItemsKeepTheirWholeValueInTheFile) {
       {{"F", 8, 18, 'F', 5}, 1234.56789, "1234.56789", 1234.56789},
       {{"F", 8, 12, 'F', 3}, 0.25, "0.250", 0.25},
       {{"F", 8, 12, 'F', 2}, 0.005, "0.005", 0.005},      // shown "0.01"
-      {{"F", 8, 12, 'F', 2}, 1e-7, "1e-07", 1e-7},        // shown "0.00"
+      {{"F", 8, 12, 'F', 2}, 1e-7, "0.0000001", 1e-7},    // shown "0.00"
       {{"F", 8, 18, 'F', 0}, 1.0 / 3, "0.3333333333333333", 1.0 / 3},
       {{"F", 4, 8, 'F', 2}, 0.02, "0.02", static_cast<double>(0.02f)},
       {{"F", 4, 8, 'F', 1}, 1.0 / 3, "0.33333334", static_cast<double>(third)},
@@ -387,15 +422,26 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   std::ifstream arcFile(cov.Folder() / "arc.geo");
   std::string arcText((std::istreambuf_iterator<char>(arcFile)), std::istreambuf_iterator<char>());
   EXPECT_THAT(arcText, HasSubstr("\n0.1 -0.1\n"));
+  // Numbers in plain decimals, never an exponent (people and other programs read these files).
+  EXPECT_THAT(arcText, HasSubstr("\n10000000000000000000000 -10000000000000000000000\n"));
+  EXPECT_THAT(arcText, HasSubstr("\n0.000000025 -0.000000025\n"));
+  EXPECT_EQ(arcText.find('e'), std::string::npos);
+  cov.WriteLabels({Label{3, {500000, 4500000.5}}});
+  EXPECT_EQ(FileText(cov.Folder() / "lab.geo"), "LABELS 1\n3 500000 4500000.5\n");
 
   Grid g;
   g.ncols = 2;
   g.nrows = 1;
   g.isInteger = false;
+  g.cellSize = 0.00001;
+  g.xmin = 500000;
+  g.ymin = 4500000;
   g.cells = {1.5, std::nullopt};
   g.Write(ws.Folder() / "g");
   EXPECT_THAT(ws.Grids(), ElementsAre("g"));
   EXPECT_EQ(Grid::Read(*ws.FindGrid("G")).cells[0], 1.5);
+  EXPECT_EQ(FileText(ws.Folder() / "g" / "w001001.tdf"),
+            "GRID 1\nTYPE FLOAT\nCELLSIZE 0.00001\nORIGIN 500000 4500000\nSIZE 2 1\nCELLS\n1.5 *\n");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 // dataset next (Coverage, Grid::Read, Workspace::FindInfoTable) finishes a
 // switched update that a dead process left half done; an update that never
 // switched leaves the old files as they were, and its leftovers are removed
-// by the next update of that dataset. The new files are not named as
+// when the dataset is next opened or updated. The new files are not named as
 // AtomicFile.h's temporaries on purpose: those are removed once their writer
 // is gone, and a switched update still needs its new files.
 
@@ -55,8 +55,9 @@ class DatasetUpdate {
 };
 
 // Finishes a switched update of the dataset folder that its writer did not
-// complete; does nothing when there is none. Never throws: a rename that fails
-// is tried again at the next open.
+// complete, and removes the journals and new files of updates whose writers
+// died before their switch (a running writer's are left alone). Never throws:
+// a rename that fails is tried again at the next open.
 void CompletePendingUpdate(const fs::path& folder) noexcept;
 
 // A new dataset is written in a staging folder beside its target and moved

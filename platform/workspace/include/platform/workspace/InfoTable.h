@@ -136,13 +136,18 @@ std::string EmptyValue(const Item& item);
 // A number in the form an item keeps it in the file: I and B whole, N with
 // its decimals; F keeps the binary value of its width (4 bytes: single
 // precision, 8: double), written in its shown form when that reads back the
-// same, else in the shortest text that does.
+// same, else in the shortest text that does (plain decimals, no exponent).
 std::string FormatValue(const Item& item, double value);
 // The same written into a buffer of at least kValueBuffer characters; returns its end.
 constexpr size_t kValueBuffer = 512;
 char* FormatValueTo(const Item& item, double value, char* buffer);
+// A number rounded to `significant` digits, in plain decimal notation (never
+// an exponent: 500000, not "5e+05"; 0.00001, not "1e-05"): the form of
+// numbers in the text people and other programs read.
+std::string PlainNumber(double value, int significant = 15);
 // A number as it is shown: F items rounded to their decimals (without
 // decimals: 7 significant digits for 4 bytes, 15 for 8); else as FormatValue.
+// Always in plain decimal notation.
 std::string ShownValue(const Item& item, double value);
 // The number an item keeps: F items of 4 bytes in single precision; others as given.
 double KeptNumber(const Item& item, double value);
