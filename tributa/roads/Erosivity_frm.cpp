@@ -132,6 +132,8 @@ void Erosivity_frm::LoadMap() {
   try {
     Picture2.SetPicture(platform::ui::LoadPicture(*path));
   } catch (const platform::rt::RuntimeError& e) {
+    // The map of the region shown before must not stand under this one's name.
+    Picture2.SetPicture(platform::ui::Picture{});
     platform::ui::MsgBox("The map " + *path + " could not be shown (" + e.description() +
                              "). Place the published map under that name.",
                          platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);

@@ -48,8 +48,9 @@ class Erosivity_frm : public platform::ui::Form {
   void Form_Resize() override;
 
  private:
-  // Loads the map of the Tag's region into Picture2; a Tag of no region,
-  // or a map that cannot be read, leaves Picture2 as it was.
+  // Loads the map of the Tag's region into Picture2; a Tag of no region
+  // leaves Picture2 as it was, a region whose map cannot be read empties it
+  // (after a box naming the file).
   void LoadMap();
   // Viewport, scroll bars and scroll ranges for the window's inner size.
   void Layout();

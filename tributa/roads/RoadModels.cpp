@@ -1,5 +1,7 @@
 #include "tributa/roads/RoadModels.h"
 
+#include "platform/files/FileSystemObject.h"
+#include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -13,6 +15,7 @@
 
 namespace tributa {
 
+using platform::rt::FormatNumber;
 using platform::ui::Forms;
 
 void EndRoadWizard(platform::ui::Form& modelPage) {
@@ -100,6 +103,88 @@ std::vector<std::string> DropExistingArcItems(const std::string& cover, const st
     if (ArcItemExists(cover, item)) lines.push_back("dropitem " + cover + ".aat " + item);
   }
   return lines;
+}
+
+namespace {
+
+constexpr const char* kClassTable = "spclass.tmp";
+constexpr const char* kClassFile = "spclass.txt";
+
+// Has the table manager unload `item` (and more) of the selected table into
+// "spclass.txt" and gives its lines; nothing when no file was written.
+std::optional<std::vector<std::string>> UnloadClassFile(const std::string& table, const std::string& items) {
+  const std::string path = DataDir + "\\" + kClassFile;
+  try {
+    platform::files::FileSystemObject fso;
+    if (fso.FileExists(path)) fso.DeleteFile(path, true);
+    RunWithInput({"sel " + table, std::string("unload ") + kClassFile + " " + items + " delimited init", "q"},
+                 "tables");
+    if (!fso.FileExists(path)) return std::nullopt;
+    return platform::files::ReadLines(path);
+  } catch (const platform::rt::RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<ClassLength>> ClassLengths(const std::string& cover, const std::string& classItem) {
+  RunVmacCommand(std::string("&if [exists ") + kClassTable + " -info] &then; killinfo " + kClassTable);
+  RunVmacCommand("statistics " + cover + ".aat " + kClassTable + " " + classItem + "; sum length; end;");
+  auto lines = UnloadClassFile(kClassTable, classItem + " sum-length");
+  if (!lines) return std::nullopt;
+  std::vector<ClassLength> classes;
+  for (const std::string& line : *lines) {
+    const std::vector<std::string> values = UnloadedValues(line);
+    auto metres = values.size() == 2 ? ReadBackNumber(values[1]) : std::nullopt;
+    if (!metres) return std::nullopt;
+    classes.push_back({values[0], *metres});
+  }
+  return classes;
+}
+
+std::optional<std::vector<std::string>> TableValues(const std::string& table, const std::string& item) {
+  auto lines = UnloadClassFile(table, item);
+  if (!lines) return std::nullopt;
+  std::vector<std::string> values;
+  for (const std::string& line : *lines) values.push_back(UnloadedValues(line)[0]);
+  return values;
+}
+
+bool SameClass(const std::string& a, const std::string& b) {
+  auto x = ReadBackNumber(a);
+  auto y = ReadBackNumber(b);
+  if (x && y) return *x == *y;
+  return platform::rt::RTrim(a) == platform::rt::RTrim(b);
+}
+
+std::string ClassesWithoutRateText(const std::string& classItem, const std::vector<ClassLength>& all,
+                                   const std::vector<ClassLength>& without) {
+  double total = 0;
+  for (const ClassLength& c : all) total += c.metres;
+  double left = 0;
+  std::string names;
+  for (const ClassLength& c : without) {
+    left += c.metres;
+    names += (names.empty() ? "\"" : ", \"") + c.value + "\"";
+  }
+  return "These classes of " + classItem + " have no rate: " + names + ". Their " +
+         FormatNumber(platform::rt::Round(left, 2)) + " m of road (of " + FormatNumber(platform::rt::Round(total, 2)) +
+         " m) get no sediment production in this run.";
+}
+
+void TellClassesWithoutRate(const std::string& classItem, const std::vector<ClassLength>& all,
+                            const std::vector<ClassLength>& without) {
+  if (without.empty()) return;
+  platform::ui::MsgBox(ClassesWithoutRateText(classItem, all, without), platform::ui::vbOKOnly + platform::ui::vbExclamation,
+                       kProgramTitle);
+}
+
+bool UseRoadDataWorkspace() {
+  if (UseDataDirWorkspace()) return true;
+  platform::ui::MsgBox("Please choose the data directory first (step 1 of the road wizard).", platform::ui::vbOKOnly,
+                       kProgramTitle);
+  return false;
 }
 
 }  // namespace tributa

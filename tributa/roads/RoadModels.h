@@ -72,4 +72,39 @@ std::vector<std::string> SummaryTableLines(const std::string& cover, const std::
 // into the scratch table "spf.tmp" and reads both totals back.
 TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem);
 
+// The road length of one value of a class item.
+struct ClassLength {
+  std::string value;  // as the table holds it
+  double metres = 0;
+};
+
+// The road length of each value of `classItem` over the arcs of `cover`:
+// statistics into the work table "spclass.tmp", unloaded into the text file
+// "spclass.txt" of the data directory and read back. Nothing when that
+// fails. The data directory must be the workspace.
+std::optional<std::vector<ClassLength>> ClassLengths(const std::string& cover, const std::string& classItem);
+
+// The values of `item` in the INFO table `table`, through "spclass.txt".
+std::optional<std::vector<std::string>> TableValues(const std::string& table, const std::string& item);
+
+// Whether two values of a join or class item are the same class: equal
+// numbers, or else equal texts.
+bool SameClass(const std::string& a, const std::string& b);
+
+// Tells the user, in one box, which classes of `classItem` get no rate in
+// this run and how much of the road length (the sum over `all`) they leave
+// out; shows nothing when `without` is empty.
+void TellClassesWithoutRate(const std::string& classItem, const std::vector<ClassLength>& all,
+                            const std::vector<ClassLength>& without);
+
+// The text of that box.
+std::string ClassesWithoutRateText(const std::string& classItem, const std::vector<ClassLength>& all,
+                                   const std::vector<ClassLength>& without);
+
+// Makes the data directory the interpreter's workspace before a page sends
+// lines that name its layers and tables by bare names: a modeless page
+// cannot rely on an earlier step having left it so. False, after a box,
+// when no usable data directory is chosen; nothing is sent then.
+bool UseRoadDataWorkspace();
+
 }  // namespace tributa

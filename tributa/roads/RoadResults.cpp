@@ -1,5 +1,7 @@
 #include "tributa/roads/RoadResults.h"
 
+#include <algorithm>
+
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
@@ -17,17 +19,12 @@ using platform::ui::vbOKOnly;
 
 std::array<std::string, 3> ResultRow(const std::string& line) {
   std::array<std::string, 3> row;
-  std::string rest = line;
-  for (std::string& field : row) {
-    const std::size_t comma = rest.find(',');
-    if (comma == std::string::npos) {
-      field = rest;  // the last field again when the line has no more
-    } else {
-      field = rest.substr(0, comma);
-      rest = rest.substr(comma + 1);
-    }
+  const std::vector<std::string> values = UnloadedValues(line);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    std::string& field = row[i];
+    field = values[std::min(i, values.size() - 1)];  // the last value again when the line has no more
     const std::size_t point = field.find('.');
-    if (point != std::string::npos) field = field.substr(0, point + 3);
+    if (point != std::string::npos && ReadBackNumber(field)) field = field.substr(0, point + 3);
   }
   if (auto length = ReadBackNumber(row[1])) row[1] = platform::rt::FormatNumber(platform::rt::Round(*length));
   return row;

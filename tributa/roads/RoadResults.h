@@ -50,10 +50,12 @@ class Rd_Erosion_Refs_frm : public platform::ui::Form {
   void Form_Load() override;
 };
 
-// One line of a summary file as the grid shows it: the first three
-// comma-separated fields (a short line repeats its last field), each cut two
-// characters after its first "." (no rounding), the length then rounded to a
-// whole number when it is one.
+// One line of a summary file as the grid shows it: the first three values
+// (a short line repeats its last one; commas inside a quoted value are part
+// of it, and a quoted value is shown as the table holds it, without the
+// quotes). A value that is a number is cut two characters after its "." (no
+// rounding) and the length then rounded to a whole number; any other value,
+// such as a class "Rd.12Axy", is shown whole.
 std::array<std::string, 3> ResultRow(const std::string& line);
 
 }  // namespace tributa

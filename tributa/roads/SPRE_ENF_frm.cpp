@@ -126,6 +126,7 @@ void SPRE_ENF_frm::Graded_List_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  if (!UseRoadDataWorkspace()) return;
   RunWithInput({"select " + CurCover + ".aat",
                 "reselect " + GradedItem + " ne 0 and " + GradedItem + " ne 1",
                 "&sv junk = [show number select]; q;"},
@@ -214,6 +215,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
     return;
   }
 
+  if (!UseRoadDataWorkspace()) return;
   SetPointer(platform::ui::vbHourglass);
   std::vector<std::string> lines = DropExistingArcItems(CurCover, {"sn_sp", "sn_spkg_myr"});
   for (std::string& line : EnfModelLines(RoadWidth, *stormEnergy)) lines.push_back(std::move(line));
@@ -325,13 +327,16 @@ void SPRE_Display_SN_Results::Form_Load() {
   MSFlexGrid1.SetColWidth(0, 3000);
   MSFlexGrid1.SetColWidth(1, 2500);
   const std::string file = UnclippedCover + "_spsn.txt";
+  MSFlexGrid1.SetRows(1);  // the heading row; each watershed adds one
+  MSFlexGrid1.SetTextMatrix(0, 0, "Watershed");
+  MSFlexGrid1.SetTextMatrix(0, 1, "SP (kg/yr)");
+  // The unload writes into the workspace; the file is read from the data
+  // directory.
+  if (!UseRoadDataWorkspace()) return;
   RunWithInput({"select " + UnclippedCover + ".wsstat",
                 "unload " + file + " " + WsItem + " sum-sn_sp sum-length mean-area delimited init", "q"},
                "tables");
   Label1.SetCaption("This table was exported to the text file : " + file);
-  MSFlexGrid1.SetRows(1);  // the heading row; each watershed adds one
-  MSFlexGrid1.SetTextMatrix(0, 0, "Watershed");
-  MSFlexGrid1.SetTextMatrix(0, 1, "SP (kg/yr)");
   const std::string path = DataDir + "\\" + file;
   try {
     platform::files::TextStream in = platform::files::TextStream::Open(path, platform::files::IOMode::ForReading);

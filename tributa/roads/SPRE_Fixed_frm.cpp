@@ -163,6 +163,7 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
     return;
   }
 
+  if (!UseRoadDataWorkspace()) return;
   SetPointer(platform::ui::vbHourglass);
   const std::string aat = CurCover + ".aat";
   RunVmacCommand("&if [iteminfo " + CurCover + " -line " + sp + " -exists] &then; Dropitem " + aat + " " + aat + " " +

@@ -172,6 +172,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
     return;
   }
   const double coefficient = *TypedNumber(coefficientText);
+  if (!UseRoadDataWorkspace()) return;
 
   SetEnabled(false);
   Wait_frm& wait = Forms::Get<Wait_frm>();

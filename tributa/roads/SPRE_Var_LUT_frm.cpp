@@ -151,6 +151,7 @@ void SPRE_Var_LUT_frm::Table_SPRate_List_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  if (!UseRoadDataWorkspace()) return;
   const auto fields =
       SplitCommas(Definition("[iteminfo " + LutTable + " -INFO " + RoadSpItem.ToString() + " -DEFINITION]"));
   const std::string type = fields.size() > 2 ? platform::rt::Trim(fields[2]) : std::string();
@@ -166,6 +167,14 @@ void SPRE_Var_LUT_frm::SPfixed_txt_LostFocus() {
     SumTable = SPfixed_txt.Text();
   }
   if (SumTable.size() > 10) SumTable = SumTable.substr(0, 10);
+}
+
+bool IsArcTableOwnItem(const std::string& cover, const std::string& item) {
+  for (const std::string& own : {std::string("FNODE#"), std::string("TNODE#"), std::string("LPOLY#"),
+                                 std::string("RPOLY#"), std::string("LENGTH"), cover + "#", cover + "-ID"}) {
+    if (platform::rt::StrComp(item, own, true) == 0) return true;
+  }
+  return false;
 }
 
 std::optional<double> LutTotalMg(const std::string& junk2) {
@@ -207,6 +216,8 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
     return;
   }
 
+  if (!UseRoadDataWorkspace()) return;
+
   const std::string tableDefinition =
       Definition("[iteminfo " + LutTable + " -INFO " + LutTableItem + " -DEFINITION]");
   const std::string layerDefinition =
@@ -220,7 +231,46 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
            vbOKOnly, kProgramTitle);
     return;
   }
+  // The join brings the table's other items and adds none the layer has
+  // already: the items of an earlier run are dropped first, so that a
+  // second run with a changed table gives its new values. The arc table's
+  // own items are never dropped.
+  std::vector<std::string> brought;
+  for (const std::string& item : DataItems(LutTable + " -INFO")) {
+    if (platform::rt::StrComp(item, LutTableItem, true) == 0) continue;
+    if (IsArcTableOwnItem(CurCover, item)) {
+      MsgBox("The look-up table has the item " + item + ", which every arc table holds for itself: rename it in " +
+                 LutTable + " to join the table.",
+             vbOKOnly, kProgramTitle);
+      return;
+    }
+    if ((why = vmacnames::CheckItemName("Look-up table field", item))) {
+      MsgBox(*why, vbOKOnly, kProgramTitle);
+      return;
+    }
+    brought.push_back(item);
+  }
+
+  // Arcs of a class the table has no row for get no rate: the user is told
+  // which and how much road that leaves out before the run.
+  if (auto classes = ClassLengths(CurCover, LutCoverItem)) {
+    if (auto rows = TableValues(LutTable, LutTableItem)) {
+      std::vector<ClassLength> without;
+      for (const ClassLength& c : *classes) {
+        bool found = false;
+        for (const std::string& row : *rows) found = found || SameClass(c.value, row);
+        if (!found) without.push_back(c);
+      }
+      TellClassesWithoutRate(LutCoverItem, *classes, without);
+    }
+  }
+
   SetPointer(platform::ui::vbHourglass);
+  std::vector<std::string> drops = DropExistingArcItems(CurCover, brought);
+  if (!drops.empty()) {
+    drops.push_back("quit");
+    RunWithInput(drops, "tables");
+  }
   RunVmacCommand("joinitem " + CurCover + ".aat " + LutTable + " " + CurCover + ".aat " + LutCoverItem);
   MsgBox("Table is joined to cover.", vbOKOnly, kProgramTitle);
   SetPointer(platform::ui::vbDefault);

@@ -52,6 +52,11 @@ class SPRE_Var_LUT_frm : public platform::ui::Form {
 // boundary, tic and statistics tables of coverages and grids are not.
 bool IsLookUpCandidate(const std::string& table);
 
+// Whether the item is one that every arc table of the layer holds for
+// itself (FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH, <cover>#, <cover>-ID), in
+// any letter case.
+bool IsArcTableOwnItem(const std::string& cover, const std::string& item);
+
 // The totals of a run from the read-backs: kg cut three digits after the
 // point, in Mg; metres cut at the point, in km. Nothing for a read-back
 // that is no number.

@@ -123,6 +123,9 @@ void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  // The listing is written into the workspace, and the editor reads it from
+  // the data directory.
+  if (!UseRoadDataWorkspace()) return;
   // The count is read only from this listing: after a failed one the editor
   // would show the classes of an earlier listing.
   RunVmacCommand("&dv junk");
@@ -172,11 +175,25 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   if (!why) why = vmacnames::CheckItemName("SP field", sp);
   if (!why) why = vmacnames::CheckItemName("SP per metre field", RoadSpPerMetreItem);
   if (!why) why = vmacnames::CheckItemName("Rate field", RateItem);
+  if (!why) why = vmacnames::CheckItemName("Rate class field", ClassItem);
   if (!why) why = vmacnames::CheckInfoTableName("Summary table", table);
   if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
+  }
+
+  if (!UseRoadDataWorkspace()) return;
+
+  // Arcs of a class whose value the rate editor cannot write (a quote, ";",
+  // blanks only ...) keep the rate 0: the user is told which and how much
+  // road that leaves out before the run.
+  if (auto classes = ClassLengths(CurCover, ClassItem)) {
+    std::vector<ClassLength> without;
+    for (const ClassLength& c : *classes) {
+      if (vmacnames::CheckQuotedValue("Class value", c.value)) without.push_back(c);
+    }
+    TellClassesWithoutRate(ClassItem, *classes, without);
   }
 
   SetPointer(platform::ui::vbHourglass);
@@ -290,6 +307,8 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  // The lines below name the layer and the rates file by bare names.
+  if (!UseRoadDataWorkspace()) return;
   // The rate item is kept: rates given at an earlier opening stay, and the
   // grid shows them.
   const std::string aat = CurCover + ".aat";

@@ -4,6 +4,7 @@
 #include "platform/rt/Numbers.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/roads/ArcDensifier.h"
+#include "tributa/roads/RoadModels.h"
 #include "tributa/roads/SPRE_PNW_frm.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
@@ -102,6 +103,12 @@ void SPRE_frm2::Densifyarc_Cmd_Click() {
     return;
   }
 
+  // "tmp" is the data directory's: it is made the workspace before the kill.
+  if (!UseRoadDataWorkspace()) {
+    RoadCover = CurCover;
+    Restore();
+    return;
+  }
   const std::string in = CurCover;
   RoadCover = "tmp";
   RunVmacCommand("&if [exists tmp -cover] or [exists tmp -grid] &then; kill tmp all");

@@ -307,6 +307,29 @@ TEST_F(RoadsEndToEnd, FixedRateModel) {
   EXPECT_EQ(Column(aat, "SPfixedKG_MYR"), (std::vector<std::string>{"1.500", "1.500", "1.500", "1.500"}));
 }
 
+// The results grid shows class values as the table holds them: the same
+// run by SURF, road 12 being "Rd.12Axy" and road 13 "a, b.5" (a comma, which
+// the unload quotes): 11 and 14 (blank) 300 m, 450 kg; 12 120 m, 180 kg;
+// 13 50 m, 75 kg.
+TEST_F(RoadsEndToEnd, ResultsGridShowsClassValuesWhole) {
+  ASSERT_EQ(vmac_->Execute("tables; sel roads.aat; resel roads-id = 12; calc SURF = 'Rd.12Axy'; asel; "
+                           "resel roads-id = 13; calc SURF = 'a, b.5'; q")
+                .severity,
+            0);
+  CurCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Fixed_frm& page = Forms::Get<SPRE_Fixed_frm>();
+  page.Show();
+  user_.Type(page.Text2, "0.5");
+  user_.Choose(page.Item_list, "SURF");
+  Results shown;
+  OnResults(shown, 1, "|");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(shown.rows, (std::vector<std::string>{"|300|450.00", "Rd.12Axy|120|180.00", "a, b.5|50|75.00"}));
+}
+
 // The variable-rate model on the four roads by CLASS: rates 0.5 (110), 2
 // (120) and 0.1 (140) given in the editor, 130 left at 0; width 4:
 // 250 x 4 x 0.5 = 500, 120 x 4 x 2 = 960, 0, 50 x 4 x 0.1 = 20 kg; 1480 kg,
@@ -359,7 +382,8 @@ TEST_F(RoadsEndToEnd, VariableRateModelAndItsEditor) {
 }
 
 // The look-up-table model: RATES gives each CLASS a sediment production in
-// kg (110: 1000.5, 120: 20.25, 130: 0); class 140 has no row and gets 0.
+// kg (110: 1000.5, 120: 20.25, 130: 0); class 140 has no row and gets 0,
+// which the user is told before the run: road 14, 50 m of the 470 m.
 // 1020.75 kg: 1.02075 Mg in the display, 470 m: 0.47 km; by SURF the blank
 // class holds 1000.5 (roads 11, 13, 14) and "pav ed" 20.25.
 TEST_F(RoadsEndToEnd, LookUpTableModel) {
@@ -385,6 +409,9 @@ TEST_F(RoadsEndToEnd, LookUpTableModel) {
   user_.Choose(page.Cover_item_list, "CLASS");
   user_.Choose(page.Sum_Item_List, "SURF");
   user_.Type(page.SPfixed_txt, "sedsum");
+  user_.AnswerNextBox(platform::ui::vbOK,
+                      "These classes of CLASS have no rate: \"140\". Their 50 m of road (of 470 m) get no sediment "
+                      "production in this run.");
   user_.AnswerNextBox(platform::ui::vbOK, "Table is joined to cover.");
   Results shown;
   OnResults(shown, 1, "|");

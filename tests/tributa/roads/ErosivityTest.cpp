@@ -2,6 +2,9 @@
 // folder (1000 x 750 pixels each): the viewport, the scroll ranges and the
 // bars shown only when the map does not fit.
 
+#include <filesystem>
+#include <fstream>
+
 #include "FlowTestSupport.h"
 #include "tributa/roads/Erosivity_frm.h"
 #include "tributa/roads/SPRE_ENF_frm.h"
@@ -111,6 +114,48 @@ TEST_F(ErosivityMaps, ASecondRegionReusesTheOpenViewer) {
   EXPECT_TRUE(model.Enabled());
   EXPECT_EQ(Forms::Find("SPRE_ENF_ChooseSE_frm"), nullptr);
   EXPECT_TRUE(viewer->Visible());
+}
+
+// A region whose map cannot be read: a box names the file and the viewer
+// shows no map, not the map of the region shown before; the next region's
+// map shows again. The program folder's ORWA map is put aside for the test
+// and a file that is no picture takes its place.
+TEST_F(ErosivityMaps, AnUnreadableMapShowsNoOtherRegionsMap) {
+  namespace fs = std::filesystem;
+  struct SetAside {
+    fs::path map = platform::files::ToNative(*ErosivityMapPath("ORWA"));
+    fs::path kept = fs::path(map).concat(".kept");
+    SetAside() {
+      if (fs::exists(kept)) fs::rename(kept, map);  // left by a run that did not end
+      fs::rename(map, kept);
+      std::ofstream(map) << "no picture";
+    }
+    ~SetAside() {
+      std::error_code ec;
+      fs::rename(kept, map, ec);
+    }
+  } aside;
+
+  SPRE_ENF_ChooseSE_frm& chooser = Forms::Get<SPRE_ENF_ChooseSE_frm>();
+  chooser.Show();
+  user_.Click(chooser.CA_Cmd);
+  Erosivity_frm& viewer = Forms::Get<Erosivity_frm>();
+  SizeViewport(viewer, 600, 500);
+  ASSERT_NE(viewer.Picture2.Picture().FileName.find("CA_isoerodent.jpg"), std::string::npos);
+  ASSERT_TRUE(viewer.HScroll1.Visible());
+
+  user_.AnswerNextBox(platform::ui::vbOK, "ORWA_isoerodent.jpg could not be shown");
+  user_.Click(chooser.ORWA_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(viewer.Tag(), "ORWA");
+  EXPECT_TRUE(viewer.Picture2.Picture().IsEmpty());
+  EXPECT_FALSE(viewer.Picture2.Picture().HasPixels());
+  EXPECT_FALSE(viewer.HScroll1.Visible());
+  EXPECT_FALSE(viewer.VScroll1.Visible());
+
+  user_.Click(chooser.EUSA_Cmd);
+  EXPECT_NE(viewer.Picture2.Picture().FileName.find("EUSA_isoerodent.jpg"), std::string::npos);
+  EXPECT_EQ(viewer.Picture2.Width(), 1000);
 }
 
 }  // namespace

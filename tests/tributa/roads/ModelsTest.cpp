@@ -83,6 +83,7 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
   user_.Click(page.Calc_Cmd);
 
   EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "workspace D:\\ws",
                             "&sv junk = [iteminfo roads2 -line sn_sp -exists]",
                             "&sv junk = [iteminfo roads2 -line sn_spkg_myr -exists]",
                             "tables",
@@ -93,6 +94,7 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
                             "&if [exists roads.wsstat -INFO] &then; killinfo roads.wsstat",
                             "statistics roads2.aat roads.wsstat WS_ID; sum sn_sp; sum length; mean area; end; n; n;",
                             "&if ^ [exists roads.wsstat -INFO] &then; &sv junk = 0; &else &SV junk = 1 ",
+                            "workspace D:\\ws",  // the watershed results' unload
                             "tables",
                         }));
   const std::vector<std::string> pushed = Pushed();
@@ -270,6 +272,7 @@ TEST_F(RoadModels, FixedRateExactCommandLinesAndTheResultBox) {
   user_.Click(page.Calc_Cmd);
   EXPECT_EQ(Commands(),
             (std::vector<std::string>{
+                "workspace D:\\ws",
                 "&if [iteminfo roads2 -line SPfixedroa -exists] &then; Dropitem roads2.aat roads2.aat SPfixedroa",
                 "&if [iteminfo roads2 -line SPfixedroaKG_MYR -exists] &then; Dropitem roads2.aat roads2.aat "
                 "SPfixedroaKG_MYR",
@@ -421,7 +424,9 @@ TEST_F(VariableRate, EditorKeepsEarlierRatesAndWritesEachRate) {
     EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"paved", "0.1"}));
     EXPECT_EQ(Row(editor.MSFlexGrid1, 2), (std::vector<std::string>{"gravel", "0.5"}));
     EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"native dirt", ""}));
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"&dv junk", "&sv junk = [listunique roads2 -line SURF SPVar.txt]",
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"workspace D:\\ws", "&dv junk",
+                                                    "&sv junk = [listunique roads2 -line SURF SPVar.txt]",
+                                                    "workspace D:\\ws",
                                                     "&sv junk = [iteminfo roads2 -line roa_rate -exists]", "tables"}));
     engine_->ClearLog();
     // The edit box sits over row 1, column 1; Enter writes and moves down.
@@ -450,7 +455,7 @@ TEST_F(VariableRate, EditorCancelPutsBackWhatWasThereAndRefusesQuotes) {
   user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
     auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
     // The item is new: it is added, not dropped.
-    EXPECT_EQ(Commands()[3], "additem roads2.aat roads2.aat roa_rate 4 10 f 5");
+    EXPECT_EQ(Commands()[5], "additem roads2.aat roads2.aat roa_rate 4 10 f 5");
     engine_->ClearLog();
     user_.ClickCell(editor.MSFlexGrid1, 1, 1);
     user_.Type(editor.In_Textbox, "0.75");
@@ -498,6 +503,11 @@ TEST_F(VariableRate, ExactCommandLinesWithAndWithoutSummary) {
   user_.Click(page.Calculate_cmd);
   EXPECT_EQ(Commands(),
             (std::vector<std::string>{
+                "workspace D:\\ws",
+                // the length of each rate class
+                "&if [exists spclass.tmp -info] &then; killinfo spclass.tmp",
+                "statistics roads2.aat spclass.tmp SURF; sum length; end;",
+                "tables",
                 "&if [iteminfo roads2 -line SPvar -exists] &then; Dropitem roads2.aat roads2.aat SPvar",
                 "&if [iteminfo roads2 -line SPvarKG_MYR -exists] &then; Dropitem roads2.aat roads2.aat SPvarKG_MYR",
                 "tables",
@@ -510,7 +520,8 @@ TEST_F(VariableRate, ExactCommandLinesWithAndWithoutSummary) {
                 "item sum-sum-length]; sel tmp_Tbl ; unload roads2.SPvar.txt WS_ID sum-length sum-SPvar delimited "
                 "init ; quit; ",
             }));
-  EXPECT_EQ(Pushed(), (std::vector<std::string>{"additem roads2.aat SPvar 4 10 f 5",
+  EXPECT_EQ(Pushed(), (std::vector<std::string>{"sel spclass.tmp", "unload spclass.txt SURF sum-length delimited init",
+                                                "q", "additem roads2.aat SPvar 4 10 f 5",
                                                 "additem roads2.aat SPvarKG_MYR 4 10 f 5", "sel roads2.aat",
                                                 "calc SPvar = length * 4.5 * roa_rate",
                                                 "calc SPvarKG_MYR =  SPvar / length", "quit"}));
@@ -535,7 +546,7 @@ TEST_F(VariableRate, WithoutSummaryAndAfterAFailedListing) {
   EXPECT_EQ(Commands().back(),
             "tables; sel roads2.SPvar; &sv junk2 = [show record 1 item sum-SPvar];&SV junk3 = [show record 1 item "
             "sum-length]; unload roads2.SPvar.txt delimited init ; quit; ");
-  EXPECT_EQ(Commands()[3], "&if [exists roads2.SPvar.txt -file] &then; &sys del roads2.SPvar.txt");
+  EXPECT_EQ(Commands()[7], "&if [exists roads2.SPvar.txt -file] &then; &sys del roads2.SPvar.txt");
 }
 
 // A failed statistics run leaves the read-backs of the run before; they
@@ -544,6 +555,7 @@ TEST_F(VariableRate, FailedStatisticsShowNoEarlierTotals) {
   SPRE_Var_frm& page = Page();
   RateItem = "roa_rate";
   page.Calculate_cmd.SetEnabled(true);
+  engine_->On("statistics roads2.aat spclass.tmp *");  // the class lengths are read
   StatisticsFailAfterEarlierTotals("roa_rate", "2500", "1500");
   user_.Click(page.Calculate_cmd);
   EXPECT_TRUE(user_.Pending().empty());
@@ -588,10 +600,17 @@ TEST_F(RoadModels, LookUpTableJoinAndTotals) {
   user_.Click(page.Calc_Cmd);
   EXPECT_TRUE(user_.Pending().empty());
   EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "workspace D:\\ws",
                             "&dv Junk",
                             "&SV Junk = [iteminfo RATES -INFO SURF -DEFINITION]",
                             "&dv Junk",
                             "&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]",
+                            // the length of each class (not read here: no file)
+                            "&if [exists spclass.tmp -info] &then; killinfo spclass.tmp",
+                            "statistics roads2.aat spclass.tmp SURF; sum length; end;",
+                            "tables",
+                            // the table's item SED is dropped when the layer has it
+                            "&sv junk = [iteminfo roads2 -line SED -exists]",
                             "joinitem roads2.aat RATES roads2.aat SURF",
                             "tables",
                             "&if [exists spf.tmp -info] &then; killinfo spf.tmp",
@@ -600,8 +619,10 @@ TEST_F(RoadModels, LookUpTableJoinAndTotals) {
                             "tables; sel spf.tmp; &sv junk2 = [show record 1 item sum-SED];&SV junk3 = [show record "
                             "1 item sum-length]; quit; ",
                         }));
-  // Without a summary field only "quit" reaches the table manager.
-  EXPECT_EQ(Pushed(), (std::vector<std::string>{"quit"}));
+  // Without a summary field only "quit" reaches the table manager after the
+  // class lengths' unload.
+  EXPECT_EQ(Pushed(), (std::vector<std::string>{"sel spclass.tmp", "unload spclass.txt SURF sum-length delimited init",
+                                                "q", "quit"}));
   EXPECT_EQ(*LutTotalMg("12345.6789"), 12.345678);
   EXPECT_EQ(*LutTotalKm("12345.9"), 12.345);
   EXPECT_FALSE(LutTotalMg("undefined variable"));
@@ -625,6 +646,7 @@ TEST_F(RoadModels, LookUpTableMismatchStopsTheRun) {
   engine_->On("&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]").Set("Junk", "8,8,C,0");
   engine_->SetVariable("junk2", "5000");
   engine_->SetVariable("junk3", "5000");
+  engine_->On("statistics roads2.aat spclass.tmp *");  // the class lengths are read
   engine_->On("statistics *").Fail("Item SED not found");
   engine_->On("&dv junk2 junk3").Unset("junk2").Unset("junk3");
   user_.AnswerNextBox(vbOK, "Table is joined to cover.");

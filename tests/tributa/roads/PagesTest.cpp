@@ -205,6 +205,7 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
   user_.Click(page.Calc_cmd);
 
   EXPECT_EQ(Commands(), (std::vector<std::string>{
+                            "workspace D:\\ws",
                             "&sv junk = [iteminfo roads2 -line PNW -exists]",
                             "&sv junk = [iteminfo roads2 -line PNWKG_MYR -exists]",
                             "tables",

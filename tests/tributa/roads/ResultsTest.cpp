@@ -18,12 +18,17 @@ TEST(RoadResults, RowsAsTheGridShowsThem) {
   };
   const Case cases[] = {
       {"WS1,1234.5678,98.7654", {"WS1", "1235", "98.76"}},
-      {"2.5x,10.5,7", {"2.5x", "10", "7"}},          // cut, not rounded; 10.5 to the even 10
-      {"A,11.5,1.999", {"A", "12", "1.99"}},
+      {"2.5x,10.5,7", {"2.5x", "10", "7"}},          // 10.5 to the even 10
+      {"A,11.5,1.999", {"A", "12", "1.99"}},          // cut, not rounded
       {"B,7,8,9,10", {"B", "7", "8"}},                // the rest is lost
       {"C,25.25", {"C", "25", "25.25"}},              // the last field repeated
-      {"\"x, y\",3,4", {"\"x", " y\"", "3"}},         // fields are cut at every comma
       {"D,none,5", {"D", "none", "5"}},               // a length that is no number stays
+      // Only numbers are cut: class values are shown as the table holds them.
+      {"Rd.12Axy,40.75,3.14159", {"Rd.12Axy", "41", "3.14"}},
+      {"v1.2.3,1,2", {"v1.2.3", "1", "2"}},
+      {"12.345,1,2", {"12.34", "1", "2"}},           // a number class is cut like the totals
+      {"\"x, y\",3,4.567", {"x, y", "3", "4.56"}},     // a quoted value keeps its comma
+      {"\"Rd \"\"A\"\".5\",2,2", {"Rd \"A\".5", "2", "2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
