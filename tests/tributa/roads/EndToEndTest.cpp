@@ -381,6 +381,40 @@ TEST_F(RoadsEndToEnd, VariableRateModelAndItsEditor) {
   EXPECT_EQ(Column(aat, "SPvarKG_MYR"), (std::vector<std::string>{"2.00000", "8.00000", "0.00000", "0.40000"}));
 }
 
+// The variable-rate model by SURF, road 13 being "O'Brien": the editor
+// cannot write a rate for a value with a quote nor for the blank one (roads
+// 11 and 14), so before the run the user is told that those classes, 300 +
+// 50 = 350 m of the 470 m, have no rate. "pav ed" (road 12, 120 m) at 2
+// kg/m2, width 3: 720 kg, 1 Mg whole; 470 m, 0 km whole.
+TEST_F(RoadsEndToEnd, VariableRateTellsWhichClassesHaveNoRate) {
+  ASSERT_EQ(vmac_->Execute("tables; sel roads.aat; resel roads-id = 13; calc SURF = \"O'Brien\"; q").severity, 0);
+  ASSERT_EQ(Column(Aat(), "SURF"), (std::vector<std::string>{"", "pav ed", "O'Brien", ""}));
+  CurCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Var_frm& page = Forms::Get<SPRE_Var_frm>();
+  page.Show();
+  user_.Choose(page.Item_List, "SURF");
+  user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+    auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+    for (int row = 1; row < editor.MSFlexGrid1.Rows(); ++row) {
+      if (editor.MSFlexGrid1.TextMatrix(row, 0) != "pav ed") continue;
+      user_.ClickCell(editor.MSFlexGrid1, row, 1);
+      user_.Type(editor.In_Textbox, "2");
+      user_.ClickCell(editor.MSFlexGrid1, row, 0);
+    }
+    user_.Click(editor.OK_cmd);
+  });
+  user_.Click(page.Assign_VarSPRE_Cmd);
+  user_.AnswerNextBox(platform::ui::vbOK,
+                      "These classes of SURF have no rate: \"\", \"O'Brien\". Their 350 m of road (of 470 m) get no "
+                      "sediment production in this run.");
+  user_.AnswerNextBox(platform::ui::vbOK, "Total SP (Mg/yr) = 1\nTotal length (km) = 0");
+  user_.Click(page.Calculate_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Column(Aat(), "SPvar"), (std::vector<std::string>{"0.00000", "720.00000", "0.00000", "0.00000"}));
+}
+
 // The look-up-table model: RATES gives each CLASS a sediment production in
 // kg (110: 1000.5, 120: 20.25, 130: 0); class 140 has no row and gets 0,
 // which the user is told before the run: road 14, 50 m of the 470 m.
@@ -422,6 +456,32 @@ TEST_F(RoadsEndToEnd, LookUpTableModel) {
   EXPECT_EQ(shown.note, "These results are also available in the text file: sedsum.txt");
   EXPECT_EQ(Column(Aat(), "SED"), (std::vector<std::string>{"1000.50", "20.25", "0.00", "0.00"}));
   EXPECT_EQ(shown.rows, (std::vector<std::string>{"|350|1000.50", "pav ed|120|20.25"}));
+
+  // A second run on the joined layer with a changed table (110: 2000, 140
+  // now 5) gives the new values: 2000 + 20.25 + 0 + 5 = 2025.25 kg, 2.02525
+  // Mg shown as 2 in the box (no summary field), 470 m as 0.5 km. Every
+  // class has a row now: no word about rates.
+  {
+    ws::InfoTable rates = ws::Workspace(dir_ / "ws").ReadInfoTable("RATES");
+    rates.SetNumber(0, 1, 2000);
+    const std::size_t r = rates.AddRecord();
+    rates.SetNumber(r, 0, 140);
+    rates.SetNumber(r, 1, 5);
+    ws::Workspace(dir_ / "ws").WriteInfoTable("RATES", rates);
+  }
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Var_LUT_frm& again = Forms::Get<SPRE_Var_LUT_frm>();
+  again.Show();
+  user_.Choose(again.Table_list, "RATES");
+  user_.Choose(again.Table_item_list, "CLASS");
+  user_.Choose(again.Table_SPRate_List, "SED");
+  user_.Choose(again.Cover_item_list, "CLASS");
+  user_.Type(again.SPfixed_txt, "sedsum2");
+  user_.AnswerNextBox(platform::ui::vbOK, "Table is joined to cover.");
+  user_.AnswerNextBox(platform::ui::vbOK, "Total SP (Mg/yr) = 2; Total length (km) = 0.5");
+  user_.Click(again.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Column(Aat(), "SED"), (std::vector<std::string>{"2000.00", "20.25", "0.00", "5.00"}));
 }
 
 // Numbers typed with a group separator are no numbers: "1,5" in the "."
@@ -583,6 +643,75 @@ TEST_F(RoadsEndToEnd, RoadWidthsOfZeroOrBelowAreRefused) {
     const ws::InfoTable aat = Aat();
     for (const char* item : {"SPfixed", "SPvar", "sn_sp"}) EXPECT_LT(aat.FindItem(item), 0) << item;
   }
+}
+
+// The interpreter's workspace is another folder, outside the data
+// directory, holding layers named like the data directory's ("roads" and
+// "tmp"), as after a start there or a step elsewhere that left it so. The
+// rate editor, the fixed-rate run and the shortening each make the data
+// directory the workspace before their table lines: the data directory's
+// layer gets the rates, the run's items and the shorter arcs, and the other
+// folder's layers are untouched.
+TEST_F(RoadsEndToEnd, RoadPagesWorkInTheDataDirectoryWhereverTheWorkspaceIs) {
+  const fs::path elsewhere = dir_.string() + "-elsewhere";
+  fs::remove_all(elsewhere);
+  fs::create_directories(elsewhere / "info");
+  struct Remove {
+    fs::path path;
+    ~Remove() { fs::remove_all(path); }
+  } remove{elsewhere};
+  fs::copy(dir_ / "ws" / "roads", elsewhere / "roads", fs::copy_options::recursive);
+  fs::copy(dir_ / "ws" / "roads", elsewhere / "tmp", fs::copy_options::recursive);
+  platform::files::DriveMap drives;
+  drives.SetDrive('D', dir_);
+  drives.SetDrive('E', elsewhere);
+  platform::files::SetDriveMap(drives);
+  auto awayFromTheDataDirectory = [&] { ASSERT_EQ(vmac_->Execute("w E:\\").severity, 0); };
+  CurCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+
+  // Rate editor: 110 at 0.5.
+  SPRE_Var_frm& var = Forms::Get<SPRE_Var_frm>();
+  var.Show();
+  user_.Choose(var.Item_List, "CLASS");
+  awayFromTheDataDirectory();
+  user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+    auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+    EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"110", "0"}));
+    awayFromTheDataDirectory();
+    user_.ClickCell(editor.MSFlexGrid1, 1, 1);
+    user_.Type(editor.In_Textbox, "0.5");
+    user_.ClickCell(editor.MSFlexGrid1, 1, 0);
+    user_.Click(editor.OK_cmd);
+  });
+  user_.Click(var.Assign_VarSPRE_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Column(Aat(), "roa_rate"), (std::vector<std::string>{"0.50000", "0.00000", "0.00000", "0.00000"}));
+  EXPECT_TRUE(fs::exists(dir_ / "ws" / "SPVarRates.txt"));
+  user_.Click(var.Cancel_cmd);
+
+  // Fixed rate, width 3 and 0.5 kg/m2: 1.5 kg a metre, 375 kg on road 11.
+  SPRE_Fixed_frm& fixed = Forms::Get<SPRE_Fixed_frm>();
+  fixed.Show();
+  user_.Type(fixed.Text2, "0.5");
+  awayFromTheDataDirectory();
+  user_.AnswerNextBox(platform::ui::vbOK, "Total SP (Mg/yr) = 0.7");
+  user_.Click(fixed.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(Column(Aat(), "SPfixed")[0], "375.00000");
+
+  // Shortening to 100 m: seven pieces in the data directory's layer.
+  awayFromTheDataDirectory();
+  Shorten("100");
+  EXPECT_EQ(Aat().records.size(), 7u);
+
+  // The other folder's layers are as they were.
+  EXPECT_TRUE(ws::Coverage::IsCoverage(elsewhere / "tmp"));
+  const ws::InfoTable other = ws::Coverage(elsewhere / "roads").ReadTable("aat");
+  EXPECT_EQ(other.records.size(), 4u);
+  for (const char* item : {"roa_rate", "SPfixed"}) EXPECT_LT(other.FindItem(item), 0) << item;
+  EXPECT_FALSE(fs::exists(elsewhere / "SPVarRates.txt"));
 }
 
 // Page 1 replaces a coverage of the new name: "&if … &then kill roads2

@@ -667,5 +667,33 @@ TEST_F(RoadModels, LookUpTableMismatchStopsTheRun) {
   EXPECT_TRUE(IsLookUpCandidate("RATES"));
 }
 
+// A look-up table's items other than the join item are dropped from the
+// layer before the join, except those every arc table holds for itself: a
+// table with one of those stops the run before anything is dropped.
+TEST_F(RoadModels, LookUpTableNeverDropsTheArcTablesOwnItems) {
+  for (const char* own : {"FNODE#", "tnode#", "LPOLY#", "RPOLY#", "Length", "ROADS2#", "roads2-id"}) {
+    EXPECT_TRUE(IsArcTableOwnItem("roads2", own)) << own;
+  }
+  for (const char* other : {"SED", "CLASS", "ROADS#", "roads-ID", "LENGTH2"}) {
+    EXPECT_FALSE(IsArcTableOwnItem("roads2", other)) << other;
+  }
+  SPRE_Var_LUT_frm& page = Open<SPRE_Var_LUT_frm>();
+  LutTable = "RATES";
+  LutTableItem = "SURF";
+  LutCoverItem = "SURF";
+  RoadSpItem = platform::com::Variant(std::string("SED"));
+  SumTable = "sedsum";
+  engine_->On("&SV Junk = [iteminfo * -DEFINITION]").Set("Junk", "8,8,C,0");
+  engine_->SetList(ListKind::Item, "D:\\ws\\RATES -INFO", {"SURF", "SED", "LENGTH"});
+  user_.AnswerNextBox(vbOK, "The look-up table has the item LENGTH, which every arc table holds for itself");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  for (const std::string& command : Commands()) {
+    EXPECT_EQ(command.find("dropitem"), std::string::npos) << command;
+    EXPECT_EQ(command.find("joinitem"), std::string::npos) << command;
+  }
+  EXPECT_TRUE(page.Visible());
+}
+
 }  // namespace
 }  // namespace tributa
