@@ -291,6 +291,14 @@ bool RecoveryPeriodsAreSet() {
 }
 
 bool BuildAccumTable() {
+  // The tables are named by bare names: in the data directory, whatever
+  // folder the interpreter was left in (the export dialog makes the folder
+  // typed into it the workspace).
+  if (!UseDataDirWorkspace()) {
+    MsgBox("No data directory is chosen: the cumulative table cannot be built.", platform::ui::vbOKOnly,
+           kProgramTitle);
+    return false;
+  }
   RunVmacCommand("&if [exists " + FlowAccumTbl + " -INFO] &then; &sv junk = true; &else; &sv junk = false");
   if (GetVariable("junk") == "true" &&
       MsgBox("The table " + FlowAccumTbl + " exists already. Replace it with the cumulative changes in flow of " +

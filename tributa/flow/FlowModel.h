@@ -63,8 +63,9 @@ std::string GivenEffectValue(const std::string& type, int column);
 bool RecoveryPeriodsAreSet();
 
 // Sums the change in flow per watershed and year of the results table into
-// the cumulative table FlowAccumTbl. An existing table of that name is
-// replaced only when the user agrees; false when the user keeps it.
+// the cumulative table FlowAccumTbl, in the data directory. An existing
+// table of that name is replaced only when the user agrees; false when the
+// user keeps it, or when no data directory is chosen.
 bool BuildAccumTable();
 
 // The two hint texts of the effect editors for a flow level (FlowPercentile).

@@ -200,6 +200,52 @@ TEST_F(EndToEndTest, PercentRun) {
   EXPECT_NE(out_.find("101\t1996\t0.174\t1.40\tpct"), std::string::npos) << out_;
 }
 
+// The cumulative table exported from another workspace (the export dialog
+// makes its folder the interpreter's workspace), then accumulated again:
+// the table is built in the data directory again, and the other
+// workspace's table of the same name is left as it was.
+TEST_F(EndToEndTest, AccumulatingAgainAfterAnExportFromAnotherWorkspace) {
+  fs::create_directories(dir_ / "other" / "info");
+  InfoTable theirs;
+  theirs.items.push_back({"ID", 4, 5, 'B', 0});
+  theirs.records.push_back({"7"});
+  theirs.Write(dir_ / "other" / "info" / "accum.tbl.tdf");
+  std::string session = Session(true, {35, 5}, {20, 10});
+  const std::string close = "click Acc_frm.Cancel_Cmd\n";
+  ASSERT_NE(session.find(close), std::string::npos);
+  session.replace(session.find(close), close.size(),
+                  "click Acc_frm.Export_Cmd\n"
+                  "set Export_frm.Path_txt W:\\other\n"
+                  "type Export_frm.Export_To_Txt theirs.txt\n"
+                  "answer OK\n"
+                  "click Export_frm.OK_Cmd\n"
+                  "expect-box Table Created: theirs.txt\n"
+                  "click Acc_frm.Cancel_Cmd\n"
+                  "answer Yes\n"
+                  "click Display_Results_frm.Accumulate_Cmd\n"
+                  "expect-box The table accum.tbl exists already\n"
+                  "click Acc_frm.Cancel_Cmd\n");
+  ASSERT_EQ(Play(session), 0) << out_;
+  const InfoTable kept = InfoTable::Read(dir_ / "other" / "info" / "accum.tbl.tdf");
+  ASSERT_EQ(kept.items.size(), 1u);
+  ASSERT_EQ(kept.records.size(), 1u);
+  EXPECT_EQ(Value(kept, 0, "ID"), "7");
+  EXPECT_TRUE(fs::exists(dir_ / "other" / "theirs.txt"));
+  // The data directory's table, built again from the same results: a row
+  // per results row, watershed 101 in 1996 holding 0.9 x 1.0 + 0.4 x 1.25
+  // = 1.40 percent (see PercentRun).
+  const InfoTable accum = Table("accum.tbl");
+  ASSERT_EQ(accum.records.size(), Table("results.tbl").records.size());
+  int found = 0;
+  for (std::size_t r = 0; r < accum.records.size(); ++r) {
+    if (Value(accum, r, "WS_ID") != "101" || Value(accum, r, "year") != "1996") continue;
+    ++found;
+    EXPECT_EQ(ShownItem(accum, r, "sum-sum-flow"), "1.40");
+  }
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+}
+
 TEST_F(EndToEndTest, AbsoluteRun) {
   RunAndCheck(false, {{"fire", {0.19, 5}}, {"harvest", {0.02, 10}}});
 }
