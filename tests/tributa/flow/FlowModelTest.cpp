@@ -227,11 +227,19 @@ TEST_F(FlowModelTest, AccumulationAsksBeforeReplacingAndMergesTheYearsWithRows) 
   YearBegin = 1995;
   YearEnd = 1996;
   ByPercent = false;
+  // Without a data directory nothing is sent.
+  DataDir = "";
+  user_.AnswerNextBox(vbOK, "No data directory is chosen");
+  EXPECT_FALSE(BuildAccumTable());
+  EXPECT_TRUE(Commands().empty());
+  DataDir = "D:\\ws";
+
   const std::string exists = "&if [exists accum.tbl -INFO] &then; &sv junk = true; &else; &sv junk = false";
   engine_->On(exists).Set("junk", "true");
   user_.AnswerNextBox(vbNo, "The table accum.tbl exists already");
   EXPECT_FALSE(BuildAccumTable());
-  EXPECT_EQ(Commands(), (std::vector<std::string>{exists}));
+  // The data directory is the workspace before any table is named.
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"workspace D:\\ws", exists}));
 
   engine_->ClearLog();
   user_.AnswerNextBox(vbYes, "The table accum.tbl exists already");
@@ -240,6 +248,7 @@ TEST_F(FlowModelTest, AccumulationAsksBeforeReplacingAndMergesTheYearsWithRows) 
   engine_->On("&sv junk = false").Set("junk", "false");
   EXPECT_TRUE(BuildAccumTable());
   EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "workspace D:\\ws",
                          exists,
                          "GetVariable: junk",
                          "&if [exists accum.tbl -INFO] &then; killinfo accum.tbl",

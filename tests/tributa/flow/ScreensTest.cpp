@@ -112,7 +112,7 @@ TEST_F(ScreensTest, AnExistingCumulativeTableIsKeptWhenTheUserSaysNo) {
   user_.Click(display.Accumulate_Cmd);
   EXPECT_FALSE(Forms::IsLoaded<Acc_frm>());
   EXPECT_TRUE(display.Accumulate_Cmd.Enabled());
-  EXPECT_EQ(Commands().size(), 1u);
+  EXPECT_EQ(Commands().size(), 2u);  // the workspace and the test
   EXPECT_TRUE(user_.Pending().empty());
 }
 
