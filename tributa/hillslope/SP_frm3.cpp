@@ -256,7 +256,8 @@ bool SP_frm3::CalcChecksPass() {
   if (!begin) return refuse("Enter a 4 digit beginning year to model", &Yr_SimBegin_txt);
   YearBegin = platform::rt::CInt(*begin);
   if (!TakeEndYear()) return false;
-  if (platform::rt::CSng(Yr_SimEnd_Txt.Text()) - platform::rt::CSng(Yr_SimBegin_txt.Text()) < 0) {
+  // The years as the run takes them, read by the one reader of typed numbers.
+  if (YearEnd < YearBegin) {
     return refuse(" Modeling period ends before it begins, please adjust years!", &Yr_SimBegin_txt);
   }
   if (!TypedNumber(Backgrd_rate_txt.Text())) {

@@ -281,6 +281,17 @@ TEST_F(Page3Test, CalcTakesTheNamesAndYears) {
   EXPECT_EQ(Commands()[1], Exists("sp_Firetmp_hyd"));
   EXPECT_EQ(Commands()[2].find(Script() + "spgrid D:\\ws sp_Ftmp_act"), 0u);
   EXPECT_NE(Commands()[2].find(" 10 1000 1000 Fire9 0.1"), std::string::npos) << Commands()[2];
+
+  // The period is checked on the years taken, not on the boxes read again:
+  // "1995.4" and "1995.3" are both taken as 1995, a period of one year.
+  page.Yr_SimBegin_txt.SetText("1995.4");
+  page.Yr_SimEnd_Txt.SetText("1995.3");
+  engine_->ClearLog();
+  user_.Click(page.Calc_Cmd);
+  EXPECT_EQ(YearBegin, 1995);
+  EXPECT_EQ(YearEnd, 1995);
+  ASSERT_GT(Commands().size(), 2u);
+  EXPECT_NE(Commands()[2].find(" 10 1995 1995 Fire9 0.1"), std::string::npos) << Commands()[2];
 }
 
 // The combining script by the kinds that ran: with both, the road layer
