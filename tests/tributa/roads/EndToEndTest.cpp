@@ -748,8 +748,19 @@ TEST_F(RoadsEndToEnd, Page1ReplacesALayerOfTheNewName) {
 }
 
 // The whole wizard as a person runs it: tributa --play from the main menu,
-// on the same layer, the program's own interpreter being the Vmac engine.
+// on the same layer, the program's own interpreter being the Vmac engine,
+// started from another folder that holds layers named like the run's ("tmp",
+// "roads2"): they are left as they were.
 TEST_F(RoadsEndToEnd, PlayedSession) {
+  const fs::path start = dir_.string() + "-start";
+  fs::remove_all(start);
+  fs::create_directories(start / "info");
+  struct Remove {
+    fs::path path;
+    ~Remove() { fs::remove_all(path); }
+  } remove{start};
+  fs::copy(dir_ / "ws" / "roads", start / "tmp", fs::copy_options::recursive);
+  fs::copy(dir_ / "ws" / "roads", start / "roads2", fs::copy_options::recursive);
   const std::string session =
       "click frmSplash.Label7\n"
       "click Tributa_frm.SP_Cmd\n"
@@ -780,7 +791,7 @@ TEST_F(RoadsEndToEnd, PlayedSession) {
   // the workspace first.
   hook_.reset();
   vmac_.reset();
-  const std::string command = "VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() +
+  const std::string command = "cd '" + start.string() + "' && VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() +
                               "' VARNELL_ENGINE=vmac VARNELL_DRIVES='D=" + dir_.string() + "' '" +
                               (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
                               (dir_ / "session.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
@@ -806,6 +817,12 @@ TEST_F(RoadsEndToEnd, PlayedSession) {
   ws::InfoTable aat = ws::Coverage(dir_ / "ws" / "roads2").ReadTable("aat");
   EXPECT_EQ(Column(aat, "PNW"),
             (std::vector<std::string>{"717.00", "717.00", "358.50", "717.00", "0.00", "0.00", "0.00"}));
+  // The start folder's layers are untouched.
+  EXPECT_TRUE(ws::Coverage::IsCoverage(start / "tmp"));
+  const ws::InfoTable other = ws::Coverage(start / "roads2").ReadTable("aat");
+  EXPECT_EQ(other.records.size(), 4u);
+  EXPECT_LT(other.FindItem("PNW"), 0);
+  EXPECT_LT(other.FindItem("GRADIENT"), 0);
 }
 
 }  // namespace
