@@ -69,7 +69,30 @@ class RoadsEndToEnd : public testing::FlowTest {
     DataDir = "D:\\ws";
   }
 
+  void TearDown() override {
+    FlowTest::TearDown();
+    if (!elsewhere_.empty()) fs::remove_all(elsewhere_);
+  }
+
   ws::InfoTable Aat() const { return ws::Coverage(dir_ / "ws" / "roads").ReadTable("aat"); }
+
+  // A workspace outside the data directory, as drive E:, holding copies of
+  // the data directory's layers named; MoveWorkspaceElsewhere makes it the
+  // interpreter's workspace, as a start there or a step elsewhere would.
+  const fs::path& Elsewhere(const std::vector<std::string>& layers) {
+    elsewhere_ = dir_.string() + "-elsewhere";
+    fs::remove_all(elsewhere_);
+    fs::create_directories(elsewhere_ / "info");
+    for (const std::string& layer : layers) {
+      fs::copy(dir_ / "ws" / "roads", elsewhere_ / layer, fs::copy_options::recursive);
+    }
+    platform::files::DriveMap drives;
+    drives.SetDrive('D', dir_);
+    drives.SetDrive('E', elsewhere_);
+    platform::files::SetDriveMap(drives);
+    return elsewhere_;
+  }
+  void MoveWorkspaceElsewhere() { ASSERT_EQ(vmac_->Execute("w E:\\").severity, 0); }
 
   static std::vector<std::string> Column(const ws::InfoTable& t, const char* item) {
     std::vector<std::string> values;
@@ -110,6 +133,7 @@ class RoadsEndToEnd : public testing::FlowTest {
   }
 
   std::shared_ptr<platform::interp::Engine> vmac_;
+  fs::path elsewhere_;
 };
 
 TEST_F(RoadsEndToEnd, ShorteningKeepsEveryArcsRecord) {
@@ -248,6 +272,11 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
   SPRE_ENF_frm* page = &Forms::Get<SPRE_ENF_frm>();
   page->Show();
   page->SE_Txt.SetText("1000");
+  // The interpreter's workspace is another folder with a tmp_ACT of its
+  // own: the run and its watershed results work in the data directory all
+  // the same.
+  const fs::path elsewhere = Elsewhere({"tmp_ACT"});
+  MoveWorkspaceElsewhere();
   user_.AnswerNextBox(platform::ui::vbOK,
                       "is: 0.8\nThe length of roads (km) is: 0.2\nSpatial data is available in coverage: tmp_ACT");
   user_.Click(page->Calc_Cmd);
@@ -266,6 +295,9 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
   EXPECT_EQ(Row(results->MSFlexGrid1, 1), (std::vector<std::string>{"1", "449"}));
   EXPECT_EQ(Row(results->MSFlexGrid1, 2), (std::vector<std::string>{"2", "350"}));
   user_.Click(results->Close_cmd);
+  EXPECT_TRUE(fs::exists(dir_ / "ws" / "rds_spsn.txt"));
+  EXPECT_FALSE(fs::exists(elsewhere / "rds_spsn.txt"));
+  EXPECT_LT(ws::Coverage(elsewhere / "tmp_ACT").ReadTable("aat").FindItem("sn_sp"), 0);
 
   // A second run, ungraded, SE 100: A gives -356 + 99 + 60 = -197 and C
   // -356 + 60 = -296, both stored as 0; the items of the first run are
@@ -653,20 +685,8 @@ TEST_F(RoadsEndToEnd, RoadWidthsOfZeroOrBelowAreRefused) {
 // layer gets the rates, the run's items and the shorter arcs, and the other
 // folder's layers are untouched.
 TEST_F(RoadsEndToEnd, RoadPagesWorkInTheDataDirectoryWhereverTheWorkspaceIs) {
-  const fs::path elsewhere = dir_.string() + "-elsewhere";
-  fs::remove_all(elsewhere);
-  fs::create_directories(elsewhere / "info");
-  struct Remove {
-    fs::path path;
-    ~Remove() { fs::remove_all(path); }
-  } remove{elsewhere};
-  fs::copy(dir_ / "ws" / "roads", elsewhere / "roads", fs::copy_options::recursive);
-  fs::copy(dir_ / "ws" / "roads", elsewhere / "tmp", fs::copy_options::recursive);
-  platform::files::DriveMap drives;
-  drives.SetDrive('D', dir_);
-  drives.SetDrive('E', elsewhere);
-  platform::files::SetDriveMap(drives);
-  auto awayFromTheDataDirectory = [&] { ASSERT_EQ(vmac_->Execute("w E:\\").severity, 0); };
+  const fs::path elsewhere = Elsewhere({"roads", "tmp"});
+  auto awayFromTheDataDirectory = [&] { MoveWorkspaceElsewhere(); };
   CurCover = "roads";
   WsName = "All";
   Forms::Get<Tributa_frm>().Show();
