@@ -27,7 +27,8 @@
 // Clean (poly and line) and build poly of a grid of n x n crossing lines,
 // n = 50, 100, 200, 400: the growth printed at the end is the time of a grid
 // against the time of the grid of half the lines, which has a quarter of
-// the arcs (4 x is linear).
+// the arcs (4 x is linear). BM_UnionGrid is GEOS's union of the same lines
+// alone, the noding clean line spends most of its time in.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -470,6 +471,26 @@ void Clean(benchmark::State& state, geo::FeatureClass cls) {
 void BM_CleanPoly(benchmark::State& state) { Clean(state, geo::FeatureClass::Poly); }
 void BM_CleanLine(benchmark::State& state) { Clean(state, geo::FeatureClass::Line); }
 
+// GEOS's union of the grid's lines alone, in memory: the noding that clean
+// starts with, to set clean's growth beside that of the library.
+void BM_UnionGrid(benchmark::State& state) {
+  auto grid = GridLines(static_cast<int>(state.range(0)));
+  size_t parts = 0;
+  for (auto _ : state) {
+    GEOSContextHandle_t h = GEOS_init_r();
+    std::vector<GEOSGeometry*> lines;
+    for (const auto& r : grid) lines.push_back(Line(h, r));
+    GEOSGeometry* all = GEOSGeom_createCollection_r(h, GEOS_MULTILINESTRING, lines.data(), static_cast<unsigned>(lines.size()));
+    GEOSGeometry* noded = GEOSUnaryUnion_r(h, all);
+    parts = static_cast<size_t>(GEOSGetNumGeometries_r(h, noded));
+    GEOSGeom_destroy_r(h, noded);
+    GEOSGeom_destroy_r(h, all);
+    GEOS_finish_r(h);
+  }
+  state.counters["arcs"] = static_cast<double>(parts);
+  state.counters["peak_rss_MB"] = PeakMegabytes();
+}
+
 // build <cover> poly of the grid's arcs (a coverage of arcs only): the
 // polygons formed, each arc's sides found, the files replaced. Each run
 // starts from a fresh copy of the arcs.
@@ -497,6 +518,7 @@ void BM_BuildPoly(benchmark::State& state) {
 BENCHMARK(BM_CleanPoly)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BuildPoly)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CleanLine)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnionGrid)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IntersectCommand)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_IntersectDirect)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_IntersectLinesCommand)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -542,13 +564,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\ngrowth with four times the arcs (grid of n x n lines against n/2 x n/2), CPU time\n"
                 "(goal for polygons: at most 6 x; linear is 4 x)\n");
     std::printf("%-14s  %5s  %12s  %12s  %6s  %-4s\n", "work", "n", "n/2 CPU", "n CPU", "growth", "goal");
-    for (const char* work : {"BM_CleanPoly", "BM_BuildPoly", "BM_CleanLine"})
+    for (const char* work : {"BM_CleanPoly", "BM_BuildPoly", "BM_CleanLine", "BM_UnionGrid"})
       for (int n : {100, 200, 400}) {
         auto a = times_.find(std::string(work) + "/" + std::to_string(n / 2) + "/iterations:1");
         auto b = times_.find(std::string(work) + "/" + std::to_string(n) + "/iterations:1");
         if (a == times_.end() || b == times_.end()) continue;
         double growth = b->second.cpu / a->second.cpu;
-        bool polygons = std::string(work) != "BM_CleanLine";
+        bool polygons = std::string(work) == "BM_CleanPoly" || std::string(work) == "BM_BuildPoly";
         std::printf("%-14s  %5d  %9.1f ms  %9.1f ms  %6.2f  %-4s\n", work + 3, n, a->second.cpu, b->second.cpu, growth,
                     polygons ? (growth <= 6 ? "met" : "MISS") : "-");
       }
