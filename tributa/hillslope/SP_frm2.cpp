@@ -438,6 +438,13 @@ bool SP_frm2::PrepareClippedLayer(std::string& layer, const char* output, const 
     source.watershed = watershed;
     return true;
   }
+  // The clipped layer is named by its bare name: it is looked for in the
+  // data directory, which nothing may have made the workspace yet (a layer
+  // clipped in an earlier run of the program, chosen from the list).
+  if (!UseDataDirWorkspace()) {
+    missing = doesNotExist;
+    return false;
+  }
   RunVmacCommand(std::string("&if [exists ") + output + " " + kindOption +
                  "] &then; &sv junk = true; &else &sv junk = false ");
   if (GetVariable("junk") != "true") {

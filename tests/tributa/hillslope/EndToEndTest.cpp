@@ -231,6 +231,35 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndTheDeliveryMenuOpensAfterC
   EXPECT_EQ(Areas("sp_tmp_ws"), (std::vector<double>{2500}));
 }
 
+// The program started from another folder, a stream layer clipped in an
+// earlier run (tmp_str) chosen from page 2's list: Continue finds it in the
+// data directory, not in the folder the interpreter started in.
+TEST_F(EndToEndTest, AClippedStreamLayerOfAnEarlierRunIsFoundInTheDataDirectory) {
+  const fs::path start = dir_.string() + "-start";
+  fs::remove_all(start);
+  fs::create_directories(start / "info");  // a workspace of the user's, without tmp_str
+  struct Remove {
+    fs::path path;
+    ~Remove() { fs::remove_all(path); }
+  } remove{start};
+  fs::copy(dir_ / "hillslope" / "streams", dir_ / "hillslope" / "tmp_str", fs::copy_options::recursive);
+
+  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
+  std::string session, line;
+  while (std::getline(base, line) && line.rfind("click SP_frm2.Save_param_file_cmd", 0) != 0) {
+    if (line == "choose SP_frm2.Stream_Combo streams") line = "choose SP_frm2.Stream_Combo tmp_str";
+    // No control-factor layer is touched: a choice there would load page 3,
+    // whose load makes the data directory the workspace.
+    if (line.find("CFCover_List") != std::string::npos || line.find("CF_Item_List") != std::string::npos) continue;
+    session += line + "\n";
+  }
+  session += "click SP_frm2.Continue_Cmd\nexpect SP_frm3 visible\n";
+  const fs::path file = dir_ / "tmp_str.session";
+  std::ofstream(file) << session;
+  ASSERT_EQ(Play(file, start), 0) << out_;
+  EXPECT_EQ(out_.find("box "), std::string::npos) << out_;
+}
+
 // Rates and years below 0, and years that are not whole, are refused where
 // they are typed, with nothing written; the values taken afterwards are.
 TEST_F(EndToEndTest, NegativeRatesAndYearsAndFractionalYearsAreRefused) {

@@ -348,9 +348,10 @@ TEST_F(Page2Test, SecondContinueClipsAgainForAnotherWatershed) {
   };
   const std::string exists = " &then; &sv junk = true; &else &sv junk = false ";
   const std::vector<Case> cases = {
+      // Each bare name is looked for with the data directory the workspace.
       {"nothing changed", [] {},
-       {"&if [exists tmp_str -arc]" + exists, "GetVariable: junk", "&if [exists tmp_el -grid]" + exists,
-        "GetVariable: junk"}},
+       {"workspace D:\\ws", "&if [exists tmp_str -arc]" + exists, "GetVariable: junk", "workspace D:\\ws",
+        "&if [exists tmp_el -grid]" + exists, "GetVariable: junk"}},
       {"another watershed", [] { WsName = "Birch Creek"; },
        {Clip("streams", "tmp_str", "D:\\ws", "'Birch Creek'"), Clip("elev", "tmp_el", "D:\\ws", "'Birch Creek'")}},
       {"all watersheds", [] { WsName = "All"; },
