@@ -164,10 +164,12 @@ std::string ClassesWithoutRateText(const std::string& classItem, const std::vect
   for (const ClassLength& c : all) total += c.metres;
   double left = 0;
   std::string names;
-  for (const ClassLength& c : without) {
-    left += c.metres;
-    names += (names.empty() ? "\"" : ", \"") + c.value + "\"";
+  constexpr std::size_t kNamed = 10;  // a box names no more; the rest are counted
+  for (std::size_t i = 0; i < without.size(); ++i) {
+    left += without[i].metres;
+    if (i < kNamed) names += (i == 0 ? "\"" : ", \"") + without[i].value + "\"";
   }
+  if (without.size() > kNamed) names += " and " + std::to_string(without.size() - kNamed) + " more";
   return "These classes of " + classItem + " have no rate: " + names + ". Their " +
          FormatNumber(platform::rt::Round(left, 2)) + " m of road (of " + FormatNumber(platform::rt::Round(total, 2)) +
          " m) get no sediment production in this run.";

@@ -97,7 +97,7 @@ bool SameClass(const std::string& a, const std::string& b);
 void TellClassesWithoutRate(const std::string& classItem, const std::vector<ClassLength>& all,
                             const std::vector<ClassLength>& without);
 
-// The text of that box.
+// The text of that box: the first ten classes by name, the others counted.
 std::string ClassesWithoutRateText(const std::string& classItem, const std::vector<ClassLength>& all,
                                    const std::vector<ClassLength>& without);
 

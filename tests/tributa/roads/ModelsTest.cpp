@@ -7,6 +7,7 @@
 
 #include "FlowTestSupport.h"
 #include "platform/files/Paths.h"
+#include "tributa/roads/RoadModels.h"
 #include "tributa/roads/RoadResults.h"
 #include "tributa/roads/SPRE_ENF_frm.h"
 #include "tributa/roads/SPRE_Fixed_frm.h"
@@ -665,6 +666,20 @@ TEST_F(RoadModels, LookUpTableMismatchStopsTheRun) {
   EXPECT_TRUE(Commands().empty());
   for (const char* table : {"roads.AAT", "x.pat", "g.VAT", "c.BND", "c.TIC", "s.STA"}) EXPECT_FALSE(IsLookUpCandidate(table));
   EXPECT_TRUE(IsLookUpCandidate("RATES"));
+}
+
+// The box on classes without a rate: lengths summed by hand; from the
+// eleventh class on they are counted, not named.
+TEST(ClassesWithoutRate, NamesTheClassesAndTheLengthLeftOut) {
+  const std::vector<ClassLength> all = {{"", 300}, {"O'Brien", 50.25}, {"paved", 120}};
+  EXPECT_EQ(ClassesWithoutRateText("SURF", all, {all[0], all[1]}),
+            "These classes of SURF have no rate: \"\", \"O'Brien\". Their 350.25 m of road (of 470.25 m) get no "
+            "sediment production in this run.");
+  std::vector<ClassLength> many;
+  for (int k = 1; k <= 12; ++k) many.push_back({std::to_string(k), 10});
+  EXPECT_EQ(ClassesWithoutRateText("CLASS", many, many),
+            "These classes of CLASS have no rate: \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\", "
+            "\"10\" and 2 more. Their 120 m of road (of 120 m) get no sediment production in this run.");
 }
 
 // A look-up table's items other than the join item are dropped from the
