@@ -254,7 +254,7 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
       try {
         content = ws::ReadWholeFile(file);
       } catch (const ws::WorkspaceError&) {
-        throw CommandError("Cannot read the file " + file.string() + " to append to it");
+        throw CommandError("Cannot read the file " + std::string(shown) + " to append to it");
       }
     }
   }

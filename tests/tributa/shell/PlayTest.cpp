@@ -104,6 +104,7 @@ TEST_F(PlayTest, SplashMenuCopyAndQuit) {
 TEST_F(PlayTest, FailedCopyAndExportNameThePathsAsTypedAndSayWhy) {
   if (!InterpreterCopies()) GTEST_SKIP() << "the embedded interpreter cannot copy coverages in this build";
   std::ofstream(dir_ / "file") << "not a folder\n";
+  fs::create_directories(dir_ / "ws" / "adir.csv");
   auto copy = [](const std::string& to) {
     return "click Tributa_frm.Copy_Cmd\n"
            "set Copy_frm.Copy_path_from_txt \n"
@@ -122,13 +123,20 @@ TEST_F(PlayTest, FailedCopyAndExportNameThePathsAsTypedAndSayWhy) {
                               "answer OK\nanswer OK\nanswer OK\n"
                               "click Export_frm.OK_Cmd\n"
                               "expect-box Table was not exported to: W:\\rot\\o.csv\n"
+                              // A folder where the file to append to should be.
+                              "click Tributa_frm.Export_Cmd\n"
+                              "set Export_frm.Export_To_Txt W:\\ws\\adir.csv\n"
+                              "answer OK\nanswer OK\nanswer OK\n"
+                              "click Export_frm.OK_Cmd\n"
+                              "expect-box Table was not exported to: W:\\ws\\adir.csv\n"
                               "click Tributa_frm.Quit_Cmd\n";
   ASSERT_EQ(Play(session, "VARNELL_DRIVES='W=" + dir_.string() + "'"), 0) << out_;
   const std::string message = "Vask returns the following message: ";
   for (const std::string& said :
        {"Coverage W:\\ws\\roads cannot be copied to W:\\rot\\roads2: the folder W:\\rot does not exist",
         "Coverage W:\\ws\\roads cannot be copied to W:\\file\\roads3: W:\\file is not a folder",
-        "Cannot write the file W:\\rot\\o.csv: the folder W:\\rot does not exist"}) {
+        "Cannot write the file W:\\rot\\o.csv: the folder W:\\rot does not exist",
+        "Cannot read the file W:\\ws\\adir.csv to append to it"}) {
     EXPECT_NE(out_.find(message + said + " -> OK\n"), std::string::npos) << said << "\n" << out_;
   }
   EXPECT_EQ(out_.find(dir_.string()), std::string::npos) << out_;
