@@ -6,6 +6,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/roads/ReadBack.h"
 #include "tributa/shell/Globals.h"
@@ -17,6 +18,28 @@ using platform::ui::MsgBox;
 using platform::ui::vbExclamation;
 using platform::ui::vbOKOnly;
 
+namespace {
+
+// A number as the unload writes one: an optional sign, digits and at most
+// one point, blanks around it ("1.5e3" or "Rd.12" is text).
+bool IsDecimalNumber(const std::string& field) {
+  const std::string text = platform::rt::Trim(field);
+  std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+}  // namespace
+
 std::array<std::string, 3> ResultRow(const std::string& line) {
   std::array<std::string, 3> row;
   const std::vector<std::string> values = UnloadedValues(line);
@@ -24,7 +47,7 @@ std::array<std::string, 3> ResultRow(const std::string& line) {
     std::string& field = row[i];
     field = values[std::min(i, values.size() - 1)];  // the last value again when the line has no more
     const std::size_t point = field.find('.');
-    if (point != std::string::npos && ReadBackNumber(field)) field = field.substr(0, point + 3);
+    if (point != std::string::npos && IsDecimalNumber(field)) field = field.substr(0, point + 3);
   }
   if (auto length = ReadBackNumber(row[1])) row[1] = platform::rt::FormatNumber(platform::rt::Round(*length));
   return row;

@@ -53,9 +53,10 @@ class Rd_Erosion_Refs_frm : public platform::ui::Form {
 // One line of a summary file as the grid shows it: the first three values
 // (a short line repeats its last one; commas inside a quoted value are part
 // of it, and a quoted value is shown as the table holds it, without the
-// quotes). A value that is a number is cut two characters after its "." (no
-// rounding) and the length then rounded to a whole number; any other value,
-// such as a class "Rd.12Axy", is shown whole.
+// quotes). A value that is a decimal number (a sign, digits, one point) is
+// cut two characters after its "." (no rounding) and the length then rounded
+// to a whole number; any other value, such as a class "Rd.12Axy" or "1.5e3",
+// is shown whole.
 std::array<std::string, 3> ResultRow(const std::string& line);
 
 }  // namespace tributa

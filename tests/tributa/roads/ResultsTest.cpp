@@ -26,6 +26,8 @@ TEST(RoadResults, RowsAsTheGridShowsThem) {
       // Only numbers are cut: class values are shown as the table holds them.
       {"Rd.12Axy,40.75,3.14159", {"Rd.12Axy", "41", "3.14"}},
       {"v1.2.3,1,2", {"v1.2.3", "1", "2"}},
+      {"1.5e3,1,2", {"1.5e3", "1", "2"}},            // text, though it reads as a number
+      {"-0.125,1,2", {"-0.12", "1", "2"}},
       {"12.345,1,2", {"12.34", "1", "2"}},           // a number class is cut like the totals
       {"\"x, y\",3,4.567", {"x, y", "3", "4.56"}},     // a quoted value keeps its comma
       {"\"Rd \"\"A\"\".5\",2,2", {"Rd \"A\".5", "2", "2"}},
