@@ -413,6 +413,31 @@ void LoadAndSave(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
+// Selecting a wide table: n items (the widest the format allows is
+// 1,000,000), three records, in the text form as other programs leave it; a
+// fresh command reads the table, lists its last item by name and ends. Goal:
+// linear in the items (at most 12.5 x per ten times the items).
+void SelectWideTable(benchmark::State& state) {
+  size_t n = static_cast<size_t>(state.range(0));
+  fs::path folder = fs::temp_directory_path() / ("varnell-bench-wide-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  ws::Workspace space = ws::Workspace::Create(folder);
+  ws::InfoTable table;
+  table.items.reserve(n);
+  for (size_t i = 0; i < n; ++i) table.items.push_back({"Item_" + std::to_string(i), 4, 5, 'B', 0, 0});
+  table.records.assign(3, std::vector<std::string>(n, "7"));
+  space.WriteInfoTable("wide.tmp", table);
+  std::string list = "list ITEM_" + std::to_string(n - 1);
+  for (auto _ : state) {
+    BenchHost host(folder);
+    TablesState tablesState;
+    host.queue = {"select wide.tmp", list, "q"};
+    if (platform::tables::RunTableManager(host, tablesState, {}) != 0) throw std::runtime_error("select failed");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+  fs::remove_all(folder);
+}
+
 #define SIZES RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)
 // The years on disk run at least two seconds each, so that one slow moment
 // of the shared machine weighs less.
@@ -425,6 +450,7 @@ BENCHMARK(TableManager)->SIZES;
 BENCHMARK(SQLiteMemoryFolded)->SIZES;
 BENCHMARK(SQLiteMemorySteps)->SIZES;
 BENCHMARK(LoadAndSave)->SIZES->Iterations(2);
+BENCHMARK(SelectWideTable)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A figure of /proc/self/status in bytes ("VmRSS: %ld kB"), or -1.
 long Memory(const char* format) {
@@ -540,6 +566,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("%-22s %7s -> %-7s  wall %6.1f x  CPU %6.1f x  %s\n", form, sizes[i], sizes[i + 1], b / a,
                     ac > 0 ? bc / ac : 0.0, verdict(b / a <= 12.5));
       }
+    }
+    std::printf("\nSelecting a wide table, growth per ten times the items (goal: linear, at most 12.5 x)\n");
+    const char* widths[] = {"1000", "10000", "100000", "1000000"};
+    for (int i = 0; i + 1 < 4; ++i) {
+      double a = time("SelectWideTable", widths[i]), b = time("SelectWideTable", widths[i + 1]);
+      if (a <= 0 || b <= 0) continue;
+      std::printf("%7s -> %-7s items  %9.1f ms -> %9.1f ms  %6.1f x  %s\n", widths[i], widths[i + 1], a, b, b / a,
+                  verdict(b / a <= 12.5));
     }
     std::printf("\nPeak memory of one tables year in a process of its own (goal: at most 3 x the table file written;\n"
                 "judged on the year's own memory, the peak less what the process held before the year)\n");

@@ -53,16 +53,28 @@ std::string Errno(const char* what) { return std::string(what) + ": " + std::str
 
 // The exclusive lock of writers: a flock on "<file>.lock". A writer that made
 // the lock file and then refuses the write removes it again; a writer that was
-// waiting on a lock file removed meanwhile takes the lock afresh.
+// waiting on a lock file removed meanwhile takes the lock afresh. A name that
+// is there but cannot be opened nor made (a link to a missing file) is waited
+// for a little, as another writer may be making or removing the lock file
+// just then, and then refused: the lock is never made through a link.
 class WriteLock {
  public:
   explicit WriteLock(fs::path path) : path_(std::move(path)) {
-    for (;;) {
+    for (int vanished = 0;; ++vanished) {
       created_ = false;
       fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
       if (fd_ < 0 && errno == ENOENT) {
         fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno == EEXIST) continue;
+        if (fd_ < 0 && errno == EEXIST) {
+          if (vanished == kAttempts) {
+            struct stat link {};
+            bool dangling = ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+            throw RegistryError(path_, 0, dangling ? "cannot open the lock file: it is a link to a missing file"
+                                                   : "cannot open the lock file: it keeps appearing and vanishing");
+          }
+          if (vanished >= 10) ::usleep(10000);  // the first tries at once, then 10 ms apart
+          continue;
+        }
         created_ = fd_ >= 0;
       }
       if (fd_ < 0) throw RegistryError(path_, 0, Errno("cannot open the lock file"));
@@ -96,6 +108,7 @@ class WriteLock {
     fd_ = -1;
   }
 
+  static constexpr int kAttempts = 110;  // about a second
   fs::path path_;
   int fd_ = -1;
   bool created_ = false;

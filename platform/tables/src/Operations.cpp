@@ -332,7 +332,21 @@ std::vector<std::string> SplitDelimited(std::string_view line) {
   return out;
 }
 
-size_t AddFrom(Table& table, const fs::path& file) {
+void SplitCuts::Note(const ws::Item& cutItem, size_t row) {
+  if (count++ == 0) {
+    item = cutItem.name;
+    width = cutItem.width;
+    record = row + 1;
+  }
+}
+
+std::string SplitCuts::Warning() const {
+  return "Item " + item + " holds " + std::to_string(width) + " bytes: the value of record " + std::to_string(record) +
+         " was cut before a character that did not fit whole" +
+         (count > 1 ? " (" + std::to_string(count) + " values in all)" : std::string());
+}
+
+size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw CommandError("Cannot read the file " + file.string());
   std::vector<size_t> items;
@@ -368,13 +382,18 @@ size_t AddFrom(Table& table, const fs::path& file) {
   }
   for (const auto& fields : records) {
     size_t r = table.AddRow();
-    for (size_t k = 0; k < items.size(); ++k) table.SetText(r, items[k], fields[k]);
+    for (size_t k = 0; k < items.size(); ++k) {
+      bool split = false;
+      table.SetText(r, items[k], fields[k], &split);
+      if (split && cuts) cuts->Note(table.At(items[k]).item, r);
+    }
     if (table.HasRedefined()) table.RefreshRedefined(r);
   }
   return records.size();
 }
 
-void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, size_t toRow, size_t toItem) {
+void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, size_t toRow, size_t toItem,
+               SplitCuts* cuts) {
   const Column& source = from.At(fromItem);
   const Column& target = to.At(toItem);
   if (source.IsNumeric() && target.IsNumeric()) {
@@ -384,7 +403,9 @@ void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, si
     if (!to.SetText(toRow, toItem, source.texts[fromRow])) to.SetNumber(toRow, toItem, 0);
   } else {
     std::string text = from.Text(fromRow, fromItem);
-    to.SetText(toRow, toItem, Trim(text));
+    bool split = false;
+    to.SetText(toRow, toItem, Trim(text), &split);
+    if (split && cuts) cuts->Note(target.item, toRow);
   }
 }
 

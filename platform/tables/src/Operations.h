@@ -47,9 +47,23 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
 // names it as the command did (`shown`): the folder that is missing or is
 // no folder, named the same way, else the system's reason.
 std::string WhyNotWritten(const fs::path& native, std::string_view shown, std::string_view reason);
+// The values a statement cut before a character that did not fit whole in a
+// character item (a UTF-8 character is never split), for one warning.
+struct SplitCuts {
+  size_t count = 0;
+  std::string item;
+  int width = 0;
+  size_t record = 0;  // of the first, from 1
+  void Note(const ws::Item& cutItem, size_t row);
+  // "Item NAME holds 8 bytes: the value of record 3 was cut before a
+  // character that did not fit whole (2 values in all)".
+  std::string Warning() const;
+};
+
 // Appends the records of a comma-delimited text file; nothing is added when a
-// line does not fit the items. Returns the number of records added.
-size_t AddFrom(Table& table, const fs::path& file);
+// line does not fit the items. Returns the number of records added; values
+// cut inside a character are noted in *cuts.
+size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts = nullptr);
 
 // The fields of a comma-delimited line; a field in double quotes may hold
 // commas, and "" inside it is one quote.
@@ -69,7 +83,8 @@ Table PullItems(const Table& in, const std::vector<std::string>& items);
 
 // Stores a value of one table's item into another's item of another type;
 // RangeError when the target item cannot hold it.
-void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, size_t toRow, size_t toItem);
+void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, size_t toRow, size_t toItem,
+               SplitCuts* cuts = nullptr);
 // Throws the RangeError CopyValue would, without storing anything.
 void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& to, size_t toItem);
 

@@ -349,9 +349,11 @@ class Session {
     } else if (word == "add") {
       if (words.size() < 3 || Lower(words[1]) != "from") throw CommandError("Use: add from <file>");
       Table& table = Current();
-      size_t added = AddFrom(table, host_.NativePath(Rest(text, 2)));
+      SplitCuts cuts;
+      size_t added = AddFrom(table, host_.NativePath(Rest(text, 2)), &cuts);
       if (added) Changed(table);
       selected_ = AllRows(table);
+      if (cuts.count) Fail(cuts.Warning(), 1);
     } else if (word == "purge") {
       Purge();
     } else if (word == "statistics" || word == "stat") {
@@ -417,6 +419,7 @@ class Session {
     Column& column = table.At(static_cast<size_t>(target));
     if (e.GetKind() == Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": a comparison is no value");
     // Every value is computed before any is stored, so a failure changes nothing.
+    SplitCuts cuts;
     if (column.IsNumeric()) {
       // One buffer for every calc of the session: its pages are touched once.
       Numbers& values = calcValues_;
@@ -443,11 +446,16 @@ class Session {
         if (e.GetKind() == Expression::Kind::Text) values[i] = std::string(e.Text(selected_[i]));
         else values[i] = NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, e.Number(selected_[i]));
       }
-      for (size_t i = 0; i < selected_.size(); ++i) table.SetText(selected_[i], static_cast<size_t>(target), values[i]);
+      for (size_t i = 0; i < selected_.size(); ++i) {
+        bool split = false;
+        table.SetText(selected_[i], static_cast<size_t>(target), values[i], &split);
+        if (split) cuts.Note(column.item, selected_[i]);
+      }
     }
     if (table.HasRedefined())
       for (uint32_t r : selected_) table.WriteThroughRedefined(r, static_cast<size_t>(target));
     if (!selected_.empty()) Changed(table);
+    if (cuts.count) Fail(cuts.Warning(), 1);
   }
 
   // additem [<table>] <item> <width> <output width> <type> [<decimals>] [<after item> | $recno]
@@ -698,6 +706,7 @@ class Session {
     std::unordered_map<std::string, size_t> index;
     for (size_t r = 0; r < target.Rows(); ++r) index.try_emplace(keyOf(target, r, targetKeys), r);
     size_t updated = 0, added = 0;
+    SplitCuts cuts;
     for (uint32_t r : selected_) {
       auto it = index.find(keyOf(source, r, sourceKeys));
       size_t row;
@@ -710,11 +719,12 @@ class Session {
         index.emplace(keyOf(source, r, sourceKeys), row);
         ++added;
       }
-      for (auto& [s, t] : shared) CopyValue(source, r, s, target, row, t);
+      for (auto& [s, t] : shared) CopyValue(source, r, s, target, row, t, &cuts);
       if (target.HasRedefined()) target.RefreshRedefined(row);
     }
     if (updated || added) Changed(target);
     host_.Emit(0, std::to_string(added) + " records added, " + std::to_string(updated) + " records updated");
+    if (cuts.count) Fail(cuts.Warning(), 1);
   }
 
   Host& host_;

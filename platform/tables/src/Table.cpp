@@ -161,9 +161,7 @@ std::string Written(double value) {
 }  // namespace
 
 RangeError::RangeError(const ws::Item& item, double value)
-    : ws::WorkspaceError("Item " + item.name + " cannot hold " + Written(value) +
-                         (item.type == 'B' ? (item.width == 2 ? " (-32768 to 32767)" : " (-2147483648 to 2147483647)")
-                                           : std::string(" (beyond single precision)"))) {}
+    : ws::WorkspaceError("Item " + item.name + " cannot hold " + Written(value) + " (" + ws::ItemRange(item) + ")") {}
 
 std::string NumberText(const ws::Item& item, double value) { return ws::ShownValue(item, value); }
 
@@ -239,16 +237,12 @@ Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std
 
 Table Table::Read(ws::FileSource& in, const std::string& where) {
   if (!ws::IsCompactTable(in.Peek(8))) return Parse(in.Rest(), where);
-  // The head is text: read as much as it takes.
+  // The head is text: read as much as it takes (its ITEMS line says how much).
   for (size_t n = 1 << 14;; n *= 4) {
     std::string_view start = in.Peek(n);
-    ws::InfoHead head;
-    try {
-      head = ws::ParseInfoHead(start, where);
-    } catch (const ws::WorkspaceError&) {
-      if (start.size() < n) throw;
-      continue;
-    }
+    std::optional<size_t> length = ws::InfoHeadLength(start);
+    if (!length && start.size() == n) continue;  // more of the head is still to come
+    ws::InfoHead head = ws::ParseInfoHead(start.substr(0, length.value_or(start.size())), where);
     in.Skip(head.body);
     return ReadCompact(in, head, where);
   }
@@ -315,10 +309,29 @@ std::string Table::Format() const {
   return out;
 }
 
+namespace {
+constexpr size_t kIndexedItems = 32;  // a table with fewer items is searched in order
+}  // namespace
+
 int Table::Find(std::string_view name) const {
-  for (size_t i = 0; i < columns_.size(); ++i)
-    if (ws::SameName(columns_[i].item.name, name)) return static_cast<int>(i);
-  return -1;
+  if (columns_.size() < kIndexedItems) {
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (ws::SameName(columns_[i].item.name, name)) return static_cast<int>(i);
+    return -1;
+  }
+  if (!indexed_) {
+    index_.clear();
+    index_.reserve(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i) index_.emplace(ws::LowerName(columns_[i].item.name), static_cast<int>(i));
+    indexed_ = true;
+  }
+  auto it = index_.find(ws::LowerName(name));
+  return it == index_.end() ? -1 : it->second;
+}
+
+void Table::ForgetIndex() const {
+  index_.clear();
+  indexed_ = false;
 }
 
 void Table::AddItem(const ws::Item& item, int position) {
@@ -330,6 +343,8 @@ void Table::AddItem(const ws::Item& item, int position) {
   if (column.IsNumeric()) column.numbers.assign(rows_, 0.0);
   else column.texts.assign(rows_, std::string());
   if (position < 0 || position > static_cast<int>(columns_.size())) position = static_cast<int>(columns_.size());
+  if (indexed_ && position == static_cast<int>(columns_.size())) index_.emplace(ws::LowerName(column.item.name), position);
+  else ForgetIndex();
   columns_.insert(columns_.begin() + position, std::move(column));
   if (item.IsRedefined()) {
     hasRedefined_ = true;
@@ -341,6 +356,7 @@ bool Table::DropItem(std::string_view name) {
   int index = Find(name);
   if (index < 0) return false;
   columns_.erase(columns_.begin() + index);
+  ForgetIndex();
   hasRedefined_ = std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.item.IsRedefined(); });
   if (hasRedefined_)
     for (size_t r = 0; r < rows_; ++r) RefreshRedefined(r);
@@ -405,16 +421,19 @@ void Table::SetNumber(size_t row, size_t item, double value) {
     general.type = 'F';
     general.width = 8;
     std::string text = NumberText(general, value);
-    column.texts.at(row) = text.substr(0, static_cast<size_t>(column.item.width));
+    column.texts.at(row) = std::string(ws::CutToWidth(text, column.item.width));
   }
 }
 
-bool Table::SetText(size_t row, size_t item, std::string_view value) {
+bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split) {
   Column& column = columns_.at(item);
+  if (split) *split = false;
   if (column.IsNumeric()) {
     double v = 0;
     if (!ParseNumber(value, v)) return false;
     column.numbers.at(row) = CheckedNumber(column.item, v);
+  } else if (column.item.type == 'C') {
+    column.texts.at(row) = std::string(ws::CutToWidth(value, column.item.width, split));
   } else {
     column.texts.at(row) = std::string(value.substr(0, static_cast<size_t>(column.item.width)));
   }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <limits>
 #include <sstream>
+#include <unordered_set>
 
 namespace platform::workspace {
 
@@ -148,6 +149,12 @@ char* ShownValueTo(const Item& item, double value, char* buffer) {
 
 }  // namespace
 
+std::string LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -190,12 +197,46 @@ double KeptNumber(const Item& item, double value) {
 }
 
 bool Fits(const Item& item, double value) {
+  if (item.type == 'I') {
+    if (!std::isfinite(value)) return false;
+    char buffer[kValueBuffer];
+    return ShownValueTo(item, value, buffer) - buffer <= item.width;
+  }
   if (item.type == 'B') {
     double r = std::nearbyint(value);
     return item.width == 2 ? r >= -32768.0 && r <= 32767.0 : r >= -2147483648.0 && r <= 2147483647.0;
   }
   if (item.type == 'F' && item.width == 4) return std::fabs(value) <= std::numeric_limits<float>::max();
   return std::isfinite(value);
+}
+
+std::string ItemRange(const Item& item) {
+  if (item.type == 'B') return item.width == 2 ? "-32768 to 32767" : "-2147483648 to 2147483647";
+  if (item.type == 'I') {
+    std::string nines(static_cast<size_t>(std::clamp(item.width, 1, 400)), '9');
+    return (item.width > 1 ? "-" + nines.substr(1) : std::string("0")) + " to " + nines;
+  }
+  return "beyond single precision";
+}
+
+std::string_view CutToWidth(std::string_view text, int width, bool* split) {
+  if (split) *split = false;
+  size_t keep = static_cast<size_t>(std::max(width, 0));
+  if (text.size() <= keep) return text;
+  // The lead byte of the character the cut falls into, if it is a whole
+  // multi-byte character that the cut would split.
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (size_t back = 1; back <= 3 && back <= keep; ++back) {
+    unsigned char lead = byte(keep - back);
+    if ((lead & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length <= back || keep - back + length > text.size()) break;
+    for (size_t k = 1; k < length; ++k)
+      if ((byte(keep - back + k) & 0xC0) != 0x80) return text.substr(0, keep);  // not UTF-8: bytes as they are
+    if (split) *split = true;
+    return text.substr(0, keep - back);
+  }
+  return text.substr(0, keep);
 }
 
 namespace {
@@ -280,7 +321,7 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
     if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + std::string(value));
     cell = FormatValue(it, *number);
   } else if (it.type == 'C') {
-    cell = std::string(value.substr(0, static_cast<size_t>(it.width)));
+    cell = std::string(CutToWidth(value, it.width));
   } else {
     cell = std::string(value);
   }
@@ -394,6 +435,12 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
   else if (first.substr(0, 6) != "INFO 1") throw fail("not an INFO table (first line \"INFO 1\")");
   ++n;
   size_t itemCount = header("ITEMS");
+  if (itemCount > kMaxItems)
+    throw WorkspaceError(where + ", line 2: " + std::to_string(itemCount) + " items; a table holds at most " +
+                         std::to_string(kMaxItems));
+  head.items.reserve(std::min(itemCount, text.size() / 10 + 1));  // an item's line takes 10 characters at least
+  std::unordered_set<std::string> names;  // lower case
+  long long recordLength = 0;
   for (size_t i = 0; i < itemCount; ++i, ++n) {
     if (!more()) throw fail("missing item definitions");
     std::istringstream in{std::string(NextLine(text, pos))};
@@ -408,9 +455,10 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     } catch (const WorkspaceError& e) {
       throw fail(e.what());
     }
-    for (const auto& other : head.items)
-      if (SameName(other.name, item.name)) throw fail("item " + item.name + " defined twice");
-    head.items.push_back(item);
+    if (!names.insert(LowerName(item.name)).second) throw fail("item " + item.name + " defined twice");
+    if (!item.IsRedefined() && (recordLength += item.width) > kMaxRecordLength)
+      throw fail("the record grows beyond " + std::to_string(kMaxRecordLength) + " bytes");
+    head.items.push_back(std::move(item));
   }
   head.records = header("RECORDS");
   // The values of the compact form follow the line end of RECORDS.
@@ -419,6 +467,28 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
   head.body = std::min(pos, text.size());
   head.line = n + 1;
   return head;
+}
+
+std::optional<size_t> InfoHeadLength(std::string_view text) {
+  // Line 1 the form, line 2 ITEMS <n>, n item lines, then RECORDS.
+  size_t first = text.find('\n');
+  if (first == std::string_view::npos) return std::nullopt;
+  size_t second = text.find('\n', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  std::string_view items = text.substr(first + 1, second - first - 1);
+  long long count = -1;
+  if (items.substr(0, 6) == "ITEMS ") {
+    size_t b = items.find_first_not_of(' ', 6);
+    if (b != std::string_view::npos) std::from_chars(items.data() + b, items.data() + items.size(), count);
+  }
+  if (count < 0 || static_cast<unsigned long long>(count) > kMaxItems) return second + 1;
+  size_t pos = second + 1;
+  for (long long i = 0; i <= count; ++i) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) return std::nullopt;
+    pos = end + 1;
+  }
+  return pos;
 }
 
 const std::vector<std::string_view>& RecordReader::Next() {

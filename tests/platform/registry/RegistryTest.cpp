@@ -306,6 +306,27 @@ TEST_F(RegistryTest, AWriteThroughALinkChangesTheLinkedFile) {
   EXPECT_EQ(NamesIn(file_.parent_path()), std::set<std::string>{"registry.txt"});
 }
 
+// A link to a missing file in the lock file's place is never followed to
+// make a lock: the write is refused with the reason, the file left as it was.
+TEST_F(RegistryTest, ALockFileLinkedToNothingRefusesTheWrite) {
+  Registry(file_).SetString(R"(HKCU\x)", "a", "1");
+  const std::string before = Get();
+  std::filesystem::path lock = file_;
+  lock += ".lock";
+  std::filesystem::remove(lock);
+  std::filesystem::create_symlink(dir_ / "missing" / "lock", lock);
+  Registry reg(file_);
+  try {
+    reg.SetString(R"(HKCU\x)", "a", "2");
+    ADD_FAILURE() << "written";
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(std::string(e.what()), lock.string() + ": cannot open the lock file: it is a link to a missing file");
+  }
+  EXPECT_EQ(Get(), before);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+  EXPECT_EQ(reg.GetString(R"(HKCU\x)", "a"), "1");
+}
+
 TEST_F(RegistryTest, ARefusedFileIsLeftAsItWasWithNothingBesideIt) {
   const std::string good = "VARNELL REGISTRY 1\n[HKEY_CURRENT_USER\\x]\n\"a\"=\"1\"\n[HKEY_CURRENT_USER\\x\\y]\n";
   using Write = std::function<void(Registry&)>;

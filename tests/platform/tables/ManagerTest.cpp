@@ -398,8 +398,10 @@ TEST_F(ManagerTest, FloatingItemsKeepTheirValueAndShowTheirDecimals) {
   EXPECT_EQ(host_->variables["n"], "1");  // literals compare in the item's single precision
 }
 
-// A value a binary item cannot hold fails the statement and changes nothing.
-TEST_F(ManagerTest, BinaryItemsRefuseValuesOutOfRange) {
+// A value a binary item cannot hold, or an integer item (digits kept as
+// text, the sign among them) has not the width for, fails the statement and
+// changes nothing.
+TEST_F(ManagerTest, NumberItemsRefuseValuesTheyCannotHold) {
   struct Case {
     const char* statement;
     const char* error;
@@ -411,22 +413,57 @@ TEST_F(ManagerTest, BinaryItemsRefuseValuesOutOfRange) {
       {"calc small = 0 - 32769", "Item small cannot hold -32769"},
       {"calc f4 = 1e39", "Item f4 cannot hold"},
       {"add from big.txt", "Line 2 of big.txt: Item big cannot hold 3000000000000000"},
+      {"calc code = 123456789012345", "Item code cannot hold 123456789012345 (-9999999 to 99999999) in record 1"},
+      {"calc code = 0 - 12345678", "Item code cannot hold -12345678 (-9999999 to 99999999)"},
+      {"calc code = 99999999.5", "Item code cannot hold 99999999.5 (-9999999 to 99999999)"},  // rounds to 100000000
+      {"add from wide.txt", "Line 1 of wide.txt: Item code cannot hold 123456789012345 (-9999999 to 99999999)"},
   };
+  const std::vector<std::vector<std::string>> records{{"1", "5", "6", "1.5", "12"}, {"2", "7", "8", "2.5", "-3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
-    MakeTable("codes", {"ID 4 5 B 0", "big 4 12 B 0", "small 2 6 B 0", "f4 4 8 F 0"},
-              {{"1", "5", "6", "1.5"}, {"2", "7", "8", "2.5"}});
-    std::ofstream(workspace_ / "big.txt", std::ios::binary) << "3,2147483647,-32768,0\n4,3000000000000000,0,0\n";
+    MakeTable("codes", {"ID 4 5 B 0", "big 4 12 B 0", "small 2 6 B 0", "f4 4 8 F 0", "code 8 8 I 0"}, records);
+    std::ofstream(workspace_ / "big.txt", std::ios::binary) << "3,2147483647,-32768,0,99999999\n4,3000000000000000,0,0,0\n";
+    std::ofstream(workspace_ / "wide.txt", std::ios::binary) << "3,5,6,1.5,123456789012345\n";
     host_->messages.clear();
     EXPECT_EQ(Run({std::string("sel codes; ") + c.statement + "; calc ID = 9", "q"}), 2);
     ASSERT_EQ(host_->Texts(2).size(), 1u);
     EXPECT_NE(host_->Texts(2)[0].find(c.error), std::string::npos) << host_->Texts(2)[0];
-    EXPECT_EQ(Read("codes").records, (std::vector<std::vector<std::string>>{{"1", "5", "6", "1.5"}, {"2", "7", "8", "2.5"}}));
+    EXPECT_EQ(Read("codes").records, records);
   }
   // The limits themselves are held.
-  MakeTable("codes", {"big 4 12 B 0", "small 2 6 B 0"}, {{"0", "0"}});
-  EXPECT_EQ(Run({"sel codes; calc big = 0 - 2147483648; calc small = 32767; q"}), 0);
-  EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767"}));
+  MakeTable("codes", {"big 4 12 B 0", "small 2 6 B 0", "code 8 8 I 0", "one 1 1 I 0"}, {{"0", "0", "0", "0"}});
+  EXPECT_EQ(Run({"sel codes; calc big = 0 - 2147483648; calc small = 32767; calc code = 0 - 9999999; calc one = 9; q"}), 0);
+  EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767", "-9999999", "9"}));
+  EXPECT_EQ(Run({"sel codes; calc code = 99999999; q"}), 0);
+  EXPECT_EQ(Run({"sel codes; calc one = 0 - 1; q"}), 2);
+  EXPECT_EQ(host_->Texts(2).back(), "Statement \"calc one = 0 - 1\": Item one cannot hold -1 (0 to 9) in record 1");
+  EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767", "99999999", "9"}));
+}
+
+// A character value longer than its item is cut at the item's width, never
+// inside a UTF-8 character: one that does not fit whole is left out, with a
+// warning; wherever values are cut (add from, calc, merge).
+TEST_F(ManagerTest, CharacterValuesAreCutBeforeACharacterThatDoesNotFit) {
+  MakeTable("names", {"NAME 8 8 C 0", "ID 4 5 B 0"}, {});
+  // Å, ö: 2 bytes; 日, 本, 語, €: 3 bytes; 😀: 4 bytes.
+  std::ofstream(workspace_ / "names.txt", std::ios::binary)
+      << "Ångström,1\n日本語,2\nAshworth Lane,3\nnaïve,4\na😀😀,5\n😀😀,6\n";
+  EXPECT_EQ(Run({"sel names; add from names.txt; q"}), 1);
+  EXPECT_EQ(Column("names", "NAME"), (std::vector<std::string>{"Ångstr", "日本", "Ashworth", "naïve", "a😀", "😀😀"}));
+  EXPECT_EQ(host_->Texts(1), (std::vector<std::string>{"Item NAME holds 8 bytes: the value of record 1 was cut before a "
+                                                       "character that did not fit whole (3 values in all)"}));
+  host_->messages.clear();
+  EXPECT_EQ(Run({"sel names; resel ID = 4; calc NAME = '€€€'; sel names; resel ID = 3; calc NAME = 'Ash'; q"}), 1);
+  EXPECT_EQ(Column("names", "NAME"), (std::vector<std::string>{"Ångstr", "日本", "Ash", "€€", "a😀", "😀😀"}));
+  EXPECT_EQ(host_->Texts(1), (std::vector<std::string>{"Item NAME holds 8 bytes: the value of record 4 was cut before a "
+                                                       "character that did not fit whole"}));
+  // Merging into a narrower item.
+  host_->messages.clear();
+  MakeTable("short.tbl", {"ID 4 5 B 0", "NAME 4 4 C 0"}, {});
+  EXPECT_EQ(Run({"VASK", "SELECT NAMES", "MERGE INTO SHORT.TBL ON ID", "Q STOP"}, ManagerMode::Info), 1);
+  EXPECT_EQ(Column("short.tbl", "NAME"), (std::vector<std::string>{"Ång", "日", "Ash", "€", "a", "😀"}));
+  EXPECT_EQ(host_->Texts(1), (std::vector<std::string>{"Item NAME holds 4 bytes: the value of record 2 was cut before a "
+                                                       "character that did not fit whole (3 values in all)"}));
 }
 
 TEST_F(ManagerTest, MalformedStatementsReportAndChangeNothingThenGoOn) {

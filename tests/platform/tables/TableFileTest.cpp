@@ -90,6 +90,47 @@ TEST(TableFile, ReadsEitherFormFromTheFile) {
   std::filesystem::remove_all(folder);
 }
 
+// A wide table finds its items by name without regard to case, through
+// items added at the end, added in front and dropped; a compact file of a
+// head larger than the format allows is refused at once, however large.
+TEST(TableFile, WideTablesFindTheirItemsAndRefuseHeadsBeyondTheFormat) {
+  std::string text = "INFO 1\nITEMS 5000\n";
+  for (int i = 0; i < 5000; ++i) text += "Item_" + std::to_string(i) + " 4 5 B 0\n";
+  text += "RECORDS 0\n";
+  Table table = Table::Parse(text, "t");
+  EXPECT_EQ(table.Find("ITEM_0"), 0);
+  EXPECT_EQ(table.Find("item_4999"), 4999);
+  EXPECT_EQ(table.Find("item_5000"), -1);
+  table.AddItem(ws::Item{"Last", 4, 5, 'B', 0, 0});
+  EXPECT_EQ(table.Find("LAST"), 5000);
+  table.AddItem(ws::Item{"First", 4, 5, 'B', 0, 0}, 0);
+  EXPECT_EQ(table.Find("first"), 0);
+  EXPECT_EQ(table.Find("item_4999"), 5000);
+  EXPECT_EQ(table.Find("last"), 5001);
+  ASSERT_TRUE(table.DropItem("ITEM_10"));
+  EXPECT_EQ(table.Find("item_10"), -1);
+  EXPECT_EQ(table.Find("item_11"), 11);
+  EXPECT_EQ(table.Find("Last"), 5000);
+  EXPECT_THROW(table.AddItem(ws::Item{"item_20", 4, 5, 'B', 0, 0}), ws::WorkspaceError);
+
+  std::string templ = (std::filesystem::temp_directory_path() / "varnell-wide-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+  const std::filesystem::path file = std::filesystem::path(templ) / "wide.tdf";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "INFO 2\nITEMS 2000000\n";
+    for (int i = 0; i < 200000; ++i) out << "I" << i << " 4 5 B 0\n";
+  }
+  ws::FileSource in(file);
+  try {
+    Table::Read(in, "wide.tdf");
+    ADD_FAILURE() << "read";
+  } catch (const ws::WorkspaceError& e) {
+    EXPECT_STREQ(e.what(), "wide.tdf, line 2: 2000000 items; a table holds at most 1000000");
+  }
+  std::filesystem::remove_all(templ);
+}
+
 TEST(TableFile, RefusesMalformedFilesWithTheLine) {
   struct Case {
     const char* text;
@@ -99,7 +140,11 @@ TEST(TableFile, RefusesMalformedFilesWithTheLine) {
                         Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\n", "t, line 6: fewer records"},
                         Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\n1\t2\n", "t, line 6: record has 2 values for 1 items"},
                         Case{"INFO 1\nITEMS 2\nA 4 5 B 0\na 4 5 B 0\n", "line 4: item a defined twice"},
-                        Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\nx1\n", "Item A of record 2 holds 'x1', not a number"}}) {
+                        Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\nx1\n", "Item A of record 2 holds 'x1', not a number"},
+                        // Larger than the format allows.
+                        Case{"INFO 2\nITEMS 1000001\nA 4 5 B 0\n", "t, line 2: 1000001 items; a table holds at most 1000000"},
+                        Case{"INFO 1\nITEMS 3\nA 2000000000 8 C 0\nR 100 8 C 0 5\nB 147483648 8 C 0\nRECORDS 0\n",
+                             "t, line 5: the record grows beyond 2147483647 bytes"}}) {
     try {
       Table::Parse(c.text, "t");
       ADD_FAILURE() << c.text;

@@ -70,6 +70,55 @@ TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
   EXPECT_EQ(back.FindItem("area"), 1);
 }
 
+// A character value is cut at the item's width, never inside a UTF-8
+// character; bytes that are no UTF-8 are cut where the width falls.
+TEST(InfoTable, CharacterValuesAreCutBeforeACharacterThatDoesNotFit) {
+  struct Case {
+    std::string text;
+    int width;
+    std::string kept;
+    bool split;
+  };
+  const Case cases[] = {
+      {"abc", 8, "abc", false},
+      {"Ångström", 8, "Ångstr", true},  // Å and ö take 2 bytes
+      {"Ångström", 9, "Ångströ", false},
+      {"日本語", 8, "日本", true},  // 3 bytes each
+      {"日本語", 7, "日本", true},
+      {"日本語", 6, "日本", false},
+      {"日本語", 2, "", true},
+      {"a😀", 4, "a", true},  // 4 bytes
+      {"😀", 4, "😀", false},
+      {"caf\xE9 au lait", 4, "caf\xE9", false},  // Latin-1
+      {"\xB0\xB0\xB0\xB0", 3, "\xB0\xB0\xB0", false},
+  };
+  for (const Case& c : cases) {
+    bool split = !c.split;
+    EXPECT_EQ(CutToWidth(c.text, c.width, &split), c.kept) << c.text << " " << c.width;
+    EXPECT_EQ(split, c.split) << c.text << " " << c.width;
+    InfoTable t;
+    t.AddItem({"S", c.width, c.width, 'C', 0});
+    t.SetValue(t.AddRecord(), 0, c.text);
+    EXPECT_EQ(t.Value(0, 0), c.kept) << c.text << " " << c.width;
+  }
+}
+
+// An integer item keeps its digits as text: as many characters as its width,
+// the sign among them.
+TEST(InfoTable, IntegerItemsHoldAsManyCharactersAsTheirWidth) {
+  const Item code{"CODE", 8, 8, 'I', 0};
+  for (double v : {99999999.0, -9999999.0, 99999999.4, 0.0, -0.4}) EXPECT_TRUE(Fits(code, v)) << v;
+  for (double v : {100000000.0, -10000000.0, 99999999.5, 123456789012345.0, 1e300}) EXPECT_FALSE(Fits(code, v)) << v;
+  EXPECT_EQ(ItemRange(code), "-9999999 to 99999999");
+  EXPECT_EQ(ItemRange(Item{"ONE", 1, 1, 'I', 0}), "0 to 9");
+  InfoTable t;
+  t.AddItem(code);
+  t.AddRecord();
+  EXPECT_THROW(t.SetValue(0, 0, "123456789012345"), WorkspaceError);
+  EXPECT_THROW(t.SetNumber(0, 0, -12345678), WorkspaceError);
+  EXPECT_EQ(t.Value(0, 0), "0");
+}
+
 TEST(InfoTable, SetValueKeepsTheItemsForm) {
   InfoTable t;
   t.AddItem({"S", 3, 3, 'C', 0});

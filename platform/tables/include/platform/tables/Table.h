@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/workspace/InfoTable.h"
@@ -89,7 +90,8 @@ class Table {
   size_t ItemCount() const { return columns_.size(); }
   const Column& At(size_t index) const { return columns_.at(index); }
   Column& At(size_t index) { return columns_.at(index); }
-  // The index of an item by name without regard to case, or -1.
+  // The index of an item by name without regard to case, or -1. A wide
+  // table looks its items up by their names in a hash index.
   int Find(std::string_view name) const;
   const std::vector<Column>& Columns() const { return columns_; }
 
@@ -109,8 +111,9 @@ class Table {
   void SetNumber(size_t row, size_t item, double value);
   // Stores a text in the item's form: numbers parsed for numeric items (false
   // when it is not a number; RangeError when the item cannot hold it), cut to
-  // the width for character items.
-  bool SetText(size_t row, size_t item, std::string_view value);
+  // the width for character items (never inside a UTF-8 character: *split
+  // tells whether one that did not fit whole was left out, ws::CutToWidth).
+  bool SetText(size_t row, size_t item, std::string_view value, bool* split = nullptr);
   // The value as text in its shown form (F items with their decimals).
   std::string Text(size_t row, size_t item) const;
 
@@ -128,9 +131,15 @@ class Table {
   std::string ItemBytes(size_t row, size_t item) const;
   std::string RecordBytes(size_t row) const;
   void ApplyRecordBytes(size_t row, const std::string& bytes, int except);
+  // The name index of Find: the items' names in lower case; built at the
+  // first lookup in a wide table, kept as items are appended, dropped when
+  // items move.
+  void ForgetIndex() const;
   std::vector<Column> columns_;
   size_t rows_ = 0;
   bool hasRedefined_ = false;
+  mutable std::unordered_map<std::string, int> index_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace platform::tables

@@ -47,6 +47,13 @@ struct Item {
 
 // Compares names without regard to case.
 bool SameName(std::string_view a, std::string_view b);
+// A name in lower case: the key under which SameName finds it.
+std::string LowerName(std::string_view name);
+
+// The most items one table holds, and the longest record (the widths of its
+// ordinary items added up) in bytes; a head beyond either is refused.
+constexpr size_t kMaxItems = 1000000;
+constexpr long long kMaxRecordLength = 2147483647;
 
 class InfoTable {
  public:
@@ -72,8 +79,8 @@ class InfoTable {
   // The value as it is shown (listed, unloaded): F items with their decimals.
   std::string Shown(size_t record, size_t item) const;
   // Stores a value in the item's form (FormatValue); text is cut to the width
-  // for C. Throws WorkspaceError for a text that is not a number on a numeric
-  // item, or a number a binary item cannot hold.
+  // for C (CutToWidth). Throws WorkspaceError for a text that is not a number
+  // on a numeric item, or a number the item cannot hold (Fits).
   void SetValue(size_t record, size_t item, std::string_view value);
   // Stores a number in the item's form; WorkspaceError, the value kept, for
   // a number the item cannot hold (Fits).
@@ -99,8 +106,14 @@ struct InfoHead {
   size_t line = 0;
 };
 // Parses the head of a table file; WorkspaceError naming `where` and the line
-// when it is malformed.
+// when it is malformed or larger than the format allows (kMaxItems,
+// kMaxRecordLength).
 InfoHead ParseInfoHead(std::string_view text, const std::string& where);
+// How long the head at the start of the text is (up to and with the line end
+// of RECORDS), from the count of its ITEMS line; nullopt when the text ends
+// before it does. A second line that gives no count, or more than kMaxItems,
+// ends the head there (ParseInfoHead then says what is wrong).
+std::optional<size_t> InfoHeadLength(std::string_view text);
 
 // The record lines of a table file after its head, one at a time, split into
 // their values without copying them (a value with escapes is unescaped into a
@@ -153,8 +166,18 @@ std::string ShownValue(const Item& item, double value);
 double KeptNumber(const Item& item, double value);
 // Whether a number (already in the item's form) fits the item: B items of 2
 // bytes hold -32768 to 32767, of 4 bytes -2147483648 to 2147483647; F items of
-// 4 bytes at most the largest single-precision number.
+// 4 bytes at most the largest single-precision number; I items (whole numbers
+// kept as text) as many characters as their width, the sign included.
 bool Fits(const Item& item, double value);
+// What a number item holds, for messages: "-32768 to 32767", "-9999 to 99999"
+// (an I item of width 5), "beyond single precision" is refused.
+std::string ItemRange(const Item& item);
+
+// The part of a text that a character item of `width` bytes keeps: the whole
+// text when it fits, else its first bytes up to the width, never ending
+// inside a UTF-8 multi-byte character (one that does not fit whole is left
+// out). *split tells whether the cut had to leave such a character out.
+std::string_view CutToWidth(std::string_view text, int width, bool* split = nullptr);
 
 // Reads a file whole, in one read where the file system allows.
 std::string ReadWholeFile(const std::filesystem::path& file);
