@@ -416,8 +416,23 @@ void RegisterDatasetFunctions(VmacEngine& engine) {
   engine.RegisterFunction("listunique", ListUnique);
   engine.RegisterFunction("listfile", [](VmacEngine& e, Args a) {
     if (a.empty() || a.size() > 2) throw VmacError("Usage: [listfile <pattern> [-file|-directory|-info|-cover|-grid|-tin|-image|-workspace]]");
+    // The names are separated by blanks, so a name that holds a blank or a
+    // quote comes in quotes, whole: "&do t &list" and the commands take it as
+    // one word, never as two names. One that holds both quotes cannot be
+    // written so and is left out.
     std::string out;
-    for (const auto& n : Matching(e, a[0], a.size() == 2 ? a[1] : "")) out += (out.empty() ? "" : " ") + n;
+    for (const auto& n : Matching(e, a[0], a.size() == 2 ? a[1] : "")) {
+      std::string word = n;
+      if (n.find_first_of(" \t'\"") != std::string::npos) {
+        if (n.find('\'') == std::string::npos)
+          word = "'" + n + "'";
+        else if (n.find('"') == std::string::npos)
+          word = "\"" + n + "\"";
+        else
+          continue;
+      }
+      out += (out.empty() ? "" : " ") + word;
+    }
     return out;
   });
 }

@@ -710,6 +710,18 @@ TEST_F(VmacTest, OverlongStatementsAreRefusedAsRead) {
   EXPECT_THAT(r.messages, ElementsAre("Script long: line 2 is too long (more than 1048576 characters)"));
 }
 
+// [listfile] separates names by blanks, so a name holding a blank or a quote
+// comes whole, in the quotes it does not hold; "&do &list" takes it as one.
+TEST_F(VmacTest, ListfileGivesNamesWithBlanksWhole) {
+  for (const char* name : {"calc x", "calc'q", "calc1"})
+    fs::copy_file(root_ / "ws1" / "info" / "dflow.tmp.tdf", root_ / "ws1" / "info" / (std::string(name) + ".tdf"));
+  fs::create_directory(root_ / "ws1" / "my files");
+  EXPECT_EQ(Value("[listfile calc* -info]"), "'calc x' \"calc'q\" calc1");
+  EXPECT_EQ(Value("[listfile my* -directory]"), "'my files'");
+  ASSERT_EQ(Run("&sv s = ''; &do t &list [listfile calc* -info]; &sv s = %s%|%t%; &end").severity, 0);
+  EXPECT_EQ(Var("s"), "''|'calc x'|\"calc'q\"|calc1");
+}
+
 TEST_F(VmacTest, FilesWorkspacesAndTheCurrentDirectory) {
   EXPECT_EQ(Run("&sys copy notes.txt copy.txt").severity, 0);
   EXPECT_EQ(ReadFile("ws1/copy.txt"), "a note\n");

@@ -112,6 +112,23 @@ TEST_F(ProgramScripts, KillmanyInfoDeletesTheMatchingTablesButNoCoverageTable) {
   EXPECT_THAT(Space().InfoTables(), testing::ElementsAre("pull.tmp", "xRdL20"));
 }
 
+// A name holding a blank matches a pattern like any other, but no command
+// takes it: it is left alone and named, and the names its words make (a
+// table "x", a coverage "cov") are never deleted in its place.
+TEST_F(ProgramScripts, KillmanyLeavesNamesWithBlanksAlone) {
+  for (const char* name : {"calc x", "x", "calc1"}) MakeTable(name);
+  for (const char* name : {"cov x", "cov", "x"}) MakeCover(name);
+  auto r = Run("&r C:\\vmacs\\killmany_info calc*");
+  EXPECT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_THAT(r.messages, testing::ElementsAre("Left alone: 'calc x' (a table name holds no blank)"));
+  EXPECT_THAT(Space().InfoTables(), testing::ElementsAre("calc x", "x"));
+
+  r = Run("&r C:\\vmacs\\killmany cov?x all");
+  EXPECT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_THAT(r.messages, testing::ElementsAre("Left alone: 'cov x' (a coverage name holds no blank)"));
+  EXPECT_THAT(Space().Coverages(), testing::ElementsAre("cov", "cov x", "x"));
+}
+
 TEST_F(ProgramScripts, MakeUniqueValuesTableSumsTheItemByDistinctValue) {
   MakeCover("sp_tmp_Fcf", Table({{"AREA", 8, 18, 'F', 5, 0}, {"SP_TMP_FCF#", 4, 5, 'B', 0, 0}, {"cf", 4, 5, 'I', 0, 0}},
                                 {{"10.00000", "1", "3"}, {"2.50000", "2", "1"}, {"4.00000", "3", "3"}, {"1.00000", "4", "2"}}));
