@@ -99,6 +99,36 @@ void RefuseControlCharacters(std::string_view text) {
                       ")");
 }
 
+// A message names files and datasets as the user does: a Linux path that a
+// mapped drive or share holds ("/srv/c/ws/bad/arc.geo", from the workspace
+// layer) is given in its Windows form ("C:\ws\bad\arc.geo"). A path starts
+// a word and runs to a blank, ":", ",", ";", ")" or a quote; one in single
+// quotes is the user's own text and stays as it is.
+std::string UserPaths(std::string_view text) {
+  auto isStop = [](char c) { return c == ' ' || c == '\t' || c == ':' || c == ',' || c == ';' || c == ')' || c == '"' || c == '\''; };
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    bool starts = text[i] == '/' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '(' || text[i - 1] == '"' ||
+                                     text[i - 1] == '\t');
+    if (!starts) {
+      out += text[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() && !isStop(text[j])) ++j;
+    std::string token(text.substr(i, j - i));
+    std::optional<std::string> shown;
+    try {
+      shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
+    } catch (const std::exception&) {
+    }
+    out += shown ? *shown : token;
+    i = j;
+  }
+  return out;
+}
+
 bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == '#' || c == '-' ||
          c == ':';
@@ -161,15 +191,15 @@ struct VmacEngine::Impl {
       if (nesting > kMaxNesting) throw VmacError(kNestedTooDeeply);
       return Dispatch(statement);
     } catch (const VmacError& e) {
-      Report(2, e.what());
+      Report(2, UserPaths(e.what()));
       if (!CurrentScope().ignoreErrors) throw Abort{};
       return true;
     } catch (const workspace::WorkspaceError& e) {
-      Report(2, e.what());
+      Report(2, UserPaths(e.what()));
       if (!CurrentScope().ignoreErrors) throw Abort{};
       return true;
     } catch (const rt::RuntimeError& e) {
-      Report(2, e.description());
+      Report(2, UserPaths(e.description()));
       if (!CurrentScope().ignoreErrors) throw Abort{};
       return true;
     } catch (const std::bad_alloc&) {
@@ -178,7 +208,7 @@ struct VmacEngine::Impl {
       return true;
     } catch (const std::exception& e) {
       // Whatever else a command lets out is its error, never the caller's crash.
-      Report(2, *e.what() ? e.what() : "The command failed");
+      Report(2, *e.what() ? UserPaths(e.what()) : "The command failed");
       if (!CurrentScope().ignoreErrors) throw Abort{};
       return true;
     }
@@ -786,7 +816,7 @@ CommandResult VmacEngine::Execute(std::string_view line) {
   } catch (const std::bad_alloc&) {
     m.Report(2, Impl::kOutOfMemory);
   } catch (const std::exception& e) {
-    m.Report(2, *e.what() ? e.what() : "The command failed");
+    m.Report(2, *e.what() ? UserPaths(e.what()) : "The command failed");
   }
   m.sequences.clear();
   m.dialogues.clear();
@@ -823,11 +853,11 @@ void VmacEngine::RegisterShow(std::string_view keyword, FunctionHandler handler)
 void VmacEngine::Message(std::string text) { impl_->Report(0, std::move(text)); }
 
 void VmacEngine::Warning(std::string text) {
-  impl_->Report(1, std::move(text));
+  impl_->Report(1, UserPaths(text));
   if (impl_->CurrentScope().failOnWarning) throw VmacError(Impl::kStoppedAfterWarning);
 }
 
-void VmacEngine::Error(std::string text) { impl_->Report(2, std::move(text)); }
+void VmacEngine::Error(std::string text) { impl_->Report(2, UserPaths(text)); }
 
 void VmacEngine::SkipInputLine() { impl_->skipInputLine = true; }
 
@@ -928,7 +958,7 @@ std::string VmacEngine::WindowsPath(std::string_view name) const {
   // its folder names the folder itself); no path holds a control character.
   if (std::any_of(n.begin(), n.end(), [](char c) { return IsControl(c) || c == '\t'; }))
     throw VmacError("A path cannot hold a control character");
-  if (n[0] == '/') throw VmacError("Not a path of a mapped drive: " + n);
+  if (n[0] == '/') throw VmacError("Not a path of a mapped drive: '" + n + "'");
   bool drive = n.size() >= 2 && std::isalpha(static_cast<unsigned char>(n[0])) && n[1] == ':';
   if (drive || n.rfind("\\\\", 0) == 0) return n;
   if (n[0] == '\\') return workspace_.substr(0, 2) + n;

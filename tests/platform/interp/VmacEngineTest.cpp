@@ -722,6 +722,38 @@ TEST_F(VmacTest, ListfileGivesNamesWithBlanksWhole) {
   EXPECT_EQ(Var("s"), "''|'calc x'|\"calc'q\"|calc1");
 }
 
+// Messages name files and datasets as the user does, by their drive path,
+// never by the folder the drive maps to; a Linux path the user typed, or one
+// no drive holds, stays as it is.
+TEST_F(VmacTest, MessagesNameDatasetsByTheirDrivePath) {
+  fs::copy(root_ / "ws1" / "roads", root_ / "ws1" / "bad", fs::copy_options::recursive);
+  std::ofstream(root_ / "ws1" / "bad" / "arc.geo") << "ARCS 1\nARC 1 zz 2 0 0 50 2\n0 0\n50 0\n";
+  const std::string native = (root_ / "ws1").string();
+  engine_->RegisterCommand("fails", [&](VmacEngine& e, const CommandCall& call) {
+    if (call.rest == "error") e.Error("Cannot write " + native + "/t.txt, " + native + "/u.txt");
+    if (call.rest == "warning") e.Warning("(" + native + "/info) is slow");
+    throw std::runtime_error("Cannot read " + native + "/x.tdf: gone; /nowhere/y stays");
+  });
+  struct Case {
+    const char* line;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"&describe C:\\ws1\\bad", {"C:\\ws1\\bad\\arc.geo: expected a number, found zz"}},
+      {"&describe bad", {"C:\\ws1\\bad\\arc.geo: expected a number, found zz"}},
+      {"fails", {"Cannot read C:\\ws1\\x.tdf: gone; /nowhere/y stays"}},
+      {"fails error",
+       {"Cannot write C:\\ws1\\t.txt, C:\\ws1\\u.txt", "Cannot read C:\\ws1\\x.tdf: gone; /nowhere/y stays"}},
+      {"fails warning", {"(C:\\ws1\\info) is slow", "Cannot read C:\\ws1\\x.tdf: gone; /nowhere/y stays"}},
+      {"&r /etc/passwd", {"Not a path of a mapped drive: '/etc/passwd'"}},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << c.line;
+    EXPECT_EQ(r.messages, c.messages) << c.line;
+  }
+}
+
 TEST_F(VmacTest, FilesWorkspacesAndTheCurrentDirectory) {
   EXPECT_EQ(Run("&sys copy notes.txt copy.txt").severity, 0);
   EXPECT_EQ(ReadFile("ws1/copy.txt"), "a note\n");

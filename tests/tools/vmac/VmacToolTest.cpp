@@ -123,4 +123,14 @@ TEST_F(VmacToolTest, NulInACopyLineIsRefusedAndChangesNothing) {
   EXPECT_EQ(Listing(), before);
 }
 
+// A broken coverage is named by the path the user gave, not by the folder
+// the drive maps to.
+TEST_F(VmacToolTest, MessagesNameTheCoverageAsTheUserDid) {
+  fs::copy(root_ / "c" / "ws" / "roads", root_ / "c" / "ws" / "bad", fs::copy_options::recursive);
+  std::ofstream(root_ / "c" / "ws" / "bad" / "arc.geo") << "ARCS 1\nARC 1 zz 2 0 0 50 2\n0 0\n50 0\n";
+  Outcome o = Vmac({"-w", "C:\\ws", "clean C:\\ws\\bad"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "[2] clean C:\\ws\\bad\n  Coverage bad: C:\\ws\\bad\\arc.geo: expected a number, found zz\n");
+}
+
 }  // namespace
