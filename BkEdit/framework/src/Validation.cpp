@@ -10,6 +10,7 @@
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/ui/Dialogs.h"
+#include "vmacnames/VmacNames.h"
 
 namespace bkedit {
 
@@ -127,6 +128,13 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
     return false;
   };
 
+  // A Linux path ("/home/me/roads") is no bare name to complete: refused for
+  // what it is, not for the length its completed leaf would have.
+  if (entry.front() == '/') {
+    detail::ShowWarning(T(26035) + "\r\n" + vmacnames::CheckFolderPath("Path", entry).value_or(entry));
+    field.Restore(fallback);
+    return false;
+  }
   if (entry.find('\\') == std::string::npos) {
     if (!dataset && entry.find_first_of("<>") != std::string::npos) return refuse(10, entry);
     entry = ResolveDefaultPath(entry, 2);

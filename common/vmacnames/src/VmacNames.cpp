@@ -162,7 +162,15 @@ Rooted SplitRoot(std::string_view path) {
   return {shareEnd == std::string_view::npos ? std::string_view() : path.substr(shareEnd), std::nullopt};
 }
 
+// A Linux path ("/home/me/roads"): the interpreter takes drive and network
+// paths only.
+Problem LinuxPath(std::string_view path) {
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  return "is a Linux path; give a drive path (\"C:\\data\\ws\") or a network path (\"\\\\server\\share\\ws\")";
+}
+
 Problem FolderPath(std::string_view path) {
+  if (auto why = LinuxPath(path)) return why;
   Rooted root = SplitRoot(path);
   if (root.problem) return root.problem;
   return Folders(root.rest);
@@ -171,6 +179,7 @@ Problem FolderPath(std::string_view path) {
 // A path whose last part is a name checked by `last`.
 Problem PathWithName(std::string_view path, std::string_view kind, Problem (*last)(std::string_view)) {
   if (path.size() > kMaxPathLength) return TooLong(kMaxPathLength, "path");
+  if (auto why = LinuxPath(path)) return why;
   Rooted root = SplitRoot(path);
   if (root.problem) return root.problem;
   std::size_t cut = root.rest.rfind('\\');

@@ -199,7 +199,13 @@ std::optional<fs::path> DriveMap::ShareRoot(std::string_view server, std::string
   return std::nullopt;
 }
 
-std::optional<std::string> DriveMap::Reverse(const fs::path& native) const {
+std::optional<std::string> DriveMap::Reverse(const fs::path& native) const { return ReverseThrough(native, true); }
+
+std::optional<std::string> DriveMap::ReverseToShare(const fs::path& native) const {
+  return ReverseThrough(native, false);
+}
+
+std::optional<std::string> DriveMap::ReverseThrough(const fs::path& native, bool withDrives) const {
   auto relative = [&](const fs::path& root) -> std::optional<std::vector<std::string>> {
     auto r = native.begin();
     for (auto it = root.begin(); it != root.end(); ++it, ++r) {
@@ -229,7 +235,8 @@ std::optional<std::string> DriveMap::Reverse(const fs::path& native) const {
     best = out;
     bestDepth = d;
   };
-  for (const auto& [letter, root] : drives_) consider(root, std::string(1, letter) + ":", true);
+  if (withDrives)
+    for (const auto& [letter, root] : drives_) consider(root, std::string(1, letter) + ":", true);
   for (const auto& [names, root] : shares_) consider(root, names.second, false);
   return best;
 }

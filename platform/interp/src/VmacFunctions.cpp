@@ -284,10 +284,17 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
   engine.RegisterShow("number", [](VmacEngine& e, Args a) { return ShowSelection(e, a, true); });
   engine.RegisterShow("record", [](VmacEngine& e, Args a) { return ShowSelection(e, a, false); });
   engine.RegisterShow("workspace", [](VmacEngine& e, Args) { return e.Workspace(); });
-  // Drives here are local folders with no network path, so the drive itself comes back.
-  engine.RegisterShow("convertdrive2unc", [](VmacEngine&, Args a) {
+  // The network path of a drive path: through the share of the drive map that
+  // holds its folder most closely ("\\gis\cdrive" for "C:\" when that share
+  // maps the folder C: maps); a path no share holds comes back as it is.
+  engine.RegisterShow("convertdrive2unc", [](VmacEngine& e, Args a) {
     Need(a, 1, 1, "[show convertdrive2unc <drive>:\\]");
-    return a[0];
+    std::optional<std::string> unc;
+    try {
+      unc = files::CurrentDriveMap().ReverseToShare(e.NativePath(a[0]).lexically_normal());
+    } catch (const VmacError&) {
+    }
+    return unc.value_or(a[0]);
   });
 }
 

@@ -116,6 +116,9 @@ TEST_F(ChecksTest, OutputCoverageCells) {
       {"W:\\work\\2roads", 2, false, GetString(26023)},
       {"W:\\work\\road-s", 2, false, "'-'"},
       {"W:\\nowhere\\roads", 2, false, "Path W:\\nowhere\\roads"},
+      // A Linux path is refused as one, not completed and refused for its length.
+      {"/home/me/averylongcovname", 2, false, "Path: \"/home/me/averylongcovname\" is a Linux path"},
+      {"/tmp/roads", 2, false, "Path: \"/tmp/roads\" is a Linux path"},
   };
   for (const auto& c : cases) {
     user_.ClearBoxes();

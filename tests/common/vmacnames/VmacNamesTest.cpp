@@ -67,6 +67,11 @@ std::vector<Case> Cases() {
       {"folder", CheckFolderPath, "C:\\data;w x", false, "holds \";\""},
       {"folder", CheckFolderPath, "C:\\data\\\\ws", false, "two \"\\\" in a row"},
       {"folder", CheckFolderPath, "C:/data", false, "holds \"/\""},
+      {"folder", CheckFolderPath, "/home/me/ws", false,
+       "\"/home/me/ws\" is a Linux path; give a drive path (\"C:\\data\\ws\") or a network path "
+       "(\"\\\\server\\share\\ws\")."},
+      {"coverpath", CheckCoverPath, "/home/me/averylongcovername", false, "is a Linux path"},
+      {"file", CheckFileName, "/tmp/out.txt", false, "is a Linux path"},
       {"folder", CheckFolderPath, "C:\\a:b", false, "holds \":\""},
       {"folder", CheckFolderPath, "C:\\data\\..\\x", false, "holds \"..\" as a folder name"},
       {"folder", CheckFolderPath, "", false, "a folder is needed"},

@@ -754,6 +754,35 @@ TEST_F(VmacTest, MessagesNameDatasetsByTheirDrivePath) {
   }
 }
 
+// [show convertdrive2unc] answers the network path through the share that
+// holds the drive path's folder most closely; without one, the path itself.
+TEST_F(VmacTest, ConvertDriveToUncThroughTheShares) {
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetDrive('C', root_);
+  map.SetDrive('D', root_ / "ws1" / "roads");
+  map.SetDrive('T', fs::temp_directory_path());
+  map.SetShare("gis", "cdrive", root_);
+  map.SetShare("GIS", "Work1", root_ / "ws1");
+  platform::files::SetDriveMap(map);
+  struct Case {
+    const char* path;
+    const char* unc;
+  };
+  const Case cases[] = {
+      {"C:\\", "\\\\gis\\cdrive"},
+      {"c:\\ws1", "\\\\GIS\\Work1"},
+      {"C:\\WS1\\info\\", "\\\\GIS\\Work1\\info"},
+      {"D:\\", "\\\\GIS\\Work1\\roads"},
+      {"T:\\", "T:\\"},
+      {"E:\\", "E:\\"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(std::string("&s .uncpath [show convertdrive2unc ") + c.path + "]");
+    EXPECT_EQ(r.severity, 0) << c.path;
+    EXPECT_EQ(Var(".uncpath"), c.unc) << c.path;
+  }
+}
+
 TEST_F(VmacTest, FilesWorkspacesAndTheCurrentDirectory) {
   EXPECT_EQ(Run("&sys copy notes.txt copy.txt").severity, 0);
   EXPECT_EQ(ReadFile("ws1/copy.txt"), "a note\n");

@@ -133,4 +133,14 @@ TEST_F(VmacToolTest, MessagesNameTheCoverageAsTheUserDid) {
   EXPECT_EQ(o.out, "[2] clean C:\\ws\\bad\n  Coverage bad: C:\\ws\\bad\\arc.geo: expected a number, found zz\n");
 }
 
+// A remote job asks for the network path of each drive: the share of the
+// drive map that maps the drive's folder answers.
+TEST_F(VmacToolTest, ConvertDriveToUncAnswersTheShare) {
+  std::string c = (root_ / "c").string();
+  setenv("VARNELL_DRIVES", ("C=" + c + ";\\\\gis\\cdrive=" + c).c_str(), 1);
+  Outcome o = Vmac({"-v", ".uncpath", "&s .uncpath [show convertdrive2unc C:\\]"});
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(o.out, "[0] &s .uncpath [show convertdrive2unc C:\\]\n.uncpath=\\\\gis\\cdrive\n");
+}
+
 }  // namespace

@@ -42,8 +42,13 @@ class DriveMap {
   // The Windows form of an absolute, normalised Linux path through the root that
   // holds it most closely; nullopt when no root holds it.
   std::optional<std::string> Reverse(const std::filesystem::path& native) const;
+  // The network form ("\\server\share\rest") of an absolute, normalised Linux
+  // path through the share that holds it most closely; nullopt when no share does.
+  std::optional<std::string> ReverseToShare(const std::filesystem::path& native) const;
 
  private:
+  std::optional<std::string> ReverseThrough(const std::filesystem::path& native, bool drives) const;
+
   std::map<char, std::filesystem::path> drives_;  // upper-case letter -> root
   // (lower-case "server\share", displayed "\\server\share") -> root
   std::vector<std::pair<std::pair<std::string, std::string>, std::filesystem::path>> shares_;
