@@ -213,8 +213,12 @@ bool Fits(const Item& item, double value) {
 std::string ItemRange(const Item& item) {
   if (item.type == 'B') return item.width == 2 ? "-32768 to 32767" : "-2147483648 to 2147483647";
   if (item.type == 'I') {
-    std::string nines(static_cast<size_t>(std::clamp(item.width, 1, 400)), '9');
-    return (item.width > 1 ? "-" + nines.substr(1) : std::string("0")) + " to " + nines;
+    size_t digits = static_cast<size_t>(std::clamp(item.width, 1, 400));
+    std::string range = digits > 1 ? "-" : "0";
+    range.append(digits - 1, '9');
+    range += " to ";
+    range.append(digits, '9');
+    return range;
   }
   return "beyond single precision";
 }
@@ -411,6 +415,38 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
   return line;
 }
 
+// An item line of the usual shape, "<name> <width> <output width> <type>
+// <decimals> [<start>]" with plain digits, read without a stream (a wide
+// table has a million of them); false for any other line, which the stream
+// then reads as it always did.
+bool ParsePlainItem(std::string_view line, Item& item) {
+  std::string_view words[6];
+  size_t count = 0;
+  for (size_t i = 0; i < line.size();) {
+    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+    if (count == 6) return false;
+    words[count++] = line.substr(i, end - i);
+    i = end;
+  }
+  if (count < 5 || words[3].size() != 1) return false;
+  auto number = [](std::string_view word, int& value) {
+    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    std::from_chars(word.data(), word.data() + word.size(), value);
+    return true;
+  };
+  if (!number(words[1], item.width) || !number(words[2], item.outputWidth) || !number(words[4], item.decimals) ||
+      (count == 6 && !number(words[5], item.start)))
+    return false;
+  item.name = std::string(words[0]);
+  item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(words[3][0])));
+  return true;
+}
+
 }  // namespace
 
 InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
@@ -441,15 +477,19 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
   head.items.reserve(std::min(itemCount, text.size() / 10 + 1));  // an item's line takes 10 characters at least
   std::unordered_set<std::string> names;  // lower case
   long long recordLength = 0;
+  names.reserve(head.items.capacity());
   for (size_t i = 0; i < itemCount; ++i, ++n) {
     if (!more()) throw fail("missing item definitions");
-    std::istringstream in{std::string(NextLine(text, pos))};
+    std::string_view line = NextLine(text, pos);
     Item item;
-    std::string type;
-    if (!(in >> item.name >> item.width >> item.outputWidth >> type >> item.decimals) || type.size() != 1)
-      throw fail("expected <name> <width> <output width> <type> <decimals> [<start>]");
-    item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
-    in >> item.start;
+    if (!ParsePlainItem(line, item)) {
+      std::istringstream in{std::string(line)};
+      std::string type;
+      if (!(in >> item.name >> item.width >> item.outputWidth >> type >> item.decimals) || type.size() != 1)
+        throw fail("expected <name> <width> <output width> <type> <decimals> [<start>]");
+      item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+      in >> item.start;
+    }
     try {
       item.Check();
     } catch (const WorkspaceError& e) {

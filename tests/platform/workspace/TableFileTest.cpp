@@ -104,6 +104,28 @@ TEST(TextTable, RecordsWithManyEscapedValuesReadBackWhole) {
   EXPECT_EQ(InfoTable::Parse(table.Format(), "t").records, expected);
 }
 
+// Item lines of any spacing and shape read as they always did: a start
+// column or none, tabs, a sign, words after the start.
+TEST(TextTable, ItemLinesOfEveryShapeRead) {
+  struct Case {
+    const char* line;
+    const char* definition;
+    int start;
+  };
+  const Case cases[] = {{"A 4 5 B 0", "4,5,B,0", 0},       {"A\t8\t12\tf\t3", "8,12,F,3", 0},
+                        {"  A   2 2 c 0   3 ", "2,2,C,0", 3}, {"A +4 5 B 0", "4,5,B,0", 0},
+                        {"A 4 5 B 0 3 later", "4,5,B,0", 3},  {"A 4 5 B 0 x", "4,5,B,0", 0}};
+  for (const Case& c : cases) {
+    InfoHead head = ParseInfoHead(std::string("INFO 1\nITEMS 1\n") + c.line + "\nRECORDS 0\n", "t");
+    ASSERT_EQ(head.items.size(), 1u) << c.line;
+    EXPECT_EQ(head.items[0].name, "A") << c.line;
+    EXPECT_EQ(head.items[0].Definition(), c.definition) << c.line;
+    EXPECT_EQ(head.items[0].start, c.start) << c.line;
+  }
+  EXPECT_THROW(ParseInfoHead("INFO 1\nITEMS 1\nA 4 x B 0\nRECORDS 0\n", "t"), WorkspaceError);
+  EXPECT_THROW(ParseInfoHead("INFO 1\nITEMS 1\nA 4 5 BB 0\nRECORDS 0\n", "t"), WorkspaceError);
+}
+
 TEST(ContentHash, TheSameBytesHashTheSameHoweverTheyAreCut) {
   std::string text;
   for (int i = 0; i < 1000; ++i) text += static_cast<char>(i * 7 + 3);
