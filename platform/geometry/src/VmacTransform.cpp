@@ -35,13 +35,14 @@ fs::path ExistingCoverage(VmacEngine& engine, const std::string& name) {
   return *path;
 }
 
-// The RMS error to the micro-unit, in its shortest form ("0", "0.25").
+// The RMS error to the micro-unit, in its shortest form in plain decimals
+// ("0", "0.25", "0.000071", never "7.1e-05").
 std::string RmsText(double rms) {
   double rounded = std::round(rms * 1e6) / 1e6;
   if (rounded == 0) rounded = 0;  // no "-0"
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded);
-  return std::string(buffer, end);
+  char buffer[400];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 
 void TransformCommand(VmacEngine& engine, const CommandCall& call) {

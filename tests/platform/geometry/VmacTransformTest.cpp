@@ -116,6 +116,12 @@ TEST_F(VmacTransform, ALeastSquaresFitReportsItsRmsErrorAndTheKindsNeedTheirTics
   auto r = Run("Transform track off Similarity");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(Joined(r), "RMS error 0.707107 from 4 tics\n");
+  // The same tic 0.0002 off: every residual ten thousand times smaller, and
+  // the error written without an exponent.
+  MakeTarget("near", {{1, 0, 0}, {2, 10, 0}, {3, 10.0002, 10}, {4, 0, 10}});
+  r = Run("Transform track near Similarity");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "RMS error 0.000071 from 4 tics\n");
 
   MakeTarget("two", {{1, 0, 0}, {2, 5, 5}});
   MakeTarget("line", {{1, 0, 0}, {2, 1, 1}, {3, 2, 2}, {4, 3, 3}});
