@@ -502,6 +502,17 @@ void Decode(Column& column, size_t row, std::string_view piece) {
 
 }  // namespace
 
+namespace {
+
+// The bytes of a record a redefined item reads from its start column: its
+// width of them, a character item's never ending inside a UTF-8 character.
+std::string_view RedefinedPiece(std::string_view bytes, size_t start, const ws::Item& item) {
+  if (item.type == 'C') return ws::CutToWidth(bytes.substr(start), item.width);
+  return bytes.substr(start, static_cast<size_t>(item.width));
+}
+
+}  // namespace
+
 void Table::ApplyRecordBytes(size_t row, const std::string& bytes, int except) {
   size_t offset = 0;
   for (size_t c = 0; c < columns_.size(); ++c) {
@@ -511,7 +522,7 @@ void Table::ApplyRecordBytes(size_t row, const std::string& bytes, int except) {
       if (static_cast<int>(c) == except) continue;
       size_t start = static_cast<size_t>(item.start - 1);
       std::string_view piece;
-      if (start < bytes.size()) piece = std::string_view(bytes).substr(start, static_cast<size_t>(item.width));
+      if (start < bytes.size()) piece = RedefinedPiece(bytes, start, item);
       Decode(column, row, piece);
     } else {
       Decode(column, row, std::string_view(bytes).substr(offset, static_cast<size_t>(item.width)));
@@ -527,7 +538,7 @@ void Table::RefreshRedefined(size_t row) {
     if (!column.item.IsRedefined()) continue;
     size_t start = static_cast<size_t>(column.item.start - 1);
     std::string_view piece;
-    if (start < bytes.size()) piece = std::string_view(bytes).substr(start, static_cast<size_t>(column.item.width));
+    if (start < bytes.size()) piece = RedefinedPiece(bytes, start, column.item);
     Decode(column, row, piece);
   }
 }

@@ -457,6 +457,9 @@ TEST_F(ManagerTest, CharacterValuesAreCutBeforeACharacterThatDoesNotFit) {
   EXPECT_EQ(Column("names", "NAME"), (std::vector<std::string>{"Ångstr", "日本", "Ash", "€€", "a😀", "😀😀"}));
   EXPECT_EQ(host_->Texts(1), (std::vector<std::string>{"Item NAME holds 8 bytes: the value of record 4 was cut before a "
                                                        "character that did not fit whole"}));
+  // A redefined item over the first two bytes of NAME holds whole characters.
+  EXPECT_EQ(Run({"sel names; redefine; 1;INI;2;2;C;;", "q"}), 0);
+  EXPECT_EQ(Column("names", "INI"), (std::vector<std::string>{"Å", "", "As", "", "a", ""}));
   // Merging into a narrower item.
   host_->messages.clear();
   MakeTable("short.tbl", {"ID 4 5 B 0", "NAME 4 4 C 0"}, {});
