@@ -337,6 +337,20 @@ void Table::ForgetIndex() const {
 void Table::AddItem(const ws::Item& item, int position) {
   item.Check();
   if (Find(item.name) >= 0) throw ws::WorkspaceError("Item " + item.name + " already exists");
+  // What the file could not hold is refused here, not when the file is read.
+  if (columns_.size() >= ws::kMaxItems)
+    throw ws::WorkspaceError("Item " + item.name + " cannot be added: a table holds at most " +
+                             std::to_string(ws::kMaxItems) + " items");
+  if (recordLength_ < 0) {
+    recordLength_ = 0;
+    for (const auto& c : columns_)
+      if (!c.item.IsRedefined()) recordLength_ += c.item.width;
+  }
+  long long length = recordLength_ + (item.IsRedefined() ? 0 : item.width);
+  if (length > ws::kMaxRecordLength)
+    throw ws::WorkspaceError("Item " + item.name + " cannot be added: the record would be " + std::to_string(length) +
+                             " bytes long, beyond " + std::to_string(ws::kMaxRecordLength));
+  recordLength_ = length;
   Column column;
   column.item = item;
   column.item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(item.type)));
@@ -357,6 +371,7 @@ bool Table::DropItem(std::string_view name) {
   if (index < 0) return false;
   columns_.erase(columns_.begin() + index);
   ForgetIndex();
+  recordLength_ = -1;
   hasRedefined_ = std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.item.IsRedefined(); });
   if (hasRedefined_)
     for (size_t r = 0; r < rows_; ++r) RefreshRedefined(r);

@@ -108,6 +108,12 @@ TEST_F(ManagerTest, AddsAndDropsItems) {
   EXPECT_EQ(Items("parcels"), (std::vector<std::string>{"key 4,5,B,0", "ID 4,5,B,0", "flow 8,9,F,4", "TYPE 8,8,C,0",
                                                         "AREA 8,12,F,3"}));
   EXPECT_EQ(Column("parcels", "flow"), (std::vector<std::string>{"0.0000", "0.0000", "0.0000", "0.0000"}));
+  // An item that would make the record longer than the format allows is refused.
+  EXPECT_EQ(Run({"additem parcels wide 2000000000 8 c", "additem parcels wider 147483616 8 c", "q"}), 2);
+  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Item wider cannot be added: the record would be 2147483648 "
+                                                       "bytes long, beyond 2147483647"}));
+  EXPECT_EQ(Run({"dropitem parcels wide", "q"}), 0);
+  host_->messages.clear();
   // A taken name is refused; a missing item to drop is a warning.
   EXPECT_EQ(Run({"additem parcels ID 4 5 b", "dropitem parcels nosuch", "q"}), 2);
   EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Item ID already exists"}));

@@ -95,9 +95,11 @@ class Table {
   int Find(std::string_view name) const;
   const std::vector<Column>& Columns() const { return columns_; }
 
-  // Adds an item (checked; ws::WorkspaceError when the name is taken) at the
-  // given index (-1 at the end), every record holding its empty value. A
-  // redefined item takes its values from the records' bytes.
+  // Adds an item (checked; ws::WorkspaceError when the name is taken or the
+  // table would be larger than the format allows: ws::kMaxItems,
+  // ws::kMaxRecordLength) at the given index (-1 at the end), every record
+  // holding its empty value. A redefined item takes its values from the
+  // records' bytes.
   void AddItem(const ws::Item& item, int position = -1);
   bool DropItem(std::string_view name);
   // Appends a record of empty values; returns its index.
@@ -140,6 +142,7 @@ class Table {
   bool hasRedefined_ = false;
   mutable std::unordered_map<std::string, int> index_;
   mutable bool indexed_ = false;
+  long long recordLength_ = -1;  // the ordinary items' widths added up; -1 until counted
 };
 
 }  // namespace platform::tables
