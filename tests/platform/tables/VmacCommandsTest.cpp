@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "TablesTestSupport.h"
@@ -109,6 +110,32 @@ TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork)
   ASSERT_FALSE(result.messages.empty());
   EXPECT_NE(result.messages.back().find("item NOSUCH not found"), std::string::npos) << result.messages.back();
   EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"1.000", "1.000", "1.000", "1.000"}));
+}
+
+// The lines the tables fuzz target (fuzz/tables) once ran out of memory on:
+// a NUL cut the name short where the system read it, so copy took the
+// workspace folder itself for the coverage and copied it into its own
+// staging folder. Refused with severity 2; nothing is made or removed.
+TEST_F(VmacCommandsTest, CopyLinesHoldingANulAreRefusedAndLeaveTheFilesAlone) {
+  MakeParcels();
+  ws::Coverage::Create(workspace_ / "soils");
+  auto files = [this] {
+    std::vector<std::string> all;
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) all.push_back(entry.path().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const std::vector<std::string> before = files();
+  using namespace std::string_literals;
+  for (const std::string& line : {"copy \0 newcov"s, "copy \0soils newcov"s, "copy soils \0"s, "copy soils new\0cov"s}) {
+    SCOPED_TRACE(line.size());
+    const auto result = Run(line);
+    EXPECT_EQ(result.severity, 2);
+    EXPECT_FALSE(result.messages.empty());
+    EXPECT_EQ(files(), before);
+  }
+  EXPECT_EQ(Run("copy soils newcov").severity, 0);
+  EXPECT_TRUE(fs::is_directory(workspace_ / "newcov"));
 }
 
 TEST_F(VmacCommandsTest, AMalformedLineIsReportedAndTheManagerGoesOnWithTheNextLine) {
