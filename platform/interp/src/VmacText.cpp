@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/interp/VmacEngine.h"
+#include "platform/workspace/InfoTable.h"
 
 namespace platform::interp::vmac {
 
@@ -141,12 +142,9 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 std::string FormatNumber(double value) {
   if (value == 0) return "0";
-  // Written with a point whatever number format the C library has been given.
-  char buffer[64];
-  char* end = value == std::floor(value) && std::fabs(value) < 1e15
-                  ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0).ptr
-                  : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
-  return std::string(buffer, end);
+  // Written with a point whatever number format the C library has been
+  // given, 15 significant digits, in plain decimals (0.00001, not 1e-05).
+  return platform::workspace::PlainNumber(value);
 }
 
 namespace {

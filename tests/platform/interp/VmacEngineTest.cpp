@@ -100,6 +100,15 @@ TEST_F(VmacTest, StatementsAndVariables) {
   EXPECT_EQ(Var("g"), "local");
 }
 
+// Numbers are written in plain decimals, 15 significant digits: 0.00001,
+// not 1e-05 (variables reach command lines and the forms' boxes).
+TEST_F(VmacTest, NumbersAreWrittenWithoutExponents) {
+  EXPECT_EQ(Value("1 / 100000"), "0.00001");
+  EXPECT_EQ(Value("3 / 200000"), "0.000015");
+  EXPECT_EQ(Value("10000000000000000 * 10"), "100000000000000000");
+  EXPECT_EQ(Value("1 / 3"), "0.333333333333333");
+}
+
 // Numbers keep their point when the C library's number format is a comma (a
 // toolkit sets it from the environment): 10 / 4 = 2.5, 2.5 * 3 = 7.5.
 TEST_F(VmacTest, TheProcessLocaleChangesNoNumber) {
