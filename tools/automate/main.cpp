@@ -9,6 +9,7 @@
 // with status 1.
 
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ struct CallLine {
   std::vector<com::Variant> args;
 };
 
+void PrintUsage(std::ostream& out) {
+  out << "usage: automate OBJECT MEMBER [ARG...] [-- MEMBER [ARG...]]...\n"
+         "       automate --help\n"
+         "OBJECT is a ProgID (Varnell.Vask) or a class identifier {...} of the registry file\n"
+         "(VARNELL_REGISTRY). Each MEMBER is called on the same object in turn, its arguments\n"
+         "passed as text; each result is printed on a line of its own.\n"
+         "Exit status: 0 done, 1 usage, 2 a call failed (its error number and description).\n";
+}
+
 std::string Show(const com::Variant& result) {
   if (result.IsNull()) return "Null";
   if (result.IsObject()) {
@@ -37,6 +47,11 @@ std::string Show(const com::Variant& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << "automate: creates an automation object and calls its members by name.\n";
+    PrintUsage(std::cout);
+    return 0;
+  }
   std::vector<CallLine> calls;
   bool startCall = true;
   for (int i = 2; i < argc; ++i) {
@@ -52,7 +67,7 @@ int main(int argc, char** argv) {
     }
   }
   if (argc < 3 || startCall) {
-    std::cerr << "usage: automate OBJECT MEMBER [ARG...] [-- MEMBER [ARG...]]...\n";
+    PrintUsage(std::cerr);
     return 1;
   }
 

@@ -53,16 +53,37 @@ namespace {
 constexpr const char* kToolLibraryId = "{A9FAAB1A-2A63-11D3-9F50-00C04F6BC61D}";
 constexpr const char* kVaskLibraryId = "{16F99910-974E-11D0-89E5-080009A874FA}";
 
-int Usage() {
-  std::cerr << "usage: benchkit --list\n"
-               "       benchkit --run CLASS [--input DATASET]... [--play SESSION]"
+constexpr const char* kAbout =
+    "benchkit: a small tool host: it lists the tools of the BkEdit tool library and starts one.\n";
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: benchkit --list\n"
+         "       benchkit --run CLASS [--input DATASET]... [--play SESSION]"
 #ifdef VARNELL_HAVE_QT
-               " [--show]\n"
-               "       benchkit            (the tools on the screen)\n";
+         " [--show]\n"
+         "       benchkit            (the tools on the screen)\n"
 #else
-               "\n";
+         "\n"
 #endif
+         "       benchkit --help\n"
+         "  --list           one line per tool: class, name, tree location, command name\n"
+         "  --run CLASS      starts the tool (BkClean ...) on the input datasets (Windows-form paths)\n"
+         "  --play SESSION   a session file plays the user on the tool's form (docs/ui.md)\n"
+#ifdef VARNELL_HAVE_QT
+         "  --show           the form on the screen; a session plays there at a pace a person can follow\n"
+#endif
+         "Exit status: 0 done, 1 a session line failed, 2 usage, 3 the library or the tool failed.\n";
+}
+
+int Usage() {
+  PrintUsage(std::cerr);
   return 2;
+}
+
+int Help() {
+  std::cout << kAbout;
+  PrintUsage(std::cout);
+  return 0;
 }
 
 #ifdef VARNELL_HAVE_QT
@@ -152,6 +173,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") return Help();
     if (arg == "--list") list = true;
     else if (arg == "--run" && hasValue) runClass = argv[++i];
     else if (arg == "--input" && hasValue) inputs.push_back(argv[++i]);

@@ -26,8 +26,11 @@ constexpr const char* kUsage =
     "usage: reg query  KEY [/v NAME | /ve] [/s]\n"
     "       reg add    KEY [/v NAME | /ve] [/t REG_SZ|REG_DWORD] [/d DATA] [/f]\n"
     "       reg delete KEY [/v NAME | /ve] [/f]\n"
+    "       reg --help\n"
     "KEY is HKCR, HKCU or HKLM (or the long hive name) and subkeys, e.g.\n"
-    "HKCU\\Software\\Varnell\\Benchkit. The registry file is VARNELL_REGISTRY.\n";
+    "'HKCU\\Software\\Varnell\\Benchkit' (quoted in a POSIX shell, which eats the \\).\n"
+    "The registry file is VARNELL_REGISTRY, else the user's default registry file.\n"
+    "Exit status: 0 done, 1 the key or value is missing or the file cannot be used, 2 usage.\n";
 
 struct Args {
   std::string verb, key;
@@ -172,6 +175,10 @@ int Run(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "/?")) {
+    std::cout << "reg: looks inside the registry file of the programs and changes it.\n" << kUsage;
+    return 0;
+  }
   try {
     return Run(Parse(argc, argv));
   } catch (const UsageError& e) {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <ostream>
 
 #include "platform/com/HResult.h"
 #include "platform/com/Library.h"
@@ -17,7 +18,27 @@
 
 namespace com = platform::com;
 
+namespace {
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: regsvr [-u] LIBRARY\n"
+         "       regsvr --help\n"
+         "  regsvr LIBRARY      registers the library's classes (it calls its DllRegisterServer)\n"
+         "  regsvr -u LIBRARY   unregisters them (it calls its DllUnregisterServer)\n"
+         "LIBRARY is the shared library's file (build/lib/libvask.so). The registry file is\n"
+         "VARNELL_REGISTRY, else the user's default registry file.\n"
+         "Exit status: 0 done, 1 usage, 3 the library does not load, 4 the entry point is\n"
+         "missing, 5 the entry point reported a failure.\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << "regsvr: registers an in-process server library in the registry file, or unregisters it.\n";
+    PrintUsage(std::cout);
+    return 0;
+  }
   bool unregister = false;
   const char* file = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -31,7 +52,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!file) {
-    std::cerr << "usage: regsvr [-u] LIBRARY\n";
+    PrintUsage(std::cerr);
     return 1;
   }
 

@@ -20,14 +20,26 @@
 
 namespace {
 
+void PrintUsage(std::ostream& out) {
+  out << "usage: vmac [-w WORKSPACE] [-p TEXT]... [-v NAME]... [LINE]...\n"
+         "       vmac --help\n"
+         "  Runs Vmac lines (from the arguments, or one per line from standard input)\n"
+         "  and prints each line's severity and messages (docs/vmac.md).\n"
+         "  -w WORKSPACE  the current workspace (Linux or Windows path)\n"
+         "  -p TEXT       queues an input line before the next line runs\n"
+         "  -v NAME       prints NAME=value at the end\n"
+         "Exit status: the highest severity seen (0, 1 or 2); 2 for a usage error.\n";
+}
+
 int Usage() {
-  std::cerr << "usage: vmac [-w WORKSPACE] [-p TEXT]... [-v NAME]... [LINE]...\n"
-               "  Runs Vmac lines (from the arguments, or one per line from standard input)\n"
-               "  and prints each line's severity and messages.\n"
-               "  -w WORKSPACE  the current workspace (Linux or Windows path)\n"
-               "  -p TEXT       queues an input line before the next line runs\n"
-               "  -v NAME       prints NAME=value at the end\n";
+  PrintUsage(std::cerr);
   return 2;
+}
+
+int Help() {
+  std::cout << "vmac: runs lines of the Vmac macro language on the embedded interpreter engine.\n";
+  PrintUsage(std::cout);
+  return 0;
 }
 
 }  // namespace
@@ -45,7 +57,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> pending;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") return Usage();
+    if (arg == "-h" || arg == "--help") return Help();
     if (arg == "-w" || arg == "-p" || arg == "-v") {
       if (i + 1 >= argc) return Usage();
       std::string value = argv[++i];

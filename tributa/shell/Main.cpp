@@ -34,18 +34,32 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-int Usage() {
+void PrintUsage(std::ostream& out) {
 #ifdef VARNELL_HAVE_QT
-  std::cerr << "usage: tributa [--play FILE [--show]]\n"
-               "  Without arguments the program opens on the screen.\n"
-               "  FILE holds the user's actions, one a line (docs/tributa.md); it plays\n"
-               "  headless, or on the screen at a pace a person can follow with --show.\n";
+  out << "usage: tributa [--play FILE [--show]]\n"
+         "       tributa --help\n"
+         "  Without arguments the program opens on the screen.\n"
+         "  FILE holds the user's actions, one a line (docs/ui.md); it plays\n"
+         "  headless, or on the screen at a pace a person can follow with --show.\n";
 #else
-  std::cerr << "usage: tributa --play FILE\n"
-               "  FILE holds the user's actions, one a line (docs/tributa.md).\n"
-               "  This build has no display: the program runs only with a session.\n";
+  out << "usage: tributa --play FILE\n"
+         "       tributa --help\n"
+         "  FILE holds the user's actions, one a line (docs/ui.md).\n"
+         "  This build has no display: the program runs only with a session.\n";
 #endif
+  out << "Exit status: 0 done, 1 a session line could not be played, 2 usage.\n";
+}
+
+int Usage() {
+  PrintUsage(std::cerr);
   return kUsageError;
+}
+
+int Help() {
+  std::cout << "tributa: the forest watershed modelling program: hillslope and road sediment, "
+               "sediment delivery and Flowshift peak-flow change.\n";
+  PrintUsage(std::cout);
+  return 0;
 }
 
 #ifdef VARNELL_HAVE_QT
@@ -74,6 +88,7 @@ void Finish() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) return Help();
   bool show = argc == 4 && std::string_view(argv[3]) == "--show";
 #ifdef VARNELL_HAVE_QT
   if (argc == 1 || show) {

@@ -10,6 +10,8 @@
 #include "bkedit/framework/ScriptBlocks.h"
 #include "bkedit/framework/Units.h"
 #include "bkedit/framework/Validation.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/DatasetBrowser.h"
 #include "platform/rt/Error.h"
 
 namespace bkedit {
@@ -115,11 +117,14 @@ BatchToolRoutines LibraryRoutines() {
   r.GetCoverageFeatureClasses = [](const std::string& path, const std::string& word) {
     return GetCoverageFeatureClasses(path, word).value_or(TextList{});
   };
-  r.BrowseDatasets = [](const std::string&, const std::string&, bool, long) -> Ptr<platform::host::Collection> {
-    NotYetAvailable("DatasetBrowser");
+  // The host's dataset browser, opened at the remembered input or output
+  // folder and showing the kinds the tool asks for, as this library tests them.
+  r.BrowseDatasets = [](const std::string& title, const std::string& types, bool multiple,
+                        long) -> Ptr<platform::host::Collection> {
+    return platform::host::BrowseForDatasets({title, types, multiple, GetInputPath(), CatalogObjectMatchesType});
   };
-  r.BrowseSaveDataset = [](const std::string&, const std::string&, long) -> std::string {
-    NotYetAvailable("DatasetBrowser");
+  r.BrowseSaveDataset = [](const std::string& title, const std::string& types, long) -> std::string {
+    return platform::host::BrowseForNewDataset({title, types, false, GetOutputPath(), CatalogObjectMatchesType});
   };
   r.FilterNames = KeepNamesOfTypes;
   return r;

@@ -108,6 +108,17 @@ Form& LoadedForm(std::string_view name) {
   throw BadLine("no form is named " + std::string(name));
 }
 
+std::string ControlName(const Control& c) {
+  return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
+}
+
+// The form's controls by name, for a line that names one it does not have.
+std::string ControlList(const Form& form) {
+  std::string list;
+  for (const Control* c : form.Controls()) list += (list.empty() ? "" : ", ") + ControlName(*c);
+  return list.empty() ? "it has none" : "its controls are " + list;
+}
+
 // "Form.Control" or "Form.Control(3)".
 Control& ResolveControl(std::string_view target) {
   std::size_t dot = target.find('.');
@@ -126,7 +137,7 @@ Control& ResolveControl(std::string_view target) {
       throw BadLine(index < 0 ? std::string(name) + " is a control array: give an index, as " + std::string(name) + "(" +
                                     std::to_string(c->Index()) + ")"
                               : "the control array " + std::string(name) + " has no element " + std::to_string(index));
-  throw BadLine("the form " + form.Name() + " has no control " + std::string(name));
+  throw BadLine("the form " + form.Name() + " has no control " + std::string(name) + "; " + ControlList(form));
 }
 
 std::string OneLine(std::string text) {
@@ -212,6 +223,7 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
   current_ = 0;
   last_ = 0;
   failedLine_ = 0;
+  previousTarget_.clear();
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -276,8 +288,13 @@ void SessionPlayer::PlayLine(const Line& line) {
     else
       user_.Press(ResolveControl(target), code, shift);
   } else if (action == "type") {
-    Control& c = ResolveControl(Word(rest));
-    user_.Type(c, rest);
+    // The typed text replaces what the box holds, as a person who tabs to
+    // it; right after a line that acted on the same box (a click placing
+    // the caret, a key, an earlier type) it goes in at the caret.
+    std::string_view target = Word(rest);
+    Control& c = ResolveControl(target);
+    if (detail::IEquals(target, previousTarget_)) user_.Type(c, rest);
+    else user_.TypeOver(c, rest);
   } else if (action == "choose") {
     Control& c = ResolveControl(Word(rest));
     user_.Choose(c, rest);
@@ -336,6 +353,12 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (!list) throw BadLine(std::string(target) + " is no list");
     out_ << std::string(target) << ":\n";
     for (int i = 0; i < list->ListCount(); ++i) out_ << OneLine(list->List(i)) << '\n';
+  } else if (action == "controls") {
+    // Every control of the form: name, kind and the text a person reads.
+    Form& form = LoadedForm(Word(rest));
+    out_ << form.Name() << ":\n";
+    for (const Control* c : form.Controls())
+      out_ << ControlName(*c) << '\t' << c->TypeName() << '\t' << OneLine(ScriptedUser::ReadText(*c)) << '\n';
   } else if (action == "snapshot") {
     Form& form = LoadedForm(Word(rest));
     std::string_view path = TrimLeft(rest);
@@ -347,6 +370,14 @@ void SessionPlayer::PlayLine(const Line& line) {
       throw BadLine("cannot save a picture of " + form.Name() + " to " + std::string(path));
   } else {
     throw BadLine("unknown action \"" + std::string(action) + "\"");
+  }
+  // The control this line acted on, for a type line that follows.
+  if (action == "type" || action == "click" || action == "key") {
+    std::string_view again = TrimRight(line.text);
+    Word(again);
+    previousTarget_ = std::string(Word(again));
+  } else {
+    previousTarget_.clear();
   }
   if (Display* display = CurrentDisplay()) display->LinePlayed();
   current_ = outer;

@@ -143,6 +143,8 @@ bool UserActions::Click(Control& control, int button, int shift) {
   }
   if (control.CanHaveFocus()) {
     if (!MoveFocus(control)) return false;
+    // The click lands after a text field's text: the caret goes there.
+    if (form.IsLoaded() && form.ActiveControl() == &control && button == vbLeftButton) control.UserCaret(false);
   } else {
     form.Activate();
   }
@@ -183,7 +185,16 @@ void UserActions::TabFrom(Form& form, Control* from) {
   if (!next)
     for (Control* c : stops)
       if (!next || c->TabIndex() < next->TabIndex()) next = c;
-  MoveFocus(*next);
+  TabInto(*next);
+}
+
+bool UserActions::TabInto(Control& to) {
+  Form& form = to.Parent();
+  if (form.ActiveControl() == &to) return true;
+  if (!MoveFocus(to)) return false;
+  // The Tab key selects the whole text of the field it comes to.
+  if (form.IsLoaded() && form.ActiveControl() == &to) to.UserCaret(true);
+  return true;
 }
 
 void UserActions::KeyToFocused(Form& form, int keyCode, int shift, int keyAscii) {
@@ -252,12 +263,20 @@ void UserActions::Press(Control& control, int keyCode, int shift) {
   KeyToFocused(control.Parent(), keyCode, shift, AsciiOf(keyCode, shift));
 }
 
-void UserActions::Type(Control& control, std::string_view text) {
+void UserActions::Type(Control& control, std::string_view text) { TypeKeys(control, text, false); }
+
+void UserActions::TypeOver(Control& control, std::string_view text) { TypeKeys(control, text, true); }
+
+void UserActions::TypeKeys(Control& control, std::string_view text, bool over) {
   RequireReachable(control);
   if (!control.CanHaveFocus()) throw UserActionError(Describe(control) + " cannot take keys");
   EventScope scope;
-  if (!MoveFocus(control)) return;
+  // A person tabs to a field before typing: the whole text is selected and
+  // the typed text replaces it. In the field that has the focus already,
+  // typing goes on at the caret, unless the text is to be typed over.
+  if (!TabInto(control)) return;
   Form& form = control.Parent();
+  if (over && form.IsLoaded() && form.ActiveControl() == &control) control.UserCaret(true);
   for (char ch : text) {
     if (!form.IsLoaded()) return;
     int keyCode = 0, shift = 0;

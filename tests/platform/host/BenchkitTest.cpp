@@ -100,6 +100,71 @@ TEST_F(BenchkitTest, StartsAToolOnInputDatasets) {
   EXPECT_EQ(result.status, 0) << result.out;
 }
 
+// Browse buttons open the host's dataset browser, which a session answers
+// with its file line: the chosen dataset lands in the box; a dataset of
+// another kind is one a person could not have chosen, and stops the run.
+TEST_F(BenchkitTest, BrowseButtonsTakeTheDatasetChosen) {
+  struct Case {
+    const char* tool;
+    std::string session;
+    int status;
+    std::string shown;
+  } cases[] = {
+      {"BkBuild",
+       "file W:\\work\\roads\nclick frmBuild.cmdGetInCov\nprint frmBuild.txtInCov\nclick frmBuild.cmdCancel\n", 0,
+       "frmBuild.txtInCov:\nW:\\work\\roads\n"},
+      {"BkGeneralizeLines",
+       "file W:\\work\\roads2\nclick frmGeneralize.cmdGetOutCov\nprint frmGeneralize.txtOutCov\n"
+       "click frmGeneralize.cmdCancel\n",
+       0, "frmGeneralize.txtOutCov:\nW:\\work\\roads2\n"},
+      {"BkBuild", "file cancel\nclick frmBuild.cmdGetInCov\nprint frmBuild.txtInCov\nclick frmBuild.cmdCancel\n", 0,
+       "frmBuild.txtInCov:\n\n"},
+      {"BkBuild", "file W:\\work\nclick frmBuild.cmdGetInCov\n", 1,
+       ":2: the dataset browser \"Input coverages\" shows only datasets of the kinds COVERAGE, and W:\\work is none "
+       "of them"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(root_ / "session.txt") << c.session;
+    Result result = Run(std::string("--run ") + c.tool + " --play '" + (root_ / "session.txt").string() + "'");
+    EXPECT_EQ(result.status, c.status) << c.session << result.out;
+    EXPECT_NE(result.out.find(c.shown), std::string::npos) << c.session << result.out;
+    EXPECT_EQ(result.out.find("An error occurred while browsing"), std::string::npos) << result.out;
+  }
+}
+
+// Each program's --help: a line that says what the program is, its usage,
+// on the standard output, and status 0.
+TEST_F(BenchkitTest, EveryProgramsHelpSaysWhatItIsAndItsUsage) {
+  struct Case {
+    const char* program;
+    const char* what;   // in the first line, after "<program>: "
+    const char* usage;  // further down
+  } cases[] = {
+      {"benchkit", "tool host", "benchkit --run CLASS"},
+      {"tributa", "watershed modelling program", "--play FILE"},
+      {"vmac", "Vmac macro language", "vmac [-w WORKSPACE]"},
+      {"reg", "registry file", "reg query  KEY"},
+      {"regsvr", "registers an in-process server library", "regsvr -u LIBRARY   unregisters"},
+      {"automate", "automation object", "automate OBJECT MEMBER"},
+  };
+  for (const Case& c : cases) {
+    std::string command = "'" + std::string(VARNELL_BIN_DIR) + "/" + c.program + "' --help 2>/dev/null";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) result.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.program << "\n" << result.out;
+    auto lines = Lines(result.out);
+    ASSERT_GE(lines.size(), 2u) << c.program << "\n" << result.out;
+    EXPECT_EQ(lines[0].rfind(std::string(c.program) + ": ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.what), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("usage: ", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find(c.usage), std::string::npos) << result.out;
+  }
+}
+
 TEST_F(BenchkitTest, RefusesBadArguments) {
   // No arguments: the tool tree needs a screen; without one, a clear refusal.
   Result bare = Run("");

@@ -111,7 +111,9 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
     const char* report;
   };
   const Case cases[] = {
-      {"click Session_frm.Nope", "session:1: the form Session_frm has no control Nope"},
+      {"click Session_frm.Nope",
+       "session:1: the form Session_frm has no control Nope; its controls are Name_Txt, Go_Cmd, Locked_Cmd, "
+       "Kind_Combo, Grid, Done_Chk, Result_Lbl, Quit_Cmd\n"},
       {"\nclick Nowhere.Go_Cmd", "session:2: no form is named Nowhere"},
       {"expect Session_dlg visible", "session:1: expected Session_dlg visible, but it is unloaded"},
       {"frobnicate Session_frm", "session:1: unknown action \"frobnicate\""},
@@ -217,6 +219,38 @@ TEST_F(SessionPlayerTest, AMissingSessionFileIsReported) {
 
 namespace platform::ui::testing {
 namespace {
+
+// "type" acts as a person who tabs to the box first (the Tab key selects the
+// whole text, so the typed text replaces it); typing on in the box that has
+// the focus goes on at the caret; a click puts the caret after the text.
+TEST_F(SessionPlayerTest, TypedTextReplacesOrFollowsTheTextABoxHolds) {
+  struct Case {
+    const char* lines;
+    const char* text;
+  } cases[] = {
+      {"set Session_frm.Name_Txt 100\ntype Session_frm.Name_Txt 500\n", "500"},
+      {"type Session_frm.Name_Txt 12\ntype Session_frm.Name_Txt 3\n", "123"},
+      {"set Session_frm.Name_Txt 100\nclick Session_frm.Name_Txt\ntype Session_frm.Name_Txt 5\n", "1005"},
+      {"set Session_frm.Name_Txt 100\nkey Session_frm.Quit_Cmd Tab\nkey Session_frm.Name_Txt 7\n", "7"},
+      {"set Session_frm.Name_Txt 100\ntype Session_frm.Name_Txt \n", "100"},
+  };
+  for (const Case& c : cases) {
+    out.str("");
+    ASSERT_EQ(Play(std::string(c.lines) + "print Session_frm.Name_Txt\n"), 0) << c.lines << err.str();
+    EXPECT_EQ(out.str(), std::string("Session_frm.Name_Txt:\n") + c.text + "\n") << c.lines;
+    Forms::DiscardAll();
+  }
+}
+
+TEST_F(SessionPlayerTest, ControlsListsAFormsControls) {
+  Forms::Get<Session_dlg>();
+  ASSERT_EQ(Play("type Session_dlg.Answer_Txt ok\ncontrols Session_dlg\n"), 1);
+  EXPECT_NE(err.str().find("Session_dlg is not shown"), std::string::npos) << err.str();
+  out.str("");
+  Forms::Get<Session_dlg>();
+  ASSERT_EQ(Play("controls Session_dlg\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "Session_dlg:\nAnswer_Txt\tTextBox\t\nOK_Cmd\tCommandButton\t\n");
+}
 
 TEST_F(SessionPlayerTest, ListPrintsTheEntriesOfAListAndRefusesOtherControls) {
   EXPECT_EQ(Play("choose Session_frm.Kind_Combo harvest\nlist Session_frm.Kind_Combo\n"), 0) << err.str();

@@ -594,7 +594,14 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
           return true;
         }
       }
-      Act([&] { actions.Click(*c, vbLeftButton, ShiftOf(mouse->modifiers())); });
+      Act([&] {
+        actions.Click(*c, vbLeftButton, ShiftOf(mouse->modifiers()));
+        // The caret goes where the click landed in the text.
+        auto* box = dynamic_cast<TextBox*>(c);
+        auto* line = qobject_cast<QLineEdit*>(WidgetForControl(*c));
+        if (box && line && box->Parent().IsLoaded() && box->Parent().ActiveControl() == box)
+          box->SetSelStart(line->cursorPositionAt(at));
+      });
       return true;
     }
     case QEvent::KeyPress: {
@@ -1273,6 +1280,7 @@ void QtDisplay::RunModal(Form& form) {
 }
 
 std::optional<std::string> QtDisplay::FileDialog(const FileDialogRequest& request) {
+  if (request.OnScreen) return request.OnScreen();
   // The filter "Text (*.txt)|*.txt|All (*.*)|*.*" lists a description and its patterns.
   QStringList parts = Q(request.Filter).split('|');
   QStringList filters;

@@ -37,7 +37,10 @@
 #include "JpegFiles.h"
 #include "PosixLocale.h"
 #include "platform/files/Paths.h"
+#include "platform/host/DatasetBrowser.h"
+#include "platform/host/Names.h"
 #include "platform/ui/Ui.h"
+#include "platform/workspace/Workspace.h"
 #include "platform/ui/qt/QtDisplay.h"
 
 namespace platform::ui::qt {
@@ -1016,6 +1019,85 @@ TEST_F(QtDisplayTest, AGraphicalButtonShowsItsPicture) {
   EXPECT_LE(middle.blue(), 8);
   // A standard button shows its caption only.
   EXPECT_TRUE(qobject_cast<QPushButton*>(display.WidgetOf(f.Off_Cmd))->icon().isNull());
+}
+
+// A click puts the caret where it lands in the text, and the keys typed
+// then go there: after the text "100" a click at its end and "5" give
+// "1005"; a click before its first character gives "5100".
+TEST_F(QtDisplayTest, AClickPutsTheCaretWhereItLandsInTheText) {
+  auto& display = Display();
+  struct Case {
+    bool atEnd;
+    const char* text;
+  } cases[] = {{true, "1005"}, {false, "5100"}};
+  for (const Case& c : cases) {
+    auto& f = FreshForm();
+    f.Name_Txt.SetText("100");
+    display.Refresh();
+    auto* line = qobject_cast<QLineEdit*>(display.WidgetOf(f.Name_Txt));
+    ASSERT_NE(line, nullptr);
+    QPoint at(c.atEnd ? line->width() - 3 : 1, line->height() / 2);
+    QTest::mouseClick(line, Qt::LeftButton, {}, at);
+    QTest::keyClicks(line, "5");
+    EXPECT_EQ(f.Name_Txt.Text(), c.text) << (c.atEnd ? "at the end" : "at the start");
+  }
+}
+
+// The host's dataset browser comes to the screen in place of a file dialog:
+// a double-click opens the workspace, a click chooses the coverage, OK.
+TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("varnell-qt-browser-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  platform::workspace::Workspace::Create(root / "ws");
+  platform::workspace::Coverage::Create(root / "ws" / "roads");
+  fs::create_directories(root / "ws" / "More");
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetDrive('C', root);
+  platform::files::SetDriveMap(map);
+  auto& display = Display(QtDisplay::Role::Backend);
+  const fs::path picture = fs::path(VARNELL_BIN_DIR).parent_path() / "snapshots" / "dataset-browser.png";
+  fs::create_directories(picture.parent_path());
+  std::vector<std::string> seen;
+  QTimer::singleShot(0, [&] {
+    auto& form = Forms::Get<platform::host::frmDatasetBrowser>();
+    display.Refresh();
+    auto* list = qobject_cast<QListWidget*>(display.WidgetOf(form.lstContents));
+    if (!list || list->count() != 1) {
+      ADD_FAILURE() << "the browser shows " << (list ? list->count() : -1) << " entries";
+      form.Hide();
+      return;
+    }
+    seen.push_back(form.txtFolder.Text());
+    // The person's double-click on the workspace and click on the coverage
+    // (the display maps mouse events on lists to these actions).
+    UserActions person;
+    person.ClickEntry(form.lstContents, 0);
+    person.DoubleClick(form.lstContents);
+    display.Refresh();
+    seen.push_back(form.txtFolder.Text());
+    for (int i = 0; i < form.lstContents.ListCount(); ++i) seen.push_back(form.lstContents.List(i));
+    if (list->count() == 2)
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(display.Snapshot(form, picture.string()));
+    if (form.txtName.Text() != "roads") {
+      ADD_FAILURE() << "the click chose \"" << form.txtName.Text() << "\"";
+      person.Click(form.cmdCancel);
+      return;
+    }
+    QTest::mouseClick(display.WidgetOf(form.cmdOK), Qt::LeftButton);
+  });
+  auto isCoverage = [](const platform::com::Ptr<platform::com::IDispatch>& name, const std::string& type) {
+    auto dataset = name.As<platform::host::IDatasetName>();
+    return type == "COVERAGE" && dataset && dataset->get_Type() == platform::host::kDatasetFeatureDataset;
+  };
+  auto names = platform::host::BrowseForDatasets({"Input coverage", "COVERAGE", false, "C:\\", isCoverage});
+  EXPECT_EQ(seen, (std::vector<std::string>{"C:\\", "C:\\ws", "More  (folder)", "roads  (coverage)"}));
+  ASSERT_EQ(names->Count(), 1);
+  EXPECT_EQ(platform::host::NamePath(names->Item(1).ObjectValue()), "C:\\ws\\roads");
+  Forms::DiscardAll();
+  platform::files::SetDriveMap(platform::files::DriveMap());
+  fs::remove_all(root);
 }
 
 TEST_F(QtDisplayTest, MessageBoxIsAnsweredOnTheScreen) {

@@ -4,6 +4,7 @@
 // scripted user every such dialog fails with UnexpectedDialog. A display
 // backend can be put in its place later through SetBackend.
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,10 @@ struct FileDialogRequest {
   std::string FileName;
   std::string DefaultExt;
   int Flags = 0;
+  // A dialog of its own for a person at the screen (the host's dataset
+  // browser): a display runs it in place of the common dialog and returns
+  // what it gives; a scripted user answers the request as any file dialog.
+  std::function<std::optional<std::string>()> OnScreen;
 };
 
 class Backend {

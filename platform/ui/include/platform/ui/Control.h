@@ -209,6 +209,9 @@ class Control {
   virtual void UserKeyPress(int /*keyAscii*/) {}     // default action of a character
   virtual bool UserChoose(std::string_view /*entry*/) { return false; }
   virtual bool UserSetText(std::string_view /*text*/) { return false; }
+  // Where a person's focus puts a text field's caret: the Tab key selects
+  // the whole text (selectAll), a click puts the caret after the text.
+  virtual void UserCaret(bool /*selectAll*/) {}
   // The text a person reads on the control.
   virtual std::string DisplayText() const { return {}; }
   // Twips per unit of this container's scale (containers only).

@@ -27,6 +27,11 @@ struct EditBuffer {
   bool DeleteForward();
   // Moves the caret for the arrow, Home and End keys; true when handled.
   bool MoveCaret(int keyCode) noexcept;
+  // The whole text selected, or the caret after the text.
+  void PlaceCaret(bool selectAll) noexcept {
+    selStart = selectAll ? 0 : static_cast<int>(text.size());
+    selLength = selectAll ? static_cast<int>(text.size()) : 0;
+  }
 };
 }  // namespace detail
 
@@ -130,6 +135,7 @@ class TextBox : public Control {
   bool UserKeyDown(int keyCode, int shift) override;
   void UserKeyPress(int keyAscii) override;
   bool UserSetText(std::string_view text) override;
+  void UserCaret(bool selectAll) override { edit_.PlaceCaret(selectAll); }
   std::string DisplayText() const override { return edit_.text; }
 
  private:
@@ -284,6 +290,7 @@ class RichTextBox : public Control {
   bool UserKeyDown(int keyCode, int shift) override;
   void UserKeyPress(int keyAscii) override;
   bool UserSetText(std::string_view text) override;
+  void UserCaret(bool selectAll) override { edit_.PlaceCaret(selectAll); }
   std::string DisplayText() const override { return edit_.text; }
 
  private:

@@ -120,6 +120,9 @@ class ComboBox : public ListControl {
   bool UserKeyDown(int keyCode, int shift) override;
   void UserKeyPress(int keyAscii) override;
   bool UserSetText(std::string_view text) override;
+  void UserCaret(bool selectAll) override {
+    if (!IsList()) edit_.PlaceCaret(selectAll);
+  }
   std::string DisplayText() const override { return edit_.text; }
 
  private:

@@ -14,6 +14,8 @@
 //   expect Form visible|hidden|unloaded             expect-box text fragment
 //   print Form.Grid | print Form.Control
 //   list Form.List                 (the entries of a list or combo box, one a line)
+//   controls Form                  (the form's controls: name, kind, text; one a line)
+//   snapshot Form FILE.png         (a picture of the form, on the screen only)
 //
 // A modal form shown by an action is played by the lines that follow, until
 // it closes; then the action that showed it finishes. A line that cannot be
@@ -68,6 +70,7 @@ class SessionPlayer {
   int current_ = 0;  // the line being played (the innermost one)
   int last_ = 0;     // the last line played
   int failedLine_ = 0;
+  std::string previousTarget_;  // Form.Control of the line before, when it acted on one
 };
 
 }  // namespace platform::ui

@@ -40,8 +40,15 @@ class UserActions {
   // A key pressed on a form: it goes to the focused control, or to the form's
   // own key events when nothing on the form has the focus (a splash screen).
   void Press(Form& form, int keyCode, int shift = 0);
-  // Types text: each character a key press (Press).
+  // Types text: each character a key press (Press). The focus comes to the
+  // control first as by the Tab key, which selects a text field's whole
+  // text, so that the typed text replaces it; a control that has the focus
+  // already keeps its caret, and the text goes in there. Click, by
+  // contrast, puts the caret after the text, so click then type appends.
   void Type(Control& control, std::string_view text);
+  // Types text over the whole text of the field, also when it has the focus
+  // already (as a person who selects it first).
+  void TypeOver(Control& control, std::string_view text);
   // Chooses the entry of a list, combo box, drive or folder list or list view
   // whose text is entry (exact, else without regard to case); on an option
   // button: that option, or with a text the option of its group whose
@@ -93,6 +100,10 @@ class UserActions {
   void KeyToFocused(Form& form, int keyCode, int shift, int keyAscii);
   void KeyToForm(Form& form, int keyCode, int shift, int keyAscii);
   void TabFrom(Form& form, Control* from);
+  // The focus comes to the control as by the Tab key (a text field's whole
+  // text selected); nothing changes when it has the focus already.
+  bool TabInto(Control& to);
+  void TypeKeys(Control& control, std::string_view text, bool over);
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,385 @@
+#include "platform/host/DatasetBrowser.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "platform/files/Paths.h"
+#include "platform/host/Names.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::host {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+namespace ws = platform::workspace;
+
+namespace {
+
+constexpr const char* kBrowserTitle = "Browse for data";
+constexpr char kPathSeparator = '|';
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t end = text.find(separator, from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string part = Trimmed(text.substr(from, end - from));
+    if (!part.empty()) parts.push_back(std::move(part));
+    from = end + 1;
+  }
+  return parts;
+}
+
+std::string Join(std::string folder, std::string_view name) {
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder + std::string(name);
+}
+
+std::optional<fs::path> Native(const std::string& windowsPath) {
+  try {
+    return platform::files::ToNative(windowsPath);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool IsFolder(const std::string& windowsPath) {
+  std::error_code ec;
+  auto native = Native(windowsPath);
+  return native && fs::is_directory(*native, ec);
+}
+
+// The kind word a person reads beside a name.
+std::string KindOf(const fs::path& native, bool directory) {
+  if (directory) {
+    if (ws::Coverage::IsCoverage(native)) return "coverage";
+    if (ws::Grid::IsGrid(native)) return "grid";
+    if (ws::Tin::IsTin(native)) return "TIN";
+    return ws::Workspace::IsWorkspace(native) ? "workspace" : "folder";
+  }
+  std::string ext = platform::rt::LCase(native.extension().string());
+  if (ext == ".shp") return "shapefile";
+  if (ws::ImageInfo::IsImage(native)) return "image";
+  return "file";
+}
+
+int Group(const BrowseEntry& e) {
+  if (e.kind == "folder" || e.kind == "workspace") return 0;
+  return e.kind == "file" ? 2 : 1;
+}
+
+std::string Describe(const BrowseEntry& e) { return e.name + "  (" + e.kind + ")"; }
+
+std::string KindsText(const DatasetBrowseRequest& request) {
+  return request.types.empty() ? std::string("any dataset") : request.types;
+}
+
+// The folder the browser opens at: the one asked for when it exists, else
+// the current folder, else the root of C:.
+std::string StartFolder(const DatasetBrowseRequest& request) {
+  if (!request.folder.empty() && IsFolder(request.folder)) return request.folder;
+  try {
+    std::string here = platform::files::ToWindows(fs::current_path());
+    if (IsFolder(here)) return here;
+  } catch (const std::exception&) {
+  }
+  return "C:\\";
+}
+
+}  // namespace
+
+bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrowseRequest& request) {
+  if (!name) return false;
+  auto types = Split(request.types, ';');
+  if (types.empty() || !request.matches) return true;
+  for (const std::string& type : types) {
+    try {
+      if (request.matches(name, platform::rt::UCase(type))) return true;
+    } catch (const std::exception&) {
+      // A name the test cannot look into is of no type.
+    }
+  }
+  return false;
+}
+
+std::vector<BrowseEntry> BrowseFolder(const std::string& windowsFolder, const DatasetBrowseRequest& request) {
+  std::vector<BrowseEntry> entries;
+  auto native = Native(windowsFolder);
+  std::error_code ec;
+  if (!native || !fs::is_directory(*native, ec)) return entries;
+
+  // A coverage opened: its feature classes.
+  if (ws::Coverage::IsCoverage(*native)) {
+    auto coverage = NameForPath(windowsFolder);
+    auto dataset = coverage ? coverage.As<IFeatureDatasetName>() : Ptr<IFeatureDatasetName>();
+    auto classes = dataset ? dataset->get_FeatureClassNames().As<IEnumName>() : Ptr<IEnumName>();
+    if (!classes) return entries;
+    classes->Reset();
+    for (auto name = classes->Next(); name; name = classes->Next()) {
+      BrowseEntry e;
+      e.name = name.As<IDatasetName>()->get_Name();
+      e.kind = "feature class";
+      e.path = Join(windowsFolder, e.name);
+      e.chooseable = NameMatchesRequest(name, request);
+      if (e.chooseable) entries.push_back(std::move(e));
+    }
+    return entries;
+  }
+
+  const bool workspace = ws::Workspace::IsWorkspace(*native);
+  for (const auto& child : fs::directory_iterator(*native, ec)) {
+    std::string leaf = child.path().filename().string();
+    if (leaf.empty() || leaf.front() == '.') continue;
+    const bool directory = child.is_directory(ec);
+    if (directory && workspace && platform::rt::LCase(leaf) == "info") continue;
+    BrowseEntry e;
+    e.name = leaf;
+    e.path = Join(windowsFolder, leaf);
+    e.kind = KindOf(child.path(), directory);
+    e.chooseable = NameMatchesRequest(NameForPath(e.path), request);
+    if (e.kind == "folder" || e.kind == "workspace") e.opens = true;
+    else if (e.kind == "coverage") e.opens = !e.chooseable && !BrowseFolder(e.path, request).empty();
+    if (e.chooseable || e.opens) entries.push_back(std::move(e));
+  }
+  if (workspace) {
+    for (const std::string& table : ws::Workspace(*native).InfoTables()) {
+      BrowseEntry e;
+      e.name = table;
+      e.path = Join(windowsFolder, table);
+      e.kind = "INFO table";
+      e.chooseable = NameMatchesRequest(NameForPath(e.path), request);
+      if (e.chooseable) entries.push_back(std::move(e));
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const BrowseEntry& a, const BrowseEntry& b) {
+    if (Group(a) != Group(b)) return Group(a) < Group(b);
+    return platform::rt::LCase(a.name) < platform::rt::LCase(b.name);
+  });
+  return entries;
+}
+
+// ---------------------------------------------------------------- the form
+
+frmDatasetBrowser::frmDatasetBrowser() : Form("frmDatasetBrowser") {
+  SetWidth(6660);
+  SetHeight(5460);
+  SetCaption(kBrowserTitle);
+  lblLookIn.Move(120, 165, 900, 255);
+  lblLookIn.SetCaption("Look in:");
+  txtFolder.Move(1080, 120, 4380, 315);
+  cmdUp.Move(5520, 120, 900, 315);
+  cmdUp.SetCaption("Up");
+  lstContents.Move(120, 540, 6300, 3000);
+  lblName.Move(120, 3705, 900, 255);
+  lblName.SetCaption("Name:");
+  txtName.Move(1080, 3660, 5340, 315);
+  lblKinds.Move(120, 4080, 6300, 255);
+  cmdOK.Move(3960, 4500, 1215, 375);
+  cmdOK.SetCaption("OK");
+  cmdOK.SetDefault(true);
+  cmdCancel.Move(5205, 4500, 1215, 375);
+  cmdCancel.SetCaption("Cancel");
+  cmdCancel.SetCancel(true);
+
+  lstContents.Click = [this] { EntryClicked(); };
+  lstContents.DblClick = [this] { EntryDoubleClicked(); };
+  cmdUp.Click = [this] { Up(); };
+  cmdOK.Click = [this] { Accept(); };
+  cmdCancel.Click = [this] { Cancel(); };
+}
+
+void frmDatasetBrowser::Prepare(const DatasetBrowseRequest& request, bool save) {
+  request_ = request;
+  save_ = save;
+  result_.reset();
+  if (!request.title.empty()) SetCaption(request.title);
+  lblName.SetCaption(save ? "New name:" : "Name:");
+  lblKinds.SetCaption("Shows: " + KindsText(request));
+  lstContents.SetMultiSelect(!save && request.multiple ? 1 : 0);
+  OpenFolder(StartFolder(request));
+}
+
+void frmDatasetBrowser::OpenFolder(std::string folder) {
+  folder_ = folder;
+  entries_ = BrowseFolder(folder, request_);
+  txtFolder.SetText(folder);
+  lstContents.Clear();
+  for (const BrowseEntry& e : entries_) lstContents.AddItem(Describe(e));
+  txtName.SetText("");
+  cmdUp.SetEnabled(platform::files::GetParentFolderName(folder) != "" &&
+                   platform::files::GetParentFolderName(folder) != folder);
+}
+
+void frmDatasetBrowser::EntryClicked() {
+  int i = lstContents.ListIndex();
+  if (i < 0 || i >= static_cast<int>(entries_.size())) return;
+  if (entries_[i].chooseable) txtName.SetText(entries_[i].name);
+}
+
+void frmDatasetBrowser::EntryDoubleClicked() {
+  int i = lstContents.ListIndex();
+  if (i < 0 || i >= static_cast<int>(entries_.size())) return;
+  if (entries_[i].opens) {
+    OpenFolder(entries_[i].path);
+    return;
+  }
+  Accept();
+}
+
+void frmDatasetBrowser::Up() {
+  std::string parent = platform::files::GetParentFolderName(folder_);
+  if (!parent.empty() && parent != folder_ && IsFolder(parent)) OpenFolder(parent);
+}
+
+void frmDatasetBrowser::Refused(const std::string& text) {
+  ui::MsgBox(text, ui::vbExclamation, Caption());
+}
+
+void frmDatasetBrowser::Accept() {
+  // A folder typed into the location box (Enter reaches OK) opens it.
+  std::string typedFolder = Trimmed(txtFolder.Text());
+  if (!typedFolder.empty() && typedFolder != folder_) {
+    if (IsFolder(typedFolder)) OpenFolder(typedFolder);
+    else Refused("There is no folder " + typedFolder + ".");
+    return;
+  }
+  std::string typed = Trimmed(txtName.Text());
+  std::string typedPath;
+  if (!typed.empty())
+    typedPath = (typed.find('\\') != std::string::npos || typed.find(':') != std::string::npos)
+                    ? typed
+                    : Join(folder_, typed);
+
+  std::vector<std::string> chosen;
+  if (save_) {
+    int i = lstContents.ListIndex();
+    if (!typedPath.empty()) chosen.push_back(typedPath);
+    else if (i >= 0 && i < static_cast<int>(entries_.size()) && entries_[i].chooseable) chosen.push_back(entries_[i].path);
+    if (chosen.empty()) {
+      Refused("Type a name for the new dataset.");
+      return;
+    }
+    if (IsFolder(chosen.front()) && !NameMatchesRequest(NameForPath(chosen.front()), request_)) {
+      OpenFolder(chosen.front());
+      return;
+    }
+    if (!IsFolder(platform::files::GetParentFolderName(chosen.front()))) {
+      Refused("There is no folder " + platform::files::GetParentFolderName(chosen.front()) + ".");
+      return;
+    }
+  } else {
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
+      if (lstContents.MultiSelect() != 0 && lstContents.Selected(i) && entries_[i].chooseable)
+        chosen.push_back(entries_[i].path);
+    if (chosen.empty() && !typedPath.empty()) {
+      auto name = NameForPath(typedPath);
+      if (name && NameMatchesRequest(name, request_)) {
+        chosen.push_back(typedPath);
+      } else if (IsFolder(typedPath)) {
+        OpenFolder(typedPath);
+        return;
+      } else {
+        Refused("There is no " + KindsText(request_) + " named " + typedPath + ".");
+        return;
+      }
+    }
+    int i = lstContents.ListIndex();
+    if (chosen.empty() && i >= 0 && i < static_cast<int>(entries_.size())) {
+      if (entries_[i].chooseable) {
+        chosen.push_back(entries_[i].path);
+      } else if (entries_[i].opens) {
+        OpenFolder(entries_[i].path);
+        return;
+      }
+    }
+    if (chosen.empty()) {
+      Refused("Choose a dataset (" + KindsText(request_) + ").");
+      return;
+    }
+  }
+  std::string joined;
+  for (const std::string& path : chosen) joined += (joined.empty() ? "" : "|") + path;
+  result_ = joined;
+  Hide();
+}
+
+void frmDatasetBrowser::Cancel() {
+  result_.reset();
+  Hide();
+}
+
+std::optional<std::string> ShowDatasetBrowser(const DatasetBrowseRequest& request, bool save) {
+  auto& form = ui::Forms::Get<frmDatasetBrowser>();
+  form.Prepare(request, save);
+  form.Show(ui::vbModal);
+  // Closed by its close box: unloaded, nothing chosen.
+  if (!ui::Forms::IsLoaded<frmDatasetBrowser>()) return std::nullopt;
+  auto& shown = ui::Forms::Get<frmDatasetBrowser>();
+  std::optional<std::string> result = shown.Result();
+  ui::Unload(shown);
+  return result;
+}
+
+// ---------------------------------------------------------------- the calls
+
+namespace {
+
+std::optional<std::string> RunDialog(const DatasetBrowseRequest& request, bool save) {
+  ui::FileDialogRequest dialog;
+  dialog.Save = save;
+  dialog.DialogTitle = request.title.empty() ? kBrowserTitle : request.title;
+  dialog.Filter = KindsText(request);
+  dialog.InitDir = StartFolder(request);
+  dialog.OnScreen = [&request, save] { return ShowDatasetBrowser(request, save); };
+  return ui::CurrentBackend().FileDialog(dialog);
+}
+
+std::string BrowserName(const DatasetBrowseRequest& request) {
+  return "the dataset browser \"" + (request.title.empty() ? std::string(kBrowserTitle) : request.title) + "\"";
+}
+
+}  // namespace
+
+com::Ptr<Collection> BrowseForDatasets(const DatasetBrowseRequest& request) {
+  auto list = MakeCollection();
+  auto chosen = RunDialog(request, false);
+  if (!chosen) return list;
+  auto paths = Split(*chosen, kPathSeparator);
+  if (!request.multiple && paths.size() > 1)
+    throw ui::UserActionError(BrowserName(request) + " takes one dataset, not " + std::to_string(paths.size()));
+  for (const std::string& path : paths) {
+    auto name = NameForPath(path);
+    if (!name) throw ui::UserActionError(BrowserName(request) + " shows no " + path + ": nothing of that name exists");
+    if (!NameMatchesRequest(name, request))
+      throw ui::UserActionError(BrowserName(request) + " shows only datasets of the kinds " + KindsText(request) + ", and " + path +
+                                " is none of them");
+    list->Add(com::Variant(name));
+  }
+  return list;
+}
+
+std::string BrowseForNewDataset(const DatasetBrowseRequest& request) {
+  auto chosen = RunDialog(request, true);
+  if (!chosen) return {};
+  auto paths = Split(*chosen, kPathSeparator);
+  if (paths.size() != 1)
+    throw ui::UserActionError(BrowserName(request) + " takes the name of one new dataset");
+  std::string folder = platform::files::GetParentFolderName(paths.front());
+  if (!IsFolder(folder))
+    throw ui::UserActionError(BrowserName(request) + " cannot name " + paths.front() + ": there is no folder " +
+                              (folder.empty() ? std::string("in that path") : folder));
+  return paths.front();
+}
+
+}  // namespace platform::host

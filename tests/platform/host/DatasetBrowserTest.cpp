@@ -1,0 +1,216 @@
+// The host's dataset browser: what it shows of a folder for the kinds asked
+// for, the form a person uses, and the answers a session gives it.
+
+#include "platform/host/DatasetBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/files/Paths.h"
+#include "platform/host/Names.h"
+#include "platform/ui/ScriptedUser.h"
+#include "platform/workspace/Workspace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+namespace ws = platform::workspace;
+using platform::host::BrowseEntry;
+using platform::host::DatasetBrowseRequest;
+using platform::host::frmDatasetBrowser;
+
+// The catalog types of this test, by dataset type code alone.
+bool TestTypes(const platform::com::Ptr<platform::com::IDispatch>& name, const std::string& type) {
+  auto dataset = name.As<platform::host::IDatasetName>();
+  if (!dataset) return type == "FOLDER" && name.As<platform::host::IFileName>();
+  int t = dataset->get_Type();
+  if (type == "COVERAGE") return t == platform::host::kDatasetFeatureDataset;
+  if (type == "GRID") return t == platform::host::kDatasetRaster;
+  if (type == "INFO") return t == platform::host::kDatasetTable;
+  if (type == "ARCS") {
+    auto fc = name.As<platform::host::ICoverageFeatureClassName>();
+    return fc && fc->get_FeatureClassType() == platform::host::kCoverageArc;
+  }
+  return false;
+}
+
+// C:\ holds the workspace "ws" (coverage "roads" with two arcs, grid "elev",
+// INFO table "rates", plain folder "More", file "notes.txt") and the empty
+// folder "other".
+class DatasetBrowserTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("varnell-browser-" + std::to_string(rd()));
+    platform::files::DriveMap map = platform::files::DriveMap::Empty();
+    map.SetDrive('C', root_);
+    platform::files::SetDriveMap(map);
+    auto workspace = ws::Workspace::Create(root_ / "ws");
+    auto roads = ws::Coverage::Create(root_ / "ws" / "roads");
+    ws::Arc a;
+    a.id = 1;
+    a.points = {{0, 0}, {10, 0}};
+    ws::Arc b = a;
+    b.id = 2;
+    b.points = {{10, 0}, {10, 10}};
+    roads.WriteArcs({a, b});
+    ws::Grid elev;
+    elev.ncols = elev.nrows = 1;
+    elev.cells = {1.0};
+    elev.Write(root_ / "ws" / "elev");
+    ws::InfoTable rates;
+    rates.items.push_back({"CLASS", 4, 5, 'B', 0});
+    workspace.WriteInfoTable("rates", rates);
+    fs::create_directories(root_ / "ws" / "More");
+    std::ofstream(root_ / "ws" / "notes.txt") << "x\n";
+    fs::create_directories(root_ / "other");
+  }
+  void TearDown() override {
+    ui::Forms::DiscardAll();
+    platform::files::SetDriveMap(platform::files::DriveMap());
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  static DatasetBrowseRequest Request(std::string types, bool multiple = false) {
+    return {"Input coverage", std::move(types), multiple, "C:\\ws", TestTypes};
+  }
+  static std::vector<std::string> Shown(const std::vector<BrowseEntry>& entries) {
+    std::vector<std::string> shown;
+    for (const auto& e : entries) shown.push_back(e.name + "|" + e.kind + "|" + e.path + (e.chooseable ? "|c" : "") +
+                                                  (e.opens ? "|o" : ""));
+    return shown;
+  }
+  fs::path root_;
+};
+
+TEST_F(DatasetBrowserTest, ShowsOnlyTheKindsAskedForBesideTheFoldersToOpen) {
+  struct Case {
+    std::string types;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"COVERAGE", {"More|folder|C:\\ws\\More|o", "roads|coverage|C:\\ws\\roads|c"}},
+      {"grid;INFO",
+       {"More|folder|C:\\ws\\More|o", "elev|grid|C:\\ws\\elev|c", "rates|INFO table|C:\\ws\\rates|c"}},
+      // A coverage that is not asked for but holds a feature class that is opens.
+      {"ARCS", {"More|folder|C:\\ws\\More|o", "roads|coverage|C:\\ws\\roads|o"}},
+      {"",
+       {"More|folder|C:\\ws\\More|c|o", "elev|grid|C:\\ws\\elev|c", "rates|INFO table|C:\\ws\\rates|c",
+        "roads|coverage|C:\\ws\\roads|c", "notes.txt|file|C:\\ws\\notes.txt|c"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Shown(platform::host::BrowseFolder("C:\\ws", Request(c.types))), c.shown) << c.types;
+  // The drive's root: the workspace and the folder, nothing to choose.
+  EXPECT_EQ(Shown(platform::host::BrowseFolder("C:\\", Request("COVERAGE"))),
+            (std::vector<std::string>{"other|folder|C:\\other|o", "ws|workspace|C:\\ws|o"}));
+  // A coverage opened shows its feature classes of the kinds asked for.
+  EXPECT_EQ(Shown(platform::host::BrowseFolder("C:\\ws\\roads", Request("ARCS"))),
+            (std::vector<std::string>{"arc|feature class|C:\\ws\\roads\\arc|c"}));
+  EXPECT_TRUE(platform::host::BrowseFolder("C:\\nowhere", Request("COVERAGE")).empty());
+}
+
+TEST_F(DatasetBrowserTest, APersonOpensFoldersAndChoosesOnTheForm) {
+  ui::ScriptedUser user;
+  // From the root: double-click the workspace, choose the coverage, OK.
+  auto request = Request("COVERAGE");
+  request.folder = "C:\\";
+  user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+    auto& form = static_cast<frmDatasetBrowser&>(f);
+    EXPECT_EQ(form.txtFolder.Text(), "C:\\");
+    EXPECT_EQ(form.lblKinds.Caption(), "Shows: COVERAGE");
+    user.ClickEntry(form.lstContents, 1);
+    user.DoubleClick(form.lstContents);
+    EXPECT_EQ(form.txtFolder.Text(), "C:\\ws");
+    user.Choose(form.lstContents, "roads  (coverage)");
+    EXPECT_EQ(form.txtName.Text(), "roads");
+    user.Click(form.cmdOK);
+  });
+  EXPECT_EQ(platform::host::ShowDatasetBrowser(request, false), std::optional<std::string>("C:\\ws\\roads"));
+
+  // A typed name in the workspace; Up leads back to the root.
+  user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+    auto& form = static_cast<frmDatasetBrowser&>(f);
+    user.Type(form.txtName, "ROADS");
+    user.Click(form.cmdOK);
+  });
+  EXPECT_EQ(platform::host::ShowDatasetBrowser(Request("COVERAGE"), false),
+            std::optional<std::string>("C:\\ws\\ROADS"));
+
+  // Nothing chosen: OK says so and the browser stays; Cancel gives nothing.
+  user.AnswerNextBox(ui::vbOK, "Choose a dataset (COVERAGE)");
+  user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+    auto& form = static_cast<frmDatasetBrowser&>(f);
+    user.Click(form.cmdOK);
+    EXPECT_TRUE(form.Visible());
+    user.Click(form.cmdUp);
+    EXPECT_EQ(form.txtFolder.Text(), "C:\\");
+    user.Click(form.cmdCancel);
+  });
+  EXPECT_EQ(platform::host::ShowDatasetBrowser(Request("COVERAGE"), false), std::nullopt);
+
+  // Save mode: a new name in the folder shown.
+  user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+    auto& form = static_cast<frmDatasetBrowser&>(f);
+    EXPECT_EQ(form.lblName.Caption(), "New name:");
+    user.Type(form.txtName, "roads2");
+    user.Click(form.cmdOK);
+  });
+  EXPECT_EQ(platform::host::ShowDatasetBrowser(Request("COVERAGE"), true),
+            std::optional<std::string>("C:\\ws\\roads2"));
+}
+
+TEST_F(DatasetBrowserTest, SeveralEntriesWhereTheToolTakesSeveral) {
+  ui::ScriptedUser user;
+  user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+    auto& form = static_cast<frmDatasetBrowser&>(f);
+    // grid;INFO: More, elev, rates
+    form.lstContents.SetSelected(1, true);
+    form.lstContents.SetSelected(2, true);
+    user.Click(form.cmdOK);
+  });
+  EXPECT_EQ(platform::host::ShowDatasetBrowser(Request("grid;INFO", true), false),
+            std::optional<std::string>("C:\\ws\\elev|C:\\ws\\rates"));
+}
+
+TEST_F(DatasetBrowserTest, ASessionAnswersWithPaths) {
+  ui::ScriptedUser user;
+  user.ChooseNextFile("C:\\ws\\elev | C:\\ws\\rates");
+  auto names = platform::host::BrowseForDatasets(Request("GRID;INFO", true));
+  ASSERT_EQ(names->Count(), 2);
+  EXPECT_EQ(platform::host::NamePath(names->Item(1).ObjectValue()), "C:\\ws\\elev");
+  EXPECT_EQ(platform::host::NamePath(names->Item(2).ObjectValue()), "C:\\ws\\rates");
+
+  user.CancelNextFile();
+  EXPECT_EQ(platform::host::BrowseForDatasets(Request("GRID")) ->Count(), 0);
+  user.ChooseNextFile("C:\\ws\\new");
+  EXPECT_EQ(platform::host::BrowseForNewDataset(Request("COVERAGE")), "C:\\ws\\new");
+  user.CancelNextFile();
+  EXPECT_EQ(platform::host::BrowseForNewDataset(Request("COVERAGE")), "");
+
+  // What the browser would not show, a person could not choose.
+  struct Refusal {
+    bool save;
+    std::string types, answer, fragment;
+  } refusals[] = {
+      {false, "COVERAGE", "C:\\ws\\elev", "shows only datasets of the kinds COVERAGE"},
+      {false, "COVERAGE", "C:\\ws\\gone", "nothing of that name exists"},
+      {false, "COVERAGE", "C:\\ws\\roads|C:\\ws\\roads", "takes one dataset"},
+      {true, "COVERAGE", "C:\\nowhere\\new", "there is no folder C:\\nowhere"},
+  };
+  for (const Refusal& r : refusals) {
+    user.ChooseNextFile(r.answer);
+    try {
+      if (r.save) platform::host::BrowseForNewDataset(Request(r.types));
+      else platform::host::BrowseForDatasets(Request(r.types));
+      ADD_FAILURE() << r.answer << " was taken";
+    } catch (const ui::UserActionError& e) {
+      EXPECT_NE(std::string(e.what()).find(r.fragment), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"Input coverage\""), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The own-data guide (docs/own-data.md) as a newcomer follows it: its shell
+// block run as written, from the repository's folder, with only "build/"
+// pointed at this build; then what it made, checked against the numbers the
+// guide works out by hand. A second run of the session gives the same.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/workspace/Workspace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ws = platform::workspace;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+std::vector<std::string> Column(const ws::InfoTable& table, const char* item) {
+  std::vector<std::string> values;
+  const int i = table.FindItem(item);
+  if (i < 0) return {std::string("(no item ") + item + ")"};
+  for (std::size_t r = 0; r < table.records.size(); ++r) values.push_back(table.Shown(r, static_cast<std::size_t>(i)));
+  return values;
+}
+
+class OwnDataGuide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    home_ = fs::temp_directory_path() / ("varnell-owndata-" + std::to_string(rd()));
+    fs::create_directories(home_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+  }
+
+  // Runs shell lines from the repository's folder with HOME at the test's
+  // folder and no display; the exit status, the output in out_.
+  int Shell(std::string lines) {
+    ReplaceAll(lines, "build/bin/", std::string(VARNELL_BIN_DIR) + "/");
+    ReplaceAll(lines, "build/lib/", std::string(VARNELL_LIB_DIR) + "/");
+    std::ofstream(home_ / "steps.sh") << "set -e\n" << lines;
+    std::string command = "cd '" + std::string(VARNELL_SOURCE_DIR) + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                          "-u QT_QPA_PLATFORM -u VARNELL_ENGINE -u VARNELL_DRIVES -u VARNELL_REGISTRY HOME='" +
+                          home_.string() + "' bash '" + (home_ / "steps.sh").string() + "' >'" +
+                          (home_ / "out.txt").string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    out_ = ReadFile(home_ / "out.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path home_;
+  std::string out_;
+};
+
+TEST_F(OwnDataGuide, ItsCommandsMakeTheDataAndTheRoadModelRunsOnIt) {
+  const fs::path source(VARNELL_SOURCE_DIR);
+  const std::string guide = ReadFile(source / "docs" / "own-data.md");
+  const std::size_t open = guide.find("```sh\n");
+  ASSERT_NE(open, std::string::npos) << "the guide has no shell block";
+  const std::size_t close = guide.find("```\n", open + 6);
+  ASSERT_NE(close, std::string::npos);
+  const std::string steps = guide.substr(open + 6, close - open - 6);
+
+  // The guide shows the example files as they are.
+  for (const char* file : {"sheds.gen", "roads.gen", "build.vmac", "w001001.tdf"}) {
+    std::string content = ReadFile(source / "examples" / "owndata" / file);
+    ASSERT_FALSE(content.empty()) << file;
+    EXPECT_NE(guide.find("```\n" + content + "```\n"), std::string::npos) << file << " is not shown as it is";
+  }
+
+  ASSERT_EQ(Shell(steps), 0) << out_;
+  // Roads 1 and 2 of West Fork: 717 x 50 x 0.08^2 + 717 x 80 x 0.05^2 =
+  // 229.44 + 143.40 = 372.84 kg/yr, 0.37 Mg/yr; 130 m, 0.13 km.
+  EXPECT_NE(out_.find("Watershed: West Fork\nTotal SP (Mg/yr) = 0.37\nTotal length (km) = 0.13\n"),
+            std::string::npos)
+      << out_;
+
+  const fs::path mine = home_ / "varnell" / "mine";
+  ws::InfoTable pat = ws::Coverage(mine / "sheds").ReadTable("pat");
+  EXPECT_EQ(Column(pat, "AREA"), (std::vector<std::string>{"10000.00000", "20000.00000"}));
+  EXPECT_EQ(Column(pat, "WS_NAME"), (std::vector<std::string>{"West Fork", "East Fork"}));
+  EXPECT_EQ(Column(pat, "SHEDS-ID"), (std::vector<std::string>{"101", "102"}));
+  ws::InfoTable aat = ws::Coverage(mine / "westroads").ReadTable("aat");
+  EXPECT_EQ(Column(aat, "LENGTH"), (std::vector<std::string>{"50.00000", "80.00000"}));
+  EXPECT_EQ(Column(aat, "GRADIENT"), (std::vector<std::string>{"0.0800", "0.0500"}));
+  EXPECT_EQ(Column(aat, "PNW"), (std::vector<std::string>{"229.44", "143.40"}));
+
+  // The session a second time, on the data directory it has used.
+  const std::size_t export_ = steps.find("export ");
+  const std::string env = steps.substr(export_, steps.find('\n', export_) - export_ + 1);
+  ASSERT_EQ(Shell(env + "build/bin/tributa --play examples/owndata/roads.session\n"), 0) << out_;
+  EXPECT_NE(out_.find("Total SP (Mg/yr) = 0.37\nTotal length (km) = 0.13\n"), std::string::npos) << out_;
+}
+
+}  // namespace
