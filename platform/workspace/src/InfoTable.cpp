@@ -539,6 +539,8 @@ const std::vector<std::string_view>& RecordReader::Next() {
   std::string_view line = NextLine(text_, pos_);
   ++line_;
   values_.clear();
+  // A table without items writes each record as an empty line.
+  if (items_ == 0 && line.empty()) return values_;
   size_t escaped = 0, start = 0;
   for (size_t i = 0; i <= line.size(); ++i) {
     if (i < line.size() && line[i] != '\t') {

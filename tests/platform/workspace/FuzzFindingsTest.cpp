@@ -49,5 +49,16 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
   }
 }
 
+// The shape of one of them: a table without items still has its records,
+// each written as an empty line; a line holding a value is still refused.
+TEST(FuzzFindings, ATableWithoutItemsKeepsItsRecords) {
+  InfoTable table;
+  table.records.assign(3, {});
+  const std::string written = table.Format();
+  EXPECT_EQ(written, "INFO 1\nITEMS 0\nRECORDS 3\n\n\n\n");
+  EXPECT_EQ(InfoTable::Parse(written, "t").records, table.records);
+  EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), WorkspaceError);
+}
+
 }  // namespace
 }  // namespace platform::workspace
