@@ -515,13 +515,12 @@ std::optional<size_t> InfoHeadLength(std::string_view text) {
   if (first == std::string_view::npos) return std::nullopt;
   size_t second = text.find('\n', first + 1);
   if (second == std::string_view::npos) return std::nullopt;
-  std::string_view items = text.substr(first + 1, second - first - 1);
+  // Read as ParseInfoHead reads it.
+  std::istringstream in{std::string(text.substr(first + 1, second - first - 1))};
+  std::string word;
   long long count = -1;
-  if (items.substr(0, 6) == "ITEMS ") {
-    size_t b = items.find_first_not_of(' ', 6);
-    if (b != std::string_view::npos) std::from_chars(items.data() + b, items.data() + items.size(), count);
-  }
-  if (count < 0 || static_cast<unsigned long long>(count) > kMaxItems) return second + 1;
+  if (!(in >> word >> count) || word != "ITEMS" || count < 0 || static_cast<unsigned long long>(count) > kMaxItems)
+    return second + 1;
   size_t pos = second + 1;
   for (long long i = 0; i <= count; ++i) {
     size_t end = text.find('\n', pos);

@@ -121,6 +121,11 @@ TEST(TableFile, WideTablesFindTheirItemsAndRefuseHeadsBeyondTheFormat) {
     out << "INFO 2\nITEMS 2000000\n";
     for (int i = 0; i < 200000; ++i) out << "I" << i << " 4 5 B 0\n";
   }
+  // A head of odd spacing is read whole all the same.
+  std::ofstream(std::filesystem::path(templ) / "tabs.tdf", std::ios::binary)
+      << "INFO 2\nITEMS\t 2\nA 4 5 B 0\nB 4 5 B 0\nRECORDS 0\n";
+  ws::FileSource tabs(std::filesystem::path(templ) / "tabs.tdf");
+  EXPECT_EQ(Table::Read(tabs, "tabs.tdf").ItemCount(), 2u);
   ws::FileSource in(file);
   try {
     Table::Read(in, "wide.tdf");
