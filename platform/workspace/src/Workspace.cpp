@@ -438,7 +438,10 @@ double PathLength(const std::vector<Point>& points) {
 }
 
 std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name) {
-  if (name.empty()) return std::nullopt;
+  // The system calls cut a name at a NUL ("\0x" would name the folder
+  // itself), and ".", ".." or a separator would reach past the folder's children.
+  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("\0/", 2)) != name.npos)
+    return std::nullopt;
   std::error_code ec;
   fs::path exact = folder / std::string(name);
   if (fs::exists(exact, ec)) return exact;

@@ -380,6 +380,14 @@ TEST(Workspace, FindsTablesWithoutRegardToCase) {
   }
   EXPECT_EQ(ws.FindCoverage("SOILS"), kFixture / "soils");
   EXPECT_FALSE(ws.FindCoverage("elev"));
+  // A name the system calls would cut at a NUL, or one holding a folder
+  // separator, names no child: never the folder itself or a neighbour.
+  EXPECT_FALSE(ws.FindCoverage(std::string("\0soils", 6)));
+  EXPECT_FALSE(ws.FindCoverage(std::string("soils\0x", 7)));
+  EXPECT_FALSE(FindChild(kFixture, std::string("\0", 1)));
+  EXPECT_FALSE(FindChild(kFixture, "."));
+  EXPECT_FALSE(FindChild(kFixture, ".."));
+  EXPECT_FALSE(FindChild(kFixture, "info/dflow.tmp.tdf"));
   EXPECT_FALSE(ws.FindGrid("roads"));
 }
 
