@@ -216,6 +216,11 @@ Table Table::Shaped(const ws::InfoHead& head) {
 }
 
 Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std::string& where) {
+  // Every value takes a byte at least: a count the bytes cannot hold is
+  // refused before the columns are made.
+  if (!head.items.empty() && head.records > in.Left() / head.items.size())
+    throw ws::WorkspaceError(where + ": RECORDS says " + std::to_string(head.records) +
+                             ", more records than the file has bytes for");
   Table table = Shaped(head);
   for (Column& column : table.columns_) {
     if (column.IsNumeric()) {
@@ -266,6 +271,10 @@ Table Table::Parse(std::string_view text, const std::string& where) {
     ws::MemorySource in(text.substr(head.body), where);
     return ReadCompact(in, head, where);
   }
+  // A record takes a line, a byte at least (the last one may lack its line end).
+  if (head.records > text.size() - head.body + 1)
+    throw ws::WorkspaceError(where + ": RECORDS says " + std::to_string(head.records) +
+                             ", more records than the file has lines for");
   Table table = Shaped(head);
   ws::RecordReader reader(text, head, where);
   for (size_t r = 0; r < table.rows_; ++r) {

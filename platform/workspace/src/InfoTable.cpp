@@ -577,6 +577,11 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   if (head.version == 2) {
     // The compact form, item by item; each value in its text form.
     MemorySource in(text.substr(head.body), where);
+    // Every value takes a byte at least: a count the bytes cannot hold is
+    // refused before the records are made.
+    if (!head.items.empty() && head.records > in.Left() / head.items.size())
+      throw WorkspaceError(where + ": RECORDS says " + std::to_string(head.records) +
+                           ", more records than the file has bytes for");
     table.records.assign(head.records, std::vector<std::string>(head.items.size()));
     std::vector<double> numbers;
     std::vector<std::string> texts;

@@ -149,7 +149,12 @@ TEST(TableFile, RefusesMalformedFilesWithTheLine) {
                         // Larger than the format allows.
                         Case{"INFO 2\nITEMS 1000001\nA 4 5 B 0\n", "t, line 2: 1000001 items; a table holds at most 1000000"},
                         Case{"INFO 1\nITEMS 3\nA 2000000000 8 C 0\nR 100 8 C 0 5\nB 147483648 8 C 0\nRECORDS 0\n",
-                             "t, line 5: the record grows beyond 2147483647 bytes"}}) {
+                             "t, line 5: the record grows beyond 2147483647 bytes"},
+                        // A count of records the file cannot hold is refused before any memory is taken for them.
+                        Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 99999999\n1\n",
+                             "t: RECORDS says 99999999, more records than the file has lines for"},
+                        Case{"INFO 2\nITEMS 3\nA 4 5 B 0\nN 4 4 C 0\nF 8 12 F 3\nRECORDS 66666666\n12345678",
+                             "t: RECORDS says 66666666, more records than the file has bytes for"}}) {
     try {
       Table::Parse(c.text, "t");
       ADD_FAILURE() << c.text;
