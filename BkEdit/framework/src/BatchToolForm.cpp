@@ -13,6 +13,7 @@
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
@@ -724,7 +725,19 @@ void BatchToolForm::PrePopulate(const Variant& inputData) {
     WarnNoUsableInput();
     return;
   }
-  FillFromSelection(names);
+  // The host enables a tool only for a selection of the kinds its type list
+  // names, but input may come from elsewhere (a drop on the tree, a command
+  // line): a dataset of another kind is refused before the form reads
+  // anything of it (a folder has no tolerances to read).
+  auto kept = platform::host::MakeCollection();
+  for (int32_t i = 1; i <= names->Count(); ++i) {
+    Ptr<IDispatch> item = names->Item(i).ToObject();
+    std::string path = GetCatalogObjectPath(item);
+    if (spec_.reportsInputKinds || TakesDatasetKind(item, path, spec_.inputTypes)) kept->Add(names->Item(i));
+    else if (!IsLoaded()) return;
+  }
+  FillFromSelection(kept);
+  if (IsLoaded()) names->Clear();
 }
 
 void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& names) {

@@ -4,6 +4,70 @@
 
 namespace bkedit {
 
+namespace {
+
+// The length of the UTF-8 character that starts at text[at]; a byte that
+// starts none counts as a character of its own.
+std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead <= 0xdf ? 2 : 1;
+  if (lead >= 0xf5 || at + length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 1;
+  return length;
+}
+
+char32_t Decode(std::string_view c) {
+  if (c.size() == 1) return static_cast<unsigned char>(c[0]);
+  char32_t code = static_cast<unsigned char>(c[0]) & (c.size() == 2 ? 0x1f : c.size() == 3 ? 0x0f : 0x07);
+  for (std::size_t i = 1; i < c.size(); ++i) code = (code << 6) | (static_cast<unsigned char>(c[i]) & 0x3f);
+  return code;
+}
+
+std::string Encode(char32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xc0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xe0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  }
+  return out;
+}
+
+// The capital of a small letter of the Latin, Greek and Cyrillic alphabets
+// (one letter for one: "ß" has no capital of its own and stays); any other
+// character is returned as it is.
+char32_t Capital(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if ((c >= 0xe0 && c <= 0xfe && c != 0xf7)) return c - 0x20;                     // à..þ
+  if (c == 0xff) return 0x178;                                                   // ÿ
+  if (c == 0x131) return U'I';                                                   // dotless i
+  if (c == 0x17f) return U'S';                                                   // long s
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14a && c <= 0x177)) return c & ~char32_t{1};  // even capital, odd small
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17e)) return c % 2 == 0 ? c - 1 : c;  // odd capital
+  if (c >= 0x3b1 && c <= 0x3c9 && c != 0x3c2) return c - 0x20;                  // α..ω
+  if (c == 0x3c2) return 0x3a3;                                                  // final sigma
+  if (c == 0x3ac) return 0x386;
+  if (c >= 0x3ad && c <= 0x3af) return c - 0x25;
+  if (c == 0x3cc) return 0x38c;
+  if (c == 0x3cd || c == 0x3ce) return c - 0x3f;
+  if (c >= 0x430 && c <= 0x44f) return c - 0x20;                                // а..я
+  if (c >= 0x450 && c <= 0x45f) return c - 0x50;                                // ѐ..џ
+  return c;
+}
+
+}  // namespace
+
 std::string MakeValidItemName(std::string_view text) {
   std::string name(text);
   for (char& c : name)
@@ -11,9 +75,18 @@ std::string MakeValidItemName(std::string_view text) {
   // Only the first character is looked at.
   static constexpr std::string_view kBadFirst = "1234567890/'-*+";
   if (!name.empty() && kBadFirst.find(name[0]) != std::string_view::npos) name[0] = '_';
+  // At most as many characters (not bytes) as the ruler has, each whole and
+  // in upper case: "größenklasse_ab" keeps all fifteen.
   static constexpr std::string_view kRuler = "A234567890123456";
-  if (name.size() > kRuler.size()) name.resize(kRuler.size());
-  return detail::UCase(name);
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < name.size() && count < kRuler.size(); ++count) {
+    const std::size_t length = CharacterLength(name, at);
+    const std::string_view character = std::string_view(name).substr(at, length);
+    out += length == 1 ? detail::UCase(character) : Encode(Capital(Decode(character)));
+    at += length;
+  }
+  return out;
 }
 
 }  // namespace bkedit

@@ -331,7 +331,13 @@ class BkToolClass : public Object,
     ToolForm& form = LoadForm();
     form.VaskInit(vask_);
     bool hasInput = !inputData.Target().IsMissing();
-    if (hasInput) form.PrePopulate(inputData);
+    {
+      // A form that unloads itself while it fills (its error exit) stays in
+      // memory until this scope closes, so that it can be asked.
+      ui::EventScope scope;
+      if (hasInput) form.PrePopulate(inputData);
+      if (!form.IsLoaded()) return;
+    }
     if (viaExecuteTool && std::string_view(tool_.className) == "BkProjectWizard" &&
         form.InputDatasetText().empty()) {
       ui::Unload(form);
@@ -342,12 +348,16 @@ class BkToolClass : public Object,
 
   void StartDefineProjection(const Variant& inputData) {
     if (WarnIfToolRunning()) return;
+    // The form stays in memory until the start is over, even when it
+    // unloads itself, so that the failure path can ask it.
+    ui::EventScope scope;
     ToolForm* form = nullptr;
     try {
       SetOutputToFileForNextLoad(outputToFile_);
       form = &LoadForm();
       form->SetOutputToFile(outputToFile_);
       if (!inputData.Target().IsMissing()) form->PrePopulate(inputData);
+      if (!form->IsLoaded()) return;
       form->Show(modality_);
     } catch (const platform::rt::RuntimeError&) {
       ReportStartFailure(form);

@@ -1,11 +1,16 @@
 #include "bkedit/framework/ToolForm.h"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolPlaceholder.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Creation.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 
 namespace bkedit {
@@ -19,7 +24,45 @@ const ToolSpec*& PendingTool() {
   static const ToolSpec* tool = nullptr;
   return tool;
 }
+
+// The kinds of dataset a list of catalog types names: every coverage type
+// ("LINECOVERAGE", "NONTOPOPOLYGONCOVERAGE") stands for the coverages, whose
+// feature classes the form itself tests; "INFOTABLE" for the INFO tables.
+// Empty when a type is none of the kinds known here: the form tests alone.
+std::vector<std::string> DatasetKindsOf(std::string_view typeList) {
+  std::vector<std::string> kinds;
+  for (const std::string& word : platform::rt::Split(platform::rt::UCase(typeList), ";")) {
+    std::string kind;
+    if (word.empty()) continue;
+    if (word.size() >= 8 && word.compare(word.size() - 8, 8, "COVERAGE") == 0) kind = "COVERAGE";
+    else if (word == "INFO" || word == "INFOTABLE") kind = "INFO";
+    else if (word == "GRID" || word == "TIN" || word == "FOLDER") kind = word;
+    else return {};
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+  }
+  return kinds;
+}
 }  // namespace
+
+bool ToolForm::TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& path, std::string_view ownTypes) {
+  std::string_view types = ownTypes;
+  for (const ToolSpec& tool : ToolTable())
+    if (platform::rt::StrComp(tool.formName, Name(), true) == 0) types = tool.typeList;
+  const auto kinds = DatasetKindsOf(types);
+  if (kinds.empty()) return true;
+  for (const std::string& kind : kinds) {
+    try {
+      if (item && CatalogObjectMatchesType(item, kind)) return true;
+    } catch (const std::exception&) {
+    }
+  }
+  std::string why = kinds.front() == "INFO"     ? GetString(20062)
+                    : kinds.front() == "FOLDER" ? GetString(20060)
+                                                : GetString(20007);
+  platform::ui::MsgBox(path + why, platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground,
+                       GetString(kTextWarningTitle));
+  return false;
+}
 
 void ToolForm::VaskInit(Ptr<IDispatch>& vask) {
   vask_ = vask ? vask : platform::com::CreateObject(kVaskClassId);

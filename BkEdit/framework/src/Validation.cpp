@@ -102,6 +102,19 @@ namespace {
 
 enum class OutputKind { Coverage, Table, File, Workspace };
 
+// The folders of a path follow the interpreter's rules for folder names, as
+// the run checks them: a folder "C:\böden" is refused where it is typed, in
+// words that name the character, not first at OK. A message when not.
+bool FolderNameChecked(const std::string& entry) {
+  const std::size_t cut = entry.rfind('\\');
+  if (cut == std::string::npos || cut == 0) return true;
+  if (auto why = vmacnames::CheckFolderPath("Folder", entry.substr(0, cut))) {
+    detail::ShowWarning(T(26035) + "\r\n" + *why);
+    return false;
+  }
+  return true;
+}
+
 struct OutputCheck {
   OutputKind kind;
   int32_t mode = 2;
@@ -143,6 +156,7 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   if (entry.find(' ') != std::string::npos) return refuse(2, entry);
   size_t doubled = entry.find("\\\\");
   if (doubled != std::string::npos && doubled > 0) return refuse(6, entry.substr(0, doubled + 2));
+  if (!FolderNameChecked(entry)) return refuseNamed();
   std::string parent = ParentOf(entry);
   if (parent.empty() || !FolderExists(parent))
     return refuse(6, cells && check.kind == OutputKind::Coverage ? entry : parent);
@@ -179,7 +193,8 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
       // Both forms refuse an existing table in mode 2, so that a batch row
       // cannot overwrite what the box refuses.
       if (check.mode == 2 && InfoTableExists(entry, check.windowHandle)) return refuse(11, entry);
-      if (leaf.size() > (cells ? 13u : 32u)) return refuse(12, entry);
+      // One limit for the box and the cells, the one the message names.
+      if (leaf.size() > vmacnames::kMaxInfoTableName) return refuse(12, entry);
       if (BeginsWithDigit(leaf)) return refuse(8, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
       break;
@@ -338,6 +353,10 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
     field.Put(entry);
   }
   if (entry.find(' ') != std::string::npos) return refuse(2, entry);
+  if (!FolderNameChecked(entry)) {
+    field.Restore(fallback);
+    return false;
+  }
 
   switch (check.kind) {
     case InputKind::Dataset:

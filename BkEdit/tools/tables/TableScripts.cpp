@@ -435,6 +435,14 @@ AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file)
         result.position = p + 1;
         return result;
       }
+      // An integer item holds as many characters as its width, the sign
+      // included; the table manager would store a wider value whole.
+      if (type == 3 && static_cast<int32_t>(Trim(values[p]).size()) > items[p]->width) {
+        result.code = 6;
+        result.position = p + 1;
+        result.width = items[p]->width;
+        return result;
+      }
     }
   }
   result.line = 0;

@@ -100,9 +100,11 @@ std::optional<TextList> AddFromCellsFromSaved(std::string_view workspaceLine, st
 // A text file checked against the items of an INFO table.
 struct AsciiCheck {
   int32_t code = 0;      // 0 accepted; 1 empty line; 2 number of values; 3 no number for a numeric
-                         // item; 4 a number for a character item; 5 the table's items cannot be read
+                         // item; 4 a number for a character item; 5 the table's items cannot be read;
+                         // 6 a value wider than its integer item
   int32_t line = 0;      // from 1
-  int32_t position = 0;  // the expected number of values (2), the item's position (3, 4)
+  int32_t position = 0;  // the expected number of values (2), the item's position (3, 4, 6)
+  int32_t width = 0;     // the integer item's width (6)
 };
 AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file);
 // The records a file that passed the check adds: its lines.

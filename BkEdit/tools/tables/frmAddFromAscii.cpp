@@ -98,6 +98,12 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
              (check.code == 3 ? Text(2918, " is not a number, but its item is numeric.")
                               : Text(2917, " is a number, but its item holds characters."));
       break;
+    case 6:
+      text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
+             Text(2915, "The value at position ") + std::to_string(check.position) + Text(2916, " in ") + file +
+             Text(2929, " is wider than its integer item, which holds ") + std::to_string(check.width) +
+             Text(2930, " characters.");
+      break;
     default:
       text = Text(2923, "The items of the table ") + table + Text(2924, " cannot be read.");
       break;

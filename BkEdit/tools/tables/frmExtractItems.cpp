@@ -43,6 +43,7 @@ BatchToolSpec CopyItemsSpec() {
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "INFO";
+  s.reportsInputKinds = true;  // further names that are no tables are reported together
   s.dropTypes = "INFO";
   s.browseTitleText = 25259;
   s.outputBrowseTitleText = 25243;

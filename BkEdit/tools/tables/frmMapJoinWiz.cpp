@@ -318,7 +318,13 @@ void frmMapJoinWiz::PrePopulate(const Variant& inputData) {
     WarnNoUsableInput();
     return;
   }
-  AddInputCoverages(names);
+  // What is not a coverage is refused before it is read.
+  auto coverages = platform::host::MakeCollection();
+  for (int32_t i = 1; i <= names->Count(); ++i) {
+    Ptr<IDispatch> item = names->Item(i).ToObject();
+    if (TakesDatasetKind(item, GetCatalogObjectPath(item))) coverages->Add(names->Item(i));
+  }
+  AddInputCoverages(coverages);
 }
 
 void frmMapJoinWiz::AppendInput(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -229,6 +230,11 @@ void frmClean::ShowRowInDialog(const TextList& cells) {
 }
 
 std::optional<TextList> frmClean::RowForDataset(const std::string& path, bool first) {
+  // The input is tested before its tolerances are read: only a coverage has them.
+  if (!IsCoverageDataset(path)) {
+    Warn(path + Text(20007, " is not a coverage."));
+    return std::nullopt;
+  }
   if (IsPointOnly(path)) {
     Warn(Text(20089, "The coverage ") + path + Text(20090, " holds only points: there is nothing to clean."));
     return std::nullopt;

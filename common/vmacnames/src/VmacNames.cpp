@@ -77,9 +77,20 @@ std::string Describe(char c) {
   if (c == ' ') return "a blank";
   if (c == '\t') return "a tab";
   if (u < 0x20 || u == 0x7f) return "a control character";
-  if (u >= 0x80) return "a character other than a plain letter";
+  if (u >= 0x80) return "a character other than the plain letters A to Z";
   if (c == '"') return "the character '\"'";
   return std::string("\"") + c + "\"";
+}
+
+// The character that starts at text[at], described as Describe does; a
+// character beyond ASCII is shown whole ("ö"), `length` its bytes.
+std::string DescribeAt(std::string_view text, std::size_t at, std::size_t& length) {
+  length = static_cast<unsigned char>(text[at]) >= 0x80 ? Utf8Length(text, at) : 1;
+  if (length <= 1) {
+    length = 1;
+    return Describe(text[at]);
+  }
+  return "\"" + std::string(text.substr(at, length)) + "\", a character other than the plain letters A to Z";
 }
 
 std::string Kinded(std::string_view kind) { return std::string(kind); }
@@ -91,8 +102,9 @@ Problem TooLong(std::size_t max, std::string_view kind) {
 // A name: a letter first, then characters that `allowed` accepts.
 Problem SimpleName(std::string_view name, std::string_view kind, std::size_t maxLength,
                    bool (*allowed)(char)) {
-  for (char c : name) {
-    if (!allowed(c)) return "holds " + Describe(c) + ", which a " + Kinded(kind) + " cannot hold";
+  for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
+    length = 1;
+    if (!allowed(name[i])) return "holds " + DescribeAt(name, i, length) + ", which a " + Kinded(kind) + " cannot hold";
   }
   if (!IsAsciiLetter(name.front())) return "does not begin with a letter, as a " + Kinded(kind) + " must";
   if (name.size() > maxLength) return TooLong(maxLength, kind);
@@ -102,8 +114,9 @@ Problem SimpleName(std::string_view name, std::string_view kind, std::size_t max
 Problem CoverName(std::string_view name) { return SimpleName(name, "coverage name", kMaxCoverName, NameChar); }
 
 Problem FilePart(std::string_view name) {
-  for (char c : name) {
-    if (!FolderChar(c)) return "holds " + Describe(c) + ", which a file name cannot hold";
+  for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
+    length = 1;
+    if (!FolderChar(name[i])) return "holds " + DescribeAt(name, i, length) + ", which a file name cannot hold";
   }
   if (name == "." || name == ".." || name.back() == '.') return "does not end in a file name";
   return std::nullopt;
@@ -120,10 +133,12 @@ Problem Folders(std::string_view path) {
     if (end == std::string_view::npos) end = path.size();
     std::string_view part = path.substr(start, end - start);
     if (part.empty() && start != 0) return "has an empty folder name (two \"\\\" in a row)";
-    for (char c : part) {
+    for (std::size_t i = 0, length = 1; i < part.size(); i += length) {
+      const char c = part[i];
+      length = 1;
       if (c == '/') return "holds \"/\"; folders are separated by \"\\\"";
       if (c == ':') return "holds \":\" other than after the drive letter";
-      if (!FolderChar(c)) return "holds " + Describe(c) + ", which a path cannot hold";
+      if (!FolderChar(c)) return "holds " + DescribeAt(part, i, length) + ", which a path cannot hold";
     }
     if (part == "." || part == "..") return "holds \"" + std::string(part) + "\" as a folder name";
     start = end + 1;
@@ -134,8 +149,9 @@ Problem Folders(std::string_view path) {
 // The server or the share of a network path: a folder name, not empty.
 Problem ShareName(std::string_view name, std::string_view kind) {
   if (name.empty()) return "has an empty " + Kinded(kind) + " (\"\\\" where a name belongs)";
-  for (char c : name) {
-    if (!FolderChar(c)) return "holds " + Describe(c) + ", which a " + Kinded(kind) + " cannot hold";
+  for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
+    length = 1;
+    if (!FolderChar(name[i])) return "holds " + DescribeAt(name, i, length) + ", which a " + Kinded(kind) + " cannot hold";
   }
   if (name == "." || name == "..") return "holds \"" + std::string(name) + "\" as a " + Kinded(kind);
   return std::nullopt;

@@ -426,6 +426,8 @@ const std::map<int, std::string_view>& ToolTexts() {
       {2926, " does not hold the records that were to be added: it holds "},
       {2927, " records where "},
       {2928, " were expected."},
+      {2929, " is wider than its integer item, which holds "},
+      {2930, " characters."},
       {3307, "&Remove item"},
       {3308, "New &item"},
       {3309, "Date"},

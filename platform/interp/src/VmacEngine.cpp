@@ -842,6 +842,12 @@ void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler) 
   impl_->commands[Lower(word)] = std::move(handler);
 }
 
+std::vector<std::string> VmacEngine::CommandWords() const {
+  std::vector<std::string> words;
+  for (const auto& entry : impl_->commands) words.push_back(entry.first);
+  return words;
+}
+
 void VmacEngine::RegisterFunction(std::string_view name, FunctionHandler handler) {
   impl_->functions[Lower(name)] = std::move(handler);
 }

@@ -106,6 +106,16 @@ TEST(ItemNames, MakeValidItemName) {
       {"'q", "_Q"},
       {"abcdefghijklmnopqrst", "ABCDEFGHIJKLMNOP"},
       {"", ""},
+      // Characters are counted and cut whole, and upper-cased whole.
+      {"abcdefghijklmnoö", "ABCDEFGHIJKLMNOÖ"},
+      {"abcdefghijklmnoöx", "ABCDEFGHIJKLMNOÖ"},
+      {"größenklasse_ab", "GRÖßENKLASSE_AB"},
+      {"éà çÿ", "ÉÀ_ÇŸ"},
+      {"łódź", "ŁÓDŹ"},
+      {"άλφα ω", "ΆΛΦΑ_Ω"},
+      {"река=2", "РЕКА_2"},
+      {"1ö", "_Ö"},
+      {"€uro", "€URO"},
   };
   for (const auto& c : cases) EXPECT_EQ(MakeValidItemName(c.text), c.name) << c.text;
 }

@@ -20,6 +20,11 @@
 #include "platform/com/Call.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/ScriptedUser.h"
+#include "platform/ui/Controls.h"
+#include "platform/rt/Text.h"
+#include "platform/workspace/Workspace.h"
+#include "platform/interp/Engine.h"
+#include <algorithm>
 
 namespace bkedit {
 namespace {
@@ -351,6 +356,121 @@ TEST_F(ToolClassesTest, HelpTopics) {
   // Eight topics share their folder with a tool.
   EXPECT_EQ(CreateToolLibraryClass("BkHelpTopology").As<IBenchkitTool>()->get_TreeviewLocation(),
             CreateToolLibraryClass("BkBuild").As<IBenchkitTool>()->get_TreeviewLocation());
+}
+
+
+// Every tool form started on a dataset of a kind its tool does not take (as
+// benchkit's --input hands it over, without the host's selection test) says
+// so in a message that names the dataset, or says that the input holds none
+// it can use, and fills in nothing from it; it never ends in a run-time
+// error. Which kinds each dataset is was worked out from how it was made.
+TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
+  namespace ws = platform::workspace;
+  std::filesystem::create_directories(root_ / "plain");
+  ws::InfoTable table;
+  table.AddItem({"ID", 4, 5, 'B', 0});
+  ws::Arc arc;
+  arc.id = 1;
+  arc.points = {{0, 0}, {10, 0}};
+  auto brooks = ws::Coverage::Create(root_ / "work" / "brooks");
+  brooks.WriteArcs({arc});
+  brooks.WriteTable("aat", table);
+
+  // The kinds of dataset: a tool takes a kind when a word of its type list is of it.
+  struct Kind {
+    const char* name;
+    const char* path;
+    std::vector<std::string> types;  // the type words it matches, of those the tools name
+    bool (*takenBy)(const std::string& word);
+  } kinds[] = {
+      {"plain folder", "W:\\plain", {"FOLDER"}, [](const std::string& w) { return w == "FOLDER"; }},
+      {"text file", "W:\\work\\notes.txt", {}, [](const std::string&) { return false; }},
+      {"INFO table", "W:\\work\\stats", {"INFO"}, [](const std::string& w) { return w == "INFO"; }},
+      {"grid", "W:\\work\\elev", {"GRID"}, [](const std::string& w) { return w == "GRID"; }},
+      {"coverage", "W:\\work\\brooks", {"COVERAGE", "LINECOVERAGE", "NONTOPOLINECOVERAGE"},
+       [](const std::string& w) { return w.size() >= 8 && w.substr(w.size() - 8) == "COVERAGE"; }},
+  };
+  // The catalog's own test agrees with the table.
+  for (const Kind& kind : kinds)
+    for (const char* word : {"FOLDER", "INFO", "GRID", "TIN", "COVERAGE", "LINECOVERAGE", "POLYGONCOVERAGE",
+                             "NONTOPOLINECOVERAGE", "REGIONCOVERAGE"})
+      EXPECT_EQ(SelectionMatchesTypes(Names({kind.path}), word),
+                std::find(kind.types.begin(), kind.types.end(), word) != kind.types.end())
+          << kind.name << " " << word;
+  ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
+            platform::com::kOk);
+  platform::interp::ScopedEngine engine(std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac")));
+  int started = 0;
+  for (const ToolSpec& spec : ToolTable()) {
+    // These two leave the input to the user.
+    if (spec.kind == ToolKind::ExecuteVmac || spec.kind == ToolKind::RedefineItem) continue;
+    for (const Kind& kind : kinds) {
+      bool wrong = true;
+      for (const auto& word : platform::rt::Split(spec.typeList, ";"))
+        if (kind.takenBy(word)) wrong = false;
+      if (!wrong) continue;
+      SCOPED_TRACE(std::string(spec.className) + " on a " + kind.name);
+      ++started;
+      ui::ScriptedUser user;
+      // Every text box of the form as it is shown, which none may fill from the input.
+      std::string shown;
+      user.SetModalFallback([&](ui::Form& form) {
+        for (ui::Control* control : form.Controls())
+          if (auto* box = dynamic_cast<ui::TextBox*>(control)) shown += box->Text();
+        ui::Unload(form);
+      });
+      for (int i = 0; i < 3; ++i) user.AnswerNextBox(ui::vbOK);
+      auto tool = Tool(spec.className);
+      ASSERT_TRUE(tool);
+      try {
+        if (auto command = tool.As<IBenchkitTool>()) {
+          command->put_Modality(ui::vbModal);
+          command->Execute(Variant(Names({kind.path})));
+        } else {
+          tool.As<IToolboxTool>()->put_Modality(ui::vbModal);
+          tool.As<IToolboxTool>()->ExecuteTool(Variant(Names({kind.path})));
+        }
+      } catch (const platform::rt::RuntimeError& error) {
+        ADD_FAILURE() << "run-time error " << error.number() << ": " << error.description();
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+      }
+      // The message names the dataset, or says that the input holds none the tool can use.
+      if (user.Boxes().empty())
+        ADD_FAILURE() << "no message";
+      else
+        EXPECT_TRUE(user.Boxes()[0].Prompt.find(kind.path) != std::string::npos ||
+                    user.Boxes()[0].Prompt == Text(20165) + "\r\n" + Text(20166))
+            << user.Boxes()[0].Prompt;
+      EXPECT_EQ(shown.find(std::string(kind.path).substr(3)), std::string::npos) << shown;
+      ui::Forms::DiscardAll();
+      SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+    }
+  }
+  EXPECT_GT(started, 60);
+}
+
+
+// Clean's form tests what it is handed before it reads a coverage's stored
+// tolerances: a folder or an INFO table handed to it straight is refused in
+// a message, and nothing is filled in.
+TEST_F(ToolClassesTest, CleanFilledWithADatasetThatIsNoCoverageSaysSo) {
+  ui::ScriptedUser user;
+  ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
+            platform::com::kOk);
+  platform::interp::ScopedEngine engine(std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac")));
+  std::filesystem::create_directories(root_ / "plain");
+  for (const char* path : {"W:\\plain", "W:\\work\\stats"}) {
+    SCOPED_TRACE(path);
+    auto* form = dynamic_cast<ToolForm*>(&ui::Forms::GetByName("frmClean"));
+    ASSERT_NE(form, nullptr);
+    user.AnswerNextBox(ui::vbOK, std::string(path) + " is not a coverage.");
+    EXPECT_NO_THROW(form->PrePopulate(Variant(Names({path}))));
+    EXPECT_TRUE(user.Pending().empty());
+    EXPECT_EQ(user.ReadText(*form->FindControl("txtInCov")), "");
+    EXPECT_EQ(user.ReadText(*form->FindControl("txtFuzzy")), "");
+    ui::Forms::DiscardAll();
+  }
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include "platform/interp/Engine.h"
 #include "platform/interp/ScriptedEngine.h"
 #include "platform/rt/Locale.h"
+#include "platform/workspace/Workspace.h"
 #include "platform/strings/VaskStrings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/ScriptedUser.h"
 
 namespace bkedit {
@@ -92,6 +95,21 @@ class ChecksTest : public testing::WorkspaceFixture {
     vask_ = platform::com::AsDispatch(platform::com::Make<FakeVask>(*engine_));
   }
   CellRange Cells(int first = 3, int last = 5) { return {platform::com::AsDispatch(grid_), 2, first, last}; }
+  // A text box of a form on the screen, for the box forms of the checks.
+  class frmChecks : public ui::Form {
+   public:
+    frmChecks() : Form("frmChecks") {}
+    ui::TextBox txtPath{this, "txtPath"};
+  };
+  ui::TextBox& ShownBox() {
+    auto& form = ui::Forms::Get<frmChecks>();
+    form.Show(ui::vbModeless);
+    return form.txtPath;
+  }
+  void TearDown() override {
+    ui::Forms::DiscardAll();
+    WorkspaceFixture::TearDown();
+  }
 
   std::shared_ptr<platform::interp::ScriptedEngine> engine_ = std::make_shared<platform::interp::ScriptedEngine>();
   platform::com::Ptr<FakeGrid> grid_;
@@ -141,10 +159,18 @@ TEST_F(ChecksTest, BareNameIsCompletedAndExistingTableRefusedInCells) {
   std::string text = "newtab";
   EXPECT_TRUE(ValidateOutputTableCells(text, Cells(1, 1), "", 2, false));
   EXPECT_EQ(text, "W:\\work\\newtab");
-  // An existing table is refused by the cells form too, and a 14-character leaf.
-  for (std::string entry : {"W:\\work\\stats", "W:\\work\\fourteenchars1"}) {
+  // An existing table is refused by the cells form too, and a leaf of 33
+  // characters, as the box refuses it; 14 and 32 characters pass both forms.
+  for (std::string entry : {"W:\\work\\stats", "W:\\work\\t23456789012345678901234567890123"}) {
     user_.AnswerNextBox(ui::vbOK, entry == "W:\\work\\stats" ? GetString(26027) : GetString(26028));
     EXPECT_FALSE(ValidateOutputTableCells(entry, Cells(1, 1), "", 2, false));
+  }
+  EXPECT_EQ(GetString(26028), "Specified INFO table name exceeds 32 characters.");
+  for (std::string entry : {"W:\\work\\fourteenchars1", "W:\\work\\t2345678901234567890123456789012"}) {
+    EXPECT_TRUE(ValidateOutputTableCells(entry, Cells(1, 1), "", 2, false)) << entry;
+    ui::TextBox& box = ShownBox();
+    box.SetText(entry);
+    EXPECT_TRUE(ValidateOutputTableBox(box, "", 2, 0, false)) << entry;
   }
   std::string stats = "W:\\work\\stats";
   EXPECT_TRUE(ValidateOutputTableCells(stats, Cells(1, 1), "", 1, false));
@@ -175,6 +201,33 @@ TEST_F(ChecksTest, InputDatasetKinds) {
     std::string text = c.entry;
     EXPECT_EQ(ValidateInputDatasetCells(text, c.kind, Cells(1, 1), "", 1, 0), c.accepted) << c.entry << " " << c.kind;
   }
+}
+
+// A folder with a letter beyond A to Z is refused where the path is typed,
+// by the output and the input checks, boxes and cells alike, in words that
+// name the letter; the field goes back to what it held.
+TEST_F(ChecksTest, AFolderWithALetterBeyondAToZIsRefusedWhereItIsTyped) {
+  namespace ws = platform::workspace;
+  ws::Workspace::Create(root_ / "b\xc3\xb6" "den");
+  auto flur = ws::Coverage::Create(root_ / "b\xc3\xb6" "den" / "flur");
+  const std::string input = "W:\\b\xc3\xb6" "den\\flur", output = "W:\\b\xc3\xb6" "den\\neu";
+  const std::string why = GetString(26035) + "\r\nFolder: \"W:\\b\xc3\xb6" "den\" holds \"\xc3\xb6\", a character "
+                          "other than the plain letters A to Z, which a path cannot hold.";
+  ui::TextBox& box = ShownBox();
+  for (int k = 0; k < 5; ++k) user_.AnswerNextBox(ui::vbOK, why);
+  box.SetText(output);
+  EXPECT_FALSE(ValidateOutputCoverageBox(box, "W:\\work\\old", 2));
+  EXPECT_EQ(box.Text(), "W:\\work\\old");
+  std::string cell = output;
+  EXPECT_FALSE(ValidateOutputCoverageCells(cell, Cells(1, 1), "", 2));
+  box.SetText(output);
+  EXPECT_FALSE(ValidateOutputTableBox(box, "", 2, 0, false));
+  box.SetText(input);
+  EXPECT_FALSE(ValidateInputDatasetBox(box, 1, "", 1, 0));
+  cell = input;
+  EXPECT_FALSE(ValidateInputDatasetCells(cell, 1, Cells(1, 1), "", 1, 0));
+  EXPECT_EQ(user_.Boxes().size(), 5u);
+  EXPECT_TRUE(user_.Boxes().empty() || user_.Boxes().back().Prompt == why);
 }
 
 TEST_F(ChecksTest, FeatureAttributeTableSplitsTheLastElementOnly) {

@@ -57,6 +57,12 @@ TEST_F(CogoSessionTest, TheCogoToolsAndAdjustRunTheirRowsAndLogWhatTheEngineCann
       {"BkAddCogoItems", "C:\\data\\roads", "addcogo-session.txt", "1\tC:\\data\\roads\n2\tC:\\data\\trails\n",
        "Row: 1 failed:\nAddCogoAtt C:\\data\\roads\nADDCOGOATT is not performed by this interpreter\n",
        "Row: 2 failed:\nAddCogoAtt C:\\data\\trails\n"},
+      {"BkCalculateCogoAttributes", "C:\\data\\roads", "cogoatt-session.txt",
+       "1\tC:\\data\\roads\tC:\\data\\roadcogo\tLOT_RVAL\tBearing\tDegrees\t2\t0\t1\n"
+       "2\tC:\\data\\plats\tC:\\data\\platcogo\tDISTANCE\tBearing\tDMS\t2\t0\t1\n",
+       "Row: 1 failed:\nARCCOGO C:\\data\\roads C:\\data\\roadcogo LOT_RVAL Bearing Degrees 2 0 1\n"
+       "ARCCOGO is not performed by this interpreter\n",
+       "Row: 2 failed:\nARCCOGO C:\\data\\plats C:\\data\\platcogo DISTANCE Bearing DMS 2 0 1\n"},
       {"BkCalculateLegalArea", "C:\\data\\parcels", "legal-session.txt",
        "1\tC:\\data\\parcels\tClosure\tTransit\n2\tC:\\data\\parcels\tAll\tCompass\n",
        "Row: 1 failed:\nLOTAREA C:\\data\\parcels Closure Transit\nLOTAREA is not performed by this interpreter\n",

@@ -168,6 +168,10 @@ TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
       {"12,Oak Street\n\n13,Elm\n", {1, 2, 0}},
       {"12,Oak Street\n\n", {1, 2, 0}},  // ends with two line breaks
       {"1,a,b\n", {2, 1, 2}},
+      // ID is I 8: eight characters fit, the sign counted; 15 digits do not.
+      {"12345678,a\n-1234567,b\n", {0, 0, 0}},
+      {"12,a\n123456789012345,b\n", {6, 2, 1, 8}},
+      {"-12345678,a\n", {6, 1, 1, 8}},
   };
   for (const Case& c : cases) {
     WriteFile("check.txt", c.text);
@@ -175,6 +179,7 @@ TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
     EXPECT_EQ(got.code, c.expected.code) << c.text;
     EXPECT_EQ(got.line, c.expected.line) << c.text;
     EXPECT_EQ(got.position, c.expected.position) << c.text;
+    EXPECT_EQ(got.width, c.expected.width) << c.text;
   }
   EXPECT_EQ(CheckAsciiAgainstTable("", "C:\\data\\check.txt").code, 0);
   EXPECT_EQ(CheckAsciiAgainstTable("C:\\data\\nosuch", "C:\\data\\check.txt").code, 5);

@@ -80,6 +80,10 @@ struct BatchToolSpec {
   int outputColumn = 0;      // the column of new outputs for CheckOutputColumn; 0 none
   std::string inputTypes;    // catalog types of the input browse dialog
   std::string dropTypes;     // catalog types kept from a drop
+  // The form's RowForDataset reports the host's input of a kind its tool
+  // does not take itself (all such names together), so PrePopulate leaves
+  // the kind test to it.
+  bool reportsInputKinds = false;
   bool dropFiles = false;    // the first field also takes dropped files (OnDropFiles)
   int32_t browseTitleText = 25226;
   bool acceptsFiles = false;  // drops of files from the file system (RowForFile)

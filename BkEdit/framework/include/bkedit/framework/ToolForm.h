@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/com/Ptr.h"
 #include "platform/com/Variant.h"
@@ -37,6 +38,15 @@ class ToolForm : public platform::ui::Form {
   const Ptr<IDispatch>& VaskObject() const { return vask_; }
 
  protected:
+  // Whether a catalog name of the host's input is of a kind of dataset
+  // (coverage, INFO table, grid, TIN, folder) that the form's tool takes by
+  // its type list (a form of no tool: ownTypes); otherwise a warning that it
+  // is not a coverage (an INFO table, a workspace: the first kind the list
+  // names), and false. The host enables a tool only for a selection of those
+  // kinds, but input may come from elsewhere (a drop on the tree, a command
+  // line); the form's own tests of feature classes follow this one.
+  bool TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& path, std::string_view ownTypes = {});
+
   Ptr<IDispatch> vask_;
 };
 

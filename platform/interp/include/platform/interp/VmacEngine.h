@@ -95,6 +95,8 @@ class VmacEngine : public Engine {
   void RegisterFunction(std::string_view name, FunctionHandler handler);
   // Adds or replaces a [show <keyword> ...] answer outside dialogues.
   void RegisterShow(std::string_view keyword, FunctionHandler handler);
+  // The command words registered, in lower case and in order.
+  std::vector<std::string> CommandWords() const;
 
   // ---- Services for commands ----
   // Adds a message to the running line's answer (severity 0), or a warning (1).
