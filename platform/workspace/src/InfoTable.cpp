@@ -601,7 +601,8 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
     return table;
   }
   RecordReader reader(text, head, where);
-  table.records.reserve(head.records);
+  // A record takes a line: room for no more than the text has bytes left.
+  table.records.reserve(std::min<size_t>(head.records, text.size() - head.body + 1));
   for (size_t r = 0; r < head.records; ++r) {
     const auto& values = reader.Next();
     table.records.emplace_back(values.begin(), values.end());

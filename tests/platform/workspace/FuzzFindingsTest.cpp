@@ -15,10 +15,40 @@
 
 #include "platform/workspace/InfoTable.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (not in every compiler's headers).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                        void (*free_hook)(const volatile void*));
+#endif
+
 namespace platform::workspace {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The largest single allocation since the last Reset (under AddressSanitizer;
+// 0 elsewhere): a reader must not take memory for what a file only claims.
+class LargestAllocation {
+ public:
+  LargestAllocation() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(
+        [](const volatile void*, size_t size) {
+          if (size > Largest()) Largest() = size;
+        },
+        [](const volatile void*) {});
+    (void)installed;
+#endif
+    Largest() = 0;
+  }
+  size_t Bytes() const { return Largest(); }
+
+ private:
+  static size_t& Largest() {
+    static size_t largest = 0;
+    return largest;
+  }
+};
 
 TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
   std::vector<fs::path> files;
@@ -31,11 +61,13 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     InfoTable table;
+    LargestAllocation largest;
     try {
       table = InfoTable::Parse(text, file.filename().string());
     } catch (const WorkspaceError&) {
-      continue;
     }
+    EXPECT_LT(largest.Bytes(), size_t{1} << 26) << "for a file of " << text.size() << " bytes";
+    if (table.items.empty() && table.records.empty()) continue;
     const std::string written = table.Format();
     InfoTable again;
     try {
