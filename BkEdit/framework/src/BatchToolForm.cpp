@@ -525,6 +525,12 @@ bool BatchToolForm::FieldChanged(const Binding& b) const {
   return b.text->Text() != (it == fieldChecked_.end() ? std::string() : it->second);
 }
 
+bool BatchToolForm::FieldUnchecked(int column) const {
+  for (const Binding& b : bindings_)
+    if (b.column == column) return FieldChanged(b);
+  return false;
+}
+
 void BatchToolForm::MarkFieldsChecked() {
   for (const Binding& b : bindings_)
     if (b.checked && b.text) fieldChecked_[b.column] = b.text->Text();
@@ -555,9 +561,11 @@ bool BatchToolForm::ValidateDialogFields() {
     bool ok = true;
     for (int column : changed) {
       bool passed = CheckField(column);
-      ok = ok && passed;
       if (!IsLoaded()) break;
       Binding* b = BindingOf(column);
+      if (passed && b && b->text) passed = CheckFieldWord(*b);
+      ok = ok && passed;
+      if (!IsLoaded()) break;
       int row = ctlBatch1.CurrentRow();
       if (passed && b && b->text && row >= 1 && Trim(b->text->Text()) == Trim(ctlBatch1.GetCell(row, column)))
         RecordPassed(row, row, column);
@@ -578,13 +586,15 @@ bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn
   lastRow = std::clamp(lastRow, firstRow, last);
   bool ok = true;
   for (const Binding& b : bindings_) {
-    if (!b.checkCells || b.column < firstColumn || b.column > lastColumn) continue;
+    if (b.column < firstColumn || b.column > lastColumn) continue;
     bool needs = false;
     for (int r = firstRow; r <= lastRow && !needs; ++r)
       needs = CellNeedsCheck(r, b.column) || (CheckAlways(b.column) && !Trim(ctlBatch1.GetCell(r, b.column)).empty());
     if (!needs) continue;
     std::string text = Trim(ctlBatch1.GetCell(firstRow, b.column));
-    bool passed = CheckCells(b.column, firstRow, lastRow, text, refill);
+    bool passed = b.checkCells ? CheckCells(b.column, firstRow, lastRow, text, refill) : true;
+    if (!IsLoaded()) return false;
+    if (passed) passed = CheckCellWords(b.column, firstRow, lastRow);
     if (!IsLoaded()) return false;
     ok = ok && passed;
     if (passed) RecordPassed(firstRow, lastRow, b.column);
@@ -620,36 +630,69 @@ bool BatchToolForm::CheckRowsBeforeRun(int firstRow, int lastRow) {
   return valid_;
 }
 
+std::optional<std::string> BatchToolForm::WordProblem(int column, const std::string& text) const {
+  if (column < 1 || column > static_cast<int>(spec_.columns.size())) return std::nullopt;
+  const BatchColumn& c = spec_.columns[column - 1];
+  const std::string word = Trim(text);
+  if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") return std::nullopt;
+  const std::string field = Text(c.captionText, c.caption);
+  switch (c.word) {
+    case ColumnWord::CoverPath:
+      return vmacnames::CheckCoverPath(field, word);
+    case ColumnWord::InfoTable: {
+      std::size_t slash = word.rfind('\\');
+      if (slash != std::string::npos)
+        if (auto why = vmacnames::CheckFolderPath(field, word.substr(0, slash))) return why;
+      return vmacnames::CheckInfoTableName(field, slash == std::string::npos ? word : word.substr(slash + 1));
+    }
+    case ColumnWord::File:
+      return vmacnames::CheckFileName(field, word);
+    case ColumnWord::Item:
+      return vmacnames::CheckTableItemName(field, word);
+    case ColumnWord::Own:
+      return std::nullopt;
+    case ColumnWord::Value:
+      return vmacnames::CheckValue(field, word);
+  }
+  return std::nullopt;
+}
+
+std::string BatchToolForm::ColumnDefault(int column) const {
+  if (column < 1 || column > static_cast<int>(spec_.columns.size())) return {};
+  const std::string& value = spec_.columns[column - 1].defaultValue;
+  return value == platform::batchgrid::kOptionalMarker ? Text(kTextOptional, value) : value;
+}
+
+// A word the command line cannot take is refused as soon as the field is
+// left: the field gets its column's default back.
+bool BatchToolForm::CheckFieldWord(const Binding& b) {
+  auto why = WordProblem(b.column, b.text->Text());
+  if (!why) return true;
+  Warn(*why);
+  if (!IsLoaded()) return false;
+  b.text->SetText(ColumnDefault(b.column));
+  return false;
+}
+
+// The same for the cells of a range: they get the column's default back and
+// are marked.
+bool BatchToolForm::CheckCellWords(int column, int firstRow, int lastRow) {
+  for (int r = firstRow; r <= lastRow; ++r) {
+    auto why = WordProblem(column, ctlBatch1.GetCell(r, column));
+    if (!why) continue;
+    Warn(*why);
+    if (!IsLoaded()) return false;
+    for (int k = firstRow; k <= lastRow; ++k) ctlBatch1.SetCell(k, column, ColumnDefault(column));
+    ctlBatch1.HighLightCells(firstRow, column, lastRow, column);
+    return false;
+  }
+  return true;
+}
+
 bool BatchToolForm::CheckWords(int firstRow, int lastRow) {
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = 1; column <= static_cast<int>(spec_.columns.size()); ++column) {
-      const BatchColumn& c = spec_.columns[column - 1];
-      std::string word = Trim(ctlBatch1.GetCell(row, column));
-      if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") continue;
-      std::string field = Text(c.captionText, c.caption);
-      vmacnames::Reason why;
-      switch (c.word) {
-        case ColumnWord::CoverPath:
-          why = vmacnames::CheckCoverPath(field, word);
-          break;
-        case ColumnWord::InfoTable: {
-          std::size_t slash = word.rfind('\\');
-          if (slash != std::string::npos) why = vmacnames::CheckFolderPath(field, word.substr(0, slash));
-          if (!why) why = vmacnames::CheckInfoTableName(field, slash == std::string::npos ? word : word.substr(slash + 1));
-          break;
-        }
-        case ColumnWord::File:
-          why = vmacnames::CheckFileName(field, word);
-          break;
-        case ColumnWord::Item:
-          why = vmacnames::CheckTableItemName(field, word);
-          break;
-        case ColumnWord::Own:
-          break;
-        case ColumnWord::Value:
-          why = vmacnames::CheckValue(field, word);
-          break;
-      }
+      auto why = WordProblem(column, ctlBatch1.GetCell(row, column));
       if (!why) continue;
       ui::Screen().SetMousePointer(ui::vbDefault);
       Warn("Row " + std::to_string(row) + " cannot run.\r\n" + *why);
@@ -907,6 +950,8 @@ void BatchToolForm::OnSaveRequested() {
     auto arguments = BuildCommandArguments();
     if (!arguments) return;
     const int firstRow = batchView_ ? 1 : ctlBatch1.CurrentRow();
+    // A saved row runs as a line of its own: every word is checked first.
+    if (!CheckWords(firstRow, firstRow + static_cast<int>(arguments->size()) - 1)) return;
     auto followUps = FollowUpTexts(firstRow, firstRow + static_cast<int>(arguments->size()) - 1);
     if (!IsLoaded()) return;
     std::string file = Routines().BrowseForFile(true, 0);
@@ -1229,7 +1274,7 @@ void BatchToolForm::SaveTablesRows() {
   const int first = batchView_ ? 1 : ctlBatch1.CurrentRow();
   const int last = batchView_ ? ctlBatch1.RowCount() - 1 : first;
   auto rows = RowsToRun(first, last);
-  if (!rows) return;
+  if (!rows || !CheckWords(first, last)) return;
   TextList workspaces, scripts;
   for (std::size_t i = 0; i < rows->size(); ++i) {
     bool complete = true;

@@ -185,8 +185,14 @@ int32_t SubmitRemoteJob(const platform::com::Ptr<platform::com::IDispatch>& vask
   try {
     loaded = LoadServerConnection(connection, job);
   } catch (const platform::rt::RuntimeError& error) {
-    MsgBox(error.description() + "\r\nNothing was submitted. Enter the password of the Geoprocessing server connection '" +
-               connection + "' again in the Remote Processing dialog.",
+    // There is no dialog here for the password: say where it is kept and
+    // what reads it, so that the key file can be put back or the value stored
+    // again (docs/host.md, "Server passwords").
+    MsgBox(error.description() + "\r\nNothing was submitted. The password of the Geoprocessing server connection '" +
+               connection + "' is kept encrypted in the value \"Password\" of the settings section \"" +
+               ServerSection(connection) + "\" of this process, and is read with the key file " +
+               platform::host::PasswordConverter::DefaultKeyFile().string() +
+               ": put back the key file it was stored with, or store the password again with this one.",
            vbExclamation, GetString(kTextBenchkitWarning));
     return 2;
   }

@@ -57,9 +57,28 @@ FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindCon
              &lblOutCov, &fraOKCancel, &cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1});
   AddParameterControls(
       {&lblInCov, &txtInCov, &cmdGetInCov, &lblDistance, &txtDistance, &lblOutCov, &TxtOutCov, &cmdGetOutCov});
+  ctlBatch1.RowsAdded = [this](int added) { GrowWithRows(added); };
 }
 
 VARNELL_REGISTER_FORM(FrmFindConflicts)
+
+void FrmFindConflicts::FitFormToGrid() {
+  SetHeight(picParameters.Height() + ctlBatch1.Height() + LayoutMargin(5));
+}
+
+void FrmFindConflicts::GrowWithRows(int added) {
+  for (int i = 0; i < added; ++i) {
+    if (!ctlBatch1.Visible() || Height() >= 8000) return;
+    ctlBatch1.SetHeight(ctlBatch1.Height() + 250);
+    FitFormToGrid();
+  }
+}
+
+void FrmFindConflicts::OnGridRowRemoved(int) {
+  if (ctlBatch1.Height() <= 1560) return;
+  ctlBatch1.SetHeight(ctlBatch1.Height() - 250);
+  FitFormToGrid();
+}
 
 int32_t FrmFindConflicts::FailedBuildingTest(const std::string& path) {
   if (!RegionSubclassExists(Vask(), path, "BLDGSIM")) return 5005;

@@ -36,9 +36,15 @@ class FrmFindConflicts : public BatchToolForm {
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool CheckAlways(int column) const override { return column == 3; }
   void OnParametersResized(double w) override;
+  void OnGridRowRemoved(int row) override;
 
  private:
   void Refuse(const std::string& path, int32_t text);
+  // The grid grows with its rows (250 twips a row while the form is below
+  // 8000 twips) and shrinks with them (while it is above 1560 twips); the
+  // form follows the grid.
+  void GrowWithRows(int added);
+  void FitFormToGrid();
 };
 
 }  // namespace bkedit

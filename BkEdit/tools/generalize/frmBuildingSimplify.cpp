@@ -245,6 +245,10 @@ void frmBuildingSimplify::OnFieldKeyPress(int column, int) {
 }
 
 void frmBuildingSimplify::OnBrowseSelection() {
+  // The button takes the focus without a check: while the input, the output
+  // or the selection file holds an edit not yet checked, it does nothing.
+  for (int column : {1, 2, 5})
+    if (FieldUnchecked(column)) return;
   try {
     cdlGetSelect.InitDir = GetInputPath();
     cdlGetSelect.Filter = Text(25015, "Selection files (*sel)") + "|*sel|" + Text(25016, "All files (*.*)") + "|*.*";

@@ -1,5 +1,6 @@
 #include "TableScripts.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "bkedit/framework/GisItems.h"
@@ -11,6 +12,20 @@
 #include "vmacnames/VmacNames.h"
 
 namespace bkedit::tables {
+
+// A name the table manager takes as it stands: an item name as the form
+// cleans it, without a character that would change what the manager reads
+// (",", ";" and ":" part a definition and the lines of a script).
+std::optional<std::string> ItemNameProblem(std::string_view typed, const std::string& field) {
+  std::string name = platform::rt::UCase(platform::rt::Trim(typed));
+  if (name.empty()) return field + ": an item name is missing.";
+  if (MakeValidItemName(name) != name) return field + ": \"" + name + "\" is not a valid item name.";
+  const std::size_t bad = name.find_first_of(",;:");
+  if (bad != std::string::npos)
+    return field + ": \"" + name + "\" holds \"" + name[bad] + "\", which an item name cannot hold.";
+  if (auto why = vmacnames::CheckValue(field, name)) return *why;
+  return std::nullopt;
+}
 
 namespace {
 
@@ -47,16 +62,8 @@ std::optional<int64_t> WholeNumber(std::string_view text) {
   return value;
 }
 
-// A name the table manager takes as it stands: an item name as the form
-// cleans it, without a character that would change what the manager reads.
 std::optional<std::string> CheckName(std::string_view typed, const std::string& field) {
-  std::string name = UCase(Trim(typed));
-  if (name.empty()) return field + ": an item name is missing.";
-  if (MakeValidItemName(name) != name)
-    return field + ": \"" + name + "\" is not a valid item name.";
-  if (auto why = vmacnames::CheckValue(field, name)) return *why;
-  if (name.find_first_of(",;:") != std::string::npos) return field + ": \"" + name + "\" holds \",\", \";\" or \":\".";
-  return std::nullopt;
+  return ItemNameProblem(typed, field);
 }
 
 // The numbers and the type of a definition, by the type's rules.
@@ -397,6 +404,40 @@ TextList FileLines(std::string_view file) {
 
 }  // namespace
 
+std::vector<AsciiValue> SplitAsciiLine(std::string_view line) {
+  std::vector<AsciiValue> values(1);
+  bool inQuotes = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    AsciiValue& value = values.back();
+    if (inQuotes) {
+      if (c != '"') {
+        value.text += c;
+      } else if (i + 1 < line.size() && line[i + 1] == '"') {
+        value.text += '"';
+        ++i;
+      } else {
+        inQuotes = false;
+      }
+    } else if (c == '"' && !value.quoted && Trim(value.text).empty()) {
+      value.text.clear();
+      value.quoted = inQuotes = true;
+    } else if (c == ',') {
+      values.emplace_back();
+    } else if (!(value.quoted && (c == ' ' || c == '\t'))) {
+      value.text += c;
+    }
+  }
+  return values;
+}
+
+std::string CutToWidth(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  std::size_t n = width;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;  // inside a character
+  return std::string(text.substr(0, n));
+}
+
 AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file) {
   AsciiCheck result;
   if (Trim(table).empty() || Trim(file).empty()) return result;
@@ -421,7 +462,7 @@ AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file)
       result.code = 1;
       return result;
     }
-    TextList values = Split(lines[l], ',');
+    const std::vector<AsciiValue> values = SplitAsciiLine(lines[l]);
     if (static_cast<int32_t>(values.size()) != expected) {
       result.code = 2;
       result.position = expected;
@@ -429,7 +470,8 @@ AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file)
     }
     for (int32_t p = 0; p < expected; ++p) {
       const int32_t type = items[p]->itemType;
-      const bool number = IsNumberValue(values[p]);
+      // A value in quotes is text, as the table manager takes it.
+      const bool number = !(type == 2 && values[p].quoted) && IsNumberValue(values[p].text);
       if ((type == 2 && number) || (type >= 3 && type <= 6 && !number)) {
         result.code = type == 2 ? 4 : 3;
         result.position = p + 1;
@@ -437,12 +479,18 @@ AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file)
       }
       // An integer item holds as many characters as its width, the sign
       // included; the table manager would store a wider value whole.
-      if (type == 3 && static_cast<int32_t>(Trim(values[p]).size()) > items[p]->width) {
+      if (type == 3 && static_cast<int32_t>(Trim(values[p].text).size()) > items[p]->width) {
         result.code = 6;
         result.position = p + 1;
         result.width = items[p]->width;
         return result;
       }
+      if (type != 2 || result.cut.line) continue;
+      std::string text = values[p].quoted ? values[p].text : Trim(values[p].text);
+      while (!text.empty() && text.back() == ' ') text.pop_back();  // the item's own padding
+      const auto width = static_cast<std::size_t>(std::max(items[p]->width, 0));
+      if (text.size() > width)
+        result.cut = {result.line, p + 1, items[p]->width, CutToWidth(text, width)};
     }
   }
   result.line = 0;

@@ -45,6 +45,12 @@ int32_t WidthRule(char letter, int64_t width);
 int32_t OutputRule(char letter, int64_t output, bool dateRule);
 int32_t DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minimum);
 
+// Why a typed item name cannot go into a definition as it stands (the
+// message names the field), or nothing: it must be as the form cleans it
+// (MakeValidItemName) and hold no ",", ";" or ":" and nothing the shared
+// value check refuses.
+std::optional<std::string> ItemNameProblem(std::string_view typed, const std::string& field);
+
 // The leading whole number of a text, 0 when it has none ("12abc" -> 12).
 int64_t LeadingNumber(std::string_view text);
 
@@ -97,6 +103,19 @@ std::optional<TextList> DefineCellsFromSaved(std::string_view workspaceLine, std
 std::optional<TextList> RedefineCellsFromSaved(std::string_view workspaceLine, std::string_view script);
 std::optional<TextList> AddFromCellsFromSaved(std::string_view workspaceLine, std::string_view script);
 
+// One value of a line of a text file, read as the table manager's add from
+// reads it: a value in double quotes may hold commas ("" stands for one
+// quote), and blanks around the quotes are not part of it. Unquoted values
+// keep their blanks.
+struct AsciiValue {
+  std::string text;
+  bool quoted = false;
+};
+std::vector<AsciiValue> SplitAsciiLine(std::string_view line);
+// The longest start of a text that fits in width bytes without cutting a
+// UTF-8 character in two.
+std::string CutToWidth(std::string_view text, std::size_t width);
+
 // A text file checked against the items of an INFO table.
 struct AsciiCheck {
   int32_t code = 0;      // 0 accepted; 1 empty line; 2 number of values; 3 no number for a numeric
@@ -105,6 +124,14 @@ struct AsciiCheck {
   int32_t line = 0;      // from 1
   int32_t position = 0;  // the expected number of values (2), the item's position (3, 4, 6)
   int32_t width = 0;     // the integer item's width (6)
+  // The first character value wider than its item, which the table manager
+  // stores cut at a character boundary (line 0: none); the file is accepted.
+  struct Cut {
+    int32_t line = 0;
+    int32_t position = 0;
+    int32_t width = 0;  // the item's width in bytes
+    std::string kept;   // what the item keeps
+  } cut;
 };
 AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file);
 // The records a file that passed the check adds: its lines.

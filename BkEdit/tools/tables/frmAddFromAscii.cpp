@@ -82,6 +82,13 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
   std::string text;
   switch (check.code) {
     case 0:
+      // Accepted; a value too wide for its item is said before the table
+      // manager cuts it (at a character boundary, as it does).
+      if (check.cut.line)
+        Warn(Text(2913, "Line ") + std::to_string(check.cut.line) + Text(20110, " of the file") + ":\r\n" +
+             Text(2915, "The value at position ") + std::to_string(check.cut.position) + Text(2916, " in ") + file +
+             Text(2935, " is wider than its item, which holds ") + std::to_string(check.cut.width) +
+             Text(2936, " bytes: it is stored cut to \"") + check.cut.kept + "\".");
       return false;
     case 1:
       text = Text(2920, "The file holds an empty line.");

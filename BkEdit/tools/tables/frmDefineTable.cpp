@@ -343,6 +343,19 @@ bool frmDefineTable::CheckItemFields() {
                                                                   "invalid characters were replaced by \"_\".")
                                                     : Text(20133, "Item names must have 16 characters or less."));
       }
+      if (ok) {
+        // ";" would part the definition where the name stands: refused here,
+        // not taken for a missing width at OK.
+        std::string field;
+        for (char c : Text(3318, "Item &name:"))
+          if (c != '&' && c != ':') field += c;
+        if (auto why = tables::ItemNameProblem(clean, Trim(field))) {
+          ok = false;
+          Warn(*why);
+          txtItemName.SetText(FreeName(UCase(stem) + std::to_string(lastShown_), lastShown_));
+          clean = Trim(txtItemName.Text());
+        }
+      }
       if (NameTaken(clean, lastShown_)) {
         ok = false;
         Warn(clean + Text(20069, " is already the name of another item."));

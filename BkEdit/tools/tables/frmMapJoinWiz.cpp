@@ -44,6 +44,14 @@ StepWizardSpec AppendSpec() {
 
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
+// A label's caption as the name of a field in a message ("Clip coverage:"
+// gives "Clip coverage"; the message puts its own colon after it).
+std::string FieldName(const std::string& caption) {
+  std::string name = Trim(caption);
+  while (!name.empty() && name.back() == ':') name.pop_back();
+  return Trim(name);
+}
+
 bool SameText(const std::string& a, const std::string& b) { return platform::rt::StrComp(a, b, true) == 0; }
 
 // "annotation.labels" -> "Annotation.labels".
@@ -333,14 +341,35 @@ void frmMapJoinWiz::AppendInput(const std::string& path) {
   UpdateRemoveButton();
 }
 
+// A name that the command's input cannot take is never listed: each one
+// becomes an input line of its own, and ";" or a quote would split or end it.
+bool frmMapJoinWiz::RefuseInputName(const std::string& path) {
+  auto why = vmacnames::CheckCoverPath(FieldName(Text(31, "Coverages to be appended:")), path);
+  if (why) Warn(*why);
+  return why.has_value();
+}
+
+// A coverage of none of the kinds holds no features: said as such, not as a
+// coverage that shares no feature class with the others.
+bool frmMapJoinWiz::RefuseEmpty(const std::string& path) {
+  for (const Kind& kind : kKinds)
+    if (CoverageMatchesType(path, kind.typeName)) return false;
+  Warn(path + Text(67, " holds no features: there is nothing to append from it."));
+  return true;
+}
+
 void frmMapJoinWiz::AddInputCoverage() {
   const std::string typed = Trim(txtInCov.Text());
   if (typed.empty()) return;
+  if (RefuseInputName(typed)) {
+    if (IsLoaded()) txtInCov.SetText("");
+    return;
+  }
   if (Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", kModeAnyAccess, hWnd())) {
     const std::string path = Trim(txtInCov.Text());
     bool listed = false;
     for (const std::string& input : Inputs()) listed = listed || SameText(input, path);
-    bool accepted = !listed && CheckSpatialReference(path);
+    bool accepted = !listed && !RefuseEmpty(path) && IsLoaded() && CheckSpatialReference(path);
     if (accepted && lstInCov.ListCount() >= kMaxInputs) {
       Warn(Text(42, "No more than 500 coverages can be appended at once."));
       accepted = false;
@@ -368,7 +397,8 @@ void frmMapJoinWiz::AddInputCoverages(const Ptr<platform::host::Collection>& nam
     for (int32_t i = 1; i <= names->Count(); ++i) {
       Ptr<IDispatch> item = names->Item(i).ToObject();
       const std::string path = GetCatalogObjectPath(item);
-      if (CheckSpatialReference(path)) AppendInput(path);
+      if (!RefuseInputName(path) && IsLoaded() && !RefuseEmpty(path) && IsLoaded() && CheckSpatialReference(path))
+        AppendInput(path);
       if (!IsLoaded()) return;
     }
     ListCommonFeatureClasses(Mode::AllCoverages);
@@ -633,13 +663,13 @@ bool frmMapJoinWiz::BuildAppendCommand() {
   const std::string out = Trim(txtOutCov.Text());
   const std::string clip = Trim(txtClipCov.Text());
   // Every name reaches a command line or its input: each one is checked.
-  vmacnames::Reason why = vmacnames::CheckCoverPath(Text(14, "Output coverage:"), out);
+  vmacnames::Reason why = vmacnames::CheckCoverPath(FieldName(Text(14, "Output coverage:")), out);
   for (const std::string& input : inputs)
-    if (!why) why = vmacnames::CheckCoverPath(Text(31, "Coverages to be appended:"), input);
-  if (!why && ClipEntersCommand()) why = vmacnames::CheckCoverPath(Text(11, "Clip coverage:"), clip);
+    if (!why) why = vmacnames::CheckCoverPath(FieldName(Text(31, "Coverages to be appended:")), input);
+  if (!why && ClipEntersCommand()) why = vmacnames::CheckCoverPath(FieldName(Text(11, "Clip coverage:")), clip);
   const std::string classes = ClassWords();
   for (const std::string& word : platform::rt::Split(classes, " "))
-    if (!why) why = vmacnames::CheckValue(Text(10, "Feature classes:"), word);
+    if (!why) why = vmacnames::CheckValue(FieldName(Text(10, "Feature classes:")), word);
   if (why) {
     Warn(*why);
     return false;

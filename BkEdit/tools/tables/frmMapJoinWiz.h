@@ -78,6 +78,8 @@ class frmMapJoinWiz : public StepWizardForm {
   std::vector<std::string> Inputs() const;
   std::vector<std::string> TickedEntries() const;
 
+  bool RefuseInputName(const std::string& path);
+  bool RefuseEmpty(const std::string& path);
   void AddInputCoverage();
   void AddInputCoverages(const Ptr<platform::host::Collection>& names);
   void AppendInput(const std::string& path);

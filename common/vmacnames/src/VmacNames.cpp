@@ -95,8 +95,14 @@ std::string DescribeAt(std::string_view text, std::size_t at, std::size_t& lengt
 
 std::string Kinded(std::string_view kind) { return std::string(kind); }
 
+// The kind with its article: "a coverage name", "an item name".
+std::string AKind(std::string_view kind) {
+  const bool vowel = !kind.empty() && std::string_view("aeiouAEIOU").find(kind.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + Kinded(kind);
+}
+
 Problem TooLong(std::size_t max, std::string_view kind) {
-  return "is longer than " + std::to_string(max) + " characters, the most a " + Kinded(kind) + " can have";
+  return "is longer than " + std::to_string(max) + " characters, the most " + AKind(kind) + " can have";
 }
 
 // A name: a letter first, then characters that `allowed` accepts.
@@ -104,9 +110,9 @@ Problem SimpleName(std::string_view name, std::string_view kind, std::size_t max
                    bool (*allowed)(char)) {
   for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
     length = 1;
-    if (!allowed(name[i])) return "holds " + DescribeAt(name, i, length) + ", which a " + Kinded(kind) + " cannot hold";
+    if (!allowed(name[i])) return "holds " + DescribeAt(name, i, length) + ", which " + AKind(kind) + " cannot hold";
   }
-  if (!IsAsciiLetter(name.front())) return "does not begin with a letter, as a " + Kinded(kind) + " must";
+  if (!IsAsciiLetter(name.front())) return "does not begin with a letter, as " + AKind(kind) + " must";
   if (name.size() > maxLength) return TooLong(maxLength, kind);
   return std::nullopt;
 }
@@ -151,9 +157,9 @@ Problem ShareName(std::string_view name, std::string_view kind) {
   if (name.empty()) return "has an empty " + Kinded(kind) + " (\"\\\" where a name belongs)";
   for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
     length = 1;
-    if (!FolderChar(name[i])) return "holds " + DescribeAt(name, i, length) + ", which a " + Kinded(kind) + " cannot hold";
+    if (!FolderChar(name[i])) return "holds " + DescribeAt(name, i, length) + ", which " + AKind(kind) + " cannot hold";
   }
-  if (name == "." || name == "..") return "holds \"" + std::string(name) + "\" as a " + Kinded(kind);
+  if (name == "." || name == "..") return "holds \"" + std::string(name) + "\" as " + AKind(kind);
   return std::nullopt;
 }
 
@@ -212,8 +218,7 @@ Problem PathWithName(std::string_view path, std::string_view kind, Problem (*las
 
 Reason Check(std::string_view field, std::string_view text, std::string_view kind, const Problem& problem) {
   if (text.empty()) {
-    std::string article = std::string_view("aeiou").find(kind.front()) != std::string_view::npos ? "an " : "a ";
-    return std::string(field) + ": " + article + Kinded(kind) + " is needed.";
+    return std::string(field) + ": " + AKind(kind) + " is needed.";
   }
   if (!problem) return std::nullopt;
   return std::string(field) + ": \"" + std::string(text) + "\" " + *problem + ".";

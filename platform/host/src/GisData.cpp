@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "CoverageTables.h"
 #include "platform/files/Paths.h"
@@ -224,6 +225,35 @@ void AttachShapes(TableContent& content, const std::string& coverageFolder, cons
   }
 }
 
+// The label class of a coverage stands for its label points: of the records
+// of its attribute table only those whose feature number ("<COVER>#") a
+// label point carries; a polygon without a label point has none. Without a
+// feature number item every record stays.
+void KeepLabelledRows(TableContent& content, const std::string& coverageFolder, const std::string& className) {
+  if (coverageFolder.empty() || Upper(className) != "LABEL" || content.rows.empty()) return;
+  ws::Coverage coverage(coverageFolder);
+  const std::string numberItem = Upper(coverage.Name()) + "#";
+  int32_t numberField = -1;
+  for (size_t i = 0; i < content.fields.size(); ++i)
+    if (IEquals(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
+  if (numberField < 0) return;
+  std::set<long> labelled;
+  if (coverage.HasLabels())
+    for (const auto& label : coverage.ReadLabels()) labelled.insert(label.id);
+  std::vector<Row> kept;
+  for (auto& row : content.rows)
+    if (labelled.count(std::lround(ReadNumber(row.values[numberField].c_str(), nullptr)))) kept.push_back(std::move(row));
+  content.rows = std::move(kept);
+}
+
+// What a table holds, its label class narrowed to the label points.
+TableContent ReadRows(const std::string& file, bool featureClass, const std::string& coverageFolder,
+                      const std::string& className) {
+  TableContent content = ReadContent(file, featureClass);
+  if (featureClass && file.rfind("geometry:", 0) != 0) KeepLabelledRows(content, coverageFolder, className);
+  return content;
+}
+
 std::vector<Row> Filtered(const TableContent& content, const QueryFilter* filter) {
   if (!filter) return content.rows;
   auto condition = ParseWhere(content.fields, filter->whereClause);
@@ -255,18 +285,18 @@ int32_t Table::FindItem(std::string_view name) const {
 }
 
 int32_t Table::RowCount(const QueryFilter* filter) const {
-  return static_cast<int32_t>(Filtered(ReadContent(file_, featureClass_), filter).size());
+  return static_cast<int32_t>(Filtered(ReadRows(file_, featureClass_, coverageFolder_, className_), filter).size());
 }
 
 Cursor Table::Search(const QueryFilter* filter) const {
-  auto content = ReadContent(file_, featureClass_);
+  auto content = ReadRows(file_, featureClass_, coverageFolder_, className_);
   AttachShapes(content, coverageFolder_, className_);
   auto rows = Filtered(content, filter);
   return Cursor(std::move(content.fields), std::move(rows));
 }
 
 Cursor Table::Search(const SpatialFilter& filter) const {
-  auto content = ReadContent(file_, featureClass_);
+  auto content = ReadRows(file_, featureClass_, coverageFolder_, className_);
   AttachShapes(content, coverageFolder_, className_);
   if (FindField(filter.geometryField) < 0) platform::rt::Raise(platform::rt::kInvalidCall, "SpatialFilter");
   std::vector<Row> rows;
@@ -287,7 +317,7 @@ int32_t Table::RowCount(const SpatialFilter& filter) const {
 }
 
 Cursor SortTable(const Table& table, const QueryFilter* filter, std::string_view field, bool ascending) {
-  auto content = ReadContent(table.file_, table.featureClass_);
+  auto content = ReadRows(table.file_, table.featureClass_, table.coverageFolder_, table.className_);
   auto rows = Filtered(content, filter);
   int32_t index = table.FindField(field);
   if (index < 0) platform::rt::Raise(platform::rt::kInvalidCall, "TableSort");

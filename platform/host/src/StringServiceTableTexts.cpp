@@ -52,6 +52,7 @@ const std::map<int, std::string_view>& TableToolTexts() {
        "With a clip coverage, which must have polygon topology, you can clip your area of interest from the output "
        "coverage."},
       {66, "; it is not added."},
+      {67, " holds no features: there is nothing to append from it."},
       {20105, "Enter the name of the output coverage."},
       {20112, "Select the coverage to remove."},
       {20113, "There is no coverage to remove."},

@@ -372,15 +372,14 @@ const std::map<int, std::string_view>& ToolTexts() {
       {26010, "Tolerance must have a value greater than 0."},
       {26011, " is not a valid "},
       {26012, " is not a valid INFO table"},
-      {26013, "The specified item name is invalid."},
+      {26013, "The specified name is invalid."},
       {26014, "Valid dataset names must not contain a period."},
       {26015, "Invalid value."},
       {26016, "The value must be numeric."},
       {26017, "The value must be greater than 0."},
       {26018, "Valid dataset and subclass names must not contain characters such as "},
-      {26019, "One of the folders in the path to this coverage contains a space. Pathnames to "
-               "coverages can not contain spaces. Please rename the folder that contains spaces "
-               "or create the coverage in a different folder."},
+      {26019, "The path contains a space. Paths of datasets and files cannot contain spaces: rename the "
+               "folder or file that holds one, or choose another."},
       {26020, "A folder named "},
       {26021, "A file named "},
       {26022, "Specified name exceeds 13 characters."},
@@ -428,6 +427,8 @@ const std::map<int, std::string_view>& ToolTexts() {
       {2928, " were expected."},
       {2929, " is wider than its integer item, which holds "},
       {2930, " characters."},
+      {2935, " is wider than its item, which holds "},
+      {2936, " bytes: it is stored cut to \""},
       {3307, "&Remove item"},
       {3308, "New &item"},
       {3309, "Date"},

@@ -98,6 +98,10 @@ TEST_F(RemoteJobsTest, AStoredPasswordThatCannotBeReadStopsTheJob) {
     ASSERT_FALSE(user.Boxes().empty());
     EXPECT_THAT(user.Boxes().back().Prompt, HasSubstr(c.fragment));
     EXPECT_THAT(user.Boxes().back().Prompt, HasSubstr("Nothing was submitted"));
+    // Where the password is kept here; no dialog that this system lacks.
+    EXPECT_THAT(user.Boxes().back().Prompt,
+                HasSubstr("is kept encrypted in the value \"Password\" of the settings section \"VaskServer-gis1\""));
+    EXPECT_THAT(user.Boxes().back().Prompt, Not(HasSubstr("Remote Processing")));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "spool" / "1.job"));
     EXPECT_EQ(std::filesystem::exists(keyFile), hadKey);
     if (hadKey) {

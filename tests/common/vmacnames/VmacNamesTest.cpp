@@ -58,6 +58,12 @@ std::vector<Case> Cases() {
       {"table item", CheckTableItemName, "#", false, "does not begin with a letter"},
       {"table item", CheckTableItemName, "NAME X", false, "holds a blank"},
       {"table item", CheckTableItemName, "A;quit", false, "holds \";\""},
+      // The article follows the kind: "an item name", "a table name".
+      {"item", CheckItemName, "A;quit", false, "holds \";\", which an item name cannot hold"},
+      {"item", CheckItemName, "2ND", false, "does not begin with a letter, as an item name must"},
+      {"item", CheckItemName, "A23456789012345678901234567890123", false,
+       "is longer than 32 characters, the most an item name can have"},
+      {"table", CheckInfoTableName, "9trees", false, "does not begin with a letter, as a table name must"},
       {"folder", CheckFolderPath, "C:\\data\\ws1", true, ""},
       {"folder", CheckFolderPath, "C:\\data\\ws1\\", true, ""},
       {"folder", CheckFolderPath, "C:\\", true, ""},

@@ -2,6 +2,8 @@
 // stand-in and the scripted engine: their command lines, number rules and
 // checks of the input.
 
+#include <fstream>
+
 #include "FrmFindConflicts.h"
 #include "GeneralizeTest.h"
 #include "frmBuildingSimplify.h"
@@ -113,6 +115,70 @@ TEST_F(BuildingToolsTest, ARefusedAreaKeepsTheFormFromRunning) {
   });
   EXPECT_TRUE(Commands().empty());
   EXPECT_TRUE(jobs_.empty());
+}
+
+// The selection-file browse button takes the focus without a check: while
+// an edit of the input, the output or the selection file waits for its
+// check, a click on it does nothing; once checked, it opens the file dialog.
+TEST_F(BuildingToolsTest, TheSelectionBrowseWaitsUntilTheEditedFieldsAreChecked) {
+  std::ofstream(root_ / "data" / "stands.sel") << "1\n";
+  StartTool("BkSimplifyBuildings", {"C:\\data\\stands"}, "frmBuildingSimplify", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmBuildingSimplify&>(f);
+    for (ui::TextBox* edited : {&form.txtOutCov, &form.txtInCov, &form.txtSelect}) {
+      const std::string before = edited->Text();
+      user_.Type(*edited, "x");  // the focus selects the whole text: "x" takes its place
+      user_.Click(form.cmdGetSelect);  // no dialog
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), edited == &form.txtSelect ? "x" : "<optional>");
+      user_.SetText(*edited, before);
+    }
+    user_.Type(form.txtOutCov, "C:\\data\\simple\r");  // checked
+    user_.ChooseNextFile("C:\\data\\stands.sel");
+    user_.Click(form.cmdGetSelect);
+    EXPECT_EQ(form.txtSelect.Text(), "C:\\data\\stands.sel");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "C:\\data\\stands.sel");
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+// In the batch view each added row makes the grid 250 twips taller while the
+// form is lower than 8000 twips, and each removed row 250 shorter while the
+// grid is higher than 1560; the form stays as high as its panel, the grid and
+// the margin below them.
+TEST_F(BuildingToolsTest, FindConflictsGridGrowsAndShrinksWithItsRows) {
+  BuildingAnswers(true, "2", true);
+  StartTool("BkFindBuildingConflicts", {"C:\\data\\bldg"}, "FrmFindConflicts", [&](ui::Form& f) {
+    auto& form = dynamic_cast<FrmFindConflicts&>(f);
+    user_.Click(form.cmdBatch);
+    const double panel = form.picParameters.Height();
+    const double margin = form.Height() - panel - form.ctlBatch1.Height();
+    double grid = form.ctlBatch1.Height();
+    int grown = 0, shrunk = 0;
+    for (int i = 0; i < 30; ++i) {
+      const bool grows = form.Height() < 8000;
+      user_.Press(form.ctlBatch1, ui::vbKeyInsert);
+      if (grows) grid += 250, ++grown;
+      ASSERT_EQ(form.ctlBatch1.Height(), grid) << i;
+      ASSERT_EQ(form.Height(), panel + grid + margin) << i;
+    }
+    EXPECT_EQ(form.ctlBatch1.Rows(), 32);
+    EXPECT_GE(form.Height(), 8000);
+    EXPECT_LT(form.Height(), 8000 + 250);
+    EXPECT_GT(grown, 10);
+    EXPECT_LT(grown, 30);
+    for (int i = 0; i < 30; ++i) {
+      const bool shrinks = form.ctlBatch1.Height() > 1560;
+      user_.Press(form.ctlBatch1, ui::vbKeyDelete, ui::vbCtrlMask);
+      if (shrinks) grid -= 250, ++shrunk;
+      ASSERT_EQ(form.ctlBatch1.Height(), grid) << i;
+      ASSERT_EQ(form.Height(), panel + grid + margin) << i;
+    }
+    EXPECT_EQ(form.ctlBatch1.Rows(), 2);
+    EXPECT_LE(grid, 1560);
+    EXPECT_GT(grid, 1560 - 250);
+    EXPECT_GE(shrunk, grown);
+    user_.Click(form.cmdCancel);
+  });
 }
 
 TEST_F(BuildingToolsTest, FindConflictsTakesOnlyABuildingCoverage) {

@@ -75,6 +75,23 @@ TEST_F(AddFromAsciiTest, FilesThatDoNotFitTheTableAreRefusedWithLineAndPosition)
   EXPECT_TRUE(jobs_.empty());
 }
 
+// The path checks speak of what was given: a text file, not a coverage's
+// folders; a table's name, not an item name.
+TEST_F(AddFromAsciiTest, PathChecksNameWhatWasGiven) {
+  StartTool("BkAddFromAscii", {"C:\\data\\parcels"}, "frmAddFromAscii", [&](ui::Form& f) {
+    frmAddFromAscii& form = AddFrom(f);
+    user_.AnswerNextBox(ui::vbOK);
+    user_.SetText(form.txtAscii, "C:\\data\\my parcels.txt");
+    user_.Press(form.txtAscii, ui::vbKeyReturn);
+    EXPECT_EQ(form.txtAscii.Text(), "");
+    user_.Click(form.cmdCancel);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt,
+            "Invalid entry.\r\nThe path contains a space. Paths of datasets and files cannot contain spaces: rename "
+            "the folder or file that holds one, or choose another.");
+}
+
 TEST_F(AddFromAsciiTest, APathThatWouldSplitTheScriptDoesNotRun) {
   WriteFile("a;quit;kill parcels.txt", "12,Oak\n");
   StartTool("BkAddFromAscii", {"C:\\data\\parcels"}, "frmAddFromAscii", [&](ui::Form& f) {

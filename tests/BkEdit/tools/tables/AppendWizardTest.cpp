@@ -176,7 +176,7 @@ TEST_F(AppendWizardTest, ItsNoteAndMessagesTakeTheirOwnTexts) {
 }
 
 TEST_F(AppendWizardTest, NoMoreThanFiveHundredCoverages) {
-  for (int i = 0; i < 501; ++i) ws::Coverage::Create(root_ / "data" / ("c" + std::to_string(i)));
+  for (int i = 0; i < 501; ++i) MakeCoverage("c" + std::to_string(i), Cover::Lines);
   std::vector<std::string> many;
   for (int i = 0; i < 501; ++i) many.push_back("C:\\data\\c" + std::to_string(i));
   user_.AnswerNextBox(ui::vbOK, "500");
@@ -186,7 +186,6 @@ TEST_F(AppendWizardTest, NoMoreThanFiveHundredCoverages) {
     user_.Click(form.cmdNav[kNavCancel]);
   });
   many.pop_back();
-  user_.AnswerNextBox(ui::vbOK);  // empty coverages share no class: all features
   StartTool("BkAppendWizard", many, "frmMapJoinWiz", [&](ui::Form& f) {
     frmMapJoinWiz& form = Wizard(f);
     EXPECT_EQ(form.lstInCov.ListCount(), 500);
@@ -217,6 +216,29 @@ TEST_F(AppendWizardTest, AppendRunsOnTheVmacEngine) {
   EXPECT_EQ(*aat.Number(0, 6), 1);
   EXPECT_EQ(*aat.Number(1, 6), 2);
   EXPECT_EQ(*aat.Number(1, 4), 5);  // the arc from (0,0) to (3,4)
+}
+
+// A name the command's input cannot take is refused as it is added, its
+// field named once; a coverage without features is refused for what it is.
+TEST_F(AppendWizardTest, UnusableCoveragesAreRefusedWhenTheyAreAdded) {
+  fs::create_directories(root_ / "w;s");
+  fs::copy(root_ / "data" / "trails", root_ / "w;s" / "trails", fs::copy_options::recursive);
+  ws::Coverage::Create(root_ / "data" / "empty");
+  StartTool("BkAppendWizard", {"C:\\data\\roads"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    for (const char* typed : {"C:\\w;s\\trails", "C:\\data\\empty"}) {
+      user_.AnswerNextBox(ui::vbOK);
+      user_.SetText(form.txtInCov, typed);
+      user_.Press(form.txtInCov, ui::vbKeyReturn);
+      EXPECT_THAT(Entries(form.lstInCov), ElementsAre("C:\\data\\roads")) << typed;
+      EXPECT_EQ(form.txtInCov.Text(), "");
+    }
+    user_.Click(form.cmdNav[kNavCancel]);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 2u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt,
+            "Coverages to be appended: \"C:\\w;s\\trails\" holds \";\", which a path cannot hold.");
+  EXPECT_EQ(user_.Boxes()[1].Prompt, "C:\\data\\empty holds no features: there is nothing to append from it.");
 }
 
 }  // namespace

@@ -86,6 +86,22 @@ TEST_F(DefineTableTest, NamesAreComparedWholeAndNewItemsGetFreeNames) {
   EXPECT_EQ(user_.Boxes()[0].Prompt, "AREA2 is already the name of another item.");
 }
 
+// ";" would part the definition where the name stands: the name is refused
+// as an item name when it is left, and OK runs with the free name given in
+// its place (not refused as a definition without a width).
+TEST_F(DefineTableTest, ANameWithASemicolonIsRefusedAsAnItemNameWhenItIsLeft) {
+  StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
+    frmDefineTable& form = Define(f);
+    user_.SetText(form.txtOutINFOFile, "C:\\data\\trees");
+    user_.AnswerNextBox(ui::vbOK, "Item name: \"ID;X\" holds \";\", which an item name cannot hold.");
+    NameAndInsert(form, "id;x");
+    EXPECT_THAT(form.Items(), ElementsAre("ITEM1,8,8,I", "ITEM2,8,8,I"));
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_THAT(Pushed(), ElementsAre("DEFINE trees;ITEM1;8;8;I;ITEM2;8;8;I;;;[unquote ''];quit"));
+}
+
 TEST_F(DefineTableTest, TypeRulesResetTheField) {
   StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
     frmDefineTable& form = Define(f);

@@ -122,7 +122,8 @@ TEST_F(JoinItemsTest, ItemCellsThatAreNoItemNamesStopTheRun) {
       form.ctlBatch1.SetCell(1, 4, c.relate);
       form.ctlBatch1.SetCell(1, 5, c.start);
       form.ctlBatch1.SetCell(1, 6, c.method);
-      user_.AnswerNextBox(ui::vbOK, "Row 1 cannot run.");
+      // The cells' word check, before the run, names the column.
+      user_.AnswerNextBox(ui::vbOK, c.why);
       user_.Click(form.cmdOK);
       EXPECT_TRUE(form.IsLoaded());
       user_.Click(form.cmdCancel);

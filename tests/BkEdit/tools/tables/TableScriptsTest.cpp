@@ -151,6 +151,24 @@ TEST(TableScriptsTest, SavedRowsComeBackInTheFormsOwnFormat) {
   EXPECT_FALSE(RedefineCellsFromSaved("WORKSPACE C:\\data", "SELECT t;REDEFINE;1;CODE;"));
 }
 
+TEST(CutToWidthTest, CutsAtTheLastWholeCharacter) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+    const char* kept;
+  } cases[] = {
+      {"abc", 2, "ab"},
+      {"abc", 3, "abc"},
+      {"aaa\xC3\x9F", 4, "aaa"},        // ß is two bytes: it does not fit
+      {"aaa\xC3\x9F", 5, "aaa\xC3\x9F"},
+      {"\xE2\x82\xAC" "x", 2, ""},       // € is three bytes
+      {"\xE2\x82\xAC" "x", 3, "\xE2\x82\xAC"},
+      {"\xF0\x9F\x8C\xB2" "b", 4, "\xF0\x9F\x8C\xB2"},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutToWidth(c.text, c.width), c.kept) << c.text << " " << c.width;
+}
+
 class AsciiCheckTest : public TablesTest {};
 
 TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
@@ -172,6 +190,13 @@ TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
       {"12345678,a\n-1234567,b\n", {0, 0, 0}},
       {"12,a\n123456789012345,b\n", {6, 2, 1, 8}},
       {"-12345678,a\n", {6, 1, 1, 8}},
+      // Quotes as the table manager reads them: a comma inside is part of
+      // the value, "" is one quote, and a quoted value is text.
+      {"12,\"Oak, Street\"\n", {0, 0, 0}},
+      {"12, \"say \"\"hi\"\", Ann\" \n", {0, 0, 0}},
+      {"12,\"45\"\n", {0, 0, 0}},
+      {"\"12\",Oak\n", {0, 0, 0}},
+      {"12,\"Oak, Street\",x\n", {2, 1, 2}},
   };
   for (const Case& c : cases) {
     WriteFile("check.txt", c.text);
@@ -182,6 +207,18 @@ TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
     EXPECT_EQ(got.width, c.expected.width) << c.text;
   }
   EXPECT_EQ(CheckAsciiAgainstTable("", "C:\\data\\check.txt").code, 0);
+  // NAME holds 20 bytes: nineteen letters and a two-byte one are 21; the
+  // table manager keeps the nineteen, never half of the last letter.
+  const std::string nineteen(19, 'a');
+  WriteFile("check.txt", "12,Oak\n13," + nineteen + "\xC3\x9F\n");
+  AsciiCheck cut = CheckAsciiAgainstTable("C:\\data\\parcels", "C:\\data\\check.txt");
+  EXPECT_EQ(cut.code, 0);
+  EXPECT_EQ(cut.cut.line, 2);
+  EXPECT_EQ(cut.cut.position, 2);
+  EXPECT_EQ(cut.cut.width, 20);
+  EXPECT_EQ(cut.cut.kept, nineteen);
+  WriteFile("check.txt", "12,\"" + nineteen + "a \"\n");  // 20 bytes and the item's own padding
+  EXPECT_EQ(CheckAsciiAgainstTable("C:\\data\\parcels", "C:\\data\\check.txt").cut.line, 0);
   EXPECT_EQ(CheckAsciiAgainstTable("C:\\data\\nosuch", "C:\\data\\check.txt").code, 5);
   EXPECT_EQ(AsciiRecordCount("C:\\data\\parcels.txt"), 2);
 }

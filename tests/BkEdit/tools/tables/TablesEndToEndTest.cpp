@@ -70,5 +70,52 @@ TEST_F(TablesEndToEndTest, DefineAddFromAndRedefineBuildTheTable) {
   EXPECT_EQ(Running(), "0");
 }
 
+// A table the table manager unloaded goes back in through the form: values
+// in quotes hold commas and quotes. A value wider than its item is said,
+// with what the item keeps, before the table manager cuts it.
+TEST_F(TablesEndToEndTest, AnUnloadedTableIsAddedBackAndAValueTooWideIsSaidBeforeItIsCut) {
+  auto engine = std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac"));
+  hook_.reset();
+  hook_ = std::make_unique<platform::interp::ScopedEngine>(engine);
+  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  const char* names[] = {"Oak, Street", "say \"hi\", Ann", "Elm"};
+  for (std::size_t r = 0; r < 3; ++r) {
+    size_t record = parcels.AddRecord();
+    parcels.SetValue(record, 0, std::to_string(21 + r));
+    parcels.SetValue(record, 1, names[r]);
+  }
+  Data().WriteInfoTable("parcels", parcels);
+  ASSERT_EQ(engine->Execute("workspace C:\\data").severity, 0);
+  engine->PushString("select parcels;unload C:\\data\\back.txt ID NAME delimited init;quit");
+  ASSERT_EQ(engine->Execute("tables").severity, 0);
+
+  StartTool("BkAddFromAscii", {"C:\\data\\parcels"}, "frmAddFromAscii", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmAddFromAscii&>(f);
+    user_.SetText(form.txtAscii, "C:\\data\\back.txt");
+    user_.Click(form.cmdOK);
+  });
+  ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  parcels = Data().ReadInfoTable("parcels");
+  ASSERT_EQ(parcels.records.size(), 6u);
+  for (std::size_t r = 0; r < 3; ++r) {
+    EXPECT_EQ(parcels.Shown(3 + r, 0), std::to_string(21 + r));
+    EXPECT_EQ(parcels.Shown(3 + r, 1), names[r]);
+  }
+
+  WriteFile("wide.txt", "31,Lindenstra\xC3\x9F" "e a Wei\xC3\x9F" "en\r\n");  // 23 bytes, the 20th inside "\xC3\x9F"
+  StartTool("BkAddFromAscii", {"C:\\data\\parcels"}, "frmAddFromAscii", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmAddFromAscii&>(f);
+    user_.AnswerNextBox(ui::vbOK);
+    user_.SetText(form.txtAscii, "C:\\data\\wide.txt");
+    user_.Press(form.txtAscii, ui::vbKeyReturn);
+    EXPECT_EQ(form.txtAscii.Text(), "C:\\data\\wide.txt");  // accepted
+    user_.Click(form.cmdCancel);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt,
+            "Line 1 of the file:\r\nThe value at position 2 in C:\\data\\wide.txt is wider than its item, which "
+            "holds 20 bytes: it is stored cut to \"Lindenstra\xC3\x9F" "e a Wei\".");
+}
+
 }  // namespace
 }  // namespace bkedit::testing

@@ -226,16 +226,71 @@ TEST_F(CleanTest, CellsTypedIntoTheGridAreCheckedAndEveryWordOfARowBeforeTheRun)
     user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\nothing\n");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
     user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\soils\n");
-    // The feature class column has no check of its own; the word check stops it.
+    // The feature class column has no check of its own; the word check
+    // refuses it as it is typed, and puts the column's default back.
+    user_.AnswerNextBox(ui::vbOK, "\"Poly;kill\" holds \";\"");
     user_.TypeIntoCell(form.ctlBatch1, 1, 5, "Poly;kill\n");
-    user_.AnswerNextBox(ui::vbOK, "Row 1 cannot run.");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "Poly");
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, 5));
+    // A cell written by code is checked again before the run.
+    form.ctlBatch1.SetCell(1, 5, "Poly;kill");
+    user_.AnswerNextBox(ui::vbOK, "Feature class: \"Poly;kill\" holds \";\"");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_NE(user_.Boxes().back().Prompt.find("Feature class"), std::string::npos);
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "Poly");
     EXPECT_EQ(form.ctlBatch1.CurrentRow(), 1);
     user_.Click(form.cmdCancel);
   });
   EXPECT_TRUE(jobs_.empty());
+}
+
+// A word the command line cannot take is refused where it is typed, in a
+// field or in a cell, and no row holding one is saved: the saved line
+// "CLEAN C:\data\soils C:\w;s\out ..." would run as two commands. The folder
+// C:\w;s is real, so the output checks themselves pass.
+TEST_F(CleanTest, WordsACommandCannotTakeAreRefusedWhereTypedAndNeverSaved) {
+  UseVmacEngine();
+  fs::create_directories(root_ / "w;s");
+  const std::string refused = "\"C:\\w;s\\out\" holds \";\"";
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.AnswerNextBox(ui::vbOK, refused);
+    user_.SetText(form.txtOutCov, "C:\\w;s\\out");
+    user_.Press(form.txtOutCov, ui::vbKeyReturn);
+    EXPECT_EQ(form.txtOutCov.Text(), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "");
+    user_.Click(form.cmdBatch);
+    user_.AnswerNextBox(ui::vbOK, refused);
+    user_.TypeIntoCell(form.ctlBatch1, 1, 2, "C:\\w;s\\out\n");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "");
+    // A quote would open a literal; a row written by code is checked at the save.
+    form.ctlBatch1.SetCell(1, 2, "C:\\data\\it's");
+    user_.AnswerNextBox(ui::vbOK, "Row 1 cannot run.");
+    user_.Press(form.ctlBatch1, 'S', ui::vbCtrlMask);
+    user_.Click(form.cmdCancel);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 3u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt, "Output cover: \"C:\\w;s\\out\" holds \";\", which a path cannot hold.");
+  EXPECT_EQ(user_.Boxes()[2].Prompt,
+            "Row 1 cannot run.\r\nOutput cover: \"C:\\data\\it's\" holds \"'\", which a coverage name cannot hold.");
+  EXPECT_TRUE(user_.Pending().empty());  // no file was asked for
+  EXPECT_FALSE(fs::exists(root_ / "w;s" / "out"));
+}
+
+// An output coverage's name with ";" is an invalid name, not an item name.
+TEST_F(CleanTest, AnOutputNameWithASemicolonIsAnInvalidName) {
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.AnswerNextBox(ui::vbOK);
+    user_.SetText(form.txtOutCov, "C:\\data\\a;b");
+    user_.Press(form.txtOutCov, ui::vbKeyReturn);
+    EXPECT_EQ(form.txtOutCov.Text(), "");
+    user_.Click(form.cmdCancel);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt,
+            "The specified name is invalid.\r\nValid dataset and subclass names must not contain characters such as "
+            "';'.");
 }
 
 TEST_F(CleanTest, SavedRowsLoadBackIntoTheSameRows) {

@@ -14,16 +14,31 @@ using ::testing::ElementsAre;
 
 class LabelsTest : public TopologyTest {
  protected:
-  // A polygon coverage whose label points carry the given user IDs (none: no table).
-  void LabelledCover(const std::string& name, const std::vector<const char*>& ids, const char* item) {
+  // A polygon coverage with a polygon per user ID, numbered from 1 in the
+  // item <NAME>#; the first `labelled` polygons have a label point.
+  void LabelledCover(const std::string& name, const std::vector<const char*>& ids, const char* item,
+                     std::size_t labelled = 1000) {
     auto c = ws::Coverage::Create(Dir(name));
-    ws::Polygon polygon;
-    polygon.id = 1;
-    polygon.rings = {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}};
-    c.WritePolygons({polygon});
+    std::vector<ws::Polygon> polygons;
+    std::vector<ws::Label> labels;
     ws::InfoTable pat;
+    std::string number = name + "#";
+    for (char& ch : number) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    pat.AddItem({number, 4, 5, 'B', 0});
     pat.AddItem({item, 8, 12, 'F', 2});
-    for (const char* id : ids) pat.SetValue(pat.AddRecord(), 0, id);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const int n = static_cast<int>(k) + 1;
+      ws::Polygon polygon;
+      polygon.id = n;
+      polygon.rings = {{{2.0 * n, 0}, {2.0 * n + 1, 0}, {2.0 * n + 1, 1}, {2.0 * n, 0}}};
+      polygons.push_back(polygon);
+      if (k < labelled) labels.push_back({n, {2.0 * n + 0.7, 0.2}});
+      const std::size_t r = pat.AddRecord();
+      pat.SetValue(r, 0, std::to_string(n));
+      pat.SetValue(r, 1, ids[k]);
+    }
+    c.WritePolygons(polygons);
+    if (!labels.empty()) c.WriteLabels(labels);
     c.WriteTable("pat", pat);
   }
 };
@@ -41,18 +56,21 @@ TEST_F(LabelsTest, CreateLabelsShowsTheHighestLabelIdAndSendsTheIdBase) {
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\lots SET SCHEMAWRITE"));
 }
 
-// The highest value over the labels, from 0; a table, item or value that
+// The highest value over the label points, from 0: a polygon without one
+// does not count, whatever its record holds; a table, item or value that
 // cannot be read gives nothing, never a false 0.
 TEST_F(LabelsTest, TheHighestLabelIdIsReadOrSaidToBeUnreadable) {
   LabelledCover("below", {"-4", "-9"}, "BELOW-ID");
   LabelledCover("none", {}, "NONE-ID");
   LabelledCover("halves", {"2.5", "7.5"}, "HALVES-ID");
   LabelledCover("noitem", {"4"}, "OTHER-ID");
+  LabelledCover("partly", {"5", "99", "3"}, "PARTLY-ID", 1);  // 99 and 3 have no label point
+  LabelledCover("bare", {"12", "40"}, "BARE-ID", 0);          // no label point at all
   struct Case {
     const char* coverage;
     std::optional<long> highest;
   } cases[] = {
-      {"lots", 17}, {"below", 0}, {"none", 0}, {"halves", 8},
+      {"lots", 17}, {"below", 0}, {"none", 0}, {"halves", 8}, {"partly", 5}, {"bare", 0},
       {"soils", 0},               // no label records
       {"noitem", std::nullopt},   // no item NOITEM-ID
       {"roads", std::nullopt},    // no label points at all

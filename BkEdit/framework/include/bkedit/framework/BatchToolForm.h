@@ -20,9 +20,10 @@
 // A field counts as changed while its text differs from the text it held when
 // it was last checked, and a cell while its text differs from the text that
 // last passed its check; OK checks every row it runs, and every check made
-// must pass. Before a run each word of each row goes through the shared
-// name check (vmacnames); a refused word stops the run with a message naming
-// the row and the column.
+// must pass. Each word goes through the shared name check (vmacnames) when
+// its field or cell is left, and again for every row before a run or a save;
+// a refused word is put back to the column's default (a field or cells) or
+// stops the run or the save with a message naming the row and the column.
 
 #include <cstddef>
 #include <cstdint>
@@ -144,8 +145,12 @@ class BatchToolForm : public ToolForm {
   // there stops the click that gave it the focus (the refused field has its
   // old text back, and OK must not run the rows on that).
   void BindOkFocusCheck();
+  // Layout margin k (1 .. 5) as measured at load.
+  double LayoutMargin(int k) const { return k >= 1 && k <= 5 ? margin_[k] : 0; }
   // The field of a column counts as changed until it is checked again.
   void ForgetFieldCheck(int column);
+  // Whether the text field of a column was edited since it was last checked.
+  bool FieldUnchecked(int column) const;
   // How the buttons of the frame stand: from 60 twips down, 390 apart, or
   // from 120 twips down, 420 apart.
   enum class ButtonStack { Close, Spaced };
@@ -373,6 +378,13 @@ class BatchToolForm : public ToolForm {
   void RecordPassed(int firstRow, int lastRow, int column);
   bool CellNeedsCheck(int row, int column) const;
   bool CheckRowsBeforeRun(int firstRow, int lastRow);
+  // The shared name check of a column's word (empty, "<optional>" and "#"
+  // pass), and of a field's text or a range of cells, which get the column's
+  // default back when refused.
+  std::optional<std::string> WordProblem(int column, const std::string& text) const;
+  std::string ColumnDefault(int column) const;
+  bool CheckFieldWord(const Binding& b);
+  bool CheckCellWords(int column, int firstRow, int lastRow);
   bool CheckWords(int firstRow, int lastRow);
   std::optional<TextList> BuildCommandArguments();
   bool SendNumbersAsValues(std::string& arguments, int row);
