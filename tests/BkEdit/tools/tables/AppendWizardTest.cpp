@@ -221,6 +221,7 @@ TEST_F(AppendWizardTest, AppendRunsOnTheVmacEngine) {
 // A name the command's input cannot take is refused as it is added, its
 // field named once; a coverage without features is refused for what it is.
 TEST_F(AppendWizardTest, UnusableCoveragesAreRefusedWhenTheyAreAdded) {
+  UseVmacEngine();
   fs::create_directories(root_ / "w;s");
   fs::copy(root_ / "data" / "trails", root_ / "w;s" / "trails", fs::copy_options::recursive);
   ws::Coverage::Create(root_ / "data" / "empty");
