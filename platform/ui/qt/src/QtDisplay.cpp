@@ -595,11 +595,13 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
         }
       }
       Act([&] {
-        actions.Click(*c, vbLeftButton, ShiftOf(mouse->modifiers()));
-        // The caret goes where the click landed in the text.
+        // What the control is must be asked before the click: a click that
+        // closes its form (a Close button) leaves nothing of it to ask after.
         auto* box = dynamic_cast<TextBox*>(c);
-        auto* line = qobject_cast<QLineEdit*>(WidgetForControl(*c));
-        if (box && line && box->Parent().IsLoaded() && box->Parent().ActiveControl() == box)
+        actions.Click(*c, vbLeftButton, ShiftOf(mouse->modifiers()));
+        if (!box || !box->Parent().IsLoaded() || box->Parent().ActiveControl() != box) return;
+        // The caret goes where the click landed in the text.
+        if (auto* line = qobject_cast<QLineEdit*>(WidgetForControl(*box)))
           box->SetSelStart(line->cursorPositionAt(at));
       });
       return true;
