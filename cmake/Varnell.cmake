@@ -39,12 +39,19 @@ endfunction()
 
 # varnell_fuzzer(NAME SOURCES ... [LIBS ...]) — a libFuzzer target. Its seed
 # corpus is the folder "corpus" beside its CMakeLists.txt; scripts/fuzz finds
-# the targets and their corpora in <build>/fuzzers.txt.
+# the targets and their corpora in <build>/fuzzers.txt. In a build without
+# VARNELL_FUZZ (the test build, VARNELL_FUZZ_REPLAY) the target is linked with
+# fuzz/common/ReplayMain.cpp instead of libFuzzer and a test replays its seeds.
 function(varnell_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(VARNELL_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/common/ReplayMain.cpp)
+    add_test(NAME ${name}_seeds COMMAND ${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
   target_compile_definitions(${name} PRIVATE VARNELL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")

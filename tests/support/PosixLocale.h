@@ -20,7 +20,7 @@ namespace varnell::testing {
 inline constexpr const char* kCommaLocaleName = "de_DE.UTF-8";
 
 // The folder holding the compiled locale, or an empty path when localedef
-// could not make it (the caller skips).
+// could not make it (the caller fails: scripts/setup installs what localedef needs).
 inline std::filesystem::path CommaLocaleFolder() {
   static const std::filesystem::path folder = [] {
     namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ inline std::string CommaLocaleEnvironment() {
 // Puts the C library's number format of this process into the comma locale
 // for the object's lifetime, as a program does that takes its locale from
 // the environment at start (a GUI toolkit does so); "C" again afterwards.
-// Active() is false when there is no comma locale (the caller skips).
+// Active() is false when there is no comma locale (the caller fails).
 class CommaProcessLocale {
  public:
   CommaProcessLocale() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/com/Guid.h"
+#include "platform/com/VaskIds.h"
 #include "platform/host/ToolHost.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
@@ -51,7 +52,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr const char* kToolLibraryId = "{A9FAAB1A-2A63-11D3-9F50-00C04F6BC61D}";
-constexpr const char* kVaskLibraryId = "{16F99910-974E-11D0-89E5-080009A874FA}";
 
 constexpr const char* kAbout =
     "benchkit: a small tool host: it lists the tools of the BkEdit tool library and starts one.\n";
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
   try {
     // The tools need the interpreter server (which registers the interpreter
     // as the local workstation) as much as their own library.
-    host::EnsureRegistered(platform::com::Guid(kVaskLibraryId), LibraryFile("libvask.so"));
+    host::EnsureRegistered(platform::com::kVaskLibraryId, LibraryFile("libvask.so"));
     host::EnsureRegistered(libid, LibraryFile("libBkEdit.so"));
     ProcessSettings settings;
     if (list || tree) {

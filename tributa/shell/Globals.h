@@ -15,6 +15,7 @@
 #include "platform/com/Interfaces.h"
 #include "platform/com/Ptr.h"
 #include "platform/com/Variant.h"
+#include "platform/com/VaskIds.h"
 
 namespace tributa {
 
@@ -22,7 +23,7 @@ namespace tributa {
 inline constexpr const char* kProgramTitle = "Tributa";
 
 // Class identifiers of the interpreter object and of its string lists.
-inline constexpr const char* kVaskClassId = "{16F99912-974E-11D0-89E5-080009A874FA}";
+inline constexpr const char* kVaskClassId = platform::com::kVaskClassIdText;
 inline constexpr const char* kVaskStringsClassId = "{E2871A71-807A-11D0-89E2-080009A874FA}";
 
 // An automation object of the record that the first statement touching it

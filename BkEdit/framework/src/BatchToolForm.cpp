@@ -337,13 +337,6 @@ BatchToolForm::Binding* BatchToolForm::BindingOf(int column) {
   return nullptr;
 }
 
-int BatchToolForm::ColumnOf(const ui::Control& control) const {
-  for (const Binding& b : bindings_)
-    for (const ui::Control* c : b.controls)
-      if (c == &control) return b.column;
-  return 0;
-}
-
 // --- Load, activate, resize, unload.
 
 void BatchToolForm::Form_Load() {

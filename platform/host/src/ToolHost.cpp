@@ -6,6 +6,7 @@
 
 #include "platform/com/Creation.h"
 #include "platform/com/Library.h"
+#include "platform/com/VaskIds.h"
 #include "platform/host/Collection.h"
 #include "platform/host/Names.h"
 #include "platform/host/ToolInterfaces.h"
@@ -20,7 +21,6 @@ using platform::registry::Registry;
 
 namespace {
 
-constexpr const char* kVaskClass = "{16F99912-974E-11D0-89E5-080009A874FA}";
 const std::string kSettingsRoot = "HKEY_CURRENT_USER\\Software\\Varnell\\Benchkit";
 
 std::string ProcessKey() { return std::to_string(static_cast<long>(getpid())); }
@@ -114,7 +114,7 @@ void ToolHost::StartTool(const std::string& progId, const std::vector<std::strin
 
   Ptr<IDispatch> vask;
   try {
-    vask = com::CreateObject(kVaskClass);
+    vask = com::CreateObject(com::kVaskClassIdText);
   } catch (const platform::rt::RuntimeError&) {
     // Without an interpreter server the tool's form makes its own or runs without.
   }

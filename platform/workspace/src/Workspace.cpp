@@ -1089,10 +1089,6 @@ void Workspace::WriteInfoTable(std::string_view name, const InfoTable& table) co
   table.Write(InfoTablePathForWriting(name));
 }
 
-void Workspace::WriteInfoTableText(std::string_view name, std::string_view content) const {
-  WriteFileAtomically(InfoTablePathForWriting(name), content);
-}
-
 bool Workspace::DeleteInfoTable(std::string_view name) const {
   auto path = FindInfoTable(name);
   std::error_code ec;

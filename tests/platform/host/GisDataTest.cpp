@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // and 200 and the fuzzy tolerance 0.002.
 TEST(GisDataTest, StoredNumbersReadAlikeInACommaProcessLocale) {
   varnell::testing::CommaProcessLocale process;
-  if (!process.Active()) GTEST_SKIP() << "localedef could not make a comma locale";
+  if (!process.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
   std::random_device rd;
   const fs::path root = fs::temp_directory_path() / ("varnell-gisdata-" + std::to_string(rd()));
   fs::create_directories(root);

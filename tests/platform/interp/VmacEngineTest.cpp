@@ -113,7 +113,7 @@ TEST_F(VmacTest, NumbersAreWrittenWithoutExponents) {
 // toolkit sets it from the environment): 10 / 4 = 2.5, 2.5 * 3 = 7.5.
 TEST_F(VmacTest, TheProcessLocaleChangesNoNumber) {
   varnell::testing::CommaProcessLocale process;
-  if (!process.Active()) GTEST_SKIP() << "localedef could not make a comma locale";
+  if (!process.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
   EXPECT_EQ(Value("10 / 4"), "2.5");
   EXPECT_EQ(Value("2.5 * 3"), "7.5");
 }

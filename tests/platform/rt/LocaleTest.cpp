@@ -84,7 +84,7 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
 #if defined(__SANITIZE_ADDRESS__)
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "reading the locale leaked";
 #endif
-  if (folder.empty()) GTEST_SKIP() << "localedef could not make a comma locale";
+  if (folder.empty()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
 }
 
 TEST(LocaleTest, ALibraryLeavesTheProgramsLocaleAlone) {

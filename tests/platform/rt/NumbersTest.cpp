@@ -104,7 +104,7 @@ TEST(LocaleTest, CommaLocaleConversions) {
 // locale set here decides.
 TEST(LocaleTest, TheProcessLocaleChangesNoText) {
   varnell::testing::CommaProcessLocale process;
-  if (!process.Active()) GTEST_SKIP() << "localedef could not make a comma locale";
+  if (!process.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
   EXPECT_EQ(FormatNumber(1.5), "1.5");
   EXPECT_EQ(FormatNumber(-1.5e-7), "-1.5E-07");
   EXPECT_EQ(FormatSingle(2.675f), "2.675");

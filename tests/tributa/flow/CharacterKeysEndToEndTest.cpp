@@ -349,7 +349,7 @@ TEST_F(CharacterKeysEndToEndTest, ABlankActivityTypeTakesItsValuesLikeAnyOther) 
 // command carries the interpreter's ".". Absolute values, all watersheds.
 TEST_F(CharacterKeysEndToEndTest, AbsoluteRunInACommaLocale) {
   const std::string comma = varnell::testing::CommaLocaleEnvironment();
-  if (comma.empty()) GTEST_SKIP() << "localedef could not make a comma locale";
+  if (comma.empty()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
   const std::string form = "Abs_Activity_frm";
   ASSERT_EQ(Play(session::Start() + session::Watershed() + session::Editor(false) +
                      "cell " + form + ".MSFlexGrid1 1 1 2.5\n"

@@ -35,7 +35,7 @@ TEST_F(RegionsOverlapTest, AreasWithDecimalsInACommaProcessLocale) {
   cov.WriteTable("pat", pat);
   cov.WriteTable("pathalves", halves);
   varnell::testing::CommaProcessLocale process;
-  if (!process.Active()) GTEST_SKIP() << "no comma locale";
+  if (!process.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
   EXPECT_TRUE(RegionsOverlap("C:\\data\\blocks", "region.halves"));
 }
 

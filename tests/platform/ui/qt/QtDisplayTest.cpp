@@ -173,7 +173,7 @@ class QtDisplayTest : public ::testing::Test {
 // interpreter's number text must keep the point while the display runs.
 TEST_F(QtDisplayTest, TheDesktopsNumberFormatLeavesTheCLibrarysNumbers) {
   varnell::testing::CommaProcessLocale desktop;
-  if (!desktop.Active()) GTEST_SKIP() << "no comma locale could be made here";
+  if (!desktop.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
   char text[16];
   std::snprintf(text, sizeof text, "%.2f", 2.5);
   ASSERT_STREQ(text, "2,50");  // the desktop's format is in force

@@ -337,8 +337,6 @@ class BatchToolForm : public ToolForm {
   std::string DatasetUnits(const std::string& path);
   // The error exit (unload mode, kind).
   void ToolError(int32_t unloadMode, int32_t kind);
-  // The column of a bound control, or 0.
-  int ColumnOf(const platform::ui::Control& control) const;
   // Forms that keep relates: the relates held (made on first use), and the
   // items they reach from a feature class of a coverage appended to a list.
   // The relate manager's failures are RuntimeErrors.

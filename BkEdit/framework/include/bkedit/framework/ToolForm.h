@@ -10,6 +10,7 @@
 
 #include "platform/com/Ptr.h"
 #include "platform/com/Variant.h"
+#include "platform/com/VaskIds.h"
 #include "platform/ui/Form.h"
 
 namespace bkedit {
@@ -59,7 +60,7 @@ bool OutputToFileForNextLoad();
 void WarnNoUsableInput();
 
 // The interpreter server's class identifier and dispatch interface.
-inline constexpr const char* kVaskClassId = "{16F99912-974E-11D0-89E5-080009A874FA}";
-inline constexpr const char* kIVaskId = "{16F99911-974E-11D0-89E5-080009A874FA}";
+inline constexpr const char* kVaskClassId = platform::com::kVaskClassIdText;
+inline constexpr const char* kIVaskId = platform::com::kIVaskIdText;
 
 }  // namespace bkedit

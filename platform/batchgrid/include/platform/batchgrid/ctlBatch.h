@@ -166,7 +166,6 @@ class ctlBatch : public ui::MSFlexGrid {
   void OnEnterCell();
   void WriteRowNumbers();
   void ApplyColumnWidths();
-  void RemoveMarksOfRow(int row);
   std::string Argument(int row, int column, const std::vector<bool>& required) const;
 
   int colcount_ = 0;

@@ -249,8 +249,6 @@ class Workspace {
   // "<coverage>.<extension>" name goes into the coverage, any other name into
   // the info folder.
   void WriteInfoTable(std::string_view name, const InfoTable& table) const;
-  // The same for a table already in its file form (InfoTable::Format).
-  void WriteInfoTableText(std::string_view name, std::string_view content) const;
   // Where WriteInfoTable puts the table of that name.
   fs::path InfoTablePathForWriting(std::string_view name) const;
   bool DeleteInfoTable(std::string_view name) const;
