@@ -145,6 +145,7 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
   // Each piece becomes an output feature as soon as it is cut, and its GEOS
   // geometry is freed.
   FeatureOutput features(cls, items.size());
+  std::vector<int> userIds;  // clip: each part keeps its feature's user-ID
   for (size_t i = 0; i < a.geoms.size(); ++i) {
     const GEOSGeometry* feature = a.geoms[i].get();
     std::vector<Geom> kept;  // clip: the pieces of every polygon, joined after
@@ -172,9 +173,12 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
         kept = MergeLines(geos, std::move(kept));
       }
     }
-    for (auto& p : kept) AppendCarried(features.Add(geos, p.get()), a, ca, i);
+    for (auto& p : kept) {
+      AppendCarried(features.Add(geos, p.get()), a, ca, i);
+      userIds.push_back(a.ids[i]);
+    }
   }
-  WriteCoverage(out, std::move(features), items);
+  WriteCoverage(out, std::move(features), items, userIds);
 }
 
 }  // namespace
