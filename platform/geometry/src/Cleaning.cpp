@@ -382,6 +382,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   if (fuzzyTolerance < 0) throw GeometryError("The fuzzy tolerance must not be below 0");
 
   Layer lines = ReadLines(geos, in);
+  const Georeference from = SameFolder(in, out) ? Georeference{} : GeoreferenceOf({in});
   std::optional<InfoTable> oldAat = ReadCoverageTable(cov, "aat");
   Before before;
   if (cls == FeatureClass::Poly) before = ReadBefore(geos, in);
@@ -437,6 +438,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     return summary;
   }
   StagedCoverage staged(out, ExtentOfArcs(arcs));
+  staged.Take(from);
   const workspace::Coverage& made = staged.Cover();
   Guard([&] {
     made.WriteArcs(arcs);
@@ -447,7 +449,6 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     }
     if (aat) made.WriteTable("aat", *aat);
     made.WriteSettings(settings);
-    if (auto prj = workspace::FindChild(cov.Folder(), "prj.tdf")) fs::copy_file(*prj, made.Folder() / "prj.tdf");
     return 0;
   });
   staged.Commit();
