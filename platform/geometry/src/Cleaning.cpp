@@ -293,14 +293,17 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
   return out;
 }
 
-workspace::Extent ExtentOfArcs(const std::vector<workspace::Arc>& arcs) {
+// The extent of the arcs and of the label points given.
+workspace::Extent ExtentOfArcs(const std::vector<workspace::Arc>& arcs, const std::vector<workspace::Label>& labels = {}) {
   workspace::Extent e;
   bool first = true;
+  auto widen = [&](const workspace::Point& p) {
+    if (first) e = {p.x, p.y, p.x, p.y}, first = false;
+    e = {std::min(e.xmin, p.x), std::min(e.ymin, p.y), std::max(e.xmax, p.x), std::max(e.ymax, p.y)};
+  };
   for (const auto& a : arcs)
-    for (const auto& p : a.points) {
-      if (first) e = {p.x, p.y, p.x, p.y}, first = false;
-      e = {std::min(e.xmin, p.x), std::min(e.ymin, p.y), std::max(e.xmax, p.x), std::max(e.ymax, p.y)};
-    }
+    for (const auto& p : a.points) widen(p);
+  for (const auto& l : labels) widen(l.point);
   return e;
 }
 
@@ -422,6 +425,8 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     Guard([&] {
       workspace::DatasetUpdate update(cov.Folder());
       cov.WriteArcs(arcs, update);
+      // The extent of what the coverage holds now, as a new output's.
+      cov.WriteExtent(ExtentOfArcs(arcs, polygonFiles ? polygonFiles->labels : cov.ReadLabels()), update);
       if (polygonFiles) {
         cov.WritePolygons(polygonFiles->polygons, update);
         cov.WriteLabels(polygonFiles->labels, update);

@@ -141,8 +141,19 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
       arc.length = workspace::PathLength(arc.points);
       if (lengthItem >= 0) layer.table.SetNumber(layer.records[it->second], lengthItem, arc.length);
     }
+    // The extent of the arcs as they are now and of the coverage's points.
+    workspace::Extent extent;
+    bool first = true;
+    auto widen = [&](const workspace::Point& p) {
+      if (first) extent = {p.x, p.y, p.x, p.y}, first = false;
+      extent = {std::min(extent.xmin, p.x), std::min(extent.ymin, p.y), std::max(extent.xmax, p.x), std::max(extent.ymax, p.y)};
+    };
+    for (const auto& arc : arcs)
+      for (const auto& p : arc.points) widen(p);
+    for (const auto& label : cov.ReadLabels()) widen(label.point);
     workspace::DatasetUpdate update(cov.Folder());
     cov.WriteArcs(arcs, update);
+    cov.WriteExtent(extent, update);
     if (auto file = CoverageTableFile(cov, "aat")) update.Write(*file, layer.table.Format());
     update.Commit();
   } catch (const workspace::WorkspaceError& e) {

@@ -176,6 +176,31 @@ TEST_F(TopologyCommands, CleanOfLinesCutsArcsWhereTheyMeetAndDropsOnlyShortDangl
   EXPECT_FALSE(fs::exists(w / "out2"));
 }
 
+// A coverage cleaned or generalized in place gets the extent of what is
+// left: the sketch's overshoots below 0 and above 10 go with dangle 1.5; the
+// bend's middle vertex, 0.4 off the line between its ends, with a weed
+// tolerance of 0.5.
+TEST_F(TopologyCommands, InPlaceCleanAndGeneralizeRecomputeTheExtent) {
+  MakeLineCover(w / "bend", {{{0, 0}, {5, 0.4}, {10, 0}}});
+  ws::Coverage(w / "sketch").WriteExtent({0, -0.5, 10, 10.3});
+  ws::Coverage(w / "bend").WriteExtent({0, 0, 10, 0.4});
+  struct Case {
+    const char* line;
+    const char* cover;
+    ws::Extent extent;
+  } cases[] = {
+      {"clean sketch sketch 1.5 # poly", "sketch", {0, 0, 10, 10}},
+      {"generalize bend bend 0.5", "bend", {0, 0, 10, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    auto e = ws::Coverage(w / c.cover).ReadExtent();
+    EXPECT_EQ(std::make_tuple(e.xmin, e.ymin, e.xmax, e.ymax), std::make_tuple(c.extent.xmin, c.extent.ymin, c.extent.xmax, c.extent.ymax));
+  }
+}
+
 // Build forms the same two polygons from arcs that meet only at their ends,
 // and refuses arcs that still cross.
 TEST_F(TopologyCommands, BuildPolyOfArcsOnlyFormsThePolygons) {
