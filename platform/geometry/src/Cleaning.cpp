@@ -74,50 +74,162 @@ std::vector<WorkArc> MergePieces(std::vector<WorkArc> pieces) {
 
 Geom LineOf(const Geos& geos, const WorkArc& a) { return MakeLine(geos, a.points); }
 
-// The arcs of a coverage noded where they cross or touch (after snapping the
-// vertices within the fuzzy tolerance), each piece traced back to its input
-// arc and turned the way that arc runs.
-std::vector<WorkArc> NodedArcs(const Geos& geos, const std::vector<Geom>& lines, double fuzzy) {
-  std::vector<Geom> copies;
-  for (const auto& l : lines) copies.push_back(Own(geos, GEOSGeom_clone_r(geos, l.get()), "Cannot copy an arc"));
-  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
-  if (fuzzy > 0) all = Own(geos, GEOSSnap_r(geos, all.get(), all.get(), fuzzy), "Cannot snap the arcs");
-  Geom noded = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot node the arcs");
-  // The input arcs near a piece's middle are found through an index: an arc
-  // within the distance looked for has its envelope within it too.
-  std::vector<const GEOSGeometry*> raw;
-  for (const auto& l : lines) raw.push_back(l.get());
-  GeometryIndex index(geos, raw);
+// Snaps the vertices of the arcs together within the tolerance: every vertex
+// goes to the nearest point kept before it within the tolerance, else is
+// kept itself. Points are kept in this order: those where arcs (or an arc's
+// two ends) already meet, then the other inner vertices, then the arc ends
+// that nothing else reaches; within each, in arc and vertex order. So a
+// loose end moves onto the vertex or node it stops short of, not that point
+// onto it, and no point moves farther than the tolerance. Repeated points
+// that follow each other are dropped; an arc that shrinks to one point is
+// left with no points. True when some vertex moved.
+bool SnapVertices(std::vector<WorkArc>& arcs, double tolerance) {
+  struct At {
+    size_t arc, vertex;
+  };
+  std::vector<At> order;
+  std::map<Key, int> count;
+  for (size_t a = 0; a < arcs.size(); ++a)
+    for (size_t v = 0; v < arcs[a].points.size(); ++v) {
+      order.push_back({a, v});
+      ++count[KeyOf(arcs[a].points[v])];
+    }
+  auto rank = [&](const At& at) {
+    const auto& points = arcs[at.arc].points;
+    if (count[KeyOf(points[at.vertex])] > 1) return 0;
+    return at.vertex == 0 || at.vertex + 1 == points.size() ? 2 : 1;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const At& a, const At& b) { return rank(a) < rank(b); });
+  // The kept points by the cell of a grid of the tolerance's size that holds
+  // them: a point within the tolerance lies in one of the nine cells around.
+  std::map<std::pair<long long, long long>, std::vector<workspace::Point>> kept;
+  auto cellOf = [&](const workspace::Point& p) {
+    return std::make_pair(static_cast<long long>(std::floor(p.x / tolerance)), static_cast<long long>(std::floor(p.y / tolerance)));
+  };
+  std::vector<std::vector<workspace::Point>> snapped(arcs.size());
+  for (size_t a = 0; a < arcs.size(); ++a) snapped[a] = arcs[a].points;
+  bool moved = false;
+  for (const At& at : order) {
+    const workspace::Point p = arcs[at.arc].points[at.vertex];
+    auto [cx, cy] = cellOf(p);
+    const workspace::Point* best = nullptr;
+    double nearest = tolerance;
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy) {
+        auto it = kept.find({cx + dx, cy + dy});
+        if (it == kept.end()) continue;
+        for (const auto& q : it->second) {
+          double d = std::hypot(q.x - p.x, q.y - p.y);
+          if (d <= nearest && (!best || d < nearest)) best = &q, nearest = d;
+        }
+      }
+    if (!best) {
+      kept[{cx, cy}].push_back(p);
+      continue;
+    }
+    if (best->x != p.x || best->y != p.y) moved = true;
+    snapped[at.arc][at.vertex] = *best;
+  }
+  for (size_t a = 0; a < arcs.size(); ++a) {
+    std::vector<workspace::Point> points;
+    for (const auto& p : snapped[a])
+      if (points.empty() || points.back().x != p.x || points.back().y != p.y) points.push_back(p);
+    if (points.size() < 2) points.clear();
+    arcs[a].points = std::move(points);
+  }
+  return moved;
+}
+
+// The arcs cut where they cross or touch (GEOS union of the lines), each
+// piece traced back to the arc it lies on and turned the way that arc runs:
+// the midpoint of the piece's longest segment lies inside a segment of that
+// arc, whose direction the piece's segment takes. That holds for the pieces
+// of a closed arc too, whose two ends are one point. A piece takes its arc's
+// source, and where it starts along the input arc.
+std::vector<WorkArc> NodeAndTrace(const Geos& geos, const std::vector<WorkArc>& arcs) {
+  std::vector<size_t> used;  // the arcs with points
+  std::vector<Geom> lines;
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    if (arcs[k].points.size() < 2) continue;
+    used.push_back(k);
+    lines.push_back(LineOf(geos, arcs[k]));
+  }
   std::vector<WorkArc> pieces;
+  if (lines.empty()) return pieces;
+  std::vector<const GEOSGeometry*> raw;
+  std::vector<Geom> copies;
+  for (const auto& l : lines) {
+    raw.push_back(l.get());
+    copies.push_back(Own(geos, GEOSGeom_clone_r(geos, l.get()), "Cannot copy an arc"));
+  }
+  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
+  Geom noded = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot node the arcs");
+  // The arcs near a piece are found through an index.
+  GeometryIndex index(geos, raw);
   for (const GEOSGeometry* part : PartsIn(geos, noded.get(), GEOS_LINESTRING)) {
     WorkArc piece;
     piece.points = Coordinates(geos, part);
     if (piece.points.size() < 2) continue;
-    double length = 0;
-    GEOSLength_r(geos, part, &length);
-    Geom middle = Own(geos, GEOSInterpolate_r(geos, part, length / 2), "Cannot find the middle of an arc");
-    double best = fuzzy + 1e-9 * (1 + length);
-    double mx = 0, my = 0;
-    GEOSGeomGetX_r(geos, middle.get(), &mx);
-    GEOSGeomGetY_r(geos, middle.get(), &my);
-    for (size_t k : index.CandidatesNear(mx, my, best)) {
-      double d = 0;
-      if (GEOSDistance_r(geos, lines[k].get(), middle.get(), &d) && d <= best) {
-        best = d;
-        piece.source = static_cast<int>(k);
-        if (d == 0) break;
-      }
+    const auto& pts = piece.points;
+    size_t longest = 0;
+    double longestLength = -1, total = 0, before = 0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      double len = std::hypot(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
+      if (len > longestLength) longestLength = len, longest = i, before = total;
+      total += len;
     }
-    if (piece.source >= 0) {
-      const GEOSGeometry* src = lines[static_cast<size_t>(piece.source)].get();
-      Geom a = Own(geos, GEOSGeom_createPointFromXY_r(geos, piece.points.front().x, piece.points.front().y), "Cannot make a point");
-      Geom b = Own(geos, GEOSGeom_createPointFromXY_r(geos, piece.points.back().x, piece.points.back().y), "Cannot make a point");
-      double pa = GEOSProject_r(geos, src, a.get()), pb = GEOSProject_r(geos, src, b.get());
-      if (pb < pa) std::reverse(piece.points.begin(), piece.points.end());
-      piece.along = std::min(pa, pb);
+    const workspace::Point m{(pts[longest].x + pts[longest + 1].x) / 2, (pts[longest].y + pts[longest + 1].y) / 2};
+    const double dx = pts[longest + 1].x - pts[longest].x, dy = pts[longest + 1].y - pts[longest].y;
+    // The nearest arc, within what rounding leaves between a piece and its arc.
+    double reach = 1e-9 * (1 + total + std::fabs(m.x) + std::fabs(m.y));
+    double best = reach;
+    long found = -1;
+    double foundAlong = 0;
+    bool forward = true;
+    for (size_t c : index.CandidatesNear(m.x, m.y, reach)) {
+      const auto& q = arcs[used[c]].points;
+      double along = 0;
+      for (size_t j = 0; j + 1 < q.size(); ++j) {
+        double ex = q[j + 1].x - q[j].x, ey = q[j + 1].y - q[j].y;
+        double len2 = ex * ex + ey * ey, len = std::sqrt(len2);
+        double t = len2 > 0 ? std::clamp(((m.x - q[j].x) * ex + (m.y - q[j].y) * ey) / len2, 0.0, 1.0) : 0;
+        double d = std::hypot(q[j].x + t * ex - m.x, q[j].y + t * ey - m.y);
+        if (d < best || (found < 0 && d <= best)) {
+          best = d;
+          found = static_cast<long>(used[c]);
+          foundAlong = along + t * len;
+          forward = dx * ex + dy * ey >= 0;
+        }
+        along += len;
+      }
+      if (found >= 0 && best == 0) break;
+    }
+    if (found >= 0) {
+      const WorkArc& arc = arcs[static_cast<size_t>(found)];
+      double offset = before + longestLength / 2;  // of the midpoint from the piece's start
+      if (!forward) {
+        std::reverse(piece.points.begin(), piece.points.end());
+        offset = total - offset;
+      }
+      piece.source = arc.source;
+      piece.along = arc.along + foundAlong - offset;
     }
     pieces.push_back(std::move(piece));
   }
+  return pieces;
+}
+
+// The arcs of a coverage noded where they cross or touch, after their
+// vertices are snapped together within the fuzzy tolerance; then the
+// vertices and nodes of the pieces are snapped again and noded again, until
+// no two points lie within the tolerance (a few rounds at most). Each piece
+// is traced back to its input arc and turned the way that arc runs.
+std::vector<WorkArc> NodedArcs(const Geos& geos, const std::vector<Geom>& lines, double fuzzy) {
+  std::vector<WorkArc> work;
+  for (size_t k = 0; k < lines.size(); ++k) work.push_back({Coordinates(geos, lines[k].get()), static_cast<int>(k), 0});
+  if (fuzzy > 0) SnapVertices(work, fuzzy);
+  std::vector<WorkArc> pieces = NodeAndTrace(geos, work);
+  for (int round = 0; fuzzy > 0 && round < 4 && SnapVertices(pieces, fuzzy); ++round) pieces = NodeAndTrace(geos, pieces);
   return MergePieces(std::move(pieces));
 }
 
@@ -293,14 +405,17 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
   return out;
 }
 
-workspace::Extent ExtentOfArcs(const std::vector<workspace::Arc>& arcs) {
+// The extent of the arcs and of the label points given.
+workspace::Extent ExtentOfArcs(const std::vector<workspace::Arc>& arcs, const std::vector<workspace::Label>& labels = {}) {
   workspace::Extent e;
   bool first = true;
+  auto widen = [&](const workspace::Point& p) {
+    if (first) e = {p.x, p.y, p.x, p.y}, first = false;
+    e = {std::min(e.xmin, p.x), std::min(e.ymin, p.y), std::max(e.xmax, p.x), std::max(e.ymax, p.y)};
+  };
   for (const auto& a : arcs)
-    for (const auto& p : a.points) {
-      if (first) e = {p.x, p.y, p.x, p.y}, first = false;
-      e = {std::min(e.xmin, p.x), std::min(e.ymin, p.y), std::max(e.xmax, p.x), std::max(e.ymax, p.y)};
-    }
+    for (const auto& p : a.points) widen(p);
+  for (const auto& l : labels) widen(l.point);
   return e;
 }
 
@@ -382,6 +497,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   if (fuzzyTolerance < 0) throw GeometryError("The fuzzy tolerance must not be below 0");
 
   Layer lines = ReadLines(geos, in);
+  const Georeference from = SameFolder(in, out) ? Georeference{} : GeoreferenceOf({in});
   std::optional<InfoTable> oldAat = ReadCoverageTable(cov, "aat");
   Before before;
   if (cls == FeatureClass::Poly) before = ReadBefore(geos, in);
@@ -421,6 +537,8 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     Guard([&] {
       workspace::DatasetUpdate update(cov.Folder());
       cov.WriteArcs(arcs, update);
+      // The extent of what the coverage holds now, as a new output's.
+      cov.WriteExtent(ExtentOfArcs(arcs, polygonFiles ? polygonFiles->labels : cov.ReadLabels()), update);
       if (polygonFiles) {
         cov.WritePolygons(polygonFiles->polygons, update);
         cov.WriteLabels(polygonFiles->labels, update);
@@ -437,6 +555,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     return summary;
   }
   StagedCoverage staged(out, ExtentOfArcs(arcs));
+  staged.Take(from);
   const workspace::Coverage& made = staged.Cover();
   Guard([&] {
     made.WriteArcs(arcs);
@@ -447,7 +566,6 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     }
     if (aat) made.WriteTable("aat", *aat);
     made.WriteSettings(settings);
-    if (auto prj = workspace::FindChild(cov.Folder(), "prj.tdf")) fs::copy_file(*prj, made.Folder() / "prj.tdf");
     return 0;
   });
   staged.Commit();

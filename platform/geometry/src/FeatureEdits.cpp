@@ -204,7 +204,7 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
 }
 
 void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClass cls, bool withAttributes,
-            bool offsetIds) {
+            bool offsetIds, bool offsetTicIds) {
   if (inputs.size() < 2) throw GeometryError("APPEND needs at least two coverages");
   Geos geos;
   std::vector<Layer> layers;
@@ -215,6 +215,7 @@ void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClas
                           " to append");
     layers.push_back(cls == AppendClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in));
   }
+  const Georeference from = GeoreferenceOf(inputs, offsetTicIds);
   // The first coverage's own items; each input fills them by name.
   Carried carried;
   if (withAttributes) carried = CarriedItems(layers.front(), {}, false);
@@ -238,9 +239,9 @@ void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClas
     if (offsetIds) offset = std::max(offset, largest);
   }
   if (cls == AppendClass::Poly)
-    WritePolygonCoverage(geos, out, NodedPolygons(geos, std::move(features), ids), carried.items, ids);
+    WritePolygonCoverage(geos, out, from, NodedPolygons(geos, std::move(features), ids), carried.items, ids);
   else
-    WriteLineCoverage(geos, out, std::move(features), carried.items, ids);
+    WriteLineCoverage(geos, out, from, std::move(features), carried.items, ids);
 }
 
 }  // namespace platform::geometry

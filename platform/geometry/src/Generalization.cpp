@@ -35,6 +35,7 @@ std::vector<Geom> UnionParts(const Geos& geos, std::vector<Geom> parts, FeatureC
 void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, FeatureClass cls) {
   Geos geos;
   Layer layer = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
+  const Georeference from = GeoreferenceOf({in});
   Carried all = CarriedItems(layer, {}, false);
   std::vector<workspace::Item> items;
   std::vector<size_t> compared;  // item indexes of the layer's table
@@ -80,9 +81,9 @@ void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, 
     for (auto& f : features) f.values.erase(f.values.begin() + static_cast<long>(i));
   }
   if (cls == FeatureClass::Poly)
-    WritePolygonCoverage(geos, out, std::move(features), items);
+    WritePolygonCoverage(geos, out, from, std::move(features), items);
   else
-    WriteLineCoverage(geos, out, std::move(features), items);
+    WriteLineCoverage(geos, out, from, std::move(features), items);
 }
 
 namespace {
@@ -114,6 +115,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
   Layer layer = ReadLines(geos, in);
   std::vector<Geom> simple = Simplified(geos, layer, tolerance);
   if (!SameFolder(in, out)) {
+    const Georeference from = GeoreferenceOf({in});
     Carried carried = CarriedItems(layer, {}, false);
     std::vector<OutFeature> features;
     for (size_t k = 0; k < simple.size(); ++k) {
@@ -121,7 +123,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
       for (int source : carried.source) f.values.push_back(layer.table.records[layer.records[k]][static_cast<size_t>(source)]);
       features.push_back(std::move(f));
     }
-    WriteLineCoverage(geos, out, std::move(features), carried.items, layer.ids);
+    WriteLineCoverage(geos, out, from, std::move(features), carried.items, layer.ids);
     return;
   }
   workspace::Coverage cov = OpenCoverage(in);
@@ -139,8 +141,19 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
       arc.length = workspace::PathLength(arc.points);
       if (lengthItem >= 0) layer.table.SetNumber(layer.records[it->second], lengthItem, arc.length);
     }
+    // The extent of the arcs as they are now and of the coverage's points.
+    workspace::Extent extent;
+    bool first = true;
+    auto widen = [&](const workspace::Point& p) {
+      if (first) extent = {p.x, p.y, p.x, p.y}, first = false;
+      extent = {std::min(extent.xmin, p.x), std::min(extent.ymin, p.y), std::max(extent.xmax, p.x), std::max(extent.ymax, p.y)};
+    };
+    for (const auto& arc : arcs)
+      for (const auto& p : arc.points) widen(p);
+    for (const auto& label : cov.ReadLabels()) widen(label.point);
     workspace::DatasetUpdate update(cov.Folder());
     cov.WriteArcs(arcs, update);
+    cov.WriteExtent(extent, update);
     if (auto file = CoverageTableFile(cov, "aat")) update.Write(*file, layer.table.Format());
     update.Commit();
   } catch (const workspace::WorkspaceError& e) {

@@ -221,6 +221,59 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
 
 // ---------------------------------------------------------------- staging
 
+Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicIds) {
+  Georeference ref;
+  std::map<double, bool> taken;  // the IDTICs given so far
+  double largest = 0;            // of the inputs before this one
+  for (const fs::path& in : inputs) {
+    Coverage cov = OpenCoverage(in);
+    if (!ref.projection) ref.projection = workspace::FindChild(cov.Folder(), "prj.tdf");
+    std::optional<InfoTable> tics = ReadCoverageTable(cov, "tic");
+    if (!tics) continue;
+    std::string what = "The tic table of " + cov.Name();
+    int item[3];
+    const char* names[3] = {"IDTIC", "XTIC", "YTIC"};
+    for (int i = 0; i < 3; ++i)
+      if ((item[i] = tics->FindItem(names[i])) < 0) throw GeometryError(what + " has no item " + names[i]);
+    const double offset = offsetTicIds ? largest : 0;
+    for (size_t r = 0; r < tics->records.size(); ++r) {
+      double v[3];
+      for (int i = 0; i < 3; ++i) {
+        auto n = tics->Number(r, static_cast<size_t>(item[i]));
+        if (!n || !std::isfinite(*n))
+          throw GeometryError(what + ": " + names[i] + " of record " + std::to_string(r + 1) + " is no number");
+        v[i] = *n;
+      }
+      double id = v[0] + offset;
+      largest = std::max(largest, id);
+      if (taken[id]) continue;  // an earlier input gave this tic
+      taken[id] = true;
+      ref.ticIds.push_back(id);
+      ref.ticPoints.push_back({v[1], v[2]});
+    }
+  }
+  return ref;
+}
+
+void StagedCoverage::Take(const Georeference& from) const {
+  try {
+    InfoTable tics = cover_.ReadTable("tic");
+    tics.records.clear();
+    for (size_t k = 0; k < from.ticIds.size(); ++k) {
+      size_t r = tics.AddRecord();
+      tics.SetNumber(r, 0, from.ticIds[k]);
+      tics.SetNumber(r, 1, from.ticPoints[k].x);
+      tics.SetNumber(r, 2, from.ticPoints[k].y);
+    }
+    if (!tics.records.empty()) cover_.WriteTable("tic", tics);
+    if (from.projection) fs::copy_file(*from.projection, cover_.Folder() / "prj.tdf");
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError("Cannot write the tics of " + target_.filename().string() + ": " + e.what());
+  } catch (const fs::filesystem_error& e) {
+    throw GeometryError("Cannot copy the projection file into " + target_.filename().string() + ": " + e.code().message());
+  }
+}
+
 StagedCoverage::StagedCoverage(const fs::path& target, const workspace::Extent& extent)
     : target_(target), cover_(fs::path()) {
   fs::path parent = target.parent_path();
@@ -774,7 +827,7 @@ std::vector<std::string>& FeatureOutput::Add(const Geos& geos, const GEOSGeometr
   return record;
 }
 
-void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vector<Item>& extraItems,
+void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput features, const std::vector<Item>& extraItems,
                    const std::vector<int>& userIds) {
   std::string name = out.filename().string();
   const bool poly = features.cls_ == FeatureClass::Poly;
@@ -786,6 +839,7 @@ void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vecto
   if (poly) {
     const auto& polygons = features.polygons_.polygons;
     StagedCoverage staged(out, ExtentOf(features.polygons_));
+    staged.Take(from);
     const Coverage& cov = staged.Cover();
     cov.WritePolygons(features.polygons_);
     cov.WriteLabels(features.labels_, workspace::GeometryForm::Compact);
@@ -801,6 +855,7 @@ void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vecto
   auto& arcs = features.arcs_;
   NumberNodes(arcs);
   StagedCoverage staged(out, ExtentOf(arcs));
+  staged.Take(from);
   const Coverage& cov = staged.Cover();
   std::vector<workspace::ArcRecord> records(arcs.size());
   for (size_t k = 0; k < arcs.size(); ++k)
@@ -825,27 +880,27 @@ void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vecto
 
 namespace {
 
-void WriteFeatures(const Geos& geos, FeatureClass cls, const fs::path& out, std::vector<OutFeature> features,
-                   const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
+void WriteFeatures(const Geos& geos, FeatureClass cls, const fs::path& out, const Georeference& from,
+                   std::vector<OutFeature> features, const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
   FeatureOutput output(cls, extraItems.size());
   for (auto& f : features) {
     auto& record = output.Add(geos, f.geom.get());
     for (auto& v : f.values) record.push_back(std::move(v));
     f.geom.reset();
   }
-  WriteCoverage(out, std::move(output), extraItems, userIds);
+  WriteCoverage(out, from, std::move(output), extraItems, userIds);
 }
 
 }  // namespace
 
-void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+void WritePolygonCoverage(const Geos& geos, const fs::path& out, const Georeference& from, std::vector<OutFeature> features,
                           const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
-  WriteFeatures(geos, FeatureClass::Poly, out, std::move(features), extraItems, userIds);
+  WriteFeatures(geos, FeatureClass::Poly, out, from, std::move(features), extraItems, userIds);
 }
 
-void WriteLineCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+void WriteLineCoverage(const Geos& geos, const fs::path& out, const Georeference& from, std::vector<OutFeature> features,
                        const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
-  WriteFeatures(geos, FeatureClass::Line, out, std::move(features), extraItems, userIds);
+  WriteFeatures(geos, FeatureClass::Line, out, from, std::move(features), extraItems, userIds);
 }
 
 }  // namespace platform::geometry::detail

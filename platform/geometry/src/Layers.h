@@ -67,6 +67,21 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
 void MapCoverageFeatures(const fs::path& folder, const std::string& inName, const std::string& outName,
                          const std::function<workspace::Point(workspace::Point)>& map, bool mapTics);
 
+// What a new coverage takes over from the coverages it is made of: their
+// tics (IDTIC, XTIC, YTIC) and their projection file (docs/geometry.md,
+// "Tics and projection of new coverages").
+struct Georeference {
+  std::vector<workspace::Point> ticPoints;
+  std::vector<double> ticIds;
+  std::optional<fs::path> projection;  // the prj.tdf to copy
+};
+// The tics of the inputs in their order and the projection file of the first
+// input that has one. offsetTicIds false: a tic whose IDTIC an earlier input
+// gave is left out; true: each input's IDTICs are raised past the largest
+// IDTIC of the inputs before it, so every tic stays. GeometryError for a tic
+// table without its items or with a value that is no number.
+Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicIds = false);
+
 // A new coverage being written in a staging folder beside its target.
 class StagedCoverage {
  public:
@@ -78,6 +93,8 @@ class StagedCoverage {
   StagedCoverage& operator=(const StagedCoverage&) = delete;
 
   const workspace::Coverage& Cover() const { return cover_; }
+  // Writes the tics and the projection file the coverage takes over.
+  void Take(const Georeference& from) const;
   // Moves the staging folder to the target name.
   void Commit();
 
@@ -111,7 +128,8 @@ class FeatureOutput {
   size_t Size() const { return records_.size(); }
 
  private:
-  friend void WriteCoverage(const fs::path&, FeatureOutput, const std::vector<workspace::Item>&, const std::vector<int>&);
+  friend void WriteCoverage(const fs::path&, const Georeference&, FeatureOutput, const std::vector<workspace::Item>&,
+                            const std::vector<int>&);
   FeatureClass cls_;
   size_t extraItems_;
   workspace::FlatPolygons polygons_;
@@ -126,18 +144,18 @@ class FeatureOutput {
 // extra items. Feature k gets internal number k + 1 and user id userIds[k]
 // (k + 1 when not given). Geometry files and the table are written in their
 // compact forms; the coverage's extent is written once, when its staging
-// folder is made.
-void WriteCoverage(const fs::path& out, FeatureOutput features, const std::vector<workspace::Item>& extraItems,
-                   const std::vector<int>& userIds = {});
+// folder is made. The coverage takes the tics and projection of from.
+void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput features,
+                   const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
 
 // Writes a polygon coverage: polygons, labels, boundary arcs with their left
 // and right polygons (0 outside), and the PAT (standard items, then extra
 // items). Feature k gets internal number k + 1 and user id userIds[k] (k + 1
 // when not given).
-void WritePolygonCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+void WritePolygonCoverage(const Geos& geos, const fs::path& out, const Georeference& from, std::vector<OutFeature> features,
                           const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
 // Writes a line coverage: arcs with their nodes and the AAT.
-void WriteLineCoverage(const Geos& geos, const fs::path& out, std::vector<OutFeature> features,
+void WriteLineCoverage(const Geos& geos, const fs::path& out, const Georeference& from, std::vector<OutFeature> features,
                        const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
 
 // The record of each feature: by "<cover>#" when the table has that item

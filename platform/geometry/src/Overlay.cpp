@@ -132,6 +132,7 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
   Geos geos;
   Layer a = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
   Layer b = ReadPolygons(geos, with);
+  const Georeference from = GeoreferenceOf({in});
   auto skip = StandardOutputNames(out, cls);
   Carried ca = CarriedItems(a, skip, join);
   std::vector<workspace::Item> items = ca.items;
@@ -145,6 +146,7 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
   // Each piece becomes an output feature as soon as it is cut, and its GEOS
   // geometry is freed.
   FeatureOutput features(cls, items.size());
+  std::vector<int> userIds;  // clip: each part keeps its feature's user-ID
   for (size_t i = 0; i < a.geoms.size(); ++i) {
     const GEOSGeometry* feature = a.geoms[i].get();
     std::vector<Geom> kept;  // clip: the pieces of every polygon, joined after
@@ -172,9 +174,12 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
         kept = MergeLines(geos, std::move(kept));
       }
     }
-    for (auto& p : kept) AppendCarried(features.Add(geos, p.get()), a, ca, i);
+    for (auto& p : kept) {
+      AppendCarried(features.Add(geos, p.get()), a, ca, i);
+      userIds.push_back(a.ids[i]);
+    }
   }
-  WriteCoverage(out, std::move(features), items);
+  WriteCoverage(out, from, std::move(features), items, userIds);
 }
 
 }  // namespace
@@ -191,6 +196,7 @@ void BufferLines(const fs::path& in, const fs::path& out, double distance) {
   if (!(distance > 0)) throw GeometryError("The buffer distance must be above 0");
   Geos geos;
   Layer lines = ReadLines(geos, in);
+  const Georeference from = GeoreferenceOf({in});
   std::vector<Geom> parts;
   for (auto& g : lines.geoms) parts.push_back(std::move(g));
   Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(parts));
@@ -199,7 +205,7 @@ void BufferLines(const fs::path& in, const fs::path& out, double distance) {
   FeatureOutput features(FeatureClass::Poly, 1);
   features.Reserve(static_cast<size_t>(std::max(0, GEOSGetNumCoordinates_r(geos, zone.get()))));
   for (const GEOSGeometry* p : PartsIn(geos, zone.get(), GEOS_POLYGON)) features.Add(geos, p).push_back("100");
-  WriteCoverage(out, std::move(features), {workspace::Item{"INSIDE", 4, 5, 'B', 0}});
+  WriteCoverage(out, from, std::move(features), {workspace::Item{"INSIDE", 4, 5, 'B', 0}});
 }
 
 }  // namespace platform::geometry

@@ -106,7 +106,8 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
     return where.folder / where.name;
   }();
   const bool offsetIds = offset == "FEATURES" || offset == "ALL";
-  Run([&] { Append(paths, out, poly ? AppendClass::Poly : AppendClass::Line, !noTest, offsetIds); });
+  const bool offsetTics = offset == "TICS" || offset == "ALL";
+  Run([&] { Append(paths, out, poly ? AppendClass::Poly : AppendClass::Line, !noTest, offsetIds, offsetTics); });
 }
 
 }  // namespace

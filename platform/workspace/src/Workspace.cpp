@@ -652,6 +652,10 @@ void Coverage::WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) co
   update.Write(FileOf(folder_, "arc.geo"), ArcsText(arcs));
 }
 
+void Coverage::WriteExtent(const Extent& extent, DatasetUpdate& update) const {
+  update.Write(FileOf(folder_, "bnd.tdf"), ExtentTable(extent).Format());
+}
+
 std::vector<Label> Coverage::ReadLabels() const {
   auto path = FindChild(folder_, "lab.geo");
   if (!path) return {};

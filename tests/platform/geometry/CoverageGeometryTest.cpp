@@ -342,6 +342,48 @@ TEST(Clip, PolygonsAcrossClipPolygonsStayWhole) {
   EXPECT_EQ(pat.FindItem("WS_NAME"), -1);
 }
 
+// The features of a clip keep the user-IDs of the features they are cut
+// from (<IN>-ID 101, 205, 37 in the fixtures; the first lies outside the
+// watersheds), while their internal numbers run 1, 2, ...; a feature cut
+// into two parts gives both its user-ID.
+TEST(Clip, OutputFeaturesKeepTheUserIdsOfTheirInputFeatures) {
+  TempWorkspace w;
+  MakeWatersheds(w / "ws");
+  MakeLineCover(w / "roads", {{{40, 40}, {50, 50}}, {{5, 5}, {10, 5}}, {{20, 2}, {20, 20}, {25, 20}, {25, 2}}});
+  MakePolygonCover(w / "acts", {{Box(40, 40, 50, 50)}, {Box(2, 2, 4, 4)}, {Box(20, 5, 22, 15)}});
+  for (const char* cover : {"roads", "acts"}) {
+    ws::Coverage cov(w / cover);
+    std::string ext = cover == std::string("roads") ? "aat" : "pat";
+    auto table = cov.ReadTable(ext);
+    std::string id = cover == std::string("roads") ? "ROADS-ID" : "ACTS-ID";
+    const double ids[] = {101, 205, 37};
+    for (size_t r = 0; r < 3; ++r) table.SetNumber(r, static_cast<size_t>(table.FindItem(id)), ids[r]);
+    cov.WriteTable(ext, table);
+  }
+  struct Case {
+    const char* in;
+    FeatureClass cls;
+    const char* ext;
+    std::vector<double> ids;  // of the output features in order
+  } cases[] = {
+      // The third road leaves the watersheds at y = 10 and comes back: two parts.
+      {"roads", FeatureClass::Line, "aat", {205, 37, 37}},
+      {"acts", FeatureClass::Poly, "pat", {205, 37}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    fs::path out = w / (std::string(c.in) + "_in");
+    geo::Clip(w / c.in, w / "ws", out, c.cls);
+    auto table = ws::Coverage(out).ReadTable(c.ext);
+    std::string prefix = std::string(c.in) == "roads" ? "ROADS_IN" : "ACTS_IN";
+    ASSERT_EQ(table.records.size(), c.ids.size());
+    for (size_t r = 0; r < c.ids.size(); ++r) {
+      EXPECT_EQ(Number(table, r, prefix + "#"), static_cast<double>(r + 1)) << r;
+      EXPECT_EQ(Number(table, r, prefix + "-ID"), c.ids[r]) << r;
+    }
+  }
+}
+
 TEST(Buffer, StraightLineHasTheAreaOfARectangleAndTwoHalfCircles) {
   TempWorkspace w;
   const double length = 100, width = 10;

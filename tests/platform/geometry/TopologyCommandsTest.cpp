@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <tuple>
 
 #include "CoverageFixtures.h"
@@ -174,6 +175,117 @@ TEST_F(TopologyCommands, CleanOfLinesCutsArcsWhereTheyMeetAndDropsOnlyShortDangl
   }
   EXPECT_FALSE(fs::exists(w / "out1"));
   EXPECT_FALSE(fs::exists(w / "out2"));
+}
+
+// A coverage cleaned or generalized in place gets the extent of what is
+// left: the sketch's overshoots below 0 and above 10 go with dangle 1.5; the
+// bend's middle vertex, 0.4 off the line between its ends, with a weed
+// tolerance of 0.5.
+TEST_F(TopologyCommands, InPlaceCleanAndGeneralizeRecomputeTheExtent) {
+  MakeLineCover(w / "bend", {{{0, 0}, {5, 0.4}, {10, 0}}});
+  ws::Coverage(w / "sketch").WriteExtent({0, -0.5, 10, 10.3});
+  ws::Coverage(w / "bend").WriteExtent({0, 0, 10, 0.4});
+  struct Case {
+    const char* line;
+    const char* cover;
+    ws::Extent extent;
+  } cases[] = {
+      {"clean sketch sketch 1.5 # poly", "sketch", {0, 0, 10, 10}},
+      {"generalize bend bend 0.5", "bend", {0, 0, 10, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    auto e = ws::Coverage(w / c.cover).ReadExtent();
+    EXPECT_EQ(std::make_tuple(e.xmin, e.ymin, e.xmax, e.ymax), std::make_tuple(c.extent.xmin, c.extent.ymin, c.extent.xmax, c.extent.ymax));
+  }
+}
+
+// The points of a coverage's arcs, sorted.
+std::vector<std::vector<std::pair<double, double>>> ArcPoints(const fs::path& cover) {
+  std::vector<std::vector<std::pair<double, double>>> out;
+  for (const auto& a : ws::Coverage(cover).ReadArcs()) {
+    auto& points = out.emplace_back();
+    for (const auto& p : a.points) points.emplace_back(p.x, p.y);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Each piece of a cut arc runs the way its arc runs, the pieces of a closed
+// arc too: the ring from (3,3) cut at (9,5) by the spur gives (3,3) to (9,5)
+// and (9,5) on round to (3,3). The spur and a line drawn downwards across it
+// at x = 11 are cut at (11,5) and keep their directions.
+TEST_F(TopologyCommands, CleanTurnsEveryPieceTheWayItsArcRuns) {
+  MakeLineCover(w / "ring", {{{3, 3}, {9, 3}, {9, 8}, {3, 8}, {3, 3}}, {{9, 5}, {12, 5}}, {{11, 6}, {11, 2}}});
+  auto r = Run("clean ring ringcut 0 # line");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "6 arcs, 0 dangles removed\n");
+  using P = std::vector<std::pair<double, double>>;
+  std::vector<P> expected = {{{3, 3}, {9, 3}, {9, 5}}, {{9, 5}, {9, 8}, {3, 8}, {3, 3}}, {{9, 5}, {11, 5}},
+                             {{11, 5}, {12, 5}},         {{11, 6}, {11, 5}},                {{11, 5}, {11, 2}}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ArcPoints(w / "ringcut"), expected);
+}
+
+// A dangle removed from a ring leaves the ring's two pieces meeting at the
+// dangle's foot (10,5) and nowhere else: they are one arc again, from the
+// ring's own start round to it.
+TEST_F(TopologyCommands, CleanRejoinsTheRingADangleCut) {
+  MakeLineCover(w / "square", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{10, 5}, {12, 5}}});
+  auto r = Run("clean square squared 5 # poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "1 arcs, 1 polygons, 1 dangles removed\n");
+  using P = std::vector<std::pair<double, double>>;
+  EXPECT_EQ(ArcPoints(w / "squared"), (std::vector<P>{{{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 0}}}));
+  EXPECT_EQ(Shapes(w / "squared"), (std::vector<std::pair<double, double>>{{100, 40}}));
+}
+
+// Points within the fuzzy tolerance become one point; a loose end moves onto
+// the vertex it stops short of, the vertex stays. Worked by hand:
+// - a ring whose end stops 0.3 short of its start closes: 10 x 10;
+// - a 50 x 40 frame (a vertex at (50,15) on its right side) split at x = 20
+//   and, right of it, by a line that ends 0.2 short of (50,15): 20 x 40,
+//   30 x 25 and 30 x 15, the frame's side straight;
+// - two arcs of a square, the second starting 0.05 from where the first
+//   ends: the square, no spike at the old start.
+// Every vertex left is one of the points named.
+TEST_F(TopologyCommands, FuzzyToleranceMakesPointsWithinItOnePoint) {
+  using P = std::pair<double, double>;
+  struct Case {
+    const char* name;
+    std::vector<Ring> arcs;
+    const char* fuzzy;
+    const char* message;
+    std::vector<P> shapes;  // area, perimeter; smallest first
+    std::set<P> vertices;
+  } cases[] = {
+      {"open", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.3}}}, "0.5", "1 arcs, 1 polygons, 0 dangles removed\n",
+       {{100, 40}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+      {"frame",
+       {{{0, 0}, {50, 0}, {50, 15}, {50, 40}, {0, 40}, {0, 0}}, {{20, 0}, {20, 40}}, {{20, 15}, {49.8, 15}}},
+       "0.5", "7 arcs, 3 polygons, 0 dangles removed\n", {{450, 90}, {750, 110}, {800, 120}},
+       {{0, 0}, {50, 0}, {50, 15}, {50, 40}, {0, 40}, {20, 0}, {20, 40}, {20, 15}}},
+      {"halves", {{{0, 0}, {10, 0}, {10, 10}}, {{10.03, 10.04}, {0, 10}, {0, 0}}}, "0.1",
+       "2 arcs, 1 polygons, 0 dangles removed\n", {{100, 40}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLineCover(w / c.name, c.arcs);
+    std::string out = std::string(c.name) + "_clean";
+    auto r = Run("clean " + std::string(c.name) + " " + out + " 0 " + c.fuzzy + " poly");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    EXPECT_EQ(Joined(r), c.message);
+    auto shapes = Shapes(w / out);
+    EXPECT_EQ(shapes.size(), c.shapes.size());
+    for (size_t k = 0; k < std::min(shapes.size(), c.shapes.size()); ++k) {
+      EXPECT_NEAR(shapes[k].first, c.shapes[k].first, 1e-9) << k;
+      EXPECT_NEAR(shapes[k].second, c.shapes[k].second, 1e-9) << k;
+    }
+    for (const auto& points : ArcPoints(w / out))
+      for (const auto& p : points) EXPECT_TRUE(c.vertices.count(p)) << p.first << " " << p.second;
+  }
 }
 
 // Build forms the same two polygons from arcs that meet only at their ends,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
@@ -147,6 +148,73 @@ TEST_F(VmacTransform, ALeastSquaresFitReportsItsRmsErrorAndTheKindsNeedTheirTics
   }
   // A failed transformation leaves its output as it was.
   EXPECT_EQ(ws::Coverage(w / "two").ReadArcs().at(0).points.at(1).x, 1);
+}
+
+// The (IDTIC, x, y) rows of a coverage's tic table.
+std::vector<std::array<double, 3>> TicsOf(const fs::path& cover) {
+  std::vector<std::array<double, 3>> out;
+  auto t = ws::Coverage(cover).ReadTable("tic");
+  for (size_t r = 0; r < t.records.size(); ++r) out.push_back({Number(t, r, "IDTIC"), Number(t, r, "XTIC"), Number(t, r, "YTIC")});
+  return out;
+}
+
+// Every command that makes a coverage from others gives it the tics and the
+// projection file of its input (of <in> for an overlay: the clip coverage's
+// own are not taken); the outputs then go on through project, transform and
+// append ... tics.
+TEST_F(VmacTransform, NewCoveragesTakeTheTicsAndProjectionOfTheirInputs) {
+  const std::string prj = "Projection    UTM\r\nZone          10\r\nDatum         WGS84\r\nUnits         METERS\r\nParameters\r\n";
+  for (const char* cover : {"field", "track"}) std::ofstream(w / cover / "prj.tdf", std::ios::binary) << prj;
+  MakePolygonCover(w / "aoi", {{Box(-1, -1, 30, 30)}});
+  WriteTics(w / "aoi", {{7, 100, 100}, {8, 200, 100}, {9, 200, 200}});
+  const std::vector<std::array<double, 3>> corners = {{1, 0, 0}, {2, 20, 0}, {3, 20, 20}, {4, 0, 20}};
+  for (const char* input : {"c_track", "track", "end"}) engine.PushString(input);
+  const char* commands[][2] = {
+      {"clip field aoi c_field poly", "c_field"},     {"intersect field aoi i_field poly", "i_field"},
+      {"clip track aoi c_track line", "c_track"},     {"intersect track aoi i_track line", "i_track"},
+      {"buffer track b_track # # 1", "b_track"},      {"dissolve field d_field #all poly", "d_field"},
+      {"generalize track g_track 0.1", "g_track"},    {"clean track k_track # # line", "k_track"},
+      {"append a_track line none", "a_track"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c[0]);
+    auto r = Run(c[0]);
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    EXPECT_EQ(TicsOf(w / c[1]), corners);
+    EXPECT_EQ(platform::workspace::ReadWholeFile(w / c[1] / "prj.tdf"), prj);
+  }
+
+  // project cover: UTM zone 10 in US survey feet (1200/3937 m): the tics too.
+  for (const char* line : {"OUTPUT", "PROJECTION UTM", "ZONE 10", "DATUM WGS84", "UNITS FEET", "PARAMETERS", "END"})
+    engine.PushString(line);
+  auto r = Run("project cover c_field c_feet");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto feet = TicsOf(w / "c_feet");
+  ASSERT_EQ(feet.size(), 4u);
+  EXPECT_NEAR(feet[2][1], 20 * 3937.0 / 1200, 1e-6);
+  EXPECT_NEAR(feet[2][2], 20 * 3937.0 / 1200, 1e-6);
+
+  // transform: the map of the first test, the box's 100 square units become 650.
+  MakeTarget("placed", {{1, 1000, -200}, {2, 1040, -190}, {3, 1020, -130}, {4, 980, -140}});
+  r = Run("transform c_field placed affine");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "RMS error 0 from 4 tics\n");
+  EXPECT_NEAR(Number(ws::Coverage(w / "placed").ReadTable("pat"), 0, "AREA"), 650, 1e-6);
+
+  // append ... tics: the second input's IDTICs raised past the first's 4;
+  // none: a tic whose IDTIC the first input gave is left out.
+  for (const char* input : {"c_track", "g_track", "end"}) engine.PushString(input);
+  r = Run("append ticked line tics");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto expected = corners;
+  for (const auto& t : corners) expected.push_back({t[0] + 4, t[1], t[2]});
+  EXPECT_EQ(TicsOf(w / "ticked"), expected);
+  WriteTics(w / "g_track", {{4, 0, 20}, {5, 30, 30}});
+  for (const char* input : {"c_track", "g_track", "end"}) engine.PushString(input);
+  ASSERT_EQ(Run("append unticked line none").severity, 0);
+  expected = corners;
+  expected.push_back({5, 30, 30});
+  EXPECT_EQ(TicsOf(w / "unticked"), expected);
 }
 
 }  // namespace

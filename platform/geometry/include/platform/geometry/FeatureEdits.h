@@ -38,10 +38,13 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
 // first input beyond the standard ones, each filled from the input's item of
 // the same name (blank where an input lacks it); otherwise standard items
 // only. offsetIds: each input's user ids are raised past the largest id of
-// the inputs before it; otherwise they stay.
+// the inputs before it; otherwise they stay. The output takes the tics of
+// every input (offsetTicIds: each input's IDTICs raised past the largest
+// IDTIC before it; otherwise a tic whose IDTIC an earlier input gave is left
+// out) and the projection file of the first input that has one.
 enum class AppendClass { Line, Poly };
 void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClass cls, bool withAttributes,
-            bool offsetIds);
+            bool offsetIds, bool offsetTicIds = false);
 
 // The Vmac commands:
 //   addxy <cover> [point|node]

@@ -135,6 +135,8 @@ class Coverage {
 
   Extent ReadExtent() const;  // from bnd.tdf
   void WriteExtent(const Extent& extent) const;
+  // bnd.tdf staged in an update, replaced together with the other files.
+  void WriteExtent(const Extent& extent, DatasetUpdate& update) const;
 
   std::vector<Arc> ReadArcs() const;  // arc.geo; empty when absent
   void WriteArcs(const std::vector<Arc>& arcs, GeometryForm form = GeometryForm::Text) const;
