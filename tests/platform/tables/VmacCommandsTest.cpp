@@ -175,6 +175,42 @@ TEST_F(VmacCommandsTest, AMalformedLineIsReportedAndTheManagerGoesOnWithTheNextL
   EXPECT_EQ(Column("parcels", "YEAR"), (std::vector<std::string>{"2", "2", "2", "2"}));
 }
 
+// Parentheses, signs and "not" nest to a bound, and so does a long chain of
+// operators: deeper is refused as "&if" and "[calc]" refuse it, never a crash,
+// and the table is left as it was.
+TEST_F(VmacCommandsTest, DeepExpressionsAreRefusedAndChangeNothing) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string deep = repeat("(", 3000) + "1" + repeat(")", 3000);
+  const std::string statements[] = {
+      "calc AREA = " + deep,
+      "reselect ID = " + deep,
+      "reselect " + repeat("(", 3000) + "ID = 1" + repeat(")", 3000),
+      "reselect " + repeat("not ", 3000) + "ID = 1",
+      "calc AREA = " + repeat("- ", 5000) + "1",
+      "calc AREA = 1" + repeat(" + ID", 2500),
+      "reselect ID = 1" + repeat(" or ID = 1", 1500),
+  };
+  for (const std::string& statement : statements) {
+    SCOPED_TRACE(statement.substr(0, 40));
+    MakeParcels();
+    auto result = Run("tables", {"sel parcels", statement, "q"});
+    EXPECT_EQ(result.severity, 2);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.back().find("Expression nested too deeply"), std::string::npos) << result.messages.back();
+    EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"100.500", "20.250", "5.000", "0.000"}));
+  }
+  // Within the bound they compute: 50 parentheses, 4 - (-1) = 5, and ID + 99 * 1.
+  MakeParcels();
+  auto result = Run("tables", {"sel parcels", "calc AREA = " + repeat("(", 50) + "ID" + repeat(")", 50) +
+                                   " + " + repeat("- ", 3) + "1" + repeat(" + 1", 99) + "; q"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"99.000", "100.000", "101.000", "102.000"}));
+}
+
 TEST_F(VmacCommandsTest, TheTableManagerGoesOnThroughTheInterpreterApi) {
   MakeParcels();
   auto engine = std::make_shared<interp::VmacEngine>();
