@@ -109,6 +109,32 @@ TEST_F(VmacTest, NumbersAreWrittenWithoutExponents) {
   EXPECT_EQ(Value("1 / 3"), "0.333333333333333");
 }
 
+// Arithmetic runs in doubles from start to end; only the value written out
+// is rounded to 15 significant digits. Rounding each step instead gave
+// 1 / 3 * 3 = 0.999999999999999 and sqrt(2) squared = 2.00000000000001.
+TEST_F(VmacTest, ArithmeticRoundsOnlyTheWrittenResult) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"[calc 1 / 3 * 3]", "1"},
+      {"[calc 1 / 3 + 1 / 3 + 1 / 3]", "1"},
+      {"[calc ( 2 ** 0.5 ) * ( 2 ** 0.5 )]", "2"},
+      {"[calc 100000 / 3 * 3]", "100000"},
+      {"1 / 7 * 7", "1"},
+      {"- ( 1 / 3 ) * -3", "1"},
+      {"1 / 3 * 3 = 1", ".TRUE."},
+      {"( 2 ** 0.5 ) * ( 2 ** 0.5 ) > 2", ".TRUE."},
+      {"1 / 3", "0.333333333333333"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(c.expression), c.value) << c.expression;
+  EXPECT_EQ(Run("&if 1 / 3 * 3 = 1 &then &sv r = equal; &else &sv r = differs").severity, 0);
+  EXPECT_EQ(Var("r"), "equal");
+  // A value once written is its text: a variable holds 15 digits.
+  EXPECT_EQ(Value("[calc 1 / 3] * 3"), "0.999999999999999");
+}
+
 // Numbers keep their point when the C library's number format is a comma (a
 // toolkit sets it from the environment): 10 / 4 = 2.5, 2.5 * 3 = 7.5.
 TEST_F(VmacTest, TheProcessLocaleChangesNoNumber) {
