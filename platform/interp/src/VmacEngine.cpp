@@ -30,8 +30,12 @@ constexpr int kMaxFunctionCalls = 10000;  // [functions] in one statement
 constexpr size_t kMaxTextLength = kMaxStatementLength;  // a statement after substitution
 constexpr size_t kMaxVariables = 20000;    // in one scope, or global
 
-// Thrown to stop the running line after an error has been reported.
-struct Abort {};
+// Thrown to stop the running line after an error has been reported. An error
+// inside a script stops that script; its caller goes on under "&severity
+// &error &ignore". A final one (a line without end) stops the whole line.
+struct Abort {
+  bool final = false;
+};
 // Thrown to pass over the rest of a dialogue's input line (SkipInputLine).
 struct SkipLine {};
 
@@ -180,7 +184,7 @@ struct VmacEngine::Impl {
   bool RunStatement(std::string_view statement) {
     if (++steps > kMaxSteps) {
       Report(2, "Too many statements in one command line (a loop without end?)");
-      throw Abort{};
+      throw Abort{true};
     }
     struct Nested {
       int& depth;
@@ -504,7 +508,7 @@ struct VmacEngine::Impl {
     auto runBody = [&]() {
       if (++steps > kMaxSteps) {
         Report(2, "Too many statements in one command line (a loop without end?)");
-        throw Abort{};
+        throw Abort{true};
       }
       Sequence body = block;
       body.Rewind();
@@ -590,6 +594,7 @@ struct VmacEngine::Impl {
       for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
     }
     long warningsBefore = warnings;
+    bool failed = false;
     Scope scope;
     scope.args.assign(words.begin() + 1, words.end());
     scopes.push_back(std::move(scope));
@@ -611,9 +616,15 @@ struct VmacEngine::Impl {
       } restore{dialogues, saved};
       RunSequence(seq);
     } catch (const ScriptReturn&) {
+    } catch (const Abort& abort) {
+      // The script failed (an error, "&return &error"): it ends here, and
+      // the &r fails in its caller.
+      if (abort.final) throw;
+      failed = true;
     }
     pop.s.pop_back();
     pop.popped = true;
+    if (failed && !CurrentScope().ignoreErrors) throw Abort{};
     // A script that warned is a warning of the &r in its caller.
     if (warnings > warningsBefore && CurrentScope().failOnWarning) throw VmacError(kStoppedAfterWarning);
   }

@@ -526,6 +526,35 @@ TEST_F(VmacTest, SeveritiesAndMessages) {
   EXPECT_EQ(ignored.messages.back(), "went on");
 }
 
+// A failing script (an error in it, or "&return &error") ends there; the &r
+// that ran it is the failing statement of its caller, which goes on under
+// "&severity &error &ignore" as after any other error.
+TEST_F(VmacTest, SeverityErrorIgnoreGoesOnPastAFailingScript) {
+  WriteFile("ws1/fails.vmac", "nosuch\n&type not reached\n");
+  WriteFile("ws1/returns.vmac", "&return &error bad thing\n&type not reached\n");
+  WriteFile("ws1/outer.vmac", "&r fails\n&type outer goes on\n");
+  WriteFile("ws1/ignoring.vmac", "&severity &error &ignore\n&r returns\n&type ignoring goes on\n");
+  const std::string unknown = "Unknown command or not available in this interpreter: nosuch";
+  struct Case {
+    const char* line;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"&severity &error &ignore; &r fails; &type after", {unknown, "after"}},
+      {"&severity &error &ignore; &r returns; &type after", {"bad thing", "after"}},
+      {"&severity &error &ignore; &r outer; &type after", {unknown, "after"}},
+      {"&r ignoring; &type after", {"bad thing", "ignoring goes on", "after"}},
+      {"&r fails; &type after", {unknown}},
+      {"&r returns; &type after", {"bad thing"}},
+      {"&severity &error &ignore; &return &error top; &type after", {"top", "after"}},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << c.line;
+    EXPECT_EQ(r.messages, c.messages) << c.line;
+  }
+}
+
 TEST_F(VmacTest, SeverityWarningFailTurnsScriptWarningsIntoErrors) {
   WriteFile("ws1/warns.vmac", "&return &warning careful\n");
   WriteFile("ws1/strict.vmac", "&severity &warning &fail\n&severity &error &ignore\n&return &warning careful\n&type in\n");
