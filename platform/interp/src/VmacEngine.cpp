@@ -588,9 +588,16 @@ struct VmacEngine::Impl {
       if (read == LineRead::TooLong)
         throw VmacError("Script " + name + ": line " + std::to_string(lineNumber) + " is too long (more than " +
                         std::to_string(kMaxLineLength) + " characters)");
+      // A file saved with a byte-order mark starts with it: it is no text.
+      if (lineNumber == 1) SkipByteOrderMark(line);
       std::string code = StripComment(line);
       if (Trim(code).empty()) continue;
-      auto statements = SplitStatements(code);
+      std::vector<std::string> statements;
+      try {
+        statements = SplitStatements(code);
+      } catch (const VmacError& e) {
+        throw VmacError("Script " + name + ": line " + std::to_string(lineNumber) + ": " + e.what());
+      }
       for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
     }
     long warningsBefore = warnings;
@@ -1022,6 +1029,12 @@ void VmacEngine::SelectTable(std::string_view name) {
   selection->table = workspace::InfoTable::Read(*file);
   for (size_t i = 0; i < selection->table.records.size(); ++i) selection->selected.push_back(i);
   selection_ = std::move(selection);
+}
+
+bool SkipByteOrderMark(std::string& firstLine) {
+  if (!firstLine.starts_with("\xEF\xBB\xBF")) return false;
+  firstLine.erase(0, 3);
+  return true;
 }
 
 LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max) {

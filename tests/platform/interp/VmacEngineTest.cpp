@@ -772,6 +772,29 @@ TEST_F(VmacTest, OverlongStatementsAreRefusedAsRead) {
   r = Run("&r long; &type after");
   EXPECT_EQ(r.severity, 2);
   EXPECT_THAT(r.messages, ElementsAre("Script long: line 2 is too long (more than 1048576 characters)"));
+
+  // A statement too long on a script's line names the script and the line.
+  WriteFile("ws1/longer.vmac", "&type first\n&type a; &type " + fits + "x\n&type last\n");
+  r = Run("&r longer; &type after");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages,
+              ElementsAre("Script longer: line 2: Statement 2 too long (more than 16384 characters)"));
+}
+
+// A script saved with a UTF-8 byte-order mark runs from its first line; a
+// mark anywhere else is text as any other.
+TEST_F(VmacTest, AScriptSavedWithAByteOrderMarkRunsFromItsFirstLine) {
+  WriteFile("ws1/bom.vmac", "\xEF\xBB\xBF&sv first = read\n&type second\n");
+  auto r = Run("&r bom");
+  EXPECT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages[0]);
+  EXPECT_THAT(r.messages, ElementsAre("second"));
+  EXPECT_EQ(Var("first"), "undefined variable");  // a script's locals end with it
+  WriteFile("ws1/bomglobal.vmac", "\xEF\xBB\xBF&sv .first = read\n");
+  EXPECT_EQ(Run("&r bomglobal").severity, 0);
+  EXPECT_EQ(Var(".first"), "read");
+  WriteFile("ws1/bomlater.vmac", "&type one\n\xEF\xBB\xBF&type two\n");
+  r = Run("&r bomlater");
+  EXPECT_EQ(r.severity, 2);
 }
 
 // [listfile] separates names by blanks, so a name holding a blank or a quote

@@ -105,6 +105,12 @@ TEST_F(SessionPlayerTest, PlaysASessionThroughAModalFormToTheEnd) {
   EXPECT_TRUE(Forms::Loaded().empty());
 }
 
+// A session file saved with a UTF-8 byte-order mark plays from its first line.
+TEST_F(SessionPlayerTest, ASessionSavedWithAByteOrderMarkPlaysItsFirstLine) {
+  EXPECT_EQ(Play("\xEF\xBB\xBFset Session_frm.Name_Txt Ada\nprint Session_frm.Name_Txt\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "Session_frm.Name_Txt:\nAda\n");
+}
+
 TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
   struct Case {
     const char* session;

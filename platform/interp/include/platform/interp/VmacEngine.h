@@ -167,6 +167,10 @@ constexpr size_t kMaxLineLength = 1 << 20;
 enum class LineRead { Line, TooLong, End };
 LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max = kMaxLineLength);
 
+// Removes the UTF-8 byte-order mark that starts a file saved with one (given
+// its first line); true when there was one.
+bool SkipByteOrderMark(std::string& firstLine);
+
 // Command libraries plug into the engine that TS_Initialize makes: every
 // library named "lib*_vmac.so" in the folder of libtsvaskapi.so that exports
 //   extern "C" void VarnellVmacExtension(platform::interp::VmacEngine* engine);
