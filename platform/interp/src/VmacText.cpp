@@ -129,6 +129,26 @@ std::string Unquote(std::string_view text) {
 
 std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+namespace {
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+size_t CharacterCount(std::string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!IsContinuation(text[i]) || i == 0) ++n;
+  return n;
+}
+
+size_t CharacterOffset(std::string_view text, size_t chars) {
+  size_t i = 0;
+  for (size_t n = 0; n < chars && i < text.size(); ++n) {
+    ++i;
+    while (i < text.size() && IsContinuation(text[i])) ++i;
+  }
+  return i;
+}
+
 std::optional<double> ParseNumber(std::string_view text) {
   std::string t = Trim(text);
   if (t.empty()) return std::nullopt;

@@ -103,6 +103,15 @@ TEST_F(VmacCommandsTest, ListingLinesAreTheMessages) {
                                                         "     4  mid"}));
 }
 
+// A listing pads values by characters: "Ñu" (three bytes) takes two
+// columns of TYPE's eight, as "ab" does.
+TEST_F(VmacCommandsTest, ListingsPadValuesByCharacters) {
+  MakeTable("names", {"TYPE 8 8 C 0", "ID 4 5 B 0"}, {{"Ñu", "1"}, {"ab", "2"}, {"ÑÑÑÑ", "3"}});
+  auto result = Run("list names TYPE ID");
+  EXPECT_EQ(result.messages, (std::vector<std::string>{"Record  TYPE         ID", "     1  Ñu            1",
+                                                        "     2  ab            2", "     3  ÑÑÑÑ          3"}));
+}
+
 TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork) {
   MakeParcels();
   auto result = Run("tables", {"sel parcels", "calc AREA = 1", "calc AREA = NOSUCH", "q"});
