@@ -112,6 +112,32 @@ TEST_F(VmacCommandsTest, ListingsPadValuesByCharacters) {
                                                         "     2  ab            2", "     3  ÑÑÑÑ          3"}));
 }
 
+// An item's name is a name of the workspace: it holds no "/" or "\" and is
+// not "." or "..". Refused wherever an item is made, and nothing is written.
+TEST_F(VmacCommandsTest, ItemNamesFollowTheWorkspaceNameRule) {
+  for (const std::string name : {"KG/HA", "..", ".", "a\\b", "/x"}) {
+    SCOPED_TRACE(name);
+    MakeParcels();
+    const fs::path file = Space().FindInfoTable("parcels").value();
+    const std::string before = FileText(file);
+    ASSERT_FALSE(before.empty());
+    for (const std::string& line : {"additem parcels parcels2 " + name + " 4 5 b",
+                                   "additem parcels " + name + " 4 5 b"}) {
+      auto result = Run(line);
+      EXPECT_EQ(result.severity, 2) << line;
+      ASSERT_FALSE(result.messages.empty()) << line;
+      EXPECT_NE(result.messages.back().find("Invalid item name '" + name + "'"), std::string::npos)
+          << result.messages.back();
+    }
+    auto result = Run("tables", {"sel parcels", "additem parcels " + name + " 4 5 b", "q"});
+    EXPECT_EQ(result.severity, 2);
+    EXPECT_EQ(FileText(file), before);
+    EXPECT_FALSE(Space().HasInfoTable("parcels2"));
+  }
+  // Dots inside a name are no separator.
+  EXPECT_EQ(Run("additem parcels a.b 4 5 b").severity, 0);
+}
+
 TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork) {
   MakeParcels();
   auto result = Run("tables", {"sel parcels", "calc AREA = 1", "calc AREA = NOSUCH", "q"});
