@@ -123,12 +123,54 @@ std::string UserPaths(std::string_view text) {
     while (j < text.size() && !isStop(text[j])) ++j;
     std::string token(text.substr(i, j - i));
     std::optional<std::string> shown;
+    // A path names something below the root: "/" alone, or before a sign or
+    // a parenthesis, is a division in an echoed statement ("FLOW / (CNT - 2)").
+    bool names = token.size() >= 2 && (std::isalnum(static_cast<unsigned char>(token[1])) || token[1] == '_' ||
+                                       token[1] == '.' || token[1] == '-' || token[1] == '~' ||
+                                       static_cast<unsigned char>(token[1]) >= 0x80);
     try {
-      shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
+      if (names) shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
     } catch (const std::exception&) {
     }
     out += shown ? *shown : token;
     i = j;
+  }
+  return out;
+}
+
+// A message shows a control character as "\x1B" in place of the byte: a
+// damaged file's bytes echoed in an error never reach a terminal as a
+// command. The C0 controls (a tab too) and DEL are shown as "\x1B", the C1
+// controls U+0080 to U+009F as "\u009B"; other text is kept.
+std::string EscapeControls(std::string text) {
+  auto needs = [](unsigned char u) { return u < 0x20 || u == 0x7f || u == 0xc2; };
+  if (std::none_of(text.begin(), text.end(), [&](char c) { return needs(static_cast<unsigned char>(c)); }))
+    return text;
+  static const char kHex[] = "0123456789ABCDEF";
+  auto escape = [](std::string& out, unsigned char u) {
+    out += "\\x";
+    out += kHex[u >> 4];
+    out += kHex[u & 0xf];
+  };
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto u = static_cast<unsigned char>(text[i]);
+    if (u == 0xc2 && i + 1 < text.size()) {
+      auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9f) {  // a C1 control in UTF-8
+        out += "\\u00";
+        out += kHex[next >> 4];
+        out += kHex[next & 0xf];
+        ++i;
+        continue;
+      }
+      out += text[i];
+    } else if (u < 0x20 || u == 0x7f) {
+      escape(out, u);
+    } else {
+      out += text[i];
+    }
   }
   return out;
 }
@@ -149,6 +191,7 @@ struct VmacEngine::Impl {
   std::map<std::string, CommandHandler> commands;
   std::map<std::string, FunctionHandler> functions;
   std::map<std::string, FunctionHandler> shows;
+  std::vector<std::string> libraryFailures;
 
   std::map<std::string, std::string> globals;
   std::vector<Scope> scopes;  // [0] is the command level
@@ -168,7 +211,7 @@ struct VmacEngine::Impl {
   void Report(int severity, std::string text) {
     if (severity == 1) ++warnings;
     result.severity = std::max(result.severity, severity);
-    result.messages.push_back(std::move(text));
+    result.messages.push_back(EscapeControls(std::move(text)));
   }
 
   // ---- running statements ----
@@ -252,7 +295,11 @@ struct VmacEngine::Impl {
     call.args.assign(words.begin() + 1, words.end());
     call.rest = FirstWord(text).second;
     auto it = commands.find(Lower(call.word));
-    if (it == commands.end()) throw VmacError("Unknown command or not available in this interpreter: " + call.word);
+    if (it == commands.end()) {
+      std::string text = "Unknown command or not available in this interpreter: " + call.word;
+      for (const std::string& failure : libraryFailures) text += " (a command library could not be loaded: " + failure + ")";
+      throw VmacError(text);
+    }
     CommandHandler handler = it->second;  // a handler may register commands
     handler(engine, call);
     return true;
@@ -859,6 +906,10 @@ std::optional<std::string> VmacEngine::GetProperty(std::string_view name) {
 void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler) {
   impl_->commands[Lower(word)] = std::move(handler);
 }
+
+void VmacEngine::NoteLibraryFailure(std::string text) { impl_->libraryFailures.push_back(std::move(text)); }
+
+const std::vector<std::string>& VmacEngine::LibraryFailures() const { return impl_->libraryFailures; }
 
 std::vector<std::string> VmacEngine::CommandWords() const {
   std::vector<std::string> words;

@@ -851,6 +851,23 @@ TEST_F(VmacTest, MessagesNameDatasetsByTheirDrivePath) {
   }
 }
 
+// A message never carries a control character to the terminal: the bytes of
+// a damaged file it echoes, and any command's text, show them escaped
+// ("\x1B"; a C1 control "\u009B"); other characters, UTF-8 ones too, stay.
+TEST_F(VmacTest, MessagesShowControlCharactersEscaped) {
+  fs::copy(root_ / "ws1" / "roads", root_ / "ws1" / "bad", fs::copy_options::recursive);
+  std::ofstream(root_ / "ws1" / "bad" / "arc.geo") << "ARCS 1\nARC 1 \x1b[2J\x07\xc2\x9b" "31m 2 0 0 50 2\n0 0\n50 0\n";
+  auto r = Run("&describe bad");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages, ElementsAre("C:\\ws1\\bad\\arc.geo: expected a number, found \\x1B[2J\\x07\\u009B31m"));
+  engine_->RegisterCommand("says", [](VmacEngine& e, const CommandCall& call) {
+    e.Message("tab\there\r\n\x7f \xc3\xa9\xe2\x80\x94\xc4\x80 " + call.rest);
+    e.Warning("bell\x07");
+  });
+  r = Run("says end");
+  EXPECT_THAT(r.messages, ElementsAre("tab\\x09here\\x0D\\x0A\\x7F \xc3\xa9\xe2\x80\x94\xc4\x80 end", "bell\\x07"));
+}
+
 // [show convertdrive2unc] answers the network path through the share that
 // holds the drive path's folder most closely; without one, the path itself.
 TEST_F(VmacTest, ConvertDriveToUncThroughTheShares) {
@@ -906,6 +923,33 @@ TEST(VmacExtensions, LibrariesRegisterTheirCommands) {
   EXPECT_EQ(engine.Execute("plugged in").severity, 2);
   EXPECT_THAT(platform::interp::LoadVmacExtensions(engine, VARNELL_TEST_PLUGINS), ElementsAre("libtest_interp_plugin_vmac.so"));
   EXPECT_THAT(engine.Execute("PLUGGED in").messages, ElementsAre("plugged in"));
+}
+
+// A library that does not load is named with the loader's reason, and every
+// answer to a word no command has names it: a missing library is never
+// taken for a refusal.
+TEST(VmacExtensions, ALibraryThatFailsToLoadIsNamedWithTheReason) {
+  std::random_device rd;
+  fs::path folder = fs::temp_directory_path() / ("varnell-plugins-" + std::to_string(rd()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "libbroken_vmac.so") << "not a library\n";
+  fs::copy_file(fs::path(VARNELL_TEST_PLUGINS) / "libtest_interp_plugin_vmac.so", folder / "libplugin_vmac.so");
+  VmacEngine engine;
+  EXPECT_THAT(platform::interp::LoadVmacExtensions(engine, folder), ElementsAre("libplugin_vmac.so"));
+  ASSERT_EQ(engine.LibraryFailures().size(), 1u);
+  const std::string failure = engine.LibraryFailures()[0];
+  EXPECT_EQ(failure.rfind("libbroken_vmac.so: ", 0), 0u) << failure;
+  EXPECT_GT(failure.size(), std::string("libbroken_vmac.so: ").size());
+  auto r = engine.Execute("copy roads roads2");
+  EXPECT_EQ(r.severity, 2);
+  ASSERT_EQ(r.messages.size(), 1u);
+  // The loader's reason names the library's file, shown as a drive path.
+  EXPECT_THAT(r.messages[0], testing::StartsWith("Unknown command or not available in this interpreter: copy (a "
+                                                 "command library could not be loaded: libbroken_vmac.so: "));
+  EXPECT_THAT(r.messages[0], testing::EndsWith(failure.substr(failure.rfind(':')) + ")"));
+  EXPECT_THAT(engine.Execute("PLUGGED in").messages, ElementsAre("plugged in"));
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
 
 

@@ -138,6 +138,44 @@ TEST_F(VmacCommandsTest, ItemNamesFollowTheWorkspaceNameRule) {
   EXPECT_EQ(Run("additem parcels a.b 4 5 b").severity, 0);
 }
 
+// A statement echoed in a message keeps its division signs, also where a
+// drive maps the root folder "/" (as C: does by default): "/" is no path.
+TEST_F(VmacCommandsTest, AnEchoedStatementKeepsItsDivisionSigns) {
+  platform::files::DriveMap map;
+  map.SetDrive('C', root_ / "c");
+  map.SetDrive('R', "/");
+  platform::files::SetDriveMap(map);
+  MakeParcels();
+  auto result = Run("tables", {"sel parcels", "calc AREA = AREA / (NOSUCH - 2) / ID", "q"});
+  EXPECT_EQ(result.severity, 2);
+  ASSERT_FALSE(result.messages.empty());
+  EXPECT_NE(result.messages.back().find("AREA / (NOSUCH - 2) / ID"), std::string::npos) << result.messages.back();
+  EXPECT_EQ(result.messages.back().find("R:\\"), std::string::npos) << result.messages.back();
+}
+
+// A quoted path is read the same in every command: copy, copyinfo and
+// killinfo take "C:\nw 2\gap" as createworkspace does.
+TEST_F(VmacCommandsTest, QuotedPathsReadTheSameInEveryCommand) {
+  MakeParcels();
+  ws::Coverage::Create(workspace_ / "soils");
+  ASSERT_EQ(Run("createworkspace \"C:\\nw 2\"").severity, 0);
+  ASSERT_TRUE(fs::is_directory(root_ / "c" / "nw 2" / "info"));
+  const std::string lines[] = {
+      "copy soils \"C:\\nw 2\\gap\"",
+      "copy 'C:\\ws\\soils' 'C:\\nw 2\\gap2'",
+      "copyinfo parcels \"C:\\nw 2\\p2\"",
+  };
+  for (const std::string& line : lines) {
+    auto result = Run(line);
+    EXPECT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+  }
+  EXPECT_TRUE(fs::is_directory(root_ / "c" / "nw 2" / "gap"));
+  EXPECT_TRUE(fs::is_directory(root_ / "c" / "nw 2" / "gap2"));
+  EXPECT_TRUE(ws::Workspace(root_ / "c" / "nw 2").HasInfoTable("p2"));
+  EXPECT_EQ(Run("killinfo \"C:\\nw 2\\p2\"").severity, 0);
+  EXPECT_FALSE(ws::Workspace(root_ / "c" / "nw 2").HasInfoTable("p2"));
+}
+
 TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork) {
   MakeParcels();
   auto result = Run("tables", {"sel parcels", "calc AREA = 1", "calc AREA = NOSUCH", "q"});
