@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
           std::cout << "[2] " << line.substr(0, 40) << "...\n  Line too long (more than " << kMaxLineLength
                     << " characters)\n";
         } else {
+          if (first) platform::interp::SkipByteOrderMark(line);
           run(first ? pending : std::vector<std::string>{}, line);
         }
         first = false;

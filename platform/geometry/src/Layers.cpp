@@ -58,7 +58,7 @@ auto Guard(const std::string& what, F f) -> decltype(f()) {
 // drop(k) tells whether a feature without a record may be left out.
 void AttachTable(Layer& layer, const Coverage& cov, const char* extension, FeatureClass cls) {
   const std::string& name = layer.name;
-  std::string what = "the " + std::string(extension) + " table of " + name;
+  std::string what = std::string(extension) + " table of " + name;
   if (auto table = ReadCoverageTable(cov, extension)) {
     layer.table = std::move(*table);
   } else {

@@ -151,10 +151,16 @@ std::string SameDatum(const std::string& code) {
   return it == aliases.end() ? code : it->second;
 }
 
+// How many value lines the projection being mapped has read (its variant
+// line counted): the lines beyond are more than it takes, refused.
+thread_local size_t valueLinesRead = 0;
+
+void ValueLinesRead(size_t n) { valueLinesRead = std::max(valueLinesRead, n); }
+
 // Reads the value lines of a projection in order.
 class Values {
  public:
-  Values(const ProjectionDescription& d, size_t skip) : d_(d), next_(skip) {}
+  Values(const ProjectionDescription& d, size_t skip) : d_(d), next_(skip) { ValueLinesRead(skip); }
   // An angle, refused out of its range (a central meridian of 400 is not
   // taken for 40).
   double Angle(const char* what) {
@@ -192,6 +198,7 @@ class Values {
   std::string Take(const char* what) {
     if (next_ >= d_.values.size())
       throw GeometryError("PROJECTION " + d_.projection + " needs a value for the " + what);
+    ValueLinesRead(next_ + 1);
     return d_.values[next_++];
   }
   const ProjectionDescription& d_;
@@ -353,10 +360,13 @@ std::string PolarAspect(const std::string& word) {
 
 // The keyword's projection with its values; the sphere projections have read
 // their radius already.
-std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& geographic) {
+// The PROJ form of the projection itself. A projection on a sphere whose
+// value lines start with the sphere's radius gives it in radius.
+std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& geographic, double& radius) {
   const std::string& k = d.projection;
   std::string option = d.values.empty() ? "" : Trim(d.values.front());
   auto variant = [&](std::initializer_list<const char*> options) {
+    ValueLinesRead(1);
     for (const char* o : options)
       if (option == o) return;
     throw GeometryError("PROJECTION " + k + " needs its variant line first (" + option + ")");
@@ -364,7 +374,7 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
   // Sphere projections listed with their radius as the first value line.
   auto radiusRow = [&](size_t skip) {
     Values v(d, skip);
-    v.Number("sphere radius");
+    radius = v.Number("sphere radius");
     return v;
   };
   sphere = false;
@@ -456,6 +466,7 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
   if (k == "NEWZEALAND_GRID") return "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150";
   if (k == "ALASKA_GRID") return "+proj=alsk";
   if (k == "RSO") {
+    ValueLinesRead(1);
     std::string zone = Trim(d.values.empty() ? "" : d.values.front());
     // The Malaysian and Borneo grids as PROJ's database defines them.
     if (zone == "1")
@@ -567,7 +578,7 @@ ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
     std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
     if (word == "END") break;
     if (!IsKeyword(word)) {
-      if (!inParameters) throw GeometryError("Unknown projection keyword " + word);
+      if (!inParameters) throw GeometryError("Unknown projection keyword \"" + word + "\"");
       d.values.push_back(line);
       continue;
     }
@@ -609,7 +620,13 @@ ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
 ProjDefinition ToProj(const ProjectionDescription& d) {
   bool sphere = false, geographic = false;
   ProjDefinition def;
-  std::string projection = ProjectionPart(d, sphere, geographic);
+  double radiusLine = 0;
+  valueLinesRead = 0;
+  std::string projection = ProjectionPart(d, sphere, geographic, radiusLine);
+  if (d.values.size() > valueLinesRead)
+    throw GeometryError("PROJECTION " + d.projection + " takes " + std::to_string(valueLinesRead) + " value line" +
+                        (valueLinesRead == 1 ? "" : "s") + "; \"" + Trim(d.values[valueLinesRead]) +
+                        "\" is one more than it reads");
   def.xShift = d.xShift;
   def.yShift = d.yShift;
 
@@ -620,8 +637,11 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
   if (datum.empty() && d.projection == "STATEPLANE") datum = "NAD27";
   std::string spheroid = d.spheroid == "NONE" ? "" : d.spheroid;
   if (sphere) {
+    // The radius on its own value line, else on the PARAMETERS line, else
+    // the RADIUS line, else the workstation's sphere.
     double r = 6370997;
-    if (!d.parameters.empty()) r = Plain(d.parameters.front(), "sphere radius");
+    if (radiusLine > 0) r = radiusLine;
+    else if (!d.parameters.empty()) r = Plain(d.parameters.front(), "sphere radius");
     else if (d.radius && *d.radius > 0) r = *d.radius;
     if (!(r > 0)) throw GeometryError("The sphere radius must be above 0");
     figure = "+R=" + Fmt(r);

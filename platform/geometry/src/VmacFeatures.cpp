@@ -75,8 +75,8 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
   }
   const std::string offset = Upper(call.args.back());
   if (offset != "NONE" && offset != "TICS" && offset != "FEATURES" && offset != "ALL")
-    throw VmacError("APPEND needs NONE, TICS, FEATURES or ALL last, not " + call.args.back() +
-                    " (a clip coverage is MAPJOIN's)");
+    throw VmacError("APPEND with the clip coverage " + call.args.back() +
+                    " is not performed by this interpreter (NONE, TICS, FEATURES or ALL comes last)");
   bool line = false, poly = false, noTest = false;
   for (size_t i = 1; i + 1 < call.args.size(); ++i) {
     const std::string word = Upper(call.args[i]);

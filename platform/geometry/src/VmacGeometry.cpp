@@ -230,6 +230,9 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
 }
 
 void GridClipCommand(VmacEngine& engine, const CommandCall& call) {
+  // A box (GRIDCLIP <in> <out> BOX <xmin> <ymin> <xmax> <ymax>) is refused as
+  // not performed, whatever follows the word.
+  if (call.args.size() >= 3 && Option(call, 2) == "box") NotPerformed("GRIDCLIP BOX");
   Usage(call, 3, 4, "GRIDCLIP <in_grid> <out_grid> COVER <clip_cover>");
   std::string clip = call.args.back();
   if (call.args.size() == 4) {

@@ -95,7 +95,14 @@ ProjectionDescription InputSystem(const Descriptions& d, const fs::path& prjFile
   if (!d.input.empty()) return ParseProjection(d.input);
   std::error_code ec;
   if (!fs::is_regular_file(prjFile, ec)) throw VmacError(what + " has no projection file");
-  return ParseProjection(ReadLines(prjFile));
+  try {
+    ProjectionDescription description = ParseProjection(ReadLines(prjFile));
+    ToProj(description);  // what cannot be mapped is the file's fault too
+    return description;
+  } catch (const GeometryError& e) {
+    // The message names the file: the engine shows it by its drive path.
+    throw VmacError(prjFile.string() + ": " + e.what());
+  }
 }
 
 std::optional<double> Number(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "platform/interp/ScriptedEngine.h"
@@ -43,11 +44,23 @@ std::vector<std::string> LoadVmacExtensions(VmacEngine& engine, const std::files
   std::sort(candidates.begin(), candidates.end());
   for (const auto& path : candidates) {
     // Kept loaded for the life of the process: the engine holds its handlers.
+    auto fail = [&](const char* reason) {
+      std::string text = path.filename().string() + ": " + (reason && *reason ? reason : "no reason given");
+      std::cerr << "Cannot load the command library " << text << "\n";
+      engine.NoteLibraryFailure(std::move(text));
+    };
+    dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) continue;
+    if (!handle) {
+      fail(dlerror());
+      continue;
+    }
     using Extension = void (*)(VmacEngine*);
     auto extension = reinterpret_cast<Extension>(dlsym(handle, "VarnellVmacExtension"));
-    if (!extension) continue;
+    if (!extension) {
+      fail("it does not export VarnellVmacExtension");
+      continue;
+    }
     extension(&engine);
     loaded.push_back(path.filename().string());
   }

@@ -30,8 +30,12 @@ constexpr int kMaxFunctionCalls = 10000;  // [functions] in one statement
 constexpr size_t kMaxTextLength = kMaxStatementLength;  // a statement after substitution
 constexpr size_t kMaxVariables = 20000;    // in one scope, or global
 
-// Thrown to stop the running line after an error has been reported.
-struct Abort {};
+// Thrown to stop the running line after an error has been reported. An error
+// inside a script stops that script; its caller goes on under "&severity
+// &error &ignore". A final one (a line without end) stops the whole line.
+struct Abort {
+  bool final = false;
+};
 // Thrown to pass over the rest of a dialogue's input line (SkipInputLine).
 struct SkipLine {};
 
@@ -119,12 +123,54 @@ std::string UserPaths(std::string_view text) {
     while (j < text.size() && !isStop(text[j])) ++j;
     std::string token(text.substr(i, j - i));
     std::optional<std::string> shown;
+    // A path names something below the root: "/" alone, or before a sign or
+    // a parenthesis, is a division in an echoed statement ("FLOW / (CNT - 2)").
+    bool names = token.size() >= 2 && (std::isalnum(static_cast<unsigned char>(token[1])) || token[1] == '_' ||
+                                       token[1] == '.' || token[1] == '-' || token[1] == '~' ||
+                                       static_cast<unsigned char>(token[1]) >= 0x80);
     try {
-      shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
+      if (names) shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
     } catch (const std::exception&) {
     }
     out += shown ? *shown : token;
     i = j;
+  }
+  return out;
+}
+
+// A message shows a control character as "\x1B" in place of the byte: a
+// damaged file's bytes echoed in an error never reach a terminal as a
+// command. The C0 controls (a tab too) and DEL are shown as "\x1B", the C1
+// controls U+0080 to U+009F as "\u009B"; other text is kept.
+std::string EscapeControls(std::string text) {
+  auto needs = [](unsigned char u) { return u < 0x20 || u == 0x7f || u == 0xc2; };
+  if (std::none_of(text.begin(), text.end(), [&](char c) { return needs(static_cast<unsigned char>(c)); }))
+    return text;
+  static const char kHex[] = "0123456789ABCDEF";
+  auto escape = [](std::string& out, unsigned char u) {
+    out += "\\x";
+    out += kHex[u >> 4];
+    out += kHex[u & 0xf];
+  };
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto u = static_cast<unsigned char>(text[i]);
+    if (u == 0xc2 && i + 1 < text.size()) {
+      auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9f) {  // a C1 control in UTF-8
+        out += "\\u00";
+        out += kHex[next >> 4];
+        out += kHex[next & 0xf];
+        ++i;
+        continue;
+      }
+      out += text[i];
+    } else if (u < 0x20 || u == 0x7f) {
+      escape(out, u);
+    } else {
+      out += text[i];
+    }
   }
   return out;
 }
@@ -145,6 +191,7 @@ struct VmacEngine::Impl {
   std::map<std::string, CommandHandler> commands;
   std::map<std::string, FunctionHandler> functions;
   std::map<std::string, FunctionHandler> shows;
+  std::vector<std::string> libraryFailures;
 
   std::map<std::string, std::string> globals;
   std::vector<Scope> scopes;  // [0] is the command level
@@ -164,7 +211,7 @@ struct VmacEngine::Impl {
   void Report(int severity, std::string text) {
     if (severity == 1) ++warnings;
     result.severity = std::max(result.severity, severity);
-    result.messages.push_back(std::move(text));
+    result.messages.push_back(EscapeControls(std::move(text)));
   }
 
   // ---- running statements ----
@@ -180,7 +227,7 @@ struct VmacEngine::Impl {
   bool RunStatement(std::string_view statement) {
     if (++steps > kMaxSteps) {
       Report(2, "Too many statements in one command line (a loop without end?)");
-      throw Abort{};
+      throw Abort{true};
     }
     struct Nested {
       int& depth;
@@ -248,7 +295,11 @@ struct VmacEngine::Impl {
     call.args.assign(words.begin() + 1, words.end());
     call.rest = FirstWord(text).second;
     auto it = commands.find(Lower(call.word));
-    if (it == commands.end()) throw VmacError("Unknown command or not available in this interpreter: " + call.word);
+    if (it == commands.end()) {
+      std::string text = "Unknown command or not available in this interpreter: " + call.word;
+      for (const std::string& failure : libraryFailures) text += " (a command library could not be loaded: " + failure + ")";
+      throw VmacError(text);
+    }
     CommandHandler handler = it->second;  // a handler may register commands
     handler(engine, call);
     return true;
@@ -504,7 +555,7 @@ struct VmacEngine::Impl {
     auto runBody = [&]() {
       if (++steps > kMaxSteps) {
         Report(2, "Too many statements in one command line (a loop without end?)");
-        throw Abort{};
+        throw Abort{true};
       }
       Sequence body = block;
       body.Rewind();
@@ -584,12 +635,20 @@ struct VmacEngine::Impl {
       if (read == LineRead::TooLong)
         throw VmacError("Script " + name + ": line " + std::to_string(lineNumber) + " is too long (more than " +
                         std::to_string(kMaxLineLength) + " characters)");
+      // A file saved with a byte-order mark starts with it: it is no text.
+      if (lineNumber == 1) SkipByteOrderMark(line);
       std::string code = StripComment(line);
       if (Trim(code).empty()) continue;
-      auto statements = SplitStatements(code);
+      std::vector<std::string> statements;
+      try {
+        statements = SplitStatements(code);
+      } catch (const VmacError& e) {
+        throw VmacError("Script " + name + ": line " + std::to_string(lineNumber) + ": " + e.what());
+      }
       for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
     }
     long warningsBefore = warnings;
+    bool failed = false;
     Scope scope;
     scope.args.assign(words.begin() + 1, words.end());
     scopes.push_back(std::move(scope));
@@ -611,9 +670,15 @@ struct VmacEngine::Impl {
       } restore{dialogues, saved};
       RunSequence(seq);
     } catch (const ScriptReturn&) {
+    } catch (const Abort& abort) {
+      // The script failed (an error, "&return &error"): it ends here, and
+      // the &r fails in its caller.
+      if (abort.final) throw;
+      failed = true;
     }
     pop.s.pop_back();
     pop.popped = true;
+    if (failed && !CurrentScope().ignoreErrors) throw Abort{};
     // A script that warned is a warning of the &r in its caller.
     if (warnings > warningsBefore && CurrentScope().failOnWarning) throw VmacError(kStoppedAfterWarning);
   }
@@ -842,6 +907,10 @@ void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler) 
   impl_->commands[Lower(word)] = std::move(handler);
 }
 
+void VmacEngine::NoteLibraryFailure(std::string text) { impl_->libraryFailures.push_back(std::move(text)); }
+
+const std::vector<std::string>& VmacEngine::LibraryFailures() const { return impl_->libraryFailures; }
+
 std::vector<std::string> VmacEngine::CommandWords() const {
   std::vector<std::string> words;
   for (const auto& entry : impl_->commands) words.push_back(entry.first);
@@ -1011,6 +1080,12 @@ void VmacEngine::SelectTable(std::string_view name) {
   selection->table = workspace::InfoTable::Read(*file);
   for (size_t i = 0; i < selection->table.records.size(); ++i) selection->selected.push_back(i);
   selection_ = std::move(selection);
+}
+
+bool SkipByteOrderMark(std::string& firstLine) {
+  if (!firstLine.starts_with("\xEF\xBB\xBF")) return false;
+  firstLine.erase(0, 3);
+  return true;
 }
 
 LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max) {

@@ -186,7 +186,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     size_t at = Upper(s).find(Upper(search));
     return at == std::string::npos ? s : s.substr(0, at);
   });
-  engine.RegisterFunction("length", [](VmacEngine&, Args a) { return std::to_string(Joined(a).size()); });
+  engine.RegisterFunction("length", [](VmacEngine&, Args a) { return std::to_string(CharacterCount(Joined(a))); });
   engine.RegisterFunction("upcase", [](VmacEngine&, Args a) { return Upper(Joined(a)); });
   engine.RegisterFunction("locase", [](VmacEngine&, Args a) { return Lower(Joined(a)); });
   engine.RegisterFunction("trim", [](VmacEngine&, Args a) {
@@ -195,16 +195,19 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
   });
   engine.RegisterFunction("substr", [](VmacEngine&, Args a) {
     Need(a, 2, 3, "[substr <string> <start> [<length>]]");
+    // Start and length count characters.
     long start = Whole(a[1]);
     long length = a.size() == 3 ? Whole(a[2]) : static_cast<long>(a[0].size());
     if (start < 1 || length < 0) throw VmacError("[substr] needs a start from 1 and a length from 0");
-    if (static_cast<size_t>(start) > a[0].size()) return std::string();
-    return a[0].substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
+    size_t from = CharacterOffset(a[0], static_cast<size_t>(start - 1));
+    std::string_view rest = std::string_view(a[0]).substr(from);
+    return std::string(rest.substr(0, CharacterOffset(rest, static_cast<size_t>(length))));
   });
   engine.RegisterFunction("index", [](VmacEngine&, Args a) {
     Need(a, 2, 2, "[index <string> <search>]");
+    // The position in characters.
     size_t at = a[0].find(a[1]);
-    return std::to_string(at == std::string::npos ? 0 : at + 1);
+    return std::to_string(at == std::string::npos ? 0 : CharacterCount(std::string_view(a[0]).substr(0, at)) + 1);
   });
   engine.RegisterFunction("subst", [](VmacEngine&, Args a) {
     Need(a, 2, 3, "[subst <string> <search> [<replacement>]]");

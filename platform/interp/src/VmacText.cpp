@@ -129,6 +129,26 @@ std::string Unquote(std::string_view text) {
 
 std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+namespace {
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+size_t CharacterCount(std::string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!IsContinuation(text[i]) || i == 0) ++n;
+  return n;
+}
+
+size_t CharacterOffset(std::string_view text, size_t chars) {
+  size_t i = 0;
+  for (size_t n = 0; n < chars && i < text.size(); ++n) {
+    ++i;
+    while (i < text.size() && IsContinuation(text[i])) ++i;
+  }
+  return i;
+}
+
 std::optional<double> ParseNumber(std::string_view text) {
   std::string t = Trim(text);
   if (t.empty()) return std::nullopt;
@@ -149,11 +169,20 @@ std::string FormatNumber(double value) {
 
 namespace {
 
-// A value during evaluation: its text, and whether it came out of a quoted string.
+// A value during evaluation: its text, and whether it came out of a quoted
+// string. A result of arithmetic keeps its double, so that a chain of
+// operations is computed in full precision and rounded only when the value is
+// written as text.
 struct Value {
+  Value() = default;
+  explicit Value(std::string t, bool q = false, std::optional<double> n = std::nullopt)
+      : text(std::move(t)), quoted(q), number(n) {}
   std::string text;
   bool quoted = false;
+  std::optional<double> number;
 };
+
+Value NumberValue(double v) { return Value{FormatNumber(v), false, v}; }
 
 bool IsLogical(const Value& v, bool* result) {
   if (v.quoted) return false;
@@ -214,6 +243,7 @@ class Parser {
   }
 
   static double Num(const Value& v) {
+    if (v.number) return *v.number;
     auto n = v.quoted ? std::nullopt : ParseNumber(v.text);
     if (!n) throw VmacError("Not a number: " + v.text);
     return *n;
@@ -262,8 +292,8 @@ class Parser {
       return Value{Logical(op == "cn" ? contains : !contains)};
     }
     int cmp;
-    auto a = left.quoted ? std::nullopt : ParseNumber(left.text);
-    auto b = right.quoted ? std::nullopt : ParseNumber(right.text);
+    auto a = left.number ? left.number : left.quoted ? std::nullopt : ParseNumber(left.text);
+    auto b = right.number ? right.number : right.quoted ? std::nullopt : ParseNumber(right.text);
     if (a && b) {
       cmp = *a < *b ? -1 : *a > *b ? 1 : 0;
     } else {
@@ -292,7 +322,9 @@ class Parser {
     while (Accept({"+", "-"}, &op)) {
       Value right = Product();
       double a = Num(left), b = Num(right);
-      left = Value{FormatNumber(op == "+" ? a + b : a - b)};
+      double r = op == "+" ? a + b : a - b;
+      if (!std::isfinite(r)) throw VmacError("Arithmetic overflow");
+      left = NumberValue(r);
     }
     return left;
   }
@@ -312,7 +344,7 @@ class Parser {
         r = std::pow(a, b);
       }
       if (!std::isfinite(r)) throw VmacError("Arithmetic overflow");
-      left = Value{FormatNumber(r)};
+      left = NumberValue(r);
     }
     return left;
   }
@@ -323,7 +355,7 @@ class Parser {
     std::string op;
     if (Accept({"-", "+"}, &op)) {
       double a = Num(Unary());
-      v = Value{FormatNumber(op == "-" ? -a : a)};
+      v = NumberValue(op == "-" ? -a : a);
     } else {
       v = Primary();
     }

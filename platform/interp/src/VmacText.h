@@ -37,6 +37,13 @@ std::pair<std::string_view, std::string_view> FirstWordView(std::string_view tex
 std::string Unquote(std::string_view text);
 std::string Quote(std::string_view text);
 
+// Texts count characters, not bytes: a UTF-8 character of several bytes is
+// one (a continuation byte belongs to the character before it).
+size_t CharacterCount(std::string_view text);
+// The byte offset at which the character numbered chars (from 0) starts; the
+// text's size when it has no more characters.
+size_t CharacterOffset(std::string_view text, size_t chars);
+
 // A number in the text (blanks around allowed); nullopt when it is none.
 std::optional<double> ParseNumber(std::string_view text);
 // The number in general form: whole numbers without a point, otherwise up to

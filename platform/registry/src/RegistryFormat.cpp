@@ -124,12 +124,6 @@ void FormatKey(const Key& key, const std::string& path, bool isHive, std::string
 
 }  // namespace
 
-std::string Fold(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {

@@ -1,5 +1,6 @@
 #include "platform/tables/Expression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -92,10 +93,40 @@ class ExpressionParser {
   // A parsed part: its node, its kind, and for an unknown word its text.
   struct Value {
     int node = -1;
+    int height = 1;  // the longest path from this node down to a leaf
     Expression::Kind kind = Expression::Kind::Number;
     std::optional<std::string> unknownWord;
     std::string numberSource;  // the literal's own text, for a number literal
   };
+
+  // Parentheses, signs and "not" inside one another, and the height of the
+  // tree the expression builds (a long chain of "+" is as deep as it is
+  // long): both are bounded, so that neither the parser nor the evaluation of
+  // a record runs out of stack.
+  static constexpr int kMaxNesting = 200;
+  static constexpr int kMaxHeight = 1000;
+
+  // Counts one level of the parser's recursion for the life of a scope.
+  class Nest {
+   public:
+    explicit Nest(ExpressionParser& parser) : parser_(parser) {
+      if (++parser_.nesting_ > kMaxNesting) throw ExpressionError("Expression nested too deeply");
+    }
+    ~Nest() { --parser_.nesting_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+   private:
+    ExpressionParser& parser_;
+  };
+
+  // The height of a node made over the given parts.
+  static int Over(const Value& a, const Value& b) {
+    int h = std::max(a.height, b.height) + 1;
+    if (h > kMaxHeight) throw ExpressionError("Expression nested too deeply");
+    return h;
+  }
+  static int Over(const Value& a) { return Over(a, a); }
 
   [[noreturn]] void Fail(const std::string& why) const {
     throw ExpressionError("Bad expression \"" + std::string(source_) + "\": " + why);
@@ -210,18 +241,21 @@ class ExpressionParser {
     Value v;
     v.node = Add(std::move(n));
     v.kind = Expression::Kind::Logical;
+    v.height = Over(a, b);
     return v;
   }
 
   Value Not() {
     if (IsWord("not")) {
       ++pos_;
+      Nest nest(*this);
       Value inner = Need(Not(), Expression::Kind::Logical, "a comparison after 'not'");
       Expression::Node n{Op::Not};
       n.a = inner.node;
       Value v;
       v.node = Add(std::move(n));
       v.kind = Expression::Kind::Logical;
+      v.height = Over(inner);
       return v;
     }
     return Comparison();
@@ -310,6 +344,7 @@ class ExpressionParser {
           Expression::Node t{Op::NumberText};
           t.a = number.node;
           number.node = Add(std::move(t));
+          number.height = Over(number);
         }
         n.op = Op::CompareTexts;
       }
@@ -323,6 +358,7 @@ class ExpressionParser {
     Value v;
     v.node = Add(std::move(n));
     v.kind = Expression::Kind::Logical;
+    v.height = Over(left, right);
     return v;
   }
 
@@ -345,6 +381,7 @@ class ExpressionParser {
     n.a = a.node;
     n.b = b.node;
     v.node = Add(std::move(n));
+    v.height = Over(a, b);
     return v;
   }
 
@@ -374,6 +411,7 @@ class ExpressionParser {
     if (IsSymbol("-") || IsSymbol("+")) {
       bool minus = Peek().text == "-";
       ++pos_;
+      Nest nest(*this);
       Value inner = Need(Unary(), Expression::Kind::Number, "a number after the sign");
       if (!minus) return inner;
       auto& node = (*nodes_)[static_cast<size_t>(inner.node)];
@@ -387,6 +425,7 @@ class ExpressionParser {
       Value v;
       v.node = Add(std::move(n));
       v.kind = Expression::Kind::Number;
+      v.height = Over(inner);
       return v;
     }
     return Primary();
@@ -444,6 +483,7 @@ class ExpressionParser {
       case Tok::Symbol:
         if (t.text == "(") {
           ++pos_;
+          Nest nest(*this);
           Value inner = Or();
           if (!IsSymbol(")")) Fail("missing ')'");
           ++pos_;
@@ -459,6 +499,7 @@ class ExpressionParser {
   const Table& table_;
   std::vector<Token> tokens_;
   size_t pos_ = 0;
+  int nesting_ = 0;
   std::vector<Expression::Node>* nodes_ = nullptr;
 };
 

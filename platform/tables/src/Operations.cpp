@@ -172,10 +172,19 @@ std::vector<size_t> ItemIndexes(const Table& table, const std::vector<std::strin
 
 namespace {
 
+// Characters, not bytes: a UTF-8 character of several bytes takes one
+// column (its continuation bytes are not counted).
+size_t Columns(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 std::string Pad(std::string_view text, size_t width, bool right) {
   std::string out(text);
-  if (out.size() >= width) return out;
-  return right ? std::string(width - out.size(), ' ') + out : out + std::string(width - out.size(), ' ');
+  size_t used = Columns(text);
+  if (used >= width) return out;
+  return right ? std::string(width - used, ' ') + out : out + std::string(width - used, ' ');
 }
 
 std::string TrimEnd(std::string text) {
@@ -191,7 +200,7 @@ void ListRecords(Host& host, TablesState& state, const Table& table, const std::
   std::string heading = "Record";
   for (size_t i : items) {
     const ws::Item& item = table.At(i).item;
-    size_t w = std::max(static_cast<size_t>(item.outputWidth), item.name.size());
+    size_t w = std::max(static_cast<size_t>(item.outputWidth), Columns(item.name));
     widths.push_back(w);
     heading += "  " + Pad(item.name, w, item.IsNumeric());
   }

@@ -118,6 +118,10 @@ ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first
 
 Location Locate(Host& host, std::string_view given) {
   std::string text = Trim(given);
+  // A quoted path is read as the engine reads every path: one pair of outer
+  // quotes is no part of it ("W:\nw 2\gap", as createworkspace takes it).
+  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+    text = Trim(std::string_view(text).substr(1, text.size() - 2));
   if (text.empty()) throw CommandError("A table or dataset name is missing");
   Location location;
   location.given = text;

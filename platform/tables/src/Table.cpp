@@ -345,6 +345,7 @@ void Table::ForgetIndex() const {
 
 void Table::AddItem(const ws::Item& item, int position) {
   item.Check();
+  ws::CheckNewItemName(item.name);
   if (Find(item.name) >= 0) throw ws::WorkspaceError("Item " + item.name + " already exists");
   // What the file could not hold is refused here, not when the file is read.
   if (columns_.size() >= ws::kMaxItems)

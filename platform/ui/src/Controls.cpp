@@ -34,11 +34,13 @@ bool EditBuffer::ReplaceSelection(std::string_view s, int maxLength) {
     if (static_cast<int>(s.size()) > room) s = s.substr(0, room);
   }
   if (s.empty() && selLength == 0) return false;
-  std::string before = text;
-  text.replace(selStart, selLength, s);
+  // Whether the text changes is whether the selection differs from what
+  // replaces it: no copy of the whole text, so typing is linear in its length.
+  bool changed = std::string_view(text).substr(static_cast<size_t>(selStart), static_cast<size_t>(selLength)) != s;
+  text.replace(static_cast<size_t>(selStart), static_cast<size_t>(selLength), s);
   selStart += static_cast<int>(s.size());
   selLength = 0;
-  return text != before;
+  return changed;
 }
 
 bool EditBuffer::Backspace() {

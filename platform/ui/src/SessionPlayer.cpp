@@ -227,6 +227,8 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    // A file saved with a byte-order mark starts with it: it is no text.
+    if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     lines_.push_back({number, text});
   }
   std::string failure;

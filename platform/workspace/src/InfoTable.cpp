@@ -181,6 +181,12 @@ void Item::Check() const {
   if (start < 0) fail("the start column cannot be negative");
 }
 
+void CheckNewItemName(std::string_view name) {
+  if (name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos)
+    throw WorkspaceError("Invalid item name '" + std::string(name) +
+                         "': a name holds no \"/\" or \"\\\", and is not \".\" or \"..\"");
+}
+
 std::string EmptyValue(const Item& item) { return item.IsNumeric() ? "0" : ""; }
 
 std::string ShownValue(const Item& item, double value) {
@@ -296,6 +302,7 @@ void InfoTable::AddItem(const Item& item) {
   Item stored = item;
   stored.type = static_cast<char>(std::toupper(static_cast<unsigned char>(stored.type)));
   stored.Check();
+  CheckNewItemName(stored.name);
   if (FindItem(item.name) >= 0) throw WorkspaceError("Item " + item.name + " already exists");
   items.push_back(stored);
   for (auto& record : records) record.push_back(EmptyValue(stored));

@@ -171,7 +171,9 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
   };
   const Case refused[] = {
       {"Append out1 Point None", "APPEND of the feature class POINT is not performed by this interpreter"},
-      {"Append out2 Poly None C:\\aoi", "APPEND needs NONE, TICS, FEATURES or ALL last"},
+      {"Append out2 Poly None C:\\aoi",
+       "APPEND with the clip coverage C:\\aoi is not performed by this interpreter (NONE, TICS, FEATURES or ALL "
+       "comes last)"},
       {"Mapjoin out3 Poly None", "MAPJOIN is not performed by this interpreter"},
       {"Append allroads Line None", "allroads"},  // the output exists
   };
@@ -181,6 +183,20 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
     EXPECT_EQ(bad.severity, 2) << c.line;
     EXPECT_NE(Joined(bad).find(c.message), std::string::npos) << Joined(bad);
   }
+}
+
+// A polygon attribute table without the coverage's number item pairs its
+// records with the polygons in order, so their counts must agree; the
+// message names the table once ("The pat table of act").
+TEST_F(VmacFeatures, ATableThatDoesNotPairWithItsFeaturesIsNamedOnce) {
+  ws::InfoTable pat;
+  pat.items = {ws::Item{"TYPE", 8, 8, 'C', 0}};
+  for (int k = 0; k < 5; ++k) pat.records.push_back({"x"});
+  Cover("act").WriteTable("pat", pat);
+  for (const char* input : {"act", "east", "end"}) engine.PushString(input);
+  auto r = Run("Append out Poly None");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_NE(Joined(r).find("The pat table of act has 5 records for "), std::string::npos) << Joined(r);
 }
 
 // Appended polygons are noded into the polygons their boundaries make: a

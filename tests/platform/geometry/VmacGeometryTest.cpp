@@ -67,6 +67,8 @@ TEST_F(VmacGeometry, CommandsAnswerWithTheirSeverity) {
       {"clean act", 2, "act has no arcs"},
       {"clean roads # # # point", 2, "Unknown feature class point"},
       {"Centerline roads cl 10 0", 2, "CENTERLINE is not performed by this interpreter"},
+      {"gridclip elev elevclip box 0 0 10 10", 2, "GRIDCLIP BOX is not performed by this interpreter"},
+      {"gridclip elev elevclip BOX", 2, "GRIDCLIP BOX is not performed by this interpreter"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -109,6 +109,32 @@ TEST_F(VmacTest, NumbersAreWrittenWithoutExponents) {
   EXPECT_EQ(Value("1 / 3"), "0.333333333333333");
 }
 
+// Arithmetic runs in doubles from start to end; only the value written out
+// is rounded to 15 significant digits. Rounding each step instead gave
+// 1 / 3 * 3 = 0.999999999999999 and sqrt(2) squared = 2.00000000000001.
+TEST_F(VmacTest, ArithmeticRoundsOnlyTheWrittenResult) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"[calc 1 / 3 * 3]", "1"},
+      {"[calc 1 / 3 + 1 / 3 + 1 / 3]", "1"},
+      {"[calc ( 2 ** 0.5 ) * ( 2 ** 0.5 )]", "2"},
+      {"[calc 100000 / 3 * 3]", "100000"},
+      {"1 / 7 * 7", "1"},
+      {"- ( 1 / 3 ) * -3", "1"},
+      {"1 / 3 * 3 = 1", ".TRUE."},
+      {"( 2 ** 0.5 ) * ( 2 ** 0.5 ) > 2", ".TRUE."},
+      {"1 / 3", "0.333333333333333"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(c.expression), c.value) << c.expression;
+  EXPECT_EQ(Run("&if 1 / 3 * 3 = 1 &then &sv r = equal; &else &sv r = differs").severity, 0);
+  EXPECT_EQ(Var("r"), "equal");
+  // A value once written is its text: a variable holds 15 digits.
+  EXPECT_EQ(Value("[calc 1 / 3] * 3"), "0.999999999999999");
+}
+
 // Numbers keep their point when the C library's number format is a comma (a
 // toolkit sets it from the environment): 10 / 4 = 2.5, 2.5 * 3 = 7.5.
 TEST_F(VmacTest, TheProcessLocaleChangesNoNumber) {
@@ -226,6 +252,16 @@ TEST_F(VmacTest, TextAndItemFunctions) {
       {"[length abc]", "3"},
       {"[substr abcdef 2 3]", "bcd"},
       {"[index abcdef cd]", "3"},
+      // Characters, not bytes: Ñ and ú are two bytes each in UTF-8.
+      {"[length Ñandú]", "5"},
+      {"[length 'ñ ñ']", "3"},
+      {"[substr Ñandú 2 3]", "and"},
+      {"[substr Ñandú 1 1]", "Ñ"},
+      {"[substr Ñandú 5]", "ú"},
+      {"[substr Ñandú 4 9]", "dú"},
+      {"[substr Ñandú 6]", ""},
+      {"[index Ñandú dú]", "4"},
+      {"[index añb b]", "3"},
       {"[upcase ab]", "AB"},
       {"[locase AB]", "ab"},
       {"[extract 2 a,b,c]", "b"},
@@ -500,6 +536,35 @@ TEST_F(VmacTest, SeveritiesAndMessages) {
   EXPECT_EQ(ignored.messages.back(), "went on");
 }
 
+// A failing script (an error in it, or "&return &error") ends there; the &r
+// that ran it is the failing statement of its caller, which goes on under
+// "&severity &error &ignore" as after any other error.
+TEST_F(VmacTest, SeverityErrorIgnoreGoesOnPastAFailingScript) {
+  WriteFile("ws1/fails.vmac", "nosuch\n&type not reached\n");
+  WriteFile("ws1/returns.vmac", "&return &error bad thing\n&type not reached\n");
+  WriteFile("ws1/outer.vmac", "&r fails\n&type outer goes on\n");
+  WriteFile("ws1/ignoring.vmac", "&severity &error &ignore\n&r returns\n&type ignoring goes on\n");
+  const std::string unknown = "Unknown command or not available in this interpreter: nosuch";
+  struct Case {
+    const char* line;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"&severity &error &ignore; &r fails; &type after", {unknown, "after"}},
+      {"&severity &error &ignore; &r returns; &type after", {"bad thing", "after"}},
+      {"&severity &error &ignore; &r outer; &type after", {unknown, "after"}},
+      {"&r ignoring; &type after", {"bad thing", "ignoring goes on", "after"}},
+      {"&r fails; &type after", {unknown}},
+      {"&r returns; &type after", {"bad thing"}},
+      {"&severity &error &ignore; &return &error top; &type after", {"top", "after"}},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << c.line;
+    EXPECT_EQ(r.messages, c.messages) << c.line;
+  }
+}
+
 TEST_F(VmacTest, SeverityWarningFailTurnsScriptWarningsIntoErrors) {
   WriteFile("ws1/warns.vmac", "&return &warning careful\n");
   WriteFile("ws1/strict.vmac", "&severity &warning &fail\n&severity &error &ignore\n&return &warning careful\n&type in\n");
@@ -717,6 +782,29 @@ TEST_F(VmacTest, OverlongStatementsAreRefusedAsRead) {
   r = Run("&r long; &type after");
   EXPECT_EQ(r.severity, 2);
   EXPECT_THAT(r.messages, ElementsAre("Script long: line 2 is too long (more than 1048576 characters)"));
+
+  // A statement too long on a script's line names the script and the line.
+  WriteFile("ws1/longer.vmac", "&type first\n&type a; &type " + fits + "x\n&type last\n");
+  r = Run("&r longer; &type after");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages,
+              ElementsAre("Script longer: line 2: Statement 2 too long (more than 16384 characters)"));
+}
+
+// A script saved with a UTF-8 byte-order mark runs from its first line; a
+// mark anywhere else is text as any other.
+TEST_F(VmacTest, AScriptSavedWithAByteOrderMarkRunsFromItsFirstLine) {
+  WriteFile("ws1/bom.vmac", "\xEF\xBB\xBF&sv first = read\n&type second\n");
+  auto r = Run("&r bom");
+  EXPECT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages[0]);
+  EXPECT_THAT(r.messages, ElementsAre("second"));
+  EXPECT_EQ(Var("first"), "undefined variable");  // a script's locals end with it
+  WriteFile("ws1/bomglobal.vmac", "\xEF\xBB\xBF&sv .first = read\n");
+  EXPECT_EQ(Run("&r bomglobal").severity, 0);
+  EXPECT_EQ(Var(".first"), "read");
+  WriteFile("ws1/bomlater.vmac", "&type one\n\xEF\xBB\xBF&type two\n");
+  r = Run("&r bomlater");
+  EXPECT_EQ(r.severity, 2);
 }
 
 // [listfile] separates names by blanks, so a name holding a blank or a quote
@@ -761,6 +849,23 @@ TEST_F(VmacTest, MessagesNameDatasetsByTheirDrivePath) {
     EXPECT_EQ(r.severity, 2) << c.line;
     EXPECT_EQ(r.messages, c.messages) << c.line;
   }
+}
+
+// A message never carries a control character to the terminal: the bytes of
+// a damaged file it echoes, and any command's text, show them escaped
+// ("\x1B"; a C1 control "\u009B"); other characters, UTF-8 ones too, stay.
+TEST_F(VmacTest, MessagesShowControlCharactersEscaped) {
+  fs::copy(root_ / "ws1" / "roads", root_ / "ws1" / "bad", fs::copy_options::recursive);
+  std::ofstream(root_ / "ws1" / "bad" / "arc.geo") << "ARCS 1\nARC 1 \x1b[2J\x07\xc2\x9b" "31m 2 0 0 50 2\n0 0\n50 0\n";
+  auto r = Run("&describe bad");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages, ElementsAre("C:\\ws1\\bad\\arc.geo: expected a number, found \\x1B[2J\\x07\\u009B31m"));
+  engine_->RegisterCommand("says", [](VmacEngine& e, const CommandCall& call) {
+    e.Message("tab\there\r\n\x7f \xc3\xa9\xe2\x80\x94\xc4\x80 " + call.rest);
+    e.Warning("bell\x07");
+  });
+  r = Run("says end");
+  EXPECT_THAT(r.messages, ElementsAre("tab\\x09here\\x0D\\x0A\\x7F \xc3\xa9\xe2\x80\x94\xc4\x80 end", "bell\\x07"));
 }
 
 // [show convertdrive2unc] answers the network path through the share that
@@ -818,6 +923,33 @@ TEST(VmacExtensions, LibrariesRegisterTheirCommands) {
   EXPECT_EQ(engine.Execute("plugged in").severity, 2);
   EXPECT_THAT(platform::interp::LoadVmacExtensions(engine, VARNELL_TEST_PLUGINS), ElementsAre("libtest_interp_plugin_vmac.so"));
   EXPECT_THAT(engine.Execute("PLUGGED in").messages, ElementsAre("plugged in"));
+}
+
+// A library that does not load is named with the loader's reason, and every
+// answer to a word no command has names it: a missing library is never
+// taken for a refusal.
+TEST(VmacExtensions, ALibraryThatFailsToLoadIsNamedWithTheReason) {
+  std::random_device rd;
+  fs::path folder = fs::temp_directory_path() / ("varnell-plugins-" + std::to_string(rd()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "libbroken_vmac.so") << "not a library\n";
+  fs::copy_file(fs::path(VARNELL_TEST_PLUGINS) / "libtest_interp_plugin_vmac.so", folder / "libplugin_vmac.so");
+  VmacEngine engine;
+  EXPECT_THAT(platform::interp::LoadVmacExtensions(engine, folder), ElementsAre("libplugin_vmac.so"));
+  ASSERT_EQ(engine.LibraryFailures().size(), 1u);
+  const std::string failure = engine.LibraryFailures()[0];
+  EXPECT_EQ(failure.rfind("libbroken_vmac.so: ", 0), 0u) << failure;
+  EXPECT_GT(failure.size(), std::string("libbroken_vmac.so: ").size());
+  auto r = engine.Execute("copy roads roads2");
+  EXPECT_EQ(r.severity, 2);
+  ASSERT_EQ(r.messages.size(), 1u);
+  // The loader's reason names the library's file, shown as a drive path.
+  EXPECT_THAT(r.messages[0], testing::StartsWith("Unknown command or not available in this interpreter: copy (a "
+                                                 "command library could not be loaded: libbroken_vmac.so: "));
+  EXPECT_THAT(r.messages[0], testing::EndsWith(failure.substr(failure.rfind(':')) + ")"));
+  EXPECT_THAT(engine.Execute("PLUGGED in").messages, ElementsAre("plugged in"));
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
 
 

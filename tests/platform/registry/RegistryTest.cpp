@@ -56,6 +56,43 @@ TEST_F(RegistryTest, KeysAndValuesCompareWithoutRegardToCase) {
   EXPECT_EQ(reg.SubKeys(kBench), (std::vector<std::string>{"b", "C"}));
 }
 
+// Every letter folds, not only ASCII ones: Ñ and ñ, Σ and σ (and the final
+// ς), Д and д, the Kelvin sign and k name the same key or value. Bytes that
+// are no UTF-8 compare as they are.
+TEST_F(RegistryTest, NamesFoldEveryLetterNotOnlyAscii) {
+  Registry reg(file_);
+  reg.SetString(R"(HKCU\Software\Ñu Key)", "Ωmega", "one");
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  const Case same[] = {
+      {R"(hkcu\software\ñu key)", "ωmega"},
+      {R"(HKCU\SOFTWARE\ÑU KEY)", "ΩMEGA"},
+  };
+  for (const Case& c : same) {
+    EXPECT_TRUE(reg.KeyExists(c.key)) << c.key;
+    EXPECT_EQ(reg.GetString(c.key, c.value), "one") << c.key;
+  }
+  reg.SetString(R"(hkcu\software\ñu key)", "ωMEGA", "two");  // the same value again
+  EXPECT_EQ(reg.SubKeys(R"(HKCU\Software)"), (std::vector<std::string>{"Ñu Key"}));
+  EXPECT_EQ(reg.ValueNames(R"(HKCU\Software\Ñu Key)"), (std::vector<std::string>{"Ωmega"}));
+  EXPECT_EQ(reg.GetString(R"(HKCU\Software\Ñu Key)", "Ωmega"), "two");
+
+  reg.CreateKey(R"(HKCU\Software\ΣΟΦΟΣ)");
+  reg.CreateKey(R"(HKCU\Software\ДОМ)");
+  reg.CreateKey("HKCU\\Software\\\u212A");  // KELVIN SIGN
+  EXPECT_TRUE(reg.KeyExists(R"(HKCU\Software\σοφος)"));
+  EXPECT_TRUE(reg.KeyExists(R"(HKCU\Software\σοφοσ)"));
+  EXPECT_TRUE(reg.KeyExists(R"(HKCU\Software\дом)"));
+  EXPECT_TRUE(reg.KeyExists(R"(HKCU\Software\k)"));
+  // Not letters, or not UTF-8: only the same bytes match.
+  reg.CreateKey("HKCU\\Software\\x\xC3");
+  EXPECT_TRUE(reg.KeyExists("HKCU\\Software\\X\xC3"));
+  EXPECT_FALSE(reg.KeyExists("HKCU\\Software\\x\xE3"));
+  EXPECT_FALSE(reg.KeyExists(R"(HKCU\Software\ñu keys)"));
+}
+
 TEST_F(RegistryTest, RefusesKeysThatNameNoHive) {
   Registry reg(file_);
   for (const char* bad : {"", "\\", "HKEY_NOWHERE\\x", "Software\\Varnell", "HKCU\\a\nb"})

@@ -103,6 +103,79 @@ TEST_F(VmacCommandsTest, ListingLinesAreTheMessages) {
                                                         "     4  mid"}));
 }
 
+// A listing pads values by characters: "Ñu" (three bytes) takes two
+// columns of TYPE's eight, as "ab" does.
+TEST_F(VmacCommandsTest, ListingsPadValuesByCharacters) {
+  MakeTable("names", {"TYPE 8 8 C 0", "ID 4 5 B 0"}, {{"Ñu", "1"}, {"ab", "2"}, {"ÑÑÑÑ", "3"}});
+  auto result = Run("list names TYPE ID");
+  EXPECT_EQ(result.messages, (std::vector<std::string>{"Record  TYPE         ID", "     1  Ñu            1",
+                                                        "     2  ab            2", "     3  ÑÑÑÑ          3"}));
+}
+
+// An item's name is a name of the workspace: it holds no "/" or "\" and is
+// not "." or "..". Refused wherever an item is made, and nothing is written.
+TEST_F(VmacCommandsTest, ItemNamesFollowTheWorkspaceNameRule) {
+  for (const std::string name : {"KG/HA", "..", ".", "a\\b", "/x"}) {
+    SCOPED_TRACE(name);
+    MakeParcels();
+    const fs::path file = Space().FindInfoTable("parcels").value();
+    const std::string before = FileText(file);
+    ASSERT_FALSE(before.empty());
+    for (const std::string& line : {"additem parcels parcels2 " + name + " 4 5 b",
+                                   "additem parcels " + name + " 4 5 b"}) {
+      auto result = Run(line);
+      EXPECT_EQ(result.severity, 2) << line;
+      ASSERT_FALSE(result.messages.empty()) << line;
+      EXPECT_NE(result.messages.back().find("Invalid item name '" + name + "'"), std::string::npos)
+          << result.messages.back();
+    }
+    auto result = Run("tables", {"sel parcels", "additem parcels " + name + " 4 5 b", "q"});
+    EXPECT_EQ(result.severity, 2);
+    EXPECT_EQ(FileText(file), before);
+    EXPECT_FALSE(Space().HasInfoTable("parcels2"));
+  }
+  // Dots inside a name are no separator.
+  EXPECT_EQ(Run("additem parcels a.b 4 5 b").severity, 0);
+}
+
+// A statement echoed in a message keeps its division signs, also where a
+// drive maps the root folder "/" (as C: does by default): "/" is no path.
+TEST_F(VmacCommandsTest, AnEchoedStatementKeepsItsDivisionSigns) {
+  platform::files::DriveMap map;
+  map.SetDrive('C', root_ / "c");
+  map.SetDrive('R', "/");
+  platform::files::SetDriveMap(map);
+  MakeParcels();
+  auto result = Run("tables", {"sel parcels", "calc AREA = AREA / (NOSUCH - 2) / ID", "q"});
+  EXPECT_EQ(result.severity, 2);
+  ASSERT_FALSE(result.messages.empty());
+  EXPECT_NE(result.messages.back().find("AREA / (NOSUCH - 2) / ID"), std::string::npos) << result.messages.back();
+  EXPECT_EQ(result.messages.back().find("R:\\"), std::string::npos) << result.messages.back();
+}
+
+// A quoted path is read the same in every command: copy, copyinfo and
+// killinfo take "C:\nw 2\gap" as createworkspace does.
+TEST_F(VmacCommandsTest, QuotedPathsReadTheSameInEveryCommand) {
+  MakeParcels();
+  ws::Coverage::Create(workspace_ / "soils");
+  ASSERT_EQ(Run("createworkspace \"C:\\nw 2\"").severity, 0);
+  ASSERT_TRUE(fs::is_directory(root_ / "c" / "nw 2" / "info"));
+  const std::string lines[] = {
+      "copy soils \"C:\\nw 2\\gap\"",
+      "copy 'C:\\ws\\soils' 'C:\\nw 2\\gap2'",
+      "copyinfo parcels \"C:\\nw 2\\p2\"",
+  };
+  for (const std::string& line : lines) {
+    auto result = Run(line);
+    EXPECT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+  }
+  EXPECT_TRUE(fs::is_directory(root_ / "c" / "nw 2" / "gap"));
+  EXPECT_TRUE(fs::is_directory(root_ / "c" / "nw 2" / "gap2"));
+  EXPECT_TRUE(ws::Workspace(root_ / "c" / "nw 2").HasInfoTable("p2"));
+  EXPECT_EQ(Run("killinfo \"C:\\nw 2\\p2\"").severity, 0);
+  EXPECT_FALSE(ws::Workspace(root_ / "c" / "nw 2").HasInfoTable("p2"));
+}
+
 TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork) {
   MakeParcels();
   auto result = Run("tables", {"sel parcels", "calc AREA = 1", "calc AREA = NOSUCH", "q"});
@@ -173,6 +246,42 @@ TEST_F(VmacCommandsTest, AMalformedLineIsReportedAndTheManagerGoesOnWithTheNextL
   EXPECT_EQ(result.messages.size(), 2u);
   EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"100.500", "20.250", "5.000", "0.000"}));
   EXPECT_EQ(Column("parcels", "YEAR"), (std::vector<std::string>{"2", "2", "2", "2"}));
+}
+
+// Parentheses, signs and "not" nest to a bound, and so does a long chain of
+// operators: deeper is refused as "&if" and "[calc]" refuse it, never a crash,
+// and the table is left as it was.
+TEST_F(VmacCommandsTest, DeepExpressionsAreRefusedAndChangeNothing) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string deep = repeat("(", 3000) + "1" + repeat(")", 3000);
+  const std::string statements[] = {
+      "calc AREA = " + deep,
+      "reselect ID = " + deep,
+      "reselect " + repeat("(", 3000) + "ID = 1" + repeat(")", 3000),
+      "reselect " + repeat("not ", 3000) + "ID = 1",
+      "calc AREA = " + repeat("- ", 5000) + "1",
+      "calc AREA = 1" + repeat(" + ID", 2500),
+      "reselect ID = 1" + repeat(" or ID = 1", 1500),
+  };
+  for (const std::string& statement : statements) {
+    SCOPED_TRACE(statement.substr(0, 40));
+    MakeParcels();
+    auto result = Run("tables", {"sel parcels", statement, "q"});
+    EXPECT_EQ(result.severity, 2);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.back().find("Expression nested too deeply"), std::string::npos) << result.messages.back();
+    EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"100.500", "20.250", "5.000", "0.000"}));
+  }
+  // Within the bound they compute: 50 parentheses, 4 - (-1) = 5, and ID + 99 * 1.
+  MakeParcels();
+  auto result = Run("tables", {"sel parcels", "calc AREA = " + repeat("(", 50) + "ID" + repeat(")", 50) +
+                                   " + " + repeat("- ", 3) + "1" + repeat(" + 1", 99) + "; q"});
+  EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+  EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"99.000", "100.000", "101.000", "102.000"}));
 }
 
 TEST_F(VmacCommandsTest, TheTableManagerGoesOnThroughTheInterpreterApi) {

@@ -105,6 +105,21 @@ TEST_F(SessionPlayerTest, PlaysASessionThroughAModalFormToTheEnd) {
   EXPECT_TRUE(Forms::Loaded().empty());
 }
 
+// A session file saved with a UTF-8 byte-order mark plays from its first line.
+TEST_F(SessionPlayerTest, ASessionSavedWithAByteOrderMarkPlaysItsFirstLine) {
+  EXPECT_EQ(Play("\xEF\xBB\xBFset Session_frm.Name_Txt Ada\nprint Session_frm.Name_Txt\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "Session_frm.Name_Txt:\nAda\n");
+}
+
+// A long line is typed whole, key by key, in time linear in its length
+// (each key once copied the box's whole text): 1 MB of digits.
+TEST_F(SessionPlayerTest, AMegabyteTypedIntoABoxArrivesWhole) {
+  std::string digits(1 << 20, '0');
+  for (size_t i = 0; i < digits.size(); ++i) digits[i] = static_cast<char>('0' + i % 10);
+  EXPECT_EQ(Play("type Session_frm.Name_Txt " + digits + "\n"), 0) << err.str();
+  EXPECT_EQ(Forms::Get<Session_frm>().Name_Txt.Text(), digits);
+}
+
 TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
   struct Case {
     const char* session;

@@ -36,14 +36,13 @@ class PlayTest : public testing::ShellTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Whether the embedded interpreter can copy coverages in this build.
-  static bool InterpreterCopies() {
+  // The embedded interpreter copies coverages: the command library that
+  // holds copy (platform/tables) is built beside it and loads. A library
+  // that does not load fails here, with the loader's reason.
+  static void ExpectTheInterpreterCopies() {
     auto engine = platform::interp::MakeEngine("vmac");
     auto result = engine->Execute("copy");
-    for (const std::string& m : result.messages) {
-      if (m.find("Unknown command") != std::string::npos) return false;
-    }
-    return true;
+    for (const std::string& m : result.messages) EXPECT_EQ(m.find("Unknown command"), std::string::npos) << m;
   }
 
   std::string ws_;
@@ -51,9 +50,7 @@ class PlayTest : public testing::ShellTest {
 };
 
 TEST_F(PlayTest, SplashMenuCopyAndQuit) {
-  const bool copies = InterpreterCopies();
-  const std::string copyLine = "&if [exists " + ws_ + "\\roads -cover] &then;copy " + ws_ + "\\roads " + ws_ +
-                               "\\roads2; &else; &sv junk = false";
+  ExpectTheInterpreterCopies();
   std::string session =
       "# splash, menu, three copies, quit\n"
       "click frmSplash.Label7\n"
@@ -81,28 +78,20 @@ TEST_F(PlayTest, SplashMenuCopyAndQuit) {
       "set Copy_frm.Copy_Path_To_txt \n"
       "type Copy_frm.Copy_Path_To_txt " + ws_ + "\\roads2\n";
   // The copy itself: reported as copied only when the coverage is there.
-  if (copies) {
-    session += "answer OK\nclick Copy_frm.OK_Cmd\nexpect-box Coverage is copied to: " + ws_ + "\\roads2\n";
-  } else {
-    session += "answer OK\nanswer OK\nanswer OK\nclick Copy_frm.OK_Cmd\n"
-               "expect-box Coverage was not copied to: " + ws_ + "\\roads2\n";
-  }
+  session += "answer OK\nclick Copy_frm.OK_Cmd\nexpect-box Coverage is copied to: " + ws_ + "\\roads2\n";
   session += "click Tributa_frm.Quit_Cmd\n";
 
   ASSERT_EQ(Play(session), 0) << out_;
   EXPECT_NE(out_.find("Copy From: \"" + ws_ + "\\old roads\" holds a blank"), std::string::npos) << out_;
   EXPECT_NE(out_.find("Coverage already exists: " + ws_ + "\\wsheds"), std::string::npos) << out_;
-  EXPECT_EQ(fs::is_directory(dir_ / "ws" / "roads2"), copies);
-  if (!copies) {
-    EXPECT_NE(out_.find("Severity = 2:  " + copyLine), std::string::npos) << out_;
-  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "ws" / "roads2"));
 }
 
 // A copy or an export that cannot be written: the interpreter's message
 // names the paths as the user typed them (a drive path, never the folder it
 // stands for) and says why, once.
 TEST_F(PlayTest, FailedCopyAndExportNameThePathsAsTypedAndSayWhy) {
-  if (!InterpreterCopies()) GTEST_SKIP() << "the embedded interpreter cannot copy coverages in this build";
+  ExpectTheInterpreterCopies();
   std::ofstream(dir_ / "file") << "not a folder\n";
   fs::create_directories(dir_ / "ws" / "adir.csv");
   auto copy = [](const std::string& to) {

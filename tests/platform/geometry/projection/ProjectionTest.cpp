@@ -303,6 +303,66 @@ TEST_F(ProjectCommand, RefusalsAnswerSeverityTwo) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "ws" / "out.txt"));
 }
 
+// A sphere's radius given as the projection's first value line is the
+// radius used. The sinusoidal on a sphere by its closed formula:
+// x = R (lon - lon0) cos(lat), y = R lat (radians); for R = 6371000, lon
+// -120.5, lon0 -120, lat 47: -37917.3788094294, 5226161.55229426 (the
+// workstation's 6370997 would give -37917.3609547541, 5226159.09138002).
+TEST_F(ProjectCommand, ASphereTakesTheRadiusOfItsValueLine) {
+  std::ofstream(root_ / "ws" / "pts.txt") << "-120.5 47\n";
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nParameters\n";
+  auto r = Run("PROJECT FILE pts.txt sinu.txt", {"OUTPUT", "PROJECTION SINUSOIDAL", "UNITS METERS", "PARAMETERS",
+                                                  "6371000", "-120 0 0", "0", "0", "END"});
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages[0]);
+  auto xy = Numbers(root_ / "ws" / "sinu.txt");
+  ASSERT_EQ(xy.size(), 2u);
+  EXPECT_NEAR(xy[0], -37917.3788094294, 1e-6);
+  EXPECT_NEAR(xy[1], 5226161.55229426, 1e-6);
+}
+
+// Value lines beyond those a projection reads, and lines that are none of
+// its keywords, are refused, and nothing is written; a projection file that
+// cannot be read is named in the message.
+TEST_F(ProjectCommand, SurplusValueLinesAndBadProjectionFilesAreRefused) {
+  std::ofstream(root_ / "ws" / "pts.txt") << "-120.5 47\n";
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nParameters\n";
+  const std::vector<std::string> sinusoidal = {"OUTPUT", "PROJECTION SINUSOIDAL", "PARAMETERS", "6371000", "-120 0 0",
+                                               "0", "0"};
+  struct Case {
+    std::vector<std::string> extra;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"777"}, "PROJECTION SINUSOIDAL takes 4 value lines; \"777\" is one more than it reads"},
+      {{"junk"}, "\"junk\" is one more"},
+      {{"BOGUS 12"}, "\"BOGUS 12\" is one more"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> input = sinusoidal;
+    input.insert(input.end(), c.extra.begin(), c.extra.end());
+    input.push_back("END");
+    auto r = Run("PROJECT FILE pts.txt out.txt", input);
+    EXPECT_EQ(r.severity, 2) << c.named;
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_THAT(r.messages.back(), HasSubstr(c.named));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "ws" / "out.txt"));
+  }
+  auto r = Run("PROJECT FILE pts.txt out.txt", {"OUTPUT", "BOGUS 12", "PROJECTION UTM", "ZONE 10", "PARAMETERS", "END"});
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages.back(), HasSubstr("Unknown projection keyword \"BOGUS\""));
+
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "\x01\x1b[2Jgarbage here\nmore\n";
+  r = Run("PROJECT FILE pts.txt out.txt", kToUtm10);
+  EXPECT_EQ(r.severity, 2);
+  ASSERT_FALSE(r.messages.empty());
+  EXPECT_EQ(r.messages.back(), "W:\\ws\\pts.txt.prj: Unknown projection keyword \"\\x01\\x1B[2JGARBAGE\"");
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nParameters\n1\n";
+  r = Run("PROJECT FILE pts.txt out.txt", kToUtm10);
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_THAT(r.messages.back(), HasSubstr("W:\\ws\\pts.txt.prj: PROJECTION GEOGRAPHIC takes 0 value lines"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "ws" / "out.txt"));
+}
+
 TEST_F(ProjectCommand, CoverageEveryVertexThenRebuilt) {
   auto cov = ws::Coverage::Create(root_ / "ws" / "geo", {-123, 45, -123, 46});
   ws::Arc arc;

@@ -97,6 +97,11 @@ class VmacEngine : public Engine {
   void RegisterShow(std::string_view keyword, FunctionHandler handler);
   // The command words registered, in lower case and in order.
   std::vector<std::string> CommandWords() const;
+  // A command library that could not be loaded, with the loader's reason
+  // ("libx_vmac.so: <reason>"): kept, and named by every answer to a word
+  // no command has, so that a missing library is never read as a refusal.
+  void NoteLibraryFailure(std::string text);
+  const std::vector<std::string>& LibraryFailures() const;
 
   // ---- Services for commands ----
   // Adds a message to the running line's answer (severity 0), or a warning (1).
@@ -167,12 +172,18 @@ constexpr size_t kMaxLineLength = 1 << 20;
 enum class LineRead { Line, TooLong, End };
 LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max = kMaxLineLength);
 
+// Removes the UTF-8 byte-order mark that starts a file saved with one (given
+// its first line); true when there was one.
+bool SkipByteOrderMark(std::string& firstLine);
+
 // Command libraries plug into the engine that TS_Initialize makes: every
 // library named "lib*_vmac.so" in the folder of libtsvaskapi.so that exports
 //   extern "C" void VarnellVmacExtension(platform::interp::VmacEngine* engine);
 // is loaded, and that function registers its commands on the new engine.
 // Returns the names of the libraries that registered. A folder can be given
-// in place of the library's own.
+// in place of the library's own. A library that fails to load, or that does
+// not export the function, is reported with the loader's reason on the
+// standard error and kept by the engine (NoteLibraryFailure).
 std::vector<std::string> LoadVmacExtensions(VmacEngine& engine, const std::filesystem::path& folder = {});
 
 }  // namespace platform::interp

@@ -45,6 +45,11 @@ struct Item {
   void Check() const;
 };
 
+// The rule for every new item's name (added or defined; a table read keeps
+// the names it holds): as any name of the workspace, it holds no "/" or "\"
+// and is not "." or "..". WorkspaceError otherwise.
+void CheckNewItemName(std::string_view name);
+
 // Compares names without regard to case.
 bool SameName(std::string_view a, std::string_view b);
 // A name in lower case: the key under which SameName finds it.
