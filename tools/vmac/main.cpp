@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
 
   try {
     VmacEngine engine;
+    engine.KeepRelatesInSettings();  // the relates of the user's earlier sessions, and for the later ones
     platform::interp::LoadVmacExtensions(engine);
     int highest = 0;
     auto run = [&](const std::vector<std::string>& queued, const std::string& line) {

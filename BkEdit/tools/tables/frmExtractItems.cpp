@@ -8,6 +8,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/host/TableItemViewer.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
@@ -121,10 +122,7 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
   };
   cmdShowTable.Click = [this] {
     try {
-      const std::string table = Trim(txtInTab.Text());
-      std::string list;
-      for (const std::string& item : GetTableItemNames(table, hWnd()).value_or(TextList{})) list += "\r\n" + item;
-      ui::MsgBox(table + list, ui::vbInformation + ui::vbMsgBoxSetForeground, Text(25102, "View items..."));
+      platform::host::TableItemViewer().ShowItems(Vask(), "", Trim(txtInTab.Text()), 0, 2);
     } catch (const platform::rt::RuntimeError&) {
       ToolError(2, 0);
     }

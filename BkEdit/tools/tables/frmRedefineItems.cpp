@@ -7,6 +7,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/host/TableItemViewer.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -373,12 +374,16 @@ void frmRedefineItems::PrePopulateTool(const TextList& tables) {
   if (!BatchView()) SwitchView();
 }
 
+// The host's item viewer shows the table's items; a table typed but not
+// checked yet (the grid does not hold it) shows nothing.
 void frmRedefineItems::ShowItems() {
   const std::string table = Trim(txtInTab.Text());
-  if (table.empty() || Trim(txtInTab.Text()) != Trim(ctlBatch1.GetCell(ctlBatch1.CurrentRow(), 1))) return;
-  std::string list;
-  for (const std::string& item : GetTableItemNames(table, hWnd()).value_or(TextList{})) list += "\r\n" + item;
-  ui::MsgBox(table + list, ui::vbInformation + ui::vbMsgBoxSetForeground, Text(25102, "View items..."));
+  if (table.empty() || table != Trim(ctlBatch1.GetCell(ctlBatch1.CurrentRow(), 1))) return;
+  try {
+    platform::host::TableItemViewer().ShowItems(Vask(), "", table, 0, 2);
+  } catch (const platform::rt::RuntimeError&) {
+    ToolError(2, 0);
+  }
 }
 
 std::optional<BatchToolForm::TableRow> frmRedefineItems::TableRowScript(const TextList& cells) {

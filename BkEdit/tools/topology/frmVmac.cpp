@@ -1,5 +1,9 @@
 #include "frmVmac.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
@@ -33,6 +37,11 @@ BatchToolSpec VmacSpec() {
   s.acceptsFiles = true;
   s.formWidthMetric = 1530;
   return s;
+}
+
+// The words of a saved row, split at single blanks as the template splits them.
+std::size_t WordCount(const std::string& line) {
+  return static_cast<std::size_t>(std::count(line.begin(), line.end(), ' ')) + 1;
 }
 
 }  // namespace
@@ -104,6 +113,27 @@ std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool) {
     return std::nullopt;
   }
   return TextList{path};
+}
+
+// A saved block's rows are "&RUN <script>": a row of more words (a script
+// path with blanks) or fewer is named with the file, and the rows after it are
+// not loaded; a file without this form's block is said so. Both boxes are
+// titled as the file checks' are.
+bool frmVmac::LoadScriptRows(const std::string& file) {
+  auto box = [this](const std::string& prompt) {
+    ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));
+  };
+  TextList lines = Routines().LoadSavedScript(file, Caption());
+  if (lines.empty()) {
+    box(Text(23706, "The file does not hold a valid Benchkit script block for this tool."));
+    return true;
+  }
+  std::size_t good = 0;
+  while (good < lines.size() && WordCount(lines[good]) == 2) ++good;
+  if (good > 0) AddBatchFileRows(TextList(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(good)));
+  if (good < lines.size() && IsLoaded())
+    box(file + Text(23719, " holds a row that is not one script path (a path with blanks cannot be loaded); loading stopped there."));
+  return true;
 }
 
 void frmVmac::OnBrowseScript() {

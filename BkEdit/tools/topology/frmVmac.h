@@ -28,6 +28,7 @@ class frmVmac : public BatchToolForm {
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   std::optional<TextList> RowForFile(const std::string& path, bool first) override;
+  bool LoadScriptRows(const std::string& file) override;
 
  private:
   void OnBrowseScript();

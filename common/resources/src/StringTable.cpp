@@ -757,7 +757,7 @@ const StringEntry kStringTable[] = {
     {23716, "An error occurred while loading the tool."},
     {23717, "An error occurred while checking the input."},
     {23718, "An error occurred while running the tool."},
-    {23719, "An error occurred while saving the script."},
+    {23719, " holds a row that is not one script path (a path with blanks cannot be loaded); loading stopped there."},
     {23720, "An error occurred while loading the script."},
     {23721, "An error occurred while reading the settings."},
     {23722, "An error occurred while writing the settings."},

@@ -3,6 +3,8 @@
 #include "platform/geometry/Generalization.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "Index.h"
@@ -32,34 +34,67 @@ std::vector<Geom> UnionParts(const Geos& geos, std::vector<Geom> parts, FeatureC
 
 }  // namespace
 
-void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, FeatureClass cls) {
-  Geos geos;
-  Layer layer = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
-  const Georeference from = GeoreferenceOf({in});
-  Carried all = CarriedItems(layer, {}, false);
-  std::vector<workspace::Item> items;
-  std::vector<size_t> compared;  // item indexes of the layer's table
-  if (item.empty()) {
-    for (size_t k = 0; k < all.items.size(); ++k) {
-      items.push_back(all.items[k]);
-      compared.push_back(static_cast<size_t>(all.source[k]));
-    }
-  } else {
-    int index = layer.table.FindItem(item);
-    if (index < 0) throw GeometryError("Item " + item + " not found in " + layer.name);
-    workspace::Item carried = layer.table.items[static_cast<size_t>(index)];
-    carried.start = 0;
-    items.push_back(carried);
-    compared.push_back(static_cast<size_t>(index));
+namespace {
+
+// Whether two values of the relate's items stand for the same key.
+bool SameKey(const std::string& a, const std::string& b, bool numbers) {
+  if (numbers) {
+    char* endA = nullptr;
+    char* endB = nullptr;
+    double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+    auto blank = [](const char* p) {
+      while (*p == ' ') ++p;
+      return *p == '\0';
+    };
+    if (endA != a.c_str() && endB != b.c_str() && blank(endA) && blank(endB)) return x == y;
   }
+  return Compared(a) == Compared(b);
+}
+
+// The value of the related item for each record of the features' table.
+std::vector<std::string> RelatedValues(const Layer& layer, const RelatedItem& related, workspace::Item& definition) {
+  const int from = layer.table.FindItem(related.fromItem);
+  if (from < 0) throw GeometryError("Item " + related.fromItem + " of relate " + related.relate + " not found in " + layer.name);
+  const int to = related.table.FindItem(related.toItem);
+  if (to < 0) throw GeometryError("Item " + related.toItem + " not found in the table of relate " + related.relate);
+  const int item = related.table.FindItem(related.item);
+  if (item < 0) throw GeometryError("Item " + related.item + " not found in the table of relate " + related.relate);
+  definition = related.table.items[static_cast<size_t>(item)];
+  definition.start = 0;
+  const bool numbers = layer.table.items[static_cast<size_t>(from)].IsNumeric() &&
+                       related.table.items[static_cast<size_t>(to)].IsNumeric();
+  std::vector<std::string> values;
+  for (const auto& record : layer.table.records) {
+    const std::string& key = record[static_cast<size_t>(from)];
+    const std::vector<std::string>* match = nullptr;
+    if (related.kind == "link") {
+      char* end = nullptr;
+      double n = std::strtod(key.c_str(), &end);
+      if (end != key.c_str() && n >= 1 && n <= static_cast<double>(related.table.records.size()) && n == std::floor(n))
+        match = &related.table.records[static_cast<size_t>(n) - 1];
+    } else {
+      for (const auto& r : related.table.records)
+        if (SameKey(key, r[static_cast<size_t>(to)], numbers)) {
+          match = &r;
+          break;
+        }
+    }
+    values.push_back(match ? (*match)[static_cast<size_t>(item)] : workspace::EmptyValue(definition));
+  }
+  return values;
+}
+
+// Features merged by the values of the compared columns of their records
+// (values[record][column]), the output table holding the items given.
+void DissolveBy(const Geos& geos, Layer& layer, const fs::path& out, const Georeference& from, FeatureClass cls,
+                std::vector<workspace::Item> items, const std::vector<std::vector<std::string>>& recordValues) {
   // Groups in the order their first feature comes.
   std::map<std::vector<std::string>, size_t> groupOf;
   std::vector<std::vector<std::string>> values;
   std::vector<std::vector<Geom>> members;
   for (size_t f = 0; f < layer.geoms.size(); ++f) {
     std::vector<std::string> key, shown;
-    for (size_t i : compared) {
-      const std::string& v = layer.table.records[layer.records[f]][i];
+    for (const std::string& v : recordValues[layer.records[f]]) {
       key.push_back(Compared(v));
       shown.push_back(v);
     }
@@ -84,6 +119,47 @@ void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, 
     WritePolygonCoverage(geos, out, from, std::move(features), items);
   else
     WriteLineCoverage(geos, out, from, std::move(features), items);
+}
+
+}  // namespace
+
+void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, FeatureClass cls) {
+  Geos geos;
+  Layer layer = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
+  const Georeference from = GeoreferenceOf({in});
+  Carried all = CarriedItems(layer, {}, false);
+  std::vector<workspace::Item> items;
+  std::vector<size_t> compared;  // item indexes of the layer's table
+  if (item.empty()) {
+    for (size_t k = 0; k < all.items.size(); ++k) {
+      items.push_back(all.items[k]);
+      compared.push_back(static_cast<size_t>(all.source[k]));
+    }
+  } else {
+    int index = layer.table.FindItem(item);
+    if (index < 0) throw GeometryError("Item " + item + " not found in " + layer.name);
+    workspace::Item carried = layer.table.items[static_cast<size_t>(index)];
+    carried.start = 0;
+    items.push_back(carried);
+    compared.push_back(static_cast<size_t>(index));
+  }
+  std::vector<std::vector<std::string>> recordValues;
+  for (const auto& record : layer.table.records) {
+    std::vector<std::string> v;
+    for (size_t i : compared) v.push_back(record[i]);
+    recordValues.push_back(std::move(v));
+  }
+  DissolveBy(geos, layer, out, from, cls, std::move(items), recordValues);
+}
+
+void Dissolve(const fs::path& in, const fs::path& out, const RelatedItem& related, FeatureClass cls) {
+  Geos geos;
+  Layer layer = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
+  const Georeference from = GeoreferenceOf({in});
+  workspace::Item definition;
+  std::vector<std::vector<std::string>> recordValues;
+  for (std::string& v : RelatedValues(layer, related, definition)) recordValues.push_back({std::move(v)});
+  DissolveBy(geos, layer, out, from, cls, {definition}, recordValues);
 }
 
 namespace {

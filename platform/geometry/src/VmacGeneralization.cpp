@@ -72,10 +72,28 @@ void DissolveCommand(VmacEngine& engine, const CommandCall& call) {
     throw VmacError("Unknown feature class " + call.args[3]);
   }
   std::string item = Unquoted(call.args[2]);
-  if (item.find("//") != std::string::npos) NotPerformed("DISSOLVE by an item reached through a relate (" + item + ")");
   if (LCase(item) == "#all") item.clear();
   fs::path in = ExistingCoverage(engine, call.args[0]);
   fs::path out = OutputCoverage(engine, call.args[1]);
+  if (size_t at = item.find("//"); at != std::string::npos) {
+    // "<relate>//<item>": the item of the relate table that a held relate reaches.
+    RelatedItem related;
+    related.relate = item.substr(0, at);
+    related.item = item.substr(at + 2);
+    const interp::Relate* relate = engine.FindRelate(related.relate);
+    if (!relate) throw VmacError("Relate " + related.relate + " does not exist");
+    auto where = engine.Locate(relate->table);
+    auto file = workspace::Workspace(where.folder).FindInfoTable(where.name);
+    if (!file) throw VmacError("INFO table " + relate->table + " of relate " + relate->name + " does not exist");
+    related.fromItem = relate->fromItem;
+    related.toItem = relate->toItem;
+    related.kind = relate->kind;
+    Run([&] {
+      related.table = workspace::InfoTable::Read(*file);
+      Dissolve(in, out, related, featureClass);
+    });
+    return;
+  }
   Run([&] { Dissolve(in, out, item, featureClass); });
 }
 

@@ -323,6 +323,7 @@ const std::map<int, std::string_view>& ToolTexts() {
       {23704, " does not exist."},
       {23705, "Benchkit script"},
       {23706, "The file does not hold a valid Benchkit script block for this tool."},
+      {23719, " holds a row that is not one script path (a path with blanks cannot be loaded); loading stopped there."},
       {23708, " was successfully executed. "},
       {23709, "Would you like to see the output?"},
       {23710, "Execution Complete"},

@@ -19,6 +19,7 @@ std::unique_ptr<Engine> MakeEngine(std::string_view name) {
   if (key == "scripted") return std::make_unique<ScriptedEngine>();
   if (key.empty() || key == "vmac") {
     auto engine = std::make_unique<VmacEngine>();
+    engine->KeepRelatesInSettings();
     LoadVmacExtensions(*engine);
     return engine;
   }

@@ -9,14 +9,18 @@
 //   [show relate <name>]    "<table> info <from item> <to item> <kind> <access>"
 //
 // The table is kept as a full path, so a relate keeps its table when the
-// workspace changes. Adding a relate of a name already held replaces it.
+// workspace changes. Adding a relate of a name already held replaces it. The
+// programs' engines keep their relates in the user's settings, where the next
+// engine finds them (KeepRelatesInSettings).
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 
 #include "VmacInternal.h"
 #include "VmacText.h"
+#include "platform/registry/Registry.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::interp {
@@ -25,16 +29,7 @@ using namespace vmac;
 
 namespace {
 
-struct HeldRelate {
-  std::string name;
-  std::string table;  // Windows-form path
-  std::string fromItem;
-  std::string toItem;
-  std::string kind;    // linear, ordered, link
-  std::string access;  // rw, ro
-};
-
-using RelateList = std::vector<HeldRelate>;
+constexpr const char* kRelatesKey = "HKEY_CURRENT_USER\\Software\\Varnell\\Vmac\\Relates";
 
 // A relate name: a letter, then letters, digits and "_"; an item name may also
 // hold "#", "-" and "$" ("SOILS#", "SOILS-ID").
@@ -45,72 +40,166 @@ bool IsName(std::string_view text, std::string_view more = "") {
   });
 }
 
-RelateList::iterator FindRelate(RelateList& relates, std::string_view name) {
-  return std::find_if(relates.begin(), relates.end(), [&](const HeldRelate& r) { return SameText(r.name, name); });
-}
-
-std::string Definition(const HeldRelate& r) {
-  return r.table + " info " + r.fromItem + " " + r.toItem + " " + r.kind + " " + r.access;
-}
-
-void AddRelate(VmacEngine& e, RelateList& relates, const std::vector<std::string>& args) {
-  if (args.size() < 6 || args.size() > 7)
-    throw VmacError("Usage: RELATE ADD <relate> <table> INFO <from item> <to item> LINEAR|ORDERED|LINK [RW|RO]");
-  HeldRelate r{args[0], "", args[3], args[4], Lower(args[5]), args.size() == 7 ? Lower(args[6]) : "rw"};
+// The relate checked as "relate add" checks it; the table is found from the
+// current workspace and kept as its full path.
+Relate Checked(VmacEngine& e, Relate r, const std::string& table, const std::string& database) {
   if (!IsName(r.name)) throw VmacError("Invalid relate name " + r.name);
-  if (!SameText(args[2], "info")) throw VmacError("Relates to " + args[2] + " tables are not available: there are no database connections");
-  if (r.kind != "linear" && r.kind != "ordered" && r.kind != "link") throw VmacError("Unknown relate type " + args[5]);
-  if (r.access != "rw" && r.access != "ro") throw VmacError("Unknown relate access " + args[6]);
+  if (!SameText(database, "info")) throw VmacError("Relates to " + database + " tables are not available: there are no database connections");
+  if (r.kind != "linear" && r.kind != "ordered" && r.kind != "link") throw VmacError("Unknown relate type " + r.kind);
+  if (r.access != "rw" && r.access != "ro") throw VmacError("Unknown relate access " + r.access);
   if (!IsName(r.fromItem, "#-$")) throw VmacError("Invalid item name " + r.fromItem);
-  auto where = e.Locate(args[1]);
+  auto where = e.Locate(table);
   workspace::Workspace ws(where.folder);
   auto file = ws.FindInfoTable(where.name);
-  if (!file) throw VmacError("INFO table " + args[1] + " does not exist");
+  if (!file) throw VmacError("INFO table " + table + " does not exist");
   if (workspace::InfoTable::Read(*file).FindItem(r.toItem) < 0)
-    throw VmacError("Item " + r.toItem + " not found in " + args[1]);
-  r.table = e.WindowsPath(args[1]);
-  auto held = FindRelate(relates, r.name);
-  if (held != relates.end())
-    *held = std::move(r);
-  else
-    relates.push_back(std::move(r));
+    throw VmacError("Item " + r.toItem + " not found in " + table);
+  r.table = e.WindowsPath(table);
+  return r;
+}
+
+void AddRelate(VmacEngine& e, const std::vector<std::string>& args) {
+  if (args.size() < 6 || args.size() > 7)
+    throw VmacError("Usage: RELATE ADD <relate> <table> INFO <from item> <to item> LINEAR|ORDERED|LINK [RW|RO]");
+  Relate r{args[0], "", args[3], args[4], Lower(args[5]), args.size() == 7 ? Lower(args[6]) : "rw"};
+  e.HoldRelate(Checked(e, std::move(r), args[1], args[2]));
+}
+
+// A kept definition, "<table> info <from item> <to item> <kind> <access>":
+// the last five words hold no blank, so the table is what comes before them.
+std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std::string& definition) {
+  std::vector<std::string> words;
+  size_t end = definition.size();
+  while (words.size() < 5) {
+    while (end > 0 && definition[end - 1] == ' ') --end;
+    size_t start = definition.rfind(' ', end == 0 ? 0 : end - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    if (start >= end) return std::nullopt;
+    words.insert(words.begin(), definition.substr(start, end - start));
+    end = start;
+  }
+  std::string table = Trim(definition.substr(0, end));
+  if (table.empty()) return std::nullopt;
+  try {
+    return Checked(e, Relate{name, "", words[1], words[2], Lower(words[3]), Lower(words[4])}, table, words[0]);
+  } catch (const std::exception&) {
+    return std::nullopt;  // its table is gone or out of reach: not held
+  }
 }
 
 }  // namespace
 
+std::string Relate::Definition() const {
+  return table + " info " + fromItem + " " + toItem + " " + kind + " " + access;
+}
+
+const Relate* VmacEngine::FindRelate(std::string_view name) const {
+  for (const Relate& r : relates_)
+    if (SameText(r.name, name)) return &r;
+  return nullptr;
+}
+
+// The kept relates follow the held ones value by value: a relate that could
+// not be held when the engine started stays kept until it is dropped or
+// replaced. A settings file that cannot be written leaves the relate held for
+// this engine only, with a warning.
+void VmacEngine::HoldRelate(Relate relate) {
+  auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& r) { return SameText(r.name, relate.name); });
+  if (keepRelates_) {
+    try {
+      auto& reg = registry::Registry::Default();
+      // A name kept in another letter case goes, so that it is kept once.
+      for (const std::string& kept : reg.ValueNames(kRelatesKey))
+        if (SameText(kept, relate.name) && kept != relate.name) reg.DeleteValue(kRelatesKey, kept);
+      reg.SetString(kRelatesKey, relate.name, relate.Definition());
+    } catch (const std::exception& e) {
+      Warning("Relate " + relate.name + " is held by this session only: " + e.what());
+    }
+  }
+  if (held != relates_.end())
+    *held = std::move(relate);
+  else
+    relates_.push_back(std::move(relate));
+}
+
+bool VmacEngine::DropRelate(std::string_view name) {
+  bool kept = false;
+  if (keepRelates_) {
+    try {
+      auto& reg = registry::Registry::Default();
+      for (const std::string& value : reg.ValueNames(kRelatesKey))
+        if (SameText(value, name)) kept = reg.DeleteValue(kRelatesKey, value) || kept;
+    } catch (const std::exception& e) {
+      Warning("Relate " + std::string(name) + " stays kept for the next session: " + e.what());
+    }
+  }
+  auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& r) { return SameText(r.name, name); });
+  if (held == relates_.end()) return kept;
+  relates_.erase(held);
+  return true;
+}
+
+void VmacEngine::DropAllRelates() {
+  relates_.clear();
+  if (!keepRelates_) return;
+  try {
+    registry::Registry::Default().DeleteKey(kRelatesKey);
+  } catch (const std::exception& e) {
+    Warning(std::string("The relates stay kept for the next session: ") + e.what());
+  }
+}
+
+void VmacEngine::KeepRelatesInSettings() {
+  keepRelates_ = true;
+  std::vector<std::pair<std::string, std::string>> kept;
+  try {
+    auto& reg = registry::Registry::Default();
+    for (const std::string& name : reg.ValueNames(kRelatesKey))
+      if (auto definition = reg.GetString(kRelatesKey, name)) kept.emplace_back(name, *definition);
+  } catch (const std::exception&) {
+    return;  // no settings to read: nothing is held
+  }
+  for (const auto& [name, definition] : kept) {
+    auto r = ReadKept(*this, name, definition);
+    if (!r) continue;
+    auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& h) { return SameText(h.name, r->name); });
+    if (held != relates_.end())
+      *held = std::move(*r);
+    else
+      relates_.push_back(std::move(*r));
+  }
+}
+
 void RegisterRelateCommands(VmacEngine& engine) {
-  auto relates = std::make_shared<RelateList>();
-  engine.RegisterCommand("relate", [relates](VmacEngine& e, const CommandCall& call) {
+  engine.RegisterCommand("relate", [](VmacEngine& e, const CommandCall& call) {
     std::vector<std::string> args;
     for (const std::string& a : call.args) args.push_back(Unquote(a));
     std::string verb = args.empty() ? "" : Lower(args[0]);
     if (!args.empty()) args.erase(args.begin());
     if (verb == "add") {
-      AddRelate(e, *relates, args);
+      AddRelate(e, args);
     } else if (verb == "drop" && args.size() == 1) {
       if (SameText(args[0], "all")) {
-        relates->clear();
+        e.DropAllRelates();
         return;
       }
-      auto held = FindRelate(*relates, args[0]);
-      if (held == relates->end()) throw VmacError("Relate " + args[0] + " does not exist");
-      relates->erase(held);
+      if (!e.DropRelate(args[0])) throw VmacError("Relate " + args[0] + " does not exist");
     } else if (verb == "list" && args.empty()) {
-      for (const HeldRelate& r : *relates) e.Message(r.name + " " + Definition(r));
+      for (const Relate& r : e.Relates()) e.Message(r.name + " " + r.Definition());
     } else {
       throw VmacError("Usage: RELATE ADD|DROP|LIST ...");
     }
   });
-  engine.RegisterShow("relates", [relates](VmacEngine&, const std::vector<std::string>&) {
+  engine.RegisterShow("relates", [](VmacEngine& e, const std::vector<std::string>&) {
     std::string names;
-    for (const HeldRelate& r : *relates) names += (names.empty() ? "" : " ") + r.name;
+    for (const Relate& r : e.Relates()) names += (names.empty() ? "" : " ") + r.name;
     return names;
   });
-  engine.RegisterShow("relate", [relates](VmacEngine&, const std::vector<std::string>& args) {
+  engine.RegisterShow("relate", [](VmacEngine& e, const std::vector<std::string>& args) {
     if (args.size() != 1) throw VmacError("Usage: [show relate <relate>]");
-    auto held = FindRelate(*relates, args[0]);
-    if (held == relates->end()) throw VmacError("Relate " + args[0] + " does not exist");
-    return Definition(*held);
+    const Relate* held = e.FindRelate(args[0]);
+    if (!held) throw VmacError("Relate " + args[0] + " does not exist");
+    return held->Definition();
   });
 }
 

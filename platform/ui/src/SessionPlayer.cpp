@@ -351,10 +351,23 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (auto* grid = dynamic_cast<MSFlexGrid*>(&c)) PrintMarks(out_, *grid);
   } else if (action == "list") {
     std::string_view target = Word(rest);
-    auto* list = dynamic_cast<ListControl*>(&ResolveControl(target));
-    if (!list) throw BadLine(std::string(target) + " is no list");
-    out_ << std::string(target) << ":\n";
-    for (int i = 0; i < list->ListCount(); ++i) out_ << OneLine(list->List(i)) << '\n';
+    Control& control = ResolveControl(target);
+    if (auto* view = dynamic_cast<ListView*>(&control)) {
+      // A list view: each item's text and sub-items, separated by TAB.
+      out_ << std::string(target) << ":\n";
+      const int columns = view->ColumnHeaders().Count();
+      for (int i = 1; i <= view->ListItems().Count(); ++i) {
+        const ListItem& item = view->ListItems().Item(i);
+        std::string line = item.Text;
+        for (int k = 1; k < columns; ++k) line += "\t" + item.SubItems(k);
+        out_ << OneLine(line) << '\n';
+      }
+    } else {
+      auto* list = dynamic_cast<ListControl*>(&control);
+      if (!list) throw BadLine(std::string(target) + " is no list");
+      out_ << std::string(target) << ":\n";
+      for (int i = 0; i < list->ListCount(); ++i) out_ << OneLine(list->List(i)) << '\n';
+    }
   } else if (action == "controls") {
     // Every control of the form: name, kind and the text a person reads.
     Form& form = LoadedForm(Word(rest));

@@ -100,6 +100,48 @@ TEST_F(Generalization, DissolveJoinsTheArcsOfAValueEndToEnd) {
   EXPECT_DOUBLE_EQ(Number(aat, 1, "LENGTH"), 10);
 }
 
+// The four squares of PID 1 to 4 dissolved by an item of a related table.
+// owners (PID as N 4.1, not in the squares' order, no record for 2): 1 and 3
+// Ames, 4 Brook; by record number (link): 1 and 3 Ames, 2 and 4 Brook.
+TEST_F(Generalization, DissolveByARelateItem) {
+  MakePolygonCover(w / "stands", {{Box(0, 0, 10, 10)}, {Box(10, 0, 25, 10)}, {Box(0, 10, 10, 30)}, {Box(10, 10, 25, 30)}},
+                   {{ws::Item{"PID", 4, 5, 'B', 0}, {"1", "2", "3", "4"}}});
+  ws::InfoTable owners;
+  owners.AddItem({"PID", 4, 4, 'N', 1});
+  owners.AddItem({"OWNER", 8, 8, 'C', 0});
+  owners.records = {{"4.0", "Brook"}, {"1.0", "Ames"}, {"3.0", "Ames"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("owners", owners);
+  owners.records = {{"0", "Ames"}, {"0", "Brook"}, {"0", "Ames"}, {"0", "Brook"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("byrecord", owners);
+  ASSERT_EQ(Run("relate add own owners info PID PID linear").severity, 0);
+  ASSERT_EQ(Run("relate add rec byrecord info PID PID link").severity, 0);
+  struct Case {
+    const char* line;
+    const char* cover;
+    std::vector<std::pair<std::string, double>> groups;  // OWNER, AREA
+  } cases[] = {
+      {"Dissolve stands byown own//OWNER Poly", "byown", {{"Ames", 300}, {"", 150}, {"Brook", 300}}},
+      {"Dissolve stands byrec rec//OWNER Poly", "byrec", {{"Ames", 300}, {"Brook", 450}}},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(c.line);
+    ASSERT_EQ(r.severity, 0) << c.line << ": " << Joined(r);
+    auto pat = ws::Coverage(w / c.cover).ReadTable("pat");
+    ASSERT_EQ(pat.records.size(), c.groups.size()) << c.line;
+    const int owner = pat.FindItem("OWNER");
+    ASSERT_EQ(owner, 4) << c.line;
+    EXPECT_EQ(pat.items[4].type, 'C');
+    EXPECT_EQ(pat.items[4].width, 8);
+    for (size_t k = 0; k < c.groups.size(); ++k) {
+      EXPECT_EQ(Value(pat, k, "OWNER"), c.groups[k].first) << c.line << " " << k;
+      EXPECT_DOUBLE_EQ(Number(pat, k, "AREA"), c.groups[k].second) << c.line << " " << k;
+    }
+  }
+  auto r = Run("Dissolve stands out own//NOSUCH Poly");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_NE(Joined(r).find("Item NOSUCH not found in the table of relate own"), std::string::npos) << Joined(r);
+}
+
 TEST_F(Generalization, DissolveRefusals) {
   MakePolygonCover(w / "stands", {{Box(0, 0, 10, 10)}}, {{ws::Item{"KIND", 10, 10, 'C', 0}, {"pine"}}});
   struct Case {
@@ -109,7 +151,7 @@ TEST_F(Generalization, DissolveRefusals) {
       {"Dissolve stands out1 NOSUCH Poly", "Item NOSUCH not found in stands"},
       {"Dissolve stands out2 KIND NET", "DISSOLVE of the feature class NET is not performed"},
       {"Dissolve stands out3 KIND Region.fires", "DISSOLVE of the feature class REGION.FIRES is not performed"},
-      {"Dissolve stands out4 owners//NAME Poly", "reached through a relate (owners//NAME) is not performed"},
+      {"Dissolve stands out4 owners//NAME Poly", "Relate owners does not exist"},
       {"Dissolve stands stands KIND Poly", "stands already exists"},
       {"Dissolve nothing out5 KIND Poly", "Coverage nothing does not exist"},
       {"Dissolve stands out6 KIND Line", "stands has no arcs"},

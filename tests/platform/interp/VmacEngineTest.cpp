@@ -14,6 +14,7 @@
 #include "PosixLocale.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/registry/Registry.h"
 
 namespace fs = std::filesystem;
 using platform::interp::CommandCall;
@@ -996,6 +997,47 @@ TEST_F(VmacTest, RelatesAreHeldByNameWithTheirTablesFullPath) {
   EXPECT_EQ(Value("[show relates]"), "NAMES");
   ASSERT_EQ(Run("relate drop all").severity, 0);
   EXPECT_EQ(Value("[show relates]"), "");
+}
+
+// An engine that keeps its relates in the user's settings hands them to the
+// next engine of the user; one whose table has lost its to item is not held
+// there, and a dropped relate is gone for both.
+TEST_F(VmacTest, KeptRelatesReachTheNextEngine) {
+  platform::registry::Registry::SetDefaultFile(root_ / "registry.txt");
+  WriteFile("ws1/info/wsnames.tdf", "INFO 1\nITEMS 2\nWS_ID 4 5 B 0\nWSNAME 12 12 C 0\nRECORDS 1\n1\tNorth fork\n");
+  WriteFile("ws1/info/soils.tdf", "INFO 1\nITEMS 1\nSOIL 4 5 B 0\nRECORDS 0\n");
+  engine_->KeepRelatesInSettings();
+  ASSERT_EQ(Run("relate add names wsnames info ws_id ws_id linear").severity, 0);
+  ASSERT_EQ(Run("relate add soil soils info soil_id soil ordered ro").severity, 0);
+  ASSERT_EQ(Run("relate add gone wsnames info ws_id wsname link").severity, 0);
+  ASSERT_EQ(Run("relate drop gone").severity, 0);
+  // The same name again, in other letters: kept once, in its place.
+  ASSERT_EQ(Run("relate add NAMES wsnames info ws_id ws_id linear").severity, 0);
+  WriteFile("ws1/info/soils.tdf", "INFO 1\nITEMS 1\nTEXTURE 4 5 B 0\nRECORDS 0\n");
+
+  auto next = [] {
+    auto engine = std::make_unique<VmacEngine>();
+    engine->KeepRelatesInSettings();
+    return engine;
+  };
+  auto second = next();
+  EXPECT_EQ(second->Execute("&sv x = [show relates]").severity, 0);
+  EXPECT_EQ(second->GetVariable("x"), "NAMES");
+  ASSERT_NE(second->FindRelate("names"), nullptr);
+  EXPECT_EQ(second->FindRelate("names")->Definition(), "C:\\ws1\\wsnames info ws_id ws_id linear rw");
+  // An engine made on its own holds none.
+  EXPECT_TRUE(VmacEngine().Relates().empty());
+
+  // The relate whose table lost its item comes back with the table mended.
+  WriteFile("ws1/info/soils.tdf", "INFO 1\nITEMS 1\nSOIL 4 5 B 0\nRECORDS 0\n");
+  EXPECT_EQ(next()->Relates().size(), 2u);
+  EXPECT_EQ(second->Execute("relate drop soil").severity, 0);  // not held there, but kept: it goes
+  EXPECT_EQ(second->Execute("relate drop names").severity, 0);
+  EXPECT_TRUE(next()->Relates().empty());
+  ASSERT_EQ(Run("relate add names wsnames info ws_id ws_id linear").severity, 0);
+  ASSERT_EQ(Run("relate drop all").severity, 0);
+  EXPECT_TRUE(next()->Relates().empty());
+  platform::registry::Registry::SetDefaultFile(platform::registry::Registry::DefaultFilePath());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // then read back.
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "GeneralizeTest.h"
 
@@ -11,6 +13,18 @@ namespace bkedit::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
+
+// A shell command's output and exit status.
+std::pair<std::string, int> RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {"popen failed", -1};
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  int status = pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
 
 class BenchkitSessionTest : public GeneralizeTest {
  protected:
@@ -103,6 +117,43 @@ TEST_F(BenchkitSessionTest, AGeneralizeSessionRunsInPlaceAndAsksFirst) {
   for (const auto& p : arcs[0].points) kept += "(" + std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) + ")";
   EXPECT_EQ(kept, "(0,0)(4,0)(6,6)(8,0)(10,0)");
   EXPECT_FALSE(fs::exists(Dir("trails3")));
+}
+
+// A relate defined by the user in an interpreter session of its own (the vmac
+// program, started from another folder) is held by the interpreter of a later
+// benchkit run: Dissolve offers the items it reaches and dissolves by one.
+TEST_F(BenchkitSessionTest, ADissolveByARelateItemDefinedInAnEarlierSession) {
+  // owners: PID -> OWNER, not in the polygons' order, so that the relate
+  // looks for each; parcels 1 and 3 belong to Ames, 2 and 4 to Brook.
+  ws::InfoTable owners;
+  owners.AddItem({"PID", 4, 5, 'B', 0});
+  owners.AddItem({"OWNER", 8, 8, 'C', 0});
+  owners.records = {{"4", "Brook"}, {"1", "Ames"}, {"3", "Ames"}, {"2", "Brook"}};
+  ws::Workspace(root_ / "data").WriteInfoTable("owners", owners);
+  const std::string environment = "cd '" + fs::temp_directory_path().string() + "' && VARNELL_REGISTRY='" +
+                                   (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" + root_.string() + "' '" +
+                                   std::string(VARNELL_BIN_DIR) + "/vmac' ";
+  ASSERT_EQ(std::system((environment + "-w 'C:\\data' 'relate add owners owners info PARCELS-ID PID linear' >/dev/null").c_str()), 0);
+
+  auto [output, status] = PlaySession("BkDissolve", "C:\\data\\parcels", "dissolve-relate-session.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmDissolve.cboDissolveItem:\nAll items\nAREA\nPERIMETER\nPARCELS#\nPARCELS-ID\nKIND\nAGE\n"
+                                "owners//OWNER\n"));
+  // Ames: 0-10 x 0-30 (100 + 200); Brook: 10-25 x 0-30 (150 + 300).
+  ASSERT_TRUE(ws::Coverage(Dir("byowner")).HasTable("pat")) << output;
+  auto pat = ws::Coverage(Dir("byowner")).ReadTable("pat");
+  ASSERT_EQ(pat.FindItem("OWNER"), 4) << output;
+  ASSERT_EQ(pat.records.size(), 2u) << output;
+  EXPECT_EQ(std::stod(pat.records[0][0]), 300);
+  EXPECT_EQ(pat.records[0][4], "Ames");
+  EXPECT_EQ(std::stod(pat.records[1][0]), 450);
+  EXPECT_EQ(pat.records[1][4], "Brook");
+
+  // A second interpreter session still holds it, until it is dropped there.
+  auto [shown, held] = RunCommand(environment + "'&type [show relates]' 'relate drop owners'");
+  EXPECT_EQ(held, 0);
+  EXPECT_THAT(shown, HasSubstr("  owners\n"));
+  EXPECT_THAT(RunCommand(environment + "'&type [show relates]'").first, Not(HasSubstr("owners")));
 }
 
 // The tools the Vmac engine does not perform: each session fills the dialog,

@@ -9,6 +9,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 class TablesBenchkitTest : public TablesTest {
  protected:
   void SetUp() override {
@@ -61,6 +67,27 @@ TEST_F(TablesBenchkitTest, RedefineItemSession) {
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
   ASSERT_EQ(parcels.items.size(), 3u);
   EXPECT_EQ(parcels.items[2].name, "CODE");
+  EXPECT_EQ(parcels.items[2].start, 3);
+}
+
+// The item viewer of Redefine item lists the table's items with where each
+// starts; a Date item takes any display width of the general rule.
+TEST_F(TablesBenchkitTest, RedefineItemViewerAndADateItemSession) {
+  auto [output, status] = PlaySession("BkRedefineItem", "", "redefine-date-session.txt");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmTableItems.lblTable:\nC:\\data\\parcels\n"
+                                "frmTableItems.lvwItems:\nID\t2\t5\tB\t\t1\nNAME\t20\t20\tC\t\t3\n"));
+  EXPECT_THAT(output, HasSubstr("frmRedefineItems.txtItemWidth:\n8\nfrmRedefineItems.txtItemOutput:\n10\n"));
+  // The word is refused; width, display width and decimals are the type's again.
+  EXPECT_THAT(output, HasSubstr("-> OK\nfrmRedefineItems.txtItemOutput:\n10\n"));
+  EXPECT_EQ(CountOf(output, "box "), 1u) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t3;DAY;8;12;D; \n"));
+  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ASSERT_EQ(parcels.items.size(), 3u) << output;
+  EXPECT_EQ(parcels.items[2].name, "DAY");
+  EXPECT_EQ(parcels.items[2].type, 'D');
+  EXPECT_EQ(parcels.items[2].width, 8);
+  EXPECT_EQ(parcels.items[2].outputWidth, 12);
   EXPECT_EQ(parcels.items[2].start, 3);
 }
 

@@ -111,6 +111,39 @@ TEST_F(BenchkitSessionTest, TheFirstLinesOfASessionAnswerTheBoxesOfTheStart) {
   }
 }
 
+// Run macro script loading saved blocks by Ctrl+O in its batch view: a file
+// without the form's block, and a block whose second row is a script path
+// with a blank (three words). Each is said with its own text, titled as the
+// file checks are; the row before the bad one is loaded, the one after not.
+TEST_F(BenchkitSessionTest, RunMacroScriptSaysWhyASavedBlockDoesNotLoad) {
+  std::ofstream(root_ / "data" / "a.vmac") << "&type a\n";
+  std::ofstream(root_ / "data" / "c.vmac") << "&type c\n";
+  std::ofstream(root_ / "data" / "clean.vmac")
+      << "/* Begin: Clean\r\n/* BAT script created with Benchkit for tool: Clean\r\n"
+         "/* Editing this file may make it unreadable to the Benchkit\r\n"
+         "CLEAN C:\\data\\soils C:\\data\\soils 1 1 Poly\r\n/* End: Clean\r\n";
+  std::ofstream(root_ / "data" / "runs.vmac")
+      << "/* Begin: Run Macro Script\r\n/* BAT script created with Benchkit for tool: Run Macro Script\r\n"
+         "/* Editing this file may make it unreadable to the Benchkit\r\n"
+         "&RUN C:\\data\\a.vmac\r\n&RUN C:\\data\\my scripts\\b.vmac\r\n&RUN C:\\data\\c.vmac\r\n"
+         "/* End: Run Macro Script\r\n";
+  auto [output, status] = RunBenchkit(
+      "--run BkExecuteVmac --play " +
+      Session("vmac.txt",
+              "click frmVmac.cmdBatch\nfile C:\\data\\clean.vmac\nanswer OK\nkey frmVmac.ctlBatch1 Ctrl+O\n"
+              "file C:\\data\\runs.vmac\nanswer OK\nkey frmVmac.ctlBatch1 Ctrl+O\nprint frmVmac.ctlBatch1\n"
+              "click frmVmac.cmdCancel\nexpect frmVmac unloaded\n"));
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, ::testing::HasSubstr(
+                          "box \"Benchkit Warning\" [OK]: The file does not hold a valid Benchkit script block for this "
+                          "tool. -> OK\n"));
+  EXPECT_THAT(output, ::testing::HasSubstr("box \"Benchkit Warning\" [OK]: C:\\data\\runs.vmac holds a row that is not one "
+                                           "script path (a path with blanks cannot be loaded); loading stopped there. -> OK\n"));
+  EXPECT_THAT(output, ::testing::HasSubstr("frmVmac.ctlBatch1:\n\tInput Vmac\n1\tC:\\data\\a.vmac\n"));
+  EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("c.vmac")));
+  EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("File is not in correct Benchkit format.")));
+}
+
 }  // namespace
 }  // namespace bkedit::testing
 

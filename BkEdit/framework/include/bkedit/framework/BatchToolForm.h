@@ -242,6 +242,9 @@ class BatchToolForm : public ToolForm {
   virtual std::optional<TextList> FollowUpTexts(int /*firstRow*/, int /*lastRow*/) { return std::nullopt; }
   // Loads the rows of a saved script itself; false leaves it to the template.
   virtual bool LoadScriptRows(const std::string& /*file*/) { return false; }
+  // The template's rows of loaded lines ("<verb> <cells...>"): each fills
+  // the untouched first row or becomes a new one, then the rows are checked.
+  void AddBatchFileRows(const TextList& lines);
   // A row's argument string as it runs and is saved (its cells joined by
   // blanks, numbers sent as values) and, for a spec with followUps, the line
   // of input its command reads. false: the row cannot run (the tool has said
@@ -386,7 +389,6 @@ class BatchToolForm : public ToolForm {
   bool CheckWords(int firstRow, int lastRow);
   std::optional<TextList> BuildCommandArguments();
   bool SendNumbersAsValues(std::string& arguments, int row);
-  void AddBatchFileRows(const TextList& lines);
   std::optional<std::vector<TextList>> RowsToRun(int firstRow, int lastRow);
   void RunTablesRows(int firstRow, int lastRow);
   void SaveTablesRows();

@@ -20,6 +20,23 @@ namespace platform::geometry {
 // GeometryError for an item the table does not hold.
 void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, FeatureClass cls);
 
+// An item reached through a relate: the relate table and its item, and the
+// items that link a feature to a record of it. A linear or ordered relate
+// takes the first record whose to item equals the feature's from item
+// (numbers compared as numbers when both items are numeric, text without its
+// trailing blanks); a link relate takes the record whose number the from
+// item holds. A feature with no related record gets the item's empty value.
+struct RelatedItem {
+  std::string relate;  // the relate's name, for messages
+  workspace::InfoTable table;
+  std::string fromItem, toItem, kind, item;
+};
+
+// Dissolve by the related item's value; the output's table holds it under
+// its own name, with its definition in the relate table. GeometryError when
+// the features' table lacks the from item or the relate table the item.
+void Dissolve(const fs::path& in, const fs::path& out, const RelatedItem& related, FeatureClass cls);
+
 // Point removal: the vertices of each arc of in that the Douglas-Peucker rule
 // keeps at the tolerance (a vertex goes when it lies within the tolerance of
 // the line between the vertices kept on either side), without letting arcs

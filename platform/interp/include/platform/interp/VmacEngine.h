@@ -76,6 +76,20 @@ struct TableSelection {
   std::vector<size_t> selected;
 };
 
+// A relate the engine holds: a named link from an item of any table to an
+// item of an INFO table, so that the linked table's items can be reached as
+// "<relate>//<item>" (docs/vmac.md, Relates).
+struct Relate {
+  std::string name;
+  std::string table;     // the INFO table's full path in Windows form
+  std::string fromItem;  // item of the table the relate starts from
+  std::string toItem;    // item of the relate table
+  std::string kind;      // linear, ordered or link
+  std::string access;    // rw or ro
+  // "<table> info <from item> <to item> <kind> <access>"
+  std::string Definition() const;
+};
+
 class VmacEngine : public Engine {
  public:
   VmacEngine();
@@ -155,12 +169,31 @@ class VmacEngine : public Engine {
   TableSelection* Selection() { return selection_.get(); }
   void ClearSelection() { selection_.reset(); }
 
+  // ---- Relates ----
+  // The relates held, in the order they were added.
+  const std::vector<Relate>& Relates() const { return relates_; }
+  // The relate of that name (without regard to case), or nullptr.
+  const Relate* FindRelate(std::string_view name) const;
+  // Holds a relate; one of the same name is replaced in its place.
+  void HoldRelate(Relate relate);
+  // Forgets one relate (false when it is not held) or all.
+  bool DropRelate(std::string_view name);
+  void DropAllRelates();
+  // From now on the relates are kept in the user's settings (the registry key
+  // HKEY_CURRENT_USER\Software\Varnell\Vmac\Relates), so that the next
+  // engine of the user holds them; the relates kept there are held now, each
+  // whose table no longer holds its to item (or cannot be reached) left out.
+  // The programs' engines keep them; an engine made on its own does not.
+  void KeepRelatesInSettings();
+
  private:
   struct Impl;
   friend struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string workspace_;
   std::unique_ptr<TableSelection> selection_;
+  std::vector<Relate> relates_;
+  bool keepRelates_ = false;
 };
 
 // The longest line read from a script file or, by tools/vmac, from its input.
