@@ -169,6 +169,11 @@ bool SDRoads_frm::CheckInputs() {
   if (RoadCover.empty() || platform::rt::IsNumeric(RoadCover)) return Refuse("Please click on a road layer");
   if (RoadSpPerMetreItem.empty()) return Refuse("Please click on a road sediment field");
   if (bufferMethod_.empty()) return Refuse("Please select a stream buffer method");
+  // A box showing text that is no number keeps the last good value behind
+  // it: a run with that value would not be the run the form shows.
+  if (bufferMethod_ == "Calculate" && !TypedNumber(AnnPrecip_txt.Text())) {
+    return Refuse("Please enter a positive numeric value for annual precipitation.");
+  }
   if (bufferMethod_ == "Calculate" && AnnPrecip == 0) {
     return Refuse("Is your annual precipitation really equal to zero?!");
   }

@@ -32,6 +32,8 @@ Export_frm::Export_frm() : Form("Export_frm") {
   Label4.SetCaption("Input pathname to files");
   OK_Cmd.SetCaption("OK");
   Cancel_Cmd.SetCaption("Cancel");
+  OK_Cmd.SetDefault(true);  // Enter runs the dialog, Esc cancels it
+  Cancel_Cmd.SetCancel(true);
   OK_Cmd.Click = [this] { OK_Cmd_Click(); };
   Cancel_Cmd.Click = [this] { Cancel_Cmd_Click(); };
 }
@@ -61,7 +63,11 @@ void Export_frm::OK_Cmd_Click() {
     return;
   }
 
-  RunVmacCommand("w " + workspace);
+  // A workspace the interpreter refuses leaves it where it was: an export
+  // now would write into that other folder. The gateway has said why; the
+  // dialog stays open with what was typed.
+  const int32_t severity = RunVmacCommand("w " + workspace);
+  if (severity < 0 || severity >= 2) return;
   // A file that is there already would make a failed unload look like a
   // success: the export writes new files only.
   if (FileExists(file) == "true") {

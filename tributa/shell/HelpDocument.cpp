@@ -21,7 +21,7 @@ bool OpenHelpDocument(const std::string& path) {
     platform::com::PutProperty(WordApp, "Visible", true);
     return true;
   } catch (const platform::rt::RuntimeError& e) {
-    platform::ui::MsgBox("The help document " + path + " could not be opened.\r" + e.description(),
+    platform::ui::MsgBox("The help document " + path + " could not be opened.\r\n" + e.description(),
                          platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
     return false;
   }

@@ -223,8 +223,13 @@ int32_t SubmitRemoteJob(const platform::com::Ptr<platform::com::IDispatch>& vask
 }
 
 void ShowRemoteJobConfirmation(int32_t requestId) {
-  MsgBox("Your job (request ID# " + std::to_string(requestId) + ") is being processed remotely.\r\n" +
-             "Use the Remote Processing tool to track job status and view results.",
+  // Say what really happened: the job is a file in the spool folder, and
+  // nothing here takes it from there.
+  const auto file = platform::host::JobSpoolFolder() / (std::to_string(requestId) + ".job");
+  MsgBox("Your job (request ID# " + std::to_string(requestId) + ") is queued: it was written to the spool file " +
+             file.string() + ".\r\n" +
+             "Nothing on this computer runs queued jobs: the job runs only if a geoprocessing server takes it "
+             "from the spool folder, and no status or results of it are reported here.",
          vbInformation, "Remote Processing");
 }
 

@@ -57,9 +57,13 @@ void frmOutInfo::Form_Resize() {
   }
 }
 
+// Copy takes the selected part of the messages, or all of them when none is
+// selected: a right click selects nothing, and an empty copy would only
+// empty the clipboard.
 void frmOutInfo::mnuCopy_Click() {
+  const std::string selected = rtbErrors.SelText();
   Clipboard::Clear();
-  Clipboard::SetText(rtbErrors.SelText());
+  Clipboard::SetText(selected.empty() ? rtbErrors.Text() : selected);
 }
 
 VARNELL_REGISTER_FORM(frmOutInfo)

@@ -106,13 +106,10 @@ void BuildLines(const fs::path& cover) {
   ReplaceFiles(cov, &arcs, nullptr, "aat", &aat);
 }
 
-void BuildPolygons(const fs::path& cover) {
+size_t BuildPolygons(const fs::path& cover) {
   Geos geos;
   workspace::Coverage cov = OpenCoverage(cover);
-  if (!cov.HasPolygons()) {
-    BuildPolygonsFromArcs(cover);
-    return;
-  }
+  if (!cov.HasPolygons()) return BuildPolygonsFromArcs(cover);
   Layer layer = ReadPolygons(geos, cover);  // checks every polygon
   auto polygons = Guard([&] { return cov.ReadPolygons(); });
   std::optional<InfoTable> old;
@@ -133,6 +130,7 @@ void BuildPolygons(const fs::path& cover) {
     pat.SetNumber(k, 3, ids[k]);
   }
   ReplaceFiles(cov, nullptr, &polygons, "pat", &pat);
+  return layer.numbers.size();
 }
 
 void BuildNodes(const fs::path& cover) {

@@ -219,7 +219,15 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
   if (cls == "line" || cls == "lines") {
     Run([&] { BuildLines(cover); });
   } else if (cls.empty() || cls == "poly" || cls == "polygon" || cls == "polys") {
-    Run([&] { BuildPolygons(cover); });
+    size_t polygons = 0;
+    Run([&] { polygons = BuildPolygons(cover); });
+    // A poly build that forms nothing is no error, but a person must not
+    // take its empty PAT for polygons.
+    const std::string name = cover.filename().string();
+    if (polygons == 0)
+      engine.Warning("No polygon was formed: the arcs of " + name + " close no area");
+    else
+      engine.Message(std::to_string(polygons) + (polygons == 1 ? " polygon" : " polygons") + " built in " + name);
   } else if (cls == "node" || cls == "nodes") {
     Run([&] { BuildNodes(cover); });
   } else if (cls == "point" || cls == "points" || cls.rfind("annotation", 0) == 0) {

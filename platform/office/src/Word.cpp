@@ -117,7 +117,7 @@ class Documents : public com::Object {
     }
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-      throw com::DispatchError(kFileNotFound, "This file could not be found.\r(" + name + ")", kSource);
+      throw com::DispatchError(kFileNotFound, "This file could not be found.\r\n(" + name + ")", kSource);
     }
     auto document = com::Make<Document>(name, file, readOnly);
     documents_.push_back(document);

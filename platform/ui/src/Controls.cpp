@@ -97,6 +97,7 @@ bool TypeInto(detail::EditBuffer& edit, int keyAscii, bool multiLine, int maxLen
   switch (keyAscii) {
     case vbKeyBack: return edit.Backspace();
     case vbKeyReturn: return multiLine && edit.ReplaceSelection("\r\n", maxLength);
+    case 1: edit.PlaceCaret(true); return false;                             // Ctrl+A
     case 3: Clipboard::SetText(edit.SelText()); return false;                 // Ctrl+C
     case 22: return edit.ReplaceSelection(Clipboard::GetText(), maxLength);  // Ctrl+V
     case 24: {                                                               // Ctrl+X
@@ -207,8 +208,9 @@ bool TextBox::UserKeyDown(int keyCode, int) {
 }
 
 void TextBox::UserKeyPress(int keyAscii) {
+  // A locked box is read: it still selects all and copies.
   if (locked_) {
-    if (keyAscii == 3) Clipboard::SetText(edit_.SelText());
+    if (keyAscii == 1 || keyAscii == 3) TypeInto(edit_, keyAscii, multiLine_, maxLength_);
     return;
   }
   Edited(TypeInto(edit_, keyAscii, multiLine_, maxLength_));
@@ -389,7 +391,10 @@ bool RichTextBox::UserKeyDown(int keyCode, int) {
 }
 
 void RichTextBox::UserKeyPress(int keyAscii) {
-  if (locked_) return;
+  if (locked_) {
+    if (keyAscii == 1 || keyAscii == 3) TypeInto(edit_, keyAscii, true, 0);
+    return;
+  }
   Edited(TypeInto(edit_, keyAscii, true, 0));
 }
 

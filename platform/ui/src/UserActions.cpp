@@ -174,17 +174,22 @@ bool UserActions::Focus(Control& control) {
   return MoveFocus(control);
 }
 
-void UserActions::TabFrom(Form& form, Control* from) {
+// Tab goes to the next stop in TabIndex order, Shift+Tab to the one before;
+// past the last (or the first) it wraps round.
+void UserActions::TabFrom(Form& form, Control* from, bool backwards) {
   std::vector<Control*> stops;
   for (Control* c : form.Controls())
     if (c->CanHaveFocus() && c->TabStop() && c->IsReachable()) stops.push_back(c);
   if (stops.empty()) return;
+  auto before = [backwards](const Control* a, const Control* b) {
+    return backwards ? a->TabIndex() > b->TabIndex() : a->TabIndex() < b->TabIndex();
+  };
   Control* next = nullptr;
   for (Control* c : stops)
-    if (from && c->TabIndex() > from->TabIndex() && (!next || c->TabIndex() < next->TabIndex())) next = c;
+    if (from && before(from, c) && (!next || before(c, next))) next = c;
   if (!next)
     for (Control* c : stops)
-      if (!next || c->TabIndex() < next->TabIndex()) next = c;
+      if (!next || before(c, next)) next = c;
   TabInto(*next);
 }
 
@@ -205,7 +210,7 @@ void UserActions::KeyToFocused(Form& form, int keyCode, int shift, int keyAscii)
     return;
   }
   if (keyCode == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
-    TabFrom(form, target);
+    TabFrom(form, target, (shift & vbShiftMask) != 0);
     return;
   }
   // Enter clicks the focused button, else the default button; Esc the cancel button.

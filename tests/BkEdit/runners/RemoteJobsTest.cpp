@@ -172,6 +172,12 @@ TEST_F(RemoteJobsTest, SubmissionWritesTheJobAndTheLogLine) {
   const int32_t result = ExecuteToolJobEx("Clean", vask_, messages_, {"C:\\d\\a C:\\d\\b"}, std::nullopt, caption,
                                           false, {}, TextList{"LOCKMANAGER C:\\d\\a SET READ"}, 0, 0);
   ASSERT_EQ(result, 0);
+  // The box says where the job went and that nothing here runs it.
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_THAT(user.Boxes()[0].Prompt, HasSubstr("is queued: it was written to the spool file " +
+                                                (dir_ / "spool" / "1.job").string() + "."));
+  EXPECT_THAT(user.Boxes()[0].Prompt, HasSubstr("Nothing on this computer runs queued jobs"));
+  EXPECT_THAT(user.Boxes()[0].Prompt, Not(HasSubstr("being processed")));
   const auto job = ReadAll(dir_ / "spool" / "1.job");
   EXPECT_THAT(job, HasSubstr("State: Queued"));
   EXPECT_THAT(job, HasSubstr("LOCKMANAGER \\\\host\\c\\d\\a SET READ\r\nPrecision Single Highest\r\n"

@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 #include "bkedit/framework/RunMessages.h"
 #include "bkedit/framework/frmProcessing.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Locale.h"
 
@@ -157,6 +158,44 @@ TEST_F(RunnersTest, ErrorExitUnloadsOnlyWhenAsked) {
     }
     platform::ui::Forms::DiscardAll();
   }
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// The error window's Copy (a right click on the messages) puts the messages
+// on the clipboard: all of them when nothing is selected, else the part
+// selected; the messages can be selected with Ctrl+A although they cannot
+// be edited.
+TEST_F(RunnersTest, TheErrorWindowCopiesItsMessages) {
+  namespace ui = platform::ui;
+  const std::string messages = "\r\nRow: 1 failed:\r\nBuild C:\\d\\a Poly\r\nCoverage a has no arcs\r\n";
+  ui::Clipboard::SetText("before");
+  ScriptedUser user;
+  std::vector<std::string> copied;
+  user.OnModal("frmOutInfo", [&](ui::Form& f) {
+    auto& window = static_cast<frmOutInfo&>(f);
+    user.ChooseNextPopupItem("mnuCopy");
+    user.Click(window.rtbErrors, ui::vbRightButton);
+    copied.push_back(ui::Clipboard::GetText());
+    user.Press(window.rtbErrors, 'A', ui::vbCtrlMask);
+    EXPECT_EQ(window.rtbErrors.SelText(), messages);
+    window.rtbErrors.SetSelStart(2);
+    window.rtbErrors.SetSelLength(6);
+    user.ChooseNextPopupItem("mnuCopy");
+    user.Click(window.rtbErrors, ui::vbRightButton);
+    copied.push_back(ui::Clipboard::GetText());
+    user.Press(window.rtbErrors, ui::vbKeyReturn);  // OK is the default button
+  });
+  ui::FormRef<frmOutInfo> window;
+  window->rtbErrors.SetText(messages);
+  window->Show(ui::vbModal);
+  EXPECT_EQ(copied, (std::vector<std::string>{messages, "Row: 1"}));
+  EXPECT_FALSE(ui::Forms::IsLoaded<frmOutInfo>());
+  EXPECT_TRUE(user.Pending().empty());
 }
 
 }  // namespace

@@ -295,6 +295,7 @@ TEST_F(TopologyCommands, BuildPolyOfArcsOnlyFormsThePolygons) {
                 {{ws::Item{"NAME", 4, 4, 'C', 0}, {"a", "b", "c", "d"}}});
   auto r = Run("build frame poly");
   ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "2 polygons built in frame\n");  // the run says what it did
   auto shapes = Shapes(w / "frame");
   ASSERT_EQ(shapes.size(), 2u);
   EXPECT_NEAR(shapes[0].first, 40, 1e-9);
@@ -315,6 +316,16 @@ TEST_F(TopologyCommands, BuildPolyOfArcsOnlyFormsThePolygons) {
   EXPECT_EQ(r.severity, 2);
   EXPECT_NE(Joined(r).find("clean the coverage first"), std::string::npos) << Joined(r);
   EXPECT_FALSE(ws::Coverage(w / "sketch").HasPolygons());
+}
+
+// Open lines close no area: the build forms no polygon and says so with a
+// warning, so that its empty polygon table is not taken for a result.
+TEST_F(TopologyCommands, BuildPolyOfOpenLinesSaysNoPolygonWasFormed) {
+  MakeLineCover(w / "open", {{{0, 0}, {4, 0}}, {{4, 0}, {4, 5}}, {{10, 10}, {12, 12}}}, {});
+  auto r = Run("build open poly");
+  EXPECT_EQ(r.severity, 1);
+  EXPECT_EQ(Joined(r), "No polygon was formed: the arcs of open close no area\n");
+  EXPECT_TRUE(ws::Coverage(w / "open").ReadPolygons().empty());
 }
 
 // An overpass: a road A-B at elevation 10 over a road C-D at elevation 0,

@@ -218,6 +218,10 @@ TEST_F(DeliveryMenu, RoadButtonWritesTheLabelsAndHelpOpensTheDocument) {
   user_.Click(menu.Help_cmd);
   ASSERT_EQ(platform::office::OpenedDocuments().size(), 1u);
   EXPECT_EQ(platform::office::OpenedDocuments()[0].path, platform::files::AppPath() + "\\documentation\\SILTRA.doc");
+  // Its sentences are lines of their own, each ended by CR LF.
+  const std::string doc = platform::files::AppPath() + "\\documentation\\SILTRA.doc";
+  EXPECT_EQ(user_.Boxes().back().Prompt, "The help document " + doc + " could not be opened.\r\n"
+                                         "This file could not be found.\r\n(" + doc + ")");
   EXPECT_TRUE(platform::office::OpenedDocuments()[0].readOnly);
 
   StreamCover = "";

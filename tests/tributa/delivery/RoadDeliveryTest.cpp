@@ -343,6 +343,44 @@ TEST_F(RoadDelivery, RefusalsEndTheRunBeforeAnyCommand) {
   }
 }
 
+// A run with 2 mm, then "abc" typed over it: the box is refused on leaving
+// it, and Calculate refuses too instead of running again with the 2 mm the
+// box no longer shows. A good value runs again.
+TEST_F(RoadDelivery, CalculateWaitsForAGoodPrecipitation) {
+  WsName = "12";
+  SDRoads_frm& form = Form();
+  user_.Choose(form.Cover_list, "roads");
+  user_.Choose(form.Item_list, "PNWKG_MYR");
+  user_.Choose(form.CalcBuffer_opt, form.CalcBuffer_opt.Caption());
+  const std::string refused = "Please enter a positive numeric value for annual precipitation.";
+  auto run = [&](const char* precip, bool runs) {
+    SCOPED_TRACE(precip);
+    engine_->ClearLog();
+    user_.TypeOver(form.AnnPrecip_txt, precip);
+    if (!runs) {
+      user_.AnswerNextBox(vbOK, refused);  // leaving the box
+      user_.AnswerNextBox(vbOK, refused);  // Calculate
+    } else {
+      // All roads inside the first zone: the search ends at 20 m.
+      Lengths({"1000", "1000"});
+      engine_->On("&r *sed_del_rds*").Set(".sed_all", "5");
+      user_.AnswerNextBox(vbOK, "BufferWidth (m) = 20");
+      user_.AnswerNextBox(vbOK, "Total sediment (Mg) delivered from roads to streams = 0");
+    }
+    user_.Click(form.CreateBuffer_cmd);
+    EXPECT_EQ(Commands().empty(), !runs);
+    EXPECT_TRUE(user_.Pending().empty());
+    ExpectEndState(form);
+  };
+  run("2", true);
+  EXPECT_EQ(AnnPrecip, 2);
+  run("abc", false);
+  EXPECT_EQ(form.AnnPrecip_txt.Text(), "abc");
+  run("abc", false);
+  run("3", true);
+  EXPECT_EQ(AnnPrecip, 3);
+}
+
 TEST_F(RoadDelivery, LeavingTheBoxesChecksThem) {
   SDRoads_frm& form = Form();
   EXPECT_FALSE(form.BWidth_txt.Enabled());

@@ -210,6 +210,20 @@ TEST_F(ExportTest, ReportsAMissingTableAFailedUnloadAndAnExistingFile) {
   }
 }
 
+// A workspace the interpreter refuses stops the export before anything is
+// tested or unloaded: the gateway's boxes say why, and the dialog stays.
+TEST_F(ExportTest, ARefusedWorkspaceStopsTheExport) {
+  engine_->On("w C:\\nosuch").Fail("C:\\nosuch is not a workspace");
+  Export_frm& dialog = Open("Tributa_frm");
+  Fill(dialog, "C:\\nosuch", "results.tbl", "x9.txt");
+  user_.AnswerNextBox(vbOK, "Severity = 2:  w C:\\nosuch");
+  user_.AnswerNextBox(vbOK, "C:\\nosuch is not a workspace");
+  user_.Click(dialog.OK_Cmd);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"w C:\\nosuch"}));
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_TRUE(dialog.Visible());
+}
+
 TEST_F(ExportTest, ReturnsToTheCumulativeDisplay) {
   Export_frm& dialog = Open("Acc_frm");
   user_.Click(dialog.Cancel_Cmd);

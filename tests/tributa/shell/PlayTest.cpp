@@ -132,6 +132,36 @@ TEST_F(PlayTest, FailedCopyAndExportNameThePathsAsTypedAndSayWhy) {
   EXPECT_FALSE(fs::exists(dir_ / "rot"));
 }
 
+// An export to a folder that is no workspace, after an export from another
+// one: the failed workspace change stops it, so nothing is written into the
+// workspace the interpreter is still in and no table is reported created.
+TEST_F(PlayTest, AnExportToAFolderThatIsNoWorkspaceWritesNothing) {
+  const std::string session =
+      "click frmSplash.Label7\n"
+      "click Tributa_frm.Export_Cmd\n"
+      "type Export_frm.Path_txt W:\\ws\n"
+      "type Export_frm.Export_From_Txt calcium\n"
+      "type Export_frm.Export_To_Txt x8.txt\n"
+      "answer OK\n"
+      "click Export_frm.OK_Cmd\n"
+      "expect-box Table Created: x8.txt\n"
+      "click Tributa_frm.Export_Cmd\n"
+      "type Export_frm.Path_txt W:\\nosuch\n"
+      "type Export_frm.Export_To_Txt x9.txt\n"
+      "answer OK\nanswer OK\n"
+      "click Export_frm.OK_Cmd\n"
+      "expect-box W:\\nosuch is not a workspace\n"
+      "expect Export_frm visible\n"
+      "click Export_frm.Cancel_Cmd\n"
+      "click Tributa_frm.Quit_Cmd\n";
+  ASSERT_EQ(Play(session, "VARNELL_DRIVES='W=" + dir_.string() + "'"), 0) << out_;
+  EXPECT_TRUE(fs::exists(dir_ / "ws" / "x8.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "ws" / "x9.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "nosuch"));
+  EXPECT_EQ(out_.find("Table Created: x9.txt"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("x9.txt\""), std::string::npos) << out_;
+}
+
 TEST_F(PlayTest, ALineThatCannotBePlayedStopsTheRun) {
   EXPECT_EQ(Play("click frmSplash.Label7\nclick Tributa_frm.No_Such_Cmd\n"), 1);
   EXPECT_NE(out_.find("session.txt:2:"), std::string::npos) << out_;

@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -649,6 +650,36 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
   }
 }
 
+namespace {
+
+// The caret and the selection of a text are the model's: a text set by the
+// program has its caret at the start, so a long text in a narrow box shows
+// its start (Qt would put the caret, and the view, at the end); Ctrl+A's
+// selection shows.
+void ShowSelection(QLineEdit& line, int start, int length) {
+  const int size = static_cast<int>(line.text().size());
+  start = std::clamp(start, 0, size);
+  length = std::clamp(length, 0, size - start);
+  if (length > 0) {
+    if (line.selectionStart() != start || line.selectionLength() != length) line.setSelection(start, length);
+  } else if (line.hasSelectedText() || line.cursorPosition() != start) {
+    line.setCursorPosition(start);
+  }
+}
+
+void ShowSelection(QPlainTextEdit& edit, int start, int length) {
+  const int size = static_cast<int>(edit.toPlainText().size());
+  start = std::clamp(start, 0, size);
+  length = std::clamp(length, 0, size - start);
+  QTextCursor cursor = edit.textCursor();
+  if (cursor.anchor() == start && cursor.position() == start + length) return;
+  cursor.setPosition(start);
+  if (length > 0) cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+  edit.setTextCursor(cursor);
+}
+
+}  // namespace
+
 // The widget a control gets, by its kind.
 QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
   auto found = window.controls.find(control.hWnd());
@@ -781,12 +812,15 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
   } else if (auto* t = dynamic_cast<TextBox*>(&control)) {
     if (auto* q = qobject_cast<QLineEdit*>(w)) {
       if (q->text() != Q(t->Text())) q->setText(Q(t->Text()));
+      ShowSelection(*q, t->SelStart(), t->SelLength());
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
       if (p->toPlainText() != Q(t->Text())) p->setPlainText(Q(t->Text()));
+      ShowSelection(*p, t->SelStart(), t->SelLength());
     }
   } else if (auto* r = dynamic_cast<RichTextBox*>(&control)) {
     auto* q = static_cast<QPlainTextEdit*>(w);
     if (q->toPlainText() != Q(r->Text())) q->setPlainText(Q(r->Text()));
+    ShowSelection(*q, r->SelStart(), r->SelLength());
   } else if (auto* f = dynamic_cast<Frame*>(&control)) {
     static_cast<QGroupBox*>(w)->setTitle(Q(f->Caption()));
   } else if (auto* o = dynamic_cast<OptionButton*>(&control)) {
@@ -923,17 +957,18 @@ void QtDisplay::Impl::UpdateFolders(DirListBox& folders, QTreeWidget* tree) {
 }
 
 // A grid: the model's rows, columns, sizes and texts; fixed cells in their
-// colours as headings that stay in place; cells the program marked in the
-// highlight colours; the current cell, kept in view when it moves (a form
+// colours as headings that stay in place; cells the program marked in pale
+// red; the current cell, kept in view when it moves (a form
 // opens with its headings and first rows in view).
 void QtDisplay::Impl::UpdateGrid(MSFlexGrid& g, GridWidget* q) {
   if (q->rowCount() != g.Rows()) q->setRowCount(g.Rows());
   if (q->columnCount() != g.Cols()) q->setColumnCount(g.Cols());
   SetColours(q, QPalette::Highlight, ColourOf(g.BackColorSel()), QPalette::HighlightedText, ColourOf(g.ForeColorSel()));
-  // Fixed cells in their own colours, marked cells in the highlight's; the
-  // others take the grid's.
+  // Fixed cells in their own colours; marked cells (a batch's failed run) in
+  // pale red with dark red text, never in the highlight's colours, so that a
+  // marked row is not taken for the selected one; the others take the grid's.
   const QBrush fixedBack(ColourOf(g.BackColorFixed())), fixedFore(ColourOf(g.ForeColorFixed()));
-  const QBrush markBack(ColourOf(g.BackColorSel())), markFore(ColourOf(g.ForeColorSel()));
+  const QBrush markBack(QColor(255, 204, 204)), markFore(QColor(128, 0, 0));
   std::vector<int> widths, heights;
   for (int c = 0; c < g.Cols(); ++c) widths.push_back(Px(g.ColWidth(c)));
   for (int r = 0; r < g.Rows(); ++r) heights.push_back(Px(g.RowHeight(r)));
@@ -1224,7 +1259,10 @@ int QtDisplay::Run() {
 int QtDisplay::MessageBox(const MessageBoxRequest& request) {
   QMessageBox box;
   box.setWindowTitle(Q(request.Title.empty() ? App().Title : request.Title));
-  box.setText(Q(request.Prompt));
+  // A CR alone breaks the line in a message box, as CR LF does.
+  QString prompt = Q(request.Prompt);
+  prompt.replace("\r\n", "\n").replace('\r', '\n');
+  box.setText(prompt);
   switch (request.Icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;

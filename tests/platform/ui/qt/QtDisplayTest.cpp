@@ -970,11 +970,13 @@ TEST_F(QtDisplayTest, GridHeadingsStayInViewAndMarkedCellsShow) {
   EXPECT_GT(textRows(col1 + 41, col1 + 100), 0);    // "Fuzzy" on one line
   EXPECT_LE(textRows(col1 + 41, col1 + 100), line);
 
-  // Marked cells in the highlight colours (navy, white text).
+  // Marked cells (a failed run) in pale red with dark red text: not in the
+  // highlight colours (navy, white text) of the selection.
   f.Runs_Grd.marked = 2;
   display.Refresh();
-  EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(0, 0, 128));
-  EXPECT_EQ(grid->item(2, 1)->foreground().color(), QColor(255, 255, 255));
+  EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(255, 204, 204));
+  EXPECT_EQ(grid->item(2, 1)->foreground().color(), QColor(128, 0, 0));
+  EXPECT_NE(grid->item(2, 1)->background().color(), grid->palette().color(QPalette::Highlight));
   EXPECT_EQ(grid->item(3, 1)->background().style(), Qt::NoBrush);
   // A current cell moved to the foot comes into view.
   grid->verticalScrollBar()->setValue(0);
@@ -1041,6 +1043,71 @@ TEST_F(QtDisplayTest, AClickPutsTheCaretWhereItLandsInTheText) {
     QTest::keyClicks(line, "5");
     EXPECT_EQ(f.Name_Txt.Text(), c.text) << (c.atEnd ? "at the end" : "at the start");
   }
+}
+
+// Keys on the screen: Shift+Tab goes back in the tab order; Enter clicks the
+// default button and Esc the cancel button from a text box; Ctrl+A selects
+// the box's text so that what is typed next replaces it.
+TEST_F(QtDisplayTest, KeysOnTheScreenMoveBackSelectAllAndAnswerTheButtons) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  f.Go_Cmd.SetDefault(true);
+  f.Off_Cmd.SetEnabled(true);
+  f.Off_Cmd.SetCancel(true);
+  display.Refresh();
+  QWidget* window = display.WindowOf(f);
+  auto* line = qobject_cast<QLineEdit*>(display.WidgetOf(f.Name_Txt));
+  ASSERT_NE(line, nullptr);
+
+  // Tab order: Name_Txt 0, Go_Cmd 1, Off_Cmd 2, Wet_Chk 3.
+  QTest::mouseClick(display.WidgetOf(f.Wet_Chk), Qt::LeftButton);
+  display.Refresh();
+  QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  display.Refresh();
+  EXPECT_EQ(f.ActiveControl(), &f.Off_Cmd);
+  EXPECT_EQ(window->focusWidget(), display.WidgetOf(f.Off_Cmd));
+  QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  display.Refresh();
+  EXPECT_EQ(f.ActiveControl(), &f.Name_Txt);
+  QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);  // round to the last
+  display.Refresh();
+  EXPECT_EQ(f.ActiveControl(), &f.Notes_Rtb);
+
+  // "3", Ctrl+A, "5" gives "5".
+  f.Name_Txt.SetText("");
+  QTest::mouseClick(line, Qt::LeftButton);
+  QTest::keyClicks(line, "3");
+  QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+  display.Refresh();
+  EXPECT_EQ(line->selectedText(), "3");
+  QTest::keyClicks(line, "5");
+  EXPECT_EQ(f.Name_Txt.Text(), "5");
+
+  f.log.clear();
+  QTest::keyClick(line, Qt::Key_Return);
+  QTest::keyClick(line, Qt::Key_Escape);
+  EXPECT_EQ(f.log, (Log{"Go_Cmd.Click", "Off_Cmd.Click"}));
+  EXPECT_EQ(f.Name_Txt.Text(), "5");
+}
+
+// A long text set into a narrow box shows its start, with the caret there,
+// as the platform shows it; typing at the end still shows what is typed.
+TEST_F(QtDisplayTest, ALongTextInANarrowBoxShowsItsStart) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  f.Name_Txt.SetText("29.3772032902468 kg per metre of road and year, rates depending on length");
+  display.Refresh();
+  auto* line = qobject_cast<QLineEdit*>(display.WidgetOf(f.Name_Txt));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->cursorPosition(), 0);
+  EXPECT_FALSE(line->hasSelectedText());
+  // The first character stands at the box's left edge: the view is not
+  // scrolled to the end.
+  EXPECT_LT(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), line->width() / 4);
+  QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 3, line->height() / 2));
+  display.Refresh();
+  EXPECT_GT(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), line->width() / 2);
 }
 
 // The host's dataset browser comes to the screen in place of a file dialog:

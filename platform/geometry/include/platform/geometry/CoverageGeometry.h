@@ -95,8 +95,9 @@ void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& 
 void BuildLines(const fs::path& cover);
 // Recomputes the areas and perimeters of the polygons and the PAT (other items
 // kept); a coverage of arcs without polygons gets them formed
-// (BuildPolygonsFromArcs).
-void BuildPolygons(const fs::path& cover);
+// (BuildPolygonsFromArcs). Returns the number of polygons the coverage has
+// after it (the outside polygon not counted): 0 when its arcs close no area.
+size_t BuildPolygons(const fs::path& cover);
 // Builds node topology: the NAT, one record per node number of the arcs
 // (ascending), items ARC# (the first arc in file order that ends there),
 // <COVER># (the node number) and <COVER>-ID (the node number, or the user id

@@ -99,7 +99,7 @@ class UserActions {
   bool MoveFocus(Control& to);
   void KeyToFocused(Form& form, int keyCode, int shift, int keyAscii);
   void KeyToForm(Form& form, int keyCode, int shift, int keyAscii);
-  void TabFrom(Form& form, Control* from);
+  void TabFrom(Form& form, Control* from, bool backwards = false);
   // The focus comes to the control as by the Tab key (a text field's whole
   // text selected); nothing changes when it has the focus already.
   bool TabInto(Control& to);
