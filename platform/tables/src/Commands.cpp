@@ -54,7 +54,9 @@ void Store2(Host& host, Store& store, const std::string& in, const std::string& 
   std::string inKey = KeyOf(host, in);
   std::string outKey = KeyOf(host, out);
   if (!outKey.empty() && outKey == inKey) {
-    Table& table = store.Load(in);
+    // The table as it was read for the result, not read anew: had another
+    // program changed the file since, the write-back is refused.
+    Table& table = store.Load(in, Store::Reread::No);
     table = std::move(result);
     store.MarkChanged(table);
     return;

@@ -288,6 +288,12 @@ class Session {
 
   Table& Current() {
     if (!current_) throw CommandError("No table is selected");
+    // A table the store gave up (its write failed, or another program
+    // changed it) is read anew: what is shown is what the file holds.
+    if (!store_.Holds(*current_)) {
+      current_ = &store_.Load(currentName_);
+      selected_ = AllRows(*current_);
+    }
     return *current_;
   }
 

@@ -805,11 +805,22 @@ CoverageSettings Coverage::ReadSettings() const {
   return settings;
 }
 
-void Coverage::WriteSettings(const CoverageSettings& settings) const {
+namespace {
+std::string SettingsText(const CoverageSettings& settings) {
   std::string text;
   for (const auto& [k, v] : settings.values) text += k + " " + v + "\n";
+  return text;
+}
+}  // namespace
+
+void Coverage::WriteSettings(const CoverageSettings& settings) const {
   auto path = FindChild(folder_, "cov.txt");
-  WriteFileAtomically(path ? *path : folder_ / "cov.txt", text);
+  WriteFileAtomically(path ? *path : folder_ / "cov.txt", SettingsText(settings));
+}
+
+void Coverage::WriteSettings(const CoverageSettings& settings, DatasetUpdate& update) const {
+  auto path = FindChild(folder_, "cov.txt");
+  update.Write(path ? *path : folder_ / "cov.txt", SettingsText(settings));
 }
 
 std::optional<std::vector<std::string>> Coverage::ReadProjection() const { return ReadProjectionFile(folder_); }

@@ -160,6 +160,8 @@ class Coverage {
 
   CoverageSettings ReadSettings() const;  // cov.txt; empty when absent
   void WriteSettings(const CoverageSettings& settings) const;
+  // Staged in an update, so that the settings switch with the files they describe.
+  void WriteSettings(const CoverageSettings& settings, DatasetUpdate& update) const;
 
   // Projection lines of prj.tdf; nullopt when the coverage has none.
   std::optional<std::vector<std::string>> ReadProjection() const;
