@@ -333,6 +333,11 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     }
     fs::path file = host.NativePath(args[0]);
     bool init = args.size() > 1 && Lower(args[1]) == "init";
+    try {
+      ws::CheckOutputFile(file, args[0], true);
+    } catch (const ws::WorkspaceError& e) {
+      throw CommandError(e.what());
+    }
     {
       std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
       if (!out) throw CommandError("Cannot write the listing file " + args[0]);

@@ -649,6 +649,11 @@ class Session {
     } else {
       fs::path file = host_.NativePath(words[0]);
       bool init = words.size() > 1 && Lower(words[1]) == "init";
+      try {
+        ws::CheckOutputFile(file, words[0], true);
+      } catch (const ws::WorkspaceError& e) {
+        throw CommandError(e.what());
+      }
       std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
       if (!out) throw CommandError("Cannot write the listing file " + words[0]);
       state_.listFile = file;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::workspace {
@@ -824,6 +825,29 @@ void Coverage::WriteSettings(const CoverageSettings& settings, DatasetUpdate& up
 }
 
 std::optional<std::vector<std::string>> Coverage::ReadProjection() const { return ReadProjectionFile(folder_); }
+
+std::optional<std::string> DatasetOfFile(const fs::path& file) {
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string name = folder.filename().string();
+  if (SameName(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
+    return "the info folder of " + folder.parent_path().filename().string();
+  if (Coverage::IsCoverage(folder)) return "coverage " + name;
+  if (Grid::IsGrid(folder)) return "grid " + name;
+  if (Tin::IsTin(folder)) return "TIN " + name;
+  if (IsStackFolder(folder)) return "stack " + name;
+  return std::nullopt;
+}
+
+void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace) {
+  const std::string named(shown);
+  if (auto dataset = DatasetOfFile(file)) throw WorkspaceError("Cannot write " + named + ": it would lie in " + *dataset);
+  std::error_code ec;
+  auto existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
+  if (existing && fs::is_directory(*existing, ec)) throw WorkspaceError("Cannot write " + named + ": it is a folder");
+  if (existing && !mayReplace) throw WorkspaceError(named + " already exists");
+  CheckWritable(file);
+}
 
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder) {
   auto path = FindChild(datasetFolder, "prj.tdf");

@@ -212,6 +212,18 @@ struct ImageInfo {
   static ImageInfo Read(const fs::path& file);
 };
 
+// The dataset whose folder holds a file ("coverage roads", "grid elev", "TIN
+// surf", "stack s1", or "the info folder of <workspace>"); nullopt for a file of
+// no dataset.
+std::optional<std::string> DatasetOfFile(const fs::path& file);
+// The checks of a command that writes a file (ungenerate, unload, a listing
+// file, [listunique], [open]): WorkspaceError when the file lies in a
+// dataset's folder or the info folder ("Cannot write <file>: it would lie in
+// coverage roads"), is a folder, exists and `mayReplace` is false ("<file>
+// already exists"), or is read-only (CheckWritable). `shown` names the file as
+// the user gave it.
+void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace);
+
 // Projection lines of a dataset folder's "prj.tdf"; nullopt without one.
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder);
 
