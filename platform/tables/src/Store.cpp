@@ -133,6 +133,7 @@ Location Locate(Host& host, std::string_view given) {
   }
   if (location.name.empty() || location.name == "." || location.name == "..")
     throw CommandError("Bad table or dataset name '" + text + "'");
+  if (location.name[0] == '.') throw CommandError(ws::UserNameError(location.name));
   return location;
 }
 

@@ -17,6 +17,10 @@
 
 namespace platform::workspace {
 
+std::string UserNameError(std::string_view name) {
+  return "Invalid name '" + std::string(name) + "': names starting with \".\" are the workspace's own";
+}
+
 namespace {
 
 std::string Lower(std::string_view text) {
@@ -34,11 +38,14 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && SameName(text.substr(text.size() - suffix.size()), suffix);
 }
 
-// A dataset or table name is one path component: no separators, not "." or "..".
+// A dataset or table name is one path component: no separators, not "." or
+// "..", and not starting with "." (those are the workspace's own: staging
+// folders and temporaries, removed as leftovers).
 void CheckName(std::string_view name) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos ||
       name.find('\0') != std::string_view::npos)
     throw WorkspaceError("Invalid name '" + std::string(name) + "'");
+  if (name[0] == '.') throw WorkspaceError(UserNameError(name));
 }
 
 bool IsFile(const fs::path& path) {
@@ -1049,7 +1056,7 @@ std::vector<std::string> Workspace::InfoTables() const {
 
 namespace {
 std::optional<fs::path> FindDataset(const fs::path& folder, std::string_view name, bool (*test)(const fs::path&)) {
-  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") return std::nullopt;
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name[0] == '.') return std::nullopt;
   auto path = FindChild(folder, name);
   if (path && test(*path)) return path;
   return std::nullopt;
@@ -1062,7 +1069,7 @@ std::optional<fs::path> Workspace::FindTin(std::string_view name) const { return
 std::optional<fs::path> Workspace::FindStack(std::string_view name) const { return FindDataset(folder_, name, &IsStackFolder); }
 
 std::optional<fs::path> Workspace::FindInfoTable(std::string_view name) const {
-  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") return std::nullopt;
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name[0] == '.') return std::nullopt;
   // A dataset's tables (here or in the info folder) are read only after an
   // update of its files that its writer left switched is finished.
   if (size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0)

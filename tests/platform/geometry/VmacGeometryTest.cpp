@@ -235,6 +235,30 @@ TEST_F(VmacGeometry, AfterAFailedWriteTheTableShowsWhatItsFileHolds) {
   fs::permissions(w / "info" / "t.tdf", fs::perms::owner_write, fs::perm_options::add);
 }
 
+// Names starting with "." are the workspace's own (staging folders and
+// temporaries, removed as leftovers): a user's dataset or table of such a
+// name is refused, and nothing of that name is made.
+TEST_F(VmacGeometry, DatasetAndTableNamesStartingWithADotAreRefused) {
+  ws::InfoTable t;
+  t.items = {{"N", 4, 5, 'B', 0, 0}};
+  t.records = {{"5"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  for (const std::string line : {"copy act .cv.tmp-999999-1", "copy act .act", "clip roads act .x line",
+                                 "buffer roads .zone # # 10", "generate .g; q", "copyinfo t .t",
+                                 "additem t .t M 4 5 b", "pullitems t .p N", "tables; sel .t; q"}) {
+    SCOPED_TRACE(line);
+    auto r = Run(line);
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find("names starting with \".\" are the workspace's own"), std::string::npos) << Joined(r);
+  }
+  for (const auto& folder : {w.Folder(), w / "info"})
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  // A staging folder is no dataset to the functions either.
+  fs::copy(w / "act", w / ".act.tmp-999999-1", fs::copy_options::recursive);
+  ASSERT_EQ(Run("&sv c = [exists .act.tmp-999999-1 -cover]").severity, 0);
+  EXPECT_EQ(engine.GetVariable("c").value_or(""), ".FALSE.");
+}
+
 class ProgramScripts : public VmacGeometry {
  protected:
   std::string Script(const std::string& name) { return "&r " + Win(fs::path(GEOMETRY_VMACS_DIR) / name); }

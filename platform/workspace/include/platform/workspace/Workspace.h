@@ -94,6 +94,12 @@ using PointSink = std::function<void(const Point* points, size_t count)>;
 // Length of a point list.
 double PathLength(const std::vector<Point>& points);
 
+// The refusal of a user's dataset or table name that starts with "." (such
+// names are the workspace's own: staging folders and temporaries, which are
+// removed as leftovers): "Invalid name '<name>': names starting with "." are
+// the workspace's own".
+std::string UserNameError(std::string_view name);
+
 // A child of folder whose name equals name without regard to case (an exact
 // match first); nullopt when there is none or the folder cannot be read.
 std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name);
