@@ -482,6 +482,10 @@ void WriteLabelsAndTable(const workspace::Coverage& cov, const std::vector<works
 CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double> dangle, std::optional<double> fuzzy,
                    FeatureClass cls) {
   Geos geos;
+  // In place, the coverage is held from the read to the write-back: no other
+  // process updates it in between.
+  std::optional<workspace::DatasetHold> hold;
+  if (SameFolder(in, out)) hold.emplace(in);
   workspace::Coverage cov = OpenCoverage(in);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   if (cls == FeatureClass::Line && cov.HasPolygons())
@@ -545,11 +549,9 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
         update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), polygonFiles->pat.Format());
       }
       if (aat) update.Write(CoverageTableFile(cov, "aat").value_or(cov.Folder() / "aat.tdf"), aat->Format());
+      // The settings say the new geometry is clean: they switch with it.
+      cov.WriteSettings(settings, update);
       update.Commit();
-      return 0;
-    });
-    Guard([&] {
-      cov.WriteSettings(settings);
       return 0;
     });
     return summary;
@@ -573,6 +575,8 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
 }
 
 size_t BuildPolygonsFromArcs(const fs::path& cover) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   Geos geos;
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
@@ -619,6 +623,8 @@ size_t BuildPolygonsFromArcs(const fs::path& cover) {
 }
 
 void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std::string& toItem) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   auto arcs = Guard([&] { return cov.ReadArcs(); });
@@ -712,6 +718,8 @@ size_t CheckUserIds(const fs::path& cover, std::string_view featureClass) {
 }
 
 size_t CreateLabels(const fs::path& cover, long idBase) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   Geos geos;
   LabelledPolygons lp = ReadLabelled(geos, cover);
   std::set<int> labelled;
@@ -734,6 +742,8 @@ size_t CreateLabels(const fs::path& cover, long idBase) {
 }
 
 size_t CentroidLabels(const fs::path& cover, bool inside) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   Geos geos;
   LabelledPolygons lp = ReadLabelled(geos, cover);
   std::map<int, size_t> polygonOf;

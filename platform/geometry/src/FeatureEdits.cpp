@@ -114,6 +114,8 @@ void ArcSidesOutside(const ws::Coverage& cov) {
 }  // namespace
 
 void AddXY(const fs::path& cover, PointFeatures features) {
+  // Held from the read to the write-back: no other process updates it in between.
+  ws::DatasetHold hold(cover);
   ws::Coverage cov = OpenCoverage(cover);
   const std::string name = cov.Name();
   std::vector<int> numbers;
@@ -150,6 +152,8 @@ void AddXY(const fs::path& cover, PointFeatures features) {
 }
 
 void DropFeatures(const fs::path& cover, std::string_view classWord, bool geometry) {
+  // Held from the read to the write-back: no other process updates it in between.
+  ws::DatasetHold hold(cover);
   ws::Coverage cov = OpenCoverage(cover);
   const std::string word = Upper(classWord);
   auto dropTable = [&](const std::string& extension) {

@@ -188,6 +188,10 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
 void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) {
   if (!(tolerance >= 0)) throw GeometryError("The weed tolerance must be 0 or more");
   Geos geos;
+  // In place, the coverage is held from the read to the write-back: no other
+  // process updates it in between.
+  std::optional<workspace::DatasetHold> hold;
+  if (SameFolder(in, out)) hold.emplace(in);
   Layer layer = ReadLines(geos, in);
   std::vector<Geom> simple = Simplified(geos, layer, tolerance);
   if (!SameFolder(in, out)) {

@@ -108,6 +108,8 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
 }
 
 GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, std::string_view item) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   Grid grid = ReadGrid(gridFolder);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");

@@ -12,6 +12,7 @@
 
 #include "Layers.h"
 #include "platform/geometry/Projection.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
 
@@ -42,14 +43,14 @@ auto Guard(F f) -> decltype(f()) {
 class Staging {
  public:
   explicit Staging(const fs::path& target) : target_(target) {
-    static std::atomic<unsigned> counter{0};
     std::error_code ec;
     fs::path parent = target.parent_path();
     if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
     std::string name = target.filename().string();
     if (fs::exists(target, ec) || workspace::FindChild(parent, name)) throw GeometryError(name + " already exists");
-    folder_ = parent / ("." + name + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(folder_, ec);
+    // Named as the workspace's temporaries, so that the staging folder a
+    // killed command leaves is removed as theirs are.
+    folder_ = Guard([&] { return workspace::StagingFolder(target); });
   }
   ~Staging() {
     std::error_code ec;
@@ -59,9 +60,10 @@ class Staging {
   Staging& operator=(const Staging&) = delete;
   const fs::path& Folder() const { return folder_; }
   void Commit() {
-    std::error_code ec;
-    fs::rename(folder_, target_, ec);
-    if (ec) throw GeometryError("Cannot create " + target_.filename().string() + ": " + ec.message());
+    Guard([&] {
+      workspace::PublishDataset(folder_, target_);
+      return 0;
+    });
     committed_ = true;
   }
 

@@ -82,6 +82,8 @@ void ReplaceFiles(const workspace::Coverage& cov, const std::vector<workspace::A
 }  // namespace
 
 void BuildLines(const fs::path& cover) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
   std::optional<InfoTable> old = ReadCoverageTable(cov, "aat");
@@ -107,6 +109,8 @@ void BuildLines(const fs::path& cover) {
 }
 
 size_t BuildPolygons(const fs::path& cover) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   Geos geos;
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasPolygons()) return BuildPolygonsFromArcs(cover);
@@ -134,6 +138,8 @@ size_t BuildPolygons(const fs::path& cover) {
 }
 
 void BuildNodes(const fs::path& cover) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
   // Each node: where it lies and the first arc (file order) that ends there.
@@ -169,6 +175,8 @@ void BuildNodes(const fs::path& cover) {
 }
 
 void Renode(const fs::path& cover) {
+  // Held from the read to the write-back: no other process updates it in between.
+  workspace::DatasetHold hold(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
   NumberNodes(arcs);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Layers.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
 
@@ -183,13 +184,17 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
   CoordinateTransform map(kind, pairs);
   TransformResult result{map.RmsError(pairs), pairs.size()};
 
-  // The input is copied beside the output, moved there, given the output's
-  // tics and projection, and then takes the output's place.
-  static std::atomic<unsigned> counter{0};
+  // The input is copied beside the output (in a staging folder named as the
+  // workspace's temporaries, so that a killed command's is removed as theirs
+  // are), moved there, given the output's tics and projection, and then takes
+  // the output's place in one step.
   const std::string outName = out.filename().string();
-  const std::string suffix = ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const fs::path staging = out.parent_path() / ("." + outName + suffix);
-  const fs::path old = out.parent_path() / ("." + outName + ".old" + suffix);
+  fs::path staging;
+  try {
+    staging = workspace::StagingFolder(out);
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
   std::error_code ec;
   try {
     fs::copy(in, staging, fs::copy_options::recursive);
@@ -198,26 +203,17 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
       fs::remove(staging / file);
       if (fs::exists(out / file)) fs::copy_file(out / file, staging / file);
     }
+    workspace::ReplaceDataset(staging, out);
   } catch (const fs::filesystem_error& e) {
     fs::remove_all(staging, ec);
-    throw GeometryError(std::string("Cannot write ") + outName + ": " + e.what());
+    throw GeometryError("Cannot write " + outName + ": " + e.code().message());
+  } catch (const workspace::WorkspaceError& e) {
+    fs::remove_all(staging, ec);
+    throw GeometryError(e.what());
   } catch (...) {
     fs::remove_all(staging, ec);
     throw;
   }
-  fs::rename(out, old, ec);
-  if (ec) {
-    fs::remove_all(staging, ec);
-    throw GeometryError("Cannot replace " + outName + ": " + ec.message());
-  }
-  fs::rename(staging, out, ec);
-  if (ec) {
-    std::error_code back;
-    fs::rename(old, out, back);
-    fs::remove_all(staging, back);
-    throw GeometryError("Cannot replace " + outName + ": " + ec.message());
-  }
-  fs::remove_all(old, ec);
   return result;
 }
 

@@ -153,7 +153,11 @@ void UngenerateCommand(VmacEngine& engine, const CommandCall& call) {
   if (!format.empty() && format != "fixed") throw VmacError("Unknown UNGENERATE option " + call.args[4]);
   fs::path cover = Existing(engine, call.args[1]);
   fs::path file = engine.NativePath(Unquoted(call.args[2]));
-  Run([&] { UngenerateLines(cover, file); });
+  // The file must not exist: nothing is written over.
+  Run([&] {
+    workspace::CheckOutputFile(file, Unquoted(call.args[2]), false);
+    UngenerateLines(cover, file);
+  });
 }
 
 // GENERATE's own statements: the arcs are read first and the coverage is

@@ -186,9 +186,11 @@ std::string ListUnique(VmacEngine& engine, const std::vector<std::string>& a) {
     for (const auto& v : values) text += v + "\r\n";
     fs::path file = engine.NativePath(a[3]);
     try {
+      CheckOutputFile(file, a[3], true);
       WriteFileAtomically(file, text);
-    } catch (const WorkspaceError&) {
-      throw VmacError("Cannot write " + a[3]);
+    } catch (const WorkspaceError& e) {
+      std::string why = e.what();
+      throw VmacError(why.rfind("Cannot write " + a[3], 0) == 0 ? why : "Cannot write " + a[3] + ": " + why);
     }
     return std::to_string(values.size());
   }

@@ -1057,6 +1057,7 @@ VmacEngine::Location VmacEngine::Locate(std::string_view name) const {
   std::string leaf = files::GetFileName(windows);
   std::string parent = files::GetParentFolderName(windows);
   if (leaf.empty() || parent.empty()) throw VmacError("Not a dataset path: " + std::string(name));
+  if (leaf[0] == '.') throw VmacError(workspace::UserNameError(leaf));
   return Location{NativePath(parent), leaf};
 }
 

@@ -7,6 +7,7 @@
 #include "VmacInternal.h"
 #include "VmacText.h"
 #include "platform/files/Paths.h"
+#include "platform/workspace/Workspace.h"
 
 namespace platform::interp {
 
@@ -117,6 +118,14 @@ std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& 
     throw VmacError("Usage: [open <file> <status variable> -read|-write|-append]");
   if (files_.size() >= 64) throw VmacError("Too many open files");
   fs::path file = engine.NativePath(args[0]);
+  // A file written to may be any text file, never one of a dataset's.
+  if (mode != "-read") {
+    try {
+      platform::workspace::CheckOutputFile(file, args[0], true);
+    } catch (const platform::workspace::WorkspaceError& e) {
+      throw VmacError(e.what());
+    }
+  }
   auto stream = std::make_unique<std::fstream>(file, how);
   if (!*stream) {
     engine.SetVariable(args[1], "100");

@@ -54,7 +54,9 @@ void Store2(Host& host, Store& store, const std::string& in, const std::string& 
   std::string inKey = KeyOf(host, in);
   std::string outKey = KeyOf(host, out);
   if (!outKey.empty() && outKey == inKey) {
-    Table& table = store.Load(in);
+    // The table as it was read for the result, not read anew: had another
+    // program changed the file since, the write-back is refused.
+    Table& table = store.Load(in, Store::Reread::No);
     table = std::move(result);
     store.MarkChanged(table);
     return;
@@ -331,6 +333,11 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     }
     fs::path file = host.NativePath(args[0]);
     bool init = args.size() > 1 && Lower(args[1]) == "init";
+    try {
+      ws::CheckOutputFile(file, args[0], true);
+    } catch (const ws::WorkspaceError& e) {
+      throw CommandError(e.what());
+    }
     {
       std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
       if (!out) throw CommandError("Cannot write the listing file " + args[0]);

@@ -256,6 +256,12 @@ std::string WhyNotWritten(const fs::path& native, std::string_view shown, std::s
 
 void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::vector<size_t>& items,
             const fs::path& file, bool delimited, bool init, std::string_view shown) {
+  // A text file may be written over (init) or added to, a dataset's file never.
+  try {
+    ws::CheckOutputFile(file, shown, true);
+  } catch (const ws::WorkspaceError& e) {
+    throw CommandError(e.what());
+  }
   std::string content;
   if (!init) {
     std::error_code ec;

@@ -288,6 +288,12 @@ class Session {
 
   Table& Current() {
     if (!current_) throw CommandError("No table is selected");
+    // A table the store gave up (its write failed, or another program
+    // changed it) is read anew: what is shown is what the file holds.
+    if (!store_.Holds(*current_)) {
+      current_ = &store_.Load(currentName_);
+      selected_ = AllRows(*current_);
+    }
     return *current_;
   }
 
@@ -643,6 +649,11 @@ class Session {
     } else {
       fs::path file = host_.NativePath(words[0]);
       bool init = words.size() > 1 && Lower(words[1]) == "init";
+      try {
+        ws::CheckOutputFile(file, words[0], true);
+      } catch (const ws::WorkspaceError& e) {
+        throw CommandError(e.what());
+      }
       std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
       if (!out) throw CommandError("Cannot write the listing file " + words[0]);
       state_.listFile = file;

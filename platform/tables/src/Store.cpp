@@ -137,6 +137,7 @@ Location Locate(Host& host, std::string_view given) {
   }
   if (location.name.empty() || location.name == "." || location.name == "..")
     throw CommandError("Bad table or dataset name '" + text + "'");
+  if (location.name[0] == '.') throw CommandError(ws::UserNameError(location.name));
   return location;
 }
 
@@ -208,13 +209,13 @@ bool Store::Fresh(Entry& entry) {
   return true;
 }
 
-Table& Store::Load(std::string_view name) {
+Table& Store::Load(std::string_view name, Reread reread) {
   Location location = Locate(*host_, name);
   auto file = location.Space().FindInfoTable(location.name);
   if (!file) throw CommandError("Table " + location.given + " does not exist");
   std::string key = file->lexically_normal().string();
   auto it = entries_.find(key);
-  if (it != entries_.end() && (it->second.changed || Fresh(it->second))) {
+  if (it != entries_.end() && (it->second.changed || reread == Reread::No || Fresh(it->second))) {
     it->second.used = true;
     return *it->second.table;
   }
@@ -238,12 +239,17 @@ Table& Store::Load(std::string_view name) {
 Table& Store::Create(std::string_view name, Table table) {
   Location location = Locate(*host_, name);
   ws::Workspace space = location.Space();
-  if (space.FindInfoTable(location.name)) throw CommandError("Table " + location.given + " already exists");
   std::optional<fs::path> file;
   std::optional<Version> version;
   try {
-    version = Write(space.InfoTablePathForWriting(location.name), table);
+    fs::path target = space.InfoTablePathForWriting(location.name);
+    // No other process makes the table between the check and the write.
+    ws::DatasetHold hold(ws::DatasetFolderOf(target));
+    if (space.FindInfoTable(location.name)) throw CommandError("Table " + location.given + " already exists");
+    version = Write(target, table);
     file = space.FindInfoTable(location.name);
+  } catch (const ws::DatasetBusy&) {
+    throw CommandError("Table " + location.given + " is being made by another process; it is not made");
   } catch (const ws::WorkspaceError& e) {
     throw CommandError("Table " + location.given + " cannot be made: " + e.what());
   }
@@ -282,6 +288,20 @@ void Store::Flush() {
       ++it;
       continue;
     }
+    // The check and the write-back hold the table's dataset, so that no
+    // other process writes it in between.
+    std::optional<ws::DatasetHold> hold;
+    try {
+      hold.emplace(ws::DatasetFolderOf(entry.file));
+    } catch (const ws::DatasetBusy&) {
+      if (!failure) failure.emplace("Table " + entry.location.given + " is being updated by another process; it is not written");
+      it = Retire(it);
+      continue;
+    } catch (const ws::WorkspaceError& e) {
+      if (!failure) failure.emplace("Table " + entry.location.given + " is not written: " + e.what());
+      it = Retire(it);
+      continue;
+    }
     // A table another program changed since it was read is not overwritten:
     // the changes made here are dropped and the table is read anew next time.
     if (!Fresh(entry)) {
@@ -296,6 +316,10 @@ void Store::Flush() {
       entry.changed = false;
     } catch (const ws::WorkspaceError& e) {
       if (!failure) failure.emplace("Table " + entry.location.given + " cannot be written: " + e.what());
+      // What is shown next is what the file holds: the values that could
+      // not be written are dropped, and the table is read anew.
+      it = Retire(it);
+      continue;
     }
     ++it;
   }

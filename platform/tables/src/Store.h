@@ -17,6 +17,7 @@
 #include "platform/tables/Table.h"
 #include "platform/tables/TableManager.h"
 #include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::tables {
@@ -58,7 +59,11 @@ class Store {
 
   bool Exists(std::string_view name);
   // Loads (or finds already loaded) a table; CommandError when there is none.
-  Table& Load(std::string_view name);
+  // A loaded table whose file another program changed since is read anew
+  // unless it holds changes, or `reread` is No (the caller made its new
+  // content from the table as it was read).
+  enum class Reread { Yes, No };
+  Table& Load(std::string_view name, Reread reread = Reread::Yes);
   // Makes a new table, written at once (its folder flushed to the disk by
   // the next Flush); CommandError when one exists.
   Table& Create(std::string_view name, Table table);
@@ -68,6 +73,8 @@ class Store {
   void Flush();
   // Deletes a table; false when there was none.
   bool Delete(std::string_view name);
+  // Whether the table is one the store has (not one it gave up).
+  bool Holds(const Table& table) { return Find(table) != nullptr; }
   // The key of a loaded table (its file), to tell whether two names are one table.
   std::string KeyOf(const Table& table) const;
 

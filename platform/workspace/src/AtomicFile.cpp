@@ -59,6 +59,26 @@ bool ProcessIsGone(long pid) {
 
 }  // namespace
 
+std::string ShownPath(const fs::path& path) {
+  fs::path shown;
+  for (const auto& part : path) {
+    std::string name = part.string();
+    if (IsTemporaryName(name)) name = name.substr(1, name.rfind(kMarker) - 1);
+    shown /= name;
+  }
+  return shown.string();
+}
+
+void CheckWritable(const fs::path& file) {
+  struct stat st {};
+  constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  if (::stat(file.c_str(), &st) == 0 && (st.st_mode & kAnyWrite) == 0)
+    throw WorkspaceError("Cannot write " + ShownPath(file) + ": it is read-only");
+  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & kAnyWrite) == 0)
+    throw WorkspaceError("Cannot write " + ShownPath(file) + ": its folder " + ShownPath(folder.filename()) + " is read-only");
+}
+
 fs::path TemporaryPathFor(const fs::path& target) {
   static std::atomic<unsigned long> counter{0};
   // Appended piece by piece: "." + a temporary string draws a false
@@ -72,12 +92,14 @@ fs::path TemporaryPathFor(const fs::path& target) {
   return target.parent_path() / name;
 }
 
-bool IsTemporaryName(std::string_view name, long* pid) {
-  // ".<name>.tmp-<pid>-<n>"
+namespace {
+
+// ".<name><marker><pid>-<n>"
+bool IsNameWithMarker(std::string_view name, std::string_view markerText, long* pid) {
   if (name.size() < 2 || name[0] != '.') return false;
-  size_t marker = name.rfind(kMarker);
+  size_t marker = name.rfind(markerText);
   if (marker == std::string_view::npos || marker < 2) return false;
-  std::string_view rest = name.substr(marker + kMarker.size());
+  std::string_view rest = name.substr(marker + markerText.size());
   size_t dash = rest.find('-');
   if (dash == std::string_view::npos || dash == 0 || dash + 1 >= rest.size()) return false;
   long writer = 0;
@@ -89,13 +111,17 @@ bool IsTemporaryName(std::string_view name, long* pid) {
   return true;
 }
 
+}  // namespace
+
+bool IsTemporaryName(std::string_view name, long* pid) { return IsNameWithMarker(name, kMarker, pid); }
+
 void SyncToDisk(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw WorkspaceError("Cannot open " + path.string() + ": " + Reason());
+  if (fd < 0) throw WorkspaceError("Cannot open " + ShownPath(path) + ": " + Reason());
   bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
   std::string why = ok ? "" : Reason();
   ::close(fd);
-  if (!ok) throw WorkspaceError("Cannot flush " + path.string() + " to the disk: " + why);
+  if (!ok) throw WorkspaceError("Cannot flush " + ShownPath(path) + " to the disk: " + why);
   Flushed(path);
 }
 
@@ -133,7 +159,10 @@ void RemoveAbandonedTemporaries(const fs::path& folder) {
   for (; !ec && it != end; it.increment(ec)) {
     long pid = 0;
     std::string name = it->path().filename().string();
-    if (!IsTemporaryName(name, &pid) || pid == ::getpid() || !ProcessIsGone(pid)) continue;
+    // Staging folders of earlier versions of project and transform were
+    // named ".<name>.part-<pid>-<n>": theirs go as well.
+    if (!IsTemporaryName(name, &pid) && !IsNameWithMarker(name, ".part-", &pid)) continue;
+    if (pid == ::getpid() || !ProcessIsGone(pid)) continue;
     std::error_code ignored;
     fs::remove_all(it->path(), ignored);
   }
@@ -149,9 +178,12 @@ void WriteFileAtomically(const fs::path& file,
   // A dataset being staged is replaced as a whole when it is published: its
   // files are written as they are and flushed then, all together.
   const bool staged = IsOwnStagingFolder(file.parent_path());
+  if (!staged) CheckWritable(file);
   fs::path temp = staged ? file : TemporaryPathFor(file);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | (staged ? O_TRUNC : O_EXCL) | O_CLOEXEC, 0666);
-  if (fd < 0) throw WorkspaceError("Cannot write " + file.string() + ": " + Reason());
+  if (fd < 0) throw WorkspaceError("Cannot write " + ShownPath(file) + ": " + Reason());
+  // The new file keeps the permissions of the one it replaces.
+  if (struct stat old {}; !staged && ::stat(file.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
   bool ok = true;
   std::string why;
   std::string gathered;
@@ -209,7 +241,7 @@ void WriteFileAtomically(const fs::path& file,
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    throw WorkspaceError("Cannot write " + file.string() + ": " + why);
+    throw WorkspaceError("Cannot write " + ShownPath(file) + ": " + why);
   }
   if (staged) return;
   fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();

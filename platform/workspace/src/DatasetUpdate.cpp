@@ -2,16 +2,22 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
 
 namespace platform::workspace {
 
@@ -39,20 +45,20 @@ bool Sync(const fs::path& path) noexcept {
   }
 }
 
-// Writes a file and flushes it to disk.
-bool WriteSynced(const fs::path& path, std::string_view content, bool sync) {
+// Writes a file and flushes it to disk; the reason it could not, or "".
+std::string WriteSynced(const fs::path& path, std::string_view content, bool sync) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < content.size();) {
+  if (fd < 0) return std::strerror(errno);
+  std::string why;
+  for (size_t done = 0; why.empty() && done < content.size();) {
     ssize_t n = ::write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+    if (n <= 0) why = std::strerror(n < 0 ? errno : EIO);
+    else done += static_cast<size_t>(n);
   }
-  if (ok && sync) ok = ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  return ok;
+  if (why.empty() && sync && ::fsync(fd) != 0) why = std::strerror(errno);
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  return why;
 }
 
 bool IsPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos; }
@@ -143,16 +149,20 @@ void RemoveUnswitched(const fs::path& folder) {
 }  // namespace
 
 fs::path StagingFolder(const fs::path& target) {
+  CheckWritable(target);
   RemoveAbandonedTemporaries(target.parent_path());
   return TemporaryPathFor(target);
 }
 
-void PublishDataset(const fs::path& staging, const fs::path& target) {
+namespace {
+
+// Flushes the files of a staging folder and the folder itself to disk.
+void FlushStaging(const fs::path& staging) {
   std::error_code ec;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec)) files.push_back(it->path());
-  if (ec) throw WorkspaceError("Cannot read " + staging.string() + ": " + ec.message());
+  if (ec) throw WorkspaceError("Cannot read " + ShownPath(staging) + ": " + ec.message());
   // The disk is first asked to write every file, then each is waited for:
   // the writes go together rather than one after the other.
   for (const auto& file : files) {
@@ -163,6 +173,38 @@ void PublishDataset(const fs::path& staging, const fs::path& target) {
   }
   for (const auto& file : files) SyncToDisk(file);
   SyncToDisk(staging);
+}
+
+}  // namespace
+
+void ReplaceDataset(const fs::path& staging, const fs::path& target) {
+  FlushStaging(staging);
+  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno != EINVAL)
+      throw WorkspaceError("Cannot replace " + target.filename().string() + ": " + std::strerror(errno));
+    // A file system that cannot exchange: the old one is moved aside first.
+    fs::path old = TemporaryPathFor(target);
+    std::error_code ec;
+    fs::rename(target, old, ec);
+    if (ec) throw WorkspaceError("Cannot replace " + target.filename().string() + ": " + ec.message());
+    fs::rename(staging, target, ec);
+    if (ec) {
+      std::error_code back;
+      fs::rename(old, target, back);
+      throw WorkspaceError("Cannot replace " + target.filename().string() + ": " + ec.message());
+    }
+    SyncToDisk(target.parent_path());
+    fs::remove_all(old, ec);
+    return;
+  }
+  SyncToDisk(target.parent_path());
+  std::error_code ec;
+  fs::remove_all(staging, ec);  // the old dataset
+}
+
+void PublishDataset(const fs::path& staging, const fs::path& target) {
+  std::error_code ec;
+  FlushStaging(staging);
   int step = 0;
   Step(step);
   if (fs::exists(target, ec)) throw WorkspaceError(target.filename().string() + " already exists");
@@ -173,6 +215,74 @@ void PublishDataset(const fs::path& staging, const fs::path& target) {
 }
 
 void SetUpdateStepHook(UpdateStepHook hook) { stepHook.store(hook); }
+
+namespace {
+
+// The holds of this thread: the folder's lock descriptor and how often it is
+// taken. A second descriptor of the folder would wait for the first.
+struct Held {
+  int fd = -1;
+  int count = 0;
+};
+thread_local std::map<std::string, Held> held;
+
+// How long a hold waits for another's: by default longer than any one
+// update of a dataset takes.
+std::atomic<double> holdWait{120};
+
+}  // namespace
+
+void SetDatasetHoldWait(double seconds) { holdWait.store(seconds); }
+
+DatasetHold::DatasetHold(const fs::path& folder) {
+  const double waitSeconds = holdWait.load();
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(folder, ec);
+  key_ = (ec ? folder : canonical).string();
+  if (auto it = held.find(key_); it != held.end()) {
+    ++it->second.count;
+    return;
+  }
+  const std::string name = folder.filename().string();
+  int fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw WorkspaceError("Cannot open " + name + ": " + std::strerror(errno));
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
+  auto pause = std::chrono::microseconds(200);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK || Clock::now() >= deadline) {
+      ::close(fd);
+      if (err == EWOULDBLOCK) throw DatasetBusy(name + " is being updated by another process; try again");
+      throw WorkspaceError("Cannot lock " + name + " for the update: " + std::strerror(err));
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(20000));
+  }
+  held[key_] = Held{fd, 1};
+}
+
+DatasetHold::~DatasetHold() {
+  auto it = held.find(key_);
+  if (it == held.end() || --it->second.count > 0) return;
+  ::close(it->second.fd);  // ends the lock
+  held.erase(it);
+}
+
+fs::path DatasetFolderOf(const fs::path& tableFile) {
+  fs::path parent = tableFile.parent_path();
+  if (parent.empty()) parent = ".";
+  if (!SameName(parent.filename().string(), "info") || !Workspace::IsWorkspace(parent.parent_path())) return parent;
+  std::string name = tableFile.filename().string();
+  if (name.size() > 4 && SameName(name.substr(name.size() - 4), ".tdf")) name.resize(name.size() - 4);
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return parent;
+  std::error_code ec;
+  auto dataset = FindChild(parent.parent_path(), name.substr(0, dot));
+  if (dataset && name.substr(0, dot)[0] != '.' && fs::is_directory(*dataset, ec)) return *dataset;
+  return parent;
+}
 
 void CompletePendingUpdate(const fs::path& folder) noexcept {
   if (folder.empty()) return;
@@ -226,6 +336,7 @@ void DatasetUpdate::Commit() {
   if (committed_) throw WorkspaceError("The update of " + folder_.filename().string() + " is done already");
   committed_ = true;
   if (files_.empty()) return;
+  DatasetHold hold(folder_);
   const long pid = ::getpid();
   const std::string suffix = Suffix(pid);
   const fs::path preparing = folder_ / (kPreparing + std::to_string(pid));
@@ -237,22 +348,29 @@ void DatasetUpdate::Commit() {
     journal += f.target + "\n";
   }
   std::error_code ec;
-  auto abandon = [&](const std::string& what) {
+  auto abandon = [&](const std::string& what, const std::string& why) {
     for (const auto& t : targets) fs::remove(folder_ / (t + suffix), ec);
     fs::remove(preparing, ec);
-    throw WorkspaceError("Cannot write " + what + " of " + folder_.filename().string() + "; it is left as it was");
+    throw WorkspaceError("Cannot write " + what + " of " + folder_.filename().string() + " (" + why +
+                         "); it is left as it was");
   };
 
+  // A read-only dataset folder or file is left as it is (also for the superuser).
+  for (const auto& t : targets) CheckWritable(folder_ / t);
   int step = 0;
   // The journal comes first, so that whatever this process leaves can be found.
-  if (!WriteSynced(preparing, journal, false)) abandon("the update journal");
+  if (auto why = WriteSynced(preparing, journal, false); !why.empty()) abandon("the update journal", why);
   Step(step);
   for (const auto& f : files_) {
-    if (!WriteSynced(folder_ / (f.target + suffix), f.content, true)) abandon(f.target);
+    if (auto why = WriteSynced(folder_ / (f.target + suffix), f.content, true); !why.empty()) abandon(f.target, why);
     Step(step);
   }
   // The switch: from here on the new files are the dataset.
-  if (!Sync(preparing)) abandon("the update journal");
+  try {
+    SyncToDisk(preparing);
+  } catch (const WorkspaceError& e) {
+    abandon("the update journal", e.what());
+  }
   // Never over another writer's switched update: that one is finished first.
   auto switchJournal = [&] {
     if (::renameat2(AT_FDCWD, preparing.c_str(), AT_FDCWD, switched.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -265,7 +383,7 @@ void DatasetUpdate::Commit() {
     CompletePendingUpdate(folder_);
     moved = switchJournal();
   }
-  if (!moved) abandon("the update journal");
+  if (!moved) abandon("the update journal", std::strerror(errno));
   Sync(folder_);
   Step(step);
   for (const auto& t : targets) {

@@ -12,9 +12,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::workspace {
+
+std::string UserNameError(std::string_view name) {
+  return "Invalid name '" + std::string(name) + "': names starting with \".\" are the workspace's own";
+}
 
 namespace {
 
@@ -33,11 +38,14 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && SameName(text.substr(text.size() - suffix.size()), suffix);
 }
 
-// A dataset or table name is one path component: no separators, not "." or "..".
+// A dataset or table name is one path component: no separators, not "." or
+// "..", and not starting with "." (those are the workspace's own: staging
+// folders and temporaries, removed as leftovers).
 void CheckName(std::string_view name) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos ||
       name.find('\0') != std::string_view::npos)
     throw WorkspaceError("Invalid name '" + std::string(name) + "'");
+  if (name[0] == '.') throw WorkspaceError(UserNameError(name));
 }
 
 bool IsFile(const fs::path& path) {
@@ -809,14 +817,48 @@ CoverageSettings Coverage::ReadSettings() const {
   return settings;
 }
 
-void Coverage::WriteSettings(const CoverageSettings& settings) const {
+namespace {
+std::string SettingsText(const CoverageSettings& settings) {
   std::string text;
   for (const auto& [k, v] : settings.values) text += k + " " + v + "\n";
+  return text;
+}
+}  // namespace
+
+void Coverage::WriteSettings(const CoverageSettings& settings) const {
   auto path = FindChild(folder_, "cov.txt");
-  WriteFileAtomically(path ? *path : folder_ / "cov.txt", text);
+  WriteFileAtomically(path ? *path : folder_ / "cov.txt", SettingsText(settings));
+}
+
+void Coverage::WriteSettings(const CoverageSettings& settings, DatasetUpdate& update) const {
+  auto path = FindChild(folder_, "cov.txt");
+  update.Write(path ? *path : folder_ / "cov.txt", SettingsText(settings));
 }
 
 std::optional<std::vector<std::string>> Coverage::ReadProjection() const { return ReadProjectionFile(folder_); }
+
+std::optional<std::string> DatasetOfFile(const fs::path& file) {
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string name = folder.filename().string();
+  if (SameName(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
+    return "the info folder of " + folder.parent_path().filename().string();
+  if (Coverage::IsCoverage(folder)) return "coverage " + name;
+  if (Grid::IsGrid(folder)) return "grid " + name;
+  if (Tin::IsTin(folder)) return "TIN " + name;
+  if (IsStackFolder(folder)) return "stack " + name;
+  return std::nullopt;
+}
+
+void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace) {
+  const std::string named(shown);
+  if (auto dataset = DatasetOfFile(file)) throw WorkspaceError("Cannot write " + named + ": it would lie in " + *dataset);
+  std::error_code ec;
+  auto existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
+  if (existing && fs::is_directory(*existing, ec)) throw WorkspaceError("Cannot write " + named + ": it is a folder");
+  if (existing && !mayReplace) throw WorkspaceError(named + " already exists");
+  CheckWritable(file);
+}
 
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder) {
   auto path = FindChild(datasetFolder, "prj.tdf");
@@ -1018,7 +1060,7 @@ std::vector<std::string> Workspace::InfoTables() const {
 
 namespace {
 std::optional<fs::path> FindDataset(const fs::path& folder, std::string_view name, bool (*test)(const fs::path&)) {
-  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") return std::nullopt;
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name[0] == '.') return std::nullopt;
   auto path = FindChild(folder, name);
   if (path && test(*path)) return path;
   return std::nullopt;
@@ -1031,7 +1073,7 @@ std::optional<fs::path> Workspace::FindTin(std::string_view name) const { return
 std::optional<fs::path> Workspace::FindStack(std::string_view name) const { return FindDataset(folder_, name, &IsStackFolder); }
 
 std::optional<fs::path> Workspace::FindInfoTable(std::string_view name) const {
-  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") return std::nullopt;
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name[0] == '.') return std::nullopt;
   // A dataset's tables (here or in the info folder) are read only after an
   // update of its files that its writer left switched is finished.
   if (size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0)

@@ -3,16 +3,28 @@
 // are worked out by hand.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/DatasetUpdate.h"
+#ifdef GEOMETRY_WITH_TABLES
+#include "platform/tables/VmacCommands.h"
+#endif
 
 namespace {
 
@@ -458,3 +470,211 @@ TEST_F(TopologyCommands, CentroidLabelsOutsideTakesTheCentroidAndInsideAPointInT
 }
 
 }  // namespace
+
+namespace {
+
+// The regular files of a folder and their bytes.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) out[e.path().filename().string()] = ws::ReadWholeFile(e.path());
+  return out;
+}
+
+void PutBack(const fs::path& folder, const std::map<std::string, std::string>& files) {
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  for (const auto& [name, bytes] : files) std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+int killAtStep = 0;
+
+}  // namespace
+
+// In-place clean killed after any step of its update (the journal, each new
+// file, the switch, each rename, the end): the coverage is then the old one
+// whole or the new one whole, its settings (cov.txt, which says whether it is
+// clean) included.
+TEST_F(TopologyCommands, InPlaceCleanKilledAtAnyStepOfItsSwitchLeavesTheOldOrTheNewCoverageWhole) {
+  ASSERT_EQ(Run("clean sketch parts 1.5 0.001 poly").severity, 0);
+  ws::CoverageSettings before;
+  before.Set("clean", "0");
+  ws::Coverage(w / "parts").WriteSettings(before);
+  const auto oldFiles = Files(w / "parts");
+  // The same clean, not killed, gives the new files.
+  ASSERT_EQ(Run("clean parts parts 1.5 0.002 poly").severity, 0);
+  const auto newFiles = Files(w / "parts");
+  ASSERT_NE(oldFiles, newFiles);
+  ASSERT_EQ(ws::Coverage(w / "parts").ReadSettings().Get("clean").value_or(""), "1");
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE("killed after step " + std::to_string(step));
+    PutBack(w / "parts", oldFiles);
+    killAtStep = step;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ws::SetUpdateStepHook([](int n) {
+        if (n == killAtStep) ::kill(::getpid(), SIGKILL);
+      });
+      ::_exit(engine.Execute("clean parts parts 1.5 0.002 poly").severity);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    bool killed = WIFSIGNALED(status);
+    if (!killed) {
+      ASSERT_EQ(WEXITSTATUS(status), 0);
+    }
+    // Whoever opens the coverage next finishes a switched update.
+    ASSERT_EQ(Run("&sv c = [exists parts -clean]").severity, 0);
+    auto now = Files(w / "parts");
+    EXPECT_TRUE(now == oldFiles || now == newFiles);
+    EXPECT_EQ(engine.GetVariable("c").value_or(""), now == newFiles ? ".TRUE." : ".FALSE.");
+    if (!killed) break;
+  }
+  // The journal, arc.geo, pal.geo, lab.geo, pat.tdf, aat.tdf, cov.txt, the
+  // switch, six renames, the end: 15 steps, then a run that is not killed.
+  EXPECT_EQ(step, 16);
+}
+
+#ifdef GEOMETRY_WITH_TABLES
+
+namespace {
+
+// The frame of the build test: four arcs, two polygons once built.
+void MakeFrame(const fs::path& folder) {
+  fs::remove_all(folder);
+  MakeLineCover(folder, {{{0, 0}, {4, 0}}, {{4, 0}, {10, 0}, {10, 10}, {4, 10}}, {{4, 10}, {0, 10}, {0, 0}}, {{4, 0}, {4, 10}}},
+                {{ws::Item{"NAME", 4, 4, 'C', 0}, {"a", "b", "c", "d"}}});
+}
+
+// Whether the frame's arc table holds the polygons build gave its arcs.
+bool Built(const fs::path& folder) {
+  ws::Coverage frame(folder);
+  if (!frame.HasPolygons()) return false;
+  auto arcs = frame.ReadArcs();
+  auto aat = frame.ReadTable("aat");
+  for (size_t k = 0; k < arcs.size(); ++k)
+    if (Number(aat, k, "LPOLY#") != arcs[k].leftPolygon || Number(aat, k, "RPOLY#") != arcs[k].rightPolygon) return false;
+  return arcs[3].leftPolygon != 0 && arcs[3].rightPolygon != 0;
+}
+
+std::atomic<bool> interleaved{false};
+std::function<void()> between;
+
+std::unique_ptr<VmacEngine> EngineOn(const fs::path& workspace) {
+  auto engine = std::make_unique<VmacEngine>();
+  platform::geometry::RegisterGeometryCommands(*engine);
+  platform::tables::RegisterTableCommands(*engine);
+  EXPECT_EQ(engine->Execute("workspace " + platform::files::ToWindows(workspace)).severity, 0);
+  return engine;
+}
+
+}  // namespace
+
+// Build and an additem on the coverage's arc table, the second run at the
+// moment the first has read what it changes and not yet replaced it (build:
+// its new files written, before their switch; additem: its new table
+// flushed, before its rename). The second is refused at severity 2 naming
+// the coverage, and the first's update is whole; neither is lost.
+TEST_F(TopologyCommands, BuildAndAnAdditemOnItsArcTableNeverLoseTheOthersUpdate) {
+  const std::string build = "build frame poly", additem = "additem frame.aat frame.aat EXTRA 4 5 b";
+  struct Case {
+    std::string first, second;
+    bool atUpdateStep;  // else at the flush of the table's new content
+  };
+  for (const Case& c : {Case{build, additem, true}, Case{additem, build, false}}) {
+    SCOPED_TRACE(c.first + " interrupted by " + c.second);
+    MakeFrame(w / "frame");
+    ws::SetDatasetHoldWait(0);
+    CommandResult second;
+    between = [&] { std::thread([&] { second = EngineOn(w.Folder())->Execute(c.second); }).join(); };
+    interleaved = false;
+    if (c.atUpdateStep) {
+      ws::SetUpdateStepHook([](int step) {
+        if (step == 1 && !interleaved.exchange(true)) between();
+      });
+    } else {
+      ws::SetSyncHook([](const fs::path& flushed) {
+        if (flushed.filename().string().rfind(".aat.tdf.tmp-", 0) == 0 && !interleaved.exchange(true)) between();
+      });
+    }
+    CommandResult first = EngineOn(w.Folder())->Execute(c.first);
+    ws::SetUpdateStepHook(nullptr);
+    ws::SetSyncHook(nullptr);
+    ws::SetDatasetHoldWait(120);
+    ASSERT_TRUE(interleaved);
+    EXPECT_EQ(first.severity, 0) << Joined(first);
+    ASSERT_EQ(second.severity, 2) << Joined(second);
+    EXPECT_NE(Joined(second).find("frame"), std::string::npos) << Joined(second);
+    EXPECT_NE(Joined(second).find("being updated by another process"), std::string::npos) << Joined(second);
+    EXPECT_EQ(Built(w / "frame"), c.first == build);
+    EXPECT_EQ(ws::Coverage(w / "frame").ReadTable("aat").FindItem("EXTRA") >= 0, c.first == additem);
+  }
+}
+
+// Two and four processes at once: one builds the coverage and adds items to
+// its arc table, the others add items. Every item whose additem reported
+// success is there, every refusal (severity 2) names the coverage, and the
+// arc table holds the polygons of the build.
+TEST_F(TopologyCommands, ProcessesUpdatingOneCoverageAtOnceLoseNoUpdate) {
+  for (int processes : {2, 4}) {
+    SCOPED_TRACE(std::to_string(processes) + " processes");
+    MakeFrame(w / "frame");
+    const int rounds = 3;
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(gate[1]);
+        char ch;
+        (void)::read(gate[0], &ch, 1);
+        auto other = EngineOn(w.Folder());
+        std::ofstream out(w / ("runs-" + std::to_string(p)));
+        for (int r = 0; r < rounds; ++r) {
+          std::string item = "P" + std::to_string(p) + "R" + std::to_string(r);
+          std::vector<std::string> lines{"additem frame.aat frame.aat " + item + " 4 5 b"};
+          if (p == 0) lines.push_back("build frame poly");
+          for (const auto& line : lines) {
+            auto result = other->Execute(line);
+            out << result.severity << "\t" << line << "\t" << (result.messages.empty() ? "" : result.messages.back()) << "\n";
+          }
+        }
+        out.close();
+        ::_exit(0);
+      }
+      children.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    int builds = 0;
+    for (int p = 0; p < processes; ++p) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(children[static_cast<size_t>(p)], &status, 0), children[static_cast<size_t>(p)]);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      std::ifstream in(w / ("runs-" + std::to_string(p)));
+      auto aat = ws::Coverage(w / "frame").ReadTable("aat");
+      for (std::string l; std::getline(in, l);) {
+        size_t t1 = l.find('\t'), t2 = l.find('\t', t1 + 1);
+        std::string severity = l.substr(0, t1), line = l.substr(t1 + 1, t2 - t1 - 1), message = l.substr(t2 + 1);
+        SCOPED_TRACE(line + ": " + message);
+        ASSERT_TRUE(severity == "0" || severity == "2");
+        if (severity == "2") {
+          EXPECT_NE(message.find("frame"), std::string::npos);
+        }
+        if (line == "build frame poly") {
+          builds += severity == "0";
+        } else {
+          std::string item = line.substr(std::string("additem frame.aat frame.aat ").size(), 4);
+          EXPECT_EQ(aat.FindItem(item) >= 0, severity == "0");
+        }
+      }
+      fs::remove(w / ("runs-" + std::to_string(p)));
+    }
+    ASSERT_GT(builds, 0);
+    EXPECT_TRUE(Built(w / "frame"));
+  }
+}
+
+#endif

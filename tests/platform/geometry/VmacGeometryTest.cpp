@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
@@ -117,6 +119,148 @@ TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem)
 }
 
 #ifdef GEOMETRY_WITH_TABLES
+// Every file of the workspace and its bytes.
+std::map<std::string, std::string> AllFiles(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) out[fs::relative(e.path(), folder).string()] = ws::ReadWholeFile(e.path());
+  return out;
+}
+
+// Each command that writes a file or a dataset, against an output that
+// exists: a file that must not exist, a dataset's own file (an INFO table's,
+// a coverage's arc.geo), or a dataset. Each is refused at severity 2 and
+// leaves every byte of the workspace as it was.
+TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput) {
+  ws::InfoTable t;
+  t.items = {{"N", 4, 5, 'B', 0, 0}};
+  t.records = {{"5"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  ws::Workspace(w.Folder()).WriteInfoTable("t2", t);
+  std::ofstream(w / "notes.txt", std::ios::binary) << "kept\r\n";
+  struct Case {
+    std::string line;
+    std::string fragment;  // of the messages
+  };
+  const std::vector<Case> cases = {
+      {"ungenerate line roads notes.txt", "notes.txt already exists"},
+      {"ungenerate line roads NOTES.TXT", "NOTES.TXT already exists"},
+      {"ungenerate line roads info\\t.tdf", "it would lie in the info folder"},
+      {"ungenerate line roads roads\\arc.geo", "it would lie in coverage roads"},
+      {"ungenerate line roads act", "it is a folder"},
+      {"tables; sel t; unload info\\t2.tdf init; q", "it would lie in the info folder"},
+      {"tables; sel t; unload roads\\aat.tdf; q", "it would lie in coverage roads"},
+      {"listoutput roads\\arc.geo init", "it would lie in coverage roads"},
+      {"tables; listoutput info\\t.tdf init; q", "it would lie in the info folder"},
+      {"&sv n = [listunique t -info N info\\t2.tdf]", "it would lie in the info folder"},
+      {"&sv u = [open roads\\lab.geo s -write]", "it would lie in coverage roads"},
+      {"copy act roads", "already exists"},
+      {"clip roads act ws line", "already exists"},
+      {"intersect act ws roads", "already exists"},
+      {"buffer roads act # # 10", "already exists"},
+      {"generate roads; q", "already exists"},
+      {"copyinfo t t2", "already exists"},
+      {"pullitems t t2 N", "already exists"},
+      {"statistics t t2; sum N; end; n; n", "already exists"},
+      {"additem t t2 M 4 5 b", "already exists"},
+  };
+  const auto before = AllFiles(w.Folder());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << Joined(r);
+    EXPECT_EQ(AllFiles(w.Folder()), before);
+  }
+}
+
+// A table marked read-only (mode 444) and a coverage whose folder is
+// read-only (555) are left as they are by every update, also when the user
+// is the superuser (as the tests run here): refused at severity 2.
+TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
+  ws::InfoTable t;
+  t.items = {{"N", 4, 5, 'B', 0, 0}};
+  t.records = {{"5"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  MakeLineCover(w / "frame", {{{0, 0}, {4, 0}}, {{4, 0}, {10, 0}, {10, 10}, {4, 10}}, {{4, 10}, {0, 10}, {0, 0}}, {{4, 0}, {4, 10}}});
+  fs::permissions(w / "info" / "t.tdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto folderMode = fs::status(w / "frame").permissions();
+  fs::permissions(w / "frame", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  struct Case {
+    std::string line;
+    std::string fragment;
+  };
+  const std::vector<Case> cases = {
+      {"tables; sel t; calc N = N + 1; q", "read-only"},
+      {"additem t t M 4 5 b", "read-only"},
+      {"build frame poly", "read-only"},
+      {"build frame line", "read-only"},
+      {"clean frame frame 1 0.001 poly", "read-only"},
+      {"additem frame.aat frame.aat M 4 5 b", "read-only"},
+      {"tables; sel frame.aat; calc LENGTH = 1; q", "read-only"},
+  };
+  const auto before = AllFiles(w.Folder());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << Joined(r);
+    EXPECT_EQ(AllFiles(w.Folder()), before);
+  }
+  EXPECT_EQ(fs::status(w / "info" / "t.tdf").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(w / "frame", folderMode);
+}
+
+// After a write that failed, what the table manager shows is what the file
+// holds, not the values it could not write.
+TEST_F(VmacGeometry, AfterAFailedWriteTheTableShowsWhatItsFileHolds) {
+  ws::InfoTable t;
+  t.items = {{"N", 4, 5, 'B', 0, 0}};
+  t.records = {{"5"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  fs::permissions(w / "info" / "t.tdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The directive with a bracket function writes the changed table first:
+  // that write fails and ends the command.
+  engine.PushString("sel t");
+  engine.PushString("calc N = 7");
+  engine.PushString("&sv x = [exists t -info]");
+  engine.PushString("q");
+  auto r = Run("tables");
+  EXPECT_EQ(r.severity, 2) << Joined(r);
+  ASSERT_EQ(Run("tables; sel t; &sv a = [show record 1 item N]; q").severity, 0);
+  EXPECT_EQ(engine.GetVariable("a").value_or(""), "5");
+  ASSERT_EQ(Run("tables; sel t; calc N = 8; q").severity, 2);
+  ASSERT_EQ(Run("tables; sel t; &sv b = [show record 1 item N]; q").severity, 0);
+  EXPECT_EQ(engine.GetVariable("b").value_or(""), "5");
+  fs::permissions(w / "info" / "t.tdf", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Names starting with "." are the workspace's own (staging folders and
+// temporaries, removed as leftovers): a user's dataset or table of such a
+// name is refused, and nothing of that name is made.
+TEST_F(VmacGeometry, DatasetAndTableNamesStartingWithADotAreRefused) {
+  ws::InfoTable t;
+  t.items = {{"N", 4, 5, 'B', 0, 0}};
+  t.records = {{"5"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  for (const std::string line : {"copy act .cv.tmp-999999-1", "copy act .act", "clip roads act .x line",
+                                 "buffer roads .zone # # 10", "generate .g; q", "copyinfo t .t",
+                                 "additem t .t M 4 5 b", "pullitems t .p N", "tables; sel .t; q"}) {
+    SCOPED_TRACE(line);
+    auto r = Run(line);
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find("names starting with \".\" are the workspace's own"), std::string::npos) << Joined(r);
+  }
+  for (const auto& folder : {w.Folder(), w / "info"})
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  // A staging folder is no dataset to the functions either.
+  fs::copy(w / "act", w / ".act.tmp-999999-1", fs::copy_options::recursive);
+  ASSERT_EQ(Run("&sv c = [exists .act.tmp-999999-1 -cover]").severity, 0);
+  EXPECT_EQ(engine.GetVariable("c").value_or(""), ".FALSE.");
+}
+
 class ProgramScripts : public VmacGeometry {
  protected:
   std::string Script(const std::string& name) { return "&r " + Win(fs::path(GEOMETRY_VMACS_DIR) / name); }

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "TablesTestSupport.h"
 #include "platform/interp/Engine.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/interp/tsvaskapi.h"
 #include "platform/tables/VmacCommands.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::tables::testing {
 namespace {
@@ -365,6 +373,103 @@ TEST_F(VmacCommandsTest, TablesChangedByAnotherProgramAreReadAnewAndNeverOverwri
   // The next command reads it as it is.
   ASSERT_EQ(Run("tables; sel t; calc V = V + 1; q").severity, 0);
   EXPECT_EQ(Column("t", "V"), (std::vector<std::string>{"78"}));
+}
+
+
+// An engine of its own, on the fixture's workspace (for another process or thread).
+std::unique_ptr<interp::VmacEngine> OtherEngine() {
+  auto engine = std::make_unique<interp::VmacEngine>();
+  RegisterTableCommands(*engine);
+  EXPECT_EQ(engine->Execute("workspace C:\\ws").severity, 0);
+  return engine;
+}
+
+// Runs the line `runs` times in each of `processes` processes started
+// together; gives each run's severity and last message, "<severity> <text>".
+std::vector<std::string> InProcesses(int processes, int runs, const std::string& line, const fs::path& folder) {
+  int gate[2];
+  EXPECT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int p = 0; p < processes; ++p) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gate[1]);
+      char c;
+      (void)::read(gate[0], &c, 1);  // all start when the gate closes
+      auto engine = OtherEngine();
+      std::ofstream out(folder / ("runs-" + std::to_string(p)));
+      for (int r = 0; r < runs; ++r) {
+        auto result = engine->Execute(line);
+        out << result.severity << " " << (result.messages.empty() ? "" : result.messages.back()) << "\n";
+      }
+      out.close();
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  std::vector<std::string> outcomes;
+  for (size_t p = 0; p < children.size(); ++p) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(children[p], &status, 0), children[p]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(folder / ("runs-" + std::to_string(p)));
+    for (std::string l; std::getline(in, l);) outcomes.push_back(l);
+  }
+  return outcomes;
+}
+
+// Two and four processes add 1 to one table at once: every run either
+// counts or is refused at severity 2 naming the table; none is lost.
+TEST_F(VmacCommandsTest, ProcessesUpdatingOneTableAtOnceLoseNoUpdate) {
+  for (int processes : {2, 4}) {
+    SCOPED_TRACE(std::to_string(processes) + " processes");
+    MakeTable("t", {"N 8 9 I 0"}, {{"0"}});
+    const int runs = 8;
+    auto outcomes = InProcesses(processes, runs, "tables; sel t; calc N = N + 1; q", root_);
+    ASSERT_EQ(outcomes.size(), static_cast<size_t>(processes * runs));
+    int counted = 0;
+    for (const auto& o : outcomes) {
+      if (o.rfind("0 ", 0) == 0) {
+        ++counted;
+      } else {
+        EXPECT_EQ(o.rfind("2 Table t ", 0), 0u) << o;
+      }
+    }
+    EXPECT_EQ(Column("t", "N"), (std::vector<std::string>{std::to_string(counted)}));
+    EXPECT_GT(counted, 0);
+  }
+}
+
+// The moment a lost update needs: another update of the table runs between
+// this one's check that the file is still the one it read and its
+// replacement of the file (here right when its new content is flushed).
+// That other update is refused (it waits for none here), or, had it been
+// let through, this one would have been refused: the count is right either way.
+std::atomic<bool> interleaved{false};
+std::function<void()> between;
+
+TEST_F(VmacCommandsTest, AnUpdateBetweenAnotherUpdatesCheckAndItsWriteIsRefused) {
+  MakeTable("t", {"N 8 9 I 0"}, {{"0"}});
+  ws::SetDatasetHoldWait(0);
+  interp::CommandResult other;
+  between = [&] {
+    std::thread([&] { other = OtherEngine()->Execute("tables; sel t; calc N = N + 10; q"); }).join();
+  };
+  interleaved = false;
+  ws::SetSyncHook([](const fs::path& flushed) {
+    if (flushed.filename().string().rfind(".t.tdf.tmp-", 0) == 0 && !interleaved.exchange(true)) between();
+  });
+  auto result = Run("tables; sel t; calc N = N + 1; q");
+  ws::SetSyncHook(nullptr);
+  ws::SetDatasetHoldWait(120);
+  ASSERT_TRUE(interleaved);
+  int expected = (result.severity == 0 ? 1 : 0) + (other.severity == 0 ? 10 : 0);
+  EXPECT_EQ(Column("t", "N"), (std::vector<std::string>{std::to_string(expected)}));
+  EXPECT_EQ(result.severity, 0);
+  ASSERT_EQ(other.severity, 2);
+  EXPECT_EQ(other.messages.back(), "Table t is being updated by another process; it is not written");
 }
 
 }  // namespace

@@ -168,3 +168,46 @@ TEST(DatasetUpdate, TouchesNoFileOutsideTheDatasetAndTheInfoFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// A new dataset killed before it was published leaves its staging folder;
+// the next new dataset staged in the workspace removes it, and the staging
+// folders earlier versions of project and transform named ".<name>.part-..."
+// too. A running writer's staging stays.
+TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsStaged) {
+  TempWorkspace t;
+  const fs::path target = t.Ws() / "pj";
+  pid_t writer = 0;
+  bool killed = KilledAtStep(1, [&] {
+    fs::path staging = StagingFolder(target);
+    fs::create_directory(staging);
+    Put(staging / "arc.geo", "ARCS 1\n");
+    PublishDataset(staging, target);
+  });
+  ASSERT_TRUE(killed);
+  auto left = Names(t.Ws());
+  ASSERT_EQ(left.size(), 2u);  // info and the killed writer's staging folder
+  long pid = 0;
+  ASSERT_TRUE(IsTemporaryName(left[0], &pid)) << left[0];
+  writer = static_cast<pid_t>(pid);
+  const long gone = DeadPid();
+  for (const std::string& old : {".pj.part-" + std::to_string(gone) + "-0", ".placed.old.part-" + std::to_string(gone) + "-3",
+                                 ".pj.part-" + std::to_string(::getppid()) + "-0"}) {
+    fs::create_directory(t.Ws() / old);
+    Put(t.Ws() / old / "arc.geo", "ARCS 1\n");
+  }
+  fs::path next = StagingFolder(t.Ws() / "other");
+  EXPECT_FALSE(fs::exists(next));
+  EXPECT_EQ(Names(t.Ws()), (std::vector<std::string>{".pj.part-" + std::to_string(::getppid()) + "-0", "info"}));
+  EXPECT_NE(writer, 0);
+}

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +40,15 @@ class FolderFlushes {
   std::vector<std::filesystem::path> folders_;
 };
 
+// Refuses (WorkspaceError "<file> is read-only") to replace a file whose
+// mode gives no one write permission, or to write into a folder whose mode
+// does so, whoever the user is: the system lets the superuser replace them,
+// and a file marked read-only must stay as it is for everyone.
+void CheckWritable(const std::filesystem::path& file);
+
 // Writes the content through a temporary file: write, flush its data, rename,
-// then flush the folder. Throws WorkspaceError naming the file; the old file
+// then flush the folder. The new file keeps the old one's permissions. A
+// read-only file or folder is refused (CheckWritable). Throws WorkspaceError naming the file; the old file
 // is left as it was and no temporary stays behind. In a staging folder of
 // this process (DatasetUpdate.h) the file is written as it is: the folder is
 // published as a whole, and PublishDataset flushes its files then.
@@ -56,6 +64,9 @@ void WriteFileAtomically(const std::filesystem::path& file,
 // For writers that fill the temporary themselves (a file or a whole folder):
 // a fresh temporary name beside the target.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+// A path as messages show it: a temporary in it (the staging folder of a new
+// dataset, ".roads.tmp-123-4") by the name of what it becomes ("roads").
+std::string ShownPath(const std::filesystem::path& path);
 // Whether a name is one of those temporaries; *pid (when given) gets its writer.
 bool IsTemporaryName(std::string_view name, long* pid = nullptr);
 // Flushes a written file, or a folder's entries, to the disk (WorkspaceError on failure).

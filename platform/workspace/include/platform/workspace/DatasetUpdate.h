@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/workspace/InfoTable.h"
+
 namespace platform::workspace {
 
 namespace fs = std::filesystem;
@@ -69,6 +71,46 @@ fs::path StagingFolder(const fs::path& target);
 // renames it to target and flushes the workspace folder. WorkspaceError when
 // target exists or the rename fails (the staging folder is kept).
 void PublishDataset(const fs::path& staging, const fs::path& target);
+// The same for a target that exists: the staging folder, flushed, takes its
+// place in one step (the two are exchanged), and the old dataset, now under
+// the staging folder's name, is removed; a writer killed in between leaves it
+// there as an abandoned temporary, removed like the others.
+void ReplaceDataset(const fs::path& staging, const fs::path& target);
+
+// An exclusive hold on a dataset for the span of a read, change and
+// write-back, so that two processes updating one dataset at once never lose
+// an update: the commands that rewrite a dataset in place take it before they
+// read it, the table manager for its check and write-back of each table, and
+// every DatasetUpdate for its commit. The hold is a lock (flock) on the
+// dataset's folder, the folder the helper DatasetFolderOf gives for a table
+// file. A thread may take a dataset it holds again; the hold ends with the
+// outermost. Another's hold (another process's, or another thread's) is
+// waited for, at most the time SetDatasetHoldWait gives; then DatasetBusy
+// "<name> is being updated by another process; try again".
+class DatasetBusy : public WorkspaceError {
+ public:
+  using WorkspaceError::WorkspaceError;
+};
+class DatasetHold {
+ public:
+  explicit DatasetHold(const fs::path& folder);
+  ~DatasetHold();
+  DatasetHold(const DatasetHold&) = delete;
+  DatasetHold& operator=(const DatasetHold&) = delete;
+
+ private:
+  std::string key_;
+};
+
+// How long a DatasetHold waits for another's before it refuses (120 seconds
+// unless set; 0 refuses at once).
+void SetDatasetHoldWait(double seconds);
+
+// The folder whose hold covers a table file: the dataset folder it lies in,
+// or for a stand-alone table "<cov>.<ext>" of the info folder the coverage
+// or grid <cov> when there is one (it is that dataset's table), else the
+// info folder.
+fs::path DatasetFolderOf(const fs::path& tableFile);
 
 // Test hook: called with 1, 2, ... after each step of a commit (the journal,
 // each new file, the switch, each rename, the end) and of PublishDataset (the

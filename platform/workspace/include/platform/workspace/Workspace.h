@@ -94,6 +94,12 @@ using PointSink = std::function<void(const Point* points, size_t count)>;
 // Length of a point list.
 double PathLength(const std::vector<Point>& points);
 
+// The refusal of a user's dataset or table name that starts with "." (such
+// names are the workspace's own: staging folders and temporaries, which are
+// removed as leftovers): "Invalid name '<name>': names starting with "." are
+// the workspace's own".
+std::string UserNameError(std::string_view name);
+
 // A child of folder whose name equals name without regard to case (an exact
 // match first); nullopt when there is none or the folder cannot be read.
 std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name);
@@ -162,6 +168,8 @@ class Coverage {
 
   CoverageSettings ReadSettings() const;  // cov.txt; empty when absent
   void WriteSettings(const CoverageSettings& settings) const;
+  // Staged in an update, so that the settings switch with the files they describe.
+  void WriteSettings(const CoverageSettings& settings, DatasetUpdate& update) const;
 
   // Projection lines of prj.tdf; nullopt when the coverage has none.
   std::optional<std::vector<std::string>> ReadProjection() const;
@@ -211,6 +219,18 @@ struct ImageInfo {
   static bool IsImage(const fs::path& file);
   static ImageInfo Read(const fs::path& file);
 };
+
+// The dataset whose folder holds a file ("coverage roads", "grid elev", "TIN
+// surf", "stack s1", or "the info folder of <workspace>"); nullopt for a file of
+// no dataset.
+std::optional<std::string> DatasetOfFile(const fs::path& file);
+// The checks of a command that writes a file (ungenerate, unload, a listing
+// file, [listunique], [open]): WorkspaceError when the file lies in a
+// dataset's folder or the info folder ("Cannot write <file>: it would lie in
+// coverage roads"), is a folder, exists and `mayReplace` is false ("<file>
+// already exists"), or is read-only (CheckWritable). `shown` names the file as
+// the user gave it.
+void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace);
 
 // Projection lines of a dataset folder's "prj.tdf"; nullopt without one.
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder);
