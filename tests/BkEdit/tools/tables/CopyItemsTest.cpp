@@ -8,6 +8,7 @@
 
 #include "TablesTest.h"
 #include "frmExtractItems.h"
+#include "platform/host/TableItemViewer.h"
 
 namespace bkedit::testing {
 namespace {
@@ -51,6 +52,24 @@ TEST_F(CopyItemsTest, TheArrangedItemsGoToPullItemsAsItsInput) {
     frmExtractItems& form = Copy(f);
     EXPECT_THAT(Entries(form.lstItems), ElementsAre("[ ] HEIGHT", "[ ] SPECIES", "[ ] AGE"));
     EXPECT_TRUE(form.cmdShowTable.Enabled());
+    // The host's item viewer: each item with its definition and start column.
+    bool viewed = false;
+    user_.OnModal("frmTableItems", [&](ui::Form& v) {
+      auto& viewer = dynamic_cast<platform::host::frmTableItems&>(v);
+      std::vector<std::string> rows;
+      for (int i = 1; i <= viewer.lvwItems.ListItems().Count(); ++i) {
+        const ui::ListItem& item = viewer.lvwItems.ListItems().Item(i);
+        std::string row = item.Text;
+        for (int k = 1; k <= 5; ++k) row += "|" + item.SubItems(k);
+        rows.push_back(row);
+      }
+      EXPECT_THAT(rows, ElementsAre("HEIGHT|4|8|F|2|1", "SPECIES|12|12|C||5", "AGE|4|4|I||17"));
+      EXPECT_EQ(viewer.Caption(), "Items of trees");
+      viewed = true;
+      user_.Click(viewer.cmdClose);
+    });
+    user_.Click(form.cmdShowTable);
+    EXPECT_TRUE(viewed);
     Tick(form, "SPECIES");
     Tick(form, "AGE");
     EXPECT_TRUE(form.cmdUp.Enabled());
