@@ -89,27 +89,36 @@ bool SnapVertices(std::vector<WorkArc>& arcs, double tolerance) {
   };
   std::vector<At> order;
   std::map<Key, int> count;
+  double farthest = 0;  // from 0 along an axis
   for (size_t a = 0; a < arcs.size(); ++a)
     for (size_t v = 0; v < arcs[a].points.size(); ++v) {
+      const workspace::Point& p = arcs[a].points[v];
       order.push_back({a, v});
-      ++count[KeyOf(arcs[a].points[v])];
+      ++count[KeyOf(p)];
+      farthest = std::max({farthest, std::fabs(p.x), std::fabs(p.y)});
     }
-  auto rank = [&](const At& at) {
+  std::vector<int> rank;
+  rank.reserve(order.size());
+  for (const At& at : order) {
     const auto& points = arcs[at.arc].points;
-    if (count[KeyOf(points[at.vertex])] > 1) return 0;
-    return at.vertex == 0 || at.vertex + 1 == points.size() ? 2 : 1;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](const At& a, const At& b) { return rank(a) < rank(b); });
-  // The kept points by the cell of a grid of the tolerance's size that holds
-  // them: a point within the tolerance lies in one of the nine cells around.
+    rank.push_back(count[KeyOf(points[at.vertex])] > 1 ? 0 : at.vertex == 0 || at.vertex + 1 == points.size() ? 2 : 1);
+  }
+  std::vector<size_t> byRank(order.size());
+  for (size_t i = 0; i < byRank.size(); ++i) byRank[i] = i;
+  std::stable_sort(byRank.begin(), byRank.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+  // The kept points by the cell of a grid that holds them: with cells no
+  // smaller than the tolerance a point within it lies in one of the nine
+  // cells around. (Cells are never so small that their numbers overflow.)
+  const double cell = std::max(tolerance, farthest * 1e-12);
   std::map<std::pair<long long, long long>, std::vector<workspace::Point>> kept;
   auto cellOf = [&](const workspace::Point& p) {
-    return std::make_pair(static_cast<long long>(std::floor(p.x / tolerance)), static_cast<long long>(std::floor(p.y / tolerance)));
+    return std::make_pair(static_cast<long long>(std::floor(p.x / cell)), static_cast<long long>(std::floor(p.y / cell)));
   };
   std::vector<std::vector<workspace::Point>> snapped(arcs.size());
   for (size_t a = 0; a < arcs.size(); ++a) snapped[a] = arcs[a].points;
   bool moved = false;
-  for (const At& at : order) {
+  for (size_t i : byRank) {
+    const At& at = order[i];
     const workspace::Point p = arcs[at.arc].points[at.vertex];
     auto [cx, cy] = cellOf(p);
     const workspace::Point* best = nullptr;
@@ -499,6 +508,8 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   double fuzzyTolerance = fuzzy.value_or(stored("tolerance_fuzzy"));
   if (dangleLength < 0) throw GeometryError("The dangle length must not be below 0");
   if (fuzzyTolerance < 0) throw GeometryError("The fuzzy tolerance must not be below 0");
+  if (!std::isfinite(dangleLength) || !std::isfinite(fuzzyTolerance))
+    throw GeometryError("The dangle length and the fuzzy tolerance must be finite numbers");
 
   Layer lines = ReadLines(geos, in);
   const Georeference from = SameFolder(in, out) ? Georeference{} : GeoreferenceOf({in});

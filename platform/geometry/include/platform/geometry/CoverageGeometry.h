@@ -65,7 +65,8 @@ constexpr int kArcTableBaseItems = 7;
 // other items of in, then "<WITH>#", "<WITH>-ID" and the other items of with
 // (an item whose name in already holds is left out).
 void Intersect(const fs::path& in, const fs::path& with, const fs::path& out, FeatureClass cls);
-// As Intersect, but the output keeps only the items of in.
+// As Intersect, but the output keeps only the items of in, and each output
+// feature the user id of the feature of in it comes from.
 void Clip(const fs::path& in, const fs::path& with, const fs::path& out, FeatureClass cls);
 // The polygons within distance of the arcs of in (round ends, both sides),
 // dissolved; PAT item INSIDE is 100. GeometryError for a distance not above 0.
@@ -108,14 +109,17 @@ void BuildNodes(const fs::path& cover);
 void Renode(const fs::path& cover);
 
 // Cleans the arcs of in into out (in itself when both name one folder): the
-// vertices within the fuzzy tolerance snapped together, the arcs cut where
+// points within the fuzzy tolerance made one point (a loose arc end moves
+// onto the vertex or node it stops short of), the arcs cut where
 // they cross or touch, arcs shorter than the dangle length that end where no
 // other arc does removed, and for Poly the polygons formed from the arcs
 // (GEOS's polygonizer). A tolerance not given is the coverage's stored one
 // (0 when none). Each output arc keeps the record of the input arc it comes
 // from; each polygon the record of the old polygon under its inside point,
 // else of the first old label point inside it (whose point it keeps), else
-// user-ID 0 and no label. The tolerances used are stored with the output.
+// user-ID 0 and no label. The tolerances used are stored with the output; a
+// new output takes the tics and projection of in, one in place gets the
+// extent of its new arcs. Each piece of an arc runs the way the arc runs.
 // Line of a coverage with polygons is refused.
 struct CleanSummary {
   size_t arcs = 0;
