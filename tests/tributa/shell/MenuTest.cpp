@@ -131,7 +131,8 @@ TEST(WorkTables, NamesOfTheProgramsOwnTables) {
   // A user's table whose name begins as a work table's is left alone.
   const auto commands =
       QuitCleanUpCommands("C:\\ws", {"tmpsum1", "TMPSUM_RDS", "pulled.tmp", "dflow1995.tmp", "accum.tbl"});
-  EXPECT_EQ(commands, (std::vector<std::string>{"w C:\\ws", "&IF [Exists dflow1995.tmp -INFO] &THEN;KILLINFO dflow1995.tmp",
+  EXPECT_EQ(commands, (std::vector<std::string>{"w C:\\ws",
+                                                "&IF [Exists dflow1995.tmp -INFO] &THEN;KILLINFO dflow1995.tmp",
                                                 "&IF [Exists pull.tmp -INFO] &THEN;KILLINFO pull.tmp",
                                                 "&IF [Exists dflow.tmp -INFO] &THEN;KILLINFO dflow.tmp",
                                                 "&IF [Exists spf.tmp -INFO] &THEN;KILLINFO spf.tmp",
