@@ -5,8 +5,10 @@
 #include "tributa/flow/Acc_frm.h"
 #include "tributa/flow/FlowModel.h"
 #include "tributa/flow/flow_frm.h"
+#include "tributa/roads/ReadBack.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Wait_frm.h"
 
 namespace tributa {
@@ -47,12 +49,20 @@ void ReadIntoGrid(platform::ui::MSFlexGrid& grid, const std::string& windowsPath
   try {
     TextStream in = TextStream::Open(windowsPath, platform::files::IOMode::ForReading);
     if (!in.AtEndOfStream()) in.ReadLine();
-    for (int i = 1; !in.AtEndOfStream(); ++i) {
-      std::vector<std::string> cells = CommaFields(in.ReadLine(), fields);
+    int i = 1;
+    for (; !in.AtEndOfStream(); ++i) {
+      // Split outside quotes: a watershed name may hold commas.
+      std::vector<std::string> cells = UnloadedValues(in.ReadLine());
+      cells.resize(static_cast<std::size_t>(fields));
+      if (i >= grid.Rows()) grid.AddItem("");
       grid.SetRow(i);
-      for (int j = 0; j < fields; ++j) grid.SetTextArray(i * grid.Cols() + j, cells[j]);
-      grid.AddItem("");
+      // The numbers as the user reads them; the file keeps ".".
+      for (int j = 0; j < fields; ++j) {
+        grid.SetTextArray(i * grid.Cols() + j, j == 0 ? cells[j] : ShownNumber(cells[j]));
+      }
     }
+    // The grid ends with the last row read: no empty row after it.
+    if (i > 1) grid.SetRows(i);
   } catch (const platform::rt::RuntimeError&) {
     // No file: the interpreter's boxes have told why; the grid stays empty.
   }

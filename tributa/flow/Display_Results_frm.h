@@ -32,7 +32,8 @@ class Display_Results_frm : public platform::ui::Form {
 
 // Fills the grid from a text file written by an unload: the first line (the
 // header) is passed over; line i of the rest fills grid row i with its first
-// `fields` comma-ended fields, and an empty row follows the last one. A file
+// `fields` comma-ended fields (split outside quotes, a quoted value shown
+// without its quotes); the grid ends with the last line's row. A file
 // that cannot be read leaves the rows as they are.
 void ReadIntoGrid(platform::ui::MSFlexGrid& grid, const std::string& windowsPath, int fields);
 

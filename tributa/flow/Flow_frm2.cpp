@@ -10,6 +10,8 @@
 #include "tributa/flow/FlowModel.h"
 #include "tributa/flow/flow_frm.h"
 #include "tributa/shell/Choose_WS_frm.h"
+#include "tributa/shell/Gateway.h"
+#include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
@@ -147,6 +149,7 @@ void Flow_frm2::Calc_cmd_Click() {
     return;
   }
   if (!RecoveryPeriodsAreSet()) return;
+  if (!ResultsTableMayTakeTheRun()) return;
 
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();
@@ -159,6 +162,24 @@ void Flow_frm2::Calc_cmd_Click() {
   wait.Msg_Txt2.SetText(" ");
   wait.Hide();
   FocusIfPossible(Display_Results_Cmd);
+}
+
+bool Flow_frm2::ResultsTableMayTakeTheRun() {
+  // The run merges its rows into a results table that exists: rows of an
+  // earlier run that this one does not make (other recovery periods, other
+  // years) would stay and be shown and accumulated with its own.
+  if (!UseDataDirWorkspace()) return true;  // the run itself says what is missing
+  RunVmacCommand("&if [exists " + FlowResultsTbl + " -INFO] &then; &sv junk = true; &else; &sv junk = false");
+  if (GetVariable("junk") != "true") return true;
+  const int answer = MsgBox("The table " + FlowResultsTbl +
+                                " exists already: this run merges its rows into those of the earlier runs, "
+                                "which stay where this run makes none. Empty the table first?\n\nYes: empty it "
+                                "and run. No: run and merge into it. Cancel: do not run.",
+                            platform::ui::vbYesNoCancel + platform::ui::vbQuestion, kProgramTitle);
+  if (answer == platform::ui::vbCancel) return false;
+  // Killed, the table is defined anew by the run.
+  if (answer == platform::ui::vbYes) RunVmacCommand("killinfo " + FlowResultsTbl);
+  return true;
 }
 
 void Flow_frm2::Display_Results_Cmd_Click() {

@@ -34,6 +34,9 @@ class Flow_frm2 : public platform::ui::Form {
   // after a message when the text is no year.
   bool EndYearRule();
   void Calc_cmd_Click();
+  // When the results table exists, asks whether to empty it before the run
+  // merges into it (Yes empties it, No merges); false for Cancel.
+  bool ResultsTableMayTakeTheRun();
   void Display_Results_Cmd_Click();
   void Cancel_cmd_Click();
   void Help_Cmd_Click();

@@ -26,6 +26,7 @@ Climate_frm::Climate_frm() : Form("Climate_frm") {
   OK_cmd.SetCaption("OK");
   Cancel_cmd.SetCaption("Cancel");
   Dir1.Change = [this] { Dir1_Change(); };
+  Drive1.Change = [this] { Drive1_Change(); };
   OK_cmd.Click = [this] { OK_cmd_Click(); };
   Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
 }
@@ -36,14 +37,45 @@ void Climate_frm::Form_Load() {
     File1.SetPath(Dir1.Path());
     climates_ = Dir1.Path();
   } catch (const platform::rt::RuntimeError&) {
-    MsgBox("The folder of the climate files is missing: " + ClimatesFolder(), vbOKOnly, kProgramTitle);
+    MsgBox("The folder of the climate files is missing: " + ClimatesFolder() +
+               "\nClimate files are not shipped with the program; place them in that folder.",
+           vbOKOnly, kProgramTitle);
   }
+  // The drive shown is the drive of the folder tree shown.
+  ShowDriveOfTree();
+}
+
+void Climate_frm::ShowDriveOfTree() {
+  followingTree_ = true;
+  try {
+    Drive1.SetDrive(Dir1.Path());
+  } catch (const platform::rt::RuntimeError&) {
+    // A folder on no mapped drive: the drive list stays as it is.
+  }
+  followingTree_ = false;
+}
+
+// The tree follows the drive chosen; the climates folder, when there is
+// one, takes it back (Dir1_Change).
+void Climate_frm::Drive1_Change() {
+  if (followingTree_) return;
+  try {
+    Dir1.SetPath(Drive1.Drive());
+    File1.SetPath(Dir1.Path());
+  } catch (const platform::rt::RuntimeError&) {
+    MsgBox("Drive " + Drive1.Drive() + " cannot be read.", vbOKOnly, kProgramTitle);
+  }
+  ShowDriveOfTree();
 }
 
 // The climate is found later by its name in the climates folder: a file of
 // another folder would not be found there.
 void Climate_frm::Dir1_Change() {
-  if (puttingBack_ || climates_.empty()) return;
+  if (puttingBack_) return;
+  if (climates_.empty()) {
+    ShowDriveOfTree();
+    return;
+  }
   if (platform::rt::StrComp(Dir1.Path(), climates_, true) == 0) return;
   puttingBack_ = true;
   try {
@@ -51,6 +83,7 @@ void Climate_frm::Dir1_Change() {
   } catch (const platform::rt::RuntimeError&) {
   }
   puttingBack_ = false;
+  ShowDriveOfTree();
   MsgBox("Climate files are taken from the folder " + climates_ + " only.", vbOKOnly, kProgramTitle);
 }
 

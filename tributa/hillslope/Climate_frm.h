@@ -2,7 +2,9 @@
 // The climate picker: a file of the program's climates folder
 // ("<App.Path>\textfiles\climates"), kept in ClimateName by its bare name.
 // The later steps look for it in that folder, so the picker stays there: a
-// move of the folder list elsewhere is put back.
+// move of the folder list elsewhere is put back. The drive list shows the
+// drive of the folder tree; without a climates folder (climate files are not
+// shipped) the picker says where they go and opens on the current folder.
 
 #include <string>
 
@@ -27,11 +29,15 @@ class Climate_frm : public platform::ui::Form {
 
  private:
   void Dir1_Change();
+  void Drive1_Change();
+  // Shows the drive of the folder tree in the drive list.
+  void ShowDriveOfTree();
   void OK_cmd_Click();
   void Cancel_cmd_Click();
 
   std::string climates_;  // the folder, once it was found
   bool puttingBack_ = false;
+  bool followingTree_ = false;  // the drive list is set from the tree
 };
 
 // "<App.Path>\textfiles\climates".

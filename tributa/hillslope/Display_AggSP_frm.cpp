@@ -10,6 +10,7 @@
 #include "tributa/hillslope/TableText.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/VaskCalls.h"
 
 namespace tributa {
@@ -103,8 +104,9 @@ void Display_AggSP_frm::Form_Load() {
       const int row = MSFlexGrid1.Rows() - 1;
       for (int c = 0; c < cols; ++c) {
         const std::string field = FieldAt(fields, kColumns[c].field);
-        MSFlexGrid1.SetTextMatrix(row, c,
-                                  kColumns[c].decimals < 0 ? field : RoundedField(field, kColumns[c].decimals));
+        // The numbers as the user reads them (the locale's separator); the file keeps ".".
+        MSFlexGrid1.SetTextMatrix(
+            row, c, kColumns[c].decimals < 0 ? field : ShownNumber(RoundedField(field, kColumns[c].decimals)));
       }
     }
   } catch (const platform::rt::RuntimeError&) {

@@ -10,6 +10,7 @@
 #include "tributa/shell/Export_frm.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 
 namespace tributa {
 
@@ -80,7 +81,10 @@ void Display_SPResults_frm::ShowTable(const std::string& table) {
       const std::vector<std::string> fields = UnloadedFields(in.ReadLine());
       MSFlexGrid1.AddItem("");
       row = MSFlexGrid1.Rows() - 1;
-      for (int c = 0; c < 8; ++c) MSFlexGrid1.SetTextMatrix(row, c, FieldAt(fields, kColumns[c].field));
+      // The numbers as the user reads them (the locale's separator); the file keeps ".".
+      for (int c = 0; c < 8; ++c) {
+        MSFlexGrid1.SetTextMatrix(row, c, ShownNumber(FieldAt(fields, kColumns[c].field)));
+      }
     }
   } catch (const platform::rt::RuntimeError&) {
     MSFlexGrid1.AddItem("");

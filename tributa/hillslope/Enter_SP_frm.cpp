@@ -107,10 +107,17 @@ bool Enter_SP_frm::EntryIsWritable() {
     MsgBox("The value you have entered is not numeric, please try again.", platform::ui::vbOKOnly, kProgramTitle);
     return false;
   }
-  if (*value >= 0) return true;
-  MsgBox(editedCol_ == 2 ? "Please enter an erosion weight of 0 or more." : "Please enter a rate of 0 or more (Mg/ha yr).",
-         platform::ui::vbOKOnly, kProgramTitle);
-  return false;
+  if (*value < 0) {
+    MsgBox(editedCol_ == 2 ? "Please enter an erosion weight of 0 or more."
+                           : "Please enter a rate of 0 or more (Mg/ha yr).",
+           platform::ui::vbOKOnly, kProgramTitle);
+    return false;
+  }
+  if (auto why = TableValueFitProblem(text, *value)) {
+    MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
+    return false;
+  }
+  return true;
 }
 
 // Leaving the box for the grid or OK: a text that is no number is shown to

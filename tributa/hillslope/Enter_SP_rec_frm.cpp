@@ -218,6 +218,13 @@ bool Enter_SP_rec_frm::RowsAreNumbers() {
         why = "Please enter a whole number of years of 0 or more (at most 999).";
       } else if (col == 2 && *value < 0) {
         why = "Please enter a rate of 0 or more (Mg/ha yr).";
+      } else if (auto fit = col == 2 ? TableValueFitProblem(MSFlexGrid1.TextMatrix(row, col), *value)
+                                     : std::nullopt) {
+        MsgBox(MSFlexGrid1.TextMatrix(0, col) + " of " + rows_[row - 1].key + ": " + *fit + " Nothing was written.",
+               vbOKOnly, kProgramTitle);
+        MSFlexGrid1.SetRow(row);
+        MSFlexGrid1.SetCol(col);
+        return false;
       } else {
         continue;
       }

@@ -2,11 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/hillslope/Display_AggSP_frm.h"
 #include "tributa/hillslope/Display_SPResults_frm.h"
@@ -110,6 +112,11 @@ SP_frm3::SP_frm3() : Form("SP_frm3") {
   Help_Cmd.SetCaption("Help on erosion rates");
 
   Backgrd_rate_txt.Change = [this] { Backgrd_rate_txt_Change(); };
+  // A text that is no rate is refused when the box is left, and again by
+  // the steps that write the rate and by Calc.
+  Backgrd_rate_txt.LostFocus = [this] {
+    if (!platform::rt::Trim(Backgrd_rate_txt.Text()).empty()) BackgroundRateIsValid();
+  };
   Yr_SimEnd_Txt.LostFocus = [this] { Yr_SimEnd_Txt_LostFocus(); };
   Metre_10.Click = [] { CellSize = 10; };
   Metre_30.Click = [] { CellSize = 30; };
@@ -138,6 +145,26 @@ void SP_frm3::Form_Load() {
 
 namespace {
 
+// The datasets a hillslope run reads or writes: the result grids may carry
+// none of their names.
+std::vector<RunDataset> HillslopeRunDatasets() {
+  std::vector<RunDataset> datasets = {{WsCover, "the watershed coverage of this run"},
+                                      {StreamCover, "the stream layer of this run"},
+                                      {ElevGrid, "the elevation grid of this run"},
+                                      {SoilGrid, "the soil grid of this run"}};
+  for (const auto& [name, role] : {std::pair{FireActCover, "the fire activity layer of this run"},
+                                   std::pair{ThActCover, "the harvest activity layer of this run"},
+                                   std::pair{FireCtrlCover, "the fire control-factor layer of this run"},
+                                   std::pair{ThCtrlCover, "the harvest control-factor layer of this run"}}) {
+    if (platform::rt::StrComp(name, "None", true) != 0) datasets.push_back({name, role});
+  }
+  for (const char* work : {"sp_tmp_ws", "sp_Ftmp_act", "sp_THtmp_act", "sp_tmp_Fcf", "sp_tmp_THcf", "tmp_str",
+                           "tmp_el"}) {
+    datasets.push_back({work, "a work layer of the hillslope run"});
+  }
+  return datasets;
+}
+
 // The undisturbed erosion rate a text gives: a number of 0 or more.
 std::optional<double> BackgroundRateOf(const std::string& text) {
   const std::optional<double> rate = TypedNumber(text);
@@ -156,7 +183,7 @@ void SP_frm3::Backgrd_rate_txt_Change() {
 bool SP_frm3::BackgroundRateIsValid() {
   if (BackgroundRateOf(Backgrd_rate_txt.Text())) return true;
   MsgBox("Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is " +
-             platform::rt::FormatNumber(BackgroundRate),
+             platform::rt::CStr(kDefaultBackgroundRate),
          vbOKOnly, kProgramTitle);
   FocusIfPossible(Backgrd_rate_txt);
   return false;
@@ -262,7 +289,7 @@ bool SP_frm3::CalcChecksPass() {
   }
   if (!TypedNumber(Backgrd_rate_txt.Text())) {
     return refuse("Please enter a numeric undisturbed erosion rate.  Default is " +
-                      platform::rt::FormatNumber(BackgroundRate),
+                      platform::rt::CStr(kDefaultBackgroundRate),
                   &Backgrd_rate_txt);
   }
   if (!BackgroundRateIsValid()) return false;
@@ -275,12 +302,20 @@ bool SP_frm3::CalcChecksPass() {
     FireSpTable = FireSpGrid + "_tbl";
     if (FireSpTable == "_tbl") return refuse(missingName, &Fire_Result_Txt);
     if (auto why = vmacnames::CheckGridName("Fire result name", FireSpGrid)) return refuse(*why, &Fire_Result_Txt);
+    if (auto why = NameOfRunDataset("Fire result name", FireSpGrid, HillslopeRunDatasets())) {
+      return refuse(*why + " Please enter another name.", &Fire_Result_Txt);
+    }
   }
   if (FlagTH) {
     ThSpGrid = WithoutBlanks(TH_Result_txt.Text());
     ThSpTable = ThSpGrid + "_tbl";
     if (ThSpTable == "_tbl") return refuse(missingName, &TH_Result_txt);
     if (auto why = vmacnames::CheckGridName("Harvest result name", ThSpGrid)) return refuse(*why, &TH_Result_txt);
+    std::vector<RunDataset> datasets = HillslopeRunDatasets();
+    if (FlagFire) datasets.push_back({FireSpGrid, "the fire result name of this run"});
+    if (auto why = NameOfRunDataset("Harvest result name", ThSpGrid, datasets)) {
+      return refuse(*why + " Please enter another name.", &TH_Result_txt);
+    }
   }
   if (FlagFireCF && !TableExists("sp_Firetmp_rates")) {
     return refuse("Please complete step 18a. Enter background sediment production rates by controlling factor.",

@@ -6,6 +6,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
+#include "tributa/flow/FlowModel.h"
 #include "tributa/roads/ReadBack.h"
 #include "vmacnames/VmacNames.h"
 
@@ -103,6 +104,18 @@ std::string SelectionValue(const std::string& key, std::string* why) {
     return {};
   }
   return "'" + key + "'";
+}
+
+std::optional<std::string> TableValueFitProblem(const std::string& text, double value) {
+  switch (EffectValueFit(value)) {
+    case EffectFit::TooLarge:
+      return "\"" + text + "\" is too large. The table holds numbers from -3.4E+38 to 3.4E+38.";
+    case EffectFit::TooSmall:
+      return "\"" + text + "\" is too near 0: the table would hold 0. Type 0, or a number of at least 1.4E-45.";
+    case EffectFit::Fits:
+      break;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> UnloadedFields(std::string_view line) {

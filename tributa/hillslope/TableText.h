@@ -3,6 +3,7 @@
 // listing of a table (the rate and recovery editors) and the lines of a
 // comma-delimited unload (the results displays).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,12 @@ std::vector<ListedRecord> ParseListing(const std::vector<std::string>& lines, st
 // in single quotes ('' for a blank key). Empty when the key cannot go into a command (it holds a
 // quote, ";" or "%"); `why` then says so.
 std::string SelectionValue(const std::string& key, std::string* why);
+
+// Why a number typed for a 4-byte floating-point item of the hillslope work
+// tables (rates, weights) is refused because the item cannot hold it ("1e308"
+// is too large; the interpreter would answer with raw boxes), or nothing.
+// The limits are those of the flow editors (EffectValueFit).
+std::optional<std::string> TableValueFitProblem(const std::string& text, double value);
 
 // Every field of an unloaded line, cut at the commas outside double quotes;
 // each field as it stands in the line, quotes included.

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tributa/roads/ReadBack.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 
 namespace tributa {
@@ -89,7 +90,8 @@ void SPRE_Display_frm::Form_Load() {
     platform::files::TextStream file = platform::files::TextStream::Open(path, platform::files::IOMode::ForReading);
     while (!file.AtEndOfStream()) {
       const auto row = ResultRow(file.ReadLine());
-      MSFlexGrid1.AddItem(row[0] + "\t" + row[1] + "\t" + row[2]);
+      // The numbers as the user reads them; the file keeps ".".
+      MSFlexGrid1.AddItem(row[0] + "\t" + ShownNumber(row[1]) + "\t" + ShownNumber(row[2]));
     }
   } catch (const platform::rt::RuntimeError& e) {
     MsgBox("The results file " + path + " could not be read (" + e.description() + ").", vbOKOnly + vbExclamation,

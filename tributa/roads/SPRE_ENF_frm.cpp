@@ -25,6 +25,9 @@ bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
 
 bool IsConstantGrade(const std::string& s) { return s == "0" || s == "1"; }
 
+constexpr const char* kConverterField = "Storm erosivity to convert (hundreds of foot tonf inch per acre hour)";
+constexpr const char* kStormEnergyField = "Storm erosivity SE (MJ mm ha-1 hr-1)";
+
 constexpr const char* kStormEnergyMessage =
     "Please enter a value for storm energy in megajoule millimeters per hectare per hour (MJ mm ha-1 hr-1) ";
 
@@ -82,6 +85,10 @@ SPRE_ENF_frm::SPRE_ENF_frm() : Form("SPRE_ENF_frm") {
   Width_Txt.LostFocus = [this] { Width_Txt_LostFocus(); };
   Text1.Change = [this] { Text1_Change(); };
   SE_Txt.Change = [this] { SE_Txt_Change(); };
+  // The pair converts as it is typed, but only a whole number converts: a
+  // text that is none is refused when its box is left, and at Calculate.
+  Text1.LostFocus = [this] { RefuseNoNumber(Text1, kConverterField); };
+  SE_Txt.LostFocus = [this] { RefuseNoNumber(SE_Txt, kStormEnergyField); };
   View_SE_Cmd.Click = [] { Forms::Get<SPRE_ENF_ChooseSE_frm>().Show(); };
   Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
   Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
@@ -142,6 +149,13 @@ void SPRE_ENF_frm::Width_Txt_LostFocus() {
   if (auto width = TypedRoadWidth(Width_Txt.Text())) RoadWidth = *width;
 }
 
+bool SPRE_ENF_frm::RefuseNoNumber(platform::ui::TextBox& box, const char* field) {
+  auto why = NotANumberProblem(field, box.Text());
+  if (!why) return false;
+  MsgBox(*why, vbOKOnly, kProgramTitle);
+  return true;
+}
+
 void SPRE_ENF_frm::Text1_Change() {
   if (converting_) return;
   auto value = TypedNumber(Text1.Text());
@@ -199,6 +213,12 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
     return;
   }
   RoadWidth = *width;
+  // The converter's box may not hold a text that is no number: SE would
+  // show what an earlier keystroke converted. SE itself is checked below.
+  if (RefuseNoNumber(Text1, kConverterField)) {
+    FocusIfPossible(Text1);
+    return;
+  }
   StormEnergy = SE_Txt.Text();
   auto stormEnergy = TypedNumber(StormEnergy);
   if (IsBlank(StormEnergy) || !stormEnergy) {
@@ -265,7 +285,8 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   SetPointer(platform::ui::vbDefault);
   MsgBox("Road sediment production calculations are complete. \nThe total sediment(Mg) produced from roads "
          "processed here is: " +
-             FormatNumber(mg) + "\nThe length of roads (km) is: " + platform::rt::FormatSingle(km) +
+             ShownNumber(FormatNumber(mg)) + "\nThe length of roads (km) is: " +
+             ShownNumber(platform::rt::FormatSingle(km)) +
              "\nSpatial data is available in coverage: " + CurCover,
          vbOKOnly, kProgramTitle);
   if (byWatershed) {
@@ -279,18 +300,9 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
 }
 
 std::array<std::string, 2> WatershedRow(const std::string& line) {
-  std::array<std::string, 4> fields;
-  std::string rest = line;
-  for (std::size_t i = 0; i < 3; ++i) {
-    const std::size_t comma = rest.find(',');
-    if (comma == std::string::npos) {
-      fields[i] = rest;  // no comma: the field and the line stay as they were
-    } else {
-      fields[i] = rest.substr(0, comma);
-      rest = rest.substr(comma + 1);
-    }
-  }
-  std::string sp = fields[1];
+  // Split outside quotes: a watershed name may hold commas ("Mill, Upper").
+  const std::vector<std::string> fields = UnloadedValues(line);
+  std::string sp = fields.size() > 1 ? fields[1] : fields[0];  // no comma: the line stays the field
   if (auto value = ReadBackNumber(sp)) {
     try {
       sp = FormatNumber(platform::rt::Round(platform::rt::CSng(*value)));

@@ -50,6 +50,9 @@ class SPRE_ENF_frm : public platform::ui::Form {
   void Graded_List_Click();
   void Width_Txt_LostFocus();
   void Text1_Change();
+  // Says why the box's text is no number and says true; false for a number
+  // or blanks.
+  bool RefuseNoNumber(platform::ui::TextBox& box, const char* field);
   void SE_Txt_Change();
   void Calc_Cmd_Click();
   // Gives the page back after a refused or failed run.

@@ -188,14 +188,14 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
     return;
   }
   if (SumItem.empty()) {
-    MsgBox("Watershed: " + WsName + "\nTotal SP (Mg/yr) = " + FormatNumber(*mg) + "\nTotal length (km) = " +
-               FormatNumber(*km),
+    MsgBox("Watershed: " + WsName + "\nTotal SP (Mg/yr) = " + ShownNumber(FormatNumber(*mg)) +
+               "\nTotal length (km) = " + ShownNumber(FormatNumber(*km)),
            vbOKOnly, kProgramTitle);
   } else {
     SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
     display.SetCaption("Results: sediment production by fixed rate.");
-    display.SP_Total_txt.SetText(FormatNumber(*mg));
-    display.Total_Length_txt.SetText(FormatNumber(*km));
+    display.SP_Total_txt.SetText(ShownNumber(FormatNumber(*mg)));
+    display.Total_Length_txt.SetText(ShownNumber(FormatNumber(*km)));
     display.Label3.SetCaption("These results are also available in the text file: " + SumTable);
     display.Show(platform::ui::vbModal, this);
   }

@@ -88,6 +88,9 @@ SPRE_PNW_frm::SPRE_PNW_frm() : Form("SPRE_PNW_frm") {
   Sum_item_List.Click = [this] { SumItem = Sum_item_List.Text(); };
   PNW_item_txt.LostFocus = [this] { PNW_item_txt_LostFocus(); };
   SPpnw_txt.LostFocus = [this] { SPpnw_txt_LostFocus(); };
+  PNW_Param_txt.LostFocus = [this] {
+    if (auto why = CoefficientProblem(PNW_Param_txt.Text())) MsgBox(*why, vbOKOnly, kProgramTitle);
+  };
   Calc_cmd.Click = [this] { Calc_cmd_Click(); };
   Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
 }
@@ -151,9 +154,14 @@ std::optional<std::string> PnwRunProblem(const std::string& coefficient) {
   if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
   if (!why && !SumItem.empty()) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
   if (why) return why;
-  if (!TypedNumber(coefficient)) {
-    return "Coefficient a: \"" + coefficient + "\" is not a number.";
-  }
+  return CoefficientProblem(coefficient);
+}
+
+std::optional<std::string> CoefficientProblem(const std::string& coefficient) {
+  const std::optional<double> a = TypedNumber(coefficient);
+  if (!a) return "Coefficient a: \"" + coefficient + "\" is not a number.";
+  // A negative coefficient would give negative sediment.
+  if (*a < 0) return "Please enter a coefficient a of 0 or more: \"" + coefficient + "\" is not used.";
   return std::nullopt;
 }
 
@@ -197,8 +205,9 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   }
   // The item the delivery step names as the road model's.
   RoadSpItem = PnwSpItem;
-  const std::string totalSp = platform::rt::FormatNumber(TotalSpMg(*kg));
-  const std::string totalLength = platform::rt::FormatNumber(TotalLengthKm(*metres));
+  // Shown to the user: the locale's decimal separator.
+  const std::string totalSp = ShownNumber(platform::rt::FormatNumber(TotalSpMg(*kg)));
+  const std::string totalLength = ShownNumber(platform::rt::FormatNumber(TotalLengthKm(*metres)));
 
   std::vector<std::string> summary;
   if (!SumItem.empty()) summary = SummaryTableLines(CurCover, sp, true);

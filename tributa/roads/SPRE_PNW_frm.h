@@ -61,7 +61,11 @@ double TotalSpMg(double kg);
 double TotalLengthKm(double metres);
 
 // Why the run cannot start (a name the interpreter would not accept, a
-// coefficient that is no number), or nothing.
+// coefficient that is refused), or nothing.
 std::optional<std::string> PnwRunProblem(const std::string& coefficient);
+
+// Why the typed coefficient a is refused (no number, or below 0), or
+// nothing; said when its box is left and again at Calculate.
+std::optional<std::string> CoefficientProblem(const std::string& coefficient);
 
 }  // namespace tributa

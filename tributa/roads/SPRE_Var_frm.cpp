@@ -227,8 +227,8 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
            kProgramTitle);
     return;
   }
-  const std::string totalSp = FormatNumber(platform::rt::Round(*kg / 1000));
-  const std::string totalLength = FormatNumber(platform::rt::Round(*metres / 1000));
+  const std::string totalSp = ShownNumber(FormatNumber(platform::rt::Round(*kg / 1000)));
+  const std::string totalLength = ShownNumber(FormatNumber(platform::rt::Round(*metres / 1000)));
   if (!SumItem.empty()) {
     SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
     display.SetCaption("Results of variable rate sediment production model.");
@@ -284,6 +284,8 @@ SPRE_Assign_VarRates_frm::SPRE_Assign_VarRates_frm() : Form("SPRE_Assign_VarRate
 
   In_Textbox.GotFocus = [this] { In_Textbox_GotFocus(); };
   In_Textbox.LostFocus = [this] { WriteRate(); };
+  In_Textbox.Validate = [this](bool& Cancel) { In_Textbox_Validate(Cancel); };
+  Cancel_Cmd.SetCausesValidation(false);
   In_Textbox.KeyUp = [this](int& KeyCode, int Shift) { In_Textbox_KeyUp(KeyCode, Shift); };
   MSFlexGrid1.MouseUp = [this](int, int, double, double) { MSFlexGrid1_MouseUp(); };
   OK_cmd.Click = [this] { platform::ui::Unload(*this); };
@@ -394,24 +396,46 @@ bool SPRE_Assign_VarRates_frm::SendRate(const std::string& classValue, double ra
   return true;
 }
 
-void SPRE_Assign_VarRates_frm::WriteRate() {
+std::optional<std::string> SPRE_Assign_VarRates_frm::RefusedRate(const std::string& text) const {
+  if (platform::rt::Trim(text).empty()) return std::nullopt;  // nothing typed: nothing is written
+  if (auto why = NotANumberProblem("SP rate of " + EditClassValue, text)) return why;
+  if (*TypedNumber(text) < 0) return std::string("Please enter a rate of 0 or more (kg/m2).");
+  return std::nullopt;
+}
+
+// Leaving the box for the grid or OK with a refused text: the box says why
+// and keeps its cell (Cancel does not validate).
+void SPRE_Assign_VarRates_frm::In_Textbox_Validate(bool& Cancel) {
   if (EditRow < 1 || EditRow >= MSFlexGrid1.Rows()) return;
-  auto rate = TypedNumber(In_Textbox.Text());
-  if (!rate) return;  // no number: nothing is written
-  if (*rate < 0) {
-    MsgBox("Please enter a rate of 0 or more (kg/m2).", vbOKOnly, kProgramTitle);
-    return;
+  if (auto why = RefusedRate(In_Textbox.Text())) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    Cancel = true;
   }
+}
+
+bool SPRE_Assign_VarRates_frm::WriteRate() {
+  if (EditRow < 1 || EditRow >= MSFlexGrid1.Rows()) return true;
+  const std::string text = In_Textbox.Text();
+  if (RefusedRate(text)) return false;  // said by the caller, or by the validation
+  const std::optional<double> rate = TypedNumber(text);
+  if (!rate) return true;  // blanks: nothing is written
   SetPointer(platform::ui::vbHourglass);
   if (SendRate(EditClassValue, *rate)) {
     MSFlexGrid1.SetTextMatrix(EditRow, EditCol, FormatNumber(*rate));
     written_[EditRow] = true;
   }
   SetPointer(platform::ui::vbDefault);
+  return true;
 }
 
 void SPRE_Assign_VarRates_frm::In_Textbox_KeyUp(int& KeyCode, int /*Shift*/) {
   if (KeyCode != platform::ui::vbKeyReturn) return;
+  // A refused text stays in the box over its cell, to be typed again.
+  if (auto why = RefusedRate(In_Textbox.Text())) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    FocusIfPossible(In_Textbox);
+    return;
+  }
   WriteRate();
   // A written rate is not written again when the box loses the focus.
   In_Textbox.SetText("");

@@ -72,7 +72,13 @@ class SPRE_Assign_VarRates_frm : public platform::ui::Form {
 
  private:
   void In_Textbox_GotFocus();
-  void WriteRate();
+  // Writes the rate typed for the edited class; false, writing nothing,
+  // when the text is refused (RefusedRate).
+  bool WriteRate();
+  // Why a typed rate is refused (no number in the user's locale, or below
+  // 0), or nothing; blanks are nothing typed.
+  std::optional<std::string> RefusedRate(const std::string& text) const;
+  void In_Textbox_Validate(bool& Cancel);
   void In_Textbox_KeyUp(int& KeyCode, int Shift);
   void MSFlexGrid1_MouseUp();
   void PlaceEditBox();

@@ -25,8 +25,6 @@ using platform::ui::vbOKOnly;
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) { return platform::rt::StrComp(a, b, true) == 0; }
-
 constexpr const char* kNameNewLayer =
     "Please name a new data layer in step 4 to be created by this model.(Max 13 characters, starting with a "
     "letter, no spaces.).";
@@ -131,11 +129,19 @@ void SPRE_frm::Cover_List_Click() { CurCover = Cover_List.Text(); }
 
 std::optional<std::string> NewLayerProblem(const std::string& newCover, const std::string& roadCover,
                                            bool clipped) {
-  if (newCover.empty() || SameName(newCover, roadCover)) return std::string(kNameNewLayer);
+  if (newCover.empty()) return std::string(kNameNewLayer);
   if (auto why = vmacnames::CheckCoverName("New layer", newCover)) return why;
-  if (clipped && (SameName(newCover, "tmp_ACT") || SameName(newCover, "tmp_WS"))) {
-    return "New layer: \"" + newCover + "\" is the name of a work coverage of the watershed clip. " + kNameNewLayer;
+  // The layer of the new name is deleted before the copy: no dataset the
+  // run reads or writes may carry it.
+  std::vector<RunDataset> datasets = {{roadCover, "the road layer of this run"},
+                                      {WsCover, "the watershed coverage of this run"},
+                                      {ElevGrid, "the elevation grid of this run"},
+                                      {"tmp", "the work coverage of the road shortening"}};
+  if (clipped) {
+    datasets.push_back({"tmp_ACT", "a work coverage of the watershed clip"});
+    datasets.push_back({"tmp_WS", "a work coverage of the watershed clip"});
   }
+  if (auto why = NameOfRunDataset("New layer", newCover, datasets)) return *why + " " + kNameNewLayer;
   return std::nullopt;
 }
 
@@ -152,6 +158,10 @@ float RoadLengthKm(const std::string& junk2) {
 }
 
 void SPRE_frm::Calc_Cmd_Click() {
+  // The road layer is the one the list shows highlighted: after Back,
+  // CurCover names the earlier run's output, and a click on the entry
+  // already highlighted raises no Click.
+  if (Cover_List.ListIndex() >= 0) CurCover = Cover_List.Text();
   if (CurCover.empty()) {
     MsgBox("Please chose a data layer to calculate sediment production.", vbOKOnly, kProgramTitle);
     FocusIfPossible(Cover_List);
@@ -205,7 +215,8 @@ void SPRE_frm::Calc_Cmd_Click() {
   RunWithInput({"sel " + stat + ";", "&sv junk2 = [SHOW record 1 item sum-length]", "q"}, "Tables");
   const float km = RoadLengthKm(GetVariable("junk2"));
 
-  MsgBox("Finished Reselecting Watershed: " + WsName + "\nLength of roads (km): " + platform::rt::FormatSingle(km),
+  MsgBox("Finished Reselecting Watershed: " + WsName + "\nLength of roads (km): " +
+             ShownNumber(platform::rt::FormatSingle(km)),
          vbOKOnly, kProgramTitle);
   SetPointer(platform::ui::vbDefault);
   if (km == 0) return;

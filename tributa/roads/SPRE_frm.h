@@ -59,9 +59,11 @@ class SPRE_frm : public platform::ui::Form {
 float RoadLengthKm(const std::string& junk2);
 
 // Why the new layer's name cannot be used, or nothing: it must be a coverage
-// name the interpreter accepts and must not name, in any letter case, the
-// road layer or the coverage it is copied from, since the layer of that name
-// is deleted before the copy.
+// name the interpreter accepts and must not name, in any letter case, a
+// dataset the run reads or writes (the road layer it is copied from, the
+// watershed coverage, the elevation grid, the shortening's "tmp" and, with
+// a watershed, the clip's "tmp_ACT" and "tmp_WS"), since the layer of that
+// name is deleted before the copy. The reason names what the name is.
 std::optional<std::string> NewLayerProblem(const std::string& newCover, const std::string& roadCover,
                                            bool clipped);
 

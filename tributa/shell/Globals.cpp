@@ -41,7 +41,8 @@ namespace tributa {
   X(bool, ByPercent, false) X(int16_t, FlowPercentile, 0)                    \
   X(std::string, FlowResultsTbl, {}) X(std::string, FlowAccumTbl, {})        \
   X(bool, SkipYear, false) X(int32_t, ClipCount, 0)                         \
-  X(std::string, BufferedRoadCover, {}) X(std::string, BufferedFromCover, {})
+  X(std::string, BufferedRoadCover, {}) X(std::string, BufferedFromCover, {}) \
+  X(std::vector<std::string>, EarlierDataDirs, {})
 
 #define TRIBUTA_DEFINE(type, name, start) type name = start;
 TRIBUTA_FIELDS(TRIBUTA_DEFINE)
@@ -68,7 +69,7 @@ const platform::com::Ptr<platform::com::IDispatch>& AutoObject::Get() {
 
 void InitModelDefaults() {
   CellSize = 10;
-  BackgroundRate = 0.1;
+  BackgroundRate = kDefaultBackgroundRate;
 }
 
 void ResetGlobals() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/com/Interfaces.h"
 #include "platform/com/Ptr.h"
@@ -58,6 +59,9 @@ extern platform::com::Ptr<platform::com::IDispatch> XlApp;    // the road-delive
 
 // Shared by the shell and several models.
 extern std::string DataDir;         // the data directory (workspace), full path
+// The data directories chosen before DataDir in this session, each once:
+// Quit cleans the program's work tables and layers out of them too.
+extern std::vector<std::string> EarlierDataDirs;
 extern std::string FeatureType;     // ".junk" of the last feature-type test
 extern std::string CurCover;        // current working coverage; "tmp_ACT" after the clip
 extern std::string UnclippedCover;  // the layer as chosen, before the clip
@@ -144,6 +148,9 @@ extern int16_t FlowPercentile;
 extern std::string FlowResultsTbl;
 extern std::string FlowAccumTbl;
 extern bool SkipYear;
+
+// The undisturbed erosion rate a run starts with (Mg/ha yr).
+inline constexpr double kDefaultBackgroundRate = 0.1;
 
 // Sets the model defaults: CellSize 10 metres, BackgroundRate 0.1. The main
 // menu calls it when it loads, before any model page opens.

@@ -7,6 +7,7 @@
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/PageInput.h"
+#include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
 #include "vmacnames/VmacNames.h"
@@ -123,6 +124,7 @@ void Nav_workspace_frm::OK_cmd_Click() {
     ListClear(CoverList);
     ListClear(GridList);
     ListClear(InfoFileList);
+    NoteDataDirChange(folder);
     DataDir = folder;
     GetCover(folder, CoverList);
     GetGrid(folder, GridList);

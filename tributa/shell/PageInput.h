@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Controls.h"
 
@@ -25,8 +26,34 @@ void SetPointer(int pointer);
 // (CStr), so that they read back.
 std::optional<double> TypedNumber(std::string_view text);
 
+// Why a text typed into the field is no number (TypedNumber), naming the
+// field and the locale's decimal separator; nothing for a number, and for
+// blanks, which the caller treats as nothing typed.
+std::optional<std::string> NotANumberProblem(const std::string& field, const std::string& text);
+
+// A number as the program writes it for the interpreter and its files ("."
+// as separator: "2.09", "-0.5") as a person reads it: with the locale's
+// decimal separator ("2,09" in a "," locale). Any other text (a class
+// "Rd.12Axy", "1.5e3", a name) comes back as it is. Files and commands
+// keep ".".
+std::string ShownNumber(std::string_view text);
+
 // The value of a year box when it is a typed number (TypedNumber; "1,995"
 // is none) above 999 and below 10000.
 std::optional<double> FourDigitYear(const std::string& text);
+
+// A dataset a run reads or writes, and what it is to the run ("the
+// watershed coverage of this run").
+struct RunDataset {
+  std::string name;
+  std::string role;
+};
+
+// Why a name typed for a new layer or grid is refused because it names, in
+// any letter case (the interpreter finds names so), one of the datasets of
+// the run: "<field>: "<name>" is <role>." Nothing when it names none; the
+// datasets without a name are passed over.
+std::optional<std::string> NameOfRunDataset(const std::string& field, const std::string& name,
+                                            const std::vector<RunDataset>& datasets);
 
 }  // namespace tributa

@@ -95,17 +95,29 @@ void Tributa_frm::Export_Cmd_Click() {
   dialog.SetTag("Tributa_frm");
 }
 
-bool IsCalcWorkTable(std::string_view name) {
-  std::string lower = platform::rt::LCase(name);
-  if (lower == "calc.tmp") return true;
-  // "calc<year>.tmp": the per-year tables of the flow model, four-digit years.
-  if (lower.size() != 12 || lower.compare(0, 4, "calc") != 0 || lower.compare(8, 4, ".tmp") != 0) {
+namespace {
+
+// "<prefix><year>.tmp", a four-digit year; case does not count.
+bool IsYearWorkTable(std::string_view name, std::string_view prefix) {
+  const std::string lower = platform::rt::LCase(name);
+  if (lower.size() != prefix.size() + 8 || lower.compare(0, prefix.size(), prefix) != 0 ||
+      lower.compare(prefix.size() + 4, 4, ".tmp") != 0) {
     return false;
   }
-  for (int i = 4; i < 8; ++i) {
+  for (std::size_t i = prefix.size(); i < prefix.size() + 4; ++i) {
     if (lower[i] < '0' || lower[i] > '9') return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool IsCalcWorkTable(std::string_view name) {
+  return platform::rt::LCase(name) == "calc.tmp" || IsYearWorkTable(name, "calc");
+}
+
+bool IsYearlyWorkTable(std::string_view name) {
+  return IsCalcWorkTable(name) || IsYearWorkTable(name, "dflow") || IsYearWorkTable(name, "accum");
 }
 
 namespace {
@@ -127,30 +139,49 @@ std::vector<std::string> QuitCleanUpCommands(const std::string& dataDir,
   };
   commands.push_back("w " + dataDir);
   for (const std::string& table : infoTables) {
-    if (IsCalcWorkTable(table)) kill(table);
+    if (IsYearlyWorkTable(table)) kill(table);
   }
   kill("pull.tmp");
   kill("dflow.tmp");
+  kill("spf.tmp");
+  // The watershed clip's work coverages.
+  for (const char* cover : {"tmp_ACT", "tmp_WS"}) {
+    commands.push_back(std::string("&if [exists ") + cover + " -cover] &then; kill " + cover + " all");
+  }
   commands.push_back("w " + dataDir);
   return commands;
 }
 
-// Deletes the program's work tables by their exact names, never by a
-// pattern that could take a user's table ("calcium") with them, then ends
-// the program.
+void NoteDataDirChange(const std::string& folder) {
+  if (DataDir.empty() || platform::rt::StrComp(DataDir, folder, true) == 0) return;
+  for (const std::string& earlier : EarlierDataDirs) {
+    if (platform::rt::StrComp(earlier, DataDir, true) == 0) return;
+  }
+  EarlierDataDirs.push_back(DataDir);
+}
+
+// Deletes the program's work tables and layers by their exact names, never
+// by a pattern that could take a user's table ("calcium") with them, out of
+// every data directory of the session (the one left for another too), then
+// ends the program.
 void Tributa_frm::Quit_Cmd_Click() {
   platform::ui::Screen().SetMousePointer(platform::ui::vbHourglass);
-  if (!DataDir.empty()) {
+  std::vector<std::string> folders;
+  for (const std::string& earlier : EarlierDataDirs) {
+    if (platform::rt::StrComp(earlier, DataDir, true) != 0) folders.push_back(earlier);
+  }
+  if (!DataDir.empty()) folders.push_back(DataDir);  // last: the session ends in it
+  for (const std::string& folder : folders) {
     std::vector<std::string> tables;
     try {
       DispatchPtr list = NewStringList();
-      GetFile(DataDir + "\\* -INFO", list);
+      GetFile(folder + "\\* -INFO", list);
       tables = ListItems(list);
     } catch (const platform::rt::RuntimeError&) {
       // No list: only the fixed names are cleaned up.
     }
     try {
-      for (const std::string& command : QuitCleanUpCommands(DataDir, tables)) RunVmacCommand(command);
+      for (const std::string& command : QuitCleanUpCommands(folder, tables)) RunVmacCommand(command);
     } catch (const platform::rt::RuntimeError&) {
       // The program ends in any case.
     }

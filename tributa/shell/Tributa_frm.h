@@ -44,16 +44,25 @@ class Tributa_frm : public platform::ui::Form {
   void Quit_Cmd_Click();
 };
 
-// The commands of the clean-up at Quit for the data directory, given the
-// INFO tables it holds: its own work tables are deleted, nothing else.
+// The commands of the clean-up at Quit for one data directory, given the
+// INFO tables it holds: its own work tables and layers are deleted, nothing
+// else.
 std::vector<std::string> QuitCleanUpCommands(const std::string& dataDir,
                                              const std::vector<std::string>& infoTables);
 
-// The flow model's work tables that the clean-up finds in the listing of
-// the data directory: "calc.tmp" and "calc<year>.tmp" (four digits; case
-// does not count). With "pull.tmp" and "dflow.tmp" these are the tables the
-// clean-up deletes; no other table is touched.
+// The flow model's per-year work tables "calc.tmp" and "calc<year>.tmp"
+// (four digits; case does not count).
 bool IsCalcWorkTable(std::string_view name);
+
+// The work tables the clean-up finds in the listing of a data directory:
+// those of IsCalcWorkTable, "dflow<year>.tmp" and "Accum<year>.tmp". With
+// "pull.tmp", "dflow.tmp", "spf.tmp" and the clip's coverages "tmp_ACT" and
+// "tmp_WS" these are what the clean-up deletes; nothing else is touched.
+bool IsYearlyWorkTable(std::string_view name);
+
+// Called before DataDir becomes `folder`: the directory left is kept in
+// EarlierDataDirs, so that Quit cleans it too.
+void NoteDataDirChange(const std::string& folder);
 
 // Shows a form of a model by its name, modeless. A form that this build
 // lacks is reported in a message box, and the result is false.

@@ -12,6 +12,7 @@
 // An activity of year a with recovery r counts in year y when y - r <= a <= y,
 // with the share 1 - (y - a) / r. Square miles are m2 x 0.0000003861021989.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -199,7 +200,8 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
 
   // The results and cumulative tables hold these rows (in the order the
   // years were merged), and the displays showed them.
-  void CheckTables(const std::vector<Row>& rows, const std::string& unit) {
+  // The grids show the numbers with the locale's `separator`.
+  void CheckTables(const std::vector<Row>& rows, const std::string& unit, char separator = '.') {
     InfoTable results = Table("results.tbl");
     InfoTable accum = Table("accum.tbl");
     ASSERT_EQ(results.records.size(), rows.size()) << out_;
@@ -220,7 +222,12 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
       EXPECT_EQ(Shown(Value(results, r, "Sum-Area"), 3), row.area);
       EXPECT_EQ(Shown(Value(results, r, "Sum-Flow"), 2), row.flow);
       EXPECT_EQ(Value(results, r, "Unit"), unit);
-      const std::string line = std::string(row.ws) + "\t" + year + "\t" + row.area + "\t" + row.flow + "\t" + unit;
+      auto shown = [separator](std::string number) {
+        std::replace(number.begin(), number.end(), '.', separator);
+        return number;
+      };
+      const std::string line =
+          std::string(row.ws) + "\t" + year + "\t" + shown(row.area) + "\t" + shown(row.flow) + "\t" + unit;
       EXPECT_NE(out_.find(line), std::string::npos) << line << "\n" << out_;
       // One results row per watershed and year: the cumulative row sums it alone.
       auto found = accumRow.find({row.ws, year});
@@ -370,7 +377,7 @@ TEST_F(CharacterKeysEndToEndTest, AbsoluteRunInACommaLocale) {
       << out_;
   // The cells show the numbers as typed.
   EXPECT_NE(out_.find("clear cut\t2,5\t10\nfire\t4\t5\nrx burn\t1,5\t4"), std::string::npos) << out_;
-  CheckTables(kAllAbsolute, "cfs/mi2");
+  CheckTables(kAllAbsolute, "cfs/mi2", ',');
 }
 
 }  // namespace

@@ -44,11 +44,11 @@ TEST_F(ScreensTest, ResultsDisplayUnloadsTheTableAndShowsTheFile) {
                          "tables",
                      }));
   const auto& grid = display.MSFlexGrid1;
-  ASSERT_EQ(grid.Rows(), 4);  // the header, two records, an empty row
+  ASSERT_EQ(grid.Rows(), 3);  // the header and two records, no empty row after them
   EXPECT_EQ(Row(grid, 0),
             (std::vector<std::string>{"WS_ID", "Year", "Activity Area (mi2)", "Change in Flow", "Units"}));
   EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"11", "1995", "0.386", "12.50", "pct"}));
-  EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"", "", "", "", ""}));
+  EXPECT_EQ(Row(grid, 2).back(), "pct");  // the last row is the last record's
   EXPECT_EQ(grid.RowHeight(0), 800);
   EXPECT_EQ(display.Export_lbl.Caption(), "results.tbl was exported to results.tbl.txt");
 }
@@ -82,7 +82,7 @@ TEST_F(ScreensTest, AccumulateBuildsAndShowsTheCumulativeTable) {
   EXPECT_TRUE(accumulated.Visible());
   EXPECT_EQ(Row(accumulated.MSFlexGrid1, 0), (std::vector<std::string>{"WS_ID", "Year", "Sum Change in Flow", "Unit"}));
   EXPECT_EQ(Row(accumulated.MSFlexGrid1, 1), (std::vector<std::string>{"11", "1995", "15.50", "pct"}));
-  EXPECT_EQ(accumulated.MSFlexGrid1.Rows(), 3);
+  EXPECT_EQ(accumulated.MSFlexGrid1.Rows(), 2);
   EXPECT_EQ(accumulated.Export_lbl.Caption(), "accum.tbl was exported to accum.tbl.txt");
   EXPECT_TRUE(display.Accumulate_Cmd.Enabled());  // the load of Acc_frm enables it again
   const auto commands = Commands();

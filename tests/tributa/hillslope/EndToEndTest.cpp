@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "ShellTestSupport.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 
@@ -65,6 +66,31 @@ class EndToEndTest : public testing::ShellTest {
     }
     std::sort(areas.begin(), areas.end());
     return areas;
+  }
+
+  // The watershed "Birch Creek" of the copy becomes "Birch, Upper".
+  void RenameBirchCreek() {
+    const fs::path pat = dir_ / "hillslope" / "wsheds" / "pat.tdf";
+    InfoTable sheds = InfoTable::Read(pat);
+    const auto name = static_cast<std::size_t>(sheds.FindItem("WS_NAME"));
+    for (std::size_t r = 0; r < sheds.records.size(); ++r) {
+      if (sheds.Value(r, name) == "Birch Creek") sheds.SetValue(r, name, "Birch, Upper");
+    }
+    sheds.Write(pat);
+  }
+
+  // The example session up to the line that begins with `stop`, on the
+  // renamed watershed.
+  static std::string SessionUpTo(const std::string& stop) {
+    std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
+    std::string session, line;
+    while (std::getline(base, line) && line.rfind(stop, 0) != 0) {
+      if (line == "choose SP_frm.WS_Name_List Birch Creek") line = "choose SP_frm.WS_Name_List Birch, Upper";
+      // From W:\start the folder list opens there: up to W:\ first.
+      if (line == "choose Nav_workspace_frm.Dir1 hillslope") session += "choose Nav_workspace_frm.Dir1 ..\n";
+      session += line + "\n";
+    }
+    return session;
   }
 
   std::string out_;
@@ -267,12 +293,15 @@ TEST_F(EndToEndTest, NegativeRatesAndYearsAndFractionalYearsAreRefused) {
   std::string session, line;
   while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
   session +=
-      // A background rate of -5: the steps that write it refuse it.
+      // A background rate of -5: leaving its box and the steps that write
+      // it refuse it (the refusal puts the focus back into the box).
       "set SP_frm3.Backgrd_rate_txt -5\n"
+      "answer OK\n"
       "answer OK\n"
       "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
       "expect-box undisturbed erosion rate of 0 or more\n"
       "expect Enter_SP_frm unloaded\n"
+      "answer OK\n"
       "answer OK\n"
       "click SP_frm3.Enter_Fire_Rec\n"
       "expect Enter_SP_rec_frm unloaded\n"
@@ -337,6 +366,86 @@ TEST_F(EndToEndTest, NegativeRatesAndYearsAndFractionalYearsAreRefused) {
   EXPECT_NEAR(number(recovery, 0, "WEIGHT"), 0.2, 1e-6);
   EXPECT_EQ(number(recovery, 1, "HYD_REC"), 6);
   EXPECT_EQ(number(recovery, 1, "WEIGHT"), 0);
+}
+
+
+// The example's watershed "Birch Creek" renamed "Birch, Upper", the session
+// played from another folder. Page 3's background rate takes no "1,5" (the
+// box left and the step that writes it say why, and name the default 0.1),
+// and the rates editor refuses 1e308, which its 4-byte items cannot hold,
+// where it is typed: the cell then takes 0.75. Calc refuses a result name
+// that names a layer of the run (the clipped elevation grid).
+TEST_F(EndToEndTest, RatesTheTablesCannotTakeAreRefusedWhereTheyAreTyped) {
+  RenameBirchCreek();
+  fs::create_directories(dir_ / "start" / "info");
+  std::string session = SessionUpTo("click SP_frm3.Back_Cmd");
+  session +=
+      "type SP_frm3.Backgrd_rate_txt 1,5\n"
+      "answer OK\n"
+      "answer OK\n"
+      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
+      "expect-box Default is 0.1\n"
+      "expect Enter_SP_frm unloaded\n"
+      "set SP_frm3.Backgrd_rate_txt 0.2\n"
+      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
+      "cell Enter_SP_frm.MSFlexGrid1 1 1 1e308\n"
+      "answer OK\n"
+      "key Enter_SP_frm.In_TextBox Enter\n"
+      "expect-box \"1e308\" is too large. The table holds numbers from -3.4E+38 to 3.4E+38.\n"
+      "set Enter_SP_frm.In_TextBox 0.75\n"
+      "key Enter_SP_frm.In_TextBox Enter\n"
+      "click Enter_SP_frm.OK_Cmd\n"
+      // A result name that is a layer of the run is refused at Calc.
+      "click SP_frm3.Enter_Fire_Rec\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "click SP_frm3.Enter_TH_Rec\n"
+      "click Enter_SP_rec_frm.OK_Cmd\n"
+      "type SP_frm3.Yr_SimBegin_txt 2003\n"
+      "type SP_frm3.Yr_SimEnd_Txt 2005\n"
+      "type SP_frm3.Fire_Result_Txt TMP_EL\n"
+      "answer OK\n"
+      "click SP_frm3.Calc_Cmd\n"
+      "expect-box Fire result name: \"TMP_EL\" is\n";
+  const fs::path file = dir_ / "fit.session";
+  std::ofstream(file) << session;
+  ASSERT_EQ(Play(file, dir_ / "start"), 0) << out_;
+  EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("Default is 1\n"), std::string::npos) << out_;
+  const InfoTable rates = platform::workspace::Workspace(dir_ / "hillslope").ReadInfoTable("sp_Firetmp_rates");
+  ASSERT_EQ(rates.records.size(), 2u);
+  const auto item = static_cast<std::size_t>(rates.FindItem("BACKGRD_SP"));
+  EXPECT_NEAR(std::strtod(rates.Value(0, item).c_str(), nullptr), 0.75, 1e-6);
+  EXPECT_NEAR(std::strtod(rates.Value(1, item).c_str(), nullptr), 0.2, 1e-6);
+}
+
+// The climate picker opened from a start in another folder (W:\start): the
+// drive list shows the drive of the folder tree, whether the climates
+// folder (not shipped) is there or not.
+TEST_F(EndToEndTest, ClimatePickerShowsTheDriveOfItsFolderTree) {
+  RenameBirchCreek();
+  fs::create_directories(dir_ / "start" / "info");
+  const bool climates = fs::exists(fs::path(VARNELL_BIN_DIR) / "textfiles" / "climates");
+  std::string session = SessionUpTo("click SP_frm2.Save_param_file_cmd");
+  if (!climates) session += "answer OK\n";
+  session += "click SP_frm2.Climate_cmd\n";
+  if (!climates) session += "expect-box Climate files are not shipped\n";
+  session +=
+      "print Climate_frm.Drive1\n"
+      "print Climate_frm.Dir1\n"
+      "click Climate_frm.Cancel_cmd\n";
+  const fs::path file = dir_ / "climate.session";
+  std::ofstream(file) << session;
+  ASSERT_EQ(Play(file, dir_ / "start"), 0) << out_;
+  const std::size_t drive = out_.find("Climate_frm.Drive1:\n");
+  const std::size_t tree = out_.find("Climate_frm.Dir1:\n");
+  ASSERT_NE(drive, std::string::npos) << out_;
+  ASSERT_NE(tree, std::string::npos) << out_;
+  const std::string driveShown = out_.substr(drive + 20, 2);
+  const std::string treeShown = out_.substr(tree + 18, 2);
+  EXPECT_EQ(platform::rt::LCase(driveShown), platform::rt::LCase(treeShown)) << out_;
+  if (!climates) {
+    EXPECT_EQ(platform::rt::LCase(treeShown), "w:") << out_;
+  }
 }
 
 }  // namespace

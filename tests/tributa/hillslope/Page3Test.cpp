@@ -158,6 +158,11 @@ TEST_F(Page3Test, FieldsKeepTheirGlobals) {
   EXPECT_DOUBLE_EQ(BackgroundRate, 2.75);
   user_.SetText(page.Backgrd_rate_txt, "fast");
   EXPECT_DOUBLE_EQ(BackgroundRate, 2.75);
+  // Left, the box says why it refuses the text, naming the default.
+  user_.AnswerNextBox(vbOK, "Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is 0.1");
+  user_.Click(page.Metre_30);
+  EXPECT_TRUE(user_.Pending().empty());
+  user_.SetText(page.Backgrd_rate_txt, "2.75");
   user_.Click(page.Metre_30);
   EXPECT_EQ(CellSize, 30);
   user_.Click(page.Metre_10);
@@ -245,6 +250,9 @@ TEST_F(Page3Test, CalcChecksInOrder) {
     // The case's own answers come before the fixture's.
     c.change(Forms::Get<SP_frm3>());
     SP_frm3& page = Ready();
+    // Off the rate box first: a rate that is no number is refused when its
+    // box is left, before Calc.
+    user_.Focus(page.Calc_Cmd);
     c.change(page);
     user_.Focus(page.Calc_Cmd);
     engine_->ClearLog();

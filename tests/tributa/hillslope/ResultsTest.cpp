@@ -7,6 +7,7 @@
 
 #include "HillslopeTestSupport.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Locale.h"
 #include "tributa/hillslope/Display_AggSP_frm.h"
 #include "tributa/hillslope/Display_SPResults_frm.h"
 #include "tributa/hillslope/SP_frm3.h"
@@ -211,6 +212,31 @@ TEST_F(ResultsTest, CombinedResultsAreRounded) {
                          "PushString: listoutput screen",
                          "listoutput Hillsp_cols.txt init",
                      }));
+}
+
+// In a "," locale the per-kind results show their numbers with ",".
+TEST_F(ResultsTest, HillslopeResultsShowTheLocalesSeparator) {
+  FlagFire = true;
+  FlagTH = false;
+  Unloads("tables", "D:\\ws\\FireSP_tbl.txt",
+          Line("Alder", "1995", "2.5", "120.75", "0.48", "0.1", "3.25", "0.2") + "\r\n");
+  platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
+  Display_SPResults_frm& display = Forms::Get<Display_SPResults_frm>();
+  display.Show();
+  EXPECT_EQ(Row(display.MSFlexGrid1, 3),
+            (std::vector<std::string>{"Alder", "1995", "2,5", "120,75", "0,48", "0,1", "3,25", "0,2"}));
+}
+
+// In a "," locale the rounded numbers show with ","; the file keeps ".".
+TEST_F(ResultsTest, CombinedResultsShowTheLocalesSeparator) {
+  RoadCover = "roads";
+  Unloads("tables", "D:\\ws\\Hillsp_tbl.txt",
+          Line("Alder", "1995", "2.5", "2.5", "0.125", "0.135", "12.345678", "9", "3.5") + "\r\n");
+  platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
+  Display_AggSP_frm& display = Forms::Get<Display_AggSP_frm>();
+  display.Show();
+  EXPECT_EQ(Row(display.MSFlexGrid1, 2),
+            (std::vector<std::string>{"Alder", "1995", "2", "0,12", "0,14", "12,35", "2", "4"}));
 }
 
 // Without a road layer seven columns, and the road total is not read.

@@ -545,8 +545,8 @@ TEST_F(RoadsEndToEnd, TypedNumbersWithAGroupSeparatorAreRefused) {
   EXPECT_TRUE(user_.Pending().empty());
   EXPECT_EQ(Column(Aat(), "SPfixed"), (std::vector<std::string>{"750.00000", "360.00000", "150.00000", "150.00000"}));
 
-  // The variable-rate editor: "1,5" for class 110 writes nothing, "2.5" for
-  // 120 is written.
+  // The variable-rate editor: "1,5" for class 110 is refused with a box
+  // and writes nothing, "2.5" for 120 is written.
   SPRE_Var_frm& var = Forms::Get<SPRE_Var_frm>();
   var.Show();
   user_.Choose(var.Item_List, "CLASS");
@@ -555,7 +555,9 @@ TEST_F(RoadsEndToEnd, TypedNumbersWithAGroupSeparatorAreRefused) {
     for (const auto& [row, rate] : std::vector<std::pair<int, const char*>>{{1, "1,5"}, {2, "2.5"}}) {
       user_.ClickCell(editor.MSFlexGrid1, row, 1);
       user_.Type(editor.In_Textbox, rate);
+      if (row == 1) user_.AnswerNextBox(platform::ui::vbOK, "SP rate of 110: \"1,5\" is not a number");
       user_.ClickCell(editor.MSFlexGrid1, row, 0);
+      if (row == 1) editor.In_Textbox.SetText("");  // the refused text kept its cell
     }
     EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(1, 1), "0");
     EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "2.5");
@@ -606,8 +608,8 @@ TEST_F(RoadsEndToEnd, TypedNumbersInACommaLocale) {
   user_.Click(page.Calc_Cmd);
   page.Text2.SetText("");
   user_.Type(page.Text2, "1,5");
-  // The commands and the box carry ".": 1410 kg, 1.41 Mg.
-  user_.AnswerNextBox(platform::ui::vbOK, "Total SP (Mg/yr) = 1.41");
+  // The commands carry ".", the box the user's ",": 1410 kg, 1,41 Mg.
+  user_.AnswerNextBox(platform::ui::vbOK, "Total SP (Mg/yr) = 1,41");
   user_.Click(page.Calc_Cmd);
   EXPECT_TRUE(user_.Pending().empty());
   EXPECT_EQ(Column(Aat(), "SPfixed"), (std::vector<std::string>{"750.00000", "360.00000", "150.00000", "150.00000"}));

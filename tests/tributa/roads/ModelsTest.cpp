@@ -163,6 +163,10 @@ TEST_F(RoadModels, EldoradoRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.energy);
+    // The focus leaves the box while it holds a number: a text that is none
+    // is refused when its box is left too.
+    page.SE_Txt.SetText("1000");
+    user_.Focus(page.Calc_Cmd);
     page.Width_Txt.SetText(c.width);
     page.SE_Txt.SetText(c.energy);
     user_.AnswerNextBox(vbOK, c.says);
@@ -466,11 +470,14 @@ TEST_F(VariableRate, EditorCancelPutsBackWhatWasThereAndRefusesQuotes) {
     user_.AnswerNextBox(vbOK, "Class value");
     user_.ClickCell(editor.MSFlexGrid1, 1, 0);
     EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "0");
-    // A negative rate is refused; text that is no number is dropped.
+    // A negative rate is refused; text that is no number is dropped by
+    // Cancel.
     user_.ClickCell(editor.MSFlexGrid1, 1, 1);
     user_.Type(editor.In_Textbox, "-1");
     user_.AnswerNextBox(vbOK, "0 or more");
-    user_.ClickCell(editor.MSFlexGrid1, 1, 0);
+    user_.ClickCell(editor.MSFlexGrid1, 1, 0);  // refused: the box keeps its cell and text
+    EXPECT_EQ(editor.In_Textbox.Text(), "-1");
+    editor.In_Textbox.SetText("");
     user_.ClickCell(editor.MSFlexGrid1, 1, 1);
     user_.Type(editor.In_Textbox, "abc");
     user_.Click(editor.Cancel_Cmd);

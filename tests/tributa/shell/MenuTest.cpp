@@ -94,6 +94,9 @@ TEST_F(MenuTest, QuitDeletesOnlyTheProgramsWorkTables) {
                             "&IF [Exists CALC1995.TMP -INFO] &THEN;KILLINFO CALC1995.TMP",
                             "&IF [Exists pull.tmp -INFO] &THEN;KILLINFO pull.tmp",
                             "&IF [Exists dflow.tmp -INFO] &THEN;KILLINFO dflow.tmp",
+                            "&IF [Exists spf.tmp -INFO] &THEN;KILLINFO spf.tmp",
+                            "&if [exists tmp_ACT -cover] &then; kill tmp_ACT all",
+                            "&if [exists tmp_WS -cover] &then; kill tmp_WS all",
                             "w C:\\ws",
                         }));
 }
@@ -107,7 +110,7 @@ TEST_F(MenuTest, QuitGoesOnAfterAFailingCommandAndEndsTheProgram) {
     user_.AnswerNextBox(vbOK, "no such workspace");
   }
   EXPECT_THROW(user_.Click(menu.Quit_Cmd), EndProgram);
-  EXPECT_EQ(Commands().size(), 4u);
+  EXPECT_EQ(Commands().size(), 7u);
 }
 
 TEST(WorkTables, NamesOfTheProgramsOwnTables) {
@@ -118,10 +121,23 @@ TEST(WorkTables, NamesOfTheProgramsOwnTables) {
                            "xcalc.tmp", "pull.tmp"}) {
     EXPECT_FALSE(IsCalcWorkTable(name)) << name;
   }
+  // The yearly tables of the flow model and of Accumulate are the program's.
+  for (const char* name : {"calc1995.tmp", "dflow1995.tmp", "DFLOW2000.TMP", "Accum1995.tmp", "accum2000.tmp"}) {
+    EXPECT_TRUE(IsYearlyWorkTable(name)) << name;
+  }
+  for (const char* name : {"dflow.tmp", "dflow95.tmp", "accum.tbl", "accumulated.tmp", "spf.tmp"}) {
+    EXPECT_FALSE(IsYearlyWorkTable(name)) << name;
+  }
   // A user's table whose name begins as a work table's is left alone.
-  const auto commands = QuitCleanUpCommands("C:\\ws", {"tmpsum1", "TMPSUM_RDS", "pulled.tmp", "dflow1995.tmp"});
-  EXPECT_EQ(commands, (std::vector<std::string>{"w C:\\ws", "&IF [Exists pull.tmp -INFO] &THEN;KILLINFO pull.tmp",
-                                                "&IF [Exists dflow.tmp -INFO] &THEN;KILLINFO dflow.tmp", "w C:\\ws"}));
+  const auto commands =
+      QuitCleanUpCommands("C:\\ws", {"tmpsum1", "TMPSUM_RDS", "pulled.tmp", "dflow1995.tmp", "accum.tbl"});
+  EXPECT_EQ(commands, (std::vector<std::string>{"w C:\\ws",
+                                                "&IF [Exists dflow1995.tmp -INFO] &THEN;KILLINFO dflow1995.tmp",
+                                                "&IF [Exists pull.tmp -INFO] &THEN;KILLINFO pull.tmp",
+                                                "&IF [Exists dflow.tmp -INFO] &THEN;KILLINFO dflow.tmp",
+                                                "&IF [Exists spf.tmp -INFO] &THEN;KILLINFO spf.tmp",
+                                                "&if [exists tmp_ACT -cover] &then; kill tmp_ACT all",
+                                                "&if [exists tmp_WS -cover] &then; kill tmp_WS all", "w C:\\ws"}));
 }
 
 }  // namespace

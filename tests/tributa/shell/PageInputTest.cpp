@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/rt/Locale.h"
 #include "tributa/shell/PageInput.h"
@@ -50,6 +52,35 @@ TEST(TypedNumber, FourDigitYearsReadTheSameWay) {
   EXPECT_EQ(FourDigitYear("1,995"), std::nullopt);
   EXPECT_EQ(FourDigitYear("999"), std::nullopt);
   EXPECT_EQ(FourDigitYear("10000"), std::nullopt);
+}
+
+
+// Numbers the program wrote with "." shown with the locale's separator;
+// anything that is no such number stays as it is.
+TEST(ShownNumber, TheLocalesSeparatorInNumbersOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2.09", "2,09"}, {"-0.5", "-0,5"}, {"1792.50", "1792,50"}, {"717", "717"}, {"Rd.12Axy", "Rd.12Axy"},
+      {"1.5e3", "1.5e3"}, {"1.2.3", "1.2.3"}, {".", "."}, {"", ""}, {"Mill, Upper", "Mill, Upper"},
+  };
+  for (const auto& [written, shown] : cases) {
+    SCOPED_TRACE(written);
+    EXPECT_EQ(ShownNumber(written), written);  // the "." locale
+    platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
+    EXPECT_EQ(ShownNumber(written), shown);
+  }
+}
+
+// A name typed for a new dataset is refused when it names one of the run's
+// datasets in any letter case, and the reason says which.
+TEST(NameOfRunDataset, AnyLetterCaseAndTheRole) {
+  const std::vector<RunDataset> datasets = {{"rds", "the road layer of this run"},
+                                            {"", "a dataset not chosen"},
+                                            {"sheds", "the watershed coverage of this run"}};
+  EXPECT_EQ(NameOfRunDataset("New layer", "Sheds", datasets),
+            "New layer: \"Sheds\" is the watershed coverage of this run.");
+  EXPECT_EQ(NameOfRunDataset("New layer", "RDS", datasets), "New layer: \"RDS\" is the road layer of this run.");
+  EXPECT_EQ(NameOfRunDataset("New layer", "rds2", datasets), std::nullopt);
+  EXPECT_EQ(NameOfRunDataset("New layer", "", datasets), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// Flowshift played through tributa --play on W:\mill (MillSessionSupport.h),
+// from another folder: a watershed whose name holds a comma, runs into a
+// results table that exists, and Quit after a change of data directory.
+//
+// Percent change, clear cut 20 % over 4 years, fire 40 % over 2 years:
+//   Mill, Upper: the clear cut of 2000 covers 5,000 of 10,000 m2: 0.5 x 20 = 10
+//     at full share; 2000: 10.00, 2001: 7.50, 2002: 5.00, 2003: 2.50.
+//   Élan Creek: the fire of 2001 covers 6,000 of 20,000 m2: 0.3 x 40 = 12;
+//     2001: 12.00, 2002: 6.00, 2003: 0.00 (share 0, still counted).
+// Areas in square miles: 5,000 m2 x 0.0000003861021989 = 0.0019 -> 0.002,
+// 6,000 m2 -> 0.0023 -> 0.002.
+
+#include "MillSessionSupport.h"
+#include "platform/workspace/InfoTable.h"
+
+namespace tributa {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::workspace::InfoTable;
+
+namespace session {
+
+std::string Start(const std::string& folder = "mill") {
+  return "click frmSplash.Label7\n"
+         "click Tributa_frm.Flow_Cmd\n"
+         "click frmSplash_flow.Continue_Cmd\n"
+         "click flow_frm.Nav_cmd\n"
+         "choose Nav_workspace_frm.Drive1 w:\n"
+         "choose Nav_workspace_frm.Dir1 ..\n"
+         "choose Nav_workspace_frm.Dir1 " + folder + "\n"
+         "click Nav_workspace_frm.OK_cmd\n"
+         "choose flow_frm.Cover_List acts\n"
+         "choose flow_frm.Item_List YEAR\n"
+         "click flow_frm.WS_cmd\n"
+         "choose Choose_WS_frm.Cover_list sheds\n"
+         "choose Choose_WS_frm.Item_List WS_NAME\n"
+         "click Choose_WS_frm.OK_cmd\n"
+         "click flow_frm.By_Activity\n"
+         "choose Choose_Activity_Field_frm.Act_Item_List TYPE\n"
+         "click Choose_Activity_Field_frm.OK_cmd\n"
+         "cell Activity_frm.MSFlexGrid1 1 1 20\n"
+         "key Activity_frm.In_TextBox Enter\n"
+         "type Activity_frm.In_TextBox 40\nkey Activity_frm.In_TextBox Enter\n"
+         "type Activity_frm.In_TextBox 4\nkey Activity_frm.In_TextBox Enter\n"
+         "type Activity_frm.In_TextBox 2\nkey Activity_frm.In_TextBox Enter\n"
+         "click Activity_frm.OK_cmd\n"
+         "click flow_frm.Continue_cmd\n"
+         "type Flow_frm2.Yr_SimBegin_txt 2000\n";
+}
+
+std::string Show() {
+  return "click Flow_frm2.Display_Results_Cmd\n"
+         "print Display_Results_frm.MSFlexGrid1\n"
+         "click Display_Results_frm.Accumulate_Cmd\n"
+         "print Acc_frm.MSFlexGrid1\n"
+         "click Acc_frm.Cancel_Cmd\n"
+         "click Display_Results_frm.Cancel_Cmd\n";
+}
+
+}  // namespace session
+
+class FlowMillSessions : public testing::MillSessionTest {
+ protected:
+  InfoTable Table(const std::string& name) const { return InfoTable::Read(Mill() / "info" / (name + ".tdf")); }
+};
+
+// The results and cumulative grids keep "Mill, Upper" in one cell: the
+// rows read as the table holds them, the unit in its column, and no empty
+// row after the last.
+TEST_F(FlowMillSessions, AWatershedNameWithACommaStaysInOneCell) {
+  ASSERT_EQ(Play(session::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" +
+                 session::Show()),
+            0)
+      << out_;
+  for (const char* row : {"Mill, Upper\t2000\t0.002\t10.00\tpct\n", "Mill, Upper\t2001\t0.002\t7.50\tpct\n",
+                          "Mill, Upper\t2003\t0.002\t2.50\tpct\n", "Élan Creek\t2001\t0.002\t12.00\tpct\n",
+                          "Élan Creek\t2003\t0.002\t0.00\tpct\n"}) {
+    EXPECT_NE(out_.find(row), std::string::npos) << row << "\n" << out_;
+  }
+  // The cumulative grid: watershed, year, sum, unit.
+  for (const char* row : {"Mill, Upper\t2000\t10.00\tpct\n", "Mill, Upper\t2002\t5.00\tpct\n",
+                          "Élan Creek\t2002\t6.00\tpct\n"}) {
+    EXPECT_NE(out_.find(row), std::string::npos) << row << "\n" << out_;
+  }
+  EXPECT_EQ(Table("results.tbl").records.size(), 7u) << out_;
+  // Each grid ends with its last row, not with an empty one.
+  EXPECT_EQ(out_.find("\t\t\t\n"), std::string::npos) << out_;
+}
+
+// A second Calculate into the results table that exists asks first: No
+// keeps the merge (the rows of 2002 and 2003 of the first run stay), Yes
+// empties the table, so the run over 2000 and 2001 shows only its own rows.
+TEST_F(FlowMillSessions, CalculateIntoAResultsTableThatExistsAsksFirst) {
+  ASSERT_EQ(Play(session::Start() +
+                 "type Flow_frm2.Yr_SimEnd_txt 2003\n"
+                 "click Flow_frm2.Calc_cmd\n"
+                 "type Flow_frm2.Yr_SimEnd_txt 2001\n"
+                 "answer No\n"
+                 "click Flow_frm2.Calc_cmd\n"
+                 "expect-box The table results.tbl exists already\n"
+                 "print Flow_frm2.Yr_SimEnd_txt\n" +
+                 "answer Yes\n"
+                 "click Flow_frm2.Calc_cmd\n" +
+                 session::Show()),
+            0)
+      << out_;
+  // Mill, Upper 2000 and 2001, Élan Creek 2001.
+  EXPECT_EQ(Table("results.tbl").records.size(), 3u) << out_;
+  EXPECT_NE(out_.find("Mill, Upper\t2001\t0.002\t7.50\tpct\nÉlan Creek\t2001\t0.002\t12.00\tpct\n"
+                      "Acc_frm.MSFlexGrid1:\n"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(out_.find("\t2002\t"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("\t2003\t"), std::string::npos) << out_;
+}
+
+// Quit after a run in W:\mill and a change to another data directory: the
+// work tables and layers go from both, and nothing else does.
+TEST_F(FlowMillSessions, QuitCleansEveryDataDirectoryOfTheSession) {
+  fs::copy(Mill(), dir_ / "other", fs::copy_options::recursive);
+  ASSERT_EQ(Play(session::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" +
+                 session::Show() + "click Flow_frm2.Cancel_cmd\n" +
+                 // the road wizard's page 1 in another data directory
+                 "click Tributa_frm.SP_Cmd\n"
+                 "click frmSplash_SP.SPRE_Cmd\n"
+                 "click SPRE_frm.Nav_cmd\n"
+                 "choose Nav_workspace_frm.Drive1 w:\n"
+                 "choose Nav_workspace_frm.Dir1 W:\\\n"
+                 "choose Nav_workspace_frm.Dir1 other\n"
+                 "click Nav_workspace_frm.OK_cmd\n"
+                 "click SPRE_frm.Cancel_cmd\n"
+                 "click Tributa_frm.Quit_Cmd\n"),
+            0)
+      << out_;
+  const fs::path info = Mill() / "info";
+  for (const char* gone : {"calc2000.tmp", "calc2003.tmp", "dflow2001.tmp", "Accum2002.tmp", "pull.tmp",
+                           "dflow.tmp"}) {
+    EXPECT_FALSE(fs::exists(info / (std::string(gone) + ".tdf"))) << gone;
+  }
+  EXPECT_FALSE(fs::exists(Mill() / "tmp_ACT")) << out_;
+  EXPECT_FALSE(fs::exists(Mill() / "tmp_WS")) << out_;
+  for (const char* kept : {"results.tbl", "accum.tbl"}) {
+    EXPECT_TRUE(fs::exists(info / (std::string(kept) + ".tdf"))) << kept;
+  }
+  for (const char* kept : {"sheds", "acts", "rds", "elev"}) EXPECT_TRUE(fs::exists(Mill() / kept)) << kept;
+}
+
+}  // namespace
+}  // namespace tributa

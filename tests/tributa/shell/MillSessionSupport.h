@@ -1,0 +1,139 @@
+#pragma once
+// A data directory unlike the examples, built on the Vmac engine, and the
+// program played on it as a person runs it: tributa --play over the Vmac
+// engine, started from another folder, in the default environment.
+//
+// W:\mill (W: being the test's folder):
+//   sheds  three watersheds side by side, y 0..100: x 0..100 "Mill, Upper"
+//          (WS_ID 1, 10,000 m2), x 100..300 "Élan Creek" (2, 20,000 m2),
+//          x 300..600 "Rd Fork" (3, 30,000 m2).
+//   rds    road 1 along y = 50 from x 0 to 600 (CLASS "Rd.12Axy"), road 2
+//          along x = 50 from y 10 to 90 (CLASS "Ruta B").
+//   elev   cells of 50 m centred on multiples of 50 (x -25..675,
+//          y -25..175), z = x / 10: an arc along x climbs 0.1 m/m, along y 0.
+//   acts   activities: x 0..50, y 0..100 (5,000 m2 in "Mill, Upper"),
+//          "clear cut" of 2000; x 100..200, y 0..60 (6,000 m2 in
+//          "Élan Creek"), "fire" of 2001.
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ShellTestSupport.h"
+#include "platform/files/Paths.h"
+#include "platform/interp/Engine.h"
+#include "platform/workspace/Workspace.h"
+
+namespace tributa::testing {
+
+class MillSessionTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_ / "mill" / "info");
+    fs::create_directories(dir_ / "start" / "info");
+    std::ofstream(dir_ / "mill" / "sheds.gen") << "1\n0 0\n600 0\n600 100\n0 100\n0 0\nEND\n"
+                                                  "2\n100 0\n100 100\nEND\n3\n300 0\n300 100\nEND\nEND\n";
+    std::ofstream(dir_ / "mill" / "rds.gen") << "1\n0 50\n600 50\nEND\n2\n50 10\n50 90\nEND\nEND\n";
+    std::ofstream(dir_ / "mill" / "acts.gen") << "1\n0 0\n50 0\n50 100\n0 100\n0 0\nEND\n"
+                                                 "2\n100 0\n200 0\n200 60\n100 60\n100 0\nEND\nEND\n";
+    platform::files::DriveMap drives;
+    drives.SetDrive('W', dir_);
+    platform::files::SetDriveMap(drives);
+    {
+      auto vmac = platform::interp::MakeEngine("vmac");
+      for (const char* line : {
+               "w W:\\mill",
+               "generate shedlines; input W:\\mill\\sheds.gen; lines; quit",
+               "clean shedlines sheds # # poly",
+               "createlabels sheds 100",
+               "additem sheds.pat sheds.pat WS_NAME 16 16 c",
+               "additem sheds.pat sheds.pat WS_ID 4 5 b",
+               "tables; sel sheds.pat; resel area > 9000 and area < 11000; calc WS_ID = 1; "
+               "calc WS_NAME = 'Mill, Upper'; asel; resel area > 19000 and area < 21000; calc WS_ID = 2; "
+               "calc WS_NAME = 'Élan Creek'; asel; resel area > 29000; calc WS_ID = 3; "
+               "calc WS_NAME = 'Rd Fork'; q",
+               "generate rds; input W:\\mill\\rds.gen; lines; quit",
+               "build rds lines",
+               "additem rds.aat rds.aat CLASS 10 10 c",
+               "tables; sel rds.aat; resel rds-id = 1; calc CLASS = 'Rd.12Axy'; asel; resel rds-id = 2; "
+               "calc CLASS = 'Ruta B'; q",
+               "generate actlines; input W:\\mill\\acts.gen; lines; quit",
+               "clean actlines acts # # poly",
+               "createlabels acts 10",
+               "additem acts.pat acts.pat YEAR 4 5 b",
+               "additem acts.pat acts.pat TYPE 12 12 c",
+               "tables; sel acts.pat; resel area > 4000 and area < 5500; calc YEAR = 2000; "
+               "calc TYPE = 'clear cut'; asel; resel area > 5500; calc YEAR = 2001; calc TYPE = 'fire'; q",
+               "kill shedlines all",
+               "kill actlines all",
+           }) {
+        auto result = vmac->Execute(line);
+        ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+      }
+    }
+    platform::workspace::Grid elev;
+    elev.cellSize = 50;
+    elev.xmin = -25;
+    elev.ymin = -25;
+    elev.ncols = 14;
+    elev.nrows = 4;
+    for (int r = 0; r < elev.nrows; ++r) {
+      for (int c = 0; c < elev.ncols; ++c) elev.cells.push_back(5.0 * c);
+    }
+    elev.Write(dir_ / "mill" / "elev");
+  }
+
+  void TearDown() override {
+    ShellTest::TearDown();
+    platform::files::SetDriveMap(platform::files::DriveMap());
+  }
+
+  // Plays the session from the folder "start" (neither the data directory
+  // nor the program's); `environment` comes before the command.
+  int Play(const std::string& session, const std::string& environment = "") {
+    namespace fs = std::filesystem;
+    std::ofstream(dir_ / "session.txt") << session;
+    const std::string command = "cd '" + (dir_ / "start").string() + "' && DISPLAY= WAYLAND_DISPLAY= " + environment +
+                                " VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() +
+                                "' VARNELL_ENGINE=vmac VARNELL_DRIVES='W=" + dir_.string() + "' '" +
+                                (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
+                                (dir_ / "session.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "out.txt");
+    std::stringstream out;
+    out << in.rdbuf();
+    out_ = out.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path Mill() const { return dir_ / "mill"; }
+
+  // The road wizard's page 1 from the main menu, on W:\mill with the road
+  // layer rds.
+  static std::string RoadPage1() {
+    return "click frmSplash.Label7\n"
+           "click Tributa_frm.SP_Cmd\n"
+           "click frmSplash_SP.SPRE_Cmd\n"
+           "click SPRE_frm.Nav_cmd\n"
+           "choose Nav_workspace_frm.Drive1 w:\n"
+           "choose Nav_workspace_frm.Dir1 ..\n"
+           "choose Nav_workspace_frm.Dir1 mill\n"
+           "click Nav_workspace_frm.OK_cmd\n"
+           "choose SPRE_frm.Cover_List rds\n";
+  }
+
+  // The watershed step of page 1: every watershed of sheds by WS_NAME.
+  static std::string AllSheds() {
+    return "click SPRE_frm.WS_cmd\n"
+           "choose Choose_WS_frm.Cover_list sheds\n"
+           "choose Choose_WS_frm.Item_List WS_NAME\n"
+           "click Choose_WS_frm.OK_cmd\n";
+  }
+
+  std::string out_;
+};
+
+}  // namespace tributa::testing
