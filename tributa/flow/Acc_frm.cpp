@@ -29,6 +29,9 @@ Acc_frm::Acc_frm() : Form("Acc_frm") {
   MSFlexGrid1.SetFixedCols(0);
   Export_Cmd.SetCaption("Export Table");
   Cancel_Cmd.SetCaption("Close");
+  // A results window: Enter and Esc close it.
+  Cancel_Cmd.SetDefault(true);
+  Cancel_Cmd.SetCancel(true);
   Export_Cmd.Click = [this] { Export_Cmd_Click(); };
   Cancel_Cmd.Click = [this] { Cancel_Cmd_Click(); };
 }

@@ -35,6 +35,9 @@ Display_Results_frm::Display_Results_frm() : Form("Display_Results_frm") {
       "previous activities have attained hydrologic recovery.");
   Accumulate_Cmd.SetCaption("Accumulate Effects");
   Cancel_Cmd.SetCaption("Close");
+  // A results window: Enter and Esc close it.
+  Cancel_Cmd.SetDefault(true);
+  Cancel_Cmd.SetCancel(true);
   Accumulate_Cmd.Click = [this] { Accumulate_Cmd_Click(); };
   Cancel_Cmd.Click = [this] { Cancel_Cmd_Click(); };
 }

@@ -59,6 +59,9 @@ Display_AggSP_frm::Display_AggSP_frm() : Form("Display_AggSP_frm") {
   Table_info2_lbl.SetCaption("Col headings");
   Grid_info_lbl.SetCaption("Grid info");
   Cancel_Cmd.SetCaption("Close");
+  // A results window: Enter and Esc close it.
+  Cancel_Cmd.SetDefault(true);
+  Cancel_Cmd.SetCancel(true);
   Cancel_Cmd.Click = [this] { Cancel_Cmd_Click(); };
 }
 

@@ -46,6 +46,9 @@ Display_SPResults_frm::Display_SPResults_frm() : Form("Display_SPResults_frm") {
   MSFlexGrid1.SetFixedCols(0);
   Export_Cmd.SetCaption("Export Table");
   Cancel_Cmd.SetCaption("Close");
+  // A results window: Enter and Esc close it.
+  Cancel_Cmd.SetDefault(true);
+  Cancel_Cmd.SetCancel(true);
   Label1.SetCaption(
       "The last four columns represent the mean, minimum, maximum and standard deviation of sediment production "
       "rates by grid cell.");

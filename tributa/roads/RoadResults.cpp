@@ -74,6 +74,8 @@ SPRE_Display_frm::SPRE_Display_frm() : Form("SPRE_Display_frm") {
   Label2.SetCaption("Total length (km):");
   Label3.SetCaption("These results also are available in the text file:");
   Close_cmd.SetCaption("Close");
+  Close_cmd.SetDefault(true);  // Enter and Esc close the window
+  Close_cmd.SetCancel(true);
   Close_cmd.Click = [this] { platform::ui::Unload(*this); };
 }
 
@@ -109,6 +111,8 @@ SUm_Results_frm::SUm_Results_frm() : Form("SUm_Results_frm") {
   Label2.Move(120, 1545, 5400, 255);
   Close_cmd.Move(4185, 1920, 1335, 375);
   Close_cmd.SetCaption("Close");
+  Close_cmd.SetDefault(true);  // Enter and Esc close the window
+  Close_cmd.SetCancel(true);
   Close_cmd.Click = [this] { platform::ui::Unload(*this); };
 }
 
@@ -119,6 +123,8 @@ Rd_Erosion_Refs_frm::Rd_Erosion_Refs_frm() : Form("Rd_Erosion_Refs_frm") {
   RichTextBox1.Move(120, 120, 8520, 4935);
   Close_Cmd.Move(7305, 5175, 1335, 375);
   Close_Cmd.SetCaption("Close");
+  Close_Cmd.SetDefault(true);  // Enter and Esc close the window
+  Close_Cmd.SetCancel(true);
   Close_Cmd.Click = [this] {
     Hide();
     if (ShowModelForm("SPRE_Fixed_Help_Frm")) platform::ui::Forms::GetByName("SPRE_Fixed_Help_Frm").SetEnabled(true);

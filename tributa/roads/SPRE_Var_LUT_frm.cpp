@@ -10,6 +10,7 @@
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/WorkDatasets.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -107,6 +108,7 @@ SPRE_Var_LUT_frm::SPRE_Var_LUT_frm() : Form("SPRE_Var_LUT_frm") {
 }
 
 bool IsLookUpCandidate(const std::string& table) {
+  if (IsWorkTable(table)) return false;  // the program's own summary and join tables
   const std::string name = platform::rt::UCase(table);
   for (const char* pattern : {"*.PAT", "*.AAT", "*.BND", "*.TIC", "*.VAT", "*.STA"}) {
     if (platform::rt::Like(name, pattern)) return false;

@@ -10,6 +10,7 @@
 #include "tributa/shell/PageInput.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Wait_frm.h"
+#include "tributa/shell/WorkDatasets.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -79,6 +80,7 @@ void Choose_WS_frm::Form_Activate() {
   WsName.clear();
   for (const std::string& cover : ListItems(CoverList)) {
     if (vmacnames::CheckCoverName("Coverage", cover)) continue;  // never sent: see the data directory
+    if (IsWorkCoverage(cover)) continue;                         // the program's own clip, not a watershed layer
     TestFeatureType(cover);
     if (FeatureType == "POLYGONS") Cover_list.AddItem(cover);
   }

@@ -26,6 +26,9 @@ Copy_frm::Copy_frm() : Form("Copy_frm") {
   Label3.SetCaption("Copy To: type path and coverage  name");
   OK_Cmd.SetCaption("OK");
   Cancel_Cmd.SetCaption("Cancel");
+  // Esc cancels. No default button: the paths are taken as the boxes lose
+  // the focus, which Enter on a default button would not make them do.
+  Cancel_Cmd.SetCancel(true);
 
   Copy_path_from_txt.LostFocus = [this] { source_ = Copy_path_from_txt.Text(); };
   Copy_Path_To_txt.LostFocus = [this] { target_ = Copy_Path_To_txt.Text(); };

@@ -15,8 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com/Library.h"
 #include "platform/office/Excel.h"
 #include "platform/office/Word.h"
+#include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Form.h"
@@ -69,9 +72,38 @@ bool HasDisplay() {
 }
 #endif
 
+// The interpreter server's library beside the program: <bin>/../lib.
+std::filesystem::path ServerLibraryFile() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return self.parent_path().parent_path() / "lib" / "libvask.so";
+}
+
+// On a fresh registry the interpreter server is not registered yet: register
+// the library built beside the program (which also registers the embedded
+// interpreter as the local workstation), as benchkit does, so that the
+// program runs without a set-up step. A registration that is there already
+// is left as it is; one that fails leaves the splash to say that the
+// interpreter cannot be started.
+void EnsureServerRegistered() {
+  auto& registry = platform::registry::Registry::Default();
+  if (registry.KeyExists(std::string("HKEY_CLASSES_ROOT\\CLSID\\") + tributa::kVaskClassId + "\\InprocServer32"))
+    return;
+  const std::filesystem::path file = ServerLibraryFile();
+  if (!std::filesystem::exists(file)) return;
+  try {
+    platform::com::ServerLibrary library(file);
+    if (platform::com::Failed(library.RegisterServer()))
+      std::cerr << "tributa: registering " << file.string() << " failed\n";
+  } catch (const platform::rt::RuntimeError& e) {
+    std::cerr << "tributa: " << e.description() << "\n";
+  }
+}
+
 void Prepare() {
   // The user's number format, from the environment (docs/settings.md).
   platform::rt::UseEnvironmentLocale();
+  EnsureServerRegistered();
   platform::ui::App().Title = tributa::kProgramTitle;
   platform::strings::RegisterVaskStrings();
   platform::office::RegisterWord();

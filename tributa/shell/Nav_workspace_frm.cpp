@@ -10,6 +10,7 @@
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
+#include "tributa/shell/WorkDatasets.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -97,6 +98,13 @@ std::vector<std::string> CommandSafeCoverages() {
   return safe;
 }
 
+// The coverages a person picks a road layer from: the program's own work
+// coverages (the clips, buffers and divided streams of earlier runs) left out.
+std::vector<std::string> UserCoverages(std::vector<std::string> covers) {
+  std::erase_if(covers, [](const std::string& cover) { return IsWorkCoverage(cover); });
+  return covers;
+}
+
 // Tests each coverage and adds those of the type to every list, in order.
 void AddCoveragesOfType(const std::vector<std::string>& covers, const char* type,
                         std::initializer_list<ListControl*> lists) {
@@ -170,11 +178,11 @@ void Nav_workspace_frm::FillCaller() {
   } else if (tag == "SDR") {
     ListControl& roads = CallerList("SDRoads_frm", "Cover_list");
     roads.Clear();
-    AddCoveragesOfType(CommandSafeCoverages(), "ARCS", {&roads});
+    AddCoveragesOfType(UserCoverages(CommandSafeCoverages()), "ARCS", {&roads});
   } else if (tag == "SPRE") {
     ListControl& roads = CallerList("SPRE_frm", "Cover_List");
     roads.Clear();
-    AddCoveragesOfType(CommandSafeCoverages(), "ARCS", {&roads});
+    AddCoveragesOfType(UserCoverages(CommandSafeCoverages()), "ARCS", {&roads});
     Forms::GetByName("SPRE_frm").SetEnabled(true);
   }
 }

@@ -362,6 +362,41 @@ void BatchToolForm::Form_Load() {
   SetInputBrowseTip();
   SetOutputBrowseTip();
   MarkFieldsChecked();
+  OrderTabs();
+}
+
+void BatchToolForm::OrderTabs() {
+  // A control's place on the form: its container's place plus its own.
+  auto place = [](const ui::Control& c) {
+    double left = 0, top = 0;
+    for (const ui::Control* at = &c; at; at = at->Container()) {
+      left += at->LeftTwips();
+      top += at->TopTwips();
+    }
+    return std::pair<double, double>{top, left};
+  };
+  const std::vector<ui::Control*> stack = {&cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow, &ctlBatch1};
+  std::vector<std::pair<std::pair<double, double>, ui::Control*>> fields;
+  for (ui::Control* c : Controls()) {
+    if (std::find(stack.begin(), stack.end(), c) != stack.end() || c == &fraOKCancel || c == &picParameters) continue;
+    fields.push_back({place(*c), c});
+  }
+  std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
+  // Controls whose tops lie within a label's height of a row's first one
+  // share its row, read left to right.
+  constexpr double kRowSlack = 150;
+  for (std::size_t row = 0; row < fields.size();) {
+    std::size_t end = row + 1;
+    while (end < fields.size() && fields[end].first.first - fields[row].first.first <= kRowSlack) ++end;
+    std::stable_sort(fields.begin() + static_cast<std::ptrdiff_t>(row), fields.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const auto& a, const auto& b) { return a.first.second < b.first.second; });
+    row = end;
+  }
+  int index = 0;
+  picParameters.SetTabIndex(index++);
+  for (auto& [at, c] : fields) c->SetTabIndex(index++);
+  fraOKCancel.SetTabIndex(index++);
+  for (ui::Control* c : stack) c->SetTabIndex(index++);
 }
 
 void BatchToolForm::ApplyLayoutMetrics() {
@@ -813,7 +848,7 @@ void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
   }
   OnSelectionDone();
   if (!IsLoaded()) return;
-  if (firstField_) FocusField(*firstField_);
+  if (firstField_ && !browsing_) FocusField(*firstField_);
   MarkFieldsChecked();
 }
 
@@ -833,9 +868,14 @@ void BatchToolForm::OnBrowseInput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
     auto chosen = Routines().BrowseDatasets(Text(spec_.browseTitleText, spec_.caption), spec_.inputTypes, true, hWnd());
+    // The focus stays on the browse button that opened the browser, as after
+    // any dialog a button opens.
+    browsing_ = true;
     FillFromSelection(chosen);
+    browsing_ = false;
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const RuntimeError&) {
+    browsing_ = false;
     ToolError(1, 1);
   }
 }

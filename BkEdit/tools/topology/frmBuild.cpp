@@ -23,6 +23,9 @@ BatchToolSpec BuildSpec() {
       {3911, "Feature", "Poly", true, "", 30, ColumnWord::Value, false},
   };
   s.runner = RunnerKind::ToolJob;
+  // A successful run says so and offers its messages (how many polygons were
+  // built, or that none was formed), rather than closing without a word.
+  s.showLogOnSuccess = true;
   s.refreshWord = 1;
   s.refreshType = 4;
   s.inputTypes = "COVERAGE";

@@ -51,5 +51,34 @@ TEST_F(FormLayoutsTest, EveryFormFitsItsControls) {
   }
 }
 
+// Enter and Esc on the dialogs and results windows: the export dialog's OK
+// and Cancel, the copy dialog's Cancel (no default button: its paths are
+// taken as their boxes lose the focus), and the Flowshift results windows'
+// Close for both keys.
+TEST_F(FormLayoutsTest, DialogsAndResultsWindowsAnswerEnterAndEsc) {
+  struct Buttons {
+    const char* form;
+    const char* enter;   // "" for none
+    const char* escape;
+  };
+  const Buttons cases[] = {{"Export_frm", "OK_Cmd", "Cancel_Cmd"},
+                           {"Copy_frm", "", "Cancel_Cmd"},
+                           {"Display_Results_frm", "Cancel_Cmd", "Cancel_Cmd"},
+                           {"Acc_frm", "Cancel_Cmd", "Cancel_Cmd"}};
+  for (const Buttons& c : cases) {
+    SCOPED_TRACE(c.form);
+    platform::ui::Form& form = Forms::GetByName(c.form);
+    std::string enter, escape;
+    for (platform::ui::Control* control : form.Controls())
+      if (auto* b = dynamic_cast<platform::ui::CommandButton*>(control)) {
+        if (b->Default()) enter = b->Name();
+        if (b->Cancel()) escape = b->Name();
+      }
+    EXPECT_EQ(enter, c.enter);
+    EXPECT_EQ(escape, c.escape);
+    Forms::DiscardAll();
+  }
+}
+
 }  // namespace
 }  // namespace tributa

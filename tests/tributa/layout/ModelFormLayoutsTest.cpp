@@ -159,5 +159,27 @@ TEST_F(ModelFormLayouts, EveryFormFitsItsControls) {
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
 }
 
+// The results windows close with Enter and with Esc, as with a click on
+// their Close button.
+TEST_F(ModelFormLayouts, ResultsWindowsCloseWithEnterAndEsc) {
+  for (const FormCase& entry : FormCases()) {
+    const std::string name = entry.form;
+    if (name != "Display_SPResults_frm" && name != "Display_AggSP_frm" && name != "SPRE_Display_frm" &&
+        name != "SUm_Results_frm" && name != "Rd_Erosion_Refs_frm")
+      continue;
+    for (int key : {platform::ui::vbKeyReturn, platform::ui::vbKeyEscape}) {
+      SCOPED_TRACE(name + (key == platform::ui::vbKeyReturn ? " Enter" : " Esc"));
+      entry.before(*this);
+      Form& form = Forms::GetByName(entry.form);
+      entry.after(form);
+      form.Show();
+      user_.Press(form, key);
+      EXPECT_FALSE(Forms::Find(entry.form) && Forms::GetByName(entry.form).Visible());
+      Forms::DiscardAll();
+    }
+  }
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
+}
+
 }  // namespace
 }  // namespace tributa

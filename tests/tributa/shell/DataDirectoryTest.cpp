@@ -3,6 +3,7 @@
 #include "platform/interp/Engine.h"
 #include "tributa/shell/Nav_workspace_frm.h"
 #include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/WorkDatasets.h"
 
 namespace tributa {
 namespace {
@@ -104,6 +105,44 @@ TEST_F(DataDirectoryTest, FillsEachCallersListsByTheTag) {
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), tests);
     EXPECT_EQ(commands.size(), static_cast<size_t>(2 * tests));
   }
+}
+
+// The program's own work coverages (the clip of the activities, the road
+// delivery's buffers, the divided streams of the stream layer "strm") are
+// not offered as road layers, nor tested.
+TEST_F(DataDirectoryTest, WorkCoveragesAreLeftOutOfTheLists) {
+  StreamCover = "strm";
+  engine_->On("&dv .junk").Unset(".junk");
+  engine_->SetList(ListKind::Cover, ws_,
+                   {"wsheds", "tmp_ACT", "roads", "RdBuff30", "StrBuff30", "strm", "strm50", "tmp_WS", "rdbuffer"});
+  Answer("wsheds", "POLYGONS");
+  Answer("roads", "ARCS");
+  Answer("strm", "ARCS");
+  Answer("rdbuffer", "ARCS");
+  for (const char* work : {"tmp_ACT", "RdBuff30", "StrBuff30", "strm50", "tmp_WS"}) Answer(work, "ARCS");
+  Nav_workspace_frm& dialog = Open("SDR", ws_);
+  user_.Click(dialog.OK_cmd);
+  EXPECT_EQ(CallerLists("SDR"), Expected("SDR", {}, {"roads", "strm", "rdbuffer"}, {}));
+  const auto commands = Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), 4);
+}
+
+
+TEST(WorkDatasets, NamesTheProgramsOwn) {
+  StreamCover = "strm";
+  const std::pair<const char*, bool> coverages[] = {
+      {"tmp_ACT", true},  {"TMP_ws", true},     {"RdBuff30", true}, {"StrBuff20", true}, {"strm50", true},
+      {"sp_Ftmp_act", true}, {"roads", false},  {"RdBuff", false},  {"RdBuffer", false}, {"strm", false},
+      {"strm5a", false},  {"tmp_roads", false}, {"wsheds", false},
+  };
+  for (const auto& [name, work] : coverages) EXPECT_EQ(IsWorkCoverage(name), work) << name;
+  const std::pair<const char*, bool> tables[] = {
+      {"spre_join_file.txt", true}, {"tmp_tbl", true}, {"RdL30", true},       {"calc1995.tmp", true},
+      {"tmp_ACT.pat", true},        {"tmpsum1", false}, {"totalrdlength", true}, {"rates.txt", false},
+      {"roads.aat", false},         {"rdl", false},    {"lut_pnw", false},
+  };
+  for (const auto& [name, work] : tables) EXPECT_EQ(IsWorkTable(name), work) << name;
+  StreamCover.clear();
 }
 
 TEST_F(DataDirectoryTest, SecondChoiceReplacesTheListsAndNothingIsDoubled) {

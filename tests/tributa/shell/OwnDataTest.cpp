@@ -110,6 +110,15 @@ TEST_F(OwnDataGuide, ItsCommandsMakeTheDataAndTheRoadModelRunsOnIt) {
   const std::string env = steps.substr(export_, steps.find('\n', export_) - export_ + 1);
   ASSERT_EQ(Shell(env + "build/bin/tributa --play examples/owndata/roads.session\n"), 0) << out_;
   EXPECT_NE(out_.find("Total SP (Mg/yr) = 0.37\nTotal length (km) = 0.13\n"), std::string::npos) << out_;
+
+  // And started from a folder inside the mapped drive (the data directory
+  // itself), where the folder list opens there and not at the drive's root.
+  ASSERT_EQ(Shell(env + "session=\"$PWD/examples/owndata/roads.session\"\n"
+                        "cd \"$HOME/varnell/mine\"\n"
+                        "build/bin/tributa --play \"$session\"\n"),
+            0)
+      << out_;
+  EXPECT_NE(out_.find("Total SP (Mg/yr) = 0.37\nTotal length (km) = 0.13\n"), std::string::npos) << out_;
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(PlayTest, FailedCopyAndExportNameThePathsAsTypedAndSayWhy) {
                               "click Tributa_frm.Quit_Cmd\n";
   ASSERT_EQ(Play(session, "VARNELL_DRIVES='W=" + dir_.string() + "'"), 0) << out_;
   const std::string message = "Vask returns the following message: ";
-  for (const std::string& said :
+  for (const char* said :
        {"Coverage W:\\ws\\roads cannot be copied to W:\\rot\\roads2: the folder W:\\rot does not exist",
         "Coverage W:\\ws\\roads cannot be copied to W:\\file\\roads3: W:\\file is not a folder",
         "Cannot write the file W:\\rot\\o.csv: the folder W:\\rot does not exist",

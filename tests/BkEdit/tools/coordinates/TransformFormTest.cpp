@@ -35,6 +35,19 @@ TEST_F(TransformFormTest, ADialogRunSendsTheChosenKindUnderAReadAndAWriteLock) {
   EXPECT_EQ(ui::Forms::Find("frmTransform"), nullptr);
 }
 
+// After the dataset browser the focus is back on the browse button that
+// opened it, as after any dialog, not on the field it filled.
+TEST_F(TransformFormTest, TheBrowserGivesTheFocusBackToItsButton) {
+  browseChoice_ = {"C:\\data\\field"};
+  StartTool("BkTransform", {}, "frmTransform", [&](ui::Form& f) {
+    frmTransform& form = Form(f);
+    user_.Click(form.cmdGetInCov);
+    EXPECT_EQ(form.txtInCov.Text(), "C:\\data\\field");
+    EXPECT_EQ(form.ActiveControl(), &form.cmdGetInCov);
+    user_.Click(form.cmdCancel);
+  });
+}
+
 TEST_F(TransformFormTest, BrowsedInputsTakeTheChosenKindAndTwoRowsCannotShareAnOutput) {
   browseChoice_ = {"C:\\data\\field", "C:\\data\\soils", "C:\\data\\roads"};
   StartTool("BkTransform", {}, "frmTransform", [&](ui::Form& f) {

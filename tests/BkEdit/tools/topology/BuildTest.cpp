@@ -26,10 +26,13 @@ TEST_F(BuildTest, ADialogRunBuildsTheCoverageWithItsDefaultClassUnderASchemaWrit
     frmBuild& form = Build(f);
     EXPECT_EQ(form.cboFeatureClass.Text(), "Line");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Line");
+    // A successful run says so and offers its messages.
+    user_.AnswerNextBox(ui::vbNo, "Build was successfully executed.");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Build C:\\data\\roads Line"));
   ASSERT_EQ(jobs_.size(), 1u);
+  EXPECT_TRUE(jobs_[0].showLogOnSuccess);
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\roads SET SCHEMAWRITE"));
   EXPECT_EQ(ui::Forms::Find("frmBuild"), nullptr);
 }
@@ -67,6 +70,7 @@ TEST_F(BuildTest, PolyForPointsWithoutTopologyIsAskedAndNoKeepsPoint) {
     user_.AnswerNextBox(ui::vbYes);
     user_.Choose(form.cboFeatureClass, "Poly");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Poly");
+    user_.AnswerNextBox(ui::vbNo, "Build was successfully executed.");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Build C:\\data\\sites Poly"));

@@ -136,6 +136,32 @@ TEST_F(CleanTest, TheLoadedFormStandsAsDesignedWithItsButtonsInsideTheirFrame) {
 
 // The browse buttons (graphical) show the browse picture: a 16-pixel
 // folder, yellow inside below its top third, on the grey the buttons show.
+// Tab goes through the form in its reading order: the fields and their
+// browse buttons top to bottom, then the buttons; Shift+Tab back. Esc is
+// the form's Cancel.
+TEST_F(CleanTest, TabGoesThroughTheFormInItsOrder) {
+  StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    user_.Focus(form.txtOutCov);
+    const std::vector<ui::Control*> order = {&form.cmdGetOutCov, &form.txtDangle, &form.txtFuzzy,
+                                             &form.optFeatureClass[0], &form.optFeatureClass[1], &form.cmdOK,
+                                             &form.cmdCancel, &form.cmdHelp};
+    for (ui::Control* next : order) {
+      user_.Press(form, ui::vbKeyTab);
+      EXPECT_EQ(form.ActiveControl(), next) << next->Name() << " " << next->Index();
+    }
+    for (auto at = order.rbegin() + 1; at != order.rend(); ++at) {
+      user_.Press(form, ui::vbKeyTab, ui::vbShiftMask);
+      EXPECT_EQ(form.ActiveControl(), *at) << (*at)->Name();
+    }
+    user_.Press(form, ui::vbKeyTab, ui::vbShiftMask);
+    EXPECT_EQ(form.ActiveControl(), &form.txtOutCov);
+    user_.Press(form, ui::vbKeyEscape);
+  });
+  EXPECT_EQ(ui::Forms::Find("frmClean"), nullptr);
+  EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(CleanTest, TheBrowseButtonsShowTheBrowsePicture) {
   StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);

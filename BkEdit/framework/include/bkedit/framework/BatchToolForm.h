@@ -354,6 +354,10 @@ class BatchToolForm : public ToolForm {
   void Form_Unload(int& cancel) override;
 
  private:
+  // The tab order is the form's reading order: the parameters top to bottom
+  // (left to right within a row), then OK, Cancel, Help, the batch button
+  // and the batch grid.
+  void OrderTabs();
   struct Binding {
     int column = 0;
     platform::ui::Control* focus = nullptr;       // the field
@@ -418,6 +422,7 @@ class BatchToolForm : public ToolForm {
   platform::ui::TextBox* inputField_ = nullptr;
   platform::ui::TextBox* outputField_ = nullptr;
   platform::ui::CommandButton* inputBrowse_ = nullptr;
+  bool browsing_ = false;  // the rows are filled from the dataset browser
   std::vector<platform::ui::CommandButton*> browseButtons_;
   Ptr<IDispatch> messages_;
   TextList followUps_;  // the rows' input lines of the last BuildCommandArguments
