@@ -9,4 +9,4 @@ target_sources(BkEdit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frmJoinItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frmMapJoinWiz.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frmRedefineItems.cpp)
-target_link_libraries(BkEdit PRIVATE vmacnames)
+target_link_libraries(BkEdit PRIVATE vmacnames platform_tables platform_workspace)
