@@ -262,7 +262,9 @@ TEST_F(TablesSessionFaults, ATableBatchThatFailsAtRow2LogsEachRowAndRunsNoRowTwi
            "print frmRedefineItems.ctlBatch1\nanswer Yes\nclick frmRedefineItems.cmdOK\n"
            "print frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\nexpect frmRedefineItems visible\n"
            "print frmRedefineItems.ctlBatch1\n"
+           "cell frmRedefineItems.ctlBatch1 2 1 C:\\data\\parcels\nkey frmRedefineItems.ctlBatch1 Enter\n"
            "cell frmRedefineItems.ctlBatch1 2 2 3;PART;4;4;C;\nkey frmRedefineItems.ctlBatch1 Enter\n"
+           "print frmRedefineItems.ctlBatch1\n"
            "answer No\nclick frmRedefineItems.cmdOK\nexpect-box ran without an error in the last run: 1 3\n"
            "expect frmRedefineItems unloaded\n");
   EXPECT_EQ(status, 0) << output;
