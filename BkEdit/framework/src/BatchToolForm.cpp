@@ -1,10 +1,12 @@
 #include "bkedit/framework/BatchToolForm.h"
 
 #include <algorithm>
+#include <set>
 
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/Localization.h"
 #include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Runners.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Creation.h"
@@ -575,6 +577,26 @@ void BatchToolForm::RecordPassed(int firstRow, int lastRow, int column) {
   for (int r = firstRow; r <= lastRow; ++r) passed_[{r, column}] = Trim(ctlBatch1.GetCell(r, column));
 }
 
+void BatchToolForm::RecordFilled(int firstRow, int lastRow, int column) {
+  for (int r = firstRow; r <= lastRow; ++r) filledFor_[{r, column}] = Trim(ctlBatch1.GetCell(r, column));
+}
+
+void BatchToolForm::RecordRowFilled(int row) {
+  if (row < 1 || row > ctlBatch1.RowCount() - 1) return;
+  for (int column = 1; column <= ctlBatch1.colcount(); ++column) RecordFilled(row, row, column);
+}
+
+// A cell's derived cells are made again only for a text they were not made
+// for: a row from a selection, or one whose input the dialog has checked,
+// keeps the values typed into it afterwards.
+bool BatchToolForm::NeedsRefill(int firstRow, int lastRow, int column) const {
+  for (int r = firstRow; r <= lastRow; ++r) {
+    auto it = filledFor_.find({r, column});
+    if (it == filledFor_.end() || it->second != Trim(ctlBatch1.GetCell(r, column))) return true;
+  }
+  return false;
+}
+
 bool BatchToolForm::ValidateDialogFields() {
   static thread_local int depth = 0;
   if (depth > 0) return valid_;  // a check that moves the focus runs no second check
@@ -595,8 +617,10 @@ bool BatchToolForm::ValidateDialogFields() {
       ok = ok && passed;
       if (!IsLoaded()) break;
       int row = ctlBatch1.CurrentRow();
-      if (passed && b && b->text && row >= 1 && Trim(b->text->Text()) == Trim(ctlBatch1.GetCell(row, column)))
+      if (passed && b && b->text && row >= 1 && Trim(b->text->Text()) == Trim(ctlBatch1.GetCell(row, column))) {
         RecordPassed(row, row, column);
+        RecordFilled(row, row, column);
+      }
     }
     if (IsLoaded()) MarkFieldsChecked();
     valid_ = ok;
@@ -620,8 +644,10 @@ bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn
       needs = CellNeedsCheck(r, b.column) || (CheckAlways(b.column) && !Trim(ctlBatch1.GetCell(r, b.column)).empty());
     if (!needs) continue;
     std::string text = Trim(ctlBatch1.GetCell(firstRow, b.column));
-    bool passed = b.checkCells ? CheckCells(b.column, firstRow, lastRow, text, refill) : true;
+    const bool remake = refill && NeedsRefill(firstRow, lastRow, b.column);
+    bool passed = b.checkCells ? CheckCells(b.column, firstRow, lastRow, text, remake) : true;
     if (!IsLoaded()) return false;
+    if (remake) RecordFilled(firstRow, lastRow, b.column);
     if (passed) passed = CheckCellWords(b.column, firstRow, lastRow);
     if (!IsLoaded()) return false;
     ok = ok && passed;
@@ -832,11 +858,14 @@ void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
     if (!cells) continue;
     if (i == 1) {
       ShowRow(*cells, true);
+      if (!IsLoaded()) return;
+      RecordRowFilled(ctlBatch1.CurrentRow());
       std::string parent = GetParentPath(path);
       SaveInputPath(parent);
       SetInputBrowseTip();
     } else {
       ctlBatch1.AddRow(JoinWith(*cells, "\t"));
+      RecordRowFilled(ctlBatch1.RowCount() - 1);
     }
   }
   if (count > 1) {
@@ -942,6 +971,8 @@ void BatchToolForm::OnColumnsSelected(int first, int last) { SelectColumns(first
 
 void BatchToolForm::OnGridReset() {
   passed_.clear();
+  filledFor_.clear();
+  tablesDone_.clear();
   sync_ = false;
   EnableParameterControls(true);
   ShowRow(ctlBatch1.GetNewRowValues(), false);
@@ -954,6 +985,14 @@ void BatchToolForm::OnRowRemoved(int row) {
   for (auto& [cell, text] : passed_)
     if (cell.first != row) kept[{cell.first > row ? cell.first - 1 : cell.first, cell.second}] = text;
   passed_ = std::move(kept);
+  std::map<std::pair<int, int>, std::string> filled;
+  for (auto& [cell, text] : filledFor_)
+    if (cell.first != row) filled[{cell.first > row ? cell.first - 1 : cell.first, cell.second}] = text;
+  filledFor_ = std::move(filled);
+  std::map<int, std::string> done;
+  for (auto& [at, text] : tablesDone_)
+    if (at != row) done[at > row ? at - 1 : at] = text;
+  tablesDone_ = std::move(done);
   OnGridRowRemoved(row);
 }
 
@@ -1066,10 +1105,15 @@ void BatchToolForm::AddBatchFileRows(const TextList& lines) {
     words = SplitBlanks(one.front());
     TextList cells(words.begin() + 1, words.end());
     OnRowLoaded(cells);
-    if (BatchGridHasEntries())
+    // A loaded row keeps its saved values: its derived cells count as made.
+    if (BatchGridHasEntries()) {
       ShowRow(cells, true);
-    else
+      if (!IsLoaded()) return;
+      RecordRowFilled(ctlBatch1.CurrentRow());
+    } else {
       ctlBatch1.AddRow(JoinWith(cells, "\t"));
+      RecordRowFilled(ctlBatch1.RowCount() - 1);
+    }
     if (!IsLoaded()) return;
   }
   ValidateAllRows(start);
@@ -1225,6 +1269,7 @@ void BatchToolForm::OnOK() {
       }
       if (spec_.runner != RunnerKind::ToolJob || remote == 0) {
         Routines().BuildLockList(ctlBatch1.Object(), *locks);
+        LockTablesByKind(*locks);
         RewriteLocks(*locks, *arguments);
       }
     }
@@ -1251,6 +1296,33 @@ void BatchToolForm::OnOK() {
   }
 }
 
+void BatchToolForm::LockTablesByKind(TextList& locks) {
+  std::set<std::string> tables;
+  const int columns = std::min(ctlBatch1.colcount(), static_cast<int>(spec_.columns.size()));
+  for (int column = 1; column <= columns; ++column) {
+    const BatchColumn& c = spec_.columns[static_cast<std::size_t>(column - 1)];
+    if (c.word != ColumnWord::InfoTable || c.lock.empty()) continue;
+    for (int row = 1; row < ctlBatch1.RowCount(); ++row) {
+      const std::string table = Trim(ctlBatch1.GetCell(row, column));
+      if (!table.empty() && table != "#") tables.insert(platform::rt::UCase(table));
+    }
+  }
+  if (tables.empty()) return;
+  for (std::string& line : locks) {
+    // "LOCKMANAGER <path> SET <type>": a feature table's line names its
+    // coverage, which no table cell holds as it is.
+    const std::size_t first = line.find(' ');
+    const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string path = line.substr(first + 1, second - first - 1);
+    if (!tables.count(platform::rt::UCase(path))) continue;
+    const std::string folder = GetParentPath(path);
+    const std::string place =
+        folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + "info\\" + GetLeafName(path);
+    line = line.substr(0, first + 1) + place + line.substr(second);
+  }
+}
+
 // --- The INFO table tools: one table-manager script per row.
 
 std::optional<std::vector<TextList>> BatchToolForm::RowsToRun(int firstRow, int lastRow) {
@@ -1270,13 +1342,46 @@ int32_t BatchToolForm::RunTables(TablesJob& job, const std::vector<TextList>&) {
 void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
   auto rows = RowsToRun(firstRow, lastRow);
   if (!rows) return;
+  std::vector<int> gridRows;
+  for (int row = firstRow; row <= lastRow; ++row) gridRows.push_back(row);
+  // A row that already ran without an error and is unchanged since (say
+  // after a later row failed and was mended) would add or define its table
+  // a second time: it runs again only when the user says so.
+  std::string done;
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    auto it = tablesDone_.find(gridRows[i]);
+    if (it != tablesDone_.end() && it->second == JoinWith((*rows)[i], "\t")) done += " " + std::to_string(gridRows[i]);
+  }
+  bool skipped = false;
+  if (!done.empty()) {
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    const int answer = ui::MsgBox(Text(20234, "These rows ran without an error in the last run:") + done + "\r\n" +
+                                      Text(20235, "Run them again? Yes runs every row, No only the others."),
+                                  ui::vbYesNoCancel + ui::vbQuestion + ui::vbMsgBoxSetForeground,
+                                  Text(kTextWarningTitle, "Benchkit Warning"));
+    if (answer == ui::vbCancel || !IsLoaded()) return;
+    if (answer == ui::vbNo) {
+      std::vector<TextList> kept;
+      std::vector<int> keptRows;
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        auto it = tablesDone_.find(gridRows[i]);
+        if (it != tablesDone_.end() && it->second == JoinWith((*rows)[i], "\t")) continue;
+        kept.push_back((*rows)[i]);
+        keptRows.push_back(gridRows[i]);
+      }
+      skipped = true;
+      *rows = std::move(kept);
+      gridRows = std::move(keptRows);
+      if (rows->empty()) return;
+    }
+  }
   TablesJob job;
   for (std::size_t i = 0; i < rows->size(); ++i) {
     auto script = TableRowScript((*rows)[i]);
     if (!IsLoaded()) return;
     if (!script) {
       ui::Screen().SetMousePointer(ui::vbDefault);
-      int row = firstRow + static_cast<int>(i);
+      int row = gridRows[i];
       ctlBatch1.SelectRow(row);
       ShowRow(ctlBatch1.GetRowValues(row), false);
       return;
@@ -1288,6 +1393,7 @@ void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
   if (!ctlBatch1.collocks().empty()) {
     job.locks = TextList{};
     Routines().BuildLockList(ctlBatch1.Object(), *job.locks);
+    LockTablesByKind(*job.locks);
   }
   if (!messages_) messages_ = platform::com::CreateObject(platform::strings::kVaskStringsClassId.ToString());
   job.verb = spec_.verb;
@@ -1295,10 +1401,19 @@ void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
   job.messages = messages_;
   job.title = Caption();
   job.showLogOnSuccess = spec_.showLogOnSuccess;
-  job.grid = ctlBatch1.Object();
+  // With rows left out the runner's row numbers are not the grid's: the
+  // failed row is marked here.
+  job.grid = skipped ? Ptr<IDispatch>() : ctlBatch1.Object();
   int32_t status = RunTables(job, *rows);
   ui::Screen().SetMousePointer(ui::vbDefault);
-  if (status < 2 && IsLoaded()) ui::Unload(*this);
+  if (!IsLoaded()) return;
+  for (int32_t row : Runner().succeededRows)
+    if (row >= 1 && row <= static_cast<int32_t>(gridRows.size()))
+      tablesDone_[gridRows[row - 1]] = JoinWith((*rows)[row - 1], "\t");
+  const int32_t failed = Runner().failedRow;
+  if (skipped && status == 2 && failed >= 1 && failed <= static_cast<int32_t>(gridRows.size()))
+    ctlBatch1.HighLightRow(gridRows[failed - 1]);
+  if (status < 2) ui::Unload(*this);
 }
 
 void BatchToolForm::SaveTablesRows() {

@@ -89,6 +89,23 @@ std::string MakeValidItemName(std::string_view text) {
   return out;
 }
 
+std::size_t ItemNameLength(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) ++count;
+  return count;
+}
+
+std::string ItemNameUpper(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = CharacterLength(text, at);
+    const std::string_view character = text.substr(at, length);
+    out += length == 1 ? detail::UCase(character) : Encode(Capital(Decode(character)));
+    at += length;
+  }
+  return out;
+}
+
 }  // namespace bkedit
 
 // --- The field checker.

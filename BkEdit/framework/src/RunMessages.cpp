@@ -38,7 +38,7 @@ void frmOutInfo::Form_Load() {
   Label1.SetCaption(TextOr(23502, "The following messages were generated:"));
   cmdOK.SetCaption(TextOr(23501, "OK"));
   mnuEdit.SetCaption(TextOr(23503, "Edit"));
-  mnuCopy.SetCaption(TextOr(23504, "Copy"));
+  mnuCopy.SetCaption(TextOr(23504, "&Copy"));
   SetWindowTopmost(hWnd(), SettingAsBool(GetToolSetting(GetProcessKey(), kSectionSettings, kAlwaysOnTop, "0"))
                                ? -1
                                : 0);
@@ -153,7 +153,7 @@ void HandleToolError(Form& form, int32_t unloadFlag, int32_t kind) {
 
 void ShowFileReadError() {
   MsgBox(TextOr(23706, "The file does not hold a valid Benchkit script block for this tool."),
-         vbExclamation + vbMsgBoxSetForeground, TextOr(23705, "Benchkit script"));
+         vbExclamation + vbMsgBoxSetForeground, TextOr(23705, "File Error"));
 }
 
 }  // namespace bkedit

@@ -171,6 +171,8 @@ int32_t ExecuteTablesJob(const std::string& commandWord, Ptr<IDispatch> vask, Pt
   platform::files::FileSystemObject fso;
   auto hasInfo = [&](const std::string& workspace) { return fso.FolderExists(workspace + "\\info"); };
   auto& state = Runner();
+  state.succeededRows.clear();
+  state.failedRow = 0;
   if (mode == 1) {
     TextList commands;
     for (size_t i = 0; i < workspaces.size(); ++i) {
@@ -197,25 +199,29 @@ int32_t ExecuteTablesJob(const std::string& commandWord, Ptr<IDispatch> vask, Pt
   if (!runLocks.Acquire()) return 2;
   int32_t status = 0;
   int32_t stoppedRow = 0;
+  const bool several = workspaces.size() > 1;
+  const Ptr<IDispatch> rowMessages = NewMessageList();
   for (size_t i = 0; i < workspaces.size(); ++i) {
     const auto& ws = workspaces[i];
     const int32_t row = static_cast<int32_t>(i) + 1;
+    ClearMessages(rowMessages);
+    int32_t severity = 0;
     if (scripts) {
       // A workspace is a folder with an "info" folder.
-      if (!hasInfo(ws)) SendCommand(vask, "createworkspace " + ws, messages);
-      const int32_t severity = EffectiveSeverity(SendCommand(vask, "workspace " + ws, messages));
-      status = std::max(status, severity);
-      if (severity == 2) {
-        stoppedRow = row;
-        break;
-      }
-      PushLine(vask, i < scripts->size() ? (*scripts)[i] : std::string());
+      if (!hasInfo(ws)) SendCommand(vask, "createworkspace " + ws, rowMessages);
+      severity = EffectiveSeverity(SendCommand(vask, "workspace " + ws, rowMessages));
+      if (severity != 2) PushLine(vask, i < scripts->size() ? (*scripts)[i] : std::string());
     }
-    const int32_t severity = EffectiveSeverity(SendCommand(vask, "tables ", messages));
+    if (severity != 2) severity = std::max(severity, EffectiveSeverity(SendCommand(vask, "tables ", rowMessages)));
+    // The run keeps its worst severity; the failed row is the last row that had it.
+    if (severity != 0 && severity >= status) stoppedRow = row;
     status = std::max(status, severity);
-    if (severity != 0) stoppedRow = row;
-    if (severity == 2) break;
+    if (severity == 0) state.succeededRows.push_back(row);
+    if (several) AddMessage(messages, "Row: " + std::to_string(row) + (severity != 0 ? " failed:" : " succeeded:"));
+    for (const auto& message : MessageItems(rowMessages)) AddMessage(messages, message);
+    if (several) AddMessage(messages, "");
   }
+  state.failedRow = stoppedRow;
   state.lastSeverity = status;
   runLocks.Release();
   SyncHostWorkspace();

@@ -208,7 +208,7 @@ void SaveToScript(const ScriptBlock& block) {
 void LoadSavedScript(const std::string& path, const std::string& title, TextList& rows,
                      std::optional<TextList>& scripts, bool tablesMode, bool workspaceMode) {
   // Text 23705 may be missing from the string service.
-  const std::string warningTitle = TextOr(23705, "Benchkit script");
+  const std::string warningTitle = TextOr(23705, "File Error");
   if (!FileExists(path)) {
     Inform(path + GetString(23704), warningTitle, ui::vbExclamation);
     return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolPlaceholder.h"
@@ -55,6 +56,10 @@ bool ToolForm::TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& p
       if (item && CatalogObjectMatchesType(item, kind)) return true;
     } catch (const std::exception&) {
     }
+    // A path names a dataset of each kind it holds: beside a coverage
+    // "lots", the INFO table "lots" is taken as a table, as the table
+    // tools' own checks take it.
+    if (kind == "INFO" && !path.empty() && InfoTableExists(path)) return true;
   }
   std::string why = kinds.front() == "INFO"     ? GetString(20062)
                     : kinds.front() == "FOLDER" ? GetString(20060)

@@ -376,6 +376,8 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
       break;
     }
     case InputKind::File:
+      // A folder exists, but is not the file asked for: say what it is.
+      if (!FileExists(entry) && FolderExists(entry)) return refuseWith(entry + GetString(20229));
       if (!FileExists(entry)) return refuse(1, entry);
       if (!check.extension.empty() &&
           !detail::EndsWith(detail::UCase(entry), "." + detail::UCase(check.extension)))

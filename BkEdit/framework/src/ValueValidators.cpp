@@ -3,6 +3,7 @@
 
 #include "ValidationField.h"
 #include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/ItemNames.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/Validation.h"
@@ -34,6 +35,15 @@ std::optional<double> NumberOf(const std::string& entry) {
   }
 }
 
+// Whether the restore text (a coverage's stored tolerance) is itself a value
+// of the kind: a coverage that stores no fuzzy tolerance gives "0", which is
+// refused as typed 0 is.
+bool RestoreIsValue(int32_t kind, const std::string& restore) {
+  auto value = NumberOf(restore);
+  if (!value) return true;  // not a number: the checks below say why when it is used
+  return AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
+}
+
 }  // namespace
 
 std::pair<std::string, std::string> ToleranceTexts(int32_t kind) {
@@ -52,10 +62,11 @@ bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackV
   const std::string fallback(fallbackView);
   ValidatedField field(box);
   std::string entry = detail::Trim(box.Text());
-  if (entry == fallback) return true;
+  if (entry == fallback && RestoreIsValue(kind, fallback)) return true;
   if (entry.empty()) {
     box.SetText(fallback);
-    return !fallback.empty();
+    if (!RestoreIsValue(kind, fallback)) entry = fallback;
+    else return !fallback.empty();
   }
   auto refuse = [&](const std::string& prompt) {
     detail::ShowWarning(prompt);
@@ -77,10 +88,11 @@ bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells,
   std::string text = cellText;  // the caller's text stays as it is
   ValidatedField field(text, cells);
   std::string entry = detail::Trim(cellText);
-  if (entry == fallback) return true;
+  if (entry == fallback && RestoreIsValue(kind, fallback)) return true;
   if (cellText.empty()) {
     field.Restore(fallback);
-    return !fallback.empty();
+    if (!RestoreIsValue(kind, fallback)) entry = fallback;
+    else return !fallback.empty();
   }
   auto refuse = [&](const std::string& prompt) {
     detail::ShowWarning(prompt);
@@ -162,7 +174,7 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
                                              " -exists]");
     if (severity == 0 && ReadVaskVariable(vask, kRequestVariable) == ".TRUE.") return refuse(13);
   }
-  if (entry.size() > 16) return refuse(15);
+  if (ItemNameLength(entry) > 16) return refuse(15);
   if (BeginsWithDigit(entry)) return refuse(8);
   return true;
 }

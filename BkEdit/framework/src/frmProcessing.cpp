@@ -25,10 +25,10 @@ ProcessingWindow::ProcessingWindow(std::string name) : Form(std::move(name)) {
 
 void ProcessingWindow::Form_Load() {
   SetCaption(TextOr(23200, "Processing..."));
-  lblProcessing.SetCaption(TextOr(23201, "Processing..."));
+  lblProcessing.SetCaption(TextOr(23201, "Processing request..."));
   pgbProgress.SetValue(0);
   const bool blank = message_.find_first_not_of(' ') == std::string::npos;
-  lblProcessing.SetCaption(blank ? TextOr(23203, "Processing...") : message_);
+  lblProcessing.SetCaption(blank ? TextOr(23203, "Processing request...") : message_);
   DoEvents();
 }
 

@@ -294,9 +294,9 @@ std::string InputAnalysis::GetGeographicExtent(const VaskRef& vask, std::string_
   std::string units = ReadVaskVariable(vask, "PRJ$UNITS");
   InputUnits = rt::LCase(ToLocaleDecimal(units));
   std::string shift = ReadVaskVariable(vask, "PRJ$XSHIFT");
-  InputXShift = rt::CLng(ToLocaleDecimal(shift));
+  InputXShift = rt::IsNumeric(ToLocaleDecimal(shift)) ? rt::CDbl(ToLocaleDecimal(shift)) : 0;
   shift = ReadVaskVariable(vask, "PRJ$YSHIFT");
-  InputYShift = rt::CLng(ToLocaleDecimal(shift));
+  InputYShift = rt::IsNumeric(ToLocaleDecimal(shift)) ? rt::CDbl(ToLocaleDecimal(shift)) : 0;
   InputSpheroid = ReadVaskVariable(vask, "PRJ$SPHEROID");
   std::string radius = ReadVaskVariable(vask, "PRJ$RADIUS");
   InputRadius = ToLocaleDecimal(radius);

@@ -49,7 +49,7 @@ struct InputAnalysis {
   bool HasDatum = false;
   std::string InputProjection;
   std::string InputUnits;
-  int32_t InputXShift = 0, InputYShift = 0;
+  double InputXShift = 0, InputYShift = 0;
   std::string InputSpheroid;
   std::string InputRadius;
   bool HasSpheroid = false;

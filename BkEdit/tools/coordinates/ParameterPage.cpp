@@ -528,6 +528,10 @@ bool ParameterPage::CheckParameter(const std::string& label, int row) {
       box.SetFocus();
       return check.test == Test::Numeric && wizard_ == ParameterWizard::Define;
     }
+    // Every other parameter is a number too ("1-2" is none): refused as it is
+    // left, not at Finish.
+    if (lblUnits_[row].Caption() != Text(t.angle) && !rt::IsNumeric(rt::Trim(box.Text())))
+      throw rt::RuntimeError(rt::kTypeMismatch, "not a number");
     return true;
   } catch (const rt::RuntimeError&) {
     ui::MsgBox(label + Text(kTextNotANumber), ui::vbExclamation | ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));

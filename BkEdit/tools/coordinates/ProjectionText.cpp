@@ -1,5 +1,6 @@
 #include "ProjectionText.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -24,6 +25,13 @@ namespace bkedit {
 namespace rt = platform::rt;
 
 namespace {
+
+// The shortest plain decimal (no exponent) that reads back as the value.
+std::string PlainDecimal(double value) {
+  char buffer[400];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buffer, end) : rt::CStr(value);
+}
 
 // Text numbers that differ between the two wizards.
 struct WizardTexts {
@@ -239,15 +247,18 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
       lines.push_back("FIPSZONE " + std::to_string(*c.zoneItemData));
     }
     if (upper != "GEOGRAPHIC") {
-      float x = 0, y = 0;
+      // Shifts keep their full value (a false easting of 1234567.89 m
+      // must not lose its centimetres) and are written as plain decimals.
+      double x = 0, y = 0;
       try {
-        x = rt::CSng(rt::Trim(Row(c, c.parameterCount + 1)));
-        y = rt::CSng(rt::Trim(Row(c, c.parameterCount + 2)));
+        x = rt::CDbl(rt::Trim(Row(c, c.parameterCount + 1)));
+        y = rt::CDbl(rt::Trim(Row(c, c.parameterCount + 2)));
       } catch (const rt::RuntimeError&) {
         throw ProjectionTextError("X shift and Y shift must be numbers.");
       }
-      if (x != 0) lines.push_back("XSHIFT " + rt::CStr(x));
-      if (y != 0) lines.push_back("YSHIFT " + rt::CStr(y));
+      if (!std::isfinite(x) || !std::isfinite(y)) throw ProjectionTextError("X shift and Y shift must be numbers.");
+      if (x != 0) lines.push_back("XSHIFT " + PlainDecimal(x));
+      if (y != 0) lines.push_back("YSHIFT " + PlainDecimal(y));
     }
     DatumPart(wizard, c, entry, keyword, lines);
     if (entry && *entry->option) lines.push_back(entry->option);

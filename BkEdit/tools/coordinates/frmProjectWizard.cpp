@@ -1,5 +1,6 @@
 #include "frmProjectWizard.h"
 
+#include <charconv>
 #include <functional>
 
 #include "Coordinates.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Dialogs.h"
+#include "vmacnames/VmacNames.h"
 
 namespace bkedit {
 
@@ -40,6 +42,13 @@ StepWizardSpec ProjectSpec() { return {1401, "Project Wizard", 7, 1200000, {3, 4
 std::string T(int32_t number) { return GetString(number); }
 
 bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
+
+// A shift as a plain decimal, all its digits.
+std::string ShiftText(double value) {
+  char buffer[400];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buffer, end) : rt::CStr(value);
+}
 
 // The region boxes of the datum suggestions: west, east, south, north and
 // the datum entries (display text numbers) they add.
@@ -237,13 +246,13 @@ bool frmProjectWizard::CheckInputDataset() {
         std::string parent = GetParentPath(txtInDataset.Text());
         SaveInputPath(parent);
         SetInputBrowseTip();
+        // The project step takes the input's shifts off its coordinates
+        // before it projects: the prj file is right as it stands.
         if (analysis_.InputXShift != 0 || analysis_.InputYShift != 0)
-          Warn(std::string("XShifts and/or YShifts have been applied to your dataset.") + kCrLf +
-               "Project does not take these shifts into account when reprojecting." + kCrLf +
-               "You must reverse the sign of these values in the prj file before you continue." + kCrLf + kCrLf +
-               "If you have not already reversed the signs of these values in the PRJ file, you must change them." +
-               kCrLf + "The current values are:" + kCrLf + "\tXShift: " + std::to_string(analysis_.InputXShift) +
-               kCrLf + "\tYShift: " + std::to_string(analysis_.InputYShift));
+          Warn(std::string("The input's projection has an X shift and/or a Y shift:") + kCrLf + "\tXShift: " +
+               ShiftText(analysis_.InputXShift) + kCrLf + "\tYShift: " + ShiftText(analysis_.InputYShift) + kCrLf +
+               kCrLf + "Project takes these shifts off the input's coordinates before it projects them." + kCrLf +
+               "Leave them as they are in the prj file: changing their signs would move the output.");
         accepted = true;
       }
     }
@@ -353,6 +362,15 @@ bool frmProjectWizard::CheckMatchDatum() {
 bool frmProjectWizard::CheckOutputDataset() {
   int32_t mode = 2;
   bool ok = Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode);
+  // The name goes into the project command: the command's name check
+  // refuses it here, where it was typed, not at Finish or Save.
+  if (ok && !Blank(txtOutDataset.Text()))
+    if (auto why = vmacnames::CheckCoverPath("Output dataset", rt::Trim(txtOutDataset.Text()))) {
+      Warn(*why);
+      txtOutDataset.SetText("");
+      if (txtOutDataset.IsReachable()) txtOutDataset.SetFocus();
+      ok = false;
+    }
   if (ok) SetOutputBrowseTip();
   outputChanged_ = false;
   return ok;

@@ -143,7 +143,8 @@ bool frmGeneralize::CheckCells(int column, int firstRow, int lastRow, std::strin
       bool ok = true;
       for (int r = firstRow; r <= lastRow && IsLoaded(); ++r) {
         std::string output = text;
-        int32_t mode = output == platform::rt::Trim(ctlBatch1.GetCell(r, 1)) ? 1 : 2;
+        // The dialog's rule: the output is the input whatever the letter case.
+        int32_t mode = SameCoverage(output, ctlBatch1.GetCell(r, 1)) ? 1 : 2;
         ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, "", mode) && ok;
       }
       if (ok) SetOutputBrowseTip();

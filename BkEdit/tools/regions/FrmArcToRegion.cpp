@@ -20,6 +20,15 @@ using platform::rt::Trim;
 
 namespace {
 
+// A label's caption as a field's name in a message: "&Out item:" -> "Out item".
+std::string FieldName(std::string caption) {
+  std::string name;
+  for (char c : caption)
+    if (c != '&') name += c;
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
 BatchToolSpec ArcToRegionSpec() {
   BatchToolSpec s;
   s.captionText = 6552;
@@ -148,9 +157,9 @@ std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::strin
   // A new item: its name made one the interpreter takes, or refused.
   if (!listed) {
     std::string cleaned = MakeValidItemName(name);
-    auto why = vmacnames::CheckValue(Text(6561, "Region attribute"), cleaned);
+    auto why = vmacnames::CheckValue(FieldName(Text(6561, "&Region attribute:")), cleaned);
     if (!why && cleaned.find('/') != std::string::npos)
-      why = Text(6561, "Region attribute") + ": \"" + cleaned + "\" is no item name.";
+      why = FieldName(Text(6561, "&Region attribute:")) + ": \"" + cleaned + "\" is no item name.";
     if (why) {
       Warn(*why);
       return std::nullopt;

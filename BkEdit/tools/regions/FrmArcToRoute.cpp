@@ -20,6 +20,15 @@ using platform::rt::Trim;
 
 namespace {
 
+// A label's caption as a field's name in a message: "&Out item:" -> "Out item".
+std::string FieldName(std::string caption) {
+  std::string name;
+  for (char c : caption)
+    if (c != '&') name += c;
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
 BatchToolSpec ArcToRouteSpec() {
   BatchToolSpec s;
   s.captionText = 4800;
@@ -242,7 +251,7 @@ bool FrmArcToRoute::CheckField(int column) {
       }
       for (int i = 1; i < cboInItem.ListCount(); ++i) {
         if (!SameText(cboInItem.List(i), name)) continue;
-        Warn(Text(4803, "Out item") + " " + name + Text(20066, "; choose another name."));
+        Warn(FieldName(Text(4803, "&Out item:")) + " " + name + Text(20066, "; choose another name."));
         if (!IsLoaded()) return false;
         txtOutitem.SetText(inItem);
         return false;
@@ -294,7 +303,7 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       if (SameText(text, arcItem)) return true;
       for (const std::string& item : GetFeatureItemNames(input, "arc", hWnd()).value_or(TextList{})) {
         if (!SameText(item, text)) continue;
-        Warn(Text(4803, "Out item") + " " + text + Text(20066, "; choose another name."));
+        Warn(FieldName(Text(4803, "&Out item:")) + " " + text + Text(20066, "; choose another name."));
         if (!IsLoaded()) return false;
         ctlBatch1.SetCell(firstRow, 4, arcItem);
         return false;

@@ -9,6 +9,8 @@
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/tables/Table.h"
+#include "platform/workspace/InfoTable.h"
 #include "vmacnames/VmacNames.h"
 
 namespace bkedit::tables {
@@ -438,6 +440,22 @@ std::string CutToWidth(std::string_view text, std::size_t width) {
   return std::string(text.substr(0, n));
 }
 
+namespace {
+
+// The item type letter of an INFO item type number.
+char ItemLetter(int32_t type) {
+  switch (type) {
+    case 1: return 'D';
+    case 3: return 'I';
+    case 4: return 'N';
+    case 5: return 'B';
+    case 6: return 'F';
+    default: return 'C';
+  }
+}
+
+}  // namespace
+
 AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file) {
   AsciiCheck result;
   if (Trim(table).empty() || Trim(file).empty()) return result;
@@ -470,20 +488,27 @@ AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file)
     }
     for (int32_t p = 0; p < expected; ++p) {
       const int32_t type = items[p]->itemType;
-      // A value in quotes is text, as the table manager takes it.
-      const bool number = !(type == 2 && values[p].quoted) && IsNumberValue(values[p].text);
-      if ((type == 2 && number) || (type >= 3 && type <= 6 && !number)) {
-        result.code = type == 2 ? 4 : 3;
-        result.position = p + 1;
-        return result;
-      }
-      // An integer item holds as many characters as its width, the sign
-      // included; the table manager would store a wider value whole.
-      if (type == 3 && static_cast<int32_t>(Trim(values[p].text).size()) > items[p]->width) {
-        result.code = 6;
-        result.position = p + 1;
-        result.width = items[p]->width;
-        return result;
+      // A numeric item takes what the table manager's add from takes: its
+      // number parser ("0999", "+123", "12.0", a blank for 0) and its test of
+      // what the item can hold (an integer item's width, a binary item's
+      // range). Any text goes into a character or date item.
+      if (type >= 3 && type <= 6) {
+        const platform::workspace::Item item{items[p]->name, items[p]->width, items[p]->outputWidth,
+                                             ItemLetter(type), items[p]->decimals};
+        double number = 0;
+        if (!platform::tables::ParseNumber(Trim(values[p].text), number)) {
+          result.code = 3;
+          result.position = p + 1;
+          return result;
+        }
+        if (!platform::workspace::Fits(item, number)) {
+          result.code = type == 3 ? 6 : 7;
+          result.position = p + 1;
+          result.width = items[p]->width;
+          result.range = platform::workspace::ItemRange(item);
+          return result;
+        }
+        continue;
       }
       if (type != 2 || result.cut.line) continue;
       std::string text = values[p].quoted ? values[p].text : Trim(values[p].text);

@@ -119,11 +119,13 @@ std::string CutToWidth(std::string_view text, std::size_t width);
 // A text file checked against the items of an INFO table.
 struct AsciiCheck {
   int32_t code = 0;      // 0 accepted; 1 empty line; 2 number of values; 3 no number for a numeric
-                         // item; 4 a number for a character item; 5 the table's items cannot be read;
-                         // 6 a value wider than its integer item
+                         // item; 5 the table's items cannot be read; 6 a value wider than its
+                         // integer item; 7 a number beyond what its binary or floating item holds
+                         // (the table manager's add from refuses exactly these values)
   int32_t line = 0;      // from 1
-  int32_t position = 0;  // the expected number of values (2), the item's position (3, 4, 6)
-  int32_t width = 0;     // the integer item's width (6)
+  int32_t position = 0;  // the expected number of values (2), the item's position (3, 6, 7)
+  int32_t width = 0;     // the item's width (6, 7)
+  std::string range;     // what the item holds, as the table manager says it (6, 7)
   // The first character value wider than its item, which the table manager
   // stores cut at a character boundary (line 0: none); the file is accepted.
   struct Cut {

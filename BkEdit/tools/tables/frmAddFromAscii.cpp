@@ -91,7 +91,7 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
              Text(2936, " bytes: it is stored cut to \"") + check.cut.kept + "\".");
       return false;
     case 1:
-      text = Text(2920, "The file holds an empty line.");
+      text = Text(2920, "The file holds an empty line: it cannot be added.");
       break;
     case 2:
       text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
@@ -99,11 +99,14 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
              Text(2922, " values, one for each item of the table.");
       break;
     case 3:
-    case 4:
       text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
              Text(2915, "The value at position ") + std::to_string(check.position) + Text(2916, " in ") + file +
-             (check.code == 3 ? Text(2918, " is not a number, but its item is numeric.")
-                              : Text(2917, " is a number, but its item holds characters."));
+             Text(2918, " is not a number, but its item is numeric.");
+      break;
+    case 7:
+      text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
+             Text(2915, "The value at position ") + std::to_string(check.position) + Text(2916, " in ") + file +
+             Text(20233, " is beyond what its item can hold: ") + check.range + ".";
       break;
     case 6:
       text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
@@ -122,7 +125,7 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
 void frmAddFromAscii::WarnIfAttributeTable(const std::string& table) {
   if (IsFeatureAttributeTable(table))
     Warn(Text(20182, "The table is a feature attribute table of a coverage.") + "\r\n" +
-         Text(20183, "Records added to it have no features."));
+         Text(20183, "Records added to it have no features of their own."));
 }
 
 bool frmAddFromAscii::CheckField(int column) {
@@ -326,7 +329,7 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
     } catch (const platform::rt::RuntimeError&) {
     }
     if (now != it->second) {
-      Warn(cells[0] + Text(2926, " does not hold the records that were to be added: ") + std::to_string(now) +
+      Warn(cells[0] + Text(2926, " does not hold the records that were to be added: it holds ") + std::to_string(now) +
            Text(2927, " records where ") + std::to_string(it->second) + Text(2928, " were expected."));
       return 2;
     }

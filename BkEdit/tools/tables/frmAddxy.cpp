@@ -78,8 +78,9 @@ std::string frmAddxy::IdentifyClasses(const std::string& path, bool fill) {
   return first;
 }
 
-void frmAddxy::WarnNoClass() {
-  Warn(Text(101, "The coverage has neither point features with topology nor nodes."));
+void frmAddxy::WarnNoClass(const std::string& path) {
+  Warn(Text(20089, "The coverage ") + Trim(path) +
+       Text(20230, " has neither point features with topology nor nodes."));
 }
 
 // Items of that name are overwritten by the run: say so, and go on.
@@ -96,7 +97,7 @@ std::string frmAddxy::AssignFeatures(const std::string& coveragePath, bool first
   else if (CoverageMatchesType(coveragePath, "NODECOVERAGE"))
     candidate = "Node";
   else
-    WarnNoClass();
+    WarnNoClass(coveragePath);
   if (firstOnly) return candidate;
   cboFeatureClass.Clear();
   if (!candidate.empty()) {
@@ -114,7 +115,7 @@ bool frmAddxy::CheckField(int column) {
   WarnIfCoordinateItems(coverage);
   IdentifyClasses(coverage, true);
   if (cboFeatureClass.ListCount() == 0) {
-    WarnNoClass();
+    WarnNoClass(coverage);
     return false;
   }
   SetInputBrowseTip();
@@ -128,7 +129,7 @@ bool frmAddxy::CheckCells(int column, int firstRow, int lastRow, std::string& te
     return false;
   // The classes of the coverage typed into the cells, not of the one shown.
   if (IdentifyClasses(text, refill).empty()) {
-    WarnNoClass();
+    WarnNoClass(text);
     if (!IsLoaded()) return false;
     for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
     ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
@@ -156,12 +157,12 @@ std::optional<TextList> frmAddxy::RowForDataset(const std::string& path, bool fi
   if (first) {
     // The path stays in the field even without a class (the check refuses it at OK).
     std::string found = IdentifyClasses(path, true);
-    if (found.empty()) WarnNoClass();
+    if (found.empty()) WarnNoClass(path);
     return TextList{path, found};
   }
   std::string found = IdentifyClasses(path, false);
   if (found.empty()) {
-    WarnNoClass();
+    WarnNoClass(path);
     return std::nullopt;
   }
   return TextList{path, found};

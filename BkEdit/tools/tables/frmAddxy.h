@@ -39,7 +39,7 @@ class frmAddxy : public BatchToolForm {
   // The classes found: fill mode fills the list; the first class, or "".
   std::string IdentifyClasses(const std::string& path, bool fill);
   void WarnIfCoordinateItems(const std::string& path);
-  void WarnNoClass();
+  void WarnNoClass(const std::string& path);
 };
 
 }  // namespace bkedit

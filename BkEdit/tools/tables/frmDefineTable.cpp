@@ -3,7 +3,9 @@
 #include <ctime>
 
 #include "TableScripts.h"
+#include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/ItemNames.h"
+#include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Text.h"
 
@@ -14,6 +16,25 @@ using platform::rt::Trim;
 using platform::rt::UCase;
 
 namespace {
+
+// The dataset that a new table's folder lies in, or nothing: a coverage, a
+// grid or a stack, or a workspace's "info" folder, at the table's folder or
+// any folder above it. A table there would make an "info" folder inside the
+// dataset, which then passes for a workspace.
+std::string EnclosingDataset(const std::string& table) {
+  std::string folder = GetParentPath(table);
+  while (!Trim(folder).empty()) {
+    std::string bare = folder;
+    while (bare.size() > 3 && bare.back() == '\\') bare.pop_back();
+    if (FileExists(bare + "\\tic.tdf") && FileExists(bare + "\\bnd.tdf")) return bare;
+    if (IsGridDataset(bare) || IsStackDataset(bare)) return bare;
+    if (UCase(GetLeafName(bare)) == "INFO" && FolderExists(bare)) return bare;
+    std::string parent = GetParentPath(bare);
+    if (parent == folder || parent.size() >= bare.size()) break;
+    folder = parent;
+  }
+  return {};
+}
 
 constexpr int32_t kModeNewTable = 2;
 
@@ -334,13 +355,13 @@ bool frmDefineTable::CheckItemFields() {
     } else {
       std::string clean = MakeValidItemName(typed);
       txtItemName.SetText(clean);
-      if (clean != UCase(typed)) {
+      if (clean != ItemNameUpper(typed)) {
         ok = false;
-        if (typed.size() <= 16)
-          Warn(Text(20080, "The item name ") + typed + Text(20081, " is not valid: it was changed."));
+        if (ItemNameLength(typed) <= 16)
+          Warn(Text(20080, "The item name ") + typed + Text(20081, " holds characters that item names cannot hold; they were replaced."));
         else
-          Warn(clean.find('_') != std::string::npos ? Text(20134, "Item names must have 16 characters or less; "
-                                                                  "invalid characters were replaced by \"_\".")
+          Warn(clean.find('_') != std::string::npos ? Text(20134, "Item names must have 16 characters or less and hold only "
+                                                                  "letters, digits and \"_\".")
                                                     : Text(20133, "Item names must have 16 characters or less."));
       }
       if (ok) {
@@ -405,8 +426,21 @@ bool frmDefineTable::CheckField(int column) {
   if (column != 1) return true;
   if (Trim(txtOutINFOFile.Text()).empty()) return true;
   bool ok = ValidateOutputTableBox(txtOutINFOFile, "", kModeNewTable, hWnd(), true);
+  if (ok && !NotInsideDataset(Trim(txtOutINFOFile.Text()))) {
+    if (!IsLoaded()) return false;
+    txtOutINFOFile.SetText("");
+    WriteField(1, "");
+    ok = false;
+  }
   if (ok) SetOutputBrowseTip();
   return ok;
+}
+
+bool frmDefineTable::NotInsideDataset(const std::string& table) {
+  const std::string dataset = EnclosingDataset(table);
+  if (dataset.empty()) return true;
+  Warn(table + Text(20231, " lies inside the dataset ") + dataset + Text(20232, ": a table cannot be made there."));
+  return false;
 }
 
 void frmDefineTable::OnBeforeRowsRead() {
@@ -420,6 +454,12 @@ bool frmDefineTable::CheckCells(int column, int firstRow, int lastRow, std::stri
   if (column == 1) {
     CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
     bool ok = ValidateOutputTableCells(text, range, "", kModeNewTable, true);
+    if (ok && !NotInsideDataset(text)) {
+      if (!IsLoaded()) return false;
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
+      ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+      ok = false;
+    }
     if (ok) SetOutputBrowseTip();
     return ok;
   }

@@ -740,7 +740,7 @@ void frmMapJoinWiz::SaveToVmac() {
 
 void frmMapJoinWiz::BrowseInput() {
   try {
-    auto chosen = Routines().BrowseDatasets(Text(25226, "Input coverage"), "COVERAGE", true, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(25226, "Input coverages"), "COVERAGE", true, hWnd());
     AddInputCoverages(chosen);
   } catch (const platform::rt::RuntimeError&) {
     HandleToolError(*this, 1, kErrorBrowsing);

@@ -97,8 +97,21 @@ void frmCreateLabels::ShowHighestUserId(const std::string& coveragePath) {
                                  (highest ? std::to_string(*highest) : Text(20100, "(could not be read)")));
 }
 
+// The ID base the command takes: a whole number, a sign allowed, at most
+// 2000000000 either way ("2E2" or "12.5" would be refused when the row runs).
+bool frmCreateLabels::IsIdBase(const std::string& text) {
+  std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (at == text.size()) return false;
+  for (std::size_t i = at; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  std::size_t first = text.find_first_not_of('0', at);
+  if (first == std::string::npos) return true;
+  const std::string digits = text.substr(first);
+  return digits.size() < 10 || (digits.size() == 10 && digits <= "2000000000");
+}
+
 void frmCreateLabels::WarnNotNumeric(const std::string& text) {
-  Warn(text + ": " + Text(20013, "The value must be a number."));
+  Warn(text + ": " + Text(20228, "The ID base must be a whole number from -2000000000 to 2000000000."));
 }
 
 bool frmCreateLabels::CheckField(int column) {
@@ -109,8 +122,8 @@ bool frmCreateLabels::CheckField(int column) {
     return ok;
   }
   if (column == 2) {
-    std::string text = txtIDBase.Text();
-    if (text.empty() || platform::rt::IsNumeric(text)) return true;
+    std::string text = platform::rt::Trim(txtIDBase.Text());
+    if (text.empty() || IsIdBase(text)) return true;
     WarnNotNumeric(text);
     if (!IsLoaded()) return false;
     txtIDBase.SetText("0");
@@ -127,7 +140,7 @@ bool frmCreateLabels::CheckCells(int column, int firstRow, int lastRow, std::str
     return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
   }
   if (column == 2) {
-    if (text.empty() || platform::rt::IsNumeric(text)) return true;
+    if (text.empty() || IsIdBase(text)) return true;
     WarnNotNumeric(text);
     if (!IsLoaded()) return false;
     for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "0");

@@ -37,6 +37,7 @@ class frmCreateLabels : public BatchToolForm {
 
  private:
   void ShowHighestUserId(const std::string& coveragePath);
+  static bool IsIdBase(const std::string& text);
   void WarnNotNumeric(const std::string& text);
 };
 

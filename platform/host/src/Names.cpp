@@ -407,7 +407,17 @@ Ptr<IDispatch> MakeNameEnumeration(std::vector<Ptr<IDispatch>> names) {
   return com::AsDispatch(com::Make<EnumNameObject>(std::move(names)));
 }
 
-Ptr<IDispatch> NameForPath(std::string_view windowsPath) {
+Ptr<IDispatch> NameForPath(std::string_view typedPath) {
+  // In a Windows path (a drive or a share) "/" separates folders as "\\"
+  // does: "K:/aud/tri2" names K:\aud\tri2. A native path stays as it is.
+  std::string normalised(typedPath);
+  const bool windows = (normalised.size() >= 2 && normalised[1] == ':') ||
+                       (normalised.size() >= 2 && (normalised[0] == '\\' || normalised[0] == '/') &&
+                        (normalised[1] == '\\' || normalised[1] == '/'));
+  if (windows)
+    for (char& c : normalised)
+      if (c == '/') c = '\\';
+  const std::string_view windowsPath = normalised;
   fs::path native;
   try {
     native = platform::files::ToNative(windowsPath);

@@ -97,6 +97,10 @@ const std::map<int, std::string_view>& TableToolTexts() {
       {3214, "Item(s)"},
       // Add XY.
       {101, "The coverage has neither point features with topology nor nodes."},
+      {20231, " lies inside the dataset "},
+      {20232, ": a table cannot be made there."},
+      {20233, " is beyond what its item can hold: "},
+      {20230, " has neither point features with topology nor nodes."},
       {20226, " already has the items X-COORD and Y-COORD; their values will be replaced."},
       // Delete feature classes.
       {4402, "Delete feature classes"},

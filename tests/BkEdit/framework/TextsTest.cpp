@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "FormsFixture.h"
 #include "bkedit/framework/ToolTable.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "glossa/StringTable.h"
 #include "platform/host/StringService.h"
 #include "platform/ui/Form.h"
 
@@ -196,6 +199,103 @@ TEST_F(TextsFormTest, EveryRegisteredToolFormsTagsResolve) {
     platform::ui::Unload(form);
   }
   EXPECT_GE(forms, 2);
+}
+
+}  // namespace
+}  // namespace bkedit
+
+namespace bkedit {
+namespace {
+
+// The text of a run of C string literals ("a" "b" -> ab) starting at `at`;
+// `at` moves past them. Nothing when no literal starts there.
+std::optional<std::string> Literals(const std::string& source, size_t& at) {
+  std::optional<std::string> text;
+  for (;;) {
+    size_t i = source.find_first_not_of(" \t\r\n", at);
+    if (i == std::string::npos || source[i] != '"') return text;
+    if (!text) text.emplace();
+    for (++i; i < source.size() && source[i] != '"'; ++i) {
+      char c = source[i];
+      if (c == '\\' && i + 1 < source.size()) {
+        const char e = source[++i];
+        c = e == 'r' ? '\r' : e == 'n' ? '\n' : e == 't' ? '\t' : e;
+      }
+      *text += c;
+    }
+    at = i + 1;
+  }
+}
+
+struct SecondCopy {
+  std::string file;
+  int32_t number;
+  std::string text;
+};
+
+// Every call Text(n, "…") or TextOr(n, "…") under the folder: the number and
+// the wording the call site keeps besides the string service's.
+std::vector<SecondCopy> SecondCopies(const fs::path& folder) {
+  std::vector<SecondCopy> copies;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string source = WithoutComments(read.str());
+    for (const char* call : {"Text(", "TextOr("}) {
+      for (size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(source[at - 1])) || source[at - 1] == '_')) continue;
+        size_t i = source.find_first_not_of(" \t\r\n", at + std::strlen(call));
+        size_t digits = i;
+        while (digits < source.size() && std::isdigit(static_cast<unsigned char>(source[digits]))) ++digits;
+        if (digits == i) continue;
+        size_t comma = source.find_first_not_of(" \t\r\n", digits);
+        if (comma == std::string::npos || source[comma] != ',') continue;
+        size_t after = comma + 1;
+        auto text = Literals(source, after);
+        if (!text) continue;
+        copies.push_back({entry.path().filename().string(), std::stoi(source.substr(i, digits - i)), *text});
+      }
+    }
+  }
+  return copies;
+}
+
+// A text has one wording: the string service's. A call site that keeps a
+// second copy (for a service without the number) keeps the same words, so
+// nothing the user reads depends on which of the two is found.
+TEST(TextsTest, EverySecondCopyAtACallSiteIsTheServicesText) {
+  const auto copies = SecondCopies(BKEDIT_SOURCE_DIR);
+  EXPECT_GT(copies.size(), 200u);  // the scan finds the calls it is meant to find
+  std::string differing;
+  for (const SecondCopy& c : copies) {
+    auto service = StringService().Find(c.number);
+    if (!service) {
+      differing += "\n" + c.file + ": " + std::to_string(c.number) + " has no text in the string service";
+    } else if (*service != c.text) {
+      differing += "\n" + c.file + ": " + std::to_string(c.number) + " \"" + c.text + "\" but the service has \"" +
+                   *service + "\"";
+    }
+  }
+  EXPECT_EQ(differing, "");
+}
+
+// The texts that come from the outside string service (the message window,
+// the saved-script warnings) read the same in the host's table and in the
+// resource library that holds them.
+TEST(TextsTest, TheSharedTextsReadAlikeInBothTables) {
+  int compared = 0;
+  for (int32_t n : {23500, 23501, 23502, 23503, 23504, 23604, 23705, 23706, 23708, 23709, 23710, 23711, 23712, 23713,
+                    23714, 25004}) {
+    auto library = glossa::FindString(n);
+    auto host = StringService().Find(n);
+    if (!library || !host) continue;
+    ++compared;
+    EXPECT_EQ(*host, std::string(*library)) << n;
+  }
+  EXPECT_GE(compared, 2);
 }
 
 }  // namespace

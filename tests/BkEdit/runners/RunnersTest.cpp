@@ -107,7 +107,8 @@ TEST_F(RunnersTest, PrecisionLineFollowsTheSettings) {
   }
 }
 
-TEST_F(RunnersTest, TablesRunStopsAtAFailedWorkspaceAndTestsTheInfoFolder) {
+// A row whose workspace fails runs no script; the rows after it run all the same.
+TEST_F(RunnersTest, TablesRunGoesOnAfterAFailedWorkspaceAndTestsTheInfoFolder) {
   std::filesystem::create_directories(dir_ / "ws1" / "info");
   auto map = platform::files::CurrentDriveMap();
   map.SetDrive('T', dir_);
@@ -120,7 +121,11 @@ TEST_F(RunnersTest, TablesRunStopsAtAFailedWorkspaceAndTestsTheInfoFolder) {
                                           TextList{"s1", "s2", "s3"}, caption, false, {}, std::nullopt);
   EXPECT_EQ(result, 2);
   EXPECT_THAT(engine_->Log(), ElementsAre("Execute: workspace T:\\ws1", "PushString: s1", "Execute: tables ",
-                                          "Execute: createworkspace T:\\ws2", "Execute: workspace T:\\ws2"));
+                                          "Execute: createworkspace T:\\ws2", "Execute: workspace T:\\ws2",
+                                          "Execute: createworkspace T:\\ws3", "Execute: workspace T:\\ws3",
+                                          "PushString: s3", "Execute: tables "));
+  EXPECT_EQ(Runner().failedRow, 2);
+  EXPECT_THAT(Runner().succeededRows, ElementsAre(1, 3));
 }
 
 TEST_F(RunnersTest, WizardRunQueuesPreLinesAndStopsAtTheFirstError) {

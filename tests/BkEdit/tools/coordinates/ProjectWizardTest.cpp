@@ -444,3 +444,152 @@ TEST_F(ProjectWizardTest, AnUnreadableInputSystemShowsTheInterpretersReason) {
 
 }  // namespace
 }  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class ProjectWizardShiftTest : public ProjectWizardTest {};
+
+// A shift typed for the output keeps every digit in the command, the saved
+// script and the prj file, and the output lands where PROJ puts it: the
+// UTM zone 10 input projected to UTM zone 10 with X shift 123456.789 is,
+// by cs2cs to +proj=tmerc +lon_0=-123 +k=0.9996 +x_0=623456.789
+// +ellps=clrk66, (613456.789, 4980000) and (633456.789, 5000000).
+TEST_F(ProjectWizardShiftTest, AnOutputXShiftKeepsItsFullPrecision) {
+  UseVmacEngine();
+  StartTool("BkProjectWizard", {"C:\\data\\utm27"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 3);
+    user_.Choose(w.lstCandidates, "Universal Transverse Mercator");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 4);
+    ASSERT_EQ(w.lblParams[3].Caption(), "X shift:");
+    user_.Focus(w.txtParams[3]);
+    user_.SetText(w.txtParams[3], "123456.789");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 5);
+    user_.Choose(w.lstDatums, "North American 1927 (NAD27)");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 6);
+    user_.SetText(w.txtOutDataset, "C:\\data\\shifted");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 7);
+    EXPECT_THAT(w.rtfSummary.Text(), HasSubstr("\t\tX shift:\t123456.789\r\n"));
+    SaveToVmacAs(w.cmdSaveToVmac, "C:\\data\\shifted.vmac");
+    fileChoice_ = "C:\\data\\shifted.prj";
+    user_.AnswerNextBox(ui::vbOK, "The projection file was saved:");
+    user_.Click(w.cmdSaveToPrj);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  for (const auto& box : user_.Boxes()) EXPECT_THAT(box.Prompt, HasSubstr("saved")) << box.Prompt;
+  EXPECT_THAT(Read("C:\\data\\shifted.vmac"), HasSubstr("\r\nXSHIFT 123456.789\r\n"));
+  EXPECT_THAT(Read("C:\\data\\shifted.prj"), HasSubstr("\r\nXSHIFT 123456.789\r\n"));
+  auto arcs = ws::Coverage(Dir("shifted")).ReadArcs();
+  ASSERT_EQ(arcs.size(), 1u);
+  ASSERT_EQ(arcs[0].points.size(), 2u);
+  EXPECT_NEAR(arcs[0].points[0].x, 613456.789, 1e-3);
+  EXPECT_NEAR(arcs[0].points[0].y, 4980000, 1e-3);
+  EXPECT_NEAR(arcs[0].points[1].x, 633456.789, 1e-3);
+  EXPECT_NEAR(arcs[0].points[1].y, 5000000, 1e-3);
+}
+
+// Southern UTM data keeps its 10,000,000 m Y shift: the warning says that
+// the project step takes the shift off (it does), not that the user must
+// turn its sign, and the output is where cs2cs puts it, from +proj=utm
+// +zone=55 +south +ellps=WGS84 to +proj=longlat +ellps=WGS84:
+// (400000, 7900000) -> 146.049971076706, -18.990083411656 and
+// (600000, 8000000) -> 147.945046949723, -18.086394638145.
+TEST_F(ProjectWizardShiftTest, SouthernUtmWithItsYShiftStaysInTheSouth) {
+  UseVmacEngine();
+  auto south = ws::Coverage::Create(Dir("south"), {400000, 7900000, 600000, 8000000});
+  ws::Arc a;
+  a.id = 1;
+  a.points = {{400000, 7900000}, {600000, 8000000}};
+  south.WriteArcs({a});
+  Write("south\\prj.tdf",
+        "Projection    UTM\r\nZone          55\r\nDatum         WGS84\r\nUnits         METERS\r\n"
+        "Spheroid      WGS84\r\nXshift        0\r\nYshift        10000000\r\nParameters\r\n");
+  // The input is analysed as the wizard starts on it: the warning comes first.
+  user_.AnswerNextBox(ui::vbOK, "YShift: 10000000");
+  StartTool("BkProjectWizard", {"C:\\data\\south"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 3);
+    user_.Choose(w.lstCandidates, "Geographic");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 4);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 5);
+    user_.Choose(w.lstDatums, "World Geodetic System 1984 (WGS84)");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 6);
+    user_.SetText(w.txtOutDataset, "C:\\data\\southgeo");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 7);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 1u);
+  const std::string prompt = user_.Boxes()[0].Prompt;
+  EXPECT_THAT(prompt, HasSubstr("Project takes these shifts off the input's coordinates before it projects them."));
+  EXPECT_THAT(prompt, ::testing::Not(HasSubstr("reverse the sign")));
+  // A millimetre is about 9e-9 degrees of latitude and 1e-8 of longitude here.
+  auto arcs = ws::Coverage(Dir("southgeo")).ReadArcs();
+  ASSERT_EQ(arcs.size(), 1u);
+  ASSERT_EQ(arcs[0].points.size(), 2u);
+  EXPECT_NEAR(arcs[0].points[0].x, 146.049971076706, 1e-8);
+  EXPECT_NEAR(arcs[0].points[0].y, -18.990083411656, 9e-9);
+  EXPECT_NEAR(arcs[0].points[1].x, 147.945046949723, 1e-8);
+  EXPECT_NEAR(arcs[0].points[1].y, -18.086394638145, 9e-9);
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// What the project command cannot take is refused where it is typed: a false
+// easting that is no number as its box is left, an output name the command's
+// name check refuses as the output box is left; neither waits for Finish.
+TEST_F(ProjectWizardShiftTest, AFalseEastingAndAnOutputNameAreRefusedWhereTyped) {
+  Describe("GEOGRAPHIC", "NAD83", "DD", "GRS1980", {-123.5, 44.5, -122.5, 45.5});
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "Transverse Mercator");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 4);
+    int easting = 0;
+    for (int row = 2; row <= 11 && easting == 0; ++row)
+      if (w.lblParams[row].Caption() == "False easting:") easting = row;
+    ASSERT_NE(easting, 0);
+    std::string before = w.txtParams[easting].Text();
+    user_.Focus(w.txtParams[easting]);
+    user_.SetText(w.txtParams[easting], "1-2");
+    // Leaving the box for Next refuses the value and keeps the focus there.
+    user_.AnswerNextBox(ui::vbOK, "False easting: cannot be read as a number.");
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_EQ(w.CurrentStep(), 4);
+    EXPECT_EQ(w.txtParams[easting].Text(), "");
+    w.txtParams[easting].SetText(before);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 6);
+    user_.Focus(w.txtOutDataset);
+    user_.SetText(w.txtOutDataset, "C:\\data\\größe");
+    user_.AnswerNextBox(ui::vbOK, "Output dataset");
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_EQ(w.txtOutDataset.Text(), "");
+    EXPECT_EQ(w.CurrentStep(), 6);
+    user_.Click(w.cmdNav[kNavCancel]);
+  });
+  EXPECT_TRUE(Commands().empty());
+}
+
+}  // namespace
+}  // namespace bkedit::testing

@@ -197,3 +197,48 @@ TEST_F(BenchkitSessionTest, SessionsOfTheToolsTheEngineDoesNotPerform) {
 
 }  // namespace
 }  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// A grid row whose output is its input in other letters is an in-place run,
+// as in the dialog and the docs: it is asked about and runs, not refused as
+// an existing output.
+TEST_F(BenchkitSessionTest, GeneralizeTakesAnInPlaceRowWhateverTheLetterCase) {
+  std::ofstream(root_ / "case.txt") << "type frmGeneralize.txtWeed 1.5\nclick frmGeneralize.cmdBatch\n"
+                                       "cell frmGeneralize.ctlBatch1 1 2 C:\\DATA\\Trails\n"
+                                       "key frmGeneralize.ctlBatch1 Enter\nprint frmGeneralize.ctlBatch1\n"
+                                       "answer Yes\nclick frmGeneralize.cmdOK\nexpect frmGeneralize unloaded\n";
+  auto [output, status] = RunBenchkit("--run BkGeneralizeLines --input 'C:\\data\\trails' --play '" +
+                                      (root_ / "case.txt").string() + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("already exists"))) << output;
+  EXPECT_THAT(output, ::testing::HasSubstr("1\tC:\\data\\trails\tC:\\DATA\\Trails\t1.5\t")) << output;
+  EXPECT_THAT(output, ::testing::HasSubstr("These coverages will be changed in place:\nC:\\data\\trails\n")) << output;
+  auto arcs = ws::Coverage(Dir("trails")).ReadArcs();
+  ASSERT_EQ(arcs.size(), 1u) << output;
+  EXPECT_EQ(arcs[0].points.size(), 5u) << output;  // (2,1) went, as in the session above
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// A folder typed as the selection file is refused as a folder, not as a
+// file that does not exist.
+TEST_F(BenchkitSessionTest, SimplifyBuildingsSaysASelectionFolderIsAFolder) {
+  fs::create_directories(root_ / "data" / "picks");
+  std::ofstream(root_ / "folder.txt") << "type frmBuildingSimplify.txtSelect C:\\data\\picks\nanswer OK\n"
+                                         "key frmBuildingSimplify.txtSelect Enter\nexpect-box is a folder\n"
+                                         "click frmBuildingSimplify.cmdCancel\n";
+  auto [output, status] = RunBenchkit("--run BkSimplifyBuildings --input 'C:\\data\\stands' --play '" +
+                                      (root_ / "folder.txt").string() + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, ::testing::HasSubstr("C:\\data\\picks is a folder, not a file.")) << output;
+  EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("does not exist"))) << output;
+}
+
+}  // namespace
+}  // namespace bkedit::testing

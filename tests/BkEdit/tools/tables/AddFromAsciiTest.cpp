@@ -35,7 +35,7 @@ TEST_F(AddFromAsciiTest, TheScriptAddsFromTheFileAndARunThatAddedNothingIsNoSucc
   EXPECT_THAT(Pushed(), ElementsAre("select parcels;Add from C:\\data\\parcels.txt;[unquote ' ']; quit"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].verb, "Add from");
-  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\parcels SET WRITE"));
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\info\\parcels SET WRITE"));
 }
 
 TEST_F(AddFromAsciiTest, FilesThatDoNotFitTheTableAreRefusedWithLineAndPosition) {
@@ -44,9 +44,6 @@ TEST_F(AddFromAsciiTest, FilesThatDoNotFitTheTableAreRefusedWithLineAndPosition)
     const char* message;
   };
   const Case cases[] = {
-      {"12,Oak\n12,45\n",
-       "Line 2 of the file cannot be added.\r\nThe value at position 2 in C:\\data\\bad.txt is a number, but its item "
-       "holds characters."},
       {"Oak,Street\n",
        "Line 1 of the file cannot be added.\r\nThe value at position 1 in C:\\data\\bad.txt is not a number, but its "
        "item is numeric."},

@@ -3,6 +3,8 @@
 // both rows through the Vmac engine and prints what the form shows.
 
 #include "TablesTest.h"
+#include "frmAddFromAscii.h"
+#include "platform/host/LockService.h"
 
 namespace bkedit::testing {
 namespace {
@@ -45,17 +47,20 @@ TEST_F(TablesBenchkitTest, DefineTableSession) {
 }
 
 TEST_F(TablesBenchkitTest, AddFromAsciiSession) {
+  WriteFile("written.txt", "0999,Ash Lane\r\n+123,Birch Row\r\n12.0,Cedar Way\r\n");
   auto [output, status] = PlaySession("BkAddFromAscii", "C:\\data\\parcels", "addfrom-session.txt");
   EXPECT_EQ(status, 0) << output;
-  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\parcels.txt\n2\tC:\\data\\parcels\tC:\\data\\big.txt\n"));
-  // The table manager's refusal of row 2 is the run log; row 1's records stay.
-  EXPECT_THAT(output, HasSubstr("while executing Add From ASCII.\nWould you like to see the output? -> Yes\n"
-                                "frmOutInfo.rtbErrors:\n\nLine 1 of big.txt: Item ID cannot hold 40000 (-32768 to "
-                                "32767)\n"));
+  EXPECT_THAT(output, HasSubstr("The value at position 1 in C:\\data\\big.txt is beyond what its item can hold: "
+                                "-32768 to 32767."));
+  EXPECT_THAT(output,
+              HasSubstr("1\tC:\\data\\parcels\tC:\\data\\parcels.txt\n2\tC:\\data\\parcels\tC:\\data\\written.txt\n"));
+  // Both files' records, the integers as the table manager reads them.
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
-  ASSERT_EQ(parcels.records.size(), 2u);
-  EXPECT_EQ(parcels.Shown(1, 0), "13");
+  ASSERT_EQ(parcels.records.size(), 5u);
   EXPECT_EQ(parcels.Shown(1, 1), "Elm Road");
+  EXPECT_EQ(parcels.Shown(2, 0), "999");
+  EXPECT_EQ(parcels.Shown(3, 0), "123");
+  EXPECT_EQ(parcels.Shown(4, 0), "12");
 }
 
 TEST_F(TablesBenchkitTest, RedefineItemSession) {
@@ -63,7 +68,7 @@ TEST_F(TablesBenchkitTest, RedefineItemSession) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t3;CODE;4;4;C; \n2\tC:\\data\\parcels\t3;CODE;4;4;C;\n"));
   EXPECT_THAT(output, HasSubstr("while executing Create redefined item.\nWould you like to see the output? -> Yes\n"
-                                "frmOutInfo.rtbErrors:\n\nItem CODE already exists\n"));
+                                "frmOutInfo.rtbErrors:\n\nRow: 1 succeeded:\n\nRow: 2 failed:\nItem CODE already exists\n"));
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
   ASSERT_EQ(parcels.items.size(), 3u);
   EXPECT_EQ(parcels.items[2].name, "CODE");
@@ -166,6 +171,182 @@ TEST_F(TablesBenchkitTest, AppendWizardSession) {
   ws::InfoTable aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
   ASSERT_EQ(aat.records.size(), 2u);
   EXPECT_EQ(*aat.Number(1, 6), 2);
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+class TablesSessionFaults : public TablesBenchkitTest {
+ protected:
+  // Plays the session lines on the tool started on input.
+  std::pair<std::string, int> Play(const std::string& tool, const std::string& input, const std::string& lines) {
+    WriteFile("session.txt", lines);
+    return RunBenchkit("--run " + tool + (input.empty() ? "" : " --input '" + input + "'") + " --play '" +
+                       (root_ / "data" / "session.txt").string() + "'");
+  }
+};
+
+// Item names are counted in characters and compared in the case the cleaned
+// name has: a name that differs from its cleaned form only in case is taken
+// without a word, and a 16-character name with a two-byte letter is not too
+// long.
+TEST_F(TablesSessionFaults, DefineTableTakesItemNamesByCharactersAndCase) {
+  auto [output, status] = Play("BkDefineTable", "C:\\data",
+                               "set frmDefineTable.txtOutINFOFile C:\\data\\sizes\n"
+                               "type frmDefineTable.txtItemName größe\nclick frmDefineTable.cmdInsert\n"
+                               "type frmDefineTable.txtItemName größenklasse_abc\nclick frmDefineTable.cmdInsert\n"
+                               "print frmDefineTable.ctlBatch1\nclick frmDefineTable.cmdOK\n"
+                               "expect frmDefineTable unloaded\n");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, ::testing::Not(HasSubstr("box "))) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\sizes\tGRÖßE,8,8,I;GRÖßENKLASSE_ABC,8,8,I;")) << output;
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// Add XY's refusal of a coverage without points or nodes names the
+// coverage; an input given with "/" is the same path as with "\".
+TEST_F(TablesSessionFaults, AddXYNamesTheCoverageItRefusesAndTakesSlashes) {
+  MakeCoverage("fields", Cover::Polygons);
+  MakeCoverage("wells", Cover::Points);
+  auto [refused, status] =
+      Play("BkAddXY", "C:\\data\\fields",
+           "answer OK\nexpect-box neither point\nclick frmAddxy.cmdCancel\n");
+  EXPECT_EQ(status, 0) << refused;
+  EXPECT_THAT(refused, HasSubstr("The coverage C:\\data\\fields has neither point features with topology nor nodes."))
+      << refused;
+  auto [slashes, status2] = Play("BkAddXY", "C:/data/wells", "print frmAddxy.txtInCov\nclick frmAddxy.cmdCancel\n");
+  EXPECT_EQ(status2, 0) << slashes;
+  EXPECT_THAT(slashes, HasSubstr("frmAddxy.txtInCov:\nC:\\data\\wells\n")) << slashes;
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// Define table refuses a new table inside a dataset (a coverage, a grid, a
+// workspace's info folder), typed in the dialog or in the grid: no info
+// folder is made there.
+TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
+  MakeCoverage("fields", Cover::Polygons);
+  ws::Grid grid;
+  grid.cellSize = 1;
+  grid.ncols = grid.nrows = 1;
+  grid.cells = {1.0};
+  grid.Write(root_ / "data" / "elev");
+  for (const char* inside : {"C:\\data\\fields\\inner", "C:\\data\\elev\\inner", "C:\\data\\info\\inner"}) {
+    SCOPED_TRACE(inside);
+    auto [output, status] =
+        Play("BkDefineTable", "C:\\data",
+             std::string("set frmDefineTable.txtOutINFOFile ") + inside +
+                 "\nanswer OK\nkey frmDefineTable.txtOutINFOFile Enter\nexpect-box lies inside the dataset\n"
+                 "print frmDefineTable.txtOutINFOFile\nclick frmDefineTable.cmdBatch\n"
+                 "cell frmDefineTable.ctlBatch1 1 1 " + inside +
+                 "\nanswer OK\nkey frmDefineTable.ctlBatch1 Enter\nexpect-box lies inside the dataset\n"
+                 "print frmDefineTable.ctlBatch1\nclick frmDefineTable.cmdCancel\n");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_THAT(output, HasSubstr(std::string(inside) + " lies inside the dataset")) << output;
+    EXPECT_THAT(output, HasSubstr("frmDefineTable.txtOutINFOFile:\n\n")) << output;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "data" / "fields" / "info"));
+  EXPECT_FALSE(fs::exists(root_ / "data" / "elev" / "info"));
+  EXPECT_FALSE(fs::exists(root_ / "data" / "info" / "info"));
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// A batch of Redefine item whose row 2 adds the item row 1 adds: the run
+// logs each row's outcome, row 3 runs all the same, and OK after mending
+// row 2 asks before rows 1 and 3 run a second time (No: only row 2 runs).
+TEST_F(TablesSessionFaults, ATableBatchThatFailsAtRow2LogsEachRowAndRunsNoRowTwiceUnasked) {
+  ws::InfoTable parcels;
+  parcels.AddItem({"ID", 2, 5, 'B', 0});
+  parcels.AddItem({"NAME", 20, 20, 'C', 0});
+  Data().WriteInfoTable("parcels", parcels);
+  auto [output, status] =
+      Play("BkRedefineItem", "",
+           "set frmRedefineItems.txtInTab C:\\data\\parcels\nset frmRedefineItems.txtItemName code\n"
+           "set frmRedefineItems.txtItemColumn 3\nset frmRedefineItems.txtItemWidth 4\n"
+           "set frmRedefineItems.txtItemOutput 4\nclick frmRedefineItems.cmdBatch\n"
+           "key frmRedefineItems.ctlBatch1 Insert\ncell frmRedefineItems.ctlBatch1 2 1 C:\\data\\parcels\n"
+           "key frmRedefineItems.ctlBatch1 Enter\ncell frmRedefineItems.ctlBatch1 2 2 3;CODE;4;4;C;\n"
+           "key frmRedefineItems.ctlBatch1 Enter\nkey frmRedefineItems.ctlBatch1 Insert\n"
+           "cell frmRedefineItems.ctlBatch1 3 1 C:\\data\\parcels\nkey frmRedefineItems.ctlBatch1 Enter\n"
+           "cell frmRedefineItems.ctlBatch1 3 2 5;TAIL;6;6;C;\nkey frmRedefineItems.ctlBatch1 Enter\n"
+           "print frmRedefineItems.ctlBatch1\nanswer Yes\nclick frmRedefineItems.cmdOK\n"
+           "print frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\nexpect frmRedefineItems visible\n"
+           "print frmRedefineItems.ctlBatch1\n"
+           "cell frmRedefineItems.ctlBatch1 2 1 C:\\data\\parcels\nkey frmRedefineItems.ctlBatch1 Enter\n"
+           "cell frmRedefineItems.ctlBatch1 2 2 3;PART;4;4;C;\nkey frmRedefineItems.ctlBatch1 Enter\n"
+           "print frmRedefineItems.ctlBatch1\n"
+           "answer No\nclick frmRedefineItems.cmdOK\nexpect-box ran without an error in the last run: 1 3\n"
+           "expect frmRedefineItems unloaded\n");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\n")) << output;
+  EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nItem CODE already exists\n")) << output;
+  EXPECT_THAT(output, HasSubstr("Row: 3 succeeded:\n")) << output;
+  EXPECT_THAT(output, HasSubstr("marked: row 2")) << output;
+  // Rows 1 and 3 ran once, row 2 once mended: CODE, TAIL and PART, no error.
+  ws::InfoTable table = Data().ReadInfoTable("parcels");
+  std::string names;
+  for (const auto& item : table.items) names += item.name + " ";
+  EXPECT_EQ(names, "ID NAME CODE TAIL PART ") << output;
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+
+namespace bkedit::testing {
+namespace {
+
+// An INFO table "lots" and a coverage "lots" of one workspace are two
+// datasets: the table tools lock the table where it is, so a WRITE lock held
+// on the table (as Add from ASCII takes it) leaves Update IDs on the
+// coverage free to run; and Join tables takes the table as Copy items does.
+TEST_F(TablesSessionFaults, ATableAndACoverageOfOneNameAreTwoDatasets) {
+  MakeCoverage("lots", Cover::Polygons);
+  ws::InfoTable lots;
+  lots.AddItem({"ID", 4, 5, 'B', 0});
+  Data().WriteInfoTable("lots", lots);
+  WriteFile("lots.txt", "7\r\n");
+  // The locks Add from ASCII takes for the table.
+  StartTool("BkAddFromAscii", {"C:\\data\\lots"}, "frmAddFromAscii", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmAddFromAscii&>(f);
+    user_.SetText(form.txtAscii, "C:\\data\\lots.txt");
+    user_.AnswerNextBox(ui::vbOK);  // the scripted engine adds nothing: the form says so
+    user_.Click(form.cmdOK);
+    if (form.IsLoaded()) user_.Click(form.cmdCancel);
+  });
+  ASSERT_EQ(jobs_.size(), 1u);
+  ASSERT_TRUE(jobs_[0].locks.has_value());
+  platform::host::DatasetLockService other(root_ / "locks");
+  for (const std::string& line : *jobs_[0].locks) {
+    const std::string path = line.substr(12, line.find(" SET ") - 12);  // "LOCKMANAGER <path> SET <type>"
+    ASSERT_EQ(other.SetLock(path, platform::host::kLockWrite), platform::host::kLockHeld) << line;
+  }
+  auto [idedit, status] = Play("BkUpdateIDs", "C:\\data\\lots",
+                               "print frmIDEdit.txtInCov\nclick frmIDEdit.cmdOK\nexpect frmIDEdit unloaded\n");
+  EXPECT_EQ(status, 0) << idedit;
+  EXPECT_THAT(idedit, ::testing::Not(HasSubstr("box "))) << idedit;
+
+  auto [join, joinStatus] = Play("BkJoinTables", "C:\\data\\lots", "print frmJoinItems.txtInTable\nclick frmJoinItems.cmdCancel\n");
+  EXPECT_EQ(joinStatus, 0) << join;
+  EXPECT_THAT(join, HasSubstr("frmJoinItems.txtInTable:\nC:\\data\\lots\n")) << join;
+  EXPECT_THAT(join, ::testing::Not(HasSubstr("is not an INFO table"))) << join;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(CopyItemsTest, TheArrangedItemsGoToPullItemsAsItsInput) {
   EXPECT_THAT(toolJobs_[0].arguments, ElementsAre("C:\\data\\trees C:\\data\\trees2"));
   ASSERT_TRUE(toolJobs_[0].followUps.has_value());
   EXPECT_THAT(*toolJobs_[0].followUps, ElementsAre("AGE;SPECIES;end"));
-  EXPECT_THAT(*toolJobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\trees SET READ"));
+  EXPECT_THAT(*toolJobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\info\\trees SET READ"));
   EXPECT_THAT(ToolCommands(), Contains("PULLITEMS C:\\data\\trees C:\\data\\trees2"));
   EXPECT_THAT(Pushed(), Contains("AGE;SPECIES;end"));
 }

@@ -52,8 +52,8 @@ TEST_F(JoinItemsTest, ADialogRunSendsJoinItemWithTheListsChoices) {
   ASSERT_EQ(toolJobs_.size(), 1u);
   EXPECT_EQ(toolJobs_[0].verb, "JoinItem");
   EXPECT_THAT(toolJobs_[0].arguments, ElementsAre("C:\\data\\parcels C:\\data\\owners C:\\data\\parcels SHARE ID Link"));
-  EXPECT_THAT(*toolJobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\parcels SET SCHEMAWRITE",
-                                               "LOCKMANAGER C:\\data\\owners SET READ"));
+  EXPECT_THAT(*toolJobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\info\\parcels SET SCHEMAWRITE",
+                                               "LOCKMANAGER C:\\data\\info\\owners SET READ"));
   EXPECT_EQ(toolJobs_[0].refreshWord, 1);
   EXPECT_EQ(toolJobs_[0].refreshType, 10);
   EXPECT_THAT(ToolCommands(), Contains("JoinItem C:\\data\\parcels C:\\data\\owners C:\\data\\parcels SHARE ID Link"));

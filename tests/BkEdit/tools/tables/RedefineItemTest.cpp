@@ -47,7 +47,7 @@ TEST_F(RedefineItemTest, TheFormShowsItselfAndSendsTheRedefineScript) {
   EXPECT_THAT(Pushed(), ElementsAre("SELECT parcels;REDEFINE;1;CODE;4;4;C;;[unquote ''];quit"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].verb, "Redefine");
-  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\ws1\\parcels SET SCHEMAWRITE"));
+  EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\ws1\\info\\parcels SET SCHEMAWRITE"));
   EXPECT_EQ(ui::Forms::Find("frmRedefineItems"), nullptr);
   EXPECT_EQ(Running(), "0");
 }

@@ -172,31 +172,34 @@ TEST(CutToWidthTest, CutsAtTheLastWholeCharacter) {
 class AsciiCheckTest : public TablesTest {};
 
 TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
+  struct Expected {
+    int32_t code, line, position, width;
+  };
   struct Case {
     const char* text;
-    AsciiCheck expected;
+    Expected expected;
   };
   // parcels: ID (integer), NAME (character), CODE (redefined, not counted): two values a line.
   const Case cases[] = {
-      {"12,Oak Street\r\n", {0, 0, 0}},
-      {"12,Oak Street\n-3.5e2, Elm \n", {0, 0, 0}},
-      {"12,Oak Street\n12\n", {2, 2, 2}},
-      {"12,45\n", {4, 1, 2}},
-      {"Oak,Street\n", {3, 1, 1}},
-      {"12,Oak Street\n\n13,Elm\n", {1, 2, 0}},
-      {"12,Oak Street\n\n", {1, 2, 0}},  // ends with two line breaks
-      {"1,a,b\n", {2, 1, 2}},
+      {"12,Oak Street\r\n", {0, 0, 0, 0}},
+      {"12,Oak Street\n-3.5e2, Elm \n", {0, 0, 0, 0}},
+      {"12,Oak Street\n12\n", {2, 2, 2, 0}},
+      {"12,45\n", {0, 0, 0, 0}},  // a number goes into a character item, as add from takes it
+      {"Oak,Street\n", {3, 1, 1, 0}},
+      {"12,Oak Street\n\n13,Elm\n", {1, 2, 0, 0}},
+      {"12,Oak Street\n\n", {1, 2, 0, 0}},  // ends with two line breaks
+      {"1,a,b\n", {2, 1, 2, 0}},
       // ID is I 8: eight characters fit, the sign counted; 15 digits do not.
-      {"12345678,a\n-1234567,b\n", {0, 0, 0}},
+      {"12345678,a\n-1234567,b\n", {0, 0, 0, 0}},
       {"12,a\n123456789012345,b\n", {6, 2, 1, 8}},
       {"-12345678,a\n", {6, 1, 1, 8}},
       // Quotes as the table manager reads them: a comma inside is part of
       // the value, "" is one quote, and a quoted value is text.
-      {"12,\"Oak, Street\"\n", {0, 0, 0}},
-      {"12, \"say \"\"hi\"\", Ann\" \n", {0, 0, 0}},
-      {"12,\"45\"\n", {0, 0, 0}},
-      {"\"12\",Oak\n", {0, 0, 0}},
-      {"12,\"Oak, Street\",x\n", {2, 1, 2}},
+      {"12,\"Oak, Street\"\n", {0, 0, 0, 0}},
+      {"12, \"say \"\"hi\"\", Ann\" \n", {0, 0, 0, 0}},
+      {"12,\"45\"\n", {0, 0, 0, 0}},
+      {"\"12\",Oak\n", {0, 0, 0, 0}},
+      {"12,\"Oak, Street\",x\n", {2, 1, 2, 0}},
   };
   for (const Case& c : cases) {
     WriteFile("check.txt", c.text);
@@ -221,6 +224,63 @@ TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
   EXPECT_EQ(CheckAsciiAgainstTable("C:\\data\\parcels", "C:\\data\\check.txt").cut.line, 0);
   EXPECT_EQ(CheckAsciiAgainstTable("C:\\data\\nosuch", "C:\\data\\check.txt").code, 5);
   EXPECT_EQ(AsciiRecordCount("C:\\data\\parcels.txt"), 2);
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+#include "platform/interp/Engine.h"
+
+namespace bkedit::testing {
+namespace {
+
+// One table of values, each put in turn into one item of a table of every
+// item type (the other items holding good values), judged by the form's
+// check and by the table manager's add from: both take or refuse it alike,
+// and as worked out by hand (an I 3 item holds three characters of the
+// rounded value, the sign counted; B 2 holds -32768 to 32767; F 4 single
+// precision; any text goes into C and D).
+TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
+  ws::InfoTable table;
+  table.AddItem({"I3", 3, 3, 'I', 0});
+  table.AddItem({"B2", 2, 6, 'B', 0});
+  table.AddItem({"F4", 4, 12, 'F', 3});
+  table.AddItem({"N5", 5, 5, 'N', 1});
+  table.AddItem({"C4", 4, 4, 'C', 0});
+  table.AddItem({"D8", 8, 8, 'D', 0});
+  Data().WriteInfoTable("types", table);
+  const std::vector<std::string> good = {"1", "1", "1", "1", "a", "20240101"};
+  struct Case {
+    int item;
+    const char* value;
+    int32_t code;  // 0 taken
+  } cases[] = {
+      {0, "0999", 0}, {0, "+123", 0}, {0, "12.0", 0}, {0, "-99", 0},   {0, "12.5", 0}, {0, "1e2", 0},
+      {0, "1000", 6}, {0, "-100", 6}, {0, "abc", 3},   {0, "1,5", 2},
+      {1, "32767", 0}, {1, "-32768", 0}, {1, "1.5", 0}, {1, "32768", 7}, {1, "40000", 7},
+      {2, "3e38", 0},  {2, "1e39", 7},   {2, "x", 3},
+      {3, "123456.7", 0},
+      {4, "12", 0},    {4, "hello", 0},  {5, "x", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(table.items[c.item].name) + " <- '" + c.value + "'");
+    std::vector<std::string> values = good;
+    values[static_cast<std::size_t>(c.item)] = c.value;
+    std::string line;
+    for (const std::string& v : values) line += (line.empty() ? "" : ",") + v;
+    WriteFile("values.txt", line + "\r\n");
+    const AsciiCheck form = CheckAsciiAgainstTable("C:\\data\\types", "C:\\data\\values.txt");
+    EXPECT_EQ(form.code, c.code);
+    if (c.code != 0 && c.code != 2) EXPECT_EQ(form.position, c.item + 1);
+    // The table manager of the embedded engine, given the form's own script.
+    auto engine = platform::interp::MakeEngine("vmac");
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(engine->Execute("workspace C:\\data").severity, 0);
+    engine->PushString(AddFromScript("types", "C:\\data\\values.txt"));
+    const auto run = engine->Execute("tables");
+    const bool taken = run.severity < 2;
+    EXPECT_EQ(taken, form.code == 0) << (run.messages.empty() ? std::string() : run.messages.back());
+  }
 }
 
 }  // namespace

@@ -301,3 +301,103 @@ TEST_F(TopologySessions, RunMacroScript) {
 
 }  // namespace
 }  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Clean started on a selection: the tolerances a user types in the dialog
+// stay in the row whatever key or click follows in the batch grid, and OK
+// sends them.
+TEST_F(BenchkitSessionTest, TolerancesTypedInTheDialogSurviveTheBatchGrid) {
+  const std::string typed =
+      "type frmClean.txtDangle 2\nkey frmClean.txtDangle Enter\n"
+      "type frmClean.txtFuzzy 0.001\nkey frmClean.txtFuzzy Enter\n"
+      "click frmClean.cmdBatch\nprint frmClean.ctlBatch1\n";
+  const std::string row1 = "1\tC:\\data\\soils\tC:\\data\\soils\t2\t0.001\tPoly\n";
+  struct Case {
+    const char* name;
+    std::string keys;
+  } cases[] = {
+      {"Down", "key frmClean.ctlBatch1 Down\n"},
+      {"Insert", "key frmClean.ctlBatch1 Insert\ncell frmClean.ctlBatch1 2 1 C:\\data\\soils\n"
+                 "key frmClean.ctlBatch1 Enter\ncell frmClean.ctlBatch1 2 2 C:\\data\\soils2\n"
+                 "key frmClean.ctlBatch1 Enter\n"},
+      {"a click on the row's input cell", "cell frmClean.ctlBatch1 1 1 C:\\data\\soils\nkey frmClean.ctlBatch1 Enter\n"},
+      {"a click on OK", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [output, status] = RunBenchkit(
+        "--run BkClean --input 'C:\\data\\soils' --play " +
+        Session("typed.txt", typed + c.keys +
+                                 "print frmClean.ctlBatch1\nanswer Yes\nclick frmClean.cmdOK\n"
+                                 "print frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\nclick frmClean.cmdCancel\n"));
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_THAT(output, HasSubstr(row1)) << output;
+    // The stored tolerances never come back into the row.
+    EXPECT_THAT(output, ::testing::Not(HasSubstr("1\tC:\\data\\soils\tC:\\data\\soils\t0.5\t0.002\t"))) << output;
+    // The fixture's soils has no record for its polygon: the engine refuses
+    // it, and the log shows the line that ran.
+    EXPECT_THAT(output, HasSubstr("Clean C:\\data\\soils C:\\data\\soils 2 0.001 Poly\n")) << output;
+  }
+}
+
+// A fuzzy tolerance of 0 is refused whether the user typed it or the
+// coverage stores none: OK on a coverage without stored tolerances warns
+// and runs nothing until a fuzzy tolerance is given.
+TEST_F(BenchkitSessionTest, AFuzzyToleranceOfZeroIsRefusedAlsoWhenTheCoverageStoresNone) {
+  auto [output, status] = RunBenchkit(
+      "--run BkClean --input 'C:\\data\\mixed' --play " +
+      Session("zero.txt",
+              "print frmClean.txtFuzzy\nanswer OK\nclick frmClean.cmdOK\nexpect-box greater than 0\n"
+              "expect frmClean visible\nprint frmClean.txtFuzzy\n"
+              "type frmClean.txtFuzzy 0.01\nkey frmClean.txtFuzzy Enter\nanswer Yes\nclick frmClean.cmdOK\n"
+              "print frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\nclick frmClean.cmdCancel\n"));
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmClean.txtFuzzy:\n0\n"));
+  EXPECT_THAT(output, HasSubstr("Fuzzy tolerance must have a value greater than 0."));
+  EXPECT_THAT(output, ::testing::Not(HasSubstr("Clean C:\\data\\mixed C:\\data\\mixed 0 0 Poly")));
+  EXPECT_THAT(output, HasSubstr("Clean C:\\data\\mixed C:\\data\\mixed 0 0.01 Poly\n")) << output;
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// An ID base the command would refuse is refused in the form, typed in the
+// dialog or in the grid; a whole number with a sign passes and runs.
+TEST_F(TopologySessions, CreateLabelsRefusesAnIdBaseTheCommandWouldRefuse) {
+  for (const char* base : {"2E2", "12.5", "2000000001", "1-2"}) {
+    SCOPED_TRACE(base);
+    std::ofstream(root_ / "base.txt") << "type frmCreateLabels.txtIDBase " << base
+                                      << "\nanswer OK\nclick frmCreateLabels.cmdOK\n"
+                                         "expect-box must be a whole number\nprint frmCreateLabels.txtIDBase\n"
+                                         "click frmCreateLabels.cmdBatch\ncell frmCreateLabels.ctlBatch1 1 2 "
+                                      << base
+                                      << "\nanswer OK\nkey frmCreateLabels.ctlBatch1 Enter\n"
+                                         "expect-box must be a whole number\nprint frmCreateLabels.ctlBatch1\n"
+                                         "click frmCreateLabels.cmdCancel\n";
+    auto [output, status] = RunBenchkit("--run BkCreatePolygonLabels --input 'C:\\data\\blocks' --play '" +
+                                        (root_ / "base.txt").string() + "'");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_THAT(output, HasSubstr(std::string(base) + ": The ID base must be a whole number")) << output;
+    EXPECT_THAT(output, HasSubstr("frmCreateLabels.txtIDBase:\n0\n")) << output;
+    EXPECT_THAT(output, HasSubstr("1\tC:\\data\\blocks\t0\n")) << output;
+    EXPECT_THAT(output, ::testing::Not(HasSubstr("CreateLabels C:\\data\\blocks " + std::string(base)))) << output;
+  }
+  std::ofstream(root_ / "base.txt") << "type frmCreateLabels.txtIDBase +20\nclick frmCreateLabels.cmdOK\n"
+                                       "expect frmCreateLabels unloaded\n";
+  auto [output, status] = RunBenchkit("--run BkCreatePolygonLabels --input 'C:\\data\\blocks' --play '" +
+                                      (root_ / "base.txt").string() + "'");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(ws::Coverage(Dir("blocks")).ReadTable("pat").Value(1, 3), "21") << output;
+}
+
+}  // namespace
+}  // namespace bkedit::testing

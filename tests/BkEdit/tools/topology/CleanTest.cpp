@@ -100,6 +100,7 @@ TEST_F(CleanTest, NumbersAreSentAsTheirValuesInTheInterpretersForm) {
 }
 
 TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoAnotherCoverage) {
+  SetTolerances("mixed", "0.003", "0");  // a fuzzy tolerance of 0 would be refused
   StartTool("BkClean", {"C:\\data\\soils", "C:\\data\\roads", "C:\\data\\mixed"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
     EXPECT_TRUE(form.BatchView());
@@ -112,7 +113,7 @@ TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoA
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly",
                                       "Clean C:\\data\\roads C:\\data\\roads2 0.25 0.001 Poly",
-                                      "Clean C:\\data\\mixed C:\\data\\mixed 0 0 Poly"));
+                                      "Clean C:\\data\\mixed C:\\data\\mixed 0 0.003 Poly"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\soils SET SCHEMAWRITE",
                                            "LOCKMANAGER C:\\data\\roads SET READ",

@@ -92,13 +92,13 @@ TEST_F(LabelsTest, TheHighestLabelIdIsReadOrSaidToBeUnreadable) {
 TEST_F(LabelsTest, AnIdBaseOfLettersIsReplacedByZeroAndAnEmptyOneIsSentAsItIs) {
   StartTool("BkCreatePolygonLabels", {"C:\\data\\lots"}, "frmCreateLabels", [&](ui::Form& f) {
     auto& form = dynamic_cast<frmCreateLabels&>(f);
-    user_.AnswerNextBox(ui::vbOK, "abc: The value must be a number.");
+    user_.AnswerNextBox(ui::vbOK, "abc: The ID base must be a whole number");
     user_.SetText(form.txtIDBase, "abc");
     user_.Type(form.txtIDBase, "\n");
     EXPECT_EQ(form.txtIDBase.Text(), "0");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "0");
     user_.Click(form.cmdBatch);
-    user_.AnswerNextBox(ui::vbOK, "x1: The value must be a number.");
+    user_.AnswerNextBox(ui::vbOK, "x1: The ID base must be a whole number");
     user_.TypeIntoCell(form.ctlBatch1, 1, 2, "x1\n");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "0");
     user_.TypeIntoCell(form.ctlBatch1, 1, 2, "250\n");

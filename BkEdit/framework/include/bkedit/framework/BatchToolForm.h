@@ -381,6 +381,13 @@ class BatchToolForm : public ToolForm {
   bool FieldChanged(const Binding& b) const;
   void MarkFieldsChecked();
   void RecordPassed(int firstRow, int lastRow, int column);
+  void RecordFilled(int firstRow, int lastRow, int column);
+  // The lock lines of INFO tables named by the table columns take the
+  // table's own place (the workspace's info folder), so that a coverage of
+  // the same name is another dataset.
+  void LockTablesByKind(TextList& locks);
+  void RecordRowFilled(int row);
+  bool NeedsRefill(int firstRow, int lastRow, int column) const;
   bool CellNeedsCheck(int row, int column) const;
   bool CheckRowsBeforeRun(int firstRow, int lastRow);
   // The shared name check of a column's word (empty, "<optional>" and "#"
@@ -433,6 +440,13 @@ class BatchToolForm : public ToolForm {
   bool unitsBusy_ = false;      // a DatasetUnits lookup runs
   std::map<int, std::string> fieldChecked_;              // column -> text when last checked
   std::map<std::pair<int, int>, std::string> passed_;    // (row, column) -> text that passed
+  // (row, column) -> the text for which the row's derived cells were last
+  // made: a refill is asked for only when the cell now holds another text,
+  // so values typed after a row was filled are kept.
+  std::map<std::pair<int, int>, std::string> filledFor_;
+  // The table tools: row -> its cells (joined by tabs) when it last ran
+  // without an error; such a row runs again only when the user says so.
+  std::map<int, std::string> tablesDone_;
   double margin_[6] = {0, 0, 0, 0, 0, 0};                // layout margins 1 .. 5
   std::unique_ptr<platform::host::RelateSet> relates_;
   std::unique_ptr<platform::host::RelateManager> relateManager_;

@@ -1,6 +1,7 @@
 #pragma once
 // INFO item names: turning any text into a name the workstation accepts.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@ namespace bkedit {
 // that is a digit or one of / ' - * + becomes "_"; at most 16 characters; upper
 // case. "2nd avg" -> "_ND_AVG". An empty text gives an empty text.
 std::string MakeValidItemName(std::string_view text);
+
+// The one character count of item names (UTF-8 characters, not bytes), and a
+// name in the upper case MakeValidItemName gives it: every box that takes an
+// item name counts and compares with these, so "größe" differs from its
+// cleaned name only in case and "größenklasse_abc" has 16 characters.
+std::size_t ItemNameLength(std::string_view text);
+std::string ItemNameUpper(std::string_view text);
 
 // Asks the GIS object library's field checker, with `workspace` as its
 // validation workspace (may be none), about a field collection; `fixed`

@@ -37,6 +37,7 @@ struct RunnerState {
   int32_t runStatus = 0;
   int32_t failedRow = 0;
   TextList runLog;
+  std::vector<int32_t> succeededRows;  // the tables runner: the rows (from 1) that ran without an error
   Ptr<IDispatch> wizardMessages;    // the wizard run's message list
   int32_t requestId = 0;            // the last remote job's request number
 };
@@ -62,8 +63,11 @@ int32_t ExecuteToolJobEx(const std::string& commandWord, Ptr<IDispatch> vask, Pt
                          const std::optional<TextList>& locks, int32_t refreshWord, int32_t refreshType);
 
 // The INFO-table tools: per row make the workspace current, queue the row's
-// table-manager script and start the table manager. Result: the highest
-// severity of the run (2 when nothing ran).
+// table-manager script and start the table manager. Every row runs, whatever
+// the rows before it did; with more than one row the log gives each row's
+// outcome ("Row: n succeeded:" / "Row: n failed:") and its messages, and the
+// runner state keeps the rows that succeeded and the last row of the worst
+// severity. Result: the highest severity of the run (2 when nothing ran).
 int32_t ExecuteTablesJob(const std::string& commandWord, Ptr<IDispatch> vask, Ptr<IDispatch> messages,
                          const TextList& workspaces, const std::optional<TextList>& scripts,
                          std::string& caption, bool showSuccess, Ptr<IDispatch> grid,
