@@ -354,7 +354,7 @@ bool Store::Delete(std::string_view name) {
   try {
     return location.Space().DeleteInfoTable(location.name);
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError("Table " + location.given + " cannot be deleted: " + e.what());
+    throw CommandError(e.what());  // "Cannot delete t: <why>"
   }
 }
 
