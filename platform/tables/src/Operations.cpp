@@ -256,9 +256,11 @@ std::string WhyNotWritten(const fs::path& native, std::string_view shown, std::s
 
 void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::vector<size_t>& items,
             const fs::path& file, bool delimited, bool init, std::string_view shown) {
-  // A text file may be written over (init) or added to, a dataset's file never.
+  // A text file may be written over (init) or added to, a dataset's file
+  // never (a folder is refused below, as a file that cannot be read or written).
   try {
-    ws::CheckOutputFile(file, shown, true);
+    std::error_code ec;
+    if (!fs::is_directory(file, ec)) ws::CheckOutputFile(file, shown, true);
   } catch (const ws::WorkspaceError& e) {
     throw CommandError(e.what());
   }

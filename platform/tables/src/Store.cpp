@@ -227,6 +227,10 @@ Table& Store::Load(std::string_view name, Reread reread) {
   try {
     ws::FileSource in(*file);
     entry.table = std::make_unique<Table>(Table::Read(in, file->string()));
+    if (const auto& cuts = entry.table->CutOnRead(); cuts.count)
+      host_->Emit(1, "Table " + location.given + ": item " + cuts.item + " holds " + std::to_string(cuts.width) +
+                         " bytes: the value of record " + std::to_string(cuts.record) + " was cut to that width" +
+                         (cuts.count > 1 ? " (" + std::to_string(cuts.count) + " values in all)" : std::string()));
     // The version of the file as it was opened, so a replacement while it
     // was read counts as a change; the hash covers every byte read.
     entry.version = VersionOf(in.Status(), in.Hash(), now);
@@ -354,7 +358,7 @@ bool Store::Delete(std::string_view name) {
   try {
     return location.Space().DeleteInfoTable(location.name);
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError("Table " + location.given + " cannot be deleted: " + e.what());
+    throw CommandError(e.what());  // "Cannot delete t: <why>"
   }
 }
 

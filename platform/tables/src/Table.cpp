@@ -282,6 +282,13 @@ Table Table::Parse(std::string_view text, const std::string& where) {
     for (size_t c = 0; c < values.size(); ++c) {
       Column& column = table.columns_[c];
       if (!column.IsNumeric()) {
+        // A value written by hand may be longer than its item: it is cut at
+        // the width, never inside a character, and the cut is reported.
+        if (column.item.type == 'C' && values[c].size() > static_cast<size_t>(column.item.width)) {
+          column.texts[r] = ws::CutToWidth(values[c], column.item.width);
+          if (table.cutOnRead_.count++ == 0) table.cutOnRead_ = {1, column.item.name, column.item.width, r + 1};
+          continue;
+        }
         column.texts[r] = values[c];
         continue;
       }

@@ -69,14 +69,14 @@ std::string ShownPath(const fs::path& path) {
   return shown.string();
 }
 
-void CheckWritable(const fs::path& file) {
+void CheckWritable(const fs::path& file, std::string_view verb) {
   struct stat st {};
   constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
   if (::stat(file.c_str(), &st) == 0 && (st.st_mode & kAnyWrite) == 0)
-    throw WorkspaceError("Cannot write " + ShownPath(file) + ": it is read-only");
+    throw WorkspaceError("Cannot " + std::string(verb) + " " + ShownPath(file) + ": it is read-only");
   fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & kAnyWrite) == 0)
-    throw WorkspaceError("Cannot write " + ShownPath(file) + ": its folder " + ShownPath(folder.filename()) + " is read-only");
+    throw WorkspaceError("Cannot " + std::string(verb) + " " + ShownPath(file) + ": its folder " + ShownPath(folder.filename()) + " is read-only");
 }
 
 fs::path TemporaryPathFor(const fs::path& target) {

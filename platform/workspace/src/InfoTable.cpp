@@ -508,6 +508,12 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     head.items.push_back(std::move(item));
   }
   head.records = header("RECORDS");
+  // A record without items takes no byte of the compact form: its count
+  // alone would make the readers hold and list any number of empty records.
+  if (itemCount == 0 && head.records > kMaxRecordsWithoutItems)
+    throw WorkspaceError(where + ", line " + std::to_string(n) + ": " + std::to_string(head.records) +
+                         " records in a table without items; such a table holds at most " +
+                         std::to_string(kMaxRecordsWithoutItems));
   // The values of the compact form follow the line end of RECORDS.
   if (head.version == 2 && pos > text.size())
     throw WorkspaceError(where + ", line " + std::to_string(n) + ": the head ends early");
@@ -548,9 +554,13 @@ const std::vector<std::string_view>& RecordReader::Next() {
   // A table without items writes each record as an empty line.
   if (items_ == 0 && line.empty()) return values_;
   size_t escaped = 0, start = 0;
+  // The escapes are \\, \t, \n and \r (and a backslash before a TAB keeps
+  // it in the value); a backslash before anything else (a path written by
+  // hand, "C:\data\x") stands for itself.
+  auto isEscape = [](char e) { return e == '\\' || e == 't' || e == 'n' || e == 'r' || e == '\t'; };
   for (size_t i = 0; i <= line.size(); ++i) {
     if (i < line.size() && line[i] != '\t') {
-      if (line[i] == '\\' && i + 1 < line.size()) ++i;  // an escaped character is no separator
+      if (line[i] == '\\' && i + 1 < line.size() && isEscape(line[i + 1])) ++i;
       continue;
     }
     std::string_view value = line.substr(start, i - start);
@@ -560,7 +570,7 @@ const std::vector<std::string_view>& RecordReader::Next() {
       text.clear();
       for (size_t k = 0; k < value.size(); ++k) {
         char c = value[k];
-        if (c == '\\' && k + 1 < value.size()) {
+        if (c == '\\' && k + 1 < value.size() && isEscape(value[k + 1])) {
           char e = value[++k];
           c = e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
         }
@@ -612,7 +622,11 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   table.records.reserve(std::min<size_t>(head.records, text.size() - head.body + 1));
   for (size_t r = 0; r < head.records; ++r) {
     const auto& values = reader.Next();
-    table.records.emplace_back(values.begin(), values.end());
+    auto& record = table.records.emplace_back(values.begin(), values.end());
+    // A character value written by hand longer than its item is cut at the width.
+    for (size_t c = 0; c < record.size(); ++c)
+      if (head.items[c].type == 'C' && record[c].size() > static_cast<size_t>(head.items[c].width))
+        record[c] = std::string(CutToWidth(record[c], head.items[c].width));
   }
   return table;
 }

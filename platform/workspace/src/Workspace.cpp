@@ -504,27 +504,66 @@ std::optional<fs::path> Coverage::TablePath(std::string_view extension) const {
   return FindChild(folder_, std::string(extension) + ".tdf");
 }
 
+// The coverage's tables are found by one rule (FindCoverageTable): a
+// stand-alone "<cover>.<ext>" of the info folder beside it first, else its own.
 bool Coverage::HasTable(std::string_view extension) const {
-  auto path = TablePath(extension);
-  return path && IsFile(*path);
+  CheckName(extension);
+  return FindCoverageTable(*this, extension).has_value();
 }
 
 InfoTable Coverage::ReadTable(std::string_view extension) const {
-  auto path = TablePath(extension);
+  CheckName(extension);
+  auto path = FindCoverageTable(*this, extension);
   if (!path) throw WorkspaceError("Coverage " + Name() + " has no " + Lower(extension) + " table");
   return InfoTable::Read(*path);
 }
 
 void Coverage::WriteTable(std::string_view extension, const InfoTable& table) const {
-  auto path = TablePath(extension);
+  CheckName(extension);
+  auto path = FindCoverageTable(*this, extension);
   table.Write(path ? *path : folder_ / (Lower(extension) + ".tdf"));
 }
 
 bool Coverage::DeleteTable(std::string_view extension) const {
-  auto path = TablePath(extension);
-  std::error_code ec;
-  return path && fs::remove(*path, ec);
+  CheckName(extension);
+  // Every file of the table goes: a stand-alone one and the coverage's own.
+  bool deleted = false;
+  while (auto path = FindCoverageTable(*this, extension)) {
+    DeleteTableFile(*path, Name() + "." + Lower(extension));
+    deleted = true;
+  }
+  return deleted;
 }
+
+void DeleteTableFile(const fs::path& file, std::string_view name) {
+  try {
+    CheckWritable(file, "delete");
+  } catch (const WorkspaceError& e) {
+    // The reason after the path CheckWritable names.
+    std::string why = e.what();
+    const std::string path = ShownPath(file) + ": ";
+    if (size_t at = why.find(path); at != std::string::npos) why = why.substr(at + path.size());
+    throw WorkspaceError("Cannot delete " + std::string(name) + ": " + why);
+  }
+  std::error_code ec;
+  if (!fs::remove(file, ec) || ec)
+    throw WorkspaceError("Cannot delete " + std::string(name) + ": " + (ec ? ec.message() : std::string("it is gone")));
+}
+
+namespace {
+// The extensions of the stand-alone tables "<cover>.<ext>" of the info folder
+// beside a coverage, as stored.
+std::vector<std::string> StandAloneExtensions(const Coverage& cover) {
+  std::vector<std::string> out;
+  fs::path workspace = cover.Folder().parent_path();
+  if (!Workspace::IsWorkspace(workspace)) return out;
+  const std::string prefix = cover.Name() + ".";
+  for (const auto& table : Workspace(workspace).InfoTables())
+    if (table.size() > prefix.size() && SameName(std::string_view(table).substr(0, prefix.size()), prefix))
+      out.push_back(table.substr(prefix.size()));
+  return out;
+}
+}  // namespace
 
 std::vector<std::string> Coverage::TableExtensions() const {
   std::vector<std::string> out;
@@ -536,7 +575,9 @@ std::vector<std::string> Coverage::TableExtensions() const {
       if (ext != "prj" && ext != "w001001") out.push_back(ext);
     }
   }
+  for (const auto& ext : StandAloneExtensions(*this)) out.push_back(Lower(ext));
   std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
@@ -550,7 +591,12 @@ std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
     if (stem.size() > prefix.size() && SameName(stem.substr(0, prefix.size()), prefix))
       out.push_back(stem.substr(prefix.size()));
   }
+  for (const auto& ext : StandAloneExtensions(*this))
+    if (ext.size() > prefix.size() && SameName(std::string_view(ext).substr(0, prefix.size()), prefix))
+      out.push_back(ext.substr(prefix.size()));
   std::sort(out.begin(), out.end(), LessNoCase);
+  out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return SameName(a, b); }),
+            out.end());
   return out;
 }
 
@@ -1137,8 +1183,9 @@ void Workspace::WriteInfoTable(std::string_view name, const InfoTable& table) co
 
 bool Workspace::DeleteInfoTable(std::string_view name) const {
   auto path = FindInfoTable(name);
-  std::error_code ec;
-  return path && fs::remove(*path, ec);
+  if (!path) return false;
+  DeleteTableFile(*path, name);
+  return true;
 }
 
 }  // namespace platform::workspace

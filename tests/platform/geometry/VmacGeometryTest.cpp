@@ -261,6 +261,51 @@ TEST_F(VmacGeometry, DatasetAndTableNamesStartingWithADotAreRefused) {
   EXPECT_EQ(engine.GetVariable("c").value_or(""), ".FALSE.");
 }
 
+// A coverage's tables are found by one rule everywhere: a stand-alone
+// "<cov>.<ext>" of the info folder first, else the coverage's own. Here the
+// arc table of "lines" is only stand-alone, and "both" has one of each.
+TEST_F(VmacGeometry, StandAloneAttributeTablesAreTheCoveragesForEveryCommandAndFunction) {
+  MakeLineCover(w / "lines", {{{0, 0}, {4, 0}}});
+  fs::rename(w / "lines" / "aat.tdf", w / "info" / "lines.aat.tdf");
+  MakeLineCover(w / "both", {{{0, 0}, {4, 0}}});
+  fs::copy_file(w / "both" / "aat.tdf", w / "info" / "both.aat.tdf");
+  ASSERT_EQ(Run("&sv e = [exists lines -line]; &sv n = [exists lines -info]").severity, 0);
+  EXPECT_EQ(engine.GetVariable("e").value_or(""), ".TRUE.");
+  ASSERT_EQ(Run("&sv t = [exists lines.aat -info]").severity, 0);
+  EXPECT_EQ(engine.GetVariable("t").value_or(""), ".TRUE.");
+  for (const std::string cover : {"lines", "both"}) {
+    SCOPED_TRACE(cover);
+    auto r = Run("dropfeatures " + cover + " line attributes");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    EXPECT_FALSE(fs::exists(w / "info" / (cover + ".aat.tdf")));
+    EXPECT_FALSE(fs::exists(w / cover / "aat.tdf"));
+    ASSERT_EQ(Run("&sv e = [exists " + cover + " -line]; &sv t = [exists " + cover + ".aat -info]").severity, 0);
+    EXPECT_EQ(engine.GetVariable("e").value_or(""), ".FALSE.");
+    EXPECT_EQ(engine.GetVariable("t").value_or(""), ".FALSE.");
+  }
+}
+
+// killinfo of a table it may not delete says why, and leaves it.
+TEST_F(VmacGeometry, KillinfoOfATableItMayNotDeleteSaysWhy) {
+  ws::InfoTable t;
+  t.items = {{"N", 4, 5, 'B', 0, 0}};
+  t.records = {{"5"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  const auto mode = fs::status(w / "info").permissions();
+  fs::permissions(w / "info", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+  auto r = Run("killinfo t");
+  fs::permissions(w / "info", mode);
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_EQ(Joined(r), "Cannot delete t: its folder info is read-only\n");
+  EXPECT_TRUE(fs::exists(w / "info" / "t.tdf"));
+  fs::permissions(w / "info" / "t.tdf", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  r = Run("killinfo t");
+  EXPECT_EQ(Joined(r), "Cannot delete t: it is read-only\n");
+  EXPECT_TRUE(fs::exists(w / "info" / "t.tdf"));
+  EXPECT_EQ(Joined(Run("killinfo gone")), "Table gone does not exist\n");
+}
+
 class ProgramScripts : public VmacGeometry {
  protected:
   std::string Script(const std::string& name) { return "&r " + Win(fs::path(GEOMETRY_VMACS_DIR) / name); }

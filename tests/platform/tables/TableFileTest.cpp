@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 // them; it must read and write exactly as the general INFO table form does.
 TEST(TableFile, ReadsAndWritesAsTheInfoTableForm) {
   const char* texts[] = {
-      "INFO 1\nITEMS 4\nNAME 12 12 C 0\nFLOW 8 12 F 3\nCODE 2 5 B 0\nN 6 6 N 2\nRECORDS 4\n"
+      "INFO 1\nITEMS 4\nNAME 20 20 C 0\nFLOW 8 12 F 3\nCODE 2 5 B 0\nN 6 6 N 2\nRECORDS 4\n"
       "tab\\there\\\\ and\\nline\t0.250\t7\t1.5\n"
       "\t\t\t\n"
       "end\\\t1e-7\t5\t-3\t-0.005\n"

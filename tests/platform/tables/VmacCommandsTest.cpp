@@ -472,5 +472,47 @@ TEST_F(VmacCommandsTest, AnUpdateBetweenAnotherUpdatesCheckAndItsWriteIsRefused)
   EXPECT_EQ(other.messages.back(), "Table t is being updated by another process; it is not written");
 }
 
+
+// Hand-written text tables on the engine: a backslash before a character
+// that is no escape stands for itself and stays so when the table is written
+// back; a character value longer than its item is cut at the width with a
+// warning; a table without items holds a bounded number of records.
+TEST_F(VmacCommandsTest, HandWrittenTextTablesReadAsWrittenWithinTheirBounds) {
+  const fs::path info = workspace_ / "info";
+  std::ofstream(info / "paths.tdf", std::ios::binary)
+      << "INFO 1\nITEMS 2\nPATH 20 20 C 0\nN 4 5 B 0\nRECORDS 3\nC:\\data\\x\t1\na\\\\b\\tc\t2\n100\\%\t3\n";
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "written back" : "as written by hand");
+    auto r = Run("tables; sel paths; &sv a = [show record 1 item PATH]; &sv b = [show record 2 item PATH]; "
+                 "&sv c = [show record 3 item PATH]; calc N = N + 1; q");
+    ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+    EXPECT_EQ(Var("a"), "C:\\data\\x");
+    EXPECT_EQ(Var("b"), "a\\b\tc");
+    EXPECT_EQ(Var("c"), "100\\%");
+  }
+  EXPECT_EQ(Column("paths", "N"), (std::vector<std::string>{"3", "4", "5"}));
+  EXPECT_EQ(Column("paths", "PATH")[0], "C:\\data\\x");
+
+  std::ofstream(info / "long.tdf", std::ios::binary) << "INFO 1\nITEMS 1\nNAME 4 4 C 0\nRECORDS 3\nabcdefgh\nxy\nlonger\n";
+  auto r = Run("tables; sel long; &sv v = [show record 1 item NAME]; q");
+  EXPECT_EQ(r.severity, 1);
+  ASSERT_FALSE(r.messages.empty());
+  EXPECT_EQ(r.messages[0], "Table long: item NAME holds 4 bytes: the value of record 1 was cut to that width (2 values in all)");
+  EXPECT_EQ(Var("v"), "abcd");
+  EXPECT_EQ(Read("long").records, (std::vector<std::vector<std::string>>{{"abcd"}, {"xy"}, {"long"}}));
+
+  std::ofstream(info / "none.tdf", std::ios::binary) << "INFO 2\nITEMS 0\nRECORDS 100000000\n";
+  r = Run("tables; sel none; &sv n = [show number total]; q");
+  EXPECT_EQ(r.severity, 2);
+  ASSERT_FALSE(r.messages.empty());
+  EXPECT_NE(r.messages.back().find("line 3: 100000000 records in a table without items; such a table holds at most 1000000"),
+            std::string::npos)
+      << r.messages.back();
+  EXPECT_THROW(Read("none"), ws::WorkspaceError);
+  std::ofstream(info / "none.tdf", std::ios::binary | std::ios::trunc) << "INFO 2\nITEMS 0\nRECORDS 3\n";
+  ASSERT_EQ(Run("tables; sel none; &sv n = [show number total]; q").severity, 0);
+  EXPECT_EQ(Var("n"), "3");
+}
+
 }  // namespace
 }  // namespace platform::tables::testing

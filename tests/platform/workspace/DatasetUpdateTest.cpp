@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <random>
 
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 
@@ -210,4 +212,46 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
   EXPECT_FALSE(fs::exists(next));
   EXPECT_EQ(Names(t.Ws()), (std::vector<std::string>{".pj.part-" + std::to_string(::getppid()) + "-0", "info"}));
   EXPECT_NE(writer, 0);
+}
+
+// A write that fails (here a file size limit, as a full disk would stop it)
+// says which file of which dataset and the system's reason, and leaves the
+// dataset as it was; messages name a staging folder by its dataset.
+TEST(DatasetUpdate, AFailedWriteGivesTheReasonAndNamesTheDataset) {
+  TempWorkspace t;
+  fs::path roads = t.Ws() / "roads";
+  Coverage::Create(roads);
+  Put(roads / "aat.tdf", "old aat");
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {64, 64};  // room for the journal, not for the new table
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string message = "no error";
+    try {
+      DatasetUpdate u(roads);
+      u.Write(roads / "aat.tdf", std::string(100, 'x'));
+      u.Commit();
+    } catch (const WorkspaceError& e) {
+      message = e.what();
+    }
+    (void)::write(out[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(message, "Cannot write aat.tdf of roads (File too large); it is left as it was");
+  EXPECT_EQ(Get(roads / "aat.tdf"), "old aat");
+  (void)Coverage(roads);
+  EXPECT_EQ(Leftovers(roads), std::vector<std::string>{});
+
+  EXPECT_EQ(ShownPath("/data/ws/.c40c.tmp-123-4/arc.geo"), "/data/ws/c40c/arc.geo");
+  EXPECT_EQ(ShownPath("/data/ws/info/.t.tdf.tmp-9-1"), "/data/ws/info/t.tdf");
+  EXPECT_EQ(ShownPath("/data/ws/.hidden/arc.geo"), "/data/ws/.hidden/arc.geo");
 }

@@ -86,6 +86,17 @@ class Table {
   // The compact form, piece by piece (the columns' own bytes where they can be).
   void WriteCompact(const ws::ByteSink& sink) const;
 
+  // Character values of a text-form file longer than their item's width,
+  // cut at the width when the file was read (Parse, Read): how many, and the
+  // first one's item and record (from 1), for the reader's warning.
+  struct ReadCuts {
+    size_t count = 0;
+    std::string item;
+    int width = 0;
+    size_t record = 0;
+  };
+  const ReadCuts& CutOnRead() const { return cutOnRead_; }
+
   size_t Rows() const { return rows_; }
   size_t ItemCount() const { return columns_.size(); }
   const Column& At(size_t index) const { return columns_.at(index); }
@@ -138,6 +149,7 @@ class Table {
   // items move.
   void ForgetIndex() const;
   std::vector<Column> columns_;
+  ReadCuts cutOnRead_;
   size_t rows_ = 0;
   bool hasRedefined_ = false;
   mutable std::unordered_map<std::string, int> index_;

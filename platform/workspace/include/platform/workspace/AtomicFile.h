@@ -44,7 +44,7 @@ class FolderFlushes {
 // mode gives no one write permission, or to write into a folder whose mode
 // does so, whoever the user is: the system lets the superuser replace them,
 // and a file marked read-only must stay as it is for everyone.
-void CheckWritable(const std::filesystem::path& file);
+void CheckWritable(const std::filesystem::path& file, std::string_view verb = "write");
 
 // Writes the content through a temporary file: write, flush its data, rename,
 // then flush the folder. The new file keeps the old one's permissions. A

@@ -59,6 +59,8 @@ std::string LowerName(std::string_view name);
 // ordinary items added up) in bytes; a head beyond either is refused.
 constexpr size_t kMaxItems = 1000000;
 constexpr long long kMaxRecordLength = 2147483647;
+// The records of a table without items (a count of empty records).
+constexpr size_t kMaxRecordsWithoutItems = 1000000;
 
 class InfoTable {
  public:

@@ -126,7 +126,11 @@ class Coverage {
   static Coverage Create(const fs::path& folder, const Extent& extent = {});
 
   // Attribute tables by their extension ("pat", "aat", "nat", "tic", "bnd",
-  // "patsoils", "ratmain", "secmain", "tatanno", ...), without regard to case.
+  // "patsoils", "ratmain", "secmain", "tatanno", ...), without regard to case,
+  // found by the one rule of FindCoverageTable: a stand-alone "<cover>.<ext>"
+  // of the info folder beside the coverage first, else the coverage's own
+  // (TablePath gives only the coverage's own). DeleteTable removes both;
+  // WorkspaceError says why one cannot be removed.
   bool HasTable(std::string_view extension) const;
   std::optional<fs::path> TablePath(std::string_view extension) const;
   InfoTable ReadTable(std::string_view extension) const;
@@ -177,6 +181,10 @@ class Coverage {
  private:
   fs::path folder_;
 };
+
+// Deletes a table's file; WorkspaceError "Cannot delete <name>: <why>" when
+// it cannot (a read-only file or folder is refused, as for writing).
+void DeleteTableFile(const fs::path& file, std::string_view name);
 
 // The file of a coverage's table "<cover>.<extension>" as a workspace finds
 // that name: a stand-alone table of the info folder beside the coverage
@@ -273,6 +281,8 @@ class Workspace {
   void WriteInfoTable(std::string_view name, const InfoTable& table) const;
   // Where WriteInfoTable puts the table of that name.
   fs::path InfoTablePathForWriting(std::string_view name) const;
+  // False when there is no such table; WorkspaceError saying why when it
+  // cannot be deleted (a read-only file or folder, the system's reason).
   bool DeleteInfoTable(std::string_view name) const;
 
  private:
