@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -33,6 +35,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <clocale>
 #include <functional>
@@ -489,7 +492,7 @@ struct QtDisplay::Impl : QObject {
     auto* combo = c ? qobject_cast<QComboBox*>(WidgetForControl(*c)) : nullptr;
     if (combo && c->IsReachable() && combo->isVisible() && combo->count() > 0) combo->showPopup();
   }
-  // The release after a double-click on a folder list is not a click of its own.
+  // The release after a double-click on a list is not a click of its own.
   bool skipRelease = false;
   // Drops the widgets of a control (control 0: of the whole form) from the
   // map of owners, without touching them (they may be gone already).
@@ -524,6 +527,9 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
         }
         return true;
       }
+      // The release that ends a double-click on a list is no click of its
+      // own: the double-click may have opened something else in its place.
+      if (dynamic_cast<ListControl*>(c)) skipRelease = true;
       Act([&] { actions.DoubleClick(*c); });
       return true;
     }
@@ -575,17 +581,18 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
       }
       if (auto* list = dynamic_cast<ListControl*>(c)) {
         auto* view = qobject_cast<QListWidget*>(WidgetForControl(*c));
+        if (view && std::exchange(skipRelease, false)) return true;
         if (view) {
           int row = view->indexAt(at).row();
           if (row >= 0 && row < list->ListCount()) {
-            std::string entry = list->List(row);
             // On a list of check boxes, a click on an entry's box also
             // checks or clears it, as Space does.
             QListWidgetItem* item = view->item(row);
             const bool onBox = (item->flags() & Qt::ItemIsUserCheckable) &&
                                at.x() < view->visualItemRect(item).left() + CheckMarkWidth(view);
+            const int shift = ShiftOf(mouse->modifiers());
             Act([&] {
-              actions.Choose(*c, entry);
+              actions.ClickEntry(*c, row, shift);
               if (onBox) actions.Press(*c, vbKeySpace);
             });
           } else {
@@ -638,6 +645,24 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:  // a right click is the model's (MouseUp), never Qt's own menu
       return owners.count(object) != 0;
+    case QEvent::Resize: {
+      // A person resized the window (through the window manager): the form
+      // takes the size, with its Resize event, so the next Refresh keeps it.
+      // The display's own resizes are not spontaneous.
+      if (!event->spontaneous()) return false;
+      Form* f = FormOf(object);
+      auto* top = qobject_cast<QWidget*>(object);
+      if (!f || !top || !top->isWindow() || !top->isVisible()) return false;
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      const double border = 2 * Form::kBorderTwips, caption = Form::kCaptionTwips;
+      if (size.width() == Px(f->Width() - border) && size.height() == Px(f->Height() - border - caption)) return false;
+      const double width = size.width() * twipsPerPixel + border, height = size.height() * twipsPerPixel + border + caption;
+      Act([&] {
+        EventScope scope;
+        f->Move(f->Left(), f->Top(), width, height);
+      });
+      return false;
+    }
     case QEvent::Close: {
       Form* f = FormOf(object);
       if (!f) return false;
@@ -1019,6 +1044,13 @@ void QtDisplay::Impl::ShowFocusAndTabOrder(Window& window) {
       QWidget::setTabOrder(window.controls[stops[i - 1]->hWnd()], window.controls[stops[i]->hWnd()]);
     window.tabOrder = std::move(order);
   }
+  // The focused control draws its focus frame, as on the platform, however
+  // the focus came to it (the model moves it; Qt's styles draw the frame only
+  // in a window whose focus the keyboard moved).
+  if (!top->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    top->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* shown = top->focusWidget()) shown->update();
+  }
   QWidget* focus = top;
   if (Control* active = form.ActiveControl())
     if (auto it = window.controls.find(active->hWnd()); it != window.controls.end() && it->second) focus = it->second;
@@ -1183,6 +1215,22 @@ void QtDisplay::Refresh() {
     else QApplication::restoreOverrideCursor();
     impl.overrideCursor = busy;
   }
+}
+
+void QtDisplay::Paint() {
+  Refresh();
+  auto waiting = [this] {
+    for (auto& [id, window] : impl_->windows)
+      if (window.widget && window.widget->isVisible() && window.widget->windowHandle() &&
+          !window.widget->windowHandle()->isExposed())
+        return true;
+    return false;
+  };
+  QElapsedTimer since;
+  since.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  } while (waiting() && since.elapsed() < 500);
 }
 
 void QtDisplay::SetPace(int milliseconds) noexcept { impl_->pace = milliseconds; }
