@@ -400,6 +400,7 @@ struct QtDisplay::Impl : QObject {
   bool ended = false;
   int pace = 0;
   bool overrideCursor = false;
+  long activeForm = 0;  // the model's active form when the display last followed it
   DesktopClipboard clipboard;
   ClipboardStore* previousClipboard = nullptr;
 
@@ -979,9 +980,27 @@ void QtDisplay::Impl::UpdateGrid(MSFlexGrid& g, GridWidget* q) {
       if (item->text() != text) item->setText(text);
     }
   }
-  q->Arrange(g.FixedRows(), g.FixedCols(), widths, heights);
   bool twoLines = false;
   for (int r = 0; r < g.FixedRows() && r < g.Rows(); ++r) twoLines = twoLines || heights[r] >= 2 * q->fontMetrics().lineSpacing();
+  // A heading wider than its column: the column widens on the screen until
+  // the heading fits, on the lines its row holds where headings wrap.
+  const QFontMetrics metrics = q->fontMetrics();
+  const int margin = 2 * (q->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, q) + 1) + 2;
+  for (int c = 0; c < g.Cols(); ++c) {
+    for (int r = 0; r < g.FixedRows() && r < g.Rows(); ++r) {
+      const QString text = Q(g.TextMatrix(r, c));
+      if (text.isEmpty()) continue;
+      const int full = metrics.horizontalAdvance(text) + margin;
+      auto fits = [&](int width) {
+        if (width >= full) return true;
+        if (!(g.WordWrap() || twoLines)) return false;
+        const QRect room = metrics.boundingRect(QRect(0, 0, width - margin, 1 << 16), Qt::TextWordWrap, text);
+        return room.width() <= width - margin && room.height() <= heights[r];
+      };
+      while (!fits(widths[c])) widths[c] = std::min(full, widths[c] + 4);
+    }
+  }
+  q->Arrange(g.FixedRows(), g.FixedCols(), widths, heights);
   q->Wrap(g.WordWrap(), g.WordWrap() || twoLines);
   if (g.Rows() > 0 && g.Cols() > 0) {
     const QPoint cell(g.Col(), g.Row()), shown = q->property("cell").toPoint();
@@ -1208,6 +1227,15 @@ void QtDisplay::Refresh() {
     impl.Sync(window);
     window.widget->setVisible(form->Visible());
     if (form->Visible() && form->IsModal()) window.widget->setWindowModality(Qt::ApplicationModal);
+  }
+  // The model's active form becomes the active window when it changes, so
+  // that its focused control has the keys and draws its focus frame.
+  Form* active = Screen().ActiveForm();
+  const long activeId = active && active->IsLoaded() && active->Visible() ? active->hWnd() : 0;
+  if (activeId != impl.activeForm) {
+    auto it = impl.windows.find(activeId);
+    if (it != impl.windows.end() && it->second.widget && it->second.widget->isVisible()) it->second.widget->activateWindow();
+    impl.activeForm = activeId;
   }
   bool busy = Screen().MousePointer() == vbHourglass;
   if (busy != impl.overrideCursor) {

@@ -984,6 +984,53 @@ TEST_F(QtDisplayTest, GridHeadingsStayInViewAndMarkedCellsShow) {
   EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualItemRect(grid->item(29, 1))));
 }
 
+// A heading wider than its column is never cut: the column widens on the
+// screen until the heading fits on one line, or on the lines of a heading
+// row high enough for two.
+class Heads_frm : public Form {
+ public:
+  Heads_frm() : Form("Heads_frm") {
+    Move(0, 0, 9000, 3000);
+    Heads_Grd.Move(120, 120, 8000, 1500);
+    Heads_Grd.SetRows(3);
+    Heads_Grd.SetCols(4);
+    Heads_Grd.SetFixedCols(0);
+    const char* const heads[] = {"Years to Hydrologic Recovery", "Sum Change in Flow", "Fuzzy tolerance", "Id"};
+    for (int c = 0; c < 4; ++c) Heads_Grd.SetTextMatrix(0, c, heads[c]);
+  }
+  MSFlexGrid Heads_Grd{this, "Heads_Grd"};
+};
+
+TEST_F(QtDisplayTest, AGridHeadingWiderThanItsColumnIsNotCut) {
+  auto& display = Display();
+  for (int lines : {1, 2}) {
+    SCOPED_TRACE(std::to_string(lines) + " line(s) in the heading row");
+    Forms::DiscardAll();
+    auto& f = Forms::Get<Heads_frm>();
+    f.Heads_Grd.SetRowHeight(0, 240 * lines);
+    f.Show();
+    display.Refresh();
+    auto* grid = qobject_cast<QTableWidget*>(display.WidgetOf(f.Heads_Grd));
+    ASSERT_NE(grid, nullptr);
+    const QFontMetrics metrics = grid->fontMetrics();
+    // The heading rows' view: the one that shows row 0 and column 1.
+    QTableView* headings = nullptr;
+    for (QTableView* view : grid->findChildren<QTableView*>())
+      if (!view->isRowHidden(0) && !view->isColumnHidden(1)) headings = view;
+    ASSERT_NE(headings, nullptr);
+    for (int c = 0; c < 4; ++c) {
+      const QString text = QString::fromStdString(f.Heads_Grd.TextMatrix(0, c));
+      const int width = headings->columnWidth(c);
+      const QRect needed = metrics.boundingRect(QRect(0, 0, width - 4, 1000), Qt::TextWordWrap, text);
+      EXPECT_LE(needed.width(), width - 4) << text.toStdString();
+      EXPECT_LE(needed.height(), 16 * lines) << text.toStdString();
+      EXPECT_EQ(grid->columnWidth(c), width) << "the cells' column keeps the heading's width";
+    }
+    // "Id" fits the 960 twips (64 pixels) it has.
+    EXPECT_EQ(headings->columnWidth(3), 64);
+  }
+}
+
 // Options and check boxes are painted in their colour (the form's, by
 // default) over their whole place: no band of another colour beside their
 // caption.
