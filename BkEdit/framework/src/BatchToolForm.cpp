@@ -39,6 +39,8 @@ constexpr int32_t kTextNotBenchkitFormat = 20001;
 constexpr int32_t kPictureArrowBatch = 15095;
 constexpr int32_t kPictureArrowSingle = 15096;
 constexpr int32_t kPictureBrowse = 15020;
+// The OK, Cancel, Help and Batch buttons' frame.
+constexpr double kButtonStackHeight = 1860;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
 
 std::string Trim(std::string_view s) {
@@ -282,9 +284,10 @@ void BatchToolForm::PlaceFrame(double parametersWidth, double parametersHeight, 
                                ButtonStack stack) {
   const double formWidth = parametersWidth + 1380;
   SetWidth(formWidth);
-  SetHeight(formHeight);
+  // The form holds the button stack beside a low parameter panel too.
+  SetHeight(std::max(formHeight, kButtonStackHeight + ui::Form::kCaptionTwips + ui::Form::kBorderTwips));
   picParameters.Move(0, 0, parametersWidth, parametersHeight);
-  fraOKCancel.Move(parametersWidth + 45, 0, 1215, 1860);
+  fraOKCancel.Move(parametersWidth + 45, 0, 1215, kButtonStackHeight);
   const double top = stack == ButtonStack::Close ? 60 : 120;
   const double step = stack == ButtonStack::Close ? 390 : 420;
   ui::CommandButton* buttons[] = {&cmdOK, &cmdCancel, &cmdHelp, &cmdBatch};
@@ -451,7 +454,7 @@ void BatchToolForm::MeasureMargins() {
   margin_[2] = (input && inputBrowse_) ? inputBrowse_->Left() - (input->Left() + input->Width()) : 0;
   margin_[3] = fraOKCancel.Left() - (picParameters.Left() + picParameters.Width());
   margin_[4] = Width() - picParameters.Width() - fraOKCancel.Width();
-  margin_[5] = Height() - picParameters.Height();
+  margin_[5] = Height() - std::max(picParameters.Height(), fraOKCancel.Height());
 }
 
 void BatchToolForm::Form_Activate() {
@@ -809,7 +812,7 @@ void BatchToolForm::SwitchView() {
     SetPictures();
     batchView_ = false;
     ctlBatch1.SetVisible(false);
-    SetHeight(picParameters.Height() + margin_[5]);
+    SetHeight(std::max(picParameters.Height(), fraOKCancel.Height()) + margin_[5]);
   }
   EnableParameterControls(true);
 }

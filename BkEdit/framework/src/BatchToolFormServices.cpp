@@ -118,13 +118,13 @@ BatchToolRoutines LibraryRoutines() {
     return GetCoverageFeatureClasses(path, word).value_or(TextList{});
   };
   // The host's dataset browser, opened at the remembered input or output
-  // folder and showing the kinds the tool asks for, as this library tests them.
+  // folder (the current folder when none is kept) and showing the kinds the tool asks for, as this library tests them.
   r.BrowseDatasets = [](const std::string& title, const std::string& types, bool multiple,
                         long) -> Ptr<platform::host::Collection> {
-    return platform::host::BrowseForDatasets({title, types, multiple, GetInputPath(), CatalogObjectMatchesType});
+    return platform::host::BrowseForDatasets({title, types, multiple, GetKeptInputPath(), CatalogObjectMatchesType});
   };
   r.BrowseSaveDataset = [](const std::string& title, const std::string& types, long) -> std::string {
-    return platform::host::BrowseForNewDataset({title, types, false, GetOutputPath(), CatalogObjectMatchesType});
+    return platform::host::BrowseForNewDataset({title, types, false, GetKeptOutputPath(), CatalogObjectMatchesType});
   };
   r.FilterNames = KeepNamesOfTypes;
   return r;

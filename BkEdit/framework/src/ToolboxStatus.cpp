@@ -29,6 +29,11 @@ std::string GetFolder(std::string_view name) {
   return detail::IsBlank(folder) ? std::string(kDefaultFolder) : folder;
 }
 
+std::string GetKeptFolder(std::string_view name) {
+  std::string folder = GetToolSetting(GetProcessKey(), kSectionSettings, name, "");
+  return detail::IsBlank(folder) ? std::string() : folder;
+}
+
 bool IsCatalogFolder(std::string_view path) { return detail::IContains(path, "Varnell\\Folioscope"); }
 
 }  // namespace
@@ -84,6 +89,8 @@ void SetToolRunningFlag(std::string_view processKey, bool running) {
 
 std::string GetInputPath() { return GetFolder(kInputPath); }
 std::string GetOutputPath() { return GetFolder(kOutputPath); }
+std::string GetKeptInputPath() { return GetKeptFolder(kInputPath); }
+std::string GetKeptOutputPath() { return GetKeptFolder(kOutputPath); }
 void SaveInputPath(std::string& path) { SaveFolder(kInputPath, path); }
 void SaveOutputPath(std::string& path) { SaveFolder(kOutputPath, path); }
 

@@ -51,7 +51,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 }  // namespace
 
 frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()) {
-  PlaceFrame(5535, 1500, 1900, ButtonStack::Close);
+  PlaceFrame(5535, 1710, 2110, ButtonStack::Close);
   PutOnPanel({&cboFeatures, &fraApplies});
   optApplies[0].SetContainer(fraApplies);
   optApplies[1].SetContainer(fraApplies);
@@ -61,13 +61,14 @@ frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()
   cboFeatures.SetStyle(ui::vbComboDropdownList);
   cboFeatures.Move(1620, 540, 3420, 315);
   PlaceLabel(lblApplies, "Delete:", 4405, 990);
-  fraApplies.Move(1620, 960, 3420, 375);
+  // The two choices one above the other: side by side their captions do not fit.
+  fraApplies.Move(1620, 960, 3420, 630);
   optApplies[0].SetCaption("Attributes only");
   optApplies[0].SetTag("4404");
-  optApplies[0].Move(0, 60, 1500, 255);
+  optApplies[0].Move(0, 30, 2400, 255);
   optApplies[1].SetCaption("Attributes and geometry");
   optApplies[1].SetTag("4403");
-  optApplies[1].Move(1560, 60, 1860, 255);
+  optApplies[1].Move(0, 345, 2760, 255);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindChoiceField(2, cboFeatures, {&cboFeatures, &lblFeatures}, true);

@@ -74,15 +74,74 @@ std::string KindOf(const fs::path& native, bool directory) {
   return "file";
 }
 
+// Folders and workspaces, then coverages (or a coverage's feature classes),
+// grids, TINs, INFO tables, other datasets, files.
 int Group(const BrowseEntry& e) {
-  if (e.kind == "folder" || e.kind == "workspace") return 0;
-  return e.kind == "file" ? 2 : 1;
+  static const char* const order[] = {"folder", "coverage", "grid", "TIN", "INFO table"};
+  if (e.kind == "workspace") return 0;
+  if (e.kind == "feature class") return 1;
+  for (int i = 0; i < 5; ++i)
+    if (e.kind == order[i]) return i;
+  return e.kind == "file" ? 6 : 5;
 }
 
 std::string Describe(const BrowseEntry& e) { return e.name + "  (" + e.kind + ")"; }
 
 std::string KindsText(const DatasetBrowseRequest& request) {
   return request.types.empty() ? std::string("any dataset") : request.types;
+}
+
+// A catalog type in the words a person reads.
+std::string TypeInWords(const std::string& type) {
+  static const std::pair<const char*, const char*> words[] = {
+      {"COVERAGE", "coverages"},
+      {"POLYGONCOVERAGE", "polygon coverages"},
+      {"LINECOVERAGE", "line coverages"},
+      {"POINTCOVERAGE", "point coverages"},
+      {"NONTOPOPOLYGONCOVERAGE", "coverages with polygons"},
+      {"NONTOPOLINECOVERAGE", "coverages with arcs"},
+      {"NONTOPOPOINTCOVERAGE", "coverages with points"},
+      {"REGIONCOVERAGE", "coverages with regions"},
+      {"NODECOVERAGE", "coverages with nodes"},
+      {"ANNOTATIONCOVERAGE", "coverages with annotation"},
+      {"ROUTECOVERAGE", "coverages with routes"},
+      {"SECTIONCOVERAGE", "coverages with sections"},
+      {"LINKCOVERAGE", "coverages with links"},
+      {"LABELCOVERAGE", "coverages with label points"},
+      {"PCCOVERAGE", "PC coverages"},
+      {"COVERAGEFEATURECLASS", "coverage feature classes"},
+      {"ANNOTATIONFEATURECLASS", "annotation feature classes"},
+      {"LABELFEATURECLASS", "label feature classes"},
+      {"ROUTEFEATURECLASS", "route feature classes"},
+      {"GRID", "grids"},
+      {"STACK", "grid stacks"},
+      {"TIN", "TINs"},
+      {"IMAGE", "images"},
+      {"IMAGEFILE", "image files"},
+      {"INFO", "INFO tables"},
+      {"INFOTABLE", "INFO tables"},
+      {"DBASE", "dBASE tables"},
+      {"SHAPEFILE", "shapefiles"},
+      {"FOLDER", "folders"},
+      {"TXT", "text files"},
+  };
+  const std::string upper = platform::rt::UCase(type);
+  for (const auto& [code, text] : words)
+    if (upper == code) return text;
+  return platform::rt::LCase(type);
+}
+
+// The kinds the browser shows, in words: "coverages with arcs, coverages with polygons".
+std::string KindsInWords(const DatasetBrowseRequest& request) {
+  std::vector<std::string> shown;
+  for (const std::string& type : Split(request.types, ';')) {
+    std::string text = TypeInWords(type);
+    if (std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(std::move(text));
+  }
+  if (shown.empty()) return "any dataset";
+  std::string joined;
+  for (const std::string& text : shown) joined += (joined.empty() ? "" : ", ") + text;
+  return joined;
 }
 
 // The folder the browser opens at: the one asked for when it exists, else
@@ -205,8 +264,10 @@ void frmDatasetBrowser::Prepare(const DatasetBrowseRequest& request, bool save) 
   result_.reset();
   if (!request.title.empty()) SetCaption(request.title);
   lblName.SetCaption(save ? "New name:" : "Name:");
-  lblKinds.SetCaption("Shows: " + KindsText(request));
-  lstContents.SetMultiSelect(!save && request.multiple ? 1 : 0);
+  lblKinds.SetCaption("Shows: " + KindsInWords(request));
+  // Several datasets as a person selects several files: a click selects one,
+  // Ctrl and Shift add to it.
+  lstContents.SetMultiSelect(!save && request.multiple ? 2 : 0);
   OpenFolder(StartFolder(request));
 }
 
@@ -221,10 +282,30 @@ void frmDatasetBrowser::OpenFolder(std::string folder) {
                    platform::files::GetParentFolderName(folder) != folder);
 }
 
+// The chooseable entries selected (in a list of one: the current entry).
+std::vector<int> frmDatasetBrowser::SelectedEntries() const {
+  std::vector<int> chosen;
+  for (int i = 0; i < static_cast<int>(entries_.size()) && i < lstContents.ListCount(); ++i)
+    if (lstContents.Selected(i) && entries_[i].chooseable) chosen.push_back(i);
+  return chosen;
+}
+
+// What the name box shows for the selection: the name, or several names
+// each in quotes; "" when nothing chooseable is selected.
+std::string frmDatasetBrowser::SelectionText() const {
+  std::vector<int> chosen = SelectedEntries();
+  if (chosen.size() == 1) return entries_[chosen.front()].name;
+  std::string text;
+  for (int i : chosen) text += (text.empty() ? "\"" : " \"") + entries_[i].name + "\"";
+  return text;
+}
+
 void frmDatasetBrowser::EntryClicked() {
-  int i = lstContents.ListIndex();
-  if (i < 0 || i >= static_cast<int>(entries_.size())) return;
-  if (entries_[i].chooseable) txtName.SetText(entries_[i].name);
+  // The name box names exactly the selection. In save mode a folder
+  // clicked leaves a typed name alone.
+  std::string text = SelectionText();
+  if (save_ && text.empty()) return;
+  txtName.SetText(text);
 }
 
 void frmDatasetBrowser::EntryDoubleClicked() {
@@ -279,9 +360,24 @@ void frmDatasetBrowser::Accept() {
       return;
     }
   } else {
-    for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
-      if (lstContents.MultiSelect() != 0 && lstContents.Selected(i) && entries_[i].chooseable)
-        chosen.push_back(entries_[i].path);
+    // The name box as the selection left it: the selected entries; a name
+    // typed there instead: that name (several each in quotes).
+    if (typed.empty() || typed == SelectionText()) {
+      for (int i : SelectedEntries()) chosen.push_back(entries_[i].path);
+    } else if (request_.multiple && typed.size() > 1 && typed.front() == '"') {
+      std::vector<std::string> names = Split(typed, '"');
+      for (const std::string& name : names) {
+        std::string path = (name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
+                               ? name
+                               : Join(folder_, name);
+        auto dataset = NameForPath(path);
+        if (!dataset || !NameMatchesRequest(dataset, request_)) {
+          Refused("There is no " + KindsInWords(request_) + " named " + path + ".");
+          return;
+        }
+        chosen.push_back(path);
+      }
+    }
     if (chosen.empty() && !typedPath.empty()) {
       auto name = NameForPath(typedPath);
       if (name && NameMatchesRequest(name, request_)) {
@@ -290,12 +386,12 @@ void frmDatasetBrowser::Accept() {
         OpenFolder(typedPath);
         return;
       } else {
-        Refused("There is no " + KindsText(request_) + " named " + typedPath + ".");
+        Refused("There is no " + KindsInWords(request_) + " named " + typedPath + ".");
         return;
       }
     }
     int i = lstContents.ListIndex();
-    if (chosen.empty() && i >= 0 && i < static_cast<int>(entries_.size())) {
+    if (chosen.empty() && typed.empty() && i >= 0 && i < static_cast<int>(entries_.size()) && lstContents.Selected(i)) {
       if (entries_[i].chooseable) {
         chosen.push_back(entries_[i].path);
       } else if (entries_[i].opens) {
@@ -304,7 +400,7 @@ void frmDatasetBrowser::Accept() {
       }
     }
     if (chosen.empty()) {
-      Refused("Choose a dataset (" + KindsText(request_) + ").");
+      Refused("Choose a dataset (" + KindsInWords(request_) + ").");
       return;
     }
   }

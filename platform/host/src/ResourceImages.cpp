@@ -60,10 +60,17 @@ Bitmap Draw(const ImageSpec& spec) {
         case Motif::Arrow:
           if (x >= y - n / 2 && x <= n / 2 + (n / 2 - y) && y >= n / 4 && x < n - 1) b.At(x, y) = kBlack;
           break;
-        case Motif::Browse:
-          if (inside && y > n / 3) b.At(x, y) = kYellow;
-          else if (edge && y >= n / 3 && x > 0 && x < n - 1 && y < n - 1) b.At(x, y) = kBlack;
+        case Motif::Browse: {
+          // A folder: a tab at the top left over the body, yellow, outlined.
+          const int top = n * 5 / 16, bottom = n - 3, tabTop = top - 2, tabRight = n / 2 - 1;
+          const bool body = x >= 1 && x <= n - 2 && y >= top && y <= bottom;
+          const bool tab = x >= 2 && x <= tabRight && y >= tabTop && y < top;
+          if ((body && (x == 1 || x == n - 2 || y == top || y == bottom)) || (tab && (x == 2 || x == tabRight || y == tabTop)))
+            b.At(x, y) = kBlack;
+          else if (body || tab)
+            b.At(x, y) = kYellow;
           break;
+        }
         case Motif::Form:
           if (y < n / 4 && x > 0 && x < n - 1 && y > 0) b.At(x, y) = kBlue;
           else if (edge && x > 0 && y > 0 && x < n - 1 && y < n - 1) b.At(x, y) = kBlack;

@@ -1,5 +1,8 @@
 #include "platform/host/ToolHost.h"
 
+#include <cctype>
+#include <string_view>
+
 #include <algorithm>
 #include <ostream>
 #include <unistd.h>
@@ -56,6 +59,25 @@ void EnsureRegistered(const com::Guid& libid, const std::filesystem::path& libra
                                      "ToolHost");
 }
 
+namespace {
+
+// The name of a tool that gives none of its own (one that offers neither a
+// tree entry nor a command: Redefine Item), from its class: "BkRedefineItem"
+// is "Redefine Item".
+std::string NameOfClass(const std::string& className) {
+  std::string_view cls = className;
+  if (cls.size() > 2 && cls.substr(0, 2) == "Bk" && std::isupper(static_cast<unsigned char>(cls[2]))) cls.remove_prefix(2);
+  std::string name;
+  for (std::size_t i = 0; i < cls.size(); ++i) {
+    const bool upper = std::isupper(static_cast<unsigned char>(cls[i]));
+    if (i > 0 && upper && !std::isupper(static_cast<unsigned char>(cls[i - 1]))) name += ' ';
+    name += cls[i];
+  }
+  return name;
+}
+
+}  // namespace
+
 std::vector<ToolEntry> ListTools(const com::Guid& libid) {
   Registry& reg = Registry::Default();
   std::vector<ToolEntry> tools;
@@ -80,6 +102,7 @@ std::vector<ToolEntry> ListTools(const com::Guid& libid) {
       entry.name = command->get_Caption();
     }
     if (command) entry.commandName = command->get_Name();
+    if (entry.name.empty()) entry.name = NameOfClass(entry.className);
     tools.push_back(std::move(entry));
   }
   std::sort(tools.begin(), tools.end(),

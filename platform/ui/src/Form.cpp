@@ -55,6 +55,18 @@ void Flush() {
   s.flushing = false;
 }
 
+// Only while the program's own code runs (an event): a test that shows a
+// form from outside any event acts on it through the display's own loop.
+void PaintDisplay() noexcept {
+  if (S().depth == 0) return;
+  try {
+    if (Display* display = CurrentDisplay()) display->Paint();
+  } catch (...) {
+    // The screen catching up never fails the program's own work.
+  }
+}
+
+
 // Takes a form out of the loaded list into the graveyard.
 void Retire(Form& form) {
   State& s = S();
@@ -226,6 +238,10 @@ void Form::Show(int modal, Form* owner) {
     RaiseResize();
     if (!loaded_ || !visible_) return;
   }
+  // The window comes to the screen before its Activate runs, so that a form
+  // whose Activate does long work (the processing window) is seen meanwhile,
+  // when it is shown from an event (the Show's own scope aside).
+  if (S().depth > 1) PaintDisplay();
   Activate();
   if (!loaded_ || !visible_) return;
   if (!activeControl_) FocusFirstControl();
@@ -429,7 +445,12 @@ ScreenObject& Screen() {
   return screen;
 }
 
+void Form::Refresh() noexcept {
+  if (loaded_ && visible_) PaintDisplay();
+}
+
 int DoEvents() {
+  PaintDisplay();
   if (S().depth == 0) Flush();
   return static_cast<int>(S().loaded.size());
 }

@@ -135,6 +135,8 @@ bool ListControl::UserKeyDown(int keyCode, int) {
   }
 }
 
+void ListControl::UserClickEntry(int index, int /*shift*/) { SetListIndex(index); }
+
 bool ListControl::UserChoose(std::string_view entry) {
   std::vector<std::string> texts;
   for (auto& i : items_) texts.push_back(i.text);
@@ -174,7 +176,68 @@ int ListBox::SelCount() const {
 }
 
 void ListBox::OnListIndexChanged() {
+  if (listIndex_ < 0 && items_.empty()) anchor_ = -1;  // cleared
   if (style_ == vbListBoxStandard && multiSelect_ != 0 && listIndex_ >= 0) items_[listIndex_].selected = true;
+}
+
+void ListBox::SelectByPerson(int current, const std::vector<bool>& want) {
+  bool changed = current != listIndex_;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    changed = changed || items_[i].selected != want[i];
+    items_[i].selected = want[i];
+  }
+  listIndex_ = current;
+  if (changed) Click();
+}
+
+void ListBox::UserClickEntry(int index, int shift) {
+  if (style_ != vbListBoxStandard || multiSelect_ == 0) {
+    SetListIndex(index);
+    return;
+  }
+  CheckIndex(index, kInvalidPropertyValue);
+  std::vector<bool> want;
+  for (const Item& item : items_) want.push_back(item.selected);
+  const bool range = multiSelect_ == 2 && (shift & vbShiftMask) != 0 && anchor_ >= 0 && anchor_ < ListCount();
+  if (range) {
+    for (int i = 0; i < ListCount(); ++i) want[i] = i >= std::min(anchor_, index) && i <= std::max(anchor_, index);
+  } else if (multiSelect_ == 1 || (shift & vbCtrlMask) != 0) {
+    want[index] = !want[index];
+    anchor_ = index;
+  } else {
+    for (int i = 0; i < ListCount(); ++i) want[i] = i == index;
+    anchor_ = index;
+  }
+  SelectByPerson(index, want);
+}
+
+bool ListBox::UserChoose(std::string_view entry) {
+  if (style_ != vbListBoxStandard || multiSelect_ == 0) return ListControl::UserChoose(entry);
+  int index = FindItem(entry);
+  for (int i = 0; i < ListCount(); ++i)
+    if (items_[i].text == entry) {
+      index = i;
+      break;
+    }
+  if (index < 0) NoEntry(*this, entry);
+  UserClickEntry(index, 0);
+  return true;
+}
+
+bool ListBox::UserKeyDown(int keyCode, int shift) {
+  if (style_ != vbListBoxStandard || multiSelect_ != 2 || ListCount() == 0)
+    return ListControl::UserKeyDown(keyCode, shift);
+  // In an extended list the arrow keys select the entry they move to alone.
+  int n = ListCount(), to = listIndex_;
+  switch (keyCode) {
+    case vbKeyDown: to = std::min(n - 1, listIndex_ + 1); break;
+    case vbKeyUp: to = std::max(0, listIndex_ - 1); break;
+    case vbKeyHome: to = 0; break;
+    case vbKeyEnd: to = n - 1; break;
+    default: return false;
+  }
+  UserClickEntry(to, shift & vbShiftMask);
+  return true;
 }
 
 void ListBox::UserKeyPress(int keyAscii) {

@@ -325,7 +325,7 @@ void UserActions::Choose(Control& control, std::string_view entry) {
   if (form.IsLoaded()) control.MouseUp(vbLeftButton, 0, 0, 0);
 }
 
-void UserActions::ClickEntry(Control& control, int index) {
+void UserActions::ClickEntry(Control& control, int index, int shift) {
   RequireReachable(control);
   auto* list = dynamic_cast<ListControl*>(&control);
   auto* folders = dynamic_cast<DirListBox*>(&control);
@@ -338,11 +338,11 @@ void UserActions::ClickEntry(Control& control, int index) {
   Form& form = control.Parent();
   if (!MoveFocus(control)) return;
   if (!form.IsLoaded()) return;
-  control.MouseDown(vbLeftButton, 0, 0, 0);
+  control.MouseDown(vbLeftButton, shift, 0, 0);
   if (!form.IsLoaded()) return;
   if (folders) folders->SetListIndex(index);
-  else list->SetListIndex(index);
-  if (form.IsLoaded()) control.MouseUp(vbLeftButton, 0, 0, 0);
+  else list->UserClickEntry(index, shift);
+  if (form.IsLoaded()) control.MouseUp(vbLeftButton, shift, 0, 0);
 }
 
 void UserActions::Check(Control& control, int value) {

@@ -72,13 +72,17 @@ TEST_F(BenchkitTest, ListsAllToolsOfTheLibrary) {
   auto lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 34u) << result.out;
   EXPECT_EQ(lines.front().rfind("BkAddCogoItems\t", 0), 0u);
-  bool clean = false;
+  bool clean = false, redefine = false;
   for (const auto& line : lines) {
     EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    // Every tool has a name to list it by (benchkit's tree shows it).
+    EXPECT_NE(line.find('\t') + 1, line.find('\t', line.find('\t') + 1)) << "no name: " << line;
+    if (line == "BkRedefineItem\tRedefine Item\t\t") redefine = true;
     EXPECT_EQ(line.rfind("BkHelp", 0), std::string::npos) << "help topics are no tools";
     if (line == "BkClean\tClean\tCoverage Tools\\Topology\tBNK_Clean") clean = true;
   }
   EXPECT_TRUE(clean);
+  EXPECT_TRUE(redefine);
   // The process key is gone when the host ends; the template stays.
   std::ifstream registry(root_ / "registry.txt");
   std::string content((std::istreambuf_iterator<char>(registry)), std::istreambuf_iterator<char>());

@@ -97,9 +97,10 @@ TEST_F(DatasetBrowserTest, ShowsOnlyTheKindsAskedForBesideTheFoldersToOpen) {
        {"More|folder|C:\\ws\\More|o", "elev|grid|C:\\ws\\elev|c", "rates|INFO table|C:\\ws\\rates|c"}},
       // A coverage that is not asked for but holds a feature class that is opens.
       {"ARCS", {"More|folder|C:\\ws\\More|o", "roads|coverage|C:\\ws\\roads|o"}},
+      // Folders, then coverages, grids, TINs, INFO tables, then files.
       {"",
-       {"More|folder|C:\\ws\\More|c|o", "elev|grid|C:\\ws\\elev|c", "rates|INFO table|C:\\ws\\rates|c",
-        "roads|coverage|C:\\ws\\roads|c", "notes.txt|file|C:\\ws\\notes.txt|c"}},
+       {"More|folder|C:\\ws\\More|c|o", "roads|coverage|C:\\ws\\roads|c", "elev|grid|C:\\ws\\elev|c",
+        "rates|INFO table|C:\\ws\\rates|c", "notes.txt|file|C:\\ws\\notes.txt|c"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Shown(platform::host::BrowseFolder("C:\\ws", Request(c.types))), c.shown) << c.types;
@@ -120,7 +121,7 @@ TEST_F(DatasetBrowserTest, APersonOpensFoldersAndChoosesOnTheForm) {
   user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
     auto& form = static_cast<frmDatasetBrowser&>(f);
     EXPECT_EQ(form.txtFolder.Text(), "C:\\");
-    EXPECT_EQ(form.lblKinds.Caption(), "Shows: COVERAGE");
+    EXPECT_EQ(form.lblKinds.Caption(), "Shows: coverages");
     user.ClickEntry(form.lstContents, 1);
     user.DoubleClick(form.lstContents);
     EXPECT_EQ(form.txtFolder.Text(), "C:\\ws");
@@ -140,7 +141,7 @@ TEST_F(DatasetBrowserTest, APersonOpensFoldersAndChoosesOnTheForm) {
             std::optional<std::string>("C:\\ws\\ROADS"));
 
   // Nothing chosen: OK says so and the browser stays; Cancel gives nothing.
-  user.AnswerNextBox(ui::vbOK, "Choose a dataset (COVERAGE)");
+  user.AnswerNextBox(ui::vbOK, "Choose a dataset (coverages)");
   user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
     auto& form = static_cast<frmDatasetBrowser&>(f);
     user.Click(form.cmdOK);
@@ -160,6 +161,69 @@ TEST_F(DatasetBrowserTest, APersonOpensFoldersAndChoosesOnTheForm) {
   });
   EXPECT_EQ(platform::host::ShowDatasetBrowser(Request("COVERAGE"), true),
             std::optional<std::string>("C:\\ws\\roads2"));
+}
+
+// The kinds shown are said in words a person reads, not as type codes.
+TEST_F(DatasetBrowserTest, TheKindsShownAreSaidInWords) {
+  struct Case {
+    std::string types, shown;
+  } cases[] = {
+      {"NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE", "Shows: coverages with arcs, coverages with polygons"},
+      {"grid;INFO", "Shows: grids, INFO tables"},
+      {"INFO;INFOTABLE", "Shows: INFO tables"},
+      {"POLYGONCOVERAGE;REGIONCOVERAGE;TIN", "Shows: polygon coverages, coverages with regions, TINs"},
+      {"", "Shows: any dataset"},
+  };
+  for (const Case& c : cases) {
+    auto& form = ui::Forms::Get<frmDatasetBrowser>();
+    form.Prepare(Request(c.types), false);
+    EXPECT_EQ(form.lblKinds.Caption(), c.shown) << c.types;
+    ui::Unload(form);
+  }
+}
+
+// Opening a folder clears the selection; a click selects one entry (in a
+// browser for several: one alone, Ctrl or Shift to add); the name box names
+// exactly what is selected, and OK gives that.
+TEST_F(DatasetBrowserTest, TheNameBoxNamesExactlyTheSelection) {
+  ws::Coverage::Create(root_ / "ws" / "rivers");
+  ui::ScriptedUser user;
+  auto request = Request("COVERAGE", true);
+  request.folder = "C:\\";
+  user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+    auto& form = static_cast<frmDatasetBrowser&>(f);
+    user.ClickEntry(form.lstContents, 1);  // ws
+    user.DoubleClick(form.lstContents);
+    ASSERT_EQ(form.txtFolder.Text(), "C:\\ws");
+    EXPECT_EQ(form.lstContents.SelCount(), 0);
+    EXPECT_EQ(form.txtName.Text(), "");
+    // More, rivers, roads
+    user.ClickEntry(form.lstContents, 1);
+    EXPECT_EQ(form.txtName.Text(), "rivers");
+    user.ClickEntry(form.lstContents, 2);
+    EXPECT_EQ(form.txtName.Text(), "roads");
+    EXPECT_EQ(form.lstContents.SelCount(), 1);
+    user.ClickEntry(form.lstContents, 1, ui::vbCtrlMask);
+    EXPECT_EQ(form.txtName.Text(), "\"rivers\" \"roads\"");
+    user.ClickEntry(form.lstContents, 0);  // a folder: nothing to name
+    EXPECT_EQ(form.txtName.Text(), "");
+    user.ClickEntry(form.lstContents, 2);
+    user.ClickEntry(form.lstContents, 0, ui::vbShiftMask);  // More to roads: the folder is no dataset
+    EXPECT_EQ(form.lstContents.SelCount(), 3);
+    EXPECT_EQ(form.txtName.Text(), "\"rivers\" \"roads\"");
+    user.Click(form.cmdOK);
+  });
+  EXPECT_EQ(platform::host::ShowDatasetBrowser(request, false),
+            std::optional<std::string>("C:\\ws\\rivers|C:\\ws\\roads"));
+  // Several typed in quotes, as the name box shows them.
+  request.folder = "C:\\ws";
+  user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+    auto& form = static_cast<frmDatasetBrowser&>(f);
+    user.Type(form.txtName, "\"roads\" \"rivers\"");
+    user.Click(form.cmdOK);
+  });
+  EXPECT_EQ(platform::host::ShowDatasetBrowser(request, false),
+            std::optional<std::string>("C:\\ws\\roads|C:\\ws\\rivers"));
 }
 
 TEST_F(DatasetBrowserTest, SeveralEntriesWhereTheToolTakesSeveral) {

@@ -14,9 +14,11 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/host/Drawing.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/host/LayoutMetrics.h"
 #include "platform/host/RemoteJobs.h"
+#include "platform/host/ResourceImages.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 
@@ -121,6 +123,33 @@ TEST(RemoteJobs, AnEarlierJobKeepsItsNumber) {
   EXPECT_EQ(read(dir / "1.job"), "earlier");
   ::unsetenv("VARNELL_JOB_SPOOL");
   fs::remove_all(dir);
+}
+
+// The browse buttons' picture is a folder: a tab at the top left over the
+// body, both yellow and outlined in black, on the grey the buttons draw as
+// transparent.
+TEST(ResourceImages, TheBrowsePictureIsAFolder) {
+  const char* const design[16] = {
+      "................", "................", "................", "..######........",
+      "..#yyyy#........", ".##############.", ".#yyyyyyyyyyyy#.", ".#yyyyyyyyyyyy#.",
+      ".#yyyyyyyyyyyy#.", ".#yyyyyyyyyyyy#.", ".#yyyyyyyyyyyy#.", ".#yyyyyyyyyyyy#.",
+      ".#yyyyyyyyyyyy#.", ".##############.", "................", "................",
+  };
+  auto picture = platform::host::ResourceImages().LoadPicture(15020);
+  const platform::host::Bitmap* bitmap = platform::host::FindBitmap(picture->Handle());
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_EQ(bitmap->width, 16);
+  ASSERT_EQ(bitmap->height, 16);
+  const uint32_t grey = platform::host::Rgb(192, 192, 192), black = platform::host::Rgb(0, 0, 0),
+                 yellow = platform::host::Rgb(255, 255, 0);
+  for (int y = 0; y < 16; ++y) {
+    std::string row;
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t p = bitmap->At(x, y);
+      row += p == grey ? '.' : p == black ? '#' : p == yellow ? 'y' : '?';
+    }
+    EXPECT_EQ(row, design[y]) << "row " << y;
+  }
 }
 
 TEST(LayoutMetrics, SharedAndDefinedNumbers) {

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -34,6 +36,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <clocale>
 #include <functional>
@@ -398,6 +401,7 @@ struct QtDisplay::Impl : QObject {
   bool ended = false;
   int pace = 0;
   bool overrideCursor = false;
+  long activeForm = 0;  // the model's active form when the display last followed it
   DesktopClipboard clipboard;
   ClipboardStore* previousClipboard = nullptr;
 
@@ -490,7 +494,7 @@ struct QtDisplay::Impl : QObject {
     auto* combo = c ? qobject_cast<QComboBox*>(WidgetForControl(*c)) : nullptr;
     if (combo && c->IsReachable() && combo->isVisible() && combo->count() > 0) combo->showPopup();
   }
-  // The release after a double-click on a folder list is not a click of its own.
+  // The release after a double-click on a list is not a click of its own.
   bool skipRelease = false;
   // Drops the widgets of a control (control 0: of the whole form) from the
   // map of owners, without touching them (they may be gone already).
@@ -525,6 +529,9 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
         }
         return true;
       }
+      // The release that ends a double-click on a list is no click of its
+      // own: the double-click may have opened something else in its place.
+      if (dynamic_cast<ListControl*>(c)) skipRelease = true;
       Act([&] { actions.DoubleClick(*c); });
       return true;
     }
@@ -576,17 +583,18 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
       }
       if (auto* list = dynamic_cast<ListControl*>(c)) {
         auto* view = qobject_cast<QListWidget*>(WidgetForControl(*c));
+        if (view && std::exchange(skipRelease, false)) return true;
         if (view) {
           int row = view->indexAt(at).row();
           if (row >= 0 && row < list->ListCount()) {
-            std::string entry = list->List(row);
             // On a list of check boxes, a click on an entry's box also
             // checks or clears it, as Space does.
             QListWidgetItem* item = view->item(row);
             const bool onBox = (item->flags() & Qt::ItemIsUserCheckable) &&
                                at.x() < view->visualItemRect(item).left() + CheckMarkWidth(view);
+            const int shift = ShiftOf(mouse->modifiers());
             Act([&] {
-              actions.Choose(*c, entry);
+              actions.ClickEntry(*c, row, shift);
               if (onBox) actions.Press(*c, vbKeySpace);
             });
           } else {
@@ -639,6 +647,24 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:  // a right click is the model's (MouseUp), never Qt's own menu
       return owners.count(object) != 0;
+    case QEvent::Resize: {
+      // A person resized the window (through the window manager): the form
+      // takes the size, with its Resize event, so the next Refresh keeps it.
+      // The display's own resizes are not spontaneous.
+      if (!event->spontaneous()) return false;
+      Form* f = FormOf(object);
+      auto* top = qobject_cast<QWidget*>(object);
+      if (!f || !top || !top->isWindow() || !top->isVisible()) return false;
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      const double border = 2 * Form::kBorderTwips, caption = Form::kCaptionTwips;
+      if (size.width() == Px(f->Width() - border) && size.height() == Px(f->Height() - border - caption)) return false;
+      const double width = size.width() * twipsPerPixel + border, height = size.height() * twipsPerPixel + border + caption;
+      Act([&] {
+        EventScope scope;
+        f->Move(f->Left(), f->Top(), width, height);
+      });
+      return false;
+    }
     case QEvent::Close: {
       Form* f = FormOf(object);
       if (!f) return false;
@@ -989,9 +1015,27 @@ void QtDisplay::Impl::UpdateGrid(MSFlexGrid& g, GridWidget* q) {
       if (item->text() != text) item->setText(text);
     }
   }
-  q->Arrange(g.FixedRows(), g.FixedCols(), widths, heights);
   bool twoLines = false;
   for (int r = 0; r < g.FixedRows() && r < g.Rows(); ++r) twoLines = twoLines || heights[r] >= 2 * q->fontMetrics().lineSpacing();
+  // A heading wider than its column: the column widens on the screen until
+  // the heading fits, on the lines its row holds where headings wrap.
+  const QFontMetrics metrics = q->fontMetrics();
+  const int margin = 2 * (q->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, q) + 1) + 2;
+  for (int c = 0; c < g.Cols(); ++c) {
+    for (int r = 0; r < g.FixedRows() && r < g.Rows(); ++r) {
+      const QString text = Q(g.TextMatrix(r, c));
+      if (text.isEmpty()) continue;
+      const int full = metrics.horizontalAdvance(text) + margin;
+      auto fits = [&](int width) {
+        if (width >= full) return true;
+        if (!(g.WordWrap() || twoLines)) return false;
+        const QRect room = metrics.boundingRect(QRect(0, 0, width - margin, 1 << 16), Qt::TextWordWrap, text);
+        return room.width() <= width - margin && room.height() <= heights[r];
+      };
+      while (!fits(widths[c])) widths[c] = std::min(full, widths[c] + 4);
+    }
+  }
+  q->Arrange(g.FixedRows(), g.FixedCols(), widths, heights);
   q->Wrap(g.WordWrap(), g.WordWrap() || twoLines);
   if (g.Rows() > 0 && g.Cols() > 0) {
     const QPoint cell(g.Col(), g.Row()), shown = q->property("cell").toPoint();
@@ -1053,6 +1097,13 @@ void QtDisplay::Impl::ShowFocusAndTabOrder(Window& window) {
     for (std::size_t i = 1; i < stops.size(); ++i)
       QWidget::setTabOrder(window.controls[stops[i - 1]->hWnd()], window.controls[stops[i]->hWnd()]);
     window.tabOrder = std::move(order);
+  }
+  // The focused control draws its focus frame, as on the platform, however
+  // the focus came to it (the model moves it; Qt's styles draw the frame only
+  // in a window whose focus the keyboard moved).
+  if (!top->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    top->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* shown = top->focusWidget()) shown->update();
   }
   QWidget* focus = top;
   if (Control* active = form.ActiveControl())
@@ -1212,12 +1263,37 @@ void QtDisplay::Refresh() {
     window.widget->setVisible(form->Visible());
     if (form->Visible() && form->IsModal()) window.widget->setWindowModality(Qt::ApplicationModal);
   }
+  // The model's active form becomes the active window when it changes, so
+  // that its focused control has the keys and draws its focus frame.
+  Form* active = Screen().ActiveForm();
+  const long activeId = active && active->IsLoaded() && active->Visible() ? active->hWnd() : 0;
+  if (activeId != impl.activeForm) {
+    auto it = impl.windows.find(activeId);
+    if (it != impl.windows.end() && it->second.widget && it->second.widget->isVisible()) it->second.widget->activateWindow();
+    impl.activeForm = activeId;
+  }
   bool busy = Screen().MousePointer() == vbHourglass;
   if (busy != impl.overrideCursor) {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
     impl.overrideCursor = busy;
   }
+}
+
+void QtDisplay::Paint() {
+  Refresh();
+  auto waiting = [this] {
+    for (auto& [id, window] : impl_->windows)
+      if (window.widget && window.widget->isVisible() && window.widget->windowHandle() &&
+          !window.widget->windowHandle()->isExposed())
+        return true;
+    return false;
+  };
+  QElapsedTimer since;
+  since.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  } while (waiting() && since.elapsed() < 500);
 }
 
 void QtDisplay::SetPace(int milliseconds) noexcept { impl_->pace = milliseconds; }

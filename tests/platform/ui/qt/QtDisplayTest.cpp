@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -985,6 +986,53 @@ TEST_F(QtDisplayTest, GridHeadingsStayInViewAndMarkedCellsShow) {
   EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualItemRect(grid->item(29, 1))));
 }
 
+// A heading wider than its column is never cut: the column widens on the
+// screen until the heading fits on one line, or on the lines of a heading
+// row high enough for two.
+class Heads_frm : public Form {
+ public:
+  Heads_frm() : Form("Heads_frm") {
+    Move(0, 0, 9000, 3000);
+    Heads_Grd.Move(120, 120, 8000, 1500);
+    Heads_Grd.SetRows(3);
+    Heads_Grd.SetCols(4);
+    Heads_Grd.SetFixedCols(0);
+    const char* const heads[] = {"Years to Hydrologic Recovery", "Sum Change in Flow", "Fuzzy tolerance", "Id"};
+    for (int c = 0; c < 4; ++c) Heads_Grd.SetTextMatrix(0, c, heads[c]);
+  }
+  MSFlexGrid Heads_Grd{this, "Heads_Grd"};
+};
+
+TEST_F(QtDisplayTest, AGridHeadingWiderThanItsColumnIsNotCut) {
+  auto& display = Display();
+  for (int lines : {1, 2}) {
+    SCOPED_TRACE(std::to_string(lines) + " line(s) in the heading row");
+    Forms::DiscardAll();
+    auto& f = Forms::Get<Heads_frm>();
+    f.Heads_Grd.SetRowHeight(0, 240 * lines);
+    f.Show();
+    display.Refresh();
+    auto* grid = qobject_cast<QTableWidget*>(display.WidgetOf(f.Heads_Grd));
+    ASSERT_NE(grid, nullptr);
+    const QFontMetrics metrics = grid->fontMetrics();
+    // The heading rows' view: the one that shows row 0 and column 1.
+    QTableView* headings = nullptr;
+    for (QTableView* view : grid->findChildren<QTableView*>())
+      if (!view->isRowHidden(0) && !view->isColumnHidden(1)) headings = view;
+    ASSERT_NE(headings, nullptr);
+    for (int c = 0; c < 4; ++c) {
+      const QString text = QString::fromStdString(f.Heads_Grd.TextMatrix(0, c));
+      const int width = headings->columnWidth(c);
+      const QRect needed = metrics.boundingRect(QRect(0, 0, width - 4, 1000), Qt::TextWordWrap, text);
+      EXPECT_LE(needed.width(), width - 4) << text.toStdString();
+      EXPECT_LE(needed.height(), 16 * lines) << text.toStdString();
+      EXPECT_EQ(grid->columnWidth(c), width) << "the cells' column keeps the heading's width";
+    }
+    // "Id" fits the 960 twips (64 pixels) it has.
+    EXPECT_EQ(headings->columnWidth(3), 64);
+  }
+}
+
 // Options and check boxes are painted in their colour (the form's, by
 // default) over their whole place: no band of another colour beside their
 // caption.
@@ -1165,6 +1213,231 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   Forms::DiscardAll();
   platform::files::SetDriveMap(platform::files::DriveMap());
   fs::remove_all(root);
+}
+
+// A person's clicks select in the browser as on the platform: a double-click
+// opens the workspace with nothing selected, a click selects one coverage
+// (also after another), Ctrl+click adds one, Shift+click a run; the name box
+// names exactly the selection, and OK gives the tool what it names.
+TEST_F(QtDisplayTest, TheDatasetBrowserSelectsWhatThePersonClicks) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("varnell-qt-select-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  platform::workspace::Workspace::Create(root / "ws");
+  for (const char* name : {"a", "b", "c"}) platform::workspace::Coverage::Create(root / "ws" / name);
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetDrive('C', root);
+  platform::files::SetDriveMap(map);
+  auto& display = Display(QtDisplay::Role::Backend);
+  auto isCoverage = [](const platform::com::Ptr<platform::com::IDispatch>& name, const std::string& type) {
+    auto dataset = name.As<platform::host::IDatasetName>();
+    return type == "COVERAGE" && dataset && dataset->get_Type() == platform::host::kDatasetFeatureDataset;
+  };
+  struct Step {
+    int row;                        // -1: the double-click on the workspace
+    Qt::KeyboardModifiers keys;
+    std::string name;               // the name box after it
+    std::vector<int> selected;
+  };
+  struct Case {
+    bool several;
+    std::vector<Step> steps;
+    std::vector<std::string> chosen;
+  } cases[] = {
+      {true,
+       {{-1, {}, "", {}},
+        {0, {}, "a", {0}},
+        {1, {}, "b", {1}},  // a click without Ctrl: the one clicked alone
+        {0, Qt::ControlModifier, "\"a\" \"b\"", {0, 1}},
+        {2, Qt::ShiftModifier, "\"a\" \"b\" \"c\"", {0, 1, 2}},
+        {1, Qt::ControlModifier, "\"a\" \"c\"", {0, 2}}},
+       {"C:\\ws\\a", "C:\\ws\\c"}},
+      // One dataset: Ctrl changes nothing, a click takes the place of the last.
+      {false, {{-1, {}, "", {}}, {2, {}, "c", {2}}, {0, Qt::ControlModifier, "a", {0}}}, {"C:\\ws\\a"}},
+      {true, {{-1, {}, "", {}}, {1, {}, "b", {1}}}, {"C:\\ws\\b"}},
+  };
+  for (const Case& c : cases) {
+    QTimer::singleShot(0, [&] {
+      auto& form = Forms::Get<platform::host::frmDatasetBrowser>();
+      display.Refresh();
+      auto* list = qobject_cast<QListWidget*>(display.WidgetOf(form.lstContents));
+      for (const Step& step : c.steps) {
+        const int row = step.row < 0 ? 0 : step.row;
+        if (!list || row >= list->count()) {
+          ADD_FAILURE() << "the browser shows no entry " << row;
+          break;
+        }
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        if (step.row < 0) {  // as the window system gives it: a click, the double-click and its release
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+          QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+          QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, step.keys, at);
+        }
+        std::vector<int> selected;
+        for (int i = 0; i < form.lstContents.ListCount(); ++i)
+          if (form.lstContents.Selected(i)) selected.push_back(i);
+        EXPECT_EQ(form.txtName.Text(), step.name) << "after a click on row " << step.row;
+        EXPECT_EQ(selected, step.selected) << "after a click on row " << step.row;
+      }
+      EXPECT_EQ(form.txtFolder.Text(), "C:\\ws");
+      QTest::mouseClick(display.WidgetOf(form.cmdOK), Qt::LeftButton);
+      if (form.Visible()) form.Hide();
+    });
+    auto names = platform::host::BrowseForDatasets({"Input coverages", "COVERAGE", c.several, "C:\\", isCoverage});
+    std::vector<std::string> chosen;
+    for (int i = 1; i <= names->Count(); ++i) chosen.push_back(platform::host::NamePath(names->Item(i).ObjectValue()));
+    EXPECT_EQ(chosen, c.chosen) << (c.several ? "several" : "one");
+  }
+  Forms::DiscardAll();
+  platform::files::SetDriveMap(platform::files::DriveMap());
+  fs::remove_all(root);
+}
+
+// A window whose Activate does long work (as the processing window runs a
+// tool's commands there): shown from a person's click, it is on the screen,
+// drawn, before the work starts, and what DoEvents shows meanwhile is drawn.
+class Busy_frm : public Form {
+ public:
+  Busy_frm() : Form("Busy_frm") {
+    SetCaption("Processing...");
+    Move(0, 0, 4800, 1275);
+    Message_Lbl.Move(120, 120, 4440, 255);
+    Message_Lbl.SetCaption("Processing request...");
+  }
+  Label Message_Lbl{this, "Message_Lbl"};
+  QtDisplay* display = nullptr;
+  std::vector<std::string> seen;  // what the screen showed at each step of the work
+
+ protected:
+  void Form_Activate() override {
+    Look();
+    Message_Lbl.SetCaption("Processing: 50%");
+    DoEvents();
+    Look();
+    Unload(*this);
+  }
+
+ private:
+  void Look() {
+    QWidget* window = display->WindowOf(*this);
+    auto* label = qobject_cast<QLabel*>(display->WidgetOf(Message_Lbl));
+    const bool shown = window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+    seen.push_back(std::string(shown ? "shown" : "not shown") + ": " + (label ? label->text().toStdString() : ""));
+  }
+};
+
+TEST_F(QtDisplayTest, AWindowShownFromAnEventIsDrawnWhileItsActivateWorks) {
+  auto& display = Display(QtDisplay::Role::Backend);
+  auto& f = FreshForm();
+  std::vector<std::string> seen;
+  f.Go_Cmd.Click = [&] {
+    auto& busy = Forms::Get<Busy_frm>();
+    busy.display = &display;
+    busy.Show(vbModal);
+    // Unloaded in its own Activate, it stays in memory until the click returns.
+    seen = busy.seen;
+  };
+  QWidget* go = display.WidgetOf(f.Go_Cmd);
+  ASSERT_NE(go, nullptr);
+  QTest::mouseClick(go, Qt::LeftButton);
+  EXPECT_EQ(seen, (std::vector<std::string>{"shown: Processing request...", "shown: Processing: 50%"}));
+  EXPECT_FALSE(Forms::IsLoaded<Busy_frm>());
+}
+
+// A person resizes a window (the window manager's resize, a spontaneous
+// event): the form takes the size and its Resize code runs, and the size
+// stands when the screen is brought up to date again.
+class Sizable_frm : public Form {
+ public:
+  Sizable_frm() : Form("Sizable_frm") {
+    SetCaption("Results");
+    Move(0, 0, 4800, 3600);
+    Rows_Grd.Move(120, 120, 4440, 2700);
+  }
+  MSFlexGrid Rows_Grd{this, "Rows_Grd"};
+
+ protected:
+  // The grid fills the form less 120 twips each side, as the results forms' own code does.
+  void Form_Resize() override { Rows_Grd.Move(120, 120, ScaleWidth() - 240, ScaleHeight() - 240); }
+};
+
+TEST_F(QtDisplayTest, AWindowResizedByAPersonKeepsItsSizeAndRunsTheFormsResize) {
+  auto& display = Display();
+  Forms::DiscardAll();
+  auto& f = Forms::Get<Sizable_frm>();
+  f.Show();
+  display.Refresh();
+  QWidget* window = display.WindowOf(f);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  // 4800 x 3600 twips less the borders and caption bar: 312 x 201 pixels.
+  ASSERT_EQ(window->size(), QSize(312, 209));
+  window->windowHandle()->resize(412, 309);
+  QTRY_COMPARE_WITH_TIMEOUT(f.Width(), 6300.0, 2000);  // 412 x 15 + 120
+  EXPECT_EQ(f.Height(), 5100.0);                       // 309 x 15 + 465
+  // The grid follows the scale size (the outer size less 120 across and 405
+  // down): (6300 - 120) - 240 by (5100 - 405) - 240.
+  EXPECT_EQ(f.Rows_Grd.Width(), 5940.0);
+  EXPECT_EQ(f.Rows_Grd.Height(), 4455.0);
+  display.Refresh();
+  QTest::qWait(150);
+  display.Refresh();
+  EXPECT_EQ(window->size(), QSize(412, 309));
+  EXPECT_EQ(display.WidgetOf(f.Rows_Grd)->size(), QSize(396, 297));
+}
+
+// The focused button, browse button (a graphical one) and option draw their
+// focus frame: each looks otherwise with the focus than without.
+class Focus_frm : public Form {
+ public:
+  Focus_frm() : Form("Focus_frm") {
+    SetCaption("Focus");
+    Move(0, 0, 4800, 2400);
+    Name_Txt.Move(120, 120, 2400, 315);
+    Name_Txt.SetTabIndex(0);
+    Run_Cmd.Move(120, 600, 1215, 375);
+    Run_Cmd.SetCaption("Run");
+    Run_Cmd.SetTabIndex(1);
+    Browse_Cmd.Move(2640, 120, 375, 315);
+    Browse_Cmd.SetStyle(1);
+    Browse_Cmd.SetTabIndex(2);
+    Kind_Opt.Move(120, 1140, 2400, 255);
+    Kind_Opt.SetCaption("Attributes only");
+    Kind_Opt.SetTabIndex(3);
+  }
+  TextBox Name_Txt{this, "Name_Txt"};
+  CommandButton Run_Cmd{this, "Run_Cmd"};
+  CommandButton Browse_Cmd{this, "Browse_Cmd"};
+  OptionButton Kind_Opt{this, "Kind_Opt"};
+};
+
+TEST_F(QtDisplayTest, TheFocusedButtonOrOptionDrawsItsFocusFrame) {
+  auto& display = Display();
+  Forms::DiscardAll();
+  auto& f = Forms::Get<Focus_frm>();
+  f.Show();
+  display.Refresh();
+  QWidget* window = display.WindowOf(f);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  UserActions person;
+  for (Control* c : std::initializer_list<Control*>{&f.Run_Cmd, &f.Browse_Cmd, &f.Kind_Opt}) {
+    QWidget* w = display.WidgetOf(*c);
+    ASSERT_NE(w, nullptr);
+    person.Focus(f.Name_Txt);
+    display.Refresh();
+    QApplication::processEvents();
+    const QImage without = w->grab().toImage();
+    person.Focus(*c);
+    display.Refresh();
+    QApplication::processEvents();
+    ASSERT_EQ(window->focusWidget(), w) << c->Name();
+    const QImage with = w->grab().toImage();
+    EXPECT_NE(with, without) << c->Name() << " looks the same with the focus";
+  }
 }
 
 TEST_F(QtDisplayTest, MessageBoxIsAnsweredOnTheScreen) {

@@ -64,6 +64,10 @@ void SetToolRunningFlag(std::string_view processKey, bool running);
 // or blank.
 std::string GetInputPath();
 std::string GetOutputPath();
+// The same folders as kept, "" when none is: the dataset browser opens at
+// the current folder then, not at the default "C:\".
+std::string GetKeptInputPath();
+std::string GetKeptOutputPath();
 // Store a folder with its first character upper-cased (also in `path`).
 void SaveInputPath(std::string& path);
 void SaveOutputPath(std::string& path);

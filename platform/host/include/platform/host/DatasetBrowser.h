@@ -85,6 +85,8 @@ class frmDatasetBrowser : public platform::ui::Form {
 
  private:
   void OpenFolder(std::string folder);  // by value: callers pass an entry's path
+  std::vector<int> SelectedEntries() const;
+  std::string SelectionText() const;
   void EntryClicked();
   void EntryDoubleClicked();
   void FolderTyped();

@@ -68,6 +68,10 @@ class Display {
   // A session line has been played: bring the screen up to date (and let a
   // person watching follow).
   virtual void LinePlayed() { Refresh(); }
+  // The program lets the screen catch up while its own code runs (DoEvents,
+  // a form's Refresh, a form shown): bring the screen up to date and draw
+  // it, taking no input from the person.
+  virtual void Paint() { Refresh(); }
   // Saves a picture of a shown form to a PNG file; false when it cannot.
   virtual bool Snapshot(Form& form, const std::string& path) = 0;
 };

@@ -120,7 +120,8 @@ class Form {
   void PopupMenu(Menu& menu);
 
   void SetFocus();
-  void Refresh() noexcept {}
+  // Draws the form now on a display (nothing headless).
+  void Refresh() noexcept;
 
  protected:
   // Events of the form, overridden by the form class.
@@ -257,7 +258,8 @@ class ScreenObject {
 };
 ScreenObject& Screen();
 
-// Lets pending work run; headless there is none beyond releasing unloaded
+// Lets pending work run: on a display, the screen is brought up to date and
+// drawn (Display::Paint); headless there is nothing beyond releasing unloaded
 // forms. Returns the number of loaded forms.
 int DoEvents();
 

@@ -49,6 +49,12 @@ class ListControl : public Control {
   };
   // Called after ListIndex changed (before Click).
   virtual void OnListIndexChanged() {}
+ public:
+  // A person's click on the entry at index with the keys held (vbShiftMask,
+  // vbCtrlMask): the entry becomes current. A list of several selected
+  // entries selects as on the platform (ListBox).
+  virtual void UserClickEntry(int index, int shift);
+ protected:
   bool UserKeyDown(int keyCode, int shift) override;
   bool UserChoose(std::string_view entry) override;
   void CheckIndex(int index, int error) const;
@@ -69,7 +75,12 @@ class ListBox : public ListControl {
   // which is its Selected state).
   int Style() const noexcept { return style_; }
   void SetStyle(int v) noexcept { style_ = v; }
-  // 0 one entry, 1 or 2 several entries may be selected.
+  // 0 one entry, 1 or 2 several entries may be selected. A person's click
+  // (UserClickEntry, a session's choose) in a list of 2 (extended) selects
+  // that entry alone, Ctrl+click adds or removes it, Shift+click selects the
+  // entries from the last click to it, and the arrow keys select the entry
+  // they move to alone; in a list of 1 (simple) a click adds or removes the
+  // entry. Code that sets ListIndex or Selected changes only what it sets.
   int MultiSelect() const noexcept { return multiSelect_; }
   void SetMultiSelect(int v) noexcept { multiSelect_ = v; }
   // Selected entries (checked ones in the check-box style). In a
@@ -86,11 +97,19 @@ class ListBox : public ListControl {
  protected:
   void OnListIndexChanged() override;
   void UserKeyPress(int keyAscii) override;
+  bool UserKeyDown(int keyCode, int shift) override;
+  bool UserChoose(std::string_view entry) override;
   std::string DisplayText() const override { return Text(); }
 
+ public:
+  void UserClickEntry(int index, int shift) override;
+
  private:
+  // Selects exactly the entries of want; Click when that or the current entry changed.
+  void SelectByPerson(int current, const std::vector<bool>& want);
   int style_ = vbListBoxStandard;
   int multiSelect_ = 0;
+  int anchor_ = -1;  // the entry of the last click without Shift
 };
 
 class ComboBox : public ListControl {

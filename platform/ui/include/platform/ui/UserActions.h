@@ -59,8 +59,11 @@ class UserActions {
   // ListIndex; a folder list's open folder is -1, the folders that hold it
   // -2, -3 ...), with Click when that changes, then MouseUp. On a folder
   // list a click only highlights; Choose (a double-click) opens the folder.
-  // UserActionError for an index the list does not show.
-  void ClickEntry(Control& control, int index);
+  // UserActionError for an index the list does not show. shift holds the
+  // keys held (vbShiftMask, vbCtrlMask): in a list where several entries may
+  // be selected, a click without them selects the entry alone, Ctrl adds or
+  // removes it, Shift selects the entries from the last click to it.
+  void ClickEntry(Control& control, int index, int shift = 0);
   // Clicks a check box until its Value is value; vbGrayed, which a click
   // cannot give, is set directly.
   void Check(Control& control, int value);

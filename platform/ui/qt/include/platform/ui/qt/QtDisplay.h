@@ -54,6 +54,9 @@ class QtDisplay : public Backend, public Display {
   // --- Display
   void Refresh() override;
   void LinePlayed() override;
+  // Refresh, then lets Qt map and draw the windows (waiting a little for a
+  // window just shown to be exposed), taking no mouse or key input.
+  void Paint() override;
   bool Snapshot(Form& form, const std::string& path) override;
 
   // --- Backend
