@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "platform/files/Paths.h"
+#include "platform/interp/VmacEngine.h"
 #include "platform/tables/Host.h"
+#include "platform/tables/VmacCommands.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::tables::testing {
@@ -172,6 +174,32 @@ class TablesTest : public ::testing::Test {
   fs::path root_;
   fs::path workspace_;
   std::unique_ptr<TestHost> host_;
+};
+
+// Table commands as the user runs them: on the embedded engine with the
+// table commands registered, in the fixture's workspace.
+class EngineTablesTest : public TablesTest {
+ protected:
+  void SetUp() override {
+    TablesTest::SetUp();
+    RegisterTableCommands(engine_);
+    ASSERT_EQ(engine_.Execute("workspace C:\\ws").severity, 0);
+  }
+  // Queues the lines, then runs the command line; its messages are added to
+  // messages_. The result is its severity.
+  int Execute(const std::string& line, const std::vector<std::string>& queued = {}) {
+    PushLines(queued);
+    auto result = engine_.Execute(line);
+    messages_.insert(messages_.end(), result.messages.begin(), result.messages.end());
+    return result.severity;
+  }
+  void PushLines(const std::vector<std::string>& lines) {
+    for (const auto& l : lines) engine_.PushString(l);
+  }
+  std::string Var(const std::string& name) { return engine_.GetVariable(name).value_or("undefined"); }
+
+  interp::VmacEngine engine_;
+  std::vector<std::string> messages_;
 };
 
 }  // namespace platform::tables::testing
