@@ -14,15 +14,6 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // The next line queued for an interactive command; nullopt when the queue is empty.
-  virtual std::optional<std::string> NextQueuedLine() = 0;
-  // Runs one interpreter directive met inside the table manager's input
-  // ("&sv junk = 5", "&type text", "&severity &error &ignore"). Its messages go
-  // through Emit; the result is its severity.
-  virtual int RunDirective(std::string_view statement) = 0;
-  // The truth of an "&if" condition ("%.junk% gt 0", "[exists x -info]");
-  // nullopt when the condition cannot be evaluated (the host has said why).
-  virtual std::optional<bool> Condition(std::string_view expression) = 0;
   // The text with "%var%" references and bracket functions replaced.
   virtual std::string Expand(std::string_view text) = 0;
   virtual void SetVariable(std::string_view name, std::string_view value) = 0;
