@@ -89,8 +89,8 @@ class TablesDialogue : public platform::interp::Dialogue {
   TablesDialogue(Session& session, EngineSource& source, Store& store) : session_(session), source_(source), store_(store) {}
 
   // A statement that fails is reported with its severity and changes nothing;
-  // after an error the manager goes on with the next queued line, as it does
-  // under RunTableManager.
+  // after an error the rest of its line is dropped and the manager goes on
+  // with the next queued line.
   bool Statement(VmacEngine& engine, std::string_view statement) override {
     std::string current(statement);
     try {

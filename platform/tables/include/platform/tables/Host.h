@@ -1,7 +1,7 @@
 #pragma once
 // What the table manager and the table commands need from the interpreter
-// that runs them. The Vmac engine implements it (VmacCommands.h); tests give
-// their own.
+// that runs them. The Vmac engine implements it (VmacCommands.h); the engine
+// itself reads the input and runs the directives.
 
 #include <filesystem>
 #include <optional>
