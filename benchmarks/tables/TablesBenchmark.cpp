@@ -12,7 +12,10 @@
 //   "Steps" one prepared statement per calc.
 // - SideBySide: a tables year and a SQLite year (folded) in turn, so that both
 //   meet the same moments of a shared machine; the medians of each side.
-// - TableManager and SQLiteMemory*: the same work in memory only.
+// - TableManager and SQLiteMemory*: the same work on tables kept in memory:
+//   one interpreter that keeps the table it read between its commands (it
+//   still writes the changed table back at the end of each command), against
+//   SQLite in memory.
 // - LoadAndSave: reading and writing the table file alone.
 //
 //   build/bin/bench_tables   prints the times, the ratios against their goals,
@@ -33,16 +36,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
 
-#include "platform/tables/Host.h"
+#include "platform/files/Paths.h"
+#include "platform/interp/VmacEngine.h"
 #include "platform/tables/Table.h"
-#include "platform/tables/TableManager.h"
+#include "platform/tables/VmacCommands.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/Workspace.h"
 
@@ -50,7 +53,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ws = platform::workspace;
-using platform::tables::TablesState;
 
 const char* const kYearWork[] = {
     "select calc.tmp",
@@ -72,27 +74,26 @@ const char* const kYearWork[] = {
 const char* const kReset[] = {"select calc.tmp", "calc area = area_m2", "dropitem calc.tmp flow years area_m2",
                               "kill dflow2005.tmp", "q"};
 
-class BenchHost : public platform::tables::Host {
+// An interpreter with the table commands, in a workspace folder (drive W:
+// maps the folder's parent). The table commands run as the user runs them.
+class Interpreter {
  public:
-  explicit BenchHost(fs::path workspace) : workspace_(std::move(workspace)) {}
-  std::deque<std::string> queue;
-  std::optional<std::string> NextQueuedLine() override {
-    if (queue.empty()) return std::nullopt;
-    std::string l = queue.front();
-    queue.pop_front();
-    return l;
+  explicit Interpreter(const fs::path& workspace) {
+    platform::files::DriveMap map;
+    map.SetDrive('W', workspace.parent_path());
+    platform::files::SetDriveMap(map);
+    platform::tables::RegisterTableCommands(engine_);
+    if (engine_.Execute("workspace W:\\" + workspace.filename().string()).severity != 0)
+      throw std::runtime_error("no workspace " + workspace.string());
   }
-  int RunDirective(std::string_view) override { return 0; }
-  std::optional<bool> Condition(std::string_view) override { return true; }
-  std::string Expand(std::string_view text) override { return std::string(text); }
-  void SetVariable(std::string_view, std::string_view) override {}
-  void Emit(int severity, std::string_view text) override {
-    if (severity >= 2) throw std::runtime_error(std::string(text));
+  // Runs "tables" over the lines; false when it failed.
+  bool Tables(const char* const* lines, size_t count) {
+    for (size_t i = 0; i < count; ++i) engine_.PushString(lines[i]);
+    return engine_.Execute("tables").severity == 0;
   }
-  fs::path CurrentWorkspace() override { return workspace_; }
 
  private:
-  fs::path workspace_;
+  platform::interp::VmacEngine engine_;
 };
 
 struct Record {
@@ -155,23 +156,19 @@ fs::path Workspace(size_t n) {
   return folder;
 }
 
-void Run(platform::tables::TableManager& manager, BenchHost& host, TablesState& state, const char* const* lines, size_t count) {
-  for (size_t i = 0; i < count; ++i) host.queue.emplace_back(lines[i]);
-  if (manager.Run(host, state, {}) != 0) throw std::runtime_error("table manager failed");
+void Run(Interpreter& interpreter, const char* const* lines, size_t count) {
+  if (!interpreter.Tables(lines, count)) throw std::runtime_error("table manager failed");
 }
 
 void TableManager(benchmark::State& state) {
   size_t n = static_cast<size_t>(state.range(0));
-  BenchHost host(Workspace(n));
-  TablesState tablesState;
-  platform::tables::TableManager manager;
-  manager.SetWriteBack(false);
+  Interpreter interpreter(Workspace(n));
   const char* const select[] = {"select calc.tmp", "q"};
-  Run(manager, host, tablesState, select, 2);  // reads the table once
+  Run(interpreter, select, 2);  // reads the table once
   for (auto _ : state) {
-    Run(manager, host, tablesState, kYearWork, std::size(kYearWork));
+    Run(interpreter, kYearWork, std::size(kYearWork));
     state.PauseTiming();
-    Run(manager, host, tablesState, kReset, std::size(kReset));
+    Run(interpreter, kReset, std::size(kReset));
     state.ResumeTiming();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
@@ -308,10 +305,8 @@ void RestoreTable(size_t n, bool text = false) {
 // One year through the "tables" command of a fresh interpreter: the table is
 // read from its file, and the changed table and the statistics are written.
 void TablesYear(size_t n) {
-  BenchHost host(Workspace(n));
-  TablesState tablesState;
-  for (const char* line : kYearWork) host.queue.emplace_back(line);
-  if (platform::tables::RunTableManager(host, tablesState, {}) != 0) throw std::runtime_error("tables failed");
+  Interpreter interpreter(Workspace(n));
+  if (!interpreter.Tables(kYearWork, std::size(kYearWork))) throw std::runtime_error("tables failed");
 }
 
 void TablesYears(benchmark::State& state, bool text) {
@@ -429,10 +424,9 @@ void SelectWideTable(benchmark::State& state) {
   space.WriteInfoTable("wide.tmp", table);
   std::string list = "list ITEM_" + std::to_string(n - 1);
   for (auto _ : state) {
-    BenchHost host(folder);
-    TablesState tablesState;
-    host.queue = {"select wide.tmp", list, "q"};
-    if (platform::tables::RunTableManager(host, tablesState, {}) != 0) throw std::runtime_error("select failed");
+    Interpreter interpreter(folder);
+    const char* const lines[] = {"select wide.tmp", list.c_str(), "q"};
+    if (!interpreter.Tables(lines, std::size(lines))) throw std::runtime_error("select failed");
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
   fs::remove_all(folder);
@@ -549,7 +543,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-9s %10.1f / %8.1f %10.1f / %8.1f %7.2f/0.50 %11.2f %7s\n", n, a, ac, b, bc, a / b,
                   bc > 0 ? ac / bc : 0.0, verdict(a / b <= 0.5));
     }
-    std::printf("\nIn memory only: table manager against SQLite in memory (no goal; for comparison)\n");
+    std::printf("\nTables kept in memory: table manager against SQLite in memory (no goal; for comparison)\n");
     std::printf("%-9s %18s %18s %7s %18s %7s\n", "records", "table manager ms", "SQLite folded ms", "ratio",
                 "SQLite steps ms", "ratio");
     for (const char* n : sizes) {
@@ -610,10 +604,8 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::string(argv[1]) == "--year-in-child") {
     long before = Memory("VmRSS: %ld kB");
-    BenchHost host{fs::path(argv[2])};
-    TablesState tablesState;
-    for (const char* line : kYearWork) host.queue.emplace_back(line);
-    if (platform::tables::RunTableManager(host, tablesState, {}) != 0) return 1;
+    Interpreter interpreter{fs::path(argv[2])};
+    if (!interpreter.Tables(kYearWork, std::size(kYearWork))) return 1;
     std::FILE* out = std::fopen(argv[3], "w");
     if (!out) return 1;
     std::fprintf(out, "%ld %ld\n", PeakMemory(), before);

@@ -15,12 +15,6 @@ namespace platform::tables {
 
 namespace session_detail {
 
-inline bool StartsWithWord(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  if (Lower(text.substr(0, word.size())) != word) return false;
-  return text.size() == word.size() || !std::isalnum(static_cast<unsigned char>(text[word.size()]));
-}
-
 inline bool IsWholeNumber(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
@@ -34,49 +28,20 @@ inline std::string Rest(std::string_view text, size_t words) {
   return Trim(text.substr(std::min(i, text.size())));
 }
 
-// The position of a keyword ("&then") outside quotes, without regard to case.
-inline size_t FindKeyword(std::string_view text, std::string_view keyword) {
-  char quote = 0;
-  for (size_t i = 0; i + keyword.size() <= text.size(); ++i) {
-    char c = text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '\'' || c == '"') {
-      quote = c;
-      continue;
-    }
-    if (StartsWithWord(text.substr(i), keyword)) return i;
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace session_detail
 
 using namespace session_detail;
 
-// One run of the table manager or INFO: the current table and its selection,
-// and the statements. Run reads and runs statements itself, directives
-// included; an engine that runs directives itself calls Statement for each
-// table statement instead.
+// One run of the table manager or INFO: the current table and its selection.
+// The engine reads the statements and runs the directives among them
+// (VmacCommands.cpp); it hands each table statement to TableStatement.
 class Session {
  public:
   Session(Host& host, TablesState& state, Store& store, StatementSource& input, ManagerMode mode)
       : host_(host), state_(state), store_(store), input_(input), loginPending_(mode == ManagerMode::Info) {}
 
-  int Run() {
-    while (!quit_) {
-      auto statement = input_.Next();
-      if (!statement) break;
-      RunOne(*statement);
-    }
-    return severity_;
-  }
-
-  // For an engine that runs the directives itself: one table statement (after
-  // substitution); failures propagate as CommandError, ExpressionError,
-  // EvaluationError or ws::WorkspaceError.
+  // One table statement (after the engine's substitution); failures propagate
+  // as CommandError, ExpressionError, EvaluationError or ws::WorkspaceError.
   void TableStatement(const std::string& text) { Command(text); }
   // The answer to [show <args>]; none while no table is selected.
   std::optional<std::string> ShowValue(const std::vector<std::string>& args) {
@@ -87,139 +52,14 @@ class Session {
   }
   bool Ended() const { return quit_; }
 
-  void Fail(const std::string& message, int severity = 2) {
-    host_.Emit(severity, message);
-    severity_ = std::max(severity_, severity);
-  }
 
  private:
-  // Runs a statement; a failure is reported and the rest of its line dropped.
-  void RunOne(const std::string& text) {
-    try {
-      Statement(text, true);
-    } catch (const CommandError& e) {
-      Fail(e.what(), e.Severity());
-      if (e.Severity() >= 2) input_.DropRestOfLine();
-    } catch (const ExpressionError& e) {
-      Fail(e.what());
-      input_.DropRestOfLine();
-    } catch (const EvaluationError& e) {
-      Fail(std::string("Statement \"") + Trim(text) + "\": " + e.what());
-      input_.DropRestOfLine();
-    } catch (const ws::WorkspaceError& e) {
-      Fail(e.what());
-      input_.DropRestOfLine();
-    }
-  }
-
-  void Statement(const std::string& raw, bool active) {
-    std::string text = Trim(raw);
-    if (text.empty() || quit_) return;
-    if (StartsWithWord(text, "&if")) return If(text, active);
-    if (StartsWithWord(text, "&do")) return Block(active);
-    if (StartsWithWord(text, "&end")) return;
-    if (StartsWithWord(text, "&else")) return Branch(Trim(text.substr(5)), false);
-    if (text[0] == '&') {
-      if (active) Directive(text);
-      return;
-    }
-    if (active) Command(text);
-    else Skip(text);
-  }
-
-  // "&if <condition> &then <statement>" runs that statement; "&if ... &then;"
-  // runs the rest of the line up to an "&else" (or, when it ends its line,
-  // the next statement: an "&do" block). "&else" takes the rest of the line.
-  void If(const std::string& text, bool active) {
-    size_t then = FindKeyword(text, "&then");
-    if (then == std::string::npos) throw CommandError("&if without &then: " + text);
-    std::string condition = Trim(std::string_view(text).substr(3, then - 3));
-    bool truth = false;
-    if (active) {
-      std::string expanded = Substitute(condition);
-      if (expanded.find('[') != std::string::npos) store_.Flush();
-      auto answer = host_.Condition(expanded);
-      if (!answer) {
-        severity_ = std::max(severity_, 2);
-        throw CommandError("Bad condition: " + condition);
-      }
-      truth = *answer;
-    }
-    std::string inlineThen = Trim(std::string_view(text).substr(then + 5));
-    if (!inlineThen.empty()) {
-      Branch(inlineThen, active && truth);
-    } else if (!input_.PeekInLine()) {
-      Branch("", active && truth);
-    } else {
-      while (!quit_) {
-        auto next = input_.PeekInLine();
-        if (!next || StartsWithWord(Trim(*next), "&else")) break;
-        input_.Next();
-        if (active && truth) RunOne(*next);
-        else Statement(*next, false);
-      }
-    }
-    if (quit_) return;
-    auto next = input_.PeekInLine();
-    if (!next || !StartsWithWord(Trim(*next), "&else")) return;
-    input_.Next();
-    bool elseActive = active && !truth;
-    std::string inlineElse = Trim(Trim(*next).substr(5));
-    if (!inlineElse.empty()) Branch(inlineElse, elseActive);
-    while (!quit_) {
-      auto rest = input_.PeekInLine();
-      if (!rest) break;
-      input_.Next();
-      if (elseActive) RunOne(*rest);
-      else Statement(*rest, false);
-    }
-  }
-
-  void Branch(std::string text, bool active) {
-    if (text.empty()) {
-      auto next = input_.Next();
-      if (!next) return;
-      text = Trim(*next);
-    }
-    if (StartsWithWord(text, "&do") && Trim(text.substr(3)).empty()) return Block(active);
-    Statement(text, active);
-  }
-
-  void Block(bool active) {
-    while (!quit_) {
-      auto next = input_.Next();
-      if (!next) return;
-      if (StartsWithWord(Trim(*next), "&end")) return;
-      if (active) RunOne(*next);
-      else Statement(*next, false);
-    }
-  }
-
-  // A statement that does not run still takes its answers with it.
-  void Skip(const std::string& text) {
-    std::string word = Lower(Words(text)[0]);
-    if (word == "statistics" || word == "stat") {
-      while (auto next = input_.Next()) {
-        auto words = Words(*next);
-        if (words.empty() || Lower(words[0]) == "end") return;
-      }
-    } else if (word == "define" || word == "redefine") {
-      while (auto next = input_.Next())
-        if (Trim(*next).empty()) return;
-    } else if (word == "purge") {
-      if (auto next = input_.PeekInLine(); next && IsAnswer(*next)) input_.Next();
-    }
-  }
+  // A message that does not stop the statement.
+  void Fail(const std::string& message, int severity) { host_.Emit(severity, message); }
 
   static bool IsAnswer(const std::string& text) {
     std::string a = Lower(Trim(text));
     return a == "y" || a == "yes" || a == "n" || a == "no";
-  }
-
-  void Directive(const std::string& text) {
-    std::string expanded = Substitute(text);
-    if (expanded.find('[') != std::string::npos) store_.Flush();
-    severity_ = std::max(severity_, host_.RunDirective(expanded));
   }
 
   // Replaces the bracket functions the table manager answers itself:
@@ -744,7 +584,6 @@ class Session {
   StatementSource& input_;
   bool loginPending_;
   bool quit_ = false;
-  int severity_ = 0;
   Table* current_ = nullptr;
   std::string currentName_;
   std::vector<uint32_t> selected_;

@@ -362,53 +362,6 @@ bool Store::Delete(std::string_view name) {
   }
 }
 
-std::vector<std::string> SplitStatements(std::string_view line) {
-  std::vector<std::string> out;
-  if (Trim(line).empty()) return {std::string()};
-  std::string current;
-  char quote = 0;
-  int depth = 0;
-  for (char c : line) {
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '[') {
-      ++depth;
-    } else if (c == ']' && depth > 0) {
-      --depth;
-    } else if (c == ';' && depth == 0) {
-      out.push_back(Trim(current));
-      current.clear();
-      continue;
-    }
-    current += c;
-  }
-  std::string last = Trim(current);
-  if (!last.empty() || out.empty()) out.push_back(last);
-  return out;
-}
-
-Input::Input(Host& host, std::string_view firstLine) : host_(host) {
-  if (!Trim(firstLine).empty())
-    for (auto& s : SplitStatements(firstLine)) pending_.push_back(std::move(s));
-}
-
-std::optional<std::string> Input::Next() {
-  while (pending_.empty()) {
-    auto line = host_.NextQueuedLine();
-    if (!line) return std::nullopt;
-    for (auto& s : SplitStatements(*line)) pending_.push_back(std::move(s));
-  }
-  std::string s = std::move(pending_.front());
-  pending_.pop_front();
-  return s;
-}
-
-void Input::Unread(std::string statement) { pending_.push_front(std::move(statement)); }
-
-void Input::DropRestOfLine() { pending_.clear(); }
-
 void Output(Host& host, TablesState& state, std::string_view line) {
   if (!state.listFile) {
     host.Emit(0, line);

@@ -2,7 +2,6 @@
 // Internal: finding, loading and writing tables for one command, statement
 // input, and the list output.
 
-#include <deque>
 #include <filesystem>
 #include <cstdint>
 #include <map>
@@ -123,27 +122,6 @@ class StatementSource {
   virtual std::optional<std::string> Next() = 0;
   // Puts a statement back to be read next.
   virtual void Unread(std::string statement) = 0;
-  // The next statement of the current line, without taking it; none at its end.
-  virtual std::optional<std::string> PeekInLine() const = 0;
-  // Drops what is left of the current line.
-  virtual void DropRestOfLine() = 0;
-};
-
-// The statements of an interactive command: the rest of its own line first,
-// then the host's queued lines.
-class Input : public StatementSource {
- public:
-  Input(Host& host, std::string_view firstLine);
-  std::optional<std::string> Next() override;
-  std::optional<std::string> PeekInLine() const override {
-    return pending_.empty() ? std::nullopt : std::optional<std::string>(pending_.front());
-  }
-  void Unread(std::string statement) override;
-  void DropRestOfLine() override;
-
- private:
-  Host& host_;
-  std::deque<std::string> pending_;
 };
 
 // Writes a line of a listing where listings go now.

@@ -15,16 +15,11 @@ namespace {
 using platform::interp::VmacEngine;
 using platform::interp::VmacError;
 
-// The host services through the engine. The engine runs the directives and
-// feeds the statements, so the input side is not used here.
+// The host services through the engine. The engine reads the statements and
+// runs the directives among them (TablesDialogue below).
 class EngineHost : public Host {
  public:
   explicit EngineHost(VmacEngine& engine) : engine_(engine) {}
-  std::optional<std::string> NextQueuedLine() override { return std::nullopt; }
-  int RunDirective(std::string_view statement) override {
-    throw VmacError("Directive out of place: " + std::string(statement));
-  }
-  std::optional<bool> Condition(std::string_view) override { return std::nullopt; }
   std::string Expand(std::string_view text) override { return engine_.Substitute(text); }
   void SetVariable(std::string_view name, std::string_view value) override { engine_.SetVariable(name, std::string(value)); }
   void Emit(int severity, std::string_view text) override {
@@ -59,10 +54,8 @@ class EngineSource : public StatementSource {
     return engine_.NextInput();
   }
   void Unread(std::string statement) override { pending_.push_front(std::move(statement)); }
-  std::optional<std::string> PeekInLine() const override {
-    return pending_.empty() ? std::nullopt : std::optional<std::string>(pending_.front());
-  }
-  void DropRestOfLine() override { pending_.clear(); }
+  // Drops the statements put back.
+  void DropRestOfLine() { pending_.clear(); }
   bool HasPending() const { return !pending_.empty(); }
 
  private:
@@ -96,8 +89,8 @@ class TablesDialogue : public platform::interp::Dialogue {
   TablesDialogue(Session& session, EngineSource& source, Store& store) : session_(session), source_(source), store_(store) {}
 
   // A statement that fails is reported with its severity and changes nothing;
-  // after an error the manager goes on with the next queued line, as it does
-  // under RunTableManager.
+  // after an error the rest of its line is dropped and the manager goes on
+  // with the next queued line.
   bool Statement(VmacEngine& engine, std::string_view statement) override {
     std::string current(statement);
     try {

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "TablesTestSupport.h"
-#include "platform/tables/Commands.h"
 
 namespace platform::tables::testing {
 namespace {
 
-class CommandsTest : public TablesTest {
+class CommandsTest : public EngineTablesTest {
  protected:
+  // Runs the command on the engine; `rest` follows it on its line.
   int Command(const std::string& command, const std::string& rest = {}) {
-    return RunTableCommand(*host_, state_, command, rest);
+    return Execute(rest.empty() ? command : command + "; " + rest);
   }
   std::vector<std::string> Names(const std::string& table) {
     std::vector<std::string> out;
@@ -33,25 +33,27 @@ class CommandsTest : public TablesTest {
     cover.WriteArcs({{1, 1, 2, 2, 1, 1.0, {{0, 0}, {1, 0}}}, {2, 2, 3, 3, 1, 1.0, {{1, 0}, {1, 1}}},
                      {3, 3, 4, 3, 2, 1.0, {{1, 1}, {0, 1}}}});
   }
-  TablesState state_;
 };
 
 TEST_F(CommandsTest, StatisticsTakesItsRequestsAndAnswersFromItsLine) {
   MakeParcels();
-  host_->queue.push_back("sel other");
+  engine_.PushString("sel other");
   EXPECT_EQ(Command("statistics parcels bytype.tmp TYPE", "sum AREA; mean YEAR; end; n; n"), 0);
   EXPECT_EQ(Names("bytype.tmp"), (std::vector<std::string>{"TYPE", "frequency", "sum-AREA", "mean-YEAR"}));
   EXPECT_EQ(Column("bytype.tmp", "sum-AREA"), (std::vector<std::string>{"105.500", "20.250", "0.000"}));
   EXPECT_EQ(Column("bytype.tmp", "mean-YEAR"), (std::vector<std::string>{"2003.000", "2003.000", "1999.000"}));
-  EXPECT_EQ(host_->queue.size(), 1u);  // input for later commands stays queued
+  // Input for later commands stays queued: the next command reads it.
+  EXPECT_EQ(Execute("tables"), 2);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Table other does not exist"}));
+  messages_.clear();
   // An empty answer also ends the requests; the table exists now.
   EXPECT_EQ(Command("statistics parcels bytype.tmp", "sum AREA;;n;n"), 2);
-  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Table bytype.tmp already exists"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Table bytype.tmp already exists"}));
 }
 
 TEST_F(CommandsTest, PullItemsReadsItemNamesUpToEnd) {
   MakeParcels();
-  host_->queue.push_back("YEAR;ID;end");
+  engine_.PushString("YEAR;ID;end");
   EXPECT_EQ(Command("pullitems parcels pull.tmp"), 0);
   EXPECT_EQ(Names("pull.tmp"), (std::vector<std::string>{"YEAR", "ID"}));
   EXPECT_EQ(Column("pull.tmp", "YEAR"), Column("parcels", "YEAR"));
@@ -92,8 +94,10 @@ TEST_F(CommandsTest, CopiesListsAndKillsInfoTables) {
   EXPECT_EQ(Command("copyinfo parcels copy.tmp"), 0);
   EXPECT_EQ(Read("copy.tmp").records, Read("parcels").records);
   EXPECT_EQ(Command("copyinfo parcels copy.tmp"), 2);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Table copy.tmp already exists"}));
+  messages_.clear();
   EXPECT_EQ(Command("list copy.tmp ID TYPE"), 0);
-  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Record     ID  TYPE", "     1      1  high", "     2      2  low",
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Record     ID  TYPE", "     1      1  high", "     2      2  low",
                                                        "     3      3  high", "     4      4  mid"}));
   EXPECT_EQ(Command("killinfo copy.tmp"), 0);
   EXPECT_FALSE(Space().HasInfoTable("copy.tmp"));
@@ -135,9 +139,12 @@ TEST_F(CommandsTest, CopiesAndKillsCoverages) {
 
 TEST_F(CommandsTest, ReselectMakesACoverageOfTheSelectedFeatures) {
   MakeWatersheds();
-  host_->queue = {"reselect name = 'b'; ;", "n; n; "};
+  PushLines({"reselect name = 'b'; ;", "n; n; "});
   EXPECT_EQ(Command("reselect wsheds tmp_ws"), 0);
-  EXPECT_TRUE(host_->queue.empty());
+  // Every queued line was taken: a later command finds none.
+  messages_.clear();
+  EXPECT_EQ(Execute("tables"), 0);
+  EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(Column("tmp_ws.pat", "name"), (std::vector<std::string>{"b"}));
   ws::Coverage out(workspace_ / "tmp_ws");
   std::vector<int> ids;
@@ -149,7 +156,7 @@ TEST_F(CommandsTest, ReselectMakesACoverageOfTheSelectedFeatures) {
   // A side whose polygon went is the outside: 0.
   EXPECT_EQ(out.ReadArcs()[0].rightPolygon, 0);  // polygon 1 went
   EXPECT_EQ(out.ReadArcs()[1].rightPolygon, 0);  // polygon 2 went
-  host_->queue = {"reselect nosuch = 'b'; ;", "n; n; "};
+  PushLines({"reselect nosuch = 'b'; ;", "n; n; "});
   EXPECT_EQ(Command("reselect wsheds tmp_ws2"), 2);
   EXPECT_FALSE(fs::exists(workspace_ / "tmp_ws2"));
 }
@@ -167,7 +174,7 @@ TEST_F(CommandsTest, AFailedCopyOrReselectLeavesNoCoverage) {
   const auto before = entries();
   // The arcs cannot be read: reselect fails after its copy was made.
   std::ofstream(workspace_ / "wsheds" / "arc.geo", std::ios::trunc) << "not arcs\n";
-  host_->queue = {"reselect name = 'b'; ;", "n; n; "};
+  PushLines({"reselect name = 'b'; ;", "n; n; "});
   EXPECT_EQ(Command("reselect wsheds tmp_ws"), 2);
   EXPECT_EQ(entries(), before);
   // The attribute table cannot be read: copy fails after the folder was copied.
@@ -178,13 +185,15 @@ TEST_F(CommandsTest, AFailedCopyOrReselectLeavesNoCoverage) {
 
 TEST_F(CommandsTest, PrecisionAndZFactor) {
   EXPECT_EQ(Command("precision double lowest"), 0);
-  EXPECT_EQ(state_.precisionNew, "DOUBLE");
-  EXPECT_EQ(state_.precisionDerived, "LOWEST");
+  EXPECT_EQ(Command("precision"), 0);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Precision DOUBLE LOWEST"}));
+  messages_.clear();
   EXPECT_EQ(Command("precision triple"), 2);
+  messages_.clear();
   EXPECT_EQ(Command("GETZFACTOR FEET METERS"), 0);
   EXPECT_EQ(Command("getzfactor meters feet"), 0);
   EXPECT_EQ(Command("getzfactor millimeters kilometers"), 0);  // a millionth, without an exponent
-  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Multiply z values by z_factor of 0.3048",
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Multiply z values by z_factor of 0.3048",
                                                        "Multiply z values by z_factor of 3.28083989501312",
                                                        "Multiply z values by z_factor of 0.000001"}));
   EXPECT_EQ(Command("getzfactor furlongs meters"), 2);
@@ -192,7 +201,7 @@ TEST_F(CommandsTest, PrecisionAndZFactor) {
 
 TEST_F(CommandsTest, UnknownCommandsAndMissingTables) {
   EXPECT_EQ(Command("statistics nosuch out.tmp", "sum x; end"), 2);
-  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Table nosuch does not exist"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Table nosuch does not exist"}));
   EXPECT_EQ(Command("frobnicate x"), 2);
 }
 

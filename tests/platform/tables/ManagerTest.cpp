@@ -3,18 +3,21 @@
 #include <algorithm>
 
 #include "TablesTestSupport.h"
-#include "platform/tables/TableManager.h"
 #include "platform/workspace/AtomicFile.h"
 
 namespace platform::tables::testing {
 namespace {
 
-class ManagerTest : public TablesTest {
+enum class Manager { Tables, Info };
+
+class ManagerTest : public EngineTablesTest {
  protected:
-  // Queues the lines and runs "tables" (or "info").
-  int Run(std::vector<std::string> lines, ManagerMode mode = ManagerMode::Tables, std::string rest = {}) {
-    for (auto& l : lines) host_->queue.push_back(l);
-    return RunTableManager(*host_, state_, rest, mode);
+  // Queues the lines and runs "tables" (or "info") on the engine; `rest`
+  // follows the command on its line.
+  int Run(const std::vector<std::string>& lines, Manager mode = Manager::Tables, const std::string& rest = {}) {
+    std::string line = mode == Manager::Info ? "info" : "tables";
+    if (!rest.empty()) line += "; " + rest;
+    return Execute(line, lines);
   }
   std::vector<std::string> Items(const std::string& table) {
     std::vector<std::string> out;
@@ -35,7 +38,6 @@ class ManagerTest : public TablesTest {
     for (const auto& text : Column(table, item)) out.push_back(std::stod(text));
     return out;
   }
-  TablesState state_;
 };
 
 TEST_F(ManagerTest, SelectsAndCalculatesOnTheSelectedRecords) {
@@ -43,7 +45,7 @@ TEST_F(ManagerTest, SelectsAndCalculatesOnTheSelectedRecords) {
   EXPECT_EQ(Run({"select parcels", "reselect TYPE = 'high'", "calc AREA = AREA * 2", "q"}), 0);
   EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"201.000", "20.250", "10.000", "0.000"}));
   // The rest of the command's own line comes first.
-  EXPECT_EQ(Run({}, ManagerMode::Tables, "sel parcels; resel ID = 4; calc TYPE = 'none'; quit"), 0);
+  EXPECT_EQ(Run({}, Manager::Tables, "sel parcels; resel ID = 4; calc TYPE = 'none'; quit"), 0);
   EXPECT_EQ(Column("parcels", "TYPE"), (std::vector<std::string>{"high", "low", "high", "none"}));
 }
 
@@ -99,7 +101,7 @@ TEST_F(ManagerTest, SelectionStatementsAndShow) {
             0);
   std::map<std::string, std::string> expected{{"n1", "2"}, {"n2", "3"}, {"n3", "1"}, {"n4", "4"},
                                               {"t", "4"},  {"r", "low"}, {"a", "100.500"}};
-  for (const auto& [name, value] : expected) EXPECT_EQ(host_->variables[name], value) << name;
+  for (const auto& [name, value] : expected) EXPECT_EQ(Var(name), value) << name;
 }
 
 TEST_F(ManagerTest, AddsAndDropsItems) {
@@ -110,14 +112,13 @@ TEST_F(ManagerTest, AddsAndDropsItems) {
   EXPECT_EQ(Column("parcels", "flow"), (std::vector<std::string>{"0.0000", "0.0000", "0.0000", "0.0000"}));
   // An item that would make the record longer than the format allows is refused.
   EXPECT_EQ(Run({"additem parcels wide 2000000000 8 c", "additem parcels wider 147483616 8 c", "q"}), 2);
-  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Item wider cannot be added: the record would be 2147483648 "
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Item wider cannot be added: the record would be 2147483648 "
                                                        "bytes long, beyond 2147483647"}));
   EXPECT_EQ(Run({"dropitem parcels wide", "q"}), 0);
-  host_->messages.clear();
-  // A taken name is refused; a missing item to drop is a warning.
+  messages_.clear();
+  // A taken name is refused (an error); a missing item to drop is a warning.
   EXPECT_EQ(Run({"additem parcels ID 4 5 b", "dropitem parcels nosuch", "q"}), 2);
-  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Item ID already exists"}));
-  EXPECT_EQ(host_->Texts(1), (std::vector<std::string>{"Item nosuch not found in parcels"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Item ID already exists", "Item nosuch not found in parcels"}));
 }
 
 TEST_F(ManagerTest, DefinesTablesInBothAnswerForms) {
@@ -139,13 +140,13 @@ TEST_F(ManagerTest, DefinesTablesInBothAnswerForms) {
   EXPECT_EQ(table.items[3].start, 9);
   // Defining over an existing table is refused.
   EXPECT_EQ(Run({"define parcels", "X 4 5 b", "", "q"}), 2);
-  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Table parcels already exists"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Table parcels already exists"}));
 }
 
 TEST_F(ManagerTest, ListsAHeadingThenOneLinePerRecord) {
   MakeParcels();
   EXPECT_EQ(Run({"sel parcels; resel TYPE = 'high'; list TYPE AREA", "asel; list ID YEAR; q"}), 0);
-  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{
+  EXPECT_EQ(messages_, (std::vector<std::string>{
                                 "Record  TYPE              AREA",
                                 "     1  high           100.500",
                                 "     3  high             5.000",
@@ -164,15 +165,15 @@ TEST_F(ManagerTest, RecordsWithSeveralEscapedValuesListAndWriteBackWhole) {
                                                       {R"(\\srv\gis\forest roads)", "2", R"(F:\x)"}};
   MakeTable("paths", {"DIR 24 24 C 0", "ID 4 5 B 0", "OUT 8 8 C 0"}, records);
   EXPECT_EQ(Run({"sel paths; list DIR OUT; calc ID = ID + 10; q"}), 0);
-  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{R"(Record  DIR                       OUT)",
+  EXPECT_EQ(messages_, (std::vector<std::string>{R"(Record  DIR                       OUT)",
                                                       R"(     1  C:\data\roads             E:\)",
                                                       R"(     2  \\srv\gis\forest roads    F:\x)"}));
   EXPECT_EQ(Read("paths").records, (std::vector<std::vector<std::string>>{{R"(C:\data\roads)", "11", R"(E:\)"},
                                                                           {R"(\\srv\gis\forest roads)", "12", R"(F:\x)"}}));
   // A second run reads what the first wrote.
-  host_->messages.clear();
+  messages_.clear();
   EXPECT_EQ(Run({"sel paths; resel ID = 12; list OUT DIR; q"}), 0);
-  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{R"(Record  OUT       DIR)", R"(     2  F:\x      \\srv\gis\forest roads)"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{R"(Record  OUT       DIR)", R"(     2  F:\x      \\srv\gis\forest roads)"}));
 }
 
 TEST_F(ManagerTest, UnloadsDelimitedOrInCommaSeparatedColumnsAppendingUnlessInit) {
@@ -197,11 +198,11 @@ TEST_F(ManagerTest, NumbersAreWrittenWithoutExponents) {
   EXPECT_EQ(Run({"sel pts; resel C = Y; &sv n = [show number select]; asel; calc C = Y",
                  "unload out.txt delimited init; list Y C; &sv y = [show record 2 item Y]; q"}),
             0);
-  EXPECT_EQ(host_->variables["n"], "1");  // "0.00005" is the text of 0.00005
-  EXPECT_EQ(host_->variables["y"], "1000000000000000");
+  EXPECT_EQ(Var("n"), "1");  // "0.00005" is the text of 0.00005
+  EXPECT_EQ(Var("y"), "1000000000000000");
   EXPECT_EQ(FileText(workspace_ / "out.txt"),
             "12345680,0.00005,100000000000000000,0.00005\r\n4500000,1000000000000000,7,1000000000000000\r\n");
-  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Record" + std::string(19, ' ') + "Y  C",
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Record" + std::string(19, ' ') + "Y  C",
                                                       "     1" + std::string(13, ' ') + "0.00005  0.00005",
                                                       "     2    1000000000000000  1000000000000000"}));
 }
@@ -226,7 +227,7 @@ TEST_F(ManagerTest, UnloadedRecordsAddBackUnchanged) {
     MakeTable("src", items, records);
     MakeTable("dst", items, {});
     EXPECT_EQ(Run({std::string("sel src; unload out.txt ") + c.tail, "sel dst; add from out.txt; q"}), 0)
-        << (host_->Texts(2).empty() ? "" : host_->Texts(2).back());
+        << (messages_.empty() ? "" : messages_.back());
     EXPECT_EQ(Read("dst").records, records);
   }
   // The road preparation's join list: "<new id>,<unloaded line>" into a table
@@ -262,7 +263,7 @@ TEST_F(ManagerTest, AddsRecordsFromADelimitedFile) {
   MakeParcels();
   std::ofstream(workspace_ / "new.txt", std::ios::binary) << "5,new,1.5,2010\r\n6,\"x,y\",2,2011\n";
   EXPECT_EQ(Run({"sel parcels; add from new.txt; &sv t = [show number total]; q"}), 0);
-  EXPECT_EQ(host_->variables["t"], "6");
+  EXPECT_EQ(Var("t"), "6");
   EXPECT_EQ(Column("parcels", "TYPE"), (std::vector<std::string>{"high", "low", "high", "mid", "new", "x,y"}));
   // Blanks around unquoted values are padding; quotes keep what they hold.
   std::ofstream(workspace_ / "pad.txt", std::ios::binary) << "  7,   padded  ,  3.25 , 2012\n8, \"  kept \" ,0,2013\n";
@@ -278,7 +279,7 @@ TEST_F(ManagerTest, AddsRecordsFromADelimitedFile) {
   std::ofstream(workspace_ / "bad.txt", std::ios::binary) << "7,ok,1,2012\n8,short\n";
   EXPECT_EQ(Run({"sel parcels; add from bad.txt; q"}), 2);
   EXPECT_EQ(Read("parcels").records.size(), 6u);
-  EXPECT_NE(host_->Texts(2).at(0).find("Line 2 of bad.txt has 2 values for 4 items"), std::string::npos);
+  EXPECT_NE(messages_.at(0).find("Line 2 of bad.txt has 2 values for 4 items"), std::string::npos);
 }
 
 TEST_F(ManagerTest, PurgesTheSelectedRecordsOnlyWhenConfirmed) {
@@ -286,7 +287,7 @@ TEST_F(ManagerTest, PurgesTheSelectedRecordsOnlyWhenConfirmed) {
   EXPECT_EQ(Run({"sel parcels; resel YEAR lt 2003; purge; n; q"}), 0);
   EXPECT_EQ(Read("parcels").records.size(), 4u);
   EXPECT_EQ(Run({"select parcels", "reselect YEAR lt 2003", "purge; y; ", "&sv n = [show number total]", "q"}), 0);
-  EXPECT_EQ(host_->variables["n"], "2");
+  EXPECT_EQ(Var("n"), "2");
   EXPECT_EQ(Column("parcels", "ID"), (std::vector<std::string>{"2", "3"}));
 }
 
@@ -372,9 +373,9 @@ TEST_F(ManagerTest, FloatingItemsKeepTheirValueAndShowTheirDecimals) {
   EXPECT_NEAR(sums[0], 100.004, 1e-9);
   EXPECT_NEAR(sums[1], 0.06, 1e-12);
   EXPECT_EQ(Run({"sel sums.tmp; list; q"}), 0);
-  EXPECT_EQ(host_->variables["s"], "0.01");
-  EXPECT_EQ(host_->variables["e"], "0.01");
-  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Record      share    effect      cost",
+  EXPECT_EQ(Var("s"), "0.01");
+  EXPECT_EQ(Var("e"), "0.01");
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Record      share    effect      cost",
                                                        "     3       0.01      0.01      0.01",
                                                        "     4       0.01      0.01      0.01",
                                                        "     5       0.01      0.01      0.01",
@@ -392,7 +393,7 @@ TEST_F(ManagerTest, FloatingItemsKeepTheirValueAndShowTheirDecimals) {
   lines.push_back("q");
   EXPECT_EQ(Run(lines), 0);
   EXPECT_NEAR(Numbers("tiny", "total").at(0), 10, 1e-9);
-  EXPECT_EQ(host_->variables["t"], "10.00");
+  EXPECT_EQ(Var("t"), "10.00");
   // Single precision: 0.1 is 13421773 / 2^27 in four bytes, ten of it
   // 134217730 / 2^27 exactly; 0.005 is 0.004999999888... and shows as 0.00.
   MakeTable("single", {"f4 4 8 F 3", "f8 8 18 F 0", "g4 4 8 F 2"}, {{"0", "0", "0"}});
@@ -400,8 +401,8 @@ TEST_F(ManagerTest, FloatingItemsKeepTheirValueAndShowTheirDecimals) {
                  "resel f4 = 0.1 and g4 = 0.005 and 0.005 = g4 and f8 > 1; &sv n = [show number select]; q"}),
             0);
   EXPECT_EQ(Read("single").records[0], (std::vector<std::string>{"0.100", "1.0000000149011612", "0.005"}));
-  EXPECT_EQ(host_->variables["g"], "0.00");
-  EXPECT_EQ(host_->variables["n"], "1");  // literals compare in the item's single precision
+  EXPECT_EQ(Var("g"), "0.00");
+  EXPECT_EQ(Var("n"), "1");  // literals compare in the item's single precision
 }
 
 // A value a binary item cannot hold, or an integer item (digits kept as
@@ -430,10 +431,10 @@ TEST_F(ManagerTest, NumberItemsRefuseValuesTheyCannotHold) {
     MakeTable("codes", {"ID 4 5 B 0", "big 4 12 B 0", "small 2 6 B 0", "f4 4 8 F 0", "code 8 8 I 0"}, records);
     std::ofstream(workspace_ / "big.txt", std::ios::binary) << "3,2147483647,-32768,0,99999999\n4,3000000000000000,0,0,0\n";
     std::ofstream(workspace_ / "wide.txt", std::ios::binary) << "3,5,6,1.5,123456789012345\n";
-    host_->messages.clear();
+    messages_.clear();
     EXPECT_EQ(Run({std::string("sel codes; ") + c.statement + "; calc ID = 9", "q"}), 2);
-    ASSERT_EQ(host_->Texts(2).size(), 1u);
-    EXPECT_NE(host_->Texts(2)[0].find(c.error), std::string::npos) << host_->Texts(2)[0];
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(c.error), std::string::npos) << messages_[0];
     EXPECT_EQ(Read("codes").records, records);
   }
   // The limits themselves are held.
@@ -442,7 +443,7 @@ TEST_F(ManagerTest, NumberItemsRefuseValuesTheyCannotHold) {
   EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767", "-9999999", "9"}));
   EXPECT_EQ(Run({"sel codes; calc code = 99999999; q"}), 0);
   EXPECT_EQ(Run({"sel codes; calc one = 0 - 1; q"}), 2);
-  EXPECT_EQ(host_->Texts(2).back(), "Statement \"calc one = 0 - 1\": Item one cannot hold -1 (0 to 9) in record 1");
+  EXPECT_EQ(messages_.back(), "Statement \"calc one = 0 - 1\": Item one cannot hold -1 (0 to 9) in record 1");
   EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767", "99999999", "9"}));
 }
 
@@ -456,22 +457,22 @@ TEST_F(ManagerTest, CharacterValuesAreCutBeforeACharacterThatDoesNotFit) {
       << "Ångström,1\n日本語,2\nAshworth Lane,3\nnaïve,4\na😀😀,5\n😀😀,6\n";
   EXPECT_EQ(Run({"sel names; add from names.txt; q"}), 1);
   EXPECT_EQ(Column("names", "NAME"), (std::vector<std::string>{"Ångstr", "日本", "Ashworth", "naïve", "a😀", "😀😀"}));
-  EXPECT_EQ(host_->Texts(1), (std::vector<std::string>{"Item NAME holds 8 bytes: the value of record 1 was cut before a "
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Item NAME holds 8 bytes: the value of record 1 was cut before a "
                                                        "character that did not fit whole (3 values in all)"}));
-  host_->messages.clear();
+  messages_.clear();
   EXPECT_EQ(Run({"sel names; resel ID = 4; calc NAME = '€€€'; sel names; resel ID = 3; calc NAME = 'Ash'; q"}), 1);
   EXPECT_EQ(Column("names", "NAME"), (std::vector<std::string>{"Ångstr", "日本", "Ash", "€€", "a😀", "😀😀"}));
-  EXPECT_EQ(host_->Texts(1), (std::vector<std::string>{"Item NAME holds 8 bytes: the value of record 4 was cut before a "
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Item NAME holds 8 bytes: the value of record 4 was cut before a "
                                                        "character that did not fit whole"}));
   // A redefined item over the first two bytes of NAME holds whole characters.
   EXPECT_EQ(Run({"sel names; redefine; 1;INI;2;2;C;;", "q"}), 0);
   EXPECT_EQ(Column("names", "INI"), (std::vector<std::string>{"Å", "", "As", "", "a", ""}));
   // Merging into a narrower item.
-  host_->messages.clear();
+  messages_.clear();
   MakeTable("short.tbl", {"ID 4 5 B 0", "NAME 4 4 C 0"}, {});
-  EXPECT_EQ(Run({"VASK", "SELECT NAMES", "MERGE INTO SHORT.TBL ON ID", "Q STOP"}, ManagerMode::Info), 1);
+  EXPECT_EQ(Run({"VASK", "SELECT NAMES", "MERGE INTO SHORT.TBL ON ID", "Q STOP"}, Manager::Info), 1);
   EXPECT_EQ(Column("short.tbl", "NAME"), (std::vector<std::string>{"Ång", "日", "Ash", "€", "a", "😀"}));
-  EXPECT_EQ(host_->Texts(1), (std::vector<std::string>{"Item NAME holds 4 bytes: the value of record 2 was cut before a "
+  EXPECT_EQ(messages_, (std::vector<std::string>{"6 records added, 0 records updated", "Item NAME holds 4 bytes: the value of record 2 was cut before a "
                                                        "character that did not fit whole (3 values in all)"}));
 }
 
@@ -481,7 +482,7 @@ TEST_F(ManagerTest, MalformedStatementsReportAndChangeNothingThenGoOn) {
                       "reselect NOSUCH > 1", "calc AREA = (AREA", "calc NOSUCH = 1", "calc AREA = AREA / (ID - 2)",
                       "calc YEAR = 1", "q"});
   EXPECT_EQ(severity, 2);
-  auto errors = host_->Texts(2);
+  auto errors = messages_;
   ASSERT_EQ(errors.size(), 5u);
   EXPECT_EQ(errors[0], "Unknown statement: bogus statement");
   EXPECT_NE(errors[1].find("item NOSUCH not found"), std::string::npos) << errors[1];
@@ -495,7 +496,7 @@ TEST_F(ManagerTest, MalformedStatementsReportAndChangeNothingThenGoOn) {
 
 TEST_F(ManagerTest, StatementsNeedATable) {
   EXPECT_EQ(Run({"reselect a = 1", "select nosuch", "list", "q"}), 2);
-  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"No table is selected", "Table nosuch does not exist",
+  EXPECT_EQ(messages_, (std::vector<std::string>{"No table is selected", "Table nosuch does not exist",
                                                         "No table is selected"}));
 }
 
@@ -505,7 +506,7 @@ TEST_F(ManagerTest, CopiesAndKillsTables) {
   EXPECT_TRUE(Read("p2").records.empty());
   EXPECT_EQ(Read("p2").items.size(), 4u);
   EXPECT_FALSE(Space().HasInfoTable("p3"));
-  EXPECT_EQ(host_->Texts(2), (std::vector<std::string>{"Table p2 already exists"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Table p2 already exists"}));
 }
 
 TEST_F(ManagerTest, RunsDirectivesAndConditionsInOrder) {
@@ -517,11 +518,11 @@ TEST_F(ManagerTest, RunsDirectivesAndConditionsInOrder) {
                  "&if 1 gt 0 &then; &sv a = yes; &else; &sv a = no", "&if 1 gt 2 &then &sv b = yes; &else &sv b = no",
                  "q"}),
             0);
-  EXPECT_EQ(host_->variables[".junk"], "4");
-  EXPECT_EQ(host_->variables["n"], "3");  // out.tmp is selected: one record per TYPE
+  EXPECT_EQ(Var(".junk"), "4");
+  EXPECT_EQ(Var("n"), "3");  // out.tmp is selected: one record per TYPE
   EXPECT_FALSE(Space().HasInfoTable("out2.tmp"));
-  EXPECT_EQ(host_->variables["a"], "yes");
-  EXPECT_EQ(host_->variables["b"], "no");
+  EXPECT_EQ(Var("a"), "yes");
+  EXPECT_EQ(Var("b"), "no");
 }
 
 TEST_F(ManagerTest, InfoMergesOnKeyItemsUpdatingWithU) {
@@ -530,14 +531,14 @@ TEST_F(ManagerTest, InfoMergesOnKeyItemsUpdatingWithU) {
   MakeTable("dflow2001.tmp", {"ws 8 8 C 0", "frequency 4 5 B 0", "year 4 5 I 0", "sum-flow 8 18 F 4", "unit 8 9 C 0",
                               "comma 1 1 I 0"},
             {{"A", "2", "2001", "5.1234", "pct", "0"}, {"B", "1", "2001", "7.0000", "pct", "0"}});
-  EXPECT_EQ(Run({"VASK", "SELECT DFLOW2001.TMP", "MERGE INTO RESULTS.TBL ON ws,YEAR U", "Q STOP"}, ManagerMode::Info), 0);
+  EXPECT_EQ(Run({"VASK", "SELECT DFLOW2001.TMP", "MERGE INTO RESULTS.TBL ON ws,YEAR U", "Q STOP"}, Manager::Info), 0);
   EXPECT_EQ(Shown("results.tbl"), (std::vector<std::vector<std::string>>{{"A", "2001", "5.12", "pct", "0"},
                                                                          {"A", "2000", "3.00", "pct", ""},
                                                                          {"B", "2001", "7.00", "pct", "0"}}));
   EXPECT_EQ(Column("results.tbl", "Sum-Flow")[0], "5.1234");  // the whole value, shown with two decimals
   // Without U a key already there is left alone.
   MakeTable("dflow2002.tmp", {"ws 8 8 C 0", "year 4 5 I 0", "sum-flow 8 18 F 4"}, {{"A", "2001", "9"}});
-  EXPECT_EQ(Run({"VASK", "SELECT DFLOW2002.TMP", "MERGE INTO RESULTS.TBL ON ws, YEAR", "Q STOP"}, ManagerMode::Info), 0);
+  EXPECT_EQ(Run({"VASK", "SELECT DFLOW2002.TMP", "MERGE INTO RESULTS.TBL ON ws, YEAR", "Q STOP"}, Manager::Info), 0);
   EXPECT_EQ(Read("results.tbl").records[0][2], "5.1234");
 }
 
@@ -553,21 +554,32 @@ TEST_F(ManagerTest, ListOutputGoesToAFileUntilScreen) {
             "     5  TYPE                  8       8  C            0\r\n"
             "    13  AREA                  8      12  F            3\r\n"
             "    21  YEAR                  4       5  I            0\r\n");
-  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"Record     ID", "     1      1"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Record     ID", "     1      1"}));
 }
 
 TEST_F(ManagerTest, LeavesLinesAfterQuitQueued) {
   MakeParcels();
   EXPECT_EQ(Run({"sel parcels; q", "sel other"}), 0);
-  EXPECT_EQ(host_->queue, (std::deque<std::string>{"sel other"}));
+  // The next command that reads input takes it.
+  messages_.clear();
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Table other does not exist"}));
 }
 
-TEST(SplitStatements, SeparatesAtSemicolonsOutsideQuotesAndBrackets) {
-  EXPECT_EQ(SplitStatements("a; b ;c"), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(SplitStatements("sel x;"), (std::vector<std::string>{"sel x"}));
-  EXPECT_EQ(SplitStatements("sum length;;n;n;"), (std::vector<std::string>{"sum length", "", "n", "n"}));
-  EXPECT_EQ(SplitStatements("calc u = 'a;b'; [unquote ';']"), (std::vector<std::string>{"calc u = 'a;b'", "[unquote ';']"}));
-  EXPECT_EQ(SplitStatements("   "), (std::vector<std::string>{""}));
+// Statements are separated at ";" outside quotes and brackets; a line that
+// ends with ";" gives no empty statement after it; an empty statement (";;"
+// or a blank line) is an empty answer.
+TEST_F(ManagerTest, SeparatesStatementsAtSemicolonsOutsideQuotesAndBrackets) {
+  MakeParcels();
+  EXPECT_EQ(Run({"sel parcels;", "&sv a = 1; &sv b = 2 ;&sv c = 3", "resel ID = 1; calc TYPE = 'a;b'; &sv u = [unquote ';']",
+                 "statistics sums.tmp; sum AREA;;q"}),
+            0);
+  EXPECT_EQ(Var("a") + Var("b") + Var("c"), "123");
+  EXPECT_EQ(Column("parcels", "TYPE"), (std::vector<std::string>{"a;b", "low", "high", "mid"}));
+  EXPECT_EQ(Var("u"), ";");
+  EXPECT_EQ(Column("sums.tmp", "sum-AREA"), (std::vector<std::string>{"100.500"}));
+  EXPECT_EQ(Run({"sel sums.tmp", "statistics sums2.tmp; sum sum-AREA", "   ", "q"}), 0);
+  EXPECT_EQ(Column("sums2.tmp", "sum-sum-AREA"), (std::vector<std::string>{"100.500"}));
 }
 
 }  // namespace

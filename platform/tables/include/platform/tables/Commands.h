@@ -31,8 +31,4 @@ namespace platform::tables {
 // The command words served, in lower case.
 const std::vector<std::string>& TableCommandWords();
 
-// Runs one command ("statistics a b c") whose line goes on with restOfLine
-// ("sum x; end; n; n"); the result is its severity, its messages go to the host.
-int RunTableCommand(Host& host, TablesState& state, std::string_view command, std::string_view restOfLine = {});
-
 }  // namespace platform::tables

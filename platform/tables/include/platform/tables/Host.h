@@ -1,7 +1,7 @@
 #pragma once
 // What the table manager and the table commands need from the interpreter
-// that runs them. The Vmac engine implements it (VmacCommands.h); tests give
-// their own.
+// that runs them. The Vmac engine implements it (VmacCommands.h); the engine
+// itself reads the input and runs the directives.
 
 #include <filesystem>
 #include <optional>
@@ -14,15 +14,6 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // The next line queued for an interactive command; nullopt when the queue is empty.
-  virtual std::optional<std::string> NextQueuedLine() = 0;
-  // Runs one interpreter directive met inside the table manager's input
-  // ("&sv junk = 5", "&type text", "&severity &error &ignore"). Its messages go
-  // through Emit; the result is its severity.
-  virtual int RunDirective(std::string_view statement) = 0;
-  // The truth of an "&if" condition ("%.junk% gt 0", "[exists x -info]");
-  // nullopt when the condition cannot be evaluated (the host has said why).
-  virtual std::optional<bool> Condition(std::string_view expression) = 0;
   // The text with "%var%" references and bracket functions replaced.
   virtual std::string Expand(std::string_view text) = 0;
   virtual void SetVariable(std::string_view name, std::string_view value) = 0;
