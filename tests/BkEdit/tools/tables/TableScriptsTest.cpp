@@ -271,7 +271,9 @@ TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
     WriteFile("values.txt", line + "\r\n");
     const AsciiCheck form = CheckAsciiAgainstTable("C:\\data\\types", "C:\\data\\values.txt");
     EXPECT_EQ(form.code, c.code);
-    if (c.code != 0 && c.code != 2) EXPECT_EQ(form.position, c.item + 1);
+    if (c.code != 0 && c.code != 2) {
+      EXPECT_EQ(form.position, c.item + 1);
+    }
     // The table manager of the embedded engine, given the form's own script.
     auto engine = platform::interp::MakeEngine("vmac");
     ASSERT_TRUE(engine);
