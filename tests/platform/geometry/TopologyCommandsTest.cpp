@@ -531,9 +531,10 @@ TEST_F(TopologyCommands, InPlaceCleanKilledAtAnyStepOfItsSwitchLeavesTheOldOrThe
     EXPECT_EQ(engine.GetVariable("c").value_or(""), now == newFiles ? ".TRUE." : ".FALSE.");
     if (!killed) break;
   }
-  // The journal, arc.geo, pal.geo, lab.geo, pat.tdf, aat.tdf, cov.txt, the
-  // switch, six renames, the end: 15 steps, then a run that is not killed.
-  EXPECT_EQ(step, 16);
+  // The journal, arc.geo, pal.geo, lab.geo, pat.tdf, aat.tdf, bnd.tdf (the
+  // new extent), cov.txt, the switch, seven renames, the end: 17 steps, then a
+  // run that is not killed.
+  EXPECT_EQ(step, 18);
 }
 
 #ifdef GEOMETRY_WITH_TABLES
