@@ -1,4 +1,5 @@
 #include "FrmArcToRegion.h"
+#include "RegionChecks.h"
 
 #include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
@@ -19,15 +20,6 @@ using platform::rt::RuntimeError;
 using platform::rt::Trim;
 
 namespace {
-
-// A label's caption as a field's name in a message: "&Out item:" -> "Out item".
-std::string FieldName(std::string caption) {
-  std::string name;
-  for (char c : caption)
-    if (c != '&') name += c;
-  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
-  return name;
-}
 
 BatchToolSpec ArcToRegionSpec() {
   BatchToolSpec s;

@@ -68,4 +68,12 @@ bool RegionsOverlap(const std::string& coverage, const std::string& regionClass,
   return false;
 }
 
+std::string FieldName(const std::string& caption) {
+  std::string name;
+  for (char c : caption)
+    if (c != '&') name += c;
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
 }  // namespace bkedit

@@ -19,4 +19,7 @@ inline bool SameText(std::string_view a, std::string_view b) { return platform::
 // text gives false. Run-time errors of the library pass to the caller.
 bool RegionsOverlap(const std::string& coverage, const std::string& regionClass, long windowHandle = 0);
 
+// A label's caption as a field's name in a message: "&Out item:" -> "Out item".
+std::string FieldName(const std::string& caption);
+
 }  // namespace bkedit
