@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/SessionPlayer.h"
 #include "platform/ui/Ui.h"
 
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     status = player.Play(in, "fuzz", [] { Forms::Get<Fuzz_frm>().Show(); });
   }
   Forms::DiscardAll();
+  // The clipboard outlives the forms: what one input copied must not reach the next.
+  Clipboard::Clear();
   if (status != 0 && status != 1) __builtin_trap();
   if (status == 1 && err.str().empty()) __builtin_trap();
   return 0;

@@ -94,6 +94,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 // What a text field does with a character a person typed.
 bool TypeInto(detail::EditBuffer& edit, int keyAscii, bool multiLine, int maxLength) {
+  if (maxLength <= 0) maxLength = kTypedTextLimit;
   switch (keyAscii) {
     case vbKeyBack: return edit.Backspace();
     case vbKeyReturn: return multiLine && edit.ReplaceSelection("\r\n", maxLength);

@@ -417,6 +417,31 @@ TEST_F(Controls, ARegisteredFormatHasOneNumberSeenSignedIn16Bits) {
   EXPECT_EQ(Clipboard::GetText(), "2.5");
 }
 
+TEST_F(Controls, TypingAndPastingStopAtTheTypedTextLimit) {
+  // Select all, copy and paste twice doubles a text: 2 * (half + 1) is two
+  // over the limit, so the second paste is cut two short.
+  const std::size_t half = kTypedTextLimit / 2;
+  const std::string doubling = "\x01\x03\x16\x16";
+  form.Text1.SetText(std::string(half + 1, 'x'));
+  user.Type(form.Text1, doubling);
+  EXPECT_EQ(form.Text1.Text().size(), static_cast<std::size_t>(kTypedTextLimit));
+  user.Type(form.Text1, "y");
+  EXPECT_EQ(form.Text1.Text().size(), static_cast<std::size_t>(kTypedTextLimit));
+  EXPECT_EQ(form.Text1.Text().back(), 'x');
+
+  form.RichTextBox1.SetText(std::string(half + 1, 'x'));
+  user.Type(form.RichTextBox1, doubling);
+  EXPECT_EQ(form.RichTextBox1.Text().size(), static_cast<std::size_t>(kTypedTextLimit));
+
+  // A MaxLength of the field's own, above the limit, is what counts.
+  form.Text1.SetMaxLength(kTypedTextLimit + 10);
+  form.Text1.SetText(std::string(half + 1, 'x'));
+  user.Type(form.Text1, doubling);
+  EXPECT_EQ(form.Text1.Text().size(), 2 * (half + 1));
+  form.Text1.SetMaxLength(0);
+  Clipboard::Clear();
+}
+
 TEST_F(Controls, ADropTargetTakesOnlyTheDataItsDragOverAccepts) {
   DataObject text;
   text.SetData("plain", vbCFText);

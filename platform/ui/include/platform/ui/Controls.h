@@ -35,6 +35,11 @@ struct EditBuffer {
 };
 }  // namespace detail
 
+// The most characters a person can type or paste into a text field whose
+// MaxLength is 0 (and into a rich-text box): select all, copy and paste twice
+// doubles a text, so without a bound a few dozen keys would fill the memory.
+inline constexpr int kTypedTextLimit = 16 * 1024 * 1024;
+
 // The width and height in twips of a text in the headless measure: every
 // character is 90 twips (6 pixels) wide and every line 195 twips (13 pixels)
 // high. Lines are separated by CR LF, LF or CR.
@@ -111,7 +116,7 @@ class TextBox : public Control {
   const std::string& Text() const noexcept { return edit_.text; }
   // Raises Change when the text really changes; the caret goes to the start.
   void SetText(std::string v);
-  // The most characters a person can type in (0: no limit).
+  // The most characters a person can type in (0: kTypedTextLimit).
   int MaxLength() const noexcept { return maxLength_; }
   void SetMaxLength(int v) noexcept { maxLength_ = v; }
   bool MultiLine() const noexcept { return multiLine_; }

@@ -1,0 +1,28 @@
+// EffectValueFit, kept apart from the rest of the calculation: the hillslope
+// readers (and their fuzz target, built without the program library) use it
+// too.
+
+#include "tributa/flow/FlowModel.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/rt/Numbers.h"
+
+namespace tributa {
+
+EffectFit EffectValueFit(double value) {
+  // The number as the command line carries it, read back as the table
+  // manager reads it.
+  const std::string sent = platform::rt::FormatNumber(value);
+  double carried = 0;
+  const auto [end, ec] = std::from_chars(sent.data(), sent.data() + sent.size(), carried);
+  if (ec != std::errc() || end != sent.data() + sent.size()) return EffectFit::TooLarge;
+  if (std::fabs(carried) > std::numeric_limits<float>::max()) return EffectFit::TooLarge;
+  if (carried != 0 && static_cast<float>(carried) == 0.0f) return EffectFit::TooSmall;
+  return EffectFit::Fits;
+}
+
+}  // namespace tributa
