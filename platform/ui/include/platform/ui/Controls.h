@@ -38,7 +38,7 @@ struct EditBuffer {
 // The most characters a person can type or paste into a text field whose
 // MaxLength is 0 (and into a rich-text box): select all, copy and paste twice
 // doubles a text, so without a bound a few dozen keys would fill the memory.
-inline constexpr int kTypedTextLimit = 16 * 1024 * 1024;
+inline constexpr int kTypedTextLimit = 1024 * 1024;
 
 // The width and height in twips of a text in the headless measure: every
 // character is 90 twips (6 pixels) wide and every line 195 twips (13 pixels)
