@@ -1,6 +1,7 @@
 #include "bkedit/framework/ItemNames.h"
 
 #include "TextUtil.h"
+#include "platform/rt/Utf8.h"
 
 namespace bkedit {
 
@@ -9,38 +10,19 @@ namespace {
 // The length of the UTF-8 character that starts at text[at]; a byte that
 // starts none counts as a character of its own.
 std::size_t CharacterLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead <= 0xdf ? 2 : 1;
-  if (lead >= 0xf5 || at + length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 1;
-  return length;
+  const std::size_t length = platform::rt::Utf8Sequence(text, at);
+  return length == 0 ? 1 : length;
 }
 
 char32_t Decode(std::string_view c) {
-  if (c.size() == 1) return static_cast<unsigned char>(c[0]);
-  char32_t code = static_cast<unsigned char>(c[0]) & (c.size() == 2 ? 0x1f : c.size() == 3 ? 0x0f : 0x07);
-  for (std::size_t i = 1; i < c.size(); ++i) code = (code << 6) | (static_cast<unsigned char>(c[i]) & 0x3f);
+  char32_t code = static_cast<unsigned char>(c[0]);
+  platform::rt::Utf8Sequence(c, 0, &code);
   return code;
 }
 
 std::string Encode(char32_t code) {
   std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xc0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xe0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  }
+  platform::rt::AppendUtf8(code, out);
   return out;
 }
 

@@ -5,6 +5,8 @@
 
 #include "RegistryFormat.h"
 
+#include "platform/rt/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -81,44 +83,6 @@ char32_t FoldCodePoint(char32_t c) {
   return static_cast<char32_t>(static_cast<int32_t>(c) + r.delta);
 }
 
-// The code point of a well-formed UTF-8 sequence at text[i] and its length;
-// length 0 when the bytes there form none (they are then kept as they are).
-char32_t Decode(std::string_view text, size_t i, size_t& length) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char b = byte(i);
-  length = 0;
-  size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-  if (b >= 0xF5) n = 0;
-  if (n == 0 || i + n > text.size()) return 0;
-  char32_t c = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-  for (size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  // Overlong forms, surrogates and code points beyond Unicode are no characters.
-  if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  length = n;
-  return c;
-}
-
-void Encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string Fold(std::string_view name) {
@@ -131,13 +95,13 @@ std::string Fold(std::string_view name) {
       ++i;
       continue;
     }
-    size_t length = 0;
-    char32_t c = Decode(name, i, length);
+    char32_t c = 0;
+    const size_t length = rt::Utf8Sequence(name, i, &c);
     if (length == 0) {
       out += name[i++];  // not UTF-8: the byte as it is
       continue;
     }
-    Encode(FoldCodePoint(c), out);
+    rt::AppendUtf8(FoldCodePoint(c), out);
     i += length;
   }
   return out;
