@@ -222,15 +222,27 @@ class ByHand {
     steps_.push_back({std::move(what), std::move(ready), std::move(act)});
   }
   void Tick() {
-    if (failed_ || steps_.empty()) return;
+    if (steps_.empty() && !failed_) return;
     // A message box nobody expected: its text fails the run.
+    // The boxes that follow it (the engine's messages) are kept with it.
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      Fail("a message box: " + box->text().toStdString());
+      if (!failed_) Fail("a message box: " + box->text().toStdString());
+      else ADD_FAILURE() << "then a message box: " << box->text().toStdString();
       box->close();
+      if (++boxesAfterFailure_ < 10) {
+        QTimer::singleShot(100, [this] { Tick(); });
+        return;
+      }
       GiveUp();
       return;
     }
-    if (!steps_.front().ready()) {
+    if (failed_) {
+      GiveUp();
+      return;
+    }
+    // A person acts when the program waits for them, never from inside its
+    // work (where only the program's own drawing is let through).
+    if (display_.Drawing() || !steps_.front().ready()) {
       if (std::chrono::steady_clock::now() - started_ > std::chrono::seconds(60)) {
         Fail("not ready in time: " + steps_.front().what);
         GiveUp();
@@ -254,6 +266,7 @@ class ByHand {
   std::deque<Step> steps_;
   std::chrono::steady_clock::time_point started_;
   bool failed_ = false;
+  int boxesAfterFailure_ = 0;
 };
 
 TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {

@@ -401,6 +401,7 @@ struct QtDisplay::Impl : QObject {
   bool ended = false;
   int pace = 0;
   bool overrideCursor = false;
+  int drawing = 0;  // Paint calls on the stack
   long activeForm = 0;  // the model's active form when the display last followed it
   DesktopClipboard clipboard;
   ClipboardStore* previousClipboard = nullptr;
@@ -1291,10 +1292,17 @@ void QtDisplay::Paint() {
   };
   QElapsedTimer since;
   since.start();
+  ++impl_->drawing;
+  struct Done {
+    int& depth;
+    ~Done() { --depth; }
+  } done{impl_->drawing};
   do {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
   } while (waiting() && since.elapsed() < 500);
 }
+
+bool QtDisplay::Drawing() const noexcept { return impl_->drawing > 0; }
 
 void QtDisplay::SetPace(int milliseconds) noexcept { impl_->pace = milliseconds; }
 

@@ -57,6 +57,10 @@ class QtDisplay : public Backend, public Display {
   // Refresh, then lets Qt map and draw the windows (waiting a little for a
   // window just shown to be exposed), taking no mouse or key input.
   void Paint() override;
+  // True while Paint lets Qt draw from inside the program's own work (a
+  // command running, a form being shown): the program is busy then, and
+  // timers that fire are not a person's turn to act.
+  bool Drawing() const noexcept;
   bool Snapshot(Form& form, const std::string& path) override;
 
   // --- Backend
