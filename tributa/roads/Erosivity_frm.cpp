@@ -82,7 +82,7 @@ Erosivity_frm::Erosivity_frm() : Form("Erosivity_frm") {
   // An inner area of 800 x 600 pixels; the layout fits the viewport and the
   // bars to whatever size the window gets.
   SetWidth(12120);
-  SetHeight(9405);
+  SetHeight(9465);
   Picture1.Move(0, 0, 11745, 8745);
   Picture2.Move(0, 0, 11745, 8745);
   HScroll1.Move(0, 8745, 11745, 255);

@@ -285,7 +285,7 @@ void BatchToolForm::PlaceFrame(double parametersWidth, double parametersHeight, 
   const double formWidth = parametersWidth + 1380;
   SetWidth(formWidth);
   // The form holds the button stack beside a low parameter panel too.
-  SetHeight(std::max(formHeight, kButtonStackHeight + ui::Form::kCaptionTwips + ui::Form::kBorderTwips));
+  SetHeight(std::max(formHeight, kButtonStackHeight + ui::Form::kCaptionTwips + 2 * ui::Form::kBorderTwips));
   picParameters.Move(0, 0, parametersWidth, parametersHeight);
   fraOKCancel.Move(parametersWidth + 45, 0, 1215, kButtonStackHeight);
   const double top = stack == ButtonStack::Close ? 60 : 120;

@@ -76,21 +76,21 @@ FrmCreateCogoCovers::FrmCreateCogoCovers() : BatchToolForm("FrmCreateCogoCovers"
     double width;
   };
   const Line lines[] = {
-      {lblInCov, txtInCov, "&Input coverage:", 114, 3540},
-      {lblOutCov, txtOutCov, "&Output coverage:", 113, 3540},
-      {lblCurveItem, cboCurveItem, "&Curve Item:", 112, 2835},
-      {lblReference, cboReference, "&Reference system:", 111, 2835},
-      {lblUnits, cboUnits, "&Direction units:", 110, 2835},
-      {lblDecimal, txtDecimal, "Decimal &places:", 109, 1180},
-      {lblRotation, txtRotation, "Rotation &angle", 108, 1180},
-      {lblScaleFactor, txtScaleFactor, "&Scale factor:", 107, 1180},
+      {lblInCov, txtInCov, "&Input coverage:", 114, 3480},
+      {lblOutCov, txtOutCov, "&Output coverage:", 113, 3480},
+      {lblCurveItem, cboCurveItem, "&Curve Item:", 112, 2784},
+      {lblReference, cboReference, "&Reference system:", 111, 2784},
+      {lblUnits, cboUnits, "&Direction units:", 110, 2784},
+      {lblDecimal, txtDecimal, "Decimal &places:", 109, 1160},
+      {lblRotation, txtRotation, "Rotation &angle", 108, 1160},
+      {lblScaleFactor, txtScaleFactor, "&Scale factor:", 107, 1160},
   };
   double top = 120;
   for (const Line& l : lines) {
     l.label.SetContainer(picParameters);
     l.field.SetContainer(picParameters);
-    Lay(l.label, l.caption, l.tag, 120, top + 30, 1455, 255);
-    l.field.Move(1620, top, l.width, 315);
+    Lay(l.label, l.caption, l.tag, 120, top + 30, 1530, 255);
+    l.field.Move(1680, top, l.width, 315);
     top += 400;
   }
   for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetOutCov}) {

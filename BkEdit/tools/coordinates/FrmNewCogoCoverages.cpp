@@ -1,5 +1,7 @@
 #include "FrmNewCogoCoverages.h"
 
+#include <algorithm>
+
 #include "ToolFormRows.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/PathText.h"
@@ -60,7 +62,7 @@ FrmNewCogoCoverages::FrmNewCogoCoverages() : BatchToolForm("FrmNewCogoCoverages"
   for (ui::Control* c : std::initializer_list<ui::Control*>{&optDouble, &optSingle, &optTic, &lblTicCov, &txtTicCov,
                                                              &cmdGetTicCov})
     c->SetContainer(fraPrecision);
-  Lay(lblType, "&COGO coverage type:", 313, 120, 150, 1695, 255);
+  Lay(lblType, "&COGO coverage type:", 313, 120, 150, 1710, 255);
   Lay(optArc, "Line", 312, 1860, 120, 1095, 255);
   Lay(optPoint, "Point", 311, 3000, 120, 1095, 255);
   LayDatasetRow(lblOutCov, "&Output coverage:", 314, txtOutCov, cmdGetOutCov, 540);
@@ -214,6 +216,15 @@ void FrmNewCogoCoverages::OnPrecisionDrop(ui::DataObject& data) {
   } catch (const RuntimeError&) {
     ToolError(1, 2);
   }
+}
+
+// Both path boxes take the panel's free width (the framework sets it); the
+// precision frame is 240 twips narrower than the panel, and each browse
+// button stays beside its own box (they lie in different containers).
+void FrmNewCogoCoverages::OnParametersResized(double) {
+  fraPrecision.SetWidth(std::max(0.0, picParameters.Width() - 240));
+  cmdGetOutCov.SetLeft(txtOutCov.Left() + txtOutCov.Width() + 60);
+  cmdGetTicCov.SetLeft(txtTicCov.Left() + txtTicCov.Width() + 60);
 }
 
 }  // namespace bkedit

@@ -37,6 +37,7 @@ class FrmNewCogoCoverages : public BatchToolForm {
   bool RewriteArguments(TextList& arguments) override;
   void OnRowLoaded(TextList& cells) override;
   void OnParametersEnabled() override;
+  void OnParametersResized(double w) override;
 
  private:
   void EnablePrecisionCoverage();

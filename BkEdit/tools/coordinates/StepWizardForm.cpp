@@ -49,7 +49,7 @@ StepWizardForm::StepWizardForm(std::string name, StepWizardSpec spec)
   SetKeyPreview(true);
   // The design size is the client area's: 6105 by 5370 twips.
   SetWidth(6105 + 2 * kBorderTwips);
-  SetHeight(5370 + kCaptionTwips + kBorderTwips);
+  SetHeight(5370 + kCaptionTwips + 2 * kBorderTwips);
   Font().Name = "Tahoma";
   Font().Size = 8.25;
   for (int s = 0; s <= spec_.summaryStep; ++s) {

@@ -1,5 +1,8 @@
 #include "frmAdjust.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ToolFormRows.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
@@ -63,7 +66,8 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
     c->SetContainer(picParameters);
   LayDatasetRow(lblInDataset, "&Input dataset:", 5314, txtInDataset, cmdGetInDataset, 120);
 
-  Lay(fraLink, "Control points", 5301, 120, 510, 5415, 975);
+  Lay(fraLink, "Control points", 5301, 120, 510, 5475, 975);
+  linkMargin_ = picParameters.Width() - fraLink.Width();
   const char* linkCaptions[] = {"From Link coverage", "From Link file"};
   for (int i = 0; i < 2; ++i) {
     optLink[i].SetContainer(fraLink);
@@ -71,8 +75,8 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
   }
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblLink, &txtLink, &cmdGetLink}) c->SetContainer(fraLink);
   Lay(lblLink, "Link dataset:", 5304, 120, 600, 1335, 255);
-  txtLink.Move(1500, 570, 3420, 315);
-  cmdGetLink.Move(4980, 570, 330, 315);
+  txtLink.Move(1500, 570, 3540, 315);
+  cmdGetLink.Move(5120, 570, 330, 315);
   cmdGetLink.SetStyle(1);
 
   LayDatasetRow(lblOutDataset, "&Output dataset:", 5315, txtOutDataset, cmdGetOutDataset, 1560);
@@ -280,13 +284,17 @@ void frmAdjust::OnBrowseLink() {
   }
 }
 
-void frmAdjust::OnParametersResized(double w) {
-  double frame = w + txtInDataset.Left() - fraLink.Left();
+// The link frame keeps its design margin to the panel's edge; the two option
+// frames share its width, 170 twips apart; the link's browse button stands
+// 100 twips left of the others.
+void frmAdjust::OnParametersResized(double) {
+  const double frame = picParameters.Width() - linkMargin_;
   fraLink.SetWidth(frame);
-  double half = std::max(0.0, (frame - 170) / 2);
+  const double half = std::max(0.0, std::round((frame - 170) / 2));
   fraResample.SetWidth(half);
   fraTransform.SetWidth(half);
   fraTransform.SetLeft(fraResample.Left() + half + 170);
+  cmdGetLink.SetLeft(cmdGetInDataset.Left() - 100);
 }
 
 }  // namespace bkedit

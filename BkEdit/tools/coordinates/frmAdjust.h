@@ -49,6 +49,9 @@ class frmAdjust : public BatchToolForm {
  private:
   TextList DialogRow(const std::string& input) const;
   void OnBrowseLink();
+
+  // The panel's width less the link frame's, as designed.
+  double linkMargin_ = 0;
 };
 
 }  // namespace bkedit

@@ -57,7 +57,8 @@ frmTransform::frmTransform() : BatchToolForm("frmTransform", TransformSpec()) {
   LayDatasetRow(lblInCov, "&Input coverage:", 2812, txtInCov, cmdGetInCov, 120);
   LayDatasetRow(lblOutCov, "&Output coverage:", 2811, txtOutCov, cmdGetOutCov, 540);
   Lay(lblTransformation, "&Transformation:", 2810, 120, 990, 1455, 255);
-  FraTransformation.SetCaption("Frame1");
+  // A borderless frame: its design caption ("Frame1") is never drawn, so it
+  // shows none.
   FraTransformation.Move(1620, 900, 3540, 435);
   const char* captions[] = {"Affine", "Projective", "Similarity"};
   for (int i = 0; i < 3; ++i) {

@@ -50,28 +50,29 @@ BatchToolSpec ArcToRegionSpec() {
 }  // namespace
 
 FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSpec()) {
-  PlaceFrame(5655, 3135, 3400, ButtonStack::Spaced);
+  PlaceFrame(5655, 3135, 3600, ButtonStack::Spaced);
   PlaceLabels({{LblInCov, "&Input coverage:", 6565, 120}, {lblInItem, "&Arc attribute:", 6562, 540},
                {lblSelect, "Selection &file:", 6560, 960}, {lblOutItem, "&Region attribute:", 6561, 1380},
                {lblRings, "&Create regions:", 6559, 1800}, {lblInSubclass, "Output &subclass:", 6563, 2280},
-               {LblOutCov, "&Output coverage:", 6564, 2700}});
+               {LblOutCov, "&Output coverage:", 6564, 2700}},
+              1530);
   PutOnPanel({&cboInItem, &txtOutitem, &fraOptions, &txtInSub});
-  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 1680, 120, 3480);
   cboInItem.SetStyle(ui::vbComboDropdownList);
-  cboInItem.Move(1620, 540, 2830, 315);
-  PlaceBrowseField(txtSelect, cmdGetSelect, 1620, 960, 3540);
-  txtOutitem.Move(1620, 1380, 2830, 315);
-  fraOptions.Move(1620, 1740, 3540, 435);
+  cboInItem.Move(1680, 540, 2784, 315);
+  PlaceBrowseField(txtSelect, cmdGetSelect, 1680, 960, 3480);
+  txtOutitem.Move(1680, 1380, 2784, 315);
+  fraOptions.Move(1680, 1740, 3870, 435);
   optMulti.SetContainer(fraOptions);
   optMulti.SetCaption("from multiple rings");
   optMulti.SetTag("6558");
-  optMulti.Move(60, 120, 1700, 255);
+  optMulti.Move(60, 120, 2010, 255);
   optSingle.SetContainer(fraOptions);
   optSingle.SetCaption("from single ring");
   optSingle.SetTag("6557");
-  optSingle.Move(1800, 120, 1700, 255);
-  txtInSub.Move(1620, 2280, 1770, 315);
-  PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 2700, 3540);
+  optSingle.Move(2130, 120, 1740, 255);
+  txtInSub.Move(1680, 2280, 1740, 315);
+  PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1680, 2700, 3480);
 
   BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
   BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});

@@ -53,7 +53,7 @@ std::string FrmArcToRoute::IncludeText() { return Text(4819, "From null arcs"); 
 std::string FrmArcToRoute::ExcludeText() { return Text(4820, "Not from null arcs"); }
 
 FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()) {
-  PlaceFrame(5655, 3135, 3400, ButtonStack::Spaced);
+  PlaceFrame(5655, 3375, 3840, ButtonStack::Spaced);
   PlaceLabels({{LblInCov, "&Input coverage:", 4801, 120}, {lblOutSubclass, "Route system:", 4811, 540},
                {lblInItem, "In item:", 4802, 960}, {lblOutItem, "&Out item:", 4803, 1380},
                {lblMeasure, "&Measure item:", 4804, 2220}, {lblStart, "&Starting node:", 4805, 2640}});
@@ -68,23 +68,24 @@ FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()
   cboOutitem.SetVisible(false);
   chkBlank.SetCaption("Include lines with In item values of null or zero");
   chkBlank.SetTag("4810");
-  chkBlank.Move(1620, 1800, 3900, 255);
+  chkBlank.Move(1620, 1770, 3900, 390);
   chkBlank.SetValue(ui::vbChecked);
   cboMeasure.SetStyle(ui::vbComboDropdownList);
   cboMeasure.Move(1620, 2220, 2655, 315);
-  fraStart.Move(1620, 2580, 3900, 435);
+  fraStart.Move(1620, 2580, 3900, 675);
   struct Option {
     ui::OptionButton& option;
     const char* caption;
     const char* tag;
-    double left;
+    double left, top;
   };
-  for (const Option& o : {Option{optUL, "Upper left ", "4806", 60}, Option{optUR, "Upper right", "4807", 1000},
-                          Option{optLL, "Lower left", "4808", 1940}, Option{optLR, "Lower right", "4809", 2880}}) {
+  // The four corners two by two, as they lie.
+  for (const Option& o : {Option{optUL, "Upper left ", "4806", 60, 60}, Option{optUR, "Upper right", "4807", 1950, 60},
+                          Option{optLL, "Lower left", "4808", 60, 360}, Option{optLR, "Lower right", "4809", 1950, 360}}) {
     o.option.SetContainer(fraStart);
     o.option.SetCaption(o.caption);
     o.option.SetTag(o.tag);
-    o.option.Move(o.left, 120, 940, 255);
+    o.option.Move(o.left, o.top, 1800, 255);
   }
   optUL.SetValue(true);
 

@@ -85,7 +85,7 @@ char DecimalSeparator() { return platform::rt::CurrentLocale().decimalSeparator;
 }  // namespace
 
 FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSpec()) {
-  PlaceFrame(5655, 3735, 4000, ButtonStack::Spaced);
+  PlaceFrame(5655, 3735, 4200, ButtonStack::Spaced);
   PutOnPanel({&fraselect});
   PlaceLabel(LblInCov, "&Input coverage:", 4210, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
@@ -93,9 +93,9 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 540, 3540);
   fraselect.SetCaption("Arc selection:");
   fraselect.SetTag("4218");
-  fraselect.Move(120, 960, 5430, 2700);
+  fraselect.Move(120, 960, 5430, 2760);
   picOptions.SetContainer(fraselect);
-  picOptions.Move(60, 240, 5300, 2400);
+  picOptions.Move(60, 240, 5300, 2460);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&optBuild, &lvwExpression, &cmdNewExp, &optSelect,
                                                              &txtSelect, &cmdGetSelect, &optAllArcs})
     c->SetContainer(picOptions);
@@ -106,7 +106,7 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   cmdNewExp.Move(4860, 300, 330, 315);
   optSelect.SetCaption("Use &selection file:");
   optSelect.SetTag("4207");
-  optSelect.Move(0, 1500, 2000, 255);
+  optSelect.Move(0, 1500, 2400, 255);
   txtSelect.Move(0, 1800, 4800, 315);
   cmdGetSelect.Move(4860, 1800, 330, 315);
   optAllArcs.SetCaption("All arcs");

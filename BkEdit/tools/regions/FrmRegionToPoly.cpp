@@ -44,7 +44,7 @@ BatchToolSpec RegionToPolySpec() {
 }  // namespace
 
 FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPolySpec()) {
-  PlaceFrame(5535, 1875, 2100, ButtonStack::Close);
+  PlaceFrame(5535, 1875, 2340, ButtonStack::Close);
   PutOnPanel({&cboSubclass});
   PlaceLabels({{LblInCov, "&Input coverage:", 4901, 120}, {lblSubclass, "&Subclass:", 4902, 540},
                {LblOutCov, "&Output coverage:", 4903, 960}, {lblOutTable, "Output &table:", 4904, 1380}});

@@ -47,7 +47,7 @@ BatchToolSpec RegionDissolveSpec() {
 std::string frmRegionDissolve::AllItems() { return Text(613, "All items"); }
 
 frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", RegionDissolveSpec()) {
-  PlaceFrame(5535, 2295, 2500, ButtonStack::Close);
+  PlaceFrame(5535, 2295, 2760, ButtonStack::Close);
   PlaceLabels({{lblInCov, "&Input coverage:", 611, 120}, {lblFeatureClass, "&Feature class:", 610, 540},
                {lblDissolveItem, "&Dissolve item:", 607, 960}, {lblOutCov, "&Output coverage:", 609, 1380},
                {lblSubclass, "Output &subclass:", 608, 1800}});

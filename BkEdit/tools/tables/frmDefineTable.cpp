@@ -71,7 +71,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 }  // namespace
 
 frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec()) {
-  PlaceFrame(5775, 4005, 4440, ButtonStack::Spaced);
+  PlaceFrame(5775, 4005, 4470, ButtonStack::Spaced);
 
   PutOnPanel({&fraDefinition});
   PlaceLabel(lblOutINFOFile, "&Output table:", 3320, 120, 1215);
@@ -97,7 +97,7 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec())
                         Line{lblDecimals, txtDecimals, "Decimal &places:", 3315, 1470}}) {
     l.label.SetCaption(l.caption);
     l.label.SetTag(std::to_string(l.tag));
-    l.label.Move(120, l.top + 30, 1335, 255);
+    l.label.Move(120, l.top + 30, 1350, 255);
     l.field.Move(1500, l.top, 1500, 315);
   }
   fraTypes.SetCaption("Item &type");

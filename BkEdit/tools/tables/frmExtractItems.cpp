@@ -82,7 +82,7 @@ std::string TableOfDroppedFile(const std::string& file) {
 }  // namespace
 
 frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsSpec()) {
-  PlaceFrame(5535, 3900, 4300, ButtonStack::Close);
+  PlaceFrame(5535, 3900, 4365, ButtonStack::Close);
   PutOnPanel({&cmdShowTable, &lstItems, &cmdUp, &cmdDown, &chkSelected});
   PlaceLabel(lblInTab, "&Input table:", 3209, 120, 1215);
   PlaceBrowseField(txtInTab, cmdGetInTab, 1380, 120, 3660);

@@ -57,7 +57,7 @@ bool Blank(const std::string& text) { return Trim(text).empty(); }
 }  // namespace
 
 frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
-  PlaceFrame(5535, 2460, 2900, ButtonStack::Close);
+  PlaceFrame(5535, 2460, 2925, ButtonStack::Close);
   PutOnPanel({&cboRelateItem, &cboStartItem, &optType[0], &optType[1], &optType[2]});
   PlaceLabels({{lblInTable, "&Input table:", 3614, 120}, {lblJoinTable, "&Join table:", 3613, 510},
                {lblRelateItem, "&Relate item:", 3611, 900}, {lblStartItem, "Insert &after:", 3610, 1290},

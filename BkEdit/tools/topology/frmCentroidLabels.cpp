@@ -41,14 +41,14 @@ frmCentroidLabels::frmCentroidLabels() : BatchToolForm("frmCentroidLabels", Cent
   PlaceLabel(lblInCov, "&Input coverage:", 4010, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
   PlaceLabel(lblPosition, "&Label position:", 4009, 600);
-  fraPosition.Move(1620, 540, 3420, 795);
+  fraPosition.Move(1620, 540, 3540, 795);
   for (int i = 0; i < 2; ++i) optPosition[i].SetContainer(fraPosition);
   optPosition[0].SetCaption("Allow centroids outside the polygon");
   optPosition[0].SetTag("4008");
-  optPosition[0].Move(0, 60, 3360, 255);
+  optPosition[0].Move(0, 60, 3480, 255);
   optPosition[1].SetCaption("Force labels inside the polygon");
   optPosition[1].SetTag("4007");
-  optPosition[1].Move(0, 420, 3360, 255);
+  optPosition[1].Move(0, 420, 3480, 255);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindChoiceField(2, optPosition[0], {&lblPosition, &optPosition[0], &optPosition[1], &fraPosition});

@@ -62,14 +62,14 @@ frmRenumberNodes::frmRenumberNodes() : BatchToolForm("frmRenumberNodes", Renumbe
   PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
   PutOnPanel({&cboFromElevItem, &cboToElevItem});
-  PlaceLabel(lblInCov, "&Input coverage:", 4509, 120, 2055);
-  PlaceBrowseField(txtInCov, cmdGetInCov, 2220, 120, 2820);
-  PlaceLabel(lblFromElevItem, "&From node elevation item:", 4508, 600, 2055);
+  PlaceLabel(lblInCov, "&Input coverage:", 4509, 120, 2250);
+  PlaceBrowseField(txtInCov, cmdGetInCov, 2400, 120, 2640);
+  PlaceLabel(lblFromElevItem, "&From node elevation item:", 4508, 600, 2250);
   cboFromElevItem.SetStyle(ui::vbComboDropdownList);
-  cboFromElevItem.Move(2220, 600, 1410, 315);
-  PlaceLabel(lblToElevItem, "&To node elevation item:", 4507, 1080, 2055);
+  cboFromElevItem.Move(2400, 600, 1320, 315);
+  PlaceLabel(lblToElevItem, "&To node elevation item:", 4507, 1080, 2250);
   cboToElevItem.SetStyle(ui::vbComboDropdownList);
-  cboToElevItem.Move(2220, 1080, 1410, 315);
+  cboToElevItem.Move(2400, 1080, 1320, 315);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindChoiceField(2, cboFromElevItem, {&cboFromElevItem, &lblFromElevItem}, true);

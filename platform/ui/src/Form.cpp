@@ -306,7 +306,7 @@ void Form::SetScaleMode(int mode) {
 
 double Form::ScaleWidth() const { return std::max(0.0, width_ - 2 * kBorderTwips) / TwipsPerUnit(scaleMode_); }
 double Form::ScaleHeight() const {
-  return std::max(0.0, height_ - kCaptionTwips - kBorderTwips) / TwipsPerUnit(scaleMode_);
+  return std::max(0.0, height_ - kCaptionTwips - 2 * kBorderTwips) / TwipsPerUnit(scaleMode_);
 }
 
 void Form::SetBackColor(long v) {

@@ -138,7 +138,7 @@ TEST_F(FormLifecycle, ShowRaisesResizeOnceThenActivateAndSizeChangesRaiseResize)
 
 TEST_F(FormLifecycle, ScaleSizeIsTheInnerSizeInTheFormsUnits) {
   Lifecycle& form = Forms::Get<Lifecycle>();
-  form.Move(0, 0, 4620, 3405);
+  form.Move(0, 0, 4620, 3465);
   EXPECT_DOUBLE_EQ(form.ScaleWidth(), 4500);
   EXPECT_DOUBLE_EQ(form.ScaleHeight(), 3000);
   form.SetScaleMode(vbPixels);

@@ -160,7 +160,7 @@ inline Box ClientArea(const platform::ui::Form& form, const platform::ui::Contro
   using namespace platform::ui;
   if (!container) {
     return {0, 0, std::max(0.0, form.Width() - 2 * Form::kBorderTwips),
-            std::max(0.0, form.Height() - Form::kCaptionTwips - Form::kBorderTwips)};
+            std::max(0.0, form.Height() - Form::kCaptionTwips - 2 * Form::kBorderTwips)};
   }
   Box box{0, 0, container->WidthTwips(), container->HeightTwips()};
   if (auto* f = dynamic_cast<const Frame*>(container)) {

@@ -2,8 +2,6 @@
 // as designed: no control outside its form or container, no caption cut
 // (tests/tributa/layout/LayoutCheck.h).
 
-#include <set>
-
 #include "LayoutCheck.h"
 #include "TablesTest.h"
 
@@ -12,19 +10,10 @@ namespace {
 
 class AllToolFormsTest : public testing::TablesTest {};
 
-// Forms whose own load code still draws them short or cuts a caption (the
-// list the checks below give for each); they are left out until mended.
-const std::set<std::string> kStillShort = {
-    "frmAdjust",        "FrmCreateCogoCovers", "frmCentroidLabels", "FrmRegionClean",   "frmExtractItems",
-    "frmCreateLabels",  "frmDefineTable",      "frmRegionDissolve", "FrmArcToRegion",   "FrmArcToRoute",
-    "FrmNewCogoCoverages", "FrmPolyToRegion",  "FrmRegionToPoly",   "frmRenumberNodes", "frmTransform",
-};
-
 TEST_F(AllToolFormsTest, EveryToolFormFitsItsControls) {
   int checked = 0;
   for (const ToolSpec& tool : ToolTable()) {
     if (!tool.formName || tool.kind == ToolKind::RedefineItem || tool.kind == ToolKind::ExecuteVmac) continue;
-    if (kStillShort.count(tool.formName)) continue;
     SCOPED_TRACE(tool.className);
     std::vector<std::string> problems{"not shown"};
     {

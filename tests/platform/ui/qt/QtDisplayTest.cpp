@@ -1372,20 +1372,21 @@ TEST_F(QtDisplayTest, AWindowResizedByAPersonKeepsItsSizeAndRunsTheFormsResize) 
   QWidget* window = display.WindowOf(f);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  // 4800 x 3600 twips less the borders and caption bar: 312 x 201 pixels.
+  // 4800 x 3600 twips less the borders and caption bar: 312 x 209 pixels.
   ASSERT_EQ(window->size(), QSize(312, 209));
   window->windowHandle()->resize(412, 309);
   QTRY_COMPARE_WITH_TIMEOUT(f.Width(), 6300.0, 2000);  // 412 x 15 + 120
   EXPECT_EQ(f.Height(), 5100.0);                       // 309 x 15 + 465
-  // The grid follows the scale size (the outer size less 120 across and 405
-  // down): (6300 - 120) - 240 by (5100 - 405) - 240.
+  // The grid follows the scale size, which is the window's client area (the
+  // outer size less 120 across and 465 down): (6300 - 120) - 240 by
+  // (5100 - 465) - 240.
   EXPECT_EQ(f.Rows_Grd.Width(), 5940.0);
-  EXPECT_EQ(f.Rows_Grd.Height(), 4455.0);
+  EXPECT_EQ(f.Rows_Grd.Height(), 4395.0);
   display.Refresh();
   QTest::qWait(150);
   display.Refresh();
   EXPECT_EQ(window->size(), QSize(412, 309));
-  EXPECT_EQ(display.WidgetOf(f.Rows_Grd)->size(), QSize(396, 297));
+  EXPECT_EQ(display.WidgetOf(f.Rows_Grd)->size(), QSize(396, 293));
 }
 
 // The focused button, browse button (a graphical one) and option draw their
