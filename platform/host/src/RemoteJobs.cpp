@@ -163,6 +163,16 @@ com::Ptr<com::IDispatch> MakeGeoprocessingJob() { return com::AsDispatch(com::Ma
 
 frmScheduleJob::frmScheduleJob() : Form("frmScheduleJob") {
   SetCaption("Schedule job");
+  SetWidth(4800);
+  SetHeight(1980);
+  lblExecutionTime.SetCaption("Execution &time:");
+  lblExecutionTime.Move(120, 150, 1440, 255);
+  txtExecutionTime.Move(1620, 120, 2940, 315);
+  lblConnection.SetCaption("&Connection:");
+  lblConnection.Move(120, 570, 1440, 255);
+  txtConnection.Move(1620, 540, 2940, 315);
+  cmdOK.Move(2250, 1020, 1095, 375);
+  cmdCancel.Move(3465, 1020, 1095, 375);
   cmdOK.SetCaption("OK");
   cmdOK.SetDefault(true);
   cmdCancel.SetCaption("Cancel");

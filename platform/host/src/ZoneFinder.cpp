@@ -19,7 +19,7 @@ class frmZoneFinder : public ui::Form {
   frmZoneFinder() : Form("frmZoneFinder") {
     SetCaption("State plane zone");
     SetWidth(4500);
-    SetHeight(1900);
+    SetHeight(2160);
     lblPrompt.SetLeft(120);
     lblPrompt.SetTop(120);
     lblPrompt.SetWidth(4200);
@@ -31,12 +31,10 @@ class frmZoneFinder : public ui::Form {
     txtZone.SetHeight(300);
     cmdOK.SetCaption("OK");
     cmdOK.SetDefault(true);
-    cmdOK.SetLeft(2040);
-    cmdOK.SetTop(1200);
+    cmdOK.Move(1950, 1200, 1095, 375);
     cmdCancel.SetCaption("Cancel");
     cmdCancel.SetCancel(true);
-    cmdCancel.SetLeft(3240);
-    cmdCancel.SetTop(1200);
+    cmdCancel.Move(3165, 1200, 1095, 375);
     cmdOK.Click = [this] {
       if (answer) *answer = txtZone.Text();
       ui::Unload(*this);

@@ -59,7 +59,9 @@ com::Ptr<com::IDispatch> MakeGeoprocessingJob();
 class frmScheduleJob : public ui::Form {
  public:
   frmScheduleJob();
+  ui::Label lblExecutionTime{this, "lblExecutionTime"};
   ui::TextBox txtExecutionTime{this, "txtExecutionTime"};
+  ui::Label lblConnection{this, "lblConnection"};
   ui::TextBox txtConnection{this, "txtConnection"};
   ui::CommandButton cmdOK{this, "cmdOK"};
   ui::CommandButton cmdCancel{this, "cmdCancel"};
