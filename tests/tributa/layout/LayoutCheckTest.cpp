@@ -17,7 +17,7 @@ class Sample : public ui::Form {
  public:
   Sample() : Form("Sample") {
     SetWidth(4800);
-    SetHeight(2400);
+    SetHeight(2460);
     Name_lbl.SetCaption("Name:");
     Name_lbl.Move(120, 150, 900, 255);
     Name_txt.Move(1080, 120, 3480, 315);

@@ -18,9 +18,9 @@ class ErosivityMaps : public testing::FlowTest {
  protected:
   // Sizes the viewer so that its viewport is width x height pixels: the
   // inner size is the viewport plus the 17-pixel bars; the window adds 60
-  // twips left, right and below and a 345-twip caption.
+  // twips on each side (above and below too) and a 345-twip caption.
   static void SizeViewport(Erosivity_frm& viewer, int width, int height) {
-    viewer.Move(0, 0, (width + 17) * 15 + 120, (height + 17) * 15 + 60 + 345);
+    viewer.Move(0, 0, (width + 17) * 15 + 120, (height + 17) * 15 + 120 + 345);
   }
 };
 
