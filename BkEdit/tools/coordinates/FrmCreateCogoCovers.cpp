@@ -18,7 +18,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kKindLine = 3;
 constexpr std::size_t kStandardArcItems = 7;
 
 struct Entry {
@@ -202,7 +201,7 @@ bool FrmCreateCogoCovers::CheckField(int column) {
   switch (column) {
     case 1: {
       if (platform::rt::Trim(txtInCov.Text()).empty()) return true;
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLine, "", 2, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) {
         cboCurveItem.Clear();
         WriteField(3, "");
         return false;
@@ -227,7 +226,7 @@ bool FrmCreateCogoCovers::CheckField(int column) {
     }
     case 2: {
       if (platform::rt::Trim(txtOutCov.Text()).empty()) return true;
-      return CheckOutputBox(txtOutCov, 2);
+      return CheckOutputBox(txtOutCov, CheckMode::Strict);
     }
     case 6:
       return txtDecimal.Text().empty() || CheckNumber(&txtDecimal, 6, 0, 0, txtDecimal.Text());
@@ -244,8 +243,8 @@ bool FrmCreateCogoCovers::CheckField(int column) {
 bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, kKindLine, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
-                                                hWnd()))
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+                                                CheckMode::Strict, hWnd()))
         return false;
       if (!LoadArcItemNames(text)) {
         Warn(Text(20011, "The coverage has no item besides the standard arc items to hold the curves."));
@@ -268,7 +267,7 @@ bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std:
       return true;
     }
     case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 6:
     case 7:
     case 8:

@@ -1,6 +1,6 @@
 #include "frmBuildingSimplify.h"
 
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -116,7 +116,7 @@ void frmBuildingSimplify::ShapeNotice(const std::string& path) {
 bool frmBuildingSimplify::CheckField(int column) {
   switch (column) {
     case 1: {
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Lenient, hWnd());
       if (ok) {
         SetInputBrowseTip();
         ShapeNotice(txtInCov.Text());
@@ -125,7 +125,7 @@ bool frmBuildingSimplify::CheckField(int column) {
       return ok;
     }
     case 2:
-      return CheckOutputBox(txtOutCov, 2);  // the output must be new
+      return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
     case 3: {
       const std::string text = platform::rt::Trim(txtTolerance.Text());
       if (text.empty()) return true;  // left to the required-cell rule
@@ -170,7 +170,7 @@ bool frmBuildingSimplify::CheckField(int column) {
         txtSelect.SetText(Optional());
         return true;
       }
-      if (!ValidateInputFileBox(txtSelect, Optional(), 1)) return false;
+      if (!ValidateInputFileBox(txtSelect, Optional(), CheckMode::Lenient)) return false;
       SetInputBrowseTip();
       return true;
     }
@@ -190,9 +190,9 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
   };
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
     case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 3:
       if (text.empty()) return true;
       if (!platform::rt::IsPlainNumber(text)) return refuse(Text(20013, NumberMessage()));
@@ -206,7 +206,7 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
     case 5: {
       if (text.empty() || text == Optional()) return true;
       CellRange cells{grid, 5, firstRow, lastRow};
-      if (!ValidateInputFileCells(text, cells, Optional(), 1)) return false;
+      if (!ValidateInputFileCells(text, cells, Optional(), CheckMode::Lenient)) return false;
       SetInputBrowseTip();
       return true;
     }

@@ -1,6 +1,6 @@
 #include "frmCenterlines.h"
 
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 
@@ -85,13 +85,13 @@ std::optional<frmCenterlines::Refusal> frmCenterlines::WidthRefusal(int column, 
 bool frmCenterlines::CheckField(int column) {
   switch (column) {
     case 1: {
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Lenient, hWnd());
       if (ok) SetInputBrowseTip();
       if (IsLoaded()) SetUnits(txtInCov.Text());
       return ok;
     }
     case 2:
-      return CheckOutputBox(txtOutCov, 2);  // the output must be new
+      return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
     case 3:
     case 4: {
       ui::TextBox& field = column == 3 ? txtMax : txtMin;
@@ -111,9 +111,9 @@ bool frmCenterlines::CheckField(int column) {
 bool frmCenterlines::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kLine, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Line, firstRow, lastRow, CheckMode::Lenient);
     case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 3:
     case 4: {
       auto refusal = WidthRefusal(column, text);

@@ -1,8 +1,8 @@
 #include "frmDissolve.h"
 
 #include "GeneralizeCommon.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/CoverageClasses.h"
-#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/GisItems.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
@@ -125,7 +125,8 @@ void frmDissolve::AssignItems() {
 
 bool frmDissolve::CheckField(int column) {
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd())) return false;
+    if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
+      return false;
     const std::string input = txtInCov.Text();
     if (FillFeatureClasses(input) == 0) {
       NoFeatureClass(input);
@@ -137,7 +138,7 @@ bool frmDissolve::CheckField(int column) {
     return true;
   }
   if (column == 2) {
-    return CheckOutputBox(txtOutCov, 2);  // the output must be new
+    return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
   }
   return true;
 }
@@ -145,7 +146,8 @@ bool frmDissolve::CheckField(int column) {
 bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, grid, 1, firstRow, lastRow, "",
+                                              CheckMode::Lenient, hWnd()))
       return false;
     std::string first;
     // Only a new coverage rebuilds the lists (and resets the row's class and
@@ -161,7 +163,7 @@ bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string&
     return true;
   }
   if (column == 2) {
-    return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+    return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
   }
   return true;
 }
@@ -171,7 +173,7 @@ void frmDissolve::ShowRowInDialog(const TextList& cells) {
   txtInCov.SetText(input);
   txtOutCov.SetText(RowCell(cells, 2));
   if (!input.empty() && input != shownInput_) {
-    if (Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd()))
+    if (Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
       FillFeatureClasses(txtInCov.Text());
     if (!IsLoaded()) return;
   }

@@ -1,7 +1,7 @@
 #include "FrmArcToRoute.h"
-#include "RegionChecks.h"
 
-#include "bkedit/framework/DatasetKinds.h"
+#include "RegionChecks.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
@@ -205,7 +205,7 @@ bool FrmArcToRoute::CheckField(int column) {
   const std::string optional = Text(kTextOptional, "<optional>");
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", 2, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) {
         cboInItem.Clear();
         cboOutitem.Clear();
         cboMeasure.Clear();
@@ -230,7 +230,7 @@ bool FrmArcToRoute::CheckField(int column) {
       } else {
         ShowOutItemList(false);
       }
-      return ValidateSubclassBox(Vask(), txtOutSubclass, input, 1, "ROUTE.");
+      return ValidateSubclassBox(Vask(), txtOutSubclass, input, CheckMode::Lenient, "ROUTE.");
     }
     case 4: {
       if (RouteSystemExists(txtInCov.Text(), txtOutSubclass.Text())) return true;
@@ -263,7 +263,8 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string cell = Trim(ctlBatch1.GetCell(r, 1));
-        if (!Routines().ValidateInputDatasetCells(cell, datasetkind::kLine, grid, 1, r, r, "", 2, hWnd())) {
+        if (!Routines().ValidateInputDatasetCells(cell, RequiredKind::Line, grid, 1, r, r, "", CheckMode::Strict,
+                                                  hWnd())) {
           ctlBatch1.SetCell(r, 5, "");
           ok = false;
         }
@@ -277,7 +278,9 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
     case 2: {
       std::string name = text;
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
-      if (!ValidateSubclassCells(Vask(), name, input, CellRange{grid, 2, firstRow, lastRow}, 1, "ROUTE.")) return false;
+      if (!ValidateSubclassCells(Vask(), name, input, CellRange{grid, 2, firstRow, lastRow}, CheckMode::Lenient,
+                                 "ROUTE."))
+        return false;
       if (refill) Unsynced([&] { FillRouteTableItemList(input, name); });
       return true;
     }

@@ -1,7 +1,7 @@
 #include "FrmRegionToPoly.h"
 
 #include "RegionChecks.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
@@ -151,12 +151,13 @@ bool FrmRegionToPoly::OutputFolderIsWorkspace(const std::string& output) {
 bool FrmRegionToPoly::CheckField(int column) {
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kRegion, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Region, "", CheckMode::Lenient, hWnd()))
+        return false;
       FillRegionSubclassList(txtInCov.Text(), false);
       SetInputBrowseTip();
       return IsLoaded();
     case 2: {
-      int32_t mode = 2;
+      CheckMode mode = CheckMode::Strict;
       if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
       if (!OutputFolderIsWorkspace(Trim(TxtOutCov.Text()))) {
         TxtOutCov.SetText("");
@@ -171,7 +172,7 @@ bool FrmRegionToPoly::CheckField(int column) {
       std::string table = Trim(txtOutTable.Text());
       bool ok;
       if (!table.empty() && table != optional)
-        ok = ValidateOutputTableBox(txtOutTable, "", 2, hWnd(), false);
+        ok = ValidateOutputTableBox(txtOutTable, "", CheckMode::Strict, hWnd(), false);
       else
         ok = UpdateOutputTableRequirement();
       if (ok) SetOutputBrowseTip();
@@ -186,9 +187,10 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kRegion, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Region, firstRow, lastRow, CheckMode::Lenient);
     case 2:
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", CheckMode::Strict))
+        return false;
       if (!OutputFolderIsWorkspace(text)) {
         for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
         ctlBatch1.HighLightCells(firstRow, 2, lastRow, 2);
@@ -200,7 +202,8 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
       // A row whose table is left out runs only when its regions do not overlap.
       const std::string optional = Text(kTextOptional, "<optional>");
       if (text != optional && text != "#") {
-        if (!ValidateOutputTableCells(text, CellRange{grid, 4, firstRow, lastRow}, "", 2, false)) return false;
+        if (!ValidateOutputTableCells(text, CellRange{grid, 4, firstRow, lastRow}, "", CheckMode::Strict, false))
+          return false;
         SetOutputBrowseTip();
         return true;
       }

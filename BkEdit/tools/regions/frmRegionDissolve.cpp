@@ -1,8 +1,8 @@
 #include "frmRegionDissolve.h"
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/CoverageClasses.h"
-#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/Texts.h"
@@ -114,7 +114,8 @@ void frmRegionDissolve::OnFeatureClassClick() {
 bool frmRegionDissolve::CheckField(int column) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Lenient, hWnd()))
+        return false;
       FillFeatureClasses(txtInCov.Text());
       SetInputBrowseTip();
       std::string output = Trim(txtOutCov.Text());
@@ -123,11 +124,11 @@ bool frmRegionDissolve::CheckField(int column) {
     }
     case 2: {
       if (SameText(Trim(txtOutCov.Text()), Trim(txtInCov.Text()))) return true;
-      return CheckOutputBox(txtOutCov, 2);  // the output must be new
+      return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
     }
     case 3:
       if (Trim(txtSubclass.Text()).empty()) return true;
-      return ValidateSubclassBox(Vask(), txtSubclass, Trim(txtInCov.Text()), 2, "REGION.");
+      return ValidateSubclassBox(Vask(), txtSubclass, Trim(txtInCov.Text()), CheckMode::Strict, "REGION.");
     default:
       return true;
   }
@@ -137,15 +138,16 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
     case 2: {
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
       if (SameText(text, input)) {
         // In place: the input must be a polygon coverage that can be written.
-        return Routines().ValidateInputDatasetCells(text, datasetkind::kPolygon, grid, 2, firstRow, lastRow,
-                                                    Text(kTextOptional, "<optional>"), 2, hWnd());
+        return Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, grid, 2, firstRow, lastRow,
+                                                    Text(kTextOptional, "<optional>"), CheckMode::Strict, hWnd());
       }
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, 2)) return false;
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, CheckMode::Strict))
+        return false;
       for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 3, "");
       SetOutputBrowseTip();
       return true;
@@ -154,7 +156,8 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
       if (input.empty()) return true;
       std::string name = text;
-      return ValidateSubclassCells(Vask(), name, input, CellRange{grid, 3, firstRow, lastRow}, 2, "REGION.");
+      return ValidateSubclassCells(Vask(), name, input, CellRange{grid, 3, firstRow, lastRow}, CheckMode::Strict,
+                                   "REGION.");
     }
     case 4: {
       // The all-items entry, or an item (a relate item "<relate>//<item>") as one word.

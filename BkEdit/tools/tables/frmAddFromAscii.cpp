@@ -21,8 +21,6 @@ using platform::rt::Trim;
 
 namespace {
 
-constexpr int32_t kModeRefuseReadOnly = 2;
-constexpr int32_t kModeFile = 1;
 
 BatchToolSpec AddFromSpec() {
   BatchToolSpec s;
@@ -131,7 +129,7 @@ void frmAddFromAscii::WarnIfAttributeTable(const std::string& table) {
 bool frmAddFromAscii::CheckField(int column) {
   if (column == 1) {
     if (Trim(txtINFO.Text()).empty()) return true;
-    if (!ValidateInputTableBox(txtINFO, "", kModeRefuseReadOnly, hWnd())) return false;
+    if (!ValidateInputTableBox(txtINFO, "", CheckMode::Strict, hWnd())) return false;
     // Another table than the one the file was checked against: the file
     // must be chosen again.
     const std::string table = platform::rt::UCase(Trim(txtINFO.Text()));
@@ -143,7 +141,7 @@ bool frmAddFromAscii::CheckField(int column) {
   }
   if (column == 2) {
     if (Trim(txtAscii.Text()).empty()) return true;
-    if (!ValidateInputFileBox(txtAscii, "", kModeFile)) return false;
+    if (!ValidateInputFileBox(txtAscii, "", CheckMode::Lenient)) return false;
     if (ReportAsciiCheck(Trim(txtINFO.Text()), Trim(txtAscii.Text()))) {
       txtAscii.SetText("");
       WriteField(2, "");
@@ -159,13 +157,13 @@ bool frmAddFromAscii::CheckField(int column) {
 bool frmAddFromAscii::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   CellRange range{ctlBatch1.Object(), column, firstRow, lastRow};
   if (column == 1) {
-    if (!ValidateInputTableCells(text, range, "", kModeRefuseReadOnly, hWnd())) return false;
+    if (!ValidateInputTableCells(text, range, "", CheckMode::Strict, hWnd())) return false;
     WarnIfAttributeTable(text);
     SetInputBrowseTip();
     return true;
   }
   if (column == 2) {
-    if (!ValidateInputFileCells(text, range, "", kModeFile)) return false;
+    if (!ValidateInputFileCells(text, range, "", CheckMode::Lenient)) return false;
     bool refused = false;
     for (int r = firstRow; r <= lastRow && !refused; ++r)
       refused = ReportAsciiCheck(Trim(ctlBatch1.GetCell(r, 1)), text);

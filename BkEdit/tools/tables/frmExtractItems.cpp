@@ -23,9 +23,6 @@ using platform::rt::UCase;
 
 namespace {
 
-constexpr int32_t kModeRead = 1;
-constexpr int32_t kModeWrite = 2;
-constexpr int32_t kNewTable = 2;
 // Blocks saved before the command word was the tool name hold this word.
 constexpr const char* kOldToolName = "EXTRACTITEMS";
 
@@ -254,7 +251,7 @@ void frmExtractItems::OnViewClick() {
 bool frmExtractItems::CheckField(int column) {
   if (column == 1) {
     if (Blank(txtInTab.Text())) return true;
-    if (!ValidateInputTableBox(txtInTab, "", kModeRead, hWnd())) {
+    if (!ValidateInputTableBox(txtInTab, "", CheckMode::Lenient, hWnd())) {
       lstItems.Clear();
       order_.clear();
       UpdateViewerButton();
@@ -274,7 +271,7 @@ bool frmExtractItems::CheckField(int column) {
   }
   if (column == 2) {
     if (Blank(txtOutTab.Text())) return true;
-    if (!ValidateOutputTableBox(txtOutTab, "", kNewTable, hWnd(), false)) return false;
+    if (!ValidateOutputTableBox(txtOutTab, "", CheckMode::Strict, hWnd(), false)) return false;
     SetOutputBrowseTip();
     return true;
   }
@@ -285,7 +282,8 @@ bool frmExtractItems::CheckCells(int column, int firstRow, int lastRow, std::str
   if (column == 1) {
     // A row that writes into its input table needs write access to it.
     for (int r = firstRow; r <= lastRow; ++r) {
-      const int32_t mode = UCase(Trim(ctlBatch1.GetCell(r, 2))) == UCase(text) ? kModeWrite : kModeRead;
+      const CheckMode mode =
+          UCase(Trim(ctlBatch1.GetCell(r, 2))) == UCase(text) ? CheckMode::Strict : CheckMode::Lenient;
       CellRange range{ctlBatch1.Object(), 1, r, r};
       if (!ValidateInputTableCells(text, range, "", mode, hWnd())) return false;
     }
@@ -295,7 +293,7 @@ bool frmExtractItems::CheckCells(int column, int firstRow, int lastRow, std::str
   }
   if (column == 2) {
     CellRange range{ctlBatch1.Object(), 2, firstRow, lastRow};
-    if (!ValidateOutputTableCells(text, range, "", kNewTable, false)) return false;
+    if (!ValidateOutputTableCells(text, range, "", CheckMode::Strict, false)) return false;
     SetOutputBrowseTip();
     return true;
   }

@@ -21,7 +21,6 @@ using platform::rt::UCase;
 
 namespace {
 
-constexpr int32_t kModeRefuseReadOnly = 2;
 constexpr int64_t kLimit = 1000000000;
 
 BatchToolSpec RedefineSpec() {
@@ -257,7 +256,7 @@ bool frmRedefineItems::CheckField(int column) {
   if (column == 1) {
     bool ok = true;
     if (!Trim(txtInTab.Text()).empty()) {
-      ok = ValidateInputTableBox(txtInTab, "", kModeRefuseReadOnly, hWnd());
+      ok = ValidateInputTableBox(txtInTab, "", CheckMode::Strict, hWnd());
       if (ok) {
         LoadTableItems(Trim(txtInTab.Text()));
         SetInputBrowseTip();
@@ -281,7 +280,7 @@ void frmRedefineItems::OnBeforeRowsRead() {
 bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column == 1) {
     CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
-    if (!ValidateInputTableCells(text, range, "", kModeRefuseReadOnly, hWnd())) return false;
+    if (!ValidateInputTableCells(text, range, "", CheckMode::Strict, hWnd())) return false;
     SetInputBrowseTip();
     return true;
   }

@@ -1,7 +1,7 @@
 #include "frmCentroidLabels.h"
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
 
 namespace bkedit {
@@ -73,12 +73,12 @@ std::string frmCentroidLabels::PositionWord() const { return optPosition[0].Valu
 
 bool frmCentroidLabels::CheckField(int column) {
   if (column != 1) return true;
-  return CheckInputBox(txtInCov, datasetkind::kPolygon, 2);
+  return CheckInputBox(txtInCov, RequiredKind::Polygon, CheckMode::Strict);
 }
 
 bool frmCentroidLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column != 1) return true;
-  return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 2);
+  return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Strict);
 }
 
 // Any position other than "Outside" shows as Inside; the cell is sent as it is.

@@ -18,7 +18,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kModeNoReadOnlyTest = 1;
 constexpr int32_t kFlagHideReadOnly = 4;
 
 BatchToolSpec VmacSpec() {
@@ -84,7 +83,7 @@ bool frmVmac::CheckField(int column) {
   if (column != 1 || platform::rt::Trim(txtInVmac.Text()).empty()) return true;
   std::string script = WithVmacExtension(txtInVmac.Text());
   if (script != txtInVmac.Text()) txtInVmac.SetText(script);
-  bool ok = ValidateInputFileBox(txtInVmac, "", kModeNoReadOnlyTest, "VMAC");
+  bool ok = ValidateInputFileBox(txtInVmac, "", CheckMode::Lenient, "VMAC");
   SetInputBrowseTip();
   return ok;
 }
@@ -97,7 +96,7 @@ bool frmVmac::CheckCells(int column, int firstRow, int lastRow, std::string& tex
     ctlBatch1.SetCell(firstRow, 1, script);
   }
   CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
-  bool ok = ValidateInputFileCells(text, range, "", kModeNoReadOnlyTest, "VMAC");
+  bool ok = ValidateInputFileCells(text, range, "", CheckMode::Lenient, "VMAC");
   SetInputBrowseTip();
   return ok;
 }
