@@ -25,7 +25,10 @@ BatchToolSpec AddCogoSpec() {
   s.toolname = "AddCogoItems";
   s.savedWord = "AddCogoAtt";  // saved rows run as they stand
   s.verb = "AddCogoAtt";
-  s.columns = {{89, "Input coverage", "", true, "sw", 100, ColumnWord::CoverPath, false}};
+  s.columns = {
+      {.captionText = 89, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 100, .word = ColumnWord::CoverPath, .number = false},
+  };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
   s.refreshType = 4;

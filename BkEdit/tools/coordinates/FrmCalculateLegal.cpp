@@ -37,9 +37,12 @@ BatchToolSpec LegalSpec() {
   s.toolname = "LOTAREA";
   s.verb = "LOTAREA";
   s.columns = {
-      {211, "Input coverage", "", true, "w", 40, ColumnWord::CoverPath, false},
-      {212, "Calculate", "All", false, "", 30, ColumnWord::Value, false},
-      {213, "Adjustment", "Compass", false, "", 30, ColumnWord::Value, false},
+      {.captionText = 211, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 212, .caption = "Calculate", .defaultValue = "All", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = 213, .caption = "Adjustment", .defaultValue = "Compass", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

@@ -42,14 +42,22 @@ BatchToolSpec CogoAttributesSpec() {
   s.savedWord = "ARCCOGO";  // saved rows run as they stand
   s.verb = "ARCCOGO";
   s.columns = {
-      {116, "Input coverage", "", true, "w", 30, ColumnWord::CoverPath, false},
-      {117, "Output coverage", "", true, "", 25, ColumnWord::CoverPath, false},
-      {118, "Curve Item", "", true, "", 12, ColumnWord::Value, false},
-      {119, "ReferSystem", "Bearing", false, "", 12, ColumnWord::Value, false},
-      {120, "Distance Units", "DMS", false, "", 12, ColumnWord::Value, false},
-      {121, "Decimal Places", "2", false, "", 3, ColumnWord::Value, true},
-      {122, "Rotation Angle", "0", false, "", 3, ColumnWord::Value, true},
-      {123, "Scale Factor", "1", false, "", 3, ColumnWord::Value, true},
+      {.captionText = 116, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 117, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 118, .caption = "Curve Item", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+      {.captionText = 119, .caption = "ReferSystem", .defaultValue = "Bearing", .required = false, .lock = "",
+       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+      {.captionText = 120, .caption = "Distance Units", .defaultValue = "DMS", .required = false, .lock = "",
+       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+      {.captionText = 121, .caption = "Decimal Places", .defaultValue = "2", .required = false, .lock = "",
+       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
+      {.captionText = 122, .caption = "Rotation Angle", .defaultValue = "0", .required = false, .lock = "",
+       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
+      {.captionText = 123, .caption = "Scale Factor", .defaultValue = "1", .required = false, .lock = "",
+       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;

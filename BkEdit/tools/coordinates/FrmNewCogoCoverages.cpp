@@ -35,9 +35,12 @@ BatchToolSpec NewCogoSpec() {
   s.toolname = "createcogo";
   s.verb = "CREATECOGO";
   s.columns = {
-      {318, "Type", kLine, true, "", 10, ColumnWord::Value, false},
-      {319, "OutputCoverage", "", true, "", 45, ColumnWord::CoverPath, false},
-      {320, "Precision", kDouble, true, "", 45, ColumnWord::CoverPath, false},
+      {.captionText = 318, .caption = "Type", .defaultValue = kLine, .required = true, .lock = "", .widthPercent = 10,
+       .word = ColumnWord::Value, .number = false},
+      {.captionText = 319, .caption = "OutputCoverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 45, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 320, .caption = "Precision", .defaultValue = kDouble, .required = true, .lock = "",
+       .widthPercent = 45, .word = ColumnWord::CoverPath, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;

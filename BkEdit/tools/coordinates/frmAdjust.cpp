@@ -32,13 +32,20 @@ BatchToolSpec AdjustSpec() {
   s.toolname = "Adjust";
   s.verb = "Adjust";
   s.columns = {
-      {5316, "Input dataset", "", true, "", 20, ColumnWord::CoverPath, false},
-      {5317, "Link dataset", "", true, "", 20, ColumnWord::File, false},
-      {5318, "Output dataset", "", true, "", 20, ColumnWord::CoverPath, false},
-      {5319, "Direction", "Forward", true, "", 10, ColumnWord::Value, false},
-      {5320, "Adjust Tics", "No", true, "", 10, ColumnWord::Value, false},
-      {5321, "Resampling", "Nearest", true, "", 10, ColumnWord::Value, false},
-      {5322, "Transformation", "Bivariate", true, "", 10, ColumnWord::Value, false},
+      {.captionText = 5316, .caption = "Input dataset", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 5317, .caption = "Link dataset", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::File, .number = false},
+      {.captionText = 5318, .caption = "Output dataset", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 5319, .caption = "Direction", .defaultValue = "Forward", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = 5320, .caption = "Adjust Tics", .defaultValue = "No", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = 5321, .caption = "Resampling", .defaultValue = "Nearest", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = 5322, .caption = "Transformation", .defaultValue = "Bivariate", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 3;

@@ -29,9 +29,12 @@ BatchToolSpec TransformSpec() {
   s.toolname = "Transform";
   s.verb = "Transform";
   s.columns = {
-      {2814, "Input Coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
-      {2815, "Output Coverage", "", true, "w", 35, ColumnWord::CoverPath, false},
-      {2816, "Transformation", "Affine", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 2814, .caption = "Input Coverage", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 2815, .caption = "Output Coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 2816, .caption = "Transformation", .defaultValue = "Affine", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;

@@ -19,9 +19,12 @@ BatchToolSpec FindConflictsSpec() {
   s.toolname = "FindConflicts";
   s.verb = "Findconflicts";
   s.columns = {
-      {6661, "Input coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
-      {6662, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
-      {5006, "Distance", "", true, "", 30, ColumnWord::Value, true},
+      {.captionText = 6661, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6662, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 5006, .caption = "Distance", .defaultValue = "", .required = true, .lock = "", .widthPercent = 30,
+       .word = ColumnWord::Value, .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;

@@ -23,12 +23,18 @@ BatchToolSpec BuildingSimplifySpec() {
   s.toolname = "BuildingSimplify";
   s.verb = "buildingsimplify";
   s.columns = {
-      {713, "Input coverage", "", true, "r", 25, ColumnWord::CoverPath, false},
-      {714, "Output coverage", "", true, "", 25, ColumnWord::CoverPath, false},
-      {715, "Tolerance", "", true, "", 15, ColumnWord::Value, true},
-      {716, "Area", "", true, "", 9, ColumnWord::Value, true},
-      {717, "Selection file", "<optional>", false, "", 14, ColumnWord::File, false},
-      {718, "Building conflicts", "NOTCHECK", false, "", 12, ColumnWord::Value, false},
+      {.captionText = 713, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 714, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 715, .caption = "Tolerance", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
+       .word = ColumnWord::Value, .number = true},
+      {.captionText = 716, .caption = "Area", .defaultValue = "", .required = true, .lock = "", .widthPercent = 9,
+       .word = ColumnWord::Value, .number = true},
+      {.captionText = 717, .caption = "Selection file", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 14, .word = ColumnWord::File, .number = false},
+      {.captionText = 718, .caption = "Building conflicts", .defaultValue = "NOTCHECK", .required = false, .lock = "",
+       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;

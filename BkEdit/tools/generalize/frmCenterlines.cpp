@@ -18,10 +18,14 @@ BatchToolSpec CenterlineSpec() {
   s.toolname = "Centerline";
   s.verb = "Centerline";
   s.columns = {
-      {412, "Input cover", "", true, "r", 30, ColumnWord::CoverPath, false},
-      {413, "Output cover", "", true, "", 30, ColumnWord::CoverPath, false},
-      {414, "Maximum width", "", true, "", 20, ColumnWord::Value, true},
-      {415, "Minimum width", "0", false, "", 20, ColumnWord::Value, true},
+      {.captionText = 412, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 413, .caption = "Output cover", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 414, .caption = "Maximum width", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Value, .number = true},
+      {.captionText = 415, .caption = "Minimum width", .defaultValue = "0", .required = false, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Value, .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;

@@ -26,10 +26,14 @@ BatchToolSpec DissolveSpec() {
   s.toolname = "Dissolve";
   s.verb = "Dissolve";
   s.columns = {
-      {515, "Input coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
-      {516, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
-      {517, "Dissolve item", "All items", true, "", 15, ColumnWord::Own, false},
-      {518, "Feature", "", true, "", 15, ColumnWord::Own, false},
+      {.captionText = 515, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 516, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 517, .caption = "Dissolve item", .defaultValue = "All items", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Own, .number = false},
+      {.captionText = 518, .caption = "Feature", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
+       .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;

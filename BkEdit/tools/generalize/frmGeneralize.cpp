@@ -21,11 +21,16 @@ BatchToolSpec GeneralizeSpec() {
   s.toolname = "Generalize";
   s.verb = "Generalize";
   s.columns = {
-      {4115, "Input cover", "", true, "r", 30, ColumnWord::CoverPath, false},
-      {4116, "Output cover", "", true, "", 30, ColumnWord::CoverPath, false},
-      {5107, "Weed tolerance", "", true, "", 15, ColumnWord::Value, true},
-      {5108, "Simplification", "Pointremove", true, "", 15, ColumnWord::Value, false},
-      {5111, "Check Errors", "NoErrorCheck", true, "", 10, ColumnWord::Value, false},
+      {.captionText = 4115, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4116, .caption = "Output cover", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 5107, .caption = "Weed tolerance", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
+      {.captionText = 5108, .caption = "Simplification", .defaultValue = "Pointremove", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 5111, .caption = "Check Errors", .defaultValue = "NoErrorCheck", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;

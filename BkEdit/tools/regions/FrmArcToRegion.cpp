@@ -29,13 +29,20 @@ BatchToolSpec ArcToRegionSpec() {
   s.toolname = "regionclass";
   s.verb = "Regionclass";
   s.columns = {
-      {6567, "Input coverage", "", true, "w", 23, ColumnWord::CoverPath, false},
-      {6568, "Output coverage", "", false, "", 18, ColumnWord::CoverPath, false},
-      {6569, "Subclass", "", true, "", 13, ColumnWord::Value, false},
-      {6570, "In Item", "<optional>", false, "", 13, ColumnWord::Value, false},
-      {6571, "Out Item", "<optional>", false, "", 13, ColumnWord::Value, false},
-      {6572, "Selection File", "<optional>", false, "", 13, ColumnWord::File, false},
-      {6573, "Rings", "MULTIRING", false, "", 7, ColumnWord::Value, false},
+      {.captionText = 6567, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 23, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6568, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 18, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6569, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 13,
+       .word = ColumnWord::Value, .number = false},
+      {.captionText = 6570, .caption = "In Item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::Value, .number = false},
+      {.captionText = 6571, .caption = "Out Item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::Value, .number = false},
+      {.captionText = 6572, .caption = "Selection File", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::File, .number = false},
+      {.captionText = 6573, .caption = "Rings", .defaultValue = "MULTIRING", .required = false, .lock = "",
+       .widthPercent = 7, .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;

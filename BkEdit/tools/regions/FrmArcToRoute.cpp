@@ -29,13 +29,20 @@ BatchToolSpec ArcToRouteSpec() {
   s.toolname = "ArcRoute";
   s.verb = "ARCROUTE";
   s.columns = {
-      {4511, "Input coverage", "", true, "w", 15, ColumnWord::CoverPath, false},
-      {4813, "Route system", "", true, "", 15, ColumnWord::Value, false},
-      {4814, "Arc item", "<optional>", false, "", 15, ColumnWord::Value, false},
-      {4815, "Route item", "<optional>", false, "", 15, ColumnWord::Value, false},
-      {4816, "Measure item", "", false, "", 15, ColumnWord::Value, false},
-      {4817, "Start node", "UL", false, "", 5, ColumnWord::Value, false},
-      {4818, "Create routes", "From null arcs", false, "", 20, ColumnWord::Own, false},
+      {.captionText = 4511, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 15, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4813, .caption = "Route system", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4814, .caption = "Arc item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4815, .caption = "Route item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4816, .caption = "Measure item", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4817, .caption = "Start node", .defaultValue = "UL", .required = false, .lock = "",
+       .widthPercent = 5, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4818, .caption = "Create routes", .defaultValue = "From null arcs", .required = false, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Own, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;

@@ -21,9 +21,12 @@ BatchToolSpec PolyToRegionSpec() {
   s.toolname = "PolyRegion";
   s.verb = "Polyregion";
   s.columns = {
-      {6661, "Input coverage", "", true, "w", 35, ColumnWord::CoverPath, false},
-      {6662, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
-      {6663, "Subclass", "", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 6661, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6662, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6663, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 30,
+       .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;

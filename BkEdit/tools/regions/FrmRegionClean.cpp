@@ -32,10 +32,14 @@ BatchToolSpec RegionCleanSpec() {
   s.toolname = "regionclean";
   s.verb = "Regionclean";
   s.columns = {
-      {4212, "Input coverage", "", true, "sw", 25, ColumnWord::CoverPath, false},
-      {4213, "Output coverage", "", false, "", 25, ColumnWord::CoverPath, false},
-      {4214, "Selection file", "", false, "", 20, ColumnWord::File, false},
-      {4215, "Expressions", "", false, "", 30, ColumnWord::Own, false},
+      {.captionText = 4212, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4213, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4214, .caption = "Selection file", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::File, .number = false},
+      {.captionText = 4215, .caption = "Expressions", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Own, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;

@@ -28,10 +28,14 @@ BatchToolSpec RegionToPolySpec() {
   s.toolname = "RegionPoly";
   s.verb = "Regionpoly";
   s.columns = {
-      {16, "Input coverage", "", true, "w", 30, ColumnWord::CoverPath, false},
-      {117, "Output coverage", "", true, "", 30, ColumnWord::CoverPath, false},
-      {6569, "Subclass", "", true, "", 15, ColumnWord::Value, false},
-      {4905, "Output table", "<optional>", true, "", 25, ColumnWord::InfoTable, false},
+      {.captionText = 16, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 117, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6569, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
+       .word = ColumnWord::Value, .number = false},
+      {.captionText = 4905, .caption = "Output table", .defaultValue = "<optional>", .required = true, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::InfoTable, .number = false},
   };
   s.outputColumn = 2;
   s.inputTypes = "REGIONCOVERAGE";

@@ -26,11 +26,16 @@ BatchToolSpec RegionDissolveSpec() {
   s.toolname = "RegionDissolve";
   s.verb = "RegionDissolve";
   s.columns = {
-      {614, "Input coverage", "", true, "w", 25, ColumnWord::CoverPath, false},
-      {615, "Output coverage", "", false, "", 25, ColumnWord::CoverPath, false},
-      {616, "Output subclass", "", true, "", 20, ColumnWord::Value, false},
-      {617, "Dissolve item", "All items", true, "", 15, ColumnWord::Own, false},
-      {618, "Feature", "Poly", false, "", 15, ColumnWord::Value, false},
+      {.captionText = 614, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 615, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 616, .caption = "Output subclass", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Value, .number = false},
+      {.captionText = 617, .caption = "Dissolve item", .defaultValue = "All items", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Own, .number = false},
+      {.captionText = 618, .caption = "Feature", .defaultValue = "Poly", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;

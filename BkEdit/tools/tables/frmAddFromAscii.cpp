@@ -31,8 +31,10 @@ BatchToolSpec AddFromSpec() {
   s.verb = "Add from";
   // The records go into the table: the write lock is on the table's column.
   s.columns = {
-      {2910, "INFO table", "", true, "w", 50, ColumnWord::InfoTable, false},
-      {2911, "ASCII file", "", true, "", 50, ColumnWord::File, false},
+      {.captionText = 2910, .caption = "INFO table", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 50, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 2911, .caption = "ASCII file", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 50, .word = ColumnWord::File, .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";

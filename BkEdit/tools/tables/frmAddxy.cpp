@@ -26,8 +26,10 @@ BatchToolSpec AddXYSpec() {
   s.toolname = "AddXY";
   s.verb = "ADDXY";
   s.columns = {
-      {3910, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
-      {3911, "Feature", "Point", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 3910, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 3911, .caption = "Feature", .defaultValue = "Point", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

@@ -45,8 +45,10 @@ BatchToolSpec DefineSpec() {
   s.toolname = "Tables";
   s.verb = "DEFINE";
   s.columns = {
-      {3323, "Out INFO table", "", true, "", 30, ColumnWord::InfoTable, false},
-      {3324, "Item definitions", "ITEM1,8,8,I;", true, "", 70, ColumnWord::Own, false},
+      {.captionText = 3323, .caption = "Out INFO table", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3324, .caption = "Item definitions", .defaultValue = "ITEM1,8,8,I;", .required = true, .lock = "",
+       .widthPercent = 70, .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.outputColumn = 1;  // no two rows define the same table

@@ -33,10 +33,13 @@ BatchToolSpec DropSpec() {
   s.toolname = "DropFeatures";
   s.verb = "DropFeatures";
   s.columns = {
-      {4415, "Input coverage", "", true, "sw", 40, ColumnWord::CoverPath, false},
-      {4416, "Feature", "", true, "", 40, ColumnWord::Value, false},
+      {.captionText = 4415, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4416, .caption = "Feature", .defaultValue = "", .required = true, .lock = "", .widthPercent = 40,
+       .word = ColumnWord::Value, .number = false},
       // The choice as the grid shows it ("Attributes only"): RowCommand sends its word.
-      {4417, "Applies to", AttributesText(), true, "", 20, ColumnWord::Own, false},
+      {.captionText = 4417, .caption = "Applies to", .defaultValue = AttributesText(), .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "COVERAGE";

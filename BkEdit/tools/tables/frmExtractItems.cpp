@@ -35,9 +35,12 @@ BatchToolSpec CopyItemsSpec() {
   s.toolname = "PULLITEMS";
   s.verb = "PULLITEMS";
   s.columns = {
-      {3212, "Input Table", "", true, "r", 30, ColumnWord::InfoTable, false},
-      {3213, "Output Table", "", true, "", 30, ColumnWord::InfoTable, false},
-      {3214, "Item(s)", "", true, "", 40, ColumnWord::Own, false},
+      {.captionText = 3212, .caption = "Input Table", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3213, .caption = "Output Table", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3214, .caption = "Item(s)", .defaultValue = "", .required = true, .lock = "", .widthPercent = 40,
+       .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "INFO";

@@ -30,12 +30,18 @@ BatchToolSpec JoinSpec() {
   s.toolname = "JoinItem";
   s.verb = "JoinItem";
   s.columns = {
-      {3617, "Input table", "", true, "sw", 20, ColumnWord::InfoTable, false},
-      {3618, "Join table", "", true, "r", 20, ColumnWord::InfoTable, false},
-      {3619, "Output table", "", true, "", 20, ColumnWord::InfoTable, false},
-      {3620, "Relate item", "", true, "", 13, ColumnWord::Item, false},
-      {3621, "Start item", "", true, "", 13, ColumnWord::Item, false},
-      {3622, "Merge method", "Linear", true, "", 14, ColumnWord::Value, false},
+      {.captionText = 3617, .caption = "Input table", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3618, .caption = "Join table", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3619, .caption = "Output table", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3620, .caption = "Relate item", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
+      {.captionText = 3621, .caption = "Start item", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
+      {.captionText = 3622, .caption = "Merge method", .defaultValue = "Linear", .required = true, .lock = "",
+       .widthPercent = 14, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

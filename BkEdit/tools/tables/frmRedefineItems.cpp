@@ -31,8 +31,10 @@ BatchToolSpec RedefineSpec() {
   s.toolname = "Redefine";
   s.verb = "Redefine";
   s.columns = {
-      {3717, "Table", "", true, "sw", 60, ColumnWord::InfoTable, false},
-      {3718, "Item Definition", "", true, "", 40, ColumnWord::Own, false},
+      {.captionText = 3717, .caption = "Table", .defaultValue = "", .required = true, .lock = "sw", .widthPercent = 60,
+       .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3718, .caption = "Item Definition", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 40, .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";

@@ -19,8 +19,10 @@ BatchToolSpec BuildSpec() {
   s.toolname = "Build";
   s.verb = "Build";
   s.columns = {
-      {3910, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
-      {3911, "Feature", "Poly", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 3910, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 3911, .caption = "Feature", .defaultValue = "Poly", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   // A successful run says so and offers its messages (how many polygons were

@@ -18,8 +18,10 @@ BatchToolSpec CentroidLabelsSpec() {
   s.toolname = "CentroidLabels";
   s.verb = "CentroidLabels";
   s.columns = {
-      {4012, "Input coverage", "", true, "w", 75, ColumnWord::CoverPath, false},
-      {4013, "Label position", "Outside", false, "", 25, ColumnWord::Value, false},
+      {.captionText = 4012, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 75, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4013, .caption = "Label position", .defaultValue = "Outside", .required = false, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

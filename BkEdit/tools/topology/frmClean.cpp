@@ -23,11 +23,16 @@ BatchToolSpec CleanSpec() {
   s.toolname = "Clean";
   s.verb = "Clean";
   s.columns = {
-      {4115, "Input cover", "", true, "sw", 30, ColumnWord::CoverPath, false},
-      {4116, "Output cover", "", false, "", 30, ColumnWord::CoverPath, false},
-      {4117, "Dangle length", "", false, "", 15, ColumnWord::Value, true},
-      {4118, "Fuzzy tolerance", "", false, "", 15, ColumnWord::Value, true},
-      {4119, "Feature class", "Poly", false, "", 10, ColumnWord::Value, false},
+      {.captionText = 4115, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4116, .caption = "Output cover", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4117, .caption = "Dangle length", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
+      {.captionText = 4118, .caption = "Fuzzy tolerance", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
+      {.captionText = 4119, .caption = "Feature class", .defaultValue = "Poly", .required = false, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;

@@ -26,8 +26,10 @@ BatchToolSpec CreateLabelsSpec() {
   s.toolname = "CreateLabels";
   s.verb = "CreateLabels";
   s.columns = {
-      {4310, "Input coverage", "", true, "sw", 75, ColumnWord::CoverPath, false},
-      {4311, "ID base value", "0", false, "", 25, ColumnWord::Value, false},
+      {.captionText = 4310, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 75, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4311, .caption = "ID base value", .defaultValue = "0", .required = false, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

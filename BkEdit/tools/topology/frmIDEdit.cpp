@@ -21,8 +21,10 @@ BatchToolSpec IDEditSpec() {
   s.toolname = "IDEdit";
   s.verb = "IDEdit";
   s.columns = {
-      {3810, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
-      {3811, "Feature", "Poly", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 3810, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 3811, .caption = "Feature", .defaultValue = "Poly", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

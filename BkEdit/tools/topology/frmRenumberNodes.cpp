@@ -24,9 +24,12 @@ BatchToolSpec RenumberNodesSpec() {
   s.toolname = "Renode";
   s.verb = "RENODE";
   s.columns = {
-      {4511, "Input coverage", "", true, "sw", 40, ColumnWord::CoverPath, false},
-      {4512, "From node elev item", "<optional>", false, "", 30, ColumnWord::Value, false},
-      {4513, "To node elev item", "<optional>", false, "", 30, ColumnWord::Value, false},
+      {.captionText = 4511, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4512, .caption = "From node elev item", .defaultValue = "<optional>", .required = false,
+       .lock = "", .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4513, .caption = "To node elev item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.showLogOnSuccess = true;

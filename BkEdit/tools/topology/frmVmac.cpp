@@ -28,7 +28,8 @@ BatchToolSpec VmacSpec() {
   s.toolname = "&run";
   s.verb = "&RUN";
   s.columns = {
-      {4702, "Input Vmac", "", true, "", 100, ColumnWord::File, false},
+      {.captionText = 4702, .caption = "Input Vmac", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 100, .word = ColumnWord::File, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;

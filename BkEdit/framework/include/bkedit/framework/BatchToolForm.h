@@ -56,6 +56,9 @@ enum class ColumnWord {
   Own,        // checked by the tool itself (TableRowScript)
 };
 
+// A column of the batch grid. Tools write each row with designated
+// initializers naming every field in this order, so that a swapped field
+// cannot compile.
 struct BatchColumn {
   int32_t captionText = 0;        // caption text number
   std::string caption;            // its design wording
