@@ -127,6 +127,13 @@ std::optional<double> ParseNumber(std::string_view text) {
   return v;
 }
 
+std::optional<double> ParsePlainNumber(std::string_view text) {
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 std::string FormatNumber(double value) {
   if (value == 0) return "0";
   // Written with a point whatever number format the C library has been

@@ -73,6 +73,9 @@ size_t CharacterOffset(std::string_view text, size_t chars);
 // A number in the text, spaces, tabs and line ends around it allowed, a
 // leading '+' too; nullopt when it is none (a blank text is none).
 std::optional<double> ParseNumber(std::string_view text);
+// A number written as it is, with nothing around it and no '+': the whole
+// text is a finite number or it is none.
+std::optional<double> ParsePlainNumber(std::string_view text);
 // A number as a table field holds it: whitespace around it allowed, a
 // leading '+' too, and a blank text is 0; nullopt when it is none.
 using workspace::ParseNumberBlankAsZero;
