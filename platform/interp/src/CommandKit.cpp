@@ -10,7 +10,6 @@ namespace platform::interp::kit {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' '; }
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // std::isspace in the C locale, whatever locale the program has set.
@@ -28,7 +27,11 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 }  // namespace
 
-std::string TrimSpaces(std::string_view text) { return std::string(TrimmedView(text, IsSpace)); }
+std::string TrimSpaces(std::string_view text) { return rt::Trim(text); }
+std::string_view TrimTrailingSpacesView(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
 std::string TrimSpacesAndTabs(std::string_view text) { return std::string(TrimmedView(text, IsSpaceOrTab)); }
 std::string TrimSpacesTabsAndLineEnds(std::string_view text) { return std::string(TrimmedView(text, IsBlank)); }
 std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text) { return TrimmedView(text, IsBlank); }

@@ -33,6 +33,8 @@ auto AsCommandError(F&& f) -> decltype(f());
 
 // ---- Trimming ----
 std::string TrimSpaces(std::string_view text);
+// The text without the spaces at its end, as a view into it.
+std::string_view TrimTrailingSpacesView(std::string_view text);
 std::string TrimSpacesAndTabs(std::string_view text);
 // The engine's blanks: spaces, tabs and line ends.
 std::string TrimSpacesTabsAndLineEnds(std::string_view text);
