@@ -3,11 +3,9 @@
 // that no library keeps a copy of its own. Text helpers (each trim, split and
 // number reading named for what it does), argument and usage handling,
 // dataset lookup and the one error type commands throw (docs/vmac.md,
-// "Command kit").
-//
-// Words used below: a "space" is ' ', a "tab" '\t', the "line ends" '\r' and
-// '\n'; "whitespace" is what std::isspace takes in the C locale (space, tab,
-// '\n', '\v', '\f', '\r'). Case folding touches ASCII letters only.
+// "Command kit"). The text helpers that need no engine live in the runtime
+// library (platform/rt/TextScan.h), so that the libraries beneath the
+// interpreter read text the same way.
 
 #include <filesystem>
 #include <optional>
@@ -17,6 +15,8 @@
 #include <vector>
 
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
 #include "platform/workspace/InfoTable.h"
 
 namespace platform::interp::kit {
@@ -31,53 +31,34 @@ using CommandError = VmacError;
 template <class... Errors, class F>
 auto AsCommandError(F&& f) -> decltype(f());
 
-// ---- Trimming ----
-std::string TrimSpaces(std::string_view text);
-// The text without the spaces at its end, as a view into it.
-std::string_view TrimTrailingSpacesView(std::string_view text);
-std::string TrimSpacesAndTabs(std::string_view text);
-// The engine's blanks: spaces, tabs and line ends.
-std::string TrimSpacesTabsAndLineEnds(std::string_view text);
-// The same as a view into the text.
-std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text);
-std::string TrimWhitespace(std::string_view text);
+// ---- Text (platform/rt/TextScan.h and Text.h) ----
+inline std::string TrimSpaces(std::string_view text) { return rt::Trim(text); }
+using rt::TrimSpacesAndTabs;
+using rt::TrimSpacesTabsAndLineEnds;
+using rt::TrimSpacesTabsAndLineEndsView;
+using rt::TrimTrailingSpacesView;
+using rt::TrimWhitespace;
 
-// ---- Case ----
+using rt::FirstWord;
+using rt::FirstWordView;
+using rt::Quote;
+using rt::SplitAtWhitespace;
+using rt::SplitWordsKeepingQuotes;
+using rt::Unquote;
+
+using rt::CharacterCount;
+using rt::CharacterOffset;
+
+// ASCII letters only.
 std::string Lower(std::string_view text);
 std::string Upper(std::string_view text);
 // Equal but for the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
 
-// ---- Words and quotes ----
-// Words between spaces, tabs and line ends; a quoted run ('...' or "...")
-// stays one word with its quotes (how the engine reads a statement).
-std::vector<std::string> SplitWordsKeepingQuotes(std::string_view text);
-// Words between runs of whitespace; quotes are ordinary characters.
-std::vector<std::string> SplitAtWhitespace(std::string_view text);
-// The first word (as SplitWordsKeepingQuotes) and the trimmed rest.
-std::pair<std::string, std::string> FirstWord(std::string_view text);
-// The same as views into the text: no copies, however long the rest.
-std::pair<std::string_view, std::string_view> FirstWordView(std::string_view text);
-// Removes one pair of matching outer quotes ('...' or "...").
-std::string Unquote(std::string_view text);
-// The text in single quotes.
-std::string Quote(std::string_view text);
-
-// ---- Characters ----
-// Texts count characters, not bytes: a UTF-8 character of several bytes is
-// one (a continuation byte belongs to the character before it).
-size_t CharacterCount(std::string_view text);
-// The byte offset at which the character numbered chars (from 0) starts; the
-// text's size when it has no more characters.
-size_t CharacterOffset(std::string_view text, size_t chars);
-
 // ---- Numbers ----
-// A number in the text, spaces, tabs and line ends around it allowed, a
-// leading '+' too; nullopt when it is none (a blank text is none).
-std::optional<double> ParseNumber(std::string_view text);
-// A number written as it is, with nothing around it and no '+': the whole
-// text is a finite number or it is none.
-std::optional<double> ParsePlainNumber(std::string_view text);
+// Blank is none: ParseNumber; nothing around and no '+': ParsePlainNumber.
+using rt::ParseNumber;
+using rt::ParsePlainNumber;
 // A number as a table field holds it: whitespace around it allowed, a
 // leading '+' too, and a blank text is 0; nullopt when it is none.
 using workspace::ParseNumberBlankAsZero;
