@@ -3,17 +3,10 @@
 #include <cmath>
 
 #include "platform/geometry/Generalization.h"
-#include "VmacRun.h"
-#include "platform/interp/CommandKit.h"
-#include "platform/interp/VmacEngine.h"
+#include "VmacCommandKit.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
-
-using interp::CommandCall;
-using interp::VmacEngine;
-using interp::VmacError;
-using namespace interp::kit;
 
 namespace {
 

@@ -9,17 +9,10 @@
 #include "platform/geometry/VmacProjection.h"
 #include "platform/geometry/VmacTransform.h"
 #include "platform/geometry/VmacTopology.h"
-#include "VmacRun.h"
-#include "platform/interp/CommandKit.h"
-#include "platform/interp/VmacEngine.h"
+#include "VmacCommandKit.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
-
-using interp::CommandCall;
-using interp::VmacEngine;
-using interp::VmacError;
-using namespace interp::kit;
 
 namespace {
 

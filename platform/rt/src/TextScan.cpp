@@ -20,6 +20,21 @@ std::string_view TrimmedView(std::string_view text, IsTrimmed trimmed) {
   return text.substr(b, e - b);
 }
 
+// Where the word that starts at text[i] ends: at a blank outside quotes, or
+// at the text's end.
+size_t QuotedWordEnd(std::string_view text, size_t i) {
+  char quote = 0;
+  for (; i < text.size() && (quote || !IsBlank(text[i])); ++i) {
+    char c = text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    }
+  }
+  return i;
+}
+
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
@@ -39,18 +54,9 @@ std::vector<std::string> SplitWordsKeepingQuotes(std::string_view text) {
   while (i < text.size()) {
     while (i < text.size() && IsBlank(text[i])) ++i;
     if (i >= text.size()) break;
-    std::string word;
-    char quote = 0;
-    while (i < text.size() && (quote || !IsBlank(text[i]))) {
-      char c = text[i++];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '\'' || c == '"') {
-        quote = c;
-      }
-      word += c;
-    }
-    words.push_back(std::move(word));
+    size_t end = QuotedWordEnd(text, i);
+    words.emplace_back(text.substr(i, end - i));
+    i = end;
   }
   return words;
 }
@@ -70,17 +76,8 @@ std::vector<std::string> SplitAtWhitespace(std::string_view text) {
 
 std::pair<std::string_view, std::string_view> FirstWordView(std::string_view text) {
   std::string_view t = TrimSpacesTabsAndLineEndsView(text);
-  size_t i = 0;
-  char quote = 0;
-  while (i < t.size() && (quote || !IsBlank(t[i]))) {
-    char c = t[i++];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    }
-  }
-  return {t.substr(0, i), TrimSpacesTabsAndLineEndsView(t.substr(i))};
+  size_t end = QuotedWordEnd(t, 0);
+  return {t.substr(0, end), TrimSpacesTabsAndLineEndsView(t.substr(end))};
 }
 
 std::pair<std::string, std::string> FirstWord(std::string_view text) {

@@ -81,8 +81,10 @@ TEST(CommandKit, WordsQuotesAndCase) {
   EXPECT_EQ(kit::SplitWordsKeepingQuotes(" a 'b c'\t\"d e\"f\r\n"), (Words{"a", "'b c'", "\"d e\"f"}));
   EXPECT_EQ(kit::SplitAtWhitespace(" a 'b c'\v\"d\n"), (Words{"a", "'b", "c'", "\"d"}));
   EXPECT_EQ(kit::SplitWordsKeepingQuotes(" \t"), Words{});
+  EXPECT_EQ(kit::SplitWordsKeepingQuotes("a 'b c"), (Words{"a", "'b c"}));
   EXPECT_EQ(kit::SplitAtWhitespace(""), Words{});
   EXPECT_EQ(kit::FirstWord("  'a b' c d "), std::make_pair(std::string("'a b'"), std::string("c d")));
+  EXPECT_EQ(kit::FirstWord("\"a b"), std::make_pair(std::string("\"a b"), std::string()));
   EXPECT_EQ(kit::Unquote("'a b'"), "a b");
   EXPECT_EQ(kit::Unquote("\"a\""), "a");
   EXPECT_EQ(kit::Unquote("'a\""), "'a\"");
