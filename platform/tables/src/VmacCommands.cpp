@@ -73,15 +73,7 @@ struct EngineTables {
 // Turns the table manager's failures into the engine's.
 template <typename F>
 auto Guard(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const CommandError& e) {
-    throw VmacError(e.what());
-  } catch (const ExpressionError& e) {
-    throw VmacError(e.what());
-  } catch (const EvaluationError& e) {
-    throw VmacError(e.what());
-  }
+  return interp::kit::AsCommandError<CommandError, ExpressionError, EvaluationError>(f);
 }
 
 class TablesDialogue : public platform::interp::Dialogue {
