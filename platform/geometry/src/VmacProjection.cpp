@@ -10,11 +10,10 @@ namespace platform::geometry {
 
 namespace {
 
-std::string FirstWord(const std::string& line) {
-  size_t b = line.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  size_t e = line.find_first_of(" \t", b);
-  return Upper(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+// The first word of an input line (up to a space or tab) in upper case.
+std::string KeywordOf(const std::string& line) {
+  std::string text = TrimSpacesAndTabs(line);
+  return Upper(text.substr(0, text.find_first_of(" \t")));
 }
 
 // The "INPUT" and "OUTPUT" descriptions read from the command's input up to "END".
@@ -27,7 +26,7 @@ Descriptions ReadDescriptions(VmacEngine& engine) {
   std::vector<std::string>* section = &d.output;
   bool ended = false;
   while (auto line = engine.NextInput()) {
-    std::string word = FirstWord(*line);
+    std::string word = KeywordOf(*line);
     if (word == "END") {
       ended = true;
       break;

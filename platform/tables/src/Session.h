@@ -102,10 +102,7 @@ class Session {
   std::string Function(const std::string& inner) {
     auto words = SplitAtWhitespace(inner);
     if (!words.empty() && Lower(words[0]) == "unquote") {
-      std::string rest = Rest(inner, 1);
-      if (rest.size() >= 2 && (rest.front() == '\'' || rest.front() == '"') && rest.back() == rest.front())
-        return rest.substr(1, rest.size() - 2);
-      return rest;
+      return Unquote(Rest(inner, 1));
     }
     if (words.empty() || Lower(words[0]) != "show") return "[" + inner + "]";
     Table& table = Current();
