@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/interp/CommandKit.h"
 #include "platform/tables/Host.h"
 #include "platform/tables/Table.h"
 #include "platform/tables/TableManager.h"
@@ -20,6 +21,14 @@
 #include "platform/workspace/Workspace.h"
 
 namespace platform::tables {
+
+// The table commands read text with the interpreter's command kit.
+using interp::kit::Lower;
+using interp::kit::SplitAtWhitespace;
+using interp::kit::TrimTrailingSpacesView;
+using interp::kit::TrimWhitespace;
+using interp::kit::Unquote;
+using interp::kit::Upper;
 
 namespace fs = std::filesystem;
 
@@ -127,10 +136,6 @@ class StatementSource {
 // Writes a line of a listing where listings go now.
 void Output(Host& host, TablesState& state, std::string_view line);
 
-std::vector<std::string> Words(std::string_view text);
-std::string Lower(std::string_view text);
-std::string Upper(std::string_view text);
-std::string Trim(std::string_view text);
 bool IsNumberText(std::string_view text);
 
 // Parses an item definition "name width outwidth type [decimals]" from words
