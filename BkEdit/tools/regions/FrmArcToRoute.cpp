@@ -87,8 +87,9 @@ FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()
     double left, top;
   };
   // The four corners two by two, as they lie.
-  for (const Option& o : {Option{optUL, "Upper left ", "4806", 60, 60}, Option{optUR, "Upper right", "4807", 1950, 60},
-                          Option{optLL, "Lower left", "4808", 60, 360}, Option{optLR, "Lower right", "4809", 1950, 360}}) {
+  for (const Option& o :
+       {Option{optUL, "Upper left ", "4806", 60, 60}, Option{optUR, "Upper right", "4807", 1950, 60},
+        Option{optLL, "Lower left", "4808", 60, 360}, Option{optLR, "Lower right", "4809", 1950, 360}}) {
     o.option.SetContainer(fraStart);
     o.option.SetCaption(o.caption);
     o.option.SetTag(o.tag);
