@@ -1,0 +1,88 @@
+// The tool forms on the screen: a person's clicks and keys on the widgets of
+// a tool form that the tool class started as the host starts it (the display
+// shows the forms, the scripted user answers the boxes).
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+
+#include "../tools/topology/TopologyTest.h"
+#include "frmBuild.h"
+#include "platform/ui/qt/QtDisplay.h"
+
+namespace bkedit::testing {
+namespace {
+
+using platform::ui::qt::QtDisplay;
+
+class ToolFormOnScreenTest : public TopologyTest {
+ protected:
+  void SetUp() override {
+    TopologyTest::SetUp();
+    display_ = std::make_unique<QtDisplay>(QtDisplay::Role::DisplayOnly, 15);
+  }
+  void TearDown() override {
+    ui::Forms::DiscardAll();
+    display_.reset();
+    TopologyTest::TearDown();
+  }
+  // The form's window on the screen, drawn.
+  QWidget* Window(ui::Form& form) {
+    display_->Refresh();
+    QWidget* window = display_->WindowOf(form);
+    EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    return window;
+  }
+  // A click where a person clicks: on whatever widget lies at that point of
+  // the window (a control drawn over another takes the click).
+  void ClickAt(QWidget* window, QPoint at) {
+    QWidget* hit = window->childAt(at);
+    if (!hit) hit = window;
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
+    display_->Refresh();
+  }
+  std::unique_ptr<QtDisplay> display_;
+};
+
+// A click on the feature class's text, or on its arrow, drops its list.
+TEST_F(ToolFormOnScreenTest, AClickOnBuildsFeatureClassDropsItsList) {
+  StartTool("BkBuild", {"C:\\data\\roads"}, "frmBuild", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmBuild&>(f);
+    QWidget* window = Window(form);
+    auto* combo = qobject_cast<QComboBox*>(display_->WidgetOf(form.cboFeatureClass));
+    ASSERT_NE(combo, nullptr);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QRect arrow =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    struct Case {
+      const char* where;
+      QPoint at;  // in the combo
+    } cases[] = {{"text", QPoint(8, combo->height() / 2)}, {"arrow", arrow.center()}};
+    for (const Case& c : cases) {
+      const QPoint at = combo->mapTo(window, c.at);
+      EXPECT_EQ(window->childAt(at), combo) << c.where << ": " << window->childAt(at)->objectName().toStdString();
+      ClickAt(window, at);
+      EXPECT_TRUE(combo->view()->isVisible()) << c.where;
+      combo->hidePopup();
+    }
+    EXPECT_EQ(form.ActiveControl(), &form.cboFeatureClass);
+    user_.Click(form.cmdCancel);
+  });
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+// Qt's application object lives for the whole run and goes before exit.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
