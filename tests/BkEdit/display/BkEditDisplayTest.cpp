@@ -4,14 +4,18 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "../tools/topology/TopologyTest.h"
+#include "bkedit/framework/RunMessages.h"
 #include "frmBuild.h"
 #include "platform/ui/qt/QtDisplay.h"
 
@@ -75,6 +79,44 @@ TEST_F(ToolFormOnScreenTest, AClickOnBuildsFeatureClassDropsItsList) {
     EXPECT_EQ(form.ActiveControl(), &form.cboFeatureClass);
     user_.Click(form.cmdCancel);
   });
+}
+
+// The message window's text is read, selected and copied: a drag of the
+// mouse selects, Shift and an arrow key extend the selection, Ctrl+C copies
+// it, Ctrl+A selects all; typing changes nothing.
+TEST_F(ToolFormOnScreenTest, TheMessageWindowsTextIsSelectedByMouseAndKeysAndCopied) {
+  const std::string text = "Row: 1 failed:\r\nCannot build roads";
+  ui::FormRef<frmOutInfo> window;
+  window->rtbErrors.SetText(text);
+  window->Show();
+  Window(*window);
+  auto* edit = qobject_cast<QPlainTextEdit*>(display_->WidgetOf(window->rtbErrors));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->isReadOnly());
+  auto at = [&](int position) {
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(position);
+    return edit->cursorRect(cursor).center();
+  };
+  QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, at(0));
+  QTest::mouseMove(edit->viewport(), at(6));
+  QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, at(6));
+  display_->Refresh();
+  EXPECT_EQ(window->rtbErrors.SelText(), "Row: 1");
+  EXPECT_EQ(edit->textCursor().selectedText(), "Row: 1") << "the selection shows";
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Row: 1");
+  QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+  display_->Refresh();
+  EXPECT_EQ(window->rtbErrors.SelText(), "Row: 1 f");
+  QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(window->rtbErrors.SelText(), "Row: 1 ");
+  QTest::keyClicks(edit, "x");
+  EXPECT_EQ(window->rtbErrors.Text(), text);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
 }
 
 }  // namespace
