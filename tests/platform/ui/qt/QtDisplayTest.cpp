@@ -1033,6 +1033,59 @@ TEST_F(QtDisplayTest, AGridHeadingWiderThanItsColumnIsNotCut) {
   }
 }
 
+// A long text in a grid cell shows its start: on one line from the left,
+// and, wrapped in a row lower than its lines, from its first line. What the
+// cell draws is compared with what it draws holding the text's first hundred
+// characters only: the part its first words take is the same picture.
+class Long_frm : public Form {
+ public:
+  Long_frm() : Form("Long_frm") {
+    Move(0, 0, 6000, 3000);
+    Rates_Grd.Move(120, 120, 5000, 1500);
+    Rates_Grd.SetRows(2);
+    Rates_Grd.SetCols(2);
+    Rates_Grd.SetFixedCols(0);
+    Rates_Grd.SetColWidth(0, 600);
+    Rates_Grd.SetColWidth(1, 3000);
+    Rates_Grd.SetRowHeight(1, 480);
+  }
+  MSFlexGrid Rates_Grd{this, "Rates_Grd"};
+};
+
+TEST_F(QtDisplayTest, ALongTextInAGridCellShowsItsStart) {
+  auto& display = Display();
+  const std::string text =
+      "Place the table in textfiles\\roaderosion.txt: one study a line with five fields each ended by a comma "
+      "(location; traffic and slope; erosion rate; kg/m2 yr; reference)";
+  for (bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrapped" : "one line");
+    Forms::DiscardAll();
+    auto& f = Forms::Get<Long_frm>();
+    f.Rates_Grd.SetWordWrap(wrap);
+    f.Show();
+    auto cell = [&](const std::string& shown) {
+      f.Rates_Grd.SetTextMatrix(1, 1, shown);
+      display.Refresh();
+      auto* grid = qobject_cast<QTableWidget*>(display.WidgetOf(f.Rates_Grd));
+      const QRect place = grid->visualItemRect(grid->item(1, 1));
+      return grid->viewport()->grab(place).toImage();
+    };
+    // The first hundred characters also take more lines than the row holds.
+    const QImage whole = cell(text), start = cell(text.substr(0, 100));
+    auto* grid = qobject_cast<QTableWidget*>(display.WidgetOf(f.Rates_Grd));
+    const int words = grid->fontMetrics().horizontalAdvance("Place the table");
+    ASSERT_LT(words + 4, whole.width());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < words + 2; ++x) {
+        differing += whole.pixel(x, y) != start.pixel(x, y);
+        inked += QColor(start.pixel(x, y)).lightness() < 128;
+      }
+    EXPECT_GT(inked, 20) << "the first words are drawn";
+    EXPECT_EQ(differing, 0) << "the cell shows its text's first words where its start alone shows them";
+  }
+}
+
 // Options and check boxes are painted in their colour (the form's, by
 // default) over their whole place: no band of another colour beside their
 // caption.
