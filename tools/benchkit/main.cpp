@@ -28,6 +28,7 @@
 
 #include "platform/com/Guid.h"
 #include "platform/com/VaskIds.h"
+#include "platform/host/HelpCalls.h"
 #include "platform/host/ToolHost.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
@@ -210,6 +211,8 @@ int main(int argc, char** argv) {
         OpenForms forms;
         host::ToolHost toolHost;
         platform::ui::qt::QtDisplay display;
+        // A person at the screen: Help opens the help file, or says where it was looked for.
+        host::SetHelpViewer(host::ShowHelpOnScreen);
         return ShowToolTree(libid, toolHost, display);
       }
 #endif
@@ -224,6 +227,7 @@ int main(int argc, char** argv) {
 #ifdef VARNELL_HAVE_QT
     if (show && session.empty()) {
       platform::ui::qt::QtDisplay display;
+      host::SetHelpViewer(host::ShowHelpOnScreen);
       try {
         toolHost.StartTool(progId, inputs, ui::vbModeless);
         return display.Run();

@@ -16,6 +16,7 @@
 
 #include "../tools/topology/TopologyTest.h"
 #include "bkedit/framework/RunMessages.h"
+#include "platform/host/HelpCalls.h"
 #include "frmBuild.h"
 #include "platform/ui/qt/QtDisplay.h"
 
@@ -117,6 +118,30 @@ TEST_F(ToolFormOnScreenTest, TheMessageWindowsTextIsSelectedByMouseAndKeysAndCop
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+}
+
+// Help on the screen (benchkit puts the help system's screen viewer in
+// place): a click on Help, where the host's help file is not installed,
+// says so, where it was looked for and which topic was asked for.
+TEST_F(ToolFormOnScreenTest, HelpSaysWhereTheHelpFileWasLookedFor) {
+  platform::host::ClearHelpCalls();
+  auto previous = platform::host::SetHelpViewer(platform::host::ShowHelpOnScreen);
+  StartTool("BkBuild", {}, "frmBuild", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmBuild&>(f);
+    Window(form);
+    user_.AnswerNextBox(ui::vbOK, "The help file Benchkit.hlp is not installed.");
+    QTest::mouseClick(display_->WidgetOf(form.cmdHelp), Qt::LeftButton);
+    EXPECT_TRUE(user_.Pending().empty()) << "the box was shown";
+    user_.Click(form.cmdCancel);
+  });
+  platform::host::SetHelpViewer(previous);
+  ASSERT_FALSE(user_.Boxes().empty());
+  const std::string prompt = user_.Boxes().back().Prompt;
+  for (const auto& folder : platform::host::HelpFolders())
+    EXPECT_NE(prompt.find(folder.string()), std::string::npos) << folder;
+  EXPECT_NE(prompt.find("topic 1040000"), std::string::npos) << prompt;
+  ASSERT_EQ(platform::host::RecordedHelpCalls().size(), 1u);
+  EXPECT_EQ(platform::host::RecordedHelpCalls()[0].data, 1040000u);
 }
 
 }  // namespace
