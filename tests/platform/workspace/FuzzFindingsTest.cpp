@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rt/Error.h"
 #include "platform/workspace/InfoTable.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -90,6 +91,7 @@ TEST(FuzzFindings, ATableWithoutItemsKeepsItsRecords) {
   EXPECT_EQ(written, "INFO 1\nITEMS 0\nRECORDS 3\n\n\n\n");
   EXPECT_EQ(InfoTable::Parse(written, "t").records, table.records);
   EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), WorkspaceError);
+  EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), platform::rt::Error);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <functional>
 #include <unistd.h>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 
 #include "JpegFiles.h"
@@ -40,6 +41,7 @@
 #include "platform/files/Paths.h"
 #include "platform/host/DatasetBrowser.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Ui.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/ui/qt/QtDisplay.h"
@@ -1451,6 +1453,54 @@ TEST_F(QtDisplayTest, MessageBoxIsAnsweredOnTheScreen) {
   });
   EXPECT_EQ(MsgBox("Overwrite the results?", vbYesNo + vbQuestion, "Flow"), vbNo);
   EXPECT_EQ(text, "Overwrite the results?");
+}
+
+// An error that no handler of the program takes reaches the person at the
+// screen as a box titled with the program's title, and the program goes on:
+// the next click runs its handler.
+TEST_F(QtDisplayTest, AnUnexpectedErrorFromAClickIsShownInABox) {
+  auto& display = Display(QtDisplay::Role::Backend);
+  const std::string title = App().Title;
+  App().Title = "Tributa";
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"run-time error", [] { platform::rt::Raise(platform::rt::kTypeMismatch); }, "Run-time error 13:\nType mismatch"},
+      {"error of a library", [] { throw platform::workspace::WorkspaceError("roads.aat: bad count"); },
+       "roads.aat: bad count"},
+      {"error of the standard library", [] { (void)std::string("ab").at(5); }, ""},
+      {"not an exception", [] { throw 7; }, "An unexpected error occurred."},
+  };
+  for (const Case& c : cases) {
+    auto& f = FreshForm();
+    f.Go_Cmd.Click = c.raise;
+    QString boxTitle, text;
+    int boxes = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      ++boxes;
+      boxTitle = box->windowTitle();
+      text = box->text();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(10);
+    QTest::mouseClick(display.WidgetOf(f.Go_Cmd), Qt::LeftButton);
+    answer.stop();
+    EXPECT_EQ(boxes, 1) << c.name;
+    EXPECT_EQ(boxTitle, "Tributa") << c.name;
+    if (!c.expected.isEmpty()) EXPECT_EQ(text, c.expected) << c.name;
+    else EXPECT_FALSE(text.isEmpty()) << c.name;  // the library's own words
+    f.Go_Cmd.Click = [&f] { f.log.push_back("Go_Cmd.Click"); };
+    QTest::mouseClick(display.WidgetOf(f.Go_Cmd), Qt::LeftButton);
+    ASSERT_FALSE(f.log.empty()) << c.name;
+    EXPECT_EQ(f.log.back(), "Go_Cmd.Click") << c.name;
+  }
+  App().Title = title;
 }
 
 }  // namespace
