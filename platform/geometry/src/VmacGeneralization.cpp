@@ -48,17 +48,6 @@ fs::path OutputCoverage(VmacEngine& engine, const std::string& name) {
   return where.folder / where.name;
 }
 
-template <class F>
-void Run(F f) {
-  try {
-    f();
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
-}
-
 void DissolveCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() < 3 || call.args.size() > 4)
     throw VmacError("Usage: DISSOLVE <in_cover> <out_cover> <dissolve_item|#ALL> {POLY|LINE|NET|REGION.<subclass>}");
@@ -88,13 +77,11 @@ void DissolveCommand(VmacEngine& engine, const CommandCall& call) {
     related.fromItem = relate->fromItem;
     related.toItem = relate->toItem;
     related.kind = relate->kind;
-    Run([&] {
-      related.table = workspace::InfoTable::Read(*file);
-      Dissolve(in, out, related, featureClass);
-    });
+    related.table = workspace::InfoTable::Read(*file);
+    Dissolve(in, out, related, featureClass);
     return;
   }
-  Run([&] { Dissolve(in, out, item, featureClass); });
+  Dissolve(in, out, item, featureClass);
 }
 
 void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
@@ -112,10 +99,9 @@ void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
   if (!check.empty() && check != "errorcheck" && check != "noerrorcheck") throw VmacError("Unknown GENERALIZE option " + call.args[4]);
   fs::path in = ExistingCoverage(engine, call.args[0]);
   fs::path out = OutputCoverage(engine, call.args[1]);
-  Run([&] { GeneralizeLines(in, out, tolerance); });
+  GeneralizeLines(in, out, tolerance);
   if (check != "errorcheck") return;
-  std::vector<std::string> errors;
-  Run([&] { errors = LineErrors(out); });
+  const std::vector<std::string> errors = LineErrors(out);
   for (const std::string& e : errors) engine.Warning(e);
   if (errors.empty()) engine.Message("No line errors in " + Unquoted(call.args[1]));
 }

@@ -98,18 +98,6 @@ double Distance(const std::string& text) {
   return v;
 }
 
-// Runs an operation; its failures become the statement's error.
-template <class F>
-void Run(F f) {
-  try {
-    f();
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
-}
-
 void Overlay(VmacEngine& engine, const CommandCall& call, bool join) {
   if (join)
     Usage(call, 3, 6, "INTERSECT <in_cover> <intersect_cover> <out_cover> {POLY|LINE} {fuzzy_tolerance} {JOIN}");
@@ -122,12 +110,10 @@ void Overlay(VmacEngine& engine, const CommandCall& call, bool join) {
   fs::path in = Existing(engine, call.args[0]);
   fs::path with = Existing(engine, call.args[1]);
   fs::path out = Target(engine, call.args[2]);
-  Run([&] {
-    if (join)
-      Intersect(in, with, out, cls);
-    else
-      Clip(in, with, out, cls);
-  });
+  if (join)
+    Intersect(in, with, out, cls);
+  else
+    Clip(in, with, out, cls);
 }
 
 void BufferCommand(VmacEngine& engine, const CommandCall& call) {
@@ -141,7 +127,7 @@ void BufferCommand(VmacEngine& engine, const CommandCall& call) {
   if (!side.empty() && side != "full") NotPerformed("BUFFER on the " + Upper(side) + " side");
   fs::path in = Existing(engine, call.args[0]);
   fs::path out = Target(engine, call.args[1]);
-  Run([&] { BufferLines(in, out, distance); });
+  BufferLines(in, out, distance);
 }
 
 void UngenerateCommand(VmacEngine& engine, const CommandCall& call) {
@@ -154,10 +140,8 @@ void UngenerateCommand(VmacEngine& engine, const CommandCall& call) {
   fs::path cover = Existing(engine, call.args[1]);
   fs::path file = engine.NativePath(Unquoted(call.args[2]));
   // The file must not exist: nothing is written over.
-  Run([&] {
-    workspace::CheckOutputFile(file, Unquoted(call.args[2]), false);
-    UngenerateLines(cover, file);
-  });
+  workspace::CheckOutputFile(file, Unquoted(call.args[2]), false);
+  UngenerateLines(cover, file);
 }
 
 // GENERATE's own statements: the arcs are read first and the coverage is
@@ -187,10 +171,8 @@ class GenerateDialogue : public interp::Dialogue {
       } catch (const std::exception&) {
         throw VmacError("Cannot open " + input_);
       }
-      Run([&] {
-        auto arcs = ParseGenerateLines(content, input_);
-        arcs_.insert(arcs_.end(), arcs.begin(), arcs.end());
-      });
+      auto arcs = ParseGenerateLines(content, input_);
+      arcs_.insert(arcs_.end(), arcs.begin(), arcs.end());
       return true;
     }
     if (word == "points" || word == "point" || word == "polygons" || word == "polys" || word == "fishnet" || word == "circles" ||
@@ -213,7 +195,7 @@ void GenerateCommand(VmacEngine& engine, const CommandCall& call) {
   if (workspace::FindChild(out.parent_path(), out.filename().string())) throw VmacError(call.args[0] + " already exists");
   GenerateDialogue dialogue(call.args[0]);
   engine.RunDialogue(dialogue);
-  Run([&] { CreateLineCoverage(out, dialogue.Arcs()); });
+  CreateLineCoverage(out, dialogue.Arcs());
 }
 
 void BuildCommand(VmacEngine& engine, const CommandCall& call) {
@@ -221,10 +203,9 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
   std::string cls = Option(call, 1);
   fs::path cover = Existing(engine, call.args[0]);
   if (cls == "line" || cls == "lines") {
-    Run([&] { BuildLines(cover); });
+    BuildLines(cover);
   } else if (cls.empty() || cls == "poly" || cls == "polygon" || cls == "polys") {
-    size_t polygons = 0;
-    Run([&] { polygons = BuildPolygons(cover); });
+    const size_t polygons = BuildPolygons(cover);
     // A poly build that forms nothing is no error, but a person must not
     // take its empty PAT for polygons.
     const std::string name = cover.filename().string();
@@ -233,7 +214,7 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
     else
       engine.Message(std::to_string(polygons) + (polygons == 1 ? " polygon" : " polygons") + " built in " + name);
   } else if (cls == "node" || cls == "nodes") {
-    Run([&] { BuildNodes(cover); });
+    BuildNodes(cover);
   } else if (cls == "point" || cls == "points" || cls.rfind("annotation", 0) == 0) {
     NotPerformed("BUILD " + Upper(cls));
   } else {
@@ -257,7 +238,7 @@ void GridClipCommand(VmacEngine& engine, const CommandCall& call) {
   fs::path grid = Existing(engine, call.args[0], true);
   fs::path cover = Existing(engine, clip);
   fs::path out = Target(engine, call.args[1]);
-  Run([&] { ClipGrid(grid, cover, out); });
+  ClipGrid(grid, cover, out);
 }
 
 void GradientCommand(VmacEngine& engine, const CommandCall& call) {
@@ -265,8 +246,7 @@ void GradientCommand(VmacEngine& engine, const CommandCall& call) {
   fs::path cover = Existing(engine, call.args[0]);
   fs::path grid = Existing(engine, call.args[1], true);
   std::string item = call.args.size() == 3 ? Unquoted(call.args[2]) : "GRADIENT";
-  GradientSummary summary;
-  Run([&] { summary = ArcGradients(cover, grid, item); });
+  const GradientSummary summary = ArcGradients(cover, grid, item);
   engine.Message(Upper(item) + " set on " + std::to_string(summary.arcs) + " arcs, " + std::to_string(summary.missing) +
                  " without a grid value (-999)");
 }

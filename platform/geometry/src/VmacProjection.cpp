@@ -64,17 +64,6 @@ Descriptions ReadDescriptions(VmacEngine& engine) {
   return d;
 }
 
-template <class F>
-auto Run(F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
-}
-
 std::vector<std::string> ReadLines(const fs::path& file) {
   std::string content = workspace::ReadWholeFile(file);
   std::vector<std::string> lines;
@@ -126,11 +115,8 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
     Descriptions d = ReadDescriptions(engine);
     fs::path prj = in;
     prj += ".prj";
-    Run([&] {
-      Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
-      ProjectPointFile(in, out, projector);
-      return 0;
-    });
+    Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
+    ProjectPointFile(in, out, projector);
     return;
   }
   if (kind != "COVER" && kind != "GRID") throw VmacError(usage);
@@ -171,16 +157,13 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
     if (numbers.size() == 3) origin = workspace::Point{numbers[1], numbers[2]};
   }
   Descriptions d = ReadDescriptions(engine);
-  Run([&] {
-    ProjectionDescription output = ParseProjection(d.output);
-    Projector projector(InputSystem(d, *in / "prj.tdf", inName), output);
-    auto lines = ProjectionFileLines(output);
-    if (kind == "COVER")
-      ProjectCoverage(*in, out, projector, lines);
-    else
-      ProjectGrid(*in, out, projector, lines, method, cellSize, origin);
-    return 0;
-  });
+  ProjectionDescription output = ParseProjection(d.output);
+  Projector projector(InputSystem(d, *in / "prj.tdf", inName), output);
+  auto lines = ProjectionFileLines(output);
+  if (kind == "COVER")
+    ProjectCoverage(*in, out, projector, lines);
+  else
+    ProjectGrid(*in, out, projector, lines, method, cellSize, origin);
 }
 
 }  // namespace

@@ -46,17 +46,6 @@ fs::path Existing(VmacEngine& engine, const std::string& name) {
   return *path;
 }
 
-template <class F>
-auto Run(F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
-}
-
 // A tolerance given on the line, or none for "#" and a missing one.
 std::optional<double> Tolerance(const CommandCall& call, size_t i, const char* what) {
   std::string t = Argument(call, i);
@@ -87,7 +76,7 @@ void CleanCommand(VmacEngine& engine, const CommandCall& call) {
     out = where.folder / where.name;
     if (auto found = workspace::FindChild(where.folder, where.name)) out = *found;
   }
-  CleanSummary s = Run([&] { return Clean(in, out, dangle, fuzzy, fc); });
+  CleanSummary s = Clean(in, out, dangle, fuzzy, fc);
   engine.Message(std::to_string(s.arcs) + " arcs" + (fc == FeatureClass::Poly ? ", " + std::to_string(s.polygons) + " polygons" : "") +
                  ", " + std::to_string(s.danglesRemoved) + " dangles removed");
 }
@@ -97,11 +86,11 @@ void RenodeCommand(VmacEngine& engine, const CommandCall& call) {
   std::string from = Argument(call, 1), to = Argument(call, 2);
   fs::path cover = Existing(engine, call.args[0]);
   if (from.empty() && to.empty()) {
-    Run([&] { Renode(cover); });
+    Renode(cover);
     return;
   }
   if (from.empty() || to.empty()) throw VmacError("RENODE needs both elevation items or neither");
-  Run([&] { RenodeByItems(cover, from, to); });
+  RenodeByItems(cover, from, to);
 }
 
 void IdEditCommand(VmacEngine& engine, const CommandCall& call) {
@@ -109,7 +98,7 @@ void IdEditCommand(VmacEngine& engine, const CommandCall& call) {
   std::string cls = Argument(call, 1);
   if (cls.empty()) cls = "poly";
   fs::path cover = Existing(engine, call.args[0]);
-  size_t n = Run([&] { return CheckUserIds(cover, cls); });
+  size_t n = CheckUserIds(cover, cls);
   engine.Message(std::to_string(n) + " user-IDs of " + cover.filename().string() + " " + cls + " are up to date");
 }
 
@@ -123,7 +112,7 @@ void CreateLabelsCommand(VmacEngine& engine, const CommandCall& call) {
       throw VmacError("The ID base " + base + " is not a whole number");
   }
   fs::path cover = Existing(engine, call.args[0]);
-  size_t n = Run([&] { return CreateLabels(cover, idBase); });
+  size_t n = CreateLabels(cover, idBase);
   engine.Message(std::to_string(n) + " labels created");
 }
 
@@ -132,7 +121,7 @@ void CentroidLabelsCommand(VmacEngine& engine, const CommandCall& call) {
   std::string where = Lower(Argument(call, 1));
   if (!where.empty() && where != "outside" && where != "inside") throw VmacError("Unknown label position " + call.args[1]);
   fs::path cover = Existing(engine, call.args[0]);
-  size_t n = Run([&] { return CentroidLabels(cover, where == "inside"); });
+  size_t n = CentroidLabels(cover, where == "inside");
   engine.Message(std::to_string(n) + " labels moved");
 }
 

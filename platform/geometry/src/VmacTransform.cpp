@@ -60,14 +60,7 @@ void TransformCommand(VmacEngine& engine, const CommandCall& call) {
     throw VmacError("Unknown transformation " + call.args[2]);
   fs::path in = ExistingCoverage(engine, call.args[0]);
   fs::path out = ExistingCoverage(engine, call.args[1]);
-  TransformResult result;
-  try {
-    result = TransformCoverage(in, out, kind);
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
+  const TransformResult result = TransformCoverage(in, out, kind);
   engine.Message("RMS error " + RmsText(result.rms) + " from " + std::to_string(result.tics) + " tics");
 }
 

@@ -66,6 +66,7 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
     try {
       table = InfoTable::Parse(text, file.filename().string());
     } catch (const WorkspaceError&) {
+      // Refused is a right outcome; the test is about the allocation.
     }
     EXPECT_LT(largest.Bytes(), size_t{1} << 26) << "for a file of " << text.size() << " bytes";
     if (table.items.empty() && table.records.empty()) continue;
