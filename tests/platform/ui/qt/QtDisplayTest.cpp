@@ -38,6 +38,7 @@
 
 #include "JpegFiles.h"
 #include "PosixLocale.h"
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/DatasetBrowser.h"
 #include "platform/host/Names.h"
@@ -670,8 +671,6 @@ class Lists_frm : public Form {
 class QtListsTest : public QtDisplayTest {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("qt-lists-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
     for (const char* folder : {"v/empty", "w/data/alpha", "w/data/flow shed", "w/data/Zeta"})
       std::filesystem::create_directories(root_ / folder);
     for (const char* file : {"w/data/b.cli", "w/data/A.txt"}) std::ofstream(root_ / file) << "x";
@@ -683,7 +682,6 @@ class QtListsTest : public QtDisplayTest {
   void TearDown() override {
     QtDisplayTest::TearDown();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::filesystem::remove_all(root_);
   }
   // The folder list's items from the top, each with its depth and text.
   static std::vector<std::string> Folders(QTreeWidget* tree) {
@@ -699,7 +697,8 @@ class QtListsTest : public QtDisplayTest {
     auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.front();
   }
-  std::filesystem::path root_;
+  varnell::testing::TempFolder temp_{"qt-lists"};
+  std::filesystem::path root_ = temp_.Path();
 };
 
 // The folder list shows the drive's root, the folders down to the open one
@@ -1164,8 +1163,7 @@ TEST_F(QtDisplayTest, ALongTextInANarrowBoxShowsItsStart) {
 // a double-click opens the workspace, a click chooses the coverage, OK.
 TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("varnell-qt-browser-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const varnell::testing::TempFolder root("qt-browser");
   platform::workspace::Workspace::Create(root / "ws");
   platform::workspace::Coverage::Create(root / "ws" / "roads");
   fs::create_directories(root / "ws" / "More");
@@ -1214,7 +1212,6 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   EXPECT_EQ(platform::host::NamePath(names->Item(1).ObjectValue()), "C:\\ws\\roads");
   Forms::DiscardAll();
   platform::files::SetDriveMap(platform::files::DriveMap());
-  fs::remove_all(root);
 }
 
 // A person's clicks select in the browser as on the platform: a double-click
@@ -1223,8 +1220,7 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
 // names exactly the selection, and OK gives the tool what it names.
 TEST_F(QtDisplayTest, TheDatasetBrowserSelectsWhatThePersonClicks) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("varnell-qt-select-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const varnell::testing::TempFolder root("qt-select");
   platform::workspace::Workspace::Create(root / "ws");
   for (const char* name : {"a", "b", "c"}) platform::workspace::Coverage::Create(root / "ws" / name);
   platform::files::DriveMap map = platform::files::DriveMap::Empty();
@@ -1294,7 +1290,6 @@ TEST_F(QtDisplayTest, TheDatasetBrowserSelectsWhatThePersonClicks) {
   }
   Forms::DiscardAll();
   platform::files::SetDriveMap(platform::files::DriveMap());
-  fs::remove_all(root);
 }
 
 // A window whose Activate does long work (as the processing window runs a
