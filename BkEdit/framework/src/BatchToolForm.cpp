@@ -101,26 +101,26 @@ std::string RowCell(const TextList& cells, std::size_t k) {
   return k >= 1 && k <= cells.size() ? cells[k - 1] : std::string();
 }
 
-bool BatchToolForm::CheckInputBox(ui::TextBox& box, int32_t kind, int32_t access) {
+bool BatchToolForm::CheckInputBox(ui::TextBox& box, RequiredKind kind, CheckMode access) {
   if (!Routines().ValidateInputDatasetBox(box, kind, "", access, hWnd())) return false;
   SetInputBrowseTip();
   return true;
 }
 
-bool BatchToolForm::CheckInputCells(std::string& text, int32_t kind, int firstRow, int lastRow, int32_t access) {
+bool BatchToolForm::CheckInputCells(std::string& text, RequiredKind kind, int firstRow, int lastRow, CheckMode access) {
   if (!Routines().ValidateInputDatasetCells(text, kind, ctlBatch1.Object(), 1, firstRow, lastRow, "", access, hWnd()))
     return false;
   SetInputBrowseTip();
   return true;
 }
 
-bool BatchToolForm::CheckOutputBox(ui::TextBox& box, int32_t mode) {
+bool BatchToolForm::CheckOutputBox(ui::TextBox& box, CheckMode mode) {
   if (!Routines().ValidateOutputCoverageBox(box, "", mode)) return false;
   SetOutputBrowseTip();
   return true;
 }
 
-bool BatchToolForm::CheckOutputCells(std::string& text, int column, int firstRow, int lastRow, int32_t mode) {
+bool BatchToolForm::CheckOutputCells(std::string& text, int column, int firstRow, int lastRow, CheckMode mode) {
   if (!Routines().ValidateOutputCoverageCells(text, ctlBatch1.Object(), column, firstRow, lastRow, "", mode))
     return false;
   SetOutputBrowseTip();

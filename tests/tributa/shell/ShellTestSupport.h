@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "platform/ui/Ui.h"
 #include "tributa/hillslope/ParameterFiles.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/VmacScripts.h"
 
 namespace tributa::testing {
 
@@ -62,7 +64,41 @@ class ShellTest : public ::testing::Test {
     platform::ui::Forms::DiscardAll();
     ResetGlobals();  // releases MainVask while the engine hook still stands
     hook_.reset();
+    platform::files::SetAppFolder({});
+    std::error_code ec;
+    std::filesystem::remove_all(ProgramFolder(), ec);
   }
+
+  // The program installed with its model scripts, in a folder of the
+  // test's own beside dir_ (App.Path): its folders are the build's, but in
+  // "vmacs" each shipped placeholder is replaced by a stand-in of the model
+  // script, which the scripted engine answers for (the embedded engine runs
+  // it and gets no result).
+  void InstallModelScripts() {
+    namespace fs = std::filesystem;
+    const fs::path built = VARNELL_BIN_DIR, program = ProgramFolder();
+    fs::remove_all(program);
+    fs::create_directories(program / "vmacs");
+    for (const char* folder : {"textfiles", "images", "data", "documentation"}) {
+      if (fs::exists(built / folder)) fs::create_directory_symlink(built / folder, program / folder);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(built / "vmacs")) {
+      std::ifstream in(entry.path());
+      std::string first;
+      std::getline(in, first);
+      const fs::path target = program / "vmacs" / entry.path().filename();
+      if (first.rfind(kPlaceholderMarker, 0) != 0) {
+        fs::create_symlink(entry.path(), target);
+      } else {
+        std::ofstream(target) << "/* " << entry.path().stem().string()
+                              << ": stands in for the installed model script; the scripted engine answers"
+                                 " for it.\n&return\n";
+      }
+    }
+    platform::files::SetAppFolder(program);
+  }
+
+  std::filesystem::path ProgramFolder() const { return dir_.string() + "-program"; }
 
   // Tests of a program whose server is missing say false.
   virtual bool RegisterVask() const { return true; }

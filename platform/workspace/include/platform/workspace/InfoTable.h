@@ -56,6 +56,10 @@ bool SameName(std::string_view a, std::string_view b);
 // A name in lower case: the key under which SameName finds it.
 std::string LowerName(std::string_view name);
 
+// The number a field's text holds: whitespace around it allowed, a leading
+// '+' too, and a blank text is 0; nullopt when it is no finite number.
+std::optional<double> ParseNumberBlankAsZero(std::string_view text);
+
 // The most items one table holds, and the longest record (the widths of its
 // ordinary items added up) in bytes; a head beyond either is refused.
 constexpr size_t kMaxItems = 1000000;
