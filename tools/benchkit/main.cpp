@@ -132,7 +132,11 @@ int ShowToolTree(const platform::com::Guid& libid, host::ToolHost& toolHost, pla
       toolHost.StartTool(progId, {}, ui::vbModeless);
     } catch (const platform::rt::RuntimeError& error) {
       QMessageBox::warning(&tree, "benchkit", QString::fromStdString(error.description()));
+    } catch (const std::exception& error) {
+      // Nothing may go through Qt: the person sees the error and picks another tool.
+      QMessageBox::warning(&tree, "benchkit", QString::fromStdString(error.what()));
     } catch (const ui::EndProgram&) {
+      // The tool ended the program (End): the tree stays for the next tool.
     }
     display.Refresh();
   });
@@ -155,6 +159,7 @@ struct ProcessSettings {
     try {
       host::DeleteProcessSettings();
     } catch (...) {
+      // A destructor must not throw: a key that cannot be removed is left behind.
     }
   }
 };

@@ -14,6 +14,7 @@
 #include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
+#include "tributa/shell/VmacScripts.h"
 #include "tributa/shell/Wait_frm.h"
 
 namespace tributa {
@@ -237,7 +238,9 @@ void SDRoads_frm::EndRun() {
 
 void SDRoads_frm::CreateBuffer_cmd_Click() {
   if (RoadCover.empty()) RoadCover = SelectedRoad();
-  if (!CheckInputs()) {
+  // Without the delivery script the zone search would make its layers for
+  // nothing: the script is looked for once the inputs pass, before any run.
+  if (!CheckInputs() || !ModelScriptsInstalled("road delivery model", RoadDeliveryScripts())) {
     EndRun();
     return;
   }

@@ -123,6 +123,7 @@ void frmSplash_sed::Form_Load() {
 }
 
 void frmSplash_sed::SDHillslope_cmd_Click() {
+  if (!ModelScriptsInstalled("hillslope delivery model", HillslopeDeliveryScripts())) return;
   platform::com::Ptr<platform::com::IDispatch> app;  // this click's own, not XlApp
   std::optional<SpreadsheetReport> report;
   try {

@@ -338,8 +338,9 @@ bool SP_frm3::CalcChecksPass() {
 void SP_frm3::Calc_Cmd_Click() {
   Screen().SetMousePointer(platform::ui::vbHourglass);
   // The checks move the focus, which a disabled page cannot take: the page
-  // is disabled for the run alone.
-  if (CalcChecksPass()) {
+  // is disabled for the run alone. The model scripts are looked for once the
+  // inputs pass, before anything is saved or run.
+  if (CalcChecksPass() && ModelScriptsInstalled("hillslope model", HillslopeModelScripts())) {
     SetEnabled(false);
     RunModel();
   }

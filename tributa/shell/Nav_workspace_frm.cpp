@@ -36,6 +36,7 @@ Nav_workspace_frm::Nav_workspace_frm() : Form("Nav_workspace_frm") {
   try {
     Drive1.SetDrive(Dir1.Path());
   } catch (const platform::rt::RuntimeError&) {
+    // A folder on no drive: the drive list keeps its first drive.
   }
   Drive1.Change = [this] { Drive1_Change(); };
   OK_cmd.Click = [this] { OK_cmd_Click(); };
@@ -54,6 +55,7 @@ void Nav_workspace_frm::Drive1_Change() {
     try {
       Drive1.SetDrive(Dir1.Path());
     } catch (const platform::rt::RuntimeError&) {
+      // The folder's drive cannot be read either: the drive list stays where it is.
     }
     restoringDrive_ = false;
   }

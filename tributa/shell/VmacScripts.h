@@ -59,4 +59,27 @@ std::string SumStrSdCall(std::string_view dataDir, std::string_view streamCover,
 // Road-to-stream delivery: five arguments, as the caller lists them.
 std::string SedDelRdsCall(const std::vector<std::string>& arguments);
 
+// The model scripts are not part of this system: the program folder ships
+// placeholders for them, each with a first line that begins with
+// kPlaceholderMarker, which a model script never has. A script counts as
+// installed when the file the line calls ("<App.Path>\vmacs\<name>", else
+// "<name>.vmac", as the interpreter finds it) exists, can be read and does
+// not begin so.
+inline constexpr std::string_view kPlaceholderMarker = "/* PLACEHOLDER:";
+
+// The scripts each run calls, as its lines name them.
+std::vector<std::string> HillslopeModelScripts();     // spgrid, agg_sp
+std::vector<std::string> HillslopeDeliveryScripts();  // create_climate_sd_table, hill_sed_del, Sum_StrSD
+std::vector<std::string> RoadDeliveryScripts();       // sed_del_rds.vmac
+
+// Why each of the scripts is not installed ("spgrid.vmac is a placeholder",
+// "agg_sp.vmac is missing"); empty when all are.
+std::vector<std::string> ScriptsNotInstalled(const std::vector<std::string>& scripts);
+
+// Checked once before a run, before anything is sent: when a script is not
+// installed, one box names the folder and the scripts to install, and the
+// answer is false (the caller runs nothing). `model` names the model in that
+// box ("hillslope model").
+bool ModelScriptsInstalled(std::string_view model, const std::vector<std::string>& scripts);
+
 }  // namespace tributa

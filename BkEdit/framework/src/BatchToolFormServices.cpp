@@ -37,6 +37,7 @@ Ptr<platform::host::Collection> KeepNamesOfTypes(const Ptr<IDispatch>& names, co
       try {
         matches = CatalogObjectMatchesType(name, type);
       } catch (const platform::rt::RuntimeError&) {
+        // An item the catalog cannot test is not of that type.
       }
       if (matches) {
         kept->Add(item);
@@ -84,31 +85,35 @@ BatchToolRoutines LibraryRoutines() {
                          const std::string& replacement, int32_t word1, int32_t word2) {
     UpdateLockPaths(locks, arguments, search, replacement, word1, word2);
   };
-  r.ValidateInputDatasetBox = [](platform::ui::TextBox& box, int32_t kind, const std::string& oldText, int32_t access,
-                                 long window) { return ValidateInputDatasetBox(box, kind, oldText, access, window); };
-  r.ValidateInputDatasetCells = [](std::string& text, int32_t kind, const Ptr<IDispatch>& grid, int32_t column,
-                                   int32_t firstRow, int32_t lastRow, const std::string& oldText, int32_t access,
+  r.ValidateInputDatasetBox = [](platform::ui::TextBox& box, RequiredKind kind, const std::string& oldText,
+                                 CheckMode access, long window) {
+    return ValidateInputDatasetBox(box, kind, oldText, access, window);
+  };
+  r.ValidateInputDatasetCells = [](std::string& text, RequiredKind kind, const Ptr<IDispatch>& grid, int32_t column,
+                                   int32_t firstRow, int32_t lastRow, const std::string& oldText, CheckMode access,
                                    long window) {
     return ValidateInputDatasetCells(text, kind, Cells(grid, column, firstRow, lastRow), oldText, access, window);
   };
-  r.ValidateOutputCoverageBox = [](platform::ui::TextBox& box, const std::string& oldText, int32_t& mode) {
-    if (mode == 0) mode = 2;
+  r.ValidateOutputCoverageBox = [](platform::ui::TextBox& box, const std::string& oldText, CheckMode& mode) {
+    if (mode == CheckMode::Default) mode = CheckMode::Strict;
     return ValidateOutputCoverageBox(box, oldText, mode);
   };
   r.ValidateOutputCoverageCells = [](std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
-                                     int32_t lastRow, const std::string& oldText, int32_t mode) {
+                                     int32_t lastRow, const std::string& oldText, CheckMode mode) {
     return ValidateOutputCoverageCells(text, Cells(grid, column, firstRow, lastRow), oldText, mode);
   };
-  r.ValidateToleranceBox = [](platform::ui::TextBox& box, const std::string& restore, int32_t kind) {
+  r.ValidateToleranceBox = [](platform::ui::TextBox& box, const std::string& restore, ToleranceKind kind) {
     return ValidateToleranceBox(box, restore, kind);
   };
   r.ValidateToleranceCells = [](const std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
-                                int32_t lastRow, const std::string& restore, int32_t kind) {
+                                int32_t lastRow, const std::string& restore, ToleranceKind kind) {
     return ValidateToleranceCells(text, Cells(grid, column, firstRow, lastRow), restore, kind);
   };
-  r.ResolveDefaultPath = [](const std::string& name, int32_t mode) { return ResolveDefaultPath(name, mode); };
-  r.GetCoverageTolerance = [](const std::string& path, int32_t kind) {
-    return GetCoverageTolerance(CoverageRef(path), kind);
+  r.ResolveDefaultPath = [](const std::string& name, RememberedFolder folder) {
+    return ResolveDefaultPath(name, folder);
+  };
+  r.GetCoverageTolerance = [](const std::string& path, StoredTolerance tolerance) {
+    return GetCoverageTolerance(CoverageRef(path), tolerance);
   };
   r.GetDatasetUnits = [](Ptr<IDispatch>& vask, const std::string& path) { return GetDatasetUnits(vask, path); };
   r.DescribeTopologyPolygonsIs1 = [](const Ptr<IDispatch>& vask, const std::string& path) {

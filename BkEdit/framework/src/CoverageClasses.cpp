@@ -145,16 +145,17 @@ std::optional<std::vector<std::string>> GetCoverageFeatureClasses(std::string_vi
   return result;
 }
 
-double GetCoverageTolerance(const CoverageRef& coverage, int32_t kind) {
+double GetCoverageTolerance(const CoverageRef& coverage, StoredTolerance tolerance) {
   auto name = NameOf(coverage);
   if (!name) return 0;
-  return host::gis::OpenCoverageName(name).Tolerance(kind);
+  // The GIS library reads a tolerance by its number.
+  return host::gis::OpenCoverageName(name).Tolerance(CodeOf(tolerance));
 }
 
 double GetSmallerFuzzyTolerance(std::string_view first, std::string_view second) {
   if (first.empty() && second.empty()) return 0;
-  double a = first.empty() ? 0 : GetCoverageTolerance(std::string(first), 1);
-  double b = second.empty() ? 0 : GetCoverageTolerance(std::string(second), 1);
+  double a = first.empty() ? 0 : GetCoverageTolerance(std::string(first), StoredTolerance::Fuzzy);
+  double b = second.empty() ? 0 : GetCoverageTolerance(std::string(second), StoredTolerance::Fuzzy);
   if (!first.empty() && !second.empty()) return a > b ? b : a;
   return first.empty() ? b : a;
 }

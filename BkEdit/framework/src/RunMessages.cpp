@@ -55,6 +55,7 @@ void frmOutInfo::Form_Resize() {
     rtbErrors.SetHeight(height);
     cmdOK.SetTop(rtbErrors.Top() + rtbErrors.Height() + 4 * left);
   } catch (const std::exception&) {
+    // A size the controls refuse: they keep their previous sizes.
   }
 }
 

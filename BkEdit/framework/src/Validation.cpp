@@ -88,8 +88,8 @@ bool CheckNameCharacters(std::string_view name) {
   return false;
 }
 
-std::string ResolveDefaultPath(std::string_view name, int32_t which) {
-  std::string path = which == 1 ? GetInputPath() : GetOutputPath();
+std::string ResolveDefaultPath(std::string_view name, RememberedFolder folder) {
+  std::string path = folder == RememberedFolder::Input ? GetInputPath() : GetOutputPath();
   if (path.empty()) return std::string(name);
   if (path.front() != '\\') path[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
   if (path.back() != '\\') path += '\\';
@@ -117,7 +117,7 @@ bool FolderNameChecked(const std::string& entry) {
 
 struct OutputCheck {
   OutputKind kind;
-  int32_t mode = 2;
+  CheckMode mode = CheckMode::Strict;
   std::string_view extension = {};
   long windowHandle = 0;
   bool allowNoInfo = false;
@@ -127,7 +127,7 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   const std::string fallback(fallbackView);
   const bool cells = field.IsCells();
   const bool dataset = check.kind == OutputKind::Coverage || check.kind == OutputKind::Table;
-  if (dataset && check.mode == 0) check.mode = 2;
+  if (dataset && check.mode == CheckMode::Default) check.mode = CheckMode::Strict;
   std::optional<std::string> taken = field.Entry(fallback);
   if (!taken) return false;
   std::string entry = *taken;
@@ -150,7 +150,7 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   }
   if (entry.find('\\') == std::string::npos) {
     if (!dataset && entry.find_first_of("<>") != std::string::npos) return refuse(10, entry);
-    entry = ResolveDefaultPath(entry, 2);
+    entry = ResolveDefaultPath(entry, RememberedFolder::Output);
     field.Put(entry);
   }
   if (entry.find(' ') != std::string::npos) return refuse(2, entry);
@@ -165,12 +165,12 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   switch (check.kind) {
     case OutputKind::Coverage:
       if (IsReadOnlyFile(parent)) return refuse(3, parent);
-      if (check.mode == 2 && FolderExists(entry)) {
+      if (check.mode == CheckMode::Strict && FolderExists(entry)) {
         if (IsCoverageDataset(entry)) return refuse(20, entry);
         if (IsGridDataset(entry)) return refuse(21, entry);
         return refuse(4, entry);
       }
-      if (check.mode == 2 && FileExists(entry)) return refuse(5, entry);
+      if (check.mode == CheckMode::Strict && FileExists(entry)) return refuse(5, entry);
       if (cells) {
         if (leaf.size() > 13) return refuse(7, entry);
         if (BeginsWithDigit(leaf)) return refuse(8, entry);
@@ -192,7 +192,7 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
       }
       // Both forms refuse an existing table in mode 2, so that a batch row
       // cannot overwrite what the box refuses.
-      if (check.mode == 2 && InfoTableExists(entry, check.windowHandle)) return refuse(11, entry);
+      if (check.mode == CheckMode::Strict && InfoTableExists(entry, check.windowHandle)) return refuse(11, entry);
       // One limit for the box and the cells, the one the message names.
       if (leaf.size() > vmacnames::kMaxInfoTableName) return refuse(12, entry);
       if (BeginsWithDigit(leaf)) return refuse(8, entry);
@@ -222,33 +222,33 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
 
 }  // namespace
 
-bool ValidateOutputCoverageBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode) {
+bool ValidateOutputCoverageBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode) {
   ValidatedField field(box);
   return ValidateOutput(field, fallback, {OutputKind::Coverage, mode});
 }
 bool ValidateOutputCoverageCells(std::string& cellText, const CellRange& cells, std::string_view fallback,
-                                 int32_t mode) {
+                                 CheckMode mode) {
   ValidatedField field(cellText, cells);
   return ValidateOutput(field, fallback, {OutputKind::Coverage, mode});
 }
-bool ValidateOutputTableBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode, long windowHandle,
+bool ValidateOutputTableBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode, long windowHandle,
                             bool allowNoInfo) {
   ValidatedField field(box);
   return ValidateOutput(field, fallback, {OutputKind::Table, mode, {}, windowHandle, allowNoInfo});
 }
-bool ValidateOutputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+bool ValidateOutputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, CheckMode mode,
                               bool allowNoInfo) {
   ValidatedField field(cellText, cells);
   return ValidateOutput(field, fallback, {OutputKind::Table, mode, {}, 0, allowNoInfo});
 }
 bool ValidateOutputFileBox(platform::ui::TextBox& box, std::string_view fallback, std::string_view extension) {
   ValidatedField field(box);
-  return ValidateOutput(field, fallback, {OutputKind::File, 0, extension});
+  return ValidateOutput(field, fallback, {OutputKind::File, CheckMode::Default, extension});
 }
 bool ValidateOutputFileCells(std::string& cellText, const CellRange& cells, std::string_view fallback,
                              std::string_view extension) {
   ValidatedField field(cellText, cells);
-  return ValidateOutput(field, fallback, {OutputKind::File, 0, extension});
+  return ValidateOutput(field, fallback, {OutputKind::File, CheckMode::Default, extension});
 }
 bool ValidateOutputWorkspaceBox(platform::ui::TextBox& box, std::string_view fallback) {
   ValidatedField field(box);
@@ -261,62 +261,64 @@ bool ValidateOutputWorkspaceCells(std::string& cellText, const CellRange& cells,
 
 // --- Input validators.
 
-std::string InputKindWord(int32_t kind, bool cells) {
+std::string InputKindWord(RequiredKind kind, bool cells) {
   switch (kind) {
-    case 1: return "coverage.";
-    case 2: return "polygon coverage.";
-    case 3: return "line coverage.";
-    case 4: return "point coverage.";
-    case 5: return "node coverage.";
-    case 6: return "region coverage.";
-    case 7: return "annotation coverage.";
-    case 8: return "route coverage.";
-    case 9: return "section coverage.";
-    case 10: return "link coverage.";
-    case 11: return "network coverage.";
-    case 12: return "COGO coverage.";
-    case 13: return "tic coverage.";
-    case 14: return "Grid.";
-    case 15: return "tin.";
-    case 16: return "image.";
-    case 17: return cells ? "stack." : "Stack.";
-    case 18: return "Grid or Stack.";
-    case 19: return cells ? "Cover or Grid." : "Cover or grid.";
-    case 20: return "Grid or Tin.";
-    case 21: return "Cover, Grid, or Tin.";
-    case 22: return "coverage with lines.";
-    case 23: return cells ? "" : "Cover, Grid, Tin or Stack.";
+    case RequiredKind::Coverage: return "coverage.";
+    case RequiredKind::Polygon: return "polygon coverage.";
+    case RequiredKind::Line: return "line coverage.";
+    case RequiredKind::Point: return "point coverage.";
+    case RequiredKind::Node: return "node coverage.";
+    case RequiredKind::Region: return "region coverage.";
+    case RequiredKind::Annotation: return "annotation coverage.";
+    case RequiredKind::Route: return "route coverage.";
+    case RequiredKind::Section: return "section coverage.";
+    case RequiredKind::Link: return "link coverage.";
+    case RequiredKind::Network: return "network coverage.";
+    case RequiredKind::Cogo: return "COGO coverage.";
+    case RequiredKind::Tic: return "tic coverage.";
+    case RequiredKind::Grid: return "Grid.";
+    case RequiredKind::Tin: return "tin.";
+    case RequiredKind::Raster: return "image.";
+    case RequiredKind::Stack: return cells ? "stack." : "Stack.";
+    case RequiredKind::GridOrStack: return "Grid or Stack.";
+    case RequiredKind::CoverageOrGrid: return cells ? "Cover or Grid." : "Cover or grid.";
+    case RequiredKind::TinOrGrid: return "Grid or Tin.";
+    case RequiredKind::TinGridOrCoverage: return "Cover, Grid, or Tin.";
+    case RequiredKind::CoverageWithLines: return "coverage with lines.";
+    case RequiredKind::TinGridCoverageOrStack: return cells ? "" : "Cover, Grid, Tin or Stack.";
     default: return "";
   }
 }
 
 namespace {
 
-bool MatchesKind(const std::string& entry, int32_t kind, bool cells, long hwnd) {
+bool MatchesKind(const std::string& entry, RequiredKind kind, bool cells, long hwnd) {
   switch (kind) {
-    case 1:
-    case 13: return IsCoverageDataset(entry);
-    case 2: return CoverageMatchesType(entry, "POLYGONCOVERAGE");
-    case 3: return CoverageMatchesType(entry, "LINECOVERAGE");
-    case 4: return CoverageMatchesType(entry, "POINTCOVERAGE");
-    case 5: return CoverageMatchesType(entry, "NODECOVERAGE");
-    case 6: return CoverageMatchesType(entry, "REGIONCOVERAGE");
-    case 7: return CoverageMatchesType(entry, "ANNOTATIONCOVERAGE");
-    case 8: return CoverageMatchesType(entry, "ROUTECOVERAGE");
-    case 9: return CoverageMatchesType(entry, "SECTIONCOVERAGE");
-    case 10: return CoverageMatchesType(entry, "LINKCOVERAGE");
-    case 11: return CoverageMatchesType(entry, "POLYGONCOVERAGE") && CoverageMatchesType(entry, "LINECOVERAGE");
-    case 12: return IsCogoCoverage(entry);
-    case 14: return IsGridDataset(entry);
-    case 15: return IsTinDataset(entry, hwnd);
-    case 16: return IsRasterDataset(entry, hwnd);
-    case 17: return IsStackDataset(entry);
-    case 18: return IsStackDataset(entry) || IsGridDataset(entry);
-    case 19: return IsCoverageDataset(entry) || IsGridDataset(entry);
-    case 20: return IsTinDataset(entry, hwnd) || IsGridDataset(entry);
-    case 21: return IsTinDataset(entry, hwnd) || IsGridDataset(entry) || IsCoverageDataset(entry);
-    case 22: return CoverageMatchesType(entry, "NONTOPOLINECOVERAGE");
-    case 23:
+    case RequiredKind::Coverage:
+    case RequiredKind::Tic: return IsCoverageDataset(entry);
+    case RequiredKind::Polygon: return CoverageMatchesType(entry, "POLYGONCOVERAGE");
+    case RequiredKind::Line: return CoverageMatchesType(entry, "LINECOVERAGE");
+    case RequiredKind::Point: return CoverageMatchesType(entry, "POINTCOVERAGE");
+    case RequiredKind::Node: return CoverageMatchesType(entry, "NODECOVERAGE");
+    case RequiredKind::Region: return CoverageMatchesType(entry, "REGIONCOVERAGE");
+    case RequiredKind::Annotation: return CoverageMatchesType(entry, "ANNOTATIONCOVERAGE");
+    case RequiredKind::Route: return CoverageMatchesType(entry, "ROUTECOVERAGE");
+    case RequiredKind::Section: return CoverageMatchesType(entry, "SECTIONCOVERAGE");
+    case RequiredKind::Link: return CoverageMatchesType(entry, "LINKCOVERAGE");
+    case RequiredKind::Network:
+      return CoverageMatchesType(entry, "POLYGONCOVERAGE") && CoverageMatchesType(entry, "LINECOVERAGE");
+    case RequiredKind::Cogo: return IsCogoCoverage(entry);
+    case RequiredKind::Grid: return IsGridDataset(entry);
+    case RequiredKind::Tin: return IsTinDataset(entry, hwnd);
+    case RequiredKind::Raster: return IsRasterDataset(entry, hwnd);
+    case RequiredKind::Stack: return IsStackDataset(entry);
+    case RequiredKind::GridOrStack: return IsStackDataset(entry) || IsGridDataset(entry);
+    case RequiredKind::CoverageOrGrid: return IsCoverageDataset(entry) || IsGridDataset(entry);
+    case RequiredKind::TinOrGrid: return IsTinDataset(entry, hwnd) || IsGridDataset(entry);
+    case RequiredKind::TinGridOrCoverage:
+      return IsTinDataset(entry, hwnd) || IsGridDataset(entry) || IsCoverageDataset(entry);
+    case RequiredKind::CoverageWithLines: return CoverageMatchesType(entry, "NONTOPOLINECOVERAGE");
+    case RequiredKind::TinGridCoverageOrStack:
       return !cells && (IsTinDataset(entry, hwnd) || IsGridDataset(entry) || IsCoverageDataset(entry) ||
                         IsStackDataset(entry));
     default: return false;
@@ -327,8 +329,8 @@ enum class InputKind { Dataset, Table, File };
 
 struct InputCheck {
   InputKind kind;
-  int32_t datasetKind = 0;
-  int32_t mode = 0;
+  RequiredKind datasetKind{};
+  CheckMode mode = CheckMode::Default;
   std::string_view extension;
   long windowHandle = 0;
 };
@@ -349,7 +351,7 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
     return false;
   };
   if (entry.find('\\') == std::string::npos) {
-    entry = ResolveDefaultPath(entry, 1);
+    entry = ResolveDefaultPath(entry, RememberedFolder::Input);
     field.Put(entry);
   }
   if (entry.find(' ') != std::string::npos) return refuse(2, entry);
@@ -366,13 +368,13 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
           return refuseWith(entry + GetString(26011) + word);
         return refuseWith(entry + GetString(23704));
       }
-      if (check.mode == 2 && IsReadOnlyFile(entry)) return refuse(3, entry);
+      if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(3, entry);
       break;
     case InputKind::Table: {
       if (!InfoTableExists(entry, check.windowHandle)) return refuseWith(entry + GetString(26012));
       std::string parent = ParentOf(entry);
       std::string info = parent + (!parent.empty() && parent.back() == '\\' ? "info" : "\\info");
-      if (check.mode == 2 && IsReadOnlyFile(info)) return refuse(3, entry);
+      if (check.mode == CheckMode::Strict && IsReadOnlyFile(info)) return refuse(3, entry);
       break;
     }
     case InputKind::File:
@@ -382,7 +384,7 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
       if (!check.extension.empty() &&
           !detail::EndsWith(detail::UCase(entry), "." + detail::UCase(check.extension)))
         return refuse(9, entry);
-      if (check.mode == 2 && IsReadOnlyFile(entry)) return refuse(3, entry);
+      if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(3, entry);
       break;
   }
   std::string parent = ParentOf(entry);
@@ -392,34 +394,34 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
 
 }  // namespace
 
-bool ValidateInputDatasetBox(platform::ui::TextBox& box, int32_t kind, std::string_view fallback, int32_t mode,
+bool ValidateInputDatasetBox(platform::ui::TextBox& box, RequiredKind kind, std::string_view fallback, CheckMode mode,
                              long windowHandle) {
   ValidatedField field(box);
   return ValidateInput(field, fallback, {InputKind::Dataset, kind, mode, {}, windowHandle});
 }
-bool ValidateInputDatasetCells(std::string& cellText, int32_t kind, const CellRange& cells, std::string_view fallback,
-                               int32_t mode, long windowHandle) {
+bool ValidateInputDatasetCells(std::string& cellText, RequiredKind kind, const CellRange& cells,
+                               std::string_view fallback, CheckMode mode, long windowHandle) {
   ValidatedField field(cellText, cells);
   return ValidateInput(field, fallback, {InputKind::Dataset, kind, mode, {}, windowHandle});
 }
-bool ValidateInputTableBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode, long windowHandle) {
+bool ValidateInputTableBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode, long windowHandle) {
   ValidatedField field(box);
-  return ValidateInput(field, fallback, {InputKind::Table, 0, mode, {}, windowHandle});
+  return ValidateInput(field, fallback, {InputKind::Table, {}, mode, {}, windowHandle});
 }
-bool ValidateInputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+bool ValidateInputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, CheckMode mode,
                              long windowHandle) {
   ValidatedField field(cellText, cells);
-  return ValidateInput(field, fallback, {InputKind::Table, 0, mode, {}, windowHandle});
+  return ValidateInput(field, fallback, {InputKind::Table, {}, mode, {}, windowHandle});
 }
-bool ValidateInputFileBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode,
+bool ValidateInputFileBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode,
                           std::string_view extension) {
   ValidatedField field(box);
-  return ValidateInput(field, fallback, {InputKind::File, 0, mode, extension});
+  return ValidateInput(field, fallback, {InputKind::File, {}, mode, extension});
 }
-bool ValidateInputFileCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+bool ValidateInputFileCells(std::string& cellText, const CellRange& cells, std::string_view fallback, CheckMode mode,
                             std::string_view extension) {
   ValidatedField field(cellText, cells);
-  return ValidateInput(field, fallback, {InputKind::File, 0, mode, extension});
+  return ValidateInput(field, fallback, {InputKind::File, {}, mode, extension});
 }
 
 bool IsFeatureAttributeTable(std::string_view path) {

@@ -21,7 +21,9 @@ bool BeginsWithDigit(std::string_view text) {
   return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
 }
 
-bool AboveZeroOnly(int32_t kind) { return kind == 1 || kind == 3 || kind == 6; }
+bool AboveZeroOnly(ToleranceKind kind) {
+  return kind == ToleranceKind::Fuzzy || kind == ToleranceKind::Proximal || kind == ToleranceKind::Search;
+}
 
 // The numeric value of a plain number in the user's locale, or nothing: a
 // thousands separator is refused, so that "1,5" typed with "." as decimal
@@ -38,7 +40,7 @@ std::optional<double> NumberOf(const std::string& entry) {
 // Whether the restore text (a coverage's stored tolerance) is itself a value
 // of the kind: a coverage that stores no fuzzy tolerance gives "0", which is
 // refused as typed 0 is.
-bool RestoreIsValue(int32_t kind, const std::string& restore) {
+bool RestoreIsValue(ToleranceKind kind, const std::string& restore) {
   auto value = NumberOf(restore);
   if (!value) return true;  // not a number: the checks below say why when it is used
   return AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
@@ -46,19 +48,25 @@ bool RestoreIsValue(int32_t kind, const std::string& restore) {
 
 }  // namespace
 
-std::pair<std::string, std::string> ToleranceTexts(int32_t kind) {
+std::pair<std::string, std::string> ToleranceTexts(ToleranceKind kind) {
   switch (kind) {
-    case 1: return {"Invalid fuzzy tolerance value.", "Fuzzy tolerance must have a value greater than 0."};
-    case 2: return {"Invalid dangle tolerance value.", "Dangle tolerance must have a value greater than or equal to 0."};
-    case 3: return {"Invalid proximal tolerance value.", "Proximal tolerance must have a value greater than 0."};
-    case 4: return {"Invalid weed tolerance value.", "Weed tolerance must have a value greater than or equal to 0."};
-    case 5: return {"Invalid Z-tolerance value.", "Z-tolerance must have a value greater than or equal to 0."};
-    case 6: return {"Invalid search tolerance value.", "Search tolerance must have a value greater than 0."};
+    case ToleranceKind::Fuzzy:
+      return {"Invalid fuzzy tolerance value.", "Fuzzy tolerance must have a value greater than 0."};
+    case ToleranceKind::Dangle:
+      return {"Invalid dangle tolerance value.", "Dangle tolerance must have a value greater than or equal to 0."};
+    case ToleranceKind::Proximal:
+      return {"Invalid proximal tolerance value.", "Proximal tolerance must have a value greater than 0."};
+    case ToleranceKind::Weed:
+      return {"Invalid weed tolerance value.", "Weed tolerance must have a value greater than or equal to 0."};
+    case ToleranceKind::Z:
+      return {"Invalid Z-tolerance value.", "Z-tolerance must have a value greater than or equal to 0."};
+    case ToleranceKind::Search:
+      return {"Invalid search tolerance value.", "Search tolerance must have a value greater than 0."};
     default: return {"Invalid tolerance value.", "The tolerance must have a value greater than 0."};
   }
 }
 
-bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackView, int32_t kind) {
+bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackView, ToleranceKind kind) {
   const std::string fallback(fallbackView);
   ValidatedField field(box);
   std::string entry = detail::Trim(box.Text());
@@ -83,7 +91,7 @@ bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackV
 }
 
 bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells, std::string_view fallbackView,
-                            int32_t kind) {
+                            ToleranceKind kind) {
   const std::string fallback(fallbackView);
   std::string text = cellText;  // the caller's text stays as it is
   ValidatedField field(text, cells);
@@ -147,9 +155,9 @@ bool ValidateZFactorCells(const std::string& cellText, const CellRange& cells, s
 namespace {
 
 bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view table, std::string_view fallbackView,
-                  int32_t mode) {
+                  CheckMode mode) {
   const std::string fallback(fallbackView);
-  if (mode == 0) mode = 1;
+  if (mode == CheckMode::Default) mode = CheckMode::Lenient;
   std::optional<std::string> taken = field.Entry(fallback);
   if (!taken) return false;
   std::string entry = *taken;
@@ -166,7 +174,7 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
     field.Restore(fallback);
     return false;
   }
-  bool ask = mode == 2 && (field.IsCells() || !table.empty());
+  bool ask = mode == CheckMode::Strict && (field.IsCells() || !table.empty());
   if (ask && !table.empty() && CheckCommandPath("INFO table", table)) ask = false;
   if (ask && vask) {
     SendVaskCommand(vask, "&dv " + std::string(kRequestVariable));
@@ -181,10 +189,10 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
 
 const char* const kSubclassPrefixes[] = {"REGION.", "ROUTE.", "SECTION.", "ANNOTATION."};
 
-bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_view coverage, int32_t mode,
+bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_view coverage, CheckMode mode,
                       std::string_view prefixView, bool prefixed) {
   const std::string prefix = detail::UCase(prefixView);
-  if (mode == 0) mode = 2;
+  if (mode == CheckMode::Default) mode = CheckMode::Strict;
   std::string typed = field.Text();
   std::string entry = detail::Trim(typed);
   auto clear = [&] {
@@ -219,7 +227,7 @@ bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_vi
     ShowValidationError(8, name);
     return clear();
   }
-  if (!coverage.empty() && mode == 2) {
+  if (!coverage.empty() && mode == CheckMode::Strict) {
     bool exists = false;
     if (prefix == "REGION.") exists = RegionSubclassExists(vask, coverage, name);
     else if (prefix == "ROUTE." || prefix == "SECTION.") exists = RouteSubclassExists(vask, coverage, name);
@@ -250,25 +258,25 @@ bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_vi
 }  // namespace
 
 bool ValidateItemBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view table,
-                     std::string_view fallback, int32_t mode) {
+                     std::string_view fallback, CheckMode mode) {
   ValidatedField field(box);
   return ValidateItem(vask, field, table, fallback, mode);
 }
 
 bool ValidateItemCells(const VaskRef& vask, std::string& cellText, std::string_view table, const CellRange& cells,
-                       std::string_view fallback, int32_t mode) {
+                       std::string_view fallback, CheckMode mode) {
   ValidatedField field(cellText, cells);
   return ValidateItem(vask, field, table, fallback, mode);
 }
 
-bool ValidateSubclassBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view coverage, int32_t mode,
+bool ValidateSubclassBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view coverage, CheckMode mode,
                          std::string_view prefix, bool prefixed) {
   ValidatedField field(box);
   return ValidateSubclass(vask, field, coverage, mode, prefix, prefixed);
 }
 
 bool ValidateSubclassCells(const VaskRef& vask, std::string& cellText, std::string_view coverage,
-                           const CellRange& cells, int32_t mode, std::string_view prefix, bool prefixed) {
+                           const CellRange& cells, CheckMode mode, std::string_view prefix, bool prefixed) {
   std::string typed = cellText;
   ValidatedField field(typed, cells);
   bool ok = ValidateSubclass(vask, field, coverage, mode, prefix, prefixed);

@@ -15,7 +15,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kKindCoverage = 1;
 constexpr int32_t kTextDropReportTitle = 25004;
 
 BatchToolSpec AddCogoSpec() {
@@ -26,7 +25,10 @@ BatchToolSpec AddCogoSpec() {
   s.toolname = "AddCogoItems";
   s.savedWord = "AddCogoAtt";  // saved rows run as they stand
   s.verb = "AddCogoAtt";
-  s.columns = {{89, "Input coverage", "", true, "sw", 100, ColumnWord::CoverPath, false}};
+  s.columns = {
+      {.captionText = 89, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 100, .word = ColumnWord::CoverPath, .number = false},
+  };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
   s.refreshType = 4;
@@ -87,7 +89,8 @@ bool FrmAddCogoItems::RefuseCogo(const std::string& name) {
 
 bool FrmAddCogoItems::CheckField(int column) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCoverage, "", 2, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Strict, hWnd()))
+    return false;
   if (IsCogoCoverage(txtInCov.Text())) return RefuseCogo(platform::rt::UCase(txtInCov.Text()));
   SetInputBrowseTip();
   return true;
@@ -95,8 +98,8 @@ bool FrmAddCogoItems::CheckField(int column) {
 
 bool FrmAddCogoItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column != 1 || text.empty()) return true;
-  if (!Routines().ValidateInputDatasetCells(text, kKindCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
-                                            hWnd()))
+  if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+                                            CheckMode::Strict, hWnd()))
     return false;
   if (IsCogoCoverage(text)) {
     for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");

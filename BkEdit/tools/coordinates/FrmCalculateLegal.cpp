@@ -16,8 +16,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kKindPolygon = 2;
-constexpr int32_t kKindCogo = 12;
 constexpr int32_t kTextNotCogo = 20014;
 
 // The entries of the lists (their text numbers and design wording) and the
@@ -39,9 +37,12 @@ BatchToolSpec LegalSpec() {
   s.toolname = "LOTAREA";
   s.verb = "LOTAREA";
   s.columns = {
-      {211, "Input coverage", "", true, "w", 40, ColumnWord::CoverPath, false},
-      {212, "Calculate", "All", false, "", 30, ColumnWord::Value, false},
-      {213, "Adjustment", "Compass", false, "", 30, ColumnWord::Value, false},
+      {.captionText = 211, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 212, .caption = "Calculate", .defaultValue = "All", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = 213, .caption = "Adjustment", .defaultValue = "Compass", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -110,19 +111,19 @@ void FrmCalculateLegal::OnLoadValues() {
 // written into it) and must hold the COGO items.
 bool FrmCalculateLegal::CheckField(int column) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindPolygon, "", 2, hWnd())) return false;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, kKindCogo, "", 2, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Strict, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Cogo, "", CheckMode::Strict, hWnd())) return false;
   SetInputBrowseTip();
   return true;
 }
 
 bool FrmCalculateLegal::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column != 1) return true;
-  bool polygons = Routines().ValidateInputDatasetCells(text, kKindPolygon, ctlBatch1.Object(), 1, firstRow, lastRow,
-                                                       "", 2, hWnd());
+  bool polygons = Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, ctlBatch1.Object(), 1, firstRow,
+                                                       lastRow, "", CheckMode::Strict, hWnd());
   if (!IsLoaded()) return false;
-  bool cogo = polygons && Routines().ValidateInputDatasetCells(text, kKindCogo, ctlBatch1.Object(), 1, firstRow,
-                                                               lastRow, "", 2, hWnd());
+  bool cogo = polygons && Routines().ValidateInputDatasetCells(text, RequiredKind::Cogo, ctlBatch1.Object(), 1,
+                                                               firstRow, lastRow, "", CheckMode::Strict, hWnd());
   if (!polygons || !cogo) return false;
   SetInputBrowseTip();
   return true;

@@ -18,7 +18,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kKindLine = 3;
 constexpr std::size_t kStandardArcItems = 7;
 
 struct Entry {
@@ -43,14 +42,22 @@ BatchToolSpec CogoAttributesSpec() {
   s.savedWord = "ARCCOGO";  // saved rows run as they stand
   s.verb = "ARCCOGO";
   s.columns = {
-      {116, "Input coverage", "", true, "w", 30, ColumnWord::CoverPath, false},
-      {117, "Output coverage", "", true, "", 25, ColumnWord::CoverPath, false},
-      {118, "Curve Item", "", true, "", 12, ColumnWord::Value, false},
-      {119, "ReferSystem", "Bearing", false, "", 12, ColumnWord::Value, false},
-      {120, "Distance Units", "DMS", false, "", 12, ColumnWord::Value, false},
-      {121, "Decimal Places", "2", false, "", 3, ColumnWord::Value, true},
-      {122, "Rotation Angle", "0", false, "", 3, ColumnWord::Value, true},
-      {123, "Scale Factor", "1", false, "", 3, ColumnWord::Value, true},
+      {.captionText = 116, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 117, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 118, .caption = "Curve Item", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+      {.captionText = 119, .caption = "ReferSystem", .defaultValue = "Bearing", .required = false, .lock = "",
+       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+      {.captionText = 120, .caption = "Distance Units", .defaultValue = "DMS", .required = false, .lock = "",
+       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+      {.captionText = 121, .caption = "Decimal Places", .defaultValue = "2", .required = false, .lock = "",
+       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
+      {.captionText = 122, .caption = "Rotation Angle", .defaultValue = "0", .required = false, .lock = "",
+       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
+      {.captionText = 123, .caption = "Scale Factor", .defaultValue = "1", .required = false, .lock = "",
+       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -202,7 +209,7 @@ bool FrmCreateCogoCovers::CheckField(int column) {
   switch (column) {
     case 1: {
       if (platform::rt::Trim(txtInCov.Text()).empty()) return true;
-      if (!Routines().ValidateInputDatasetBox(txtInCov, kKindLine, "", 2, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) {
         cboCurveItem.Clear();
         WriteField(3, "");
         return false;
@@ -227,7 +234,7 @@ bool FrmCreateCogoCovers::CheckField(int column) {
     }
     case 2: {
       if (platform::rt::Trim(txtOutCov.Text()).empty()) return true;
-      return CheckOutputBox(txtOutCov, 2);
+      return CheckOutputBox(txtOutCov, CheckMode::Strict);
     }
     case 6:
       return txtDecimal.Text().empty() || CheckNumber(&txtDecimal, 6, 0, 0, txtDecimal.Text());
@@ -244,8 +251,8 @@ bool FrmCreateCogoCovers::CheckField(int column) {
 bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, kKindLine, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
-                                                hWnd()))
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+                                                CheckMode::Strict, hWnd()))
         return false;
       if (!LoadArcItemNames(text)) {
         Warn(Text(20011, "The coverage has no item besides the standard arc items to hold the curves."));
@@ -268,7 +275,7 @@ bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std:
       return true;
     }
     case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 6:
     case 7:
     case 8:

@@ -17,7 +17,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kKindTicCoverage = 13;
 constexpr int32_t kTextPrecisionBrowseTitle = 25239;
 // The grid holds the type as these words whatever the options' captions
 // read; the command takes the coverage words.
@@ -36,9 +35,12 @@ BatchToolSpec NewCogoSpec() {
   s.toolname = "createcogo";
   s.verb = "CREATECOGO";
   s.columns = {
-      {318, "Type", kLine, true, "", 10, ColumnWord::Value, false},
-      {319, "OutputCoverage", "", true, "", 45, ColumnWord::CoverPath, false},
-      {320, "Precision", kDouble, true, "", 45, ColumnWord::CoverPath, false},
+      {.captionText = 318, .caption = "Type", .defaultValue = kLine, .required = true, .lock = "", .widthPercent = 10,
+       .word = ColumnWord::Value, .number = false},
+      {.captionText = 319, .caption = "OutputCoverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 45, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 320, .caption = "Precision", .defaultValue = kDouble, .required = true, .lock = "",
+       .widthPercent = 45, .word = ColumnWord::CoverPath, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -133,17 +135,17 @@ void FrmNewCogoCoverages::EnablePrecisionCoverage() {
 void FrmNewCogoCoverages::OnParametersEnabled() { EnablePrecisionCoverage(); }
 
 bool FrmNewCogoCoverages::CheckField(int column) {
-  if (column == 2) return CheckOutputBox(txtOutCov, 2);
-  if (column == 3 && optTic.Value()) return CheckInputBox(txtTicCov, kKindTicCoverage, 1);
+  if (column == 2) return CheckOutputBox(txtOutCov, CheckMode::Strict);
+  if (column == 3 && optTic.Value()) return CheckInputBox(txtTicCov, RequiredKind::Tic, CheckMode::Lenient);
   return true;
 }
 
 // A Precision cell is one of the two words exactly, or a coverage.
 bool FrmNewCogoCoverages::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 2) return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+  if (column == 2) return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
   if (column == 3 && text != kDouble && text != kSingle) {
-    if (!Routines().ValidateInputDatasetCells(text, kKindTicCoverage, ctlBatch1.Object(), 3, firstRow, lastRow, "", 1,
-                                              hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Tic, ctlBatch1.Object(), 3, firstRow, lastRow, "",
+                                              CheckMode::Lenient, hWnd()))
       return false;
     SetInputBrowseTip();
   }

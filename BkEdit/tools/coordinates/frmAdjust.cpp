@@ -18,8 +18,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kKindCoverageOrGrid = 19;
-constexpr int32_t kKindLinkCoverage = 10;
 constexpr int32_t kTextNotCoverageOrGrid = 872;
 constexpr int32_t kTextLinkBrowseTitle = 25273;
 constexpr int32_t kTextAllFiles = 25016;
@@ -34,13 +32,20 @@ BatchToolSpec AdjustSpec() {
   s.toolname = "Adjust";
   s.verb = "Adjust";
   s.columns = {
-      {5316, "Input dataset", "", true, "", 20, ColumnWord::CoverPath, false},
-      {5317, "Link dataset", "", true, "", 20, ColumnWord::File, false},
-      {5318, "Output dataset", "", true, "", 20, ColumnWord::CoverPath, false},
-      {5319, "Direction", "Forward", true, "", 10, ColumnWord::Value, false},
-      {5320, "Adjust Tics", "No", true, "", 10, ColumnWord::Value, false},
-      {5321, "Resampling", "Nearest", true, "", 10, ColumnWord::Value, false},
-      {5322, "Transformation", "Bivariate", true, "", 10, ColumnWord::Value, false},
+      {.captionText = 5316, .caption = "Input dataset", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 5317, .caption = "Link dataset", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::File, .number = false},
+      {.captionText = 5318, .caption = "Output dataset", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 5319, .caption = "Direction", .defaultValue = "Forward", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = 5320, .caption = "Adjust Tics", .defaultValue = "No", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = 5321, .caption = "Resampling", .defaultValue = "Nearest", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = 5322, .caption = "Transformation", .defaultValue = "Bivariate", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 3;
@@ -143,13 +148,15 @@ VARNELL_REGISTER_FORM(frmAdjust)
 bool frmAdjust::CheckField(int column) {
   if (column == 1) {
     if (platform::rt::Trim(txtInDataset.Text()).empty()) return true;
-    if (!Routines().ValidateInputDatasetBox(txtInDataset, kKindCoverageOrGrid, "", 1, hWnd())) return false;
+    if (!Routines().ValidateInputDatasetBox(txtInDataset, RequiredKind::CoverageOrGrid, "", CheckMode::Lenient, hWnd()))
+      return false;
     std::string parent = GetParentPath(txtInDataset.Text());
     SaveInputPath(parent);
     SetInputBrowseTip();
   } else if (column == 2) {
     if (platform::rt::Trim(txtLink.Text()).empty()) return true;
-    if (optLink[0].Value()) return Routines().ValidateInputDatasetBox(txtLink, kKindLinkCoverage, "", 1, hWnd());
+    if (optLink[0].Value())
+      return Routines().ValidateInputDatasetBox(txtLink, RequiredKind::Link, "", CheckMode::Lenient, hWnd());
     std::string text = txtLink.Text();
     // A link file named without its extension: ".txt", else ".lnk".
     if (text.find('.') == std::string::npos) {
@@ -159,30 +166,30 @@ bool frmAdjust::CheckField(int column) {
           break;
         }
     }
-    bool valid = ValidateInputFileBox(txtLink, "", 0);
+    bool valid = ValidateInputFileBox(txtLink, "", CheckMode::Default);
     std::string parent = GetParentPath(txtLink.Text());
     SaveInputPath(parent);
     SetInputBrowseTip();
     return valid;
   } else if (column == 3) {
     if (platform::rt::Trim(txtOutDataset.Text()).empty()) return true;
-    return CheckOutputBox(txtOutDataset, 0);
+    return CheckOutputBox(txtOutDataset, CheckMode::Default);
   }
   return true;
 }
 
 // A link cell with a "." names a link file, one without a link coverage.
 bool frmAdjust::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) return CheckInputCells(text, kKindCoverageOrGrid, firstRow, lastRow, 1);
+  if (column == 1) return CheckInputCells(text, RequiredKind::CoverageOrGrid, firstRow, lastRow, CheckMode::Lenient);
   if (column == 2) {
     if (text.empty()) return true;
     bool valid = text.find('.') != std::string::npos
-                     ? ValidateInputFileCells(text, {ctlBatch1.Object(), 2, firstRow, lastRow}, "", 0)
-                     : Routines().ValidateInputDatasetCells(text, kKindLinkCoverage, ctlBatch1.Object(), 2, firstRow,
-                                                            lastRow, "", 1, hWnd());
+                     ? ValidateInputFileCells(text, {ctlBatch1.Object(), 2, firstRow, lastRow}, "", CheckMode::Default)
+                     : Routines().ValidateInputDatasetCells(text, RequiredKind::Link, ctlBatch1.Object(), 2, firstRow,
+                                                            lastRow, "", CheckMode::Lenient, hWnd());
     return valid;
   }
-  if (column == 3) return CheckOutputCells(text, 3, firstRow, lastRow, 0);
+  if (column == 3) return CheckOutputCells(text, 3, firstRow, lastRow, CheckMode::Default);
   return true;
 }
 
@@ -277,6 +284,7 @@ void frmAdjust::OnBrowseLink() {
     SaveInputPath(parent);
     SetInputBrowseTip();
   } catch (const RuntimeError&) {
+    // A file dialog that fails leaves the link field as it was.
   }
 }
 

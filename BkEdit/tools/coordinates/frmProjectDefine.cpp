@@ -225,7 +225,8 @@ void frmProjectDefine::PrePopulate(const Variant& inputData) {
 bool frmProjectDefine::ValidateDefineInput() {
   // A grid is accepted even when its path holds a blank.
   if (IsGridDataset(txtInDataset.Text())) return true;
-  return Routines().ValidateInputDatasetBox(txtInDataset, 23, "", 1, hWnd());
+  return Routines().ValidateInputDatasetBox(txtInDataset, RequiredKind::TinGridCoverageOrStack, "", CheckMode::Lenient,
+                                            hWnd());
 }
 
 void frmProjectDefine::CheckInputDataset() {
@@ -273,7 +274,8 @@ void frmProjectDefine::CheckMatchDataset() {
     if (txtMatchDataset.IsReachable()) txtMatchDataset.SetFocus();
   };
   if (!Blank(txtMatchDataset.Text()) && matchChanged_) {
-    if (!Routines().ValidateInputDatasetBox(txtMatchDataset, 23, "", 1, hWnd())) {
+    if (!Routines().ValidateInputDatasetBox(txtMatchDataset, RequiredKind::TinGridCoverageOrStack, "",
+                                            CheckMode::Lenient, hWnd())) {
       refuse("");
     } else if (!FileExists(txtMatchDataset.Text() + "\\prj.tdf")) {
       refuse(T(20028) + kCrLf + T(20029));

@@ -227,7 +227,8 @@ bool frmProjectWizard::CheckInputDataset() {
       lstInputParams.Clear();
       if (txtInDataset.IsReachable()) txtInDataset.SetFocus();
     };
-    if (!Routines().ValidateInputDatasetBox(txtInDataset, 19, "", 1, hWnd())) {
+    if (!Routines().ValidateInputDatasetBox(txtInDataset, RequiredKind::CoverageOrGrid, "", CheckMode::Lenient,
+                                            hWnd())) {
       lstInputParams.Clear();
     } else if (!FileExists(txtInDataset.Text() + "\\prj.tdf")) {
       Warn(T(20028) + kCrLf + T(20029));
@@ -300,7 +301,8 @@ bool frmProjectWizard::CheckMatchDataset() {
     if (txtMatchDataset.IsReachable()) txtMatchDataset.SetFocus();
   };
   try {
-    if (!Routines().ValidateInputDatasetBox(txtMatchDataset, 19, "", 1, hWnd())) {
+    if (!Routines().ValidateInputDatasetBox(txtMatchDataset, RequiredKind::CoverageOrGrid, "", CheckMode::Lenient,
+                                            hWnd())) {
       lstTemplateParams.Clear();
     } else if (!FileExists(txtMatchDataset.Text() + "\\prj.tdf")) {
       Warn(T(20028) + kCrLf + T(20029));
@@ -360,7 +362,7 @@ bool frmProjectWizard::CheckMatchDatum() {
 }
 
 bool frmProjectWizard::CheckOutputDataset() {
-  int32_t mode = 2;
+  CheckMode mode = CheckMode::Strict;
   bool ok = Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode);
   // The name goes into the project command: the command's name check
   // refuses it here, where it was typed, not at Finish or Save.

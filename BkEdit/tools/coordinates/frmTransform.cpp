@@ -17,8 +17,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kKindCoverage = 1;
-constexpr int32_t kKindTicCoverage = 13;
 constexpr int32_t kTextNotCoverage = 20007;
 constexpr int32_t kTextOutputBrowseTitle = 25271;
 constexpr const char* kWords[] = {"Affine", "Projective", "Similarity"};
@@ -31,9 +29,12 @@ BatchToolSpec TransformSpec() {
   s.toolname = "Transform";
   s.verb = "Transform";
   s.columns = {
-      {2814, "Input Coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
-      {2815, "Output Coverage", "", true, "w", 35, ColumnWord::CoverPath, false},
-      {2816, "Transformation", "Affine", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 2814, .caption = "Input Coverage", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 2815, .caption = "Output Coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 2816, .caption = "Transformation", .defaultValue = "Affine", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
@@ -102,19 +103,19 @@ std::string frmTransform::TransformationWord() const {
 }
 
 bool frmTransform::CheckField(int column) {
-  if (column == 1) return CheckInputBox(txtInCov, kKindCoverage, 1);
+  if (column == 1) return CheckInputBox(txtInCov, RequiredKind::Coverage, CheckMode::Lenient);
   if (column == 2) {
-    if (!Routines().ValidateInputDatasetBox(txtOutCov, kKindTicCoverage, "", 2, hWnd())) return false;
+    if (!Routines().ValidateInputDatasetBox(txtOutCov, RequiredKind::Tic, "", CheckMode::Strict, hWnd())) return false;
     SetOutputBrowseTip();
   }
   return true;
 }
 
 bool frmTransform::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) return CheckInputCells(text, kKindCoverage, firstRow, lastRow, 1);
+  if (column == 1) return CheckInputCells(text, RequiredKind::Coverage, firstRow, lastRow, CheckMode::Lenient);
   if (column == 2) {
-    if (!Routines().ValidateInputDatasetCells(text, kKindTicCoverage, ctlBatch1.Object(), 2, firstRow, lastRow, "", 2,
-                                              hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Tic, ctlBatch1.Object(), 2, firstRow, lastRow, "",
+                                              CheckMode::Strict, hWnd()))
       return false;
     SetOutputBrowseTip();
   }

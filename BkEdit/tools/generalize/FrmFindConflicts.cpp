@@ -1,6 +1,6 @@
 #include "FrmFindConflicts.h"
 
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "platform/rt/Text.h"
 
@@ -10,7 +10,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kKindSearch = 6;  // tolerance kind: above 0
 
 BatchToolSpec FindConflictsSpec() {
   BatchToolSpec s;
@@ -20,9 +19,12 @@ BatchToolSpec FindConflictsSpec() {
   s.toolname = "FindConflicts";
   s.verb = "Findconflicts";
   s.columns = {
-      {6661, "Input coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
-      {6662, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
-      {5006, "Distance", "", true, "", 30, ColumnWord::Value, true},
+      {.captionText = 6661, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6662, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 5006, .caption = "Distance", .defaultValue = "", .required = true, .lock = "", .widthPercent = 30,
+       .word = ColumnWord::Value, .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -97,7 +99,8 @@ void FrmFindConflicts::Refuse(const std::string& path, int32_t text) {
 bool FrmFindConflicts::CheckField(int column) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kRegion, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Region, "", CheckMode::Lenient, hWnd()))
+        return false;
       const std::string input = txtInCov.Text();
       if (int32_t failed = FailedBuildingTest(input)) {
         Refuse(input, failed);
@@ -109,9 +112,9 @@ bool FrmFindConflicts::CheckField(int column) {
       return true;
     }
     case 2:
-      return CheckOutputBox(TxtOutCov, 2);  // the output must be new
+      return CheckOutputBox(TxtOutCov, CheckMode::Strict);  // the output must be new
     case 3:
-      return Routines().ValidateToleranceBox(txtDistance, "", kKindSearch);
+      return Routines().ValidateToleranceBox(txtDistance, "", ToleranceKind::Search);
     default:
       return true;
   }
@@ -121,8 +124,8 @@ bool FrmFindConflicts::CheckCells(int column, int firstRow, int lastRow, std::st
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1: {
-      bool ok =
-          Routines().ValidateInputDatasetCells(text, datasetkind::kRegion, grid, 1, firstRow, lastRow, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetCells(text, RequiredKind::Region, grid, 1, firstRow, lastRow, "",
+                                                     CheckMode::Lenient, hWnd());
       if (ok) {
         if (int32_t failed = FailedBuildingTest(text)) {
           Refuse(text, failed);
@@ -139,9 +142,9 @@ bool FrmFindConflicts::CheckCells(int column, int firstRow, int lastRow, std::st
       return true;
     }
     case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 3:
-      return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", kKindSearch);
+      return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", ToleranceKind::Search);
     default:
       return true;
   }

@@ -1,6 +1,6 @@
 #include "frmBuildingSimplify.h"
 
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -23,12 +23,18 @@ BatchToolSpec BuildingSimplifySpec() {
   s.toolname = "BuildingSimplify";
   s.verb = "buildingsimplify";
   s.columns = {
-      {713, "Input coverage", "", true, "r", 25, ColumnWord::CoverPath, false},
-      {714, "Output coverage", "", true, "", 25, ColumnWord::CoverPath, false},
-      {715, "Tolerance", "", true, "", 15, ColumnWord::Value, true},
-      {716, "Area", "", true, "", 9, ColumnWord::Value, true},
-      {717, "Selection file", "<optional>", false, "", 14, ColumnWord::File, false},
-      {718, "Building conflicts", "NOTCHECK", false, "", 12, ColumnWord::Value, false},
+      {.captionText = 713, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 714, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 715, .caption = "Tolerance", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
+       .word = ColumnWord::Value, .number = true},
+      {.captionText = 716, .caption = "Area", .defaultValue = "", .required = true, .lock = "", .widthPercent = 9,
+       .word = ColumnWord::Value, .number = true},
+      {.captionText = 717, .caption = "Selection file", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 14, .word = ColumnWord::File, .number = false},
+      {.captionText = 718, .caption = "Building conflicts", .defaultValue = "NOTCHECK", .required = false, .lock = "",
+       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -116,7 +122,7 @@ void frmBuildingSimplify::ShapeNotice(const std::string& path) {
 bool frmBuildingSimplify::CheckField(int column) {
   switch (column) {
     case 1: {
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Lenient, hWnd());
       if (ok) {
         SetInputBrowseTip();
         ShapeNotice(txtInCov.Text());
@@ -125,7 +131,7 @@ bool frmBuildingSimplify::CheckField(int column) {
       return ok;
     }
     case 2:
-      return CheckOutputBox(txtOutCov, 2);  // the output must be new
+      return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
     case 3: {
       const std::string text = platform::rt::Trim(txtTolerance.Text());
       if (text.empty()) return true;  // left to the required-cell rule
@@ -170,7 +176,7 @@ bool frmBuildingSimplify::CheckField(int column) {
         txtSelect.SetText(Optional());
         return true;
       }
-      if (!ValidateInputFileBox(txtSelect, Optional(), 1)) return false;
+      if (!ValidateInputFileBox(txtSelect, Optional(), CheckMode::Lenient)) return false;
       SetInputBrowseTip();
       return true;
     }
@@ -190,9 +196,9 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
   };
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
     case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 3:
       if (text.empty()) return true;
       if (!platform::rt::IsPlainNumber(text)) return refuse(Text(20013, NumberMessage()));
@@ -206,7 +212,7 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
     case 5: {
       if (text.empty() || text == Optional()) return true;
       CellRange cells{grid, 5, firstRow, lastRow};
-      if (!ValidateInputFileCells(text, cells, Optional(), 1)) return false;
+      if (!ValidateInputFileCells(text, cells, Optional(), CheckMode::Lenient)) return false;
       SetInputBrowseTip();
       return true;
     }

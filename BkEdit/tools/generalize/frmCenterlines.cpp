@@ -1,6 +1,6 @@
 #include "frmCenterlines.h"
 
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 
@@ -18,10 +18,14 @@ BatchToolSpec CenterlineSpec() {
   s.toolname = "Centerline";
   s.verb = "Centerline";
   s.columns = {
-      {412, "Input cover", "", true, "r", 30, ColumnWord::CoverPath, false},
-      {413, "Output cover", "", true, "", 30, ColumnWord::CoverPath, false},
-      {414, "Maximum width", "", true, "", 20, ColumnWord::Value, true},
-      {415, "Minimum width", "0", false, "", 20, ColumnWord::Value, true},
+      {.captionText = 412, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 413, .caption = "Output cover", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 414, .caption = "Maximum width", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Value, .number = true},
+      {.captionText = 415, .caption = "Minimum width", .defaultValue = "0", .required = false, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Value, .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -85,13 +89,13 @@ std::optional<frmCenterlines::Refusal> frmCenterlines::WidthRefusal(int column, 
 bool frmCenterlines::CheckField(int column) {
   switch (column) {
     case 1: {
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Lenient, hWnd());
       if (ok) SetInputBrowseTip();
       if (IsLoaded()) SetUnits(txtInCov.Text());
       return ok;
     }
     case 2:
-      return CheckOutputBox(txtOutCov, 2);  // the output must be new
+      return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
     case 3:
     case 4: {
       ui::TextBox& field = column == 3 ? txtMax : txtMin;
@@ -111,9 +115,9 @@ bool frmCenterlines::CheckField(int column) {
 bool frmCenterlines::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kLine, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Line, firstRow, lastRow, CheckMode::Lenient);
     case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 3:
     case 4: {
       auto refusal = WidthRefusal(column, text);

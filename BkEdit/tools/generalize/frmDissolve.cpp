@@ -1,8 +1,8 @@
 #include "frmDissolve.h"
 
 #include "GeneralizeCommon.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/CoverageClasses.h"
-#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/GisItems.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
@@ -26,10 +26,14 @@ BatchToolSpec DissolveSpec() {
   s.toolname = "Dissolve";
   s.verb = "Dissolve";
   s.columns = {
-      {515, "Input coverage", "", true, "r", 35, ColumnWord::CoverPath, false},
-      {516, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
-      {517, "Dissolve item", "All items", true, "", 15, ColumnWord::Own, false},
-      {518, "Feature", "", true, "", 15, ColumnWord::Own, false},
+      {.captionText = 515, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 516, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 517, .caption = "Dissolve item", .defaultValue = "All items", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Own, .number = false},
+      {.captionText = 518, .caption = "Feature", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
+       .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -125,7 +129,8 @@ void frmDissolve::AssignItems() {
 
 bool frmDissolve::CheckField(int column) {
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd())) return false;
+    if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
+      return false;
     const std::string input = txtInCov.Text();
     if (FillFeatureClasses(input) == 0) {
       NoFeatureClass(input);
@@ -137,7 +142,7 @@ bool frmDissolve::CheckField(int column) {
     return true;
   }
   if (column == 2) {
-    return CheckOutputBox(txtOutCov, 2);  // the output must be new
+    return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
   }
   return true;
 }
@@ -145,7 +150,8 @@ bool frmDissolve::CheckField(int column) {
 bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, grid, 1, firstRow, lastRow, "",
+                                              CheckMode::Lenient, hWnd()))
       return false;
     std::string first;
     // Only a new coverage rebuilds the lists (and resets the row's class and
@@ -161,7 +167,7 @@ bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string&
     return true;
   }
   if (column == 2) {
-    return CheckOutputCells(text, 2, firstRow, lastRow, 2);
+    return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
   }
   return true;
 }
@@ -171,7 +177,7 @@ void frmDissolve::ShowRowInDialog(const TextList& cells) {
   txtInCov.SetText(input);
   txtOutCov.SetText(RowCell(cells, 2));
   if (!input.empty() && input != shownInput_) {
-    if (Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd()))
+    if (Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
       FillFeatureClasses(txtInCov.Text());
     if (!IsLoaded()) return;
   }

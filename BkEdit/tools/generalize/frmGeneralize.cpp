@@ -1,7 +1,7 @@
 #include "frmGeneralize.h"
 
 #include "GeneralizeCommon.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -12,7 +12,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kKindWeed = 4;  // tolerance kind: 0 or more
 
 BatchToolSpec GeneralizeSpec() {
   BatchToolSpec s;
@@ -22,11 +21,16 @@ BatchToolSpec GeneralizeSpec() {
   s.toolname = "Generalize";
   s.verb = "Generalize";
   s.columns = {
-      {4115, "Input cover", "", true, "r", 30, ColumnWord::CoverPath, false},
-      {4116, "Output cover", "", true, "", 30, ColumnWord::CoverPath, false},
-      {5107, "Weed tolerance", "", true, "", 15, ColumnWord::Value, true},
-      {5108, "Simplification", "Pointremove", true, "", 15, ColumnWord::Value, false},
-      {5111, "Check Errors", "NoErrorCheck", true, "", 10, ColumnWord::Value, false},
+      {.captionText = 4115, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4116, .caption = "Output cover", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 5107, .caption = "Weed tolerance", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
+      {.captionText = 5108, .caption = "Simplification", .defaultValue = "Pointremove", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 5111, .caption = "Check Errors", .defaultValue = "NoErrorCheck", .required = true, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -102,7 +106,7 @@ bool frmGeneralize::CheckField(int column) {
   switch (column) {
     case 1: {
       checkingInput_ = true;
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd());
+      bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd());
       checkingInput_ = false;
       if (!ok) return false;
       const std::string input = txtInCov.Text();
@@ -117,10 +121,10 @@ bool frmGeneralize::CheckField(int column) {
       return true;
     }
     case 2: {
-      int32_t mode = 1;  // the input itself may be the output
+      CheckMode mode = CheckMode::Lenient;  // the input itself may be the output
       bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
       if (ok && !SameCoverage(txtOutCov.Text(), txtInCov.Text())) {
-        mode = 2;  // any other name must be new
+        mode = CheckMode::Strict;  // any other name must be new
         ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
         if (ok) SetOutputBrowseTip();
       }
@@ -128,7 +132,7 @@ bool frmGeneralize::CheckField(int column) {
       return ok;
     }
     case 3:
-      return Routines().ValidateToleranceBox(txtWeed, "", kKindWeed);
+      return Routines().ValidateToleranceBox(txtWeed, "", ToleranceKind::Weed);
     default:
       return true;
   }
@@ -138,20 +142,20 @@ bool frmGeneralize::CheckCells(int column, int firstRow, int lastRow, std::strin
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kCoverage, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Coverage, firstRow, lastRow, CheckMode::Lenient);
     case 2: {
       bool ok = true;
       for (int r = firstRow; r <= lastRow && IsLoaded(); ++r) {
         std::string output = text;
         // The dialog's rule: the output is the input whatever the letter case.
-        int32_t mode = SameCoverage(output, ctlBatch1.GetCell(r, 1)) ? 1 : 2;
+        CheckMode mode = SameCoverage(output, ctlBatch1.GetCell(r, 1)) ? CheckMode::Lenient : CheckMode::Strict;
         ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, "", mode) && ok;
       }
       if (ok) SetOutputBrowseTip();
       return ok;
     }
     case 3:
-      return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", kKindWeed);
+      return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", ToleranceKind::Weed);
     default:
       return true;
   }

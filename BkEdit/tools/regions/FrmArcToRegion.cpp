@@ -1,7 +1,7 @@
 #include "FrmArcToRegion.h"
-#include "RegionChecks.h"
 
-#include "bkedit/framework/DatasetKinds.h"
+#include "RegionChecks.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/ItemNames.h"
@@ -29,13 +29,20 @@ BatchToolSpec ArcToRegionSpec() {
   s.toolname = "regionclass";
   s.verb = "Regionclass";
   s.columns = {
-      {6567, "Input coverage", "", true, "w", 23, ColumnWord::CoverPath, false},
-      {6568, "Output coverage", "", false, "", 18, ColumnWord::CoverPath, false},
-      {6569, "Subclass", "", true, "", 13, ColumnWord::Value, false},
-      {6570, "In Item", "<optional>", false, "", 13, ColumnWord::Value, false},
-      {6571, "Out Item", "<optional>", false, "", 13, ColumnWord::Value, false},
-      {6572, "Selection File", "<optional>", false, "", 13, ColumnWord::File, false},
-      {6573, "Rings", "MULTIRING", false, "", 7, ColumnWord::Value, false},
+      {.captionText = 6567, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 23, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6568, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 18, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6569, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 13,
+       .word = ColumnWord::Value, .number = false},
+      {.captionText = 6570, .caption = "In Item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::Value, .number = false},
+      {.captionText = 6571, .caption = "Out Item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::Value, .number = false},
+      {.captionText = 6572, .caption = "Selection File", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::File, .number = false},
+      {.captionText = 6573, .caption = "Rings", .defaultValue = "MULTIRING", .required = false, .lock = "",
+       .widthPercent = 7, .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;
@@ -175,7 +182,8 @@ bool FrmArcToRegion::CheckField(int column) {
   switch (column) {
     case 1: {
       bool same = SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()));
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", same ? 2 : 1, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "",
+                                              same ? CheckMode::Strict : CheckMode::Lenient, hWnd())) {
         cboInItem.Clear();
         cboInItem.AddItem(optional);
         cboInItem.SetListIndex(0);
@@ -190,11 +198,11 @@ bool FrmArcToRegion::CheckField(int column) {
     }
     case 2: {
       if (SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()))) return true;
-      return CheckOutputBox(TxtOutCov, 2);  // the output must be new
+      return CheckOutputBox(TxtOutCov, CheckMode::Strict);  // the output must be new
     }
     case 3:
       if (Trim(txtInSub.Text()).empty()) return true;
-      return ValidateSubclassBox(Vask(), txtInSub, Trim(txtInCov.Text()), 2, "REGION.");
+      return ValidateSubclassBox(Vask(), txtInSub, Trim(txtInCov.Text()), CheckMode::Strict, "REGION.");
     case 5: {
       std::string name = Trim(txtOutitem.Text());
       if (name.empty() || name == optional) return true;
@@ -206,7 +214,7 @@ bool FrmArcToRegion::CheckField(int column) {
     case 6: {
       std::string file = Trim(txtSelect.Text());
       if (file.empty() || file == optional) return true;
-      if (!ValidateInputFileBox(txtSelect, optional, 1, "SEL")) return false;
+      if (!ValidateInputFileBox(txtSelect, optional, CheckMode::Lenient, "SEL")) return false;
       SetInputBrowseTip();
       return true;
     }
@@ -221,8 +229,8 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
   switch (column) {
     case 1: {
       bool same = SameText(Trim(ctlBatch1.GetCell(firstRow, 2)), text);
-      if (!Routines().ValidateInputDatasetCells(text, datasetkind::kLine, grid, 1, firstRow, lastRow, "", same ? 2 : 1,
-                                                hWnd())) {
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, grid, 1, firstRow, lastRow, "",
+                                                same ? CheckMode::Strict : CheckMode::Lenient, hWnd())) {
         for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 5, "");
         return false;
       }
@@ -235,7 +243,7 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string output = Trim(ctlBatch1.GetCell(r, 2));
         if (output.empty() || SameText(output, Trim(ctlBatch1.GetCell(r, 1)))) continue;
-        ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, optional, 2) && ok;
+        ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, optional, CheckMode::Strict) && ok;
       }
       if (ok) SetOutputBrowseTip();
       return ok;
@@ -243,7 +251,7 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
     case 3: {
       std::string name = text;
       return ValidateSubclassCells(Vask(), name, Trim(ctlBatch1.GetCell(firstRow, 1)),
-                                   CellRange{grid, 3, firstRow, lastRow}, 2, "REGION.");
+                                   CellRange{grid, 3, firstRow, lastRow}, CheckMode::Strict, "REGION.");
     }
     case 5: {
       if (text.empty() || text == optional || text == "#") return true;
@@ -257,7 +265,7 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
     }
     case 6: {
       if (text.empty() || text == optional || text == "#") return true;
-      return ValidateInputFileCells(text, CellRange{grid, 6, firstRow, lastRow}, optional, 1, "SEL");
+      return ValidateInputFileCells(text, CellRange{grid, 6, firstRow, lastRow}, optional, CheckMode::Lenient, "SEL");
     }
     default:
       return true;

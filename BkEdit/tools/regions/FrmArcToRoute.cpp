@@ -1,7 +1,7 @@
 #include "FrmArcToRoute.h"
-#include "RegionChecks.h"
 
-#include "bkedit/framework/DatasetKinds.h"
+#include "RegionChecks.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
@@ -29,13 +29,20 @@ BatchToolSpec ArcToRouteSpec() {
   s.toolname = "ArcRoute";
   s.verb = "ARCROUTE";
   s.columns = {
-      {4511, "Input coverage", "", true, "w", 15, ColumnWord::CoverPath, false},
-      {4813, "Route system", "", true, "", 15, ColumnWord::Value, false},
-      {4814, "Arc item", "<optional>", false, "", 15, ColumnWord::Value, false},
-      {4815, "Route item", "<optional>", false, "", 15, ColumnWord::Value, false},
-      {4816, "Measure item", "", false, "", 15, ColumnWord::Value, false},
-      {4817, "Start node", "UL", false, "", 5, ColumnWord::Value, false},
-      {4818, "Create routes", "From null arcs", false, "", 20, ColumnWord::Own, false},
+      {.captionText = 4511, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 15, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4813, .caption = "Route system", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4814, .caption = "Arc item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4815, .caption = "Route item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4816, .caption = "Measure item", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4817, .caption = "Start node", .defaultValue = "UL", .required = false, .lock = "",
+       .widthPercent = 5, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4818, .caption = "Create routes", .defaultValue = "From null arcs", .required = false, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Own, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;
@@ -205,7 +212,7 @@ bool FrmArcToRoute::CheckField(int column) {
   const std::string optional = Text(kTextOptional, "<optional>");
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", 2, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) {
         cboInItem.Clear();
         cboOutitem.Clear();
         cboMeasure.Clear();
@@ -230,7 +237,7 @@ bool FrmArcToRoute::CheckField(int column) {
       } else {
         ShowOutItemList(false);
       }
-      return ValidateSubclassBox(Vask(), txtOutSubclass, input, 1, "ROUTE.");
+      return ValidateSubclassBox(Vask(), txtOutSubclass, input, CheckMode::Lenient, "ROUTE.");
     }
     case 4: {
       if (RouteSystemExists(txtInCov.Text(), txtOutSubclass.Text())) return true;
@@ -263,7 +270,8 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string cell = Trim(ctlBatch1.GetCell(r, 1));
-        if (!Routines().ValidateInputDatasetCells(cell, datasetkind::kLine, grid, 1, r, r, "", 2, hWnd())) {
+        if (!Routines().ValidateInputDatasetCells(cell, RequiredKind::Line, grid, 1, r, r, "", CheckMode::Strict,
+                                                  hWnd())) {
           ctlBatch1.SetCell(r, 5, "");
           ok = false;
         }
@@ -277,7 +285,9 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
     case 2: {
       std::string name = text;
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
-      if (!ValidateSubclassCells(Vask(), name, input, CellRange{grid, 2, firstRow, lastRow}, 1, "ROUTE.")) return false;
+      if (!ValidateSubclassCells(Vask(), name, input, CellRange{grid, 2, firstRow, lastRow}, CheckMode::Lenient,
+                                 "ROUTE."))
+        return false;
       if (refill) Unsynced([&] { FillRouteTableItemList(input, name); });
       return true;
     }

@@ -1,7 +1,7 @@
 #include "FrmPolyToRegion.h"
 
 #include "RegionChecks.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Text.h"
@@ -21,9 +21,12 @@ BatchToolSpec PolyToRegionSpec() {
   s.toolname = "PolyRegion";
   s.verb = "Polyregion";
   s.columns = {
-      {6661, "Input coverage", "", true, "w", 35, ColumnWord::CoverPath, false},
-      {6662, "Output coverage", "", true, "", 35, ColumnWord::CoverPath, false},
-      {6663, "Subclass", "", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 6661, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6662, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6663, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 30,
+       .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;
@@ -68,14 +71,15 @@ VARNELL_REGISTER_FORM(FrmPolyToRegion)
 bool FrmPolyToRegion::CheckSubclass() {
   if (Trim(txtOutSub.Text()).empty()) return true;
   std::string output = Trim(TxtOutCov.Text()), input = Trim(txtInCov.Text());
-  if (!ValidateSubclassBox(Vask(), txtOutSub, output, 2, "REGION.")) return false;
-  return ValidateSubclassBox(Vask(), txtOutSub, input, 2, "REGION.");
+  if (!ValidateSubclassBox(Vask(), txtOutSub, output, CheckMode::Strict, "REGION.")) return false;
+  return ValidateSubclassBox(Vask(), txtOutSub, input, CheckMode::Strict, "REGION.");
 }
 
 bool FrmPolyToRegion::CheckField(int column) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Lenient, hWnd()))
+        return false;
       std::string output = Trim(TxtOutCov.Text());
       if (output.empty() || IsCoverageDataset(output)) TxtOutCov.SetText(txtInCov.Text());
       SetInputBrowseTip();
@@ -84,9 +88,9 @@ bool FrmPolyToRegion::CheckField(int column) {
     case 2: {
       std::string output = Trim(TxtOutCov.Text());
       if (!output.empty() && output.find('\\') == std::string::npos) {
-        TxtOutCov.SetText(Routines().ResolveDefaultPath(output, 2));
+        TxtOutCov.SetText(Routines().ResolveDefaultPath(output, RememberedFolder::Output));
       }
-      int32_t mode = SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text())) ? 1 : 2;
+      CheckMode mode = SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text())) ? CheckMode::Lenient : CheckMode::Strict;
       if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
       SetOutputBrowseTip();
       return CheckSubclass();
@@ -102,18 +106,20 @@ bool FrmPolyToRegion::CheckCells(int column, int firstRow, int lastRow, std::str
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
     case 2: {
-      int32_t mode = text == Trim(ctlBatch1.GetCell(firstRow, 1)) ? 1 : 2;
+      CheckMode mode = text == Trim(ctlBatch1.GetCell(firstRow, 1)) ? CheckMode::Lenient : CheckMode::Strict;
       return CheckOutputCells(text, 2, firstRow, lastRow, mode);
     }
     case 3: {
       std::string output = Trim(ctlBatch1.GetCell(firstRow, 2)), input = Trim(ctlBatch1.GetCell(firstRow, 1));
       CellRange cells{grid, 3, firstRow, lastRow};
       std::string name = text;
-      if (!output.empty() && !ValidateSubclassCells(Vask(), name, output, cells, 2, "REGION.")) return false;
+      if (!output.empty() && !ValidateSubclassCells(Vask(), name, output, cells, CheckMode::Strict, "REGION."))
+        return false;
       name = text;
-      if (!input.empty() && !ValidateSubclassCells(Vask(), name, input, cells, 2, "REGION.")) return false;
+      if (!input.empty() && !ValidateSubclassCells(Vask(), name, input, cells, CheckMode::Strict, "REGION."))
+        return false;
       return true;
     }
     default:

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ScriptBlocks.h"
@@ -32,10 +32,14 @@ BatchToolSpec RegionCleanSpec() {
   s.toolname = "regionclean";
   s.verb = "Regionclean";
   s.columns = {
-      {4212, "Input coverage", "", true, "sw", 25, ColumnWord::CoverPath, false},
-      {4213, "Output coverage", "", false, "", 25, ColumnWord::CoverPath, false},
-      {4214, "Selection file", "", false, "", 20, ColumnWord::File, false},
-      {4215, "Expressions", "", false, "", 30, ColumnWord::Own, false},
+      {.captionText = 4212, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4213, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4214, .caption = "Selection file", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::File, .number = false},
+      {.captionText = 4215, .caption = "Expressions", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Own, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;
@@ -302,7 +306,7 @@ bool FrmRegionClean::CheckField(int column) {
       expressions_.Clear();
       ShowExpressions();
       WriteField(4, "");
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kRegion, "", 1, hWnd())) {
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Region, "", CheckMode::Lenient, hWnd())) {
         if (IsLoaded() && IsCoverageDataset(Trim(TxtOutCov.Text()))) TxtOutCov.SetText("");
         arcSelection_ = false;
         return false;
@@ -317,15 +321,15 @@ bool FrmRegionClean::CheckField(int column) {
     case 2: {
       const std::string input = Trim(txtInCov.Text());
       if (SameText(Trim(TxtOutCov.Text()), input)) return true;
-      int32_t mode = 1;
+      CheckMode mode = CheckMode::Lenient;
       if (!Routines().ValidateOutputCoverageBox(TxtOutCov, input, mode)) return false;
-      mode = 2;
+      mode = CheckMode::Strict;
       if (!Routines().ValidateOutputCoverageBox(TxtOutCov, input, mode)) return false;
       SetOutputBrowseTip();
       return true;
     }
     case 3: {
-      if (!ValidateInputFileBox(txtSelect, "", 1)) return false;
+      if (!ValidateInputFileBox(txtSelect, "", CheckMode::Lenient)) return false;
       expressions_.Clear();
       ShowExpressions();
       StoreSelectionInGrid();
@@ -340,19 +344,20 @@ bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::stri
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, datasetkind::kRegion, grid, 1, firstRow, lastRow, "", 1, hWnd()))
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Region, grid, 1, firstRow, lastRow, "",
+                                                CheckMode::Lenient, hWnd()))
         return false;
       if (refill) CheckArcSelectionAvailable(text, true);
       SetInputBrowseTip();
       return IsLoaded();
     }
     case 2: {
-      int32_t mode = SameText(text, Trim(ctlBatch1.GetCell(firstRow, 1))) ? 1 : 2;
+      CheckMode mode = SameText(text, Trim(ctlBatch1.GetCell(firstRow, 1))) ? CheckMode::Lenient : CheckMode::Strict;
       return CheckOutputCells(text, 2, firstRow, lastRow, mode);
     }
     case 3:
       if (text.empty()) return true;
-      return ValidateInputFileCells(text, CellRange{grid, 3, firstRow, lastRow}, "", 1);
+      return ValidateInputFileCells(text, CellRange{grid, 3, firstRow, lastRow}, "", CheckMode::Lenient);
     case 4: {
       // Expressions become answer lines: each one selection word and a line
       // of input without ";" (which would split it).

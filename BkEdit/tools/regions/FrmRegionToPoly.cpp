@@ -1,7 +1,7 @@
 #include "FrmRegionToPoly.h"
 
 #include "RegionChecks.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
@@ -28,10 +28,14 @@ BatchToolSpec RegionToPolySpec() {
   s.toolname = "RegionPoly";
   s.verb = "Regionpoly";
   s.columns = {
-      {16, "Input coverage", "", true, "w", 30, ColumnWord::CoverPath, false},
-      {117, "Output coverage", "", true, "", 30, ColumnWord::CoverPath, false},
-      {6569, "Subclass", "", true, "", 15, ColumnWord::Value, false},
-      {4905, "Output table", "<optional>", true, "", 25, ColumnWord::InfoTable, false},
+      {.captionText = 16, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 117, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 6569, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
+       .word = ColumnWord::Value, .number = false},
+      {.captionText = 4905, .caption = "Output table", .defaultValue = "<optional>", .required = true, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::InfoTable, .number = false},
   };
   s.outputColumn = 2;
   s.inputTypes = "REGIONCOVERAGE";
@@ -151,12 +155,13 @@ bool FrmRegionToPoly::OutputFolderIsWorkspace(const std::string& output) {
 bool FrmRegionToPoly::CheckField(int column) {
   switch (column) {
     case 1:
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kRegion, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Region, "", CheckMode::Lenient, hWnd()))
+        return false;
       FillRegionSubclassList(txtInCov.Text(), false);
       SetInputBrowseTip();
       return IsLoaded();
     case 2: {
-      int32_t mode = 2;
+      CheckMode mode = CheckMode::Strict;
       if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
       if (!OutputFolderIsWorkspace(Trim(TxtOutCov.Text()))) {
         TxtOutCov.SetText("");
@@ -171,7 +176,7 @@ bool FrmRegionToPoly::CheckField(int column) {
       std::string table = Trim(txtOutTable.Text());
       bool ok;
       if (!table.empty() && table != optional)
-        ok = ValidateOutputTableBox(txtOutTable, "", 2, hWnd(), false);
+        ok = ValidateOutputTableBox(txtOutTable, "", CheckMode::Strict, hWnd(), false);
       else
         ok = UpdateOutputTableRequirement();
       if (ok) SetOutputBrowseTip();
@@ -186,9 +191,10 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kRegion, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Region, firstRow, lastRow, CheckMode::Lenient);
     case 2:
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", 2)) return false;
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", CheckMode::Strict))
+        return false;
       if (!OutputFolderIsWorkspace(text)) {
         for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
         ctlBatch1.HighLightCells(firstRow, 2, lastRow, 2);
@@ -200,7 +206,8 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
       // A row whose table is left out runs only when its regions do not overlap.
       const std::string optional = Text(kTextOptional, "<optional>");
       if (text != optional && text != "#") {
-        if (!ValidateOutputTableCells(text, CellRange{grid, 4, firstRow, lastRow}, "", 2, false)) return false;
+        if (!ValidateOutputTableCells(text, CellRange{grid, 4, firstRow, lastRow}, "", CheckMode::Strict, false))
+          return false;
         SetOutputBrowseTip();
         return true;
       }

@@ -1,8 +1,8 @@
 #include "frmRegionDissolve.h"
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/CoverageClasses.h"
-#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/Texts.h"
@@ -26,11 +26,16 @@ BatchToolSpec RegionDissolveSpec() {
   s.toolname = "RegionDissolve";
   s.verb = "RegionDissolve";
   s.columns = {
-      {614, "Input coverage", "", true, "w", 25, ColumnWord::CoverPath, false},
-      {615, "Output coverage", "", false, "", 25, ColumnWord::CoverPath, false},
-      {616, "Output subclass", "", true, "", 20, ColumnWord::Value, false},
-      {617, "Dissolve item", "All items", true, "", 15, ColumnWord::Own, false},
-      {618, "Feature", "Poly", false, "", 15, ColumnWord::Value, false},
+      {.captionText = 614, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 615, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 616, .caption = "Output subclass", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Value, .number = false},
+      {.captionText = 617, .caption = "Dissolve item", .defaultValue = "All items", .required = true, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Own, .number = false},
+      {.captionText = 618, .caption = "Feature", .defaultValue = "Poly", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = 4;
@@ -114,7 +119,8 @@ void frmRegionDissolve::OnFeatureClassClick() {
 bool frmRegionDissolve::CheckField(int column) {
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 1, hWnd())) return false;
+      if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Lenient, hWnd()))
+        return false;
       FillFeatureClasses(txtInCov.Text());
       SetInputBrowseTip();
       std::string output = Trim(txtOutCov.Text());
@@ -123,11 +129,11 @@ bool frmRegionDissolve::CheckField(int column) {
     }
     case 2: {
       if (SameText(Trim(txtOutCov.Text()), Trim(txtInCov.Text()))) return true;
-      return CheckOutputBox(txtOutCov, 2);  // the output must be new
+      return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
     }
     case 3:
       if (Trim(txtSubclass.Text()).empty()) return true;
-      return ValidateSubclassBox(Vask(), txtSubclass, Trim(txtInCov.Text()), 2, "REGION.");
+      return ValidateSubclassBox(Vask(), txtSubclass, Trim(txtInCov.Text()), CheckMode::Strict, "REGION.");
     default:
       return true;
   }
@@ -137,15 +143,16 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1:
-      return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
+      return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
     case 2: {
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
       if (SameText(text, input)) {
         // In place: the input must be a polygon coverage that can be written.
-        return Routines().ValidateInputDatasetCells(text, datasetkind::kPolygon, grid, 2, firstRow, lastRow,
-                                                    Text(kTextOptional, "<optional>"), 2, hWnd());
+        return Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, grid, 2, firstRow, lastRow,
+                                                    Text(kTextOptional, "<optional>"), CheckMode::Strict, hWnd());
       }
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, 2)) return false;
+      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, CheckMode::Strict))
+        return false;
       for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 3, "");
       SetOutputBrowseTip();
       return true;
@@ -154,7 +161,8 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
       if (input.empty()) return true;
       std::string name = text;
-      return ValidateSubclassCells(Vask(), name, input, CellRange{grid, 3, firstRow, lastRow}, 2, "REGION.");
+      return ValidateSubclassCells(Vask(), name, input, CellRange{grid, 3, firstRow, lastRow}, CheckMode::Strict,
+                                   "REGION.");
     }
     case 4: {
       // The all-items entry, or an item (a relate item "<relate>//<item>") as one word.

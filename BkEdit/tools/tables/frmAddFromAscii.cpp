@@ -21,8 +21,6 @@ using platform::rt::Trim;
 
 namespace {
 
-constexpr int32_t kModeRefuseReadOnly = 2;
-constexpr int32_t kModeFile = 1;
 
 BatchToolSpec AddFromSpec() {
   BatchToolSpec s;
@@ -33,8 +31,10 @@ BatchToolSpec AddFromSpec() {
   s.verb = "Add from";
   // The records go into the table: the write lock is on the table's column.
   s.columns = {
-      {2910, "INFO table", "", true, "w", 50, ColumnWord::InfoTable, false},
-      {2911, "ASCII file", "", true, "", 50, ColumnWord::File, false},
+      {.captionText = 2910, .caption = "INFO table", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 50, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 2911, .caption = "ASCII file", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 50, .word = ColumnWord::File, .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
@@ -131,7 +131,7 @@ void frmAddFromAscii::WarnIfAttributeTable(const std::string& table) {
 bool frmAddFromAscii::CheckField(int column) {
   if (column == 1) {
     if (Trim(txtINFO.Text()).empty()) return true;
-    if (!ValidateInputTableBox(txtINFO, "", kModeRefuseReadOnly, hWnd())) return false;
+    if (!ValidateInputTableBox(txtINFO, "", CheckMode::Strict, hWnd())) return false;
     // Another table than the one the file was checked against: the file
     // must be chosen again.
     const std::string table = platform::rt::UCase(Trim(txtINFO.Text()));
@@ -143,7 +143,7 @@ bool frmAddFromAscii::CheckField(int column) {
   }
   if (column == 2) {
     if (Trim(txtAscii.Text()).empty()) return true;
-    if (!ValidateInputFileBox(txtAscii, "", kModeFile)) return false;
+    if (!ValidateInputFileBox(txtAscii, "", CheckMode::Lenient)) return false;
     if (ReportAsciiCheck(Trim(txtINFO.Text()), Trim(txtAscii.Text()))) {
       txtAscii.SetText("");
       WriteField(2, "");
@@ -159,13 +159,13 @@ bool frmAddFromAscii::CheckField(int column) {
 bool frmAddFromAscii::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   CellRange range{ctlBatch1.Object(), column, firstRow, lastRow};
   if (column == 1) {
-    if (!ValidateInputTableCells(text, range, "", kModeRefuseReadOnly, hWnd())) return false;
+    if (!ValidateInputTableCells(text, range, "", CheckMode::Strict, hWnd())) return false;
     WarnIfAttributeTable(text);
     SetInputBrowseTip();
     return true;
   }
   if (column == 2) {
-    if (!ValidateInputFileCells(text, range, "", kModeFile)) return false;
+    if (!ValidateInputFileCells(text, range, "", CheckMode::Lenient)) return false;
     bool refused = false;
     for (int r = firstRow; r <= lastRow && !refused; ++r)
       refused = ReportAsciiCheck(Trim(ctlBatch1.GetCell(r, 1)), text);
@@ -281,6 +281,7 @@ void frmAddFromAscii::BrowseAscii() {
     }
     WriteField(2, txtAscii.Text());
   } catch (const platform::rt::RuntimeError&) {
+    // Errors in this handler are ignored: the fields keep what they had.
   }
 }
 
@@ -327,6 +328,7 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
     try {
       now = GetFeatureCount(cells[0], "INFO", hWnd());
     } catch (const platform::rt::RuntimeError&) {
+      // A table whose records cannot be counted is not checked.
     }
     if (now != it->second) {
       Warn(cells[0] + Text(2926, " does not hold the records that were to be added: it holds ") + std::to_string(now) +

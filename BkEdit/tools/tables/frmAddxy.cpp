@@ -1,8 +1,8 @@
 #include "frmAddxy.h"
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/CoverageClasses.h"
-#include "bkedit/framework/DatasetKinds.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -17,8 +17,6 @@ using platform::rt::Trim;
 
 namespace {
 
-constexpr int32_t kModeWritable = 2;
-constexpr int32_t kModeAny = 1;
 
 BatchToolSpec AddXYSpec() {
   BatchToolSpec s;
@@ -28,8 +26,10 @@ BatchToolSpec AddXYSpec() {
   s.toolname = "AddXY";
   s.verb = "ADDXY";
   s.columns = {
-      {3910, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
-      {3911, "Feature", "Point", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 3910, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 3911, .caption = "Feature", .defaultValue = "Point", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -110,7 +110,8 @@ std::string frmAddxy::AssignFeatures(const std::string& coveragePath, bool first
 bool frmAddxy::CheckField(int column) {
   if (column != 1) return true;
   if (Trim(txtInCov.Text()).empty()) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", kModeWritable, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Strict, hWnd()))
+    return false;
   const std::string coverage = Trim(txtInCov.Text());
   WarnIfCoordinateItems(coverage);
   IdentifyClasses(coverage, true);
@@ -124,8 +125,8 @@ bool frmAddxy::CheckField(int column) {
 
 bool frmAddxy::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
-                                            kModeWritable, hWnd()))
+  if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+                                            CheckMode::Strict, hWnd()))
     return false;
   // The classes of the coverage typed into the cells, not of the one shown.
   if (IdentifyClasses(text, refill).empty()) {
@@ -144,7 +145,7 @@ void frmAddxy::ShowRowInDialog(const TextList& cells) {
   const std::string before = txtInCov.Text();
   txtInCov.SetText(coverage);
   if (!Trim(coverage).empty() && coverage != before) {
-    Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", kModeAny, hWnd());
+    Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd());
     IdentifyClasses(Trim(txtInCov.Text()), true);
   }
   const std::string feature = RowCell(cells, 2);

@@ -36,7 +36,6 @@ std::string EnclosingDataset(const std::string& table) {
   return {};
 }
 
-constexpr int32_t kModeNewTable = 2;
 
 BatchToolSpec DefineSpec() {
   BatchToolSpec s;
@@ -46,8 +45,10 @@ BatchToolSpec DefineSpec() {
   s.toolname = "Tables";
   s.verb = "DEFINE";
   s.columns = {
-      {3323, "Out INFO table", "", true, "", 30, ColumnWord::InfoTable, false},
-      {3324, "Item definitions", "ITEM1,8,8,I;", true, "", 70, ColumnWord::Own, false},
+      {.captionText = 3323, .caption = "Out INFO table", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3324, .caption = "Item definitions", .defaultValue = "ITEM1,8,8,I;", .required = true, .lock = "",
+       .widthPercent = 70, .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.outputColumn = 1;  // no two rows define the same table
@@ -425,7 +426,7 @@ bool frmDefineTable::CheckItemFields() {
 bool frmDefineTable::CheckField(int column) {
   if (column != 1) return true;
   if (Trim(txtOutINFOFile.Text()).empty()) return true;
-  bool ok = ValidateOutputTableBox(txtOutINFOFile, "", kModeNewTable, hWnd(), true);
+  bool ok = ValidateOutputTableBox(txtOutINFOFile, "", CheckMode::Strict, hWnd(), true);
   if (ok && !NotInsideDataset(Trim(txtOutINFOFile.Text()))) {
     if (!IsLoaded()) return false;
     txtOutINFOFile.SetText("");
@@ -453,7 +454,7 @@ void frmDefineTable::OnBeforeRowsRead() {
 bool frmDefineTable::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column == 1) {
     CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
-    bool ok = ValidateOutputTableCells(text, range, "", kModeNewTable, true);
+    bool ok = ValidateOutputTableCells(text, range, "", CheckMode::Strict, true);
     if (ok && !NotInsideDataset(text)) {
       if (!IsLoaded()) return false;
       for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");

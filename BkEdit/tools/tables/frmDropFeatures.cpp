@@ -1,7 +1,7 @@
 #include "frmDropFeatures.h"
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
@@ -19,7 +19,6 @@ using platform::rt::Trim;
 
 namespace {
 
-constexpr int32_t kModeWritable = 2;
 constexpr int32_t kTextGeometry = 4413;
 constexpr int32_t kTextAttributes = 4414;
 
@@ -34,10 +33,13 @@ BatchToolSpec DropSpec() {
   s.toolname = "DropFeatures";
   s.verb = "DropFeatures";
   s.columns = {
-      {4415, "Input coverage", "", true, "sw", 40, ColumnWord::CoverPath, false},
-      {4416, "Feature", "", true, "", 40, ColumnWord::Value, false},
+      {.captionText = 4415, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4416, .caption = "Feature", .defaultValue = "", .required = true, .lock = "", .widthPercent = 40,
+       .word = ColumnWord::Value, .number = false},
       // The choice as the grid shows it ("Attributes only"): RowCommand sends its word.
-      {4417, "Applies to", AttributesText(), true, "", 20, ColumnWord::Own, false},
+      {.captionText = 4417, .caption = "Applies to", .defaultValue = AttributesText(), .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "COVERAGE";
@@ -181,7 +183,7 @@ void frmDropFeatures::OnAppliesClick(int index) { WriteField(3, ChoiceText(index
 bool frmDropFeatures::CheckField(int column) {
   if (column != 1) return true;
   if (Trim(txtInCov.Text()).empty()) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", kModeWritable, hWnd())) {
+  if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Strict, hWnd())) {
     cboFeatures.Clear();
     return false;
   }
@@ -200,8 +202,8 @@ bool frmDropFeatures::CheckField(int column) {
 
 bool frmDropFeatures::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, ctlBatch1.Object(), 1, firstRow, lastRow,
-                                              "", kModeWritable, hWnd())) {
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow,
+                                              "", CheckMode::Strict, hWnd())) {
       for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
       return false;
     }

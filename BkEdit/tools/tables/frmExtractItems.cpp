@@ -23,9 +23,6 @@ using platform::rt::UCase;
 
 namespace {
 
-constexpr int32_t kModeRead = 1;
-constexpr int32_t kModeWrite = 2;
-constexpr int32_t kNewTable = 2;
 // Blocks saved before the command word was the tool name hold this word.
 constexpr const char* kOldToolName = "EXTRACTITEMS";
 
@@ -38,9 +35,12 @@ BatchToolSpec CopyItemsSpec() {
   s.toolname = "PULLITEMS";
   s.verb = "PULLITEMS";
   s.columns = {
-      {3212, "Input Table", "", true, "r", 30, ColumnWord::InfoTable, false},
-      {3213, "Output Table", "", true, "", 30, ColumnWord::InfoTable, false},
-      {3214, "Item(s)", "", true, "", 40, ColumnWord::Own, false},
+      {.captionText = 3212, .caption = "Input Table", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3213, .caption = "Output Table", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3214, .caption = "Item(s)", .defaultValue = "", .required = true, .lock = "", .widthPercent = 40,
+       .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "INFO";
@@ -254,7 +254,7 @@ void frmExtractItems::OnViewClick() {
 bool frmExtractItems::CheckField(int column) {
   if (column == 1) {
     if (Blank(txtInTab.Text())) return true;
-    if (!ValidateInputTableBox(txtInTab, "", kModeRead, hWnd())) {
+    if (!ValidateInputTableBox(txtInTab, "", CheckMode::Lenient, hWnd())) {
       lstItems.Clear();
       order_.clear();
       UpdateViewerButton();
@@ -274,7 +274,7 @@ bool frmExtractItems::CheckField(int column) {
   }
   if (column == 2) {
     if (Blank(txtOutTab.Text())) return true;
-    if (!ValidateOutputTableBox(txtOutTab, "", kNewTable, hWnd(), false)) return false;
+    if (!ValidateOutputTableBox(txtOutTab, "", CheckMode::Strict, hWnd(), false)) return false;
     SetOutputBrowseTip();
     return true;
   }
@@ -285,7 +285,8 @@ bool frmExtractItems::CheckCells(int column, int firstRow, int lastRow, std::str
   if (column == 1) {
     // A row that writes into its input table needs write access to it.
     for (int r = firstRow; r <= lastRow; ++r) {
-      const int32_t mode = UCase(Trim(ctlBatch1.GetCell(r, 2))) == UCase(text) ? kModeWrite : kModeRead;
+      const CheckMode mode =
+          UCase(Trim(ctlBatch1.GetCell(r, 2))) == UCase(text) ? CheckMode::Strict : CheckMode::Lenient;
       CellRange range{ctlBatch1.Object(), 1, r, r};
       if (!ValidateInputTableCells(text, range, "", mode, hWnd())) return false;
     }
@@ -295,7 +296,7 @@ bool frmExtractItems::CheckCells(int column, int firstRow, int lastRow, std::str
   }
   if (column == 2) {
     CellRange range{ctlBatch1.Object(), 2, firstRow, lastRow};
-    if (!ValidateOutputTableCells(text, range, "", kNewTable, false)) return false;
+    if (!ValidateOutputTableCells(text, range, "", CheckMode::Strict, false)) return false;
     SetOutputBrowseTip();
     return true;
   }

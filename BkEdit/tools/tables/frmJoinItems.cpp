@@ -19,8 +19,6 @@ using platform::rt::Trim;
 
 namespace {
 
-constexpr int32_t kModeRead = 1;
-constexpr int32_t kOutputMayExist = 1;
 constexpr const char* kMethods[] = {"Linear", "Ordered", "Link"};
 constexpr int32_t kCharacterItem = 2;
 
@@ -32,12 +30,18 @@ BatchToolSpec JoinSpec() {
   s.toolname = "JoinItem";
   s.verb = "JoinItem";
   s.columns = {
-      {3617, "Input table", "", true, "sw", 20, ColumnWord::InfoTable, false},
-      {3618, "Join table", "", true, "r", 20, ColumnWord::InfoTable, false},
-      {3619, "Output table", "", true, "", 20, ColumnWord::InfoTable, false},
-      {3620, "Relate item", "", true, "", 13, ColumnWord::Item, false},
-      {3621, "Start item", "", true, "", 13, ColumnWord::Item, false},
-      {3622, "Merge method", "Linear", true, "", 14, ColumnWord::Value, false},
+      {.captionText = 3617, .caption = "Input table", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3618, .caption = "Join table", .defaultValue = "", .required = true, .lock = "r",
+       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3619, .caption = "Output table", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3620, .caption = "Relate item", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
+      {.captionText = 3621, .caption = "Start item", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
+      {.captionText = 3622, .caption = "Merge method", .defaultValue = "Linear", .required = true, .lock = "",
+       .widthPercent = 14, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -208,7 +212,7 @@ bool frmJoinItems::CheckField(int column) {
   };
   if (column == 1) {
     if (Blank(txtInTable.Text())) return true;
-    if (!ValidateInputTableBox(txtInTable, "", kModeRead, hWnd())) return false;
+    if (!ValidateInputTableBox(txtInTable, "", CheckMode::Lenient, hWnd())) return false;
     if (!RefillForFields(true)) return IsLoaded() ? refuse(txtInTable) : false;
     const std::string input = Trim(txtInTable.Text());
     txtOutTable.SetText(input);
@@ -220,7 +224,7 @@ bool frmJoinItems::CheckField(int column) {
   }
   if (column == 2) {
     if (Blank(txtJoinTable.Text())) return true;
-    if (!ValidateInputTableBox(txtJoinTable, "", kModeRead, hWnd())) return false;
+    if (!ValidateInputTableBox(txtJoinTable, "", CheckMode::Lenient, hWnd())) return false;
     if (!Blank(txtInTable.Text()) && !RefillForFields(true)) return IsLoaded() ? refuse(txtJoinTable) : false;
     SetInputBrowseTip();
     cmdGetJoinTable.SetToolTipText(GetInputPath());
@@ -228,7 +232,7 @@ bool frmJoinItems::CheckField(int column) {
   }
   if (column == 3) {
     if (Blank(txtOutTable.Text())) return true;
-    if (!ValidateOutputTableBox(txtOutTable, "", kOutputMayExist, hWnd(), false)) return false;
+    if (!ValidateOutputTableBox(txtOutTable, "", CheckMode::Lenient, hWnd(), false)) return false;
     SetOutputBrowseTip();
     return true;
   }
@@ -238,12 +242,12 @@ bool frmJoinItems::CheckField(int column) {
 bool frmJoinItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   CellRange range{ctlBatch1.Object(), column, firstRow, lastRow};
   if (column == 1 || column == 2) {
-    if (!ValidateInputTableCells(text, range, "", kModeRead, hWnd())) return false;
+    if (!ValidateInputTableCells(text, range, "", CheckMode::Lenient, hWnd())) return false;
     SetInputBrowseTip();
     return true;
   }
   if (column == 3) {
-    if (!ValidateOutputTableCells(text, range, "", kOutputMayExist, false)) return false;
+    if (!ValidateOutputTableCells(text, range, "", CheckMode::Lenient, false)) return false;
     SetOutputBrowseTip();
     return true;
   }

@@ -4,7 +4,7 @@
 
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
@@ -28,7 +28,6 @@ using platform::rt::UCase;
 
 namespace {
 
-constexpr int32_t kModeAnyAccess = 1;
 constexpr const char* kOffsetEntries[] = {"No", "Tics only", "Features only", "Tics and features"};
 constexpr const char* kOffsetWords[] = {"None", "Tics", "Features", "All"};
 
@@ -365,7 +364,7 @@ void frmMapJoinWiz::AddInputCoverage() {
     if (IsLoaded()) txtInCov.SetText("");
     return;
   }
-  if (Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", kModeAnyAccess, hWnd())) {
+  if (Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd())) {
     const std::string path = Trim(txtInCov.Text());
     bool listed = false;
     for (const std::string& input : Inputs()) listed = listed || SameText(input, path);
@@ -618,15 +617,15 @@ void frmMapJoinWiz::UpdateTopologyOption() {
 void frmMapJoinWiz::ValidateWizardFields() {
   if (clipChanged_) {
     clipChanged_ = false;
-    if (Routines().ValidateInputDatasetBox(txtClipCov, datasetkind::kPolygon, Text(kTextOptional, "<optional>"),
-                                           kModeAnyAccess, hWnd())) {
+    if (Routines().ValidateInputDatasetBox(txtClipCov, RequiredKind::Polygon, Text(kTextOptional, "<optional>"),
+                                           CheckMode::Lenient, hWnd())) {
       cmdGetInCov.SetToolTipText(GetInputPath());
       cmdGetClipCov.SetToolTipText(GetInputPath());
     }
   }
   if (outChanged_) {
     outChanged_ = false;
-    int32_t mode = 2;
+    CheckMode mode = CheckMode::Strict;
     if (Routines().ValidateOutputCoverageBox(txtOutCov, "", mode)) cmdGetOutCov.SetToolTipText(GetOutputPath());
   }
   clipChanged_ = outChanged_ = false;

@@ -21,7 +21,6 @@ using platform::rt::UCase;
 
 namespace {
 
-constexpr int32_t kModeRefuseReadOnly = 2;
 constexpr int64_t kLimit = 1000000000;
 
 BatchToolSpec RedefineSpec() {
@@ -32,8 +31,10 @@ BatchToolSpec RedefineSpec() {
   s.toolname = "Redefine";
   s.verb = "Redefine";
   s.columns = {
-      {3717, "Table", "", true, "sw", 60, ColumnWord::InfoTable, false},
-      {3718, "Item Definition", "", true, "", 40, ColumnWord::Own, false},
+      {.captionText = 3717, .caption = "Table", .defaultValue = "", .required = true, .lock = "sw", .widthPercent = 60,
+       .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = 3718, .caption = "Item Definition", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 40, .word = ColumnWord::Own, .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
@@ -257,7 +258,7 @@ bool frmRedefineItems::CheckField(int column) {
   if (column == 1) {
     bool ok = true;
     if (!Trim(txtInTab.Text()).empty()) {
-      ok = ValidateInputTableBox(txtInTab, "", kModeRefuseReadOnly, hWnd());
+      ok = ValidateInputTableBox(txtInTab, "", CheckMode::Strict, hWnd());
       if (ok) {
         LoadTableItems(Trim(txtInTab.Text()));
         SetInputBrowseTip();
@@ -281,7 +282,7 @@ void frmRedefineItems::OnBeforeRowsRead() {
 bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column == 1) {
     CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
-    if (!ValidateInputTableCells(text, range, "", kModeRefuseReadOnly, hWnd())) return false;
+    if (!ValidateInputTableCells(text, range, "", CheckMode::Strict, hWnd())) return false;
     SetInputBrowseTip();
     return true;
   }

@@ -1,7 +1,7 @@
 #include "frmBuild.h"
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/ui/Dialogs.h"
 
@@ -19,8 +19,10 @@ BatchToolSpec BuildSpec() {
   s.toolname = "Build";
   s.verb = "Build";
   s.columns = {
-      {3910, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
-      {3911, "Feature", "Poly", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 3910, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 3911, .caption = "Feature", .defaultValue = "Poly", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   // A successful run says so and offers its messages (how many polygons were
@@ -112,7 +114,8 @@ void frmBuild::OnFeatureClassClick() {
 
 bool frmBuild::CheckField(int column) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 2, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Strict, hWnd()))
+    return false;
   const std::string input = txtInCov.Text();
   AssignFeatures(input, false);
   int i = DefaultIndex(input);
@@ -123,8 +126,8 @@ bool frmBuild::CheckField(int column) {
 
 bool frmBuild::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, ctlBatch1.Object(), 1, firstRow, lastRow,
-                                              "", 2, hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow,
+                                              "", CheckMode::Strict, hWnd()))
       return false;
     if (refill) {
       int i = DefaultIndex(text);

@@ -1,7 +1,7 @@
 #include "frmCentroidLabels.h"
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
 
 namespace bkedit {
@@ -18,8 +18,10 @@ BatchToolSpec CentroidLabelsSpec() {
   s.toolname = "CentroidLabels";
   s.verb = "CentroidLabels";
   s.columns = {
-      {4012, "Input coverage", "", true, "w", 75, ColumnWord::CoverPath, false},
-      {4013, "Label position", "Outside", false, "", 25, ColumnWord::Value, false},
+      {.captionText = 4012, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
+       .widthPercent = 75, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4013, .caption = "Label position", .defaultValue = "Outside", .required = false, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -73,12 +75,12 @@ std::string frmCentroidLabels::PositionWord() const { return optPosition[0].Valu
 
 bool frmCentroidLabels::CheckField(int column) {
   if (column != 1) return true;
-  return CheckInputBox(txtInCov, datasetkind::kPolygon, 2);
+  return CheckInputBox(txtInCov, RequiredKind::Polygon, CheckMode::Strict);
 }
 
 bool frmCentroidLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column != 1) return true;
-  return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 2);
+  return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Strict);
 }
 
 // Any position other than "Outside" shows as Inside; the cell is sent as it is.

@@ -1,7 +1,7 @@
 #include "frmClean.h"
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/rt/Numbers.h"
@@ -14,10 +14,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kToleranceFuzzy = 1;
-constexpr int32_t kToleranceDangle = 4;
-constexpr int32_t kKindDangle = 2;  // tolerance kinds of the checks
-constexpr int32_t kKindFuzzy = 1;
 
 BatchToolSpec CleanSpec() {
   BatchToolSpec s;
@@ -27,11 +23,16 @@ BatchToolSpec CleanSpec() {
   s.toolname = "Clean";
   s.verb = "Clean";
   s.columns = {
-      {4115, "Input cover", "", true, "sw", 30, ColumnWord::CoverPath, false},
-      {4116, "Output cover", "", false, "", 30, ColumnWord::CoverPath, false},
-      {4117, "Dangle length", "", false, "", 15, ColumnWord::Value, true},
-      {4118, "Fuzzy tolerance", "", false, "", 15, ColumnWord::Value, true},
-      {4119, "Feature class", "Poly", false, "", 10, ColumnWord::Value, false},
+      {.captionText = 4115, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4116, .caption = "Output cover", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4117, .caption = "Dangle length", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
+      {.captionText = 4118, .caption = "Fuzzy tolerance", .defaultValue = "", .required = false, .lock = "",
+       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
+      {.captionText = 4119, .caption = "Feature class", .defaultValue = "Poly", .required = false, .lock = "",
+       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
@@ -95,8 +96,8 @@ VARNELL_REGISTER_FORM(frmClean)
 
 std::string frmClean::FeatureClassWord() const { return optFeatureClass[0].Value() ? "Poly" : "Line"; }
 
-std::string frmClean::Tolerance(const std::string& path, int32_t kind) {
-  return platform::rt::CStr(Routines().GetCoverageTolerance(path, kind));
+std::string frmClean::Tolerance(const std::string& path, StoredTolerance tolerance) {
+  return platform::rt::CStr(Routines().GetCoverageTolerance(path, tolerance));
 }
 
 void frmClean::SetUnits(const std::string& path) {
@@ -114,7 +115,7 @@ bool frmClean::IsPointOnly(const std::string& path) {
 bool frmClean::CheckInput() {
   std::string text = platform::rt::Trim(txtInCov.Text());
   if (!text.empty() && text.find('\\') == std::string::npos) {
-    text = Routines().ResolveDefaultPath(text, 1);
+    text = Routines().ResolveDefaultPath(text, RememberedFolder::Input);
     txtInCov.SetText(text);
   }
   if (!text.empty() && IsPointOnly(text)) {
@@ -124,13 +125,14 @@ bool frmClean::CheckInput() {
     if (txtInCov.IsReachable() && Visible()) txtInCov.SetFocus();
     return false;
   }
-  if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kCoverage, "", 1, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
+    return false;
   const std::string input = txtInCov.Text();
   txtOutCov.SetText(input);
   SetUnits(input);
-  txtFuzzy.SetText(Tolerance(input, kToleranceFuzzy));
+  txtFuzzy.SetText(Tolerance(input, StoredTolerance::Fuzzy));
   WriteField(4, txtFuzzy.Text());
-  txtDangle.SetText(Tolerance(input, kToleranceDangle));
+  txtDangle.SetText(Tolerance(input, StoredTolerance::Dangle));
   WriteField(3, txtDangle.Text());
   SetInputBrowseTip();
   return true;
@@ -151,22 +153,22 @@ bool frmClean::CheckField(int column) {
       return ok;
     }
     case 2: {
-      int32_t mode = 1;  // the input itself may be the output
+      CheckMode mode = CheckMode::Lenient;  // the input itself may be the output
       bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, "", mode);
       if (ok && platform::rt::Trim(txtOutCov.Text()) != platform::rt::Trim(txtInCov.Text())) {
-        mode = 2;  // any other name must be new
+        mode = CheckMode::Strict;  // any other name must be new
         ok = Routines().ValidateOutputCoverageBox(txtOutCov, "", mode);
       }
       if (ok) SetOutputBrowseTip();
       return ok;
     }
     case 3:
-      return Routines().ValidateToleranceBox(txtDangle, Tolerance(platform::rt::Trim(txtInCov.Text()), kToleranceDangle),
-                                             kKindDangle);
+      return Routines().ValidateToleranceBox(
+          txtDangle, Tolerance(platform::rt::Trim(txtInCov.Text()), StoredTolerance::Dangle), ToleranceKind::Dangle);
     case 4: {
       std::string input = platform::rt::Trim(txtInCov.Text());
-      return Routines().ValidateToleranceBox(txtFuzzy, input.empty() ? "" : Tolerance(input, kToleranceFuzzy),
-                                             kKindFuzzy);
+      return Routines().ValidateToleranceBox(txtFuzzy, input.empty() ? "" : Tolerance(input, StoredTolerance::Fuzzy),
+                                             ToleranceKind::Fuzzy);
     }
     default:
       return true;
@@ -177,8 +179,8 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
   auto grid = ctlBatch1.Object();
   switch (column) {
     case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, grid, 1, firstRow, lastRow, "", 1,
-                                                hWnd()))
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, grid, 1, firstRow, lastRow, "",
+                                                CheckMode::Lenient, hWnd()))
         return false;
       if (IsPointOnly(text)) {
         Warn(Text(20091, "The coverage ") + text + Text(20090, " holds only points: there is nothing to clean."));
@@ -186,7 +188,7 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
         return false;
       }
       if (refill) {
-        std::string dangle = Tolerance(text, kToleranceDangle), fuzzy = Tolerance(text, kToleranceFuzzy);
+        std::string dangle = Tolerance(text, StoredTolerance::Dangle), fuzzy = Tolerance(text, StoredTolerance::Fuzzy);
         for (int r = firstRow; r <= lastRow; ++r) {
           ctlBatch1.SetCell(r, 3, dangle);
           ctlBatch1.SetCell(r, 4, fuzzy);
@@ -199,7 +201,8 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string output = text;
-        int32_t mode = platform::rt::Trim(output) != platform::rt::Trim(ctlBatch1.GetCell(r, 1)) ? 2 : 1;
+        CheckMode mode = platform::rt::Trim(output) != platform::rt::Trim(ctlBatch1.GetCell(r, 1)) ? CheckMode::Strict
+                                                                                                   : CheckMode::Lenient;
         ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, "", mode) && ok;
       }
       if (ok) SetOutputBrowseTip();
@@ -208,9 +211,9 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
     case 3:
     case 4: {
       std::string input = platform::rt::Trim(ctlBatch1.GetCell(firstRow, 1));
-      std::string restore = Tolerance(input, column == 3 ? kToleranceDangle : kToleranceFuzzy);
+      std::string restore = Tolerance(input, column == 3 ? StoredTolerance::Dangle : StoredTolerance::Fuzzy);
       return Routines().ValidateToleranceCells(text, grid, column, firstRow, lastRow, restore,
-                                               column == 3 ? kKindDangle : kKindFuzzy);
+                                               column == 3 ? ToleranceKind::Dangle : ToleranceKind::Fuzzy);
     }
     default:
       return true;
@@ -239,7 +242,7 @@ std::optional<TextList> frmClean::RowForDataset(const std::string& path, bool fi
     Warn(Text(20089, "The coverage ") + path + Text(20090, " holds only points: there is nothing to clean."));
     return std::nullopt;
   }
-  return TextList{path, path, Tolerance(path, kToleranceDangle), Tolerance(path, kToleranceFuzzy),
+  return TextList{path, path, Tolerance(path, StoredTolerance::Dangle), Tolerance(path, StoredTolerance::Fuzzy),
                   first ? FeatureClassWord() : std::string("Poly")};
 }
 

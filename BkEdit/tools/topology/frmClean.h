@@ -43,7 +43,7 @@ class frmClean : public BatchToolForm {
   bool CheckInput();
   bool IsPointOnly(const std::string& path);
   std::string FeatureClassWord() const;
-  std::string Tolerance(const std::string& path, int32_t kind);
+  std::string Tolerance(const std::string& path, StoredTolerance tolerance);
   void SetUnits(const std::string& path);
 
   bool checkingInput_ = false;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
@@ -26,8 +26,10 @@ BatchToolSpec CreateLabelsSpec() {
   s.toolname = "CreateLabels";
   s.verb = "CreateLabels";
   s.columns = {
-      {4310, "Input coverage", "", true, "sw", 75, ColumnWord::CoverPath, false},
-      {4311, "ID base value", "0", false, "", 25, ColumnWord::Value, false},
+      {.captionText = 4310, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 75, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4311, .caption = "ID base value", .defaultValue = "0", .required = false, .lock = "",
+       .widthPercent = 25, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -116,7 +118,7 @@ void frmCreateLabels::WarnNotNumeric(const std::string& text) {
 
 bool frmCreateLabels::CheckField(int column) {
   if (column == 1) {
-    bool ok = Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kPolygon, "", 2, hWnd());
+    bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Strict, hWnd());
     if (ok) SetInputBrowseTip();
     if (IsLoaded()) ShowHighestUserId(txtInCov.Text());
     return ok;
@@ -137,7 +139,7 @@ bool frmCreateLabels::CheckField(int column) {
 bool frmCreateLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
   if (column == 1) {
     // In the batch view a read-only coverage is not refused.
-    return CheckInputCells(text, datasetkind::kPolygon, firstRow, lastRow, 1);
+    return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
   }
   if (column == 2) {
     if (text.empty() || IsIdBase(text)) return true;

@@ -1,7 +1,7 @@
 #include "frmIDEdit.h"
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Texts.h"
@@ -21,8 +21,10 @@ BatchToolSpec IDEditSpec() {
   s.toolname = "IDEdit";
   s.verb = "IDEdit";
   s.columns = {
-      {3810, "Input coverage", "", true, "sw", 70, ColumnWord::CoverPath, false},
-      {3811, "Feature", "Poly", true, "", 30, ColumnWord::Value, false},
+      {.captionText = 3810, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 3811, .caption = "Feature", .defaultValue = "Poly", .required = true, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -100,7 +102,7 @@ std::string frmIDEdit::FillFeatureClassList(const std::string& coveragePath, boo
 
 bool frmIDEdit::CheckField(int column) {
   if (column != 1) return true;
-  if (!CheckInputBox(txtInCov, datasetkind::kCoverage, 2)) return false;
+  if (!CheckInputBox(txtInCov, RequiredKind::Coverage, CheckMode::Strict)) return false;
   const std::string input = txtInCov.Text();
   FillFeatureClassList(input, false);
   if (cboFeatureClass.ListCount() > 0) return true;
@@ -113,8 +115,8 @@ bool frmIDEdit::CheckField(int column) {
 
 bool frmIDEdit::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, datasetkind::kCoverage, ctlBatch1.Object(), 1, firstRow, lastRow,
-                                              "", 2, hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow,
+                                              "", CheckMode::Strict, hWnd()))
       return false;
     // A coverage the list already holds keeps the class chosen for it.
     if (refill && text != listed_) FillFeatureClassList(text, false);

@@ -1,7 +1,7 @@
 #include "frmRenumberNodes.h"
 
 #include "bkedit/framework/CatalogSelection.h"
-#include "bkedit/framework/DatasetKinds.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/Texts.h"
@@ -24,9 +24,12 @@ BatchToolSpec RenumberNodesSpec() {
   s.toolname = "Renode";
   s.verb = "RENODE";
   s.columns = {
-      {4511, "Input coverage", "", true, "sw", 40, ColumnWord::CoverPath, false},
-      {4512, "From node elev item", "<optional>", false, "", 30, ColumnWord::Value, false},
-      {4513, "To node elev item", "<optional>", false, "", 30, ColumnWord::Value, false},
+      {.captionText = 4511, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
+       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = 4512, .caption = "From node elev item", .defaultValue = "<optional>", .required = false,
+       .lock = "", .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = 4513, .caption = "To node elev item", .defaultValue = "<optional>", .required = false, .lock = "",
+       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.showLogOnSuccess = true;
@@ -116,7 +119,7 @@ void frmRenumberNodes::AssignItems(const std::string& coveragePath) {
 
 bool frmRenumberNodes::CheckField(int column) {
   if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetBox(txtInCov, datasetkind::kLine, "", 2, hWnd())) return false;
+  if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) return false;
   AssignItems(txtInCov.Text());
   SetInputBrowseTip();
   return true;
@@ -148,8 +151,8 @@ bool frmRenumberNodes::CheckItemCells(int column, int firstRow, int lastRow) {
 
 bool frmRenumberNodes::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, datasetkind::kLine, ctlBatch1.Object(), 1, firstRow, lastRow, "", 2,
-                                              hWnd()))
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, ctlBatch1.Object(), 1, firstRow, lastRow, "",
+                                              CheckMode::Strict, hWnd()))
       return false;
     // A coverage the lists already hold keeps the items chosen for it.
     if (refill && text != listed_) AssignItems(text);

@@ -18,7 +18,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kModeNoReadOnlyTest = 1;
 constexpr int32_t kFlagHideReadOnly = 4;
 
 BatchToolSpec VmacSpec() {
@@ -29,7 +28,8 @@ BatchToolSpec VmacSpec() {
   s.toolname = "&run";
   s.verb = "&RUN";
   s.columns = {
-      {4702, "Input Vmac", "", true, "", 100, ColumnWord::File, false},
+      {.captionText = 4702, .caption = "Input Vmac", .defaultValue = "", .required = true, .lock = "",
+       .widthPercent = 100, .word = ColumnWord::File, .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
@@ -84,7 +84,7 @@ bool frmVmac::CheckField(int column) {
   if (column != 1 || platform::rt::Trim(txtInVmac.Text()).empty()) return true;
   std::string script = WithVmacExtension(txtInVmac.Text());
   if (script != txtInVmac.Text()) txtInVmac.SetText(script);
-  bool ok = ValidateInputFileBox(txtInVmac, "", kModeNoReadOnlyTest, "VMAC");
+  bool ok = ValidateInputFileBox(txtInVmac, "", CheckMode::Lenient, "VMAC");
   SetInputBrowseTip();
   return ok;
 }
@@ -97,7 +97,7 @@ bool frmVmac::CheckCells(int column, int firstRow, int lastRow, std::string& tex
     ctlBatch1.SetCell(firstRow, 1, script);
   }
   CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
-  bool ok = ValidateInputFileCells(text, range, "", kModeNoReadOnlyTest, "VMAC");
+  bool ok = ValidateInputFileCells(text, range, "", CheckMode::Lenient, "VMAC");
   SetInputBrowseTip();
   return ok;
 }

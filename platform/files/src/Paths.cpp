@@ -303,7 +303,21 @@ std::string ToWindows(const fs::path& native) {
   return clean.string();
 }
 
+namespace {
+std::mutex g_appFolderMutex;
+fs::path g_appFolder;  // empty: the executable's folder
+}  // namespace
+
+void SetAppFolder(const fs::path& native) {
+  std::lock_guard lock(g_appFolderMutex);
+  g_appFolder = native;
+}
+
 std::string AppPath() {
+  {
+    std::lock_guard lock(g_appFolderMutex);
+    if (!g_appFolder.empty()) return ToWindows(g_appFolder);
+  }
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return ToWindows(fs::current_path());

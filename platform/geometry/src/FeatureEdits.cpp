@@ -9,6 +9,7 @@
 #include "Index.h"
 #include "Layers.h"
 #include "platform/geometry/CoverageGeometry.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
@@ -17,12 +18,6 @@ using namespace detail;
 namespace ws = workspace;
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool StartsWithWord(const std::string& upper, std::string_view prefix) {
   return upper.size() > prefix.size() && upper.compare(0, prefix.size(), prefix) == 0;
@@ -139,7 +134,7 @@ void AddXY(const fs::path& cover, PointFeatures features) {
   }
   auto file = CoverageTableFile(cov, extension);
   ws::InfoTable table = ws::InfoTable::Read(*file);
-  const std::vector<long> records = RecordsOf(table, name, numbers, Upper(extension));
+  const std::vector<long> records = RecordsOf(table, name, numbers, rt::UCase(extension));
   for (const char* item : {"X-COORD", "Y-COORD"})
     if (table.FindItem(item) < 0) table.AddItem(ws::Item{item, 8, 18, 'F', 5});
   const size_t x = static_cast<size_t>(table.FindItem("X-COORD")), y = static_cast<size_t>(table.FindItem("Y-COORD"));
@@ -155,7 +150,7 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
   // Held from the read to the write-back: no other process updates it in between.
   ws::DatasetHold hold(cover);
   ws::Coverage cov = OpenCoverage(cover);
-  const std::string word = Upper(classWord);
+  const std::string word = rt::UCase(classWord);
   auto dropTable = [&](const std::string& extension) {
     if (!cov.HasTable(extension))
       throw GeometryError("Coverage " + cov.Name() + " has no " + std::string(classWord) + " attribute table");

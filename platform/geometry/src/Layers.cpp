@@ -691,20 +691,6 @@ class BoundaryArcs {
   std::vector<Run> runs_;
 };
 
-// A value of a table's text form as a number: blank is 0; false for text
-// that is not a number.
-bool ValueNumber(std::string_view text, double& value) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  if (text.empty()) {
-    value = 0;
-    return true;
-  }
-  if (text.front() == '+') text.remove_prefix(1);
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
 // Writes the attribute table of a new coverage: the standard items (the
 // first `standard` of items), whose numbers number(item, record) gives,
 // then the carried items, whose values are the texts of each record. The
@@ -727,8 +713,10 @@ void WriteAttributeTable(const fs::path& file, const std::vector<Item>& items, s
         column[r] = column[r - 1];
         continue;
       }
-      allNumbers = ValueNumber(text, column[r]);
-      column[r] = workspace::KeptNumber(items[c], column[r]);
+      // A value of the text form as a number: blank is 0.
+      auto number = workspace::ParseNumberBlankAsZero(text);
+      allNumbers = number.has_value();
+      column[r] = workspace::KeptNumber(items[c], number.value_or(0));
       last = &text;
     }
   }

@@ -16,46 +16,20 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
+
 namespace platform::geometry {
 
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Trim(std::string_view text) {
-  size_t b = text.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return "";
-  size_t e = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(b, e - b + 1));
-}
-
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(text)};
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::optional<double> Number(std::string_view text) {
-  std::string t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.erase(0, 1);
-  double v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 // A value line: "deg [min [sec]]"; the sign of the degrees is the angle's.
 double Angle(const std::string& text, const char* what) {
-  auto words = Words(text);
+  auto words = rt::SplitAtWhitespace(text);
   if (words.empty() || words.size() > 3) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not an angle");
   double sum = 0;
   for (size_t i = 0; i < words.size(); ++i) {
-    auto v = Number(words[i]);
+    auto v = rt::ParseNumber(words[i]);
     if (!v) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not an angle");
     sum += std::fabs(*v) / std::pow(60.0, static_cast<double>(i));
   }
@@ -63,7 +37,7 @@ double Angle(const std::string& text, const char* what) {
 }
 
 double Plain(const std::string& text, const char* what) {
-  auto v = Number(text);
+  auto v = rt::ParseNumber(text);
   if (!v) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not a number");
   return *v;
 }
@@ -190,7 +164,7 @@ class Values {
     }
     return v;
   }
-  std::string Word(const char* what) { return Upper(Trim(Take(what))); }
+  std::string Word(const char* what) { return rt::UCase(rt::TrimSpacesTabsAndLineEnds(Take(what))); }
   // A value that may be missing (false easting and northing), 0 then.
   double NumberOr0(const char* what) { return next_ < d_.values.size() ? Number(what) : 0; }
 
@@ -303,7 +277,7 @@ const ProjApi& Proj() {
 // zone's FIPS number finds them. The CRS named "<datum> / <zone name>" (metres
 // before feet) gives the projection; figure and units are added by ToProj.
 std::string StatePlane(const ProjectionDescription& d) {
-  auto number = Number(d.fipsZone);
+  auto number = rt::ParseNumber(d.fipsZone);
   if (!number || *number != std::floor(*number) || *number < 1 || *number > 9999)
     throw GeometryError("The FIPSZONE \"" + d.fipsZone + "\" is not a state plane zone number");
   std::string datum = d.datum.empty() || d.datum == "NONE" ? "NAD27" : d.datum;
@@ -345,7 +319,7 @@ std::string StatePlane(const ProjectionDescription& d) {
   // Keep the projection's own words; the datum, ellipsoid and units are ours.
   std::string projection;
   static const char* const kOurs[] = {"+datum=", "+ellps=", "+towgs84=", "+units=", "+to_meter=", "+nadgrids=", "+no_defs", "+type="};
-  for (const auto& word : Words(best)) {
+  for (const auto& word : rt::SplitAtWhitespace(best)) {
     bool ours = std::any_of(std::begin(kOurs), std::end(kOurs), [&](const char* o) { return word.rfind(o, 0) == 0; });
     if (!ours) projection += (projection.empty() ? "" : " ") + word;
   }
@@ -364,7 +338,7 @@ std::string PolarAspect(const std::string& word) {
 // value lines start with the sphere's radius gives it in radius.
 std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& geographic, double& radius) {
   const std::string& k = d.projection;
-  std::string option = d.values.empty() ? "" : Trim(d.values.front());
+  std::string option = d.values.empty() ? "" : rt::TrimSpacesTabsAndLineEnds(d.values.front());
   auto variant = [&](std::initializer_list<const char*> options) {
     ValueLinesRead(1);
     for (const char* o : options)
@@ -383,7 +357,7 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     return "+proj=longlat";
   }
   if (k == "UTM") {
-    auto zone = Number(d.zone);
+    auto zone = rt::ParseNumber(d.zone);
     if (!zone || *zone != std::floor(*zone) || *zone < 1 || *zone > 60)
       throw GeometryError("The UTM zone \"" + d.zone + "\" is not a zone from 1 to 60");
     return "+proj=utm +zone=" + Fmt(*zone);
@@ -467,7 +441,7 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
   if (k == "ALASKA_GRID") return "+proj=alsk";
   if (k == "RSO") {
     ValueLinesRead(1);
-    std::string zone = Trim(d.values.empty() ? "" : d.values.front());
+    std::string zone = rt::TrimSpacesTabsAndLineEnds(d.values.empty() ? "" : d.values.front());
     // The Malaysian and Borneo grids as PROJ's database defines them.
     if (zone == "1")
       return "+proj=omerc +no_uoff +lat_0=4 +lonc=102.25 +alpha=323.0257905 +gamma=323.130102361111 +k=0.99984 "
@@ -571,11 +545,11 @@ ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
     if (auto c = line.find("/*"); c != std::string::npos) line.erase(c);
     for (char& ch : line)
       if (ch == '\t') ch = ' ';
-    line = Trim(line);
+    line = rt::TrimSpacesTabsAndLineEnds(line);
     if (line.empty()) continue;
     size_t space = line.find(' ');
-    std::string word = Upper(line.substr(0, space));
-    std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
+    std::string word = rt::UCase(line.substr(0, space));
+    std::string rest = space == std::string::npos ? "" : rt::TrimSpacesTabsAndLineEnds(line.substr(space));
     if (word == "END") break;
     if (!IsKeyword(word)) {
       if (!inParameters) throw GeometryError("Unknown projection keyword \"" + word + "\"");
@@ -588,7 +562,7 @@ ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
     };
     if (word == "PROJECTION") {
       need();
-      d.projection = Upper(rest);
+      d.projection = rt::UCase(rest);
       hasProjection = true;
     } else if (word == "UNITS") {
       need();
@@ -600,16 +574,16 @@ ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
       need();
       d.fipsZone = rest;
     } else if (word == "DATUM") {
-      d.datum = Upper(rest);
+      d.datum = rt::UCase(rest);
     } else if (word == "SPHEROID") {
-      d.spheroid = Upper(rest);
+      d.spheroid = rt::UCase(rest);
     } else if (word == "XSHIFT" || word == "YSHIFT" || word == "RADIUS") {
       need();
-      auto v = Number(rest);
+      auto v = rt::ParseNumber(rest);
       if (!v) throw GeometryError(word + " " + rest + " is not a number");
       (word == "XSHIFT" ? d.xShift : word == "YSHIFT" ? d.yShift : d.radius.emplace()) = *v;
     } else if (word == "PARAMETERS") {
-      d.parameters = Words(rest);
+      d.parameters = rt::SplitAtWhitespace(rest);
       inParameters = true;
     }
   }
@@ -625,7 +599,7 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
   std::string projection = ProjectionPart(d, sphere, geographic, radiusLine);
   if (d.values.size() > valueLinesRead)
     throw GeometryError("PROJECTION " + d.projection + " takes " + std::to_string(valueLinesRead) + " value line" +
-                        (valueLinesRead == 1 ? "" : "s") + "; \"" + Trim(d.values[valueLinesRead]) +
+                        (valueLinesRead == 1 ? "" : "s") + "; \"" + rt::TrimSpacesTabsAndLineEnds(d.values[valueLinesRead]) +
                         "\" is one more than it reads");
   def.xShift = d.xShift;
   def.yShift = d.yShift;
@@ -663,7 +637,7 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
     } else if (d.projection == "NEWZEALAND_GRID") {
       figure = "+ellps=intl";
     } else if (d.projection == "RSO") {
-      figure = Trim(d.values.empty() ? "" : d.values.front()) == "2" ? "+ellps=evrstSS" : "+ellps=evrst69";
+      figure = rt::TrimSpacesTabsAndLineEnds(d.values.empty() ? "" : d.values.front()) == "2" ? "+ellps=evrstSS" : "+ellps=evrst69";
     } else {
       figure = "+ellps=clrk66";  // the workstation's default spheroid
     }
@@ -675,7 +649,7 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
 
   // Units of the coordinates.
   std::string units;
-  std::string u = Upper(Trim(d.units));
+  std::string u = rt::UCase(rt::TrimSpacesTabsAndLineEnds(d.units));
   if (geographic) {
     if (u.empty() || u == "DD" || u == "DEGREES" || u == "NO") def.unitToDegree = 1;
     else if (u == "RADIANS") def.unitToDegree = 180 / M_PI;
@@ -684,7 +658,7 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
     units = " +units=m";
   } else if (u == "FEET") {
     units = " +units=us-ft";
-  } else if (auto perMetre = Number(u); perMetre && *perMetre > 0) {
+  } else if (auto perMetre = rt::ParseNumber(u); perMetre && *perMetre > 0) {
     units = " +to_meter=" + Fmt(1 / *perMetre);
   } else {
     throw GeometryError("UNITS " + d.units + " is not performed by this interpreter");
@@ -701,7 +675,7 @@ std::vector<std::string> ProjectionFileLines(const ProjectionDescription& d) {
   if (!d.fipsZone.empty()) lines.push_back("Fipszone      " + d.fipsZone);
   if (!d.datum.empty()) lines.push_back("Datum         " + d.datum);
   lines.push_back("Zunits        NO");
-  lines.push_back("Units         " + (d.units.empty() ? std::string("METERS") : Upper(d.units)));
+  lines.push_back("Units         " + (d.units.empty() ? std::string("METERS") : rt::UCase(d.units)));
   if (!d.spheroid.empty()) lines.push_back("Spheroid      " + d.spheroid);
   lines.push_back("Xshift        " + Fmt(d.xShift));
   lines.push_back("Yshift        " + Fmt(d.yShift));

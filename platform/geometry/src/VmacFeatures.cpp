@@ -1,58 +1,22 @@
 // The Vmac commands over whole feature classes: ADDXY, DROPFEATURES, APPEND
 // (and MAPJOIN, which this interpreter does not perform).
 
-#include <cctype>
 
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/geometry/FeatureEdits.h"
-#include "platform/interp/VmacEngine.h"
+#include "VmacCommandKit.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
 
-using interp::CommandCall;
-using interp::VmacEngine;
-using interp::VmacError;
-
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Trimmed(std::string_view text) {
-  size_t b = text.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return "";
-  size_t e = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(b, e - b + 1));
-}
-
-fs::path ExistingCoverage(VmacEngine& engine, const std::string& name) {
-  auto where = engine.Locate(name);
-  auto path = workspace::Workspace(where.folder).FindCoverage(where.name);
-  if (!path) throw VmacError("Coverage " + name + " does not exist");
-  return *path;
-}
-
-template <class F>
-void Run(F f) {
-  try {
-    f();
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
-}
 
 void AddXYCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.empty() || call.args.size() > 2) throw VmacError("Usage: ADDXY <cover> {POINT|NODE}");
   std::string cls = call.args.size() > 1 ? Upper(call.args[1]) : "POINT";
   if (cls != "POINT" && cls != "NODE") throw VmacError("ADDXY adds coordinates to POINT or NODE features, not " + cls);
   fs::path cover = ExistingCoverage(engine, call.args[0]);
-  Run([&] { AddXY(cover, cls == "POINT" ? PointFeatures::Point : PointFeatures::Node); });
+  AddXY(cover, cls == "POINT" ? PointFeatures::Point : PointFeatures::Node);
 }
 
 void DropFeaturesCommand(VmacEngine& engine, const CommandCall& call) {
@@ -60,7 +24,7 @@ void DropFeaturesCommand(VmacEngine& engine, const CommandCall& call) {
   std::string what = Upper(call.args[2]);
   if (what != "ATTRIBUTES" && what != "GEOMETRY") throw VmacError("Unknown option " + call.args[2]);
   fs::path cover = ExistingCoverage(engine, call.args[0]);
-  Run([&] { DropFeatures(cover, call.args[1], what == "GEOMETRY"); });
+  DropFeatures(cover, call.args[1], what == "GEOMETRY");
 }
 
 // APPEND <out> <classes ...> <id offset>: the input coverages are read one a
@@ -69,7 +33,7 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() < 3) throw VmacError("Usage: APPEND <out_cover> <feature classes>|NOTEST NONE|TICS|FEATURES|ALL");
   std::vector<std::string> inputs;
   while (auto line = engine.NextInput()) {
-    std::string name = Trimmed(*line);
+    std::string name = TrimSpacesTabsAndLineEnds(*line);
     if (Upper(name) == "END") break;
     if (!name.empty()) inputs.push_back(name);
   }
@@ -84,7 +48,7 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
     else if (word == "POLY") poly = true;
     else if (word == "NET") line = poly = true;
     else if (word == "NOTEST") noTest = true;
-    else throw VmacError("APPEND of the feature class " + word + " is not performed by this interpreter");
+    else NotPerformed("APPEND of the feature class " + word);
   }
   std::vector<fs::path> paths;
   for (const std::string& name : inputs) paths.push_back(ExistingCoverage(engine, name));
@@ -97,7 +61,7 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
       allLines = allLines && cov.HasArcs() && !cov.HasPolygons();
     }
     if (!allPolygons && !allLines)
-      throw VmacError("APPEND of lines and polygons of different coverages together is not performed by this interpreter");
+      NotPerformed("APPEND of lines and polygons of different coverages together");
     poly = allPolygons;
     line = !poly;
   }
@@ -107,7 +71,7 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
   }();
   const bool offsetIds = offset == "FEATURES" || offset == "ALL";
   const bool offsetTics = offset == "TICS" || offset == "ALL";
-  Run([&] { Append(paths, out, poly ? AppendClass::Poly : AppendClass::Line, !noTest, offsetIds, offsetTics); });
+  Append(paths, out, poly ? AppendClass::Poly : AppendClass::Line, !noTest, offsetIds, offsetTics);
 }
 
 }  // namespace
@@ -116,9 +80,7 @@ void RegisterFeatureCommands(VmacEngine& engine) {
   engine.RegisterCommand("addxy", AddXYCommand);
   engine.RegisterCommand("dropfeatures", DropFeaturesCommand);
   engine.RegisterCommand("append", AppendCommand);
-  engine.RegisterCommand("mapjoin", [](VmacEngine&, const CommandCall&) {
-    throw VmacError("MAPJOIN is not performed by this interpreter");
-  });
+  engine.RegisterCommand("mapjoin", [](VmacEngine&, const CommandCall&) { NotPerformed("MAPJOIN"); });
 }
 
 }  // namespace platform::geometry

@@ -1,8 +1,6 @@
 #include "platform/geometry/VmacGeometry.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "platform/geometry/CoverageGeometry.h"
@@ -11,67 +9,16 @@
 #include "platform/geometry/VmacProjection.h"
 #include "platform/geometry/VmacTransform.h"
 #include "platform/geometry/VmacTopology.h"
-#include "platform/interp/VmacEngine.h"
+#include "VmacCommandKit.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
 
-using interp::CommandCall;
-using interp::VmacEngine;
-using interp::VmacError;
-
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Trim(std::string_view text) {
-  size_t b = text.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return "";
-  size_t e = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(b, e - b + 1));
-}
-
-std::string Unquoted(std::string_view text) {
-  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
-    return std::string(text.substr(1, text.size() - 2));
-  return std::string(text);
-}
-
-// The argument at index i in lower case, "" when absent; "#" counts as absent.
-std::string Option(const CommandCall& call, size_t i) {
-  if (i >= call.args.size()) return "";
-  std::string v = Lower(Unquoted(call.args[i]));
-  return v == "#" ? "" : v;
-}
-
-[[noreturn]] void NotPerformed(const std::string& what) { throw VmacError(what + " is not performed by this interpreter"); }
-
-void Usage(const CommandCall& call, size_t min, size_t max, const char* usage) {
-  if (call.args.size() < min || call.args.size() > max) throw VmacError(std::string("Usage: ") + usage);
-}
-
-// An existing dataset by the name a user gave (relative to the workspace or a path).
-fs::path Existing(VmacEngine& engine, const std::string& name, bool grid = false) {
-  auto where = engine.Locate(Unquoted(name));
-  workspace::Workspace ws(where.folder);
-  auto path = grid ? ws.FindGrid(where.name) : ws.FindCoverage(where.name);
-  if (!path) throw VmacError((grid ? "Grid " : "Coverage ") + Unquoted(name) + " does not exist");
-  return *path;
-}
 
 // Where a new dataset goes; the operations refuse a name that is taken.
 fs::path Target(VmacEngine& engine, const std::string& name) {
-  auto where = engine.Locate(Unquoted(name));
+  auto where = engine.Locate(Unquote(name));
   return where.folder / where.name;
 }
 
@@ -90,48 +37,33 @@ void NoFuzzyTolerance(const CommandCall& call, size_t i) {
 }
 
 double Distance(const std::string& text) {
-  std::string t = Unquoted(text);
-  double v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) throw VmacError("The buffer distance " + t + " is not a number");
-  if (!(v > 0)) throw VmacError("The buffer distance must be above 0");
-  return v;
-}
-
-// Runs an operation; its failures become the statement's error.
-template <class F>
-void Run(F f) {
-  try {
-    f();
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
+  std::string t = Unquote(text);
+  auto v = ParsePlainNumber(t);
+  if (!v) throw VmacError("The buffer distance " + t + " is not a number");
+  if (!(*v > 0)) throw VmacError("The buffer distance must be above 0");
+  return *v;
 }
 
 void Overlay(VmacEngine& engine, const CommandCall& call, bool join) {
   if (join)
-    Usage(call, 3, 6, "INTERSECT <in_cover> <intersect_cover> <out_cover> {POLY|LINE} {fuzzy_tolerance} {JOIN}");
+    CheckUsage(call, 3, 6, "INTERSECT <in_cover> <intersect_cover> <out_cover> {POLY|LINE} {fuzzy_tolerance} {JOIN}");
   else
-    Usage(call, 3, 5, "CLIP <in_cover> <clip_cover> <out_cover> {POLY|LINE} {fuzzy_tolerance}");
+    CheckUsage(call, 3, 5, "CLIP <in_cover> <clip_cover> <out_cover> {POLY|LINE} {fuzzy_tolerance}");
   FeatureClass cls = ClassOption(call, 3, FeatureClass::Poly, join ? "intersect" : "clip");
   NoFuzzyTolerance(call, 4);
   std::string joinOption = Option(call, 5);
   if (!joinOption.empty() && joinOption != "join") NotPerformed("INTERSECT with " + Upper(joinOption));
-  fs::path in = Existing(engine, call.args[0]);
-  fs::path with = Existing(engine, call.args[1]);
+  fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
+  fs::path with = ExistingCoverage(engine, Unquote(call.args[1]));
   fs::path out = Target(engine, call.args[2]);
-  Run([&] {
-    if (join)
-      Intersect(in, with, out, cls);
-    else
-      Clip(in, with, out, cls);
-  });
+  if (join)
+    Intersect(in, with, out, cls);
+  else
+    Clip(in, with, out, cls);
 }
 
 void BufferCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 5, 9, "BUFFER <in_cover> <out_cover> {buffer_item} {buffer_table} <buffer_distance> {fuzzy_tolerance} {LINE} {ROUND} {FULL}");
+  CheckUsage(call, 5, 9, "BUFFER <in_cover> <out_cover> {buffer_item} {buffer_table} <buffer_distance> {fuzzy_tolerance} {LINE} {ROUND} {FULL}");
   if (!Option(call, 2).empty() || !Option(call, 3).empty()) NotPerformed("BUFFER by an item or a buffer table");
   double distance = Distance(call.args[4]);
   NoFuzzyTolerance(call, 5);
@@ -139,23 +71,23 @@ void BufferCommand(VmacEngine& engine, const CommandCall& call) {
   if (!cls.empty() && cls != "line") NotPerformed("BUFFER of the feature class " + Upper(cls));
   if (!ends.empty() && ends != "round") NotPerformed("BUFFER with " + Upper(ends) + " ends");
   if (!side.empty() && side != "full") NotPerformed("BUFFER on the " + Upper(side) + " side");
-  fs::path in = Existing(engine, call.args[0]);
+  fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   fs::path out = Target(engine, call.args[1]);
-  Run([&] { BufferLines(in, out, distance); });
+  BufferLines(in, out, distance);
 }
 
 void UngenerateCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 3, 5, "UNGENERATE LINE <cover> <out_file> {NO_INFO} {FIXED}");
+  CheckUsage(call, 3, 5, "UNGENERATE LINE <cover> <out_file> {NO_INFO} {FIXED}");
   std::string cls = Option(call, 0);
   if (cls != "line" && cls != "lines") NotPerformed("UNGENERATE " + Upper(call.args[0]));
   std::string info = Option(call, 3), format = Option(call, 4);
   if (!info.empty() && info != "no_info") throw VmacError("Unknown UNGENERATE option " + call.args[3]);
   if (!format.empty() && format != "fixed") throw VmacError("Unknown UNGENERATE option " + call.args[4]);
-  fs::path cover = Existing(engine, call.args[1]);
-  fs::path file = engine.NativePath(Unquoted(call.args[2]));
+  fs::path cover = ExistingCoverage(engine, Unquote(call.args[1]));
+  fs::path file = engine.NativePath(Unquote(call.args[2]));
   // The file must not exist: nothing is written over.
   Run([&] {
-    workspace::CheckOutputFile(file, Unquoted(call.args[2]), false);
+    workspace::CheckOutputFile(file, Unquote(call.args[2]), false);
     UngenerateLines(cover, file);
   });
 }
@@ -167,15 +99,15 @@ class GenerateDialogue : public interp::Dialogue {
   explicit GenerateDialogue(std::string cover) : cover_(std::move(cover)) {}
 
   bool Statement(VmacEngine& engine, std::string_view statement) override {
-    std::string text = Trim(statement);
+    std::string text = TrimSpacesTabsAndLineEnds(statement);
     if (text.empty()) return true;
     size_t e = text.find_first_of(" \t");
     std::string word = Lower(text.substr(0, e));
-    std::string rest = e == std::string::npos ? "" : Trim(std::string_view(text).substr(e));
+    std::string rest = e == std::string::npos ? "" : TrimSpacesTabsAndLineEnds(std::string_view(text).substr(e));
     if (word == "quit" || word == "q") return false;
     if (word == "input") {
       if (rest.empty()) throw VmacError("Usage: INPUT <file>");
-      input_ = Unquoted(rest);
+      input_ = Unquote(rest);
       return true;
     }
     if (word == "lines" || word == "line") {
@@ -187,10 +119,8 @@ class GenerateDialogue : public interp::Dialogue {
       } catch (const std::exception&) {
         throw VmacError("Cannot open " + input_);
       }
-      Run([&] {
-        auto arcs = ParseGenerateLines(content, input_);
-        arcs_.insert(arcs_.end(), arcs.begin(), arcs.end());
-      });
+      auto arcs = ParseGenerateLines(content, input_);
+      arcs_.insert(arcs_.end(), arcs.begin(), arcs.end());
       return true;
     }
     if (word == "points" || word == "point" || word == "polygons" || word == "polys" || word == "fishnet" || word == "circles" ||
@@ -208,23 +138,22 @@ class GenerateDialogue : public interp::Dialogue {
 };
 
 void GenerateCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 1, 1, "GENERATE <cover>");
+  CheckUsage(call, 1, 1, "GENERATE <cover>");
   fs::path out = Target(engine, call.args[0]);
   if (workspace::FindChild(out.parent_path(), out.filename().string())) throw VmacError(call.args[0] + " already exists");
   GenerateDialogue dialogue(call.args[0]);
   engine.RunDialogue(dialogue);
-  Run([&] { CreateLineCoverage(out, dialogue.Arcs()); });
+  CreateLineCoverage(out, dialogue.Arcs());
 }
 
 void BuildCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 1, 2, "BUILD <cover> {POLY|LINE|NODE}");
+  CheckUsage(call, 1, 2, "BUILD <cover> {POLY|LINE|NODE}");
   std::string cls = Option(call, 1);
-  fs::path cover = Existing(engine, call.args[0]);
+  fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   if (cls == "line" || cls == "lines") {
-    Run([&] { BuildLines(cover); });
+    BuildLines(cover);
   } else if (cls.empty() || cls == "poly" || cls == "polygon" || cls == "polys") {
-    size_t polygons = 0;
-    Run([&] { polygons = BuildPolygons(cover); });
+    const size_t polygons = BuildPolygons(cover);
     // A poly build that forms nothing is no error, but a person must not
     // take its empty PAT for polygons.
     const std::string name = cover.filename().string();
@@ -233,7 +162,7 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
     else
       engine.Message(std::to_string(polygons) + (polygons == 1 ? " polygon" : " polygons") + " built in " + name);
   } else if (cls == "node" || cls == "nodes") {
-    Run([&] { BuildNodes(cover); });
+    BuildNodes(cover);
   } else if (cls == "point" || cls == "points" || cls.rfind("annotation", 0) == 0) {
     NotPerformed("BUILD " + Upper(cls));
   } else {
@@ -245,7 +174,7 @@ void GridClipCommand(VmacEngine& engine, const CommandCall& call) {
   // A box (GRIDCLIP <in> <out> BOX <xmin> <ymin> <xmax> <ymax>) is refused as
   // not performed, whatever follows the word.
   if (call.args.size() >= 3 && Option(call, 2) == "box") NotPerformed("GRIDCLIP BOX");
-  Usage(call, 3, 4, "GRIDCLIP <in_grid> <out_grid> COVER <clip_cover>");
+  CheckUsage(call, 3, 4, "GRIDCLIP <in_grid> <out_grid> COVER <clip_cover>");
   std::string clip = call.args.back();
   if (call.args.size() == 4) {
     std::string keyword = Option(call, 2);
@@ -254,17 +183,17 @@ void GridClipCommand(VmacEngine& engine, const CommandCall& call) {
   } else if (Option(call, 2) == "box") {
     NotPerformed("GRIDCLIP BOX");
   }
-  fs::path grid = Existing(engine, call.args[0], true);
-  fs::path cover = Existing(engine, clip);
+  fs::path grid = ExistingGrid(engine, Unquote(call.args[0]));
+  fs::path cover = ExistingCoverage(engine, Unquote(clip));
   fs::path out = Target(engine, call.args[1]);
-  Run([&] { ClipGrid(grid, cover, out); });
+  ClipGrid(grid, cover, out);
 }
 
 void GradientCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 2, 3, "ARCGRADIENT <cover> <elevation_grid> {item}");
-  fs::path cover = Existing(engine, call.args[0]);
-  fs::path grid = Existing(engine, call.args[1], true);
-  std::string item = call.args.size() == 3 ? Unquoted(call.args[2]) : "GRADIENT";
+  CheckUsage(call, 2, 3, "ARCGRADIENT <cover> <elevation_grid> {item}");
+  fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
+  fs::path grid = ExistingGrid(engine, Unquote(call.args[1]));
+  std::string item = call.args.size() == 3 ? Unquote(call.args[2]) : "GRADIENT";
   GradientSummary summary;
   Run([&] { summary = ArcGradients(cover, grid, item); });
   engine.Message(Upper(item) + " set on " + std::to_string(summary.arcs) + " arcs, " + std::to_string(summary.missing) +

@@ -1,37 +1,19 @@
 #include "platform/geometry/VmacProjection.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "platform/geometry/Projection.h"
-#include "platform/interp/VmacEngine.h"
+#include "VmacCommandKit.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
 
-using interp::CommandCall;
-using interp::VmacEngine;
-using interp::VmacError;
-
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Unquoted(std::string_view text) {
-  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
-    return std::string(text.substr(1, text.size() - 2));
-  return std::string(text);
-}
-
-std::string FirstWord(const std::string& line) {
-  size_t b = line.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  size_t e = line.find_first_of(" \t", b);
-  return Upper(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+// The first word of an input line (up to a space or tab) in upper case.
+std::string KeywordOf(const std::string& line) {
+  std::string text = TrimSpacesAndTabs(line);
+  return Upper(text.substr(0, text.find_first_of(" \t")));
 }
 
 // The "INPUT" and "OUTPUT" descriptions read from the command's input up to "END".
@@ -44,7 +26,7 @@ Descriptions ReadDescriptions(VmacEngine& engine) {
   std::vector<std::string>* section = &d.output;
   bool ended = false;
   while (auto line = engine.NextInput()) {
-    std::string word = FirstWord(*line);
+    std::string word = KeywordOf(*line);
     if (word == "END") {
       ended = true;
       break;
@@ -62,17 +44,6 @@ Descriptions ReadDescriptions(VmacEngine& engine) {
   if (!ended) throw VmacError("PROJECT: the output projection ends without END");
   if (d.output.empty()) throw VmacError("PROJECT: no output projection was given");
   return d;
-}
-
-template <class F>
-auto Run(F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
 }
 
 std::vector<std::string> ReadLines(const fs::path& file) {
@@ -105,19 +76,12 @@ ProjectionDescription InputSystem(const Descriptions& d, const fs::path& prjFile
   }
 }
 
-std::optional<double> Number(const std::string& text) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
   const char* usage =
       "Usage: PROJECT <FILE|COVER|GRID> <input> <output> {#} {NEAREST|BILINEAR|CUBIC} {cell_size} {x y}";
   if (call.args.size() < 3) throw VmacError(usage);
-  std::string kind = Upper(Unquoted(call.args[0]));
-  std::string inName = Unquoted(call.args[1]), outName = Unquoted(call.args[2]);
+  std::string kind = Upper(Unquote(call.args[0]));
+  std::string inName = Unquote(call.args[1]), outName = Unquote(call.args[2]);
   if (kind == "FILE") {
     if (call.args.size() != 3) throw VmacError(usage);
     fs::path in = engine.NativePath(inName), out = engine.NativePath(outName);
@@ -126,18 +90,12 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
     Descriptions d = ReadDescriptions(engine);
     fs::path prj = in;
     prj += ".prj";
-    Run([&] {
-      Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
-      ProjectPointFile(in, out, projector);
-      return 0;
-    });
+    Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
+    ProjectPointFile(in, out, projector);
     return;
   }
   if (kind != "COVER" && kind != "GRID") throw VmacError(usage);
-  auto where = engine.Locate(inName);
-  workspace::Workspace ws(where.folder);
-  auto in = kind == "GRID" ? ws.FindGrid(where.name) : ws.FindCoverage(where.name);
-  if (!in) throw VmacError((kind == "GRID" ? "Grid " : "Coverage ") + inName + " does not exist");
+  fs::path in = kind == "GRID" ? ExistingGrid(engine, inName) : ExistingCoverage(engine, inName);
   auto target = engine.Locate(outName);
   fs::path out = target.folder / target.name;
 
@@ -162,7 +120,7 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
         numbers.push_back(0);
         continue;
       }
-      auto v = Number(call.args[i]);
+      auto v = ParsePlainNumber(call.args[i]);
       if (!v) throw VmacError("PROJECT GRID: " + call.args[i] + " is not a number");
       numbers.push_back(*v);
     }
@@ -173,12 +131,12 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
   Descriptions d = ReadDescriptions(engine);
   Run([&] {
     ProjectionDescription output = ParseProjection(d.output);
-    Projector projector(InputSystem(d, *in / "prj.tdf", inName), output);
+    Projector projector(InputSystem(d, in / "prj.tdf", inName), output);
     auto lines = ProjectionFileLines(output);
     if (kind == "COVER")
-      ProjectCoverage(*in, out, projector, lines);
+      ProjectCoverage(in, out, projector, lines);
     else
-      ProjectGrid(*in, out, projector, lines, method, cellSize, origin);
+      ProjectGrid(in, out, projector, lines, method, cellSize, origin);
     return 0;
   });
 }

@@ -1,76 +1,28 @@
 #include "platform/geometry/VmacTopology.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "platform/geometry/CoverageGeometry.h"
-#include "platform/interp/VmacEngine.h"
+#include "VmacCommandKit.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
 
-using interp::CommandCall;
-using interp::VmacEngine;
-using interp::VmacError;
-
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Unquoted(std::string_view text) {
-  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
-    return std::string(text.substr(1, text.size() - 2));
-  return std::string(text);
-}
-
-// The argument at index i as given (unquoted), "" when absent or "#".
-std::string Argument(const CommandCall& call, size_t i) {
-  if (i >= call.args.size()) return "";
-  std::string v = Unquoted(call.args[i]);
-  return v == "#" ? "" : v;
-}
-
-void Usage(const CommandCall& call, size_t min, size_t max, const char* usage) {
-  if (call.args.size() < min || call.args.size() > max) throw VmacError(std::string("Usage: ") + usage);
-}
-
-fs::path Existing(VmacEngine& engine, const std::string& name) {
-  auto where = engine.Locate(Unquoted(name));
-  auto path = workspace::Workspace(where.folder).FindCoverage(where.name);
-  if (!path) throw VmacError("Coverage " + Unquoted(name) + " does not exist");
-  return *path;
-}
-
-template <class F>
-auto Run(F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
-}
 
 // A tolerance given on the line, or none for "#" and a missing one.
 std::optional<double> Tolerance(const CommandCall& call, size_t i, const char* what) {
   std::string t = Argument(call, i);
   if (t.empty()) return std::nullopt;
-  double v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
-    throw VmacError(std::string("The ") + what + " " + t + " is not a number");
-  if (v < 0) throw VmacError(std::string("The ") + what + " must not be below 0");
+  auto v = ParsePlainNumber(t);
+  if (!v) throw VmacError(std::string("The ") + what + " " + t + " is not a number");
+  if (*v < 0) throw VmacError(std::string("The ") + what + " must not be below 0");
   return v;
 }
 
 void CleanCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 1, 5, "CLEAN <in_cover> {out_cover} {dangle_length} {fuzzy_tolerance} {POLY|LINE}");
+  CheckUsage(call, 1, 5, "CLEAN <in_cover> {out_cover} {dangle_length} {fuzzy_tolerance} {POLY|LINE}");
   std::string cls = Lower(Argument(call, 4));
   FeatureClass fc = FeatureClass::Poly;
   if (cls == "line" || cls == "lines")
@@ -79,7 +31,7 @@ void CleanCommand(VmacEngine& engine, const CommandCall& call) {
     throw VmacError("Unknown feature class " + call.args[4]);
   auto dangle = Tolerance(call, 2, "dangle length");
   auto fuzzy = Tolerance(call, 3, "fuzzy tolerance");
-  fs::path in = Existing(engine, call.args[0]);
+  fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   std::string outName = Argument(call, 1);
   fs::path out = in;
   if (!outName.empty()) {
@@ -87,34 +39,34 @@ void CleanCommand(VmacEngine& engine, const CommandCall& call) {
     out = where.folder / where.name;
     if (auto found = workspace::FindChild(where.folder, where.name)) out = *found;
   }
-  CleanSummary s = Run([&] { return Clean(in, out, dangle, fuzzy, fc); });
+  CleanSummary s = Clean(in, out, dangle, fuzzy, fc);
   engine.Message(std::to_string(s.arcs) + " arcs" + (fc == FeatureClass::Poly ? ", " + std::to_string(s.polygons) + " polygons" : "") +
                  ", " + std::to_string(s.danglesRemoved) + " dangles removed");
 }
 
 void RenodeCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 1, 3, "RENODE <cover> {from_elevation_item} {to_elevation_item}");
+  CheckUsage(call, 1, 3, "RENODE <cover> {from_elevation_item} {to_elevation_item}");
   std::string from = Argument(call, 1), to = Argument(call, 2);
-  fs::path cover = Existing(engine, call.args[0]);
+  fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   if (from.empty() && to.empty()) {
-    Run([&] { Renode(cover); });
+    Renode(cover);
     return;
   }
   if (from.empty() || to.empty()) throw VmacError("RENODE needs both elevation items or neither");
-  Run([&] { RenodeByItems(cover, from, to); });
+  RenodeByItems(cover, from, to);
 }
 
 void IdEditCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 1, 2, "IDEDIT <cover> {POLY|LINE|POINT|ANNO.subclass}");
+  CheckUsage(call, 1, 2, "IDEDIT <cover> {POLY|LINE|POINT|ANNO.subclass}");
   std::string cls = Argument(call, 1);
   if (cls.empty()) cls = "poly";
-  fs::path cover = Existing(engine, call.args[0]);
+  fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CheckUserIds(cover, cls); });
   engine.Message(std::to_string(n) + " user-IDs of " + cover.filename().string() + " " + cls + " are up to date");
 }
 
 void CreateLabelsCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 1, 2, "CREATELABELS <cover> {id_base}");
+  CheckUsage(call, 1, 2, "CREATELABELS <cover> {id_base}");
   std::string base = Argument(call, 1);
   long idBase = 0;
   if (!base.empty()) {
@@ -122,16 +74,16 @@ void CreateLabelsCommand(VmacEngine& engine, const CommandCall& call) {
     if (ec != std::errc() || end != base.data() + base.size() || std::labs(idBase) > 2000000000L)
       throw VmacError("The ID base " + base + " is not a whole number");
   }
-  fs::path cover = Existing(engine, call.args[0]);
+  fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CreateLabels(cover, idBase); });
   engine.Message(std::to_string(n) + " labels created");
 }
 
 void CentroidLabelsCommand(VmacEngine& engine, const CommandCall& call) {
-  Usage(call, 1, 2, "CENTROIDLABELS <cover> {OUTSIDE|INSIDE}");
+  CheckUsage(call, 1, 2, "CENTROIDLABELS <cover> {OUTSIDE|INSIDE}");
   std::string where = Lower(Argument(call, 1));
   if (!where.empty() && where != "outside" && where != "inside") throw VmacError("Unknown label position " + call.args[1]);
-  fs::path cover = Existing(engine, call.args[0]);
+  fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CentroidLabels(cover, where == "inside"); });
   engine.Message(std::to_string(n) + " labels moved");
 }

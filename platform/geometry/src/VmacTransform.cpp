@@ -1,39 +1,15 @@
 #include "platform/geometry/VmacTransform.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "platform/geometry/Transform.h"
-#include "platform/interp/VmacEngine.h"
+#include "VmacCommandKit.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
 
-using interp::CommandCall;
-using interp::VmacEngine;
-using interp::VmacError;
-
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Unquoted(std::string_view text) {
-  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
-    return std::string(text.substr(1, text.size() - 2));
-  return std::string(text);
-}
-
-fs::path ExistingCoverage(VmacEngine& engine, const std::string& name) {
-  auto where = engine.Locate(Unquoted(name));
-  auto path = workspace::Workspace(where.folder).FindCoverage(where.name);
-  if (!path) throw VmacError("Coverage " + Unquoted(name) + " does not exist");
-  return *path;
-}
 
 // The RMS error to the micro-unit, in its shortest form in plain decimals
 // ("0", "0.25", "0.000071", never "7.1e-05").
@@ -48,7 +24,7 @@ std::string RmsText(double rms) {
 void TransformCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() < 2 || call.args.size() > 3)
     throw VmacError("Usage: TRANSFORM <in_cover> <out_cover> {AFFINE|PROJECTIVE|SIMILARITY}");
-  std::string word = call.args.size() == 3 ? Lower(Unquoted(call.args[2])) : "";
+  std::string word = call.args.size() == 3 ? Lower(Unquote(call.args[2])) : "";
   TransformKind kind;
   if (word.empty() || word == "#" || word == "affine")
     kind = TransformKind::Affine;
@@ -58,16 +34,9 @@ void TransformCommand(VmacEngine& engine, const CommandCall& call) {
     kind = TransformKind::Similarity;
   else
     throw VmacError("Unknown transformation " + call.args[2]);
-  fs::path in = ExistingCoverage(engine, call.args[0]);
-  fs::path out = ExistingCoverage(engine, call.args[1]);
-  TransformResult result;
-  try {
-    result = TransformCoverage(in, out, kind);
-  } catch (const GeometryError& e) {
-    throw VmacError(e.what());
-  } catch (const workspace::WorkspaceError& e) {
-    throw VmacError(e.what());
-  }
+  fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
+  fs::path out = ExistingCoverage(engine, Unquote(call.args[1]));
+  TransformResult result = Run([&] { return TransformCoverage(in, out, kind); });
   engine.Message("RMS error " + RmsText(result.rms) + " from " + std::to_string(result.tics) + " tics");
 }
 
@@ -79,11 +48,7 @@ const char* const kCogoWords[] = {"createcogo", "arccogo", "addcogoatt", "lotare
 void RegisterTransformCommands(VmacEngine& engine) {
   engine.RegisterCommand("transform", TransformCommand);
   for (const char* word : kCogoWords) {
-    std::string upper(word);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    engine.RegisterCommand(word, [upper](VmacEngine&, const CommandCall&) {
-      throw VmacError(upper + " is not performed by this interpreter");
-    });
+    engine.RegisterCommand(word, [upper = Upper(word)](VmacEngine&, const CommandCall&) { NotPerformed(upper); });
   }
 }
 

@@ -5,18 +5,11 @@
 #include <fstream>
 
 #include "platform/files/Paths.h"
+#include "platform/interp/CommandKit.h"
 
 namespace platform::interp {
 
-namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-}  // namespace
+using kit::Lower;
 
 bool MatchesPattern(std::string_view pattern, std::string_view text) {
   // Classic wildcard walk with one backtrack point.

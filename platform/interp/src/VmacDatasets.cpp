@@ -95,6 +95,7 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
   } catch (const VmacError&) {
     // A path that no drive maps exists nowhere.
   } catch (const WorkspaceError&) {
+    // A dataset that cannot be read is not one of that kind.
   }
   return false;
 }
@@ -166,7 +167,7 @@ std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& pat
   if (i < 0) throw VmacError("Item " + itemName + " does not exist");
   const Item& item = table.items[static_cast<size_t>(i)];
   std::vector<std::string> values;
-  for (size_t r = 0; r < table.records.size(); ++r) values.push_back(Trim(table.Shown(r, static_cast<size_t>(i))));
+  for (size_t r = 0; r < table.records.size(); ++r) values.push_back(TrimSpacesTabsAndLineEnds(table.Shown(r, static_cast<size_t>(i))));
   auto number = [](const std::string& s) { return ParseNumber(s).value_or(0); };
   if (item.IsNumeric())
     std::stable_sort(values.begin(), values.end(), [&](const std::string& x, const std::string& y) { return number(x) < number(y); });
@@ -369,7 +370,7 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
 }
 
 void System(VmacEngine& engine, const std::string& text) {
-  auto words = SplitWords(text);
+  auto words = SplitWordsKeepingQuotes(text);
   std::string verb = words.empty() ? "" : Lower(words[0]);
   std::error_code ec;
   if ((verb == "copy" || verb == "cp") && words.size() == 3) {
@@ -400,7 +401,7 @@ void System(VmacEngine& engine, const std::string& text) {
     if (deleted == 0) throw VmacError("&sys del: no file matches " + words[1]);
     return;
   }
-  throw VmacError("&sys runs only \"copy <from> <to>\" and \"del <file>\" here, never a shell: " + Trim(text));
+  throw VmacError("&sys runs only \"copy <from> <to>\" and \"del <file>\" here, never a shell: " + TrimSpacesTabsAndLineEnds(text));
 }
 
 void RegisterDatasetFunctions(VmacEngine& engine) {
@@ -440,7 +441,7 @@ void RegisterDatasetFunctions(VmacEngine& engine) {
 }
 
 std::optional<std::vector<std::string>> VmacEngine::GetList(ListKind kind, std::string_view arguments) {
-  auto words = SplitWords(arguments);
+  auto words = SplitWordsKeepingQuotes(arguments);
   try {
     switch (kind) {
       case ListKind::Library:
@@ -479,7 +480,9 @@ std::optional<std::vector<std::string>> VmacEngine::GetList(ListKind kind, std::
         return UniqueValues(*this, Unquote(words[0]), words[1], words[2]);
     }
   } catch (const VmacError&) {
+    // A path that no drive maps lists nothing.
   } catch (const WorkspaceError&) {
+    // A dataset that cannot be read lists nothing.
   }
   return std::nullopt;
 }

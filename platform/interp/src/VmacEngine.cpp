@@ -131,6 +131,7 @@ std::string UserPaths(std::string_view text) {
     try {
       if (names) shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
     } catch (const std::exception&) {
+      // A path that no drive maps is echoed as it is.
     }
     out += shown ? *shown : token;
     i = j;
@@ -267,7 +268,7 @@ struct VmacEngine::Impl {
 
   bool Dispatch(std::string_view raw) {
     bracketDepth = 0;
-    std::string_view statement = TrimView(raw);
+    std::string_view statement = TrimSpacesTabsAndLineEndsView(raw);
     if (statement.starts_with("/*")) return true;
     RefuseControlCharacters(statement);
     if (!statement.empty() && statement[0] == '&') {
@@ -276,7 +277,7 @@ struct VmacEngine::Impl {
     }
     if (!dialogues.empty()) {
       skipInputLine = false;
-      std::string input = Trim(engine.Substitute(statement));
+      std::string input = TrimSpacesTabsAndLineEnds(engine.Substitute(statement));
       RefuseControlCharacters(input);
       bool goesOn = dialogues.back()->Statement(engine, input);
       if (skipInputLine) {
@@ -288,7 +289,7 @@ struct VmacEngine::Impl {
     if (statement.empty()) return true;
     std::string text = engine.Substitute(statement);
     RefuseControlCharacters(text);
-    auto words = SplitWords(text);
+    auto words = SplitWordsKeepingQuotes(text);
     if (words.empty()) return true;
     CommandCall call;
     call.word = words[0];
@@ -320,7 +321,7 @@ struct VmacEngine::Impl {
     if (w == "&sv" || w == "&s" || w == "&set" || w == "&setvar") {
       SetVar(text);
     } else if (w == "&dv" || w == "&delvar") {
-      for (const auto& name : SplitWords(text)) DeleteVars(name);
+      for (const auto& name : SplitWordsKeepingQuotes(text)) DeleteVars(name);
     } else if (w == "&type" || w == "&ty") {
       Report(0, text);
     } else if (w == "&r" || w == "&run") {
@@ -330,11 +331,11 @@ struct VmacEngine::Impl {
     } else if (w == "&return") {
       Return(text);
     } else if (w == "&describe" || w == "&desc") {
-      Describe(engine, Trim(text));
+      Describe(engine, TrimSpacesTabsAndLineEnds(text));
     } else if (w == "&sys" || w == "&system") {
       System(engine, text);
     } else if (w == "&workspace" || w == "&wo") {
-      engine.SetWorkspace(Trim(text));
+      engine.SetWorkspace(TrimSpacesTabsAndLineEnds(text));
     } else if (w == "&severity") {
       Severity(text);
     } else if (w == "&fullscreen" || w == "&nopaging" || w == "&echo" || w == "&messages") {
@@ -349,7 +350,7 @@ struct VmacEngine::Impl {
     auto [name, value] = FirstWord(text);
     if (name.empty()) throw VmacError("&sv needs a variable name");
     std::string v = value;
-    if (!v.empty() && v[0] == '=') v = Trim(std::string_view(v).substr(1));
+    if (!v.empty() && v[0] == '=') v = TrimSpacesTabsAndLineEnds(std::string_view(v).substr(1));
     CheckVariableName(name);
     engine.SetVariable(name, AssignedValue(v));
   }
@@ -373,7 +374,7 @@ struct VmacEngine::Impl {
   }
 
   void Severity(const std::string& text) {
-    auto words = SplitWords(Lower(text));
+    auto words = SplitWordsKeepingQuotes(Lower(text));
     if (words.size() != 2 || (words[0] != "&error" && words[0] != "&warning") ||
         (words[1] != "&ignore" && words[1] != "&fail"))
       throw VmacError("Usage: &severity &error|&warning &ignore|&fail");
@@ -391,7 +392,7 @@ struct VmacEngine::Impl {
     size_t then = FindKeyword(rest, "&then");
     if (then == std::string::npos) throw VmacError("&if without &then");
     bool condition = EvaluateCondition(engine.Substitute(rest.substr(0, then)));
-    std::string_view inlineThen = TrimView(rest.substr(then + 5));
+    std::string_view inlineThen = TrimSpacesTabsAndLineEndsView(rest.substr(then + 5));
     Sequence& seq = *sequences.back();
     bool lineForm = !seq.LastEndedLine();
     if (!inlineThen.empty()) {
@@ -436,7 +437,7 @@ struct VmacEngine::Impl {
   bool Else(bool condition, bool lineForm) {
     Sequence& seq = *sequences.back();
     if (!seq.HasMore() || !IsDirective(seq.Peek(), "&else")) return true;
-    std::string statement = Trim(seq.Take());
+    std::string statement = TrimSpacesTabsAndLineEnds(seq.Take());
     std::string inlineElse = FirstWord(statement).second;
     bool elseEndedLine = seq.LastEndedLine();
     if (!inlineElse.empty()) {
@@ -469,7 +470,7 @@ struct VmacEngine::Impl {
   }
 
   static bool EndsWithThen(std::string_view statement) {
-    auto words = SplitWords(statement);
+    auto words = SplitWordsKeepingQuotes(statement);
     return !words.empty() && SameText(words.back(), "&then");
   }
 
@@ -525,7 +526,7 @@ struct VmacEngine::Impl {
   // takes the rest of its chain with it.
   void SkipElse(Sequence& seq, int depth) {
     while (seq.HasMore() && IsDirective(seq.Peek(), "&else")) {
-      std::string e = Trim(seq.Take());
+      std::string e = TrimSpacesTabsAndLineEnds(seq.Take());
       bool ended = seq.LastEndedLine();
       std::string_view inlineElse = FirstWordView(e).second;
       if (IsDirective(inlineElse, "&if")) {
@@ -551,7 +552,7 @@ struct VmacEngine::Impl {
   bool Do(std::string_view rest) {
     Sequence& seq = *sequences.back();
     Sequence block = TakeBlock(seq);
-    auto words = SplitWords(rest);
+    auto words = SplitWordsKeepingQuotes(rest);
     auto runBody = [&]() {
       if (++steps > kMaxSteps) {
         Report(2, "Too many statements in one command line (a loop without end?)");
@@ -575,7 +576,7 @@ struct VmacEngine::Impl {
     std::string header = engine.Substitute(FirstWord(rest).second);
     std::string var = words[0];
     CheckVariableName(var);
-    auto hw = SplitWords(header);
+    auto hw = SplitWordsKeepingQuotes(header);
     if (!hw.empty() && SameText(hw[0], "&list")) {
       for (size_t i = 1; i < hw.size(); ++i) {
         engine.SetVariable(var, hw[i]);
@@ -614,7 +615,7 @@ struct VmacEngine::Impl {
   // ---- scripts ----
 
   void RunScript(const std::string& text) {
-    auto words = SplitWords(text);
+    auto words = SplitWordsKeepingQuotes(text);
     if (words.empty()) throw VmacError("&r needs a script name");
     if (static_cast<int>(scopes.size()) > kMaxScriptDepth) throw VmacError("Scripts nested too deeply");
     std::string name = Unquote(words[0]);
@@ -638,7 +639,7 @@ struct VmacEngine::Impl {
       // A file saved with a byte-order mark starts with it: it is no text.
       if (lineNumber == 1) SkipByteOrderMark(line);
       std::string code = StripComment(line);
-      if (Trim(code).empty()) continue;
+      if (TrimSpacesTabsAndLineEnds(code).empty()) continue;
       std::vector<std::string> statements;
       try {
         statements = SplitStatements(code);
@@ -670,6 +671,7 @@ struct VmacEngine::Impl {
       } restore{dialogues, saved};
       RunSequence(seq);
     } catch (const ScriptReturn&) {
+      // &return ends the script here.
     } catch (const Abort& abort) {
       // The script failed (an error, "&return &error"): it ends here, and
       // the &r fails in its caller.
@@ -700,7 +702,7 @@ struct VmacEngine::Impl {
 
   void Args(const std::string& text) {
     if (scopes.size() < 2) throw VmacError("&args is only allowed in a script");
-    auto names = SplitWords(text);
+    auto names = SplitWordsKeepingQuotes(text);
     auto& args = CurrentScope().args;
     for (size_t i = 0; i < names.size(); ++i) {
       std::string name = names[i];
@@ -738,8 +740,8 @@ struct VmacEngine::Impl {
         Report(2, kStoppedAfterWarning);
         throw Abort{};
       }
-    } else if (!Trim(text).empty()) {
-      Report(0, Trim(text));
+    } else if (!TrimSpacesTabsAndLineEnds(text).empty()) {
+      Report(0, TrimSpacesTabsAndLineEnds(text));
     }
     if (scopes.size() < 2) return;
     throw ScriptReturn{};
@@ -804,7 +806,7 @@ struct VmacEngine::Impl {
   }
 
   std::string CallFunction(const std::string& inner) {
-    auto words = SplitWords(inner);
+    auto words = SplitWordsKeepingQuotes(inner);
     if (words.empty()) throw VmacError("Empty function []");
     std::string name = Lower(words[0]);
     std::vector<std::string> args;
@@ -877,7 +879,9 @@ CommandResult VmacEngine::Execute(std::string_view line) {
     for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
     m.RunSequence(seq);
   } catch (const Abort&) {
+    // The failure was reported where it happened.
   } catch (const Impl::ScriptReturn&) {
+    // &return ends the line here.
   } catch (const std::bad_alloc&) {
     m.Report(2, Impl::kOutOfMemory);
   } catch (const std::exception& e) {
@@ -892,13 +896,13 @@ CommandResult VmacEngine::Execute(std::string_view line) {
 void VmacEngine::PushString(std::string_view line) { impl_->queue.emplace_back(line); }
 
 std::optional<std::string> VmacEngine::GetVariable(std::string_view name) {
-  std::string n = Trim(name);
+  std::string n = TrimSpacesTabsAndLineEnds(name);
   if (n.empty()) return std::nullopt;
   return Variable(n);
 }
 
 std::optional<std::string> VmacEngine::GetProperty(std::string_view name) {
-  std::string n = Lower(Trim(name));
+  std::string n = Lower(TrimSpacesTabsAndLineEnds(name));
   if (n == "workspace") return workspace_;
   return std::nullopt;
 }
@@ -969,7 +973,7 @@ void VmacEngine::RunDialogue(Dialogue& dialogue) {
         // What follows the end of the dialogue on the same input line stays queued.
         std::string left;
         while (seq.HasMore()) left += (left.empty() ? "" : ";") + seq.Take();
-        if (!Trim(left).empty()) m.queue.push_front(left);
+        if (!TrimSpacesTabsAndLineEnds(left).empty()) m.queue.push_front(left);
         return;
       }
     }
@@ -983,7 +987,7 @@ std::optional<std::string> VmacEngine::NextInput() {
   Impl& m = *impl_;
   std::string answer;
   if (!m.sequences.empty() && m.sequences.back()->HasMore()) {
-    answer = Trim(Substitute(m.sequences.back()->Take()));
+    answer = TrimSpacesTabsAndLineEnds(Substitute(m.sequences.back()->Take()));
   } else {
     if (m.queue.empty()) return std::nullopt;
     std::string line = std::move(m.queue.front());
@@ -992,7 +996,7 @@ std::optional<std::string> VmacEngine::NextInput() {
     std::string left;
     for (size_t i = 1; i < statements.size(); ++i) left += (i > 1 ? ";" : "") + statements[i];
     if (statements.size() > 1) m.queue.push_front(left);
-    answer = Trim(Substitute(statements[0]));
+    answer = TrimSpacesTabsAndLineEnds(Substitute(statements[0]));
   }
   RefuseControlCharacters(answer);
   return answer;
@@ -1027,7 +1031,7 @@ bool VmacEngine::DeleteVariable(std::string_view name) {
 // ---- paths ----
 
 std::string VmacEngine::WindowsPath(std::string_view name) const {
-  std::string n = Unquote(Trim(name));
+  std::string n = Unquote(TrimSpacesTabsAndLineEnds(name));
   if (n.empty()) throw VmacError("A path is missing");
   // A NUL would end the name early where the system reads it (a name cut to
   // its folder names the folder itself); no path holds a control character.
@@ -1074,7 +1078,7 @@ void VmacEngine::SelectTable(std::string_view name) {
   Location where = Locate(name);
   workspace::Workspace ws(where.folder);
   auto file = ws.FindInfoTable(where.name);
-  if (!file) throw VmacError("INFO table " + std::string(Trim(name)) + " does not exist");
+  if (!file) throw VmacError("INFO table " + std::string(TrimSpacesTabsAndLineEnds(name)) + " does not exist");
   auto selection = std::make_unique<TableSelection>();
   selection->name = where.name;
   selection->file = *file;

@@ -86,7 +86,7 @@ std::string ShowSelection(VmacEngine& engine, const std::vector<std::string>& ar
     throw VmacError("Record " + args[0] + " is not in " + selection->name);
   int item = table.FindItem(args[2]);
   if (item < 0) throw VmacError("Item " + args[2] + " is not in " + selection->name);
-  return Trim(table.Shown(static_cast<size_t>(n - 1), static_cast<size_t>(item)));
+  return TrimSpacesTabsAndLineEnds(table.Shown(static_cast<size_t>(n - 1), static_cast<size_t>(item)));
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
   engine.RegisterFunction("locase", [](VmacEngine&, Args a) { return Lower(Joined(a)); });
   engine.RegisterFunction("trim", [](VmacEngine&, Args a) {
     Need(a, 0, 1, "[trim <string>]");
-    return a.empty() ? std::string() : Trim(a[0]);
+    return a.empty() ? std::string() : TrimSpacesTabsAndLineEnds(a[0]);
   });
   engine.RegisterFunction("substr", [](VmacEngine&, Args a) {
     Need(a, 2, 3, "[substr <string> <start> [<length>]]");
@@ -240,7 +240,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     if (a.size() < 2 || !SameText(a.back(), "-count")) throw VmacError("Usage: [token <list> -count]");
     return std::to_string(ListElements(Joined(std::vector<std::string>(a.begin(), a.end() - 1))).size());
   });
-  engine.RegisterFunction("null", [](VmacEngine&, Args a) { return Logical(Trim(Joined(a)).empty()); });
+  engine.RegisterFunction("null", [](VmacEngine&, Args a) { return Logical(TrimSpacesTabsAndLineEnds(Joined(a)).empty()); });
   engine.RegisterFunction("variable", [](VmacEngine& e, Args a) {
     Need(a, 1, 1, "[variable <name>]");
     return Logical(e.Variable(a[0]).has_value());
@@ -305,6 +305,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     try {
       unc = files::CurrentDriveMap().ReverseToShare(e.NativePath(a[0]).lexically_normal());
     } catch (const VmacError&) {
+      // A path that no drive maps comes back as it is.
     }
     return unc.value_or(a[0]);
   });

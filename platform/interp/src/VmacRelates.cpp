@@ -78,7 +78,7 @@ std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std
     words.insert(words.begin(), definition.substr(start, end - start));
     end = start;
   }
-  std::string table = Trim(definition.substr(0, end));
+  std::string table = TrimSpacesTabsAndLineEnds(definition.substr(0, end));
   if (table.empty()) return std::nullopt;
   try {
     return Checked(e, Relate{name, "", words[1], words[2], Lower(words[3]), Lower(words[4])}, table, words[0]);

@@ -12,36 +12,6 @@ namespace platform::interp::vmac {
 const char* const kTrue = ".TRUE.";
 const char* const kFalse = ".FALSE.";
 
-namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-}  // namespace
-
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 std::vector<std::string> SplitStatements(std::string_view line) {
   std::vector<std::string> out;
   std::string current;
@@ -68,103 +38,8 @@ std::vector<std::string> SplitStatements(std::string_view line) {
                       std::to_string(kMaxStatementLength) + " characters)");
     current += c;
   }
-  if (!Trim(current).empty() || out.empty()) out.push_back(std::move(current));
+  if (!TrimSpacesTabsAndLineEnds(current).empty() || out.empty()) out.push_back(std::move(current));
   return out;
-}
-
-std::vector<std::string> SplitWords(std::string_view text) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i >= text.size()) break;
-    std::string word;
-    char quote = 0;
-    while (i < text.size() && (quote || !IsBlank(text[i]))) {
-      char c = text[i++];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '\'' || c == '"') {
-        quote = c;
-      }
-      word += c;
-    }
-    words.push_back(std::move(word));
-  }
-  return words;
-}
-
-std::string_view TrimView(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
-  return text.substr(b, e - b);
-}
-
-std::pair<std::string_view, std::string_view> FirstWordView(std::string_view text) {
-  std::string_view t = TrimView(text);
-  size_t i = 0;
-  char quote = 0;
-  while (i < t.size() && (quote || !IsBlank(t[i]))) {
-    char c = t[i++];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    }
-  }
-  return {t.substr(0, i), TrimView(t.substr(i))};
-}
-
-std::pair<std::string, std::string> FirstWord(std::string_view text) {
-  auto [word, rest] = FirstWordView(text);
-  return {std::string(word), std::string(rest)};
-}
-
-std::string Unquote(std::string_view text) {
-  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
-    return std::string(text.substr(1, text.size() - 2));
-  return std::string(text);
-}
-
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-}  // namespace
-
-size_t CharacterCount(std::string_view text) {
-  size_t n = 0;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!IsContinuation(text[i]) || i == 0) ++n;
-  return n;
-}
-
-size_t CharacterOffset(std::string_view text, size_t chars) {
-  size_t i = 0;
-  for (size_t n = 0; n < chars && i < text.size(); ++n) {
-    ++i;
-    while (i < text.size() && IsContinuation(text[i])) ++i;
-  }
-  return i;
-}
-
-std::optional<double> ParseNumber(std::string_view text) {
-  std::string t = Trim(text);
-  if (t.empty()) return std::nullopt;
-  if (t[0] == '+') t.erase(0, 1);
-  if (t.empty() || t[0] == '+') return std::nullopt;
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::string FormatNumber(double value) {
-  if (value == 0) return "0";
-  // Written with a point whatever number format the C library has been
-  // given, 15 significant digits, in plain decimals (0.00001, not 1e-05).
-  return platform::workspace::PlainNumber(value);
 }
 
 namespace {
@@ -200,7 +75,7 @@ bool IsLogical(const Value& v, bool* result) {
 class Parser {
  public:
   explicit Parser(std::string_view text) {
-    for (const std::string& word : SplitWords(text)) {
+    for (const std::string& word : SplitWordsKeepingQuotes(text)) {
       // Parentheses at either end of a word stand alone.
       std::string w = word;
       size_t lead = 0;
@@ -395,13 +270,13 @@ std::string Evaluate(std::string_view text) { return Parser(text).Parse().text; 
 bool EvaluateCondition(std::string_view text) {
   Value v = Parser(text).Parse();
   bool result = false;
-  if (!IsLogical(v, &result)) throw VmacError("The condition " + Trim(text) + " is not a logical expression");
+  if (!IsLogical(v, &result)) throw VmacError("The condition " + TrimSpacesTabsAndLineEnds(text) + " is not a logical expression");
   return result;
 }
 
 std::string AssignedValue(std::string_view text) {
-  std::string t = Trim(text);
-  if (SplitWords(t).size() < 2) return t;
+  std::string t = TrimSpacesTabsAndLineEnds(text);
+  if (SplitWordsKeepingQuotes(t).size() < 2) return t;
   try {
     Value v = Parser(t).Parse();
     return v.text;

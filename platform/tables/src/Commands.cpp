@@ -23,7 +23,7 @@ const std::vector<std::string>& TableCommandWords() {
 namespace {
 
 bool IsAnswer(const std::string& text) {
-  std::string a = Lower(Trim(text));
+  std::string a = Lower(TrimWhitespace(text));
   return a == "y" || a == "yes" || a == "n" || a == "no";
 }
 
@@ -33,7 +33,7 @@ void TakeAnswers(StatementSource& input, int count) {
   for (int i = 0; i < count;) {
     auto next = input.Next();
     if (!next) return;
-    if (Trim(*next).empty()) continue;
+    if (TrimWhitespace(*next).empty()) continue;
     if (!IsAnswer(*next)) {
       input.Unread(*next);
       return;
@@ -112,7 +112,7 @@ void DropItemCommand(Host& host, Store& store, const std::vector<std::string>& a
 std::vector<std::string> ReadItemNames(StatementSource& input) {
   std::vector<std::string> names;
   while (auto next = input.Next()) {
-    auto words = Words(*next);
+    auto words = SplitAtWhitespace(*next);
     if (words.empty() || Lower(words[0]) == "end") break;
     names.insert(names.end(), words.begin(), words.end());
   }
@@ -223,8 +223,8 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   // The expressions come first, so that a failure does not leave them behind.
   std::vector<std::string> statements;
   while (auto next = input.Next()) {
-    if (Trim(*next).empty()) break;
-    statements.push_back(Trim(*next));
+    if (TrimWhitespace(*next).empty()) break;
+    statements.push_back(TrimWhitespace(*next));
   }
   TakeAnswers(input, 2);
   auto source = FindCoverage(host, args[0]);
@@ -237,10 +237,10 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   Table table = Table::FromInfo(in.ReadTable(ext));
   std::vector<uint32_t> selected = AllRows(table);
   for (const auto& statement : statements) {
-    auto words = Words(statement);
+    auto words = SplitAtWhitespace(statement);
     std::string w = Lower(words[0]);
     std::string expression = statement;
-    if (w == "reselect" || w == "resel" || w == "aselect" || w == "asel") expression = Trim(statement.substr(words[0].size()));
+    if (w == "reselect" || w == "resel" || w == "aselect" || w == "asel") expression = TrimWhitespace(statement.substr(words[0].size()));
     if (w == "nselect" || w == "nsel") {
       std::vector<uint32_t> inverse;
       size_t k = 0;

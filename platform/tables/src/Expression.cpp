@@ -1,5 +1,7 @@
 #include "platform/tables/Expression.h"
 
+#include "platform/interp/CommandKit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -7,6 +9,9 @@
 #include <optional>
 
 namespace platform::tables {
+
+using interp::kit::Lower;
+using interp::kit::TrimTrailingSpacesView;
 
 namespace {
 
@@ -37,17 +42,6 @@ struct Token {
   std::string text;  // the word, the text's content or the symbol
   double number = 0;
 };
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '$' || c == '_' || c == '#'; }
 bool IsWordChar(char c) {
@@ -576,7 +570,7 @@ bool Expression::TestNode(int index, size_t row) const {
     }
     case Op::CompareTexts: {
       std::string s1, s2;
-      int c = TrimRight(TextNode(n.a, row, s1)).compare(TrimRight(TextNode(n.b, row, s2)));
+      int c = TrimTrailingSpacesView(TextNode(n.a, row, s1)).compare(TrimTrailingSpacesView(TextNode(n.b, row, s2)));
       switch (n.cmp) {
         case Cmp::Eq: return c == 0;
         case Cmp::Ne: return c != 0;

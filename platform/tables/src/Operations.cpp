@@ -18,7 +18,7 @@ std::vector<uint32_t> AllRows(const Table& table) {
 std::vector<Statistic> ReadStatistics(StatementSource& input) {
   std::vector<Statistic> out;
   while (auto statement = input.Next()) {
-    auto words = Words(*statement);
+    auto words = SplitAtWhitespace(*statement);
     if (words.empty() || Lower(words[0]) == "end") return out;
     std::string kind = Lower(words[0]);
     if (kind != "sum" && kind != "mean" && kind != "min" && kind != "max")
@@ -187,11 +187,6 @@ std::string Pad(std::string_view text, size_t width, bool right) {
   return right ? std::string(width - used, ' ') + out : out + std::string(width - used, ' ');
 }
 
-std::string TrimEnd(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 void ListRecords(Host& host, TablesState& state, const Table& table, const std::vector<uint32_t>& rows,
@@ -204,14 +199,14 @@ void ListRecords(Host& host, TablesState& state, const Table& table, const std::
     widths.push_back(w);
     heading += "  " + Pad(item.name, w, item.IsNumeric());
   }
-  Output(host, state, TrimEnd(heading));
+  Output(host, state, TrimTrailingSpacesView(heading));
   for (uint32_t r : rows) {
     std::string line = Pad(std::to_string(r + 1), 6, true);
     for (size_t k = 0; k < items.size(); ++k) {
       const Column& column = table.At(items[k]);
       line += "  " + Pad(table.Text(r, items[k]), widths[k], column.IsNumeric());
     }
-    Output(host, state, TrimEnd(line));
+    Output(host, state, TrimTrailingSpacesView(line));
   }
 }
 
@@ -225,7 +220,7 @@ void ListItems(Host& host, TablesState& state, const Table& table) {
                        Pad(std::to_string(item.width), 5, true) + "  " + Pad(std::to_string(item.outputWidth), 6, true) +
                        "  " + Pad(std::string(1, item.type), 4, false) + "  " + Pad(std::to_string(item.decimals), 8, true);
     if (item.IsRedefined()) line += "  redefined";
-    Output(host, state, TrimEnd(line));
+    Output(host, state, TrimTrailingSpacesView(line));
     if (!item.IsRedefined()) column += item.width;
   }
 }
@@ -328,7 +323,7 @@ std::vector<Field> SplitFields(std::string_view line) {
       } else {
         field.text += c;
       }
-    } else if (c == '"' && !field.quoted && Trim(field.text).empty()) {
+    } else if (c == '"' && !field.quoted && TrimWhitespace(field.text).empty()) {
       field.text.clear();
       field.quoted = true;
       inQuotes = true;
@@ -375,7 +370,7 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Trim(line).empty()) continue;
+    if (TrimWhitespace(line).empty()) continue;
     auto fields = SplitFields(line);
     if (fields.size() != items.size())
       throw CommandError("Line " + std::to_string(number) + " of " + file.filename().string() + " has " +
@@ -385,7 +380,7 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
       const Column& column = table.At(items[k]);
       // Blanks around a value are padding, as the other readers of a record
       // take them; quotes keep what they hold.
-      std::string value = fields[k].quoted && !column.IsNumeric() ? fields[k].text : Trim(fields[k].text);
+      std::string value = fields[k].quoted && !column.IsNumeric() ? fields[k].text : TrimWhitespace(fields[k].text);
       auto where = [&] { return "Line " + std::to_string(number) + " of " + file.filename().string() + ": "; };
       if (column.IsNumeric()) {
         double v = 0;
@@ -421,7 +416,7 @@ void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, si
   } else {
     std::string text = from.Text(fromRow, fromItem);
     bool split = false;
-    to.SetText(toRow, toItem, Trim(text), &split);
+    to.SetText(toRow, toItem, TrimWhitespace(text), &split);
     if (split && cuts) cuts->Note(target.item, toRow);
   }
 }
@@ -444,7 +439,7 @@ std::string KeyText(const Table& table, size_t row, size_t item) {
     ws::Item general{"", 8, 8, 'F', 0, 0};
     return NumberText(general, column.numbers[row]);
   }
-  return TrimEnd(column.texts[row]);
+  return std::string(TrimTrailingSpacesView(column.texts[row]));
 }
 
 }  // namespace

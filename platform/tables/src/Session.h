@@ -25,7 +25,7 @@ inline std::string Rest(std::string_view text, size_t words) {
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   }
-  return Trim(text.substr(std::min(i, text.size())));
+  return TrimWhitespace(text.substr(std::min(i, text.size())));
 }
 
 }  // namespace session_detail
@@ -58,7 +58,7 @@ class Session {
   void Fail(const std::string& message, int severity) { host_.Emit(severity, message); }
 
   static bool IsAnswer(const std::string& text) {
-    std::string a = Lower(Trim(text));
+    std::string a = Lower(TrimWhitespace(text));
     return a == "y" || a == "yes" || a == "n" || a == "no";
   }
 
@@ -100,12 +100,9 @@ class Session {
   }
 
   std::string Function(const std::string& inner) {
-    auto words = Words(inner);
+    auto words = SplitAtWhitespace(inner);
     if (!words.empty() && Lower(words[0]) == "unquote") {
-      std::string rest = Rest(inner, 1);
-      if (rest.size() >= 2 && (rest.front() == '\'' || rest.front() == '"') && rest.back() == rest.front())
-        return rest.substr(1, rest.size() - 2);
-      return rest;
+      return Unquote(Rest(inner, 1));
     }
     if (words.empty() || Lower(words[0]) != "show") return "[" + inner + "]";
     Table& table = Current();
@@ -121,7 +118,7 @@ class Session {
         throw CommandError("No record " + words[2] + " in " + currentName_);
       int item = table.Find(words[4]);
       if (item < 0) throw CommandError("Item " + words[4] + " not found");
-      return Trim(table.Text(static_cast<size_t>(n) - 1, static_cast<size_t>(item)));
+      return TrimWhitespace(table.Text(static_cast<size_t>(n) - 1, static_cast<size_t>(item)));
     }
     throw CommandError("Unknown show request [" + inner + "]");
   }
@@ -144,7 +141,7 @@ class Session {
   void Command(const std::string& raw) {
     std::string text = Substitute(raw);
     if (text.find('%') != std::string::npos || text.find('[') != std::string::npos) text = host_.Expand(text);
-    auto words = Words(text);
+    auto words = SplitAtWhitespace(text);
     if (words.empty()) return;
     if (loginPending_) {
       loginPending_ = false;
@@ -221,7 +218,7 @@ class Session {
   }
 
   Expression Logical(const Table& table, const std::string& text) {
-    if (Trim(text).empty()) throw CommandError("An expression is missing");
+    if (TrimWhitespace(text).empty()) throw CommandError("An expression is missing");
     Expression e = Expression::Parse(text, table);
     if (e.GetKind() != Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": not a comparison");
     return e;
@@ -239,7 +236,7 @@ class Session {
 
   void Aselect(const std::string& text) {
     Table& table = Current();
-    if (Trim(text).empty()) {
+    if (TrimWhitespace(text).empty()) {
       selected_ = AllRows(table);
       return;
     }
@@ -258,7 +255,7 @@ class Session {
     Table& table = Current();
     size_t eq = text.find('=');
     if (eq == std::string::npos) throw CommandError("Use: calc <item> = <expression>");
-    std::string name = Trim(text.substr(0, eq));
+    std::string name = TrimWhitespace(text.substr(0, eq));
     int target = table.Find(name);
     if (target < 0) throw CommandError("Item " + name + " not found");
     Expression e = Expression::Parse(text.substr(eq + 1), table);
@@ -347,7 +344,7 @@ class Session {
   std::string Answer(const char* what) {
     auto next = input_.Next();
     if (!next) throw CommandError(std::string("The input ended before the ") + what);
-    return Trim(*next);
+    return TrimWhitespace(*next);
   }
 
   // One item per answer, or one answer per field when an answer is a bare name.
@@ -355,7 +352,7 @@ class Session {
     if (name.empty()) throw CommandError("define needs a table");
     Table table;
     while (auto next = input_.Next()) {
-      auto words = Words(*next);
+      auto words = SplitAtWhitespace(*next);
       if (words.empty()) break;
       if (words.size() == 1) {
         std::vector<std::string> fields{words[0], Answer("item width"), Answer("output width"), Answer("item type")};
@@ -380,7 +377,7 @@ class Session {
     Table& table = Current();
     bool any = false;
     while (auto next = input_.Next()) {
-      auto words = Words(*next);
+      auto words = SplitAtWhitespace(*next);
       if (words.empty()) break;
       std::vector<std::string> fields;
       std::string start = words[0];
@@ -427,7 +424,7 @@ class Session {
     auto next = input_.Next();
     bool confirmed = false;
     if (next && IsAnswer(*next)) {
-      std::string a = Lower(Trim(*next));
+      std::string a = Lower(TrimWhitespace(*next));
       confirmed = a == "y" || a == "yes";
     } else if (next) {
       input_.Unread(*next);
@@ -479,7 +476,7 @@ class Session {
   }
 
   void ListOutput(const std::string& rest) {
-    auto words = Words(rest);
+    auto words = SplitAtWhitespace(rest);
     if (words.empty()) throw CommandError("Use: listoutput note <text> | screen | <file> [init]");
     std::string first = Lower(words[0]);
     if (first == "note") {
@@ -505,7 +502,7 @@ class Session {
   // record whose key the target holds updates that record; without it such a
   // record is left out. Other records are appended. Items are matched by name.
   void Merge(const std::string& text) {
-    auto words = Words(text);
+    auto words = SplitAtWhitespace(text);
     if (words.size() < 5 || Lower(words[1]) != "into" || Lower(words[3]) != "on")
       throw CommandError("Use: MERGE INTO <table> ON <item>,... [U]");
     Table& source = Current();
@@ -520,7 +517,7 @@ class Session {
     for (size_t i = 4; i < end; ++i) keysText += words[i];
     std::vector<std::string> keys;
     for (auto& k : SplitDelimited(keysText))
-      if (!Trim(k).empty()) keys.push_back(Trim(k));
+      if (!TrimWhitespace(k).empty()) keys.push_back(TrimWhitespace(k));
     if (keys.empty()) throw CommandError("MERGE needs key items");
     Table& target = store_.Load(words[2]);
     if (&target == &source) throw CommandError("A table cannot be merged into itself");
@@ -540,7 +537,7 @@ class Session {
       std::string key;
       for (size_t i : items) {
         std::string v = table.At(i).IsNumeric() ? NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, table.At(i).numbers[row])
-                                                : Trim(table.At(i).texts[row]);
+                                                : TrimWhitespace(table.At(i).texts[row]);
         key += v;
         key += '\x1f';
       }

@@ -37,41 +37,9 @@ fs::path Host::NativePath(std::string_view path) {
   return result;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i >= text.size()) break;
-    size_t b = i;
-    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    words.emplace_back(text.substr(b, i - b));
-  }
-  return words;
-}
-
 bool IsNumberText(std::string_view text) {
   double v = 0;
-  return !Trim(text).empty() && ParseNumber(text, v);
+  return !TrimWhitespace(text).empty() && ParseNumber(text, v);
 }
 
 namespace {
@@ -117,11 +85,10 @@ ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first
 }
 
 Location Locate(Host& host, std::string_view given) {
-  std::string text = Trim(given);
+  std::string text = TrimWhitespace(given);
   // A quoted path is read as the engine reads every path: one pair of outer
   // quotes is no part of it ("W:\nw 2\gap", as createworkspace takes it).
-  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
-    text = Trim(std::string_view(text).substr(1, text.size() - 2));
+  if (std::string unquoted = Unquote(text); unquoted.size() != text.size()) text = TrimWhitespace(unquoted);
   if (text.empty()) throw CommandError("A table or dataset name is missing");
   Location location;
   location.given = text;

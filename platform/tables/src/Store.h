@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/interp/CommandKit.h"
+#include "platform/rt/Error.h"
 #include "platform/tables/Host.h"
 #include "platform/tables/Table.h"
 #include "platform/tables/TableManager.h"
@@ -21,12 +23,20 @@
 
 namespace platform::tables {
 
+// The table commands read text with the interpreter's command kit.
+using interp::kit::Lower;
+using interp::kit::SplitAtWhitespace;
+using interp::kit::TrimTrailingSpacesView;
+using interp::kit::TrimWhitespace;
+using interp::kit::Unquote;
+using interp::kit::Upper;
+
 namespace fs = std::filesystem;
 
 // A failing statement or command; the text names what failed.
-class CommandError : public std::runtime_error {
+class CommandError : public platform::rt::Error {
  public:
-  explicit CommandError(const std::string& what, int severity = 2) : std::runtime_error(what), severity_(severity) {}
+  explicit CommandError(const std::string& what, int severity = 2) : platform::rt::Error(what), severity_(severity) {}
   int Severity() const { return severity_; }
 
  private:
@@ -127,10 +137,6 @@ class StatementSource {
 // Writes a line of a listing where listings go now.
 void Output(Host& host, TablesState& state, std::string_view line);
 
-std::vector<std::string> Words(std::string_view text);
-std::string Lower(std::string_view text);
-std::string Upper(std::string_view text);
-std::string Trim(std::string_view text);
 bool IsNumberText(std::string_view text);
 
 // Parses an item definition "name width outwidth type [decimals]" from words

@@ -1,5 +1,7 @@
 #include "platform/tables/Table.h"
 
+#include "platform/interp/CommandKit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,6 +13,8 @@
 #include <sys/mman.h>
 
 namespace platform::tables {
+
+using interp::kit::TrimTrailingSpacesView;
 
 namespace {
 
@@ -68,11 +72,6 @@ std::string LeftAligned(std::string_view text, int width) {
   return out;
 }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 template <typename T>
 std::string Bytes(T value) {
   std::string out(sizeof(T), '\0');
@@ -107,19 +106,9 @@ void FreeColumn(void* memory, size_t bytes) {
 }
 
 bool ParseNumber(std::string_view text, double& value) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  if (b == e) {
-    value = 0;
-    return true;
-  }
-  const char* first = text.data() + b;
-  const char* last = text.data() + e;
-  if (*first == '+') ++first;
-  if (first == last) return false;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  return ec == std::errc() && ptr == last && std::isfinite(value);
+  auto number = ws::ParseNumberBlankAsZero(text);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 double StoredNumber(const ws::Item& item, double value) {
@@ -528,7 +517,7 @@ void Decode(Column& column, size_t row, std::string_view piece) {
       break;
     }
     default:
-      column.texts[row] = TrimRight(std::string(piece));
+      column.texts[row] = std::string(TrimTrailingSpacesView(piece));
   }
 }
 

@@ -73,15 +73,7 @@ struct EngineTables {
 // Turns the table manager's failures into the engine's.
 template <typename F>
 auto Guard(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const CommandError& e) {
-    throw VmacError(e.what());
-  } catch (const ExpressionError& e) {
-    throw VmacError(e.what());
-  } catch (const EvaluationError& e) {
-    throw VmacError(e.what());
-  }
+  return interp::kit::AsCommandError<CommandError, ExpressionError, EvaluationError>(f);
 }
 
 class TablesDialogue : public platform::interp::Dialogue {
@@ -105,7 +97,7 @@ class TablesDialogue : public platform::interp::Dialogue {
     } catch (const ExpressionError& e) {
       Failed(engine, e.what());
     } catch (const EvaluationError& e) {
-      Failed(engine, "Statement \"" + Trim(current) + "\": " + e.what());
+      Failed(engine, "Statement \"" + TrimWhitespace(current) + "\": " + e.what());
     } catch (const ws::WorkspaceError& e) {
       Failed(engine, e.what());
     }
@@ -136,7 +128,7 @@ class TablesDialogue : public platform::interp::Dialogue {
 
   static bool ReadsWorkspace(std::string_view directive) {
     auto firstWord = [](std::string_view text) {
-      auto words = Words(text);
+      auto words = SplitAtWhitespace(text);
       std::string word = words.empty() ? std::string() : Lower(words[0]);
       if (!word.empty() && word.back() == ']') word.pop_back();
       return word;
@@ -177,7 +169,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
   auto runManager = [&](ManagerMode mode) {
     Session session(host, tables.state, tables.store, source, mode);
     TablesDialogue dialogue(session, source, tables.store);
-    if (!Trim(call.rest).empty() && word != "listoutput") {
+    if (!TrimWhitespace(call.rest).empty() && word != "listoutput") {
       if (!dialogue.Statement(engine, call.rest)) return;
     }
     engine.RunDialogue(dialogue);
@@ -189,13 +181,14 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
     try {
       tables.store.EndSession(outermost);
     } catch (const CommandError&) {
+      // The failure on its way out is the one to report; one of ending the session after it adds nothing.
     }
     throw;
   }
   Guard([&] { tables.store.EndSession(outermost); });
   while (source.HasPending()) {
     std::string left = *source.Next();
-    if (!Trim(left).empty()) engine.Warning("Input not used: " + left);
+    if (!TrimWhitespace(left).empty()) engine.Warning("Input not used: " + left);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "vmacnames/VmacNames.h"
 
+#include "platform/rt/Utf8.h"
+
 namespace vmacnames {
 namespace {
 
@@ -42,36 +44,6 @@ bool QuotedValueChar(char c) {
   }
 }
 
-// The length of the UTF-8 sequence that starts at text[at], or 0 when the
-// bytes there are no valid UTF-8 character (overlong forms, surrogates and
-// code points above U+10FFFF included).
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    code = lead & 0x1f;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    code = lead & 0x0f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xc0) != 0x80) return 0;
-    code = (code << 6) | (byte(at + i) & 0x3f);
-  }
-  if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff))) return 0;
-  if (code >= 0xd800 && code <= 0xdfff) return 0;
-  return length;
-}
-
 std::string Describe(char c) {
   auto u = static_cast<unsigned char>(c);
   if (c == ' ') return "a blank";
@@ -85,7 +57,7 @@ std::string Describe(char c) {
 // The character that starts at text[at], described as Describe does; a
 // character beyond ASCII is shown whole ("ö"), `length` its bytes.
 std::string DescribeAt(std::string_view text, std::size_t at, std::size_t& length) {
-  length = static_cast<unsigned char>(text[at]) >= 0x80 ? Utf8Length(text, at) : 1;
+  length = static_cast<unsigned char>(text[at]) >= 0x80 ? platform::rt::Utf8Sequence(text, at) : 1;
   if (length <= 1) {
     length = 1;
     return Describe(text[at]);
@@ -282,7 +254,7 @@ Problem ValueText(std::string_view value, bool (*allowed)(char)) {
   for (std::size_t i = 0; i < value.size();) {
     const char c = value[i];
     if (static_cast<unsigned char>(c) >= 0x80) {
-      const std::size_t length = Utf8Length(value, i);
+      const std::size_t length = platform::rt::Utf8Sequence(value, i);
       if (length == 0) return std::string("holds a byte that is no UTF-8 character, which a value cannot hold");
       i += length;
       continue;

@@ -18,9 +18,7 @@
 
 namespace platform::workspace {
 
-namespace {
-
-std::optional<double> ParseNumber(std::string_view text) {
+std::optional<double> ParseNumberBlankAsZero(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
@@ -33,6 +31,8 @@ std::optional<double> ParseNumber(std::string_view text) {
   if (ec != std::errc() || ptr != last || !std::isfinite(v)) return std::nullopt;
   return v;
 }
+
+namespace {
 
 // The number text from begin to end ("-1.25e+07", "5e-05") rewritten in
 // plain decimal notation ("-12500000", "0.00005"), the same digits; returns
@@ -275,7 +275,7 @@ char* FormatValueTo(const Item& item, double value, char* buffer) {
     if (item.width == 8 && std::fabs(kept * kPow10[item.decimals]) < kExactLimit) return ShortestTo(item, kept, buffer);
   }
   char* end = ShownValueTo(item, kept, buffer);
-  auto back = ParseNumber(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  auto back = ParseNumberBlankAsZero(std::string_view(buffer, static_cast<size_t>(end - buffer)));
   if (back && KeptNumber(item, *back) == kept) return end;
   return ShortestTo(item, kept, buffer);
 }
@@ -327,7 +327,7 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
   const Item& it = items.at(item);
   auto& cell = records.at(record).at(item);
   if (it.IsNumeric()) {
-    auto number = ParseNumber(value);
+    auto number = ParseNumberBlankAsZero(value);
     if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + std::string(value) + "'");
     if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + std::string(value));
     cell = FormatValue(it, *number);
@@ -345,13 +345,13 @@ void InfoTable::SetNumber(size_t record, size_t item, double value) {
   cell = it.IsNumeric() ? FormatValue(it, value) : PlainNumber(value);
 }
 
-std::optional<double> InfoTable::Number(size_t record, size_t item) const { return ParseNumber(Value(record, item)); }
+std::optional<double> InfoTable::Number(size_t record, size_t item) const { return ParseNumberBlankAsZero(Value(record, item)); }
 
 std::string InfoTable::Shown(size_t record, size_t item) const {
   const Item& it = items.at(item);
   const std::string& text = Value(record, item);
   if (!it.IsNumeric()) return text;
-  auto number = ParseNumber(text);
+  auto number = ParseNumberBlankAsZero(text);
   return number ? ShownValue(it, *number) : text;
 }
 

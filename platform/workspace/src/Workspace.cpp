@@ -23,14 +23,8 @@ std::string UserNameError(std::string_view name) {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool LessNoCase(const std::string& a, const std::string& b) {
-  std::string la = Lower(a), lb = Lower(b);
+  std::string la = LowerName(a), lb = LowerName(b);
   return la != lb ? la < lb : a < b;
 }
 
@@ -474,7 +468,7 @@ void CoverageSettings::Set(std::string_view key, std::string value) {
       v = std::move(value);
       return;
     }
-  values.emplace_back(Lower(key), std::move(value));
+  values.emplace_back(LowerName(key), std::move(value));
 }
 
 // ---- Coverage ----
@@ -514,14 +508,14 @@ bool Coverage::HasTable(std::string_view extension) const {
 InfoTable Coverage::ReadTable(std::string_view extension) const {
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
-  if (!path) throw WorkspaceError("Coverage " + Name() + " has no " + Lower(extension) + " table");
+  if (!path) throw WorkspaceError("Coverage " + Name() + " has no " + LowerName(extension) + " table");
   return InfoTable::Read(*path);
 }
 
 void Coverage::WriteTable(std::string_view extension, const InfoTable& table) const {
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
-  table.Write(path ? *path : folder_ / (Lower(extension) + ".tdf"));
+  table.Write(path ? *path : folder_ / (LowerName(extension) + ".tdf"));
 }
 
 bool Coverage::DeleteTable(std::string_view extension) const {
@@ -529,7 +523,7 @@ bool Coverage::DeleteTable(std::string_view extension) const {
   // Every file of the table goes: a stand-alone one and the coverage's own.
   bool deleted = false;
   while (auto path = FindCoverageTable(*this, extension)) {
-    DeleteTableFile(*path, Name() + "." + Lower(extension));
+    DeleteTableFile(*path, Name() + "." + LowerName(extension));
     deleted = true;
   }
   return deleted;
@@ -571,11 +565,11 @@ std::vector<std::string> Coverage::TableExtensions() const {
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (EndsWithNoCase(name, ".tdf") && name.size() > 4 && it->is_regular_file(ec)) {
-      std::string ext = Lower(name.substr(0, name.size() - 4));
+      std::string ext = LowerName(name.substr(0, name.size() - 4));
       if (ext != "prj" && ext != "w001001") out.push_back(ext);
     }
   }
-  for (const auto& ext : StandAloneExtensions(*this)) out.push_back(Lower(ext));
+  for (const auto& ext : StandAloneExtensions(*this)) out.push_back(LowerName(ext));
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
@@ -944,7 +938,7 @@ Grid Grid::Read(const fs::path& folder) {
   in.Expect("1");
   Grid g;
   in.Expect("TYPE");
-  std::string type = Lower(in.Word());
+  std::string type = LowerName(in.Word());
   if (type != "integer" && type != "float") throw in.Error("TYPE is INTEGER or FLOAT");
   g.isInteger = type == "integer";
   in.Expect("CELLSIZE");
@@ -1028,7 +1022,7 @@ void Tin::Write(const fs::path& folder) const {
 
 bool ImageInfo::IsImage(const fs::path& file) {
   if (!IsFile(file)) return false;
-  std::string ext = Lower(file.extension().string());
+  std::string ext = LowerName(file.extension().string());
   for (const char* known : {".img", ".tif", ".tiff", ".bil", ".bip", ".bsq", ".jpg", ".bmp", ".sid", ".gis", ".lan", ".rlc"})
     if (ext == known) return true;
   return false;
@@ -1167,7 +1161,7 @@ fs::path Workspace::InfoTablePathForWriting(std::string_view name) const {
     if (auto cov = FindCoverage(dataset)) {
       Coverage coverage(*cov);
       auto path = coverage.TablePath(extension);
-      return path ? *path : coverage.Folder() / (Lower(extension) + ".tdf");
+      return path ? *path : coverage.Folder() / (LowerName(extension) + ".tdf");
     }
     if (SameName(extension, "vat"))
       if (auto grid = FindGrid(dataset)) return *grid / "vat.tdf";

@@ -120,23 +120,23 @@ class ChecksTest : public testing::WorkspaceFixture {
 TEST_F(ChecksTest, OutputCoverageCells) {
   struct {
     std::string entry;
-    int mode;
+    CheckMode mode;
     bool accepted;
     std::string message;  // a fragment of the one box shown, or "" for none
   } cases[] = {
-      {"W:\\work\\newcov", 2, true, ""},
-      {"W:\\work\\averylongcovname", 2, false, GetString(26022)},
-      {"W:\\work\\\\roads", 2, false, "Path W:\\work\\\\" + GetString(23704)},
-      {"W:\\work\\roads", 2, false, "A coverage named W:\\work\\roads"},
-      {"W:\\work\\elev", 2, false, "A grid named "},
-      {"W:\\work\\roads", 1, true, ""},
-      {"W:\\work\\roads\\inner", 2, false, GetString(26036)},
-      {"W:\\work\\2roads", 2, false, GetString(26023)},
-      {"W:\\work\\road-s", 2, false, "'-'"},
-      {"W:\\nowhere\\roads", 2, false, "Path W:\\nowhere\\roads"},
+      {"W:\\work\\newcov", CheckMode::Strict, true, ""},
+      {"W:\\work\\averylongcovname", CheckMode::Strict, false, GetString(26022)},
+      {"W:\\work\\\\roads", CheckMode::Strict, false, "Path W:\\work\\\\" + GetString(23704)},
+      {"W:\\work\\roads", CheckMode::Strict, false, "A coverage named W:\\work\\roads"},
+      {"W:\\work\\elev", CheckMode::Strict, false, "A grid named "},
+      {"W:\\work\\roads", CheckMode::Lenient, true, ""},
+      {"W:\\work\\roads\\inner", CheckMode::Strict, false, GetString(26036)},
+      {"W:\\work\\2roads", CheckMode::Strict, false, GetString(26023)},
+      {"W:\\work\\road-s", CheckMode::Strict, false, "'-'"},
+      {"W:\\nowhere\\roads", CheckMode::Strict, false, "Path W:\\nowhere\\roads"},
       // A Linux path is refused as one, not completed and refused for its length.
-      {"/home/me/averylongcovname", 2, false, "Path: \"/home/me/averylongcovname\" is a Linux path"},
-      {"/tmp/roads", 2, false, "Path: \"/tmp/roads\" is a Linux path"},
+      {"/home/me/averylongcovname", CheckMode::Strict, false, "Path: \"/home/me/averylongcovname\" is a Linux path"},
+      {"/tmp/roads", CheckMode::Strict, false, "Path: \"/tmp/roads\" is a Linux path"},
   };
   for (const auto& c : cases) {
     user_.ClearBoxes();
@@ -157,23 +157,23 @@ TEST_F(ChecksTest, BareNameIsCompletedAndExistingTableRefusedInCells) {
   std::string work = "W:\\work";
   SaveOutputPath(work);
   std::string text = "newtab";
-  EXPECT_TRUE(ValidateOutputTableCells(text, Cells(1, 1), "", 2, false));
+  EXPECT_TRUE(ValidateOutputTableCells(text, Cells(1, 1), "", CheckMode::Strict, false));
   EXPECT_EQ(text, "W:\\work\\newtab");
   // An existing table is refused by the cells form too, and a leaf of 33
   // characters, as the box refuses it; 14 and 32 characters pass both forms.
   for (std::string entry : {"W:\\work\\stats", "W:\\work\\t23456789012345678901234567890123"}) {
     user_.AnswerNextBox(ui::vbOK, entry == "W:\\work\\stats" ? GetString(26027) : GetString(26028));
-    EXPECT_FALSE(ValidateOutputTableCells(entry, Cells(1, 1), "", 2, false));
+    EXPECT_FALSE(ValidateOutputTableCells(entry, Cells(1, 1), "", CheckMode::Strict, false));
   }
   EXPECT_EQ(GetString(26028), "Specified INFO table name exceeds 32 characters.");
   for (std::string entry : {"W:\\work\\fourteenchars1", "W:\\work\\t2345678901234567890123456789012"}) {
-    EXPECT_TRUE(ValidateOutputTableCells(entry, Cells(1, 1), "", 2, false)) << entry;
+    EXPECT_TRUE(ValidateOutputTableCells(entry, Cells(1, 1), "", CheckMode::Strict, false)) << entry;
     ui::TextBox& box = ShownBox();
     box.SetText(entry);
-    EXPECT_TRUE(ValidateOutputTableBox(box, "", 2, 0, false)) << entry;
+    EXPECT_TRUE(ValidateOutputTableBox(box, "", CheckMode::Strict, 0, false)) << entry;
   }
   std::string stats = "W:\\work\\stats";
-  EXPECT_TRUE(ValidateOutputTableCells(stats, Cells(1, 1), "", 1, false));
+  EXPECT_TRUE(ValidateOutputTableCells(stats, Cells(1, 1), "", CheckMode::Lenient, false));
   EXPECT_EQ(user_.Boxes().size(), 2u);
 }
 
@@ -183,23 +183,28 @@ TEST_F(ChecksTest, FileExtensionsOfAnyLength) {
   EXPECT_TRUE(FileExists("W:\\work\\MODEL.VMAC", "Vmac"));
   EXPECT_FALSE(FileExists("W:\\work\\model.vmac", "mac"));
   std::string entry = "W:\\work\\model.vmac";
-  EXPECT_TRUE(ValidateInputFileCells(entry, Cells(1, 1), "", 1, "vmac"));
+  EXPECT_TRUE(ValidateInputFileCells(entry, Cells(1, 1), "", CheckMode::Lenient, "vmac"));
   entry = "W:\\work\\notes.txt";
   user_.AnswerNextBox(ui::vbOK, GetString(26024) + "dat");
-  EXPECT_FALSE(ValidateInputFileCells(entry, Cells(1, 1), "", 1, "dat"));
+  EXPECT_FALSE(ValidateInputFileCells(entry, Cells(1, 1), "", CheckMode::Lenient, "dat"));
 }
 
 TEST_F(ChecksTest, InputDatasetKinds) {
   struct {
     std::string entry;
-    int kind;
+    RequiredKind kind;
     bool accepted;
-  } cases[] = {{"W:\\work\\roads", 1, true},  {"W:\\work\\lakes", 3, false}, {"W:\\work\\elev", 14, true},
-               {"W:\\work\\roads", 14, false}, {"W:\\work\\elev", 19, true},  {"W:\\work\\missing", 1, false}};
+  } cases[] = {{"W:\\work\\roads", RequiredKind::Coverage, true},
+               {"W:\\work\\lakes", RequiredKind::Line, false},
+               {"W:\\work\\elev", RequiredKind::Grid, true},
+               {"W:\\work\\roads", RequiredKind::Grid, false},
+               {"W:\\work\\elev", RequiredKind::CoverageOrGrid, true},
+               {"W:\\work\\missing", RequiredKind::Coverage, false}};
   for (const auto& c : cases) {
     if (!c.accepted) user_.AnswerNextBox(ui::vbOK, c.entry + GetString(26011) + InputKindWord(c.kind, true));
     std::string text = c.entry;
-    EXPECT_EQ(ValidateInputDatasetCells(text, c.kind, Cells(1, 1), "", 1, 0), c.accepted) << c.entry << " " << c.kind;
+    EXPECT_EQ(ValidateInputDatasetCells(text, c.kind, Cells(1, 1), "", CheckMode::Lenient, 0), c.accepted)
+        << c.entry << " " << CodeOf(c.kind);
   }
 }
 
@@ -216,16 +221,16 @@ TEST_F(ChecksTest, AFolderWithALetterBeyondAToZIsRefusedWhereItIsTyped) {
   ui::TextBox& box = ShownBox();
   for (int k = 0; k < 5; ++k) user_.AnswerNextBox(ui::vbOK, why);
   box.SetText(output);
-  EXPECT_FALSE(ValidateOutputCoverageBox(box, "W:\\work\\old", 2));
+  EXPECT_FALSE(ValidateOutputCoverageBox(box, "W:\\work\\old", CheckMode::Strict));
   EXPECT_EQ(box.Text(), "W:\\work\\old");
   std::string cell = output;
-  EXPECT_FALSE(ValidateOutputCoverageCells(cell, Cells(1, 1), "", 2));
+  EXPECT_FALSE(ValidateOutputCoverageCells(cell, Cells(1, 1), "", CheckMode::Strict));
   box.SetText(output);
-  EXPECT_FALSE(ValidateOutputTableBox(box, "", 2, 0, false));
+  EXPECT_FALSE(ValidateOutputTableBox(box, "", CheckMode::Strict, 0, false));
   box.SetText(input);
-  EXPECT_FALSE(ValidateInputDatasetBox(box, 1, "", 1, 0));
+  EXPECT_FALSE(ValidateInputDatasetBox(box, RequiredKind::Coverage, "", CheckMode::Lenient, 0));
   cell = input;
-  EXPECT_FALSE(ValidateInputDatasetCells(cell, 1, Cells(1, 1), "", 1, 0));
+  EXPECT_FALSE(ValidateInputDatasetCells(cell, RequiredKind::Coverage, Cells(1, 1), "", CheckMode::Lenient, 0));
   EXPECT_EQ(user_.Boxes().size(), 5u);
   EXPECT_TRUE(user_.Boxes().empty() || user_.Boxes().back().Prompt == why);
 }
@@ -240,29 +245,31 @@ TEST_F(ChecksTest, FeatureAttributeTableSplitsTheLastElementOnly) {
 
 TEST_F(ChecksTest, TolerancesByKind) {
   struct {
-    int kind;
+    ToleranceKind kind;
     std::string value;
     bool accepted;
     std::string message;
   } cases[] = {
-      {1, "0", false, "Fuzzy tolerance must have a value greater than 0."},
-      {2, "0", true, ""},
-      {4, "-1", false, "Weed tolerance must have a value greater than or equal to 0."},
-      {9, "0", true, ""},
-      {1, "1 5", false, GetString(26009)},
-      {3, "abc", false, GetString(26008)},
+      {ToleranceKind::Fuzzy, "0", false, "Fuzzy tolerance must have a value greater than 0."},
+      {ToleranceKind::Dangle, "0", true, ""},
+      {ToleranceKind::Weed, "-1", false, "Weed tolerance must have a value greater than or equal to 0."},
+      // A number outside the list (as a cast from a stored number gives) takes 0 or more.
+      {static_cast<ToleranceKind>(9), "0", true, ""},
+      {ToleranceKind::Fuzzy, "1 5", false, GetString(26009)},
+      {ToleranceKind::Proximal, "abc", false, GetString(26008)},
       // A thousands separator is no part of a number typed into a field.
-      {1, "1,5", false, GetString(26008)},
-      {2, "1,000.5", false, GetString(26008)},
+      {ToleranceKind::Fuzzy, "1,5", false, GetString(26008)},
+      {ToleranceKind::Dangle, "1,000.5", false, GetString(26008)},
   };
   for (const auto& c : cases) {
     if (!c.accepted) user_.AnswerNextBox(ui::vbOK, c.message);
-    EXPECT_EQ(ValidateToleranceCells(c.value, Cells(1, 1), "0.001", c.kind), c.accepted) << c.kind << " " << c.value;
+    EXPECT_EQ(ValidateToleranceCells(c.value, Cells(1, 1), "0.001", c.kind), c.accepted)
+        << CodeOf(c.kind) << " " << c.value;
   }
   platform::rt::ScopedLocale comma({',', '.', 1031});
-  EXPECT_TRUE(ValidateToleranceCells("0,5", Cells(1, 1), "", 1));
+  EXPECT_TRUE(ValidateToleranceCells("0,5", Cells(1, 1), "", ToleranceKind::Fuzzy));
   user_.AnswerNextBox(ui::vbOK, GetString(26008));
-  EXPECT_FALSE(ValidateToleranceCells("1.000,5", Cells(1, 1), "", 1));
+  EXPECT_FALSE(ValidateToleranceCells("1.000,5", Cells(1, 1), "", ToleranceKind::Fuzzy));
   user_.AnswerNextBox(ui::vbOK, GetString(26017));
   EXPECT_FALSE(ValidateZFactorCells("0", Cells(1, 1), "1"));
   user_.AnswerNextBox(ui::vbOK, GetString(26016));
@@ -274,24 +281,24 @@ TEST_F(ChecksTest, ItemsAndSubclassesAskTheInterpreterSafely) {
   engine_->On("&set .toolbox_request [ITEMINFO W:\\work\\stats -Info ID -exists]").Set(".toolbox_request", ".TRUE.");
   std::string item = "ID";
   user_.AnswerNextBox(ui::vbOK, GetString(26029));
-  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", 2));
+  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", CheckMode::Strict));
   // A name that would change the command is refused before anything is sent.
   engine_->ClearLog();
   item = "A];&sys";
   user_.AnswerNextBox(ui::vbOK);
-  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", 2));
+  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", CheckMode::Strict));
   EXPECT_TRUE(engine_->Commands().empty());
   item = "seventeen_chars_x";
   user_.AnswerNextBox(ui::vbOK, GetString(26031));
-  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", 1));
+  EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", CheckMode::Lenient));
 
   std::string sub = "region.soils";
-  EXPECT_TRUE(ValidateSubclassCells(vask_, sub, "W:\\work\\lakes", Cells(1, 1), 2, "REGION."));
+  EXPECT_TRUE(ValidateSubclassCells(vask_, sub, "W:\\work\\lakes", Cells(1, 1), CheckMode::Strict, "REGION."));
   EXPECT_EQ(sub, "soils");
   EXPECT_EQ(engine_->Commands().back(), "&set .toolbox_request [exists W:\\work\\lakes -Region.soils]");
   sub = "fifteencharssub";
   user_.AnswerNextBox(ui::vbOK, GetString(26022));
-  EXPECT_FALSE(ValidateSubclassCells(vask_, sub, "", Cells(1, 1), 2, "REGION."));
+  EXPECT_FALSE(ValidateSubclassCells(vask_, sub, "", Cells(1, 1), CheckMode::Strict, "REGION."));
 }
 
 TEST_F(ChecksTest, InterpreterRequestsClearTheVariableAndHeedTheSeverity) {
@@ -415,6 +422,32 @@ TEST_F(ChecksTest, ItemsAndTables) {
   auto sorted = platform::host::gis::SortTable(
       platform::host::gis::CoverageWorkspace::Open("W:\\work").OpenTable("lakes:polygon"), nullptr, "AREA", false);
   EXPECT_EQ(sorted.NextRow()->Value(sorted.FindField("AREA")), "7.000");
+}
+
+// Each stored tolerance is read under its own name: the numbers handed to
+// the GIS library are the ones it reads them by.
+TEST_F(ChecksTest, StoredTolerancesAreReadByTheirNames) {
+  const struct {
+    StoredTolerance tolerance;
+    const char* setting;
+    const char* value;
+    double expected;
+  } cases[] = {
+      {StoredTolerance::Fuzzy, "tolerance_fuzzy", "0.5", 0.5},
+      {StoredTolerance::TicMatch, "tolerance_tic_match", "0.25", 0.25},
+      {StoredTolerance::Edit, "tolerance_edit", "2", 2},
+      {StoredTolerance::Dangle, "tolerance_dangle", "0.125", 0.125},
+      {StoredTolerance::NodeSnap, "tolerance_node_snap", "3", 3},
+      {StoredTolerance::Weed, "tolerance_weed", "4.5", 4.5},
+      {StoredTolerance::Grain, "tolerance_grain", "6", 6},
+      {StoredTolerance::Snap, "tolerance_snap", "7.75", 7.75},
+  };
+  platform::workspace::CoverageSettings settings;
+  for (const auto& c : cases) settings.Set(c.setting, c.value);
+  platform::workspace::Coverage(root_ / "work" / "lakes").WriteSettings(settings);
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(GetCoverageTolerance(std::string("W:\\work\\lakes"), c.tolerance), c.expected) << c.setting;
+  EXPECT_DOUBLE_EQ(GetCoverageTolerance(std::string(), StoredTolerance::Dangle), 0);
 }
 
 // The GIS library and the Vmac engine read the same workspace alike.

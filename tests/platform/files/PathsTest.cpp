@@ -84,6 +84,12 @@ TEST_F(PathsTest, AppPathIsTheExecutablesFolderInWindowsForm) {
   SetDriveMap(map);
   EXPECT_EQ(AppPath(), "E:\\" + folder.filename().string());
   EXPECT_EQ(ToNative(AppPath()), folder);
+
+  // A program installed in a folder of the test's own, then the executable's again.
+  SetAppFolder(root_ / "program");
+  EXPECT_EQ(ToNative(AppPath()), root_ / "program");
+  SetAppFolder({});
+  EXPECT_EQ(ToNative(AppPath()), folder);
 }
 
 TEST(DriveMapTest, ParsesDrivesAndShares) {

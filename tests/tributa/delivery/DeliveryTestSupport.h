@@ -3,7 +3,8 @@
 // registry, the scripted engine, the scripted user and the state record at
 // its start values. The data directory is "D:\ws", D: being the test's
 // folder; the spreadsheet writes real files there, and the word processor
-// records what it opens and shows nothing.
+// records what it opens and shows nothing. The program is installed with
+// its model scripts (InstallModelScripts).
 
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@ class DeliveryTest : public DataDirTest {
  protected:
   void SetUp() override {
     DataDirTest::SetUp();
+    InstallModelScripts();
     platform::office::RegisterExcel();
     platform::office::RegisterWord();
     platform::office::ClearOpenedDocuments();

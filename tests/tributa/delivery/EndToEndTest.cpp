@@ -45,6 +45,11 @@ class DeliveryEndToEnd : public testing::DeliveryTest {
     StreamCover = "streams";
     WsName = "All";
     WsItem = "WS";
+    // The installed delivery script stands in for the model: it fails, so
+    // that the run's handling of a failed script shows.
+    std::ofstream(ProgramFolder() / "vmacs" / "sed_del_rds.vmac")
+        << "/* sed_del_rds: a stand-in of the model script that fails.\n"
+           "&return &error The stand-in of sed_del_rds leaves no result\n";
   }
 
   double SumLength(const std::string& table) const {
@@ -72,10 +77,10 @@ TEST_F(DeliveryEndToEnd, ZoneWidthSearchOnHandMadeRoadsAndStreams) {
   // 400 m of road, 26.15093716 % connected: 104.60374864 m. The zones of
   // 20, 30 and 40 m hold 40, 60 and 80 m; the 50 m zone 100 + 200 = 300 m.
   user_.AnswerNextBox(vbOK, "BufferRoadLength (m) = 300 , ConnectedRoadLength (m)= 105 , BufferWidth (m) = 50");
-  // The delivery script is not installed here: the gateway shows its
-  // failure, and the run stops without a report.
+  // The delivery script fails: the gateway shows its failure, and the run
+  // stops without a report.
   user_.AnswerNextBox(vbOK, "Severity = 2:  " + Script() + "sed_del_rds.vmac D:\\ws RdBuff50 streams LENGTH WS");
-  user_.AnswerNextBox(vbOK, "sed_del_rds is not installed");
+  user_.AnswerNextBox(vbOK, "The stand-in of sed_del_rds leaves no result");
   user_.AnswerNextBox(vbOK, "The delivery script left no result file D:\\ws\\rds_sed.tbl");
   user_.Click(form.CreateBuffer_cmd);
   EXPECT_TRUE(user_.Pending().empty());
@@ -105,7 +110,7 @@ TEST_F(DeliveryEndToEnd, ZoneWidthSearchOnHandMadeRoadsAndStreams) {
   user_.SetText(form.AnnPrecip_txt, "2500");
   user_.AnswerNextBox(vbOK, "BufferRoadLength (m) = 300 , ConnectedRoadLength (m)= 214 , BufferWidth (m) = 50");
   user_.AnswerNextBox(vbOK, "Severity = 2:  ");
-  user_.AnswerNextBox(vbOK, "sed_del_rds is not installed");
+  user_.AnswerNextBox(vbOK, "The stand-in of sed_del_rds leaves no result");
   user_.AnswerNextBox(vbOK, "no result file");
   user_.Click(form.CreateBuffer_cmd);
   EXPECT_TRUE(user_.Pending().empty());
@@ -135,7 +140,7 @@ TEST_F(DeliveryEndToEnd, ZoneWidthSearchPassesPlateausOfRoadsBesideTheStream) {
   user_.SetText(form.AnnPrecip_txt, "2000");
   user_.AnswerNextBox(vbOK, "BufferRoadLength (m) = 400 , ConnectedRoadLength (m)= 266 , BufferWidth (m) = 80");
   user_.AnswerNextBox(vbOK, "Severity = 2:  ");
-  user_.AnswerNextBox(vbOK, "sed_del_rds is not installed");
+  user_.AnswerNextBox(vbOK, "The stand-in of sed_del_rds leaves no result");
   user_.AnswerNextBox(vbOK, "no result file");
   user_.Click(form.CreateBuffer_cmd);
   EXPECT_TRUE(user_.Pending().empty());

@@ -201,29 +201,43 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
 // A fresh start from another folder, with a user's tables named like the
 // work tables in that folder and an earlier run's work tables left in the
 // data directory: page 3 deletes the leftovers in the data directory and
-// never touches the other folder. Then Calc, Close and the delivery menu on
-// the same data directory: the run leaves the watershed layer sp_tmp_ws
-// that the delivery parameter file names, so the menu opens without a box.
-TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndTheDeliveryMenuOpensAfterCalc) {
+// never touches the other folder. Then Calc, with the program folder as the
+// build lays it out (placeholders for the model scripts): one box says the
+// scripts are not installed and where, and nothing runs, so the data
+// directory holds what the same session without Calc leaves.
+TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndCalcWithoutTheModelScriptsRunsNothing) {
   // Outside the mapped drive, as a user's own folder would be.
   const fs::path start = dir_.string() + "-start";
-  fs::remove_all(start);
-  fs::create_directories(start / "info");  // a workspace of the user's
   struct Remove {
     fs::path path;
     ~Remove() { fs::remove_all(path); }
   } remove{start};
-  const InfoTable sample = Coverage(dir_ / "hillslope" / "wsheds").ReadTable("pat");
   const platform::workspace::Workspace data(dir_ / "hillslope"), other(start);
-  for (const char* table : {"sp_THtmp_rates", "sp_THtmp_hyd", "sp_Firetmp_rates"}) {
-    data.WriteInfoTable(table, sample);
-    other.WriteInfoTable(table, sample);
-  }
+  auto prepare = [&] {
+    fs::remove_all(start);
+    fs::create_directories(start / "info");  // a workspace of the user's
+    fs::remove_all(dir_ / "hillslope");
+    fs::copy(fs::path(VARNELL_EXAMPLES) / "hillslope", dir_ / "hillslope", fs::copy_options::recursive);
+    const InfoTable sample = Coverage(dir_ / "hillslope" / "wsheds").ReadTable("pat");
+    for (const char* table : {"sp_THtmp_rates", "sp_THtmp_hyd", "sp_Firetmp_rates"}) {
+      data.WriteInfoTable(table, sample);
+      other.WriteInfoTable(table, sample);
+    }
+  };
+  // The data directory's files, their paths below it.
+  auto listing = [&] {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "hillslope")) {
+      files.push_back(fs::relative(entry.path(), dir_ / "hillslope").string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
 
   std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string session, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
-  session +=
+  std::string prepared, line;
+  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) prepared += line + "\n";
+  prepared +=
       "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
       "click Enter_SP_frm.OK_Cmd\n"
       "click SP_frm3.Enter_Fire_Rec\n"
@@ -232,19 +246,30 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndTheDeliveryMenuOpensAfterC
       "click Enter_SP_rec_frm.OK_Cmd\n"
       "type SP_frm3.Yr_SimBegin_txt 2003\n"
       "type SP_frm3.Yr_SimEnd_Txt 2005\n";
-  // The model scripts are not installed here: each of the run's steps that
-  // needs their results says so in a box.
-  for (int i = 0; i < 17; ++i) session += "answer OK\n";
-  session +=
-      "click SP_frm3.Calc_Cmd\n"
-      "click SP_frm3.Cancel_cmd\n"
-      "click frmSplash_SP.SD_cmd\n"
-      "click Nav_workspace_frm.OK_cmd\n"
-      "expect frmSplash_sed visible\n";
+  const std::string close = "click SP_frm3.Cancel_cmd\nexpect frmSplash_SP visible\n";
+
+  prepare();
+  const fs::path without = dir_ / "without-calc.session";
+  std::ofstream(without) << prepared << close;
+  ASSERT_EQ(Play(without, start), 0) << out_;
+  const std::vector<std::string> leftWithoutCalc = listing();
+
+  prepare();
   const fs::path file = dir_ / "calc.session";
-  std::ofstream(file) << session;
+  std::ofstream(file) << prepared << "answer OK\nclick SP_frm3.Calc_Cmd\nexpect SP_frm3 visible\n" << close;
   ASSERT_EQ(Play(file, start), 0) << out_;
-  EXPECT_EQ(out_.find("parameter file"), std::string::npos) << out_;
+  std::string folder = "C:" + fs::path(VARNELL_BIN_DIR).lexically_normal().string() + "\\vmacs";
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string box =
+      "box \"Tributa\" [OK]: The hillslope model scripts are not installed in " + folder +
+      ": spgrid.vmac is a placeholder and agg_sp.vmac is a placeholder. Install the model's spgrid.vmac and "
+      "agg_sp.vmac in that folder to run it. Nothing was run. -> OK";
+  const std::size_t shown = out_.find("box ");
+  ASSERT_NE(shown, std::string::npos) << out_;
+  EXPECT_EQ(out_.substr(shown, out_.find('\n', shown) - shown), box);
+  EXPECT_EQ(out_.find("box ", shown + 1), std::string::npos) << out_;  // the only one
+  EXPECT_EQ(listing(), leftWithoutCalc);
+  EXPECT_FALSE(fs::exists(dir_ / "hillslope" / "parameter_file.txt"));
 
   // The harvest has no control factor: its rates table of the earlier run
   // is gone rather than taken for this run's; the user's tables elsewhere
@@ -253,7 +278,7 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndTheDeliveryMenuOpensAfterC
   for (const char* table : {"sp_THtmp_rates", "sp_THtmp_hyd", "sp_Firetmp_rates"}) {
     EXPECT_TRUE(other.HasInfoTable(table)) << table;
   }
-  // The watershed layer of the run: Birch Creek, 50 x 50.
+  // The watershed layer that Continue clipped: Birch Creek, 50 x 50.
   EXPECT_EQ(Areas("sp_tmp_ws"), (std::vector<double>{2500}));
 }
 

@@ -2,8 +2,9 @@
 // The hillslope model's tests start from a fresh program (DataDirTest): a
 // private registry, the scripted engine, the scripted user, the state
 // record at its start values and the model defaults set. The data directory
-// is "D:\ws", D: being the test's folder. The word processor records what
-// it is asked to open and shows nothing.
+// is "D:\ws", D: being the test's folder. The program is installed with its
+// model scripts (InstallModelScripts). The word processor records what it is
+// asked to open and shows nothing.
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@ class HillslopeTest : public DataDirTest {
  protected:
   void SetUp() override {
     DataDirTest::SetUp();
+    InstallModelScripts();
     InitModelDefaults();
     platform::office::RegisterWord();
     platform::office::ClearOpenedDocuments();

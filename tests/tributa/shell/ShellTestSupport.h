@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/com/Library.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/ScriptedEngine.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Ui.h"
 #include "tributa/hillslope/ParameterFiles.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/VmacScripts.h"
 
 namespace tributa::testing {
 
@@ -45,11 +48,6 @@ inline std::vector<std::string> PushedBefore(const platform::interp::ScriptedEng
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tributa-shell-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     platform::registry::Registry::SetDefaultFile(dir_ / "registry.txt");
     if (RegisterVask()) {
       ASSERT_EQ(platform::com::ServerLibrary(kVaskLibrary).RegisterServer(), platform::com::kOk);
@@ -66,9 +64,41 @@ class ShellTest : public ::testing::Test {
     platform::ui::Forms::DiscardAll();
     ResetGlobals();  // releases MainVask while the engine hook still stands
     hook_.reset();
+    platform::files::SetAppFolder({});
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    std::filesystem::remove_all(ProgramFolder(), ec);
   }
+
+  // The program installed with its model scripts, in a folder of the
+  // test's own beside dir_ (App.Path): its folders are the build's, but in
+  // "vmacs" each shipped placeholder is replaced by a stand-in of the model
+  // script, which the scripted engine answers for (the embedded engine runs
+  // it and gets no result).
+  void InstallModelScripts() {
+    namespace fs = std::filesystem;
+    const fs::path built = VARNELL_BIN_DIR, program = ProgramFolder();
+    fs::remove_all(program);
+    fs::create_directories(program / "vmacs");
+    for (const char* folder : {"textfiles", "images", "data", "documentation"}) {
+      if (fs::exists(built / folder)) fs::create_directory_symlink(built / folder, program / folder);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(built / "vmacs")) {
+      std::ifstream in(entry.path());
+      std::string first;
+      std::getline(in, first);
+      const fs::path target = program / "vmacs" / entry.path().filename();
+      if (first.rfind(kPlaceholderMarker, 0) != 0) {
+        fs::create_symlink(entry.path(), target);
+      } else {
+        std::ofstream(target) << "/* " << entry.path().stem().string()
+                              << ": stands in for the installed model script; the scripted engine answers"
+                                 " for it.\n&return\n";
+      }
+    }
+    platform::files::SetAppFolder(program);
+  }
+
+  std::filesystem::path ProgramFolder() const { return dir_.string() + "-program"; }
 
   // Tests of a program whose server is missing say false.
   virtual bool RegisterVask() const { return true; }
@@ -102,7 +132,8 @@ class ShellTest : public ::testing::Test {
   // "&r <App.Path>\vmacs\" as the lines begin.
   static std::string Script() { return "&r " + platform::files::AppPath() + "\\vmacs\\"; }
 
-  std::filesystem::path dir_;
+  varnell::testing::TempFolder temp_{"tributa-shell"};
+  std::filesystem::path dir_ = temp_.Path();
   std::shared_ptr<platform::interp::ScriptedEngine> engine_;
   std::unique_ptr<platform::interp::ScopedEngine> hook_;
   platform::ui::ScriptedUser user_;

@@ -42,7 +42,6 @@
 #include <functional>
 #include <utility>
 #include <cmath>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <vector>
@@ -441,7 +440,9 @@ struct QtDisplay::Impl : QObject {
     return w == windows.end() || !w->second.form->IsLoaded() ? nullptr : w->second.form;
   }
 
-  // Runs a person's action: what it throws is reported, never let through Qt.
+  // Runs a person's action: what it throws never goes through Qt. An error
+  // that no handler of the program took is shown to the person in a box,
+  // and the program goes on.
   template <class F>
   void Act(F&& f) {
     try {
@@ -453,11 +454,23 @@ struct QtDisplay::Impl : QObject {
     } catch (const UserActionError&) {
       // A disabled or hidden control takes no action: nothing happens.
     } catch (const platform::rt::RuntimeError& e) {
-      std::cerr << "run-time error " << e.number() << ": " << e.description() << '\n';
+      ShowUnexpectedError("Run-time error " + std::to_string(e.number()) + ":\n" + e.description());
     } catch (const std::exception& e) {
-      std::cerr << e.what() << '\n';
+      ShowUnexpectedError(e.what());
+    } catch (...) {
+      ShowUnexpectedError({});
     }
     self->Refresh();
+  }
+  // The box of an unexpected error, on the screen whoever answers the
+  // program's own boxes: the person who acted is at the screen.
+  void ShowUnexpectedError(std::string text) {
+    MessageBoxRequest request;
+    request.Prompt = text.empty() ? std::string("An unexpected error occurred.") : std::move(text);
+    request.Title = App().Title;
+    request.Buttons = vbOKOnly | vbCritical;
+    self->Refresh();
+    self->MessageBox(request);
   }
 
   QWidget* WidgetForControl(const Control& c) const { return self->WidgetOf(c); }

@@ -33,13 +33,16 @@
 #include <functional>
 #include <unistd.h>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 
 #include "JpegFiles.h"
 #include "PosixLocale.h"
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/DatasetBrowser.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Ui.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/ui/qt/QtDisplay.h"
@@ -668,8 +671,6 @@ class Lists_frm : public Form {
 class QtListsTest : public QtDisplayTest {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("qt-lists-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
     for (const char* folder : {"v/empty", "w/data/alpha", "w/data/flow shed", "w/data/Zeta"})
       std::filesystem::create_directories(root_ / folder);
     for (const char* file : {"w/data/b.cli", "w/data/A.txt"}) std::ofstream(root_ / file) << "x";
@@ -681,7 +682,6 @@ class QtListsTest : public QtDisplayTest {
   void TearDown() override {
     QtDisplayTest::TearDown();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::filesystem::remove_all(root_);
   }
   // The folder list's items from the top, each with its depth and text.
   static std::vector<std::string> Folders(QTreeWidget* tree) {
@@ -697,7 +697,8 @@ class QtListsTest : public QtDisplayTest {
     auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.front();
   }
-  std::filesystem::path root_;
+  varnell::testing::TempFolder temp_{"qt-lists"};
+  std::filesystem::path root_ = temp_.Path();
 };
 
 // The folder list shows the drive's root, the folders down to the open one
@@ -1215,8 +1216,7 @@ TEST_F(QtDisplayTest, ALongTextInANarrowBoxShowsItsStart) {
 // a double-click opens the workspace, a click chooses the coverage, OK.
 TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("varnell-qt-browser-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const varnell::testing::TempFolder root("qt-browser");
   platform::workspace::Workspace::Create(root / "ws");
   platform::workspace::Coverage::Create(root / "ws" / "roads");
   fs::create_directories(root / "ws" / "More");
@@ -1265,7 +1265,6 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   EXPECT_EQ(platform::host::NamePath(names->Item(1).ObjectValue()), "C:\\ws\\roads");
   Forms::DiscardAll();
   platform::files::SetDriveMap(platform::files::DriveMap());
-  fs::remove_all(root);
 }
 
 // A person's clicks select in the browser as on the platform: a double-click
@@ -1274,8 +1273,7 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
 // names exactly the selection, and OK gives the tool what it names.
 TEST_F(QtDisplayTest, TheDatasetBrowserSelectsWhatThePersonClicks) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("varnell-qt-select-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const varnell::testing::TempFolder root("qt-select");
   platform::workspace::Workspace::Create(root / "ws");
   for (const char* name : {"a", "b", "c"}) platform::workspace::Coverage::Create(root / "ws" / name);
   platform::files::DriveMap map = platform::files::DriveMap::Empty();
@@ -1345,7 +1343,6 @@ TEST_F(QtDisplayTest, TheDatasetBrowserSelectsWhatThePersonClicks) {
   }
   Forms::DiscardAll();
   platform::files::SetDriveMap(platform::files::DriveMap());
-  fs::remove_all(root);
 }
 
 // A window whose Activate does long work (as the processing window runs a
@@ -1504,6 +1501,54 @@ TEST_F(QtDisplayTest, MessageBoxIsAnsweredOnTheScreen) {
   });
   EXPECT_EQ(MsgBox("Overwrite the results?", vbYesNo + vbQuestion, "Flow"), vbNo);
   EXPECT_EQ(text, "Overwrite the results?");
+}
+
+// An error that no handler of the program takes reaches the person at the
+// screen as a box titled with the program's title, and the program goes on:
+// the next click runs its handler.
+TEST_F(QtDisplayTest, AnUnexpectedErrorFromAClickIsShownInABox) {
+  auto& display = Display(QtDisplay::Role::Backend);
+  const std::string title = App().Title;
+  App().Title = "Tributa";
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"run-time error", [] { platform::rt::Raise(platform::rt::kTypeMismatch); }, "Run-time error 13:\nType mismatch"},
+      {"error of a library", [] { throw platform::workspace::WorkspaceError("roads.aat: bad count"); },
+       "roads.aat: bad count"},
+      {"error of the standard library", [] { (void)std::string("ab").at(5); }, ""},
+      {"not an exception", [] { throw 7; }, "An unexpected error occurred."},
+  };
+  for (const Case& c : cases) {
+    auto& f = FreshForm();
+    f.Go_Cmd.Click = c.raise;
+    QString boxTitle, text;
+    int boxes = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      ++boxes;
+      boxTitle = box->windowTitle();
+      text = box->text();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(10);
+    QTest::mouseClick(display.WidgetOf(f.Go_Cmd), Qt::LeftButton);
+    answer.stop();
+    EXPECT_EQ(boxes, 1) << c.name;
+    EXPECT_EQ(boxTitle, "Tributa") << c.name;
+    if (!c.expected.isEmpty()) EXPECT_EQ(text, c.expected) << c.name;
+    else EXPECT_FALSE(text.isEmpty()) << c.name;  // the library's own words
+    f.Go_Cmd.Click = [&f] { f.log.push_back("Go_Cmd.Click"); };
+    QTest::mouseClick(display.WidgetOf(f.Go_Cmd), Qt::LeftButton);
+    ASSERT_FALSE(f.log.empty()) << c.name;
+    EXPECT_EQ(f.log.back(), "Go_Cmd.Click") << c.name;
+  }
+  App().Title = title;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bkedit/framework/BatchToolFormServices.h"
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/ToolForm.h"
 #include "platform/batchgrid/ctlBatch.h"
 #include "platform/host/Relates.h"
@@ -55,6 +56,9 @@ enum class ColumnWord {
   Own,        // checked by the tool itself (TableRowScript)
 };
 
+// A column of the batch grid. Tools write each row with designated
+// initializers naming every field in this order, so that a swapped field
+// cannot compile.
 struct BatchColumn {
   int32_t captionText = 0;        // caption text number
   std::string caption;            // its design wording
@@ -299,13 +303,14 @@ class BatchToolForm : public ToolForm {
     sync_ = was;
   }
   // The shared dataset checks, with the browse tip after a pass: an input
-  // dataset of a kind (access 1 reads it, 2 writes it) in a field or in
-  // column 1's cells; an output coverage (mode 1: the input itself may be
-  // named, 2: it must be new) in a field or in a column's cells.
-  bool CheckInputBox(platform::ui::TextBox& box, int32_t kind, int32_t access);
-  bool CheckInputCells(std::string& text, int32_t kind, int firstRow, int lastRow, int32_t access);
-  bool CheckOutputBox(platform::ui::TextBox& box, int32_t mode);
-  bool CheckOutputCells(std::string& text, int column, int firstRow, int lastRow, int32_t mode);
+  // dataset of a kind (access Lenient reads it, Strict writes it) in a field
+  // or in column 1's cells; an output coverage (mode Lenient: the input
+  // itself may be named, Strict: it must be new) in a field or in a column's
+  // cells.
+  bool CheckInputBox(platform::ui::TextBox& box, RequiredKind kind, CheckMode access);
+  bool CheckInputCells(std::string& text, RequiredKind kind, int firstRow, int lastRow, CheckMode access);
+  bool CheckOutputBox(platform::ui::TextBox& box, CheckMode mode);
+  bool CheckOutputCells(std::string& text, int column, int firstRow, int lastRow, CheckMode mode);
   // Checks the fields that changed; the result also goes to FormValid.
   bool ValidateDialogFields();
   // Checks the cells of a range that changed since they last passed.

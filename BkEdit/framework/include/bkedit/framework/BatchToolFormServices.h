@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bkedit/framework/Codes.h"
 #include "platform/com/Ptr.h"
 #include "platform/host/Collection.h"
 
@@ -106,26 +107,28 @@ struct BatchToolRoutines {
       UpdateLockPaths;
 
   // Field checks (the box) and their twins on the grid's cells.
-  std::function<bool(platform::ui::TextBox& box, int32_t kind, const std::string& oldText, int32_t access,
+  std::function<bool(platform::ui::TextBox& box, RequiredKind kind, const std::string& oldText, CheckMode access,
                      long window)>
       ValidateInputDatasetBox;
-  std::function<bool(std::string& text, int32_t kind, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
-                     int32_t lastRow, const std::string& oldText, int32_t access, long window)>
+  std::function<bool(std::string& text, RequiredKind kind, const Ptr<IDispatch>& grid, int32_t column,
+                     int32_t firstRow, int32_t lastRow, const std::string& oldText, CheckMode access, long window)>
       ValidateInputDatasetCells;
-  std::function<bool(platform::ui::TextBox& box, const std::string& oldText, int32_t& mode)>
+  // The output box check turns a Default mode into Strict in the caller's variable.
+  std::function<bool(platform::ui::TextBox& box, const std::string& oldText, CheckMode& mode)>
       ValidateOutputCoverageBox;
   std::function<bool(std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
-                     int32_t lastRow, const std::string& oldText, int32_t mode)>
+                     int32_t lastRow, const std::string& oldText, CheckMode mode)>
       ValidateOutputCoverageCells;
-  std::function<bool(platform::ui::TextBox& box, const std::string& restore, int32_t kind)> ValidateToleranceBox;
+  std::function<bool(platform::ui::TextBox& box, const std::string& restore, ToleranceKind kind)>
+      ValidateToleranceBox;
   std::function<bool(const std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
-                     int32_t lastRow, const std::string& restore, int32_t kind)>
+                     int32_t lastRow, const std::string& restore, ToleranceKind kind)>
       ValidateToleranceCells;
-  // A bare name made a path in the remembered input (1) or output folder.
-  std::function<std::string(const std::string& name, int32_t mode)> ResolveDefaultPath;
+  // A bare name made a path in the remembered input or output folder.
+  std::function<std::string(const std::string& name, RememberedFolder folder)> ResolveDefaultPath;
 
   // Coverage readers.
-  std::function<double(const std::string& path, int32_t kind)> GetCoverageTolerance;
+  std::function<double(const std::string& path, StoredTolerance tolerance)> GetCoverageTolerance;
   std::function<std::string(Ptr<IDispatch>& vask, const std::string& path)> GetDatasetUnits;
   std::function<bool(const Ptr<IDispatch>& vask, const std::string& path)> DescribeTopologyPolygonsIs1;
   // Feature class names of a coverage that hold the word, as the word and

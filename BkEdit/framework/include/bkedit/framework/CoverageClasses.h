@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "bkedit/framework/Codes.h"
 #include "platform/com/Ptr.h"
 
 namespace platform::ui {
@@ -31,8 +32,8 @@ int32_t IdentifyCovFCs(const CoverageRef& coverage, platform::ui::ComboBox* comb
 // The subclass names holding the prefix ("region" gives "region.soils");
 // nothing (nullopt) for a blank path.
 std::optional<std::vector<std::string>> GetCoverageFeatureClasses(std::string_view path, std::string_view prefix);
-// A stored tolerance (1 fuzzy, 4 dangle); 0 for a blank path.
-double GetCoverageTolerance(const CoverageRef& coverage, int32_t kind);
+// A stored tolerance; 0 for a blank path.
+double GetCoverageTolerance(const CoverageRef& coverage, StoredTolerance tolerance);
 // The smaller fuzzy tolerance of two coverages; an empty path is left out.
 double GetSmallerFuzzyTolerance(std::string_view first, std::string_view second);
 // Appends the ";"-separated fields of the text.

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
 
 namespace platform::ui {
@@ -42,20 +43,21 @@ void ShowValidationError(int32_t code, std::string_view name, std::string_view e
 // True, after a message naming it, when the name holds one of
 // : ; ' , | " ] [ { } ! @ # $ % ^ & * ( ) < > ? + - =  (the first of this list found).
 bool CheckNameCharacters(std::string_view name);
-// The name after the remembered Input Path (which 1) or Output Path (other):
-// "roads" with "d:\work" gives "D:\work\roads".
-std::string ResolveDefaultPath(std::string_view name, int32_t which);
+// The name after the remembered Input Path or Output Path: "roads" with
+// "d:\work" gives "D:\work\roads".
+std::string ResolveDefaultPath(std::string_view name, RememberedFolder folder);
 
-// --- Output validators. Mode (coverage, INFO table): 1 checks path and name,
-// 2 (and 0) also refuses an existing output. `cellText` is trimmed in place.
+// --- Output validators. Mode (coverage, INFO table): Lenient checks path and
+// name, Strict (and Default) also refuses an existing output. `cellText` is
+// trimmed in place.
 
-bool ValidateOutputCoverageBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode);
+bool ValidateOutputCoverageBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode);
 bool ValidateOutputCoverageCells(std::string& cellText, const CellRange& cells, std::string_view fallback,
-                                 int32_t mode);
-bool ValidateOutputTableBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode, long windowHandle,
+                                 CheckMode mode);
+bool ValidateOutputTableBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode, long windowHandle,
                             bool allowNoInfo);
 // The leaf may have at most 13 characters here (32 in the box form).
-bool ValidateOutputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+bool ValidateOutputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, CheckMode mode,
                               bool allowNoInfo);
 bool ValidateOutputFileBox(platform::ui::TextBox& box, std::string_view fallback, std::string_view extension = {});
 bool ValidateOutputFileCells(std::string& cellText, const CellRange& cells, std::string_view fallback,
@@ -63,28 +65,23 @@ bool ValidateOutputFileCells(std::string& cellText, const CellRange& cells, std:
 bool ValidateOutputWorkspaceBox(platform::ui::TextBox& box, std::string_view fallback);
 bool ValidateOutputWorkspaceCells(std::string& cellText, const CellRange& cells, std::string_view fallback);
 
-// --- Input validators. Mode 2 also refuses a read-only input.
+// --- Input validators. Mode Strict also refuses a read-only input; the
+// required kinds are listed in Codes.h.
 
-// Required kinds 1 to 23: 1 coverage, 2 polygon, 3 line, 4 point, 5 node,
-// 6 region, 7 annotation, 8 route, 9 section, 10 link coverage, 11 network
-// (polygon and line), 12 COGO coverage, 13 tic coverage, 14 grid, 15 TIN,
-// 16 raster, 17 stack, 18 grid or stack, 19 coverage or grid, 20 TIN or grid,
-// 21 TIN, grid or coverage, 22 coverage with lines, 23 (box form only) TIN,
-// grid, coverage or stack.
-bool ValidateInputDatasetBox(platform::ui::TextBox& box, int32_t kind, std::string_view fallback, int32_t mode,
+bool ValidateInputDatasetBox(platform::ui::TextBox& box, RequiredKind kind, std::string_view fallback, CheckMode mode,
                              long windowHandle);
-bool ValidateInputDatasetCells(std::string& cellText, int32_t kind, const CellRange& cells, std::string_view fallback,
-                               int32_t mode, long windowHandle);
-bool ValidateInputTableBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode, long windowHandle);
-bool ValidateInputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+bool ValidateInputDatasetCells(std::string& cellText, RequiredKind kind, const CellRange& cells,
+                               std::string_view fallback, CheckMode mode, long windowHandle);
+bool ValidateInputTableBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode, long windowHandle);
+bool ValidateInputTableCells(std::string& cellText, const CellRange& cells, std::string_view fallback, CheckMode mode,
                              long windowHandle);
-bool ValidateInputFileBox(platform::ui::TextBox& box, std::string_view fallback, int32_t mode,
+bool ValidateInputFileBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode,
                           std::string_view extension = {});
-bool ValidateInputFileCells(std::string& cellText, const CellRange& cells, std::string_view fallback, int32_t mode,
+bool ValidateInputFileCells(std::string& cellText, const CellRange& cells, std::string_view fallback, CheckMode mode,
                             std::string_view extension = {});
 // The kind word a refusal names ("line coverage."); the cells form differs
-// for kinds 17, 19 and 23.
-std::string InputKindWord(int32_t kind, bool cells);
+// for Stack, CoverageOrGrid and TinGridCoverageOrStack.
+std::string InputKindWord(RequiredKind kind, bool cells);
 // "c:\work\roads.pat", ".aat", ".nat" or a name holding pat, rat or tat
 // after its first period, of an existing coverage (the name before that
 // period, in the path's last element only).
@@ -92,24 +89,26 @@ bool IsFeatureAttributeTable(std::string_view path);
 
 // --- Value validators.
 
-// Tolerance kinds: 1 fuzzy, 3 proximal, 6 search (above 0); 2 dangle, 4 weed,
-// 5 Z and any other (0 or above). True also for an unchanged value.
-bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallback, int32_t kind);
+// Tolerance kinds: Fuzzy, Proximal, Search (above 0); Dangle, Weed, Z and a
+// number outside the list (0 or above). True also for an unchanged value.
+bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallback, ToleranceKind kind);
 bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells, std::string_view fallback,
-                            int32_t kind);
+                            ToleranceKind kind);
 // The heading and the bound text of a tolerance kind.
-std::pair<std::string, std::string> ToleranceTexts(int32_t kind);
+std::pair<std::string, std::string> ToleranceTexts(ToleranceKind kind);
 bool ValidateZFactorBox(platform::ui::TextBox& box, std::string_view fallback);
 bool ValidateZFactorCells(const std::string& cellText, const CellRange& cells, std::string_view fallback);
-// A new INFO item name; mode 2 asks the interpreter whether the item exists.
+// A new INFO item name; mode Strict asks the interpreter whether the item
+// exists (Default counts as Lenient).
 bool ValidateItemBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view table,
-                     std::string_view fallback, int32_t mode);
+                     std::string_view fallback, CheckMode mode);
 bool ValidateItemCells(const VaskRef& vask, std::string& cellText, std::string_view table, const CellRange& cells,
-                       std::string_view fallback, int32_t mode);
+                       std::string_view fallback, CheckMode mode);
 // A new subclass name; prefix "REGION.", "ROUTE.", "SECTION." or "ANNO.".
-bool ValidateSubclassBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view coverage, int32_t mode,
+// Mode Strict (and Default) refuses a subclass the coverage has.
+bool ValidateSubclassBox(const VaskRef& vask, platform::ui::TextBox& box, std::string_view coverage, CheckMode mode,
                          std::string_view prefix, bool prefixed = false);
 bool ValidateSubclassCells(const VaskRef& vask, std::string& cellText, std::string_view coverage,
-                           const CellRange& cells, int32_t mode, std::string_view prefix, bool prefixed = false);
+                           const CellRange& cells, CheckMode mode, std::string_view prefix, bool prefixed = false);
 
 }  // namespace bkedit

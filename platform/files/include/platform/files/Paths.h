@@ -76,6 +76,11 @@ std::string ToWindows(const std::filesystem::path& native);
 // The running executable's folder in Windows form (App.Path).
 std::string AppPath();
 
+// Tests that play a program installed in a folder of their own set that
+// folder (a Linux path) as the program folder AppPath answers; an empty
+// path goes back to the executable's folder.
+void SetAppFolder(const std::filesystem::path& native);
+
 // Text helpers on Windows-form paths ("\" and "/" both separate).
 // "C:\a\b\c.txt" -> "C:\a\b"; "C:\a" -> "C:\"; "C:\" and "name" -> "".
 std::string GetParentFolderName(std::string_view path);

@@ -12,14 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rt/Error.h"
 #include "platform/workspace/AtomicFile.h"
 
 namespace platform::workspace {
 
 // A failure to read, write or find workspace data; the text says what and where.
-class WorkspaceError : public std::runtime_error {
+class WorkspaceError : public platform::rt::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::rt::Error::Error;
 };
 
 // One item of an INFO table. The type letter is one of C (character),
@@ -54,6 +55,10 @@ void CheckNewItemName(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);
 // A name in lower case: the key under which SameName finds it.
 std::string LowerName(std::string_view name);
+
+// The number a field's text holds: whitespace around it allowed, a leading
+// '+' too, and a blank text is 0; nullopt when it is no finite number.
+std::optional<double> ParseNumberBlankAsZero(std::string_view text);
 
 // The most items one table holds, and the longest record (the widths of its
 // ordinary items added up) in bytes; a head beyond either is refused.

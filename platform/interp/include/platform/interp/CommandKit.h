@@ -1,0 +1,109 @@
+#pragma once
+// The command kit: what every command library of the Vmac engine shares, so
+// that no library keeps a copy of its own. Text helpers (each trim, split and
+// number reading named for what it does), argument and usage handling,
+// dataset lookup and the one error type commands throw (docs/vmac.md,
+// "Command kit"). The text helpers that need no engine live in the runtime
+// library (platform/rt/TextScan.h), so that the libraries beneath the
+// interpreter read text the same way.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/interp/VmacEngine.h"
+#include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
+#include "platform/workspace/InfoTable.h"
+
+namespace platform::interp::kit {
+
+// ---- The error type ----
+// A command's error: severity 2 with its message (VmacError).
+using CommandError = VmacError;
+
+// Runs f; an exception of one of the types Errors becomes a CommandError
+// with its message. For library calls whose own errors a command reports as
+// its own: AsCommandError<GeometryError, workspace::WorkspaceError>([&] {...}).
+template <class... Errors, class F>
+auto AsCommandError(F&& f) -> decltype(f());
+
+// ---- Text (platform/rt/TextScan.h and Text.h) ----
+inline std::string TrimSpaces(std::string_view text) { return rt::Trim(text); }
+using rt::TrimSpacesAndTabs;
+using rt::TrimSpacesTabsAndLineEnds;
+using rt::TrimSpacesTabsAndLineEndsView;
+using rt::TrimTrailingSpacesView;
+using rt::TrimWhitespace;
+
+using rt::FirstWord;
+using rt::FirstWordView;
+using rt::Quote;
+using rt::SplitAtWhitespace;
+using rt::SplitWordsKeepingQuotes;
+using rt::Unquote;
+
+using rt::CharacterCount;
+using rt::CharacterOffset;
+
+// ASCII letters only.
+std::string Lower(std::string_view text);
+std::string Upper(std::string_view text);
+// Equal but for the case of ASCII letters.
+bool SameText(std::string_view a, std::string_view b);
+
+// ---- Numbers ----
+// Blank is none: ParseNumber; nothing around and no '+': ParsePlainNumber.
+using rt::ParseNumber;
+using rt::ParsePlainNumber;
+// A number as a table field holds it: whitespace around it allowed, a
+// leading '+' too, and a blank text is 0; nullopt when it is none.
+using workspace::ParseNumberBlankAsZero;
+// The number in general form: whole numbers without a point, otherwise up to
+// 15 significant digits, never an exponent.
+std::string FormatNumber(double value);
+
+// ---- Arguments and usage ----
+// A CommandError "Usage: <usage>".
+[[noreturn]] void UsageError(std::string_view usage);
+// UsageError unless the command has from min to max arguments.
+void CheckUsage(const CommandCall& call, size_t min, size_t max, std::string_view usage);
+// The argument at index i without its quotes; "" when it is absent or "#".
+std::string Argument(const CommandCall& call, size_t i);
+// The same in lower case: a keyword.
+std::string Option(const CommandCall& call, size_t i);
+// A CommandError "<what> is not performed by this interpreter".
+[[noreturn]] void NotPerformed(std::string_view what);
+
+// ---- Datasets ----
+// An existing coverage or grid by the name a user gave (relative to the
+// workspace, or a path); CommandError "Coverage <name> does not exist" (or
+// "Grid ...") naming it as given here.
+std::filesystem::path ExistingCoverage(VmacEngine& engine, std::string_view name);
+std::filesystem::path ExistingGrid(VmacEngine& engine, std::string_view name);
+
+// ---- Implementation ----
+namespace detail {
+template <class F>
+auto Translated(F& f) -> decltype(f()) {
+  return f();
+}
+template <class Error, class... Rest, class F>
+auto Translated(F& f) -> decltype(f()) {
+  try {
+    return Translated<Rest...>(f);
+  } catch (const Error& e) {
+    throw CommandError(e.what());
+  }
+}
+}  // namespace detail
+
+template <class... Errors, class F>
+auto AsCommandError(F&& f) -> decltype(f()) {
+  return detail::Translated<Errors...>(f);
+}
+
+}  // namespace platform::interp::kit

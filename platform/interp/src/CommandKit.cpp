@@ -1,0 +1,50 @@
+#include "platform/interp/CommandKit.h"
+
+#include "platform/rt/Text.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::interp::kit {
+
+std::string Lower(std::string_view text) { return rt::LCase(text); }
+std::string Upper(std::string_view text) { return rt::UCase(text); }
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && rt::StrComp(a, b, true) == 0; }
+
+std::string FormatNumber(double value) {
+  if (value == 0) return "0";
+  // Written with a point whatever number format the C library has been
+  // given, 15 significant digits, in plain decimals (0.00001, not 1e-05).
+  return workspace::PlainNumber(value);
+}
+
+void UsageError(std::string_view usage) { throw CommandError("Usage: " + std::string(usage)); }
+
+void CheckUsage(const CommandCall& call, size_t min, size_t max, std::string_view usage) {
+  if (call.args.size() < min || call.args.size() > max) UsageError(usage);
+}
+
+std::string Argument(const CommandCall& call, size_t i) {
+  if (i >= call.args.size()) return "";
+  std::string v = Unquote(call.args[i]);
+  return v == "#" ? "" : v;
+}
+
+std::string Option(const CommandCall& call, size_t i) { return Lower(Argument(call, i)); }
+
+void NotPerformed(std::string_view what) {
+  throw CommandError(std::string(what) + " is not performed by this interpreter");
+}
+
+namespace {
+std::filesystem::path Existing(VmacEngine& engine, std::string_view name, bool grid) {
+  auto where = engine.Locate(name);
+  workspace::Workspace ws(where.folder);
+  auto path = grid ? ws.FindGrid(where.name) : ws.FindCoverage(where.name);
+  if (!path) throw CommandError((grid ? "Grid " : "Coverage ") + std::string(name) + " does not exist");
+  return *path;
+}
+}  // namespace
+
+std::filesystem::path ExistingCoverage(VmacEngine& engine, std::string_view name) { return Existing(engine, name, false); }
+std::filesystem::path ExistingGrid(VmacEngine& engine, std::string_view name) { return Existing(engine, name, true); }
+
+}  // namespace platform::interp::kit
