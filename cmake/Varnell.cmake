@@ -22,6 +22,8 @@ function(varnell_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The shared test helpers (TempFolder.h, PosixLocale.h, ...).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     VARNELL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VARNELL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"

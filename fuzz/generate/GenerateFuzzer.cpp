@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     geo::BuildLines(cover);
   } catch (const geo::GeometryError&) {
+    // Lines refused is the expected outcome; only a crash is a finding.
   }
   return 0;
 }

@@ -18,6 +18,7 @@ void Converts(F convert) {
   try {
     convert();
   } catch (const platform::rt::RuntimeError&) {
+    // Text refused (error 13 or 6) is the expected outcome; only a crash is a finding.
   }
 }
 
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     accepted = true;
     if (!std::isfinite(value)) __builtin_trap();
   } catch (const RuntimeError&) {
+    // Text refused: accepted stays false.
   }
   if (numeric != accepted) __builtin_trap();
 

@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   } catch (const ws::WorkspaceError&) {
+    // Bad input refused is the expected outcome; only a crash is a finding.
   }
   return 0;
 }

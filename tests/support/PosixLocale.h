@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -19,13 +21,14 @@ namespace varnell::testing {
 
 inline constexpr const char* kCommaLocaleName = "de_DE.UTF-8";
 
-// The folder holding the compiled locale, or an empty path when localedef
-// could not make it (the caller fails: scripts/setup installs what localedef needs).
+// The folder holding the compiled locale (removed when the process ends), or
+// an empty path when localedef could not make it (the caller fails:
+// scripts/setup installs what localedef needs).
 inline std::filesystem::path CommaLocaleFolder() {
+  static const TempFolder made("locale");
   static const std::filesystem::path folder = [] {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("varnell-locale-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = made.Path();
     const fs::path out = dir / kCommaLocaleName;
     // localedef warns about the categories the source leaves out, and says so
     // in its status; the numeric category is what matters.

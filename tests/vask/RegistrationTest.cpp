@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "Registration.h"
+#include "TempFolder.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Library.h"
@@ -28,14 +29,9 @@ const std::filesystem::path kAutomate = std::filesystem::path(VARNELL_BIN_DIR) /
 class RegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vask-registration-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     file_ = dir_ / "registry.txt";
     Registry::SetDefaultFile(file_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs regsvr on the server library against the private registry.
   int Regsvr(const std::string& options) const {
@@ -45,7 +41,8 @@ class RegistrationTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::filesystem::path dir_;
+  varnell::testing::TempFolder temp_{"vask-registration"};
+  std::filesystem::path dir_ = temp_.Path();
   std::filesystem::path file_;
 };
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/com/DispatchError.h"
@@ -60,10 +61,6 @@ class RecordingBackend : public platform::ui::Backend {
 class VaskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vask-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     registryFile_ = dir_ / "registry.txt";
     Registry::SetDefaultFile(registryFile_);
     previousBackend_ = platform::ui::SetBackend(&backend_);
@@ -71,7 +68,6 @@ class VaskTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::ui::SetBackend(previousBackend_ == &backend_ ? nullptr : previousBackend_);
-    std::filesystem::remove_all(dir_);
   }
 
   static com::Ptr<com::IDispatch> NewList(std::vector<std::string> items = {}) {
@@ -86,7 +82,8 @@ class VaskTest : public ::testing::Test {
     return items;
   }
 
-  std::filesystem::path dir_;
+  varnell::testing::TempFolder temp_{"vask"};
+  std::filesystem::path dir_ = temp_.Path();
   std::filesystem::path registryFile_;
   RecordingBackend backend_;
   platform::ui::Backend* previousBackend_ = nullptr;

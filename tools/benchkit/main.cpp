@@ -28,6 +28,7 @@
 
 #include "platform/com/Guid.h"
 #include "platform/com/VaskIds.h"
+#include "platform/host/HelpCalls.h"
 #include "platform/host/ToolHost.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
@@ -131,7 +132,11 @@ int ShowToolTree(const platform::com::Guid& libid, host::ToolHost& toolHost, pla
       toolHost.StartTool(progId, {}, ui::vbModeless);
     } catch (const platform::rt::RuntimeError& error) {
       QMessageBox::warning(&tree, "benchkit", QString::fromStdString(error.description()));
+    } catch (const std::exception& error) {
+      // Nothing may go through Qt: the person sees the error and picks another tool.
+      QMessageBox::warning(&tree, "benchkit", QString::fromStdString(error.what()));
     } catch (const ui::EndProgram&) {
+      // The tool ended the program (End): the tree stays for the next tool.
     }
     display.Refresh();
   });
@@ -154,6 +159,7 @@ struct ProcessSettings {
     try {
       host::DeleteProcessSettings();
     } catch (...) {
+      // A destructor must not throw: a key that cannot be removed is left behind.
     }
   }
 };
@@ -210,6 +216,8 @@ int main(int argc, char** argv) {
         OpenForms forms;
         host::ToolHost toolHost;
         platform::ui::qt::QtDisplay display;
+        // A person at the screen: Help opens the help file, or says where it was looked for.
+        host::SetHelpViewer(host::ShowHelpOnScreen);
         return ShowToolTree(libid, toolHost, display);
       }
 #endif
@@ -224,6 +232,7 @@ int main(int argc, char** argv) {
 #ifdef VARNELL_HAVE_QT
     if (show && session.empty()) {
       platform::ui::qt::QtDisplay display;
+      host::SetHelpViewer(host::ShowHelpOnScreen);
       try {
         toolHost.StartTool(progId, inputs, ui::vbModeless);
         return display.Run();

@@ -46,6 +46,7 @@ void TakeYear(const std::string& text, int16_t& year) {
   try {
     year = platform::rt::CInt(*typed);
   } catch (const platform::rt::RuntimeError&) {
+    // A year out of range: the year kept (above).
   }
 }
 

@@ -129,6 +129,7 @@ void Refs_frm::Form_Unload(int& /*Cancel*/) {
   try {
     studies.SetFocus();
   } catch (const platform::rt::RuntimeError&) {
+    // A form that cannot take the focus now is only enabled.
   }
 }
 

@@ -81,6 +81,7 @@ void Climate_frm::Dir1_Change() {
   try {
     Dir1.SetPath(climates_);
   } catch (const platform::rt::RuntimeError&) {
+    // A folder that cannot be opened: the box below says where climates come from.
   }
   puttingBack_ = false;
   ShowDriveOfTree();

@@ -16,13 +16,14 @@
 #include <string>
 
 #include "platform/files/TextFile.h"
+#include "platform/rt/Error.h"
 
 namespace tributa {
 
 // A line of the arc or attribute file that the walk cannot use.
-class DensifyError : public std::runtime_error {
+class DensifyError : public platform::rt::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::rt::Error::Error;
 };
 
 // Walks the arc file (generate format, as ungenerate writes it: the arcs in

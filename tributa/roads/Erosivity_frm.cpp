@@ -74,6 +74,7 @@ void SPRE_ENF_ChooseSE_frm::Form_Load() {
   try {
     Picture1.SetPicture(platform::ui::LoadPicture(ImagesFolder() + "dosrios.jpg"));
   } catch (const platform::rt::RuntimeError&) {
+    // The picture only illustrates the regions: without it the buttons serve.
   }
 }
 

@@ -333,6 +333,7 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
   try {
     classes = platform::files::ReadLines(DataDir + "\\SPVar.txt");
   } catch (const platform::rt::RuntimeError&) {
+    // No file: no classes, which the box below reports.
   }
   if (classes.empty()) {
     MsgBox("No classes of " + ClassItem + " were listed (SPVar.txt is missing or empty).", vbOKOnly, kProgramTitle);

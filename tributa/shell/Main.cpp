@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
         platform::ui::Forms::Get<tributa::frmSplash>().Show();
         status = display.Run();
       } catch (const platform::ui::EndProgram&) {
+        // The program ended itself (End): the forms go below.
       }
       Finish();
     }

@@ -36,6 +36,7 @@ Nav_workspace_frm::Nav_workspace_frm() : Form("Nav_workspace_frm") {
   try {
     Drive1.SetDrive(Dir1.Path());
   } catch (const platform::rt::RuntimeError&) {
+    // A folder on no drive: the drive list keeps its first drive.
   }
   Drive1.Change = [this] { Drive1_Change(); };
   OK_cmd.Click = [this] { OK_cmd_Click(); };
@@ -54,9 +55,35 @@ void Nav_workspace_frm::Drive1_Change() {
     try {
       Drive1.SetDrive(Dir1.Path());
     } catch (const platform::rt::RuntimeError&) {
+      // The folder's drive cannot be read either: the drive list stays where it is.
     }
     restoringDrive_ = false;
   }
+}
+
+// The lists show the disk as it is when the dialog is shown: folders made or
+// removed while it was hidden (it is hidden, not unloaded, by Cancel) show
+// or go. The highlighted folder stays highlighted while it is there; an open
+// folder that is gone gives way to its drive's root.
+void Nav_workspace_frm::Form_Activate() {
+  const int highlighted = Dir1.ListIndex();
+  const std::string kept = highlighted >= 0 ? Dir1.List(highlighted) : std::string();
+  try {
+    Dir1.SetPath(Dir1.Path());
+  } catch (const platform::rt::RuntimeError&) {
+    try {
+      Dir1.SetPath(Drive1.Drive());
+    } catch (const platform::rt::RuntimeError&) {
+      Dir1.Refresh();
+    }
+    return;
+  }
+  if (highlighted < 0) {
+    if (highlighted >= -Dir1.AncestorCount()) Dir1.SetListIndex(highlighted);
+    return;
+  }
+  for (int i = 0; i < Dir1.ListCount(); ++i)
+    if (Dir1.List(i) == kept) Dir1.SetListIndex(i);
 }
 
 void Nav_workspace_frm::Cancel_cmd_Click() { Hide(); }

@@ -22,6 +22,10 @@ class Nav_workspace_frm : public platform::ui::Form {
   platform::ui::CommandButton OK_cmd{this, "OK_cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
 
+ protected:
+  // Each time the dialog is shown its folder list reads the disk again.
+  void Form_Activate() override;
+
  private:
   void Drive1_Change();
   void OK_cmd_Click();

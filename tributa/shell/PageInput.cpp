@@ -14,6 +14,7 @@ void FocusIfPossible(platform::ui::Control& control) {
   try {
     control.SetFocus();
   } catch (const platform::rt::RuntimeError&) {
+    // A control that cannot take the focus now (hidden or disabled) is left without it.
   }
 }
 

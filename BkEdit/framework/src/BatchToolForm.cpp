@@ -92,6 +92,7 @@ void SelectAllText(ui::Control& control) {
       box->SetSelStart(0);
       box->SetSelLength(static_cast<int>(box->Text().size()));
     } catch (const RuntimeError&) {
+      // A box that takes no selection keeps the caret where it is.
     }
   }
 }
@@ -189,6 +190,7 @@ BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(st
     try {
       ShowHelpTopic(spec_.helpContext);
     } catch (const RuntimeError&) {
+      // No help file: the help button does nothing.
     }
   };
   cmdBatch.GotFocus = [this] { ValidateDialogFields(); };
@@ -437,6 +439,7 @@ void BatchToolForm::SetPictures() {
     auto arrow = platform::host::ResourceImages().LoadPicture(kPictureArrowSingle);
     DrawTransparentBitmap(picArrow, arrow->Handle(), 0, 0, kLightGrey);
   } catch (const RuntimeError&) {
+    // Without the picture the arrow is not drawn; the form works without it.
   }
   // The browse buttons (graphical) show the browse picture.
   try {
@@ -444,6 +447,7 @@ void BatchToolForm::SetPictures() {
     const ui::Picture picture = PictureOfBitmap(browse->Handle());
     for (ui::CommandButton* button : browseButtons_) button->SetPicture(picture);
   } catch (const RuntimeError&) {
+    // Without the picture the browse buttons show their caption.
   }
 }
 
@@ -802,6 +806,7 @@ void BatchToolForm::SwitchView() {
       DrawTransparentBitmap(picArrow, platform::host::ResourceImages().LoadPicture(kPictureArrowBatch)->Handle(), 0, 0,
                             kLightGrey);
     } catch (const RuntimeError&) {
+      // Without the picture the arrow is not drawn; the form works without it.
     }
     batchView_ = true;
     ctlBatch1.SetTop(picParameters.Top() + picParameters.Height() + 30);

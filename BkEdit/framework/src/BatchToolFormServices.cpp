@@ -37,6 +37,7 @@ Ptr<platform::host::Collection> KeepNamesOfTypes(const Ptr<IDispatch>& names, co
       try {
         matches = CatalogObjectMatchesType(name, type);
       } catch (const platform::rt::RuntimeError&) {
+        // An item the catalog cannot test is not of that type.
       }
       if (matches) {
         kept->Add(item);

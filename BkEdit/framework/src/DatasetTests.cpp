@@ -53,6 +53,7 @@ platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view pa
       return MakeDatasetName(GetLeafName(path), kDatasetRaster,
                              MakeWorkspaceName(GetParentPath(path), kRasterWorkspaceFactory));
   } catch (const std::exception&) {
+    // A path that names no dataset gives no name object.
   }
   return {};
 }
@@ -63,6 +64,7 @@ bool IsReadOnlyFile(std::string_view path) {
     if (fso.FileExists(path)) return (fso.GetFile(path).Attributes() & platform::files::kReadOnly) != 0;
     if (fso.FolderExists(path)) return (fso.GetFolder(path).Attributes() & platform::files::kReadOnly) != 0;
   } catch (const std::exception&) {
+    // What cannot be read is not read-only.
   }
   return false;
 }
@@ -175,6 +177,7 @@ bool CoverageHasFeatureClass(std::string_view path, std::string_view featureClas
     for (auto fc = classes->Next(); fc; fc = classes->Next())
       if (detail::UCase(fc.As<platform::host::IDatasetName>()->get_Name()) == wanted) return true;
   } catch (const std::exception&) {
+    // A coverage that cannot be opened has no such feature class.
   }
   return false;
 }

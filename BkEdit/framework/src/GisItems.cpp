@@ -215,6 +215,7 @@ bool HasValueBelow(std::string_view path, std::string_view classWord, std::strin
       if ((absolute ? std::fabs(value) : value) < limit) found = true;
     }
   } catch (const std::exception&) {
+    // A table that cannot be read has no value below the limit.
   }
   return found;
 }

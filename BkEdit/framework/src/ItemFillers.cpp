@@ -76,6 +76,7 @@ void FillListViewFromCursor(gis::Cursor& cursor, int32_t fieldIndex, ui::ListVie
     try {
       step();
     } catch (const std::exception&) {
+      // Each step goes on after a failure of the one before (above).
     }
   };
   std::optional<gis::Row> row;

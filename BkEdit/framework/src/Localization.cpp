@@ -190,6 +190,7 @@ void LocalizeFormFonts(ui::Form& form) {
     try {
       SetLocaleFont(control->Font(), face);
     } catch (const std::exception&) {
+      // A control that refuses the face keeps its own font.
     }
   }
 }

@@ -29,6 +29,7 @@ std::string GetRegistryValue(std::string_view keyPath, std::string_view name,
     if (auto key = RegistryKey::Open(keyPath))
       if (auto value = FindValue(*key, name)) return value->data;
   } catch (const std::exception&) {
+    // A key or value that cannot be read gives the default.
   }
   return std::string(defaultValue);
 }
@@ -45,6 +46,7 @@ int SetRegistryValueMatching(std::string_view keyPath, std::string_view nameFrag
       }
     }
   } catch (const std::exception&) {
+    // A value that cannot be written: nothing is changed, as when none matches.
   }
   return 1;
 }
@@ -112,6 +114,7 @@ void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
   try {
     CreateRegistryKey(GetParentPath(targetPath), GetLeafName(targetPath));
   } catch (const std::exception&) {
+    // A target that cannot be made: opening it below finds none and copies nothing.
   }
   auto target = RegistryKey::Open(targetPath);
   if (!target) return;
@@ -119,6 +122,7 @@ void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
     try {
       target->AddValue(value.name, value.data, value.type);
     } catch (const std::exception&) {
+      // A value that cannot be copied is left out; the others are copied.
     }
   }
   for (const auto& sub : subkeys) {

@@ -18,6 +18,7 @@ frmOutInfo::frmOutInfo() : Form("frmOutInfo") {
   SetHeight(5400);
   Label1.Move(60, 60, 6960, 255);
   rtbErrors.Move(60, 360, 6960, 3300);
+  rtbErrors.SetLocked(true);  // read: selected and copied, never edited
   cmdOK.Move(5805, 3900, 1215, 375);
   SetCaption("Error messages");
   Label1.SetCaption("The following messages were generated:");
@@ -54,6 +55,7 @@ void frmOutInfo::Form_Resize() {
     rtbErrors.SetHeight(height);
     cmdOK.SetTop(rtbErrors.Top() + rtbErrors.Height() + 4 * left);
   } catch (const std::exception&) {
+    // A size the controls refuse: they keep their previous sizes.
   }
 }
 

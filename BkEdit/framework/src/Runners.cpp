@@ -290,6 +290,7 @@ void SyncHostWorkspace() {
   try {
     host.SetWorkspace(GetOutputPath());
   } catch (const std::exception&) {
+    // The host keeps its workspace; the run's output is in place all the same.
   }
 }
 

@@ -55,6 +55,7 @@ bool ToolForm::TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& p
     try {
       if (item && CatalogObjectMatchesType(item, kind)) return true;
     } catch (const std::exception&) {
+      // An item the catalog cannot test is not of that kind; the path test below may still take it.
     }
     // A path names a dataset of each kind it holds: beside a coverage
     // "lots", the INFO table "lots" is taken as a table, as the table

@@ -84,6 +84,7 @@ void SetToolRunningFlag(std::string_view processKey, bool running) {
     SaveToolSetting(processKey, GetString(kTextSettings), GetString(kTextToolCurrentlyRunning),
                     running ? "1" : "0");
   } catch (const std::exception&) {
+    // A registry that cannot be written keeps the flag it had; the flag is only a hint.
   }
 }
 
@@ -136,6 +137,7 @@ void PurgeProcessSettings() {
     for (const auto& name : root->SubKeyNames())
       if (!detail::IContains(name, "Default")) root->RemoveSubKey(name);
   } catch (const std::exception&) {
+    // Settings that cannot be removed now are left for the next purge.
   }
 }
 

@@ -200,6 +200,7 @@ class CornerFiles {
       try {
         add(windows ? platform::files::ToNative(v) : fs::path(v));
       } catch (const std::exception&) {
+        // A folder that no drive maps is no place to look.
       }
     }
     std::error_code ec;
@@ -207,6 +208,7 @@ class CornerFiles {
     try {
       add(platform::files::ToNative("C:\\"));
     } catch (const std::exception&) {
+      // Without drive C: there is no such place to look.
     }
     return bases;
   }
@@ -226,6 +228,7 @@ std::vector<std::string> CommandMessages(const VaskRef& vask, const std::string&
   try {
     platform::com::Call(vask, "Command", {Variant(line), Variant(messages)});
   } catch (const std::exception&) {
+    // A failed command gives the messages it left, which the caller reads.
   }
   return messages->Strings();
 }

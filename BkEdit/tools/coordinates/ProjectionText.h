@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rt/Error.h"
+
 namespace bkedit {
 
 using TextList = std::vector<std::string>;
@@ -25,9 +27,9 @@ using TextList = std::vector<std::string>;
 enum class ProjectionWizard { Project, Define };
 
 // A refused value; what() is the message for the user.
-class ProjectionTextError : public std::runtime_error {
+class ProjectionTextError : public platform::rt::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::rt::Error::Error;
 };
 
 // An entry of a list: its text and item data.

@@ -288,6 +288,7 @@ void frmAdjust::OnBrowseLink() {
     SaveInputPath(parent);
     SetInputBrowseTip();
   } catch (const RuntimeError&) {
+    // A file dialog that fails leaves the link field as it was.
   }
 }
 

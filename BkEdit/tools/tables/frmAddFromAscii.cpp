@@ -281,6 +281,7 @@ void frmAddFromAscii::BrowseAscii() {
     }
     WriteField(2, txtAscii.Text());
   } catch (const platform::rt::RuntimeError&) {
+    // Errors in this handler are ignored: the fields keep what they had.
   }
 }
 
@@ -327,6 +328,7 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
     try {
       now = GetFeatureCount(cells[0], "INFO", hWnd());
     } catch (const platform::rt::RuntimeError&) {
+      // A table whose records cannot be counted is not checked.
     }
     if (now != it->second) {
       Warn(cells[0] + Text(2926, " does not hold the records that were to be added: it holds ") + std::to_string(now) +

@@ -330,6 +330,7 @@ Before ReadBefore(const Geos& geos, const fs::path& cover) {
     try {
       b.labelRecords = FeatureRecords(*b.pat, cov.Name(), numbers, "point attribute table of " + cov.Name());
     } catch (const GeometryError&) {
+      // A point table that does not fit the labels: they keep no record (-1).
     }
   }
   return b;

@@ -16,7 +16,7 @@ void AddXYCommand(VmacEngine& engine, const CommandCall& call) {
   std::string cls = call.args.size() > 1 ? Upper(call.args[1]) : "POINT";
   if (cls != "POINT" && cls != "NODE") throw VmacError("ADDXY adds coordinates to POINT or NODE features, not " + cls);
   fs::path cover = ExistingCoverage(engine, call.args[0]);
-  Run([&] { AddXY(cover, cls == "POINT" ? PointFeatures::Point : PointFeatures::Node); });
+  AddXY(cover, cls == "POINT" ? PointFeatures::Point : PointFeatures::Node);
 }
 
 void DropFeaturesCommand(VmacEngine& engine, const CommandCall& call) {
@@ -24,7 +24,7 @@ void DropFeaturesCommand(VmacEngine& engine, const CommandCall& call) {
   std::string what = Upper(call.args[2]);
   if (what != "ATTRIBUTES" && what != "GEOMETRY") throw VmacError("Unknown option " + call.args[2]);
   fs::path cover = ExistingCoverage(engine, call.args[0]);
-  Run([&] { DropFeatures(cover, call.args[1], what == "GEOMETRY"); });
+  DropFeatures(cover, call.args[1], what == "GEOMETRY");
 }
 
 // APPEND <out> <classes ...> <id offset>: the input coverages are read one a
@@ -71,7 +71,7 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
   }();
   const bool offsetIds = offset == "FEATURES" || offset == "ALL";
   const bool offsetTics = offset == "TICS" || offset == "ALL";
-  Run([&] { Append(paths, out, poly ? AppendClass::Poly : AppendClass::Line, !noTest, offsetIds, offsetTics); });
+  Append(paths, out, poly ? AppendClass::Poly : AppendClass::Line, !noTest, offsetIds, offsetTics);
 }
 
 }  // namespace

@@ -47,13 +47,11 @@ void DissolveCommand(VmacEngine& engine, const CommandCall& call) {
     related.fromItem = relate->fromItem;
     related.toItem = relate->toItem;
     related.kind = relate->kind;
-    Run([&] {
-      related.table = workspace::InfoTable::Read(*file);
-      Dissolve(in, out, related, featureClass);
-    });
+    related.table = workspace::InfoTable::Read(*file);
+    Dissolve(in, out, related, featureClass);
     return;
   }
-  Run([&] { Dissolve(in, out, item, featureClass); });
+  Dissolve(in, out, item, featureClass);
 }
 
 void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
@@ -70,10 +68,9 @@ void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
   if (!check.empty() && check != "errorcheck" && check != "noerrorcheck") throw VmacError("Unknown GENERALIZE option " + call.args[4]);
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   fs::path out = OutputCoverage(engine, call.args[1]);
-  Run([&] { GeneralizeLines(in, out, tolerance); });
+  GeneralizeLines(in, out, tolerance);
   if (check != "errorcheck") return;
-  std::vector<std::string> errors;
-  Run([&] { errors = LineErrors(out); });
+  const std::vector<std::string> errors = LineErrors(out);
   for (const std::string& e : errors) engine.Warning(e);
   if (errors.empty()) engine.Message("No line errors in " + Unquote(call.args[1]));
 }

@@ -56,12 +56,10 @@ void Overlay(VmacEngine& engine, const CommandCall& call, bool join) {
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   fs::path with = ExistingCoverage(engine, Unquote(call.args[1]));
   fs::path out = Target(engine, call.args[2]);
-  Run([&] {
-    if (join)
-      Intersect(in, with, out, cls);
-    else
-      Clip(in, with, out, cls);
-  });
+  if (join)
+    Intersect(in, with, out, cls);
+  else
+    Clip(in, with, out, cls);
 }
 
 void BufferCommand(VmacEngine& engine, const CommandCall& call) {
@@ -75,7 +73,7 @@ void BufferCommand(VmacEngine& engine, const CommandCall& call) {
   if (!side.empty() && side != "full") NotPerformed("BUFFER on the " + Upper(side) + " side");
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   fs::path out = Target(engine, call.args[1]);
-  Run([&] { BufferLines(in, out, distance); });
+  BufferLines(in, out, distance);
 }
 
 void UngenerateCommand(VmacEngine& engine, const CommandCall& call) {
@@ -121,10 +119,8 @@ class GenerateDialogue : public interp::Dialogue {
       } catch (const std::exception&) {
         throw VmacError("Cannot open " + input_);
       }
-      Run([&] {
-        auto arcs = ParseGenerateLines(content, input_);
-        arcs_.insert(arcs_.end(), arcs.begin(), arcs.end());
-      });
+      auto arcs = ParseGenerateLines(content, input_);
+      arcs_.insert(arcs_.end(), arcs.begin(), arcs.end());
       return true;
     }
     if (word == "points" || word == "point" || word == "polygons" || word == "polys" || word == "fishnet" || word == "circles" ||
@@ -147,7 +143,7 @@ void GenerateCommand(VmacEngine& engine, const CommandCall& call) {
   if (workspace::FindChild(out.parent_path(), out.filename().string())) throw VmacError(call.args[0] + " already exists");
   GenerateDialogue dialogue(call.args[0]);
   engine.RunDialogue(dialogue);
-  Run([&] { CreateLineCoverage(out, dialogue.Arcs()); });
+  CreateLineCoverage(out, dialogue.Arcs());
 }
 
 void BuildCommand(VmacEngine& engine, const CommandCall& call) {
@@ -155,10 +151,9 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
   std::string cls = Option(call, 1);
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   if (cls == "line" || cls == "lines") {
-    Run([&] { BuildLines(cover); });
+    BuildLines(cover);
   } else if (cls.empty() || cls == "poly" || cls == "polygon" || cls == "polys") {
-    size_t polygons = 0;
-    Run([&] { polygons = BuildPolygons(cover); });
+    const size_t polygons = BuildPolygons(cover);
     // A poly build that forms nothing is no error, but a person must not
     // take its empty PAT for polygons.
     const std::string name = cover.filename().string();
@@ -167,7 +162,7 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
     else
       engine.Message(std::to_string(polygons) + (polygons == 1 ? " polygon" : " polygons") + " built in " + name);
   } else if (cls == "node" || cls == "nodes") {
-    Run([&] { BuildNodes(cover); });
+    BuildNodes(cover);
   } else if (cls == "point" || cls == "points" || cls.rfind("annotation", 0) == 0) {
     NotPerformed("BUILD " + Upper(cls));
   } else {
@@ -191,7 +186,7 @@ void GridClipCommand(VmacEngine& engine, const CommandCall& call) {
   fs::path grid = ExistingGrid(engine, Unquote(call.args[0]));
   fs::path cover = ExistingCoverage(engine, Unquote(clip));
   fs::path out = Target(engine, call.args[1]);
-  Run([&] { ClipGrid(grid, cover, out); });
+  ClipGrid(grid, cover, out);
 }
 
 void GradientCommand(VmacEngine& engine, const CommandCall& call) {

@@ -90,11 +90,8 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
     Descriptions d = ReadDescriptions(engine);
     fs::path prj = in;
     prj += ".prj";
-    Run([&] {
-      Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
-      ProjectPointFile(in, out, projector);
-      return 0;
-    });
+    Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
+    ProjectPointFile(in, out, projector);
     return;
   }
   if (kind != "COVER" && kind != "GRID") throw VmacError(usage);

@@ -39,7 +39,7 @@ void CleanCommand(VmacEngine& engine, const CommandCall& call) {
     out = where.folder / where.name;
     if (auto found = workspace::FindChild(where.folder, where.name)) out = *found;
   }
-  CleanSummary s = Run([&] { return Clean(in, out, dangle, fuzzy, fc); });
+  CleanSummary s = Clean(in, out, dangle, fuzzy, fc);
   engine.Message(std::to_string(s.arcs) + " arcs" + (fc == FeatureClass::Poly ? ", " + std::to_string(s.polygons) + " polygons" : "") +
                  ", " + std::to_string(s.danglesRemoved) + " dangles removed");
 }
@@ -49,11 +49,11 @@ void RenodeCommand(VmacEngine& engine, const CommandCall& call) {
   std::string from = Argument(call, 1), to = Argument(call, 2);
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   if (from.empty() && to.empty()) {
-    Run([&] { Renode(cover); });
+    Renode(cover);
     return;
   }
   if (from.empty() || to.empty()) throw VmacError("RENODE needs both elevation items or neither");
-  Run([&] { RenodeByItems(cover, from, to); });
+  RenodeByItems(cover, from, to);
 }
 
 void IdEditCommand(VmacEngine& engine, const CommandCall& call) {

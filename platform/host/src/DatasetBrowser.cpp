@@ -152,6 +152,7 @@ std::string StartFolder(const DatasetBrowseRequest& request) {
     std::string here = platform::files::ToWindows(fs::current_path());
     if (IsFolder(here)) return here;
   } catch (const std::exception&) {
+    // Without a current folder the browser starts at the root.
   }
   return "C:\\";
 }

@@ -1,6 +1,13 @@
 #include "platform/host/HelpCalls.h"
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "platform/office/Word.h"
+#include "platform/ui/Dialogs.h"
 
 namespace platform::host {
 
@@ -10,12 +17,64 @@ std::vector<HelpCall>& Calls() {
   static std::vector<HelpCall> calls;
   return calls;
 }
+HelpViewer& Viewer() {
+  static HelpViewer viewer;
+  return viewer;
+}
 }  // namespace
 
 int WinHelp(intptr_t ownerWindow, const std::string& file, uint32_t command, uint32_t data) {
-  std::lock_guard lock(mutex);
-  Calls().push_back({ownerWindow, file, command, data});
+  HelpCall call{ownerWindow, file, command, data};
+  HelpViewer viewer;
+  {
+    std::lock_guard lock(mutex);
+    Calls().push_back(call);
+    viewer = Viewer();
+  }
+  // The viewer may show a box: no lock is held while it is open.
+  if (viewer) viewer(call);
   return 1;
+}
+
+HelpViewer SetHelpViewer(HelpViewer viewer) {
+  std::lock_guard lock(mutex);
+  return std::exchange(Viewer(), std::move(viewer));
+}
+
+std::vector<std::filesystem::path> HelpFolders() {
+  std::vector<std::filesystem::path> folders;
+  std::error_code ec;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    folders.push_back(program.parent_path());
+    folders.push_back(program.parent_path() / "help");
+  }
+  const auto current = std::filesystem::current_path(ec);
+  if (!ec && std::find(folders.begin(), folders.end(), current) == folders.end()) folders.push_back(current);
+  return folders;
+}
+
+void ShowHelpOnScreen(const HelpCall& call) {
+  // The name is looked up without regard to case, as the help system does.
+  auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  const std::vector<std::filesystem::path> folders = HelpFolders();
+  for (const auto& folder : folders) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (same(entry.path().filename().string(), call.file) && entry.is_regular_file(ec)) {
+        platform::office::DesktopViewer(entry.path());
+        return;
+      }
+  }
+  std::string places;
+  for (const auto& folder : folders) places += "\r\n" + folder.string();
+  std::string prompt = "The help file " + call.file + " is not installed. It was looked for in:" + places;
+  if (call.command == kHelpContext) prompt += "\r\n\r\nThe help asked for is topic " + std::to_string(call.data) + " of that file.";
+  platform::ui::MsgBox(prompt, platform::ui::vbOKOnly + platform::ui::vbInformation, "Help");
 }
 
 std::vector<HelpCall> RecordedHelpCalls() {

@@ -294,6 +294,7 @@ class DatasetNameObject : public DatasetNameBase, public IFeatureDatasetName {
       try {
         folder = platform::files::ToNative(Join(WorkspacePath(), get_Name()));
       } catch (const std::exception&) {
+        // A name that makes no path has no feature classes.
       }
       Ptr<IDispatch> self(static_cast<Object*>(this));
       for (const auto& c : CoverageClasses(folder))

@@ -72,6 +72,7 @@ std::vector<RegistryValueData> RegistryKey::Values() const {
         values.push_back({name, std::to_string(std::get<uint32_t>(*value)), kRegDword});
     }
   } catch (const RegistryError&) {
+    // A key that goes while it is read gives the values read so far.
   }
   return values;
 }

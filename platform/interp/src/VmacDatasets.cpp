@@ -95,6 +95,7 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
   } catch (const VmacError&) {
     // A path that no drive maps exists nowhere.
   } catch (const WorkspaceError&) {
+    // A dataset that cannot be read is not one of that kind.
   }
   return false;
 }
@@ -479,7 +480,9 @@ std::optional<std::vector<std::string>> VmacEngine::GetList(ListKind kind, std::
         return UniqueValues(*this, Unquote(words[0]), words[1], words[2]);
     }
   } catch (const VmacError&) {
+    // A path that no drive maps lists nothing.
   } catch (const WorkspaceError&) {
+    // A dataset that cannot be read lists nothing.
   }
   return std::nullopt;
 }

@@ -131,6 +131,7 @@ std::string UserPaths(std::string_view text) {
     try {
       if (names) shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
     } catch (const std::exception&) {
+      // A path that no drive maps is echoed as it is.
     }
     out += shown ? *shown : token;
     i = j;
@@ -670,6 +671,7 @@ struct VmacEngine::Impl {
       } restore{dialogues, saved};
       RunSequence(seq);
     } catch (const ScriptReturn&) {
+      // &return ends the script here.
     } catch (const Abort& abort) {
       // The script failed (an error, "&return &error"): it ends here, and
       // the &r fails in its caller.
@@ -877,7 +879,9 @@ CommandResult VmacEngine::Execute(std::string_view line) {
     for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
     m.RunSequence(seq);
   } catch (const Abort&) {
+    // The failure was reported where it happened.
   } catch (const Impl::ScriptReturn&) {
+    // &return ends the line here.
   } catch (const std::bad_alloc&) {
     m.Report(2, Impl::kOutOfMemory);
   } catch (const std::exception& e) {

@@ -305,6 +305,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     try {
       unc = files::CurrentDriveMap().ReverseToShare(e.NativePath(a[0]).lexically_normal());
     } catch (const VmacError&) {
+      // A path that no drive maps comes back as it is.
     }
     return unc.value_or(a[0]);
   });

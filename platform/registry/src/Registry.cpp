@@ -21,12 +21,12 @@ namespace fs = std::filesystem;
 namespace platform::registry {
 
 RegistryError::RegistryError(fs::path file, int line, const std::string& message)
-    : std::runtime_error(file.string() + (line > 0 ? ":" + std::to_string(line) : std::string()) +
+    : platform::rt::Error(file.string() + (line > 0 ? ":" + std::to_string(line) : std::string()) +
                          ": " + message),
       file_(std::move(file)),
       line_(line) {}
 
-RegistryError::RegistryError(const std::string& message) : std::runtime_error(message) {}
+RegistryError::RegistryError(const std::string& message) : platform::rt::Error(message) {}
 
 void RaiseRuntimeError(const RegistryError& error) {
   throw platform::rt::RuntimeError(kRegistryErrorNumber, error.what(), "Registry");

@@ -2,9 +2,13 @@
 
 namespace platform::rt {
 
+// Out of line, so that the class has one type identity across the shared
+// libraries that throw and catch it.
+Error::~Error() = default;
+
 RuntimeError::RuntimeError(int number, std::string description, std::string source,
                            std::string helpFile, int helpContext)
-    : std::runtime_error(description),
+    : Error(description),
       number_(number),
       source_(std::move(source)),
       description_(std::move(description)),

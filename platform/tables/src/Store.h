@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/interp/CommandKit.h"
+#include "platform/rt/Error.h"
 #include "platform/tables/Host.h"
 #include "platform/tables/Table.h"
 #include "platform/tables/TableManager.h"
@@ -33,9 +34,9 @@ using interp::kit::Upper;
 namespace fs = std::filesystem;
 
 // A failing statement or command; the text names what failed.
-class CommandError : public std::runtime_error {
+class CommandError : public platform::rt::Error {
  public:
-  explicit CommandError(const std::string& what, int severity = 2) : std::runtime_error(what), severity_(severity) {}
+  explicit CommandError(const std::string& what, int severity = 2) : platform::rt::Error(what), severity_(severity) {}
   int Severity() const { return severity_; }
 
  private:

@@ -181,6 +181,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
     try {
       tables.store.EndSession(outermost);
     } catch (const CommandError&) {
+      // The failure on its way out is the one to report; one of ending the session after it adds nothing.
     }
     throw;
   }

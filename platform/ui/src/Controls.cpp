@@ -60,18 +60,30 @@ bool EditBuffer::DeleteForward() {
   return true;
 }
 
-bool EditBuffer::MoveCaret(int keyCode) noexcept {
+bool EditBuffer::MoveCaret(int keyCode, bool extend) noexcept {
   Clamp();
-  int len = static_cast<int>(text.size());
+  const int len = static_cast<int>(text.size());
+  const int anchor = caretAtStart ? selStart + selLength : selStart;
+  const int caret = caretAtStart ? selStart : selStart + selLength;
+  int to = caret;
   switch (keyCode) {
-    case vbKeyLeft: selStart = std::max(0, selStart - 1); break;
-    case vbKeyRight: selStart = std::min(len, selStart + selLength + (selLength ? 0 : 1)); break;
-    case vbKeyHome: selStart = 0; break;
-    case vbKeyEnd: selStart = len; break;
+    case vbKeyLeft: to = std::max(0, (extend ? caret : selStart) - 1); break;
+    case vbKeyRight: to = extend ? std::min(len, caret + 1) : std::min(len, selStart + selLength + (selLength ? 0 : 1)); break;
+    case vbKeyHome: to = 0; break;
+    case vbKeyEnd: to = len; break;
     default: return false;
   }
-  selLength = 0;
+  SelectBetween(extend ? anchor : to, to);
   return true;
+}
+
+void EditBuffer::SelectBetween(int anchor, int caret) noexcept {
+  const int len = static_cast<int>(text.size());
+  anchor = std::clamp(anchor, 0, len);
+  caret = std::clamp(caret, 0, len);
+  selStart = std::min(anchor, caret);
+  selLength = std::abs(caret - anchor);
+  caretAtStart = caret < anchor;
 }
 
 }  // namespace detail
@@ -200,12 +212,12 @@ void TextBox::Edited(bool changed) {
   if (changed) Change();
 }
 
-bool TextBox::UserKeyDown(int keyCode, int) {
+bool TextBox::UserKeyDown(int keyCode, int shift) {
   if (keyCode == vbKeyDelete) {
     if (!locked_) Edited(edit_.DeleteForward());
     return true;
   }
-  return edit_.MoveCaret(keyCode);
+  return edit_.MoveCaret(keyCode, (shift & vbShiftMask) != 0);
 }
 
 void TextBox::UserKeyPress(int keyAscii) {
@@ -383,12 +395,12 @@ void RichTextBox::SetFileName(std::string windowsPath) {
   SetText(std::move(content));
 }
 
-bool RichTextBox::UserKeyDown(int keyCode, int) {
+bool RichTextBox::UserKeyDown(int keyCode, int shift) {
   if (keyCode == vbKeyDelete) {
     if (!locked_) Edited(edit_.DeleteForward());
     return true;
   }
-  return edit_.MoveCaret(keyCode);
+  return edit_.MoveCaret(keyCode, (shift & vbShiftMask) != 0);
 }
 
 void RichTextBox::UserKeyPress(int keyAscii) {

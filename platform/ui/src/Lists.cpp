@@ -426,6 +426,7 @@ void DirListBox::Refresh() {
   try {
     subfolders_ = SortedEntries(platform::files::ToNative(path_), true);
   } catch (const platform::rt::RuntimeError&) {
+    // A folder that cannot be read shows no sub-folders.
   }
   listIndex_ = -1;
 }
@@ -529,6 +530,7 @@ void FileListBox::Refresh() {
   try {
     names = SortedEntries(platform::files::ToNative(path_), false);
   } catch (const platform::rt::RuntimeError&) {
+    // A folder that cannot be read lists no files.
   }
   for (auto& n : names)
     for (auto& p : patterns)

@@ -17,9 +17,9 @@ namespace platform::ui {
 namespace {
 
 // A line that cannot be played as written.
-class BadLine : public std::runtime_error {
+class BadLine : public platform::rt::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::rt::Error::Error;
 };
 
 std::string_view TrimLeft(std::string_view s) {

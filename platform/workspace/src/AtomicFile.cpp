@@ -131,6 +131,7 @@ FolderFlushes::~FolderFlushes() {
   try {
     Flush();
   } catch (...) {
+    // A destructor must not throw: a caller that must know calls Flush itself.
   }
 }
 

@@ -305,6 +305,7 @@ void CompletePendingUpdate(const fs::path& folder) noexcept {
     fs::remove(journal, ec);
     Sync(folder);
   } catch (...) {
+    // The journal stays: the next update of the folder completes the switch.
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/Engine.h"
 #include "platform/interp/VmacEngine.h"
@@ -48,8 +49,7 @@ TEST(CommandWords, TheTableIsTheEnginesListAndSaysWhatItDoes) {
   const auto rows = DocumentedWords();
   ASSERT_GT(rows.size(), 40u);
 
-  const auto root = std::filesystem::temp_directory_path() / ("bkedit-words-" + std::to_string(getpid()));
-  std::filesystem::remove_all(root);
+  const varnell::testing::TempFolder root("bkedit-words");
   platform::workspace::Workspace::Create(root);
   auto map = platform::files::DriveMap::Empty();
   map.SetDrive('W', root);
@@ -80,7 +80,6 @@ TEST(CommandWords, TheTableIsTheEnginesListAndSaysWhatItDoes) {
   }
   engine.reset();
   platform::files::SetDriveMap(platform::files::DriveMap());
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

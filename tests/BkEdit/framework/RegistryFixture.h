@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/registry/Registry.h"
 
 namespace bkedit::testing {
@@ -14,20 +15,15 @@ namespace bkedit::testing {
 class RegistryFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    file_ = std::filesystem::temp_directory_path() /
-            ("bkedit-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" +
-             info->name() + ".reg");
-    std::filesystem::remove(file_);
     platform::registry::Registry::SetDefaultFile(file_);
     // Keys every user profile has.
     Reg().CreateKey("HKEY_CURRENT_USER\\Software");
     Reg().CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE");
   }
-  void TearDown() override { std::filesystem::remove(file_); }
   platform::registry::Registry& Reg() { return platform::registry::Registry::Default(); }
 
-  std::filesystem::path file_;
+  varnell::testing::TempFolder registryFolder_{"bkedit-registry"};
+  std::filesystem::path file_ = registryFolder_ / "registry.reg";
 };
 
 }  // namespace bkedit::testing

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "RegistryFixture.h"
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/workspace/Workspace.h"
 
@@ -24,11 +25,6 @@ class WorkspaceFixture : public RegistryFixture {
   void SetUp() override {
     RegistryFixture::SetUp();
     namespace ws = platform::workspace;
-    root_ = std::filesystem::temp_directory_path() /
-            ("bkedit-ws-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
     auto map = platform::files::DriveMap::Empty();
     map.SetDrive('W', root_);
     map.SetDrive('C', "/");
@@ -66,10 +62,10 @@ class WorkspaceFixture : public RegistryFixture {
   }
   void TearDown() override {
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::filesystem::remove_all(root_);
     RegistryFixture::TearDown();
   }
-  std::filesystem::path root_;
+  varnell::testing::TempFolder temp_{"bkedit-ws"};
+  std::filesystem::path root_ = temp_.Path();
 };
 
 }  // namespace bkedit::testing

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "RegistryFixture.h"
+#include "TempFolder.h"
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Creation.h"
@@ -23,9 +24,6 @@ class RunFixture : public RegistryFixture {
  protected:
   void SetUp() override {
     RegistryFixture::SetUp();
-    dir_ = file_.parent_path() / (file_.stem().string() + "-dir");
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     setenv("VARNELL_LOCKS", (dir_ / "locks").c_str(), 1);
     setenv("VARNELL_JOB_SPOOL", (dir_ / "spool").c_str(), 1);
     setenv("VARNELL_KEYFILE", (dir_ / "key" / "server.key").c_str(), 1);
@@ -43,11 +41,11 @@ class RunFixture : public RegistryFixture {
     messages_ = {};
     hook_.reset();
     platform::ui::Forms::DiscardAll();
-    std::filesystem::remove_all(dir_);
     RegistryFixture::TearDown();
   }
 
-  std::filesystem::path dir_;
+  varnell::testing::TempFolder temp_{"bkedit-run"};
+  std::filesystem::path dir_ = temp_.Path();
   std::shared_ptr<platform::interp::ScriptedEngine> engine_ = std::make_shared<platform::interp::ScriptedEngine>();
   std::unique_ptr<platform::interp::ScopedEngine> hook_;
   Ptr<IDispatch> vask_;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "RegistryFixture.h"
+#include "TempFolder.h"
 #include "bkedit/framework/ScriptBlocks.h"
 #include "bkedit/framework/frmFileExists.h"
 #include "platform/files/Paths.h"
@@ -22,11 +23,6 @@ class ScriptBlocksTest : public testing::RegistryFixture {
  protected:
   void SetUp() override {
     RegistryFixture::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
-            ("bkedit-sb-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
     auto map = platform::files::DriveMap::Empty();
     map.SetDrive('W', root_);
     platform::files::SetDriveMap(map);
@@ -35,10 +31,10 @@ class ScriptBlocksTest : public testing::RegistryFixture {
   void TearDown() override {
     Forms::DiscardAll();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::filesystem::remove_all(root_);
     RegistryFixture::TearDown();
   }
-  std::filesystem::path root_;
+  varnell::testing::TempFolder temp_{"bkedit-sb"};
+  std::filesystem::path root_ = temp_.Path();
   const std::string file_ = "W:\\rows.vmac";
 };
 

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "TempFolder.h"
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/ToolClasses.h"
 #include "bkedit/framework/ToolTable.h"
@@ -43,12 +44,9 @@ inline const std::filesystem::path kLibDir = VARNELL_LIB_DIR;
 
 class ToolFormTest : public ::testing::Test {
  protected:
-  explicit ToolFormTest(std::string prefix) : prefix_(std::move(prefix)) {}
+  explicit ToolFormTest(std::string prefix) : temp_(prefix), root_(temp_.Path()) {}
 
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = std::filesystem::temp_directory_path() / (prefix_ + "-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "data");
     setenv("VARNELL_LOCKS", (root_ / "locks").c_str(), 1);
     auto map = platform::files::DriveMap::Empty();
@@ -75,8 +73,6 @@ class ToolFormTest : public ::testing::Test {
     routines_.reset();
     hook_.reset();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   // Runs benchkit on this test's registry (where the interpreter server
@@ -161,7 +157,7 @@ class ToolFormTest : public ::testing::Test {
   virtual void MakeWorkspace() = 0;
   virtual BatchToolRoutines Routines() = 0;
 
-  std::string prefix_;
+  varnell::testing::TempFolder temp_;
   std::filesystem::path root_;
   platform::ui::ScriptedUser user_;
   std::shared_ptr<platform::interp::ScriptedEngine> engine_;

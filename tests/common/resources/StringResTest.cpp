@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "glossa/StringTable.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
@@ -25,14 +26,10 @@ using com::Variant;
 class StringResTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("glossa-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     platform::registry::Registry::SetDefaultFile(dir_ / "registry.txt");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  varnell::testing::TempFolder temp_{"glossa"};
+  std::filesystem::path dir_ = temp_.Path();
 };
 
 TEST_F(StringResTest, RegisteredAndCalledByDispatchIdWithTheNumberByReference) {

@@ -11,9 +11,6 @@
 namespace comtest {
 
 PrivateRegistry::PrivateRegistry() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "comtest-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  folder_ = pattern;
   previousFile_ = platform::registry::Registry::Default().file();
   const std::filesystem::path file = folder_ / "registry.txt";
   platform::registry::Registry::SetDefaultFile(file);
@@ -23,8 +20,6 @@ PrivateRegistry::PrivateRegistry() {
 PrivateRegistry::~PrivateRegistry() {
   platform::registry::Registry::SetDefaultFile(previousFile_);
   setenv("VARNELL_REGISTRY", previousFile_.c_str(), 1);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 namespace {

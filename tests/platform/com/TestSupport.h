@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace comtest {
 
-// A fresh temporary folder, removed at the end; while it lives the process's
+// A fresh temporary folder (TempFolder); while it lives the process's
 // registry (and that of the programs it runs) is the file "registry.txt" in it.
 class PrivateRegistry {
  public:
@@ -16,10 +18,10 @@ class PrivateRegistry {
   PrivateRegistry(const PrivateRegistry&) = delete;
   PrivateRegistry& operator=(const PrivateRegistry&) = delete;
 
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.Path(); }
 
  private:
-  std::filesystem::path folder_;
+  varnell::testing::TempFolder folder_{"comtest"};
   std::filesystem::path previousFile_;
 };
 

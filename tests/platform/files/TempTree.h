@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 
 namespace platform::files::testing {
@@ -15,9 +15,6 @@ namespace platform::files::testing {
 class TempTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "varnell-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root_ = templ;
     std::filesystem::create_directories(root_ / "c" / "data" / "roads");
     std::filesystem::create_directories(root_ / "share");
     DriveMap map;
@@ -28,8 +25,7 @@ class TempTree : public ::testing::Test {
   void TearDown() override {
     SetDriveMap(DriveMap());
     std::error_code ec;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(root_, ec);
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);  // so that it can go
   }
 
   // Writes raw bytes to a file below the C: root.
@@ -42,7 +38,8 @@ class TempTree : public ::testing::Test {
   }
   std::filesystem::path c() const { return root_ / "c"; }
 
-  std::filesystem::path root_;
+  varnell::testing::TempFolder temp_{"files"};
+  std::filesystem::path root_ = temp_.Path();
 };
 
 }  // namespace platform::files::testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/workspace/Workspace.h"
 
@@ -23,29 +24,20 @@ inline Ring Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, 
 // A fresh workspace folder, removed at the end of the test.
 class TempWorkspace {
  public:
-  TempWorkspace() {
-    static int counter = 0;
-    folder_ = fs::temp_directory_path() / ("geometry-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(folder_);
-    ws::Workspace::Create(folder_);
-  }
-  ~TempWorkspace() {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  const fs::path& Folder() const { return folder_; }
+  TempWorkspace() { ws::Workspace::Create(folder_); }
+  const fs::path& Folder() const { return folder_.Path(); }
   fs::path operator/(const std::string& name) const { return folder_ / name; }
   // Names of the entries of the folder other than "info", sorted.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder_))
+    for (const auto& e : fs::directory_iterator(folder_.Path()))
       if (e.path().filename() != "info") names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
 
  private:
-  fs::path folder_;
+  varnell::testing::TempFolder folder_{"geometry"};
 };
 
 // An extra attribute: its item and one value per feature.

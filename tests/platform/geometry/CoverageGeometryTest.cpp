@@ -16,6 +16,7 @@
 #include <numbers>
 
 #include "CoverageFixtures.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace {
@@ -404,6 +405,7 @@ TEST(Buffer, StraightLineHasTheAreaOfARectangleAndTwoHalfCircles) {
   geo::BufferLines(w / "cross", w / "crosszone", 5);
   EXPECT_EQ(ws::Coverage(w / "crosszone").ReadPolygons().size(), 1u);
   EXPECT_THROW(geo::BufferLines(w / "cross", w / "none", 0), geo::GeometryError);
+  EXPECT_THROW(geo::BufferLines(w / "cross", w / "none", 0), platform::rt::Error);
 }
 
 TEST(GenerateText, RoundTripsThroughUngenerate) {

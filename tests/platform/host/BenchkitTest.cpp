@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/workspace/Workspace.h"
 
 namespace {
@@ -27,16 +28,11 @@ struct Result {
 class BenchkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("benchkit-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "data");
     platform::workspace::Workspace::Create(root_ / "data" / "work");
     auto roads = platform::workspace::Coverage::Create(root_ / "data" / "work" / "roads");
     (void)roads;
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // Runs benchkit without a display, whatever the desktop the tests run on
   // has: without one it never opens a window and waits for a person.
@@ -56,7 +52,8 @@ class BenchkitTest : public ::testing::Test {
     return result;
   }
 
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"benchkit"};
+  fs::path root_ = temp_.Path();
 };
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
 #include "platform/ui/ScriptedUser.h"
@@ -44,8 +44,6 @@ bool TestTypes(const platform::com::Ptr<platform::com::IDispatch>& name, const s
 class DatasetBrowserTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("varnell-browser-" + std::to_string(rd()));
     platform::files::DriveMap map = platform::files::DriveMap::Empty();
     map.SetDrive('C', root_);
     platform::files::SetDriveMap(map);
@@ -72,8 +70,6 @@ class DatasetBrowserTest : public testing::Test {
   void TearDown() override {
     ui::Forms::DiscardAll();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   static DatasetBrowseRequest Request(std::string types, bool multiple = false) {
     return {"Input coverage", std::move(types), multiple, "C:\\ws", TestTypes};
@@ -84,7 +80,8 @@ class DatasetBrowserTest : public testing::Test {
                                                   (e.opens ? "|o" : ""));
     return shown;
   }
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"browser"};
+  fs::path root_ = temp_.Path();
 };
 
 TEST_F(DatasetBrowserTest, ShowsOnlyTheKindsAskedForBesideTheFoldersToOpen) {

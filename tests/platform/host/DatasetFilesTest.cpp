@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 
 namespace platform::host {
@@ -19,22 +19,18 @@ namespace fs = std::filesystem;
 class DatasetFilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("varnell-datasetfiles-" + std::to_string(rd()));
-    fs::create_directories(root_);
     platform::files::DriveMap map = platform::files::DriveMap::Empty();
     map.SetDrive('C', root_);
     platform::files::SetDriveMap(map);
   }
   void TearDown() override {
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(root_ / name, std::ios::binary) << bytes;
   }
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"datasetfiles"};
+  fs::path root_ = temp_.Path();
 };
 
 // A file too short to hold the header is no database, and no error.

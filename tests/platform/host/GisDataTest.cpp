@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "PosixLocale.h"
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 
 namespace platform::host::gis {
@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 TEST(GisDataTest, StoredNumbersReadAlikeInACommaProcessLocale) {
   varnell::testing::CommaProcessLocale process;
   if (!process.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
-  std::random_device rd;
-  const fs::path root = fs::temp_directory_path() / ("varnell-gisdata-" + std::to_string(rd()));
-  fs::create_directories(root);
+  const varnell::testing::TempFolder root("gisdata");
   fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root / "ws1", fs::copy_options::recursive);
   platform::files::DriveMap map = platform::files::DriveMap::Empty();
   map.SetDrive('C', root);
@@ -39,7 +37,6 @@ TEST(GisDataTest, StoredNumbersReadAlikeInACommaProcessLocale) {
   EXPECT_DOUBLE_EQ(workspace.OpenCoverage("soils").Tolerance(1), 0.002);
 
   platform::files::SetDriveMap(platform::files::DriveMap());
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/LockService.h"
 
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 class LockServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "varnell-lockservice-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
     for (const char* name : {"VARNELL_LOCKS", "XDG_RUNTIME_DIR", "TMPDIR"}) {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -35,8 +33,6 @@ class LockServiceTest : public ::testing::Test {
       if (value) ::setenv(name.c_str(), value->c_str(), 1);
       else ::unsetenv(name.c_str());
     }
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   static mode_t ModeOf(const fs::path& path) {
@@ -52,7 +48,8 @@ class LockServiceTest : public ::testing::Test {
     return files.empty() ? fs::path() : files.front();
   }
 
-  fs::path dir_;
+  varnell::testing::TempFolder temp_{"lockservice"};
+  fs::path dir_ = temp_.Path();
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "TempFolder.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 
@@ -14,14 +15,11 @@ namespace {
 class RegistryObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() /
-            ("host-registry-" + std::to_string(getpid()) + ".txt");
-    std::filesystem::remove(file_);
     platform::registry::Registry::SetDefaultFile(file_);
     platform::registry::Registry::Default().CreateKey("HKEY_CURRENT_USER\\Software\\Varnell");
   }
-  void TearDown() override { std::filesystem::remove(file_); }
-  std::filesystem::path file_;
+  varnell::testing::TempFolder temp_{"host-registry"};
+  std::filesystem::path file_ = temp_ / "registry.txt";
 };
 
 TEST_F(RegistryObjectsTest, KeysValuesAndSubkeys) {

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
+#include "TempFolder.h"
 #include "platform/com/Object.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Relates.h"
@@ -57,9 +57,6 @@ class EngineVask : public Object {
 class RelatesTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("varnell-relates-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
     fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root_ / "ws1", fs::copy_options::recursive);
     std::ofstream(root_ / "ws1" / "info" / "wsnames.tdf")
         << "INFO 1\nITEMS 3\nWS_ID 4 5 B 0\nWSNAME 12 12 C 0\nAREA_HA 8 12 F 2\nRECORDS 1\n1\tNorth fork\t12.50\n";
@@ -74,13 +71,12 @@ class RelatesTest : public testing::Test {
     vask_ = nullptr;
     engine_.reset();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   void Run(const std::string& line) { ASSERT_EQ(engine_->Execute(line).severity, 0) << line; }
   RelateManager::VaskRef Vask() const { return vask_; }
 
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"relates"};
+  fs::path root_ = temp_.Path();
   std::unique_ptr<VmacEngine> engine_;
   platform::com::Ptr<EngineVask> vask_;
   RelateManager manager_;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "platform/host/Drawing.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/host/LayoutMetrics.h"
@@ -78,8 +79,8 @@ TEST(StringService, NoNumberHasTwoWordings) {
 // must not carry that write to the file it points at.
 TEST(RemoteJobs, APlantedLinkInTheSpoolIsNotFollowed) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("host-spool-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const varnell::testing::TempFolder temp("host-spool");
+  const fs::path& dir = temp.Path();
   fs::create_directories(dir / "spool");
   std::ofstream(dir / "victim.txt") << "kept";
   fs::create_symlink(dir / "victim.txt", dir / "spool" / "last-request");
@@ -94,7 +95,6 @@ TEST(RemoteJobs, APlantedLinkInTheSpoolIsNotFollowed) {
   EXPECT_EQ(victim.str(), "kept");
   EXPECT_FALSE(fs::exists(dir / "spool" / "1.job"));
   ::unsetenv("VARNELL_JOB_SPOOL");
-  fs::remove_all(dir);
 }
 
 // A spool whose counter is gone (cleared, or a folder an earlier run left)
@@ -102,9 +102,8 @@ TEST(RemoteJobs, APlantedLinkInTheSpoolIsNotFollowed) {
 // a second run goes on from there.
 TEST(RemoteJobs, AnEarlierJobKeepsItsNumber) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("host-spool-kept-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const varnell::testing::TempFolder temp("host-spool-kept");
+  const fs::path& dir = temp.Path();
   std::ofstream(dir / "1.job") << "earlier";
   ::setenv("VARNELL_JOB_SPOOL", dir.c_str(), 1);
   auto read = [](const fs::path& file) {
@@ -122,7 +121,6 @@ TEST(RemoteJobs, AnEarlierJobKeepsItsNumber) {
   }
   EXPECT_EQ(read(dir / "1.job"), "earlier");
   ::unsetenv("VARNELL_JOB_SPOOL");
-  fs::remove_all(dir);
 }
 
 // The browse buttons' picture is a folder: a tab at the top left over the

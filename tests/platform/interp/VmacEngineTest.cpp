@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "PosixLocale.h"
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/registry/Registry.h"
@@ -32,9 +32,6 @@ namespace {
 class VmacTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("varnell-vmac-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
     fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root_ / "ws1", fs::copy_options::recursive);
     platform::files::DriveMap map = platform::files::DriveMap::Empty();
     map.SetDrive('C', root_);
@@ -45,8 +42,6 @@ class VmacTest : public testing::Test {
   void TearDown() override {
     engine_.reset();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   CommandResult Run(const std::string& line) { return engine_->Execute(line); }
@@ -66,7 +61,8 @@ class VmacTest : public testing::Test {
     return s.str();
   }
 
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"vmac"};
+  fs::path root_ = temp_.Path();
   std::unique_ptr<VmacEngine> engine_;
 };
 
@@ -930,9 +926,7 @@ TEST(VmacExtensions, LibrariesRegisterTheirCommands) {
 // answer to a word no command has names it: a missing library is never
 // taken for a refusal.
 TEST(VmacExtensions, ALibraryThatFailsToLoadIsNamedWithTheReason) {
-  std::random_device rd;
-  fs::path folder = fs::temp_directory_path() / ("varnell-plugins-" + std::to_string(rd()));
-  fs::create_directories(folder);
+  const varnell::testing::TempFolder folder("plugins");
   std::ofstream(folder / "libbroken_vmac.so") << "not a library\n";
   fs::copy_file(fs::path(VARNELL_TEST_PLUGINS) / "libtest_interp_plugin_vmac.so", folder / "libplugin_vmac.so");
   VmacEngine engine;
@@ -949,8 +943,6 @@ TEST(VmacExtensions, ALibraryThatFailsToLoadIsNamedWithTheReason) {
                                                  "command library could not be loaded: libbroken_vmac.so: "));
   EXPECT_THAT(r.messages[0], testing::EndsWith(failure.substr(failure.rfind(':')) + ")"));
   EXPECT_THAT(engine.Execute("PLUGGED in").messages, ElementsAre("plugged in"));
-  std::error_code ec;
-  fs::remove_all(folder, ec);
 }
 
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "XlsxReader.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
@@ -25,18 +26,16 @@ using varnell::testing::ReadXlsx;
 class ExcelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("varnell-excel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     RegisterExcel();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const std::string& name) const { return files::ToWindows(dir_ / name); }
 
   static void Put(const com::Ptr<com::IDispatch>& sheet, int row, int column, Variant value) {
     PutProperty(Call(sheet, "Cells", {row, column}).ToObject(), "Value", std::move(value));
   }
 
-  std::filesystem::path dir_;
+  varnell::testing::TempFolder temp_{"excel"};
+  std::filesystem::path dir_ = temp_.Path();
 };
 
 TEST_F(ExcelTest, ReportIsSavedAndReadsBack) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/files/Paths.h"
@@ -21,8 +22,6 @@ using com::Variant;
 class WordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("varnell-word-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "Help.doc") << "help";
     RegisterWord();
     ClearOpenedDocuments();
@@ -31,11 +30,11 @@ class WordTest : public ::testing::Test {
   void TearDown() override {
     SetDocumentViewer({});
     ClearOpenedDocuments();
-    std::filesystem::remove_all(dir_);
   }
   std::string Doc(const std::string& name) const { return files::ToWindows(dir_ / name); }
 
-  std::filesystem::path dir_;
+  varnell::testing::TempFolder temp_{"word"};
+  std::filesystem::path dir_ = temp_.Path();
   std::vector<std::filesystem::path> shown_;
 };
 

@@ -98,6 +98,7 @@ TEST_F(RegistryTest, RefusesKeysThatNameNoHive) {
   for (const char* bad : {"", "\\", "HKEY_NOWHERE\\x", "Software\\Varnell", "HKCU\\a\nb"})
     EXPECT_THROW(reg.KeyExists(bad), RegistryError) << bad;
   EXPECT_THROW(reg.DeleteKey("HKEY_LOCAL_MACHINE"), RegistryError);
+  EXPECT_THROW(reg.DeleteKey("HKEY_LOCAL_MACHINE"), platform::rt::Error);
   try {
     RaiseRuntimeError(RegistryError("broken"));
   } catch (const platform::rt::RuntimeError& e) {

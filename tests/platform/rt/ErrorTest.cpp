@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <utility>
 
 namespace platform::rt {
@@ -35,6 +36,19 @@ TEST(RuntimeErrorTest, StandardDescriptions) {
     EXPECT_EQ(e.number(), 326);
     EXPECT_EQ(e.description(), "Resource with identifier '|' not found");
   }
+}
+
+// Every error class of ours derives from one base: a handler that must stop
+// anything of ours catches it, and reads the error's own text.
+TEST(RuntimeErrorTest, TheBaseCatchesARunTimeError) {
+  try {
+    Raise(kOverflow, "Conv");
+    FAIL() << "Raise returned";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Overflow");
+    EXPECT_NE(dynamic_cast<const RuntimeError*>(&e), nullptr);
+  }
+  EXPECT_THROW(throw Error("no such dataset"), std::runtime_error);
 }
 
 }  // namespace

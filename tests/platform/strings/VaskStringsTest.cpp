@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/com/DispatchError.h"
@@ -41,9 +42,7 @@ TEST(VaskStringsTest, CreatedByClassIdAndCalledByDispatchId) {
 }
 
 TEST(VaskStringsTest, CreatableThroughTheRegistryOnceRegistered) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("strings-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const varnell::testing::TempFolder dir("strings");
   platform::registry::Registry::SetDefaultFile(dir / "registry.txt");
   com::ServerLibrary library(std::filesystem::path(VARNELL_LIB_DIR) / "libplatform_strings.so");
   ASSERT_EQ(library.RegisterServer(), com::kOk);
@@ -55,7 +54,6 @@ TEST(VaskStringsTest, CreatableThroughTheRegistryOnceRegistered) {
   auto list = com::CreateObject(kVaskStringsClassId.ToString());
   RegisterVaskStrings();
   EXPECT_EQ(com::RuntimeClassName(list.get()), "CAutoStringArray");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(VaskStringsTest, IndexOutsideTheListIsAnAutomationError) {

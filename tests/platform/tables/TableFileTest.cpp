@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "platform/tables/Table.h"
 
 namespace platform::tables {
@@ -62,9 +63,7 @@ TEST(TableFile, ReadsAndWritesAsTheInfoTableForm) {
 // A file is read from the disk in either form; the compact one goes to the
 // columns piece by piece, with a head longer than the first piece read.
 TEST(TableFile, ReadsEitherFormFromTheFile) {
-  std::string templ = (std::filesystem::temp_directory_path() / "varnell-table-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-  const std::filesystem::path folder = templ;
+  const varnell::testing::TempFolder folder("table");
   std::string text = "INFO 1\nITEMS 501\n";
   for (int i = 0; i < 500; ++i) text += "LONG_ITEM_NAME_TO_FILL_THE_HEAD_" + std::to_string(i) + " 4 5 B 0\n";
   text += "NAME 12 12 C 0\nRECORDS 2000\n";
@@ -87,7 +86,6 @@ TEST(TableFile, ReadsEitherFormFromTheFile) {
     EXPECT_EQ(table.Format(), text) << name;
     EXPECT_EQ(in.Hash(), ws::HashFile(folder / name)) << name;
   }
-  std::filesystem::remove_all(folder);
 }
 
 // A wide table finds its items by name without regard to case, through
@@ -113,18 +111,17 @@ TEST(TableFile, WideTablesFindTheirItemsAndRefuseHeadsBeyondTheFormat) {
   EXPECT_EQ(table.Find("Last"), 5000);
   EXPECT_THROW(table.AddItem(ws::Item{"item_20", 4, 5, 'B', 0, 0}), ws::WorkspaceError);
 
-  std::string templ = (std::filesystem::temp_directory_path() / "varnell-wide-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-  const std::filesystem::path file = std::filesystem::path(templ) / "wide.tdf";
+  const varnell::testing::TempFolder folder("wide");
+  const std::filesystem::path file = folder / "wide.tdf";
   {
     std::ofstream out(file, std::ios::binary);
     out << "INFO 2\nITEMS 2000000\n";
     for (int i = 0; i < 200000; ++i) out << "I" << i << " 4 5 B 0\n";
   }
   // A head of odd spacing is read whole all the same.
-  std::ofstream(std::filesystem::path(templ) / "tabs.tdf", std::ios::binary)
+  std::ofstream(folder / "tabs.tdf", std::ios::binary)
       << "INFO 2\nITEMS\t 2\nA 4 5 B 0\nB 4 5 B 0\nRECORDS 0\n";
-  ws::FileSource tabs(std::filesystem::path(templ) / "tabs.tdf");
+  ws::FileSource tabs(folder / "tabs.tdf");
   EXPECT_EQ(Table::Read(tabs, "tabs.tdf").ItemCount(), 2u);
   ws::FileSource in(file);
   try {
@@ -133,7 +130,6 @@ TEST(TableFile, WideTablesFindTheirItemsAndRefuseHeadsBeyondTheFormat) {
   } catch (const ws::WorkspaceError& e) {
     EXPECT_STREQ(e.what(), "wide.tdf, line 2: 2000000 items; a table holds at most 1000000");
   }
-  std::filesystem::remove_all(templ);
 }
 
 TEST(TableFile, RefusesMalformedFilesWithTheLine) {

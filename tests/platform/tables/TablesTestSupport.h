@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/tables/VmacCommands.h"
@@ -27,9 +28,6 @@ namespace ws = platform::workspace;
 class TablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "varnell-tables-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root_ = templ;
     fs::create_directories(root_ / "c");
     platform::files::DriveMap map;
     map.SetDrive('C', root_ / "c");
@@ -39,8 +37,6 @@ class TablesTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   ws::Workspace Space() const { return ws::Workspace(workspace_); }
@@ -88,7 +84,8 @@ class TablesTest : public ::testing::Test {
     return text.str();
   }
 
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"tables"};
+  fs::path root_ = temp_.Path();
   fs::path workspace_;
 };
 

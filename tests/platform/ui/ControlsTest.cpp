@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "JpegFiles.h"
+#include "TempFolder.h"
 #include "platform/rt/Error.h"
 
 namespace platform::ui::testing {
@@ -77,20 +78,14 @@ class Controls : public UiTest {
  protected:
   void SetUp() override {
     form.Show();
-    dir = fs::temp_directory_path() / ("ui-controls-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    UiTest::TearDown();
-    fs::remove_all(dir);
   }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return (dir / name).string();
   }
   Kit& form = Forms::Get<Kit>();
-  fs::path dir;
+  varnell::testing::TempFolder temp{"ui-controls"};
+  fs::path dir = temp.Path();
 };
 
 TEST_F(Controls, ADropDownListTakesOnlyTheTextOfAnEntry) {

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 
+#include "TempFolder.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
@@ -25,20 +25,12 @@ namespace {
 
 class TempWorkspace {
  public:
-  TempWorkspace() {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("varnell-update-" + std::to_string(rd()) + std::to_string(rd()));
-    Workspace::Create(root_ / "ws");
-  }
-  ~TempWorkspace() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  fs::path Root() const { return root_; }
+  TempWorkspace() { Workspace::Create(root_ / "ws"); }
+  fs::path Root() const { return root_.Path(); }
   fs::path Ws() const { return root_ / "ws"; }
 
  private:
-  fs::path root_;
+  varnell::testing::TempFolder root_{"update"};
 };
 
 void Put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }

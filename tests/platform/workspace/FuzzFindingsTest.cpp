@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rt/Error.h"
 #include "platform/workspace/InfoTable.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -65,6 +66,7 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
     try {
       table = InfoTable::Parse(text, file.filename().string());
     } catch (const WorkspaceError&) {
+      // Refused is a right outcome; the test is about the allocation.
     }
     EXPECT_LT(largest.Bytes(), size_t{1} << 26) << "for a file of " << text.size() << " bytes";
     if (table.items.empty() && table.records.empty()) continue;
@@ -90,6 +92,7 @@ TEST(FuzzFindings, ATableWithoutItemsKeepsItsRecords) {
   EXPECT_EQ(written, "INFO 1\nITEMS 0\nRECORDS 3\n\n\n\n");
   EXPECT_EQ(InfoTable::Parse(written, "t").records, table.records);
   EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), WorkspaceError);
+  EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), platform::rt::Error);
 }
 
 }  // namespace

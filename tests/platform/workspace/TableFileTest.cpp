@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/TableFile.h"
 
@@ -148,9 +149,8 @@ TEST(ContentHash, TheSameBytesHashTheSameHoweverTheyAreCut) {
 }
 
 TEST(FileSource, ReadsInOrderThroughItsBufferAndHashesEveryByte) {
-  std::string templ = (fs::temp_directory_path() / "varnell-tablefile-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-  const fs::path file = fs::path(templ) / "t.tdf";
+  const varnell::testing::TempFolder folder("tablefile");
+  const fs::path file = folder / "t.tdf";
   std::string content;
   for (int i = 0; i < 300000; ++i) content += static_cast<char>('a' + i % 26);
   std::ofstream(file, std::ios::binary) << content;
@@ -176,8 +176,7 @@ TEST(FileSource, ReadsInOrderThroughItsBufferAndHashesEveryByte) {
   EXPECT_EQ(in.Hash(), whole.Value());
   EXPECT_EQ(HashFile(file), whole.Value());
   EXPECT_EQ(FileSource(file).Rest(), content);
-  EXPECT_FALSE(HashFile(fs::path(templ) / "none.tdf").has_value());
-  fs::remove_all(templ);
+  EXPECT_FALSE(HashFile(folder / "none.tdf").has_value());
 }
 
 }  // namespace

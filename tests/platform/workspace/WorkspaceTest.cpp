@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "TempFolder.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 
@@ -26,24 +27,15 @@ namespace {
 const fs::path kFixture = fs::path(VARNELL_FIXTURES) / "workspace" / "ws1";
 
 // A private copy of a folder (or an empty folder) removed at the end of the test.
-class TempFolder {
+class TempCopy {
  public:
-  explicit TempFolder(const fs::path& copyOf = {}) {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("varnell-ws-" + std::to_string(rd()) + std::to_string(rd()));
-    if (copyOf.empty())
-      fs::create_directories(path_);
-    else
-      fs::copy(copyOf, path_, fs::copy_options::recursive);
+  explicit TempCopy(const fs::path& copyOf = {}) {
+    if (!copyOf.empty()) fs::copy(copyOf, folder_.Path(), fs::copy_options::recursive);
   }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return folder_.Path(); }
 
  private:
-  fs::path path_;
+  varnell::testing::TempFolder folder_{"ws"};
 };
 
 TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
@@ -293,7 +285,7 @@ TEST(InfoTable, BinaryItemsHoldOnlyTheirRange) {
 // A file is replaced through a temporary of the writer's process; a
 // temporary whose process is gone is removed when the folder is next written.
 TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
-  TempFolder folder;
+  TempCopy folder;
   const fs::path file = folder.path() / "t.tdf";
   std::ofstream(file) << "old";
 
@@ -423,7 +415,7 @@ TEST(Workspace, ReadsCoverageGeometryGridAndTin) {
 }
 
 TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
-  TempFolder temp;
+  TempCopy temp;
   Workspace ws = Workspace::Create(temp.path() / "new" / "ws");
   EXPECT_THROW(Workspace::Create(ws.Folder()), WorkspaceError);
   Coverage cov = Coverage::Create(ws.Folder() / "lines", {1, 2, 3, 4});
@@ -515,7 +507,7 @@ void WriteText(const fs::path& file, const std::string& text) { std::ofstream(fi
 }  // namespace
 
 TEST(Workspace, CompactGeometryFilesReadBackExactly) {
-  TempFolder dir;
+  TempCopy dir;
   Coverage cov = Coverage::Create(dir.path() / "c");
   const double awkward[] = {0.1, 1.0 / 3, -123456.789, 1e22, 5e-324, -1.7976931348623157e308, -0.0};
   std::vector<Point> points;
@@ -565,7 +557,7 @@ TEST(Workspace, CompactGeometryFilesReadBackExactly) {
 }
 
 TEST(Workspace, DamagedCompactGeometryFilesAreRefused) {
-  TempFolder dir;
+  TempCopy dir;
   Coverage cov = Coverage::Create(dir.path() / "c");
   cov.WriteArcs({Arc{1, 1, 2, 0, 0, 5, {{0, 0}, {3, 4}}}}, GeometryForm::Compact);
   cov.WritePolygons({Polygon{1, 1, 4, {{{0, 0}, {0, 1}, {1, 1}, {0, 0}}}}}, GeometryForm::Compact);
@@ -604,7 +596,7 @@ TEST(Workspace, DamagedCompactGeometryFilesAreRefused) {
 }
 
 TEST(Workspace, FlatGeometryIsWrittenInTheCompactFormAndReadsBack) {
-  TempFolder dir;
+  TempCopy dir;
   Coverage cov = Coverage::Create(dir.path() / "c");
   FlatPolygons flat;
   flat.polygons = {PolygonRecord{1, 0, -5, 0}, PolygonRecord{2, 2, 15, 24}, PolygonRecord{3, 1, 0.5, 3.5}};

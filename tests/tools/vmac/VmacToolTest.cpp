@@ -12,9 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
+
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -31,16 +32,12 @@ struct Outcome {
 class VmacToolTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("varnell-vmactool-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_ / "c");
     fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root_ / "c" / "ws", fs::copy_options::recursive);
     setenv("VARNELL_DRIVES", ("C=" + (root_ / "c").string()).c_str(), 1);
   }
   void TearDown() override {
     unsetenv("VARNELL_DRIVES");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   // Runs vmac with the arguments and the text as its standard input, from
@@ -81,7 +78,8 @@ class VmacToolTest : public testing::Test {
     return names;
   }
 
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"vmactool"};
+  fs::path root_ = temp_.Path();
 };
 
 // Input queued with -p is read by the line after it; a -p after the last line

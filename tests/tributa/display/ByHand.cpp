@@ -341,6 +341,7 @@ TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {
       Forms::Get<tributa::frmSplash>().Show();
       display.Run();
     } catch (const EndProgram&) {
+      // The person quit the program (End): that ends the run.
     }
     EXPECT_TRUE(person.Done());
     Forms::DiscardAll();

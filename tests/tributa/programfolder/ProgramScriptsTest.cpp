@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/tables/VmacCommands.h"
@@ -33,10 +34,6 @@ std::string Joined(const CommandResult& r) {
 class ProgramScripts : public testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    root_ = fs::temp_directory_path() / ("tributa-vmacs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     fs::copy(TRIBUTA_VMACS_DIR, root_ / "vmacs", fs::copy_options::recursive);
     platform::files::DriveMap map = platform::files::DriveMap::Empty();
     map.SetDrive('C', root_);
@@ -48,8 +45,6 @@ class ProgramScripts : public testing::Test {
   }
   void TearDown() override {
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   CommandResult Run(const std::string& line) { return engine_.Execute(line); }
@@ -67,7 +62,8 @@ class ProgramScripts : public testing::Test {
   }
   void MakeTable(const std::string& name) { Space().WriteInfoTable(name, Table({{"ID", 4, 5, 'B', 0, 0}}, {{"1"}})); }
 
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"tributa-vmacs"};
+  fs::path root_ = temp_.Path();
   VmacEngine engine_;
 };
 

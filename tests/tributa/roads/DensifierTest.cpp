@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "tributa/roads/ArcDensifier.h"
 
 namespace tributa {
@@ -21,15 +22,6 @@ using platform::files::TextStream;
 
 class Densifier : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tributa-densify-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Walks the arcs and records, keeping what was written in generate_ and join_.
   int Walk(const std::string& arcs, const std::string& records, int max, int numberField = -1) {
     std::ofstream(dir_ / "arcs.txt") << arcs;
@@ -60,7 +52,8 @@ class Densifier : public ::testing::Test {
     return all;
   }
 
-  fs::path dir_;
+  varnell::testing::TempFolder temp_{"tributa-densify"};
+  fs::path dir_ = temp_.Path();
   std::string generate_;
   std::string join_;
 };

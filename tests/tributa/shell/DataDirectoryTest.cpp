@@ -207,6 +207,38 @@ TEST_F(DataDirectoryTest, CancelChangesNothing) {
   EXPECT_TRUE(engine_->Log().empty());
 }
 
+// The dialog, hidden by Cancel, reads the disk again when it is shown: a
+// folder made meanwhile is listed and one removed is gone, the highlighted
+// folder stays highlighted; an open folder that is gone gives way to the
+// drive's root.
+TEST_F(DataDirectoryTest, TheFolderListShowsTheDiskAsItIsWhenTheDialogIsShown) {
+  std::filesystem::create_directories(dir_ / "first");
+  std::filesystem::create_directories(dir_ / "gone");
+  const std::string top = platform::files::ToWindows(dir_);
+  Nav_workspace_frm& dialog = Open("flow", top);
+  auto folders = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < dialog.Dir1.ListCount(); ++i) names.push_back(platform::files::GetFileName(dialog.Dir1.List(i)));
+    return names;
+  };
+  EXPECT_EQ(folders(), (std::vector<std::string>{"first", "gone", "ws"}));
+  user_.ClickEntry(dialog.Dir1, 2);  // ws
+  user_.Click(dialog.Cancel_cmd);
+  std::filesystem::create_directories(dir_ / "later");
+  std::filesystem::remove(dir_ / "gone");
+  dialog.Show();
+  EXPECT_EQ(folders(), (std::vector<std::string>{"first", "later", "ws"}));
+  EXPECT_EQ(dialog.Dir1.List(dialog.Dir1.ListIndex()), ws_);
+
+  // The open folder itself removed while the dialog was hidden.
+  user_.Choose(dialog.Dir1, "first");
+  user_.Click(dialog.Cancel_cmd);
+  std::filesystem::remove(dir_ / "first");
+  dialog.Show();
+  EXPECT_EQ(dialog.Dir1.AncestorCount(), 1) << dialog.Dir1.Path() << " is not the drive's root";
+  EXPECT_TRUE(engine_->Log().empty());
+}
+
 TEST_F(DataDirectoryTest, DriveThatCannotBeReadKeepsThePreviousDrive) {
   platform::files::DriveMap map;  // C: is "/"
   map.SetDrive('D', dir_ / "no-such-root");

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/workspace/Workspace.h"
 
 namespace {
@@ -43,16 +43,6 @@ std::vector<std::string> Column(const ws::InfoTable& table, const char* item) {
 
 class OwnDataGuide : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    home_ = fs::temp_directory_path() / ("varnell-owndata-" + std::to_string(rd()));
-    fs::create_directories(home_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(home_, ec);
-  }
-
   // Runs shell lines from the repository's folder with HOME at the test's
   // folder and no display; the exit status, the output in out_.
   int Shell(std::string lines) {
@@ -68,7 +58,8 @@ class OwnDataGuide : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path home_;
+  varnell::testing::TempFolder temp_{"owndata"};
+  fs::path home_ = temp_.Path();
   std::string out_;
 };
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/com/Library.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/ScriptedEngine.h"
@@ -47,11 +48,6 @@ inline std::vector<std::string> PushedBefore(const platform::interp::ScriptedEng
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tributa-shell-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     platform::registry::Registry::SetDefaultFile(dir_ / "registry.txt");
     if (RegisterVask()) {
       ASSERT_EQ(platform::com::ServerLibrary(kVaskLibrary).RegisterServer(), platform::com::kOk);
@@ -70,7 +66,6 @@ class ShellTest : public ::testing::Test {
     hook_.reset();
     platform::files::SetAppFolder({});
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
     std::filesystem::remove_all(ProgramFolder(), ec);
   }
 
@@ -137,7 +132,8 @@ class ShellTest : public ::testing::Test {
   // "&r <App.Path>\vmacs\" as the lines begin.
   static std::string Script() { return "&r " + platform::files::AppPath() + "\\vmacs\\"; }
 
-  std::filesystem::path dir_;
+  varnell::testing::TempFolder temp_{"tributa-shell"};
+  std::filesystem::path dir_ = temp_.Path();
   std::shared_ptr<platform::interp::ScriptedEngine> engine_;
   std::unique_ptr<platform::interp::ScopedEngine> hook_;
   platform::ui::ScriptedUser user_;

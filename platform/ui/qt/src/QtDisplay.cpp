@@ -42,7 +42,6 @@
 #include <functional>
 #include <utility>
 #include <cmath>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <vector>
@@ -388,6 +387,14 @@ class DesktopClipboard : public ClipboardStore {
   static QString TypeOf(long format) { return QString(kPrefix) + QString::number(format & 0xFFFF); }
 };
 
+// The place in a text box's text (as the model counts it) of a point in its
+// widget, or in a multi-line one's viewport; none for other widgets.
+std::optional<int> TextPositionAt(QWidget* widget, QPoint at) {
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->cursorPositionAt(at);
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) return edit->cursorForPosition(at).position();
+  return std::nullopt;
+}
+
 }  // namespace
 
 struct QtDisplay::Impl : QObject {
@@ -433,7 +440,9 @@ struct QtDisplay::Impl : QObject {
     return w == windows.end() || !w->second.form->IsLoaded() ? nullptr : w->second.form;
   }
 
-  // Runs a person's action: what it throws is reported, never let through Qt.
+  // Runs a person's action: what it throws never goes through Qt. An error
+  // that no handler of the program took is shown to the person in a box,
+  // and the program goes on.
   template <class F>
   void Act(F&& f) {
     try {
@@ -445,11 +454,23 @@ struct QtDisplay::Impl : QObject {
     } catch (const UserActionError&) {
       // A disabled or hidden control takes no action: nothing happens.
     } catch (const platform::rt::RuntimeError& e) {
-      std::cerr << "run-time error " << e.number() << ": " << e.description() << '\n';
+      ShowUnexpectedError("Run-time error " + std::to_string(e.number()) + ":\n" + e.description());
     } catch (const std::exception& e) {
-      std::cerr << e.what() << '\n';
+      ShowUnexpectedError(e.what());
+    } catch (...) {
+      ShowUnexpectedError({});
     }
     self->Refresh();
+  }
+  // The box of an unexpected error, on the screen whoever answers the
+  // program's own boxes: the person who acted is at the screen.
+  void ShowUnexpectedError(std::string text) {
+    MessageBoxRequest request;
+    request.Prompt = text.empty() ? std::string("An unexpected error occurred.") : std::move(text);
+    request.Title = App().Title;
+    request.Buttons = vbOKOnly | vbCritical;
+    self->Refresh();
+    self->MessageBox(request);
   }
 
   QWidget* WidgetForControl(const Control& c) const { return self->WidgetOf(c); }
@@ -497,6 +518,10 @@ struct QtDisplay::Impl : QObject {
   }
   // The release after a double-click on a list is not a click of its own.
   bool skipRelease = false;
+  // Where the left button went down in a text: a release elsewhere in the
+  // same text selects what the drag went over.
+  QPointer<QObject> pressedIn;
+  QPoint pressedAt;
   // Drops the widgets of a control (control 0: of the whole form) from the
   // map of owners, without touching them (they may be gone already).
   void Forget(long form, long control) {
@@ -515,6 +540,9 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
       if (!owners.count(object)) return false;
       if (event->type() != QEvent::MouseButtonDblClick) {
         skipRelease = false;  // a new click
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        pressedIn = mouse->button() == Qt::LeftButton ? object : nullptr;
+        pressedAt = mouse->position().toPoint();
         return true;
       }
       Control* c = ControlOf(object);
@@ -604,15 +632,33 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
           return true;
         }
       }
+      // A drag in a text (the button went down elsewhere in it) selects
+      // from where it went down to where it came up.
+      const std::optional<QPoint> from =
+          pressedIn == object && (pressedAt - at).manhattanLength() >= QApplication::startDragDistance()
+              ? std::optional<QPoint>(pressedAt)
+              : std::nullopt;
+      pressedIn = nullptr;
       Act([&] {
         // What the control is must be asked before the click: a click that
         // closes its form (a Close button) leaves nothing of it to ask after.
         auto* box = dynamic_cast<TextBox*>(c);
+        auto* rich = dynamic_cast<RichTextBox*>(c);
+        QWidget* shown = WidgetForControl(*c);
         actions.Click(*c, vbLeftButton, ShiftOf(mouse->modifiers()));
-        if (!box || !box->Parent().IsLoaded() || box->Parent().ActiveControl() != box) return;
+        if (!box && !rich) return;
+        if (!c->Parent().IsLoaded() || c->Parent().ActiveControl() != c) return;
         // The caret goes where the click landed in the text.
-        if (auto* line = qobject_cast<QLineEdit*>(WidgetForControl(*box)))
-          box->SetSelStart(line->cursorPositionAt(at));
+        std::optional<int> caret = TextPositionAt(shown, at), anchor = from ? TextPositionAt(shown, *from) : caret;
+        if (!caret || !anchor) return;
+        const int start = std::min(*anchor, *caret), length = std::abs(*caret - *anchor);
+        if (box) {
+          box->SetSelStart(start);
+          box->SetSelLength(length);
+        } else {
+          rich->SetSelStart(start);
+          rich->SetSelLength(length);
+        }
       });
       return true;
     }
@@ -838,14 +884,18 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
     q->setWordWrap(l->WordWrap());
   } else if (auto* t = dynamic_cast<TextBox*>(&control)) {
     if (auto* q = qobject_cast<QLineEdit*>(w)) {
+      if (q->isReadOnly() != t->Locked()) q->setReadOnly(t->Locked());
       if (q->text() != Q(t->Text())) q->setText(Q(t->Text()));
       ShowSelection(*q, t->SelStart(), t->SelLength());
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+      if (p->isReadOnly() != t->Locked()) p->setReadOnly(t->Locked());
       if (p->toPlainText() != Q(t->Text())) p->setPlainText(Q(t->Text()));
       ShowSelection(*p, t->SelStart(), t->SelLength());
     }
   } else if (auto* r = dynamic_cast<RichTextBox*>(&control)) {
     auto* q = static_cast<QPlainTextEdit*>(w);
+    // A locked box is read: its text is selected and copied, not edited.
+    if (q->isReadOnly() != r->Locked()) q->setReadOnly(r->Locked());
     if (q->toPlainText() != Q(r->Text())) q->setPlainText(Q(r->Text()));
     ShowSelection(*q, r->SelStart(), r->SelLength());
   } else if (auto* f = dynamic_cast<Frame*>(&control)) {

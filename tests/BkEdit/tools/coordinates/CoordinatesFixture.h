@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 
 namespace bkedit::testing {
@@ -15,11 +16,6 @@ namespace bkedit::testing {
 class CoordinatesFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("bkedit-coords-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
     std::filesystem::copy(std::filesystem::path(VARNELL_FIXTURES) / "workspace" / "ws1", root_ / "ws1",
                           std::filesystem::copy_options::recursive);
     auto map = platform::files::DriveMap::Empty();
@@ -29,9 +25,9 @@ class CoordinatesFixture : public ::testing::Test {
   }
   void TearDown() override {
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::filesystem::remove_all(root_);
   }
-  std::filesystem::path root_;
+  varnell::testing::TempFolder temp_{"bkedit-coords"};
+  std::filesystem::path root_ = temp_.Path();
 };
 
 }  // namespace bkedit::testing

@@ -231,6 +231,7 @@ TEST_F(ProjectionTextTest, ProjectionFileIsReplacedOnlyWhenComplete) {
   c.inputPath = "W:\\ws1\\roads";
   // A part holding a line break is refused before anything is written.
   EXPECT_THROW(WriteProjectionFile(c, {"PROJECTION UTM;ZONE 10\r\nDATUM X;PARAMETERS"}), ProjectionTextError);
+  EXPECT_THROW(WriteProjectionFile(c, {"PROJECTION UTM;ZONE 10\r\nDATUM X;PARAMETERS"}), platform::rt::Error);
   EXPECT_EQ(platform::workspace::ReadWholeFile(prj), old);
   // A match dataset without prj.tdf leaves the old file as it was.
   c.matchTask = true;

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
@@ -230,9 +231,6 @@ TEST(ProjectionMapping, WhatCannotBeExpressedIsNamed) {
 class ProjectCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("projection-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
     ws::Workspace::Create(root_ / "ws");
     auto map = platform::files::DriveMap::Empty();
     map.SetDrive('W', root_);
@@ -242,7 +240,6 @@ class ProjectCommand : public ::testing::Test {
   }
   void TearDown() override {
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::filesystem::remove_all(root_);
   }
   interp::CommandResult Run(const std::string& line, const std::vector<std::string>& input = {}) {
     for (const auto& l : input) engine_.PushString(l);
@@ -254,7 +251,8 @@ class ProjectCommand : public ::testing::Test {
     for (double d; in >> d;) v.push_back(d);
     return v;
   }
-  std::filesystem::path root_;
+  varnell::testing::TempFolder temp_{"projection"};
+  std::filesystem::path root_ = temp_.Path();
   interp::VmacEngine engine_;
 };
 

@@ -33,13 +33,16 @@
 #include <functional>
 #include <unistd.h>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 
 #include "JpegFiles.h"
 #include "PosixLocale.h"
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/DatasetBrowser.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Ui.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/ui/qt/QtDisplay.h"
@@ -668,8 +671,6 @@ class Lists_frm : public Form {
 class QtListsTest : public QtDisplayTest {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("qt-lists-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
     for (const char* folder : {"v/empty", "w/data/alpha", "w/data/flow shed", "w/data/Zeta"})
       std::filesystem::create_directories(root_ / folder);
     for (const char* file : {"w/data/b.cli", "w/data/A.txt"}) std::ofstream(root_ / file) << "x";
@@ -681,7 +682,6 @@ class QtListsTest : public QtDisplayTest {
   void TearDown() override {
     QtDisplayTest::TearDown();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::filesystem::remove_all(root_);
   }
   // The folder list's items from the top, each with its depth and text.
   static std::vector<std::string> Folders(QTreeWidget* tree) {
@@ -697,7 +697,8 @@ class QtListsTest : public QtDisplayTest {
     auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.front();
   }
-  std::filesystem::path root_;
+  varnell::testing::TempFolder temp_{"qt-lists"};
+  std::filesystem::path root_ = temp_.Path();
 };
 
 // The folder list shows the drive's root, the folders down to the open one
@@ -1033,6 +1034,59 @@ TEST_F(QtDisplayTest, AGridHeadingWiderThanItsColumnIsNotCut) {
   }
 }
 
+// A long text in a grid cell shows its start: on one line from the left,
+// and, wrapped in a row lower than its lines, from its first line. What the
+// cell draws is compared with what it draws holding the text's first hundred
+// characters only: the part its first words take is the same picture.
+class Long_frm : public Form {
+ public:
+  Long_frm() : Form("Long_frm") {
+    Move(0, 0, 6000, 3000);
+    Rates_Grd.Move(120, 120, 5000, 1500);
+    Rates_Grd.SetRows(2);
+    Rates_Grd.SetCols(2);
+    Rates_Grd.SetFixedCols(0);
+    Rates_Grd.SetColWidth(0, 600);
+    Rates_Grd.SetColWidth(1, 3000);
+    Rates_Grd.SetRowHeight(1, 480);
+  }
+  MSFlexGrid Rates_Grd{this, "Rates_Grd"};
+};
+
+TEST_F(QtDisplayTest, ALongTextInAGridCellShowsItsStart) {
+  auto& display = Display();
+  const std::string text =
+      "Place the table in textfiles\\roaderosion.txt: one study a line with five fields each ended by a comma "
+      "(location; traffic and slope; erosion rate; kg/m2 yr; reference)";
+  for (bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrapped" : "one line");
+    Forms::DiscardAll();
+    auto& f = Forms::Get<Long_frm>();
+    f.Rates_Grd.SetWordWrap(wrap);
+    f.Show();
+    auto cell = [&](const std::string& shown) {
+      f.Rates_Grd.SetTextMatrix(1, 1, shown);
+      display.Refresh();
+      auto* grid = qobject_cast<QTableWidget*>(display.WidgetOf(f.Rates_Grd));
+      const QRect place = grid->visualItemRect(grid->item(1, 1));
+      return grid->viewport()->grab(place).toImage();
+    };
+    // The first hundred characters also take more lines than the row holds.
+    const QImage whole = cell(text), start = cell(text.substr(0, 100));
+    auto* grid = qobject_cast<QTableWidget*>(display.WidgetOf(f.Rates_Grd));
+    const int words = grid->fontMetrics().horizontalAdvance("Place the table");
+    ASSERT_LT(words + 4, whole.width());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < words + 2; ++x) {
+        differing += whole.pixel(x, y) != start.pixel(x, y);
+        inked += QColor(start.pixel(x, y)).lightness() < 128;
+      }
+    EXPECT_GT(inked, 20) << "the first words are drawn";
+    EXPECT_EQ(differing, 0) << "the cell shows its text's first words where its start alone shows them";
+  }
+}
+
 // Options and check boxes are painted in their colour (the form's, by
 // default) over their whole place: no band of another colour beside their
 // caption.
@@ -1162,8 +1216,7 @@ TEST_F(QtDisplayTest, ALongTextInANarrowBoxShowsItsStart) {
 // a double-click opens the workspace, a click chooses the coverage, OK.
 TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("varnell-qt-browser-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const varnell::testing::TempFolder root("qt-browser");
   platform::workspace::Workspace::Create(root / "ws");
   platform::workspace::Coverage::Create(root / "ws" / "roads");
   fs::create_directories(root / "ws" / "More");
@@ -1212,7 +1265,6 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   EXPECT_EQ(platform::host::NamePath(names->Item(1).ObjectValue()), "C:\\ws\\roads");
   Forms::DiscardAll();
   platform::files::SetDriveMap(platform::files::DriveMap());
-  fs::remove_all(root);
 }
 
 // A person's clicks select in the browser as on the platform: a double-click
@@ -1221,8 +1273,7 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
 // names exactly the selection, and OK gives the tool what it names.
 TEST_F(QtDisplayTest, TheDatasetBrowserSelectsWhatThePersonClicks) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("varnell-qt-select-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const varnell::testing::TempFolder root("qt-select");
   platform::workspace::Workspace::Create(root / "ws");
   for (const char* name : {"a", "b", "c"}) platform::workspace::Coverage::Create(root / "ws" / name);
   platform::files::DriveMap map = platform::files::DriveMap::Empty();
@@ -1292,7 +1343,6 @@ TEST_F(QtDisplayTest, TheDatasetBrowserSelectsWhatThePersonClicks) {
   }
   Forms::DiscardAll();
   platform::files::SetDriveMap(platform::files::DriveMap());
-  fs::remove_all(root);
 }
 
 // A window whose Activate does long work (as the processing window runs a
@@ -1452,6 +1502,54 @@ TEST_F(QtDisplayTest, MessageBoxIsAnsweredOnTheScreen) {
   });
   EXPECT_EQ(MsgBox("Overwrite the results?", vbYesNo + vbQuestion, "Flow"), vbNo);
   EXPECT_EQ(text, "Overwrite the results?");
+}
+
+// An error that no handler of the program takes reaches the person at the
+// screen as a box titled with the program's title, and the program goes on:
+// the next click runs its handler.
+TEST_F(QtDisplayTest, AnUnexpectedErrorFromAClickIsShownInABox) {
+  auto& display = Display(QtDisplay::Role::Backend);
+  const std::string title = App().Title;
+  App().Title = "Tributa";
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"run-time error", [] { platform::rt::Raise(platform::rt::kTypeMismatch); }, "Run-time error 13:\nType mismatch"},
+      {"error of a library", [] { throw platform::workspace::WorkspaceError("roads.aat: bad count"); },
+       "roads.aat: bad count"},
+      {"error of the standard library", [] { (void)std::string("ab").at(5); }, ""},
+      {"not an exception", [] { throw 7; }, "An unexpected error occurred."},
+  };
+  for (const Case& c : cases) {
+    auto& f = FreshForm();
+    f.Go_Cmd.Click = c.raise;
+    QString boxTitle, text;
+    int boxes = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      ++boxes;
+      boxTitle = box->windowTitle();
+      text = box->text();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(10);
+    QTest::mouseClick(display.WidgetOf(f.Go_Cmd), Qt::LeftButton);
+    answer.stop();
+    EXPECT_EQ(boxes, 1) << c.name;
+    EXPECT_EQ(boxTitle, "Tributa") << c.name;
+    if (!c.expected.isEmpty()) EXPECT_EQ(text, c.expected) << c.name;
+    else EXPECT_FALSE(text.isEmpty()) << c.name;  // the library's own words
+    f.Go_Cmd.Click = [&f] { f.log.push_back("Go_Cmd.Click"); };
+    QTest::mouseClick(display.WidgetOf(f.Go_Cmd), Qt::LeftButton);
+    ASSERT_FALSE(f.log.empty()) << c.name;
+    EXPECT_EQ(f.log.back(), "Go_Cmd.Click") << c.name;
+  }
+  App().Title = title;
 }
 
 }  // namespace

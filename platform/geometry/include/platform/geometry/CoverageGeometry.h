@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rt/Error.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 
@@ -34,9 +35,9 @@ namespace fs = std::filesystem;
 
 // An operation that cannot be done: a missing or unsuitable dataset, invalid
 // geometry, a bad argument. Nothing was written when it is thrown.
-class GeometryError : public std::runtime_error {
+class GeometryError : public platform::rt::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::rt::Error::Error;
 };
 
 enum class FeatureClass { Line, Poly };

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/interp/Engine.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/InfoTable.h"
 
 namespace platform::interp {
@@ -28,9 +29,9 @@ namespace platform::interp {
 // and dialogues throw it; the engine reports it and stops the line (unless
 // "&severity &error &ignore" is in force). Other exceptions of a command are
 // reported the same way; none escapes Execute.
-class VmacError : public std::runtime_error {
+class VmacError : public platform::rt::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::rt::Error::Error;
 };
 
 class VmacEngine;

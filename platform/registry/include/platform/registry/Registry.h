@@ -17,13 +17,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/rt/Error.h"
+
 namespace platform::registry {
 
 using Value = std::variant<std::string, uint32_t>;
 
 // A registry file that cannot be read or written, a malformed file (its path
 // and line in the message), or a key path that names no hive.
-class RegistryError : public std::runtime_error {
+class RegistryError : public platform::rt::Error {
  public:
   RegistryError(std::filesystem::path file, int line, const std::string& message);
   explicit RegistryError(const std::string& message);

@@ -1,6 +1,9 @@
 #pragma once
-// Run-time errors as the system's code sees them: one exception type carrying
-// the error number, source, description, help file and help context.
+// Errors the system's code throws. `Error` is the base of every exception
+// class of our libraries and programs (a handler that must stop anything of
+// ours catches it; what() is the text a person reads). `RuntimeError` is the
+// run-time error as the forms' code sees it: the error number, source,
+// description, help file and help context.
 
 #include <stdexcept>
 #include <string>
@@ -29,7 +32,17 @@ enum ErrorNumber : int {
   kAutomationError = 440,
 };
 
-class RuntimeError : public std::runtime_error {
+// The base of our exception classes. Derive a new error class from it (or
+// from one of ours); the display shows one that no handler caught to the
+// person (docs/architecture.md, "Errors").
+class Error : public std::runtime_error {
+ public:
+  explicit Error(const std::string& what) : std::runtime_error(what) {}
+  explicit Error(const char* what) : std::runtime_error(what) {}
+  ~Error() override;
+};
+
+class RuntimeError : public Error {
  public:
   RuntimeError(int number, std::string description, std::string source = {},
                std::string helpFile = {}, int helpContext = 0);

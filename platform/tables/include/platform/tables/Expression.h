@@ -21,20 +21,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rt/Error.h"
 #include "platform/tables/Table.h"
 
 namespace platform::tables {
 
 // A malformed expression or one that names an item the table does not have.
-class ExpressionError : public std::runtime_error {
+class ExpressionError : public platform::rt::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::rt::Error::Error;
 };
 
 // A failure while evaluating one record (division by zero).
-class EvaluationError : public std::runtime_error {
+class EvaluationError : public platform::rt::Error {
  public:
-  EvaluationError(const std::string& what, size_t row) : std::runtime_error(what), row_(row) {}
+  EvaluationError(const std::string& what, size_t row) : platform::rt::Error(what), row_(row) {}
   size_t Row() const { return row_; }
 
  private:

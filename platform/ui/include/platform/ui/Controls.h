@@ -26,12 +26,19 @@ struct EditBuffer {
   bool Backspace();
   bool DeleteForward();
   // Moves the caret for the arrow, Home and End keys; true when handled.
-  bool MoveCaret(int keyCode) noexcept;
+  // With extend (Shift held) the selection grows or shrinks from its
+  // anchor to the caret's new place.
+  bool MoveCaret(int keyCode, bool extend = false) noexcept;
+  // Selects from the anchor to the caret (a drag of the mouse).
+  void SelectBetween(int anchor, int caret) noexcept;
   // The whole text selected, or the caret after the text.
   void PlaceCaret(bool selectAll) noexcept {
     selStart = selectAll ? 0 : static_cast<int>(text.size());
     selLength = selectAll ? static_cast<int>(text.size()) : 0;
+    caretAtStart = false;
   }
+  // The caret is at the selection's start (a selection made leftwards).
+  bool caretAtStart = false;
 };
 }  // namespace detail
 

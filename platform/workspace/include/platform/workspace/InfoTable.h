@@ -12,14 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rt/Error.h"
 #include "platform/workspace/AtomicFile.h"
 
 namespace platform::workspace {
 
 // A failure to read, write or find workspace data; the text says what and where.
-class WorkspaceError : public std::runtime_error {
+class WorkspaceError : public platform::rt::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::rt::Error::Error;
 };
 
 // One item of an INFO table. The type letter is one of C (character),
