@@ -127,6 +127,26 @@ std::map<std::string, std::string> AllFiles(const fs::path& folder) {
   return out;
 }
 
+// A command line and a fragment of the messages it must give.
+struct Refusal {
+  std::string line;
+  std::string fragment;
+};
+
+// Each line is refused at severity 2 with its fragment among the messages,
+// and leaves every byte of the workspace in folder as it was.
+template <class RunLine>
+void ExpectEachRefusedChangingNothing(const fs::path& folder, const std::vector<Refusal>& cases, RunLine run) {
+  const auto before = AllFiles(folder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = run(c.line);
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << Joined(r);
+    EXPECT_EQ(AllFiles(folder), before);
+  }
+}
+
 // Each command that writes a file or a dataset, against an output that
 // exists: a file that must not exist, a dataset's own file (an INFO table's,
 // a coverage's arc.geo), or a dataset. Each is refused at severity 2 and
@@ -138,11 +158,7 @@ TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput
   ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   ws::Workspace(w.Folder()).WriteInfoTable("t2", t);
   std::ofstream(w / "notes.txt", std::ios::binary) << "kept\r\n";
-  struct Case {
-    std::string line;
-    std::string fragment;  // of the messages
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Refusal> cases = {
       {"ungenerate line roads notes.txt", "notes.txt already exists"},
       {"ungenerate line roads NOTES.TXT", "NOTES.TXT already exists"},
       {"ungenerate line roads info\\t.tdf", "it would lie in the info folder"},
@@ -164,14 +180,7 @@ TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput
       {"statistics t t2; sum N; end; n; n", "already exists"},
       {"additem t t2 M 4 5 b", "already exists"},
   };
-  const auto before = AllFiles(w.Folder());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    auto r = Run(c.line);
-    EXPECT_EQ(r.severity, 2) << Joined(r);
-    EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << Joined(r);
-    EXPECT_EQ(AllFiles(w.Folder()), before);
-  }
+  ExpectEachRefusedChangingNothing(w.Folder(), cases, [&](const std::string& line) { return Run(line); });
 }
 
 // A table marked read-only (mode 444) and a coverage whose folder is
@@ -187,11 +196,7 @@ TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
   const auto folderMode = fs::status(w / "frame").permissions();
   fs::permissions(w / "frame", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
-  struct Case {
-    std::string line;
-    std::string fragment;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Refusal> cases = {
       {"tables; sel t; calc N = N + 1; q", "read-only"},
       {"additem t t M 4 5 b", "read-only"},
       {"build frame poly", "read-only"},
@@ -200,14 +205,7 @@ TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
       {"additem frame.aat frame.aat M 4 5 b", "read-only"},
       {"tables; sel frame.aat; calc LENGTH = 1; q", "read-only"},
   };
-  const auto before = AllFiles(w.Folder());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    auto r = Run(c.line);
-    EXPECT_EQ(r.severity, 2) << Joined(r);
-    EXPECT_NE(Joined(r).find(c.fragment), std::string::npos) << Joined(r);
-    EXPECT_EQ(AllFiles(w.Folder()), before);
-  }
+  ExpectEachRefusedChangingNothing(w.Folder(), cases, [&](const std::string& line) { return Run(line); });
   EXPECT_EQ(fs::status(w / "info" / "t.tdf").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(w / "frame", folderMode);
