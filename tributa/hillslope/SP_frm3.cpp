@@ -189,10 +189,7 @@ void SP_frm3::Backgrd_rate_txt_Change() {
 bool SP_frm3::BackgroundRateIsValid() {
   const std::string text = Backgrd_rate_txt.Text();
   if (BackgroundRateOf(text)) return true;
-  if (!TypedNumber(text)) {
-    MsgBox("Please enter a numeric undisturbed erosion rate.  Default is " + platform::rt::CStr(kDefaultBackgroundRate),
-           vbOKOnly, kProgramTitle);
-  } else if (auto why = FourByteProblem(kBackgroundRateField, text)) {
+  if (auto why = FourByteProblem(kBackgroundRateField, text)) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
   } else {
     MsgBox("Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is " +
@@ -357,6 +354,10 @@ void SP_frm3::Calc_Cmd_Click() {
   // its stream division need no model script); then the model scripts are
   // looked for, before anything is run.
   if (CalcChecksPass()) {
+    Wait_frm& wait = Forms::Get<Wait_frm>();
+    wait.Show();
+    wait.Msg_txt.SetText(std::string("Saving model parameters for sediment delivery module: ") +
+                         kDeliveryParameterFile);
     SaveDeliveryParameterFile("SP_frm3");
     if (ModelScriptsInstalled("hillslope model", HillslopeModelScripts())) {
       SetEnabled(false);

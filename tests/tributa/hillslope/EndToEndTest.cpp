@@ -534,7 +534,7 @@ TEST_F(EndToEndTest, BackgroundRateBoxRefusesWhatTheTablesCannotHold) {
       {"type SP_frm3.Backgrd_rate_txt 1e308\n",
        "Undisturbed erosion rate (Mg/ha yr): \"1e308\" is more than the table can hold"},
       {"type SP_frm3.Backgrd_rate_txt 9\nkey SP_frm3.Backgrd_rate_txt Backspace\n",
-       "Please enter a numeric undisturbed erosion rate.  Default is 0.1"},
+       "Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is 0.1"},
   };
   for (const auto& [typed, why] : cases) {
     // One box when the box is left for the button, one from the step.

@@ -73,7 +73,7 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
   // An earlier run left sn_sp but not sn_spkg_myr.
   engine_->On("&sv junk = [iteminfo roads2 -line sn_sp -exists]").Set("junk", ".TRUE.");
   engine_->On("&sv junk = [iteminfo roads2 -line sn_spkg_myr -exists]").Set("junk", ".FALSE.");
-  engine_->On("&sv junk = [iteminfo roads2 -line AREA -exists]").Set("junk", ".TRUE.");
+  engine_->On("*-line AREA -exists*").Set("junk", ".TRUE.");
   engine_->On("Tables").Set("junk", "12345.6").Set("junk2", "98765.4");
   engine_->On("&if ^ [exists roads.wsstat -INFO] *").Set("junk", "1");
   std::ofstream(dir_ / "ws" / "roads_spsn.txt") << "1,1234.5,100,150\r\n2,1235.5,200,150\r\nAlder Cr,7,1,1\r\n";
