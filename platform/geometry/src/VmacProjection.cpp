@@ -91,7 +91,10 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
     fs::path prj = in;
     prj += ".prj";
     Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
-    ProjectPointFile(in, out, projector);
+    Run([&] {
+      ProjectPointFile(in, out, projector, outName);
+      return 0;
+    });
     return;
   }
   if (kind != "COVER" && kind != "GRID") throw VmacError(usage);
