@@ -101,6 +101,7 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
   fs::path in = kind == "GRID" ? ExistingGrid(engine, inName) : ExistingCoverage(engine, inName);
   auto target = engine.Locate(outName);
   fs::path out = target.folder / target.name;
+  Run([&] { workspace::CheckOutputPlace(out, outName); });
 
   Resampling method = Resampling::Nearest;
   double cellSize = 0;

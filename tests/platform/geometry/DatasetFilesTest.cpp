@@ -236,7 +236,8 @@ TEST_F(DatasetFiles, OutputsGoOnlyWhereTheWorkspaceRuleLetsThem) {
   tin.Write(w / "surf");
   fs::create_directory(w / "surf" / "info");  // a TIN that looks like a workspace too
   WriteText(w / "gen.txt", "1\n0 0\n3 4\nEND\nEND\n");
-  const std::string parent = Win(w.Folder().parent_path());
+  fs::create_directory(w / "plain");  // a folder that is no workspace
+  const std::string plain = Win(w / "plain");
   const std::string name = fs::path(w.Folder()).filename().string();
   const std::string longName(300, 'c');
   struct Case {
@@ -244,14 +245,16 @@ TEST_F(DatasetFiles, OutputsGoOnlyWhereTheWorkspaceRuleLetsThem) {
     std::string message;  // a part of it
   };
   const std::vector<Case> cases = {
-      {"copy ln ..\\x", "Cannot make ..\\x: ..\\ is not a workspace"},
-      {"copy ln " + parent + "\\x", "is not a workspace"},
+      {"copy ln plain\\x", "Cannot make plain\\x: plain\\ is not a workspace"},
+      {"copy ln " + plain + "\\x", "Cannot make " + plain + "\\x: " + plain + "\\ is not a workspace"},
       {"copy ln ln\\x", "Cannot make ln\\x: it would lie in coverage ln"},
       {"copy ln info\\x", "it would lie in the info folder of " + name},
       {"copy ln surf\\x", "it would lie in TIN surf"},
       {"copyinfo t surf\\t4", "it would lie in TIN surf"},
       {"copyinfo t elev\\t4", "it would lie in grid elev"},
-      {"reselect ln ..\\x line", "is not a workspace"},
+      {"reselect ln plain\\x line", "is not a workspace"},
+      {"buffer ln plain\\y # # 1", "Cannot make plain\\y: plain\\ is not a workspace"},
+      {"project cover ln surf\\p", "Cannot make surf\\p: it would lie in TIN surf"},
       {"generate surf\\c; input gen.txt; lines; q", "it would lie in TIN surf"},
       {"generate " + longName + "; input gen.txt; lines; q", "the name is 300 bytes long; a name holds at most 220"},
   };
@@ -264,7 +267,6 @@ TEST_F(DatasetFiles, OutputsGoOnlyWhereTheWorkspaceRuleLetsThem) {
     EXPECT_NE(Joined(r).find(c.message), std::string::npos) << Joined(r);
     EXPECT_EQ(Joined(r).find(".tmp-"), std::string::npos) << Joined(r);
     EXPECT_EQ(Snapshot(w.Folder()), before);
-    EXPECT_FALSE(fs::exists(w.Folder().parent_path() / "x"));
   }
 }
 
