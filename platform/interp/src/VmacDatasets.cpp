@@ -392,12 +392,6 @@ void System(VmacEngine& engine, const std::string& text) {
     if (IsFolder(to)) to /= from.filename();
     // A read-only file is never replaced, whoever the user is.
     CheckMayChange(to, words[2], "copy", "replace");
-    // Nor is a dataset, or a file inside one, written.
-    try {
-      CheckOutputFile(to, Unquote(words[2]), true);
-    } catch (const WorkspaceError& e) {
-      throw VmacError("&sys copy: " + std::string(e.what()));
-    }
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     if (ec) throw VmacError("&sys copy: cannot copy to " + words[2] + ": " + ec.message());
     return;

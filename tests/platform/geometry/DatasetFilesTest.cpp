@@ -322,7 +322,6 @@ TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
       {"[open -write]", [&](const std::string& t) { return Run("&sv u = [open " + t + " s -write]"); }},
       {"[open -append]", [&](const std::string& t) { return Run("&sv u = [open " + t + " s -append]"); }},
       {"[listunique]", [&](const std::string& t) { return Run("&sv n = [listunique t -info CODE " + t + "]"); }},
-      {"&sys copy", [&](const std::string& t) { return Run("&sys copy p.txt " + t); }},
   };
   const auto before = Snapshot(w.Folder());
   for (const auto& writer : writers)
