@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../../framework/RegistryFixture.h"
+#include "RegistryFixture.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/rt/Error.h"
