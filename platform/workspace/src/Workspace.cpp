@@ -951,6 +951,12 @@ void CheckOutputPlace(const fs::path& target, std::string_view shown) {
   if (!Workspace::IsWorkspace(folder)) {
     const size_t cut = shown.find_last_of("\\/");
     const std::string place = cut == std::string_view::npos ? ShownPath(folder) : std::string(shown.substr(0, cut + 1));
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) {
+      std::string bare = place;
+      while (bare.size() > 1 && (bare.back() == '\\' || bare.back() == '/')) bare.pop_back();
+      throw WorkspaceError(fail + "the folder " + bare + " does not exist");
+    }
     throw WorkspaceError(fail + place + " is not a workspace");
   }
 }
