@@ -58,6 +58,23 @@ std::vector<Case> Cases() {
       {"table item", CheckTableItemName, "#", false, "does not begin with a letter"},
       {"table item", CheckTableItemName, "NAME X", false, "holds a blank"},
       {"table item", CheckTableItemName, "A;quit", false, "holds \";\""},
+      // Item names hold the letters beyond A to Z and are counted in characters.
+      {"item", CheckItemName, "\xc3\x91" "AND\xc3\x9a", true, ""},
+      {"table item", CheckTableItemName, "gr\xc3\xb6\xc3\x9f" "e-ID", true, ""},
+      {"table item", CheckTableItemName, "\xc3\x91" "ANDU", true, ""},
+      {"item", CheckItemName, "A\xc3\x97" "B", false, "holds \"\xc3\x97\", a character other than the plain letters A to Z"},
+      {"item", CheckItemName, "\xc2\xab" "AB", false, "holds \"\xc2\xab\""},
+      {"item", CheckItemName, "r\xe9seau", false, "holds a character other than the plain letters A to Z"},
+      {"item", CheckItemName, "\xc3\x91" + std::string(31, 'a'), true, ""},
+      {"item", CheckItemName, "\xc3\x91" + std::string(32, 'a'), false, "longer than 32 characters"},
+      {"relate item", CheckRelateItemName, "OWNERS//\xc3\x91" "AND\xc3\x9a", true, ""},
+      {"relate item", CheckRelateItemName, "ROADS-ID", true, ""},
+      {"relate item", CheckRelateItemName, "OWNERS//A;B", false, "holds \";\""},
+      {"relate item", CheckRelateItemName, "A$B", false, "holds \"$\""},
+      // A text file's own name is a file name; its folders keep the folder rule.
+      {"file", CheckFileName, "C:\\data\\donn\xc3\xa9" "es.txt", true, ""},
+      {"file", CheckFileName, "C:\\donn\xc3\xa9" "es\\a.txt", false, "which a path cannot hold"},
+      {"file", CheckFileName, "C:\\data\\a\xc2\xa0" "b.txt", false, "which a file name cannot hold"},
       // The article follows the kind: "an item name", "a table name".
       {"item", CheckItemName, "A;quit", false, "holds \";\", which an item name cannot hold"},
       {"item", CheckItemName, "2ND", false, "does not begin with a letter, as an item name must"},
