@@ -965,12 +965,14 @@ void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
 
 // --- Grid events.
 
+// A row the user chose in the grid is shown in the dialog; the grid keeps the
+// focus, so that what is typed next goes into the cell chosen.
 void BatchToolForm::OnRowSelected(const TextList& cells) {
   sync_ = false;
   if (static_cast<int>(cells.size()) == ctlBatch1.colcount()) {
     EnableParameterControls(true);
     ShowRow(cells, false);
-    if (IsLoaded() && firstField_) FocusField(*firstField_);
+    if (IsLoaded() && firstField_ && ActiveControl() != &ctlBatch1) FocusField(*firstField_);
   }
   sync_ = true;
 }

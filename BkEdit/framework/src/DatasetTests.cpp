@@ -10,6 +10,9 @@
 #include "platform/files/Paths.h"
 #include "platform/host/GisData.h"
 #include "platform/host/Names.h"
+#include "platform/tables/Table.h"
+#include "platform/workspace/TableFile.h"
+#include "platform/workspace/Workspace.h"
 
 namespace bkedit {
 
@@ -151,6 +154,24 @@ bool InfoTableExists(std::string_view path, long windowHandle) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+std::optional<std::string> InfoTableProblem(std::string_view path) {
+  std::optional<fs::path> file;
+  try {
+    auto [folder, name] = SplitFolder(path);
+    file = platform::workspace::Workspace(platform::files::ToNative(folder)).FindInfoTable(name);
+  } catch (const std::exception&) {
+    return std::nullopt;  // no table to read: the callers say so
+  }
+  if (!file) return std::nullopt;
+  try {
+    platform::workspace::FileSource in(*file);
+    platform::tables::Table::Read(in, platform::files::ToWindows(*file));
+  } catch (const std::exception& e) {
+    return "Table " + std::string(path) + " cannot be read: " + e.what();
+  }
+  return std::nullopt;
 }
 
 bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle) {
