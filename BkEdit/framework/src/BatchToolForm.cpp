@@ -1014,7 +1014,11 @@ void BatchToolForm::OnCellsEdited(int r1, int r2, int c1, int c2) {
   if (row >= r1 && row <= r2) ShowRow(ctlBatch1.GetRowValues(row), false);
 }
 
+// A field left for the grid is checked as when it is left for another
+// field; then the cells the grid selects.
 void BatchToolForm::OnGridGotFocus() {
+  ValidateDialogFields();
+  if (!IsLoaded()) return;
   ValidateGridCells(ctlBatch1.FirstSelectedRow(), ctlBatch1.LastSelectedRow(), ctlBatch1.FirstSelectedColumn(),
                     ctlBatch1.LastSelectedColumn(), true);
   if (!IsLoaded()) return;

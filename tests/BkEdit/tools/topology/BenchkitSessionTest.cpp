@@ -456,6 +456,18 @@ TEST_F(BenchkitSessionTest, ACellTakesWhatIsTypedIntoItWhateverRowWasChosenBefor
 }
 
 
+// A field left for the grid is checked as when it is left for another
+// field: the refused value does not stay in the row's cell.
+TEST_F(BenchkitSessionTest, AFieldLeftForTheGridIsChecked) {
+  auto [output, status] = RunBenchkit(
+      "--run BkClean --input 'C:\\data\\soils' --play " +
+      Session("leave.txt", "click frmClean.cmdBatch\ntype frmClean.txtDangle -1\nanswer OK\n"
+                           "key frmClean.ctlBatch1 Down\nexpect-box greater than or equal to 0\n"
+                           "print frmClean.ctlBatch1\nclick frmClean.cmdCancel\n"));
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(PrintedCell(output, "frmClean.ctlBatch1", 1, 3), "0.5") << output;
+}
+
 // Clean on a coverage that stores no fuzzy tolerance: a refused fuzzy
 // tolerance is said once, and the box is emptied, not given back the stored
 // 0 that would be refused again; a value typed then runs.
