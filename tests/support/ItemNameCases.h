@@ -18,6 +18,7 @@ inline constexpr ItemNameCase kItemNameCases[] = {
     {"Jour", true},
     {"ROADS-ID", true},
     {"FNODE#", true},
+    {"_ND_AVG", true},
     {"ΠΟΛΗ", true},
     {"ÑANDÚÑANDÚÑANDÚÑ", true},  // 16 characters in 23 bytes
     {"NAME X", false},

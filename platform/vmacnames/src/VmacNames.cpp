@@ -88,7 +88,8 @@ bool WideLetterAt(std::string_view text, std::size_t at, std::size_t& length) {
 }
 
 // A name: a letter first, then characters that `allowed` accepts; with
-// `wide`, the letters beyond ASCII of item names count as letters.
+// `wide` (item names), the letters beyond ASCII count as letters and "_"
+// may come first.
 Problem SimpleName(std::string_view name, std::string_view kind, std::size_t maxLength, bool (*allowed)(char),
                    bool wide = false) {
   for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
@@ -96,9 +97,12 @@ Problem SimpleName(std::string_view name, std::string_view kind, std::size_t max
     if (wide && WideLetterAt(name, i, length)) continue;
     if (!allowed(name[i])) return "holds " + DescribeAt(name, i, length) + ", which " + AKind(kind) + " cannot hold";
   }
+  // An item name may also begin with "_", as the names the forms clean do
+  // ("2nd avg" becomes "_ND_AVG").
   std::size_t first = 1;
-  if (!IsAsciiLetter(name.front()) && !(wide && WideLetterAt(name, 0, first)))
-    return "does not begin with a letter, as " + AKind(kind) + " must";
+  if (wide && name.front() != '_' && !IsAsciiLetter(name.front()) && !WideLetterAt(name, 0, first))
+    return "does not begin with a letter or \"_\", as " + AKind(kind) + " must";
+  if (!wide && !IsAsciiLetter(name.front())) return "does not begin with a letter, as " + AKind(kind) + " must";
   if ((wide ? ItemNameLength(name) : name.size()) > maxLength) return TooLong(maxLength, kind);
   return std::nullopt;
 }

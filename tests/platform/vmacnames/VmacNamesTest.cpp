@@ -55,7 +55,7 @@ std::vector<Case> Cases() {
       {"item", CheckItemName, "", false, "an item name is needed"},
       {"table item", CheckTableItemName, "ROADS-ID", true, ""},
       {"table item", CheckTableItemName, "FNODE#", true, ""},
-      {"table item", CheckTableItemName, "#", false, "does not begin with a letter"},
+      {"table item", CheckTableItemName, "#", false, "does not begin with a letter or \"_\""},
       {"table item", CheckTableItemName, "NAME X", false, "holds a blank"},
       {"table item", CheckTableItemName, "A;quit", false, "holds \";\""},
       // Item names hold the letters beyond A to Z and are counted in characters.
@@ -77,7 +77,8 @@ std::vector<Case> Cases() {
       {"file", CheckFileName, "C:\\data\\a\xc2\xa0" "b.txt", false, "which a file name cannot hold"},
       // The article follows the kind: "an item name", "a table name".
       {"item", CheckItemName, "A;quit", false, "holds \";\", which an item name cannot hold"},
-      {"item", CheckItemName, "2ND", false, "does not begin with a letter, as an item name must"},
+      {"item", CheckItemName, "2ND", false, "does not begin with a letter or \"_\", as an item name must"},
+      {"item", CheckItemName, "_ND_AVG", true, ""},
       {"item", CheckItemName, "A23456789012345678901234567890123", false,
        "is longer than 32 characters, the most an item name can have"},
       {"table", CheckInfoTableName, "9trees", false, "does not begin with a letter, as a table name must"},

@@ -40,7 +40,8 @@ bool IsItemNameLetter(char32_t c);
 std::size_t ItemNameLength(std::string_view name);
 std::string ItemNameUpper(std::string_view name);
 
-// An item name: a letter, then letters, digits and "_".
+// An item name: a letter or "_" (the names the forms clean: "_ND_AVG"),
+// then letters, digits and "_".
 Reason CheckItemName(std::string_view field, std::string_view name);
 
 // An item of a table as the table holds it: as an item name, and also "#"

@@ -385,16 +385,17 @@ TEST_F(TablesSessionFaults, RedefineItemMovesOnFromANameTypedInSmallLetters) {
 
 // A damaged table (its head without the RECORDS line) is refused in the
 // table box of Redefine item, with the reason the table manager gives; the
-// form stays and names no other tool.
+// box is emptied (View items has no table to show) and the form stays.
 TEST_F(TablesSessionFaults, RedefineItemRefusesADamagedTableInItsBoxWithTheReason) {
   std::ofstream(root_ / "data" / "info" / "evts.tdf", std::ios::binary) << "INFO 1\nITEMS 1\nEID 4 5 B 0\n";
   auto [output, status] = Play("BkRedefineItem", "",
                                "type frmRedefineItems.txtInTab C:\\data\\evts\nanswer OK\n"
                                "key frmRedefineItems.txtInTab Enter\nexpect-box cannot be read\n"
-                               "print frmRedefineItems.txtInTab\nclick frmRedefineItems.cmdShowItems\n"
-                               "expect frmRedefineItems visible\nclick frmRedefineItems.cmdCancel\n");
+                               "print frmRedefineItems.txtInTab\nexpect frmRedefineItems visible\n"
+                               "click frmRedefineItems.cmdCancel\n");
   EXPECT_EQ(status, 0) << output;
-  EXPECT_THAT(output, HasSubstr("Table C:\\data\\evts cannot be read: ")) << output;
+  EXPECT_THAT(output, HasSubstr("Table C:\\data\\evts cannot be read: C:\\data\\info\\evts.tdf, line 4: missing RECORDS"))
+      << output;
   EXPECT_THAT(output, HasSubstr("frmRedefineItems.txtInTab:\n\n")) << output;
   EXPECT_THAT(output, ::testing::Not(HasSubstr("An error occurred"))) << output;
 }
