@@ -73,6 +73,7 @@ TEST_F(AllToolFormsTest, EveryFormTakesAndRefusesTheSameItemNames) {
         EXPECT_EQ(!form->WordProblem(column, c.name), c.taken) << tool.formName << " column " << column << ": " << c.name;
     }
     platform::ui::Forms::DiscardAll();
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
   }
   // Join tables 2, Renumber nodes 2, Line coverage to routes 3, Line
   // coverage to regions 2, the COGO coverages' curve item 1.
