@@ -236,8 +236,8 @@ namespace bkedit::testing {
 namespace {
 
 // Define table refuses a new table inside a dataset of any kind (a coverage,
-// a grid, a TIN, a stack, a workspace's info folder), typed in the dialog or
-// in the grid: no info folder is made there.
+// a grid, a TIN, a stack, a workspace's info folder), at any depth, typed in
+// the dialog or in the grid: no info folder is made there.
 TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   MakeCoverage("fields", Cover::Polygons);
   ws::Grid grid;
@@ -245,11 +245,11 @@ TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   grid.ncols = grid.nrows = 1;
   grid.cells = {1.0};
   grid.Write(root_ / "data" / "elev");
-  for (const char* folder : {"surf", "stk"}) fs::create_directories(root_ / "data" / folder);
+  for (const char* folder : {"surf/deep", "stk"}) fs::create_directories(root_ / "data" / folder);
   std::ofstream(root_ / "data" / "surf" / "tin.tdf") << "TIN\n";
   std::ofstream(root_ / "data" / "stk" / "stk.tdf") << "STACK\n";
   for (const char* inside : {"C:\\data\\fields\\inner", "C:\\data\\elev\\inner", "C:\\data\\info\\inner",
-                             "C:\\data\\surf\\t4", "C:\\data\\stk\\t4"}) {
+                             "C:\\data\\surf\\t4", "C:\\data\\surf\\deep\\t4", "C:\\data\\stk\\t4"}) {
     SCOPED_TRACE(inside);
     auto [output, status] =
         Play("BkDefineTable", "C:\\data",
@@ -267,6 +267,7 @@ TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   EXPECT_FALSE(fs::exists(root_ / "data" / "elev" / "info"));
   EXPECT_FALSE(fs::exists(root_ / "data" / "info" / "info"));
   EXPECT_FALSE(fs::exists(root_ / "data" / "surf" / "info"));
+  EXPECT_FALSE(fs::exists(root_ / "data" / "surf" / "deep" / "info"));
   EXPECT_FALSE(fs::exists(root_ / "data" / "stk" / "info"));
 }
 
