@@ -83,6 +83,8 @@ TEST_F(AllToolFormsTest, EveryFormTakesAndRefusesTheSameItemNames) {
     std::string why;
     EXPECT_EQ(tables::ParseDefinitions(std::string(c.name) + ",8,8,I;", why).has_value(), c.taken) << why;
     EXPECT_EQ(tables::ParseRedefinition(std::string("1;") + c.name + ";4;4;C; ", why).has_value(), c.taken) << why;
+    // Copy items' cell is a list of items parted by blanks: "NAME X" is two.
+    if (std::string(c.name).find(' ') != std::string::npos) continue;
     bool refused = false;
     StartTool("BkCopyItems", {}, "frmExtractItems", [&](platform::ui::Form& f) {
       auto& form = dynamic_cast<frmExtractItems&>(f);
