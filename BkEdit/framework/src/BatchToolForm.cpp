@@ -965,12 +965,14 @@ void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
 
 // --- Grid events.
 
+// A row the user chose in the grid is shown in the dialog; the grid keeps the
+// focus, so that what is typed next goes into the cell chosen.
 void BatchToolForm::OnRowSelected(const TextList& cells) {
   sync_ = false;
   if (static_cast<int>(cells.size()) == ctlBatch1.colcount()) {
     EnableParameterControls(true);
     ShowRow(cells, false);
-    if (IsLoaded() && firstField_) FocusField(*firstField_);
+    if (IsLoaded() && firstField_ && ActiveControl() != &ctlBatch1) FocusField(*firstField_);
   }
   sync_ = true;
 }
@@ -1012,7 +1014,11 @@ void BatchToolForm::OnCellsEdited(int r1, int r2, int c1, int c2) {
   if (row >= r1 && row <= r2) ShowRow(ctlBatch1.GetRowValues(row), false);
 }
 
+// A field left for the grid is checked as when it is left for another
+// field; then the cells the grid selects.
 void BatchToolForm::OnGridGotFocus() {
+  ValidateDialogFields();
+  if (!IsLoaded()) return;
   ValidateGridCells(ctlBatch1.FirstSelectedRow(), ctlBatch1.LastSelectedRow(), ctlBatch1.FirstSelectedColumn(),
                     ctlBatch1.LastSelectedColumn(), true);
   if (!IsLoaded()) return;

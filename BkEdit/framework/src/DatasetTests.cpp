@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
@@ -10,6 +11,9 @@
 #include "platform/files/Paths.h"
 #include "platform/host/GisData.h"
 #include "platform/host/Names.h"
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/TableFile.h"
+#include "platform/workspace/Workspace.h"
 
 namespace bkedit {
 
@@ -151,6 +155,34 @@ bool InfoTableExists(std::string_view path, long windowHandle) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+std::optional<std::string> InfoTableProblem(std::string_view path) {
+  std::optional<fs::path> file;
+  try {
+    auto [folder, name] = SplitFolder(path);
+    file = platform::workspace::Workspace(platform::files::ToNative(folder)).FindInfoTable(name);
+  } catch (const std::exception&) {
+    return std::nullopt;  // no table to read: the callers say so
+  }
+  if (!file) return std::nullopt;
+  try {
+    // Read as the table manager reads it: the file's form, then every
+    // number of a numeric item.
+    namespace ws = platform::workspace;
+    const ws::InfoTable table = ws::InfoTable::Parse(ws::ReadWholeFile(*file), platform::files::ToWindows(*file));
+    for (size_t c = 0; c < table.items.size(); ++c) {
+      const ws::Item& item = table.items[c];
+      if (item.type != 'I' && item.type != 'B' && item.type != 'N' && item.type != 'F') continue;
+      for (size_t r = 0; r < table.records.size(); ++r)
+        if (!ws::ParseNumberBlankAsZero(table.records[r][c]))
+          throw ws::WorkspaceError("Item " + item.name + " of record " + std::to_string(r + 1) + " holds '" +
+                                   table.records[r][c] + "', not a number");
+    }
+  } catch (const std::exception& e) {
+    return "Table " + std::string(path) + " cannot be read: " + e.what();
+  }
+  return std::nullopt;
 }
 
 bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle) {

@@ -372,6 +372,8 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
       break;
     case InputKind::Table: {
       if (!InfoTableExists(entry, check.windowHandle)) return refuseWith(entry + GetString(26012));
+      // A damaged table is refused here, with the table manager's reason.
+      if (auto why = InfoTableProblem(entry)) return refuseWith(*why);
       std::string parent = ParentOf(entry);
       std::string info = parent + (!parent.empty() && parent.back() == '\\' ? "info" : "\\info");
       if (check.mode == CheckMode::Strict && IsReadOnlyFile(info)) return refuse(3, entry);

@@ -8,6 +8,7 @@
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Numbers.h"
+#include "vmacnames/VmacNames.h"
 
 namespace bkedit {
 
@@ -76,9 +77,12 @@ bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackV
     if (!RestoreIsValue(kind, fallback)) entry = fallback;
     else return !fallback.empty();
   }
+  // A refused value gets the coverage's stored one back, unless that one is
+  // refused too (a coverage that stores no fuzzy tolerance): then the box is
+  // emptied, so that one refusal shows one box.
   auto refuse = [&](const std::string& prompt) {
     detail::ShowWarning(prompt);
-    field.Restore(fallback);
+    field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());
     return false;
   };
   if (entry.find(' ') != std::string::npos) return refuse(T(26007) + "\r\n" + T(26009));
@@ -104,7 +108,7 @@ bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells,
   }
   auto refuse = [&](const std::string& prompt) {
     detail::ShowWarning(prompt);
-    field.Restore(fallback);
+    field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());
     return false;
   };
   if (entry.find(' ') != std::string::npos) return refuse(T(26007) + "\r\n" + T(26009));
@@ -184,6 +188,12 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
   }
   if (ItemNameLength(entry) > 16) return refuse(15);
   if (BeginsWithDigit(entry)) return refuse(8);
+  // The letters and characters of item names, as every form takes them.
+  if (auto why = vmacnames::CheckTableItemName("Item", entry)) {
+    detail::ShowWarning(T(26035) + "\r\n" + *why);
+    field.Restore(fallback);
+    return false;
+  }
   return true;
 }
 

@@ -47,7 +47,7 @@ BatchToolSpec CogoAttributesSpec() {
       {.captionText = 117, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
        .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
       {.captionText = 118, .caption = "Curve Item", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+       .widthPercent = 12, .word = ColumnWord::Item, .number = false},
       {.captionText = 119, .caption = "ReferSystem", .defaultValue = "Bearing", .required = false, .lock = "",
        .widthPercent = 12, .word = ColumnWord::Value, .number = false},
       {.captionText = 120, .caption = "Distance Units", .defaultValue = "DMS", .required = false, .lock = "",

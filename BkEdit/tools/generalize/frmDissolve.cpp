@@ -212,7 +212,7 @@ bool frmDissolve::RewriteArguments(TextList& arguments) {
     std::string& featureClass = words.back();
     if (item == AllItems()) item = "#ALL";
     if (featureClass == NetEntry()) featureClass = "NET";
-    vmacnames::Reason why = item == "#ALL" ? std::nullopt : vmacnames::CheckValue(Text(517, "Dissolve item"), item);
+    vmacnames::Reason why = item == "#ALL" ? std::nullopt : vmacnames::CheckRelateItemName(Text(517, "Dissolve item"), item);
     if (!why) why = vmacnames::CheckValue(Text(518, "Feature"), featureClass);
     if (why) {
       Warn("Row " + std::to_string(firstRow + static_cast<int>(i)) + " cannot run.\r\n" + *why);

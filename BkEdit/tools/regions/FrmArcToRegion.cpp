@@ -36,9 +36,9 @@ BatchToolSpec ArcToRegionSpec() {
       {.captionText = 6569, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 13,
        .word = ColumnWord::Value, .number = false},
       {.captionText = 6570, .caption = "In Item", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::Value, .number = false},
+       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
       {.captionText = 6571, .caption = "Out Item", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::Value, .number = false},
+       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
       {.captionText = 6572, .caption = "Selection File", .defaultValue = "<optional>", .required = false, .lock = "",
        .widthPercent = 13, .word = ColumnWord::File, .number = false},
       {.captionText = 6573, .caption = "Rings", .defaultValue = "MULTIRING", .required = false, .lock = "",
@@ -157,9 +157,7 @@ std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::strin
   // A new item: its name made one the interpreter takes, or refused.
   if (!listed) {
     std::string cleaned = MakeValidItemName(name);
-    auto why = vmacnames::CheckValue(FieldName(Text(6561, "&Region attribute:")), cleaned);
-    if (!why && cleaned.find('/') != std::string::npos)
-      why = FieldName(Text(6561, "&Region attribute:")) + ": \"" + cleaned + "\" is no item name.";
+    auto why = vmacnames::CheckTableItemName(FieldName(Text(6561, "&Region attribute:")), cleaned);
     if (why) {
       Warn(*why);
       return std::nullopt;

@@ -167,7 +167,7 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
     case 4: {
       // The all-items entry, or an item (a relate item "<relate>//<item>") as one word.
       if (text == AllItems()) return true;
-      auto why = vmacnames::CheckValue(Text(617, "Dissolve item"), text);
+      auto why = vmacnames::CheckRelateItemName(Text(617, "Dissolve item"), text);
       if (!why) return true;
       Warn(*why);
       return false;

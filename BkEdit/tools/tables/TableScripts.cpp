@@ -16,15 +16,16 @@ namespace bkedit::tables {
 
 // A name the table manager takes as it stands: an item name as the form
 // cleans it, without a character that would change what the manager reads
-// (",", ";" and ":" part a definition and the lines of a script).
+// (",", ";" and ":" part a definition and the lines of a script), and by the
+// one rule of item names.
 std::optional<std::string> ItemNameProblem(std::string_view typed, const std::string& field) {
-  std::string name = platform::rt::UCase(platform::rt::Trim(typed));
+  std::string name = ItemNameUpper(platform::rt::Trim(typed));
   if (name.empty()) return field + ": an item name is missing.";
   if (MakeValidItemName(name) != name) return field + ": \"" + name + "\" is not a valid item name.";
   const std::size_t bad = name.find_first_of(",;:");
   if (bad != std::string::npos)
     return field + ": \"" + name + "\" holds \"" + name[bad] + "\", which an item name cannot hold.";
-  if (auto why = vmacnames::CheckValue(field, name)) return *why;
+  if (auto why = vmacnames::CheckTableItemName(field, name)) return *why;
   return std::nullopt;
 }
 
@@ -94,7 +95,7 @@ std::optional<ItemDefinition> ReadItem(const TextList& parts, std::size_t first,
     why = *bad;
     return std::nullopt;
   }
-  item.name = UCase(Trim(parts[first]));
+  item.name = ItemNameUpper(Trim(parts[first]));
   std::string letter = UCase(Trim(parts[first + 3]));
   const ItemType* type = letter.size() == 1 ? FindItemType(letter[0]) : nullptr;
   if (!type) {

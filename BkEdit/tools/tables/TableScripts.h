@@ -47,8 +47,8 @@ int32_t DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minim
 
 // Why a typed item name cannot go into a definition as it stands (the
 // message names the field), or nothing: it must be as the form cleans it
-// (MakeValidItemName) and hold no ",", ";" or ":" and nothing the shared
-// value check refuses.
+// (MakeValidItemName) and hold no ",", ";" or ":" and nothing the item name
+// rule refuses (vmacnames::CheckTableItemName).
 std::optional<std::string> ItemNameProblem(std::string_view typed, const std::string& field);
 
 // The leading whole number of a text, 0 when it has none ("12abc" -> 12).

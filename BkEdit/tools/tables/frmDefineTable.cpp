@@ -7,7 +7,9 @@
 #include "bkedit/framework/ItemNames.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/files/Paths.h"
 #include "platform/rt/Text.h"
+#include "platform/workspace/Workspace.h"
 
 namespace bkedit {
 
@@ -17,25 +19,18 @@ using platform::rt::UCase;
 
 namespace {
 
-// The dataset that a new table's folder lies in, or nothing: a coverage, a
-// grid or a stack, or a workspace's "info" folder, at the table's folder or
-// any folder above it. A table there would make an "info" folder inside the
-// dataset, which then passes for a workspace.
+// The dataset that a new table's folder lies in, or nothing, by the
+// workspace's one rule: a dataset of any kind or an info folder, at the
+// table's folder or any folder above it ("TIN surf"). A table there would
+// make an "info" folder inside the dataset, which then passes for a
+// workspace.
 std::string EnclosingDataset(const std::string& table) {
-  std::string folder = GetParentPath(table);
-  while (!Trim(folder).empty()) {
-    std::string bare = folder;
-    while (bare.size() > 3 && bare.back() == '\\') bare.pop_back();
-    if (FileExists(bare + "\\tic.tdf") && FileExists(bare + "\\bnd.tdf")) return bare;
-    if (IsGridDataset(bare) || IsStackDataset(bare)) return bare;
-    if (UCase(GetLeafName(bare)) == "INFO" && FolderExists(bare)) return bare;
-    std::string parent = GetParentPath(bare);
-    if (parent == folder || parent.size() >= bare.size()) break;
-    folder = parent;
+  try {
+    return platform::workspace::DatasetOfFile(platform::files::ToNative(table)).value_or("");
+  } catch (const std::exception&) {
+    return {};
   }
-  return {};
 }
-
 
 BatchToolSpec DefineSpec() {
   BatchToolSpec s;
@@ -356,7 +351,7 @@ bool frmDefineTable::CheckItemFields() {
     } else {
       std::string clean = MakeValidItemName(typed);
       txtItemName.SetText(clean);
-      if (clean != ItemNameUpper(typed)) {
+      if (ItemNameNeedsCleaning(typed)) {
         ok = false;
         if (ItemNameLength(typed) <= 16)
           Warn(Text(20080, "The item name ") + typed + Text(20081, " holds characters that item names cannot hold; they were replaced."));

@@ -203,7 +203,7 @@ void frmRedefineItems::LoadTableItems(const std::string& table) {
 
 bool frmRedefineItems::TableHoldsItem(const std::string& name) const {
   for (const std::string& item : tableItems_)
-    if (platform::rt::StrComp(item, name, true) == 0) return true;
+    if (ItemNameUpper(item) == ItemNameUpper(name)) return true;
   return false;
 }
 
@@ -218,17 +218,27 @@ bool frmRedefineItems::CheckItemFields() {
     ok = false;
   };
   if (changed(txtItemName) && !Trim(txtItemName.Text()).empty()) {
-    std::string typed = txtItemName.Text();
-    std::string clean = MakeValidItemName(typed);
+    const std::string typed = Trim(txtItemName.Text());
+    const std::string clean = MakeValidItemName(typed);
     showing_ = true;
     txtItemName.SetText(clean);
     showing_ = false;
-    if (TableHoldsItem(clean)) {
+    std::string field;
+    for (char c : Text(3711, "Item &name:"))
+      if (c != '&' && c != ':') field += c;
+    if (auto why = tables::ItemNameProblem(clean, field)) {
+      Warn(*why);
+      txtItemName.SetText("");
+      ok = false;
+    } else if (TableHoldsItem(clean)) {
       Warn(Text(20086, "The table already holds an item named ") + clean + Text(20066, "; choose another name."));
       txtItemName.SetText("");
       ok = false;
     }
-    if ((clean != typed || !ok) && Visible() && txtItemName.IsReachable()) txtItemName.SetFocus();
+    // A name the cleaning only put in capitals is taken as it is: the focus
+    // goes where it was going.
+    if ((ItemNameNeedsCleaning(typed) || !ok) && IsLoaded() && Visible() && txtItemName.IsReachable())
+      txtItemName.SetFocus();
   }
   if (ok && changed(txtItemWidth) && !Trim(txtItemWidth.Text()).empty())
     if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text())))
@@ -296,7 +306,7 @@ bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::st
     for (int r = firstRow; r <= lastRow; ++r) {
       std::vector<std::string> items = GetTableItemNames(Trim(ctlBatch1.GetCell(r, 1)), hWnd()).value_or(TextList{});
       for (const std::string& existing : items)
-        if (platform::rt::StrComp(existing, item->name, true) == 0) {
+        if (ItemNameUpper(existing) == ItemNameUpper(item->name)) {
           Warn(Text(20086, "The table already holds an item named ") + item->name + Text(20066, "; choose another name."));
           return false;
         }

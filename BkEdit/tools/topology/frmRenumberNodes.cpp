@@ -27,9 +27,9 @@ BatchToolSpec RenumberNodesSpec() {
       {.captionText = 4511, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
        .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
       {.captionText = 4512, .caption = "From node elev item", .defaultValue = "<optional>", .required = false,
-       .lock = "", .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+       .lock = "", .widthPercent = 30, .word = ColumnWord::Item, .number = false},
       {.captionText = 4513, .caption = "To node elev item", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+       .widthPercent = 30, .word = ColumnWord::Item, .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.showLogOnSuccess = true;

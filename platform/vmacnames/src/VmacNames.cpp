@@ -77,23 +77,43 @@ Problem TooLong(std::size_t max, std::string_view kind) {
   return "is longer than " + std::to_string(max) + " characters, the most " + AKind(kind) + " can have";
 }
 
-// A name: a letter first, then characters that `allowed` accepts.
-Problem SimpleName(std::string_view name, std::string_view kind, std::size_t maxLength,
-                   bool (*allowed)(char)) {
+// The letter beyond ASCII that starts at text[at], its bytes in `length`;
+// nothing for any other character or a byte that starts none.
+bool WideLetterAt(std::string_view text, std::size_t at, std::size_t& length) {
+  char32_t code = 0;
+  const std::size_t n = platform::rt::Utf8Sequence(text, at, &code);
+  if (n < 2 || !IsItemNameLetter(code)) return false;
+  length = n;
+  return true;
+}
+
+// A name: a letter first, then characters that `allowed` accepts; with
+// `wide` (item names), the letters beyond ASCII count as letters and "_"
+// may come first.
+Problem SimpleName(std::string_view name, std::string_view kind, std::size_t maxLength, bool (*allowed)(char),
+                   bool wide = false) {
   for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
     length = 1;
+    if (wide && WideLetterAt(name, i, length)) continue;
     if (!allowed(name[i])) return "holds " + DescribeAt(name, i, length) + ", which " + AKind(kind) + " cannot hold";
   }
-  if (!IsAsciiLetter(name.front())) return "does not begin with a letter, as " + AKind(kind) + " must";
-  if (name.size() > maxLength) return TooLong(maxLength, kind);
+  // An item name may also begin with "_", as the names the forms clean do
+  // ("2nd avg" becomes "_ND_AVG").
+  std::size_t first = 1;
+  if (wide && name.front() != '_' && !IsAsciiLetter(name.front()) && !WideLetterAt(name, 0, first))
+    return "does not begin with a letter or \"_\", as " + AKind(kind) + " must";
+  if (!wide && !IsAsciiLetter(name.front())) return "does not begin with a letter, as " + AKind(kind) + " must";
+  if ((wide ? ItemNameLength(name) : name.size()) > maxLength) return TooLong(maxLength, kind);
   return std::nullopt;
 }
 
 Problem CoverName(std::string_view name) { return SimpleName(name, "coverage name", kMaxCoverName, NameChar); }
 
+// A file's own name: a file name, which may hold letters beyond ASCII.
 Problem FilePart(std::string_view name) {
   for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
     length = 1;
+    if (WideLetterAt(name, i, length)) continue;
     if (!FolderChar(name[i])) return "holds " + DescribeAt(name, i, length) + ", which a file name cannot hold";
   }
   if (name == "." || name == ".." || name.back() == '.') return "does not end in a file name";
@@ -198,6 +218,73 @@ Reason Check(std::string_view field, std::string_view text, std::string_view kin
 
 }  // namespace
 
+bool IsItemNameLetter(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+  if (c >= 0xc0 && c <= 0xff) return c != 0xd7 && c != 0xf7;                         // À..ÿ
+  if (c >= 0x100 && c <= 0x17f) return true;                                          // Ā..ſ
+  if (c == 0x386 || (c >= 0x388 && c <= 0x38a) || c == 0x38c) return true;            // Ά, Έ..Ί, Ό
+  if (c >= 0x38e && c <= 0x3ce) return c != 0x3a2 && c != 0x390 && c != 0x3b0;       // Ύ..ώ
+  return c >= 0x400 && c <= 0x45f;                                                    // Ѐ..џ
+}
+
+std::size_t ItemNameLength(std::string_view name) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < name.size(); ++count) {
+    const std::size_t length = platform::rt::Utf8Sequence(name, at);
+    at += length == 0 ? 1 : length;
+  }
+  return count;
+}
+
+namespace {
+
+// The capital of a small letter of the Latin, Greek and Cyrillic alphabets
+// (one letter for one: "ß" has no capital of its own and stays); any other
+// character is returned as it is.
+char32_t Capital(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if ((c >= 0xe0 && c <= 0xfe && c != 0xf7)) return c - 0x20;                     // à..þ
+  if (c == 0xff) return 0x178;                                                   // ÿ
+  if (c == 0x131) return U'I';                                                   // dotless i
+  if (c == 0x17f) return U'S';                                                   // long s
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14a && c <= 0x177)) return c & ~char32_t{1};  // even capital, odd small
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17e)) return c % 2 == 0 ? c - 1 : c;  // odd capital
+  if (c >= 0x3b1 && c <= 0x3c9 && c != 0x3c2) return c - 0x20;                  // α..ω
+  if (c == 0x3c2) return 0x3a3;                                                  // final sigma
+  if (c == 0x3ac) return 0x386;
+  if (c >= 0x3ad && c <= 0x3af) return c - 0x25;
+  if (c == 0x3cc) return 0x38c;
+  if (c == 0x3cd || c == 0x3ce) return c - 0x3f;
+  if (c >= 0x430 && c <= 0x44f) return c - 0x20;                                // а..я
+  if (c >= 0x450 && c <= 0x45f) return c - 0x50;                                // ѐ..џ
+  return c;
+}
+
+}  // namespace
+
+std::string ItemNameUpper(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t at = 0; at < name.size();) {
+    const char c = name[at];
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c - 0x20);
+      ++at;
+      continue;
+    }
+    char32_t code = 0;
+    const std::size_t length = platform::rt::Utf8Sequence(name, at, &code);
+    if (length == 0) {  // ASCII, or a byte of no character: as it is
+      out += c;
+      ++at;
+      continue;
+    }
+    platform::rt::AppendUtf8(Capital(code), out);
+    at += length;
+  }
+  return out;
+}
+
 Reason CheckCoverName(std::string_view field, std::string_view name) {
   return Check(field, name, "coverage name", name.empty() ? std::nullopt : CoverName(name));
 }
@@ -219,12 +306,19 @@ Reason CheckInfoTableName(std::string_view field, std::string_view name) {
 
 Reason CheckItemName(std::string_view field, std::string_view name) {
   return Check(field, name, "item name",
-               name.empty() ? std::nullopt : SimpleName(name, "item name", kMaxItemName, NameChar));
+               name.empty() ? std::nullopt : SimpleName(name, "item name", kMaxItemName, NameChar, true));
 }
 
 Reason CheckTableItemName(std::string_view field, std::string_view name) {
   return Check(field, name, "item name",
-               name.empty() ? std::nullopt : SimpleName(name, "item name", kMaxItemName, TableItemChar));
+               name.empty() ? std::nullopt : SimpleName(name, "item name", kMaxItemName, TableItemChar, true));
+}
+
+Reason CheckRelateItemName(std::string_view field, std::string_view name) {
+  const std::size_t cut = name.find("//");
+  if (cut == std::string_view::npos) return CheckTableItemName(field, name);
+  if (auto why = CheckItemName(field, name.substr(0, cut))) return why;
+  return CheckTableItemName(field, name.substr(cut + 2));
 }
 
 Reason CheckFolderPath(std::string_view field, std::string_view path) {

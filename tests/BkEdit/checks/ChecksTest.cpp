@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ItemNameCases.h"
 #include "WorkspaceFixture.h"
 #include "PosixLocale.h"
 #include "bkedit/framework/CoverageClasses.h"
@@ -274,6 +275,19 @@ TEST_F(ChecksTest, TolerancesByKind) {
   EXPECT_FALSE(ValidateZFactorCells("0", Cells(1, 1), "1"));
   user_.AnswerNextBox(ui::vbOK, GetString(26016));
   EXPECT_FALSE(ValidateZFactorCells("1.5", Cells(1, 1), "1"));
+}
+
+// The item validators take and refuse the names every form does (the one
+// table of item names; the forms' own run is in the table tools' tests).
+TEST_F(ChecksTest, TheItemValidatorsGoByTheOneItemNameRule) {
+  for (const auto& c : varnell::testing::kItemNameCases) {
+    std::string item = c.name;
+    user_.ClearBoxes();
+    if (!c.taken) user_.AnswerNextBox(ui::vbOK);
+    EXPECT_EQ(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", CheckMode::Lenient), c.taken)
+        << c.name;
+    EXPECT_EQ(user_.Boxes().size(), c.taken ? 0u : 1u) << c.name;
+  }
 }
 
 TEST_F(ChecksTest, ItemsAndSubclassesAskTheInterpreterSafely) {

@@ -31,13 +31,27 @@ Reason CheckGridName(std::string_view field, std::string_view name);
 // ("calc.tmp", "roads.pat"); no two dots in a row, no dot at the end.
 Reason CheckInfoTableName(std::string_view field, std::string_view name);
 
-// An item name: a letter, then letters, digits and "_".
+// Item names. Their letters are A to Z and the letters of the Latin, Greek
+// and Cyrillic alphabets beyond them ("ÑANDÚ", "größe"), written in UTF-8;
+// they are counted in characters, not bytes (ItemNameLength), and compared
+// in the upper case ItemNameUpper gives ("größe" is "GRÖßE"). Every check
+// of an item name, and every form that takes one, goes by these.
+bool IsItemNameLetter(char32_t c);
+std::size_t ItemNameLength(std::string_view name);
+std::string ItemNameUpper(std::string_view name);
+
+// An item name: a letter or "_" (the names the forms clean: "_ND_AVG"),
+// then letters, digits and "_".
 Reason CheckItemName(std::string_view field, std::string_view name);
 
 // An item of a table as the table holds it: as an item name, and also "#"
 // and "-", which the standard items of attribute tables hold ("ROADS#",
 // "ROADS-ID", "FNODE#").
 Reason CheckTableItemName(std::string_view field, std::string_view name);
+
+// An item of a table, or one reached through a relate ("OWNERS//NAME"): the
+// relate name as an item name, the item as an item of a table.
+Reason CheckRelateItemName(std::string_view field, std::string_view name);
 
 // A folder path, as the interpreter's workspace or the data directory:
 // "C:\data\ws", "C:\", a relative "data\ws", or a network path
@@ -51,7 +65,9 @@ Reason CheckFolderPath(std::string_view field, std::string_view path);
 Reason CheckCoverPath(std::string_view field, std::string_view path);
 
 // A text file given by a bare name or with its folder ("results.txt",
-// "C:\out\results.txt"): each part follows the folder-name rule.
+// "C:\out\results.txt"): each folder follows the folder-name rule; the
+// file's own name is a file name, not a dataset name, and may also hold the
+// letters of item names beyond A to Z ("données.txt").
 Reason CheckFileName(std::string_view field, std::string_view path);
 
 // A value that goes into a command as a bare word (a number, a code): not

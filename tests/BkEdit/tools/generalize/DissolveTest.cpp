@@ -3,6 +3,7 @@
 // checks of its item and class words, and errors of the relate manager.
 
 #include "GeneralizeTest.h"
+#include "ItemNameCases.h"
 #include "frmDissolve.h"
 
 namespace bkedit::testing {
@@ -140,6 +141,25 @@ TEST_F(DissolveTest, ItemAndClassWordsThatWouldChangeTheCommandAreRefused) {
     EXPECT_TRUE(Commands().empty());
   }
   EXPECT_TRUE(jobs_.empty());
+}
+
+// The dissolve item goes by the one rule of item names (the table every
+// form that takes an item name is run through).
+TEST_F(DissolveTest, TheDissolveItemGoesByTheOneItemNameRule) {
+  for (const auto& c : varnell::testing::kItemNameCases) {
+    SCOPED_TRACE(c.name);
+    bool refused = false;
+    StartTool("BkDissolve", {"C:\\data\\stands"}, "frmDissolve", [&](ui::Form& f) {
+      frmDissolve& form = Dissolve(f);
+      user_.Type(form.txtOutCov, "C:\\data\\out");
+      form.ctlBatch1.SetCell(1, 3, c.name);
+      if (!c.taken) user_.AnswerNextBox(ui::vbOK, "cannot run");
+      user_.Click(form.cmdOK);
+      refused = form.IsLoaded();
+      if (refused) user_.Click(form.cmdCancel);
+    });
+    EXPECT_EQ(!refused, c.taken);
+  }
 }
 
 TEST_F(DissolveTest, ACoverageWithoutAListedClassIsRefusedAndSelectionRowsSkipIt) {

@@ -2,8 +2,12 @@
 // as designed: no control outside its form or container, no caption cut
 // (tests/support/LayoutCheck.h).
 
+#include "ItemNameCases.h"
 #include "LayoutCheck.h"
+#include "TableScripts.h"
 #include "TablesTest.h"
+#include "bkedit/framework/BatchToolForm.h"
+#include "frmExtractItems.h"
 
 namespace bkedit {
 namespace {
@@ -48,6 +52,54 @@ TEST_F(AllToolFormsTest, EveryToolFormFitsItsControls) {
     ++checked;
   }
   EXPECT_GE(checked, 15);
+}
+
+// One table of item names through every form that takes one: each item
+// column of every batch form (by its word check, as typed and at OK), the
+// item definitions of Define table and Redefine item, and the items Copy
+// items sends. Each takes or refuses a name alike.
+TEST_F(AllToolFormsTest, EveryFormTakesAndRefusesTheSameItemNames) {
+  using varnell::testing::kItemNameCases;
+  int columns = 0;
+  for (const ToolSpec& tool : ToolTable()) {
+    if (!tool.formName) continue;
+    auto* form = dynamic_cast<BatchToolForm*>(&platform::ui::Forms::GetByName(tool.formName));
+    if (!form) continue;
+    const auto& spec = form->Spec().columns;
+    for (int column = 1; column <= static_cast<int>(spec.size()); ++column) {
+      if (spec[column - 1].word != ColumnWord::Item) continue;
+      ++columns;
+      for (const auto& c : kItemNameCases)
+        EXPECT_EQ(!form->WordProblem(column, c.name), c.taken) << tool.formName << " column " << column << ": " << c.name;
+    }
+    platform::ui::Forms::DiscardAll();
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+  }
+  // Join tables 2, Renumber nodes 2, Line coverage to routes 3, Line
+  // coverage to regions 2, the COGO coverages' curve item 1.
+  EXPECT_GE(columns, 10);
+  for (const auto& c : kItemNameCases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    EXPECT_EQ(tables::ParseDefinitions(std::string(c.name) + ",8,8,I;", why).has_value(), c.taken) << why;
+    EXPECT_EQ(tables::ParseRedefinition(std::string("1;") + c.name + ";4;4;C; ", why).has_value(), c.taken) << why;
+    // Copy items' cell is a list of items parted by blanks: "NAME X" is two.
+    if (std::string(c.name).find(' ') != std::string::npos) continue;
+    bool refused = false;
+    StartTool("BkCopyItems", {}, "frmExtractItems", [&](platform::ui::Form& f) {
+      auto& form = dynamic_cast<frmExtractItems&>(f);
+      user_.Click(form.cmdBatch);
+      form.ctlBatch1.SetCell(1, 1, "C:\\data\\parcels");
+      form.ctlBatch1.SetCell(1, 2, "C:\\data\\parcels3");
+      form.ctlBatch1.SetCell(1, 3, c.name);
+      if (!c.taken) user_.AnswerNextBox(platform::ui::vbOK, "Row 1 cannot run.");
+      user_.Click(form.cmdOK);
+      refused = form.IsLoaded();
+      if (refused) user_.Click(form.cmdCancel);
+    });
+    EXPECT_EQ(!refused, c.taken);
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the session fills the dialog, adds a second row in the batch view, runs
 // both rows through the Vmac engine and prints what the form shows.
 
+#include <fstream>
+
 #include "TablesTest.h"
 #include "frmAddFromAscii.h"
 #include "platform/host/LockService.h"
@@ -233,9 +235,9 @@ TEST_F(TablesSessionFaults, AddXYNamesTheCoverageItRefusesAndTakesSlashes) {
 namespace bkedit::testing {
 namespace {
 
-// Define table refuses a new table inside a dataset (a coverage, a grid, a
-// workspace's info folder), typed in the dialog or in the grid: no info
-// folder is made there.
+// Define table refuses a new table inside a dataset of any kind (a coverage,
+// a grid, a TIN, a stack, a workspace's info folder), at any depth, typed in
+// the dialog or in the grid: no info folder is made there.
 TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   MakeCoverage("fields", Cover::Polygons);
   ws::Grid grid;
@@ -243,7 +245,11 @@ TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   grid.ncols = grid.nrows = 1;
   grid.cells = {1.0};
   grid.Write(root_ / "data" / "elev");
-  for (const char* inside : {"C:\\data\\fields\\inner", "C:\\data\\elev\\inner", "C:\\data\\info\\inner"}) {
+  for (const char* folder : {"surf/deep", "stk"}) fs::create_directories(root_ / "data" / folder);
+  std::ofstream(root_ / "data" / "surf" / "tin.tdf") << "TIN\n";
+  std::ofstream(root_ / "data" / "stk" / "stk.tdf") << "STACK\n";
+  for (const char* inside : {"C:\\data\\fields\\inner", "C:\\data\\elev\\inner", "C:\\data\\info\\inner",
+                             "C:\\data\\surf\\t4", "C:\\data\\surf\\deep\\t4", "C:\\data\\stk\\t4"}) {
     SCOPED_TRACE(inside);
     auto [output, status] =
         Play("BkDefineTable", "C:\\data",
@@ -260,6 +266,9 @@ TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   EXPECT_FALSE(fs::exists(root_ / "data" / "fields" / "info"));
   EXPECT_FALSE(fs::exists(root_ / "data" / "elev" / "info"));
   EXPECT_FALSE(fs::exists(root_ / "data" / "info" / "info"));
+  EXPECT_FALSE(fs::exists(root_ / "data" / "surf" / "info"));
+  EXPECT_FALSE(fs::exists(root_ / "data" / "surf" / "deep" / "info"));
+  EXPECT_FALSE(fs::exists(root_ / "data" / "stk" / "info"));
 }
 
 }  // namespace
@@ -347,6 +356,65 @@ TEST_F(TablesSessionFaults, ATableAndACoverageOfOneNameAreTwoDatasets) {
   EXPECT_EQ(joinStatus, 0) << join;
   EXPECT_THAT(join, HasSubstr("frmJoinItems.txtInTable:\nC:\\data\\lots\n")) << join;
   EXPECT_THAT(join, ::testing::Not(HasSubstr("is not an INFO table"))) << join;
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+// Redefine item shows a name typed in small letters in capitals and takes
+// it: the focus moves on from the name box (Tab to the next box) as from any
+// other, so the next entry goes into its own box and the item is defined as
+// typed.
+TEST_F(TablesSessionFaults, RedefineItemMovesOnFromANameTypedInSmallLetters) {
+  auto [output, status] = Play("BkRedefineItem", "",
+                               "type frmRedefineItems.txtInTab C:\\data\\parcels\n"
+                               "key frmRedefineItems.txtInTab Enter\n"
+                               "type frmRedefineItems.txtItemName jour\n"
+                               "type frmRedefineItems.txtItemColumn 5\n"
+                               "choose frmRedefineItems.cboItemType Date\n"
+                               "print frmRedefineItems.txtItemName\nprint frmRedefineItems.txtItemColumn\n"
+                               "click frmRedefineItems.cmdBatch\nprint frmRedefineItems.ctlBatch1\n"
+                               "click frmRedefineItems.cmdCancel\nexpect frmRedefineItems unloaded\n");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("frmRedefineItems.txtItemName:\nJOUR\nfrmRedefineItems.txtItemColumn:\n5\n")) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t5;JOUR;8;10;D; \n")) << output;
+  EXPECT_THAT(output, ::testing::Not(HasSubstr("box "))) << output;
+}
+
+// A damaged table (its head without the RECORDS line) is refused in the
+// table box of Redefine item, with the reason the table manager gives; the
+// box is emptied (View items has no table to show) and the form stays.
+TEST_F(TablesSessionFaults, RedefineItemRefusesADamagedTableInItsBoxWithTheReason) {
+  std::ofstream(root_ / "data" / "info" / "evts.tdf", std::ios::binary) << "INFO 1\nITEMS 1\nEID 4 5 B 0\n";
+  auto [output, status] = Play("BkRedefineItem", "",
+                               "type frmRedefineItems.txtInTab C:\\data\\evts\nanswer OK\n"
+                               "key frmRedefineItems.txtInTab Enter\nexpect-box cannot be read\n"
+                               "print frmRedefineItems.txtInTab\nexpect frmRedefineItems visible\n"
+                               "click frmRedefineItems.cmdCancel\n");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("Table C:\\data\\evts cannot be read: C:\\data\\info\\evts.tdf, line 4: missing RECORDS"))
+      << output;
+  EXPECT_THAT(output, HasSubstr("frmRedefineItems.txtInTab:\n\n")) << output;
+  EXPECT_THAT(output, ::testing::Not(HasSubstr("An error occurred"))) << output;
+}
+
+// A text file's name is a file name: Add from ASCII takes one with letters
+// beyond A to Z and the table manager adds its records.
+TEST_F(TablesSessionFaults, AddFromAsciiTakesAFileNameWithLettersBeyondAToZ) {
+  WriteFile("données.txt", "14,Ash Lane\r\n");
+  auto [output, status] = Play("BkAddFromAscii", "C:\\data\\parcels",
+                               "type frmAddFromAscii.txtAscii C:\\data\\données.txt\n"
+                               "key frmAddFromAscii.txtAscii Enter\nclick frmAddFromAscii.cmdBatch\n"
+                               "print frmAddFromAscii.ctlBatch1\nclick frmAddFromAscii.cmdOK\n"
+                               "expect frmAddFromAscii unloaded\n");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\données.txt\n")) << output;
+  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ASSERT_EQ(parcels.records.size(), 1u) << output;
+  EXPECT_EQ(parcels.Shown(0, 1), "Ash Lane");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // runs it through the Vmac engine.
 
 #include <fstream>
+#include <sstream>
 
 #include "TopologyTest.h"
 
@@ -397,6 +398,95 @@ TEST_F(TopologySessions, CreateLabelsRefusesAnIdBaseTheCommandWouldRefuse) {
                                       (root_ / "base.txt").string() + "'");
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(ws::Coverage(Dir("blocks")).ReadTable("pat").Value(1, 3), "21") << output;
+}
+
+}  // namespace
+}  // namespace bkedit::testing
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The cell of a row of a grid as benchkit prints it ("2\tC:\data\roads\t...").
+std::string PrintedCell(const std::string& output, const std::string& grid, int row, int column) {
+  std::size_t at = output.rfind(grid + ":\n");
+  if (at == std::string::npos) return "<no grid>";
+  std::istringstream lines(output.substr(at + grid.size() + 2));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::istringstream parts(line);
+    for (std::string cell; std::getline(parts, cell, '\t');) cells.push_back(cell);
+    if (!cells.empty() && cells[0] == std::to_string(row))
+      return column < static_cast<int>(cells.size()) ? cells[column] : std::string();
+  }
+  return "<no row>";
+}
+
+// In the batch grid a cell takes what is typed into it, after any cell of
+// any row was chosen, and is checked when it is left: the row the click
+// chose is shown in the dialog, but the focus stays in the grid.
+TEST_F(BenchkitSessionTest, ACellTakesWhatIsTypedIntoItWhateverRowWasChosenBefore) {
+  struct Case {
+    const char* tool;
+    const char* form;
+    int column;
+    const char* typed;
+  };
+  const Case cases[] = {{"BkClean", "frmClean", 3, "1.5"},
+                        {"BkGeneralizeLines", "frmGeneralize", 3, "1.5"},
+                        {"BkBuild", "frmBuild", 2, "Line"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const std::string grid = std::string(c.form) + ".ctlBatch1";
+    auto [output, status] = RunBenchkit(
+        std::string("--run ") + c.tool + " --play " +
+        Session("cells.txt", "click " + std::string(c.form) + ".cmdBatch\nkey " + grid + " Insert\ncell " + grid +
+                                 " 2 1 C:\\data\\roads\nkey " + grid + " Enter\ncell " + grid +
+                                 " 1 1 C:\\data\\soils\nkey " + grid + " Enter\ncell " + grid + " 2 " +
+                                 std::to_string(c.column) + " " + c.typed + "\nkey " + grid + " Up\nprint " + grid +
+                                 "\nclick " + c.form + ".cmdCancel\nexpect " + c.form + " unloaded\n"));
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_THAT(output, ::testing::Not(HasSubstr("run-time error"))) << output;
+    EXPECT_EQ(PrintedCell(output, grid, 2, 1), "C:\\data\\roads") << output;
+    EXPECT_EQ(PrintedCell(output, grid, 2, c.column), c.typed) << output;
+    EXPECT_EQ(PrintedCell(output, grid, 1, 1), "C:\\data\\soils") << output;
+  }
+}
+
+
+// A field left for the grid is checked as when it is left for another
+// field: the refused value does not stay in the row's cell.
+TEST_F(BenchkitSessionTest, AFieldLeftForTheGridIsChecked) {
+  auto [output, status] = RunBenchkit(
+      "--run BkClean --input 'C:\\data\\soils' --play " +
+      Session("leave.txt", "click frmClean.cmdBatch\ntype frmClean.txtDangle -1\nanswer OK\n"
+                           "key frmClean.ctlBatch1 Down\nexpect-box greater than or equal to 0\n"
+                           "print frmClean.ctlBatch1\nclick frmClean.cmdCancel\n"));
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(PrintedCell(output, "frmClean.ctlBatch1", 1, 3), "0.5") << output;
+}
+
+// Clean on a coverage that stores no fuzzy tolerance: a refused fuzzy
+// tolerance is said once, and the box is emptied, not given back the stored
+// 0 that would be refused again; a value typed then runs.
+TEST_F(BenchkitSessionTest, ARefusedFuzzyToleranceIsSaidOnceWhenTheCoverageStoresNone) {
+  auto [output, status] = RunBenchkit(
+      "--run BkClean --input 'C:\\data\\mixed' --play " +
+      Session("fuzzy.txt",
+              "type frmClean.txtFuzzy -1\nanswer OK\nkey frmClean.txtFuzzy Enter\nexpect-box greater than 0\n"
+              "print frmClean.txtFuzzy\nclick frmClean.cmdBatch\nprint frmClean.ctlBatch1\n"
+              "click frmClean.cmdBatch\ntype frmClean.txtFuzzy 0.01\nkey frmClean.txtFuzzy Enter\n"
+              "answer Yes\nclick frmClean.cmdOK\nprint frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\n"
+              "click frmClean.cmdCancel\n"));
+  EXPECT_EQ(status, 0) << output;
+  std::size_t boxes = 0;
+  for (std::size_t at = output.find("box \""); at != std::string::npos; at = output.find("box \"", at + 1)) ++boxes;
+  EXPECT_EQ(boxes, 2u) << output;  // the refusal, and the run's outcome
+  EXPECT_THAT(output, HasSubstr("frmClean.txtFuzzy:\n\n")) << output;
+  EXPECT_THAT(output, HasSubstr("1\tC:\\data\\mixed\tC:\\data\\mixed\t0\t\tPoly\n")) << output;
+  EXPECT_THAT(output, HasSubstr("Clean C:\\data\\mixed C:\\data\\mixed 0 0.01 Poly\n")) << output;
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ class BatchToolForm : public ToolForm {
   bool BatchView() const { return batchView_; }
   bool Synchronising() const { return sync_; }
   bool FormValid() const { return valid_; }
+  // The shared name check of a column's word, as typed and as sent (empty,
+  // "<optional>" and "#" pass): the vmacnames check of the column's kind;
+  // an item column's word by the one item name rule.
+  std::optional<std::string> WordProblem(int column, const std::string& text) const;
 
   // The controls every batch tool form has.
   platform::ui::PictureBox picParameters{this, "picParameters"};
@@ -395,10 +399,8 @@ class BatchToolForm : public ToolForm {
   bool NeedsRefill(int firstRow, int lastRow, int column) const;
   bool CellNeedsCheck(int row, int column) const;
   bool CheckRowsBeforeRun(int firstRow, int lastRow);
-  // The shared name check of a column's word (empty, "<optional>" and "#"
-  // pass), and of a field's text or a range of cells, which get the column's
-  // default back when refused.
-  std::optional<std::string> WordProblem(int column, const std::string& text) const;
+  // The shared name check of a field's text or a range of cells, which get
+  // the column's default back when refused.
   std::string ColumnDefault(int column) const;
   bool CheckFieldWord(const Binding& b);
   bool CheckCellWords(int column, int firstRow, int lastRow);

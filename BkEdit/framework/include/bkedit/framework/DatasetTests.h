@@ -2,6 +2,8 @@
 // File tests of datasets and the dataset name of a coverage path. Every test
 // answers false, never an error, when anything fails.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/com/Interfaces.h"
@@ -35,6 +37,11 @@ bool IsRasterDataset(std::string_view path, long windowHandle = 0);
 // An INFO table of the parent folder's workspace ("W:\work\stats",
 // "W:\work\roads.aat").
 bool InfoTableExists(std::string_view path, long windowHandle = 0);
+// Why the table manager cannot read an existing INFO table (a damaged one:
+// a head without its RECORDS line, fewer records than it says), in the
+// manager's words ("Table W:\work\stats cannot be read: ..."); nothing when
+// it reads, or when there is no such table.
+std::optional<std::string> InfoTableProblem(std::string_view path);
 // The opened INFO table has the field at a position above 0 (the object id
 // at 0 counts as missing).
 bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle = 0);

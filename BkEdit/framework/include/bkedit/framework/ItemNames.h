@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/com/Ptr.h"
+#include "vmacnames/VmacNames.h"
 
 namespace bkedit {
 
@@ -18,9 +19,15 @@ std::string MakeValidItemName(std::string_view text);
 // The one character count of item names (UTF-8 characters, not bytes), and a
 // name in the upper case MakeValidItemName gives it: every box that takes an
 // item name counts and compares with these, so "größe" differs from its
-// cleaned name only in case and "größenklasse_abc" has 16 characters.
-std::size_t ItemNameLength(std::string_view text);
-std::string ItemNameUpper(std::string_view text);
+// cleaned name only in case and "größenklasse_abc" has 16 characters. They
+// are the name rules' own (vmacnames), which the item checks go by.
+using vmacnames::ItemNameLength;
+using vmacnames::ItemNameUpper;
+
+// Whether cleaning changes a typed name beyond its case. A name typed in
+// small letters ("jour") is a valid name that the box shows in capitals: it
+// is taken, and the focus moves on from its box as from any other.
+bool ItemNameNeedsCleaning(std::string_view typed);
 
 // Asks the GIS object library's field checker, with `workspace` as its
 // validation workspace (may be none), about a field collection; `fixed`
