@@ -442,6 +442,17 @@ TEST_F(VmacCommandsTest, ProcessesUpdatingOneTableAtOnceLoseNoUpdate) {
   }
 }
 
+// Seven processes add 1 to one table 50 times each: each waits its turn
+// from its read to its write-back, so every run counts and none is refused.
+TEST_F(VmacCommandsTest, SevenProcessesIncrementingOneTableAreAllCounted) {
+  MakeTable("cnt", {"N 8 9 I 0"}, {{"0"}});
+  const int processes = 7, runs = 50;
+  auto outcomes = InProcesses(processes, runs, "tables; sel cnt; calc N = N + 1; q", root_);
+  ASSERT_EQ(outcomes.size(), static_cast<size_t>(processes * runs));
+  for (const auto& o : outcomes) EXPECT_EQ(o, "0 ") << o;
+  EXPECT_EQ(Column("cnt", "N"), (std::vector<std::string>{"350"}));
+}
+
 // The moment a lost update needs: another update of the table runs between
 // this one's check that the file is still the one it read and its
 // replacement of the file (here right when its new content is flushed).
@@ -469,7 +480,7 @@ TEST_F(VmacCommandsTest, AnUpdateBetweenAnotherUpdatesCheckAndItsWriteIsRefused)
   EXPECT_EQ(Column("t", "N"), (std::vector<std::string>{std::to_string(expected)}));
   EXPECT_EQ(result.severity, 0);
   ASSERT_EQ(other.severity, 2);
-  EXPECT_EQ(other.messages.back(), "Table t is being updated by another process; it is not written");
+  EXPECT_EQ(other.messages.back(), "Table t is being updated by another process; try again");
 }
 
 
