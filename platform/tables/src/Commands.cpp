@@ -355,6 +355,13 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     if (!folder) folder = space.FindGrid(location.name);
     if (!folder) folder = space.FindTin(location.name);
     if (!folder) throw CommandError("Coverage, grid or TIN " + args[0] + " does not exist");
+    // Deleted only when no other process updates it.
+    std::optional<ws::DatasetHold> hold;
+    try {
+      hold.emplace(*folder);
+    } catch (const ws::WorkspaceError& e) {
+      throw CommandError(args[0] + " cannot be deleted: " + e.what());
+    }
     std::error_code ec;
     fs::remove_all(*folder, ec);
     if (ec) throw CommandError(args[0] + " cannot be deleted");

@@ -530,6 +530,13 @@ bool Coverage::DeleteTable(std::string_view extension) const {
 }
 
 void DeleteTableFile(const fs::path& file, std::string_view name) {
+  // Never while another process updates the table's dataset.
+  std::optional<DatasetHold> hold;
+  try {
+    hold.emplace(DatasetFolderOf(file));
+  } catch (const DatasetBusy&) {
+    throw DatasetBusy("Cannot delete " + std::string(name) + ": it is being updated by another process; try again");
+  }
   try {
     CheckWritable(file, "delete");
   } catch (const WorkspaceError& e) {

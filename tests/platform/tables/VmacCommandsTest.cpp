@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "TablesTestSupport.h"
@@ -451,6 +452,77 @@ TEST_F(VmacCommandsTest, SevenProcessesIncrementingOneTableAreAllCounted) {
   ASSERT_EQ(outcomes.size(), static_cast<size_t>(processes * runs));
   for (const auto& o : outcomes) EXPECT_EQ(o, "0 ") << o;
   EXPECT_EQ(Column("cnt", "N"), (std::vector<std::string>{"350"}));
+}
+
+// Holds a dataset folder on a thread of its own until the object goes, as
+// another process updating it would.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const fs::path& folder) {
+    std::promise<void> taken;
+    auto ready = taken.get_future();
+    thread_ = std::thread([this, folder, &taken] {
+      ws::DatasetHold hold(folder);
+      taken.set_value();
+      release_.get_future().wait();
+    });
+    ready.wait();
+  }
+  ~HeldElsewhere() {
+    release_.set_value();
+    thread_.join();
+  }
+
+ private:
+  std::promise<void> release_;
+  std::thread thread_;
+};
+
+// Every command that deletes a dataset or a table waits for another's
+// update of it, and is refused when that goes on past the wait: nothing is
+// deleted under it.
+TEST_F(VmacCommandsTest, DeletingCommandsWaitForAnUpdateOfTheDataset) {
+  struct Case {
+    std::string line;
+    std::string held;     // the dataset folder held, relative to the workspace
+    std::string checked;  // what must still be there, relative to the workspace
+  };
+  const std::vector<Case> cases{
+      {"kill roads", "roads", "roads"},
+      {"kill roads all", "roads", "roads"},
+      {"kill elev", "elev", "elev"},
+      {"killinfo t", "info", "info/t.tdf"},
+      {"killinfo roads.aat", "roads", "roads/aat.tdf"},
+      {"killinfo lakes.aat", "lakes", "info/lakes.aat.tdf"},
+      {"tables; kill t; q", "info", "info/t.tdf"},
+  };
+  ws::SetDatasetHoldWait(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const char* dataset : {"roads", "lakes", "elev"}) fs::remove_all(workspace_ / dataset);
+    MakeTable("lakes.aat", {"V 4 5 I 0"}, {{"1"}});  // stand-alone: made before its coverage
+    ws::Coverage::Create(workspace_ / "lakes");
+    ws::Coverage::Create(workspace_ / "roads");
+    ws::Grid grid;
+    grid.ncols = grid.nrows = 1;
+    grid.cells = {1.0};
+    grid.Write(workspace_ / "elev");
+    MakeTable("t", {"V 4 5 I 0"}, {{"1"}});
+    MakeTable("roads.aat", {"V 4 5 I 0"}, {{"1"}});
+    interp::CommandResult result;
+    {
+      HeldElsewhere other(workspace_ / c.held);
+      result = Run(c.line);
+    }
+    EXPECT_EQ(result.severity, 2);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.back().find("being updated by another process"), std::string::npos) << result.messages.back();
+    EXPECT_TRUE(fs::exists(workspace_ / c.checked));
+    // Once the other is done, the command deletes it.
+    EXPECT_EQ(Run(c.line).severity, 0);
+    EXPECT_FALSE(fs::exists(workspace_ / c.checked));
+  }
+  ws::SetDatasetHoldWait(120);
 }
 
 // The moment a lost update needs: another update of the table runs between
