@@ -143,7 +143,7 @@ class RecordReader {
  private:
   std::string_view text_;
   size_t pos_, line_, items_;
-  const std::string& where_;
+  std::string where_;  // its own: the caller's text may be gone before the reader
   std::vector<std::string_view> values_;
   // One buffer per escaped value of the line. A deque: adding a buffer for
   // the line's next escaped value must not move the ones the views of its
