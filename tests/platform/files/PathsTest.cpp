@@ -75,9 +75,10 @@ TEST_F(PathsTest, ToWindowsUsesTheClosestRoot) {
 // The map a caller took is its own: setting another (here, or on another
 // thread) while the caller still reads it changes nothing under it.
 TEST_F(PathsTest, TheDriveMapTakenStaysWhenAnotherIsSet) {
-  SetDriveMap(DriveMap::parse("D=" + (root_ / "d").string()));
+  const std::string c = "C=" + (root_ / "c").string() + ";";
+  SetDriveMap(DriveMap::parse(c + "D=" + (root_ / "d").string()));
   const DriveMap& taken = CurrentDriveMap();
-  SetDriveMap(DriveMap::parse("E=" + (root_ / "e").string()));
+  SetDriveMap(DriveMap::parse(c + "E=" + (root_ / "e").string()));
   EXPECT_EQ(taken.Reverse(root_ / "d" / "x"), std::optional<std::string>(R"(D:\x)"));
   EXPECT_EQ(taken.Reverse(root_ / "e" / "x"), std::nullopt);
   EXPECT_EQ(CurrentDriveMap().Reverse(root_ / "e" / "x"), std::optional<std::string>(R"(E:\x)"));
