@@ -122,7 +122,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
   if (fs::exists(out, ec) || fs::is_symlink(out, ec)) throw GeometryError(out.filename().string() + " already exists");
   std::string content;
   try {
-    content = workspace::ReadWholeFile(in);
+    content = workspace::ReadTextFile(in);
   } catch (const std::exception&) {
     throw GeometryError("Cannot open " + in.filename().string());
   }

@@ -633,6 +633,14 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
 
 std::string ReadWholeFile(const std::filesystem::path& file) { return std::string(WholeFile(file).Text()); }
 
+std::string ReadTextFile(const std::filesystem::path& file) {
+  WholeFile whole(file);
+  std::string_view text = whole.Text();
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return std::string(text);
+}
+
 WholeFile::WholeFile(const std::filesystem::path& file) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw WorkspaceError("Cannot read " + file.string());

@@ -193,6 +193,10 @@ std::string_view CutToWidth(std::string_view text, int width, bool* split = null
 
 // Reads a file whole, in one read where the file system allows.
 std::string ReadWholeFile(const std::filesystem::path& file);
+// Reads a data file given as text (records to add, arcs to generate, points,
+// a projection): a UTF-8 byte-order mark at its start, as editors save one,
+// is passed over. Every reader of such files reads them through here.
+std::string ReadTextFile(const std::filesystem::path& file);
 
 // A file's content read whole into one buffer that is not first filled with
 // zeros (as a std::string would be). WorkspaceError when it cannot be read.
