@@ -288,6 +288,7 @@ Table Table::Parse(std::string_view text, const std::string& where) {
       column.numbers[r] = StoredNumber(column.item, v);
     }
   }
+  reader.End();
   return table;
 }
 

@@ -543,6 +543,13 @@ std::optional<size_t> InfoHeadLength(std::string_view text) {
   return pos;
 }
 
+void RecordReader::End() {
+  size_t line = line_;
+  for (size_t pos = pos_; pos < text_.size(); ++line)
+    if (!NextLine(text_, pos).empty())
+      throw WorkspaceError(where_ + ", line " + std::to_string(line) + ": more records than RECORDS says");
+}
+
 const std::vector<std::string_view>& RecordReader::Next() {
   auto fail = [&](const std::string& why) -> WorkspaceError {
     return WorkspaceError(where_ + ", line " + std::to_string(line_) + ": " + why);
@@ -628,6 +635,7 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
       if (head.items[c].type == 'C' && record[c].size() > static_cast<size_t>(head.items[c].width))
         record[c] = std::string(CutToWidth(record[c], head.items[c].width));
   }
+  reader.End();
   return table;
 }
 

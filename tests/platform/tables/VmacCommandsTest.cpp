@@ -525,6 +525,19 @@ TEST_F(VmacCommandsTest, DeletingCommandsWaitForAnUpdateOfTheDataset) {
   ws::SetDatasetHoldWait(120);
 }
 
+// A hand-written table with more record lines than its RECORDS line says is
+// refused naming the file and the line, and left as it is.
+TEST_F(VmacCommandsTest, ATextTableWithMoreRecordsThanItsHeadSaysIsRefused) {
+  const std::string text = "INFO 1\nITEMS 1\nKEY 4 5 I 0\nRECORDS 1\n1\n2\n3\n";
+  std::ofstream(workspace_ / "info" / "t.tdf", std::ios::binary) << text;
+  auto result = Run("tables; sel t; calc KEY = KEY * 10; q");
+  EXPECT_EQ(result.severity, 2);
+  ASSERT_FALSE(result.messages.empty());
+  EXPECT_NE(result.messages.back().find("t.tdf, line 6: more records than RECORDS says"), std::string::npos)
+      << result.messages.back();
+  EXPECT_EQ(FileText(workspace_ / "info" / "t.tdf"), text);
+}
+
 // The moment a lost update needs: another update of the table runs between
 // this one's check that the file is still the one it read and its
 // replacement of the file (here right when its new content is flushed).

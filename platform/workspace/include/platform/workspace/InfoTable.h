@@ -137,6 +137,9 @@ class RecordReader {
   // Splits the next record line into values (one per item); WorkspaceError
   // when the text ends early or the line holds another number of values.
   const std::vector<std::string_view>& Next();
+  // After the last record RECORDS counts: WorkspaceError naming the line
+  // when another record line follows (blank lines at the end are none).
+  void End();
   // The line number of the record last returned, from 1.
   size_t Line() const { return line_ - 1; }
 
