@@ -618,7 +618,10 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
       } else {
         texts.resize(head.records);
         ReadCompactTexts(in, texts.data(), head.records, item, where);
-        for (size_t r = 0; r < head.records; ++r) table.records[r][c] = std::move(texts[r]);
+        for (size_t r = 0; r < head.records; ++r) {
+          CutToItem(item, texts[r]);
+          table.records[r][c] = std::move(texts[r]);
+        }
       }
     }
     if (!in.AtEnd()) throw WorkspaceError(where + ": more bytes than the records hold");
@@ -630,13 +633,16 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   for (size_t r = 0; r < head.records; ++r) {
     const auto& values = reader.Next();
     auto& record = table.records.emplace_back(values.begin(), values.end());
-    // A character value written by hand longer than its item is cut at the width.
-    for (size_t c = 0; c < record.size(); ++c)
-      if (head.items[c].type == 'C' && record[c].size() > static_cast<size_t>(head.items[c].width))
-        record[c] = std::string(CutToWidth(record[c], head.items[c].width));
+    for (size_t c = 0; c < record.size(); ++c) CutToItem(head.items[c], record[c]);
   }
   reader.End();
   return table;
+}
+
+bool CutToItem(const Item& item, std::string& value) {
+  if (item.type != 'C' || value.size() <= static_cast<size_t>(item.width)) return false;
+  value.resize(CutToWidth(value, item.width).size());
+  return true;
 }
 
 std::string ReadWholeFile(const std::filesystem::path& file) { return std::string(WholeFile(file).Text()); }

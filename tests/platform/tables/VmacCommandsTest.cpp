@@ -538,6 +538,23 @@ TEST_F(VmacCommandsTest, ATextTableWithMoreRecordsThanItsHeadSaysIsRefused) {
   EXPECT_EQ(FileText(workspace_ / "info" / "t.tdf"), text);
 }
 
+// A character value longer than its item reads the same from either form
+// of the file: cut at the width, with a warning naming item and record.
+TEST_F(VmacCommandsTest, AValueLongerThanItsItemIsCutInEitherForm) {
+  using namespace std::string_literals;
+  const std::string head = "ITEMS 1\nNAME 2 2 C 0\nRECORDS 1\n";
+  for (const std::string& text : {"INFO 1\n" + head + "abcdef\n", "INFO 2\n" + head + "\x01\x06"s + "abcdef"}) {
+    SCOPED_TRACE(text.substr(0, 6));
+    std::ofstream(workspace_ / "info" / "t.tdf", std::ios::binary | std::ios::trunc) << text;
+    auto result = Run("tables; sel t; &sv v = [show record 1 item NAME]; q");
+    EXPECT_EQ(result.severity, 1);
+    EXPECT_EQ(Var("v"), "ab");
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.front().find("item NAME holds 2 bytes: the value of record 1 was cut"), std::string::npos)
+        << result.messages.front();
+  }
+}
+
 // The moment a lost update needs: another update of the table runs between
 // this one's check that the file is still the one it read and its
 // replacement of the file (here right when its new content is flushed).

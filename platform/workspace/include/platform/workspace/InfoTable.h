@@ -195,6 +195,11 @@ std::string ItemRange(const Item& item);
 std::string_view CutToWidth(std::string_view text, int width, bool* split = nullptr);
 
 // Reads a file whole, in one read where the file system allows.
+// A character value longer than its item (a file written by hand or by
+// another program) is cut at the width, never inside a character. Every
+// reader of either form, text or compact, keeps values so; true when cut.
+bool CutToItem(const Item& item, std::string& value);
+
 std::string ReadWholeFile(const std::filesystem::path& file);
 // Reads a data file given as text (records to add, arcs to generate, points,
 // a projection): a UTF-8 byte-order mark at its start, as editors save one,
