@@ -203,7 +203,9 @@ double KeptNumber(const Item& item, double value) {
 }
 
 bool Fits(const Item& item, double value) {
-  if (item.type == 'I') {
+  // Kept as text: the number in the item's form (N with its decimals) must
+  // take no more characters than the width.
+  if (item.type == 'I' || item.type == 'N') {
     if (!std::isfinite(value)) return false;
     char buffer[kValueBuffer];
     return ShownValueTo(item, value, buffer) - buffer <= item.width;
@@ -225,6 +227,15 @@ std::string ItemRange(const Item& item) {
     range += " to ";
     range.append(digits, '9');
     return range;
+  }
+  if (item.type == 'N') {
+    // The widest values: all nines, with the decimals after a point.
+    const int decimals = std::clamp(item.decimals, 0, 400);
+    const int whole = std::clamp(decimals > 0 ? item.width - decimals - 1 : item.width, 0, 400);
+    const std::string fraction = decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '9') : "";
+    auto nines = [](int n) { return n > 0 ? std::string(static_cast<size_t>(n), '9') : std::string("0"); };
+    std::string range = whole > 1 ? "-" + nines(whole - 1) + fraction : nines(0) + fraction;
+    return range + " to " + nines(whole) + fraction;
   }
   return "beyond single precision";
 }

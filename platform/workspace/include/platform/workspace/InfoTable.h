@@ -181,11 +181,12 @@ std::string ShownValue(const Item& item, double value);
 double KeptNumber(const Item& item, double value);
 // Whether a number (already in the item's form) fits the item: B items of 2
 // bytes hold -32768 to 32767, of 4 bytes -2147483648 to 2147483647; F items of
-// 4 bytes at most the largest single-precision number; I items (whole numbers
-// kept as text) as many characters as their width, the sign included.
+// 4 bytes at most the largest single-precision number; I and N items (numbers
+// kept as text, N with its decimals) as many characters as their width, the
+// sign and the point included.
 bool Fits(const Item& item, double value);
 // What a number item holds, for messages: "-32768 to 32767", "-9999 to 99999"
-// (an I item of width 5), "beyond single precision" is refused.
+// (an I item of width 5), "-99.99 to 999.99" (N 6 2), "beyond single precision" is refused.
 std::string ItemRange(const Item& item);
 
 // The part of a text that a character item of `width` bytes keeps: the whole
