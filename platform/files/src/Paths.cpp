@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -125,7 +126,7 @@ fs::path Resolve(fs::path base, const std::vector<std::string>& parts) {
 }
 
 std::mutex g_mapMutex;
-std::optional<DriveMap> g_map;
+std::shared_ptr<const DriveMap> g_map;
 
 }  // namespace
 
@@ -242,28 +243,37 @@ std::optional<std::string> DriveMap::ReverseThrough(const fs::path& native, bool
 }
 
 void SetDriveMap(const DriveMap& map) {
+  auto fresh = std::make_shared<const DriveMap>(map);
   std::lock_guard lock(g_mapMutex);
-  g_map = map;
+  g_map = std::move(fresh);
 }
 
-const DriveMap& CurrentDriveMap() {
+namespace {
+
+// The map in use now; a map set later replaces it without touching this one.
+std::shared_ptr<const DriveMap> MapNow() {
   std::lock_guard lock(g_mapMutex);
   if (!g_map) {
     const char* spec = std::getenv("VARNELL_DRIVES");
     try {
-      g_map = DriveMap::parse(spec ? spec : "");
+      g_map = std::make_shared<const DriveMap>(DriveMap::parse(spec ? spec : ""));
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument(std::string("VARNELL_DRIVES: ") + e.what());
     }
   }
-  return *g_map;
+  return g_map;
 }
+
+}  // namespace
+
+DriveMap CurrentDriveMap() { return *MapNow(); }
 
 fs::path ToNative(std::string_view windowsPath) {
   std::string_view p = windowsPath;
   if (!p.empty() && p[0] == '/' && (p.size() == 1 || p[1] != '/')) return fs::path(p);
 
-  const DriveMap& map = CurrentDriveMap();
+  const auto current = MapNow();
+  const DriveMap& map = *current;
   auto notFound = [] { platform::rt::Raise(platform::rt::kPathNotFound); };
 
   fs::path base;
@@ -299,7 +309,7 @@ fs::path ToNative(std::string_view windowsPath) {
 std::string ToWindows(const fs::path& native) {
   fs::path abs = native.is_absolute() ? native : fs::current_path() / native;
   fs::path clean = CleanRoot(abs);
-  if (auto shown = CurrentDriveMap().Reverse(clean)) return *shown;
+  if (auto shown = MapNow()->Reverse(clean)) return *shown;
   return clean.string();
 }
 

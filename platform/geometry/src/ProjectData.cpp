@@ -127,7 +127,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
   });
   std::string content;
   try {
-    content = workspace::ReadWholeFile(in);
+    content = workspace::ReadTextFile(in);
   } catch (const std::exception&) {
     throw GeometryError("Cannot open " + in.filename().string());
   }

@@ -118,7 +118,7 @@ class GenerateDialogue : public interp::Dialogue {
       fs::path file = engine.NativePath(input_);
       std::string content;
       try {
-        content = workspace::ReadWholeFile(file);
+        content = workspace::ReadTextFile(file);
       } catch (const std::exception&) {
         throw VmacError("Cannot open " + input_);
       }

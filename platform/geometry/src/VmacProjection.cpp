@@ -47,7 +47,7 @@ Descriptions ReadDescriptions(VmacEngine& engine) {
 }
 
 std::vector<std::string> ReadLines(const fs::path& file) {
-  std::string content = workspace::ReadWholeFile(file);
+  std::string content = workspace::ReadTextFile(file);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= content.size()) {

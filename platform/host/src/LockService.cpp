@@ -151,6 +151,41 @@ std::string DatasetLockService::HeldKey(const std::string& path) const {
   return LockKey(path);
 }
 
+namespace {
+
+// The folder the workspace's hold on a dataset path covers; empty when the
+// path names nothing that exists.
+fs::path HoldFolder(const std::string& path) {
+  std::error_code error;
+  fs::path native;
+  try {
+    native = files::ToNative(path);
+  } catch (const std::exception&) {
+    return {};  // a drive or share that is not mapped: no dataset there
+  }
+  if (fs::is_directory(native, error)) return native;
+  if (fs::is_regular_file(native, error)) return workspace::DatasetFolderOf(native);
+  return {};
+}
+
+}  // namespace
+
+bool DatasetLockService::HoldAsNeeded(Held& held, const std::string& path, short type) {
+  if (type != F_WRLCK) {
+    held.hold.reset();
+    return true;
+  }
+  if (held.hold) return true;
+  fs::path folder = HoldFolder(path);
+  if (folder.empty()) return true;
+  try {
+    held.hold = std::make_unique<workspace::DatasetHold>(folder, 0);
+  } catch (const workspace::WorkspaceError&) {
+    return false;  // another updates it (or it cannot be locked): the lock is refused
+  }
+  return true;
+}
+
 int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
   if (path.empty()) return 0;
   const auto key = LockKey(path);
@@ -158,7 +193,11 @@ int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
   if (auto it = held_.find(key); it != held_.end()) {
     auto types = it->second.types;
     types[given] = typeCode;
-    if (!SetFileLock(it->second.fd, Strongest(types))) return 0;
+    if (!HoldAsNeeded(it->second, path, Strongest(types))) return 0;
+    if (!SetFileLock(it->second.fd, Strongest(types))) {
+      HoldAsNeeded(it->second, path, Strongest(it->second.types));
+      return 0;
+    }
     it->second.types = std::move(types);
     keyOfPath_[given] = key;
     return kLockHeld;
@@ -166,11 +205,13 @@ int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
   if (!FolderReady()) return 0;
   const int fd = OpenLockFile(key);
   if (fd < 0) return 0;
-  if (!SetFileLock(fd, typeCode == kLockRead ? F_RDLCK : F_WRLCK)) {
+  const short type = typeCode == kLockRead ? F_RDLCK : F_WRLCK;
+  Held fresh{fd, {{given, typeCode}}, nullptr};
+  if (!SetFileLock(fd, type) || !HoldAsNeeded(fresh, path, type)) {
     ::close(fd);
     return 0;
   }
-  held_[key] = Held{fd, {{given, typeCode}}};
+  held_[key] = std::move(fresh);
   keyOfPath_[given] = key;
   return kLockHeld;
 }
@@ -183,6 +224,7 @@ int32_t DatasetLockService::ReleaseLock(const std::string& path, int32_t /*typeC
   if (types.erase(rt::LCase(path)) == 0) types.clear();  // not a path it was locked through
   if (!types.empty()) {
     SetFileLock(it->second.fd, Strongest(types));  // what the other paths still need
+    HoldAsNeeded(it->second, path, Strongest(types));
     keyOfPath_.erase(rt::LCase(path));
     return kLockHeld;
   }

@@ -6,8 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -51,6 +56,14 @@ class Fd {
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+std::atomic<double> writeLockWait{10};
+
+// The registry file whose lock file is "<file>.lock".
+fs::path LockedFile(const fs::path& lock) {
+  std::string name = lock.string();
+  return name.size() > 5 ? fs::path(name.substr(0, name.size() - 5)) : lock;
+}
+
 // The exclusive lock of writers: a flock on "<file>.lock". A writer that made
 // the lock file and then refuses the write removes it again; a writer that was
 // waiting on a lock file removed meanwhile takes the lock afresh. A name that
@@ -78,12 +91,28 @@ class WriteLock {
         created_ = fd_ >= 0;
       }
       if (fd_ < 0) throw RegistryError(path_, 0, Errno("cannot open the lock file"));
-      while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+      // A writer that stopped while holding it keeps no other waiting for ever.
+      using Clock = std::chrono::steady_clock;
+      const double wait = writeLockWait.load();
+      const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+      auto pause = std::chrono::microseconds(200);
+      while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
           RegistryError error(path_, 0, Errno("cannot lock"));
           Close();
           throw error;
         }
+        if (Clock::now() >= deadline) {
+          Close();
+          char seconds[32];
+          std::snprintf(seconds, sizeof seconds, "%g", wait);
+          throw RegistryError(LockedFile(path_), 0,
+                              std::string("another process has been writing it for ") + seconds +
+                                  " seconds; the change is not written");
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
       }
       struct stat held {}, named {};
       if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
@@ -140,6 +169,8 @@ std::mutex g_defaultMutex;
 std::unique_ptr<Registry> g_default;
 
 }  // namespace
+
+void SetWriteLockWait(double seconds) { writeLockWait.store(seconds); }
 
 struct Registry::State {
   explicit State(fs::path f) : file(std::move(f)) {}

@@ -177,34 +177,31 @@ KeyPath ParseKeyPath(std::string_view text) {
 }
 
 const Value* Key::Get(std::string_view valueName) const {
-  std::string folded = Fold(valueName);
-  for (const auto& [name, value] : values)
-    if (Fold(name) == folded) return &value;
-  return nullptr;
+  auto it = positions.find(Fold(valueName));
+  return it == positions.end() ? nullptr : &values[it->second].second;
 }
 
 bool Key::Set(std::string_view valueName, const Value& value) {
-  std::string folded = Fold(valueName);
-  for (auto& [name, existing] : values) {
-    if (Fold(name) == folded) {
-      if (existing == value) return false;
-      existing = value;
-      return true;
-    }
+  auto [it, added] = positions.try_emplace(Fold(valueName), values.size());
+  if (added) {
+    values.emplace_back(std::string(valueName), value);
+    return true;
   }
-  values.emplace_back(std::string(valueName), value);
+  Value& existing = values[it->second].second;
+  if (existing == value) return false;
+  existing = value;
   return true;
 }
 
 bool Key::Erase(std::string_view valueName) {
-  std::string folded = Fold(valueName);
-  for (auto it = values.begin(); it != values.end(); ++it) {
-    if (Fold(it->first) == folded) {
-      values.erase(it);
-      return true;
-    }
-  }
-  return false;
+  auto it = positions.find(Fold(valueName));
+  if (it == positions.end()) return false;
+  size_t at = it->second;
+  positions.erase(it);
+  values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
+  for (auto& [folded, index] : positions)
+    if (index > at) --index;
+  return true;
 }
 
 Tree::Tree() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,8 +32,9 @@ KeyPath ParseKeyPath(std::string_view text);
 
 struct Key {
   std::string name;
-  std::vector<std::pair<std::string, Value>> values;        // in the order created
+  std::vector<std::pair<std::string, Value>> values;        // in the order created; changed only below
   std::map<std::string, std::unique_ptr<Key>> children;     // by folded name
+  std::unordered_map<std::string, size_t> positions;        // folded value name -> index in values
 
   const Value* Get(std::string_view valueName) const;
   // Sets or adds a value, keeping an existing name's case; true when it changed.

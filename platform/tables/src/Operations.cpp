@@ -359,8 +359,12 @@ std::string SplitCuts::Warning() const {
 }
 
 size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw CommandError("Cannot read the file " + file.string());
+  std::istringstream in;
+  try {
+    in.str(ws::ReadTextFile(file));
+  } catch (const ws::WorkspaceError&) {
+    throw CommandError("Cannot read the file " + file.string());
+  }
   std::vector<size_t> items;
   for (size_t i = 0; i < table.ItemCount(); ++i)
     if (!table.At(i).item.IsRedefined()) items.push_back(i);

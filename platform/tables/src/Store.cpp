@@ -176,10 +176,43 @@ bool Store::Fresh(Entry& entry) {
   return true;
 }
 
+void Store::Hold(const fs::path& file, const std::string& given) {
+  std::error_code ec;
+  fs::path folder = ws::DatasetFolderOf(file);
+  fs::path canonical = fs::weakly_canonical(folder, ec);
+  std::string key = (ec ? folder : canonical).string();
+  if (holds_.count(key)) return;
+  try {
+    if (holds_.empty()) {
+      holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder));
+      return;
+    }
+    // Holding others, it does not wait for this one: a process holding it
+    // may be waiting for one of ours. When it is busy, all are let go and
+    // taken again in the order of their names, the order every process
+    // waits in, so two never wait for each other.
+    try {
+      holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder, 0));
+      return;
+    } catch (const ws::DatasetBusy&) {
+    }
+    std::vector<std::string> keys{key};
+    for (const auto& held : holds_) keys.push_back(held.first);
+    holds_.clear();
+    std::sort(keys.begin(), keys.end());
+    for (const auto& k : keys) holds_.emplace(k, std::make_unique<ws::DatasetHold>(fs::path(k)));
+  } catch (const ws::DatasetBusy&) {
+    throw CommandError("Table " + given + " is being updated by another process; try again");
+  } catch (const ws::WorkspaceError& e) {
+    throw CommandError("Table " + given + " cannot be read: " + e.what());
+  }
+}
+
 Table& Store::Load(std::string_view name, Reread reread) {
   Location location = Locate(*host_, name);
   auto file = location.Space().FindInfoTable(location.name);
   if (!file) throw CommandError("Table " + location.given + " does not exist");
+  Hold(*file, location.given);
   std::string key = file->lexically_normal().string();
   auto it = entries_.find(key);
   if (it != entries_.end() && (it->second.changed || reread == Reread::No || Fresh(it->second))) {
@@ -215,13 +248,12 @@ Table& Store::Create(std::string_view name, Table table) {
   try {
     ws::CheckOutputPlace(location.folder / location.name, location.given);
     fs::path target = space.InfoTablePathForWriting(location.name);
-    // No other process makes the table between the check and the write.
-    ws::DatasetHold hold(ws::DatasetFolderOf(target));
+    // No other process makes the table between the check and the write,
+    // nor changes it before this command is done with it.
+    Hold(target, location.given);
     if (space.FindInfoTable(location.name)) throw CommandError("Table " + location.given + " already exists");
     version = Write(target, table);
     file = space.FindInfoTable(location.name);
-  } catch (const ws::DatasetBusy&) {
-    throw CommandError("Table " + location.given + " is being made by another process; it is not made");
   } catch (const ws::WorkspaceError& e) {
     throw CommandError("Table " + location.given + " cannot be made: " + e.what());
   }
@@ -310,6 +342,13 @@ std::map<std::string, Store::Entry>::iterator Store::Retire(std::map<std::string
 }
 
 void Store::EndSession(bool outermost) {
+  struct Release {
+    Store& store;
+    bool outermost;
+    ~Release() {
+      if (outermost) store.holds_.clear();
+    }
+  } release{*this, outermost};
   Flush();
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (!it->second.used) it = Retire(it);

@@ -63,8 +63,12 @@ class Store {
   Host* GetHost() const { return host_; }
   // Forgets the tables not used since the last call, after writing them. A
   // table given up while a session may still point at it (read anew, or not
-  // written) lives on until the outermost command ends.
+  // written) lives on until the outermost command ends; so do the holds.
   void EndSession(bool outermost = true);
+  // Ends the holds on the tables' datasets (after a Flush, before another
+  // process is started that may update them). A table changed afterwards is
+  // still checked against its file before it is written.
+  void ReleaseHolds() { holds_.clear(); }
 
   bool Exists(std::string_view name);
   // Loads (or finds already loaded) a table; CommandError when there is none.
@@ -115,11 +119,18 @@ class Store {
   std::optional<Version> Write(const fs::path& file, const Table& table);
   // Whether the file is still the one the entry was read from or last wrote.
   static bool Fresh(Entry& entry);
+  // Holds the dataset of a table file from its read to its write-back (the
+  // outermost EndSession), so that another process waits its turn rather
+  // than changing the table in between. CommandError when it is held
+  // elsewhere longer than the hold waits.
+  void Hold(const fs::path& file, const std::string& given);
   // Takes an entry out of the store, keeping its table alive (see EndSession).
   std::map<std::string, Entry>::iterator Retire(std::map<std::string, Entry>::iterator it);
   Host* host_ = nullptr;
   std::map<std::string, Entry> entries_;  // by file path
   std::vector<std::unique_ptr<Table>> retired_;
+  // The datasets held, by folder (canonical).
+  std::map<std::string, std::unique_ptr<ws::DatasetHold>> holds_;
   // The folders of the tables written since the last Flush: one flush each
   // for all the renames in them.
   ws::FolderFlushes folders_;

@@ -223,6 +223,8 @@ Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std
       }
     } else {
       ws::ReadCompactTexts(in, column.texts.data(), table.rows_, column.item, where);
+      for (size_t r = 0; r < table.rows_; ++r)
+        if (ws::CutToItem(column.item, column.texts[r])) table.NoteCutOnRead(column.item, r);
     }
   }
   if (!in.AtEnd()) throw ws::WorkspaceError(where + ": more bytes than the records hold");
@@ -271,14 +273,10 @@ Table Table::Parse(std::string_view text, const std::string& where) {
     for (size_t c = 0; c < values.size(); ++c) {
       Column& column = table.columns_[c];
       if (!column.IsNumeric()) {
-        // A value written by hand may be longer than its item: it is cut at
-        // the width, never inside a character, and the cut is reported.
-        if (column.item.type == 'C' && values[c].size() > static_cast<size_t>(column.item.width)) {
-          column.texts[r] = ws::CutToWidth(values[c], column.item.width);
-          if (table.cutOnRead_.count++ == 0) table.cutOnRead_ = {1, column.item.name, column.item.width, r + 1};
-          continue;
-        }
+        // A value written by hand may be longer than its item: it is cut
+        // (ws::CutToItem), and the cut is reported.
         column.texts[r] = values[c];
+        if (ws::CutToItem(column.item, column.texts[r])) table.NoteCutOnRead(column.item, r);
         continue;
       }
       double v = 0;
@@ -288,6 +286,7 @@ Table Table::Parse(std::string_view text, const std::string& where) {
       column.numbers[r] = StoredNumber(column.item, v);
     }
   }
+  reader.End();
   return table;
 }
 

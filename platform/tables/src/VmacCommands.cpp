@@ -111,8 +111,11 @@ class TablesDialogue : public platform::interp::Dialogue {
   // Tables changed in this session are written before a directive that may
   // read the workspace: a bracket function other than [show] and [unquote]
   // (which the session answers itself), a script, &describe or &sys.
+  // A program started by &sys may update the tables: their holds end there.
   void BeforeDirective(VmacEngine&, std::string_view directive) override {
-    if (ReadsWorkspace(directive)) Guard([&] { store_.Flush(); });
+    if (!ReadsWorkspace(directive)) return;
+    Guard([&] { store_.Flush(); });
+    if (StartsProgram(directive)) store_.ReleaseHolds();
   }
 
  private:
@@ -126,13 +129,18 @@ class TablesDialogue : public platform::interp::Dialogue {
     engine.SkipInputLine();
   }
 
+  static std::string FirstWord(std::string_view text) {
+    auto words = SplitAtWhitespace(text);
+    std::string word = words.empty() ? std::string() : Lower(words[0]);
+    if (!word.empty() && word.back() == ']') word.pop_back();
+    return word;
+  }
+  static bool StartsProgram(std::string_view directive) {
+    std::string word = FirstWord(directive);
+    return word == "&sys" || word == "&system";
+  }
   static bool ReadsWorkspace(std::string_view directive) {
-    auto firstWord = [](std::string_view text) {
-      auto words = SplitAtWhitespace(text);
-      std::string word = words.empty() ? std::string() : Lower(words[0]);
-      if (!word.empty() && word.back() == ']') word.pop_back();
-      return word;
-    };
+    auto firstWord = [](std::string_view text) { return FirstWord(text); };
     std::string word = firstWord(directive);
     if (word == "&r" || word == "&run" || word == "&describe" || word == "&desc" || word == "&sys" || word == "&system")
       return true;

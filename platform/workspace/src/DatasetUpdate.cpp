@@ -261,8 +261,9 @@ std::atomic<double> holdWait{120};
 
 void SetDatasetHoldWait(double seconds) { holdWait.store(seconds); }
 
-DatasetHold::DatasetHold(const fs::path& folder) {
-  const double waitSeconds = holdWait.load();
+DatasetHold::DatasetHold(const fs::path& folder) : DatasetHold(folder, holdWait.load()) {}
+
+DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds) {
   std::error_code ec;
   fs::path canonical = fs::weakly_canonical(folder, ec);
   key_ = (ec ? folder : canonical).string();

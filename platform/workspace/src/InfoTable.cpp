@@ -203,7 +203,9 @@ double KeptNumber(const Item& item, double value) {
 }
 
 bool Fits(const Item& item, double value) {
-  if (item.type == 'I') {
+  // Kept as text: the number in the item's form (N with its decimals) must
+  // take no more characters than the width.
+  if (item.type == 'I' || item.type == 'N') {
     if (!std::isfinite(value)) return false;
     char buffer[kValueBuffer];
     return ShownValueTo(item, value, buffer) - buffer <= item.width;
@@ -225,6 +227,15 @@ std::string ItemRange(const Item& item) {
     range += " to ";
     range.append(digits, '9');
     return range;
+  }
+  if (item.type == 'N') {
+    // The widest values: all nines, with the decimals after a point.
+    const int decimals = std::clamp(item.decimals, 0, 400);
+    const int whole = std::clamp(decimals > 0 ? item.width - decimals - 1 : item.width, 0, 400);
+    const std::string fraction = decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '9') : "";
+    auto nines = [](int n) { return n > 0 ? std::string(static_cast<size_t>(n), '9') : std::string("0"); };
+    std::string range = whole > 1 ? "-" + nines(whole - 1) + fraction : nines(0) + fraction;
+    return range + " to " + nines(whole) + fraction;
   }
   return "beyond single precision";
 }
@@ -543,6 +554,13 @@ std::optional<size_t> InfoHeadLength(std::string_view text) {
   return pos;
 }
 
+void RecordReader::End() {
+  size_t line = line_;
+  for (size_t pos = pos_; pos < text_.size(); ++line)
+    if (!NextLine(text_, pos).empty())
+      throw WorkspaceError(where_ + ", line " + std::to_string(line) + ": more records than RECORDS says");
+}
+
 const std::vector<std::string_view>& RecordReader::Next() {
   auto fail = [&](const std::string& why) -> WorkspaceError {
     return WorkspaceError(where_ + ", line " + std::to_string(line_) + ": " + why);
@@ -611,7 +629,10 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
       } else {
         texts.resize(head.records);
         ReadCompactTexts(in, texts.data(), head.records, item, where);
-        for (size_t r = 0; r < head.records; ++r) table.records[r][c] = std::move(texts[r]);
+        for (size_t r = 0; r < head.records; ++r) {
+          CutToItem(item, texts[r]);
+          table.records[r][c] = std::move(texts[r]);
+        }
       }
     }
     if (!in.AtEnd()) throw WorkspaceError(where + ": more bytes than the records hold");
@@ -623,15 +644,27 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   for (size_t r = 0; r < head.records; ++r) {
     const auto& values = reader.Next();
     auto& record = table.records.emplace_back(values.begin(), values.end());
-    // A character value written by hand longer than its item is cut at the width.
-    for (size_t c = 0; c < record.size(); ++c)
-      if (head.items[c].type == 'C' && record[c].size() > static_cast<size_t>(head.items[c].width))
-        record[c] = std::string(CutToWidth(record[c], head.items[c].width));
+    for (size_t c = 0; c < record.size(); ++c) CutToItem(head.items[c], record[c]);
   }
+  reader.End();
   return table;
 }
 
+bool CutToItem(const Item& item, std::string& value) {
+  if (item.type != 'C' || value.size() <= static_cast<size_t>(item.width)) return false;
+  value.resize(CutToWidth(value, item.width).size());
+  return true;
+}
+
 std::string ReadWholeFile(const std::filesystem::path& file) { return std::string(WholeFile(file).Text()); }
+
+std::string ReadTextFile(const std::filesystem::path& file) {
+  WholeFile whole(file);
+  std::string_view text = whole.Text();
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return std::string(text);
+}
 
 WholeFile::WholeFile(const std::filesystem::path& file) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -531,6 +531,13 @@ bool Coverage::DeleteTable(std::string_view extension) const {
 }
 
 void DeleteTableFile(const fs::path& file, std::string_view name) {
+  // Never while another process updates the table's dataset.
+  std::optional<DatasetHold> hold;
+  try {
+    hold.emplace(DatasetFolderOf(file));
+  } catch (const DatasetBusy&) {
+    throw DatasetBusy("Cannot delete " + std::string(name) + ": it is being updated by another process; try again");
+  }
   try {
     CheckWritable(file, "delete");
   } catch (const WorkspaceError& e) {
@@ -1056,7 +1063,7 @@ std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datas
   auto path = FindChild(datasetFolder, "prj.tdf");
   if (!path || !IsFile(*path)) return std::nullopt;
   std::vector<std::string> lines;
-  std::istringstream in(ReadWholeFile(*path));
+  std::istringstream in(ReadTextFile(*path));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -72,6 +72,18 @@ TEST_F(PathsTest, ToWindowsUsesTheClosestRoot) {
   EXPECT_EQ(ToNative(ToWindows(c() / "data" / "roads")), c() / "data" / "roads");
 }
 
+// The map a caller took is its own: setting another (here, or on another
+// thread) while the caller still reads it changes nothing under it.
+TEST_F(PathsTest, TheDriveMapTakenStaysWhenAnotherIsSet) {
+  const std::string c = "C=" + (root_ / "c").string() + ";";
+  SetDriveMap(DriveMap::parse(c + "D=" + (root_ / "d").string()));
+  const DriveMap& taken = CurrentDriveMap();
+  SetDriveMap(DriveMap::parse(c + "E=" + (root_ / "e").string()));
+  EXPECT_EQ(taken.Reverse(root_ / "d" / "x"), std::optional<std::string>(R"(D:\x)"));
+  EXPECT_EQ(taken.Reverse(root_ / "e" / "x"), std::nullopt);
+  EXPECT_EQ(CurrentDriveMap().Reverse(root_ / "e" / "x"), std::optional<std::string>(R"(E:\x)"));
+}
+
 TEST_F(PathsTest, AppPathIsTheExecutablesFolderInWindowsForm) {
   fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
   SetDriveMap(DriveMap());

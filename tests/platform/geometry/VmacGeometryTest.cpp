@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -151,6 +153,53 @@ void ExpectEachRefusedChangingNothing(const fs::path& folder, const std::vector<
 // exists: a file that must not exist, a dataset's own file (an INFO table's,
 // a coverage's arc.geo), or a dataset. Each is refused at severity 2 and
 // leaves every byte of the workspace as it was.
+// A data file that an editor saved with a UTF-8 byte-order mark reads as
+// the same file without it, whichever command reads it.
+TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  ws::Workspace space(w.Folder());
+  auto table = [&](const std::string& name, std::vector<ws::Item> items) {
+    ws::InfoTable t;
+    t.items = std::move(items);
+    space.WriteInfoTable(name, t);
+  };
+  table("names", {{"NAME", 8, 8, 'C', 0}, {"H", 4, 5, 'I', 0}});
+  table("heights", {{"H", 4, 5, 'I', 0}, {"NAME", 8, 8, 'C', 0}});
+  const std::vector<std::string> toGeographic = {"OUTPUT", "PROJECTION GEOGRAPHIC", "UNITS DD", "DATUM WGS84",
+                                                 "PARAMETERS", "END"};
+  const std::string prj = "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;  // name, content
+    std::string line;
+    std::vector<std::string> queued;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases{
+      {{{"a.txt", bom + "Willow,9\r\n"}}, "tables; sel names; add from a.txt; q", {},
+       [&] { EXPECT_EQ(space.ReadInfoTable("names").records, (std::vector<std::vector<std::string>>{{"Willow", "9"}})); }},
+      {{{"b.txt", bom + "9,Willow\r\n"}}, "tables; sel heights; add from b.txt; q", {},
+       [&] { EXPECT_EQ(space.ReadInfoTable("heights").records, (std::vector<std::vector<std::string>>{{"9", "Willow"}})); }},
+      {{{"g.txt", bom + "7\r\n0 0\r\n10 0\r\nEND\r\nEND\r\n"}}, "generate gen; input " + Win(w / "g.txt") + "; lines; q", {},
+       [&] {
+         auto arcs = ws::Coverage(w / "gen").ReadArcs();
+         ASSERT_EQ(arcs.size(), 1u);
+         EXPECT_EQ(arcs[0].id, 7);
+       }},
+      {{{"p.txt", "-123 45\n"}, {"p.txt.prj", bom + prj}}, "project file p.txt p2.txt", toGeographic,
+       [&] { EXPECT_TRUE(fs::exists(w / "p2.txt")); }},
+      {{{"q.txt", bom + "-123 45\n"}, {"q.txt.prj", prj}}, "project file q.txt q2.txt", toGeographic,
+       [&] { EXPECT_TRUE(fs::exists(w / "q2.txt")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const auto& [name, content] : c.files) ws::WriteFileAtomically(w / name, content);
+    for (const auto& q : c.queued) engine.PushString(q);
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 0) << Joined(r);
+    c.check();
+  }
+}
+
 TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput) {
   ws::InfoTable t;
   t.items = {{"N", 4, 5, 'B', 0, 0}};

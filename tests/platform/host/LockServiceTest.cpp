@@ -8,10 +8,15 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <future>
 
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/LockService.h"
+#include "platform/interp/VmacEngine.h"
+#include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/Workspace.h"
 
 namespace platform::host {
 namespace {
@@ -92,6 +97,62 @@ TEST_F(LockServiceTest, ADatasetTakesOneLockHoweverItsPathIsWritten) {
     EXPECT_FALSE(mine.Holds(c.held));
     EXPECT_EQ(theirs.SetLock(c.asked, kLockRead), kLockHeld) << c.asked;
   }
+}
+
+// A tool's run and the interpreter's update of one dataset exclude each
+// other: whichever comes second is refused (neither waits here), and the
+// dataset holds the one update whole.
+TEST_F(LockServiceTest, AToolRunAndAnInterpreterUpdateOfOneDatasetExcludeEachOther) {
+  namespace ws = platform::workspace;
+  files::SetDriveMap(files::DriveMap::parse("C=" + (dir_ / "c").string()));
+  const fs::path space = dir_ / "c" / "ws";
+  ws::Workspace::Create(space);
+  ws::Coverage roads = ws::Coverage::Create(space / "roads");
+  ws::InfoTable aat;
+  aat.items = {{"V", 4, 5, 'I', 0, 0}};
+  aat.records = {{"1"}};
+  roads.WriteTable("aat", aat);
+  auto value = [&] { return roads.ReadTable("aat").records.at(0).at(0); };
+  // The update runs on a thread of its own, as in another process.
+  auto update = [&] {
+    int severity = -1;
+    std::thread([&] {
+      interp::VmacEngine engine;
+      interp::LoadVmacExtensions(engine);
+      EXPECT_EQ(engine.Execute("workspace C:\\ws").severity, 0);
+      severity = engine.Execute("tables; sel roads.aat; calc V = V + 1; q").severity;
+    }).join();
+    return severity;
+  };
+  ws::SetDatasetHoldWait(0);
+  DatasetLockService tool(dir_ / "locks");
+  tool.BeginOperation();
+  ASSERT_EQ(tool.SetLock("C:\\ws\\roads", kLockWrite), kLockHeld);
+  EXPECT_EQ(update(), 2);
+  EXPECT_EQ(value(), "1");
+  tool.EndOperation();
+  EXPECT_EQ(update(), 0);
+  EXPECT_EQ(value(), "2");
+
+  // An update going on (its hold taken): the tool's lock is refused until it is done.
+  {
+    std::promise<void> taken, done;
+    std::thread updating([&] {
+      ws::DatasetHold hold(space / "roads");
+      taken.set_value();
+      done.get_future().wait();
+    });
+    taken.get_future().wait();
+    tool.BeginOperation();
+    EXPECT_EQ(tool.SetLock("C:\\ws\\roads", kLockWrite), 0);
+    EXPECT_EQ(tool.SetLock("C:\\ws\\roads", kLockRead), kLockHeld);  // reading only
+    EXPECT_EQ(tool.SetLock("C:\\ws\\roads", kLockWrite), 0);
+    done.set_value();
+    updating.join();
+  }
+  EXPECT_EQ(tool.SetLock("C:\\ws\\roads", kLockWrite), kLockHeld);
+  tool.EndOperation();
+  ws::SetDatasetHoldWait(120);
 }
 
 TEST_F(LockServiceTest, ADatasetLockedThroughTwoPathsHoldsUntilBothAreReleased) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <functional>
 #include <set>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "platform/rt/Error.h"
 
 using namespace platform::registry;
+namespace fs = std::filesystem;
 using platform::registry::testing::TempRegistry;
 
 namespace {
@@ -400,6 +406,43 @@ TEST_F(RegistryTest, ARefusedFileIsLeftAsItWasWithNothingBesideIt) {
   ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
   Registry(file_).SetString(R"(HKCU\x)", "a", "2");
   EXPECT_EQ(Registry(file_).GetString(R"(HKCU\x)", "a"), "2");
+}
+
+}  // namespace
+
+namespace {
+
+// A writer that stopped holding the lock keeps another waiting only a while:
+// the write is then refused naming the registry file, and the file is as it was.
+TEST_F(RegistryTest, AWriteWaitsABoundedTimeForAnotherWriter) {
+  Put("VARNELL REGISTRY 1\n[HKEY_CURRENT_USER\\Software\\Varnell]\n\"a\"=\"1\"\n");
+  const std::string before = Get();
+  fs::path lockFile = file_;
+  lockFile += ".lock";
+  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  // The stopped writer goes after a few seconds (a write that waited for ever would then go on).
+  std::thread stopped([fd] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ::close(fd);
+  });
+  SetWriteLockWait(0.5);
+  Registry reg(file_);
+  std::string message;
+  try {
+    reg.SetString("HKCU\\Software\\Varnell", "a", "2");
+  } catch (const RegistryError& e) {
+    message = e.what();
+  }
+  SetWriteLockWait(10);
+  stopped.join();
+  EXPECT_EQ(message.rfind(file_.string() + ": ", 0), 0u) << message;
+  EXPECT_NE(message.find("another process"), std::string::npos) << message;
+  EXPECT_EQ(Get(), before);
+  // Once it is gone, the write goes through.
+  reg.SetString("HKCU\\Software\\Varnell", "a", "2");
+  EXPECT_EQ(reg.GetString("HKCU\\Software\\Varnell", "a"), "2");
 }
 
 }  // namespace

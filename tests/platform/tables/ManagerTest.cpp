@@ -447,6 +447,40 @@ TEST_F(ManagerTest, NumberItemsRefuseValuesTheyCannotHold) {
   EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767", "99999999", "9"}));
 }
 
+// An N item keeps its number as text with its decimals: a value whose text
+// is wider than the item (the point and the sign among its characters) is
+// refused as for an I item, naming item and record, and changes nothing.
+TEST_F(ManagerTest, NItemsRefuseValuesWiderThanTheirWidth) {
+  struct Case {
+    const char* statement;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"calc n62 = 12345.678", "Item n62 cannot hold 12345.678 (-99.99 to 999.99) in record 1"},
+      {"calc n62 = 999.999", "Item n62 cannot hold 999.999 (-99.99 to 999.99) in record 1"},  // shown 1000.00
+      {"calc n62 = 123456789.5", "Item n62 cannot hold 123456789.5 (-99.99 to 999.99) in record 1"},
+      {"calc n62 = 0 - 100", "Item n62 cannot hold -100 (-99.99 to 999.99) in record 1"},
+      {"calc n83 = 0 - 12345.679", "Item n83 cannot hold -12345.679 (-999.999 to 9999.999) in record 1"},
+      {"add from wide.txt", "Line 1 of wide.txt: Item n62 cannot hold 12345.68 (-99.99 to 999.99)"},
+  };
+  const std::vector<std::vector<std::string>> records{{"1.50", "2.000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    MakeTable("ns", {"n62 6 8 N 2", "n83 8 10 N 3"}, records);
+    std::ofstream(workspace_ / "wide.txt", std::ios::binary) << "12345.68,0\n";
+    messages_.clear();
+    EXPECT_EQ(Run({std::string("sel ns; ") + c.statement, "q"}), 2);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(c.error), std::string::npos) << messages_[0];
+    EXPECT_EQ(Read("ns").records, records);
+  }
+  // The widest values are held.
+  EXPECT_EQ(Run({"sel ns; calc n62 = 999.99; calc n83 = 0 - 999.999; q"}), 0);
+  EXPECT_EQ(Read("ns").records[0], (std::vector<std::string>{"999.99", "-999.999"}));
+  EXPECT_EQ(Run({"sel ns; calc n62 = 0 - 99.99; calc n83 = 9999.999; q"}), 0);
+  EXPECT_EQ(Read("ns").records[0], (std::vector<std::string>{"-99.99", "9999.999"}));
+}
+
 // A character value longer than its item is cut at the item's width, never
 // inside a UTF-8 character: one that does not fit whole is left out, with a
 // warning; wherever values are cut (add from, calc, merge).

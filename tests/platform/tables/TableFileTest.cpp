@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "TempFolder.h"
 #include "platform/tables/Table.h"
@@ -156,6 +157,41 @@ TEST(TableFile, RefusesMalformedFilesWithTheLine) {
       ADD_FAILURE() << c.text;
     } catch (const ws::WorkspaceError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.error)) << c.text;
+    }
+  }
+}
+
+// Both readers of the text form hold a table to its RECORDS line: fewer
+// record lines and more are refused naming the file and the line; blank
+// lines at the end are no records.
+TEST(TableFile, BothReadersRefuseAnotherNumberOfRecordsThanTheHeadSays) {
+  const std::string head = "INFO 1\nITEMS 1\nKEY 4 5 I 0\n";
+  struct Case {
+    std::string text;
+    std::string error;  // empty: read
+  };
+  const std::vector<Case> cases{
+      {head + "RECORDS 2\n1\n", "t.tdf, line 6: fewer records than RECORDS says"},
+      {head + "RECORDS 1\n1\n2\n3\n", "t.tdf, line 6: more records than RECORDS says"},
+      {head + "RECORDS 1\n1\n\n\n3\n", "t.tdf, line 8: more records than RECORDS says"},
+      {head + "RECORDS 1\n1\r\n\r\n\n", ""},
+  };
+  using Reader = std::function<size_t(const std::string&)>;
+  const std::vector<std::pair<std::string, Reader>> readers{
+      {"table manager", [](const std::string& text) { return Table::Parse(text, "t.tdf").Rows(); }},
+      {"workspace", [](const std::string& text) { return ws::InfoTable::Parse(text, "t.tdf").records.size(); }},
+  };
+  for (const auto& [name, read] : readers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(name + ": " + c.text);
+      try {
+        size_t rows = read(c.text);
+        EXPECT_TRUE(c.error.empty()) << "read " << rows << " records";
+        EXPECT_EQ(rows, 1u);
+      } catch (const ws::WorkspaceError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(c.error));
+        EXPECT_FALSE(c.error.empty()) << e.what();
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "TablesTestSupport.h"
@@ -442,6 +443,118 @@ TEST_F(VmacCommandsTest, ProcessesUpdatingOneTableAtOnceLoseNoUpdate) {
   }
 }
 
+// Seven processes add 1 to one table 50 times each: each waits its turn
+// from its read to its write-back, so every run counts and none is refused.
+TEST_F(VmacCommandsTest, SevenProcessesIncrementingOneTableAreAllCounted) {
+  MakeTable("cnt", {"N 8 9 I 0"}, {{"0"}});
+  const int processes = 7, runs = 50;
+  auto outcomes = InProcesses(processes, runs, "tables; sel cnt; calc N = N + 1; q", root_);
+  ASSERT_EQ(outcomes.size(), static_cast<size_t>(processes * runs));
+  for (const auto& o : outcomes) EXPECT_EQ(o, "0 ") << o;
+  EXPECT_EQ(Column("cnt", "N"), (std::vector<std::string>{"350"}));
+}
+
+// Holds a dataset folder on a thread of its own until the object goes, as
+// another process updating it would.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const fs::path& folder) {
+    std::promise<void> taken;
+    auto ready = taken.get_future();
+    thread_ = std::thread([this, folder, &taken] {
+      ws::DatasetHold hold(folder);
+      taken.set_value();
+      release_.get_future().wait();
+    });
+    ready.wait();
+  }
+  ~HeldElsewhere() {
+    release_.set_value();
+    thread_.join();
+  }
+
+ private:
+  std::promise<void> release_;
+  std::thread thread_;
+};
+
+// Every command that deletes a dataset or a table waits for another's
+// update of it, and is refused when that goes on past the wait: nothing is
+// deleted under it.
+TEST_F(VmacCommandsTest, DeletingCommandsWaitForAnUpdateOfTheDataset) {
+  struct Case {
+    std::string line;
+    std::string held;     // the dataset folder held, relative to the workspace
+    std::string checked;  // what must still be there, relative to the workspace
+  };
+  const std::vector<Case> cases{
+      {"kill roads", "roads", "roads"},
+      {"kill roads all", "roads", "roads"},
+      {"kill elev", "elev", "elev"},
+      {"killinfo t", "info", "info/t.tdf"},
+      {"killinfo roads.aat", "roads", "roads/aat.tdf"},
+      {"killinfo lakes.aat", "lakes", "info/lakes.aat.tdf"},
+      {"tables; kill t; q", "info", "info/t.tdf"},
+  };
+  ws::SetDatasetHoldWait(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const char* dataset : {"roads", "lakes", "elev"}) fs::remove_all(workspace_ / dataset);
+    MakeTable("lakes.aat", {"V 4 5 I 0"}, {{"1"}});  // stand-alone: made before its coverage
+    ws::Coverage::Create(workspace_ / "lakes");
+    ws::Coverage::Create(workspace_ / "roads");
+    ws::Grid grid;
+    grid.ncols = grid.nrows = 1;
+    grid.cells = {1.0};
+    grid.Write(workspace_ / "elev");
+    MakeTable("t", {"V 4 5 I 0"}, {{"1"}});
+    MakeTable("roads.aat", {"V 4 5 I 0"}, {{"1"}});
+    interp::CommandResult result;
+    {
+      HeldElsewhere other(workspace_ / c.held);
+      result = Run(c.line);
+    }
+    EXPECT_EQ(result.severity, 2);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.back().find("being updated by another process"), std::string::npos) << result.messages.back();
+    EXPECT_TRUE(fs::exists(workspace_ / c.checked));
+    // Once the other is done, the command deletes it.
+    EXPECT_EQ(Run(c.line).severity, 0);
+    EXPECT_FALSE(fs::exists(workspace_ / c.checked));
+  }
+  ws::SetDatasetHoldWait(120);
+}
+
+// A hand-written table with more record lines than its RECORDS line says is
+// refused naming the file and the line, and left as it is.
+TEST_F(VmacCommandsTest, ATextTableWithMoreRecordsThanItsHeadSaysIsRefused) {
+  const std::string text = "INFO 1\nITEMS 1\nKEY 4 5 I 0\nRECORDS 1\n1\n2\n3\n";
+  std::ofstream(workspace_ / "info" / "t.tdf", std::ios::binary) << text;
+  auto result = Run("tables; sel t; calc KEY = KEY * 10; q");
+  EXPECT_EQ(result.severity, 2);
+  ASSERT_FALSE(result.messages.empty());
+  EXPECT_NE(result.messages.back().find("t.tdf, line 6: more records than RECORDS says"), std::string::npos)
+      << result.messages.back();
+  EXPECT_EQ(FileText(workspace_ / "info" / "t.tdf"), text);
+}
+
+// A character value longer than its item reads the same from either form
+// of the file: cut at the width, with a warning naming item and record.
+TEST_F(VmacCommandsTest, AValueLongerThanItsItemIsCutInEitherForm) {
+  using namespace std::string_literals;
+  const std::string head = "ITEMS 1\nNAME 2 2 C 0\nRECORDS 1\n";
+  for (const std::string& text : {"INFO 1\n" + head + "abcdef\n", "INFO 2\n" + head + "\x01\x06"s + "abcdef"}) {
+    SCOPED_TRACE(text.substr(0, 6));
+    std::ofstream(workspace_ / "info" / "t.tdf", std::ios::binary | std::ios::trunc) << text;
+    auto result = Run("tables; sel t; &sv v = [show record 1 item NAME]; q");
+    EXPECT_EQ(result.severity, 1);
+    EXPECT_EQ(Var("v"), "ab");
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.front().find("item NAME holds 2 bytes: the value of record 1 was cut"), std::string::npos)
+        << result.messages.front();
+  }
+}
+
 // The moment a lost update needs: another update of the table runs between
 // this one's check that the file is still the one it read and its
 // replacement of the file (here right when its new content is flushed).
@@ -469,7 +582,7 @@ TEST_F(VmacCommandsTest, AnUpdateBetweenAnotherUpdatesCheckAndItsWriteIsRefused)
   EXPECT_EQ(Column("t", "N"), (std::vector<std::string>{std::to_string(expected)}));
   EXPECT_EQ(result.severity, 0);
   ASSERT_EQ(other.severity, 2);
-  EXPECT_EQ(other.messages.back(), "Table t is being updated by another process; it is not written");
+  EXPECT_EQ(other.messages.back(), "Table t is being updated by another process; try again");
 }
 
 

@@ -64,6 +64,21 @@ TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
 
 // A character value is cut at the item's width, never inside a UTF-8
 // character; bytes that are no UTF-8 are cut where the width falls.
+// The reader keeps its own copy of the name it reports lines under: a name
+// made for the call is gone by the time a bad line is read.
+TEST(InfoTable, TheRecordReaderOwnsTheNameItReportsUnder) {
+  const std::string text = "INFO 1\nITEMS 2\nA 4 5 I 0\nB 4 5 I 0\nRECORDS 2\n1\t2\n3\n";
+  InfoHead head = ParseInfoHead(text, "made.tdf");
+  RecordReader reader(text, head, std::string("made") + ".tdf");
+  EXPECT_THAT(reader.Next(), ElementsAre("1", "2"));
+  try {
+    reader.Next();
+    ADD_FAILURE() << "a line of one value is read";
+  } catch (const WorkspaceError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("made.tdf"));
+  }
+}
+
 TEST(InfoTable, CharacterValuesAreCutBeforeACharacterThatDoesNotFit) {
   struct Case {
     std::string text;

@@ -56,9 +56,10 @@ class DriveMap {
 
 // The process-wide drive map. The default comes from VARNELL_DRIVES (a bad value
 // throws std::invalid_argument naming the variable); without it C: is "/".
-// Tests set their own map; set it before other threads use paths.
+// Tests set their own map. The map given out is the caller's own: a map set
+// later, on any thread, does not change it.
 void SetDriveMap(const DriveMap& map);
-const DriveMap& CurrentDriveMap();
+DriveMap CurrentDriveMap();
 
 // The Linux path of a Windows-form path. Each existing component is found
 // without regard to case; the rest is kept as given. A Linux absolute path

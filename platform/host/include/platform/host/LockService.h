@@ -10,11 +10,20 @@
 // is compared without regard to case. So "C:\data\soils", "c:/DATA/./soils\",
 // the same folder through another drive letter or a share, or through a link,
 // all take one lock.
+//
+// A WRITE or SCHEMAWRITE lock on a dataset that exists also takes the
+// workspace's hold on it (DatasetHold, platform/workspace/DatasetUpdate.h,
+// without waiting): the interpreter's commands that update the dataset wait
+// for the tool's run, and a lock is refused while one of them is updating
+// it. Like that hold, such a lock is released on the thread that took it.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::host {
 
@@ -68,7 +77,11 @@ class DatasetLockService {
   struct Held {
     int fd = -1;
     std::map<std::string, int32_t> types;  // lower-cased path as given -> its lock type
+    std::unique_ptr<workspace::DatasetHold> hold;  // while a type is a write
   };
+  // Takes or ends the workspace's hold as the lock's strongest type needs;
+  // false when another holds the dataset.
+  static bool HoldAsNeeded(Held& held, const std::string& path, short type);
   std::map<std::string, Held> held_;              // lock key -> its lock
   std::map<std::string, std::string> keyOfPath_;  // lower-cased path as given -> lock key
   bool active_ = false;

@@ -43,6 +43,10 @@ inline constexpr int kRegistryErrorNumber = 75;
 // Throws platform::rt::RuntimeError(kRegistryErrorNumber, error.what(), "Registry").
 [[noreturn]] void RaiseRuntimeError(const RegistryError& error);
 
+// How long a write waits for another process's write of the same file
+// before it is refused (10 seconds unless set; 0 refuses at once).
+void SetWriteLockWait(double seconds);
+
 class Registry {
  public:
   explicit Registry(std::filesystem::path file);

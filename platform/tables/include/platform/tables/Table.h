@@ -86,7 +86,7 @@ class Table {
   // The compact form, piece by piece (the columns' own bytes where they can be).
   void WriteCompact(const ws::ByteSink& sink) const;
 
-  // Character values of a text-form file longer than their item's width,
+  // Character values of a file (either form) longer than their item's width,
   // cut at the width when the file was read (Parse, Read): how many, and the
   // first one's item and record (from 1), for the reader's warning.
   struct ReadCuts {
@@ -148,6 +148,10 @@ class Table {
   // first lookup in a wide table, kept as items are appended, dropped when
   // items move.
   void ForgetIndex() const;
+  // Counts a value cut on reading (row from 0).
+  void NoteCutOnRead(const ws::Item& item, size_t row) {
+    if (cutOnRead_.count++ == 0) cutOnRead_ = {1, item.name, item.width, row + 1};
+  }
   std::vector<Column> columns_;
   ReadCuts cutOnRead_;
   size_t rows_ = 0;

@@ -99,6 +99,8 @@ class DatasetBusy : public WorkspaceError {
 class DatasetHold {
  public:
   explicit DatasetHold(const fs::path& folder);
+  // Waits at most waitSeconds (0: refuses at once when another holds it).
+  DatasetHold(const fs::path& folder, double waitSeconds);
   ~DatasetHold();
   DatasetHold(const DatasetHold&) = delete;
   DatasetHold& operator=(const DatasetHold&) = delete;

@@ -137,13 +137,16 @@ class RecordReader {
   // Splits the next record line into values (one per item); WorkspaceError
   // when the text ends early or the line holds another number of values.
   const std::vector<std::string_view>& Next();
+  // After the last record RECORDS counts: WorkspaceError naming the line
+  // when another record line follows (blank lines at the end are none).
+  void End();
   // The line number of the record last returned, from 1.
   size_t Line() const { return line_ - 1; }
 
  private:
   std::string_view text_;
   size_t pos_, line_, items_;
-  const std::string& where_;
+  std::string where_;  // its own: the caller's text may be gone before the reader
   std::vector<std::string_view> values_;
   // One buffer per escaped value of the line. A deque: adding a buffer for
   // the line's next escaped value must not move the ones the views of its
@@ -178,11 +181,12 @@ std::string ShownValue(const Item& item, double value);
 double KeptNumber(const Item& item, double value);
 // Whether a number (already in the item's form) fits the item: B items of 2
 // bytes hold -32768 to 32767, of 4 bytes -2147483648 to 2147483647; F items of
-// 4 bytes at most the largest single-precision number; I items (whole numbers
-// kept as text) as many characters as their width, the sign included.
+// 4 bytes at most the largest single-precision number; I and N items (numbers
+// kept as text, N with its decimals) as many characters as their width, the
+// sign and the point included.
 bool Fits(const Item& item, double value);
 // What a number item holds, for messages: "-32768 to 32767", "-9999 to 99999"
-// (an I item of width 5), "beyond single precision" is refused.
+// (an I item of width 5), "-99.99 to 999.99" (N 6 2), "beyond single precision" is refused.
 std::string ItemRange(const Item& item);
 
 // The part of a text that a character item of `width` bytes keeps: the whole
@@ -192,7 +196,16 @@ std::string ItemRange(const Item& item);
 std::string_view CutToWidth(std::string_view text, int width, bool* split = nullptr);
 
 // Reads a file whole, in one read where the file system allows.
+// A character value longer than its item (a file written by hand or by
+// another program) is cut at the width, never inside a character. Every
+// reader of either form, text or compact, keeps values so; true when cut.
+bool CutToItem(const Item& item, std::string& value);
+
 std::string ReadWholeFile(const std::filesystem::path& file);
+// Reads a data file given as text (records to add, arcs to generate, points,
+// a projection): a UTF-8 byte-order mark at its start, as editors save one,
+// is passed over. Every reader of such files reads them through here.
+std::string ReadTextFile(const std::filesystem::path& file);
 
 // A file's content read whole into one buffer that is not first filled with
 // zeros (as a std::string would be). WorkspaceError when it cannot be read.
