@@ -276,6 +276,16 @@ TEST_F(VmacTest, TextAndItemFunctions) {
       {"[listunique soils -poly ws_id]", "0 1 2"},
       {"[listfile *.tmp -info]", "dflow.tmp"},
       {"[length [quote [upcase ab]]]", "2"},
+      // [quote] adds one pair: a quoted argument is the argument without its quotes.
+      {"[quote 'a b']", "'a b'"},
+      {"[quote '']", "''"},
+      // Every letter that has a case, as names fold.
+      {"[upcase río]", "RÍO"},
+      {"[locase RÍO ÆSIR]", "río æsir"},
+      {"[upcase σοφός]", "ΣΟΦΌΣ"},
+      {"[upcase \xe2\x84\xaa]", "K"},  // the Kelvin sign folds to k
+      {"[locase \xe2\x84\xaa]", "k"},
+      {"[upcase ǆ]", "Ǆ"},
   };
   for (const Case& c : cases) EXPECT_EQ(Value(c.expression), c.value) << c.expression;
 
@@ -708,8 +718,8 @@ TEST_F(VmacTest, DeepNestingIsAnErrorNotACrash) {
 TEST_F(VmacTest, ControlCharactersAreRefused) {
   std::vector<std::string> calls;
   engine_->RegisterCommand("copy", [&](VmacEngine&, const CommandCall& call) { calls.push_back(call.rest); });
-  WriteFile("ws1/names.txt", std::string("ro\x02" "ads\n", 6));
-  ASSERT_EQ(Run("&sv u = [open names.txt st -read]; &sv n = [read %u% st]").severity, 0);
+  // A value that no statement could have set (a command may set any).
+  engine_->SetVariable("n", std::string("ro\x02" "ads", 5));
   struct Case {
     std::string line;
     const char* message;
@@ -732,6 +742,63 @@ TEST_F(VmacTest, ControlCharactersAreRefused) {
   // A tab is a blank.
   EXPECT_EQ(Run("copy\troads\tnew").severity, 0);
   EXPECT_THAT(calls, ElementsAre("roads\tnew"));
+}
+
+// A function's result is text: it is put into the statement as it is and is
+// never read again for functions, variables or operators. Each result below
+// is stored by &sv and shown by &type unchanged; nothing in it runs, so no
+// file is emptied.
+TEST_F(VmacTest, FunctionResultsAreText) {
+  const std::vector<std::string> texts = {
+      "[open keep.txt s -write]", "Plot [A] north", "%x% & 'q' \"d\" ]", "a = b", "it's [calc 1 + 1]", "1 + 2",
+  };
+  std::string lines, table = "INFO 1\nITEMS 1\nNOTE 40 40 C 0\nRECORDS " + std::to_string(texts.size()) + "\n";
+  for (const std::string& t : texts) {
+    lines += t + "\r\n";
+    table += t + "\n";
+  }
+  WriteFile("ws1/keep.txt", "kept\r\n");
+  WriteFile("ws1/evil.txt", lines);
+  WriteFile("ws1/info/remarks.tdf", table);
+  fs::create_directory(root_ / "ws1" / "odd");
+  WriteFile("ws1/odd/%x%&[open].txt", "");
+  engine_->SetVariable("held", "[open keep.txt s -write]");
+  engine_->SelectTable("remarks");
+  ASSERT_EQ(Run("&sv u = [open evil.txt st -read]").severity, 0);
+
+  struct Case {
+    std::string function;
+    std::string result;
+  };
+  std::vector<Case> cases;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    WriteFile("ws1/line" + std::to_string(i) + ".txt", texts[i] + "\r\n");
+    cases.push_back({"[read [open line" + std::to_string(i) + ".txt st -read] st]", texts[i]});
+    cases.push_back({"[show record " + std::to_string(i + 1) + " item note]", texts[i]});
+  }
+  cases.push_back({"[value held]", "[open keep.txt s -write]"});
+  cases.push_back({"[unquote '[open keep.txt s -write]']", "[open keep.txt s -write]"});
+  cases.push_back({"[listfile C:\\ws1\\odd\\* -file]", "%x%&[open].txt"});
+  cases.push_back({"[entryname [listfile C:\\ws1\\odd\\* -file]]", "%x%&[open].txt"});
+  for (const Case& c : cases) {
+    auto stored = Run("&sv v = " + c.function);
+    EXPECT_EQ(stored.severity, 0) << c.function << ": " << (stored.messages.empty() ? "" : stored.messages[0]);
+    EXPECT_EQ(Var("v"), c.result) << c.function;
+    auto shown = Run("&type " + c.function);
+    EXPECT_EQ(shown.severity, 0) << c.function;
+    EXPECT_THAT(shown.messages, ElementsAre(c.result)) << c.function;
+  }
+  // A function's result names no command or function either.
+  EXPECT_EQ(Run("&sv u = [open evil.txt st -read]; [read %u% st]").severity, 2);
+  EXPECT_EQ(Run("&sv u = [open evil.txt st -read]; &sv v = [[unquote open] keep.txt s -write]").severity, 2);
+  EXPECT_EQ(ReadFile("ws1/keep.txt"), "kept\r\n");
+  EXPECT_EQ(ReadFile("ws1/evil.txt"), lines);
+  // Written text is still code: a function inside written quotes is not run,
+  // outside them it is, and its result is an operand.
+  EXPECT_EQ(Value("[calc 1 + 2] * 2"), "6");
+  EXPECT_EQ(Value("'[calc 1 + 2]'"), "'[calc 1 + 2]'");
+  EXPECT_EQ(Run("&if [unquote 'a = b'] = 'a = b' &then &sv y = same").severity, 0);
+  EXPECT_EQ(Var("y"), "same");
 }
 
 // Memory running out in a command is the statement's error (severity 2), like
