@@ -730,6 +730,11 @@ TEST_F(VmacTest, ControlCharactersAreRefused) {
       {"copy roads\x7f new", "A statement cannot hold a control character (code 127 at position 11)"},
       {"&sv x = [exists \x01roads -cover]", "A statement cannot hold a control character (code 1 at position 17)"},
       {"copy %n% new", "A statement cannot hold a control character (code 2 at position 8)"},
+      // After substitution in every directive too, from a variable or a function.
+      {"&type %n%", "A statement cannot hold a control character (code 2 at position 3)"},
+      {"&sv y = %n%", "A statement cannot hold a control character (code 2 at position 7)"},
+      {"&type [value n]", "A statement cannot hold a control character (code 2 at position 3)"},
+      {"&if %n% = x &then &type no", "A statement cannot hold a control character (code 2 at position 3)"},
       {"&describe 'ro\tads'", "A path cannot hold a control character"},
       {"&r 'ro\tads'", "A path cannot hold a control character"},
   };
@@ -799,6 +804,45 @@ TEST_F(VmacTest, FunctionResultsAreText) {
   EXPECT_EQ(Value("'[calc 1 + 2]'"), "'[calc 1 + 2]'");
   EXPECT_EQ(Run("&if [unquote 'a = b'] = 'a = b' &then &sv y = same").severity, 0);
   EXPECT_EQ(Var("y"), "same");
+}
+
+// Parentheses, signs and "not" nest 200 deep in &if and [calc], as in the
+// table commands; a chain of operators is as long as the statement allows.
+TEST_F(VmacTest, ExpressionLimits) {
+  auto nested = [](int depth, const char* inner) {
+    return std::string(static_cast<size_t>(depth), '(') + inner + std::string(static_cast<size_t>(depth), ')');
+  };
+  auto signs = [](int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += "- ";
+    return s;
+  };
+  std::string chain = "1";
+  for (int i = 1; i < 3001; ++i) chain += " + 1";
+  struct Case {
+    std::string line;
+    int severity;
+  };
+  const Case cases[] = {
+      {"&sv x = [calc " + nested(200, "7") + "]", 0},
+      {"&sv x = [calc " + nested(201, "7") + "]", 2},
+      {"&if " + nested(200, "7 = 7") + " &then &sv x = 7", 0},
+      {"&if " + nested(201, "7 = 7") + " &then &sv x = 7", 2},
+      {"&sv x = [calc " + signs(200) + "7]", 0},
+      {"&sv x = [calc " + signs(201) + "7]", 2},
+      {"&sv x = [calc " + chain + "]", 0},
+      {"&if " + chain + " = 3001 &then &sv x = 3001", 0},
+  };
+  for (const Case& c : cases) {
+    engine_->DeleteVariable("x");
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, c.severity) << c.line.substr(0, 60);
+    if (c.severity == 0) {
+      EXPECT_THAT(Var("x"), testing::AnyOf("7", "3001")) << c.line.substr(0, 60);
+    } else {
+      EXPECT_THAT(r.messages, ElementsAre("Expression nested too deeply")) << c.line.substr(0, 60);
+    }
+  }
 }
 
 // Memory running out in a command is the statement's error (severity 2), like
@@ -930,6 +974,10 @@ TEST_F(VmacTest, MessagesShowControlCharactersEscaped) {
   });
   r = Run("says end");
   EXPECT_THAT(r.messages, ElementsAre("tab\\x09here\\x0D\\x0A\\x7F \xc3\xa9\xe2\x80\x94\xc4\x80 end", "bell\\x07"));
+  // A C1 control byte that is no part of a UTF-8 character is escaped too; the
+  // same byte inside one ("\xc4\x9b") is kept.
+  engine_->RegisterCommand("raw", [](VmacEngine& e, const CommandCall&) { e.Message("1\x9b[31m2 \xc4\x9b \xe2\x9b"); });
+  EXPECT_THAT(Run("raw").messages, ElementsAre("1\\x9B[31m2 \xc4\x9b \xe2\\x9B"));
 }
 
 // [show convertdrive2unc] answers the network path through the share that
