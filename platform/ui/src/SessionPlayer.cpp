@@ -142,17 +142,17 @@ Control& ResolveControl(std::string_view target) {
 }
 
 std::string OneLine(std::string text) {
-  // Line by line, so the lines of a long prompt stay lines; every other
+  // Line ends and tabs (between a grid's cells) stay, CRs go; every other
   // control byte is escaped.
+  std::erase(text, '\r');
   std::string out;
   size_t from = 0;
   while (true) {
-    size_t end = text.find('\n', from);
-    std::string_view line = std::string_view(text).substr(from, end == std::string::npos ? std::string::npos : end - from);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out += platform::rt::EscapeControls(line);
+    size_t end = text.find_first_of("\n\t", from);
+    std::string_view part = std::string_view(text).substr(from, end == std::string::npos ? std::string::npos : end - from);
+    out += platform::rt::EscapeControls(part);
     if (end == std::string::npos) return out;
-    out += '\n';
+    out += text[end];
     from = end + 1;
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/workspace/InfoTable.h"
 
 #include "platform/workspace/TableFile.h"
+#include "platform/rt/Shown.h"
 
 #include <algorithm>
 #include <cctype>
@@ -183,7 +184,7 @@ void Item::Check() const {
 
 void CheckNewItemName(std::string_view name) {
   if (name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos)
-    throw WorkspaceError("Invalid item name '" + std::string(name) +
+    throw WorkspaceError("Invalid item name '" + rt::ShownToken(name) +
                          "': a name holds no \"/\" or \"\\\", and is not \".\" or \"..\"");
 }
 
@@ -328,8 +329,8 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
   auto& cell = records.at(record).at(item);
   if (it.IsNumeric()) {
     auto number = ParseNumberBlankAsZero(value);
-    if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + std::string(value) + "'");
-    if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + std::string(value));
+    if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + rt::ShownToken(value) + "'");
+    if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + rt::ShownToken(value));
     cell = FormatValue(it, *number);
   } else if (it.type == 'C') {
     cell = std::string(CutToWidth(value, it.width));
