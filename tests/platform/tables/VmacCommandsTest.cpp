@@ -333,6 +333,32 @@ TEST_F(VmacCommandsTest, ExpressionsNestAsDeepAsTheInterpretersOwn) {
   }
 }
 
+// A record's value that [show record] gives is text in the table manager's
+// statements and in the directives among them: it is shown as it is, and the
+// function it seems to hold never runs.
+TEST_F(VmacCommandsTest, ARecordsValueIsTextNeverCode) {
+  MakeTable("notes", {"NOTE 40 40 C 0"}, {{"[open precious.txt s -write]"}, {"Plot [A] north"}});
+  std::ofstream(workspace_ / "precious.txt", std::ios::binary) << "precious\r\n";
+  struct Case {
+    std::string statement;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"listoutput note [show record 1 item NOTE]", "[open precious.txt s -write]"},
+      {"listoutput note [show record 2 item NOTE]", "Plot [A] north"},
+      {"&type [show record 1 item NOTE]", "[open precious.txt s -write]"},
+      {"&type [show record 2 item NOTE]", "Plot [A] north"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    auto result = Run("tables", {"sel notes", c.statement, "q"});
+    EXPECT_EQ(result.severity, 0);
+    EXPECT_NE(std::find(result.messages.begin(), result.messages.end(), c.message), result.messages.end())
+        << (result.messages.empty() ? "" : result.messages.back());
+    EXPECT_EQ(FileText(workspace_ / "precious.txt"), "precious\r\n");
+  }
+}
+
 // A number a message shows is in plain decimal notation, as the files write
 // numbers: never "6.805646932770577e+38".
 TEST_F(VmacCommandsTest, NumbersInMessagesHaveNoExponent) {
