@@ -168,7 +168,7 @@ std::string Item::Definition() const {
 }
 
 void Item::Check() const {
-  auto fail = [this](const std::string& why) { throw WorkspaceError("Item " + name + ": " + why); };
+  auto fail = [this](const std::string& why) { throw WorkspaceError("Item " + rt::ShownToken(name) + ": " + why); };
   if (name.empty()) throw WorkspaceError("An item needs a name");
   for (char c : name)
     if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';') fail("the name holds a blank, comma or semicolon");
@@ -503,7 +503,7 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     } catch (const WorkspaceError& e) {
       throw fail(e.what());
     }
-    if (!names.insert(LowerName(item.name)).second) throw fail("item " + item.name + " defined twice");
+    if (!names.insert(LowerName(item.name)).second) throw fail("item " + rt::ShownToken(item.name) + " defined twice");
     if (!item.IsRedefined() && (recordLength += item.width) > kMaxRecordLength)
       throw fail("the record grows beyond " + std::to_string(kMaxRecordLength) + " bytes");
     head.items.push_back(std::move(item));

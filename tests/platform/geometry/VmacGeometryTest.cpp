@@ -334,10 +334,12 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
     ws::WriteFileAtomically(w / "bad" / "arc.geo", "ARCS 1\nARC 1 " + c.token + " 2 0 0 50 2\n0 0\n50 0\n");
     ws::WriteFileAtomically(w / "gen.txt", c.token + "\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
     ws::WriteFileAtomically(w / "add.txt", c.token + "\n");
+    ws::WriteFileAtomically(w / "info" / "badtab.tdf", "INFO 1\nITEMS 1\n" + c.token + " 4 5 X 0\nRECORDS 0\n");
     const Refusal cases[] = {
         {"&describe bad", "arc.geo: expected a number, found " + c.shown + "\n"},
         {"generate gen; input " + dir + "\\gen.txt; lines; q", "expected an arc id, found '" + c.shown + "'"},
         {"tables; sel t; add from " + dir + "\\add.txt; q", "takes a number, not '" + c.shown + "'"},
+        {"tables; sel badtab; q", "Item " + c.shown + ": unknown type letter X"},
     };
     for (const Refusal& r : cases) {
       SCOPED_TRACE(r.line);
