@@ -81,6 +81,7 @@ struct Token {
   std::string text;
   bool data = false;    // holds a function's result: an operand, never an operator
   bool quoted = false;  // in quotes written in the statement
+  size_t at = 0;        // where it starts in the text
 };
 
 std::vector<Token> Words(const SubstitutedText& s) {
@@ -100,7 +101,7 @@ std::vector<Token> Words(const SubstitutedText& s) {
         quote = t[i];
       }
     }
-    Token w{t.substr(b, i - b), s.AnyFromResult(b, i), false};
+    Token w{t.substr(b, i - b), s.AnyFromResult(b, i), false, b};
     w.quoted = w.text.size() >= 2 && (w.text[0] == '\'' || w.text[0] == '"') && w.text.back() == w.text[0] &&
                !s.FromResult(b) && !s.FromResult(i - 1);
     words.push_back(std::move(w));
@@ -111,25 +112,24 @@ std::vector<Token> Words(const SubstitutedText& s) {
 class Parser {
  public:
   explicit Parser(const SubstitutedText& text) {
-    size_t at = 0;  // where the word is in the text
     for (Token& word : Words(text)) {
-      at = text.text.find(word.text, at);
       const std::string& w = word.text;
-      // Parentheses at either end of a word stand alone (written ones only).
+      const size_t at = word.at;
+      auto written = [&](size_t i) { return !text.FromResult(at + i); };
+      // Parentheses at either end of a word stand alone: written ones, and
+      // not at the end of a word that starts with a written quote.
       size_t lead = 0;
-      while (lead < w.size() && w[lead] == '(' && !text.FromResult(at + lead)) ++lead;
+      while (lead < w.size() && w[lead] == '(' && written(lead)) ++lead;
+      const bool quoteFirst = (w[0] == '\'' || w[0] == '"') && written(0);
       size_t trail = 0;
-      while (trail < w.size() - lead && w[w.size() - 1 - trail] == ')' && !text.FromResult(at + w.size() - 1 - trail) &&
-             !word.quoted && !((w[0] == '\'' || w[0] == '"') && !text.FromResult(at)))
+      while (!quoteFirst && trail < w.size() - lead && w[w.size() - 1 - trail] == ')' && written(w.size() - 1 - trail))
         ++trail;
-      for (size_t i = 0; i < lead; ++i) tokens_.push_back({"(", false, false});
+      for (size_t i = 0; i < lead; ++i) tokens_.push_back({"(", false, false, at + i});
       if (w.size() > lead + trail) {
-        Token inner{w.substr(lead, w.size() - lead - trail), text.AnyFromResult(at + lead, at + w.size() - trail), false};
-        inner.quoted = lead == 0 && trail == 0 && word.quoted;
-        tokens_.push_back(std::move(inner));
+        tokens_.push_back({w.substr(lead, w.size() - lead - trail), text.AnyFromResult(at + lead, at + w.size() - trail),
+                           lead == 0 && trail == 0 && word.quoted, at + lead});
       }
-      for (size_t i = 0; i < trail; ++i) tokens_.push_back({")", false, false});
-      at += w.size();
+      for (size_t i = 0; i < trail; ++i) tokens_.push_back({")", false, false, at + w.size() - trail + i});
     }
   }
 
