@@ -1,6 +1,6 @@
 // Every tool form of the library, as the host starts it (no input), stands
 // as designed: no control outside its form or container, no caption cut
-// (tests/tributa/layout/LayoutCheck.h).
+// (tests/support/LayoutCheck.h).
 
 #include "LayoutCheck.h"
 #include "TablesTest.h"
