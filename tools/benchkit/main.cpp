@@ -32,6 +32,7 @@
 #include "platform/host/ToolHost.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
+#include "platform/rt/Shown.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
@@ -256,10 +257,10 @@ int main(int argc, char** argv) {
     host::DescribeOpenForms(std::cout);
     return status;
   } catch (const platform::rt::RuntimeError& error) {
-    std::cerr << "benchkit: " << error.description() << "\n";
+    std::cerr << "benchkit: " << platform::rt::EscapeControls(error.description()) << "\n";
     return 3;
   } catch (const std::exception& error) {
-    std::cerr << "benchkit: " << error.what() << "\n";
+    std::cerr << "benchkit: " << platform::rt::EscapeControls(error.what()) << "\n";
     return 3;
   }
 }

@@ -17,8 +17,12 @@
 
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/Shown.h"
 
 namespace {
+
+// Lines, names and values as the terminal shows them: control bytes escaped.
+std::string Shown(std::string_view text) { return platform::rt::EscapeControls(text); }
 
 void PrintUsage(std::ostream& out) {
   out << "usage: vmac [-w WORKSPACE] [-p TEXT]... [-v NAME]... [LINE]...\n"
@@ -75,7 +79,7 @@ int main(int argc, char** argv) {
   bool fromInput = lines.empty();
   if (!fromInput && !pending.empty()) {
     // Input is queued for the line that follows it: after the last line no line would read it.
-    std::cerr << "vmac: -p " << pending.back() << ": no line follows to read it (put -p before its line)\n";
+    std::cerr << "vmac: -p " << Shown(pending.back()) << ": no line follows to read it (put -p before its line)\n";
     return 2;
   }
 
@@ -88,18 +92,18 @@ int main(int argc, char** argv) {
       for (const auto& q : queued) engine.PushString(q);
       auto result = engine.Execute(line);
       highest = std::max(highest, result.severity);
-      std::cout << "[" << result.severity << "] " << line << "\n";
+      std::cout << "[" << result.severity << "] " << Shown(line) << "\n";
       for (const auto& m : result.messages) std::cout << "  " << m << "\n";
     };
     if (!workspace.empty()) {
       std::string windows = workspace[0] == '/' ? platform::files::ToWindows(workspace) : workspace;
       if (windows.empty() || windows[0] == '/') {
-        std::cerr << "vmac: " << workspace << " is on no mapped drive (see VARNELL_DRIVES)\n";
+        std::cerr << "vmac: " << Shown(workspace) << " is on no mapped drive (see VARNELL_DRIVES)\n";
         return 2;
       }
       auto result = engine.Execute("workspace " + windows);
       if (result.severity > 0) {
-        std::cerr << "vmac: " << (result.messages.empty() ? "cannot use " + workspace : result.messages[0]) << "\n";
+        std::cerr << "vmac: " << (result.messages.empty() ? "cannot use " + Shown(workspace) : result.messages[0]) << "\n";
         return 2;
       }
     }
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
         if (read == LineRead::TooLong) {
           // Never read whole into memory, and never passed over in silence.
           highest = 2;
-          std::cout << "[2] " << line.substr(0, 40) << "...\n  Line too long (more than " << kMaxLineLength
+          std::cout << "[2] " << Shown(line.substr(0, 40)) << "...\n  Line too long (more than " << kMaxLineLength
                     << " characters)\n";
         } else {
           if (first) platform::interp::SkipByteOrderMark(line);
@@ -128,10 +132,10 @@ int main(int argc, char** argv) {
       for (const auto& [queued, line] : lines) run(queued, line);
     }
     for (const auto& name : variables)
-      std::cout << name << "=" << engine.GetVariable(name).value_or("undefined variable") << "\n";
+      std::cout << Shown(name) << "=" << Shown(engine.GetVariable(name).value_or("undefined variable")) << "\n";
     return highest;
   } catch (const std::exception& e) {
-    std::cerr << "vmac: " << e.what() << "\n";
+    std::cerr << "vmac: " << Shown(e.what()) << "\n";
     return 2;
   }
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Layers.h"
+#include "platform/rt/Shown.h"
 
 namespace platform::geometry {
 
@@ -109,10 +110,10 @@ std::vector<GeneratedArc> ParseGenerateLines(std::string_view text, const std::s
         finished = true;
         break;
       }
-      if (words.size() != 1 && words.size() != 3) throw fail("expected an arc id, found '" + std::string(line) + "'");
+      if (words.size() != 1 && words.size() != 3) throw fail("expected an arc id, found '" + rt::ShownToken(line) + "'");
       double id = 0;
       if (!ParseDouble(words[0], id) || id != std::floor(id) || std::fabs(id) > 2147483647.0)
-        throw fail("expected an arc id, found '" + std::string(words[0]) + "'");
+        throw fail("expected an arc id, found '" + rt::ShownToken(words[0]) + "'");
       GeneratedArc arc;
       arc.id = static_cast<int>(id);
       if (words.size() == 3) {
@@ -131,7 +132,7 @@ std::vector<GeneratedArc> ParseGenerateLines(std::string_view text, const std::s
     }
     workspace::Point p;
     if (words.size() != 2 || !ParseDouble(words[0], p.x) || !ParseDouble(words[1], p.y))
-      throw fail("expected x and y, found '" + std::string(line) + "'");
+      throw fail("expected x and y, found '" + rt::ShownToken(line) + "'");
     arcs.back().points.push_back(p);
   }
   if (inArc) throw GeometryError(where + ": arc " + std::to_string(arcs.back().id) + " has no END");

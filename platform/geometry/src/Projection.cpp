@@ -18,6 +18,7 @@
 
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
+#include "platform/rt/Shown.h"
 
 namespace platform::geometry {
 
@@ -329,7 +330,7 @@ std::string StatePlane(const ProjectionDescription& d) {
 std::string PolarAspect(const std::string& word) {
   if (word == "NORTHPOLE") return "90";
   if (word == "SOUTHPOLE") return "-90";
-  throw GeometryError("Unknown pole " + word + " (NORTHPOLE or SOUTHPOLE)");
+  throw GeometryError("Unknown pole " + rt::ShownToken(word) + " (NORTHPOLE or SOUTHPOLE)");
 }
 
 // The keyword's projection with its values; the sphere projections have read
@@ -552,7 +553,7 @@ ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
     std::string rest = space == std::string::npos ? "" : rt::TrimSpacesTabsAndLineEnds(line.substr(space));
     if (word == "END") break;
     if (!IsKeyword(word)) {
-      if (!inParameters) throw GeometryError("Unknown projection keyword \"" + word + "\"");
+      if (!inParameters) throw GeometryError("Unknown projection keyword \"" + rt::ShownToken(word) + "\"");
       d.values.push_back(line);
       continue;
     }

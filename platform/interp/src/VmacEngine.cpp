@@ -13,6 +13,7 @@
 #include "VmacText.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Shown.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::interp {
@@ -139,43 +140,6 @@ std::string UserPaths(std::string_view text) {
   return out;
 }
 
-// A message shows a control character as "\x1B" in place of the byte: a
-// damaged file's bytes echoed in an error never reach a terminal as a
-// command. The C0 controls (a tab too) and DEL are shown as "\x1B", the C1
-// controls U+0080 to U+009F as "\u009B"; other text is kept.
-std::string EscapeControls(std::string text) {
-  auto needs = [](unsigned char u) { return u < 0x20 || u == 0x7f || u == 0xc2; };
-  if (std::none_of(text.begin(), text.end(), [&](char c) { return needs(static_cast<unsigned char>(c)); }))
-    return text;
-  static const char kHex[] = "0123456789ABCDEF";
-  auto escape = [](std::string& out, unsigned char u) {
-    out += "\\x";
-    out += kHex[u >> 4];
-    out += kHex[u & 0xf];
-  };
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto u = static_cast<unsigned char>(text[i]);
-    if (u == 0xc2 && i + 1 < text.size()) {
-      auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9f) {  // a C1 control in UTF-8
-        out += "\\u00";
-        out += kHex[next >> 4];
-        out += kHex[next & 0xf];
-        ++i;
-        continue;
-      }
-      out += text[i];
-    } else if (u < 0x20 || u == 0x7f) {
-      escape(out, u);
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == '#' || c == '-' ||
          c == ':';
@@ -212,7 +176,7 @@ struct VmacEngine::Impl {
   void Report(int severity, std::string text) {
     if (severity == 1) ++warnings;
     result.severity = std::max(result.severity, severity);
-    result.messages.push_back(EscapeControls(std::move(text)));
+    result.messages.push_back(rt::EscapeControls(text));
   }
 
   // ---- running statements ----
@@ -277,8 +241,9 @@ struct VmacEngine::Impl {
     }
     if (!dialogues.empty()) {
       skipInputLine = false;
-      std::string input = TrimSpacesTabsAndLineEnds(engine.Substitute(statement));
-      RefuseControlCharacters(input);
+      SubstitutedText marked = SubstituteMarked(statement);
+      RefuseResultAsName(marked, "a statement");
+      std::string input = TrimSpacesTabsAndLineEnds(marked.text);
       bool goesOn = dialogues.back()->Statement(engine, input);
       if (skipInputLine) {
         skipInputLine = false;
@@ -287,8 +252,9 @@ struct VmacEngine::Impl {
       return goesOn;
     }
     if (statement.empty()) return true;
-    std::string text = engine.Substitute(statement);
-    RefuseControlCharacters(text);
+    SubstitutedText marked = SubstituteMarked(statement);
+    RefuseResultAsName(marked, "a command");
+    const std::string& text = marked.text;
     auto words = SplitWordsKeepingQuotes(text);
     if (words.empty()) return true;
     CommandCall call;
@@ -317,9 +283,10 @@ struct VmacEngine::Impl {
     if (w == "&else") throw VmacError("&else without &if");
     if (w == "&end") throw VmacError("&end without &do");
 
-    std::string text = engine.Substitute(rest);
+    SubstitutedText marked = SubstituteMarked(rest);
+    const std::string& text = marked.text;
     if (w == "&sv" || w == "&s" || w == "&set" || w == "&setvar") {
-      SetVar(text);
+      SetVar(marked);
     } else if (w == "&dv" || w == "&delvar") {
       for (const auto& name : SplitWordsKeepingQuotes(text)) DeleteVars(name);
     } else if (w == "&type" || w == "&ty") {
@@ -346,13 +313,14 @@ struct VmacEngine::Impl {
     return true;
   }
 
-  void SetVar(const std::string& text) {
-    auto [name, value] = FirstWord(text);
+  void SetVar(const SubstitutedText& text) {
+    auto [nameView, value] = FirstWordView(text.text);
+    std::string name(nameView);
     if (name.empty()) throw VmacError("&sv needs a variable name");
-    std::string v = value;
-    if (!v.empty() && v[0] == '=') v = TrimSpacesTabsAndLineEnds(std::string_view(v).substr(1));
+    size_t from = static_cast<size_t>(value.data() - text.text.data());
+    if (!value.empty() && value[0] == '=' && !text.FromResult(from)) ++from;
     CheckVariableName(name);
-    engine.SetVariable(name, AssignedValue(v));
+    engine.SetVariable(name, AssignedValue(text.Part(from, text.text.size())));
   }
 
   static void CheckVariableName(const std::string& name) {
@@ -391,7 +359,7 @@ struct VmacEngine::Impl {
   bool If(std::string_view rest) {
     size_t then = FindKeyword(rest, "&then");
     if (then == std::string::npos) throw VmacError("&if without &then");
-    bool condition = EvaluateCondition(engine.Substitute(rest.substr(0, then)));
+    bool condition = EvaluateCondition(SubstituteMarked(rest.substr(0, then)));
     std::string_view inlineThen = TrimSpacesTabsAndLineEndsView(rest.substr(then + 5));
     Sequence& seq = *sequences.back();
     bool lineForm = !seq.LastEndedLine();
@@ -567,7 +535,7 @@ struct VmacEngine::Impl {
     if (first == "&while" || first == "&until") {
       std::string condition = FirstWord(rest).second;
       while (true) {
-        bool c = EvaluateCondition(engine.Substitute(condition));
+        bool c = EvaluateCondition(SubstituteMarked(condition));
         if (first == "&while" ? !c : c) break;
         if (!runBody()) return false;
       }
@@ -749,6 +717,15 @@ struct VmacEngine::Impl {
 
   // ---- substitution ----
 
+  // Every statement, directive and answer is substituted here: first each
+  // %variable% by its value, then each [function] by its result (see
+  // docs/vmac.md). None holds a control character after substitution either.
+  SubstitutedText SubstituteMarked(std::string_view text) {
+    SubstitutedText out = EvaluateBrackets(SubstituteVariables(text));
+    RefuseControlCharacters(out.text);
+    return out;
+  }
+
   std::string SubstituteVariables(std::string_view text) {
     std::string out;
     size_t i = 0;
@@ -773,39 +750,53 @@ struct VmacEngine::Impl {
     return out;
   }
 
-  std::string EvaluateBrackets(std::string text) {
-    while (true) {
-      // Innermost bracket: the first "]" outside quotes and the last "[" before it.
-      size_t open = std::string::npos, close = std::string::npos;
-      char quote = 0;
-      for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (quote) {
-          if (c == quote) quote = 0;
-          continue;
-        }
-        if (c == '\'' || c == '"') {
-          // A quote inside a bracket belongs to the function's arguments.
-          quote = c;
-        } else if (c == '[') {
-          open = i;
-        } else if (c == ']' && open != std::string::npos) {
-          close = i;
-          break;
-        }
+  // Evaluates every [function] of the text, left to right, each inner one
+  // before the one that holds it. A result is put in as text, marked, and
+  // never read again for functions; its quotes and brackets are characters.
+  SubstitutedText EvaluateBrackets(const std::string& text) {
+    std::vector<SubstitutedText> open(1);  // [0] the text; then the calls not yet closed
+    auto add = [](SubstitutedText& to, std::string_view part, bool fromResult) {
+      if (to.text.size() + part.size() > kMaxTextLength) throw VmacError("Statement too long after substitution");
+      if (fromResult) to.fromResult.resize(to.text.size(), false);
+      to.text += part;
+      if (fromResult) to.fromResult.resize(to.text.size(), true);
+    };
+    char quote = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '\'' || c == '"') {
+        // A quote inside a bracket belongs to the function's arguments.
+        quote = c;
+      } else if (c == '[') {
+        open.emplace_back();
+        continue;
+      } else if (c == ']' && open.size() > 1) {
+        if (++bracketDepth > kMaxFunctionCalls) throw VmacError("Too many functions in one statement");
+        SubstitutedText call = std::move(open.back());
+        open.pop_back();
+        add(open.back(), CallFunction(call), true);
+        continue;
       }
-      if (close == std::string::npos) {
-        if (open != std::string::npos) throw VmacError("Missing ] in " + text);
-        return text;
-      }
-      if (++bracketDepth > kMaxFunctionCalls) throw VmacError("Too many functions in one statement");
-      std::string value = CallFunction(text.substr(open + 1, close - open - 1));
-      text = text.substr(0, open) + value + text.substr(close + 1);
-      if (text.size() > kMaxTextLength) throw VmacError("Statement too long after substitution");
+      add(open.back(), std::string_view(&text[i], 1), false);
     }
+    if (open.size() > 1) throw VmacError("Missing ] in " + text);
+    return std::move(open[0]);
   }
 
-  std::string CallFunction(const std::string& inner) {
+  // A command or function is named in the statement as written: a name that
+  // a function's result gave is text, and runs nothing.
+  static void RefuseResultAsName(const SubstitutedText& text, const char* what) {
+    auto [word, rest] = FirstWordView(text.text);
+    size_t at = static_cast<size_t>(word.data() - text.text.data());
+    if (text.AnyFromResult(at, at + word.size()))
+      throw VmacError(std::string("A function's result is text, not ") + what + ": " + std::string(word));
+  }
+
+  std::string CallFunction(const SubstitutedText& call) {
+    RefuseResultAsName(call, "a function");
+    const std::string& inner = call.text;
     auto words = SplitWordsKeepingQuotes(inner);
     if (words.empty()) throw VmacError("Empty function []");
     std::string name = Lower(words[0]);
@@ -823,7 +814,9 @@ struct VmacEngine::Impl {
 
   std::string RawFunction(const std::string& name, const std::vector<std::string>& raw, const std::string& inner) {
     std::string rest = FirstWord(inner).second;
-    if (name == "quote") return Quote(rest);
+    // [quote] adds one pair: a text given as one quoted argument is that
+    // argument, as every function reads it ([quote 'a b'] is 'a b').
+    if (name == "quote") return Quote(raw.size() == 1 ? Unquote(rest) : rest);
     if (name == "unquote") return Unquote(rest);
     // [write unit text]: the text is the rest after the unit, unquoted when it is one quoted run.
     if (raw.empty()) throw VmacError("Usage: [write unit text]");
@@ -998,14 +991,10 @@ std::optional<std::string> VmacEngine::NextInput() {
     if (statements.size() > 1) m.queue.push_front(left);
     answer = TrimSpacesTabsAndLineEnds(Substitute(statements[0]));
   }
-  RefuseControlCharacters(answer);
   return answer;
 }
 
-std::string VmacEngine::Substitute(std::string_view text) {
-  Impl& m = *impl_;
-  return m.EvaluateBrackets(m.SubstituteVariables(text));
-}
+std::string VmacEngine::Substitute(std::string_view text) { return impl_->SubstituteMarked(text).text; }
 
 std::optional<std::string> VmacEngine::Variable(std::string_view name) const {
   std::string key = Lower(name);

@@ -7,6 +7,7 @@
 #include "VmacInternal.h"
 #include "VmacText.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/CaseFold.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::interp {
@@ -196,8 +197,9 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     return at == std::string::npos ? s : s.substr(0, at);
   });
   engine.RegisterFunction("length", [](VmacEngine&, Args a) { return std::to_string(CharacterCount(Joined(a))); });
-  engine.RegisterFunction("upcase", [](VmacEngine&, Args a) { return Upper(Joined(a)); });
-  engine.RegisterFunction("locase", [](VmacEngine&, Args a) { return Lower(Joined(a)); });
+  // Every letter that has a case, as names fold without regard to case.
+  engine.RegisterFunction("upcase", [](VmacEngine&, Args a) { return rt::UpperCase(Joined(a)); });
+  engine.RegisterFunction("locase", [](VmacEngine&, Args a) { return rt::FoldCase(Joined(a)); });
   engine.RegisterFunction("trim", [](VmacEngine&, Args a) {
     Need(a, 0, 1, "[trim <string>]");
     return a.empty() ? std::string() : TrimSpacesTabsAndLineEnds(a[0]);

@@ -72,34 +72,79 @@ bool IsLogical(const Value& v, bool* result) {
   return false;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A word of an expression. Words are split at written blanks outside written
+// quotes: a function's result is never split, and a word holding any byte of
+// one is data.
+struct Token {
+  std::string text;
+  bool data = false;    // holds a function's result: an operand, never an operator
+  bool quoted = false;  // in quotes written in the statement
+  size_t at = 0;        // where it starts in the text
+};
+
+std::vector<Token> Words(const SubstitutedText& s) {
+  std::vector<Token> words;
+  const std::string& t = s.text;
+  size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && IsBlank(t[i]) && !s.FromResult(i)) ++i;
+    if (i >= t.size()) break;
+    size_t b = i;
+    char quote = 0;
+    for (; i < t.size() && (quote || s.FromResult(i) || !IsBlank(t[i])); ++i) {
+      if (s.FromResult(i)) continue;
+      if (quote) {
+        if (t[i] == quote) quote = 0;
+      } else if (t[i] == '\'' || t[i] == '"') {
+        quote = t[i];
+      }
+    }
+    Token w{t.substr(b, i - b), s.AnyFromResult(b, i), false, b};
+    w.quoted = w.text.size() >= 2 && (w.text[0] == '\'' || w.text[0] == '"') && w.text.back() == w.text[0] &&
+               !s.FromResult(b) && !s.FromResult(i - 1);
+    words.push_back(std::move(w));
+  }
+  return words;
+}
+
 class Parser {
  public:
-  explicit Parser(std::string_view text) {
-    for (const std::string& word : SplitWordsKeepingQuotes(text)) {
-      // Parentheses at either end of a word stand alone.
-      std::string w = word;
+  explicit Parser(const SubstitutedText& text) {
+    for (Token& word : Words(text)) {
+      const std::string& w = word.text;
+      const size_t at = word.at;
+      auto written = [&](size_t i) { return !text.FromResult(at + i); };
+      // Parentheses at either end of a word stand alone: written ones, and
+      // not at the end of a word that starts with a written quote.
       size_t lead = 0;
-      while (lead < w.size() && w[lead] == '(' ) ++lead;
+      while (lead < w.size() && w[lead] == '(' && written(lead)) ++lead;
+      const bool quoteFirst = (w[0] == '\'' || w[0] == '"') && written(0);
       size_t trail = 0;
-      while (trail < w.size() - lead && w[w.size() - 1 - trail] == ')' && w[0] != '\'' && w[0] != '"') ++trail;
-      for (size_t i = 0; i < lead; ++i) tokens_.push_back("(");
-      if (w.size() > lead + trail) tokens_.push_back(w.substr(lead, w.size() - lead - trail));
-      for (size_t i = 0; i < trail; ++i) tokens_.push_back(")");
+      while (!quoteFirst && trail < w.size() - lead && w[w.size() - 1 - trail] == ')' && written(w.size() - 1 - trail))
+        ++trail;
+      for (size_t i = 0; i < lead; ++i) tokens_.push_back({"(", false, false, at + i});
+      if (w.size() > lead + trail) {
+        tokens_.push_back({w.substr(lead, w.size() - lead - trail), text.AnyFromResult(at + lead, at + w.size() - trail),
+                           lead == 0 && trail == 0 && word.quoted, at + lead});
+      }
+      for (size_t i = 0; i < trail; ++i) tokens_.push_back({")", false, false, at + w.size() - trail + i});
     }
   }
 
   Value Parse() {
     if (tokens_.empty()) throw VmacError("Empty expression");
     Value v = Or();
-    if (pos_ != tokens_.size()) throw VmacError("Unexpected '" + tokens_[pos_] + "' in expression");
+    if (pos_ != tokens_.size()) throw VmacError("Unexpected '" + tokens_[pos_].text + "' in expression");
     return v;
   }
 
  private:
   bool Accept(std::initializer_list<const char*> ops, std::string* which = nullptr) {
-    if (pos_ >= tokens_.size()) return false;
+    if (pos_ >= tokens_.size() || tokens_[pos_].data) return false;
     for (const char* op : ops)
-      if (SameText(tokens_[pos_], op)) {
+      if (SameText(tokens_[pos_].text, op)) {
         if (which) *which = Lower(op);
         ++pos_;
         return true;
@@ -107,9 +152,19 @@ class Parser {
     return false;
   }
 
-  void Enter() {
-    if (++depth_ > 200) throw VmacError("Expression nested too deeply");
-  }
+  // One level of parentheses, a sign or NOT, for the life of a scope.
+  class Nest {
+   public:
+    explicit Nest(Parser& parser) : parser_(parser) {
+      if (++parser_.depth_ > kMaxExpressionNesting) throw VmacError("Expression nested too deeply");
+    }
+    ~Nest() { --parser_.depth_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+   private:
+    Parser& parser_;
+  };
 
   static bool Truth(const Value& v) {
     bool b = false;
@@ -146,14 +201,9 @@ class Parser {
   }
 
   Value Not() {
-    Enter();
-    Value v;
-    if (Accept({"^", "not"}))
-      v = Value{Logical(!Truth(Not()))};
-    else
-      v = Relation();
-    --depth_;
-    return v;
+    if (!Accept({"^", "not"})) return Relation();
+    Nest nest(*this);
+    return Value{Logical(!Truth(Not()))};
   }
 
   Value Relation() {
@@ -225,29 +275,27 @@ class Parser {
   }
 
   Value Unary() {
-    Enter();
-    Value v;
     std::string op;
-    if (Accept({"-", "+"}, &op)) {
-      double a = Num(Unary());
-      v = NumberValue(op == "-" ? -a : a);
-    } else {
-      v = Primary();
-    }
-    --depth_;
-    return v;
+    if (!Accept({"-", "+"}, &op)) return Primary();
+    Nest nest(*this);
+    double a = Num(Unary());
+    return NumberValue(op == "-" ? -a : a);
   }
 
   Value Primary() {
     if (pos_ >= tokens_.size()) throw VmacError("Expression ends too early");
     if (Accept({"("})) {
-      Enter();
+      Nest nest(*this);
       Value v = Or();
       if (!Accept({")"})) throw VmacError("Missing ) in expression");
-      --depth_;
       return v;
     }
-    const std::string& t = tokens_[pos_];
+    const Token& token = tokens_[pos_];
+    const std::string& t = token.text;
+    if (token.data) {  // a function's result: a text, whatever it holds
+      ++pos_;
+      return token.quoted ? Value{Unquote(t), true} : Value{t};
+    }
     static const char* const kOperators[] = {")",  "+",  "-",  "*",  "/",  "**", "=",  "==", "<>", "^=", "!=", "<",
                                              "<=", ">",  ">=", "^",  "and", "or", "xor", "not", "eq", "ne", "lt", "le",
                                              "gt", "ge", "cn", "nc"};
@@ -258,30 +306,40 @@ class Parser {
     return Value{t};
   }
 
-  std::vector<std::string> tokens_;
+  std::vector<Token> tokens_;
   size_t pos_ = 0;
   int depth_ = 0;
 };
 
 }  // namespace
 
-std::string Evaluate(std::string_view text) { return Parser(text).Parse().text; }
+SubstitutedText SubstitutedText::Part(size_t from, size_t to) const {
+  SubstitutedText part{text.substr(from, to - from), {}};
+  if (from < fromResult.size())
+    part.fromResult.assign(fromResult.begin() + static_cast<std::ptrdiff_t>(from),
+                           fromResult.begin() + static_cast<std::ptrdiff_t>(std::min(to, fromResult.size())));
+  return part;
+}
 
-bool EvaluateCondition(std::string_view text) {
+std::string Evaluate(std::string_view text) { return Parser(SubstitutedText{std::string(text), {}}).Parse().text; }
+
+bool EvaluateCondition(const SubstitutedText& text) {
   Value v = Parser(text).Parse();
   bool result = false;
-  if (!IsLogical(v, &result)) throw VmacError("The condition " + TrimSpacesTabsAndLineEnds(text) + " is not a logical expression");
+  if (!IsLogical(v, &result))
+    throw VmacError("The condition " + TrimSpacesTabsAndLineEnds(text.text) + " is not a logical expression");
   return result;
 }
 
-std::string AssignedValue(std::string_view text) {
-  std::string t = TrimSpacesTabsAndLineEnds(text);
-  if (SplitWordsKeepingQuotes(t).size() < 2) return t;
+std::string AssignedValue(const SubstitutedText& text) {
+  std::string_view trimmed = TrimSpacesTabsAndLineEndsView(text.text);
+  size_t from = static_cast<size_t>(trimmed.data() - text.text.data());
+  SubstitutedText t = text.Part(from, from + trimmed.size());
+  if (Words(t).size() < 2) return t.text;
   try {
-    Value v = Parser(t).Parse();
-    return v.text;
+    return Parser(t).Parse().text;
   } catch (const VmacError&) {
-    return t;
+    return t.text;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
+#include "platform/rt/CaseFold.h"
 
 namespace platform::registry {
 
@@ -20,7 +21,7 @@ inline constexpr std::array<const char*, 3> kHiveNames = {"HKEY_CLASSES_ROOT", "
 inline constexpr std::array<const char*, 3> kHiveShortNames = {"HKCR", "HKCU", "HKLM"};
 
 // A name folded for comparison without regard to case.
-std::string Fold(std::string_view name);
+inline std::string Fold(std::string_view name) { return rt::FoldCase(name); }
 
 struct KeyPath {
   size_t hive = 0;

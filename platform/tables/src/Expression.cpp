@@ -97,7 +97,7 @@ class ExpressionParser {
   // tree the expression builds (a long chain of "+" is as deep as it is
   // long): both are bounded, so that neither the parser nor the evaluation of
   // a record runs out of stack.
-  static constexpr int kMaxNesting = 200;
+  static constexpr int kMaxNesting = interp::kit::kMaxExpressionNesting;
   static constexpr int kMaxHeight = 1000;
 
   // Counts one level of the parser's recursion for the life of a scope.

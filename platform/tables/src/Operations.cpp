@@ -1,4 +1,5 @@
 #include "Operations.h"
+#include "platform/rt/Shown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -389,7 +390,7 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
       if (column.IsNumeric()) {
         double v = 0;
         if (!ParseNumber(value, v))
-          throw CommandError(where() + "item " + column.item.name + " takes a number, not '" + value + "'");
+          throw CommandError(where() + "item " + column.item.name + " takes a number, not '" + rt::ShownToken(value) + "'");
         if (!ws::Fits(column.item, v)) throw CommandError(where() + RangeError(column.item, v).what());
       }
       values.push_back(std::move(value));

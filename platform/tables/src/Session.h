@@ -62,43 +62,6 @@ class Session {
     return a == "y" || a == "yes" || a == "n" || a == "no";
   }
 
-  // Replaces the bracket functions the table manager answers itself:
-  // [show number total], [show number select], [show record <n> item <item>]
-  // and [unquote '<text>']. Others are left for the interpreter.
-  std::string Substitute(std::string_view text) {
-    size_t pos = 0;
-    return SubstituteFrom(text, pos, false);
-  }
-
-  std::string SubstituteFrom(std::string_view text, size_t& pos, bool inBracket) {
-    std::string out;
-    char quote = 0;
-    while (pos < text.size()) {
-      char c = text[pos];
-      if (quote) {
-        if (c == quote) quote = 0;
-        out += c;
-        ++pos;
-      } else if (c == '\'' || c == '"') {
-        quote = c;
-        out += c;
-        ++pos;
-      } else if (c == '[') {
-        ++pos;
-        std::string inner = SubstituteFrom(text, pos, true);
-        out += Function(inner);
-      } else if (c == ']' && inBracket) {
-        ++pos;
-        return out;
-      } else {
-        out += c;
-        ++pos;
-      }
-    }
-    if (inBracket) throw CommandError("Unclosed bracket in: " + std::string(text));
-    return out;
-  }
-
   std::string Function(const std::string& inner) {
     auto words = SplitAtWhitespace(inner);
     if (!words.empty() && Lower(words[0]) == "unquote") {
@@ -138,9 +101,9 @@ class Session {
     store_.MarkChanged(table);
   }
 
-  void Command(const std::string& raw) {
-    std::string text = Substitute(raw);
-    if (text.find('%') != std::string::npos || text.find('[') != std::string::npos) text = host_.Expand(text);
+  // The statement comes substituted by the engine: what its functions gave
+  // (a record's value) is text, and is not substituted again.
+  void Command(const std::string& text) {
     auto words = SplitAtWhitespace(text);
     if (words.empty()) return;
     if (loginPending_) {

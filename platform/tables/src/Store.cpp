@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/files/Paths.h"
+#include "platform/rt/Shown.h"
 
 namespace platform::tables {
 
@@ -47,7 +48,7 @@ namespace {
 int WholeNumber(const std::string& word, const std::string& what) {
   int value = 0;
   auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || ptr != word.data() + word.size()) throw CommandError("Bad " + what + " '" + word + "'");
+  if (ec != std::errc() || ptr != word.data() + word.size()) throw CommandError("Bad " + what + " '" + rt::ShownToken(word) + "'");
   return value;
 }
 

@@ -138,13 +138,19 @@ double CheckedNumber(const ws::Item& item, double value) {
 
 namespace {
 
-// A number as the message shows it: whole numbers in full, others shortest.
+// A number as the message shows it: whole numbers in full, others with the
+// fewest digits that read back as the value; never in exponent form, as the
+// files write numbers.
 std::string Written(double value) {
   char buffer[64];
-  auto [end, ec] = std::fabs(value) < 1e17 && value == std::floor(value)
-                       ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0)
-                       : std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+  if (std::fabs(value) < 1e17 && value == std::floor(value)) {
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+  }
+  std::string text;
+  for (int digits = 15; digits <= 17; ++digits)
+    if (text = ws::PlainNumber(value, digits); ws::ParseNumberBlankAsZero(text) == value) break;
+  return text;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "Internal.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Shown.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
@@ -141,10 +142,19 @@ Control& ResolveControl(std::string_view target) {
 }
 
 std::string OneLine(std::string text) {
+  // Line ends and tabs (between a grid's cells) stay, CRs go; every other
+  // control byte is escaped.
+  std::erase(text, '\r');
   std::string out;
-  for (char c : text)
-    if (c != '\r') out += c;
-  return out;
+  size_t from = 0;
+  while (true) {
+    size_t end = text.find_first_of("\n\t", from);
+    std::string_view part = std::string_view(text).substr(from, end == std::string::npos ? std::string::npos : end - from);
+    out += platform::rt::EscapeControls(part);
+    if (end == std::string::npos) return out;
+    out += text[end];
+    from = end + 1;
+  }
 }
 
 // The cells a grid's program marked (a batch grid's failed run or check),
@@ -189,7 +199,7 @@ bool IsDialogAnswer(std::string_view text) {
 SessionPlayer::SessionPlayer(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
   user_.SetModalFallback([this](Form& form) { PlayModal(form); });
   user_.SetBoxObserver([this](const BoxRecord& box) {
-    out_ << "box \"" << box.Title << "\" [" << ButtonSetName(box.Buttons) << "]: " << OneLine(box.Prompt);
+    out_ << "box \"" << OneLine(box.Title) << "\" [" << ButtonSetName(box.Buttons) << "]: " << OneLine(box.Prompt);
     if (box.Result) out_ << " -> " << AnswerName(box.Result);
     out_ << '\n';
   });
@@ -200,7 +210,7 @@ SessionPlayer::~SessionPlayer() = default;
 int SessionPlayer::PlayFile(const std::filesystem::path& file, std::function<void()> start) {
   std::ifstream in(file);
   if (!in) {
-    err_ << file.string() << ": cannot read the session file\n";
+    err_ << platform::rt::EscapeControls(file.string()) << ": cannot read the session file\n";
     return 1;
   }
   return Play(in, file.string(), std::move(start));
@@ -260,7 +270,7 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
   }
   if (failure.empty()) return 0;
   failedLine_ = current_;
-  err_ << sourceName << ":" << current_ << ": " << failure << '\n';
+  err_ << platform::rt::EscapeControls(sourceName) << ":" << current_ << ": " << platform::rt::EscapeControls(failure) << '\n';
   return 1;
 }
 
@@ -347,14 +357,14 @@ void SessionPlayer::PlayLine(const Line& line) {
   } else if (action == "print") {
     std::string_view target = Word(rest);
     Control& c = ResolveControl(target);
-    out_ << std::string(target) << ":\n" << OneLine(ScriptedUser::ReadText(c)) << '\n';
+    out_ << OneLine(std::string(target)) << ":\n" << OneLine(ScriptedUser::ReadText(c)) << '\n';
     if (auto* grid = dynamic_cast<MSFlexGrid*>(&c)) PrintMarks(out_, *grid);
   } else if (action == "list") {
     std::string_view target = Word(rest);
     Control& control = ResolveControl(target);
     if (auto* view = dynamic_cast<ListView*>(&control)) {
       // A list view: each item's text and sub-items, separated by TAB.
-      out_ << std::string(target) << ":\n";
+      out_ << OneLine(std::string(target)) << ":\n";
       const int columns = view->ColumnHeaders().Count();
       for (int i = 1; i <= view->ListItems().Count(); ++i) {
         const ListItem& item = view->ListItems().Item(i);
@@ -365,7 +375,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     } else {
       auto* list = dynamic_cast<ListControl*>(&control);
       if (!list) throw BadLine(std::string(target) + " is no list");
-      out_ << std::string(target) << ":\n";
+      out_ << OneLine(std::string(target)) << ":\n";
       for (int i = 0; i < list->ListCount(); ++i) out_ << OneLine(list->List(i)) << '\n';
     }
   } else if (action == "controls") {

@@ -1,6 +1,7 @@
 #include "platform/workspace/InfoTable.h"
 
 #include "platform/workspace/TableFile.h"
+#include "platform/rt/Shown.h"
 
 #include <algorithm>
 #include <cctype>
@@ -167,7 +168,7 @@ std::string Item::Definition() const {
 }
 
 void Item::Check() const {
-  auto fail = [this](const std::string& why) { throw WorkspaceError("Item " + name + ": " + why); };
+  auto fail = [this](const std::string& why) { throw WorkspaceError("Item " + rt::ShownToken(name) + ": " + why); };
   if (name.empty()) throw WorkspaceError("An item needs a name");
   for (char c : name)
     if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';') fail("the name holds a blank, comma or semicolon");
@@ -183,7 +184,7 @@ void Item::Check() const {
 
 void CheckNewItemName(std::string_view name) {
   if (name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos)
-    throw WorkspaceError("Invalid item name '" + std::string(name) +
+    throw WorkspaceError("Invalid item name '" + rt::ShownToken(name) +
                          "': a name holds no \"/\" or \"\\\", and is not \".\" or \"..\"");
 }
 
@@ -339,8 +340,8 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
   auto& cell = records.at(record).at(item);
   if (it.IsNumeric()) {
     auto number = ParseNumberBlankAsZero(value);
-    if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + std::string(value) + "'");
-    if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + std::string(value));
+    if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + rt::ShownToken(value) + "'");
+    if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + rt::ShownToken(value));
     cell = FormatValue(it, *number);
   } else if (it.type == 'C') {
     cell = std::string(CutToWidth(value, it.width));
@@ -513,7 +514,7 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     } catch (const WorkspaceError& e) {
       throw fail(e.what());
     }
-    if (!names.insert(LowerName(item.name)).second) throw fail("item " + item.name + " defined twice");
+    if (!names.insert(LowerName(item.name)).second) throw fail("item " + rt::ShownToken(item.name) + " defined twice");
     if (!item.IsRedefined() && (recordLength += item.width) > kMaxRecordLength)
       throw fail("the record grows beyond " + std::to_string(kMaxRecordLength) + " bytes");
     head.items.push_back(std::move(item));

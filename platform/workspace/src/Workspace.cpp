@@ -14,6 +14,7 @@
 
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/rt/Shown.h"
 
 namespace platform::workspace {
 
@@ -78,7 +79,7 @@ class Reader {
   }
   void Expect(std::string_view keyword) {
     std::string_view w = Word();
-    if (w != keyword) throw Error("expected " + std::string(keyword) + ", found " + std::string(w));
+    if (w != keyword) throw Error("expected " + std::string(keyword) + ", found " + rt::ShownToken(w));
   }
   double Number() {
     // Read where it stands; a word that is not all number is looked at again.
@@ -93,7 +94,7 @@ class Reader {
     }
     std::string_view w = Word();
     auto word = NumberWord(w);
-    if (!word || !std::isfinite(*word)) throw Error("expected a number, found " + std::string(w));
+    if (!word || !std::isfinite(*word)) throw Error("expected a number, found " + rt::ShownToken(w));
     return *word;
   }
   int Integer() {
@@ -414,7 +415,7 @@ bool CompactVersion(Reader& in) {
   std::string_view version = in.Word();
   if (version == "1") return false;
   if (version == "2") return true;
-  throw in.Error("expected version 1 or 2, found " + std::string(version));
+  throw in.Error("expected version 1 or 2, found " + rt::ShownToken(version));
 }
 
 bool IsStackFolder(const fs::path& folder) { return IsFile(folder / "stk.tdf"); }
@@ -1118,7 +1119,7 @@ Grid Grid::Read(const fs::path& folder) {
       g.cells.push_back(std::nullopt);
     } else {
       auto v = NumberWord(w);
-      if (!v) throw in.Error("bad cell value " + std::string(w));
+      if (!v) throw in.Error("bad cell value " + rt::ShownToken(w));
       g.cells.push_back(*v);
     }
   }

@@ -358,6 +358,49 @@ class ProgramScripts : public VmacGeometry {
   std::string Script(const std::string& name) { return "&r " + Win(fs::path(GEOMETRY_VMACS_DIR) / name); }
 };
 
+// A word that a reader or a command echoes in its error is shown at most 40
+// characters long, cut with "...", and with a NUL (any control byte) escaped
+// rather than ending it: a coverage's arc file (&describe), generate's input
+// and add from's records.
+TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
+  const std::string dir = Win(w.Folder());
+  const std::string huge = std::string(2'000'000, '7') + "x";
+  const std::string first40(40, '7');
+  ws::InfoTable t;
+  t.items = {{"N", 4, 5, 'B', 0, 0}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  struct Case {
+    std::string token;  // the offending word
+    std::string shown;  // as the message shows it
+  };
+  const Case tokens[] = {
+      {huge, first40 + "..."},
+      {std::string("2\0", 2), "2\\x00"},
+  };
+  for (const Case& c : tokens) {
+    SCOPED_TRACE(c.shown);
+    MakeLineCover(w / "bad", {{{0, 0}, {50, 0}}});
+    ws::WriteFileAtomically(w / "bad" / "arc.geo", "ARCS 1\nARC 1 " + c.token + " 2 0 0 50 2\n0 0\n50 0\n");
+    ws::WriteFileAtomically(w / "gen.txt", c.token + "\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
+    ws::WriteFileAtomically(w / "add.txt", c.token + "\n");
+    ws::WriteFileAtomically(w / "info" / "badtab.tdf", "INFO 1\nITEMS 1\n" + c.token + " 4 5 X 0\nRECORDS 0\n");
+    const Refusal cases[] = {
+        {"&describe bad", "arc.geo: expected a number, found " + c.shown + "\n"},
+        {"generate gen; input " + dir + "\\gen.txt; lines; q", "expected an arc id, found '" + c.shown + "'"},
+        {"tables; sel t; add from " + dir + "\\add.txt; q", "takes a number, not '" + c.shown + "'"},
+        {"tables; sel badtab; q", "Item " + c.shown + ": unknown type letter X"},
+    };
+    for (const Refusal& r : cases) {
+      SCOPED_TRACE(r.line);
+      auto result = Run(r.line);
+      EXPECT_EQ(result.severity, 2);
+      EXPECT_NE(Joined(result).find(r.fragment), std::string::npos) << Joined(result).substr(0, 300);
+      EXPECT_LT(Joined(result).size(), 1000u);
+    }
+    fs::remove_all(w / "bad");
+  }
+}
+
 TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWatersheds) {
   ws::Grid g;  // cell centres at x = 4, 12 and 20
   g.cellSize = 8;

@@ -276,6 +276,16 @@ TEST_F(VmacTest, TextAndItemFunctions) {
       {"[listunique soils -poly ws_id]", "0 1 2"},
       {"[listfile *.tmp -info]", "dflow.tmp"},
       {"[length [quote [upcase ab]]]", "2"},
+      // [quote] adds one pair: a quoted argument is the argument without its quotes.
+      {"[quote 'a b']", "'a b'"},
+      {"[quote '']", "''"},
+      // Every letter that has a case, as names fold.
+      {"[upcase río]", "RÍO"},
+      {"[locase RÍO ÆSIR]", "río æsir"},
+      {"[upcase σοφός]", "ΣΟΦΌΣ"},
+      {"[upcase \xe2\x84\xaa]", "K"},  // the Kelvin sign folds to k
+      {"[locase \xe2\x84\xaa]", "k"},
+      {"[upcase ǆ]", "Ǆ"},
   };
   for (const Case& c : cases) EXPECT_EQ(Value(c.expression), c.value) << c.expression;
 
@@ -708,8 +718,8 @@ TEST_F(VmacTest, DeepNestingIsAnErrorNotACrash) {
 TEST_F(VmacTest, ControlCharactersAreRefused) {
   std::vector<std::string> calls;
   engine_->RegisterCommand("copy", [&](VmacEngine&, const CommandCall& call) { calls.push_back(call.rest); });
-  WriteFile("ws1/names.txt", std::string("ro\x02" "ads\n", 6));
-  ASSERT_EQ(Run("&sv u = [open names.txt st -read]; &sv n = [read %u% st]").severity, 0);
+  // A value that no statement could have set (a command may set any).
+  engine_->SetVariable("n", std::string("ro\x02" "ads", 5));
   struct Case {
     std::string line;
     const char* message;
@@ -720,6 +730,11 @@ TEST_F(VmacTest, ControlCharactersAreRefused) {
       {"copy roads\x7f new", "A statement cannot hold a control character (code 127 at position 11)"},
       {"&sv x = [exists \x01roads -cover]", "A statement cannot hold a control character (code 1 at position 17)"},
       {"copy %n% new", "A statement cannot hold a control character (code 2 at position 8)"},
+      // After substitution in every directive too, from a variable or a function.
+      {"&type %n%", "A statement cannot hold a control character (code 2 at position 3)"},
+      {"&sv y = %n%", "A statement cannot hold a control character (code 2 at position 7)"},
+      {"&type [value n]", "A statement cannot hold a control character (code 2 at position 3)"},
+      {"&if %n% = x &then &type no", "A statement cannot hold a control character (code 2 at position 3)"},
       {"&describe 'ro\tads'", "A path cannot hold a control character"},
       {"&r 'ro\tads'", "A path cannot hold a control character"},
   };
@@ -732,6 +747,102 @@ TEST_F(VmacTest, ControlCharactersAreRefused) {
   // A tab is a blank.
   EXPECT_EQ(Run("copy\troads\tnew").severity, 0);
   EXPECT_THAT(calls, ElementsAre("roads\tnew"));
+}
+
+// A function's result is text: it is put into the statement as it is and is
+// never read again for functions, variables or operators. Each result below
+// is stored by &sv and shown by &type unchanged; nothing in it runs, so no
+// file is emptied.
+TEST_F(VmacTest, FunctionResultsAreText) {
+  const std::vector<std::string> texts = {
+      "[open keep.txt s -write]", "Plot [A] north", "%x% & 'q' \"d\" ]", "a = b", "it's [calc 1 + 1]", "1 + 2",
+  };
+  std::string lines, table = "INFO 1\nITEMS 1\nNOTE 40 40 C 0\nRECORDS " + std::to_string(texts.size()) + "\n";
+  for (const std::string& t : texts) {
+    lines += t + "\r\n";
+    table += t + "\n";
+  }
+  WriteFile("ws1/keep.txt", "kept\r\n");
+  WriteFile("ws1/evil.txt", lines);
+  WriteFile("ws1/info/remarks.tdf", table);
+  fs::create_directory(root_ / "ws1" / "odd");
+  WriteFile("ws1/odd/%x%&[open].txt", "");
+  engine_->SetVariable("held", "[open keep.txt s -write]");
+  engine_->SelectTable("remarks");
+  ASSERT_EQ(Run("&sv u = [open evil.txt st -read]").severity, 0);
+
+  struct Case {
+    std::string function;
+    std::string result;
+  };
+  std::vector<Case> cases;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    WriteFile("ws1/line" + std::to_string(i) + ".txt", texts[i] + "\r\n");
+    cases.push_back({"[read [open line" + std::to_string(i) + ".txt st -read] st]", texts[i]});
+    cases.push_back({"[show record " + std::to_string(i + 1) + " item note]", texts[i]});
+  }
+  cases.push_back({"[value held]", "[open keep.txt s -write]"});
+  cases.push_back({"[unquote '[open keep.txt s -write]']", "[open keep.txt s -write]"});
+  cases.push_back({"[listfile C:\\ws1\\odd\\* -file]", "%x%&[open].txt"});
+  cases.push_back({"[entryname [listfile C:\\ws1\\odd\\* -file]]", "%x%&[open].txt"});
+  for (const Case& c : cases) {
+    auto stored = Run("&sv v = " + c.function);
+    EXPECT_EQ(stored.severity, 0) << c.function << ": " << (stored.messages.empty() ? "" : stored.messages[0]);
+    EXPECT_EQ(Var("v"), c.result) << c.function;
+    auto shown = Run("&type " + c.function);
+    EXPECT_EQ(shown.severity, 0) << c.function;
+    EXPECT_THAT(shown.messages, ElementsAre(c.result)) << c.function;
+  }
+  // A function's result names no command or function either.
+  EXPECT_EQ(Run("&sv u = [open evil.txt st -read]; [read %u% st]").severity, 2);
+  EXPECT_EQ(Run("&sv u = [open evil.txt st -read]; &sv v = [[unquote open] keep.txt s -write]").severity, 2);
+  EXPECT_EQ(ReadFile("ws1/keep.txt"), "kept\r\n");
+  EXPECT_EQ(ReadFile("ws1/evil.txt"), lines);
+  // Written text is still code: a function inside written quotes is not run,
+  // outside them it is, and its result is an operand.
+  EXPECT_EQ(Value("[calc 1 + 2] * 2"), "6");
+  EXPECT_EQ(Value("'[calc 1 + 2]'"), "'[calc 1 + 2]'");
+  EXPECT_EQ(Run("&if [unquote 'a = b'] = 'a = b' &then &sv y = same").severity, 0);
+  EXPECT_EQ(Var("y"), "same");
+}
+
+// Parentheses, signs and "not" nest 200 deep in &if and [calc], as in the
+// table commands; a chain of operators is as long as the statement allows.
+TEST_F(VmacTest, ExpressionLimits) {
+  auto nested = [](int depth, const char* inner) {
+    return std::string(static_cast<size_t>(depth), '(') + inner + std::string(static_cast<size_t>(depth), ')');
+  };
+  auto signs = [](int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += "- ";
+    return s;
+  };
+  std::string chain = "1";
+  for (int i = 1; i < 3001; ++i) chain += " + 1";
+  struct Case {
+    std::string line;
+    int severity;
+  };
+  const Case cases[] = {
+      {"&sv x = [calc " + nested(200, "7") + "]", 0},
+      {"&sv x = [calc " + nested(201, "7") + "]", 2},
+      {"&if " + nested(200, "7 = 7") + " &then &sv x = 7", 0},
+      {"&if " + nested(201, "7 = 7") + " &then &sv x = 7", 2},
+      {"&sv x = [calc " + signs(200) + "7]", 0},
+      {"&sv x = [calc " + signs(201) + "7]", 2},
+      {"&sv x = [calc " + chain + "]", 0},
+      {"&if " + chain + " = 3001 &then &sv x = 3001", 0},
+  };
+  for (const Case& c : cases) {
+    engine_->DeleteVariable("x");
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, c.severity) << c.line.substr(0, 60);
+    if (c.severity == 0) {
+      EXPECT_THAT(Var("x"), testing::AnyOf("7", "3001")) << c.line.substr(0, 60);
+    } else {
+      EXPECT_THAT(r.messages, ElementsAre("Expression nested too deeply")) << c.line.substr(0, 60);
+    }
+  }
 }
 
 // Memory running out in a command is the statement's error (severity 2), like
@@ -863,6 +974,10 @@ TEST_F(VmacTest, MessagesShowControlCharactersEscaped) {
   });
   r = Run("says end");
   EXPECT_THAT(r.messages, ElementsAre("tab\\x09here\\x0D\\x0A\\x7F \xc3\xa9\xe2\x80\x94\xc4\x80 end", "bell\\x07"));
+  // A C1 control byte that is no part of a UTF-8 character is escaped too; the
+  // same byte inside one ("\xc4\x9b") is kept.
+  engine_->RegisterCommand("raw", [](VmacEngine& e, const CommandCall&) { e.Message("1\x9b[31m2 \xc4\x9b \xe2\x9b"); });
+  EXPECT_THAT(Run("raw").messages, ElementsAre("1\\x9B[31m2 \xc4\x9b \xe2\\x9B"));
 }
 
 // [show convertdrive2unc] answers the network path through the share that

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RtTestSupport.h"
+#include "platform/rt/Shown.h"
 
 namespace platform::rt {
 namespace {
@@ -157,3 +158,34 @@ TEST(LikeTest, Patterns) {
 
 }  // namespace
 }  // namespace platform::rt
+
+// What a message shows of a text: control bytes escaped, UTF-8 characters
+// kept; a word cut at 40 characters, never inside a character.
+TEST(ShownTest, ControlsAreEscapedAndLongWordsCut) {
+  using platform::rt::EscapeControls;
+  using platform::rt::ShownToken;
+  struct Case {
+    std::string text;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x1b[2J\x07\t\r\n\x7f", "\\x1B[2J\\x07\\x09\\x0D\\x0A\\x7F"},
+      {"\xc2\x9b" "31m", "\\u009B31m"},                      // a C1 control in UTF-8
+      {"1\x9b[31m", "1\\x9B[31m"},                          // the same control as a lone byte
+      {"\xc4\x9b \xe2\x80\x94 \xc3\xa9", "\xc4\x9b \xe2\x80\x94 \xc3\xa9"},  // characters holding 0x9B, 0x80: kept
+      {"\xe2\x9b", "\xe2\\x9B"},                            // a character cut short: its control byte escaped
+      {"\xff\xa0", "\xff\xa0"},                             // stray bytes that are no control: kept
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeControls(c.text), c.escaped);
+    EXPECT_EQ(ShownToken(c.text), c.escaped);
+  }
+  EXPECT_EQ(ShownToken(std::string(40, '7')), std::string(40, '7'));
+  EXPECT_EQ(ShownToken(std::string(10'000'000, '7')), std::string(40, '7') + "...");
+  // 39 letters and "é" (two bytes) make 40 characters; one more is cut whole.
+  EXPECT_EQ(ShownToken(std::string(39, 'a') + "\xc3\xa9"), std::string(39, 'a') + "\xc3\xa9");
+  EXPECT_EQ(ShownToken(std::string(39, 'a') + "\xc3\xa9\xc3\xa9"), std::string(39, 'a') + "\xc3\xa9...");
+  EXPECT_EQ(ShownToken(std::string(39, 'a') + "\x1b\x1b"), std::string(39, 'a') + "\\x1B...");
+  EXPECT_EQ(ShownToken("1" + std::string(1'000'000, '\x80')).size(), 1 + 4 * 159 + 3);
+}

@@ -293,6 +293,99 @@ TEST_F(VmacCommandsTest, DeepExpressionsAreRefusedAndChangeNothing) {
   EXPECT_EQ(Column("parcels", "AREA"), (std::vector<std::string>{"99.000", "100.000", "101.000", "102.000"}));
 }
 
+// Parentheses, signs and "not" nest 200 deep, as in &if and [calc]; a chain
+// of numbers folds into one value, whatever its length, while a chain over
+// items builds a tree at most 1000 deep.
+TEST_F(VmacCommandsTest, ExpressionsNestAsDeepAsTheInterpretersOwn) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string statement;
+    std::vector<std::string> area;  // empty: refused as nested too deeply
+  };
+  const std::vector<std::string> kept{"100.500", "20.250", "5.000", "0.000"};
+  const Case cases[] = {
+      {"calc AREA = " + repeat("(", 200) + "ID" + repeat(")", 200), {"1.000", "2.000", "3.000", "4.000"}},
+      {"calc AREA = " + repeat("(", 201) + "ID" + repeat(")", 201), {}},
+      {"calc AREA = " + repeat("- ", 200) + "ID", {"1.000", "2.000", "3.000", "4.000"}},
+      {"calc AREA = " + repeat("- ", 201) + "ID", {}},
+      {"reselect " + repeat("not ", 200) + "ID = 1", kept},
+      {"reselect " + repeat("not ", 201) + "ID = 1", {}},
+      {"calc AREA = 1" + repeat(" + 1", 3000), {"3001.000", "3001.000", "3001.000", "3001.000"}},
+      {"calc AREA = ID" + repeat(" + ID", 999), {"1000.000", "2000.000", "3000.000", "4000.000"}},
+      {"calc AREA = ID" + repeat(" + ID", 1000), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement.substr(0, 40));
+    MakeParcels();
+    auto result = Run("tables", {"sel parcels", c.statement, "q"});
+    if (c.area.empty()) {
+      EXPECT_EQ(result.severity, 2);
+      ASSERT_FALSE(result.messages.empty());
+      EXPECT_NE(result.messages.back().find("Expression nested too deeply"), std::string::npos);
+      EXPECT_EQ(Column("parcels", "AREA"), kept);
+    } else {
+      EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+      EXPECT_EQ(Column("parcels", "AREA"), c.area);
+    }
+  }
+}
+
+// A record's value that [show record] gives is text in the table manager's
+// statements and in the directives among them: it is shown as it is, and the
+// function it seems to hold never runs.
+TEST_F(VmacCommandsTest, ARecordsValueIsTextNeverCode) {
+  MakeTable("notes", {"NOTE 40 40 C 0"}, {{"[open precious.txt s -write]"}, {"Plot [A] north"}});
+  std::ofstream(workspace_ / "precious.txt", std::ios::binary) << "precious\r\n";
+  struct Case {
+    std::string statement;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"listoutput note [show record 1 item NOTE]", "[open precious.txt s -write]"},
+      {"listoutput note [show record 2 item NOTE]", "Plot [A] north"},
+      {"&type [show record 1 item NOTE]", "[open precious.txt s -write]"},
+      {"&type [show record 2 item NOTE]", "Plot [A] north"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    auto result = Run("tables", {"sel notes", c.statement, "q"});
+    EXPECT_EQ(result.severity, 0);
+    EXPECT_NE(std::find(result.messages.begin(), result.messages.end(), c.message), result.messages.end())
+        << (result.messages.empty() ? "" : result.messages.back());
+    EXPECT_EQ(FileText(workspace_ / "precious.txt"), "precious\r\n");
+  }
+}
+
+// A number a message shows is in plain decimal notation, as the files write
+// numbers: never "6.805646932770577e+38".
+TEST_F(VmacCommandsTest, NumbersInMessagesHaveNoExponent) {
+  struct Case {
+    const char* statement;
+    const char* shown;
+  };
+  const Case cases[] = {
+      // Twice the largest single: 2 * 340282346638528859811704183484516925440,
+      // in the 16 digits that read back as the double.
+      {"calc f4 = 340282346638528859811704183484516925440 * 2", "cannot hold 680564693277057700000000000000000000000 "},
+      {"calc f4 = 0 - 1e39", "cannot hold -1000000000000000000000000000000000000000 "},
+      {"calc big = 1e20", "cannot hold 100000000000000000000 "},
+      {"calc big = 123456789e11", "cannot hold 12345678900000000000 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    MakeTable("codes", {"big 4 12 B 0", "f4 4 8 F 0"}, {{"0", "0"}});
+    auto result = Run("tables", {"sel codes", c.statement, "q"});
+    EXPECT_EQ(result.severity, 2);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.back().find(c.shown), std::string::npos) << result.messages.back();
+    EXPECT_EQ(result.messages.back().find("e+"), std::string::npos) << result.messages.back();
+  }
+}
+
 TEST_F(VmacCommandsTest, TheTableManagerGoesOnThroughTheInterpreterApi) {
   MakeParcels();
   auto engine = std::make_shared<interp::VmacEngine>();

@@ -144,6 +144,9 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
       {"answer Maybe", "session:1: unknown answer \"Maybe\""},
       {"snapshot Session_frm /tmp/never.png", "session:1: snapshot needs a display: play the session on the screen"},
       {"snapshot Session_frm", "session:1: missing picture file"},
+      // A session file's control bytes are echoed escaped, never as themselves.
+      {"frobnicate\x1b[2J\x07 Session_frm", "session:1: unknown action \"frobnicate\\x1B[2J\\x07\""},
+      {"key Session_frm.Name_Txt \x9b" "31m", "session:1: unknown key \"\\x9B31m\""},
   };
   for (const Case& c : cases) {
     out.str("");

@@ -113,9 +113,10 @@ TEST_F(VmacToolTest, NulInACopyLineIsRefusedAndChangesNothing) {
   std::string input = std::string("copy \0 newcov\ncopy roads\0 newcov\n&type after\n", 45);
   Outcome o = Vmac({"-w", "C:\\ws"}, input);
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.out, std::string("[2] copy \0 newcov\n", 18) +
+  // The echoed line shows the NUL escaped, as messages do.
+  EXPECT_EQ(o.out, std::string("[2] copy \\x00 newcov\n") +
                        "  A statement cannot hold a control character (code 0 at position 6)\n" +
-                       std::string("[2] copy roads\0 newcov\n", 23) +
+                       std::string("[2] copy roads\\x00 newcov\n") +
                        "  A statement cannot hold a control character (code 0 at position 11)\n"
                        "[0] &type after\n  after\n");
   EXPECT_EQ(Listing(), before);

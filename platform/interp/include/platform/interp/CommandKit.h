@@ -66,6 +66,12 @@ using workspace::ParseNumberBlankAsZero;
 // 15 significant digits, never an exponent.
 std::string FormatNumber(double value);
 
+// ---- Expressions ----
+// How deep parentheses, signs and "not" may nest in an expression, in the
+// engine's (&if, &sv, [calc]) and in the table commands' (calc, sel, ...):
+// deeper is refused with "Expression nested too deeply".
+inline constexpr int kMaxExpressionNesting = 200;
+
 // ---- Arguments and usage ----
 // A CommandError "Usage: <usage>".
 [[noreturn]] void UsageError(std::string_view usage);

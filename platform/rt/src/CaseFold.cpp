@@ -1,17 +1,20 @@
-// Case folding of registry names: every letter that has a one-letter lower
-// (folded) form, after the Unicode character database (version 14), as
-// ranges of code points. Generated once from the database; a range maps each
-// code point from first to last, every stride-th one, to itself plus delta.
+// Case folding: every letter that has a one-letter lower (folded) form,
+// after the Unicode character database (version 14), as ranges of code
+// points. Generated once from the database; a range maps each code point from
+// first to last, every stride-th one, to itself plus delta. The upper case is
+// the fold read backwards.
 
-#include "RegistryFormat.h"
+#include "platform/rt/CaseFold.h"
 
 #include "platform/rt/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <utility>
+#include <vector>
 
-namespace platform::registry {
+namespace platform::rt {
 namespace {
 
 struct FoldRange {
@@ -83,28 +86,66 @@ char32_t FoldCodePoint(char32_t c) {
   return static_cast<char32_t>(static_cast<int32_t>(c) + r.delta);
 }
 
-}  // namespace
+// Letters that fold to another lower-case letter (the micro sign, the long s,
+// the final sigma, the Greek and Cyrillic symbol forms): they are no upper
+// case of anything.
+bool IsLowerVariant(char32_t c) {
+  static constexpr char32_t kVariants[] = {0xB5,   0x17F,  0x345,  0x3C2,  0x3D0,  0x3D1,  0x3D5,
+                                           0x3D6,  0x3F0,  0x3F1,  0x3F5,  0x1C80, 0x1C81, 0x1C82,
+                                           0x1C83, 0x1C84, 0x1C85, 0x1C86, 0x1C87, 0x1C88, 0x1E9B,
+                                           0x1FBE, 0x13F8, 0x13F9, 0x13FA, 0x13FB, 0x13FC, 0x13FD};
+  return std::find(std::begin(kVariants), std::end(kVariants), c) != std::end(kVariants);
+}
 
-std::string Fold(std::string_view name) {
+// Folded letter -> its upper case: of the letters that fold to it, the first
+// by code point that is no lower-case variant (K before the Kelvin sign).
+const std::vector<std::pair<char32_t, char32_t>>& UpperTable() {
+  static const auto table = [] {
+    std::vector<std::pair<char32_t, char32_t>> pairs;
+    for (const FoldRange& r : kFoldRanges)
+      for (char32_t c = r.first; c <= r.last; c += static_cast<char32_t>(r.stride))
+        if (!IsLowerVariant(c)) pairs.emplace_back(static_cast<char32_t>(static_cast<int32_t>(c) + r.delta), c);
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                pairs.end());
+    return pairs;
+  }();
+  return table;
+}
+
+char32_t UpperCodePoint(char32_t c) {
+  const char32_t folded = FoldCodePoint(c);
+  const auto& table = UpperTable();
+  auto it = std::lower_bound(table.begin(), table.end(), folded,
+                             [](const std::pair<char32_t, char32_t>& p, char32_t v) { return p.first < v; });
+  return it != table.end() && it->first == folded ? it->second : c;
+}
+
+// Each character through map; a byte that starts no UTF-8 character is kept.
+template <class Map>
+std::string MapCharacters(std::string_view text, Map map) {
   std::string out;
-  out.reserve(name.size());
-  for (size_t i = 0; i < name.size();) {
-    unsigned char b = static_cast<unsigned char>(name[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
-      ++i;
-      continue;
-    }
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
     char32_t c = 0;
-    const size_t length = rt::Utf8Sequence(name, i, &c);
+    const size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8Sequence(text, i, &c);
+    if (length == 1) c = static_cast<unsigned char>(text[i]);
     if (length == 0) {
-      out += name[i++];  // not UTF-8: the byte as it is
+      out += text[i++];  // not UTF-8: the byte as it is
       continue;
     }
-    rt::AppendUtf8(FoldCodePoint(c), out);
+    AppendUtf8(map(c), out);
     i += length;
   }
   return out;
 }
 
-}  // namespace platform::registry
+}  // namespace
+
+std::string FoldCase(std::string_view text) { return MapCharacters(text, FoldCodePoint); }
+
+std::string UpperCase(std::string_view text) { return MapCharacters(text, UpperCodePoint); }
+
+}  // namespace platform::rt
