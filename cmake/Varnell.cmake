@@ -30,28 +30,6 @@ function(varnell_test name)
     VARNELL_LIB_DIR="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
-  varnell_test_pch(${name})
-endfunction()
-
-# varnell_test_pch(TARGET): compiles TARGET's sources with the one
-# precompiled header of the tests (GoogleTest, GoogleMock and the standard
-# headers most tests include), made once per build tree by the object library
-# varnell_test_pch, instead of parsing those headers again for every test
-# source. Off with -DVARNELL_PCH=OFF. The header is made by a program, not a
-# library, so that it is compiled as the test programs are (-fPIE, not -fPIC).
-function(varnell_test_pch target)
-  if(NOT VARNELL_PCH)
-    return()
-  endif()
-  if(NOT TARGET varnell_test_pch)
-    add_executable(varnell_test_pch ${PROJECT_SOURCE_DIR}/tests/support/TestPch.cpp)
-    target_link_libraries(varnell_test_pch PRIVATE GTest::gtest GTest::gmock)
-    target_precompile_headers(varnell_test_pch PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h>
-      <algorithm> <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream>
-      <string> <string_view> <vector>)
-  endif()
-  target_precompile_headers(${target} REUSE_FROM varnell_test_pch)
 endfunction()
 
 # varnell_benchmark(NAME SOURCES ... [LIBS ...])
