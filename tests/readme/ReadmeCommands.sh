@@ -13,10 +13,29 @@
 set -euo pipefail
 source=$1 build=$2
 if [ -z "${READMECOMMANDS_ON_X:-}" ]; then
-  READMECOMMANDS_ON_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  READMECOMMANDS_ON_X=1 exec "$(dirname "$0")/../support/OnFreeDisplay.sh" "$0" "$@"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The README's xvfb-run line runs on this test's X server: xvfb-run
+# would start one more, on a number it picks by the lock files alone, and
+# fail where a program holds that number without one.
+mkdir -p "$work/path"
+cat >"$work/path/xvfb-run" <<'SHIM'
+#!/usr/bin/env bash
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -a|--auto-servernum) shift ;;
+    -s|--server-args|-n|--server-num) shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+exec "$@"
+SHIM
+chmod +x "$work/path/xvfb-run"
+export PATH="$work/path:$PATH"
 
 # The fresh clone: the files git would hold (tracked, and new ones not
 # ignored), committed.

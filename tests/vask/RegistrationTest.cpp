@@ -85,6 +85,25 @@ TEST_F(RegistrationTest, RegsvrWritesTheServersKeysAndUnregisterRemovesThemAll) 
 
 // The interpreter the server embeds becomes the local workstation, as its
 // installer would make it; another installation that exists is left alone.
+// A registry file that does not read fails the registration with the
+// registry's own reason (its file and line), not a code alone; the file is
+// left as it was.
+TEST_F(RegistrationTest, RegsvrOnAMalformedRegistrySaysWhy) {
+  const std::string broken = "VARNELL REGISTRY 1\n[HKCU\\x]\nbroken\n";
+  std::ofstream(file_) << broken;
+  const std::filesystem::path err = dir_ / "err.txt";
+  const std::string command = "VARNELL_REGISTRY='" + file_.string() + "' '" + kRegsvr.string() + "' '" +
+                              kLibrary.string() + "' >/dev/null 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
+  std::ifstream in(err);
+  const std::string said((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(said.find("failed with code"), std::string::npos) << said;
+  EXPECT_NE(said.find(file_.string() + ":3:"), std::string::npos) << said;
+  std::ifstream after(file_);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), broken);
+}
+
 TEST_F(RegistrationTest, RegistrationMakesTheEmbeddedInterpreterTheLocalWorkstation) {
   const std::string key = "HKLM\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0";
   const std::string install = std::filesystem::weakly_canonical(kLibrary).parent_path().parent_path().string();
@@ -160,8 +179,12 @@ TEST_F(RegistrationTest, ConsoleHostGetsTheObjectOfAnInterpreterThatDidNotStart)
   std::getline(in, value);
   EXPECT_EQ(severity, "-1");
   EXPECT_EQ(value, "");
+  // The setting that stopped the interpreter is named with the values it may
+  // hold, then the host's box.
   std::ifstream console(err);
   std::string line;
+  std::getline(console, line);
+  EXPECT_EQ(line, "VARNELL_ENGINE=none names no interpreter engine: set it to vmac (the default) or scripted");
   std::getline(console, line);
   EXPECT_EQ(line, "VASK TDE: Vask TDE failed to initialize.");
 }

@@ -17,6 +17,7 @@
 #include "platform/com/Creation.h"
 #include "platform/com/Object.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Options.h"
 
 namespace com = platform::com;
 
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
     std::cout << "automate: creates an automation object and calls its members by name.\n";
     PrintUsage(std::cout);
     return 0;
+  }
+  // No ProgID or class identifier starts with "-": a word there that does is
+  // a mistyped option.
+  if (argc > 1 && platform::rt::IsOptionWord(argv[1])) {
+    platform::rt::SayUnknownOption(std::cerr, "automate", argv[1]);
+    PrintUsage(std::cerr);
+    return 1;
   }
   std::vector<CallLine> calls;
   bool startCall = true;

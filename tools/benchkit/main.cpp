@@ -15,8 +15,8 @@
 // person can follow (VARNELL_PACE milliseconds a line, 400 unless set), and
 // a tool started without a session waits for the person.
 //
-// Exit status: 0 done, 1 a session line failed, 2 usage, 3 the library or
-// the tool failed.
+// Exit status: 0 done, 1 a session line (or the tool's start) failed, 2 usage,
+// 3 the library failed to load.
 
 #include <unistd.h>
 
@@ -32,6 +32,7 @@
 #include "platform/host/ToolHost.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
+#include "platform/rt/Options.h"
 #include "platform/rt/Shown.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
@@ -74,7 +75,7 @@ void PrintUsage(std::ostream& out) {
 #ifdef VARNELL_HAVE_QT
          "  --show           the form on the screen; a session plays there at a pace a person can follow\n"
 #endif
-         "Exit status: 0 done, 1 a session line failed, 2 usage, 3 the library or the tool failed.\n";
+         "Exit status: 0 done, 1 a session line (or the start) failed, 2 usage, 3 the library failed to load.\n";
 }
 
 int Usage() {
@@ -186,7 +187,11 @@ int main(int argc, char** argv) {
     else if (arg == "--input" && hasValue) inputs.push_back(argv[++i]);
     else if (arg == "--play" && hasValue) session = argv[++i];
     else if (arg == "--show") show = true;
-    else return Usage();
+    else if (arg == "--run" || arg == "--input" || arg == "--play") return Usage();  // the value is missing
+    else {
+      if (platform::rt::IsOptionWord(arg)) platform::rt::SayUnknownOption(std::cerr, "benchkit", arg);
+      return Usage();
+    }
   }
   bool tree = argc == 1;
 #ifdef VARNELL_HAVE_QT

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
+#include "platform/rt/Options.h"
 
 using platform::registry::Registry;
 using platform::registry::RegistryError;
@@ -44,6 +45,12 @@ struct UsageError {
   std::string message;
 };
 
+// An argument written as an option ("--bogus") where reg takes none: the
+// operation, the key or one of the "/" options.
+struct UnknownOption {
+  std::string option;
+};
+
 bool Is(const std::string& arg, const char* option) {
   if (arg.size() != std::char_traits<char>::length(option)) return false;
   for (size_t i = 0; i < arg.size(); ++i)
@@ -52,6 +59,8 @@ bool Is(const std::string& arg, const char* option) {
 }
 
 Args Parse(int argc, char** argv) {
+  for (int i = 1; i < argc && i < 3; ++i)
+    if (platform::rt::IsOptionWord(argv[i])) throw UnknownOption{argv[i]};
   if (argc < 3) throw UsageError{"missing the operation or the key"};
   Args args;
   for (char c : std::string(argv[1])) args.verb += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -81,6 +90,8 @@ Args Parse(int argc, char** argv) {
       args.recursive = true;
     } else if (Is(arg, "/f") && args.verb != "query") {
       // Never asks: accepted for the familiar command lines.
+    } else if (platform::rt::IsOptionWord(arg)) {
+      throw UnknownOption{arg};
     } else {
       throw UsageError{"unexpected argument \"" + arg + "\""};
     }
@@ -138,13 +149,7 @@ int Run(const Args& args) {
     if (args.value) {
       auto value = reg.GetValue(*key, *args.value);
       if (!value) return Fail(missing);
-      std::string shown = *args.value;  // in its stored case
-      for (const auto& name : reg.ValueNames(*key))
-        if (name.size() == shown.size() &&
-            std::equal(name.begin(), name.end(), shown.begin(), [](char a, char b) {
-              return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-          shown = name;
+      const std::string shown = reg.StoredValueName(*key, *args.value).value_or(*args.value);
       std::cout << "\n" << *key << "\n";
       PrintValue(shown, *value);
     } else {
@@ -181,6 +186,10 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(Parse(argc, argv));
+  } catch (const UnknownOption& e) {
+    platform::rt::SayUnknownOption(std::cerr, "reg", e.option);
+    std::cerr << kUsage;
+    return 2;
   } catch (const UsageError& e) {
     std::cerr << "ERROR: " << e.message << "\n" << kUsage;
     return 2;

@@ -14,7 +14,9 @@
 
 #include "platform/com/HResult.h"
 #include "platform/com/Library.h"
+#include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Options.h"
 
 namespace com = platform::com;
 
@@ -44,7 +46,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-u") == 0 && !unregister && !file) {
       unregister = true;
-    } else if (!file && argv[i][0] != '\0' && (argv[i][0] != '-' || argv[i][1] == '\0')) {
+    } else if (platform::rt::IsOptionWord(argv[i]) && std::strcmp(argv[i], "-u") != 0) {
+      platform::rt::SayUnknownOption(std::cerr, "regsvr", argv[i]);
+      file = nullptr;
+      break;
+    } else if (!file && argv[i][0] != '\0' && std::strcmp(argv[i], "-u") != 0) {
       file = argv[i];
     } else {
       file = nullptr;
@@ -63,6 +69,13 @@ int main(int argc, char** argv) {
     if (com::Failed(result)) {
       std::cerr << entry << " in " << library.file().string() << " failed with code "
                 << com::FormatHResult(result) << ".\n";
+      // The entry point answers with a code only; a registry file that cannot
+      // be read or written is the usual cause, and the registry says why.
+      try {
+        platform::registry::Registry::Default().KeyExists("HKEY_CLASSES_ROOT");
+      } catch (const platform::registry::RegistryError& error) {
+        std::cerr << "regsvr: " << error.what() << "\n";
+      }
       return 5;
     }
     std::cout << entry << " in " << library.file().string() << " succeeded.\n";

@@ -17,6 +17,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/Options.h"
 #include "platform/rt/Shown.h"
 
 namespace {
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
         pending.push_back(value);
       else
         variables.push_back(value);
+    } else if (platform::rt::IsOptionWord(arg)) {
+      // No Vmac line starts with "-": a word that does is a mistyped option.
+      platform::rt::SayUnknownOption(std::cerr, "vmac", arg);
+      return Usage();
     } else {
       lines.emplace_back(std::move(pending), arg);
       pending.clear();

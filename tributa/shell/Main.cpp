@@ -21,6 +21,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
+#include "platform/rt/Options.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
@@ -134,6 +135,15 @@ void Finish() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) return Help();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--play") {
+      ++i;  // its FILE
+    } else if (arg != "--show" && platform::rt::IsOptionWord(arg)) {
+      platform::rt::SayUnknownOption(std::cerr, "tributa", arg);
+      return Usage();
+    }
+  }
   bool show = argc == 4 && std::string_view(argv[3]) == "--show";
 #ifdef VARNELL_HAVE_QT
   if (argc == 1 || show) {

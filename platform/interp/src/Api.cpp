@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -109,7 +110,12 @@ int TS_Initialize(void) {
     } else {
       const char* name = std::getenv("VARNELL_ENGINE");
       std::unique_ptr<platform::interp::Engine> engine = platform::interp::MakeEngine(name ? name : "");
-      if (!engine) return -1;
+      if (!engine) {
+        // The host's box says only that the interpreter did not start: the
+        // setting that stopped it is named here, with what it may hold.
+        std::cerr << "VARNELL_ENGINE=" << (name ? name : "") << " names no interpreter engine: set it to vmac (the default) or scripted\n";
+        return -1;
+      }
       state.engine = std::move(engine);
     }
   } catch (const std::exception&) {

@@ -450,6 +450,18 @@ std::vector<std::string> Registry::ValueNames(std::string_view key) const {
   return names;
 }
 
+std::optional<std::string> Registry::StoredValueName(std::string_view key, std::string_view name) const {
+  KeyPath path = ParseKeyPath(key);
+  std::lock_guard lock(state_->mutex);
+  state_->Refresh();
+  const Key* k = state_->tree.Find(path);
+  if (!k) return std::nullopt;
+  const std::string folded = Fold(name);
+  for (const auto& [stored, value] : k->values)
+    if (Fold(stored) == folded) return stored;
+  return std::nullopt;
+}
+
 std::optional<std::string> Registry::CanonicalKey(std::string_view key) const {
   KeyPath path = ParseKeyPath(key);
   std::lock_guard lock(state_->mutex);

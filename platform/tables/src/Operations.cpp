@@ -240,9 +240,12 @@ std::string DelimitedField(std::string_view value) {
   return out + "\"";
 }
 
-std::string WhyNotWritten(const fs::path& native, std::string_view shown, std::string_view reason) {
+std::string WhyNotWritten(const fs::path& native, std::string_view given, std::string_view reason) {
+  // The folder is named without the quotes the path was given in ("W:\nw 2"
+  // of "W:\nw 2\gap" in quotes).
+  const std::string shown = Unquote(TrimWhitespace(given));
   const size_t cut = shown.find_last_of("\\/");
-  const std::string folder = cut == std::string_view::npos ? "the workspace" : std::string(shown.substr(0, cut));
+  const std::string folder = cut == std::string::npos ? "the workspace" : shown.substr(0, cut);
   const fs::path parent = native.parent_path();
   std::error_code ec;
   if (!parent.empty() && !fs::exists(parent, ec)) return "the folder " + folder + " does not exist";

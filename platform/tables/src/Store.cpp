@@ -100,7 +100,14 @@ Location Locate(Host& host, std::string_view given) {
   } else {
     std::string parent = text.substr(0, cut);
     if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) parent += '\\';
-    location.folder = host.NativePath(parent);
+    try {
+      location.folder = host.NativePath(parent);
+    } catch (const CommandError&) {
+      // A path no drive maps is refused as the user typed it ("/etc/passwd",
+      // not its folder "/etc").
+      host.NativePath(text);
+      throw;
+    }
     location.name = text.substr(cut + 1);
   }
   if (location.name.empty() || location.name == "." || location.name == "..")

@@ -183,9 +183,12 @@ void Item::Check() const {
 }
 
 void CheckNewItemName(std::string_view name) {
-  if (name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos)
-    throw WorkspaceError("Invalid item name '" + rt::ShownToken(name) +
-                         "': a name holds no \"/\" or \"\\\", and is not \".\" or \"..\"");
+  if (name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos) {
+    // In quotes the name does not hold, so that its own quotes stand out ("'c\d'").
+    const char quote = name.find('\'') == std::string_view::npos ? '\'' : '"';
+    throw WorkspaceError("Invalid item name " + (quote + rt::ShownToken(name) + quote) +
+                         ": a name holds no \"/\" or \"\\\", and is not \".\" or \"..\"");
+  }
 }
 
 std::string EmptyValue(const Item& item) { return item.IsNumeric() ? "0" : ""; }

@@ -146,10 +146,3 @@ TEST_F(ToolFormOnScreenTest, HelpSaysWhereTheHelpFileWasLookedFor) {
 
 }  // namespace
 }  // namespace bkedit::testing
-
-// Qt's application object lives for the whole run and goes before exit.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -148,6 +148,7 @@ TEST_F(BenchkitTest, EveryProgramsHelpSaysWhatItIsAndItsUsage) {
       {"regsvr", "registers an in-process server library", "regsvr -u LIBRARY   unregisters"},
       {"automate", "automation object", "automate OBJECT MEMBER"},
   };
+  std::string benchkitHelp;
   for (const Case& c : cases) {
     std::string command = "'" + std::string(VARNELL_BIN_DIR) + "/" + c.program + "' --help 2>/dev/null";
     Result result;
@@ -163,7 +164,58 @@ TEST_F(BenchkitTest, EveryProgramsHelpSaysWhatItIsAndItsUsage) {
     EXPECT_NE(lines[0].find(c.what), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1].rfind("usage: ", 0), 0u) << result.out;
     EXPECT_NE(result.out.find(c.usage), std::string::npos) << result.out;
+    if (std::string(c.program) == "benchkit") benchkitHelp = result.out;
   }
+  // The exit statuses the host's help gives are the ones its page gives.
+  std::ifstream page(std::string(VARNELL_FIXTURES) + "/../../docs/host.md");
+  std::string text((std::istreambuf_iterator<char>(page)), {});
+  for (char& ch : text)
+    if (ch == '\n') ch = ' ';
+  const size_t at = benchkitHelp.find("Exit status:");
+  ASSERT_NE(at, std::string::npos) << benchkitHelp;
+  const std::string statuses = benchkitHelp.substr(at, benchkitHelp.find('\n', at) - at);
+  EXPECT_NE(text.find(statuses), std::string::npos) << statuses;
+}
+
+// An option a program does not know is named on the standard error, before
+// the usage, and the program ends with its usage status, having done nothing.
+TEST_F(BenchkitTest, EveryProgramNamesAnUnknownOption) {
+  struct Case {
+    const char* program;
+    const char* args;
+    int status;  // the program's usage status
+    const char* option;
+  } cases[] = {
+      {"benchkit", "--bogus", 2, "--bogus"},
+      {"benchkit", "--list -x", 2, "-x"},
+      {"tributa", "--bogus", 2, "--bogus"},
+      {"tributa", "--play session.txt --fast", 2, "--fast"},
+      {"vmac", "--bogus", 2, "--bogus"},
+      {"vmac", "-w 'W:\\' -q '&type x'", 2, "-q"},
+      {"reg", "--bogus", 2, "--bogus"},
+      {"reg", "query HKCU --bogus", 2, "--bogus"},
+      {"regsvr", "--bogus", 1, "--bogus"},
+      {"regsvr", "-u --bogus", 1, "--bogus"},
+      {"automate", "--bogus", 1, "--bogus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    std::string command = "cd '" + root_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VARNELL_REGISTRY='" +
+                          (root_ / "registry.txt").string() + "' VARNELL_DRIVES='W=" + (root_ / "data").string() +
+                          "' '" + std::string(VARNELL_BIN_DIR) + "/" + c.program + "' " + c.args + " 2>&1 >/dev/null";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) result.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << result.out;
+    auto lines = Lines(result.out);
+    ASSERT_GE(lines.size(), 2u) << result.out;
+    EXPECT_EQ(lines[0], std::string(c.program) + ": unknown option '" + c.option + "'");
+    EXPECT_EQ(lines[1].rfind("usage: ", 0), 0u) << result.out;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "registry.txt"));
 }
 
 TEST_F(BenchkitTest, RefusesBadArguments) {

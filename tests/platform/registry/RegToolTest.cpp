@@ -84,6 +84,30 @@ TEST_F(RegToolTest, AddsQueriesAndDeletes) {
   EXPECT_FALSE(reg.KeyExists(key));
 }
 
+// A value asked for in another case is shown by its stored name, non-ASCII
+// letters as much as ASCII ones.
+TEST_F(RegToolTest, QueryShowsTheValueByItsStoredName) {
+  const std::string key = R"(HKCU\Software\Varnell)";
+  Registry reg(file_);
+  reg.SetString(key, "Ärger", "a");
+  reg.SetString(key, "Count", "b");
+  reg.SetString(key, "Größe", "c");
+  const struct {
+    const char* typed;
+    const char* line;
+  } cases[] = {
+      {"äRGER", "    Ärger    REG_SZ    a\n"},
+      {"ÄRGER", "    Ärger    REG_SZ    a\n"},
+      {"count", "    Count    REG_SZ    b\n"},
+      {"GRÖßE", "    Größe    REG_SZ    c\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = Reg({"query", key, "/v", c.typed});
+    EXPECT_EQ(r.code, 0) << c.typed << " " << r.err;
+    EXPECT_EQ(r.out, "\nHKEY_CURRENT_USER\\Software\\Varnell\n" + std::string(c.line) + "\n") << c.typed;
+  }
+}
+
 TEST_F(RegToolTest, ReportsBadInputWithoutChangingTheFile) {
   Registry(file_).SetString(R"(HKCU\x)", "keep", "1");
   const std::string before = Get();

@@ -185,6 +185,36 @@ TEST_F(VmacCommandsTest, QuotedPathsReadTheSameInEveryCommand) {
   EXPECT_FALSE(ws::Workspace(root_ / "c" / "nw 2").HasInfoTable("p2"));
 }
 
+// A refused path or name is shown as the user typed it: a Linux path whole
+// (not its folder), a quoted path's folder without the opening quote, a
+// quoted item name in quotes it does not hold.
+TEST_F(VmacCommandsTest, RefusalsShowThePathOrNameAsTyped) {
+  MakeParcels();
+  ws::Coverage::Create(workspace_ / "soils");
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"kill /etc/passwd", "Not a path of a mapped drive: '/etc/passwd'"},
+      {"kill /etc/passwd all", "Not a path of a mapped drive: '/etc/passwd'"},
+      {"copy /etc/passwd x", "Not a path of a mapped drive: '/etc/passwd'"},
+      {"killinfo /etc/passwd", "Not a path of a mapped drive: '/etc/passwd'"},
+      {"copyinfo /etc/passwd x", "Not a path of a mapped drive: '/etc/passwd'"},
+      {"additem /etc/passwd x 4 5 b", "Not a path of a mapped drive: '/etc/passwd'"},
+      {"tables; sel /etc/passwd; q", "Not a path of a mapped drive: '/etc/passwd'"},
+      {"copy soils \"C:\\nw 9\\gap\"", "the folder C:\\nw 9 does not exist"},
+      {"copy soils 'C:\\nw 9\\gap'", "the folder C:\\nw 9 does not exist"},
+      {"additem parcels parcels 'c\\d' 4 5 b", "Invalid item name \"'c\\d'\": "},
+      {"additem parcels parcels \"c\\d\" 4 5 b", "Invalid item name '\"c\\d\"': "},
+  };
+  for (const auto& c : cases) {
+    auto result = Run(c.line);
+    EXPECT_EQ(result.severity, 2) << c.line;
+    ASSERT_FALSE(result.messages.empty()) << c.line;
+    EXPECT_NE(result.messages.back().find(c.message), std::string::npos) << c.line << ": " << result.messages.back();
+  }
+}
+
 TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork) {
   MakeParcels();
   auto result = Run("tables", {"sel parcels", "calc AREA = 1", "calc AREA = NOSUCH", "q"});

@@ -373,9 +373,3 @@ TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

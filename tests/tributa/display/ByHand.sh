@@ -5,6 +5,7 @@
 # data-directory dialog opens on another drive).
 set -euo pipefail
 bin=$1 lib=$2 examples=$3 work=$4
+on_display="$(cd "$(dirname "$0")/../../support" && pwd)/OnFreeDisplay.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$examples/flowshed" "$work/flowshed"
@@ -13,4 +14,4 @@ export VARNELL_DRIVES="W=$work"
 export VARNELL_ENGINE=vmac
 "$bin/regsvr" "$lib/libvask.so" >/dev/null
 cd "$(dirname "$work")"
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$bin/tributa_by_hand"
+exec "$on_display" -s "-screen 0 1280x1024x24 -dpi 96" "$bin/tributa_by_hand"

@@ -129,9 +129,3 @@ TEST(FlowshiftOnTheScreen, EveryWidgetStandsWhereTheModelPutsIt) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

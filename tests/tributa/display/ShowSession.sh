@@ -14,7 +14,7 @@ export VARNELL_DRIVES="W=$work"
 export VARNELL_ENGINE=vmac
 export VARNELL_PACE=0
 "$bin/regsvr" "$lib/libvask.so" >/dev/null
-screen=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96")
+screen=("$(dirname "$0")/../../support/OnFreeDisplay.sh" -s "-screen 0 1280x1024x24 -dpi 96")
 
 fresh_workspace() {
   rm -rf "$work/flowshed"

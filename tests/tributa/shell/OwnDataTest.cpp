@@ -112,4 +112,28 @@ TEST_F(OwnDataGuide, ItsCommandsMakeTheDataAndTheRoadModelRunsOnIt) {
   EXPECT_NE(out_.find("Total SP (Mg/yr) = 0.37\nTotal length (km) = 0.13\n"), std::string::npos) << out_;
 }
 
+// The example sessions play the same from any folder, also from a folder on
+// the drive they use (where the folder list of the data-directory dialog
+// opens): tributa started in W:\<example> on a fresh copy of the examples.
+TEST_F(OwnDataGuide, TheExampleSessionsPlayFromAFolderOnTheirDrive) {
+  const struct {
+    const char* session;
+    const char* folder;  // the example's workspace, where the program is started
+  } cases[] = {
+      {"flowshift.session", "flowshed"},
+      {"hillslope.session", "hillslope"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.session);
+    const fs::path drive = home_ / c.folder / "drive";
+    fs::create_directories(drive);
+    fs::copy(fs::path(VARNELL_SOURCE_DIR) / "examples", drive, fs::copy_options::recursive);
+    const std::string lines = "export VARNELL_DRIVES='W=" + drive.string() + "' VARNELL_REGISTRY='" +
+                              (home_ / c.folder / "registry.txt").string() + "'\n" + "cd '" +
+                              (drive / c.folder).string() + "'\n" + "build/bin/tributa --play '" +
+                              (fs::path(VARNELL_SOURCE_DIR) / "examples" / c.session).string() + "'\n";
+    EXPECT_EQ(Shell(lines), 0) << out_;
+  }
+}
+
 }  // namespace

@@ -1554,10 +1554,3 @@ TEST_F(QtDisplayTest, AnUnexpectedErrorFromAClickIsShownInABox) {
 
 }  // namespace
 }  // namespace platform::ui::qt
-
-// Qt's application object lives for the whole run and goes before exit.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

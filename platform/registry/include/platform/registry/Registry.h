@@ -87,6 +87,9 @@ class Registry {
   std::vector<std::string> SubKeys(std::string_view key) const;
   // Value names in the order they were created ("" for the default value).
   std::vector<std::string> ValueNames(std::string_view key) const;
+  // The value's name as stored (the case it was created in), found as GetValue
+  // finds it; nullopt when the value or the key is missing.
+  std::optional<std::string> StoredValueName(std::string_view key, std::string_view name) const;
   // The key's full path in stored case with the long hive name; nullopt when missing.
   std::optional<std::string> CanonicalKey(std::string_view key) const;
 

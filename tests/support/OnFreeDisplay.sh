@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# OnFreeDisplay.sh [-s "SERVER ARGS"] COMMAND [ARG...]: runs COMMAND on a
+# virtual X server (Xvfb) of its own, on a display number no other server
+# holds, and ends the server after it; the exit status is COMMAND's.
+#
+# The server picks the number itself (-displayfd): it takes the first one
+# whose socket it can bind and whose lock it can make, so two runs started
+# at once, or a server that holds a number without a lock file in /tmp,
+# never meet. (xvfb-run -a only looks for lock files before it starts the
+# server, and a program that holds that number makes its run fail with
+# "could not connect to display".)
+set -euo pipefail
+server_args="-screen 0 1280x1024x24"
+if [ "${1:-}" = -s ]; then
+  server_args=$2
+  shift 2
+fi
+[ $# -gt 0 ] || { echo "usage: OnFreeDisplay.sh [-s \"SERVER ARGS\"] COMMAND [ARG...]" >&2; exit 2; }
+
+dir=$(mktemp -d)
+server=
+finish() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+# shellcheck disable=SC2086 # the server's arguments are words
+Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$dir/display" >"$dir/server.log" 2>&1 &
+server=$!
+for _ in $(seq 300); do
+  [ -s "$dir/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$dir/display" ]; then
+  echo "OnFreeDisplay.sh: the X server did not start:" >&2
+  cat "$dir/server.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$dir/display")"
+unset WAYLAND_DISPLAY
+status=0
+"$@" || status=$?
+exit "$status"
