@@ -56,6 +56,27 @@ TEST_F(DefineTableTest, ADialogRunSendsTheDefineScriptInANewWorkspace) {
   EXPECT_EQ(Running(), "0");
 }
 
+// The output browse names a new table: it says so and shows tables.
+TEST_F(DefineTableTest, TheOutputBrowseAsksForATable) {
+  StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
+    frmDefineTable& form = Define(f);
+    bool shown = false;
+    user_.OnModal("frmDatasetBrowser", [&](ui::Form& browser) {
+      shown = true;
+      EXPECT_EQ(browser.Caption(), "Output table");
+      auto* kinds = dynamic_cast<ui::Label*>(browser.FindControl("lblKinds"));
+      ASSERT_NE(kinds, nullptr);
+      EXPECT_EQ(kinds->Caption(), "Shows: INFO tables");
+      ui::Control* cancel = browser.FindControl("cmdCancel");
+      ASSERT_NE(cancel, nullptr);
+      user_.Click(*cancel);
+    });
+    user_.Click(form.cmdGetOutINFOFile);
+    EXPECT_TRUE(shown);
+    user_.Click(form.cmdCancel);
+  });
+}
+
 TEST_F(DefineTableTest, NamesAreComparedWholeAndNewItemsGetFreeNames) {
   StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
     frmDefineTable& form = Define(f);
