@@ -39,7 +39,6 @@ constexpr int32_t kTextOutputTable = 25243;
 constexpr int32_t kTextNotBenchkitFormat = 20001;
 constexpr int32_t kPictureArrowBatch = 15095;
 constexpr int32_t kPictureArrowSingle = 15096;
-constexpr int32_t kPictureBrowse = 15020;
 // The OK, Cancel, Help and Batch buttons' frame.
 constexpr double kButtonStackHeight = 1860;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
@@ -296,14 +295,14 @@ void BatchToolForm::PlaceFrame(double parametersWidth, double parametersHeight, 
   ui::CommandButton* buttons[] = {&cmdOK, &cmdCancel, &cmdHelp, &cmdBatch};
   for (int i = 0; i < 4; ++i) buttons[i]->Move(60, top + i * step, 1095, 345);
   picArrow.Move(840, top + 3 * step + 60, 255, 225);
-  ctlBatch1.Move(0, GridTop(), formWidth, 1815);
+  ctlBatch1.Move(0, GridTop(), formWidth - 2 * ui::Form::kBorderTwips, 1815);
 }
 
 double BatchToolForm::GridTop() const {
   return std::max(picParameters.Top() + picParameters.Height(), fraOKCancel.Top() + fraOKCancel.Height()) + 30;
 }
 
-double BatchToolForm::BatchViewHeight() const { return GridTop() - 30 + ctlBatch1.Height() + margin_[5]; }
+double BatchToolForm::BatchViewHeight() const { return GridTop() + ctlBatch1.Height() + margin_[5]; }
 
 void BatchToolForm::AddLayout(ui::Control& control, int32_t leftMetric, int32_t widthMetric) {
   layout_.push_back({&control, leftMetric, widthMetric});
@@ -441,11 +440,6 @@ void BatchToolForm::LocalizeTexts() {
   if (all) LocalizeFormTexts(*this);
 }
 
-bool IsBrowseButton(const ui::Control& control) {
-  return dynamic_cast<const ui::CommandButton*>(&control) && control.Name().size() > 6 &&
-         platform::rt::StrComp(control.Name().substr(0, 6), "cmdGet", true) == 0;
-}
-
 void BatchToolForm::SetPictures() {
   try {
     auto arrow = platform::host::ResourceImages().LoadPicture(kPictureArrowSingle);
@@ -453,20 +447,7 @@ void BatchToolForm::SetPictures() {
   } catch (const RuntimeError&) {
     // Without the picture the arrow is not drawn; the form works without it.
   }
-  // Every browse button (named cmdGet..., whatever it browses for) is a
-  // graphical button showing the browse picture.
-  try {
-    auto browse = platform::host::ResourceImages().LoadPicture(kPictureBrowse);
-    const ui::Picture picture = PictureOfBitmap(browse->Handle());
-    for (ui::Control* c : Controls()) {
-      auto* button = dynamic_cast<ui::CommandButton*>(c);
-      if (!button || !IsBrowseButton(*button)) continue;
-      button->SetStyle(1);
-      button->SetPicture(picture);
-    }
-  } catch (const RuntimeError&) {
-    // Without the picture the browse buttons show their caption.
-  }
+  ShowBrowsePictures();
 }
 
 void BatchToolForm::MeasureMargins() {
@@ -515,9 +496,11 @@ void BatchToolForm::Form_Resize() {
   if (Width() > fraOKCancel.Width() + margin_[4]) picParameters.SetWidth(Width() - fraOKCancel.Width() - margin_[4]);
   ResizeParameters();
   fraOKCancel.SetLeft(picParameters.Left() + picParameters.Width() + margin_[3]);
+  // The grid spans the window's inside, from below the panel and buttons
+  // to the bottom margin.
   ctlBatch1.SetTop(GridTop());
-  ctlBatch1.SetWidth(Width());
-  const double above = GridTop() - 30 + margin_[5];
+  ctlBatch1.SetWidth(ScaleWidth());
+  const double above = GridTop() + margin_[5];
   if (Height() > above && ctlBatch1.Visible()) ctlBatch1.SetHeight(Height() - above);
 }
 

@@ -58,23 +58,21 @@ TEST_F(DefineTableTest, ADialogRunSendsTheDefineScriptInANewWorkspace) {
 
 // The output browse names a new table: it says so and shows tables.
 TEST_F(DefineTableTest, TheOutputBrowseAsksForATable) {
+  std::vector<std::pair<std::string, std::string>> asked;  // title, types
+  routines_.reset();
+  BatchToolRoutines r = Routines();
+  r.BrowseSaveDataset = [&](const std::string& title, const std::string& types, long) {
+    asked.emplace_back(title, types);
+    return std::string("C:\\data\\ws1\\parcels");
+  };
+  routines_ = std::make_unique<ScopedBatchToolRoutines>(r);
   StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
     frmDefineTable& form = Define(f);
-    bool shown = false;
-    user_.OnModal("frmDatasetBrowser", [&](ui::Form& browser) {
-      shown = true;
-      EXPECT_EQ(browser.Caption(), "Output table");
-      auto* kinds = dynamic_cast<ui::Label*>(browser.FindControl("lblKinds"));
-      ASSERT_NE(kinds, nullptr);
-      EXPECT_EQ(kinds->Caption(), "Shows: INFO tables");
-      ui::Control* cancel = browser.FindControl("cmdCancel");
-      ASSERT_NE(cancel, nullptr);
-      user_.Click(*cancel);
-    });
     user_.Click(form.cmdGetOutINFOFile);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(form.txtOutINFOFile.Text(), "C:\\data\\ws1\\parcels");
     user_.Click(form.cmdCancel);
   });
+  EXPECT_THAT(asked, ElementsAre(std::pair<std::string, std::string>("Output table", "INFO")));
 }
 
 TEST_F(DefineTableTest, NamesAreComparedWholeAndNewItemsGetFreeNames) {

@@ -153,7 +153,8 @@ class BatchToolForm : public ToolForm {
   double LayoutMargin(int k) const { return k >= 1 && k <= 5 ? margin_[k] : 0; }
   // The batch grid's top: 30 twips below the parameter panel or the button
   // column, whichever reaches lower, so that the grid never covers a button
-  // of a low panel. The form's height in the batch view holds the grid.
+  // of a low panel. The form's height in the batch view holds the grid and
+  // the bottom margin below it (layout margin 5).
   double GridTop() const;
   double BatchViewHeight() const;
   // The field of a column counts as changed until it is checked again.
@@ -468,8 +469,5 @@ class BatchToolForm : public ToolForm {
 void SelectAllText(platform::ui::Control& control);
 // Cell k of a row, counted from 1, or "" when the row is shorter.
 std::string RowCell(const TextList& cells, std::size_t k);
-// A browse button: a command button named cmdGet... (the template shows the
-// browse picture on each).
-bool IsBrowseButton(const platform::ui::Control& control);
 
 }  // namespace bkedit
