@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,10 +26,14 @@ inline fs::path& FolderPath() {
 inline const fs::path& PrivateFolder(std::string_view name) {
   fs::path& path = FolderPath();
   if (path.empty()) {
-    path = fs::temp_directory_path() / ("varnell-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(path, ec);
-    fs::create_directories(path);
+    // A fresh folder of an unforeseeable name (mkdtemp), never one another
+    // user laid beforehand.
+    std::string pattern = (fs::temp_directory_path() / ("varnell-fuzz-" + std::string(name) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror(("cannot make a temporary folder " + pattern).c_str());
+      std::abort();
+    }
+    path = pattern;
     std::atexit([] {
       std::error_code ignored;
       fs::remove_all(FolderPath(), ignored);

@@ -238,9 +238,7 @@ void SDRoads_frm::EndRun() {
 
 void SDRoads_frm::CreateBuffer_cmd_Click() {
   if (RoadCover.empty()) RoadCover = SelectedRoad();
-  // Without the delivery script the zone search would make its layers for
-  // nothing: the script is looked for once the inputs pass, before any run.
-  if (!CheckInputs() || !ModelScriptsInstalled("road delivery model", RoadDeliveryScripts())) {
+  if (!CheckInputs()) {
     EndRun();
     return;
   }
@@ -260,6 +258,12 @@ void SDRoads_frm::CreateBuffer_cmd_Click() {
   RoadCover = BufferedRoadsName(BufferWidth);
   BufferedRoadCover = RoadCover;
   BufferedFromCover = roadLayer;
+  // The zone width (its buffers, clips and box) needs no outside script;
+  // the delivery does: it is looked for at the step that calls it.
+  if (!ModelScriptsInstalled("road delivery model", RoadDeliveryScripts())) {
+    EndRun();
+    return;
+  }
   if (RunRoadSedDelivery() && WsName != "All") {
     MsgBox("Total sediment (Mg) delivered from roads to streams = " +
                platform::rt::FormatNumber(platform::rt::Round(RoadSedDelivered.ToDouble())) + "\n\r" +

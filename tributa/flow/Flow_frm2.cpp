@@ -87,6 +87,15 @@ bool Flow_frm2::EndYearRule() {
   return false;
 }
 
+std::vector<RunDataset> FlowRunDatasets() {
+  std::vector<RunDataset> run = {{CurCover, "the activity layer of this run"},
+                                 {UnclippedCover, "the activity layer this run clipped"},
+                                 {WsCover, "the watershed coverage of this run"}};
+  for (const char* table : {"pull.tmp", "calc.tmp", "dflow.tmp"})
+    run.push_back({table, "a work table of the Flowshift run", DatasetKind::Table});
+  return run;
+}
+
 void Flow_frm2::Calc_cmd_Click() {
   // Each name is checked before it is kept: a refused name never becomes the
   // table that a later step (Display, Accumulate) sends.
@@ -97,7 +106,9 @@ void Flow_frm2::Calc_cmd_Click() {
     FocusIfPossible(Result_Tbl_Txt);
     return;
   }
-  if (auto why = vmacnames::CheckInfoTableName("Results table", results)) {
+  vmacnames::Reason resultsWhy = vmacnames::CheckInfoTableName("Results table", results);
+  if (!resultsWhy) resultsWhy = NameOfRunDataset("Results table", results, FlowRunDatasets(), DatasetKind::Table);
+  if (auto why = resultsWhy) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     FocusIfPossible(Result_Tbl_Txt);
     return;
@@ -110,7 +121,13 @@ void Flow_frm2::Calc_cmd_Click() {
     FocusIfPossible(Accum_tbl_Text);
     return;
   }
-  if (auto why = vmacnames::CheckInfoTableName("Cumulative table", accumulated)) {
+  vmacnames::Reason accumulatedWhy = vmacnames::CheckInfoTableName("Cumulative table", accumulated);
+  if (!accumulatedWhy) {
+    std::vector<RunDataset> run = FlowRunDatasets();
+    run.push_back({results, "the results table of this run", DatasetKind::Table});
+    accumulatedWhy = NameOfRunDataset("Cumulative table", accumulated, run, DatasetKind::Table);
+  }
+  if (auto why = accumulatedWhy) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     FocusIfPossible(Accum_tbl_Text);
     return;

@@ -4,8 +4,14 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "tributa/shell/PageInput.h"
 
 namespace tributa {
+
+// Every dataset and table a Flowshift run reads or writes: the activity
+// layer (and the layer it was clipped from), the watershed coverage and the
+// run's work tables. The results and cumulative tables may name none.
+std::vector<RunDataset> FlowRunDatasets();
 
 class Flow_frm2 : public platform::ui::Form {
  public:

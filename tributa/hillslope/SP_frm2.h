@@ -19,6 +19,12 @@ class SP_frm2 : public platform::ui::Form {
  public:
   SP_frm2();
 
+  // The stream layer and elevation grid as the user chose them, before
+  // Continue put their clipped copies (tmp_str, tmp_el) in their place;
+  // empty before the first clip.
+  const std::string& ChosenStreamLayer() const { return streamSource_.layer; }
+  const std::string& ChosenElevationGrid() const { return elevSource_.layer; }
+
   platform::ui::Label Label1{this, "Label1"};
   platform::ui::Label Fire_lbl{this, "Fire_lbl"};
   platform::ui::Label TH_lbl{this, "TH_lbl"};

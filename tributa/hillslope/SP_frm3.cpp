@@ -112,11 +112,9 @@ SP_frm3::SP_frm3() : Form("SP_frm3") {
   Help_Cmd.SetCaption("Help on erosion rates");
 
   Backgrd_rate_txt.Change = [this] { Backgrd_rate_txt_Change(); };
-  // A text that is no rate is refused when the box is left, and again by
-  // the steps that write the rate and by Calc.
-  Backgrd_rate_txt.LostFocus = [this] {
-    if (!platform::rt::Trim(Backgrd_rate_txt.Text()).empty()) BackgroundRateIsValid();
-  };
+  // A text that is no rate (an emptied box too) is refused when the box is
+  // left, and again by the steps that write the rate and by Calc.
+  Backgrd_rate_txt.LostFocus = [this] { BackgroundRateIsValid(); };
   Yr_SimEnd_Txt.LostFocus = [this] { Yr_SimEnd_Txt_LostFocus(); };
   Metre_10.Click = [] { CellSize = 10; };
   Metre_30.Click = [] { CellSize = 30; };
@@ -158,6 +156,11 @@ std::vector<RunDataset> HillslopeRunDatasets() {
                                    std::pair{ThCtrlCover, "the harvest control-factor layer of this run"}}) {
     if (platform::rt::StrComp(name, "None", true) != 0) datasets.push_back({name, role});
   }
+  // The layers as the user chose them: the run reads their clipped copies.
+  if (const auto* page2 = dynamic_cast<const SP_frm2*>(Forms::Find("SP_frm2"))) {
+    datasets.push_back({page2->ChosenStreamLayer(), "the stream layer chosen for this run"});
+    datasets.push_back({page2->ChosenElevationGrid(), "the elevation grid chosen for this run"});
+  }
   for (const char* work : {"sp_tmp_ws", "sp_Ftmp_act", "sp_THtmp_act", "sp_tmp_Fcf", "sp_tmp_THcf", "tmp_str",
                            "tmp_el"}) {
     datasets.push_back({work, "a work layer of the hillslope run"});
@@ -165,10 +168,13 @@ std::vector<RunDataset> HillslopeRunDatasets() {
   return datasets;
 }
 
-// The undisturbed erosion rate a text gives: a number of 0 or more.
+constexpr const char* kBackgroundRateField = "Undisturbed erosion rate (Mg/ha yr)";
+
+// The undisturbed erosion rate a text gives: a number of 0 or more that
+// the 4-byte items of the rates and recovery tables hold.
 std::optional<double> BackgroundRateOf(const std::string& text) {
   const std::optional<double> rate = TypedNumber(text);
-  if (!rate || *rate < 0) return std::nullopt;
+  if (!rate || *rate < 0 || FourByteProblem(kBackgroundRateField, text)) return std::nullopt;
   return rate;
 }
 
@@ -181,10 +187,15 @@ void SP_frm3::Backgrd_rate_txt_Change() {
 }
 
 bool SP_frm3::BackgroundRateIsValid() {
-  if (BackgroundRateOf(Backgrd_rate_txt.Text())) return true;
-  MsgBox("Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is " +
-             platform::rt::CStr(kDefaultBackgroundRate),
-         vbOKOnly, kProgramTitle);
+  const std::string text = Backgrd_rate_txt.Text();
+  if (BackgroundRateOf(text)) return true;
+  if (auto why = FourByteProblem(kBackgroundRateField, text)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+  } else {
+    MsgBox("Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is " +
+               platform::rt::CStr(kDefaultBackgroundRate),
+           vbOKOnly, kProgramTitle);
+  }
   FocusIfPossible(Backgrd_rate_txt);
   return false;
 }
@@ -338,11 +349,20 @@ bool SP_frm3::CalcChecksPass() {
 void SP_frm3::Calc_Cmd_Click() {
   Screen().SetMousePointer(platform::ui::vbHourglass);
   // The checks move the focus, which a disabled page cannot take: the page
-  // is disabled for the run alone. The model scripts are looked for once the
-  // inputs pass, before anything is saved or run.
-  if (CalcChecksPass() && ModelScriptsInstalled("hillslope model", HillslopeModelScripts())) {
-    SetEnabled(false);
-    RunModel();
+  // is disabled for the run alone. Once the inputs pass, the delivery's
+  // parameter file is written from the choices made (the delivery menu and
+  // its stream division need no model script); then the model scripts are
+  // looked for, before anything is run.
+  if (CalcChecksPass()) {
+    Wait_frm& wait = Forms::Get<Wait_frm>();
+    wait.Show();
+    wait.Msg_txt.SetText(std::string("Saving model parameters for sediment delivery module: ") +
+                         kDeliveryParameterFile);
+    SaveDeliveryParameterFile("SP_frm3");
+    if (ModelScriptsInstalled("hillslope model", HillslopeModelScripts())) {
+      SetEnabled(false);
+      RunModel();
+    }
   }
   Screen().SetMousePointer(platform::ui::vbDefault);
   if (Forms::IsLoaded<Wait_frm>()) platform::ui::Unload(Forms::Get<Wait_frm>());
@@ -352,9 +372,6 @@ void SP_frm3::Calc_Cmd_Click() {
 void SP_frm3::RunModel() {
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();
-  wait.Msg_txt.SetText(std::string("Saving model parameters for sediment delivery module: ") +
-                       kDeliveryParameterFile);
-  SaveDeliveryParameterFile("SP_frm3");
   wait.Msg_txt.SetText("Calculating Sediment Production");
   wait.Msg_Txt2.SetText(
       "Two penguins sat on an ice floe. P1 said You look like you are wearing a tuxedo.  P2 said How do know I'm "

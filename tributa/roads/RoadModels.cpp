@@ -182,6 +182,50 @@ void TellClassesWithoutRate(const std::string& classItem, const std::vector<Clas
                        kProgramTitle);
 }
 
+std::vector<RunDataset> RoadRunDatasets(const std::string& roadCover, const std::string& copiedFrom) {
+  std::vector<RunDataset> run = {{roadCover, "the road layer of this run"},
+                                 {copiedFrom, "the road layer this run copied"},
+                                 {WsCover, "the watershed coverage of this run"},
+                                 {ElevGrid, "the elevation grid of this run"},
+                                 {"tmp", "the work coverage of the road shortening"}};
+  if (!WsCover.empty()) {
+    run.push_back({"tmp_ACT", "a work coverage of the watershed clip"});
+    run.push_back({"tmp_WS", "a work coverage of the watershed clip"});
+  }
+  for (const char* table : {"spf.tmp", "tmp_tbl", "spclass.tmp"})
+    run.push_back({table, "a work table of the road models", DatasetKind::Table});
+  if (!copiedFrom.empty())
+    run.push_back({copiedFrom + ".stat", "a work table of the road models", DatasetKind::Table});
+  const auto item = [&run](const std::string& name, const char* role) {
+    run.push_back({name, role, DatasetKind::Item});
+  };
+  if (!SumItem.empty()) item(SumItem, "the summary field of this run");
+  if (RoadModel == "PNW" || RoadModel == "SPRE_ENF") {
+    item(LenItem, "the road length field of this run");
+    item(GradItem, "the road gradient field of this run");
+  }
+  if (RoadModel == "SPRE_ENF") item(GradedItem, "the graded field of this run");
+  if (RoadModel == "Variable") {
+    item(ClassItem, "the rate class field of this run");
+    item(RateItem, "the rate field of this run");
+  }
+  if (RoadModel == "Var_LUT") {
+    run.push_back({LutTable, "the look-up table of this run", DatasetKind::Table});
+    item(LutCoverItem, "the layer join field of this run");
+  }
+  for (RunDataset& own : OwnItems(roadCover)) run.push_back(std::move(own));
+  return run;
+}
+
+std::optional<std::string> RoadNameProblem(const std::string& field, const std::string& name, DatasetKind kind,
+                                           const std::string& roadCover, const std::string& copiedFrom) {
+  if (auto why = NameOfRunDataset(field, name, RoadRunDatasets(roadCover, copiedFrom), kind)) return why;
+  if (kind != DatasetKind::Layer) return std::nullopt;
+  std::vector<RunDataset> grids;
+  for (const std::string& grid : ListItems(GridList)) grids.push_back({grid, "a grid of the data directory"});
+  return NameOfRunDataset(field, name, grids);
+}
+
 bool UseRoadDataWorkspace() {
   if (UseDataDirWorkspace()) return true;
   platform::ui::MsgBox("Please choose the data directory first (step 1 of the road wizard).", platform::ui::vbOKOnly,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
+#include "tributa/shell/Globals.h"
 #include "tributa/shell/PageInput.h"
 
 namespace tributa {
@@ -100,6 +101,24 @@ void TellClassesWithoutRate(const std::string& classItem, const std::vector<Clas
 // The text of that box: the first ten classes by name, the others counted.
 std::string ClassesWithoutRateText(const std::string& classItem, const std::vector<ClassLength>& all,
                                    const std::vector<ClassLength>& without);
+
+// Every dataset, table and item a road run reads or writes, with `roadCover`
+// as its road layer, copied from `copiedFrom` (none on page 1, before the
+// copy): the road layer and the layer it was copied from, the
+// watershed coverage, the elevation grid, the work coverages and tables,
+// the look-up table, and the road layer's items the model reads (length,
+// gradient, summary field, class, rate and join items) with the items the
+// arc table holds for itself. Every name a road page takes for what the
+// run writes is checked against it (RoadNameProblem).
+std::vector<RunDataset> RoadRunDatasets(const std::string& roadCover, const std::string& copiedFrom);
+
+// Why a name typed on a road page for what the run writes is refused
+// (NameOfRunDataset over RoadRunDatasets; by default those of the current
+// road layer, CurCover copied from UnclippedCover), or nothing. A new layer is also refused when a grid of the data directory
+// carries the name.
+std::optional<std::string> RoadNameProblem(const std::string& field, const std::string& name, DatasetKind kind,
+                                           const std::string& roadCover = CurCover,
+                                           const std::string& copiedFrom = UnclippedCover);
 
 // Makes the data directory the interpreter's workspace before a page sends
 // lines that name its layers and tables by bare names: a modeless page

@@ -149,8 +149,15 @@ void SPRE_ENF_frm::Width_Txt_LostFocus() {
   if (auto width = TypedRoadWidth(Width_Txt.Text())) RoadWidth = *width;
 }
 
+std::optional<std::string> ErosivityProblem(const std::string& field, const std::string& text) {
+  if (auto why = NotANumberProblem(field, text)) return why;
+  const auto value = TypedNumber(text);
+  if (value && *value < 0) return field + ": \"" + text + "\" is below 0; a storm erosivity is 0 or more.";
+  return FourByteProblem(field, text);
+}
+
 bool SPRE_ENF_frm::RefuseNoNumber(platform::ui::TextBox& box, const char* field) {
-  auto why = NotANumberProblem(field, box.Text());
+  auto why = ErosivityProblem(field, box.Text());
   if (!why) return false;
   MsgBox(*why, vbOKOnly, kProgramTitle);
   return true;
@@ -226,6 +233,10 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
     FocusIfPossible(SE_Txt);
     return;
   }
+  if (RefuseNoNumber(SE_Txt, kStormEnergyField)) {
+    FocusIfPossible(SE_Txt);
+    return;
+  }
   if (IsBlank(GradItem) || IsBlank(GradedItem) || IsBlank(LenItem)) {
     MsgBox(" Choose a road gradient field, road length field or a graded field.", vbOKOnly, kProgramTitle);
     return;
@@ -241,12 +252,16 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   for (std::string& line : EnfModelLines(RoadWidth, *stormEnergy)) lines.push_back(std::move(line));
   RunWithInput(lines, "tables");
 
+  // The totals are the sums of sediment and length, which every road layer
+  // has, clipped to watersheds or not; the table adds the mean watershed
+  // area only when the clip gave the arcs AREA. They are read only from
+  // this run's table: a failed statistics run is a failure, never totals of
+  // 0 or of the run before.
+  const bool hasArea = ArcItemExists(CurCover, "AREA");
   const std::string stat = UnclippedCover + ".stat";
   RunVmacCommand("&if [exists " + stat + " -INFO] &then; killinfo " + stat);
-  RunVmacCommand("statistics " + CurCover + ".aat " + stat + ";sum sn_sp; sum length; mean area; end; n; n;");
-  // The totals are read only from this run's table: a failed statistics run
-  // (a layer without "area", which the watershed clip brings) is a failure,
-  // never totals of 0 or of the run before.
+  RunVmacCommand("statistics " + CurCover + ".aat " + stat + ";sum sn_sp; sum length;" +
+                 (hasArea ? " mean area;" : "") + " end; n; n;");
   RunVmacCommand("&dv junk junk2");
   RunWithInput({"sel " + stat + ";", "&sv junk = [SHOW record 1 item sum-sn_sp]",
                 "&sv junk2 = [SHOW record 1 item sum-length]", "q"},
@@ -255,9 +270,8 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   auto metres = ReadBackNumber(GetVariable("junk2"));
   if (!kg || !metres) {
     Restore();
-    MsgBox("The totals of the run could not be read: the road layer needs the items sn_sp, length and area (the "
-           "watershed clip brings area).",
-           vbOKOnly, kProgramTitle);
+    MsgBox("The totals of the run could not be read: the road layer needs the items sn_sp and length.", vbOKOnly,
+           kProgramTitle);
     return;
   }
   // The item the delivery step names as the road model's.

@@ -18,6 +18,11 @@
 
 namespace tributa {
 
+// Why a storm erosivity typed into `field` is refused: no number, below 0
+// (negative energy), or more than the 4-byte item the sediment lands in
+// holds. Nothing for a value the run may take.
+std::optional<std::string> ErosivityProblem(const std::string& field, const std::string& text);
+
 class SPRE_ENF_frm : public platform::ui::Form {
  public:
   SPRE_ENF_frm();
@@ -50,8 +55,8 @@ class SPRE_ENF_frm : public platform::ui::Form {
   void Graded_List_Click();
   void Width_Txt_LostFocus();
   void Text1_Change();
-  // Says why the box's text is no number and says true; false for a number
-  // or blanks.
+  // Says why the box's storm erosivity is refused (ErosivityProblem) and
+  // gives true, or gives false.
   bool RefuseNoNumber(platform::ui::TextBox& box, const char* field);
   void SE_Txt_Change();
   void Calc_Cmd_Click();

@@ -27,6 +27,8 @@ const char* const kRatesHelpCaption =
 
 namespace {
 
+constexpr const char* kFixedRateField = "Sediment production rate (kg/m2/yr)";
+
 // The text up to `digits` characters after its first point.
 std::string CutAfterPoint(const std::string& text, std::size_t digits) {
   const std::size_t point = text.find('.');
@@ -90,7 +92,9 @@ void SPRE_Fixed_frm::Form_Load() {
 void SPRE_Fixed_frm::Text1_LostFocus() { TakeRoadWidth(Text1.Text()); }
 
 void SPRE_Fixed_frm::Text2_LostFocus() {
-  if (auto rate = TypedNumber(Text2.Text())) {
+  if (auto why = FourByteProblem(kFixedRateField, Text2.Text())) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+  } else if (auto rate = TypedNumber(Text2.Text())) {
     FixedRate = *rate;
   } else {
     MsgBox("Please enter the road SP in kg/meters squared", vbOKOnly, kProgramTitle);
@@ -140,6 +144,11 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
   // The run uses what the boxes show: a text refused when its box lost the
   // focus is not replaced by an earlier value. A rate or a width of 0 or
   // below would give no or negative sediment.
+  if (auto why = FourByteProblem(kFixedRateField, Text2.Text())) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    FocusIfPossible(Text2);
+    return;
+  }
   FixedRate = TypedNumber(Text2.Text()).value_or(0);
   if (!(FixedRate > 0)) {
     MsgBox("Please enter a sediment production rate in kg/m2.", vbOKOnly, kProgramTitle);
@@ -156,8 +165,11 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
   vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
   if (!why) why = vmacnames::CheckItemName("SP field", sp);
   if (!why) why = vmacnames::CheckItemName("SP per metre field", RoadSpPerMetreItem);
-  if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckTableItemName("Summary field", SumItem);
   if (!why && !SumItem.empty()) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
+  if (!why) why = RoadNameProblem("SP field", sp, DatasetKind::Item);
+  if (!why) why = RoadNameProblem("SP per metre field", RoadSpPerMetreItem, DatasetKind::Item);
+  if (!why && !SumItem.empty()) why = RoadNameProblem("Summary table", SumTable, DatasetKind::Table);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;

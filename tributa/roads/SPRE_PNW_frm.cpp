@@ -151,8 +151,11 @@ std::optional<std::string> PnwRunProblem(const std::string& coefficient) {
   if (!why) why = vmacnames::CheckItemName("Road gradient field", GradItem);
   if (!why) why = vmacnames::CheckItemName("SP field", SpItem());
   if (!why) why = vmacnames::CheckItemName("SP per metre field", PnwSpPerMetreItem);
-  if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckTableItemName("Summary field", SumItem);
   if (!why && !SumItem.empty()) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
+  if (!why) why = RoadNameProblem("SP field", SpItem(), DatasetKind::Item);
+  if (!why) why = RoadNameProblem("SP per metre field", PnwSpPerMetreItem, DatasetKind::Item);
+  if (!why && !SumItem.empty()) why = RoadNameProblem("Summary table", SumTable, DatasetKind::Table);
   if (why) return why;
   return CoefficientProblem(coefficient);
 }

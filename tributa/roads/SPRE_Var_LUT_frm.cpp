@@ -212,7 +212,8 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
   if (!why) why = vmacnames::CheckItemName("Layer join field", LutCoverItem);
   if (!why) why = vmacnames::CheckItemName("SP rate field", sp);
   if (!why) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
-  if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckTableItemName("Summary field", SumItem);
+  if (!why) why = RoadNameProblem("Summary table", SumTable, DatasetKind::Table);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;

@@ -177,7 +177,10 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   if (!why) why = vmacnames::CheckItemName("Rate field", RateItem);
   if (!why) why = vmacnames::CheckItemName("Rate class field", ClassItem);
   if (!why) why = vmacnames::CheckInfoTableName("Summary table", table);
-  if (!why && !SumItem.empty()) why = vmacnames::CheckItemName("Summary field", SumItem);
+  if (!why && !SumItem.empty()) why = vmacnames::CheckTableItemName("Summary field", SumItem);
+  if (!why) why = RoadNameProblem("SP field", sp, DatasetKind::Item);
+  if (!why) why = RoadNameProblem("SP per metre field", RoadSpPerMetreItem, DatasetKind::Item);
+  if (!why) why = RoadNameProblem("Summary table", table, DatasetKind::Table);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;

@@ -5,6 +5,7 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/roads/ReadBack.h"
+#include "tributa/roads/RoadModels.h"
 #include "tributa/roads/SPRE_frm2.h"
 #include "tributa/shell/Choose_WS_frm.h"
 #include "tributa/shell/Gateway.h"
@@ -127,21 +128,14 @@ void SPRE_frm::WS_cmd_Click() {
 
 void SPRE_frm::Cover_List_Click() { CurCover = Cover_List.Text(); }
 
-std::optional<std::string> NewLayerProblem(const std::string& newCover, const std::string& roadCover,
-                                           bool clipped) {
+std::optional<std::string> NewLayerProblem(const std::string& newCover, const std::string& roadCover, bool) {
   if (newCover.empty()) return std::string(kNameNewLayer);
   if (auto why = vmacnames::CheckCoverName("New layer", newCover)) return why;
   // The layer of the new name is deleted before the copy: no dataset the
-  // run reads or writes may carry it.
-  std::vector<RunDataset> datasets = {{roadCover, "the road layer of this run"},
-                                      {WsCover, "the watershed coverage of this run"},
-                                      {ElevGrid, "the elevation grid of this run"},
-                                      {"tmp", "the work coverage of the road shortening"}};
-  if (clipped) {
-    datasets.push_back({"tmp_ACT", "a work coverage of the watershed clip"});
-    datasets.push_back({"tmp_WS", "a work coverage of the watershed clip"});
-  }
-  if (auto why = NameOfRunDataset("New layer", newCover, datasets)) return *why + " " + kNameNewLayer;
+  // run reads or writes may carry it, nor a grid of the data directory (the
+  // copy would fail on it).
+  if (auto why = RoadNameProblem("New layer", newCover, DatasetKind::Layer, roadCover, ""))
+    return *why + " " + kNameNewLayer;
   return std::nullopt;
 }
 

@@ -36,6 +36,8 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// The program cannot start: its registry cannot be read.
+constexpr int kStartError = 3;
 
 void PrintUsage(std::ostream& out) {
 #ifdef VARNELL_HAVE_QT
@@ -50,7 +52,8 @@ void PrintUsage(std::ostream& out) {
          "  FILE holds the user's actions, one a line (docs/ui.md).\n"
          "  This build has no display: the program runs only with a session.\n";
 #endif
-  out << "Exit status: 0 done, 1 a session line could not be played, 2 usage.\n";
+  out << "Exit status: 0 done, 1 a session line could not be played, 2 usage, 3 the registry\n"
+         "(VARNELL_REGISTRY) cannot be read.\n";
 }
 
 int Usage() {
@@ -100,14 +103,24 @@ void EnsureServerRegistered() {
   }
 }
 
-void Prepare() {
+// Readies the program; false, after saying which file and what is wrong
+// with it on the standard error, when the registry cannot be read (a
+// malformed file, a folder).
+bool Prepare() {
   // The user's number format, from the environment (docs/settings.md).
   platform::rt::UseEnvironmentLocale();
-  EnsureServerRegistered();
+  try {
+    EnsureServerRegistered();
+  } catch (const platform::registry::RegistryError& e) {
+    std::cerr << "tributa: the registry " << platform::registry::Registry::DefaultFilePath().string()
+              << " cannot be read: " << e.what() << "\n";
+    return false;
+  }
   platform::ui::App().Title = tributa::kProgramTitle;
   platform::strings::RegisterVaskStrings();
   platform::office::RegisterWord();
   platform::office::RegisterExcel();
+  return true;
 }
 
 // The end of the program: every form goes without its unload events, then
@@ -132,7 +145,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 1) {
     QApplication app(argc, argv);
-    Prepare();
+    if (!Prepare()) return kStartError;
     int status = 0;
     {
       platform::ui::qt::QtDisplay display;
@@ -166,7 +179,7 @@ int main(int argc, char** argv) {
 #else
   if (show) return Usage();
 #endif
-  Prepare();
+  if (!Prepare()) return kStartError;
 
   int status = 0;
   {

@@ -143,6 +143,23 @@ void AddCoveragesOfType(const std::vector<std::string>& covers, const char* type
   }
 }
 
+// Adds the line coverages to a road list; the coverages without features
+// (a line coverage with no arcs) cannot be a road layer: the user is told
+// once which are left out, and why.
+void AddRoadLayers(ListControl& roads) {
+  std::vector<std::string> empty;
+  for (const std::string& cover : UserCoverages(CommandSafeCoverages())) {
+    TestFeatureType(cover);
+    if (FeatureType == "ARCS") roads.AddItem(cover);
+    if (FeatureType == "NONE") empty.push_back(cover);
+  }
+  if (empty.empty()) return;
+  std::string names;
+  for (const std::string& cover : empty) names += (names.empty() ? "" : ", ") + cover;
+  MsgBox("These coverages hold no arcs (no features at all), so they are not offered as road layers: " + names + ".",
+         vbOKOnly, kProgramTitle);
+}
+
 }  // namespace
 
 void Nav_workspace_frm::OK_cmd_Click() {
@@ -205,11 +222,11 @@ void Nav_workspace_frm::FillCaller() {
   } else if (tag == "SDR") {
     ListControl& roads = CallerList("SDRoads_frm", "Cover_list");
     roads.Clear();
-    AddCoveragesOfType(UserCoverages(CommandSafeCoverages()), "ARCS", {&roads});
+    AddRoadLayers(roads);
   } else if (tag == "SPRE") {
     ListControl& roads = CallerList("SPRE_frm", "Cover_List");
     roads.Clear();
-    AddCoveragesOfType(UserCoverages(CommandSafeCoverages()), "ARCS", {&roads});
+    AddRoadLayers(roads);
     Forms::GetByName("SPRE_frm").SetEnabled(true);
   }
 }

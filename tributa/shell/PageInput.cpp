@@ -1,12 +1,14 @@
 #include "tributa/shell/PageInput.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Ui.h"
+#include "tributa/shell/WorkDatasets.h"
 
 namespace tributa {
 
@@ -38,6 +40,13 @@ std::optional<std::string> NotANumberProblem(const std::string& field, const std
          "\" before the decimals and no group separators.";
 }
 
+std::optional<std::string> FourByteProblem(const std::string& field, const std::string& text) {
+  const auto value = TypedNumber(text);
+  if (!value || std::fabs(*value) <= static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return field + ": \"" + text + "\" is more than the table can hold (a 4-byte number, at most " + ShownNumber("3.4") +
+         "E+38).";
+}
+
 std::string ShownNumber(std::string_view text) {
   std::string shown(text);
   const char separator = platform::rt::CurrentLocale().decimalSeparator;
@@ -65,13 +74,52 @@ std::optional<double> FourDigitYear(const std::string& text) {
   return std::nullopt;
 }
 
+std::vector<RunDataset> OwnItems(const std::string& cover) {
+  std::vector<RunDataset> items;
+  const std::string role = "an item the layer " + cover + " holds for itself";
+  for (const char* item : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "AREA", "PERIMETER"})
+    items.push_back({item, role, DatasetKind::Item});
+  if (!cover.empty()) {
+    items.push_back({cover + "#", role, DatasetKind::Item});
+    items.push_back({cover + "-ID", role, DatasetKind::Item});
+  }
+  return items;
+}
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+  return platform::rt::StrComp(platform::rt::Trim(a), platform::rt::Trim(b), true) == 0;
+}
+
+constexpr const char* kFeatureTables[] = {"aat", "pat", "nat", "bnd", "tic", "vat", "sta"};
+
+}  // namespace
+
 std::optional<std::string> NameOfRunDataset(const std::string& field, const std::string& name,
-                                            const std::vector<RunDataset>& datasets) {
+                                            const std::vector<RunDataset>& datasets, DatasetKind kind) {
   const std::string typed = platform::rt::Trim(name);
+  if (typed.empty()) return std::nullopt;
   for (const RunDataset& dataset : datasets) {
-    if (dataset.name.empty() || typed.empty()) continue;
-    if (platform::rt::StrComp(typed, platform::rt::Trim(dataset.name), true) == 0) {
-      return field + ": \"" + name + "\" is " + dataset.role + ".";
+    if (dataset.name.empty()) continue;
+    if (dataset.kind == kind && SameName(typed, dataset.name)) return field + ": \"" + name + "\" is " + dataset.role + ".";
+    if (kind == DatasetKind::Table && dataset.kind == DatasetKind::Layer) {
+      for (const char* table : kFeatureTables) {
+        if (SameName(typed, platform::rt::Trim(dataset.name) + "." + table))
+          return field + ": \"" + name + "\" is the attribute table of " + dataset.role + ".";
+      }
+    }
+  }
+  if (kind == DatasetKind::Table && IsWorkTable(typed))
+    return field + ": \"" + name + "\" is a work table of the program, which it writes over and deletes.";
+  if (kind == DatasetKind::Layer && IsWorkCoverage(typed))
+    return field + ": \"" + name + "\" is a work layer of the program, which it writes over.";
+  if (kind == DatasetKind::Table) {
+    const std::string lower = platform::rt::LCase(typed);
+    for (const char* table : kFeatureTables) {
+      const std::string end = std::string(".") + table;
+      if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0)
+        return field + ": \"" + name + "\" names the attribute table of a layer, which a run would write over.";
     }
   }
   return std::nullopt;

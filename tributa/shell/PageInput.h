@@ -31,6 +31,12 @@ std::optional<double> TypedNumber(std::string_view text);
 // blanks, which the caller treats as nothing typed.
 std::optional<std::string> NotANumberProblem(const std::string& field, const std::string& text);
 
+// Why a number typed for a value that lands in a 4-byte item (a rate, a
+// storm erosivity) is refused: the item cannot hold it (beyond
+// +-3.4E+38, which the interpreter would store as nothing or 0). Nothing
+// for a number it holds and for text that is no number (NotANumberProblem).
+std::optional<std::string> FourByteProblem(const std::string& field, const std::string& text);
+
 // A number as the program writes it for the interpreter and its files ("."
 // as separator: "2.09", "-0.5") as a person reads it: with the locale's
 // decimal separator ("2,09" in a "," locale). Any other text (a class
@@ -42,18 +48,36 @@ std::string ShownNumber(std::string_view text);
 // is none) above 999 and below 10000.
 std::optional<double> FourDigitYear(const std::string& text);
 
-// A dataset a run reads or writes, and what it is to the run ("the
-// watershed coverage of this run").
+// What a name of a run stands for. Layers (coverages and grids) share one
+// name space in the data directory; INFO tables and the items of a table
+// have their own.
+enum class DatasetKind { Layer, Table, Item };
+
+// A dataset, table or item a run reads or writes, and what it is to the run
+// ("the watershed coverage of this run").
 struct RunDataset {
   std::string name;
   std::string role;
+  DatasetKind kind = DatasetKind::Layer;
 };
 
-// Why a name typed for a new layer or grid is refused because it names, in
-// any letter case (the interpreter finds names so), one of the datasets of
-// the run: "<field>: "<name>" is <role>." Nothing when it names none; the
-// datasets without a name are passed over.
+// The items every arc or polygon table holds for itself, of the layer
+// `cover`: FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH, AREA, PERIMETER,
+// <cover>#, <cover>-ID. A run never writes them.
+std::vector<RunDataset> OwnItems(const std::string& cover);
+
+// Why a name typed for what a run writes (a new layer or grid, a summary or
+// results table, a new item) is refused because it names, in any letter
+// case (the interpreter finds names so), one of the run's datasets of that
+// kind: "<field>: "<name>" is <role>." A table is also refused when it is
+// the attribute table of a layer of the run ("roads.aat"), or of any layer
+// (a name ending in .aat, .pat, .nat, .bnd, .tic, .vat or .sta): a run
+// would write over a layer's own table. A table or layer named like one of
+// the program's work datasets (WorkDatasets.h: calc.tmp, tmp_ACT ...) is
+// refused too. Nothing when the name is none of
+// them; the datasets without a name are passed over.
 std::optional<std::string> NameOfRunDataset(const std::string& field, const std::string& name,
-                                            const std::vector<RunDataset>& datasets);
+                                            const std::vector<RunDataset>& datasets,
+                                            DatasetKind kind = DatasetKind::Layer);
 
 }  // namespace tributa

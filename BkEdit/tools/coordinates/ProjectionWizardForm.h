@@ -18,7 +18,7 @@
 
 #include "ParameterPage.h"
 #include "ProjectionText.h"
-#include "StepWizardForm.h"
+#include "bkedit/framework/StepWizardForm.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/host/Collection.h"
 #include "platform/ui/Controls.h"

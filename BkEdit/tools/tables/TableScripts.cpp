@@ -9,7 +9,6 @@
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
-#include "platform/tables/Table.h"
 #include "platform/workspace/InfoTable.h"
 #include "vmacnames/VmacNames.h"
 
@@ -495,13 +494,13 @@ AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file)
       if (type >= 3 && type <= 6) {
         const platform::workspace::Item item{items[p]->name, items[p]->width, items[p]->outputWidth,
                                              ItemLetter(type), items[p]->decimals};
-        double number = 0;
-        if (!platform::tables::ParseNumber(Trim(values[p].text), number)) {
+        const std::optional<double> parsed = platform::workspace::ParseNumberBlankAsZero(Trim(values[p].text));
+        if (!parsed) {
           result.code = 3;
           result.position = p + 1;
           return result;
         }
-        if (!platform::workspace::Fits(item, number)) {
+        if (!platform::workspace::Fits(item, *parsed)) {
           result.code = type == 3 ? 6 : 7;
           result.position = p + 1;
           result.width = items[p]->width;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../coordinates/StepWizardForm.h"
+#include "bkedit/framework/StepWizardForm.h"
 #include "platform/host/Collection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Lists.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../framework/WorkspaceFixture.h"
+#include "WorkspaceFixture.h"
 #include "PosixLocale.h"
 #include "bkedit/framework/CoverageClasses.h"
 #include "bkedit/framework/DatasetRequests.h"

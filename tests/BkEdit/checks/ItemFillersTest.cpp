@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../framework/WorkspaceFixture.h"
+#include "WorkspaceFixture.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/ItemFillers.h"
 #include "platform/host/GisData.h"

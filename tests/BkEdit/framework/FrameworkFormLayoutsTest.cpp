@@ -1,5 +1,5 @@
 // The framework's own forms fit their controls (see
-// tests/tributa/layout/LayoutCheck.h): the file-exists question, the two
+// tests/support/LayoutCheck.h): the file-exists question, the two
 // progress windows (with the progress bar shown) and the message window.
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // Every form of the tool host (benchkit), shown the way the host shows it,
 // has a layout that fits: no control outside its form or container, no
-// caption cut (tests/tributa/layout/LayoutCheck.h).
+// caption cut (tests/support/LayoutCheck.h).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "LayoutCheck.h"
+#include "TempFolder.h"
 #include "platform/com/Object.h"
 #include "platform/files/Paths.h"
 #include "platform/host/DatasetBrowser.h"
@@ -32,8 +32,6 @@ namespace ws = platform::workspace;
 class HostFormLayoutsTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("varnell-host-forms-" + std::to_string(rd()));
     platform::files::DriveMap map = platform::files::DriveMap::Empty();
     map.SetDrive('C', root_);
     platform::files::SetDriveMap(map);
@@ -46,10 +44,9 @@ class HostFormLayoutsTest : public testing::Test {
   void TearDown() override {
     ui::Forms::DiscardAll();
     platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
-  fs::path root_;
+  varnell::testing::TempFolder temp_{"host-forms"};
+  fs::path root_ = temp_.Path();
 };
 
 struct HostForm {

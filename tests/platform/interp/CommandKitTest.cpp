@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <stdexcept>
 
 #include "platform/files/Paths.h"
@@ -131,9 +132,8 @@ TEST(CommandKit, NamedLibraryErrorsBecomeCommandErrorsAndOthersPass) {
 }
 
 TEST(CommandKit, DatasetsAreFoundWithoutRegardToCaseOrRefusedByName) {
-  std::random_device rd;
-  fs::path root = fs::temp_directory_path() / ("varnell-kit-" + std::to_string(rd()) + std::to_string(rd()));
-  fs::create_directories(root);
+  varnell::testing::TempFolder temp("kit");
+  const fs::path root = temp.Path();
   fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1", root / "ws1", fs::copy_options::recursive);
   platform::files::DriveMap map = platform::files::DriveMap::Empty();
   map.SetDrive('C', root);
@@ -163,8 +163,6 @@ TEST(CommandKit, DatasetsAreFoundWithoutRegardToCaseOrRefusedByName) {
     }
   }
   platform::files::SetDriveMap(platform::files::DriveMap());
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
 
 }  // namespace

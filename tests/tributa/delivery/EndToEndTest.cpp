@@ -118,6 +118,32 @@ TEST_F(DeliveryEndToEnd, ZoneWidthSearchOnHandMadeRoadsAndStreams) {
   EXPECT_DOUBLE_EQ(SumLength("RdL50"), 300);
 }
 
+// Without the delivery script (a placeholder in its place) the zone width
+// is still found and shown, as in ZoneWidthSearchOnHandMadeRoadsAndStreams;
+// then one box says the script is not installed, and nothing more runs.
+TEST_F(DeliveryEndToEnd, ZoneWidthIsFoundBeforeTheMissingScriptIsTold) {
+  std::ofstream(ProgramFolder() / "vmacs" / "sed_del_rds.vmac") << "/* PLACEHOLDER: the model's script goes here.\n";
+  std::ofstream(dir_ / "ws" / "rds_sed.tbl") << "'Old',1,999\r\n";
+  SDRoads_frm& form = Forms::Get<SDRoads_frm>();
+  form.Show();
+  form.Cover_list.AddItem("roads");
+  user_.Choose(form.Cover_list, "roads");
+  user_.Choose(form.Item_list, "LENGTH");
+  user_.Choose(form.CalcBuffer_opt, form.CalcBuffer_opt.Caption());
+  user_.Focus(form.AnnPrecip_txt);
+  user_.SetText(form.AnnPrecip_txt, "1000");
+  user_.AnswerNextBox(vbOK, "BufferRoadLength (m) = 300 , ConnectedRoadLength (m)= 105 , BufferWidth (m) = 50");
+  user_.AnswerNextBox(vbOK, "The road delivery model scripts are not installed in ");
+  user_.Click(form.CreateBuffer_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  ASSERT_EQ(user_.Boxes().size(), 2u);
+  EXPECT_NE(user_.Boxes()[1].Prompt.find("sed_del_rds.vmac is a placeholder"), std::string::npos);
+  EXPECT_EQ(BufferWidth, 50);
+  EXPECT_DOUBLE_EQ(SumLength("RdL50"), 300);
+  // The delivery did not run: the earlier result file is where it was.
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "ws" / "rds_sed.tbl"));
+}
+
 // Roads beside the stream at 25, 75 and 135 m (200 m each, well inside the
 // stream's ends): the length inside the zone is 0 at 20 m, 200 m from 30 to
 // 70 m, 400 m from 80 m. With 2000 mm, 0.0181750654 * 2000 + 7.97587176 =

@@ -144,8 +144,9 @@ TEST_F(DeliveryMenu, HillslopeFailuresStopWithAMessageAndNoReport) {
 }
 
 // The program folder as the build lays it out, with placeholders for the
-// model scripts: each delivery run says once which scripts are missing and
-// where, and sends nothing.
+// model scripts: the hillslope delivery says once which scripts are missing
+// and where, and sends nothing. (The road delivery first finds its zone
+// width, which needs no script: DeliveryEndToEnd.)
 TEST_F(DeliveryMenu, WithoutTheModelScriptsEachDeliveryRunIsToldOnceAndSendsNothing) {
   frmSplash_sed& menu = Menu();
   platform::files::SetAppFolder({});
@@ -154,26 +155,12 @@ TEST_F(DeliveryMenu, WithoutTheModelScriptsEachDeliveryRunIsToldOnceAndSendsNoth
     platform::ui::CommandButton& button;
     std::string says;
   };
-  // The road form with its inputs given, so that the run would start.
-  engine_->SetList(platform::interp::ListKind::Item, "D:\\ws\\roads -arc", {"LENGTH"});
-  SDRoads_frm& roads = Forms::Get<SDRoads_frm>();
-  roads.Show();
-  roads.Cover_list.AddItem("roads");
-  user_.Choose(roads.Cover_list, "roads");
-  user_.Choose(roads.Item_list, "LENGTH");
-  user_.Choose(roads.CalcBuffer_opt, roads.CalcBuffer_opt.Caption());
-  user_.Focus(roads.AnnPrecip_txt);
-  user_.SetText(roads.AnnPrecip_txt, "1000");
   const Case cases[] = {
       {menu.SDHillslope_cmd,
        "The hillslope delivery model scripts are not installed in " + folder +
            "create_climate_sd_table.vmac is a placeholder, hill_sed_del.vmac is a placeholder and Sum_StrSD.vmac is "
            "a placeholder. Install the model's create_climate_sd_table.vmac, hill_sed_del.vmac and Sum_StrSD.vmac "
            "in that folder to run it. Nothing was run."},
-      {roads.CreateBuffer_cmd,
-       "The road delivery model scripts are not installed in " + folder +
-           "sed_del_rds.vmac is a placeholder. Install the model's sed_del_rds.vmac in that folder to run it. "
-           "Nothing was run."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

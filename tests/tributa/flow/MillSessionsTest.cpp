@@ -146,5 +146,30 @@ TEST_F(FlowMillSessions, QuitCleansEveryDataDirectoryOfTheSession) {
   for (const char* kept : {"sheds", "acts", "rds", "elev"}) EXPECT_TRUE(fs::exists(Mill() / kept)) << kept;
 }
 
+// The results and cumulative tables refuse, in any letter case and with
+// the reason, the tables of what the run reads or writes: the attribute
+// tables of the activity layer (as chosen and clipped) and of the
+// watersheds, the run's work tables, and the results table for the
+// cumulative one. The activities and watersheds stay as they were.
+TEST_F(FlowMillSessions, ResultTablesRefuseTheTablesOfTheRun) {
+  const auto before = Snapshot({"acts", "sheds"});
+  const std::pair<std::string, std::string> cases[] = {
+      {"Result_Tbl_Txt acts.pat", "Results table: \"acts.pat\" is the attribute table of the activity layer this run clipped."},
+      {"Result_Tbl_Txt TMP_ACT.PAT", "Results table: \"TMP_ACT.PAT\" is the attribute table of the activity layer of this run."},
+      {"Result_Tbl_Txt Sheds.pat", "Results table: \"Sheds.pat\" is the attribute table of the watershed coverage of this run."},
+      {"Result_Tbl_Txt calc.TMP", "Results table: \"calc.TMP\" is a work table of the Flowshift run."},
+      {"Result_Tbl_Txt acts.aat", "Results table: \"acts.aat\" is the attribute table of the activity layer this run clipped."},
+      {"Accum_tbl_Text RESULTS1", "Cumulative table: \"RESULTS1\" is the results table of this run."},
+  };
+  std::string session = session::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\n";
+  for (const auto& [box, why] : cases) {
+    if (box.rfind("Accum", 0) == 0) session += "type Flow_frm2.Result_Tbl_Txt results1\n";
+    session += "type Flow_frm2." + box + "\nanswer OK\nclick Flow_frm2.Calc_cmd\nexpect-box " + why + "\n";
+  }
+  ASSERT_EQ(Play(session), 0) << out_;
+  EXPECT_EQ(out_.find("exists already"), std::string::npos) << out_;
+  EXPECT_TRUE(Snapshot({"acts", "sheds"}) == before);
+}
+
 }  // namespace
 }  // namespace tributa

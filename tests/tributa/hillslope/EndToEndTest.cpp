@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ShellTestSupport.h"
@@ -204,7 +205,8 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
 // never touches the other folder. Then Calc, with the program folder as the
 // build lays it out (placeholders for the model scripts): one box says the
 // scripts are not installed and where, and nothing runs, so the data
-// directory holds what the same session without Calc leaves.
+// directory holds what the same session without Calc leaves and the
+// delivery's parameter file, written before the scripts are needed.
 TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndCalcWithoutTheModelScriptsRunsNothing) {
   // Outside the mapped drive, as a user's own folder would be.
   const fs::path start = dir_.string() + "-start";
@@ -268,8 +270,11 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndCalcWithoutTheModelScripts
   ASSERT_NE(shown, std::string::npos) << out_;
   EXPECT_EQ(out_.substr(shown, out_.find('\n', shown) - shown), box);
   EXPECT_EQ(out_.find("box ", shown + 1), std::string::npos) << out_;  // the only one
-  EXPECT_EQ(listing(), leftWithoutCalc);
-  EXPECT_FALSE(fs::exists(dir_ / "hillslope" / "parameter_file.txt"));
+  std::vector<std::string> leftWithCalc = leftWithoutCalc;
+  leftWithCalc.push_back("parameter_file.txt");
+  std::sort(leftWithCalc.begin(), leftWithCalc.end());
+  EXPECT_EQ(listing(), leftWithCalc);
+  EXPECT_TRUE(fs::exists(dir_ / "hillslope" / "parameter_file.txt"));
 
   // The harvest has no control factor: its rates table of the earlier run
   // is gone rather than taken for this run's; the user's tables elsewhere
@@ -471,6 +476,101 @@ TEST_F(EndToEndTest, ClimatePickerShowsTheDriveOfItsFolderTree) {
   if (!climates) {
     EXPECT_EQ(platform::rt::LCase(treeShown), "w:") << out_;
   }
+}
+
+// The result names refuse, in any letter case and with the reason, the
+// layers the user chose (the run reads their clipped copies tmp_el and
+// tmp_str) and the work layers; the layers stay as they were.
+TEST_F(EndToEndTest, ResultNamesRefuseTheLayersChosenForTheRun) {
+  const auto snapshot = [this] {
+    std::map<std::string, std::string> files;
+    for (const char* layer : {"elev", "streams"}) {
+      for (const auto& entry : fs::recursive_directory_iterator(dir_ / "hillslope" / layer)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        files[entry.path().string()] = content.str();
+      }
+    }
+    return files;
+  };
+  const auto before = snapshot();
+  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
+  std::string session, line;
+  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
+  session +=
+      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\nclick Enter_SP_frm.OK_Cmd\n"
+      "click SP_frm3.Enter_Fire_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
+      "click SP_frm3.Enter_TH_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
+      "type SP_frm3.Yr_SimBegin_txt 2003\ntype SP_frm3.Yr_SimEnd_Txt 2005\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"Fire_Result_Txt ELEV", "Fire result name: \"ELEV\" is the elevation grid chosen for this run."},
+      {"Fire_Result_Txt Streams", "Fire result name: \"Streams\" is the stream layer chosen for this run."},
+      {"Fire_Result_Txt TMP_EL", "Fire result name: \"TMP_EL\" is the elevation grid of this run."},
+      {"TH_Result_txt elev", "Harvest result name: \"elev\" is the elevation grid chosen for this run."},
+  };
+  for (const auto& [box, why] : cases) {
+    if (box.rfind("TH_", 0) == 0) session += "type SP_frm3.Fire_Result_Txt FireSP\n";
+    session += "type SP_frm3." + box + "\nanswer OK\nclick SP_frm3.Calc_Cmd\nexpect-box " + why + "\n";
+  }
+  session += "click SP_frm3.Cancel_cmd\n";
+  const fs::path file = dir_ / "names.session";
+  std::ofstream(file) << session;
+  ASSERT_EQ(Play(file), 0) << out_;
+  EXPECT_EQ(out_.find("not installed"), std::string::npos) << out_;
+  EXPECT_TRUE(snapshot() == before);
+}
+
+// The background rate box refuses, when it is left, a rate the 4-byte
+// items of the recovery and rates tables cannot hold and an emptied box,
+// and step 19a refuses it again; no table is written.
+TEST_F(EndToEndTest, BackgroundRateBoxRefusesWhatTheTablesCannotHold) {
+  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
+  std::string prepared, line;
+  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) prepared += line + "\n";
+  // The rate typed, and the box emptied by its keys.
+  const std::pair<std::string, std::string> cases[] = {
+      {"type SP_frm3.Backgrd_rate_txt 1e308\n",
+       "Undisturbed erosion rate (Mg/ha yr): \"1e308\" is more than the table can hold"},
+      {"type SP_frm3.Backgrd_rate_txt 9\nkey SP_frm3.Backgrd_rate_txt Backspace\n",
+       "Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is 0.1"},
+  };
+  for (const auto& [typed, why] : cases) {
+    // One box when the box is left for the button, one from the step.
+    const fs::path file = dir_ / "rate.session";
+    std::ofstream(file) << prepared << typed << "answer OK\nanswer OK\nclick SP_frm3.Enter_Fire_Rec\nexpect-box "
+                        << why << "\n";
+    ASSERT_EQ(Play(file), 0) << typed << "\n" << out_;
+    EXPECT_NE(out_.find(why), std::string::npos) << out_;
+    EXPECT_FALSE(fs::exists(dir_ / "hillslope" / "info" / "sp_firetmp_hyd.tdf")) << out_;
+  }
+}
+
+// Calc stopped by the missing model scripts still leaves the delivery's
+// parameter file of the choices made (28 lines): the delivery menu opens on
+// it and the stream division, which needs no outside script, runs.
+TEST_F(EndToEndTest, CalcWithoutTheModelScriptsLeavesTheDeliveryMenuUsable) {
+  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
+  std::string session, line;
+  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
+  session +=
+      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\nclick Enter_SP_frm.OK_Cmd\n"
+      "click SP_frm3.Enter_Fire_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
+      "click SP_frm3.Enter_TH_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
+      "type SP_frm3.Yr_SimBegin_txt 2003\ntype SP_frm3.Yr_SimEnd_Txt 2005\n"
+      "answer OK\nclick SP_frm3.Calc_Cmd\nexpect-box scripts are not installed\n"
+      "click SP_frm3.Cancel_cmd\nexpect frmSplash_SP visible\n"
+      "click frmSplash_SP.SD_cmd\nclick Nav_workspace_frm.OK_cmd\nexpect frmSplash_sed visible\n"
+      "answer OK\nclick frmSplash_sed.DivideStreams_Cmd\nexpect-box Stream layer arcs are shortened to 100m\n";
+  const fs::path file = dir_ / "delivery.session";
+  std::ofstream(file) << session;
+  ASSERT_EQ(Play(file), 0) << out_;
+  EXPECT_EQ(out_.find("error opening the parameter file"), std::string::npos) << out_;
+  std::ifstream parameters(dir_ / "hillslope" / "parameter_file.txt");
+  int lines = 0;
+  while (std::getline(parameters, line)) ++lines;
+  EXPECT_EQ(lines, 28);
 }
 
 }  // namespace

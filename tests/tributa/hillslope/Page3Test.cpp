@@ -392,6 +392,8 @@ TEST_F(Page3Test, ProgressNamesTheParameterFileWritten) {
 TEST_F(Page3Test, HelpAsksForTheErosionRatesDocument) {
   SP_frm3& page = Page();
   const std::string document = platform::files::AppPath() + "\\textfiles\\hillslope_erosion_rates.doc";
+  // A rate in its box: an empty one is refused when it is left.
+  user_.SetText(page.Backgrd_rate_txt, "0.1");
   user_.AnswerNextBox(vbOK, document);
   user_.Click(page.Help_Cmd);
   const auto requests = platform::office::OpenedDocuments();

@@ -4,9 +4,13 @@
 // number is worked out here from the layout.
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "MillSessionSupport.h"
 #include "PosixLocale.h"
+#include "platform/interp/Engine.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 
@@ -18,6 +22,24 @@ namespace ws = platform::workspace;
 
 class RoadMillSessions : public testing::MillSessionTest {
  protected:
+  std::vector<std::string> Items(const std::string& cover) const {
+    const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable("aat");
+    std::vector<std::string> items;
+    for (const auto& item : t.items) items.push_back(item.name);
+    return items;
+  }
+  // The look-up table "rates": CLASS "Rd.12Axy" 2.5 kg, "Ruta B" 0.5 kg.
+  void WriteRates() const {
+    ws::InfoTable rates;
+    rates.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
+    rates.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
+    for (auto [cls, sed] : std::vector<std::pair<const char*, double>>{{"Rd.12Axy", 2.5}, {"Ruta B", 0.5}}) {
+      const std::size_t r = rates.AddRecord();
+      rates.SetValue(r, 0, cls);
+      rates.SetNumber(r, 1, sed);
+    }
+    ws::Workspace(Mill()).WriteInfoTable("rates", rates);
+  }
   std::vector<std::string> Column(const std::string& cover, const char* kind, const char* item) const {
     const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable(kind);
     std::vector<std::string> values;
@@ -51,6 +73,204 @@ TEST_F(RoadMillSessions, NewLayerNamedLikeADatasetOfTheRunIsRefused) {
   EXPECT_EQ(names, (std::vector<std::string>{"Mill, Upper", "Rd Fork", "Élan Creek"})) << out_;
   EXPECT_EQ(Column("rds", "aat", "CLASS"), (std::vector<std::string>{"Rd.12Axy", "Ruta B"}));
   EXPECT_EQ(out_.find("Finished Reselecting"), std::string::npos) << out_;
+}
+
+// Every name box of every road page refuses, in any letter case and with
+// the reason, each name of what the run reads or writes: the layers and
+// grids, their attribute tables, the look-up table, the work tables, and
+// the items the run reads or the layer holds for itself. Nothing of the
+// user's data changes, and no refused name reaches the layer.
+TEST_F(RoadMillSessions, EveryNameBoxRefusesTheDatasetsOfTheRun) {
+  WriteRates();
+  ASSERT_TRUE(fs::exists(Mill() / "info" / "rates.tdf"));
+  const auto before = Snapshot({"rds", "sheds", "elev", "acts", "info/rates.tdf"});
+  const std::string prep = "choose SPRE_frm2.Grid_List elev\nclick SPRE_frm2.Calc_Grad_Cmd\nclick SPRE_frm2.Calc_Cmd\n";
+  struct Page {
+    std::string open;    // from the splash to the page, names ready
+    std::string box;     // the name box
+    std::string run;     // the button that takes it
+    std::vector<std::pair<std::string, std::string>> cases;  // name, the box's reason
+  };
+  const auto page1 = [](const std::string& model, const std::string& layer) {
+    return RoadPage1() + "type SPRE_frm.NewCov_txt " + layer + "\nclick SPRE_frm." + model +
+           "\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
+  };
+  const std::vector<Page> pages = {
+      {RoadPage1() + AllSheds() + "click SPRE_frm.PNW_Option\n", "SPRE_frm.NewCov_txt", "SPRE_frm.Calc_Cmd",
+       {{"Sheds", "New layer: \"Sheds\" is the watershed coverage of this run."},
+        {"RDS", "New layer: \"RDS\" is the road layer of this run."},
+        {"Tmp_ws", "New layer: \"Tmp_ws\" is a work coverage of the watershed clip."},
+        {"TMP", "New layer: \"TMP\" is the work coverage of the road shortening."},
+        {"ELEV", "New layer: \"ELEV\" is a grid of the data directory."}}},
+      {page1("PNW_Option", "rdsn") + prep + "choose SPRE_PNW_frm.Sum_item_List CLASS\n", "SPRE_PNW_frm.PNW_item_txt",
+       "SPRE_PNW_frm.Calc_cmd",
+       {{"length", "SP field: \"length\" is "},
+        {"Class", "SP field: \"Class\" is the summary field of this run."},
+        {"fnode#", "SP field: \"fnode#\""}}},
+      {page1("PNW_Option", "rdsn") + prep + "choose SPRE_PNW_frm.Sum_item_List CLASS\n", "SPRE_PNW_frm.SPpnw_txt",
+       "SPRE_PNW_frm.Calc_cmd",
+       {{"RDS.AAT", "Summary table: \"RDS.AAT\" is the attribute table of the road layer this run copied."},
+        {"rdsn.aat", "Summary table: \"rdsn.aat\" is the attribute table of the road layer of this run."},
+        {"sheds.pat", "Summary table: \"sheds.pat\" names the attribute table of a layer"},
+        {"SPF.tmp", "Summary table: \"SPF.tmp\" is a work table of the road models."},
+        {"rds.stat", "Summary table: \"rds.stat\" is a work table of the road models."}}},
+      {page1("Fixed_Option", "rdsf") + "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list CLASS\n",
+       "SPRE_Fixed_frm.Text3", "SPRE_Fixed_frm.Calc_Cmd",
+       {{"LENGTH", "SP field: \"LENGTH\" is an item the layer rdsf holds for itself."},
+        {"class", "SP field: \"class\" is the summary field of this run."},
+        {"tmp_", "Summary table: \"tmp_tbl\" is a work table of the road models."}}},
+      {page1("Var_Option", "rdsv") +
+           "choose SPRE_Var_frm.Item_List CLASS\nclick SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
+           "click SPRE_Assign_VarRates_frm.OK_cmd\n",
+       "SPRE_Var_frm.Text3", "SPRE_Var_frm.Calculate_cmd",
+       {{"aat", "Summary table: \"rdsv.aat\" is the attribute table of the road layer of this run."},
+        {"CLASS", "SP field: \"CLASS\" is the rate class field of this run."}}},
+      {page1("Var_LUT_Option", "rdsl") +
+           "choose SPRE_Var_LUT_frm.Table_list rates\nchoose SPRE_Var_LUT_frm.Table_item_list CLASS\n"
+           "choose SPRE_Var_LUT_frm.Table_SPRate_List SED\nchoose SPRE_Var_LUT_frm.Cover_item_list CLASS\n",
+       "SPRE_Var_LUT_frm.SPfixed_txt", "SPRE_Var_LUT_frm.Calc_Cmd",
+       {{"RATES", "Summary table: \"RATES\" is the look-up table of this run."},
+        {"rdsl.AAT", "Summary table: \"rdsl.AAT\" is the attribute table of the road layer of this run."}}},
+  };
+  for (const Page& page : pages) {
+    std::string session = page.open;
+    for (const auto& [name, why] : page.cases) {
+      session += "type " + page.box + " " + name + "\nanswer OK\nclick " + page.run + "\nexpect-box " + why + "\n";
+    }
+    ASSERT_EQ(Play(session), 0) << page.box << "\n" << out_;
+    EXPECT_EQ(out_.find("Severity"), std::string::npos) << page.box << "\n" << out_;
+    EXPECT_EQ(out_.find("Total SP"), std::string::npos) << page.box << "\n" << out_;
+  }
+  const auto after = Snapshot({"rds", "sheds", "elev", "acts", "info/rates.tdf"});
+  for (const auto& [file, content] : before) {
+    const auto now = after.find(file);
+    EXPECT_TRUE(now != after.end() && now->second == content) << file;
+  }
+  // Page 1's length goes into the work table "rds.stat", which the
+  // interpreter keeps beside the layer's own tables.
+  for (const auto& [file, content] : after) EXPECT_TRUE(before.count(file) || file == "rds/stat.tdf") << file;
+  EXPECT_EQ(Column("rdsf", "aat", "LENGTH"), (std::vector<std::string>{"600.00000", "80.00000"}));
+  for (const char* layer : {"rdsn", "rdsf", "rdsv", "rdsl"}) {
+    for (const std::string& item : Items(layer)) {
+      EXPECT_EQ(item.find("KG_MYR"), std::string::npos) << layer << " " << item;
+      EXPECT_NE(item, "PNW") << layer;
+    }
+  }
+}
+
+// The Eldorado totals hold for any road layer: with a watershed and
+// without one (no AREA on the arcs). SE 1000, width 3, graded 1, gradient
+// 0.1 along road 1 and 0 along road 2:
+//   SP = -356 + 3.3 x G x 3 x L + 106 + 0.6 x 1000 = 350 + 9.9 x G x L
+//   without a watershed: road 1, 600 m: 350 + 594 = 944; road 2, 80 m: 350;
+//     1294 kg: 1.3 Mg.
+//   with every watershed: road 1 in pieces of 100, 200 and 300 m: 449, 548,
+//     647; road 2: 350; 1994 kg: 2 Mg.
+//   680 m of road: 0.7 km both times.
+TEST_F(RoadMillSessions, EldoradoTotalsWithAndWithoutAWatershed) {
+  const std::pair<std::string, std::string> runs[] = {{"", "1.3"}, {AllSheds(), "2"}};
+  for (const auto& [watershed, mg] : runs) {
+    const std::string session = RoadPage1() + watershed +
+                                "type SPRE_frm.NewCov_txt rdse\n"
+                                "click SPRE_frm.SPRE_ENF_Option\n"
+                                "answer OK\n"
+                                "click SPRE_frm.Calc_Cmd\n"
+                                "choose SPRE_frm2.Grid_List elev\n"
+                                "click SPRE_frm2.Calc_Grad_Cmd\n"
+                                "click SPRE_frm2.Calc_Cmd\n"
+                                "type SPRE_ENF_frm.SE_Txt 1000\n"
+                                "answer OK\n"
+                                "click SPRE_ENF_frm.Calc_Cmd\n"
+                                "expect-box processed here is: " + mg + "\n" +
+                                (watershed.empty() ? "" : "click SPRE_Display_SN_Results.Close_cmd\n");
+    ASSERT_EQ(Play(session), 0) << out_;
+    EXPECT_NE(out_.find("processed here is: " + mg + "\nThe length of roads (km) is: 0.7\n"), std::string::npos)
+        << out_;
+    EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+  }
+}
+
+// A storm erosivity or a rate the 4-byte sediment items cannot hold, and a
+// negative storm erosivity, are refused when their box is left and again at
+// Calculate; no run starts.
+TEST_F(RoadMillSessions, ValuesTheSedimentItemsCannotHoldAreRefusedWhereTyped) {
+  const std::string eldorado = "click SPRE_frm.SPRE_ENF_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n"
+                               "choose SPRE_frm2.Grid_List elev\nclick SPRE_frm2.Calc_Grad_Cmd\n"
+                               "click SPRE_frm2.Calc_Cmd\n";
+  const std::string fixed = "click SPRE_frm.Fixed_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
+  struct Case {
+    std::string page, box, value, run, why;
+  };
+  const std::string se = "Storm erosivity SE (MJ mm ha-1 hr-1): ";
+  const std::string converter = "Storm erosivity to convert (hundreds of foot tonf inch per acre hour): ";
+  const Case cases[] = {
+      {eldorado, "SPRE_ENF_frm.SE_Txt", "1e308", "SPRE_ENF_frm.Calc_Cmd",
+       se + "\"1e308\" is more than the table can hold (a 4-byte number, at most 3.4E+38)."},
+      {eldorado, "SPRE_ENF_frm.SE_Txt", "-1", "SPRE_ENF_frm.Calc_Cmd",
+       se + "\"-1\" is below 0; a storm erosivity is 0 or more."},
+      {eldorado, "SPRE_ENF_frm.Text1", "-1", "SPRE_ENF_frm.Calc_Cmd",
+       converter + "\"-1\" is below 0; a storm erosivity is 0 or more."},
+      {eldorado, "SPRE_ENF_frm.Text1", "1e39", "SPRE_ENF_frm.Calc_Cmd",
+       converter + "\"1e39\" is more than the table can hold"},
+      {fixed, "SPRE_Fixed_frm.Text2", "1e39", "SPRE_Fixed_frm.Calc_Cmd",
+       "Sediment production rate (kg/m2/yr): \"1e39\" is more than the table can hold"},
+  };
+  for (const Case& c : cases) {
+    // One box when the box is left for the button, one at Calculate.
+    const std::string session = RoadPage1() + "type SPRE_frm.NewCov_txt rdsx\n" + c.page + "type " + c.box + " " +
+                                c.value + "\nanswer OK\nanswer OK\nclick " + c.run + "\n";
+    ASSERT_EQ(Play(session), 0) << c.box << " " << c.value << "\n" << out_;
+    EXPECT_NE(out_.find(c.why), std::string::npos) << out_;
+    EXPECT_EQ(out_.find("calculations are complete"), std::string::npos) << out_;
+    EXPECT_EQ(out_.find("Total SP"), std::string::npos) << out_;
+    EXPECT_FALSE(HasArcItem("rdsx", "sn_sp")) << out_;
+  }
+}
+
+// A line coverage without arcs cannot be a road layer: the road list leaves
+// it out and says why, once, when the data directory is chosen.
+TEST_F(RoadMillSessions, RoadListSaysWhyALayerWithoutArcsIsLeftOut) {
+  std::ofstream(Mill() / "none.gen") << "END\n";
+  {
+    auto vmac = platform::interp::MakeEngine("vmac");
+    for (const char* line : {"w W:\\mill", "generate nords; input W:\\mill\\none.gen; lines; quit", "build nords lines"}) {
+      auto result = vmac->Execute(line);
+      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+    }
+  }
+  std::string session = RoadPage1();
+  const std::string ok = "click Nav_workspace_frm.OK_cmd\n";
+  session.replace(session.find(ok), ok.size(),
+                  "answer OK\n" + ok +
+                      "expect-box These coverages hold no arcs (no features at all), so they are not offered as road "
+                      "layers: nords.\n");
+  session += "list SPRE_frm.Cover_List\n";
+  ASSERT_EQ(Play(session), 0) << out_;
+  EXPECT_NE(out_.find("rds\n"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("nords\n"), std::string::npos) << out_;
+}
+
+// The summary field takes the items the page lists, "<layer>-ID" and
+// "<layer>#" too. PNW, a = 717: road 1 climbs 0.1 over 600 m: 717 x 600 x
+// 0.01 = 4302 kg; road 2 is flat: 0. Fixed rate 1 kg/m2, width 3: 1800 and
+// 240 kg.
+TEST_F(RoadMillSessions, SummaryFieldTakesTheLayersOwnItems) {
+  const std::string pnw = RoadPage1() +
+                          "type SPRE_frm.NewCov_txt rdsp\nclick SPRE_frm.PNW_Option\nanswer OK\n"
+                          "click SPRE_frm.Calc_Cmd\nchoose SPRE_frm2.Grid_List elev\n"
+                          "click SPRE_frm2.Calc_Grad_Cmd\nclick SPRE_frm2.Calc_Cmd\n"
+                          "choose SPRE_PNW_frm.Sum_item_List RDSP-ID\nclick SPRE_PNW_frm.Calc_cmd\n"
+                          "print SPRE_Display_frm.MSFlexGrid1\nclick SPRE_Display_frm.Close_cmd\n";
+  ASSERT_EQ(Play(pnw), 0) << out_;
+  EXPECT_NE(out_.find("1\t600\t4302.00\n2\t80\t0.00\n"), std::string::npos) << out_;
+  const std::string fixed = RoadPage1() +
+                            "type SPRE_frm.NewCov_txt rdsf\nclick SPRE_frm.Fixed_Option\nanswer OK\n"
+                            "click SPRE_frm.Calc_Cmd\ntype SPRE_Fixed_frm.Text2 1\n"
+                            "choose SPRE_Fixed_frm.Item_list RDSF#\nclick SPRE_Fixed_frm.Calc_Cmd\n"
+                            "print SPRE_Display_frm.MSFlexGrid1\nclick SPRE_Display_frm.Close_cmd\n";
+  ASSERT_EQ(Play(fixed), 0) << out_;
+  EXPECT_NE(out_.find("1\t600\t1800"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("2\t80\t240"), std::string::npos) << out_;
 }
 
 // After Back from a model page, page 1 acts on what it shows: the road layer

@@ -73,6 +73,7 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
   // An earlier run left sn_sp but not sn_spkg_myr.
   engine_->On("&sv junk = [iteminfo roads2 -line sn_sp -exists]").Set("junk", ".TRUE.");
   engine_->On("&sv junk = [iteminfo roads2 -line sn_spkg_myr -exists]").Set("junk", ".FALSE.");
+  engine_->On("*-line AREA -exists*").Set("junk", ".TRUE.");
   engine_->On("Tables").Set("junk", "12345.6").Set("junk2", "98765.4");
   engine_->On("&if ^ [exists roads.wsstat -INFO] *").Set("junk", "1");
   std::ofstream(dir_ / "ws" / "roads_spsn.txt") << "1,1234.5,100,150\r\n2,1235.5,200,150\r\nAlder Cr,7,1,1\r\n";
@@ -88,6 +89,7 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
                             "&sv junk = [iteminfo roads2 -line sn_sp -exists]",
                             "&sv junk = [iteminfo roads2 -line sn_spkg_myr -exists]",
                             "tables",
+                            "&sv junk = [iteminfo roads2 -line AREA -exists]",
                             "&if [exists roads.stat -INFO] &then; killinfo roads.stat",
                             "statistics roads2.aat roads.stat;sum sn_sp; sum length; mean area; end; n; n;",
                             "&dv junk junk2",
@@ -184,8 +186,8 @@ TEST_F(RoadModels, EldoradoRefusals) {
   EXPECT_TRUE(page.Enabled());
 }
 
-// A road layer without "area" (no watershed clip brought it): the
-// statistics fail, and the run says so rather than report totals of 0.
+// The statistics of the totals fail: the run says so rather than report
+// totals of 0.
 TEST_F(RoadModels, EldoradoFailedStatisticsIsAFailureNotZero) {
   SPRE_ENF_frm& page = Open<SPRE_ENF_frm>();
   page.SE_Txt.SetText("1000");

@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -110,6 +112,29 @@ class MillSessionTest : public ShellTest {
   }
 
   std::filesystem::path Mill() const { return dir_ / "mill"; }
+
+  // Every file of the data directory's datasets named (folders of mill, and
+  // files such as "info/rates.tdf" for INFO tables) with its content.
+  std::map<std::string, std::string> Snapshot(const std::vector<std::string>& datasets) const {
+    std::map<std::string, std::string> files;
+    for (const std::string& dataset : datasets) {
+      if (std::filesystem::is_regular_file(Mill() / dataset)) {
+        std::ifstream in(Mill() / dataset, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        files[dataset] = content.str();
+        continue;
+      }
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(Mill() / dataset)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        files[std::filesystem::relative(entry.path(), Mill()).string()] = content.str();
+      }
+    }
+    return files;
+  }
 
   // The road wizard's page 1 from the main menu, on W:\mill with the road
   // layer rds.

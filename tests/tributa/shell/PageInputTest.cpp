@@ -83,5 +83,43 @@ TEST(NameOfRunDataset, AnyLetterCaseAndTheRole) {
   EXPECT_EQ(NameOfRunDataset("New layer", "", datasets), std::nullopt);
 }
 
+// Each kind of name is checked against the run's names of its kind; a
+// table also against the attribute tables of the run's layers and of any
+// layer, and every kind against the program's work datasets.
+TEST(NameOfRunDataset, EachKindAgainstItsOwnNames) {
+  const std::vector<RunDataset> run = {{"rds", "the road layer of this run"},
+                                       {"rates", "the look-up table of this run", DatasetKind::Table},
+                                       {"CLASS", "the summary field of this run", DatasetKind::Item}};
+  const struct {
+    const char* name;
+    DatasetKind kind;
+    std::optional<std::string> why;
+  } cases[] = {
+      {"RATES", DatasetKind::Table, "Name: \"RATES\" is the look-up table of this run."},
+      {"rates", DatasetKind::Layer, std::nullopt},
+      {"Rds.AAT", DatasetKind::Table, "Name: \"Rds.AAT\" is the attribute table of the road layer of this run."},
+      {"other.pat", DatasetKind::Table,
+       "Name: \"other.pat\" names the attribute table of a layer, which a run would write over."},
+      {"calc.tmp", DatasetKind::Table, "Name: \"calc.tmp\" is a work table of the program, which it writes over and deletes."},
+      {"tmp_ACT", DatasetKind::Layer, "Name: \"tmp_ACT\" is a work layer of the program, which it writes over."},
+      {"class", DatasetKind::Item, "Name: \"class\" is the summary field of this run."},
+      {"class", DatasetKind::Table, std::nullopt},
+      {"rds", DatasetKind::Item, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NameOfRunDataset("Name", c.name, run, c.kind), c.why) << c.name;
+  std::vector<RunDataset> own = OwnItems("rds");
+  for (const char* item : {"FNODE#", "length", "RDS#", "rds-id"})
+    EXPECT_NE(NameOfRunDataset("SP field", item, own, DatasetKind::Item), std::nullopt) << item;
+}
+
+TEST(FourByteProblem, WhatA4ByteItemCannotHold) {
+  EXPECT_EQ(FourByteProblem("Rate", "3e38"), std::nullopt);
+  EXPECT_EQ(FourByteProblem("Rate", "-3e38"), std::nullopt);
+  EXPECT_EQ(FourByteProblem("Rate", "abc"), std::nullopt);
+  EXPECT_EQ(FourByteProblem("Rate", "1e39"),
+            "Rate: \"1e39\" is more than the table can hold (a 4-byte number, at most 3.4E+38).");
+  EXPECT_NE(FourByteProblem("Rate", "-1e308"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tributa

@@ -176,5 +176,26 @@ TEST_F(PlayTest, WithoutASessionTheProgramSaysHowToRunIt) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
 }
 
+// A registry that cannot be read (a file that is no registry, a folder)
+// stops the program before its splash with the file and what is wrong with
+// it, and an error status; no abort.
+TEST_F(PlayTest, AnUnreadableRegistryIsNamedAndEndsTheProgram) {
+  std::ofstream(dir_ / "bad.txt") << "this is no registry\n";
+  fs::create_directories(dir_ / "folder");
+  std::ofstream(dir_ / "session.txt") << "click frmSplash.Label7\n";
+  for (const fs::path& registry : {dir_ / "bad.txt", dir_ / "folder"}) {
+    std::string command = "VARNELL_REGISTRY='" + registry.string() + "' VARNELL_ENGINE=vmac '" +
+                          (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
+                          (dir_ / "session.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "out.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << registry << ": " << text.str();
+    EXPECT_NE(text.str().find("tributa: the registry " + registry.string()), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("terminate called"), std::string::npos) << text.str();
+  }
+}
+
 }  // namespace
 }  // namespace tributa

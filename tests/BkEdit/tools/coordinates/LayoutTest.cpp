@@ -1,5 +1,5 @@
 // The projection wizards on every step fit their controls (see
-// tests/tributa/layout/LayoutCheck.h), the parameter page laid out for each
+// tests/support/LayoutCheck.h), the parameter page laid out for each
 // projection of the list included.
 
 #include <regex>

@@ -1,9 +1,9 @@
-#include "StepWizardForm.h"
+#include "bkedit/framework/StepWizardForm.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../../framework/RegistryFixture.h"
+#include "RegistryFixture.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/rt/Error.h"

@@ -1,7 +1,7 @@
 // Every tool form of the library, as the host starts it (no input), stands
 // as designed, in the dialog view and in the batch view: no control outside
 // its form or container, none covering another, no caption cut
-// (tests/tributa/layout/LayoutCheck.h); and every browse button shows the
+// (tests/support/LayoutCheck.h); and every browse button shows the
 // browse picture.
 
 #include <functional>

@@ -89,7 +89,6 @@ class frmDatasetBrowser : public platform::ui::Form {
   std::string SelectionText() const;
   void EntryClicked();
   void EntryDoubleClicked();
-  void FolderTyped();
   void Up();
   void Accept();
   void Cancel();

@@ -1,4 +1,4 @@
-#include "StepWizardForm.h"
+#include "bkedit/framework/StepWizardForm.h"
 
 #include <algorithm>
 
