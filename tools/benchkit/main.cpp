@@ -106,9 +106,11 @@ int ShowToolTree(const platform::com::Guid& libid, host::ToolHost& toolHost, pla
   tree.setWindowTitle("benchkit");
   tree.setHeaderHidden(true);
   tree.resize(420, 560);
-  for (const auto& tool : host::ListTools(libid)) {
+  const std::vector<host::ToolEntry> tools = host::ListTools(libid);
+  for (const auto& tool : tools) {
     QTreeWidgetItem* parent = nullptr;
-    for (const QString& part : QString::fromStdString(tool.treeLocation).split('\\', Qt::SkipEmptyParts)) {
+    for (const QString& part :
+         QString::fromStdString(host::TreeFolder(tool, tools)).split('\\', Qt::SkipEmptyParts)) {
       QTreeWidgetItem* found = nullptr;
       int count = parent ? parent->childCount() : tree.topLevelItemCount();
       for (int i = 0; i < count && !found; ++i) {

@@ -34,15 +34,33 @@ Climate_frm::Climate_frm() : Form("Climate_frm") {
 void Climate_frm::Form_Load() {
   try {
     Dir1.SetPath(ClimatesFolder());
-    File1.SetPath(Dir1.Path());
     climates_ = Dir1.Path();
   } catch (const platform::rt::RuntimeError&) {
     MsgBox("The folder of the climate files is missing: " + ClimatesFolder() +
                "\nClimate files are not shipped with the program; place them in that folder.",
            vbOKOnly, kProgramTitle);
   }
+  ListClimates();
   // The drive shown is the drive of the folder tree shown.
   ShowDriveOfTree();
+}
+
+// The file list offers only what OK takes and the later steps find: the
+// files of the climates folder whose names may be sent. Without that folder
+// nothing can be chosen, wherever the folder tree stands.
+void Climate_frm::ListClimates() {
+  if (climates_.empty()) {
+    File1.Clear();
+    return;
+  }
+  try {
+    File1.SetPath(climates_);
+  } catch (const platform::rt::RuntimeError&) {
+    File1.Clear();
+    return;
+  }
+  for (int i = File1.ListCount() - 1; i >= 0; --i)
+    if (vmacnames::CheckFileName("Climate file", File1.List(i))) File1.RemoveItem(i);
 }
 
 void Climate_frm::ShowDriveOfTree() {
@@ -61,10 +79,10 @@ void Climate_frm::Drive1_Change() {
   if (followingTree_) return;
   try {
     Dir1.SetPath(Drive1.Drive());
-    File1.SetPath(Dir1.Path());
   } catch (const platform::rt::RuntimeError&) {
     MsgBox("Drive " + Drive1.Drive() + " cannot be read.", vbOKOnly, kProgramTitle);
   }
+  ListClimates();
   ShowDriveOfTree();
 }
 

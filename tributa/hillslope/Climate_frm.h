@@ -4,7 +4,8 @@
 // The later steps look for it in that folder, so the picker stays there: a
 // move of the folder list elsewhere is put back. The drive list shows the
 // drive of the folder tree; without a climates folder (climate files are not
-// shipped) the picker says where they go and opens on the current folder.
+// shipped) the picker says where they go and offers no file. Only names
+// that may be sent are listed.
 
 #include <string>
 
@@ -30,6 +31,8 @@ class Climate_frm : public platform::ui::Form {
  private:
   void Dir1_Change();
   void Drive1_Change();
+  // Lists the climates that can be chosen (none without the folder).
+  void ListClimates();
   // Shows the drive of the folder tree in the drive list.
   void ShowDriveOfTree();
   void OK_cmd_Click();

@@ -65,9 +65,7 @@ void Enter_SP_frm::Form_Load() {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
     if (row >= MSFlexGrid1.Rows()) MSFlexGrid1.AddItem(" ");
-    MSFlexGrid1.SetTextArray(row * 3 + 0, records[i].key);
-    MSFlexGrid1.SetTextArray(row * 3 + 1, records[i].values[0]);
-    MSFlexGrid1.SetTextArray(row * 3 + 2, records[i].values[1]);
+    ShowListedRecord(MSFlexGrid1, row, records[i], 2);
     keys_.push_back(records[i].key);
   }
 }

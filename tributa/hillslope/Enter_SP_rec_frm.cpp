@@ -86,9 +86,7 @@ void Enter_SP_rec_frm::Form_Load() {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
     if (row >= MSFlexGrid1.Rows()) MSFlexGrid1.AddItem(" ");
-    MSFlexGrid1.SetTextArray(row * 4 + 0, records[i].key);
-    MSFlexGrid1.SetTextArray(row * 4 + 1, records[i].values[0]);
-    MSFlexGrid1.SetTextArray(row * 4 + 2, records[i].values[1]);
+    ShowListedRecord(MSFlexGrid1, row, records[i], 2);
     rows_.push_back({records[i].key, std::nullopt, {false, false}});
   }
   for (const LandCover& cover : kLandCovers) LULC_Combo.AddItem(cover.name);
@@ -200,7 +198,7 @@ void Enter_SP_rec_frm::LULC_Combo_Click() {
 
 std::optional<double> Enter_SP_rec_frm::CellNumber(int row, int col) const {
   const std::string& text = MSFlexGrid1.TextMatrix(row, col);
-  if (!rows_[row - 1].typed[col - 1]) return ReadBackNumber(text);
+  if (!rows_[row - 1].typed[col - 1]) return ListedCellNumber(text);
   return TypedNumber(text);
 }
 

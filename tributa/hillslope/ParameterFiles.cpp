@@ -304,6 +304,9 @@ bool LoadParameterFile(const std::string& caller) {
     entries.push_back(std::move(entry));
   }
   if (auto why = vmacnames::CheckFolderPath("Data directory", dataDir)) return Fail(*why);
+  // A data directory that is not there is named itself, not by the first
+  // layer that then cannot be found in it.
+  if (!platform::files::FileSystemObject().FolderExists(dataDir)) return Fail(ObsoleteFileMessage(dataDir));
 
   // The layers are named without their folder: test them in the data
   // directory the file names.

@@ -344,6 +344,13 @@ bool SP_frm2::CheckChoices(std::string& missing) {
     missing = "Activity coverage";
     return false;
   }
+  // Both layers left at "None": no kind is in use, so neither has the type
+  // field that every run needs, and the model would have nothing to do.
+  if (!InUse(FireActCover) && !InUse(ThActCover)) {
+    missing = "Activity type field";
+    FocusIfPossible(Fire_combo);
+    return false;
+  }
   struct Test {
     const char* choice;
     bool (*lacks)(const KindState&);

@@ -7,7 +7,9 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "tributa/flow/FlowModel.h"
+#include "platform/ui/Grid.h"
 #include "tributa/roads/ReadBack.h"
+#include "tributa/shell/PageInput.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -93,6 +95,18 @@ std::vector<ListedRecord> ParseListing(const std::vector<std::string>& lines, st
     records.push_back(std::move(record));
   }
   return records;
+}
+
+void ShowListedRecord(platform::ui::MSFlexGrid& grid, int row, const ListedRecord& record, std::size_t valueCount) {
+  grid.SetTextMatrix(row, 0, record.key);
+  for (std::size_t j = 0; j < valueCount && j < record.values.size(); ++j)
+    grid.SetTextMatrix(row, static_cast<int>(j) + 1, ShownNumber(record.values[j]));
+}
+
+std::optional<double> ListedCellNumber(const std::string& shown) {
+  // ShownNumber leaves what is no plain number as the interpreter wrote it.
+  if (auto value = TypedNumber(shown)) return value;
+  return ReadBackNumber(shown);
 }
 
 std::string SelectionValue(const std::string& key, std::string* why) {

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform::ui {
+class MSFlexGrid;
+}
+
 namespace tributa {
 
 // One record of a listing: the key item's value and the values after it.
@@ -25,6 +29,15 @@ struct ListedRecord {
 // their names (a value wider than its column) is read word by word from its
 // end. Lines that do not start with a record number are passed over.
 std::vector<ListedRecord> ParseListing(const std::vector<std::string>& lines, std::size_t valueCount);
+
+// Shows a listed record in a row of an editor's grid: the key in column 0 as
+// listed, its first `valueCount` values in the columns after it in the
+// user's form (ShownNumber), as what a person types there is shown: one
+// decimal separator in one grid.
+void ShowListedRecord(platform::ui::MSFlexGrid& grid, int row, const ListedRecord& record, std::size_t valueCount);
+
+// The value of a value cell that shows a listed number (ShowListedRecord).
+std::optional<double> ListedCellNumber(const std::string& shown);
 
 // The text that selects a listed key: a number as it stands, any other text
 // in single quotes ('' for a blank key). Empty when the key cannot go into a command (it holds a

@@ -1,5 +1,7 @@
 #include "tributa/shell/frmSplash.h"
 
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "tributa/shell/Tributa_frm.h"
 
 namespace tributa {
@@ -30,6 +32,14 @@ frmSplash::frmSplash() : Form("frmSplash") {
   lblCompanyProduct.SetCaption("Tributa");
   lblVersion.SetCaption("Flowshift Version 1.0");
   Label7.SetCaption("Click anywhere on this splash screen to continue.");
+
+  // The photograph of the program folder ("images\splash.jpg", as large
+  // as its area); without it the splash serves all the same.
+  try {
+    imgLogo.SetPicture(platform::ui::LoadPicture(platform::files::AppPath() + "\\images\\splash.jpg"));
+  } catch (const platform::rt::RuntimeError&) {
+    // The area stays empty.
+  }
 
   Frame1.Click = [this] { ShowMenu(true); };
   imgLogo.Click = [this] { ShowMenu(true); };

@@ -35,10 +35,10 @@ constexpr int32_t kTextBatchAtLoad = 25223;
 constexpr int32_t kTextBatch = 25059;
 constexpr int32_t kTextSingle = 25060;
 constexpr int32_t kTextOutputUsedTwice = 25105;
+constexpr int32_t kTextOutputTable = 25243;
 constexpr int32_t kTextNotBenchkitFormat = 20001;
 constexpr int32_t kPictureArrowBatch = 15095;
 constexpr int32_t kPictureArrowSingle = 15096;
-constexpr int32_t kPictureBrowse = 15020;
 // The OK, Cancel, Help and Batch buttons' frame.
 constexpr double kButtonStackHeight = 1860;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
@@ -295,8 +295,14 @@ void BatchToolForm::PlaceFrame(double parametersWidth, double parametersHeight, 
   ui::CommandButton* buttons[] = {&cmdOK, &cmdCancel, &cmdHelp, &cmdBatch};
   for (int i = 0; i < 4; ++i) buttons[i]->Move(60, top + i * step, 1095, 345);
   picArrow.Move(840, top + 3 * step + 60, 255, 225);
-  ctlBatch1.Move(0, parametersHeight + 30, formWidth, 1815);
+  ctlBatch1.Move(0, GridTop(), formWidth - 2 * ui::Form::kBorderTwips, 1815);
 }
+
+double BatchToolForm::GridTop() const {
+  return std::max(picParameters.Top() + picParameters.Height(), fraOKCancel.Top() + fraOKCancel.Height()) + 30;
+}
+
+double BatchToolForm::BatchViewHeight() const { return GridTop() + ctlBatch1.Height() + margin_[5]; }
 
 void BatchToolForm::AddLayout(ui::Control& control, int32_t leftMetric, int32_t widthMetric) {
   layout_.push_back({&control, leftMetric, widthMetric});
@@ -441,14 +447,7 @@ void BatchToolForm::SetPictures() {
   } catch (const RuntimeError&) {
     // Without the picture the arrow is not drawn; the form works without it.
   }
-  // The browse buttons (graphical) show the browse picture.
-  try {
-    auto browse = platform::host::ResourceImages().LoadPicture(kPictureBrowse);
-    const ui::Picture picture = PictureOfBitmap(browse->Handle());
-    for (ui::CommandButton* button : browseButtons_) button->SetPicture(picture);
-  } catch (const RuntimeError&) {
-    // Without the picture the browse buttons show their caption.
-  }
+  ShowBrowsePictures();
 }
 
 void BatchToolForm::MeasureMargins() {
@@ -497,10 +496,12 @@ void BatchToolForm::Form_Resize() {
   if (Width() > fraOKCancel.Width() + margin_[4]) picParameters.SetWidth(Width() - fraOKCancel.Width() - margin_[4]);
   ResizeParameters();
   fraOKCancel.SetLeft(picParameters.Left() + picParameters.Width() + margin_[3]);
-  ctlBatch1.SetTop(picParameters.Top() + picParameters.Height() + 30);
-  ctlBatch1.SetWidth(Width());
-  if (Height() > picParameters.Height() + margin_[5] && ctlBatch1.Visible())
-    ctlBatch1.SetHeight(Height() - picParameters.Height() - margin_[5]);
+  // The grid spans the window's inside, from below the panel and buttons
+  // to the bottom margin.
+  ctlBatch1.SetTop(GridTop());
+  ctlBatch1.SetWidth(ScaleWidth());
+  const double above = GridTop() + margin_[5];
+  if (Height() > above && ctlBatch1.Visible()) ctlBatch1.SetHeight(Height() - above);
 }
 
 void BatchToolForm::ResizeParameters() {
@@ -809,9 +810,9 @@ void BatchToolForm::SwitchView() {
       // Without the picture the arrow is not drawn; the form works without it.
     }
     batchView_ = true;
-    ctlBatch1.SetTop(picParameters.Top() + picParameters.Height() + 30);
+    ctlBatch1.SetTop(GridTop());
     ctlBatch1.SetVisible(true);
-    SetHeight(picParameters.Height() + ctlBatch1.Height() + margin_[5]);
+    SetHeight(BatchViewHeight());
   } else {
     cmdBatch.SetCaption(Text(kTextBatch, "Batch   "));
     SetPictures();
@@ -918,10 +919,20 @@ void BatchToolForm::OnBrowseInput() {
 }
 
 void BatchToolForm::OnBrowseOutput() {
+  // The browser asks for what the output field holds: a field of INFO
+  // tables names a new table, whatever the spec's coverage defaults say.
+  int32_t title = spec_.outputBrowseTitleText;
+  std::string types = spec_.outputTypes;
+  for (const Binding& b : bindings_) {
+    if (b.focus != outputField_ || b.column < 1 || b.column > static_cast<int>(spec_.columns.size())) continue;
+    if (spec_.columns[static_cast<std::size_t>(b.column - 1)].word == ColumnWord::InfoTable) {
+      title = kTextOutputTable;
+      types = "INFO";
+    }
+  }
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    std::string name =
-        Routines().BrowseSaveDataset(Text(spec_.outputBrowseTitleText, "Output"), spec_.outputTypes, hWnd());
+    std::string name = Routines().BrowseSaveDataset(Text(title, "Output"), types, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (Trim(name).empty() || !outputField_) return;
     outputField_->SetText(name);

@@ -206,6 +206,7 @@ void StepWizardForm::Form_Load() {
   for (const auto& b : kNavButtons) all = all && platform::host::StringService().Find(b.text).has_value();
   if (all) LocalizeFormTexts(*this);
   SetUpWizard();
+  ShowBrowsePictures();
   currentStep_ = 0;
   ShowStep(0);
   const std::string settings = TextOr(kTextSettings, "Settings");

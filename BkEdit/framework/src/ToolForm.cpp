@@ -6,12 +6,16 @@
 
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/DatasetTests.h"
+#include "bkedit/framework/Localization.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolPlaceholder.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Creation.h"
+#include "platform/host/ResourceImages.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
 namespace bkedit {
@@ -142,5 +146,26 @@ void frmToolPlaceholder::PrePopulate(const Variant& inputData) {
 }
 
 VARNELL_REGISTER_FORM(frmToolPlaceholder)
+
+bool IsBrowseButton(const platform::ui::Control& control) {
+  return dynamic_cast<const platform::ui::CommandButton*>(&control) && control.Name().size() > 6 &&
+         platform::rt::StrComp(control.Name().substr(0, 6), "cmdGet", true) == 0;
+}
+
+void ToolForm::ShowBrowsePictures() {
+  constexpr int32_t kPictureBrowse = 15020;
+  try {
+    auto browse = platform::host::ResourceImages().LoadPicture(kPictureBrowse);
+    const platform::ui::Picture picture = PictureOfBitmap(browse->Handle());
+    for (platform::ui::Control* c : Controls()) {
+      if (!IsBrowseButton(*c)) continue;
+      auto& button = static_cast<platform::ui::CommandButton&>(*c);
+      button.SetStyle(1);
+      button.SetPicture(picture);
+    }
+  } catch (const platform::rt::RuntimeError&) {
+    // Without the picture the browse buttons show their captions.
+  }
+}
 
 }  // namespace bkedit

@@ -65,7 +65,7 @@ FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindCon
 VARNELL_REGISTER_FORM(FrmFindConflicts)
 
 void FrmFindConflicts::FitFormToGrid() {
-  SetHeight(picParameters.Height() + ctlBatch1.Height() + LayoutMargin(5));
+  SetHeight(BatchViewHeight());
 }
 
 void FrmFindConflicts::GrowWithRows(int added) {

@@ -58,7 +58,6 @@ std::string WithVmacExtension(const std::string& path) {
 
 frmVmac::frmVmac() : BatchToolForm("frmVmac", VmacSpec()) {
   PlaceFrame(5535, 675, 1620, ButtonStack::Close);
-  ctlBatch1.SetTop(1905);  // below the button column, not the short parameter area
 
   PlaceLabel(lblInVmac, "&Vmac script:", 4701, 120);
   PlaceBrowseField(txtInVmac, cmdGetInVmac, 1620, 120, 3420);

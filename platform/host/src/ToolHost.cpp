@@ -110,6 +110,20 @@ std::vector<ToolEntry> ListTools(const com::Guid& libid) {
   return tools;
 }
 
+std::string TreeFolder(const ToolEntry& tool, const std::vector<ToolEntry>& tools) {
+  if (!tool.treeLocation.empty()) return tool.treeLocation;
+  std::string shared;
+  bool first = true;
+  for (const ToolEntry& other : tools) {
+    if (other.treeLocation.empty()) continue;
+    const std::string top = other.treeLocation.substr(0, other.treeLocation.find('\\'));
+    if (first) shared = top;
+    else if (top != shared) return {};
+    first = false;
+  }
+  return shared;
+}
+
 std::string CreateProcessSettings() {
   Registry& reg = Registry::Default();
   const std::string defaults = kSettingsRoot + "\\Default";

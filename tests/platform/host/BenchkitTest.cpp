@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "platform/host/ToolHost.h"
 #include "platform/workspace/Workspace.h"
 
 namespace {
@@ -85,6 +86,38 @@ TEST_F(BenchkitTest, ListsAllToolsOfTheLibrary) {
   std::string content((std::istreambuf_iterator<char>(registry)), std::istreambuf_iterator<char>());
   EXPECT_NE(content.find("Benchkit\\Default"), std::string::npos);
   EXPECT_EQ(content.find("Benchkit\\" + std::to_string(getpid())), std::string::npos);
+}
+
+// The tree shows every tool of the library in the library's folder: a tool
+// that gives no tree location of its own (Delete Feature Class, Redefine
+// Item) stands with the others, not above them.
+TEST_F(BenchkitTest, EveryToolStandsInTheLibrarysFolderOfTheTree) {
+  Result result = Run("--list");
+  ASSERT_EQ(result.status, 0) << result.out;
+  std::vector<platform::host::ToolEntry> tools;
+  for (const std::string& line : Lines(result.out)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+    fields.resize(4);
+    tools.push_back({.className = fields[0], .progId = "", .name = fields[1], .treeLocation = fields[2],
+                     .commandName = fields[3]});
+  }
+  ASSERT_FALSE(tools.empty());
+  for (const auto& tool : tools) {
+    const std::string folder = platform::host::TreeFolder(tool, tools);
+    EXPECT_EQ(folder.rfind("Coverage Tools", 0), 0u) << tool.className << ": " << folder;
+  }
+  // Tools of no shared top folder leave one without a location at the top.
+  const std::vector<platform::host::ToolEntry> mixed = {{.className = "A", .progId = "", .name = "A",
+                                                         .treeLocation = "One\\X", .commandName = ""},
+                                                        {.className = "B", .progId = "", .name = "B",
+                                                         .treeLocation = "Two", .commandName = ""}};
+  EXPECT_EQ(platform::host::TreeFolder({.className = "C", .progId = "", .name = "C", .treeLocation = "",
+                                        .commandName = ""},
+                                       mixed),
+            "");
+  EXPECT_EQ(platform::host::TreeFolder(mixed[0], mixed), "One\\X");
 }
 
 TEST_F(BenchkitTest, StartsAToolOnInputDatasets) {

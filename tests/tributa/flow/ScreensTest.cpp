@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowTestSupport.h"
+#include "platform/rt/Text.h"
 #include "tributa/flow/Acc_frm.h"
 #include "tributa/flow/DFlow_Refs_frm.h"
 #include "tributa/flow/Display_Results_frm.h"
@@ -197,6 +198,23 @@ TEST_F(ScreensTest, HelpViewerTopics) {
   user_.Click(help.Close_Cmd);
   EXPECT_FALSE(Forms::IsLoaded<FlowHelp_Frm>());
   EXPECT_TRUE(user_.Pending().empty());
+}
+
+// The instructions tell a person to open a cell of the effect table as both
+// editors' own texts do: with a double click.
+TEST_F(ScreensTest, InstructionsAndEditorsOpenATableCellAlike) {
+  FlowHelp_Frm& help = Forms::Get<FlowHelp_Frm>();
+  help.Show();
+  user_.Click(help.FS_Inst_Cmd);
+  const std::string instructions = help.RichTextBox1.Text();
+  EXPECT_NE(instructions.find("double-click a cell and type"), std::string::npos) << instructions;
+  EXPECT_EQ(instructions.find(" click a cell"), std::string::npos) << instructions;
+  const Activity_frm percent;
+  const Abs_Activity_frm absolute;
+  for (const EffectEditor* editor : {static_cast<const EffectEditor*>(&percent), static_cast<const EffectEditor*>(&absolute)}) {
+    const std::string label = editor->Label1.Caption();
+    EXPECT_EQ(platform::rt::LCase(label.substr(0, 12)), "double click") << label;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The climate picker: files of the program's climates folder only.
 
+#include <algorithm>
 #include <fstream>
 #include <unistd.h>
 
@@ -77,6 +78,48 @@ TEST_F(ClimateTest, FolderListStaysInTheClimatesFolder) {
     user_.Click(picker.OK_cmd);
   });
   EXPECT_EQ(ClimateName, file_);
+}
+
+// Only names the later steps take are offered: a file whose name may not be
+// sent is not listed, so OK never refuses what the list shows.
+TEST_F(ClimateTest, OnlyFilesThatCanBeChosenAreListed) {
+  const std::string refused = "wet coast \xC3\xA9" + std::to_string(::getpid()) + ".cli";
+  std::ofstream(folder_ / refused) << "climate";
+  Show([&](Climate_frm& picker) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < picker.File1.ListCount(); ++i) listed.push_back(picker.File1.List(i));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), file_), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), refused), listed.end());
+    user_.Choose(picker.File1, file_);
+    user_.Click(picker.OK_cmd);
+  });
+  std::filesystem::remove(folder_ / refused);
+  EXPECT_EQ(ClimateName, file_);
+}
+
+// Without the climates folder nothing can be chosen: the picker says where
+// the files go and lists no file, not those of the folder it opens on, nor
+// of a folder the person moves to.
+TEST_F(ClimateTest, WithoutTheClimatesFolderNoFileIsOffered) {
+  std::filesystem::remove(folder_ / file_);
+  std::filesystem::remove_all(folder_ / sub_);
+  const std::filesystem::path program = ProgramFolder();
+  std::filesystem::remove(program / "textfiles");  // the build's, linked
+  std::filesystem::create_directories(program / "textfiles");
+  std::filesystem::create_directories(dir_ / "start" / "other");
+  std::ofstream(dir_ / "start" / "near.cli") << "climate";
+  std::ofstream(dir_ / "start" / "other" / "far.cli") << "climate";
+  const std::filesystem::path start = std::filesystem::current_path();
+  std::filesystem::current_path(dir_ / "start");
+  user_.AnswerNextBox(vbOK, "Climate files are not shipped");
+  Show([&](Climate_frm& picker) {
+    EXPECT_EQ(picker.File1.ListCount(), 0);
+    user_.Choose(picker.Dir1, "other");
+    EXPECT_EQ(picker.File1.ListCount(), 0);
+    user_.Click(picker.OK_cmd);
+  });
+  std::filesystem::current_path(start);
+  EXPECT_EQ(ClimateName, "");
 }
 
 }  // namespace

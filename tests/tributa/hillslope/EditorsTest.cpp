@@ -227,6 +227,27 @@ TEST_F(EditorsTest, RatesEditorInACommaLocale) {
   EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(1, 2), "2,5");
 }
 
+// In a "," locale both editors show the listed numbers as the typed ones
+// are shown, with the comma, and what they show is read back as listed.
+TEST_F(EditorsTest, EditorsShowListedAndTypedNumbersWithOneSeparator) {
+  platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
+  RatesListing({Listed(1, "granite", {"0.100000", "1.000000"})});
+  Enter_SP_frm& rates = Rates();
+  user_.ClickCell(rates.MSFlexGrid1, 1, 2);
+  Enter(rates, "0,5");
+  EXPECT_EQ(Row(rates.MSFlexGrid1, 1), (std::vector<std::string>{"granite", "0,100000", "0,5"}));
+
+  RecoveryListing({Listed(1, "clear cut", {"6", "0.100", "0"})});
+  Enter_SP_rec_frm& recovery = Recovery();
+  auto& grid = recovery.MSFlexGrid1;
+  user_.ClickCell(grid, 1, 1);
+  user_.Press(grid, vbKeyDelete);
+  user_.Type(grid, "8\r");
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"clear cut", "8", "0,100", ""}));
+  user_.Click(recovery.OK_Cmd);
+  EXPECT_EQ(Lines(), RecoveryWrite("'clear cut'", "8", "0.1", "1"));
+}
+
 TEST_F(EditorsTest, EditorsCancelDeletesTheirTable) {
   RatesListing({Listed(1, "granite", {"0.100000", "1.000000"})});
   user_.Click(Rates().Cancel_cmd);

@@ -259,6 +259,9 @@ TEST_F(Page2Test, ContinueRefusesBeforeClippingAnything) {
          ThActCover.clear();
        },
        "Please select a/an Activity coverage"},
+      {"only the elevation grid and the stream layer: both activity layers None",
+       [&](SP_frm2& p) { Layers(p); },
+       "Please select a/an Activity type field"},
       {"fire without its type; harvest has one",
        [&](SP_frm2& p) {
          full(p);

@@ -161,6 +161,8 @@ TEST_F(ParameterFilesTest, BadFileChangesNothing) {
                                                                    "resave parameters in hillslope sediment "
                                                                    "production module",
        true},
+      {"a data directory that is not there", "Pathname D:\\nowhere\r\n", obsolete + "D:\\nowhere is missing.",
+       false},
       {"a flag that is no Boolean", "Flag_TH maybe\r\n", obsolete + "maybe is missing.", false},
       {"a year that is no number", "Yr_SimBegin 19x5\r\n", obsolete + "19x5 is missing.", false},
       {"a command in a layer name", "Fire_Activity_Cover fires] &then; &sys del *\r\n",

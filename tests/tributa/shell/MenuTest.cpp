@@ -42,6 +42,15 @@ TEST_F(MenuTest, SplashLeadsToTheMenuByKeyOrClick) {
   EXPECT_TRUE(Forms::Get<Tributa_frm>().Visible());
 }
 
+// The splash shows the program folder's photograph, filling its area.
+TEST_F(MenuTest, SplashShowsItsPhotograph) {
+  frmSplash& splash = Forms::Get<frmSplash>();
+  const platform::ui::Picture& photograph = splash.imgLogo.Picture();
+  ASSERT_TRUE(photograph.HasPixels());
+  EXPECT_EQ(photograph.WidthTwips(), splash.imgLogo.WidthTwips());
+  EXPECT_EQ(photograph.HeightTwips(), splash.imgLogo.HeightTwips());
+}
+
 TEST_F(MenuTest, MenuLoadSetsTheModelDefaults) {
   EXPECT_EQ(CellSize, 0);
   Menu();

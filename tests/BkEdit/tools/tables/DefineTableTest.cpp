@@ -56,6 +56,25 @@ TEST_F(DefineTableTest, ADialogRunSendsTheDefineScriptInANewWorkspace) {
   EXPECT_EQ(Running(), "0");
 }
 
+// The output browse names a new table: it says so and shows tables.
+TEST_F(DefineTableTest, TheOutputBrowseAsksForATable) {
+  std::vector<std::pair<std::string, std::string>> asked;  // title, types
+  routines_.reset();
+  BatchToolRoutines r = Routines();
+  r.BrowseSaveDataset = [&](const std::string& title, const std::string& types, long) {
+    asked.emplace_back(title, types);
+    return std::string("C:\\data\\ws1\\parcels");
+  };
+  routines_ = std::make_unique<ScopedBatchToolRoutines>(r);
+  StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
+    frmDefineTable& form = Define(f);
+    user_.Click(form.cmdGetOutINFOFile);
+    EXPECT_EQ(form.txtOutINFOFile.Text(), "C:\\data\\ws1\\parcels");
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_THAT(asked, ElementsAre(std::pair<std::string, std::string>("Output table", "INFO")));
+}
+
 TEST_F(DefineTableTest, NamesAreComparedWholeAndNewItemsGetFreeNames) {
   StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
     frmDefineTable& form = Define(f);

@@ -155,6 +155,12 @@ class BatchToolForm : public ToolForm {
   void BindOkFocusCheck();
   // Layout margin k (1 .. 5) as measured at load.
   double LayoutMargin(int k) const { return k >= 1 && k <= 5 ? margin_[k] : 0; }
+  // The batch grid's top: 30 twips below the parameter panel or the button
+  // column, whichever reaches lower, so that the grid never covers a button
+  // of a low panel. The form's height in the batch view holds the grid and
+  // the bottom margin below it (layout margin 5).
+  double GridTop() const;
+  double BatchViewHeight() const;
   // The field of a column counts as changed until it is checked again.
   void ForgetFieldCheck(int column);
   // Whether the text field of a column was edited since it was last checked.

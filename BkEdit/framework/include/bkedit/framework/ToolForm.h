@@ -47,9 +47,16 @@ class ToolForm : public platform::ui::Form {
   // kinds, but input may come from elsewhere (a drop on the tree, a command
   // line); the form's own tests of feature classes follow this one.
   bool TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& path, std::string_view ownTypes = {});
+  // Makes every browse button of the form (IsBrowseButton) graphical with
+  // the browse picture, whatever it browses for; each form's load calls it.
+  // Without the picture the buttons keep their captions.
+  void ShowBrowsePictures();
 
   Ptr<IDispatch> vask_;
 };
+
+// A browse button: a command button named cmdGet... .
+bool IsBrowseButton(const platform::ui::Control& control);
 
 // The value the define-projection tool hands its form before it loads.
 void SetOutputToFileForNextLoad(bool outputToFile);

@@ -34,6 +34,13 @@ void EnsureRegistered(const com::Guid& libid, const std::filesystem::path& libra
 // interface, in class-name order (help topics are left out).
 std::vector<ToolEntry> ListTools(const com::Guid& libid);
 
+// The folder of the host's tree that shows a tool ("Coverage Tools\Tables"):
+// its tree location, or, for a tool that gives none (a catalog command such
+// as Delete Feature Class, a tool without a host interface such as Redefine
+// Item), the top folder that the other tools of the list share, so that it
+// stands with them; "" when they share none.
+std::string TreeFolder(const ToolEntry& tool, const std::vector<ToolEntry>& tools);
+
 // The per-process settings key of the tool host:
 // HKEY_CURRENT_USER\Software\Varnell\Benchkit\<process number>, copied from
 // the template "Default" (made with "Settings" and "My Tools" when missing).
