@@ -116,10 +116,15 @@ void SetMeasures(workspace::InfoTable& table, const std::string& cover, const st
 
 }  // namespace
 
-void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector) {
-  // An existing output is never replaced, its own input least of all.
+void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector, std::string_view shownOut) {
+  // An existing output is never replaced, its own input least of all; nor
+  // is a dataset, or a file inside one, ever written.
   std::error_code ec;
   if (fs::exists(out, ec) || fs::is_symlink(out, ec)) throw GeometryError(out.filename().string() + " already exists");
+  Guard([&] {
+    workspace::CheckOutputFile(out, shownOut.empty() ? out.filename().string() : std::string(shownOut), false);
+    return 0;
+  });
   std::string content;
   try {
     content = workspace::ReadWholeFile(in);
@@ -260,7 +265,7 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
   Staging staging(out);
   std::string inName = source.Name(), outName = out.filename().string();
   Guard([&] {
-    fs::copy(in, staging.Folder(), fs::copy_options::recursive);
+    workspace::CopyDatasetFiles(in, staging.Folder(), inName);
     return 0;
   });
   detail::MapCoverageFeatures(staging.Folder(), inName, outName, [&](Point p) { return projector.Forward(p); }, true);

@@ -197,7 +197,7 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
   }
   std::error_code ec;
   try {
-    fs::copy(in, staging, fs::copy_options::recursive);
+    workspace::CopyDatasetFiles(in, staging, source.Name());
     detail::MapCoverageFeatures(staging, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
     for (const char* file : {"tic.tdf", "prj.tdf"}) {
       fs::remove(staging / file);

@@ -16,10 +16,13 @@ namespace platform::geometry {
 
 namespace {
 
-// Where a new dataset goes; the operations refuse a name that is taken.
+// Where a new dataset goes: a workspace, by the workspace's one rule (named
+// as the user gave it); the operations refuse a name that is taken.
 fs::path Target(VmacEngine& engine, const std::string& name) {
   auto where = engine.Locate(Unquote(name));
-  return where.folder / where.name;
+  fs::path target = where.folder / where.name;
+  Run([&] { workspace::CheckOutputPlace(target, Unquote(name)); });
+  return target;
 }
 
 FeatureClass ClassOption(const CommandCall& call, size_t i, FeatureClass fallback, const char* command) {

@@ -91,13 +91,17 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
     fs::path prj = in;
     prj += ".prj";
     Projector projector(InputSystem(d, prj, inName), ParseProjection(d.output));
-    ProjectPointFile(in, out, projector);
+    Run([&] {
+      ProjectPointFile(in, out, projector, outName);
+      return 0;
+    });
     return;
   }
   if (kind != "COVER" && kind != "GRID") throw VmacError(usage);
   fs::path in = kind == "GRID" ? ExistingGrid(engine, inName) : ExistingCoverage(engine, inName);
   auto target = engine.Locate(outName);
   fs::path out = target.folder / target.name;
+  Run([&] { workspace::CheckOutputPlace(out, outName); });
 
   Resampling method = Resampling::Nearest;
   double cellSize = 0;

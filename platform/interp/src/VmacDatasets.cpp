@@ -211,9 +211,7 @@ std::vector<std::string> Matching(VmacEngine& engine, const std::string& pattern
   std::string kind = Lower(option);
   std::vector<std::string> names;
   if (kind == "-info") {
-    names = ws.InfoTables();
-    for (const auto& cov : ws.Coverages())
-      for (const auto& ext : Coverage(folder / cov).TableExtensions()) names.push_back(cov + "." + ext);
+    names = ws.AllInfoTables();
   } else if (kind == "-cover") {
     names = ws.Coverages();
   } else if (kind == "-grid") {
@@ -369,6 +367,20 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
   throw VmacError(dataset + " does not exist");
 }
 
+// A read-only file, or one in a read-only folder, is never deleted or
+// replaced, whoever the user is (CheckWritable): "&sys del: cannot delete
+// t.tdf: it is read-only".
+void CheckMayChange(const fs::path& file, const std::string& shown, const char* command, const char* verb) {
+  try {
+    CheckWritable(file, verb);
+  } catch (const WorkspaceError& e) {
+    std::string why = e.what();
+    const std::string path = ShownPath(file) + ": ";
+    if (size_t at = why.find(path); at != std::string::npos) why = why.substr(at + path.size());
+    throw VmacError("&sys " + std::string(command) + ": cannot " + verb + " " + shown + ": " + why);
+  }
+}
+
 void System(VmacEngine& engine, const std::string& text) {
   auto words = SplitWordsKeepingQuotes(text);
   std::string verb = words.empty() ? "" : Lower(words[0]);
@@ -378,6 +390,8 @@ void System(VmacEngine& engine, const std::string& text) {
     fs::path to = engine.NativePath(Unquote(words[2]));
     if (!IsFile(from)) throw VmacError("&sys copy: " + words[1] + " does not exist");
     if (IsFolder(to)) to /= from.filename();
+    // A read-only file is never replaced, whoever the user is.
+    CheckMayChange(to, words[2], "copy", "replace");
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     if (ec) throw VmacError("&sys copy: cannot copy to " + words[2] + ": " + ec.message());
     return;
@@ -388,6 +402,7 @@ void System(VmacEngine& engine, const std::string& text) {
     if (leaf.find_first_of("*?") == std::string::npos) {
       fs::path file = engine.NativePath(windows);
       if (!IsFile(file)) throw VmacError("&sys del: " + words[1] + " does not exist");
+      CheckMayChange(file, words[1], "del", "delete");
       fs::remove(file, ec);
       if (ec) throw VmacError("&sys del: cannot delete " + words[1] + ": " + ec.message());
       return;
@@ -397,6 +412,8 @@ void System(VmacEngine& engine, const std::string& text) {
     std::vector<fs::path> doomed;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
       if (it->is_regular_file(ec) && files::MatchesWildcard(leaf, it->path().filename().string())) doomed.push_back(it->path());
+    // None is deleted when one of them may not be.
+    for (const auto& p : doomed) CheckMayChange(p, p.filename().string(), "del", "delete");
     for (const auto& p : doomed) deleted += fs::remove(p, ec) ? 1 : 0;
     if (deleted == 0) throw VmacError("&sys del: no file matches " + words[1]);
     return;

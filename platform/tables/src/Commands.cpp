@@ -141,7 +141,7 @@ std::string General(double v) { return ws::PlainNumber(v); }
 // that fails half way leaves no coverage behind.
 class NewCoverage {
  public:
-  explicit NewCoverage(fs::path target) : target_(std::move(target)), staging_(ws::StagingFolder(target_)) {}
+  NewCoverage(fs::path target, std::string_view shown) : target_(std::move(target)), staging_(Staging(target_, shown)) {}
   ~NewCoverage() {
     std::error_code ec;
     if (!published_) fs::remove_all(staging_, ec);
@@ -160,6 +160,13 @@ class NewCoverage {
   }
 
  private:
+  static fs::path Staging(const fs::path& target, std::string_view shown) {
+    try {
+      return ws::StagingFolder(target, shown);
+    } catch (const ws::WorkspaceError& e) {
+      throw CommandError(e.what());
+    }
+  }
   fs::path target_, staging_;
   bool published_ = false;
 };
@@ -170,27 +177,42 @@ class NewCoverage {
 // command did (`shownFrom`, `shownTo`).
 void CopyCoverage(const fs::path& from, const NewCoverage& to, std::string_view shownFrom, std::string_view shownTo) {
   std::error_code ec;
+  const std::string fail = "Coverage " + std::string(shownFrom) + " cannot be copied to " + std::string(shownTo) + ": ";
   if (fs::exists(to.Target(), ec)) throw CommandError("Coverage " + std::string(shownTo) + " already exists");
-  fs::copy(from, to.Folder(), fs::copy_options::recursive, ec);
-  if (ec)
-    throw CommandError("Coverage " + std::string(shownFrom) + " cannot be copied to " + std::string(shownTo) + ": " +
-                       WhyNotWritten(to.Target(), shownTo, ec.message()));
+  try {
+    ws::CopyDatasetFiles(from, to.Folder(), shownFrom);
+  } catch (const ws::WorkspaceError& e) {
+    std::string why = e.what();
+    const std::string named = "Cannot copy " + std::string(shownFrom) + ": ";
+    if (why.rfind(named, 0) == 0) why = why.substr(named.size());
+    throw CommandError(fail + WhyNotWritten(to.Target(), shownTo, why));
+  }
   ws::Coverage copy(to.Folder());
   std::string oldName = from.filename().string();
   std::string newName = to.Target().filename().string();
   for (const auto& ext : copy.TableExtensions()) {
-    ws::InfoTable table = copy.ReadTable(ext);
-    bool changed = false;
-    for (auto& item : table.items) {
-      if (ws::SameName(item.name, oldName + "#")) {
-        item.name = Upper(newName) + "#";
-        changed = true;
-      } else if (ws::SameName(item.name, oldName + "-id")) {
-        item.name = Upper(newName) + "-ID";
-        changed = true;
+    // A table that cannot be read or written is named as the user knows it,
+    // never by the staging folder's file.
+    try {
+      ws::InfoTable table = copy.ReadTable(ext);
+      bool changed = false;
+      for (auto& item : table.items) {
+        if (ws::SameName(item.name, oldName + "#")) {
+          item.name = Upper(newName) + "#";
+          changed = true;
+        } else if (ws::SameName(item.name, oldName + "-id")) {
+          item.name = Upper(newName) + "-ID";
+          changed = true;
+        }
       }
+      if (changed) copy.WriteTable(ext, table);
+    } catch (const ws::WorkspaceError& e) {
+      std::string why = e.what();
+      const fs::path file = copy.TablePath(ext).value_or(to.Folder() / (ext + ".tdf"));
+      for (const std::string& machine : {file.string(), ws::ShownPath(file)})
+        if (size_t at = why.find(machine); at != std::string::npos) why.replace(at, machine.size(), "table " + std::string(shownFrom) + "." + ext);
+      throw CommandError(fail + why);
     }
-    if (changed) copy.WriteTable(ext, table);
   }
 }
 
@@ -271,7 +293,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   std::vector<int> numbers = FeatureNumbers(table, in.Name());
   std::set<int> kept;
   for (uint32_t r : selected) kept.insert(numbers[r]);
-  NewCoverage staged(target);
+  NewCoverage staged(target, args[1]);
   CopyCoverage(*source, staged, args[0], args[1]);
   ws::Coverage out(staged.Folder());
   Table copied = Table::FromInfo(out.ReadTable(ext));
@@ -355,9 +377,11 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     if (!folder) folder = space.FindGrid(location.name);
     if (!folder) folder = space.FindTin(location.name);
     if (!folder) throw CommandError("Coverage, grid or TIN " + args[0] + " does not exist");
-    std::error_code ec;
-    fs::remove_all(*folder, ec);
-    if (ec) throw CommandError(args[0] + " cannot be deleted");
+    try {
+      ws::DeleteDataset(*folder, args[0]);
+    } catch (const ws::WorkspaceError& e) {
+      throw CommandError(e.what());
+    }
   } else if (word == "killinfo") {
     if (args.size() != 1) throw CommandError("Usage: killinfo <table>");
     if (!store.Delete(args[0])) throw CommandError("Table " + args[0] + " does not exist");
@@ -365,7 +389,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     if (args.size() != 2) throw CommandError("Usage: copy <coverage> <new coverage>");
     auto source = FindCoverage(host, args[0]);
     if (!source) throw CommandError("Coverage " + args[0] + " does not exist");
-    NewCoverage copy(NewCoveragePath(host, args[1]));
+    NewCoverage copy(NewCoveragePath(host, args[1]), args[1]);
     CopyCoverage(*source, copy, args[0], args[1]);
     copy.Publish();
   } else if (word == "copyinfo") {

@@ -213,6 +213,7 @@ Table& Store::Create(std::string_view name, Table table) {
   std::optional<fs::path> file;
   std::optional<Version> version;
   try {
+    ws::CheckOutputPlace(location.folder / location.name, location.given);
     fs::path target = space.InfoTablePathForWriting(location.name);
     // No other process makes the table between the check and the write.
     ws::DatasetHold hold(ws::DatasetFolderOf(target));

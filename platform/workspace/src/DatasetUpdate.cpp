@@ -148,7 +148,20 @@ void RemoveUnswitched(const fs::path& folder) {
 
 }  // namespace
 
-fs::path StagingFolder(const fs::path& target) {
+fs::path StagingFolder(const fs::path& target, std::string_view shown) {
+  const std::string named = shown.empty() ? target.filename().string() : std::string(shown);
+  CheckOutputPlace(target, named);
+  // A new dataset whose name a stand-alone table of the info folder already
+  // carries ("<name>.aat") would find that table before its own.
+  std::error_code ec;
+  if (!fs::exists(target, ec)) {
+    const std::string prefix = target.filename().string() + ".";
+    for (const auto& table : Workspace(target.parent_path()).InfoTables())
+      if (table.size() > prefix.size() && SameName(std::string_view(table).substr(0, prefix.size()), prefix) &&
+          table.find('.', prefix.size()) == std::string::npos)
+        throw WorkspaceError("Cannot make " + named + ": the info folder holds a table " + table +
+                             ", which would be its table; kill it with killinfo first");
+  }
   CheckWritable(target);
   RemoveAbandonedTemporaries(target.parent_path());
   return TemporaryPathFor(target);
@@ -177,7 +190,19 @@ void FlushStaging(const fs::path& staging) {
 
 }  // namespace
 
+namespace {
+// After a replacement: the stand-alone tables of the old dataset go with it
+// (the new one holds its own tables in its folder).
+void RemoveOldTables(const DatasetFiles& old) {
+  std::error_code ec;
+  for (const auto& table : old.standAlone) fs::remove(table.file, ec);
+  if (!old.standAlone.empty()) SyncToDisk(old.standAlone.front().file.parent_path());
+}
+}  // namespace
+
 void ReplaceDataset(const fs::path& staging, const fs::path& target) {
+  CheckDatasetWritable(target, "replace", target.filename().string());
+  const DatasetFiles oldFiles = FilesOfDataset(target);
   FlushStaging(staging);
   if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
     if (errno != EINVAL)
@@ -195,11 +220,13 @@ void ReplaceDataset(const fs::path& staging, const fs::path& target) {
     }
     SyncToDisk(target.parent_path());
     fs::remove_all(old, ec);
+    RemoveOldTables(oldFiles);
     return;
   }
   SyncToDisk(target.parent_path());
   std::error_code ec;
   fs::remove_all(staging, ec);  // the old dataset
+  RemoveOldTables(oldFiles);
 }
 
 void PublishDataset(const fs::path& staging, const fs::path& target) {

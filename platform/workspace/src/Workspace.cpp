@@ -482,7 +482,8 @@ bool Coverage::IsCoverage(const fs::path& folder) {
 Coverage Coverage::Create(const fs::path& folder, const Extent& extent) {
   std::error_code ec;
   if (fs::exists(folder, ec)) throw WorkspaceError(folder.filename().string() + " already exists");
-  if (!fs::create_directory(folder, ec) || ec) throw WorkspaceError("Cannot create " + folder.string());
+  if (!fs::create_directory(folder, ec) || ec)
+    throw WorkspaceError("Cannot create " + ShownPath(folder) + (ec ? ": " + ec.message() : std::string()));
   Coverage coverage(folder);
   InfoTable tic;
   tic.AddItem(Item{"IDTIC", 4, 5, 'B', 0});
@@ -877,17 +878,51 @@ void Coverage::WriteSettings(const CoverageSettings& settings, DatasetUpdate& up
 
 std::optional<std::vector<std::string>> Coverage::ReadProjection() const { return ReadProjectionFile(folder_); }
 
-std::optional<std::string> DatasetOfFile(const fs::path& file) {
-  fs::path folder = file.parent_path();
-  if (folder.empty()) folder = ".";
+namespace {
+
+// What a folder is, when it is a dataset's or an info folder ("coverage
+// roads", "the info folder of ws"); its entries are read once.
+std::optional<std::string> DatasetFolderKind(const fs::path& folder) {
   const std::string name = folder.filename().string();
   if (SameName(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
     return "the info folder of " + folder.parent_path().filename().string();
-  if (Coverage::IsCoverage(folder)) return "coverage " + name;
-  if (Grid::IsGrid(folder)) return "grid " + name;
-  if (Tin::IsTin(folder)) return "TIN " + name;
-  if (IsStackFolder(folder)) return "stack " + name;
+  bool tic = false, bnd = false, grid = false, tin = false, stack = false;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() != 7 && entry.size() != 11) continue;
+    tic = tic || SameName(entry, "tic.tdf");
+    bnd = bnd || SameName(entry, "bnd.tdf");
+    grid = grid || SameName(entry, "w001001.tdf");
+    tin = tin || SameName(entry, "tin.tdf");
+    stack = stack || (SameName(entry, "stk.tdf") && it->is_regular_file(ec));
+  }
+  if (tic && bnd) return "coverage " + name;
+  if (grid) return "grid " + name;
+  if (tin) return "TIN " + name;
+  if (stack) return "stack " + name;
   return std::nullopt;
+}
+
+// The folder above a path's last part, absolute ("x.txt" lies in the current folder).
+fs::path FolderAbove(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal().parent_path();
+}
+
+}  // namespace
+
+std::optional<std::string> DatasetOfFile(const fs::path& file) {
+  // Each folder above the file, up to the root: a dataset's files lie in its
+  // folder, and no one else's files lie anywhere below it.
+  fs::path folder = FolderAbove(file);
+  while (true) {
+    if (auto kind = DatasetFolderKind(folder)) return kind;
+    fs::path up = folder.parent_path();
+    if (up.empty() || up == folder) return std::nullopt;
+    folder = up;
+  }
 }
 
 void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace) {
@@ -896,8 +931,119 @@ void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayRepla
   std::error_code ec;
   auto existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
   if (existing && fs::is_directory(*existing, ec)) throw WorkspaceError("Cannot write " + named + ": it is a folder");
+  if (existing && ImageInfo::IsImage(*existing))
+    throw WorkspaceError("Cannot write " + named + ": it is image " + existing->filename().string());
   if (existing && !mayReplace) throw WorkspaceError(named + " already exists");
   CheckWritable(file);
+}
+
+void CheckOutputPlace(const fs::path& target, std::string_view shown) {
+  const std::string fail = "Cannot make " + std::string(shown) + ": ";
+  const std::string name = target.filename().string();
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
+    throw WorkspaceError(fail + "it needs a name");
+  if (name[0] == '.') throw WorkspaceError(fail + UserNameError(name));
+  if (name.size() > kMaxDatasetName)
+    throw WorkspaceError(fail + "the name is " + std::to_string(name.size()) + " bytes long; a name holds at most " +
+                         std::to_string(kMaxDatasetName));
+  if (auto dataset = DatasetOfFile(target)) throw WorkspaceError(fail + "it would lie in " + *dataset);
+  const fs::path folder = FolderAbove(target);
+  if (!Workspace::IsWorkspace(folder)) {
+    const size_t cut = shown.find_last_of("\\/");
+    const std::string place = cut == std::string_view::npos ? ShownPath(folder) : std::string(shown.substr(0, cut + 1));
+    throw WorkspaceError(fail + place + " is not a workspace");
+  }
+}
+
+DatasetFiles FilesOfDataset(const fs::path& folder) {
+  DatasetFiles files;
+  files.folder = folder;
+  const std::string name = folder.filename().string();
+  const fs::path parent = folder.parent_path();
+  if (name.empty() || name[0] == '.' || !(Coverage::IsCoverage(folder) || Grid::IsGrid(folder)) ||
+      !Workspace::IsWorkspace(parent))
+    return files;
+  auto info = FindChild(parent, "info");
+  const std::string prefix = name + ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() <= prefix.size() + 4 || !EndsWithNoCase(entry, ".tdf") || !SameName(entry.substr(0, prefix.size()), prefix))
+      continue;
+    // "a.b.aat" is table aat of dataset "a.b", never table "b.aat" of "a".
+    std::string extension = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+    if (extension.find('.') != std::string::npos || IsTemporaryName(entry) || !it->is_regular_file(ec)) continue;
+    files.standAlone.push_back({std::move(extension), it->path()});
+  }
+  std::sort(files.standAlone.begin(), files.standAlone.end(),
+            [](const StandAloneTable& a, const StandAloneTable& b) { return LessNoCase(a.extension, b.extension); });
+  return files;
+}
+
+namespace {
+// A workspace error's text with a path in it replaced by what the user calls it.
+std::string Naming(std::string text, const fs::path& path, std::string_view shown) {
+  const std::string machine = path.string();
+  for (size_t at = text.find(machine); !machine.empty() && at != std::string::npos; at = text.find(machine, at + shown.size()))
+    text.replace(at, machine.size(), shown);
+  return text;
+}
+}  // namespace
+
+void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view shown) {
+  const std::string fail = "Cannot copy " + std::string(shown) + ": ";
+  DatasetFiles files = FilesOfDataset(from);
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive, ec);
+  if (ec) throw WorkspaceError(fail + ec.message());
+  for (const auto& table : files.standAlone) {
+    const std::string extension = LowerName(table.extension);
+    // The folder's own table of that extension, whatever its case, gives way.
+    if (auto own = FindChild(to, extension + ".tdf")) fs::remove(*own, ec);
+    fs::copy_file(table.file, to / (extension + ".tdf"), fs::copy_options::overwrite_existing, ec);
+    if (ec) throw WorkspaceError(fail + "table " + std::string(shown) + "." + table.extension + ": " + ec.message());
+  }
+}
+
+void CheckDatasetWritable(const fs::path& folder, std::string_view verb, std::string_view shown) {
+  const std::string fail = "Cannot " + std::string(verb) + " " + std::string(shown) + ": ";
+  auto check = [&](const fs::path& file) {
+    try {
+      CheckWritable(file, verb);
+    } catch (const WorkspaceError& e) {
+      // The reason after the path CheckWritable names; the file by its place in the dataset.
+      std::string why = e.what();
+      const std::string path = ShownPath(file) + ": ";
+      if (size_t at = why.find(path); at != std::string::npos) why = why.substr(at + path.size());
+      const fs::path inside = file.lexically_relative(folder.parent_path());
+      throw WorkspaceError(fail + (why.rfind("it is", 0) == 0 ? inside.generic_string() + why.substr(2) : why));
+    }
+  };
+  DatasetFiles files = FilesOfDataset(folder);
+  check(folder);
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) check(it->path());
+  for (const auto& table : files.standAlone) check(table.file);
+}
+
+void DeleteDataset(const fs::path& folder, std::string_view shown) {
+  const std::string fail = "Cannot delete " + std::string(shown) + ": ";
+  DatasetHold hold(folder);
+  CheckDatasetWritable(folder, "delete", shown);
+  DatasetFiles files = FilesOfDataset(folder);
+  // Out of the workspace in one step, under a temporary's name: a command
+  // killed after it leaves a temporary, removed as such.
+  const fs::path gone = TemporaryPathFor(folder);
+  std::error_code ec;
+  fs::rename(folder, gone, ec);
+  if (ec) throw WorkspaceError(fail + ec.message());
+  SyncToDisk(folder.parent_path());
+  for (const auto& table : files.standAlone) {
+    fs::remove(table.file, ec);
+    if (ec) throw WorkspaceError(fail + "its table " + std::string(shown) + "." + table.extension + ": " + ec.message());
+  }
+  fs::remove_all(gone, ec);
+  if (ec) throw WorkspaceError(fail + Naming(ec.message(), gone, shown));
 }
 
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder) {
@@ -1082,6 +1228,17 @@ std::vector<std::string> Workspace::Images() const {
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
     if (ImageInfo::IsImage(it->path())) out.push_back(it->path().filename().string());
   std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+std::vector<std::string> Workspace::AllInfoTables() const {
+  std::vector<std::string> out = InfoTables();
+  for (const auto& cover : Coverages())
+    for (const auto& ext : Coverage(folder_ / cover).TableExtensions()) out.push_back(cover + "." + ext);
+  // A stand-alone table of a coverage is one of its tables too: named once,
+  // as stored in the info folder (listed first).
+  std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return LowerName(a) < LowerName(b); });
+  out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return SameName(a, b); }), out.end());
   return out;
 }
 

@@ -73,8 +73,10 @@ class Projector {
 // "x y" lines (blanks, tabs or a comma between; LF or CR LF) projected line by
 // line into out, numbers in plain decimal notation; written atomically.
 // GeometryError naming a malformed line, a point that cannot be projected or
-// an output that exists already (nothing is written then).
-void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector);
+// an output that exists already or that no text file may be
+// (workspace::CheckOutputFile: a dataset or a file inside one); nothing is
+// written then. `shownOut` names the output as the user gave it.
+void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector, std::string_view shownOut = {});
 
 // A new coverage of every vertex, label and tic of in projected, its extent
 // recomputed and its topology rebuilt (lengths, areas, perimeters); attribute

@@ -65,8 +65,13 @@ void CompletePendingUpdate(const fs::path& folder) noexcept;
 // A new dataset is written in a staging folder beside its target and moved
 // into place once complete. StagingFolder gives the folder's name, a
 // temporary name of AtomicFile.h (not made), and first removes the
-// temporaries that dead writers left in the target's workspace.
-fs::path StagingFolder(const fs::path& target);
+// temporaries that dead writers left in the target's workspace. The target
+// must be a place for a new dataset (CheckOutputPlace, Workspace.h), and a new
+// one must not share its name with stand-alone tables of the info folder
+// ("<name>.<ext>", which it would take for its own); WorkspaceError "Cannot
+// make <shown>: <why>" (`shown`: the output as the user gave it; its name
+// when empty).
+fs::path StagingFolder(const fs::path& target, std::string_view shown = {});
 // Flushes the files of the staging folder and the folder itself to disk,
 // renames it to target and flushes the workspace folder. WorkspaceError when
 // target exists or the rename fails (the staging folder is kept).

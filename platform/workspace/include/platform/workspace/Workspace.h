@@ -228,17 +228,69 @@ struct ImageInfo {
   static ImageInfo Read(const fs::path& file);
 };
 
-// The dataset whose folder holds a file ("coverage roads", "grid elev", "TIN
-// surf", "stack s1", or "the info folder of <workspace>"); nullopt for a file of
-// no dataset.
+// The dataset whose folder holds a file, at any depth ("coverage roads",
+// "grid elev", "TIN surf", "stack s1", or "the info folder of <workspace>");
+// nullopt for a file of no dataset.
 std::optional<std::string> DatasetOfFile(const fs::path& file);
-// The checks of a command that writes a file (ungenerate, unload, a listing
-// file, [listunique], [open]): WorkspaceError when the file lies in a
-// dataset's folder or the info folder ("Cannot write <file>: it would lie in
-// coverage roads"), is a folder, exists and `mayReplace` is false ("<file>
-// already exists"), or is read-only (CheckWritable). `shown` names the file as
-// the user gave it.
+// The one check of every command that writes a text file (project file,
+// ungenerate, unload, a listing file, [listunique], [open -write/-append]):
+// WorkspaceError when the file is a dataset itself (an image: "Cannot write
+// <file>: it is image photo.img"; a coverage, grid, TIN or stack folder: "it
+// is a folder") or lies in one or in an info folder, at any depth ("Cannot
+// write <file>: it would lie in coverage roads"), exists and `mayReplace` is
+// false ("<file> already exists"), or is read-only (CheckWritable). `shown`
+// names the file as the user gave it.
 void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace);
+
+// The longest name of a new dataset, in bytes: the name of its staging folder
+// (".<name>.tmp-<pid>-<n>") must fit in a folder entry too.
+constexpr size_t kMaxDatasetName = 220;
+
+// The one rule for where a command may make a new dataset (coverage, grid,
+// TIN) or a new INFO table: `target` is the workspace folder followed by the
+// new name (".../ws/roads2" for a coverage, ".../ws/t4" for a table, which
+// then goes into ".../ws/info/t4.tdf"). WorkspaceError "Cannot make <shown>:
+// <why>" when
+// - the folder that is to hold it is a dataset of any kind, an info folder, or
+//   lies inside one ("it would lie in TIN surf");
+// - that folder is not a workspace ("<folder> is not a workspace": a folder
+//   without an info folder, such as "..");
+// - the name is empty, ".", "..", starts with "." (the workspace's own), or is
+//   longer than kMaxDatasetName bytes.
+// `shown` is the output as the user gave it. It checks no existing output:
+// whether one may be replaced is the command's own rule.
+void CheckOutputPlace(const fs::path& target, std::string_view shown);
+
+// The files that make up a dataset: its folder and, for a coverage or a grid,
+// its stand-alone tables "<name>.<ext>" of the info folder beside it (which
+// are found before its own, FindCoverageTable). Every command that copies,
+// projects, stages, reselects, replaces, kills or lists a dataset goes
+// through these.
+struct StandAloneTable {
+  std::string extension;  // as stored ("aat", "patbldg")
+  fs::path file;          // ".../ws/info/roads.aat.tdf"
+};
+struct DatasetFiles {
+  fs::path folder;
+  std::vector<StandAloneTable> standAlone;
+};
+DatasetFiles FilesOfDataset(const fs::path& folder);
+// Copies a dataset into a new folder (a staging folder): its folder, then
+// each stand-alone table as the new folder's own "<ext>.tdf" (in its place
+// when the folder held one of that extension too: the stand-alone one is the
+// table every reader sees). WorkspaceError naming `shown` (the dataset as
+// the user gave it) when a file cannot be copied.
+void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view shown);
+// The read-only rule (CheckWritable) over every file of a dataset: its
+// folder, the folder that holds it, each file in it, and each stand-alone
+// table. WorkspaceError "Cannot <verb> <shown>: <file> is read-only" (or "its
+// folder <f> is read-only"), whoever the user is.
+void CheckDatasetWritable(const fs::path& folder, std::string_view verb, std::string_view shown);
+// Deletes a dataset with all of its files (CheckDatasetWritable first, under
+// the dataset's hold): the folder leaves the workspace in one step, then its
+// stand-alone tables go, then its files. WorkspaceError "Cannot delete
+// <shown>: <why>".
+void DeleteDataset(const fs::path& folder, std::string_view shown);
 
 // Projection lines of a dataset folder's "prj.tdf"; nullopt without one.
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder);
@@ -263,6 +315,9 @@ class Workspace {
   std::vector<std::string> Images() const;
   // Stand-alone INFO tables of the info folder.
   std::vector<std::string> InfoTables() const;
+  // Every INFO table by its name: the stand-alone ones and "<cov>.<ext>" of
+  // each coverage's own tables, each name once (without regard to case).
+  std::vector<std::string> AllInfoTables() const;
 
   std::optional<fs::path> FindCoverage(std::string_view name) const;
   std::optional<fs::path> FindGrid(std::string_view name) const;
