@@ -146,6 +146,25 @@ class Tq_frm : public Form {
   }
 };
 
+// Closes whatever modal window is still open after the time given, so that
+// a test whose dialog was not answered fails instead of waiting for ever.
+class ModalGuard {
+ public:
+  explicit ModalGuard(int milliseconds = 10000) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      if (QWidget* open = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "a dialog was left open: " << open->windowTitle().toStdString();
+        open->close();
+      }
+    });
+    timer_.start(milliseconds);
+  }
+
+ private:
+  QTimer timer_;
+};
+
 class QtDisplayTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -1365,6 +1384,7 @@ TEST_F(QtDisplayTest, AFolderTypedIntoTheBrowsersLocationReplacesThePathShown) {
   platform::files::SetDriveMap(map);
   auto& display = Display(QtDisplay::Role::Backend);
   std::string opened, focused;
+  ModalGuard guard;
   QTimer::singleShot(0, [&] {
     auto& form = Forms::Get<platform::host::frmDatasetBrowser>();
     display.Refresh();
@@ -1408,6 +1428,7 @@ TEST_F(QtDisplayTest, TheOpenDialogShowsDrivePathsAndTheProgramsFileTypes) {
   owner.cdlOpen.Flags = cdlOFNFileMustExist;
   QStringList folders, files;
   QString type, title;
+  ModalGuard guard;
   QTimer::singleShot(0, [&] {
     Form* form = Forms::Find("frmFileDialog");
     QWidget* dialog = form ? display.WindowOf(*form) : nullptr;
