@@ -84,17 +84,17 @@ void ShowMessages(const std::string& caption, int32_t mode, const std::vector<st
     answer = MsgBox(caption + GetString(23708) + GetString(23709), buttons + vbInformation, GetString(23710));
     asked = true;
   } else if (mode == 1) {
-    answer = MsgBox(GetString(23711) + caption + GetString(23712) + "\r\n" + GetString(23709), buttons,
-                    GetString(23713));
+    answer = MsgBox(GetString(23711) + caption + GetString(23712) + "\r\n" + GetString(23709),
+                    buttons + vbExclamation, GetString(23713));
     asked = true;
   } else if (mode == 2) {
-    answer = MsgBox(GetString(23714) + caption + GetString(23712) + "\r\n" + GetString(23709), buttons,
-                    GetString(23713));
+    answer = MsgBox(GetString(23714) + caption + GetString(23712) + "\r\n" + GetString(23709),
+                    buttons + vbCritical, GetString(23713));
     asked = true;
   }
   if (asked && answer == vbYes) {
     std::string text;
-    for (const auto& line : lines) text += "\r\n" + line;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
     FormRef<frmOutInfo> window;
     window->rtbErrors.SetText(text);
     if (mode == 0) window->SetCaption(GetString(23604));

@@ -252,6 +252,12 @@ frmDatasetBrowser::frmDatasetBrowser() : Form("frmDatasetBrowser") {
   cmdCancel.SetCaption("Cancel");
   cmdCancel.SetCancel(true);
 
+  // The location box takes the focus with its path selected, so that a
+  // folder typed there replaces it, as in any file dialog.
+  txtFolder.GotFocus = [this] {
+    txtFolder.SetSelStart(0);
+    txtFolder.SetSelLength(static_cast<int>(txtFolder.Text().size()));
+  };
   lstContents.Click = [this] { EntryClicked(); };
   lstContents.DblClick = [this] { EntryDoubleClicked(); };
   cmdUp.Click = [this] { Up(); };

@@ -66,7 +66,11 @@ void ShowHelpOnScreen(const HelpCall& call) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
       if (same(entry.path().filename().string(), call.file) && entry.is_regular_file(ec)) {
-        platform::office::DesktopViewer(entry.path());
+        // A file no viewer could open is named, so that the person can
+        // open it another way.
+        if (!platform::office::DesktopViewer(entry.path()))
+          platform::ui::MsgBox("No viewer could open the help file " + entry.path().string() + ".",
+                               platform::ui::vbOKOnly + platform::ui::vbExclamation, "Help");
         return;
       }
   }

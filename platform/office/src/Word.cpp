@@ -181,23 +181,24 @@ void SetDocumentViewer(DocumentViewer viewer) {
   State().viewer = std::move(viewer);
 }
 
-void DesktopViewer(const std::filesystem::path& file) {
+bool DesktopViewer(const std::filesystem::path& file) {
   auto set = [](const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
   };
-  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return;
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
   // The viewer is started as its own program (no shell reads the name) and
   // runs on without us; a viewer that cannot start shows nothing.
   std::string path = file.string();
   char program[] = "xdg-open";
   char* argv[] = {program, path.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
-    // xdg-open hands the file over and ends at once; collect it.
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  // xdg-open hands the file over and ends at once; collect it. It ends
+  // with status 0 only when a viewer took the file.
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace platform::office

@@ -65,12 +65,36 @@ bool EditBuffer::MoveCaret(int keyCode, bool extend) noexcept {
   const int len = static_cast<int>(text.size());
   const int anchor = caretAtStart ? selStart + selLength : selStart;
   const int caret = caretAtStart ? selStart : selStart + selLength;
+  // A step moves over one character: a line end of CR LF, or all the
+  // bytes of a UTF-8 character, is one.
+  auto continuation = [this](int i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  auto back = [&](int at) {
+    if (at <= 0) return 0;
+    if (at >= 2 && text[at - 1] == '\n' && text[at - 2] == '\r') return at - 2;
+    --at;
+    while (at > 0 && continuation(at)) --at;
+    return at;
+  };
+  auto forth = [&](int at) {
+    if (at >= len) return len;
+    if (text[at] == '\r' && at + 1 < len && text[at + 1] == '\n') return at + 2;
+    ++at;
+    while (at < len && continuation(at)) ++at;
+    return at;
+  };
+  auto isLineEnd = [this](int i) { return text[i] == '\r' || text[i] == '\n'; };
   int to = caret;
   switch (keyCode) {
-    case vbKeyLeft: to = std::max(0, (extend ? caret : selStart) - 1); break;
-    case vbKeyRight: to = extend ? std::min(len, caret + 1) : std::min(len, selStart + selLength + (selLength ? 0 : 1)); break;
-    case vbKeyHome: to = 0; break;
-    case vbKeyEnd: to = len; break;
+    case vbKeyLeft: to = back(extend ? caret : selStart); break;
+    case vbKeyRight: to = extend ? forth(caret) : (selLength ? selStart + selLength : forth(selStart)); break;
+    case vbKeyHome:  // the start of the caret's line
+      to = caret;
+      while (to > 0 && !isLineEnd(to - 1)) --to;
+      break;
+    case vbKeyEnd:  // the end of the caret's line
+      to = caret;
+      while (to < len && !isLineEnd(to)) ++to;
+      break;
     default: return false;
   }
   SelectBetween(extend ? anchor : to, to);

@@ -201,7 +201,11 @@ Picture LoadPicture(std::string_view windowsPath) {
 
 // ---------------------------------------------------------------- PictureBox
 
-PictureBox::PictureBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+// A picture box draws no focus, so Tab passes it by unless the program
+// makes it a stop: the focus never goes where a person cannot see it.
+PictureBox::PictureBox(Form* form, std::string name, int index) : Control(form, std::move(name), index) {
+  SetTabStop(false);
+}
 
 void PictureBox::SetPicture(platform::ui::Picture p) {
   picture_ = std::move(p);

@@ -286,7 +286,9 @@ void SessionPlayer::PlayModal(Form& form) {
 void SessionPlayer::PlayLine(const Line& line) {
   int outer = current_;
   current_ = last_ = line.number;
-  std::string_view rest = TrimRight(line.text);
+  // Typed and set texts run to the end of the line, blanks and all; other
+  // texts (a key, an entry, a path, a fragment) end at their last character.
+  std::string_view rest = line.text;
   std::string_view action = Word(rest);
 
   if (action == "click") {
@@ -294,7 +296,7 @@ void SessionPlayer::PlayLine(const Line& line) {
   } else if (action == "key") {
     std::string_view target = Word(rest);
     int code = 0, shift = 0;
-    ParseKey(TrimLeft(rest), code, shift);
+    ParseKey(TrimLeft(TrimRight(rest)), code, shift);
     if (target.find('.') == std::string_view::npos)
       user_.Press(LoadedForm(target), code, shift);
     else
@@ -309,7 +311,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     else user_.TypeOver(c, rest);
   } else if (action == "choose") {
     Control& c = ResolveControl(Word(rest));
-    user_.Choose(c, rest);
+    user_.Choose(c, TrimRight(rest));
   } else if (action == "set") {
     Control& c = ResolveControl(Word(rest));
     user_.SetText(c, rest);
@@ -331,7 +333,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (!result) throw BadLine("unknown answer \"" + std::string(name) + "\"");
     user_.AnswerNextBox(result);
   } else if (action == "file") {
-    std::string_view path = TrimLeft(rest);
+    std::string_view path = TrimLeft(TrimRight(rest));
     if (path.empty()) throw BadLine("missing file path");
     if (path == "cancel")
       user_.CancelNextFile();
@@ -348,7 +350,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (actual != state)
       throw BadLine("expected " + std::string(name) + " " + std::string(state) + ", but it is " + actual);
   } else if (action == "expect-box") {
-    std::string_view fragment = TrimLeft(rest);
+    std::string_view fragment = TrimLeft(TrimRight(rest));
     const BoxRecord* last = user_.LastBox();
     if (!last) throw BadLine("no message box has been shown");
     if (!detail::Contains(last->Prompt, fragment) && !detail::Contains(last->Title, fragment))
@@ -386,7 +388,7 @@ void SessionPlayer::PlayLine(const Line& line) {
       out_ << ControlName(*c) << '\t' << c->TypeName() << '\t' << OneLine(ScriptedUser::ReadText(*c)) << '\n';
   } else if (action == "snapshot") {
     Form& form = LoadedForm(Word(rest));
-    std::string_view path = TrimLeft(rest);
+    std::string_view path = TrimLeft(TrimRight(rest));
     if (path.empty()) throw BadLine("missing picture file");
     Display* display = CurrentDisplay();
     if (!display) throw BadLine("snapshot needs a display: play the session on the screen");

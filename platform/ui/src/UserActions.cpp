@@ -90,6 +90,27 @@ CommandButton* FindButton(Form& form, bool wantDefault) {
   return nullptr;
 }
 
+// The button a person leaves a form by: the cancel button (the one Esc
+// clicks), else a button captioned Cancel or Close; only one a person can
+// click that does something, and of a form of several pages the one on the
+// page in view (a page put aside lies left of or above the form).
+CommandButton* LeavingButton(Form& form) {
+  auto inView = [](const Control& c) {
+    for (const Control* at = &c; at; at = at->Container())
+      if (at->LeftTwips() + at->WidthTwips() <= 0 || at->TopTwips() + at->HeightTwips() <= 0) return false;
+    return true;
+  };
+  CommandButton* named = nullptr;
+  for (Control* c : form.Controls()) {
+    auto* b = dynamic_cast<CommandButton*>(c);
+    if (!b || !b->Click || !b->IsReachable() || !inView(*b)) continue;
+    if (b->Cancel()) return b;
+    const std::string caption = WithoutAccelerator(b->Caption());
+    if (!named && (detail::IEquals(caption, "Cancel") || detail::IEquals(caption, "Close"))) named = b;
+  }
+  return named;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- checks
@@ -395,7 +416,15 @@ void UserActions::TypeIntoCell(MSFlexGrid& grid, int row, int col, std::string_v
 
 void UserActions::Close(Form& form) {
   RequireActionable(form);
+  // The close box does what the form's Cancel (or Close) button does, so
+  // that what that button puts right (a caller's form enabled again, a
+  // clean-up) is done however the person leaves; a form without one is
+  // unloaded.
   EventScope scope;
+  if (CommandButton* leave = LeavingButton(form)) {
+    leave->Click();  // as Esc clicks the cancel button: no focus moves
+    return;
+  }
   Unload(form, vbFormControlMenu);
 }
 

@@ -10,9 +10,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QWindow>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "TempFolder.h"
 
 #include "../tools/topology/TopologyTest.h"
 #include "bkedit/framework/RunMessages.h"
@@ -120,6 +127,155 @@ TEST_F(ToolFormOnScreenTest, TheMessageWindowsTextIsSelectedByMouseAndKeysAndCop
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
 }
 
+// The place a test leaves its pictures: build*/snapshots.
+std::filesystem::path Snapshot(const std::string& name) {
+  const auto folder = std::filesystem::path(VARNELL_BIN_DIR).parent_path() / "snapshots";
+  std::filesystem::create_directories(folder);
+  return folder / name;
+}
+
+// Define Table's "Decimal places" is disabled for a character item: it looks
+// disabled (grey, not white as a box that can be typed in), and a click on it
+// leaves the focus where it was, so what is typed next goes there.
+TEST_F(ToolFormOnScreenTest, DefineTablesDisabledDecimalPlacesLooksDisabledAndTakesNoFocus) {
+  StartTool("BkDefineTable", {}, "frmDefineTable", [&](ui::Form& f) {
+    QWidget* window = Window(f);
+    ui::Control* decimals = f.FindControl("txtDecimals");
+    ui::Control* name = f.FindControl("txtItemName");
+    ASSERT_TRUE(decimals && name);
+    ASSERT_FALSE(decimals->Enabled());
+    QWidget* box = display_->WidgetOf(*decimals);
+    const QColor inside = box->grab().toImage().pixelColor(box->width() / 2, box->height() / 2);
+    EXPECT_EQ(inside, QColor(192, 192, 192)) << inside.name().toStdString();
+    QTest::mouseClick(display_->WidgetOf(*name), Qt::LeftButton);
+    display_->Refresh();
+    ASSERT_EQ(f.ActiveControl(), name);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    display_->Refresh();
+    EXPECT_EQ(f.ActiveControl(), name);
+    EXPECT_EQ(window->focusWidget(), display_->WidgetOf(*name));
+    EXPECT_TRUE(display_->Snapshot(f, Snapshot("disabled-box.png").string()));
+    user_.Click(*dynamic_cast<ui::CommandButton*>(f.FindControl("cmdCancel")));
+  });
+}
+
+// Tab walks Dissolve's dialog view over the controls a person types in,
+// chooses or clicks: each stop's widget is shown, inside the window, and has
+// the focus; the parameters' panel and the batch button's arrow (picture
+// boxes that draw no focus) are no stops.
+TEST_F(ToolFormOnScreenTest, EveryTabStopOfDissolveIsSeen) {
+  StartTool("BkDissolve", {}, "frmDissolve", [&](ui::Form& f) {
+    QWidget* window = Window(f);
+    std::set<std::string> stops;
+    for (int i = 0; i < 30; ++i) {
+      QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Tab);
+      display_->Refresh();
+      ui::Control* at = f.ActiveControl();
+      ASSERT_NE(at, nullptr);
+      stops.insert(at->Name());
+      QWidget* w = display_->WidgetOf(*at);
+      ASSERT_NE(w, nullptr) << at->Name();
+      const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+      EXPECT_TRUE(w->isVisible() && window->rect().intersects(inWindow)) << at->Name() << " is not seen";
+      EXPECT_EQ(window->focusWidget(), w) << at->Name();
+    }
+    EXPECT_EQ(stops, (std::set<std::string>{"txtInCov", "cmdGetInCov", "cboFeatureClass", "cboDissolveItem", "txtOutCov",
+                                            "cmdGetOutCov", "cmdOK", "cmdCancel", "cmdHelp", "cmdBatch"}));
+    user_.Click(*dynamic_cast<ui::CommandButton*>(f.FindControl("cmdCancel")));
+  });
+}
+
+// A tool form shrunk by the person keeps the size of its layout, so that no
+// option is cut off; made larger, it takes the size.
+TEST_F(ToolFormOnScreenTest, AToolFormIsNeverShrunkBelowItsLayout) {
+  StartTool("BkBuild", {"C:\\data\\roads"}, "frmBuild", [&](ui::Form& f) {
+    QWidget* window = Window(f);
+    const QSize layout = window->size();
+    const double width = f.Width(), height = f.Height();
+    struct Case {
+      QSize asked, kept;
+    } cases[] = {{layout / 2, layout}, {layout + QSize(60, 40), layout + QSize(60, 40)}};
+    for (const Case& c : cases) {
+      window->windowHandle()->resize(c.asked);
+      QTest::qWait(200);
+      display_->Refresh();
+      QTest::qWait(100);
+      display_->Refresh();
+      EXPECT_EQ(window->size(), c.kept);
+    }
+    EXPECT_EQ(f.Width(), width + 60 * 15);
+    EXPECT_EQ(f.Height(), height + 40 * 15);
+    user_.Click(dynamic_cast<frmBuild&>(f).cmdCancel);
+  });
+}
+
+// After a failed run the message window shows the run's lines from its
+// first line, and what a person highlights anywhere in it (after line ends
+// of CR LF, across one) is what Ctrl+C and the menu's Copy copy; the box
+// that offers the window shows the error's icon.
+TEST_F(ToolFormOnScreenTest, TheMessageWindowCopiesWhatIsHighlighted) {
+  const std::vector<std::string> lines = {"Building roads", "Row: 2 failed:", "3 polygons built", "done"};
+  const std::string text = "Building roads\r\nRow: 2 failed:\r\n3 polygons built\r\ndone";
+  struct Case {
+    const char* shown;   // what the drag goes over, as the window shows it
+    const char* copied;  // what the clipboard then holds
+    bool menu;           // copied with the menu's Copy, else Ctrl+C
+  } cases[] = {
+      {"3 polygons bu", "3 polygons bu", false},
+      {"Row: 2 fa", "Row: 2 fa", true},
+      {"failed:\n3 poly", "failed:\r\n3 poly", false},
+      {"done", "done", true},
+  };
+  std::string shownText;
+  user_.AnswerNextBox(ui::vbYes, "error").OnModal("frmOutInfo", [&](ui::Form& f) {
+    auto& window = dynamic_cast<frmOutInfo&>(f);
+    Window(window);
+    shownText = window.rtbErrors.Text();
+    auto* edit = qobject_cast<QPlainTextEdit*>(display_->WidgetOf(window.rtbErrors));
+    ASSERT_NE(edit, nullptr);
+    auto at = [&](int position) {
+      QTextCursor cursor(edit->document());
+      cursor.setPosition(position);
+      return edit->cursorRect(cursor).center();
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.shown);
+      const int from = static_cast<int>(edit->toPlainText().indexOf(QString::fromUtf8(c.shown)));
+      ASSERT_GE(from, 0);
+      const int to = from + static_cast<int>(QString::fromUtf8(c.shown).size());
+      QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, at(from));
+      QTest::mouseMove(edit->viewport(), at(to));
+      QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, at(to));
+      display_->Refresh();
+      EXPECT_EQ(window.rtbErrors.SelText(), c.copied);
+      if (c.shown == std::string("3 polygons bu")) {
+        EXPECT_TRUE(display_->Snapshot(window, Snapshot("message-window-selection.png").string()));
+      }
+      QGuiApplication::clipboard()->clear();
+      if (c.menu) {
+        user_.ChooseNextPopupItem("mnuCopy");
+        QTest::mouseClick(edit->viewport(), Qt::RightButton, {}, at(to));
+      } else {
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+      }
+      EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.copied);
+    }
+    // Shift+End from the start of the third line takes that line.
+    const int third = static_cast<int>(edit->toPlainText().indexOf("3 polygons"));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, at(third));
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "3 polygons built");
+    QTest::mouseClick(display_->WidgetOf(window.cmdOK), Qt::LeftButton);
+  });
+  ShowBatchMessages("Build", 2, lines, false, {}, 0);
+  EXPECT_EQ(shownText, text) << "the window's text starts with the first line";
+  ASSERT_FALSE(user_.Boxes().empty());
+  EXPECT_EQ(user_.Boxes().front().Title, "Execution Error");
+  EXPECT_EQ(user_.Boxes().front().Icon, ui::vbCritical);
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
 // Help on the screen (benchkit puts the help system's screen viewer in
 // place): a click on Help, where the host's help file is not installed,
 // says so, where it was looked for and which topic was asked for.
@@ -142,6 +298,35 @@ TEST_F(ToolFormOnScreenTest, HelpSaysWhereTheHelpFileWasLookedFor) {
   EXPECT_NE(prompt.find("topic 1040000"), std::string::npos) << prompt;
   ASSERT_EQ(platform::host::RecordedHelpCalls().size(), 1u);
   EXPECT_EQ(platform::host::RecordedHelpCalls()[0].data, 1040000u);
+}
+
+// The help file is there but no viewer can open it (no xdg-open): the
+// person is told so, with the file's name.
+TEST_F(ToolFormOnScreenTest, HelpSaysWhenNoViewerCouldOpenTheHelpFile) {
+  namespace fs = std::filesystem;
+  const varnell::testing::TempFolder here("help-here");
+  const varnell::testing::TempFolder noPrograms("no-viewer");
+  std::ofstream(here / "Benchkit.hlp") << "help";
+  const fs::path before = fs::current_path();
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  fs::current_path(here.Path());
+  setenv("PATH", noPrograms.Path().c_str(), 1);
+  platform::host::ClearHelpCalls();
+  auto previous = platform::host::SetHelpViewer(platform::host::ShowHelpOnScreen);
+  StartTool("BkBuild", {}, "frmBuild", [&](ui::Form& f) {
+    auto& form = dynamic_cast<frmBuild&>(f);
+    Window(form);
+    user_.AnswerNextBox(ui::vbOK, "No viewer could open the help file");
+    QTest::mouseClick(display_->WidgetOf(form.cmdHelp), Qt::LeftButton);
+    EXPECT_TRUE(user_.Pending().empty()) << "no box was shown";
+    user_.Click(form.cmdCancel);
+  });
+  platform::host::SetHelpViewer(previous);
+  setenv("PATH", path.c_str(), 1);
+  fs::current_path(before);
+  ASSERT_FALSE(user_.Boxes().empty());
+  EXPECT_NE(user_.Boxes().back().Prompt.find((here / "Benchkit.hlp").string()), std::string::npos)
+      << user_.Boxes().back().Prompt;
 }
 
 }  // namespace

@@ -547,5 +547,37 @@ TEST_F(Controls, ControlArrayElementsAreFoundByIndexAndLoadedAtRunTime) {
   EXPECT_EQ(ErrorOf([&] { form.Cell[5]; }), 340);
 }
 
+// The caret keys in a text of several lines: Home and End go to the start
+// and end of the caret's line, and an arrow steps over a CR LF line end or
+// a character of several bytes whole, so no place falls inside one.
+TEST(EditBufferKeys, HomeEndAndArrowsKnowLinesAndCharacters) {
+  struct Case {
+    const char* text;
+    int caret;
+    int key;
+    bool extend;
+    int start, length;  // the selection after
+  } cases[] = {
+      {"ab\r\ncd\r\nef", 5, vbKeyHome, false, 4, 0},
+      {"ab\r\ncd\r\nef", 5, vbKeyEnd, false, 6, 0},
+      {"ab\r\ncd\r\nef", 4, vbKeyEnd, true, 4, 2},
+      {"ab\r\ncd\r\nef", 9, vbKeyHome, true, 8, 1},
+      {"ab\r\ncd", 4, vbKeyLeft, false, 2, 0},
+      {"ab\r\ncd", 2, vbKeyRight, false, 4, 0},
+      {"ab\r\ncd", 2, vbKeyRight, true, 2, 2},
+      {"a\xC3\xA9" "b", 3, vbKeyLeft, false, 1, 0},
+      {"a\xC3\xA9" "b", 1, vbKeyRight, false, 3, 0},
+      {"one line", 4, vbKeyEnd, true, 4, 4},
+  };
+  for (const Case& c : cases) {
+    detail::EditBuffer edit;
+    edit.text = c.text;
+    edit.selStart = c.caret;
+    EXPECT_TRUE(edit.MoveCaret(c.key, c.extend));
+    EXPECT_EQ(edit.selStart, c.start) << c.text << " from " << c.caret << " key " << c.key;
+    EXPECT_EQ(edit.selLength, c.length) << c.text << " from " << c.caret << " key " << c.key;
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui::testing

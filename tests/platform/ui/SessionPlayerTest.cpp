@@ -260,6 +260,31 @@ TEST_F(SessionPlayerTest, TypedTextReplacesOrFollowsTheTextABoxHolds) {
   }
 }
 
+// The typed or set text runs to the end of the line after the one blank
+// that ends the box's name: blanks at its start and end are typed too.
+TEST_F(SessionPlayerTest, TypedTextRunsToTheEndOfTheLineBlanksAndAll) {
+  struct Case {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"type Session_frm.Name_Txt  x y \n", " x y "},
+      {"type Session_frm.Name_Txt   \n", "  "},
+      {"type Session_frm.Name_Txt  \r\n", " "},
+      {"set Session_frm.Name_Txt a b  \n", "a b  "},
+      {"cell Session_frm.Grid 1 2 x \n", nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Play("set Session_frm.Name_Txt 100\n" + std::string(c.line)), 0) << c.line << err.str();
+    auto& form = Forms::Get<Session_frm>();
+    if (c.text) {
+      EXPECT_EQ(form.Name_Txt.Text(), c.text) << c.line;
+    } else {
+      EXPECT_EQ(form.Grid.TextMatrix(1, 2), "x ") << c.line;
+    }
+    Forms::DiscardAll();
+  }
+}
+
 TEST_F(SessionPlayerTest, ControlsListsAFormsControls) {
   Forms::Get<Session_dlg>();
   ASSERT_EQ(Play("type Session_dlg.Answer_Txt ok\ncontrols Session_dlg\n"), 1);

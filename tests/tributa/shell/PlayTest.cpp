@@ -167,6 +167,43 @@ TEST_F(PlayTest, ALineThatCannotBePlayedStopsTheRun) {
   EXPECT_NE(out_.find("session.txt:2:"), std::string::npos) << out_;
 }
 
+// Every window of the program closed by its close box leaves the program as
+// its Cancel (or Close) does: the menu, or the page that opened it, is
+// usable again, and Quit ends the program. (The windows that need a run's
+// results are reached only through the pages below; each has its Cancel.)
+TEST_F(PlayTest, EveryWindowClosedByItsBoxLeavesTheProgramUsable) {
+  fs::copy(fs::path(VARNELL_FIXTURES).parent_path().parent_path() / "examples" / "flowshed", dir_ / "flowshed",
+           fs::copy_options::recursive);
+  const std::string drives = "VARNELL_DRIVES='W=" + dir_.string() + "'";
+  const std::string flow = "click Tributa_frm.Flow_Cmd\nclick frmSplash_flow.Continue_Cmd\n";
+  const std::string folder =
+      "click flow_frm.Nav_cmd\nchoose Nav_workspace_frm.Drive1 w:\nchoose Nav_workspace_frm.Dir1 flowshed\n"
+      "click Nav_workspace_frm.OK_cmd\n";
+  const std::string splash = "click Tributa_frm.SP_Cmd\n";
+  struct Case {
+    const char* form;
+    std::string open;  // from the menu to the window
+    std::string back;  // from what the close leaves to the menu
+  } cases[] = {
+      {"Copy_frm", "click Tributa_frm.Copy_Cmd\n", ""},
+      {"frmSplash_flow", "click Tributa_frm.Flow_Cmd\n", ""},
+      {"flow_frm", flow, ""},
+      {"Nav_workspace_frm", flow + "click flow_frm.Nav_cmd\n", "close flow_frm\n"},
+      {"Choose_WS_frm",
+       flow + folder + "choose flow_frm.Cover_List acts\nchoose flow_frm.Item_List YEAR\nclick flow_frm.WS_cmd\n",
+       "close flow_frm\n"},
+      {"frmSplash_SP", splash, ""},
+      {"SP_frm", splash + "click frmSplash_SP.HSP_Cmd\n", ""},
+      {"SPRE_frm", splash + "click frmSplash_SP.SPRE_Cmd\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string session = "click frmSplash.Label7\n" + c.open + "expect " + c.form + " visible\nclose " +
+                                c.form + "\n" + c.back + "click Tributa_frm.Quit_Cmd\n";
+    EXPECT_EQ(Play(session, drives), 0) << session << out_;
+  }
+}
+
 // Without a session the program opens on the screen; with no screen there
 // it says so.
 TEST_F(PlayTest, WithoutASessionTheProgramSaysHowToRunIt) {

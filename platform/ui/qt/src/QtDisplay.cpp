@@ -8,7 +8,6 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -56,6 +55,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Picture.h"
+#include "FileDialogForm.h"
 
 namespace platform::ui::qt {
 namespace {
@@ -171,22 +171,23 @@ QColor GreyText() { return ColourOf(vbGrayText); }
 
 // Sets two palette colours of the active and inactive groups, only when one
 // differs (a palette change goes to every child and repaints). A disabled
-// control keeps its back colour and shows its text in the platform's grey,
-// as the platform draws it.
+// control shows its text in the platform's grey on disabledBack (its own
+// back colour unless told).
 void SetColours(QWidget* w, QPalette::ColorRole backRole, const QColor& back, QPalette::ColorRole foreRole,
-                const QColor& fore) {
+                const QColor& fore, std::optional<QColor> disabledBack = std::nullopt) {
   const QPalette& now = w->palette();
   const QColor grey = GreyText();
+  const QColor offBack = disabledBack.value_or(back);
   if (now.color(QPalette::Active, backRole) == back && now.color(QPalette::Active, foreRole) == fore &&
       now.color(QPalette::Inactive, backRole) == back && now.color(QPalette::Inactive, foreRole) == fore &&
-      now.color(QPalette::Disabled, backRole) == back && now.color(QPalette::Disabled, foreRole) == grey)
+      now.color(QPalette::Disabled, backRole) == offBack && now.color(QPalette::Disabled, foreRole) == grey)
     return;
   QPalette p = now;
   for (auto group : {QPalette::Active, QPalette::Inactive}) {
     p.setColor(group, backRole, back);
     p.setColor(group, foreRole, fore);
   }
-  p.setColor(QPalette::Disabled, backRole, back);
+  p.setColor(QPalette::Disabled, backRole, offBack);
   p.setColor(QPalette::Disabled, foreRole, grey);
   w->setPalette(p);
 }
@@ -194,13 +195,15 @@ void SetColours(QWidget* w, QPalette::ColorRole backRole, const QColor& back, QP
 // The model's colours on a widget: edits, lists and grids take them as the
 // colours of their text area, buttons as the button's, the rest as the
 // window's, which they fill unless they are windowless (an image, a line or
-// a shape shows what lies under it).
+// a shape shows what lies under it). Every disabled control looks disabled:
+// grey text, and a text area the button face's grey instead of its back
+// colour, so that a disabled box is not taken for one that can be typed in.
 void ShowColours(QWidget* w, long back, long fore, bool windowless = false) {
   QColor b = ColourOf(back), f = ColourOf(fore);
   if (windowless) {
     SetColours(w, QPalette::WindowText, f, QPalette::WindowText, f);
   } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w)) {
-    SetColours(w, QPalette::Base, b, QPalette::Text, f);
+    SetColours(w, QPalette::Base, b, QPalette::Text, f, ColourOf(vbButtonFace));
   } else if (qobject_cast<QPushButton*>(w)) {
     SetColours(w, QPalette::Button, b, QPalette::ButtonText, f);
   } else {
@@ -387,11 +390,50 @@ class DesktopClipboard : public ClipboardStore {
   static QString TypeOf(long format) { return QString(kPrefix) + QString::number(format & 0xFFFF); }
 };
 
+// Places in a text: the model counts bytes of its UTF-8 text, with a line
+// end of CR LF as two; the widget counts UTF-16 units of what it shows, a
+// line end as one. Each converts a place of one into the other.
+int ShownPosition(const std::string& text, int modelPosition) {
+  int shown = 0;
+  const int end = std::clamp(modelPosition, 0, static_cast<int>(text.size()));
+  for (int i = 0; i < end;) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    int step = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (byte == '\r' && i + 1 < static_cast<int>(text.size()) && text[i + 1] == '\n') step = 2;
+    if (i + step > end) break;  // a place inside a character or a line end
+    shown += step == 4 ? 2 : 1;
+    i += step;
+  }
+  return shown;
+}
+
+int ModelPosition(const std::string& text, int shownPosition) {
+  int shown = 0, i = 0;
+  const int size = static_cast<int>(text.size());
+  while (i < size && shown < shownPosition) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    int step = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (byte == '\r' && i + 1 < size && text[i + 1] == '\n') step = 2;
+    shown += step == 4 ? 2 : 1;
+    i = std::min(size, i + step);
+  }
+  return i;
+}
+
+// What a text widget shows of a model's text: a line end of CR LF (or a
+// lone CR) is one line break.
+QString ShownText(const std::string& text) {
+  QString shown = Q(text);
+  shown.replace("\r\n", "\n").replace('\r', '\n');
+  return shown;
+}
+
 // The place in a text box's text (as the model counts it) of a point in its
 // widget, or in a multi-line one's viewport; none for other widgets.
-std::optional<int> TextPositionAt(QWidget* widget, QPoint at) {
-  if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->cursorPositionAt(at);
-  if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) return edit->cursorForPosition(at).position();
+std::optional<int> TextPositionAt(QWidget* widget, QPoint at, const std::string& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) return ModelPosition(text, line->cursorPositionAt(at));
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+    return ModelPosition(text, edit->cursorForPosition(at).position());
   return std::nullopt;
 }
 
@@ -418,6 +460,8 @@ struct QtDisplay::Impl : QObject {
     std::unique_ptr<QWidget> widget;
     std::map<long, QPointer<QWidget>> controls;  // by the control's hWnd
     std::vector<long> tabOrder;                  // as last given to Qt
+    QSize personSize;  // the client size a person last gave the window
+    QSize layoutSize;  // the client size the program last gave the form
   };
   std::map<long, Window> windows;            // by the form's hWnd
   std::map<QObject*, std::pair<long, long>> owners;  // widget -> (form, control)
@@ -649,7 +693,9 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
         if (!box && !rich) return;
         if (!c->Parent().IsLoaded() || c->Parent().ActiveControl() != c) return;
         // The caret goes where the click landed in the text.
-        std::optional<int> caret = TextPositionAt(shown, at), anchor = from ? TextPositionAt(shown, *from) : caret;
+        const std::string text = box ? box->Text() : rich->Text();
+        std::optional<int> caret = TextPositionAt(shown, at, text),
+                           anchor = from ? TextPositionAt(shown, *from, text) : caret;
         if (!caret || !anchor) return;
         const int start = std::min(*anchor, *caret), length = std::abs(*caret - *anchor);
         if (box) {
@@ -702,7 +748,11 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
       Form* f = FormOf(object);
       auto* top = qobject_cast<QWidget*>(object);
       if (!f || !top || !top->isWindow() || !top->isVisible()) return false;
-      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      // Within the window's least and greatest sizes (Sync), which a window
+      // manager keeps to and a resize without one may not.
+      const QSize size =
+          static_cast<QResizeEvent*>(event)->size().expandedTo(top->minimumSize()).boundedTo(top->maximumSize());
+      if (auto w = windows.find(f->hWnd()); w != windows.end()) w->second.personSize = size;
       const double border = 2 * Form::kBorderTwips, caption = Form::kCaptionTwips;
       if (size.width() == Px(f->Width() - border) && size.height() == Px(f->Height() - border - caption)) return false;
       const double width = size.width() * twipsPerPixel + border, height = size.height() * twipsPerPixel + border + caption;
@@ -728,11 +778,22 @@ namespace {
 // The caret and the selection of a text are the model's: a text set by the
 // program has its caret at the start, so a long text in a narrow box shows
 // its start (Qt would put the caret, and the view, at the end); Ctrl+A's
-// selection shows.
-void ShowSelection(QLineEdit& line, int start, int length) {
+// selection shows. Only the box with the focus shows its selection, as the
+// desktop draws it; the others show their caret's place. The model's
+// places (bytes, CR LF two) become the widget's.
+struct ShownSelection {
+  int start = 0, length = 0;
+};
+ShownSelection ShownSelectionOf(const std::string& text, int start, int length, bool focused) {
+  const int from = ShownPosition(text, start);
+  if (!focused) return {from, 0};
+  return {from, ShownPosition(text, start + length) - from};
+}
+
+void ShowSelection(QLineEdit& line, ShownSelection selection) {
   const int size = static_cast<int>(line.text().size());
-  start = std::clamp(start, 0, size);
-  length = std::clamp(length, 0, size - start);
+  const int start = std::clamp(selection.start, 0, size);
+  const int length = std::clamp(selection.length, 0, size - start);
   if (length > 0) {
     if (line.selectionStart() != start || line.selectionLength() != length) line.setSelection(start, length);
   } else if (line.hasSelectedText() || line.cursorPosition() != start) {
@@ -740,10 +801,10 @@ void ShowSelection(QLineEdit& line, int start, int length) {
   }
 }
 
-void ShowSelection(QPlainTextEdit& edit, int start, int length) {
+void ShowSelection(QPlainTextEdit& edit, ShownSelection selection) {
   const int size = static_cast<int>(edit.toPlainText().size());
-  start = std::clamp(start, 0, size);
-  length = std::clamp(length, 0, size - start);
+  const int start = std::clamp(selection.start, 0, size);
+  const int length = std::clamp(selection.length, 0, size - start);
   QTextCursor cursor = edit.textCursor();
   if (cursor.anchor() == start && cursor.position() == start + length) return;
   cursor.setPosition(start);
@@ -848,6 +909,7 @@ QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
 }
 
 void QtDisplay::Impl::Update(Control& control, QWidget* w) {
+  const bool focused = control.Parent().ActiveControl() == &control;
   w->setGeometry(Px(control.LeftTwips()), Px(control.TopTwips()), Px(control.WidthTwips()),
                  Px(control.HeightTwips()));
   w->setEnabled(control.Enabled());
@@ -883,21 +945,22 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
     if (q->text() != text) q->setText(text);
     q->setWordWrap(l->WordWrap());
   } else if (auto* t = dynamic_cast<TextBox*>(&control)) {
+    const ShownSelection selection = ShownSelectionOf(t->Text(), t->SelStart(), t->SelLength(), focused);
     if (auto* q = qobject_cast<QLineEdit*>(w)) {
       if (q->isReadOnly() != t->Locked()) q->setReadOnly(t->Locked());
       if (q->text() != Q(t->Text())) q->setText(Q(t->Text()));
-      ShowSelection(*q, t->SelStart(), t->SelLength());
+      ShowSelection(*q, selection);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
       if (p->isReadOnly() != t->Locked()) p->setReadOnly(t->Locked());
-      if (p->toPlainText() != Q(t->Text())) p->setPlainText(Q(t->Text()));
-      ShowSelection(*p, t->SelStart(), t->SelLength());
+      if (p->toPlainText() != ShownText(t->Text())) p->setPlainText(ShownText(t->Text()));
+      ShowSelection(*p, selection);
     }
   } else if (auto* r = dynamic_cast<RichTextBox*>(&control)) {
     auto* q = static_cast<QPlainTextEdit*>(w);
     // A locked box is read: its text is selected and copied, not edited.
     if (q->isReadOnly() != r->Locked()) q->setReadOnly(r->Locked());
-    if (q->toPlainText() != Q(r->Text())) q->setPlainText(Q(r->Text()));
-    ShowSelection(*q, r->SelStart(), r->SelLength());
+    if (q->toPlainText() != ShownText(r->Text())) q->setPlainText(ShownText(r->Text()));
+    ShowSelection(*q, ShownSelectionOf(r->Text(), r->SelStart(), r->SelLength(), focused));
   } else if (auto* f = dynamic_cast<Frame*>(&control)) {
     static_cast<QGroupBox*>(w)->setTitle(Q(f->Caption()));
   } else if (auto* o = dynamic_cast<OptionButton*>(&control)) {
@@ -948,7 +1011,15 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
         }
         if (several && item->isSelected() != box->Selected(i)) item->setSelected(box->Selected(i));
       }
-      if (q->currentRow() != list->ListIndex()) q->setCurrentRow(list->ListIndex(), several ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+      // A list with the focus and no entry highlighted shows its focus mark
+      // on the first entry, as on the platform, selecting none.
+      if (list->ListIndex() < 0 && focused && q->count() > 0) {
+        if (q->currentRow() != 0) q->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        if (!several && !q->selectedItems().isEmpty()) q->clearSelection();
+      } else if (q->currentRow() != list->ListIndex()) {
+        q->setCurrentRow(list->ListIndex(),
+                         several ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+      }
     } else if (auto* q = qobject_cast<QComboBox*>(w)) {
       bool same = q->count() == entries.size();
       for (int i = 0; same && i < entries.size(); ++i) same = q->itemText(i) == entries[i];
@@ -1205,9 +1276,17 @@ void QtDisplay::Impl::Sync(Window& window) {
   ShowColours(top, form.BackColor(), form.ForeColor());
   ShowPointer(top, form.MousePointer());
   // The window's client area: the form less its borders and caption bar.
-  top->setGeometry(Px(form.Left() + Form::kBorderTwips), Px(form.Top() + Form::kBorderTwips + Form::kCaptionTwips),
-                   Px(form.Width() - 2 * Form::kBorderTwips),
-                   Px(form.Height() - 2 * Form::kBorderTwips - Form::kCaptionTwips));
+  const QRect place(Px(form.Left() + Form::kBorderTwips), Px(form.Top() + Form::kBorderTwips + Form::kCaptionTwips),
+                    Px(form.Width() - 2 * Form::kBorderTwips),
+                    Px(form.Height() - 2 * Form::kBorderTwips - Form::kCaptionTwips));
+  // A form that lays its controls out again may be resized by the person,
+  // larger than the size its program last gave it (what its layout needs),
+  // never smaller; any other window keeps the size its program gives it.
+  if (place.size() != window.personSize) window.layoutSize = place.size();
+  const QSize largest = form.LaysOutOnResize() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : window.layoutSize;
+  if (top->minimumSize() != window.layoutSize) top->setMinimumSize(window.layoutSize);
+  if (top->maximumSize() != largest) top->setMaximumSize(largest);
+  top->setGeometry(place);
   top->setEnabled(form.Enabled());
   // Controls that are gone (an element unloaded from an array).
   std::map<long, Control*> present;
@@ -1453,27 +1532,11 @@ void QtDisplay::RunModal(Form& form) {
   Refresh();
 }
 
+// The open and save dialog is a form of the model (FileDialogForm.h): it
+// shows drive paths and the program's own descriptions of the file types.
 std::optional<std::string> QtDisplay::FileDialog(const FileDialogRequest& request) {
   if (request.OnScreen) return request.OnScreen();
-  // The filter "Text (*.txt)|*.txt|All (*.*)|*.*" lists a description and its patterns.
-  QStringList parts = Q(request.Filter).split('|');
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + " (" + parts[i + 1].split(';').join(' ') + ")";
-  QFileDialog dialog(nullptr, Q(request.DialogTitle));
-  dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.Save ? QFileDialog::AnyFile
-                                  : (request.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
-                                                                          : QFileDialog::AnyFile);
-  if (!filters.empty()) {
-    dialog.setNameFilters(filters);
-    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
-      dialog.selectNameFilter(filters[request.FilterIndex - 1]);
-  }
-  if (!request.InitDir.empty()) dialog.setDirectory(Q(platform::files::ToNative(request.InitDir).string()));
-  if (!request.FileName.empty()) dialog.selectFile(Q(platform::files::ToNative(request.FileName).string()));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().empty()) return std::nullopt;
-  return platform::files::ToWindows(std::filesystem::path(dialog.selectedFiles().front().toStdString()));
+  return RunFileDialogForm(request);
 }
 
 // The menu at the pointer; the item chosen goes through the same check as

@@ -143,5 +143,49 @@ TEST_F(AllToolFormsTest, EveryBrowseButtonShowsTheBrowsePicture) {
   EXPECT_GE(buttons, 40);
 }
 
+// Every tool form closed by its close box does what its Cancel does: the
+// form goes, the tool is no longer marked as running, and the tool starts
+// again. No picture box of a tool form is a Tab stop (it shows no focus).
+TEST_F(AllToolFormsTest, EveryToolFormClosedByItsBoxIsLeftAsByCancel) {
+  int checked = 0;
+  for (const ToolSpec& tool : ToolTable()) {
+    if (!tool.formName || tool.kind == ToolKind::RedefineItem || tool.kind == ToolKind::ExecuteVmac) continue;
+    SCOPED_TRACE(tool.className);
+    auto start = [&] {
+      auto started = CreateToolLibraryClass(tool.className).As<platform::host::IBenchkitTool>();
+      if (!started) return false;  // started from the catalog's selection only
+      started->put_Modality(platform::ui::vbModal);
+      started->Execute(platform::com::Variant::Missing());
+      return true;
+    };
+    int shown = 0;
+    {
+      platform::ui::ScriptedUser user;
+      for (int round = 0; round < 2; ++round)
+        user.OnModal(tool.formName, [&](platform::ui::Form& f) {
+          ++shown;
+          // Tab passes by what shows no focus (picture boxes).
+          for (platform::ui::Control* c : f.Controls())
+            EXPECT_FALSE(dynamic_cast<platform::ui::PictureBox*>(c) && c->TabStop()) << c->Name() << " is a Tab stop";
+          user.Close(f);
+        });
+      try {
+        if (!start()) continue;
+        EXPECT_FALSE(platform::ui::Forms::Find(tool.formName) && platform::ui::Forms::Find(tool.formName)->Visible());
+        EXPECT_EQ(GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "?"), "0");
+        start();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+      EXPECT_TRUE(user.Pending().empty());
+    }
+    EXPECT_EQ(shown, 2) << tool.formName << " does not start again";
+    platform::ui::Forms::DiscardAll();
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+    ++checked;
+  }
+  EXPECT_GE(checked, 15);
+}
+
 }  // namespace
 }  // namespace bkedit

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 #include <cstdio>
 #include <filesystem>
@@ -142,6 +144,25 @@ class Tq_frm : public Form {
     c.KeyPress = [this, n](int& a) { log.push_back(n + ".KeyPress " + std::to_string(a)); };
     c.KeyUp = [this, n](int& k, int s) { log.push_back(n + ".KeyUp " + std::to_string(k) + " " + std::to_string(s)); };
   }
+};
+
+// Closes whatever modal window is still open after the time given, so that
+// a test whose dialog was not answered fails instead of waiting for ever.
+class ModalGuard {
+ public:
+  explicit ModalGuard(int milliseconds = 10000) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      if (QWidget* open = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "a dialog was left open: " << open->windowTitle().toStdString();
+        open->close();
+      }
+    });
+    timer_.start(milliseconds);
+  }
+
+ private:
+  QTimer timer_;
 };
 
 class QtDisplayTest : public ::testing::Test {
@@ -857,8 +878,9 @@ TEST_F(QtDisplayTest, DisabledControlsLookDisabled) {
   auto& f = FreshForm();
   f.Name_Lbl.SetEnabled(false);
   f.Name_Txt.SetEnabled(false);
+  f.Kind_Lst.SetEnabled(false);
   display.Refresh();
-  const QColor grey(128, 128, 128), black(0, 0, 0), face(192, 192, 192), white(255, 255, 255);
+  const QColor grey(128, 128, 128), black(0, 0, 0), face(192, 192, 192);
   struct Case {
     Control* control;
     QPalette::ColorRole back, text;
@@ -868,7 +890,8 @@ TEST_F(QtDisplayTest, DisabledControlsLookDisabled) {
       {&f.Off_Cmd, QPalette::Button, QPalette::ButtonText, face, false},
       {&f.Go_Cmd, QPalette::Button, QPalette::ButtonText, face, true},
       {&f.Name_Lbl, QPalette::Window, QPalette::WindowText, face, false},
-      {&f.Name_Txt, QPalette::Base, QPalette::Text, white, false},
+      {&f.Name_Txt, QPalette::Base, QPalette::Text, face, false},
+      {&f.Kind_Lst, QPalette::Base, QPalette::Text, face, false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.control->Name());
@@ -884,11 +907,92 @@ TEST_F(QtDisplayTest, DisabledControlsLookDisabled) {
       for (int x = 0; x < shown.width(); ++x) dark += QColor(shown.pixel(x, y)).lightness() < 40;
     if (c.enabled) {
       EXPECT_GT(dark, 0);
-    } else if (c.control != &f.Name_Txt) {  // a box's frame may be dark
+    } else if (c.control != &f.Name_Txt && c.control != &f.Kind_Lst) {  // a box's frame may be dark
       EXPECT_EQ(dark, 0);
+    }
+    // A disabled box is filled grey, not white as one that can be typed in.
+    if (c.back == QPalette::Base) {
+      EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), c.backColour);
     }
     EXPECT_TRUE(c.enabled || !w->hasFocus());
   }
+  // A click on a disabled control moves no focus: what is typed next goes
+  // where the focus was.
+  QTest::mouseClick(display.WidgetOf(f.Go_Cmd), Qt::LeftButton);
+  display.Refresh();
+  ASSERT_EQ(f.ActiveControl(), &f.Go_Cmd);
+  for (Control* off : std::initializer_list<Control*>{&f.Name_Txt, &f.Kind_Lst, &f.Off_Cmd}) {
+    QWidget* w = display.WidgetOf(*off);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    display.Refresh();
+    EXPECT_EQ(f.ActiveControl(), &f.Go_Cmd) << off->Name();
+    EXPECT_EQ(display.WindowOf(f)->focusWidget(), display.WidgetOf(f.Go_Cmd)) << off->Name();
+  }
+  QTest::keyClicks(display.WindowOf(f)->focusWidget(), "3");
+  EXPECT_EQ(f.Name_Txt.Text(), "");
+}
+
+// Only the box with the focus draws its selection, as the desktop draws
+// it: a box the person leaves keeps its selection in the model, unseen,
+// and shows it again when the focus comes back.
+TEST_F(QtDisplayTest, OnlyTheFocusedBoxShowsItsSelection) {
+  auto& display = Display();
+  struct Case {
+    Control* box;
+    std::function<QString(QWidget*)> selected;
+  };
+  auto& f = FreshForm();
+  f.Name_Txt.SetText("Lyre Creek");
+  display.Refresh();
+  const Case cases[] = {
+      {&f.Name_Txt, [](QWidget* w) { return qobject_cast<QLineEdit*>(w)->selectedText(); }},
+      {&f.Notes_Rtb, [](QWidget* w) { return qobject_cast<QPlainTextEdit*>(w)->textCursor().selectedText(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box->Name());
+    QWidget* w = display.WidgetOf(*c.box);
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::keyClick(display.WindowOf(f)->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    display.Refresh();
+    const QString all = QString::fromStdString(UserActions::ReadText(*c.box));
+    EXPECT_EQ(c.selected(w), all);
+    QTest::mouseClick(display.WidgetOf(f.Go_Cmd), Qt::LeftButton);
+    display.Refresh();
+    ASSERT_EQ(f.ActiveControl(), &f.Go_Cmd);
+    EXPECT_EQ(c.selected(w), "") << "drawn without the focus";
+    QTest::keyClick(display.WindowOf(f)->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    if (c.box == &f.Notes_Rtb) UserActions().Focus(f.Notes_Rtb);
+    display.Refresh();
+    ASSERT_EQ(f.ActiveControl(), c.box);
+    EXPECT_EQ(c.selected(w), all) << "shown again with the focus";
+  }
+}
+
+// A list tabbed to with no entry highlighted shows its focus mark on the
+// first entry, selecting none.
+TEST_F(QtDisplayTest, AListTabbedToShowsItsFocusMark) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  auto* list = qobject_cast<QListWidget*>(display.WidgetOf(f.Kind_Lst));
+  ASSERT_NE(list, nullptr);
+  QWidget* window = display.WindowOf(f);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::mouseClick(display.WidgetOf(f.Wet_Chk), Qt::LeftButton);  // tab order: Wet_Chk 3, Kind_Lst 4
+  display.Refresh();
+  const QImage without = list->grab().toImage();
+  QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+  display.Refresh();
+  QApplication::processEvents();
+  ASSERT_EQ(f.ActiveControl(), &f.Kind_Lst);
+  EXPECT_EQ(f.Kind_Lst.ListIndex(), -1);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_NE(list->grab().toImage(), without) << "no focus mark";
+  QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+  display.Refresh();
+  EXPECT_EQ(list->currentRow(), -1) << "the mark stays after the focus left";
 }
 
 // A grid that marks cells (as the batch grid marks a failed run).
@@ -1267,6 +1371,94 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   platform::files::SetDriveMap(platform::files::DriveMap());
 }
 
+// The browser's location box takes the focus with its path selected: a
+// folder typed there and Enter open that folder.
+TEST_F(QtDisplayTest, AFolderTypedIntoTheBrowsersLocationReplacesThePathShown) {
+  namespace fs = std::filesystem;
+  const varnell::testing::TempFolder root("qt-lookin");
+  platform::workspace::Workspace::Create(root / "ws");
+  platform::workspace::Coverage::Create(root / "ws" / "roads");
+  fs::create_directories(root / "mine" / "deep");
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetDrive('W', root);
+  platform::files::SetDriveMap(map);
+  auto& display = Display(QtDisplay::Role::Backend);
+  std::string opened, focused;
+  ModalGuard guard;
+  QTimer::singleShot(0, [&] {
+    auto& form = Forms::Get<platform::host::frmDatasetBrowser>();
+    display.Refresh();
+    QWidget* window = display.WindowOf(form);
+    focused = form.ActiveControl() ? form.ActiveControl()->Name() : "";
+    QTest::keyClicks(window->focusWidget(), "W:\\ws");
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    display.Refresh();
+    opened = form.txtFolder.Text();
+    QTest::mouseClick(display.WidgetOf(form.cmdCancel), Qt::LeftButton);
+  });
+  platform::host::BrowseForDatasets({"Input coverage", "COVERAGE", false, "W:\\mine\\deep", nullptr});
+  EXPECT_EQ(focused, "txtFolder");
+  EXPECT_EQ(opened, "W:\\ws");
+  Forms::DiscardAll();
+  platform::files::SetDriveMap(platform::files::DriveMap());
+}
+
+class Open_frm : public Form {
+ public:
+  Open_frm() : Form("Open_frm") {}
+  CommonDialog cdlOpen{this, "cdlOpen"};
+};
+
+// The open dialog on the screen shows the drive paths the program works
+// with (never the machine's folders), its file types by the program's own
+// descriptions, and the files of the chosen type; a click on a file and
+// OK give its drive path.
+TEST_F(QtDisplayTest, TheOpenDialogShowsDrivePathsAndTheProgramsFileTypes) {
+  namespace fs = std::filesystem;
+  const varnell::testing::TempFolder root("qt-open");
+  fs::create_directories(root / "w" / "runs");
+  for (const char* name : {"a.vmac", "b.txt", "C.VMAC"}) std::ofstream(root / "w" / name) << "x";
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetDrive('C', root);
+  platform::files::SetDriveMap(map);
+  auto& display = Display(QtDisplay::Role::Backend);
+  auto& owner = Forms::Get<Open_frm>();
+  owner.cdlOpen.Filter = "Vmac files (*.vmac)| *.VMAC";
+  owner.cdlOpen.InitDir = "C:\\w";
+  owner.cdlOpen.Flags = cdlOFNFileMustExist;
+  QStringList folders, files;
+  QString type, title;
+  ModalGuard guard;
+  QTimer::singleShot(0, [&] {
+    Form* form = Forms::Find("frmFileDialog");
+    QWidget* dialog = form ? display.WindowOf(*form) : nullptr;
+    if (!dialog) {
+      ADD_FAILURE() << "no dialog";
+      if (form) form->Hide();
+      return;
+    }
+    display.Refresh();
+    title = dialog->windowTitle();
+    for (QTreeWidget* tree : dialog->findChildren<QTreeWidget*>())
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) folders << (*it)->text(0);
+    for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+      if (combo->objectName() == "cboTypes") type = combo->currentText();
+    auto* list = dialog->findChild<QListWidget*>("filFiles");
+    for (int i = 0; list && i < list->count(); ++i) files << list->item(i)->text();
+    if (list && list->count() > 0)
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+  });
+  owner.cdlOpen.ShowOpen();
+  EXPECT_EQ(title, "Open");
+  EXPECT_EQ(folders, (QStringList{"C:\\", "w", "runs"}));
+  EXPECT_EQ(type, "Vmac files (*.vmac)");
+  EXPECT_EQ(files, (QStringList{"a.vmac", "C.VMAC"}));
+  EXPECT_EQ(owner.cdlOpen.FileName(), "C:\\w\\a.vmac");
+  Forms::DiscardAll();
+  platform::files::SetDriveMap(platform::files::DriveMap());
+}
+
 // A person's clicks select in the browser as on the platform: a double-click
 // opens the workspace with nothing selected, a click selects one coverage
 // (also after another), Ctrl+click adds one, Shift+click a run; the name box
@@ -1439,6 +1631,42 @@ TEST_F(QtDisplayTest, AWindowResizedByAPersonKeepsItsSizeAndRunsTheFormsResize) 
   EXPECT_EQ(display.WidgetOf(f.Rows_Grd)->size(), QSize(396, 293));
 }
 
+// A window whose form lays its controls out again may be made larger by a
+// person, never smaller than its layout; a window whose form has no layout
+// of its own keeps its size, so its controls never stand in empty space or
+// are cut off.
+TEST_F(QtDisplayTest, OnlyAFormThatLaysItselfOutIsResizedAndNeverBelowItsLayout) {
+  auto& display = Display();
+  struct Case {
+    const char* name;
+    std::function<Form&()> show;
+    QSize asked, kept;  // the size the person drags to, the client size that stands
+  };
+  const Case cases[] = {
+      {"laid out, made smaller", [&]() -> Form& { return Forms::Get<Sizable_frm>(); }, {200, 150}, {312, 209}},
+      {"laid out, made larger", [&]() -> Form& { return Forms::Get<Sizable_frm>(); }, {412, 309}, {412, 309}},
+      {"no layout, made larger", [&]() -> Form& { return Forms::Get<Tq_frm>(); }, {500, 400}, {392, 269}},
+      {"no layout, made smaller", [&]() -> Form& { return Forms::Get<Tq_frm>(); }, {200, 150}, {392, 269}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Forms::DiscardAll();
+    Form& f = c.show();
+    f.Show();
+    display.Refresh();
+    QWidget* window = display.WindowOf(f);
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    window->windowHandle()->resize(c.asked);
+    QTest::qWait(200);
+    display.Refresh();
+    QTest::qWait(100);
+    display.Refresh();
+    EXPECT_EQ(window->size(), c.kept);
+    EXPECT_EQ(display.ToPixels(f.Width() - 2 * Form::kBorderTwips), c.kept.width());
+    EXPECT_EQ(display.ToPixels(f.Height() - 2 * Form::kBorderTwips - Form::kCaptionTwips), c.kept.height());
+  }
+}
+
 // The focused button, browse button (a graphical one) and option draw their
 // focus frame: each looks otherwise with the focus than without.
 class Focus_frm : public Form {
@@ -1488,6 +1716,59 @@ TEST_F(QtDisplayTest, TheFocusedButtonOrOptionDrawsItsFocusFrame) {
     ASSERT_EQ(window->focusWidget(), w) << c->Name();
     const QImage with = w->grab().toImage();
     EXPECT_NE(with, without) << c->Name() << " looks the same with the focus";
+  }
+}
+
+// A dialog that disables its caller while it is open; its way out (a
+// Cancel button, a Close button, the cancel button of another caption, or
+// none) enables the caller again.
+class Leave_frm : public Form {
+ public:
+  Leave_frm() : Form("Leave_frm") {
+    Move(0, 0, 4500, 2400);
+    Out_Cmd.Move(2400, 1200, 1215, 375);
+    Other_Cmd.Move(120, 1200, 1215, 375);
+    Other_Cmd.SetCaption("Cancel");  // a page put aside: never the way out
+    Other_Cmd.SetLeft(-10000);
+    Other_Cmd.Click = [] { ADD_FAILURE() << "the page put aside was clicked"; };
+    Out_Cmd.Click = [this] {
+      left = true;
+      if (Form* caller = Forms::Find("Tq_frm")) caller->SetEnabled(true);
+      Unload(*this);
+    };
+  }
+  CommandButton Out_Cmd{this, "Out_Cmd"};
+  CommandButton Other_Cmd{this, "Other_Cmd"};
+  bool left = false;
+};
+
+// Closing a window by its close box does what its Cancel (or Close) button
+// does, so a caller it disabled is usable again; a form without such a
+// button is unloaded.
+TEST_F(QtDisplayTest, TheCloseBoxDoesWhatTheCancelButtonDoes) {
+  auto& display = Display();
+  struct Case {
+    const char* caption;
+    bool cancel;     // the cancel button (Esc)
+    bool leaves;     // the close box clicks it
+  } cases[] = {{"Cancel", false, true}, {"&Close", false, true}, {"Stop", true, true}, {"OK", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    auto& caller = FreshForm();
+    caller.SetEnabled(false);
+    auto& dialog = Forms::Get<Leave_frm>();
+    dialog.Out_Cmd.SetCaption(c.caption);
+    dialog.Out_Cmd.SetCancel(c.cancel);
+    dialog.Show();
+    display.Refresh();
+    QWidget* window = display.WindowOf(dialog);
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    window->close();  // the close box
+    display.Refresh();
+    EXPECT_FALSE(Forms::IsLoaded<Leave_frm>());
+    EXPECT_EQ(caller.Enabled(), c.leaves);
+    EXPECT_FALSE(display.WindowOf(caller)->isEnabled() && !c.leaves);
+    Forms::DiscardAll();
   }
 }
 

@@ -53,7 +53,8 @@ using DocumentViewer = std::function<void(const std::filesystem::path&)>;
 void SetDocumentViewer(DocumentViewer viewer);
 
 // The desktop's viewer: starts "xdg-open <file>" without waiting, where a
-// desktop exists; does nothing elsewhere.
-void DesktopViewer(const std::filesystem::path& file);
+// desktop exists; does nothing elsewhere. True when a viewer took the file;
+// false without a desktop, without xdg-open, or when it found no viewer.
+bool DesktopViewer(const std::filesystem::path& file);
 
 }  // namespace platform::office

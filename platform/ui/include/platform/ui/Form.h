@@ -85,6 +85,11 @@ class Form {
   void SetHeight(double v);
   void Move(double left, double top);
   void Move(double left, double top, double width, double height);
+  // Whether the form lays its controls out again when its size changes (it
+  // has a Form_Resize of its own): only then may a person resize its window;
+  // any other window keeps the size its program gives it. Known once the
+  // form has raised Resize (its first Show); true before.
+  bool LaysOutOnResize() const noexcept { return laysOut_; }
 
   // The inner size in the form's scale units: the outer size less a border
   // of 60 twips on each side and a caption bar of 345 twips.
@@ -127,7 +132,7 @@ class Form {
   // Events of the form, overridden by the form class.
   virtual void Form_Load() {}
   virtual void Form_Activate() {}
-  virtual void Form_Resize() {}
+  virtual void Form_Resize() { laysOut_ = false; }  // no layout of its own
   virtual void Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
   virtual void Form_Unload(int& /*Cancel*/) {}
   virtual void Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
@@ -157,6 +162,7 @@ class Form {
   double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   int scaleMode_ = vbTwips;
   bool keyPreview_ = false;
+  bool laysOut_ = true;
   int mousePointer_ = vbDefault;
   long hwnd_;
   long zRank_ = 0;
