@@ -29,7 +29,12 @@ bool SamePoints(const std::vector<ws::Point>& a, const std::vector<ws::Point>& b
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192) return 0;
-  static const fuzz::fs::path& root = fuzz::PrivateFolder("generate");
+  // A workspace (a folder with its info folder): new coverages go only there.
+  static const fuzz::fs::path root = [] {
+    const fuzz::fs::path& folder = fuzz::PrivateFolder("generate");
+    fuzz::fs::create_directories(folder / "info");
+    return folder;
+  }();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<geo::GeneratedArc> arcs;
   try {

@@ -5,7 +5,7 @@
 set -euo pipefail
 source=$1
 read_by_code=$(grep -rhoE '(getenv|Environment)\("VARNELL_[A-Z0-9_]+"\)' \
-    "$source"/platform "$source"/BkEdit "$source"/tributa "$source"/vask "$source"/common "$source"/tools \
+    "$source"/platform "$source"/BkEdit "$source"/tributa "$source"/vask "$source"/Glossa "$source"/tools \
     --include='*.cpp' --include='*.h' | grep -oE 'VARNELL_[A-Z0-9_]+' | sort -u)
 in_table=$(grep -oE '^\| `VARNELL_[A-Z0-9_]+` \|' "$source/docs/settings.md" | grep -oE 'VARNELL_[A-Z0-9_]+' | sort -u)
 status=0

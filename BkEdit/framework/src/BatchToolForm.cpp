@@ -710,7 +710,9 @@ std::optional<std::string> BatchToolForm::WordProblem(int column, const std::str
     case ColumnWord::File:
       return vmacnames::CheckFileName(field, word);
     case ColumnWord::Item:
-      return vmacnames::CheckTableItemName(field, word);
+      // An item of the table, or of a related table ("relate//item"), as the
+      // forms' item lists offer them.
+      return vmacnames::CheckRelateItemName(field, word);
     case ColumnWord::Own:
       return std::nullopt;
     case ColumnWord::Value:

@@ -957,14 +957,17 @@ void CheckOutputPlace(const fs::path& target, std::string_view shown) {
   if (auto dataset = DatasetOfFile(target)) throw WorkspaceError(fail + "it would lie in " + *dataset);
   const fs::path folder = FolderAbove(target);
   if (!Workspace::IsWorkspace(folder)) {
-    const size_t cut = shown.find_last_of("\\/");
-    const std::string place = cut == std::string_view::npos ? ShownPath(folder) : std::string(shown.substr(0, cut + 1));
+    // The folder as typed, without the quotes around the whole name.
+    std::string_view typed = shown;
+    if (typed.size() >= 2 && (typed.front() == '"' || typed.front() == '\'') && typed.back() == typed.front())
+      typed = typed.substr(1, typed.size() - 2);
+    const size_t cut = typed.find_last_of("\\/");
+    const std::string place = cut == std::string_view::npos ? ShownPath(folder) : std::string(typed.substr(0, cut + 1));
     std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-      std::string bare = place;
-      while (bare.size() > 1 && (bare.back() == '\\' || bare.back() == '/')) bare.pop_back();
-      throw WorkspaceError(fail + "the folder " + bare + " does not exist");
-    }
+    std::string bare = place;
+    while (bare.size() > 1 && (bare.back() == '\\' || bare.back() == '/')) bare.pop_back();
+    if (!fs::exists(folder, ec)) throw WorkspaceError(fail + "the folder " + bare + " does not exist");
+    if (!fs::is_directory(folder, ec)) throw WorkspaceError(fail + bare + " is not a folder");
     throw WorkspaceError(fail + place + " is not a workspace");
   }
 }

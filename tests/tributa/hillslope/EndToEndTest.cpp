@@ -87,8 +87,7 @@ class EndToEndTest : public testing::ShellTest {
     std::string session, line;
     while (std::getline(base, line) && line.rfind(stop, 0) != 0) {
       if (line == "choose SP_frm.WS_Name_List Birch Creek") line = "choose SP_frm.WS_Name_List Birch, Upper";
-      // From W:\start the folder list opens there: up to W:\ first.
-      if (line == "choose Nav_workspace_frm.Dir1 hillslope") session += "choose Nav_workspace_frm.Dir1 ..\n";
+      // The example goes to W:\ first, so it plays from W:\start too.
       session += line + "\n";
     }
     return session;

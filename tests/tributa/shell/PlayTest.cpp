@@ -122,8 +122,8 @@ TEST_F(PlayTest, FailedCopyAndExportNameThePathsAsTypedAndSayWhy) {
   ASSERT_EQ(Play(session, "VARNELL_DRIVES='W=" + dir_.string() + "'"), 0) << out_;
   const std::string message = "Vask returns the following message: ";
   for (const char* said :
-       {"Coverage W:\\ws\\roads cannot be copied to W:\\rot\\roads2: the folder W:\\rot does not exist",
-        "Coverage W:\\ws\\roads cannot be copied to W:\\file\\roads3: W:\\file is not a folder",
+       {"Cannot make W:\\rot\\roads2: the folder W:\\rot does not exist",
+        "Cannot make W:\\file\\roads3: W:\\file is not a folder",
         "Cannot write the file W:\\rot\\o.csv: the folder W:\\rot does not exist",
         "Cannot read the file W:\\ws\\adir.csv to append to it"}) {
     EXPECT_NE(out_.find(message + said + " -> OK\n"), std::string::npos) << said << "\n" << out_;

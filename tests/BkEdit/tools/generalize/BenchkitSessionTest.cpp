@@ -86,7 +86,7 @@ TEST_F(BenchkitSessionTest, ADissolveSessionRunsATwoRowBatch) {
   EXPECT_THAT(output, HasSubstr("frmDissolve.txtInCov:\nC:\\data\\parcels\nfrmDissolve.cboFeatureClass:\nPoly\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\bykind\tKIND\tPoly\n"
                                 "2\tC:\\data\\parcels\tC:\\data\\byall\tAll items\tNet\n"));
-  EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n\nRow: 1 succeeded:\nDissolve C:\\data\\parcels C:\\data\\bykind KIND Poly\n\n"
+  EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\nRow: 1 succeeded:\nDissolve C:\\data\\parcels C:\\data\\bykind KIND Poly\n\n"
                                 "Row: 2 failed:\nDissolve C:\\data\\parcels C:\\data\\byall #ALL NET\n"
                                 "DISSOLVE of the feature class NET is not performed by this interpreter\n"));
   // By KIND: red oak 100 + 150, pine 200 + 300.
@@ -104,7 +104,7 @@ TEST_F(BenchkitSessionTest, AGeneralizeSessionRunsInPlaceAndAsksFirst) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmGeneralize.txtInCov:\nC:\\data\\trails\nfrmGeneralize.txtOutCov:\nC:\\data\\trails\n"));
   EXPECT_THAT(output, HasSubstr("These coverages will be changed in place:\nC:\\data\\trails\n"));
-  EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n\nRow: 1 succeeded:\n"
+  EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\nRow: 1 succeeded:\n"
                                 "Generalize C:\\data\\trails C:\\data\\trails 1.5 Pointremove NoErrorCheck\n\n"
                                 "Row: 2 failed:\nGeneralize C:\\data\\trails C:\\data\\trails3 3 Bendsimplify NoErrorCheck\n"
                                 "GENERALIZE BENDSIMPLIFY is not performed by this interpreter\n"));

@@ -70,7 +70,7 @@ TEST_F(TablesBenchkitTest, RedefineItemSession) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t3;CODE;4;4;C; \n2\tC:\\data\\parcels\t3;CODE;4;4;C;\n"));
   EXPECT_THAT(output, HasSubstr("while executing Create redefined item.\nWould you like to see the output? -> Yes\n"
-                                "frmOutInfo.rtbErrors:\n\nRow: 1 succeeded:\n\nRow: 2 failed:\nItem CODE already exists\n"));
+                                "frmOutInfo.rtbErrors:\nRow: 1 succeeded:\n\nRow: 2 failed:\nItem CODE already exists\n"));
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
   ASSERT_EQ(parcels.items.size(), 3u);
   EXPECT_EQ(parcels.items[2].name, "CODE");

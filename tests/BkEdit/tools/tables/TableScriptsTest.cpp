@@ -239,7 +239,8 @@ namespace {
 // check and by the table manager's add from: both take or refuse it alike,
 // and as worked out by hand (an I 3 item holds three characters of the
 // rounded value, the sign counted; B 2 holds -32768 to 32767; F 4 single
-// precision; any text goes into C and D).
+// precision; N 5 1 five characters of the value with its one decimal, so
+// "-99.95" (as "-100.0") does not fit; any text goes into C and D).
 TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
   ws::InfoTable table;
   table.AddItem({"I3", 3, 3, 'I', 0});
@@ -259,7 +260,7 @@ TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
       {0, "1000", 6}, {0, "-100", 6}, {0, "abc", 3},   {0, "1,5", 2},
       {1, "32767", 0}, {1, "-32768", 0}, {1, "1.5", 0}, {1, "32768", 7}, {1, "40000", 7},
       {2, "3e38", 0},  {2, "1e39", 7},   {2, "x", 3},
-      {3, "123456.7", 0},
+      {3, "999.9", 0},   {3, "123456.7", 7}, {3, "-99.95", 7},
       {4, "12", 0},    {4, "hello", 0},  {5, "x", 0},
   };
   for (const Case& c : cases) {
