@@ -875,7 +875,7 @@ void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
       SaveInputPath(parent);
       SetInputBrowseTip();
     } else {
-      ctlBatch1.AddRow(JoinWith(*cells, "\t"));
+      ctlBatch1.AddRow(*cells);
       RecordRowFilled(ctlBatch1.RowCount() - 1);
     }
   }
@@ -892,7 +892,7 @@ void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
   MarkFieldsChecked();
 }
 
-void BatchToolForm::AddGridRow(const TextList& cells) { ctlBatch1.AddRow(JoinWith(cells, "\t")); }
+void BatchToolForm::AddGridRow(const TextList& cells) { ctlBatch1.AddRow(cells); }
 
 void BatchToolForm::ShowAddedRows(int switchAbove) {
   if (!IsLoaded()) return;
@@ -1012,9 +1012,9 @@ void BatchToolForm::OnRowRemoved(int row) {
   for (auto& [cell, text] : filledFor_)
     if (cell.first != row) filled[{cell.first > row ? cell.first - 1 : cell.first, cell.second}] = text;
   filledFor_ = std::move(filled);
-  std::map<int, std::string> done;
-  for (auto& [at, text] : tablesDone_)
-    if (at != row) done[at > row ? at - 1 : at] = text;
+  std::map<int, TextList> done;
+  for (auto& [at, cells] : tablesDone_)
+    if (at != row) done[at > row ? at - 1 : at] = cells;
   tablesDone_ = std::move(done);
   OnGridRowRemoved(row);
 }
@@ -1138,7 +1138,7 @@ void BatchToolForm::AddBatchFileRows(const TextList& lines) {
       if (!IsLoaded()) return;
       RecordRowFilled(ctlBatch1.CurrentRow());
     } else {
-      ctlBatch1.AddRow(JoinWith(cells, "\t"));
+      ctlBatch1.AddRow(cells);
       RecordRowFilled(ctlBatch1.RowCount() - 1);
     }
     if (!IsLoaded()) return;
@@ -1377,7 +1377,7 @@ void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
   std::string done;
   for (std::size_t i = 0; i < rows->size(); ++i) {
     auto it = tablesDone_.find(gridRows[i]);
-    if (it != tablesDone_.end() && it->second == JoinWith((*rows)[i], "\t")) done += " " + std::to_string(gridRows[i]);
+    if (it != tablesDone_.end() && it->second == (*rows)[i]) done += " " + std::to_string(gridRows[i]);
   }
   bool skipped = false;
   if (!done.empty()) {
@@ -1392,7 +1392,7 @@ void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
       std::vector<int> keptRows;
       for (std::size_t i = 0; i < rows->size(); ++i) {
         auto it = tablesDone_.find(gridRows[i]);
-        if (it != tablesDone_.end() && it->second == JoinWith((*rows)[i], "\t")) continue;
+        if (it != tablesDone_.end() && it->second == (*rows)[i]) continue;
         kept.push_back((*rows)[i]);
         keptRows.push_back(gridRows[i]);
       }
@@ -1436,7 +1436,7 @@ void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
   if (!IsLoaded()) return;
   for (int32_t row : Runner().succeededRows)
     if (row >= 1 && row <= static_cast<int32_t>(gridRows.size()))
-      tablesDone_[gridRows[row - 1]] = JoinWith((*rows)[row - 1], "\t");
+      tablesDone_[gridRows[row - 1]] = (*rows)[row - 1];
   const int32_t failed = Runner().failedRow;
   if (skipped && status == 2 && failed >= 1 && failed <= static_cast<int32_t>(gridRows.size()))
     ctlBatch1.HighLightRow(gridRows[failed - 1]);
@@ -1530,7 +1530,7 @@ void BatchToolForm::LoadTablesRows(const std::string& file) {
     if (BatchGridHasEntries())
       ShowRow(*cells, true);
     else
-      ctlBatch1.AddRow(JoinWith(*cells, "\t"));
+      ctlBatch1.AddRow(*cells);
     if (!IsLoaded()) return;
   }
   ValidateAllRows(start);

@@ -145,7 +145,7 @@ void FrmAddCogoItems::OnDropFiles(const TextList& files) {
       SaveInputPath(parent);
       SetInputBrowseTip();
     } else {
-      ctlBatch1.AddRow(file);
+      ctlBatch1.AddRow({file});
     }
   }
   if (ctlBatch1.RowCount() > 2) ShowAddedRows();

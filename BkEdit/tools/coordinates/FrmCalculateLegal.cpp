@@ -187,7 +187,7 @@ void FrmCalculateLegal::OnDropFiles(const TextList& files) {
       SaveInputPath(parent);
       SetInputBrowseTip();
     } else {
-      ctlBatch1.AddRow(file + "\t" + kCalculate[0].word + "\t" + kAdjustment[0].word);
+      ctlBatch1.AddRow({file, kCalculate[0].word, kAdjustment[0].word});
     }
   }
   if (ctlBatch1.RowCount() > 2) ShowAddedRows();

@@ -68,6 +68,19 @@ void ProjectionWizardForm::ListProjections() {
   lstCandidates.SetListIndex(0);
 }
 
+int ProjectionWizardForm::PreviousStep(int step) {
+  switch (step) {
+    case 2:
+    case 3:
+      return BackFromMatchOrProjection();
+    case 6:
+      if (MatchTask()) return 2;
+      return DatumStepShown() ? 5 : 4;
+    default:
+      return step - 1;
+  }
+}
+
 int32_t ProjectionWizardForm::SelectedProjectionId() const {
   const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
   return entry ? entry->displayId : 0;

@@ -113,6 +113,12 @@ class ProjectionWizardForm : public StepWizardForm {
   bool MatchGiven();
   // Back from step 2 or 3.
   int BackFromMatchOrProjection() const { return inputGiven_ ? 0 : 1; }
+  // Whether the datum step (5) comes between the parameters (4) and the
+  // output (6) for the chosen projection; Next and Back both follow it.
+  virtual bool DatumStepShown() const = 0;
+  // Back: the input or task step from the match and projection steps, the
+  // match step or the last projection step from the output step.
+  int PreviousStep(int step) final;
 
   // The part of the choice the shared pages hold.
   ProjectionChoice PageChoice() const;

@@ -237,7 +237,7 @@ void frmAdjust::OnDropFiles(const TextList& files) {
       txtInDataset.SetText(file);
       first = false;
     } else {
-      ctlBatch1.AddRow(file + "\t\t\tForward\tNo\tNearest\tBivariate");
+      ctlBatch1.AddRow({file, "", "", "Forward", "No", "Nearest", "Bivariate"});
     }
   }
   if (ctlBatch1.RowCount() > 2) ShowAddedRows();

@@ -476,7 +476,7 @@ std::optional<int> frmProjectDefine::NextStep(int step) {
         Inform(20032, *blank);
         return std::nullopt;
       }
-      if (SelectedProjectionId() == kNewZealandGrid) {
+      if (!DatumStepShown()) {
         WriteSummary(4);
         return 6;
       }
@@ -490,18 +490,7 @@ std::optional<int> frmProjectDefine::NextStep(int step) {
   }
 }
 
-int frmProjectDefine::PreviousStep(int step) {
-  switch (step) {
-    case 2:
-    case 3:
-      return BackFromMatchOrProjection();
-    case 6:
-      if (MatchTask()) return 2;
-      return SelectedProjectionId() == kNewZealandGrid ? 4 : 5;
-    default:
-      return step - 1;
-  }
-}
+bool frmProjectDefine::DatumStepShown() const { return SelectedProjectionId() != kNewZealandGrid; }
 
 void frmProjectDefine::WriteSummary(int page) {
   std::string s;

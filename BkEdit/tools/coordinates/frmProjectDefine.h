@@ -50,7 +50,7 @@ class frmProjectDefine : public ProjectionWizardForm {
 
  protected:
   std::optional<int> NextStep(int step) override;
-  int PreviousStep(int step) override;
+  bool DatumStepShown() const override;
   int32_t Finish() override;
   platform::ui::Control* StepFocus(int step) override;
   void SetUpWizard() override;

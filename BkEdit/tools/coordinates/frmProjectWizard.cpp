@@ -599,7 +599,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       }
       if (!CheckZone()) return std::nullopt;
       ShowGridSettings(false);
-      return analysis_.HasDatum && SelectedProjectionId() != kNewZealandGrid ? 5 : 6;
+      return DatumStepShown() ? 5 : 6;
     case 5:
       if (lstDatums.ListIndex() < 0) {
         Warn(T(1434) + kCrLf + "Choose the datum of the output from the list.");
@@ -640,18 +640,8 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
   }
 }
 
-int frmProjectWizard::PreviousStep(int step) {
-  switch (step) {
-    case 2:
-    case 3:
-      return BackFromMatchOrProjection();
-    case 6:
-      if (MatchTask()) return 2;
-      if (SelectedProjectionId() == kNewZealandGrid) return 4;
-      return analysis_.HasDatum ? 5 : 4;
-    default:
-      return step - 1;
-  }
+bool frmProjectWizard::DatumStepShown() const {
+  return analysis_.HasDatum && SelectedProjectionId() != kNewZealandGrid;
 }
 
 // --- The summary and the run.

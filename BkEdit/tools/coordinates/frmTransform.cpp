@@ -153,7 +153,7 @@ void frmTransform::OnDropFiles(const TextList& files) {
       SetInputBrowseTip();
       first = false;
     } else {
-      ctlBatch1.AddRow(file + "\t\t" + TransformationWord());
+      ctlBatch1.AddRow({file, "", TransformationWord()});
     }
   }
   if (ctlBatch1.RowCount() > 2) ShowAddedRows();

@@ -424,7 +424,7 @@ bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
     if (BatchGridHasEntries()) {
       ShowRow(cells, true);
     } else if (IsCoverageDataset(words[1])) {
-      ctlBatch1.AddRow(JoinList(cells, "\t"));
+      ctlBatch1.AddRow(cells);
     } else {
       Warn(words[1] + Text(20007, " is not a coverage."));
     }

@@ -464,7 +464,7 @@ bool FrmRegionClean::LoadScriptRows(const std::string& file) {
     if (BatchGridHasEntries())
       ShowRow(cells, true);
     else
-      ctlBatch1.AddRow(JoinList(cells, "\t"));
+      ctlBatch1.AddRow(cells);
     if (!IsLoaded()) return true;
   }
   ValidateAllRows(start);

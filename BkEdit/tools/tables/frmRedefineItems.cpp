@@ -377,7 +377,7 @@ void frmRedefineItems::PrePopulateTool(const TextList& tables) {
   txtInTab.SetText(tables[0]);
   LoadTableItems(tables[0]);
   if (tables.size() < 2) return;
-  for (std::size_t i = 1; i < tables.size(); ++i) ctlBatch1.AddRow(tables[i] + "\t");
+  for (std::size_t i = 1; i < tables.size(); ++i) ctlBatch1.AddRow({tables[i], ""});
   int last = ctlBatch1.RowCount() - 1;
   ctlBatch1.SelectRow(last);
   EnableParameterControls(true);

@@ -7,6 +7,7 @@
 
 #include "platform/batchgrid/ctlBatch.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 
 namespace platform::batchgrid {
 
@@ -136,7 +137,9 @@ const com::MemberTable& BatchGridObject::Members() {
        [](G& self, Arguments& args) -> Variant { return MakeTextCollection(self.Grid().GetRowValues(args.Long(0))); }},
       {kDispAddRow, "AddRow", Method, 1, 0,
        [](G& self, Arguments& args) -> Variant {
-         self.Grid().AddRow(args.String(0));
+         // Late-bound callers pass the row as one text, cells joined by tabs.
+         std::string row = args.String(0);
+         self.Grid().AddRow(row.empty() ? TextList{""} : rt::Split(row, "\t"));
          return {};
        }},
       {kDispSetCurrentCell, "SetCurrentCell", Method, 2, 0,

@@ -177,20 +177,16 @@ TextList ctlBatch::GetRowValues(int row) {
 
 TextList ctlBatch::GetNewRowValues() const { return Defaults(); }
 
-void ctlBatch::AddRow(std::string_view cells) {
+void ctlBatch::AddRow(const TextList& cells) {
   if (colcount_ < 1) Fail(ui::kInvalidPropertyValue);
+  if (cells.size() > static_cast<std::size_t>(colcount_)) Fail(rt::kInvalidCall);
   TextList values = Defaults();
-  std::size_t start = 0;
-  for (int c = 0; start <= cells.size(); ++c) {
-    std::size_t tab = cells.find('\t', start);
-    if (tab == std::string_view::npos) tab = cells.size();
-    if (c >= colcount_) Fail(rt::kInvalidCall);
-    values[c] = std::string(cells.substr(start, tab - start));
-    start = tab + 1;
-  }
-  std::string item;  // the row-number cell first
-  for (const std::string& v : values) item += "\t" + v;
-  AddItem(item);
+  std::copy(cells.begin(), cells.end(), values.begin());
+  // The grid's own AddItem splits its text at tabs, so the row goes in empty
+  // and each cell is written on its own.
+  AddItem("");
+  const int row = Rows() - 1;
+  for (int c = 1; c <= colcount_; ++c) SetTextMatrix(row, c, std::move(values[c - 1]));
   WriteRowNumbers();
   RowsAdded(1);
 }
@@ -380,13 +376,7 @@ bool ctlBatch::UserKeyDown(int keyCode, int shift) {
     case 'N':
       if (!ctrl) return false;
       FinishEdit();
-      {
-        // A new row holds every column's default, the first one's too.
-        std::string cells;
-        TextList defaults = Defaults();
-        for (std::size_t c = 0; c < defaults.size(); ++c) cells += (c ? "\t" : "") + defaults[c];
-        AddRow(cells);
-      }
+      AddRow(Defaults());  // every column's default, the first one's too
       MoveFromCode(Rows() - 1, 1);
       anchorRow_ = Row();
       anchorCol_ = 1;

@@ -84,15 +84,37 @@ TEST_F(BatchGridTest, InitGridMakesTheCaptionRowAndOneRowAtTheDefaults) {
   EXPECT_EQ(grid.CurrentRow(), 1);
   EXPECT_EQ(grid.ColWidth(1), 1600);  // 40% of the width without the row numbers
   EXPECT_EQ(grid.ColWidth(4), 400);
-  grid.AddRow("a\tb");
+  grid.AddRow({"a", "b"});
   EXPECT_EQ(grid.Rows(), 3);
   EXPECT_EQ(Join(grid.GetRowValues(2)), "a|b||Poly");  // missing cells take the defaults
   EXPECT_EQ(grid.TextMatrix(2, 0), "2");
-  EXPECT_THROW(grid.AddRow("1\t2\t3\t4\t5"), rt::RuntimeError);
+  EXPECT_THROW(grid.AddRow({"1", "2", "3", "4", "5"}), rt::RuntimeError);
   EXPECT_THROW(grid.GetCell(3, 1), rt::RuntimeError);
   EXPECT_THROW(grid.GetCell(1, 5), rt::RuntimeError);
   grid.Setcolcaptions("A\r\nB\r\nC\r\nD");
   EXPECT_EQ(grid.TextMatrix(0, 2), "B");
+}
+
+TEST_F(BatchGridTest, AnAddedRowKeepsEachCellWhateverItHolds) {
+  // Columns: Input, Output, Tolerance, Class (default "Poly").
+  struct Case {
+    TextList cells;
+    TextList row;  // what the grid holds afterwards
+  };
+  const Case cases[] = {
+      {{"C:\\a\tb", "C:\\out"}, {"C:\\a\tb", "C:\\out", "", "Poly"}},
+      {{"\t", "", "\t"}, {"\t", "", "\t", "Poly"}},
+      {{"first\r\nsecond", "x"}, {"first\r\nsecond", "x", "", "Poly"}},
+      {{"a\tb\tc\td", "e"}, {"a\tb\tc\td", "e", "", "Poly"}},  // not more cells than columns
+      {{"", "", "", "Line\t"}, {"", "", "", "Line\t"}},
+  };
+  int row = 1;
+  for (const Case& c : cases) {
+    grid.AddRow(c.cells);
+    ++row;
+    EXPECT_EQ(grid.GetRowValues(row), c.row) << "row " << row;
+  }
+  EXPECT_EQ(grid.Rows(), row + 1);
 }
 
 TEST_F(BatchGridTest, ArgumentStringsSendOptionalCellsAsHashAndNothingForAnEmptyRequiredCell) {
@@ -117,8 +139,8 @@ TEST_F(BatchGridTest, ArgumentStringsSendOptionalCellsAsHashAndNothingForAnEmpty
 
 TEST_F(BatchGridTest, AllArgumentsAreInRowOrderOrNothingWhenAnyRowCannotRun) {
   grid.SetCell(1, 1, "C:\\a");
-  grid.AddRow("C:\\b\tC:\\c\t0,5\tLine");
-  grid.AddRow("C:\\d");
+  grid.AddRow({"C:\\b", "C:\\c", "0,5", "Line"});
+  grid.AddRow({"C:\\d"});
   auto all = grid.GetAllArguments(1, 4);
   ASSERT_TRUE(all);
   EXPECT_EQ(Join(*all), "C:\\a # # Poly|C:\\b C:\\c 0,5 Line|C:\\d # # Poly");
@@ -131,15 +153,15 @@ TEST_F(BatchGridTest, AllArgumentsAreInRowOrderOrNothingWhenAnyRowCannotRun) {
 
 TEST_F(BatchGridTest, CheckOutputColumnRefusesTwoRowsWritingOneOutput) {
   grid.SetCell(1, 2, "C:\\out\\a");
-  grid.AddRow("C:\\x\t#");
-  grid.AddRow("C:\\y\t<optional>");
+  grid.AddRow({"C:\\x", "#"});
+  grid.AddRow({"C:\\y", "<optional>"});
   EXPECT_TRUE(grid.CheckOutputColumn(2));
-  grid.AddRow("C:\\z\tc:\\OUT\\a");
+  grid.AddRow({"C:\\z", "c:\\OUT\\a"});
   EXPECT_FALSE(grid.CheckOutputColumn(2));
 }
 
 TEST_F(BatchGridTest, TypingIntoACellReplacesItsTextAndEndingTheEditRaisesCellsEdited) {
-  grid.AddRow("C:\\b");
+  grid.AddRow({"C:\\b"});
   form.log.clear();
   user.TypeIntoCell(grid, 2, 3, "0.25");
   EXPECT_EQ(grid.GetCell(2, 3), "0.25");
@@ -161,8 +183,8 @@ TEST_F(BatchGridTest, TypingIntoACellReplacesItsTextAndEndingTheEditRaisesCellsE
 }
 
 TEST_F(BatchGridTest, ASelectionOfRowsIsWrittenTogether) {
-  grid.AddRow("C:\\b");
-  grid.AddRow("C:\\c");
+  grid.AddRow({"C:\\b"});
+  grid.AddRow({"C:\\c"});
   user.ClickCell(grid, 1, 3);
   user.Press(grid, ui::vbKeyDown, ui::vbShiftMask);
   user.Press(grid, ui::vbKeyDown, ui::vbShiftMask);
@@ -201,7 +223,7 @@ TEST_F(BatchGridTest, KeysAddRemoveResetSelectColumnsAndAskForSaveAndLoad) {
                            "LoadRequested", "RowRemoved 2", "RowSelected |<optional>||Poly", "GridReset",
                            "RowSelected |<optional>||Poly"}));
   EXPECT_EQ(grid.Rows(), 2);
-  grid.AddRow("x");
+  grid.AddRow({"x"});
   form.log.clear();
   user.Press(grid, 'R', ui::vbCtrlMask);
   EXPECT_EQ(grid.Rows(), 2);
@@ -218,7 +240,7 @@ TEST_F(BatchGridTest, ARowAddedByTheKeysHoldsTheFirstColumnsDefaultToo) {
 }
 
 TEST_F(BatchGridTest, CodeThatMovesTheCurrentRowRaisesNoRowSelected) {
-  grid.AddRow("C:\\b");
+  grid.AddRow({"C:\\b"});
   grid.SelectRow(2);
   EXPECT_EQ(grid.CurrentRow(), 2);
   EXPECT_EQ(grid.FirstSelectedColumn(), 1);
@@ -228,7 +250,7 @@ TEST_F(BatchGridTest, CodeThatMovesTheCurrentRowRaisesNoRowSelected) {
 }
 
 TEST_F(BatchGridTest, MarksGoWhenTheirCellIsWritten) {
-  grid.AddRow("C:\\b");
+  grid.AddRow({"C:\\b"});
   grid.HighLightCells(1, 1, 2, 2);
   EXPECT_TRUE(grid.IsHighlighted(2, 2));
   grid.SetCell(2, 2, "x");
@@ -242,7 +264,7 @@ TEST_F(BatchGridTest, MarksGoWhenTheirCellIsWritten) {
 // A failed run's row is marked for whoever shows the grid (a display, a
 // session's "print"), through the grid's CellMarked.
 TEST_F(BatchGridTest, AMarkedRowIsMarkedForTheDisplayAndPrint) {
-  grid.AddRow("C:\\b");
+  grid.AddRow({"C:\\b"});
   grid.HighLightRow(2);
   const ui::MSFlexGrid& shown = grid;
   for (int c = 1; c <= 4; ++c) {

@@ -43,7 +43,7 @@ TEST_F(AddCogoItemsTest, ACoverageWithCogoItemsIsRefusedTypedSelectedOrInTheGrid
     EXPECT_EQ(form.txtInCov.Text(), "");
     user_.Click(form.cmdBatch);
     form.ctlBatch1.SetCell(1, 1, "C:\\data\\trails");
-    form.ctlBatch1.AddRow("C:\\data\\plats");
+    form.ctlBatch1.AddRow({"C:\\data\\plats"});
     user_.AnswerNextBox(ui::vbOK, "C:\\DATA\\PLATS already contains");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());

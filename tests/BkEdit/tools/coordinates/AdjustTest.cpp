@@ -24,7 +24,8 @@ TEST_F(AdjustTest, TheDialogSendsSevenFieldsWithTheTicsWordAndTakesNoLocks) {
     user_.Type(form.txtOutDataset, "C:\\data\\roads2");
     EXPECT_EQ(Row(form.ctlBatch1, 1), "C:\\data\\roads|C:\\data\\links.txt|C:\\data\\roads2|Forward|No|Nearest|Bivariate");
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.AddRow("C:\\data\\trails\tC:\\data\\links.txt\tC:\\data\\trails2\tForward\tNo\tNearest\tBivariate");
+    form.ctlBatch1.AddRow(
+        {"C:\\data\\trails", "C:\\data\\links.txt", "C:\\data\\trails2", "Forward", "No", "Nearest", "Bivariate"});
     user_.ClickCell(form.ctlBatch1, 2, 1);
     user_.Click(form.chkTics);
     user_.Click(form.chkDirection);

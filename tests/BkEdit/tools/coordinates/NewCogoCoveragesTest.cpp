@@ -26,7 +26,7 @@ TEST_F(NewCogoCoveragesTest, TheTypeGoesOutAsTheCommandWordUnderAnyWording) {
     user_.Type(form.txtOutCov, "C:\\data\\lots");
     EXPECT_EQ(Row(form.ctlBatch1, 1), "Line|C:\\data\\lots|Double");
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.AddRow("Line\tC:\\data\\points\tSingle");
+    form.ctlBatch1.AddRow({"Line", "C:\\data\\points", "Single"});
     user_.ClickCell(form.ctlBatch1, 2, 1);
     user_.Choose(form.optPoint, "");
     user_.Click(form.cmdOK);
@@ -46,7 +46,7 @@ TEST_F(NewCogoCoveragesTest, APrecisionCoverageInAFolderNamedDoubleStaysAPath) {
   StartTool("BkNewCogoCoverages", {}, "FrmNewCogoCoverages", [&](ui::Form& f) {
     FrmNewCogoCoverages& form = Form(f);
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.AddRow("Point\tC:\\data\\wells\tC:\\Double\\soils");
+    form.ctlBatch1.AddRow({"Point", "C:\\data\\wells", "C:\\Double\\soils"});
     user_.ClickCell(form.ctlBatch1, 2, 1);
     EXPECT_TRUE(form.optTic.Value());
     EXPECT_TRUE(form.optPoint.Value());
@@ -109,7 +109,7 @@ TEST_F(NewCogoCoveragesTest, SavedRowsCarryTheCommandWordsAndLoadBackAsRows) {
     FrmNewCogoCoverages& form = Form(f);
     user_.Click(form.cmdBatch);
     form.ctlBatch1.SetCell(1, 2, "C:\\data\\lots");
-    form.ctlBatch1.AddRow("Point\tC:\\data\\wells\tSingle");
+    form.ctlBatch1.AddRow({"Point", "C:\\data\\wells", "Single"});
     user_.AnswerNextBox(ui::vbOK);  // saved
     form.ctlBatch1.SaveRequested();
     user_.Click(form.cmdCancel);

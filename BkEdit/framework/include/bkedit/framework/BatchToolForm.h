@@ -457,9 +457,9 @@ class BatchToolForm : public ToolForm {
   // made: a refill is asked for only when the cell now holds another text,
   // so values typed after a row was filled are kept.
   std::map<std::pair<int, int>, std::string> filledFor_;
-  // The table tools: row -> its cells (joined by tabs) when it last ran
-  // without an error; such a row runs again only when the user says so.
-  std::map<int, std::string> tablesDone_;
+  // The table tools: row -> its cells when it last ran without an error;
+  // such a row runs again only when the user says so.
+  std::map<int, TextList> tablesDone_;
   double margin_[6] = {0, 0, 0, 0, 0, 0};                // layout margins 1 .. 5
   std::unique_ptr<platform::host::RelateSet> relates_;
   std::unique_ptr<platform::host::RelateManager> relateManager_;

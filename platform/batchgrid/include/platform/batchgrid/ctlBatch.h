@@ -99,9 +99,11 @@ class ctlBatch : public ui::MSFlexGrid {
   TextList GetRowValues(int row);
   // The default texts of a new row.
   TextList GetNewRowValues() const;
-  // Appends a row: cells joined by TAB; missing cells take their defaults.
-  // RuntimeError 5 for more cells than columns. Raises RowsAdded(1).
-  void AddRow(std::string_view cells);
+  // Appends a row: one text per column from column 1, each kept as it is
+  // (a tab or line break inside a cell stays in that cell); missing cells
+  // take their defaults. RuntimeError 5 for more cells than columns. Raises
+  // RowsAdded(1).
+  void AddRow(const TextList& cells);
   // Removes a row; the last row left is reset to the defaults instead.
   // Raises RowRemoved(row).
   void RemoveRow(int row);
