@@ -129,8 +129,8 @@ std::optional<double> MetersPerUnit(const std::string& name) {
   std::string n = Lower(name);
   for (const auto& [word, meters] : units)
     if (n == word) return meters;
-  double v = 0;
-  if (IsNumberText(name) && ParseNumber(name, v) && v > 0) return v;
+  auto v = ws::ParseNumberBlankAsZero(name);
+  if (IsNumberText(name) && v && *v > 0) return *v;
   return std::nullopt;
 }
 

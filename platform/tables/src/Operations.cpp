@@ -391,10 +391,10 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
       std::string value = fields[k].quoted && !column.IsNumeric() ? fields[k].text : TrimWhitespace(fields[k].text);
       auto where = [&] { return "Line " + std::to_string(number) + " of " + file.filename().string() + ": "; };
       if (column.IsNumeric()) {
-        double v = 0;
-        if (!ParseNumber(value, v))
+        auto v = ws::ParseNumberBlankAsZero(value);
+        if (!v)
           throw CommandError(where() + "item " + column.item.name + " takes a number, not '" + rt::ShownToken(value) + "'");
-        if (!ws::Fits(column.item, v)) throw CommandError(where() + RangeError(column.item, v).what());
+        if (!ws::Fits(column.item, *v)) throw CommandError(where() + RangeError(column.item, *v).what());
       }
       values.push_back(std::move(value));
     }
@@ -435,7 +435,8 @@ void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& 
   if (!target.IsNumeric()) return;
   double v = 0;
   if (source.IsNumeric()) v = source.numbers[fromRow];
-  else if (!ParseNumber(source.texts[fromRow], v)) return;
+  else if (auto parsed = ws::ParseNumberBlankAsZero(source.texts[fromRow])) v = *parsed;
+  else return;
   if (!ws::Fits(target, v)) throw RangeError(target, v);
 }
 

@@ -76,12 +76,12 @@ class Session {
       if (which == "select" || which == "selected") return std::to_string(selected_.size());
     }
     if (what == "record" && words.size() == 5 && Lower(words[3]) == "item") {
-      double n = 0;
-      if (!ParseNumber(words[2], n) || n < 1 || n > static_cast<double>(table.Rows()))
+      auto n = ws::ParseNumberBlankAsZero(words[2]);
+      if (!n || *n < 1 || *n > static_cast<double>(table.Rows()))
         throw CommandError("No record " + words[2] + " in " + currentName_);
       int item = table.Find(words[4]);
       if (item < 0) throw CommandError("Item " + words[4] + " not found");
-      return TrimWhitespace(table.Text(static_cast<size_t>(n) - 1, static_cast<size_t>(item)));
+      return TrimWhitespace(table.Text(static_cast<size_t>(*n) - 1, static_cast<size_t>(item)));
     }
     throw CommandError("Unknown show request [" + inner + "]");
   }
@@ -233,8 +233,9 @@ class Session {
       if (e.GetKind() == Expression::Kind::Text) {
         for (size_t i = 0; i < selected_.size(); ++i) {
           std::string_view t = e.Text(selected_[i]);
-          if (!ParseNumber(t, values[i]))
-            throw CommandError("Item " + column.item.name + " takes numbers, not '" + std::string(t) + "'");
+          auto v = ws::ParseNumberBlankAsZero(t);
+          if (!v) throw CommandError("Item " + column.item.name + " takes numbers, not '" + std::string(t) + "'");
+          values[i] = *v;
         }
       } else {
         for (size_t i = 0; i < selected_.size(); ++i) values[i] = e.Number(selected_[i]);

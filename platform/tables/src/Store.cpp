@@ -39,8 +39,7 @@ fs::path Host::NativePath(std::string_view path) {
 }
 
 bool IsNumberText(std::string_view text) {
-  double v = 0;
-  return !TrimWhitespace(text).empty() && ParseNumber(text, v);
+  return !TrimWhitespace(text).empty() && ws::ParseNumberBlankAsZero(text).has_value();
 }
 
 namespace {
