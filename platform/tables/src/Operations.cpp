@@ -1,4 +1,5 @@
 #include "Operations.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Shown.h"
 
 #include <algorithm>
@@ -268,8 +269,8 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
     std::error_code ec;
     if (fs::exists(file, ec)) {
       try {
-        content = ws::ReadWholeFile(file);
-      } catch (const ws::WorkspaceError&) {
+        content = platform::files::ReadWholeFile(file);
+      } catch (const platform::files::FileReadError&) {
         throw TableCommandError("Cannot read the file " + std::string(shown) + " to append to it");
       }
     }
