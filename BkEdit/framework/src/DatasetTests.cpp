@@ -9,6 +9,7 @@
 #include "bkedit/framework/PathText.h"
 #include "platform/files/FileSystemObject.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/host/GisData.h"
 #include "platform/host/Names.h"
 #include "platform/workspace/InfoTable.h"
@@ -170,7 +171,7 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
     // Read as the table manager reads it: the file's form, then every
     // number of a numeric item.
     namespace ws = platform::workspace;
-    const ws::InfoTable table = ws::InfoTable::Parse(ws::ReadWholeFile(*file), platform::files::ToWindows(*file));
+    const ws::InfoTable table = ws::InfoTable::Parse(platform::files::ReadWholeFile(*file), platform::files::ToWindows(*file));
     for (size_t c = 0; c < table.items.size(); ++c) {
       const ws::Item& item = table.items[c];
       if (item.type != 'I' && item.type != 'B' && item.type != 'N' && item.type != 'F') continue;

@@ -17,6 +17,7 @@
 #include "bkedit/framework/Texts.h"
 #include "platform/com/Call.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
@@ -252,7 +253,7 @@ std::string PointLine(float x, float y) {
 std::optional<std::vector<std::pair<double, double>>> ReadCorners(const fs::path& file) {
   std::string content;
   try {
-    content = platform::workspace::ReadWholeFile(file);
+    content = platform::files::ReadWholeFile(file);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -325,7 +326,7 @@ std::string InputAnalysis::GetGeographicExtent(const VaskRef& vask, std::string_
                                  "\r\n" + PointLine(xmax, ymax) + "\r\n");
   std::string inputPrj = std::string(inputPath) + "\\prj.tdf";
   platform::workspace::WriteFileAtomically(files.Native("xxdat.prj"),
-                                           platform::workspace::ReadWholeFile(platform::files::ToNative(inputPrj)));
+                                           platform::files::ReadWholeFile(platform::files::ToNative(inputPrj)));
 
   Push(vask, "OUTPUT");
   Push(vask, "PROJECTION geographic");

@@ -7,6 +7,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/host/StringService.h"
@@ -167,7 +168,7 @@ std::string GetDatasetKind(std::string_view path, long ownerWindow) {
 std::vector<std::string> ReadPrjFileLines(std::string_view path) {
   std::string content;
   try {
-    content = platform::workspace::ReadWholeFile(platform::files::ToNative(path));
+    content = platform::files::ReadWholeFile(platform::files::ToNative(path));
   } catch (const std::exception&) {
     throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + std::string(path));
   }

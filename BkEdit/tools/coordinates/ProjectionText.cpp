@@ -12,6 +12,7 @@
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -326,7 +327,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
   if (choice.matchTask) {
     std::string content;
     try {
-      content = platform::workspace::ReadWholeFile(platform::files::ToNative(choice.matchPath + "\\prj.tdf"));
+      content = platform::files::ReadWholeFile(platform::files::ToNative(choice.matchPath + "\\prj.tdf"));
     } catch (const std::exception&) {
       throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + choice.matchPath + "\\prj.tdf");
     }

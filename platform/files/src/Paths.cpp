@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <system_error>
 
 #include "platform/rt/Error.h"
@@ -149,23 +148,21 @@ DriveMap DriveMap::parse(std::string_view spec) {
     if (entry.empty()) continue;
     size_t eq = entry.find('=');
     if (eq == std::string_view::npos)
-      throw std::invalid_argument("drive map entry without \"=\": \"" + std::string(entry) + "\"");
+      throw DriveMapError("drive map entry without \"=\": \"" + std::string(entry) + "\"");
     std::string_view name = Trim(entry.substr(0, eq));
     std::string_view root = Trim(entry.substr(eq + 1));
     if (root.empty() || root[0] != '/')
-      throw std::invalid_argument("drive map entry needs an absolute root folder: \"" +
-                                  std::string(entry) + "\"");
+      throw DriveMapError("drive map entry needs an absolute root folder: \"" + std::string(entry) + "\"");
     if ((name.size() == 1 || (name.size() == 2 && name[1] == ':')) &&
         std::isalpha(static_cast<unsigned char>(name[0]))) {
       map.SetDrive(name[0], fs::path(root));
     } else if (name.size() > 2 && IsSep(name[0]) && IsSep(name[1])) {
       auto parts = SplitComponents(name.substr(2));
       if (parts.size() != 2)
-        throw std::invalid_argument("share must be \\\\server\\share: \"" + std::string(entry) + "\"");
+        throw DriveMapError("share must be \\\\server\\share: \"" + std::string(entry) + "\"");
       map.SetShare(parts[0], parts[1], fs::path(root));
     } else {
-      throw std::invalid_argument("drive map entry names no drive letter or share: \"" +
-                                  std::string(entry) + "\"");
+      throw DriveMapError("drive map entry names no drive letter or share: \"" + std::string(entry) + "\"");
     }
   }
   return map;
@@ -257,8 +254,8 @@ std::shared_ptr<const DriveMap> MapNow() {
     const char* spec = std::getenv("VARNELL_DRIVES");
     try {
       g_map = std::make_shared<const DriveMap>(DriveMap::parse(spec ? spec : ""));
-    } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument(std::string("VARNELL_DRIVES: ") + e.what());
+    } catch (const DriveMapError& e) {
+      throw DriveMapError(std::string("VARNELL_DRIVES: ") + e.what());
     }
   }
   return g_map;

@@ -9,7 +9,7 @@ std::string Lower(std::string_view text) { return rt::LCase(text); }
 std::string Upper(std::string_view text) { return rt::UCase(text); }
 bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && rt::StrComp(a, b, true) == 0; }
 
-std::string FormatNumber(double value) {
+std::string FormatPlainNumber(double value) {
   if (value == 0) return "0";
   // Written with a point whatever number format the C library has been
   // given, 15 significant digits, in plain decimals (0.00001, not 1e-05).

@@ -273,10 +273,10 @@ void SetProjection(VmacEngine& engine, const fs::path& folder) {
 }
 
 void SetExtent(VmacEngine& engine, const Extent& e) {
-  engine.SetVariable("DSC$XMIN", FormatNumber(e.xmin));
-  engine.SetVariable("DSC$YMIN", FormatNumber(e.ymin));
-  engine.SetVariable("DSC$XMAX", FormatNumber(e.xmax));
-  engine.SetVariable("DSC$YMAX", FormatNumber(e.ymax));
+  engine.SetVariable("DSC$XMIN", FormatPlainNumber(e.xmin));
+  engine.SetVariable("DSC$YMIN", FormatPlainNumber(e.ymin));
+  engine.SetVariable("DSC$XMAX", FormatPlainNumber(e.xmax));
+  engine.SetVariable("DSC$YMAX", FormatPlainNumber(e.ymax));
 }
 
 }  // namespace
@@ -319,18 +319,18 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
     // A grid's extent under both names: the dataset's (DSC$) and the grid's own (GRD$).
     Extent extent = grid.GetExtent();
     SetExtent(engine, extent);
-    engine.SetVariable("GRD$XMIN", FormatNumber(extent.xmin));
-    engine.SetVariable("GRD$YMIN", FormatNumber(extent.ymin));
-    engine.SetVariable("GRD$XMAX", FormatNumber(extent.xmax));
-    engine.SetVariable("GRD$YMAX", FormatNumber(extent.ymax));
-    engine.SetVariable("GRD$DX", FormatNumber(grid.cellSize));
-    engine.SetVariable("GRD$DY", FormatNumber(grid.cellSize));
+    engine.SetVariable("GRD$XMIN", FormatPlainNumber(extent.xmin));
+    engine.SetVariable("GRD$YMIN", FormatPlainNumber(extent.ymin));
+    engine.SetVariable("GRD$XMAX", FormatPlainNumber(extent.xmax));
+    engine.SetVariable("GRD$YMAX", FormatPlainNumber(extent.ymax));
+    engine.SetVariable("GRD$DX", FormatPlainNumber(grid.cellSize));
+    engine.SetVariable("GRD$DY", FormatPlainNumber(grid.cellSize));
     engine.SetVariable("GRD$NCOLS", std::to_string(grid.ncols));
     engine.SetVariable("GRD$NROWS", std::to_string(grid.nrows));
     engine.SetVariable("GRD$TYPE", grid.isInteger ? "INTEGER" : "FLOAT");
     if (auto range = grid.ValueRange()) {
-      engine.SetVariable("GRD$ZMIN", FormatNumber(range->first));
-      engine.SetVariable("GRD$ZMAX", FormatNumber(range->second));
+      engine.SetVariable("GRD$ZMIN", FormatPlainNumber(range->first));
+      engine.SetVariable("GRD$ZMAX", FormatPlainNumber(range->second));
     }
     SetProjection(engine, *path);
     return;
@@ -348,8 +348,8 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
         zmax = std::max(zmax, n.z);
       }
       SetExtent(engine, e);
-      engine.SetVariable("TIN$ZMIN", FormatNumber(zmin));
-      engine.SetVariable("TIN$ZMAX", FormatNumber(zmax));
+      engine.SetVariable("TIN$ZMIN", FormatPlainNumber(zmin));
+      engine.SetVariable("TIN$ZMAX", FormatPlainNumber(zmax));
     }
     SetProjection(engine, *path);
     return;

@@ -572,9 +572,9 @@ struct VmacEngine::Impl {
     // so that a decimal step reaches the end (0.3 / 0.1 is 2.9999999999999996).
     const double steps = std::floor((*end - *from) / *step + 1e-9);
     if (steps >= 1 && *from + *step == *from)
-      throw VmacError("&do cannot count from " + FormatNumber(*from) + " by " + FormatNumber(*step));
+      throw VmacError("&do cannot count from " + FormatPlainNumber(*from) + " by " + FormatPlainNumber(*step));
     for (double k = 0; k <= steps; ++k) {
-      engine.SetVariable(var, FormatNumber(*from + k * *step));
+      engine.SetVariable(var, FormatPlainNumber(*from + k * *step));
       if (!runBody()) return false;
     }
     return true;

@@ -256,29 +256,29 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
   engine.RegisterFunction("calc", [](VmacEngine&, Args a) { return Evaluate(Joined(a)); });
   engine.RegisterFunction("abs", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[abs <number>]");
-    return FormatNumber(std::fabs(Number(a[0])));
+    return FormatPlainNumber(std::fabs(Number(a[0])));
   });
   engine.RegisterFunction("round", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[round <number>]");
-    return FormatNumber(std::round(Number(a[0])));
+    return FormatPlainNumber(std::round(Number(a[0])));
   });
   engine.RegisterFunction("truncate", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[truncate <number>]");
-    return FormatNumber(std::trunc(Number(a[0])));
+    return FormatPlainNumber(std::trunc(Number(a[0])));
   });
   engine.RegisterFunction("sqrt", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[sqrt <number>]");
     double n = Number(a[0]);
     if (n < 0) throw VmacError("[sqrt] of a negative number");
-    return FormatNumber(std::sqrt(n));
+    return FormatPlainNumber(std::sqrt(n));
   });
   engine.RegisterFunction("min", [](VmacEngine&, Args a) {
     Need(a, 2, 2, "[min <a> <b>]");
-    return FormatNumber(std::min(Number(a[0]), Number(a[1])));
+    return FormatPlainNumber(std::min(Number(a[0]), Number(a[1])));
   });
   engine.RegisterFunction("max", [](VmacEngine&, Args a) {
     Need(a, 2, 2, "[max <a> <b>]");
-    return FormatNumber(std::max(Number(a[0]), Number(a[1])));
+    return FormatPlainNumber(std::max(Number(a[0]), Number(a[1])));
   });
   engine.RegisterFunction("entryname", [](VmacEngine&, Args a) {
     Need(a, 1, 2, "[entryname <path> [-noext]]");

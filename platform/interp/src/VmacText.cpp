@@ -57,7 +57,7 @@ struct Value {
   std::optional<double> number;
 };
 
-Value NumberValue(double v) { return Value{FormatNumber(v), false, v}; }
+Value NumberValue(double v) { return Value{FormatPlainNumber(v), false, v}; }
 
 bool IsLogical(const Value& v, bool* result) {
   if (v.quoted) return false;

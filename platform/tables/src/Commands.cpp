@@ -61,7 +61,7 @@ void Store2(Host& host, Store& store, const std::string& in, const std::string& 
     store.MarkChanged(table);
     return;
   }
-  if (!outKey.empty()) throw CommandError("Table " + out + " already exists");
+  if (!outKey.empty()) throw TableCommandError("Table " + out + " already exists");
   store.Create(out, std::move(result));
 }
 
@@ -80,7 +80,7 @@ void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& ar
     in = out = args[0];
     first = 1;
   } else {
-    throw CommandError("Usage: additem <in> <out> <item> <width> <output width> <type> [<decimals>] [<after item>]");
+    throw TableCommandError("Usage: additem <in> <out> <item> <width> <output width> <type> [<decimals>] [<after item>]");
   }
   size_t used = 0;
   ws::Item item = ParseItemDefinition(args, first, &used);
@@ -92,17 +92,17 @@ void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& ar
       position = 0;
     } else {
       int index = table.Find(after);
-      if (index < 0) throw CommandError("Item " + after + " not found in " + in);
+      if (index < 0) throw TableCommandError("Item " + after + " not found in " + in);
       position = index + 1;
     }
-    if (args.size() > first + used + 1) throw CommandError("Too many words for additem: " + args.back());
+    if (args.size() > first + used + 1) throw TableCommandError("Too many words for additem: " + args.back());
   }
   table.AddItem(item, position);
   Store2(host, store, in, out, std::move(table));
 }
 
 void DropItemCommand(Host& host, Store& store, const std::vector<std::string>& args) {
-  if (args.size() < 3) throw CommandError("Usage: dropitem <in> <out> <item> ...");
+  if (args.size() < 3) throw TableCommandError("Usage: dropitem <in> <out> <item> ...");
   Table table = store.Load(args[0]);
   for (size_t i = 2; i < args.size(); ++i)
     if (!table.DropItem(args[i])) host.Emit(1, "Item " + args[i] + " not found in " + args[0]);
@@ -129,8 +129,8 @@ std::optional<double> MetersPerUnit(const std::string& name) {
   std::string n = Lower(name);
   for (const auto& [word, meters] : units)
     if (n == word) return meters;
-  double v = 0;
-  if (IsNumberText(name) && ParseNumber(name, v) && v > 0) return v;
+  auto v = ws::ParseNumberBlankAsZero(name);
+  if (IsNumberText(name) && v && *v > 0) return *v;
   return std::nullopt;
 }
 
@@ -154,7 +154,7 @@ class NewCoverage {
     try {
       ws::PublishDataset(staging_, target_);
     } catch (const ws::WorkspaceError& e) {
-      throw CommandError(e.what());
+      throw TableCommandError(e.what());
     }
     published_ = true;
   }
@@ -164,7 +164,7 @@ class NewCoverage {
     try {
       return ws::StagingFolder(target, shown);
     } catch (const ws::WorkspaceError& e) {
-      throw CommandError(e.what());
+      throw TableCommandError(e.what());
     }
   }
   fs::path target_, staging_;
@@ -178,14 +178,14 @@ class NewCoverage {
 void CopyCoverage(const fs::path& from, const NewCoverage& to, std::string_view shownFrom, std::string_view shownTo) {
   std::error_code ec;
   const std::string fail = "Coverage " + std::string(shownFrom) + " cannot be copied to " + std::string(shownTo) + ": ";
-  if (fs::exists(to.Target(), ec)) throw CommandError("Coverage " + std::string(shownTo) + " already exists");
+  if (fs::exists(to.Target(), ec)) throw TableCommandError("Coverage " + std::string(shownTo) + " already exists");
   try {
     ws::CopyDatasetFiles(from, to.Folder(), shownFrom);
   } catch (const ws::WorkspaceError& e) {
     std::string why = e.what();
     const std::string named = "Cannot copy " + std::string(shownFrom) + ": ";
     if (why.rfind(named, 0) == 0) why = why.substr(named.size());
-    throw CommandError(fail + WhyNotWritten(to.Target(), shownTo, why));
+    throw TableCommandError(fail + WhyNotWritten(to.Target(), shownTo, why));
   }
   ws::Coverage copy(to.Folder());
   std::string oldName = from.filename().string();
@@ -211,7 +211,7 @@ void CopyCoverage(const fs::path& from, const NewCoverage& to, std::string_view 
       const fs::path file = copy.TablePath(ext).value_or(to.Folder() / (ext + ".tdf"));
       for (const std::string& machine : {file.string(), ws::ShownPath(file)})
         if (size_t at = why.find(machine); at != std::string::npos) why.replace(at, machine.size(), "table " + std::string(shownFrom) + "." + ext);
-      throw CommandError(fail + why);
+      throw TableCommandError(fail + why);
     }
   }
 }
@@ -224,7 +224,7 @@ std::optional<fs::path> FindCoverage(Host& host, const std::string& name) {
 fs::path NewCoveragePath(Host& host, const std::string& name) {
   Location location = Locate(host, name);
   if (location.Space().FindCoverage(location.name) || ws::FindChild(location.folder, location.name))
-    throw CommandError("Coverage " + name + " already exists");
+    throw TableCommandError("Coverage " + name + " already exists");
   return location.folder / location.name;
 }
 
@@ -241,7 +241,7 @@ std::vector<int> FeatureNumbers(const Table& table, const std::string& cover) {
 }
 
 void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std::string>& args) {
-  if (args.size() < 2 || args.size() > 3) throw CommandError("Usage: reselect <in coverage> <out coverage> [poly|line|point]");
+  if (args.size() < 2 || args.size() > 3) throw TableCommandError("Usage: reselect <in coverage> <out coverage> [poly|line|point]");
   // The expressions come first, so that a failure does not leave them behind.
   std::vector<std::string> statements;
   while (auto next = input.Next()) {
@@ -250,12 +250,12 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   }
   TakeAnswers(input, 2);
   auto source = FindCoverage(host, args[0]);
-  if (!source) throw CommandError("Coverage " + args[0] + " does not exist");
+  if (!source) throw TableCommandError("Coverage " + args[0] + " does not exist");
   ws::Coverage in(*source);
   std::string kind = args.size() == 3 ? Lower(args[2]) : (in.HasPolygons() || in.HasTable("pat") ? "poly" : "line");
   std::string ext = kind == "line" ? "aat" : kind == "poly" || kind == "point" ? "pat" : "";
-  if (ext.empty()) throw CommandError("Unknown feature class " + args[2]);
-  if (!in.HasTable(ext)) throw CommandError("Coverage " + args[0] + " has no " + ext + " table");
+  if (ext.empty()) throw TableCommandError("Unknown feature class " + args[2]);
+  if (!in.HasTable(ext)) throw TableCommandError("Coverage " + args[0] + " has no " + ext + " table");
   Table table = Table::FromInfo(in.ReadTable(ext));
   std::vector<uint32_t> selected = AllRows(table);
   for (const auto& statement : statements) {
@@ -342,7 +342,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
   } else if (word == "info") {
     runManager(ManagerMode::Info);
   } else if (word == "listoutput") {
-    if (args.empty()) throw CommandError("Usage: listoutput <file> [init] | screen");
+    if (args.empty()) throw TableCommandError("Usage: listoutput <file> [init] | screen");
     if (Lower(args[0]) == "screen") {
       state.listFile.reset();
       return;
@@ -358,42 +358,42 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     try {
       ws::CheckOutputFile(file, args[0], true);
     } catch (const ws::WorkspaceError& e) {
-      throw CommandError(e.what());
+      throw TableCommandError(e.what());
     }
     {
       std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
-      if (!out) throw CommandError("Cannot write the listing file " + args[0]);
+      if (!out) throw TableCommandError("Cannot write the listing file " + args[0]);
     }
     state.listFile = file;
     // Queued listing statements ("listoutput note ...", "items ...") run now.
     runManager(ManagerMode::Tables);
   } else if (word == "kill") {
-    if (args.empty() || args.size() > 2) throw CommandError("Usage: kill <coverage|grid|tin> [all]");
-    if (args.size() == 2 && Lower(args[1]) != "all") throw CommandError("Unknown kill option " + args[1]);
+    if (args.empty() || args.size() > 2) throw TableCommandError("Usage: kill <coverage|grid|tin> [all]");
+    if (args.size() == 2 && Lower(args[1]) != "all") throw TableCommandError("Unknown kill option " + args[1]);
     // A coverage, a grid or a TIN of that name; nothing else (no INFO table, no plain folder).
     Location location = Locate(host, args[0]);
     ws::Workspace space = location.Space();
     std::optional<fs::path> folder = space.FindCoverage(location.name);
     if (!folder) folder = space.FindGrid(location.name);
     if (!folder) folder = space.FindTin(location.name);
-    if (!folder) throw CommandError("Coverage, grid or TIN " + args[0] + " does not exist");
+    if (!folder) throw TableCommandError("Coverage, grid or TIN " + args[0] + " does not exist");
     try {
       ws::DeleteDataset(*folder, args[0]);
     } catch (const ws::WorkspaceError& e) {
-      throw CommandError(e.what());
+      throw TableCommandError(e.what());
     }
   } else if (word == "killinfo") {
-    if (args.size() != 1) throw CommandError("Usage: killinfo <table>");
-    if (!store.Delete(args[0])) throw CommandError("Table " + args[0] + " does not exist");
+    if (args.size() != 1) throw TableCommandError("Usage: killinfo <table>");
+    if (!store.Delete(args[0])) throw TableCommandError("Table " + args[0] + " does not exist");
   } else if (word == "copy") {
-    if (args.size() != 2) throw CommandError("Usage: copy <coverage> <new coverage>");
+    if (args.size() != 2) throw TableCommandError("Usage: copy <coverage> <new coverage>");
     auto source = FindCoverage(host, args[0]);
-    if (!source) throw CommandError("Coverage " + args[0] + " does not exist");
+    if (!source) throw TableCommandError("Coverage " + args[0] + " does not exist");
     NewCoverage copy(NewCoveragePath(host, args[1]), args[1]);
     CopyCoverage(*source, copy, args[0], args[1]);
     copy.Publish();
   } else if (word == "copyinfo") {
-    if (args.size() != 2) throw CommandError("Usage: copyinfo <table> <new table>");
+    if (args.size() != 2) throw TableCommandError("Usage: copyinfo <table> <new table>");
     Table copy = store.Load(args[0]);
     store.Create(args[1], std::move(copy));
   } else if (word == "additem") {
@@ -402,7 +402,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     DropItemCommand(host, store, args);
   } else if (word == "joinitem") {
     if (args.size() < 4 || args.size() > 6)
-      throw CommandError("Usage: joinitem <in> <join> <out> <relate item> [<start item>] [linear|ordered|link]");
+      throw TableCommandError("Usage: joinitem <in> <join> <out> <relate item> [<start item>] [linear|ordered|link]");
     std::string start = args.size() > 4 ? args[4] : "";
     std::string method = args.size() > 5 ? args[5] : "";
     if (args.size() == 5 && (Lower(start) == "linear" || Lower(start) == "ordered" || Lower(start) == "link")) {
@@ -414,20 +414,20 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     Table result = JoinItems(in, join, args[3], start, method);
     Store2(host, store, args[0], args[2], std::move(result));
   } else if (word == "pullitems") {
-    if (args.size() < 2) throw CommandError("Usage: pullitems <in> <out> [<item> ...]");
+    if (args.size() < 2) throw TableCommandError("Usage: pullitems <in> <out> [<item> ...]");
     std::vector<std::string> names(args.begin() + 2, args.end());
     if (names.empty()) names = ReadItemNames(input);
-    if (store.Exists(args[1])) throw CommandError("Table " + args[1] + " already exists");
+    if (store.Exists(args[1])) throw TableCommandError("Table " + args[1] + " already exists");
     store.Create(args[1], PullItems(store.Load(args[0]), names));
   } else if (word == "statistics") {
     auto statistics = ReadStatistics(input);
     TakeAnswers(input, 2);
-    if (args.size() < 2 || args.size() > 3) throw CommandError("Usage: statistics <in> <out> [<case item>]");
-    if (store.Exists(args[1])) throw CommandError("Table " + args[1] + " already exists");
+    if (args.size() < 2 || args.size() > 3) throw TableCommandError("Usage: statistics <in> <out> [<case item>]");
+    if (store.Exists(args[1])) throw TableCommandError("Table " + args[1] + " already exists");
     const Table& in = store.Load(args[0]);
     store.Create(args[1], MakeStatistics(in, AllRows(in), args.size() == 3 ? args[2] : "", statistics));
   } else if (word == "list") {
-    if (args.empty()) throw CommandError("Usage: list <table> [<item> ...]");
+    if (args.empty()) throw TableCommandError("Usage: list <table> [<item> ...]");
     const Table& table = store.Load(args[0]);
     ListRecords(host, state, table, AllRows(table), ItemIndexes(table, std::vector<std::string>(args.begin() + 1, args.end())));
   } else if (word == "reselect") {
@@ -441,17 +441,17 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     std::string derived = args.size() > 1 ? Upper(args[1]) : state.precisionDerived;
     if ((fresh != "SINGLE" && fresh != "DOUBLE") ||
         (derived != "HIGHEST" && derived != "LOWEST" && derived != "SINGLE" && derived != "DOUBLE") || args.size() > 2)
-      throw CommandError("Usage: precision <single|double> [highest|lowest|single|double]");
+      throw TableCommandError("Usage: precision <single|double> [highest|lowest|single|double]");
     state.precisionNew = fresh;
     state.precisionDerived = derived;
   } else if (word == "getzfactor") {
-    if (args.size() != 2) throw CommandError("Usage: getzfactor <z units> <xy units>");
+    if (args.size() != 2) throw TableCommandError("Usage: getzfactor <z units> <xy units>");
     auto z = MetersPerUnit(args[0]), xy = MetersPerUnit(args[1]);
-    if (!z) throw CommandError("Unknown units " + args[0]);
-    if (!xy) throw CommandError("Unknown units " + args[1]);
+    if (!z) throw TableCommandError("Unknown units " + args[0]);
+    if (!xy) throw TableCommandError("Unknown units " + args[1]);
     host.Emit(0, "Multiply z values by z_factor of " + General(*z / *xy));
   } else {
-    throw CommandError("Unknown command " + word);
+    throw TableCommandError("Unknown command " + word);
   }
 }
 

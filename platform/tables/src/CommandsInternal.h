@@ -13,7 +13,7 @@ namespace platform::tables {
 // Runs the table manager over the command's input.
 using ManagerRunner = std::function<void(ManagerMode)>;
 
-// Runs a command given by its lower-case word; CommandError on failure.
+// Runs a command given by its lower-case word; TableCommandError on failure.
 void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSource& input, const std::string& word,
                      const std::vector<std::string>& args, const ManagerRunner& runManager);
 

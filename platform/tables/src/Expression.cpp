@@ -150,7 +150,9 @@ class ExpressionParser {
         }
         t.kind = Tok::Number;
         t.text = std::string(s.substr(b, i - b));
-        if (!ParseNumber(t.text, t.number)) Fail("bad number " + t.text);
+        auto number = ws::ParseNumberBlankAsZero(t.text);
+        if (!number) Fail("bad number " + t.text);
+        t.number = *number;
         if (i < s.size() && IsWordStart(s[i])) Fail("bad number " + t.text + s[i]);
       } else if (c == '\'' || c == '"') {
         size_t close = s.find(c, i + 1);
@@ -320,10 +322,10 @@ class ExpressionParser {
       Value& text = leftText ? left : right;
       Value& number = leftText ? right : left;
       const auto& textNode = (*nodes_)[static_cast<size_t>(text.node)];
-      double parsed = 0;
-      if (textNode.op == Op::Text && ParseNumber(textNode.text, parsed)) {
+      auto parsed = textNode.op == Op::Text ? ws::ParseNumberBlankAsZero(textNode.text) : std::nullopt;
+      if (parsed) {
         (*nodes_)[static_cast<size_t>(text.node)] = Expression::Node{Op::Number};
-        (*nodes_)[static_cast<size_t>(text.node)].number = parsed;
+        (*nodes_)[static_cast<size_t>(text.node)].number = *parsed;
         n.op = Op::CompareNumbers;
       } else if (textNode.op == Op::Text) {
         Fail("cannot compare a number with the text '" + textNode.text + "' (" + opText + ")");

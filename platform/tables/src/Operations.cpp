@@ -1,4 +1,5 @@
 #include "Operations.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Shown.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ std::vector<Statistic> ReadStatistics(StatementSource& input) {
     if (words.empty() || Lower(words[0]) == "end") return out;
     std::string kind = Lower(words[0]);
     if (kind != "sum" && kind != "mean" && kind != "min" && kind != "max")
-      throw CommandError("Unknown statistic '" + *statement + "' (sum, mean, min, max or end)");
-    if (words.size() != 2) throw CommandError("A statistic names one item: '" + *statement + "'");
+      throw TableCommandError("Unknown statistic '" + *statement + "' (sum, mean, min, max or end)");
+    if (words.size() != 2) throw TableCommandError("A statistic names one item: '" + *statement + "'");
     out.push_back({kind, words[1]});
   }
   return out;
@@ -57,13 +58,13 @@ Table MakeStatistics(const Table& in, const std::vector<uint32_t>& rows, const s
   int caseIndex = -1;
   if (!caseItem.empty()) {
     caseIndex = in.Find(caseItem);
-    if (caseIndex < 0) throw CommandError("Item " + caseItem + " not found");
+    if (caseIndex < 0) throw TableCommandError("Item " + caseItem + " not found");
   }
   std::vector<size_t> sources;
   for (const auto& s : statistics) {
     int index = in.Find(s.item);
-    if (index < 0) throw CommandError("Item " + s.item + " not found");
-    if (!in.At(static_cast<size_t>(index)).IsNumeric()) throw CommandError("Item " + s.item + " is not numeric");
+    if (index < 0) throw TableCommandError("Item " + s.item + " not found");
+    if (!in.At(static_cast<size_t>(index)).IsNumeric()) throw TableCommandError("Item " + s.item + " is not numeric");
     sources.push_back(static_cast<size_t>(index));
   }
 
@@ -134,7 +135,7 @@ Table MakeStatistics(const Table& in, const std::vector<uint32_t>& rows, const s
     bool general = source.type == 'F' && source.decimals == 0;
     if (statistics[s].kind == "mean" && !general) decimals = std::min(decimals + 3, 15);
     ws::Item item{statistics[s].kind + "-" + source.name, 8, 18, 'F', decimals, 0};
-    if (out.Find(item.name) >= 0) throw CommandError("Statistic " + item.name + " is asked for twice");
+    if (out.Find(item.name) >= 0) throw TableCommandError("Statistic " + item.name + " is asked for twice");
     out.AddItem(item);
   }
   int first = caseIndex >= 0 ? 1 : 0;
@@ -165,7 +166,7 @@ std::vector<size_t> ItemIndexes(const Table& table, const std::vector<std::strin
   }
   for (const auto& name : names) {
     int index = table.Find(name);
-    if (index < 0) throw CommandError("Item " + name + " not found");
+    if (index < 0) throw TableCommandError("Item " + name + " not found");
     out.push_back(static_cast<size_t>(index));
   }
   return out;
@@ -261,16 +262,16 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
     std::error_code ec;
     if (!fs::is_directory(file, ec)) ws::CheckOutputFile(file, shown, true);
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError(e.what());
+    throw TableCommandError(e.what());
   }
   std::string content;
   if (!init) {
     std::error_code ec;
     if (fs::exists(file, ec)) {
       try {
-        content = ws::ReadWholeFile(file);
-      } catch (const ws::WorkspaceError&) {
-        throw CommandError("Cannot read the file " + std::string(shown) + " to append to it");
+        content = platform::files::ReadWholeFile(file);
+      } catch (const platform::files::FileReadError&) {
+        throw TableCommandError("Cannot read the file " + std::string(shown) + " to append to it");
       }
     }
   }
@@ -297,7 +298,7 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
     std::string reason = e.what();
     const std::string named = file.string() + ": ";
     if (size_t at = reason.find(named); at != std::string::npos) reason = reason.substr(at + named.size());
-    throw CommandError("Cannot write the file " + std::string(shown) + ": " + WhyNotWritten(file, shown, reason));
+    throw TableCommandError("Cannot write the file " + std::string(shown) + ": " + WhyNotWritten(file, shown, reason));
   }
 }
 
@@ -367,7 +368,7 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
   try {
     in.str(ws::ReadTextFile(file));
   } catch (const ws::WorkspaceError&) {
-    throw CommandError("Cannot read the file " + file.string());
+    throw TableCommandError("Cannot read the file " + file.string());
   }
   std::vector<size_t> items;
   for (size_t i = 0; i < table.ItemCount(); ++i)
@@ -381,7 +382,7 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
     if (TrimWhitespace(line).empty()) continue;
     auto fields = SplitFields(line);
     if (fields.size() != items.size())
-      throw CommandError("Line " + std::to_string(number) + " of " + file.filename().string() + " has " +
+      throw TableCommandError("Line " + std::to_string(number) + " of " + file.filename().string() + " has " +
                          std::to_string(fields.size()) + " values for " + std::to_string(items.size()) + " items");
     std::vector<std::string> values;
     for (size_t k = 0; k < items.size(); ++k) {
@@ -391,10 +392,10 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
       std::string value = fields[k].quoted && !column.IsNumeric() ? fields[k].text : TrimWhitespace(fields[k].text);
       auto where = [&] { return "Line " + std::to_string(number) + " of " + file.filename().string() + ": "; };
       if (column.IsNumeric()) {
-        double v = 0;
-        if (!ParseNumber(value, v))
-          throw CommandError(where() + "item " + column.item.name + " takes a number, not '" + rt::ShownToken(value) + "'");
-        if (!ws::Fits(column.item, v)) throw CommandError(where() + RangeError(column.item, v).what());
+        auto v = ws::ParseNumberBlankAsZero(value);
+        if (!v)
+          throw TableCommandError(where() + "item " + column.item.name + " takes a number, not '" + rt::ShownToken(value) + "'");
+        if (!ws::Fits(column.item, *v)) throw TableCommandError(where() + RangeError(column.item, *v).what());
       }
       values.push_back(std::move(value));
     }
@@ -435,7 +436,8 @@ void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& 
   if (!target.IsNumeric()) return;
   double v = 0;
   if (source.IsNumeric()) v = source.numbers[fromRow];
-  else if (!ParseNumber(source.texts[fromRow], v)) return;
+  else if (auto parsed = ws::ParseNumberBlankAsZero(source.texts[fromRow])) v = *parsed;
+  else return;
   if (!ws::Fits(target, v)) throw RangeError(target, v);
 }
 
@@ -455,18 +457,18 @@ std::string KeyText(const Table& table, size_t row, size_t item) {
 Table JoinItems(const Table& in, const Table& join, const std::string& relateItem, const std::string& startItem,
                 const std::string& method) {
   int inRelate = in.Find(relateItem);
-  if (inRelate < 0) throw CommandError("Item " + relateItem + " not found in the input table");
+  if (inRelate < 0) throw TableCommandError("Item " + relateItem + " not found in the input table");
   int joinRelate = join.Find(relateItem);
   std::string how = Lower(method);
   if (how.empty()) how = "linear";
-  if (how != "linear" && how != "ordered" && how != "link") throw CommandError("Unknown join method '" + method + "'");
-  if (joinRelate < 0 && how != "link") throw CommandError("Item " + relateItem + " not found in the join table");
+  if (how != "linear" && how != "ordered" && how != "link") throw TableCommandError("Unknown join method '" + method + "'");
+  if (joinRelate < 0 && how != "link") throw TableCommandError("Item " + relateItem + " not found in the join table");
 
   Table out = in;
   int position = static_cast<int>(out.ItemCount());
   if (!startItem.empty() && startItem != "#") {
     int start = out.Find(startItem);
-    if (start < 0) throw CommandError("Item " + startItem + " not found in the input table");
+    if (start < 0) throw TableCommandError("Item " + startItem + " not found in the input table");
     position = start + 1;
   }
   std::vector<std::pair<size_t, size_t>> added;  // join item, output item
@@ -502,12 +504,12 @@ Table JoinItems(const Table& in, const Table& join, const std::string& relateIte
 }
 
 Table PullItems(const Table& in, const std::vector<std::string>& items) {
-  if (items.empty()) throw CommandError("No items to pull");
+  if (items.empty()) throw TableCommandError("No items to pull");
   Table out;
   std::vector<size_t> sources;
   for (const auto& name : items) {
     int index = in.Find(name);
-    if (index < 0) throw CommandError("Item " + name + " not found");
+    if (index < 0) throw TableCommandError("Item " + name + " not found");
     if (out.Find(name) >= 0) continue;
     ws::Item item = in.At(static_cast<size_t>(index)).item;
     item.start = 0;

@@ -20,7 +20,7 @@ struct Statistic {
   std::string item;
 };
 // Reads the statistics requests ("sum x", "mean y", ...) up to "end" or an
-// empty statement. CommandError for anything else.
+// empty statement. TableCommandError for anything else.
 std::vector<Statistic> ReadStatistics(StatementSource& input);
 // One record per value of the case item (or one record without one), in
 // ascending order of the value: the case item, frequency, then one item per
@@ -28,7 +28,7 @@ std::vector<Statistic> ReadStatistics(StatementSource& input);
 Table MakeStatistics(const Table& in, const std::vector<uint32_t>& rows, const std::string& caseItem,
                      const std::vector<Statistic>& statistics);
 
-// The item indexes of names (all items when none); CommandError naming a missing one.
+// The item indexes of names (all items when none); TableCommandError naming a missing one.
 std::vector<size_t> ItemIndexes(const Table& table, const std::vector<std::string>& names);
 
 // A heading line, then one line per record: the record number and the values.

@@ -41,7 +41,7 @@ class Session {
       : host_(host), state_(state), store_(store), input_(input), loginPending_(mode == ManagerMode::Info) {}
 
   // One table statement (after the engine's substitution); failures propagate
-  // as CommandError, ExpressionError, EvaluationError or ws::WorkspaceError.
+  // as TableCommandError, ExpressionError, EvaluationError or ws::WorkspaceError.
   void TableStatement(const std::string& text) { Command(text); }
   // The answer to [show <args>]; none while no table is selected.
   std::optional<std::string> ShowValue(const std::vector<std::string>& args) {
@@ -76,18 +76,18 @@ class Session {
       if (which == "select" || which == "selected") return std::to_string(selected_.size());
     }
     if (what == "record" && words.size() == 5 && Lower(words[3]) == "item") {
-      double n = 0;
-      if (!ParseNumber(words[2], n) || n < 1 || n > static_cast<double>(table.Rows()))
-        throw CommandError("No record " + words[2] + " in " + currentName_);
+      auto n = ws::ParseNumberBlankAsZero(words[2]);
+      if (!n || *n < 1 || *n > static_cast<double>(table.Rows()))
+        throw TableCommandError("No record " + words[2] + " in " + currentName_);
       int item = table.Find(words[4]);
-      if (item < 0) throw CommandError("Item " + words[4] + " not found");
-      return TrimWhitespace(table.Text(static_cast<size_t>(n) - 1, static_cast<size_t>(item)));
+      if (item < 0) throw TableCommandError("Item " + words[4] + " not found");
+      return TrimWhitespace(table.Text(static_cast<size_t>(*n) - 1, static_cast<size_t>(item)));
     }
-    throw CommandError("Unknown show request [" + inner + "]");
+    throw TableCommandError("Unknown show request [" + inner + "]");
   }
 
   Table& Current() {
-    if (!current_) throw CommandError("No table is selected");
+    if (!current_) throw TableCommandError("No table is selected");
     // A table the store gave up (its write failed, or another program
     // changed it) is read anew: what is shown is what the file holds.
     if (!store_.Holds(*current_)) {
@@ -116,7 +116,7 @@ class Session {
     if (word == "q" || word == "quit" || word == "stop" || word == "exit") {
       quit_ = true;
     } else if (word == "sel" || word == "select") {
-      if (rest.empty()) throw CommandError("select needs a table");
+      if (rest.empty()) throw TableCommandError("select needs a table");
       Table& table = store_.Load(rest);
       current_ = &table;
       currentName_ = rest;
@@ -126,7 +126,7 @@ class Session {
     } else if (word == "asel" || word == "aselect") {
       Aselect(rest);
     } else if (word == "nsel" || word == "nselect") {
-      if (!rest.empty()) throw CommandError("nselect takes no expression: " + text);
+      if (!rest.empty()) throw TableCommandError("nselect takes no expression: " + text);
       Table& table = Current();
       std::vector<uint32_t> inverse;
       size_t k = 0;
@@ -153,7 +153,7 @@ class Session {
     } else if (word == "unload") {
       UnloadStatement(words);
     } else if (word == "add") {
-      if (words.size() < 3 || Lower(words[1]) != "from") throw CommandError("Use: add from <file>");
+      if (words.size() < 3 || Lower(words[1]) != "from") throw TableCommandError("Use: add from <file>");
       Table& table = Current();
       SplitCuts cuts;
       size_t added = AddFrom(table, host_.NativePath(Rest(text, 2)), &cuts);
@@ -165,7 +165,7 @@ class Session {
     } else if (word == "statistics" || word == "stat") {
       StatisticsStatement(words);
     } else if (word == "kill" || word == "killinfo") {
-      if (words.size() < 2) throw CommandError(words[0] + " needs a table");
+      if (words.size() < 2) throw TableCommandError(words[0] + " needs a table");
       Kill(words[1]);
     } else if (word == "copy") {
       CopyStatement(words);
@@ -176,12 +176,12 @@ class Session {
     } else if (word == "merge") {
       Merge(text);
     } else {
-      throw CommandError("Unknown statement: " + text);
+      throw TableCommandError("Unknown statement: " + text);
     }
   }
 
   Expression Logical(const Table& table, const std::string& text) {
-    if (TrimWhitespace(text).empty()) throw CommandError("An expression is missing");
+    if (TrimWhitespace(text).empty()) throw TableCommandError("An expression is missing");
     Expression e = Expression::Parse(text, table);
     if (e.GetKind() != Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": not a comparison");
     return e;
@@ -217,10 +217,10 @@ class Session {
   void Calc(const std::string& text) {
     Table& table = Current();
     size_t eq = text.find('=');
-    if (eq == std::string::npos) throw CommandError("Use: calc <item> = <expression>");
+    if (eq == std::string::npos) throw TableCommandError("Use: calc <item> = <expression>");
     std::string name = TrimWhitespace(text.substr(0, eq));
     int target = table.Find(name);
-    if (target < 0) throw CommandError("Item " + name + " not found");
+    if (target < 0) throw TableCommandError("Item " + name + " not found");
     Expression e = Expression::Parse(text.substr(eq + 1), table);
     Column& column = table.At(static_cast<size_t>(target));
     if (e.GetKind() == Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": a comparison is no value");
@@ -233,8 +233,9 @@ class Session {
       if (e.GetKind() == Expression::Kind::Text) {
         for (size_t i = 0; i < selected_.size(); ++i) {
           std::string_view t = e.Text(selected_[i]);
-          if (!ParseNumber(t, values[i]))
-            throw CommandError("Item " + column.item.name + " takes numbers, not '" + std::string(t) + "'");
+          auto v = ws::ParseNumberBlankAsZero(t);
+          if (!v) throw TableCommandError("Item " + column.item.name + " takes numbers, not '" + std::string(t) + "'");
+          values[i] = *v;
         }
       } else {
         for (size_t i = 0; i < selected_.size(); ++i) values[i] = e.Number(selected_[i]);
@@ -275,7 +276,7 @@ class Session {
       table = &Current();
       first = 0;
     } else {
-      throw CommandError("Use: additem <table> <item> <width> <output width> <type> [<decimals>] [<after item>]");
+      throw TableCommandError("Use: additem <table> <item> <width> <output width> <type> [<decimals>] [<after item>]");
     }
     size_t used = 0;
     ws::Item item = ParseItemDefinition(args, first, &used);
@@ -286,17 +287,17 @@ class Session {
         position = 0;
       } else {
         int index = table->Find(after);
-        if (index < 0) throw CommandError("Item " + after + " not found");
+        if (index < 0) throw TableCommandError("Item " + after + " not found");
         position = index + 1;
       }
-      if (args.size() > first + used + 1) throw CommandError("Too many words for additem: " + args.back());
+      if (args.size() > first + used + 1) throw TableCommandError("Too many words for additem: " + args.back());
     }
     table->AddItem(item, position);
     Changed(*table);
   }
 
   void DropItem(const std::vector<std::string>& args) {
-    if (args.size() < 2) throw CommandError("Use: dropitem <table> <item> ...");
+    if (args.size() < 2) throw TableCommandError("Use: dropitem <table> <item> ...");
     Table& table = store_.Load(args[0]);
     for (size_t i = 1; i < args.size(); ++i) {
       if (table.DropItem(args[i])) Changed(table);
@@ -306,13 +307,13 @@ class Session {
 
   std::string Answer(const char* what) {
     auto next = input_.Next();
-    if (!next) throw CommandError(std::string("The input ended before the ") + what);
+    if (!next) throw TableCommandError(std::string("The input ended before the ") + what);
     return TrimWhitespace(*next);
   }
 
   // One item per answer, or one answer per field when an answer is a bare name.
   void Define(const std::string& name) {
-    if (name.empty()) throw CommandError("define needs a table");
+    if (name.empty()) throw TableCommandError("define needs a table");
     Table table;
     while (auto next = input_.Next()) {
       auto words = SplitAtWhitespace(*next);
@@ -331,7 +332,7 @@ class Session {
         at += used;
       }
     }
-    if (table.ItemCount() == 0) throw CommandError("Table " + name + " is not defined: no items");
+    if (table.ItemCount() == 0) throw TableCommandError("Table " + name + " is not defined: no items");
     store_.Create(name, std::move(table));
   }
 
@@ -351,14 +352,14 @@ class Session {
         char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[3].empty() ? ' ' : fields[3][0])));
         if (type == 'F' || type == 'N') fields.push_back(Answer("number of decimals"));
       }
-      if (!IsWholeNumber(start) || std::stoi(start) < 1) throw CommandError("Bad starting column '" + start + "'");
+      if (!IsWholeNumber(start) || std::stoi(start) < 1) throw TableCommandError("Bad starting column '" + start + "'");
       ws::Item item = ParseItemDefinition(fields, 0);
       item.start = std::stoi(start);
       int length = 0;
       for (const auto& c : table.Columns())
         if (!c.item.IsRedefined()) length += c.item.width;
       if (item.start + item.width - 1 > length)
-        throw CommandError("Item " + item.name + " reaches past the record length " + std::to_string(length));
+        throw TableCommandError("Item " + item.name + " reaches past the record length " + std::to_string(length));
       table.AddItem(item);
       any = true;
     }
@@ -366,7 +367,7 @@ class Session {
   }
 
   void UnloadStatement(const std::vector<std::string>& words) {
-    if (words.size() < 2) throw CommandError("Use: unload <file> [<items>] [delimited] [init]");
+    if (words.size() < 2) throw TableCommandError("Use: unload <file> [<items>] [delimited] [init]");
     Table& table = Current();
     bool delimited = false, init = false;
     std::vector<std::string> names;
@@ -406,17 +407,17 @@ class Session {
   void StatisticsStatement(const std::vector<std::string>& words) {
     // The requests are read first, so that a failure does not leave them behind.
     auto statistics = ReadStatistics(input_);
-    if (words.size() < 2 || words.size() > 3) throw CommandError("Use: statistics [<case item>] <output table>");
+    if (words.size() < 2 || words.size() > 3) throw TableCommandError("Use: statistics [<case item>] <output table>");
     Table& table = Current();
     std::string caseItem = words.size() == 3 ? words[1] : "";
     std::string out = words.back();
-    if (store_.Exists(out)) throw CommandError("Table " + out + " already exists");
+    if (store_.Exists(out)) throw TableCommandError("Table " + out + " already exists");
     store_.Create(out, MakeStatistics(table, selected_, caseItem, statistics));
   }
 
   void Kill(const std::string& name) {
     bool isCurrent = current_ && store_.Exists(name) && store_.KeyOf(*current_) == KeyOfName(name);
-    if (!store_.Delete(name)) throw CommandError("Table " + name + " does not exist");
+    if (!store_.Delete(name)) throw TableCommandError("Table " + name + " does not exist");
     if (isCurrent) {
       current_ = nullptr;
       selected_.clear();
@@ -430,9 +431,9 @@ class Session {
   }
 
   void CopyStatement(const std::vector<std::string>& words) {
-    if (words.size() < 3 || words.size() > 4) throw CommandError("Use: copy <table> <new table> [nodata]");
+    if (words.size() < 3 || words.size() > 4) throw TableCommandError("Use: copy <table> <new table> [nodata]");
     bool noData = words.size() == 4;
-    if (noData && Lower(words[3]) != "nodata") throw CommandError("Unknown copy option " + words[3]);
+    if (noData && Lower(words[3]) != "nodata") throw TableCommandError("Unknown copy option " + words[3]);
     Table copy = store_.Load(words[1]);
     if (noData) copy.KeepRows({});
     store_.Create(words[2], std::move(copy));
@@ -440,7 +441,7 @@ class Session {
 
   void ListOutput(const std::string& rest) {
     auto words = SplitAtWhitespace(rest);
-    if (words.empty()) throw CommandError("Use: listoutput note <text> | screen | <file> [init]");
+    if (words.empty()) throw TableCommandError("Use: listoutput note <text> | screen | <file> [init]");
     std::string first = Lower(words[0]);
     if (first == "note") {
       Output(host_, state_, Rest(rest, 1));
@@ -452,10 +453,10 @@ class Session {
       try {
         ws::CheckOutputFile(file, words[0], true);
       } catch (const ws::WorkspaceError& e) {
-        throw CommandError(e.what());
+        throw TableCommandError(e.what());
       }
       std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
-      if (!out) throw CommandError("Cannot write the listing file " + words[0]);
+      if (!out) throw TableCommandError("Cannot write the listing file " + words[0]);
       state_.listFile = file;
     }
   }
@@ -467,7 +468,7 @@ class Session {
   void Merge(const std::string& text) {
     auto words = SplitAtWhitespace(text);
     if (words.size() < 5 || Lower(words[1]) != "into" || Lower(words[3]) != "on")
-      throw CommandError("Use: MERGE INTO <table> ON <item>,... [U]");
+      throw TableCommandError("Use: MERGE INTO <table> ON <item>,... [U]");
     Table& source = Current();
     // The key items follow ON, separated by commas; a last word "U" is the option.
     size_t end = words.size();
@@ -481,14 +482,14 @@ class Session {
     std::vector<std::string> keys;
     for (auto& k : SplitDelimited(keysText))
       if (!TrimWhitespace(k).empty()) keys.push_back(TrimWhitespace(k));
-    if (keys.empty()) throw CommandError("MERGE needs key items");
+    if (keys.empty()) throw TableCommandError("MERGE needs key items");
     Table& target = store_.Load(words[2]);
-    if (&target == &source) throw CommandError("A table cannot be merged into itself");
+    if (&target == &source) throw TableCommandError("A table cannot be merged into itself");
     std::vector<std::pair<size_t, size_t>> keyItems, shared;
     for (const auto& k : keys) {
       int s = source.Find(k), t = target.Find(k);
-      if (s < 0) throw CommandError("Item " + k + " not found in " + currentName_);
-      if (t < 0) throw CommandError("Item " + k + " not found in " + words[2]);
+      if (s < 0) throw TableCommandError("Item " + k + " not found in " + currentName_);
+      if (t < 0) throw TableCommandError("Item " + k + " not found in " + words[2]);
       keyItems.push_back({static_cast<size_t>(s), static_cast<size_t>(t)});
     }
     for (size_t t = 0; t < target.ItemCount(); ++t) {

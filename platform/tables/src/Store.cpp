@@ -39,8 +39,7 @@ fs::path Host::NativePath(std::string_view path) {
 }
 
 bool IsNumberText(std::string_view text) {
-  double v = 0;
-  return !TrimWhitespace(text).empty() && ParseNumber(text, v);
+  return !TrimWhitespace(text).empty() && ws::ParseNumberBlankAsZero(text).has_value();
 }
 
 namespace {
@@ -48,7 +47,7 @@ namespace {
 int WholeNumber(const std::string& word, const std::string& what) {
   int value = 0;
   auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || ptr != word.data() + word.size()) throw CommandError("Bad " + what + " '" + rt::ShownToken(word) + "'");
+  if (ec != std::errc() || ptr != word.data() + word.size()) throw TableCommandError("Bad " + what + " '" + rt::ShownToken(word) + "'");
   return value;
 }
 
@@ -56,13 +55,13 @@ int WholeNumber(const std::string& word, const std::string& what) {
 
 ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first, size_t* used) {
   if (words.size() < first + 4)
-    throw CommandError("An item definition needs a name, a width, an output width and a type");
+    throw TableCommandError("An item definition needs a name, a width, an output width and a type");
   ws::Item item;
   item.name = words[first];
   item.width = WholeNumber(words[first + 1], "item width");
   item.outputWidth = WholeNumber(words[first + 2], "output width");
   const std::string& type = words[first + 3];
-  if (type.size() != 1) throw CommandError("Bad item type '" + type + "'");
+  if (type.size() != 1) throw TableCommandError("Bad item type '" + type + "'");
   item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
   size_t n = 4;
   if (words.size() > first + 4) {
@@ -75,11 +74,11 @@ ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first
     }
   }
   if (item.type == 'N' && item.decimals >= item.width && item.decimals > 0)
-    throw CommandError("Item " + item.name + ": the decimals must be fewer than the width");
+    throw TableCommandError("Item " + item.name + ": the decimals must be fewer than the width");
   try {
     item.Check();
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError(e.what());
+    throw TableCommandError(e.what());
   }
   if (used) *used = n;
   return item;
@@ -90,7 +89,7 @@ Location Locate(Host& host, std::string_view given) {
   // A quoted path is read as the engine reads every path: one pair of outer
   // quotes is no part of it ("W:\nw 2\gap", as createworkspace takes it).
   if (std::string unquoted = Unquote(text); unquoted.size() != text.size()) text = TrimWhitespace(unquoted);
-  if (text.empty()) throw CommandError("A table or dataset name is missing");
+  if (text.empty()) throw TableCommandError("A table or dataset name is missing");
   Location location;
   location.given = text;
   size_t cut = text.find_last_of("\\/");
@@ -102,7 +101,7 @@ Location Locate(Host& host, std::string_view given) {
     if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) parent += '\\';
     try {
       location.folder = host.NativePath(parent);
-    } catch (const CommandError&) {
+    } catch (const TableCommandError&) {
       // A path no drive maps is refused as the user typed it ("/etc/passwd",
       // not its folder "/etc").
       host.NativePath(text);
@@ -111,8 +110,8 @@ Location Locate(Host& host, std::string_view given) {
     location.name = text.substr(cut + 1);
   }
   if (location.name.empty() || location.name == "." || location.name == "..")
-    throw CommandError("Bad table or dataset name '" + text + "'");
-  if (location.name[0] == '.') throw CommandError(ws::UserNameError(location.name));
+    throw TableCommandError("Bad table or dataset name '" + text + "'");
+  if (location.name[0] == '.') throw TableCommandError(ws::UserNameError(location.name));
   return location;
 }
 
@@ -210,16 +209,16 @@ void Store::Hold(const fs::path& file, const std::string& given) {
     std::sort(keys.begin(), keys.end());
     for (const auto& k : keys) holds_.emplace(k, std::make_unique<ws::DatasetHold>(fs::path(k)));
   } catch (const ws::DatasetBusy&) {
-    throw CommandError("Table " + given + " is being updated by another process; try again");
+    throw TableCommandError("Table " + given + " is being updated by another process; try again");
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError("Table " + given + " cannot be read: " + e.what());
+    throw TableCommandError("Table " + given + " cannot be read: " + e.what());
   }
 }
 
 Table& Store::Load(std::string_view name, Reread reread) {
   Location location = Locate(*host_, name);
   auto file = location.Space().FindInfoTable(location.name);
-  if (!file) throw CommandError("Table " + location.given + " does not exist");
+  if (!file) throw TableCommandError("Table " + location.given + " does not exist");
   Hold(*file, location.given);
   std::string key = file->lexically_normal().string();
   auto it = entries_.find(key);
@@ -243,7 +242,7 @@ Table& Store::Load(std::string_view name, Reread reread) {
     // was read counts as a change; the hash covers every byte read.
     entry.version = VersionOf(in.Status(), in.Hash(), now);
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError("Table " + location.given + " cannot be read: " + e.what());
+    throw TableCommandError("Table " + location.given + " cannot be read: " + e.what());
   }
   return *entries_.emplace(key, std::move(entry)).first->second.table;
 }
@@ -259,13 +258,13 @@ Table& Store::Create(std::string_view name, Table table) {
     // No other process makes the table between the check and the write,
     // nor changes it before this command is done with it.
     Hold(target, location.given);
-    if (space.FindInfoTable(location.name)) throw CommandError("Table " + location.given + " already exists");
+    if (space.FindInfoTable(location.name)) throw TableCommandError("Table " + location.given + " already exists");
     version = Write(target, table);
     file = space.FindInfoTable(location.name);
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError("Table " + location.given + " cannot be made: " + e.what());
+    throw TableCommandError("Table " + location.given + " cannot be made: " + e.what());
   }
-  if (!file) throw CommandError("Table " + location.given + " cannot be made");
+  if (!file) throw TableCommandError("Table " + location.given + " cannot be made");
   Entry entry;
   entry.location = location;
   entry.file = *file;
@@ -293,7 +292,7 @@ void Store::MarkChanged(const Table& table) {
 }
 
 void Store::Flush() {
-  std::optional<CommandError> failure;  // the first; the other tables are still written
+  std::optional<TableCommandError> failure;  // the first; the other tables are still written
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& entry = it->second;
     if (!entry.changed) {
@@ -373,7 +372,7 @@ bool Store::Delete(std::string_view name) {
   try {
     return location.Space().DeleteInfoTable(location.name);
   } catch (const ws::WorkspaceError& e) {
-    throw CommandError(e.what());  // "Cannot delete t: <why>"
+    throw TableCommandError(e.what());  // "Cannot delete t: <why>"
   }
 }
 
@@ -384,7 +383,7 @@ void Output(Host& host, TablesState& state, std::string_view line) {
   }
   std::ofstream out(*state.listFile, std::ios::binary | std::ios::app);
   out << line << "\r\n";
-  if (!out) throw CommandError("Cannot write the listing file " + state.listFile->string());
+  if (!out) throw TableCommandError("Cannot write the listing file " + state.listFile->string());
 }
 
 }  // namespace platform::tables

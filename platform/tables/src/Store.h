@@ -33,10 +33,11 @@ using interp::kit::Upper;
 
 namespace fs = std::filesystem;
 
-// A failing statement or command; the text names what failed.
-class CommandError : public platform::rt::Error {
+// A failing statement or command of the table manager; the text names what
+// failed. (The Vmac commands' own error is interp::kit::CommandError.)
+class TableCommandError : public platform::rt::Error {
  public:
-  explicit CommandError(const std::string& what, int severity = 2) : platform::rt::Error(what), severity_(severity) {}
+  explicit TableCommandError(const std::string& what, int severity = 2) : platform::rt::Error(what), severity_(severity) {}
   int Severity() const { return severity_; }
 
  private:
@@ -71,14 +72,14 @@ class Store {
   void ReleaseHolds() { holds_.clear(); }
 
   bool Exists(std::string_view name);
-  // Loads (or finds already loaded) a table; CommandError when there is none.
+  // Loads (or finds already loaded) a table; TableCommandError when there is none.
   // A loaded table whose file another program changed since is read anew
   // unless it holds changes, or `reread` is No (the caller made its new
   // content from the table as it was read).
   enum class Reread { Yes, No };
   Table& Load(std::string_view name, Reread reread = Reread::Yes);
   // Makes a new table, written at once (its folder flushed to the disk by
-  // the next Flush); CommandError when one exists.
+  // the next Flush); TableCommandError when one exists.
   Table& Create(std::string_view name, Table table);
   void MarkChanged(const Table& table);
   // Writes every changed table back, and flushes the folders of the tables
@@ -121,7 +122,7 @@ class Store {
   static bool Fresh(Entry& entry);
   // Holds the dataset of a table file from its read to its write-back (the
   // outermost EndSession), so that another process waits its turn rather
-  // than changing the table in between. CommandError when it is held
+  // than changing the table in between. TableCommandError when it is held
   // elsewhere longer than the hold waits.
   void Hold(const fs::path& file, const std::string& given);
   // Takes an entry out of the store, keeping its table alive (see EndSession).
@@ -151,7 +152,7 @@ void Output(Host& host, TablesState& state, std::string_view line);
 bool IsNumberText(std::string_view text);
 
 // Parses an item definition "name width outwidth type [decimals]" from words
-// (a decimals word "#" counts as none); CommandError when it is malformed.
+// (a decimals word "#" counts as none); TableCommandError when it is malformed.
 ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first, size_t* used = nullptr);
 
 }  // namespace platform::tables

@@ -105,12 +105,6 @@ void FreeColumn(void* memory, size_t bytes) {
   else std::free(memory);
 }
 
-bool ParseNumber(std::string_view text, double& value) {
-  auto number = ws::ParseNumberBlankAsZero(text);
-  if (number) value = *number;
-  return number.has_value();
-}
-
 double StoredNumber(const ws::Item& item, double value) {
   double r;
   switch (item.type) {
@@ -171,11 +165,11 @@ Table Table::FromInfo(const ws::InfoTable& info) {
     if (column.IsNumeric()) {
       column.numbers.resize(table.rows_);
       for (size_t r = 0; r < table.rows_; ++r) {
-        double v = 0;
-        if (!ParseNumber(info.records[r][c], v))
+        auto v = ws::ParseNumberBlankAsZero(info.records[r][c]);
+        if (!v)
           throw ws::WorkspaceError("Item " + column.item.name + " of record " + std::to_string(r + 1) +
                                    " holds '" + info.records[r][c] + "', not a number");
-        column.numbers[r] = StoredNumber(column.item, v);
+        column.numbers[r] = StoredNumber(column.item, *v);
       }
     } else {
       column.texts.resize(table.rows_);
@@ -285,11 +279,11 @@ Table Table::Parse(std::string_view text, const std::string& where) {
         if (ws::CutToItem(column.item, column.texts[r])) table.NoteCutOnRead(column.item, r);
         continue;
       }
-      double v = 0;
-      if (!ParseNumber(values[c], v))
+      auto v = ws::ParseNumberBlankAsZero(values[c]);
+      if (!v)
         throw ws::WorkspaceError("Item " + column.item.name + " of record " + std::to_string(r + 1) + " holds '" +
                                  std::string(values[c]) + "', not a number");
-      column.numbers[r] = StoredNumber(column.item, v);
+      column.numbers[r] = StoredNumber(column.item, *v);
     }
   }
   reader.End();
@@ -455,9 +449,9 @@ bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split
   Column& column = columns_.at(item);
   if (split) *split = false;
   if (column.IsNumeric()) {
-    double v = 0;
-    if (!ParseNumber(value, v)) return false;
-    column.numbers.at(row) = CheckedNumber(column.item, v);
+    auto v = ws::ParseNumberBlankAsZero(value);
+    if (!v) return false;
+    column.numbers.at(row) = CheckedNumber(column.item, *v);
   } else if (column.item.type == 'C') {
     column.texts.at(row) = std::string(ws::CutToWidth(value, column.item.width, split));
   } else {
@@ -517,8 +511,8 @@ void Decode(Column& column, size_t row, std::string_view piece) {
     }
     case 'I':
     case 'N': {
-      double v = 0;
-      column.numbers[row] = ParseNumber(piece, v) ? StoredNumber(item, v) : 0.0;
+      auto v = ws::ParseNumberBlankAsZero(piece);
+      column.numbers[row] = v ? StoredNumber(item, *v) : 0.0;
       break;
     }
     default:

@@ -33,7 +33,7 @@ class EngineHost : public Host {
     try {
       return engine_.NativePath(path);
     } catch (const VmacError& e) {
-      throw CommandError(e.what());
+      throw TableCommandError(e.what());
     }
   }
 
@@ -73,7 +73,7 @@ struct EngineTables {
 // Turns the table manager's failures into the engine's.
 template <typename F>
 auto Guard(F&& f) -> decltype(f()) {
-  return interp::kit::AsCommandError<CommandError, ExpressionError, EvaluationError>(f);
+  return interp::kit::AsCommandError<TableCommandError, ExpressionError, EvaluationError>(f);
 }
 
 class TablesDialogue : public platform::interp::Dialogue {
@@ -92,7 +92,7 @@ class TablesDialogue : public platform::interp::Dialogue {
         current = *source_.Next();
         session_.TableStatement(current);
       }
-    } catch (const CommandError& e) {
+    } catch (const TableCommandError& e) {
       Failed(engine, e.what(), e.Severity());
     } catch (const ExpressionError& e) {
       Failed(engine, e.what());
@@ -188,7 +188,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
     // What was changed before the failure is kept.
     try {
       tables.store.EndSession(outermost);
-    } catch (const CommandError&) {
+    } catch (const TableCommandError&) {
       // The failure on its way out is the one to report; one of ending the session after it adds nothing.
     }
     throw;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
@@ -82,7 +83,7 @@ struct Journal {
 std::optional<Journal> ReadJournal(const fs::path& file) {
   std::string text;
   try {
-    text = ReadWholeFile(file);
+    text = files::ReadWholeFile(file);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -1,6 +1,7 @@
 #include "platform/workspace/InfoTable.h"
 
 #include "platform/workspace/TableFile.h"
+#include "ReadWhole.h"
 #include "platform/rt/Shown.h"
 
 #include <algorithm>
@@ -660,45 +661,17 @@ bool CutToItem(const Item& item, std::string& value) {
   return true;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& file) { return std::string(WholeFile(file).Text()); }
-
 std::string ReadTextFile(const std::filesystem::path& file) {
-  WholeFile whole(file);
+  files::WholeFile whole = ReadWhole(file);
   std::string_view text = whole.Text();
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   return std::string(text);
 }
 
-WholeFile::WholeFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw WorkspaceError("Cannot read " + file.string());
-  struct stat st {};
-  size_t capacity = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-  capacity = std::max<size_t>(capacity + 1, 4096);  // one byte more shows the end without another read
-  data_.reset(new char[capacity]);
-  bool ok = true;
-  for (;;) {
-    if (size_ == capacity) {
-      // The file grew while it was read.
-      std::unique_ptr<char[]> bigger(new char[capacity * 2]);
-      std::memcpy(bigger.get(), data_.get(), size_);
-      data_ = std::move(bigger);
-      capacity *= 2;
-    }
-    ssize_t n = ::read(fd, data_.get() + size_, capacity - size_);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    size_ += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  if (!ok) throw WorkspaceError("Cannot read " + file.string());
+InfoTable InfoTable::Read(const std::filesystem::path& file) {
+  return Parse(std::string(ReadWhole(file).Text()), file.string());
 }
-
-InfoTable InfoTable::Read(const std::filesystem::path& file) { return Parse(ReadWholeFile(file), file.string()); }
 
 void InfoTable::Write(const std::filesystem::path& file) const { WriteFileAtomically(file, Format()); }
 

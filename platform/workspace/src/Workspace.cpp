@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ReadWhole.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/rt/Shown.h"
@@ -69,7 +70,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' ||
 // errors. Words are views into the file's one buffer.
 class Reader {
  public:
-  Reader(const fs::path& file) : file_(file), whole_(file), text_(whole_.Text()) {}
+  Reader(const fs::path& file) : file_(file), whole_(ReadWhole(file)), text_(whole_.Text()) {}
   std::string_view Word() {
     SkipBlanks();
     if (at_ == text_.size()) throw Error("unexpected end of file");
@@ -132,7 +133,7 @@ class Reader {
     while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
   }
   fs::path file_;
-  WholeFile whole_;
+  files::WholeFile whole_;
   std::string_view text_;
   size_t at_ = 0;
 };
@@ -848,7 +849,7 @@ CoverageSettings Coverage::ReadSettings() const {
   CoverageSettings settings;
   auto path = FindChild(folder_, "cov.txt");
   if (!path) return settings;
-  std::istringstream in(ReadWholeFile(*path));
+  std::istringstream in(std::string(ReadWhole(*path).Text()));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

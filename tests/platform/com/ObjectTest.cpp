@@ -125,7 +125,7 @@ TEST(GuidTest, ParsesAndFormatsTheTextForm) {
                           "{16F99912-974E-11D0-89E5-080009A874FG}", "{16F99912+974E-11D0-89E5-080009A874FA}"}) {
     EXPECT_FALSE(Guid::Parse(bad)) << bad;
   }
-  EXPECT_THROW(Guid("nonsense"), std::invalid_argument);
+  EXPECT_THROW(Guid("nonsense"), GuidError);
 }
 
 TEST(ObjectTest, DestructorRunsOnceAtTheFinalRelease) {

@@ -114,7 +114,7 @@ TEST(DriveMapTest, ParsesDrivesAndShares) {
   EXPECT_EQ(DriveMap::parse("C=/srv/c").DriveRoot('C'), fs::path("/srv/c"));
 
   for (const char* bad : {"C", "CD=/x", "C=relative", "C=", R"(\\server=/x)", R"(\\a\b\c=/x)", "1=/x"})
-    EXPECT_THROW(DriveMap::parse(bad), std::invalid_argument) << bad;
+    EXPECT_THROW(DriveMap::parse(bad), DriveMapError) << bad;
 }
 
 TEST(PathTextTest, SplitsWindowsPaths) {

@@ -16,6 +16,7 @@
 #include <numbers>
 
 #include "CoverageFixtures.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -421,7 +422,7 @@ TEST(GenerateText, RoundTripsThroughUngenerate) {
   EXPECT_EQ(std::make_tuple(e.xmin, e.ymin, e.xmax, e.ymax), std::make_tuple(0.0, -3.5, 100.25, 0.001));
   geo::BuildLines(w / "gen");
   geo::UngenerateLines(w / "gen", w / "ungen.txt");
-  std::string written = ws::ReadWholeFile(w / "ungen.txt");
+  std::string written = platform::files::ReadWholeFile(w / "ungen.txt");
   EXPECT_EQ(written, "1\r\n0   0\r\n100   0\r\n100.25   -3.5\r\nEND\r\n7\r\n100.25   -3.5\r\n0.1   0.001\r\nEND\r\nEND\r\n");
   auto again = geo::ParseGenerateLines(written);
   ASSERT_EQ(again.size(), arcs.size());
@@ -505,7 +506,7 @@ std::map<std::string, std::string> Files(const TempWorkspace& w) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(w.Folder()))
     if (e.is_regular_file() && e.path().filename().string().find(".update") == std::string::npos)
-      out[fs::relative(e.path(), w.Folder()).string()] = ws::ReadWholeFile(e.path());
+      out[fs::relative(e.path(), w.Folder()).string()] = platform::files::ReadWholeFile(e.path());
   return out;
 }
 

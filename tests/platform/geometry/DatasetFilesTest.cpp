@@ -13,6 +13,7 @@
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/tables/VmacCommands.h"
@@ -43,7 +44,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
     std::string mode = std::to_string(static_cast<int>(fs::symlink_status(e.path()).permissions()));
     std::string key = e.path().lexically_relative(folder).generic_string();
-    out[key] = e.is_directory() ? "folder " + mode : mode + " " + ws::ReadWholeFile(e.path());
+    out[key] = e.is_directory() ? "folder " + mode : mode + " " + platform::files::ReadWholeFile(e.path());
   }
   return out;
 }
@@ -125,8 +126,8 @@ TEST_F(DatasetFiles, EveryCommandTakesACoveragesStandAloneTablesAlong) {
       {"kill ln all", {}, "", 0, true},
       {"kill ln", {}, "", 0, true},
   };
-  const std::string aat = ws::ReadWholeFile(w / "info" / "ln.aat.tdf");
-  const std::string xcode = ws::ReadWholeFile(w / "info" / "ln.xcode.tdf");
+  const std::string aat = platform::files::ReadWholeFile(w / "info" / "ln.aat.tdf");
+  const std::string xcode = platform::files::ReadWholeFile(w / "info" / "ln.xcode.tdf");
   const auto before = Snapshot(w.Folder());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -157,8 +158,8 @@ TEST_F(DatasetFiles, EveryCommandTakesACoveragesStandAloneTablesAlong) {
       ASSERT_EQ(Run("&sv a = [exists ln.aat -info]").severity, 0);
       EXPECT_EQ(Var("a"), ".FALSE.");
     } else {
-      EXPECT_EQ(ws::ReadWholeFile(w / "info" / "ln.aat.tdf"), aat);
-      EXPECT_EQ(ws::ReadWholeFile(w / "info" / "ln.xcode.tdf"), xcode);
+      EXPECT_EQ(platform::files::ReadWholeFile(w / "info" / "ln.aat.tdf"), aat);
+      EXPECT_EQ(platform::files::ReadWholeFile(w / "info" / "ln.xcode.tdf"), xcode);
     }
     // The next case starts from the same workspace.
     for (const auto& e : fs::directory_iterator(w.Folder())) fs::remove_all(e.path());

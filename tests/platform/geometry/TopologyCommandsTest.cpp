@@ -18,6 +18,7 @@
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/AtomicFile.h"
@@ -477,7 +478,7 @@ namespace {
 std::map<std::string, std::string> Files(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) out[e.path().filename().string()] = ws::ReadWholeFile(e.path());
+    if (e.is_regular_file()) out[e.path().filename().string()] = platform::files::ReadWholeFile(e.path());
   return out;
 }
 

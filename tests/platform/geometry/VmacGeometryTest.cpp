@@ -13,6 +13,7 @@
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/interp/VmacEngine.h"
 #ifdef GEOMETRY_WITH_TABLES
 #include "platform/tables/VmacCommands.h"
@@ -98,7 +99,7 @@ TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem)
     auto r = Run(line);
     EXPECT_EQ(r.severity, 0) << line << "\n" << Joined(r);
   }
-  EXPECT_EQ(ws::ReadWholeFile(w / "ungen_rds_ws.txt"), "1\r\n0   0\r\n100   0\r\nEND\r\n2\r\n100   0\r\n100   50\r\nEND\r\nEND\r\n");
+  EXPECT_EQ(platform::files::ReadWholeFile(w / "ungen_rds_ws.txt"), "1\r\n0   0\r\n100   0\r\nEND\r\n2\r\n100   0\r\n100   50\r\nEND\r\nEND\r\n");
   auto aat = ws::Coverage(w / "RdTmp").ReadTable("aat");
   ASSERT_EQ(aat.records.size(), 2u);
   EXPECT_EQ(Value(aat, 1, "RDTMP#"), "2");
@@ -125,7 +126,7 @@ TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem)
 std::map<std::string, std::string> AllFiles(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(folder))
-    if (e.is_regular_file()) out[fs::relative(e.path(), folder).string()] = ws::ReadWholeFile(e.path());
+    if (e.is_regular_file()) out[fs::relative(e.path(), folder).string()] = platform::files::ReadWholeFile(e.path());
   return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
 
@@ -181,7 +182,7 @@ TEST_F(VmacTransform, NewCoveragesTakeTheTicsAndProjectionOfTheirInputs) {
     auto r = Run(c[0]);
     ASSERT_EQ(r.severity, 0) << Joined(r);
     EXPECT_EQ(TicsOf(w / c[1]), corners);
-    EXPECT_EQ(platform::workspace::ReadWholeFile(w / c[1] / "prj.tdf"), prj);
+    EXPECT_EQ(platform::files::ReadWholeFile(w / c[1] / "prj.tdf"), prj);
   }
 
   // project cover: UTM zone 10 in US survey feet (1200/3937 m): the tics too.

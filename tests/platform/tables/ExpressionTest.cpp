@@ -166,9 +166,9 @@ TEST(StoredNumber, KeepsTheFormOfTheItem) {
   for (const auto& c : cases) {
     EXPECT_EQ(StoredNumber(c.item, c.in), c.out) << c.item.type << c.item.decimals << " " << c.in;
     // The stored form is what the file holds: reading the text back gives it again.
-    double back = 0;
-    ASSERT_TRUE(ParseNumber(ws::FormatValue(c.item, c.out), back));
-    EXPECT_EQ(StoredNumber(c.item, back), c.out);
+    auto back = ws::ParseNumberBlankAsZero(ws::FormatValue(c.item, c.out));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(StoredNumber(c.item, *back), c.out);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/workspace/DatasetUpdate.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "TempFolder.h"
+#include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
@@ -34,7 +36,7 @@ class TempWorkspace {
 };
 
 void Put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-std::string Get(const fs::path& file) { return fs::exists(file) ? ReadWholeFile(file) : "<none>"; }
+std::string Get(const fs::path& file) { return fs::exists(file) ? platform::files::ReadWholeFile(file) : "<none>"; }
 
 // Names in a folder that an update leaves behind while it runs.
 std::vector<std::string> Leftovers(const fs::path& folder) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "TempFolder.h"
+#include "platform/files/WholeFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 
@@ -315,7 +316,7 @@ TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
     std::ofstream(folder.path() / name) << "partial";
 
   WriteFileAtomically(file, "new content");
-  EXPECT_EQ(ReadWholeFile(file), "new content");
+  EXPECT_EQ(platform::files::ReadWholeFile(file), "new content");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());

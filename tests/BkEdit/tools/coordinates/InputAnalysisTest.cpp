@@ -9,6 +9,7 @@
 #include "CoordinatesFixture.h"
 #include "FakeVask.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/ScriptedEngine.h"
 #include "platform/interp/VmacEngine.h"
@@ -101,8 +102,8 @@ class CornerEngine : public platform::interp::ScriptedEngine {
       auto rest = text.substr(13);
       pointFile = rest.substr(0, rest.find(' '));
       std::string out = rest.substr(rest.find(' ') + 1);
-      pointContent = platform::workspace::ReadWholeFile(platform::files::ToNative(pointFile));
-      prjContent = platform::workspace::ReadWholeFile(platform::files::ToNative(pointFile + ".prj"));
+      pointContent = platform::files::ReadWholeFile(platform::files::ToNative(pointFile));
+      prjContent = platform::files::ReadWholeFile(platform::files::ToNative(pointFile + ".prj"));
       outputExistedBefore = fs::exists(platform::files::ToNative(out));
       if (projected) std::ofstream(platform::files::ToNative(out)) << *projected;
     }
@@ -164,7 +165,7 @@ TEST_F(GeographicExtent, ProjectsTheFourCornersAndTakesTheirExtremes) {
   EXPECT_THAT(engine_.ConsumedInput(), ElementsAre("OUTPUT", "PROJECTION geographic", "UNITS dd", "DATUM NAD27",
                                                    "SPHEROID CLARKE1866", "PARAMETERS", "END"));
   EXPECT_EQ(engine_.pointContent, "500000 4980000\r\n500000 4990000\r\n510000 4980000\r\n510000 4990000\r\n");
-  EXPECT_EQ(engine_.prjContent, platform::workspace::ReadWholeFile(root_ / "ws1" / "roads" / "prj.tdf"));
+  EXPECT_EQ(engine_.prjContent, platform::files::ReadWholeFile(root_ / "ws1" / "roads" / "prj.tdf"));
   // A private folder of its own in TEMP, gone afterwards with all it held.
   EXPECT_EQ(engine_.pointFile.rfind("W:\\tmp\\bkedit-", 0), 0u) << engine_.pointFile;
   EXPECT_FALSE(engine_.outputExistedBefore);

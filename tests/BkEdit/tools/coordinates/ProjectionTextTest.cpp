@@ -9,6 +9,7 @@
 #include "CoordinatesFixture.h"
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/ScriptedUser.h"
@@ -92,7 +93,7 @@ TEST_F(ProjectionTextTest, PrjFileLayoutAndReadOnlyFolder) {
   ui::ScriptedUser user;
   user.AnswerNextBox(ui::vbOK, "W:\\ws1\\roads.prj");
   ASSERT_TRUE(WritePrjFile("W:\\ws1\\roads.prj", p.projectionText, input));
-  EXPECT_EQ(platform::workspace::ReadWholeFile(root_ / "ws1" / "roads.prj"),
+  EXPECT_EQ(platform::files::ReadWholeFile(root_ / "ws1" / "roads.prj"),
             "/* Project file create by \r\n/* Benchkit projection wizard\r\nInput\r\n"
             "Projection    UTM\r\nZone          10\r\nDatum         NAD83\r\nUnits         METERS\r\nParameters\r\n"
             "OUTPUT\r\nPROJECTION UTM\r\nUNITS meters\r\nZONE 17\r\nDATUM NAD83\r\nPARAMETERS\r\nEND\r\n/* \r\n");
@@ -221,7 +222,7 @@ TEST_F(ProjectionTextTest, RefusesTextThatWouldMakeExtraLines) {
 
 TEST_F(ProjectionTextTest, ProjectionFileIsReplacedOnlyWhenComplete) {
   const auto prj = root_ / "ws1" / "roads" / "prj.tdf";
-  const std::string old = platform::workspace::ReadWholeFile(prj);
+  const std::string old = platform::files::ReadWholeFile(prj);
   std::vector<std::pair<std::string, int32_t>> refreshed;
   CurrentRunnerHost().RefreshCatalogObject = [&](const std::string& path, int32_t type) {
     refreshed.emplace_back(path, type);
@@ -232,12 +233,12 @@ TEST_F(ProjectionTextTest, ProjectionFileIsReplacedOnlyWhenComplete) {
   // A part holding a line break is refused before anything is written.
   EXPECT_THROW(WriteProjectionFile(c, {"PROJECTION UTM;ZONE 10\r\nDATUM X;PARAMETERS"}), ProjectionTextError);
   EXPECT_THROW(WriteProjectionFile(c, {"PROJECTION UTM;ZONE 10\r\nDATUM X;PARAMETERS"}), platform::rt::Error);
-  EXPECT_EQ(platform::workspace::ReadWholeFile(prj), old);
+  EXPECT_EQ(platform::files::ReadWholeFile(prj), old);
   // A match dataset without prj.tdf leaves the old file as it was.
   c.matchTask = true;
   c.matchPath = "W:\\ws1\\surf";
   EXPECT_THROW(WriteProjectionFile(c, {""}), platform::rt::RuntimeError);
-  EXPECT_EQ(platform::workspace::ReadWholeFile(prj), old);
+  EXPECT_EQ(platform::files::ReadWholeFile(prj), old);
   EXPECT_TRUE(refreshed.empty());
 
   c.matchTask = false;
@@ -245,7 +246,7 @@ TEST_F(ProjectionTextTest, ProjectionFileIsReplacedOnlyWhenComplete) {
     platform::rt::ScopedLocale comma({',', '.', 1031});
     EXPECT_EQ(WriteProjectionFile(c, {"PROJECTION UTM;UNITS meters;ZONE 11;XSHIFT 0,5;DATUM NAD83;PARAMETERS; ;"}), 0);
   }
-  EXPECT_EQ(platform::workspace::ReadWholeFile(prj),
+  EXPECT_EQ(platform::files::ReadWholeFile(prj),
             "PROJECTION UTM\r\nUNITS meters\r\nZONE 11\r\nXSHIFT 0.5\r\nDATUM NAD83\r\nPARAMETERS\r\n");
   EXPECT_THAT(refreshed, ElementsAre(std::make_pair(std::string("W:\\ws1\\roads"), 4)));
   CurrentRunnerHost().RefreshCatalogObject = nullptr;
@@ -253,7 +254,7 @@ TEST_F(ProjectionTextTest, ProjectionFileIsReplacedOnlyWhenComplete) {
   std::ofstream(root_ / "ws1" / "surf" / "prj.tdf") << "Projection GEOGRAPHIC\nUnits DD\n";
   c.matchTask = true;
   EXPECT_EQ(WriteProjectionFile(c, {""}), 0);
-  EXPECT_EQ(platform::workspace::ReadWholeFile(prj), "Projection GEOGRAPHIC\nUnits DD\n");
+  EXPECT_EQ(platform::files::ReadWholeFile(prj), "Projection GEOGRAPHIC\nUnits DD\n");
 }
 
 }  // namespace

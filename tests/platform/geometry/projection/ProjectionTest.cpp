@@ -9,6 +9,7 @@
 
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/InfoTable.h"
@@ -396,7 +397,7 @@ TEST_F(ProjectCommand, CoverageEveryVertexThenRebuilt) {
   auto e = out.ReadExtent();
   EXPECT_NEAR(e.ymin, 4982950.400227, 1e-4);
   EXPECT_NEAR(e.ymax, 5094047.492081, 1e-4);
-  EXPECT_THAT(platform::workspace::ReadWholeFile(root_ / "ws" / "utm" / "prj.tdf"), HasSubstr("Zone          10"));
+  EXPECT_THAT(platform::files::ReadWholeFile(root_ / "ws" / "utm" / "prj.tdf"), HasSubstr("Zone          10"));
 
   // A second run over the first refuses to overwrite it.
   r = Run("PROJECT COVER geo utm", kToUtm10);
@@ -561,8 +562,8 @@ TEST_F(ProjectCommand, FileNeverOverwritesAnExistingOutput) {
     ASSERT_EQ(r.severity, 2) << target;
     EXPECT_THAT(r.messages.back(), HasSubstr("already exists")) << target;
   }
-  EXPECT_EQ(ws::ReadWholeFile(root_ / "ws" / "old.txt"), "keep me\n");
-  EXPECT_EQ(ws::ReadWholeFile(root_ / "ws" / "pts.txt"), "-123 45\n");
+  EXPECT_EQ(platform::files::ReadWholeFile(root_ / "ws" / "old.txt"), "keep me\n");
+  EXPECT_EQ(platform::files::ReadWholeFile(root_ / "ws" / "pts.txt"), "-123 45\n");
   // The queued lines went with the refused command: the next one reads its own.
   auto r = Run("PROJECT FILE pts.txt new.txt", kToUtm10);
   ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
@@ -575,7 +576,7 @@ TEST_F(ProjectCommand, FileNumbersInPlainDecimals) {
   std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
   auto r = Run("PROJECT FILE pts.txt utm.txt", kToUtm10);
   ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
-  std::string utm = ws::ReadWholeFile(root_ / "ws" / "utm.txt");
+  std::string utm = platform::files::ReadWholeFile(root_ / "ws" / "utm.txt");
   // 500000.000000, 4982950.400227 by cs2cs (see FileToUtmAndBack).
   EXPECT_EQ(utm.rfind("500000 4982950.4002", 0), 0u) << utm;
   EXPECT_EQ(utm.find_first_of("eE"), std::string::npos) << utm;
@@ -584,7 +585,7 @@ TEST_F(ProjectCommand, FileNumbersInPlainDecimals) {
   std::ofstream(root_ / "ws" / "small.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
   r = Run("PROJECT FILE small.txt same.txt", kToGeographic);
   ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
-  EXPECT_EQ(ws::ReadWholeFile(root_ / "ws" / "same.txt"), "0.00001 -0.000002\r\n100 -0.5\r\n");
+  EXPECT_EQ(platform::files::ReadWholeFile(root_ / "ws" / "same.txt"), "0.00001 -0.000002\r\n100 -0.5\r\n");
 }
 
 }  // namespace

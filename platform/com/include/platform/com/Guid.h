@@ -6,11 +6,18 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/rt/Error.h"
+
 namespace platform::com {
+
+// A text that is not an identifier.
+class GuidError : public platform::rt::Error {
+ public:
+  using platform::rt::Error::Error;
+};
 
 struct Guid {
   uint32_t data1 = 0;
@@ -20,10 +27,10 @@ struct Guid {
 
   constexpr Guid() = default;
   // From the text form; a bad text fails to compile in a constant and throws
-  // std::invalid_argument at run time.
+  // GuidError at run time.
   explicit constexpr Guid(std::string_view text) {
     auto parsed = Parse(text);
-    if (!parsed) throw std::invalid_argument("malformed identifier");
+    if (!parsed) throw GuidError("malformed identifier");
     *this = *parsed;
   }
 

@@ -14,7 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rt/Error.h"
+
 namespace platform::files {
+
+// A drive map that cannot be read; the text names the bad entry.
+class DriveMapError : public platform::rt::Error {
+ public:
+  using platform::rt::Error::Error;
+};
 
 // Drive letters and UNC shares mapped to Linux root folders.
 // The default map has only C: -> "/".
@@ -26,7 +34,7 @@ class DriveMap {
   // Entries are separated by ";"; a drive is one letter (an optional ":"
   // after it); a share is "\\server\share" (or "//server/share").
   // C: stays "/" unless the spec maps it. Roots must be absolute.
-  // Throws std::invalid_argument naming the bad entry.
+  // Throws DriveMapError naming the bad entry.
   static DriveMap parse(std::string_view spec);
 
   // An empty map: no drive at all (drives are then added one by one).
@@ -55,7 +63,7 @@ class DriveMap {
 };
 
 // The process-wide drive map. The default comes from VARNELL_DRIVES (a bad value
-// throws std::invalid_argument naming the variable); without it C: is "/".
+// throws DriveMapError naming the variable); without it C: is "/".
 // Tests set their own map. The map given out is the caller's own: a map set
 // later, on any thread, does not change it.
 void SetDriveMap(const DriveMap& map);

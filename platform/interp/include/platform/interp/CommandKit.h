@@ -64,7 +64,7 @@ using rt::ParsePlainNumber;
 using workspace::ParseNumberBlankAsZero;
 // The number in general form: whole numbers without a point, otherwise up to
 // 15 significant digits, never an exponent.
-std::string FormatNumber(double value);
+std::string FormatPlainNumber(double value);
 
 // ---- Expressions ----
 // How deep parentheses, signs and "not" may nest in an expression, in the

@@ -64,9 +64,6 @@ double StoredNumber(const ws::Item& item, double value);
 double CheckedNumber(const ws::Item& item, double value);
 // The shown form of a number of the item ("12.50" for two decimals).
 std::string NumberText(const ws::Item& item, double value);
-// A text parsed as a number: blanks around, a sign, digits, a decimal point, an
-// exponent; an empty text is 0. False for anything else.
-bool ParseNumber(std::string_view text, double& value);
 
 class Table {
  public:

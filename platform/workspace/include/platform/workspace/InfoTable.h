@@ -195,28 +195,15 @@ std::string ItemRange(const Item& item);
 // out). *split tells whether the cut had to leave such a character out.
 std::string_view CutToWidth(std::string_view text, int width, bool* split = nullptr);
 
-// Reads a file whole, in one read where the file system allows.
 // A character value longer than its item (a file written by hand or by
 // another program) is cut at the width, never inside a character. Every
 // reader of either form, text or compact, keeps values so; true when cut.
 bool CutToItem(const Item& item, std::string& value);
 
-std::string ReadWholeFile(const std::filesystem::path& file);
 // Reads a data file given as text (records to add, arcs to generate, points,
 // a projection): a UTF-8 byte-order mark at its start, as editors save one,
 // is passed over. Every reader of such files reads them through here.
+// WorkspaceError when it cannot be read.
 std::string ReadTextFile(const std::filesystem::path& file);
-
-// A file's content read whole into one buffer that is not first filled with
-// zeros (as a std::string would be). WorkspaceError when it cannot be read.
-class WholeFile {
- public:
-  explicit WholeFile(const std::filesystem::path& file);
-  std::string_view Text() const { return {data_.get(), size_}; }
-
- private:
-  std::unique_ptr<char[]> data_;
-  size_t size_ = 0;
-};
 
 }  // namespace platform::workspace
