@@ -43,13 +43,6 @@ constexpr int32_t kPictureArrowSingle = 15096;
 constexpr double kButtonStackHeight = 1860;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
 
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
 std::string JoinWith(const TextList& parts, std::string_view separator) {
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -467,7 +460,7 @@ void BatchToolForm::Form_Activate() {
     RelateManager().Load(vask_, Relates());
   } catch (const RuntimeError&) {
     // The form works on without relates.
-    ToolError(0, 0);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Running);
     return;
   }
   if (Relates().Count() > 0) OnRelatesLoaded();
@@ -528,13 +521,13 @@ void BatchToolForm::Form_Unload(int&) {
   parameterControls_.clear();
 }
 
-void BatchToolForm::ToolError(int32_t unloadMode, int32_t kind) {
+void BatchToolForm::ToolError(ToolErrorExit exit, ToolErrorKind kind) {
   try {
-    Routines().HandleToolError(*this, unloadMode, kind);
+    Routines().HandleToolError(*this, exit, kind);
   } catch (const RuntimeError& e) {
     // Without the library's error exit: say what failed, and unload as asked.
     ui::MsgBox(e.description(), ui::vbCritical + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));
-    if (unloadMode == 2 && IsLoaded()) ui::Unload(*this);
+    if (exit == ToolErrorExit::UnloadForm && IsLoaded()) ui::Unload(*this);
   }
 }
 
@@ -575,18 +568,18 @@ void BatchToolForm::MarkFieldsChecked() {
 }
 
 bool BatchToolForm::CellNeedsCheck(int row, int column) const {
-  std::string text = Trim(ctlBatch1.GetCell(row, column));
+  std::string text = platform::rt::Trim(ctlBatch1.GetCell(row, column));
   if (text.empty()) return false;
   auto it = passed_.find({row, column});
   return it == passed_.end() || it->second != text;
 }
 
 void BatchToolForm::RecordPassed(int firstRow, int lastRow, int column) {
-  for (int r = firstRow; r <= lastRow; ++r) passed_[{r, column}] = Trim(ctlBatch1.GetCell(r, column));
+  for (int r = firstRow; r <= lastRow; ++r) passed_[{r, column}] = platform::rt::Trim(ctlBatch1.GetCell(r, column));
 }
 
 void BatchToolForm::RecordFilled(int firstRow, int lastRow, int column) {
-  for (int r = firstRow; r <= lastRow; ++r) filledFor_[{r, column}] = Trim(ctlBatch1.GetCell(r, column));
+  for (int r = firstRow; r <= lastRow; ++r) filledFor_[{r, column}] = platform::rt::Trim(ctlBatch1.GetCell(r, column));
 }
 
 void BatchToolForm::RecordRowFilled(int row) {
@@ -600,7 +593,7 @@ void BatchToolForm::RecordRowFilled(int row) {
 bool BatchToolForm::NeedsRefill(int firstRow, int lastRow, int column) const {
   for (int r = firstRow; r <= lastRow; ++r) {
     auto it = filledFor_.find({r, column});
-    if (it == filledFor_.end() || it->second != Trim(ctlBatch1.GetCell(r, column))) return true;
+    if (it == filledFor_.end() || it->second != platform::rt::Trim(ctlBatch1.GetCell(r, column))) return true;
   }
   return false;
 }
@@ -625,7 +618,7 @@ bool BatchToolForm::ValidateDialogFields() {
       ok = ok && passed;
       if (!IsLoaded()) break;
       int row = ctlBatch1.CurrentRow();
-      if (passed && b && b->text && row >= 1 && Trim(b->text->Text()) == Trim(ctlBatch1.GetCell(row, column))) {
+      if (passed && b && b->text && row >= 1 && platform::rt::Trim(b->text->Text()) == platform::rt::Trim(ctlBatch1.GetCell(row, column))) {
         RecordPassed(row, row, column);
         RecordFilled(row, row, column);
       }
@@ -634,7 +627,7 @@ bool BatchToolForm::ValidateDialogFields() {
     valid_ = ok;
   } catch (const RuntimeError&) {
     valid_ = false;
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return false;
   }
   return valid_;
@@ -649,9 +642,9 @@ bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn
     if (b.column < firstColumn || b.column > lastColumn) continue;
     bool needs = false;
     for (int r = firstRow; r <= lastRow && !needs; ++r)
-      needs = CellNeedsCheck(r, b.column) || (CheckAlways(b.column) && !Trim(ctlBatch1.GetCell(r, b.column)).empty());
+      needs = CellNeedsCheck(r, b.column) || (CheckAlways(b.column) && !platform::rt::Trim(ctlBatch1.GetCell(r, b.column)).empty());
     if (!needs) continue;
-    std::string text = Trim(ctlBatch1.GetCell(firstRow, b.column));
+    std::string text = platform::rt::Trim(ctlBatch1.GetCell(firstRow, b.column));
     const bool remake = refill && NeedsRefill(firstRow, lastRow, b.column);
     bool passed = b.checkCells ? CheckCells(b.column, firstRow, lastRow, text, remake) : true;
     if (!IsLoaded()) return false;
@@ -695,7 +688,7 @@ bool BatchToolForm::CheckRowsBeforeRun(int firstRow, int lastRow) {
 std::optional<std::string> BatchToolForm::WordProblem(int column, const std::string& text) const {
   if (column < 1 || column > static_cast<int>(spec_.columns.size())) return std::nullopt;
   const BatchColumn& c = spec_.columns[column - 1];
-  const std::string word = Trim(text);
+  const std::string word = platform::rt::Trim(text);
   if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") return std::nullopt;
   const std::string field = Text(c.captionText, c.caption);
   switch (c.word) {
@@ -777,7 +770,7 @@ void BatchToolForm::ShowRow(const TextList& cells, bool sync) {
     ShowRowInDialog(cells);
   } catch (const RuntimeError&) {
     sync_ = was;
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return;
   }
   sync_ = was;
@@ -916,7 +909,7 @@ void BatchToolForm::OnBrowseInput() {
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const RuntimeError&) {
     browsing_ = false;
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -936,14 +929,14 @@ void BatchToolForm::OnBrowseOutput() {
     ui::Screen().SetMousePointer(ui::vbHourglass);
     std::string name = Routines().BrowseSaveDataset(Text(title, "Output"), types, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
-    if (Trim(name).empty() || !outputField_) return;
+    if (platform::rt::Trim(name).empty() || !outputField_) return;
     outputField_->SetText(name);
     std::string parent = GetParentPath(name);
     SaveOutputPath(parent);
     SetOutputBrowseTip();
     OnOutputBrowsed();
   } catch (const RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -972,7 +965,7 @@ void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
     ui::Screen().SetMousePointer(ui::vbDefault);
     SetFocus();
   } catch (const RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 
@@ -1053,7 +1046,7 @@ void BatchToolForm::OnSaveRequested() {
     if (!CheckWords(firstRow, firstRow + static_cast<int>(arguments->size()) - 1)) return;
     auto followUps = FollowUpTexts(firstRow, firstRow + static_cast<int>(arguments->size()) - 1);
     if (!IsLoaded()) return;
-    std::string file = Routines().BrowseForFile(true, 0);
+    std::string file = Routines().BrowseForFile(true, ScriptFileKind::Script);
     if (file.empty()) return;
     ScriptBlock block;
     block.file = file;
@@ -1073,13 +1066,13 @@ void BatchToolForm::OnSaveRequested() {
     }
     Routines().SaveToScript(block);
   } catch (const RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
 void BatchToolForm::OnLoadRequested() {
   try {
-    std::string file = Routines().BrowseForFile(false, 0);
+    std::string file = Routines().BrowseForFile(false, ScriptFileKind::Script);
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (file.empty()) return;
     if (spec_.runner == RunnerKind::TablesJob) {
@@ -1098,7 +1091,7 @@ void BatchToolForm::OnLoadRequested() {
     }
     AddBatchFileRows(lines);
   } catch (const RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
@@ -1264,7 +1257,7 @@ void BatchToolForm::OnOK() {
         RelateManager().Apply(vask_, Relates());
       } catch (const RuntimeError&) {
         ui::Screen().SetMousePointer(ui::vbDefault);
-        ToolError(0, 0);
+        ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Running);
         return;
       }
     }
@@ -1319,7 +1312,7 @@ void BatchToolForm::OnOK() {
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (status < 2 && IsLoaded()) ui::Unload(*this);
   } catch (const RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
@@ -1330,7 +1323,7 @@ void BatchToolForm::LockTablesByKind(TextList& locks) {
     const BatchColumn& c = spec_.columns[static_cast<std::size_t>(column - 1)];
     if (c.word != ColumnWord::InfoTable || c.lock.empty()) continue;
     for (int row = 1; row < ctlBatch1.RowCount(); ++row) {
-      const std::string table = Trim(ctlBatch1.GetCell(row, column));
+      const std::string table = platform::rt::Trim(ctlBatch1.GetCell(row, column));
       if (!table.empty() && table != "#") tables.insert(platform::rt::UCase(table));
     }
   }
@@ -1356,7 +1349,7 @@ std::optional<std::vector<TextList>> BatchToolForm::RowsToRun(int firstRow, int 
   std::vector<TextList> rows;
   for (int row = firstRow; row <= lastRow; ++row) {
     TextList cells = ctlBatch1.GetRowValues(row);
-    for (std::string& cell : cells) cell = Trim(cell);
+    for (std::string& cell : cells) cell = platform::rt::Trim(cell);
     rows.push_back(std::move(cells));
   }
   return rows;
@@ -1468,7 +1461,7 @@ void BatchToolForm::SaveTablesRows() {
     workspaces.push_back(script->workspace);
     scripts.push_back(script->script);
   }
-  std::string file = Routines().BrowseForFile(true, 0);
+  std::string file = Routines().BrowseForFile(true, ScriptFileKind::Script);
   if (file.empty()) return;
   ScriptBlock block;
   block.file = file;

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 bool FolderExists(std::string_view path) {
   try {
-    if (detail::IsBlank(path)) return false;
+    if (detail::IsEmptyOrSpaces(path)) return false;
     std::error_code ec;
     return fs::is_directory(platform::files::ToNative(path), ec);
   } catch (const std::exception&) {
@@ -32,7 +32,7 @@ bool FolderExists(std::string_view path) {
 
 bool FileExists(std::string_view path, std::string_view extension) {
   try {
-    if (detail::IsBlank(path)) return false;
+    if (detail::IsEmptyOrSpaces(path)) return false;
     std::error_code ec;
     if (!fs::is_regular_file(platform::files::ToNative(path), ec)) return false;
     if (extension.empty()) return true;
@@ -47,14 +47,14 @@ bool FileExists(std::string_view path, std::string_view extension) {
 bool IsGridDataset(std::string_view path) { return FileExists(std::string(path) + "\\w001001.tdf"); }
 bool IsStackDataset(std::string_view path) { return FileExists(std::string(path) + "\\stk.tdf"); }
 
-platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, int kind) {
+platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, DatasetNameKind kind) {
   using namespace platform::host;
   try {
-    if (detail::IsBlank(path)) return {};
-    if (kind == 1)
+    if (detail::IsEmptyOrSpaces(path)) return {};
+    if (kind == DatasetNameKind::Coverage)
       return MakeDatasetName(GetLeafName(path), kDatasetFeatureDataset,
                              MakeWorkspaceName(GetParentPath(path), kCoverageWorkspaceFactory));
-    if (kind == 6)
+    if (kind == DatasetNameKind::Raster)
       return MakeDatasetName(GetLeafName(path), kDatasetRaster,
                              MakeWorkspaceName(GetParentPath(path), kRasterWorkspaceFactory));
   } catch (const std::exception&) {

@@ -141,7 +141,7 @@ void FrmRegionToPoly::OnBrowseTable() {
     SaveOutputPath(parent);
     SetOutputBrowseTip();
   } catch (const RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
