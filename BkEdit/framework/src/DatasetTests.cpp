@@ -88,7 +88,7 @@ std::pair<std::string, std::string> SplitFolder(std::string_view path) {
 // The first feature class of the coverage whose category contains one of the
 // words, opened as a table; nothing when there is none.
 std::optional<gis::Table> FirstClassTable(std::string_view path, std::initializer_list<std::string_view> words) {
-  auto name = OpenDatasetName(path, 1);
+  auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
   if (!name) return std::nullopt;
   auto classes = name.As<platform::host::IFeatureDatasetName>()->get_FeatureClassNames().As<platform::host::IEnumName>();
   for (auto fc = classes->Next(); fc; fc = classes->Next()) {
@@ -118,7 +118,7 @@ bool HasBothFields(const std::optional<gis::Table>& table, std::string_view a, s
 
 bool IsCoverageDataset(std::string_view path) {
   try {
-    auto name = OpenDatasetName(path, 1);
+    auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
     if (!name) return false;
     gis::OpenCoverageName(name);
     return true;

@@ -9,6 +9,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Ui.h"
 

@@ -281,7 +281,7 @@ std::optional<int> frmMapJoinWiz::NextStep(int step) {
       }
       return clipSkipped_ ? 3 : 2;
     case 3:
-      if (rt::IsEmptyOrSpaces(txtOutCov.Text())) {
+      if (platform::rt::IsEmptyOrSpaces(txtOutCov.Text())) {
         Warn(Text(20105, "Enter the name of the output coverage."));
         return std::nullopt;
       }
@@ -424,11 +424,11 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
   }
   // Coverages alike, both without a coordinate system included, need no word.
   if (name == reference_) return true;
-  if (!rt::IsEmptyOrSpaces(reference_) && name == "Unknown")
+  if (!platform::rt::IsEmptyOrSpaces(reference_) && name == "Unknown")
     return ui::MsgBox(path + Text(27, " has no coordinate system. Append it all the same?"),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
                       Text(kTextBenchkitWarning, "Benchkit Warning")) == ui::vbYes;
-  if (reference_ == "Unknown" && !rt::IsEmptyOrSpaces(name))
+  if (reference_ == "Unknown" && !platform::rt::IsEmptyOrSpaces(name))
     return ui::MsgBox(path + Text(38, " has a coordinate system, the coverages before it have none. Append it all the "
                                       "same?"),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
@@ -603,7 +603,7 @@ void frmMapJoinWiz::UpdateTopologyOption() {
       continue;
     }
     clipSkipped_ = false;
-    const bool clip = Trim(txtClipCov.Text()) != optional && !rt::IsEmptyOrSpaces(txtClipCov.Text());
+    const bool clip = Trim(txtClipCov.Text()) != optional && !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
     chkTopology.SetValue(clip ? 1 : 0);
     chkTopology.SetEnabled(!clip);
     return;
@@ -650,7 +650,7 @@ std::string frmMapJoinWiz::IdOffsetWord() const {
 }
 
 bool frmMapJoinWiz::ClipEntersCommand() const {
-  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional, "<optional>") && !rt::IsEmptyOrSpaces(txtClipCov.Text());
+  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional, "<optional>") && !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
 }
 
 bool frmMapJoinWiz::BuildAppendCommand() {
@@ -715,7 +715,7 @@ std::vector<std::string> frmMapJoinWiz::BuildReadLocks() const {
 void frmMapJoinWiz::SaveToVmac() {
   try {
     const std::string file = Routines().BrowseForFile(true, ScriptFileKind::Script);
-    if (rt::IsEmptyOrSpaces(file)) return;
+    if (platform::rt::IsEmptyOrSpaces(file)) return;
     if (!BuildAppendCommand()) return;
     ScriptBlock block;
     block.file = file;
@@ -758,7 +758,7 @@ void frmMapJoinWiz::BrowseClip() {
 void frmMapJoinWiz::BrowseOutput() {
   try {
     const std::string name = Routines().BrowseSaveDataset(Text(25241, "Output coverage"), "COVERAGE", hWnd());
-    if (rt::IsEmptyOrSpaces(name)) return;
+    if (platform::rt::IsEmptyOrSpaces(name)) return;
     txtOutCov.SetText(Trim(name));
     std::string folder = GetParentPath(Trim(name));
     SaveOutputPath(folder);
