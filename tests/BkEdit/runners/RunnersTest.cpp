@@ -159,7 +159,7 @@ TEST_F(RunnersTest, ErrorExitUnloadsOnlyWhenAsked) {
     user.AnswerNextBox(platform::ui::vbOK, c.text);
     HandleToolError(*form, c.exit, c.kind);
     EXPECT_EQ(form.IsLoaded(), !c.unloaded);
-    if (c.flag == 1) {
+    if (c.exit == ToolErrorExit::KeepForm) {
       EXPECT_EQ(user.Boxes().back().Prompt.find("Unloading"), std::string::npos);
     }
     platform::ui::Forms::DiscardAll();
