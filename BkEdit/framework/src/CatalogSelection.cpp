@@ -250,7 +250,7 @@ bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeN
 
 bool CoverageMatchesType(std::string_view path, std::string_view typeName) {
   try {
-    auto name = OpenDatasetName(path, 1);
+    auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
     if (!name) return false;
     Require<IName>(name, "name")->put_Category("Coverage");
     return CatalogObjectMatchesType(name, typeName);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 bool FolderExists(std::string_view path) {
   try {
-    if (detail::IsBlank(path)) return false;
+    if (detail::IsEmptyOrSpaces(path)) return false;
     std::error_code ec;
     return fs::is_directory(platform::files::ToNative(path), ec);
   } catch (const std::exception&) {
@@ -32,7 +32,7 @@ bool FolderExists(std::string_view path) {
 
 bool FileExists(std::string_view path, std::string_view extension) {
   try {
-    if (detail::IsBlank(path)) return false;
+    if (detail::IsEmptyOrSpaces(path)) return false;
     std::error_code ec;
     if (!fs::is_regular_file(platform::files::ToNative(path), ec)) return false;
     if (extension.empty()) return true;
@@ -47,14 +47,14 @@ bool FileExists(std::string_view path, std::string_view extension) {
 bool IsGridDataset(std::string_view path) { return FileExists(std::string(path) + "\\w001001.tdf"); }
 bool IsStackDataset(std::string_view path) { return FileExists(std::string(path) + "\\stk.tdf"); }
 
-platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, int kind) {
+platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, DatasetNameKind kind) {
   using namespace platform::host;
   try {
-    if (detail::IsBlank(path)) return {};
-    if (kind == 1)
+    if (detail::IsEmptyOrSpaces(path)) return {};
+    if (kind == DatasetNameKind::Coverage)
       return MakeDatasetName(GetLeafName(path), kDatasetFeatureDataset,
                              MakeWorkspaceName(GetParentPath(path), kCoverageWorkspaceFactory));
-    if (kind == 6)
+    if (kind == DatasetNameKind::Raster)
       return MakeDatasetName(GetLeafName(path), kDatasetRaster,
                              MakeWorkspaceName(GetParentPath(path), kRasterWorkspaceFactory));
   } catch (const std::exception&) {
@@ -88,7 +88,7 @@ std::pair<std::string, std::string> SplitFolder(std::string_view path) {
 // The first feature class of the coverage whose category contains one of the
 // words, opened as a table; nothing when there is none.
 std::optional<gis::Table> FirstClassTable(std::string_view path, std::initializer_list<std::string_view> words) {
-  auto name = OpenDatasetName(path, 1);
+  auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
   if (!name) return std::nullopt;
   auto classes = name.As<platform::host::IFeatureDatasetName>()->get_FeatureClassNames().As<platform::host::IEnumName>();
   for (auto fc = classes->Next(); fc; fc = classes->Next()) {
@@ -118,7 +118,7 @@ bool HasBothFields(const std::optional<gis::Table>& table, std::string_view a, s
 
 bool IsCoverageDataset(std::string_view path) {
   try {
-    auto name = OpenDatasetName(path, 1);
+    auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
     if (!name) return false;
     gis::OpenCoverageName(name);
     return true;

@@ -101,7 +101,7 @@ std::optional<gis::Item> GetFeatureItemField(std::string_view path, std::string_
   std::string_view word = detail::UCase(classWord) == "INFO" ? std::string_view("INFO") : classWord;
   auto items = OpenItemTable(path, word, hwnd).Items();
   for (const auto& candidate : items)
-    if (detail::IEquals(candidate.name, item)) return candidate;
+    if (detail::SameText(candidate.name, item)) return candidate;
   return std::nullopt;
 }
 
@@ -114,7 +114,7 @@ std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePat
     for (const auto& tableItem : tableItems) {
       if (detail::UCase(tableItem) == "DIST") continue;
       for (const auto& coverageItem : coverageItems) {
-        if (!detail::IEquals(tableItem, coverageItem)) continue;
+        if (!detail::SameText(tableItem, coverageItem)) continue;
         auto inCoverage = GetFeatureItemField(coveragePath, classWord, coverageItem, hwnd);
         auto inTable = GetFeatureItemField(tablePath, "INFO", tableItem, hwnd);
         if (inCoverage && inTable && inCoverage->type == inTable->type) {
@@ -138,11 +138,11 @@ bool IsStandardItem(std::string_view item, std::string_view path, std::string_vi
   static constexpr std::string_view kFixed[] = {"AREA",   "PERIMETER", "FNODE#", "TNODE#",
                                                 "LPOLY#", "RPOLY#",    "LENGTH", "ARC#"};
   for (std::string_view name : kFixed)
-    if (detail::IEquals(item, name)) return true;
+    if (detail::SameText(item, name)) return true;
   std::string owner = GetLeafName(path);
   if (size_t dot = classWord.find('.'); dot != std::string_view::npos) owner = classWord.substr(dot + 1);
   const std::string prefix = detail::UCase(owner);
-  return detail::IEquals(item, prefix + "#") || detail::IEquals(item, prefix + "-ID");
+  return detail::SameText(item, prefix + "#") || detail::SameText(item, prefix + "-ID");
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ std::optional<std::vector<TableField>> GetFeatureTableFields(std::string_view pa
       f.required = field.required;
       if (!field.required) {
         for (const gis::Item& item : items) {
-          if (!detail::IEquals(item.name, field.name)) continue;
+          if (!detail::SameText(item.name, field.name)) continue;
           f.itemType = item.type;
           f.width = item.width;
           f.outputWidth = item.outputWidth;

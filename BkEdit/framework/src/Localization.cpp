@@ -55,7 +55,7 @@ char LocaleDecimalSeparator() {
 std::string ToLocaleDecimal(std::string& text) {
   if (text.empty()) text = "0";
   if (LocaleDecimalSeparator() != ',') return text;
-  return detail::ReplaceAll(text, ".", ",");
+  return platform::rt::Replace(text, ".", ",");
 }
 
 void ConvertListDecimals(TextList& list, const std::string&, int direction) {

@@ -17,7 +17,7 @@ namespace {
 
 std::optional<RegistryValueData> FindValue(const RegistryKey& key, std::string_view name) {
   for (auto& value : key.Values())
-    if (detail::IEquals(value.name, name)) return value;
+    if (detail::SameText(value.name, name)) return value;
   return std::nullopt;
 }
 
@@ -127,7 +127,7 @@ void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
   }
   for (const auto& sub : subkeys) {
     std::string from = source->FullPath() + "\\" + sub;
-    if (detail::IEquals(from, target->FullPath())) continue;
+    if (detail::SameText(from, target->FullPath())) continue;
     CopyRegistryKey(from, target->FullPath() + "\\" + sub);
   }
 }

@@ -118,7 +118,7 @@ int32_t RunToolJob(bool releaseEarly, const std::string& commandWord, Ptr<IDispa
 
   if (caption.empty()) caption = commandWord;
   if (!RemoteModeSet()) {
-    ShowBatchMessages(caption, state.runStatus, state.runLog, showSuccess, grid, grid ? state.failedRow : 0);
+    ShowBatchMessages(caption, RunStatus{state.runStatus}, state.runLog, showSuccess, grid, grid ? state.failedRow : 0);
   }
   return state.runStatus;
 }
@@ -226,7 +226,7 @@ int32_t ExecuteTablesJob(const std::string& commandWord, Ptr<IDispatch> vask, Pt
   runLocks.Release();
   SyncHostWorkspace();
   if (caption.empty()) caption = commandWord;
-  if (!RemoteModeSet()) ShowBatchMessagesEx(caption, status, messages, showSuccess, grid, grid ? stoppedRow : 0);
+  if (!RemoteModeSet()) ShowBatchMessagesEx(caption, RunStatus{status}, messages, showSuccess, grid, grid ? stoppedRow : 0);
   return status;
 }
 
@@ -267,7 +267,7 @@ int32_t ExecuteWizardJob(Ptr<IDispatch> vask, const TextList& commands, const st
   if (refreshWord != 0) RefreshCatalog(commands, refreshWord, refreshType);
   SyncHostWorkspace();
   if (window.IsLoaded()) platform::ui::Unload(*window);
-  if (!RemoteModeSet()) ShowBatchMessagesEx(caption, state.runStatus, state.wizardMessages, showSuccess, {}, 0);
+  if (!RemoteModeSet()) ShowBatchMessagesEx(caption, RunStatus{state.runStatus}, state.wizardMessages, showSuccess, {}, 0);
   return state.runStatus;
 }
 

@@ -184,9 +184,9 @@ void StepWizardForm::cmdNav_Click(int index) {
         break;
     }
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 2, kErrorRunning);
+    HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   } catch (const std::runtime_error&) {
-    HandleToolError(*this, 2, kErrorRunning);
+    HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 

@@ -26,12 +26,12 @@ void SaveFolder(std::string_view name, std::string& path) {
 
 std::string GetFolder(std::string_view name) {
   std::string folder = GetToolSetting(GetProcessKey(), kSectionSettings, name, kDefaultFolder);
-  return detail::IsBlank(folder) ? std::string(kDefaultFolder) : folder;
+  return detail::IsEmptyOrSpaces(folder) ? std::string(kDefaultFolder) : folder;
 }
 
 std::string GetKeptFolder(std::string_view name) {
   std::string folder = GetToolSetting(GetProcessKey(), kSectionSettings, name, "");
-  return detail::IsBlank(folder) ? std::string() : folder;
+  return detail::IsEmptyOrSpaces(folder) ? std::string() : folder;
 }
 
 bool IsCatalogFolder(std::string_view path) { return detail::IContains(path, "Varnell\\Folioscope"); }

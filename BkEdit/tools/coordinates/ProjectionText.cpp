@@ -41,7 +41,6 @@ struct WizardTexts {
 };
 constexpr WizardTexts kProjectTexts{2569, 1567, 1566, 1568, 1569, 1570, 1571, 1503, 1504, 1506, 1507};
 constexpr WizardTexts kDefineTexts{1088, 1027, 1026, 1028, 1029, 1030, 1031, 1018, 1019, 1021, 1022};
-constexpr int32_t kNewZealandGrid = 2131;
 constexpr int32_t kEquatorialStereographic = 2161;
 constexpr int32_t kNewZealandSpheroid = 2478;
 constexpr int32_t kUserDefinedSpheroid = 1009;

@@ -7,6 +7,7 @@
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/workspace/Workspace.h"
@@ -22,19 +23,13 @@ namespace {
 constexpr const char* kBrowserTitle = "Browse for data";
 constexpr char kPathSeparator = '|';
 
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
-
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
   std::size_t from = 0;
   while (from <= text.size()) {
     std::size_t end = text.find(separator, from);
     if (end == std::string_view::npos) end = text.size();
-    std::string part = Trimmed(text.substr(from, end - from));
+    std::string part = platform::rt::TrimSpacesAndTabs(text.substr(from, end - from));
     if (!part.empty()) parts.push_back(std::move(part));
     from = end + 1;
   }
@@ -336,13 +331,13 @@ void frmDatasetBrowser::Refused(const std::string& text) {
 
 void frmDatasetBrowser::Accept() {
   // A folder typed into the location box (Enter reaches OK) opens it.
-  std::string typedFolder = Trimmed(txtFolder.Text());
+  std::string typedFolder = platform::rt::TrimSpacesAndTabs(txtFolder.Text());
   if (!typedFolder.empty() && typedFolder != folder_) {
     if (IsFolder(typedFolder)) OpenFolder(typedFolder);
     else Refused("There is no folder " + typedFolder + ".");
     return;
   }
-  std::string typed = Trimmed(txtName.Text());
+  std::string typed = platform::rt::TrimSpacesAndTabs(txtName.Text());
   std::string typedPath;
   if (!typed.empty())
     typedPath = (typed.find('\\') != std::string::npos || typed.find(':') != std::string::npos)

@@ -1,6 +1,7 @@
 #include "platform/ui/ScriptedUser.h"
 
 #include "Internal.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -48,7 +49,7 @@ std::string AnswerName(int result) {
 
 int AnswerFromName(std::string_view name) {
   for (int r = vbOK; r <= vbNo; ++r)
-    if (detail::IEquals(AnswerName(r), name)) return r;
+    if (rt::SameText(AnswerName(r), name)) return r;
   return 0;
 }
 
@@ -131,7 +132,7 @@ void ScriptedUser::RunModal(Form& form) {
   if (!modals_.empty()) {
     ModalAct next = std::move(modals_.front());
     modals_.pop_front();
-    if (!detail::IEquals(next.formName, form.Name()))
+    if (!rt::SameText(next.formName, form.Name()))
       throw UnexpectedDialog("the modal form " + Describe(form) + " came where " + next.formName + " was expected");
     next.act(form);
   } else if (modalFallback_) {

@@ -236,7 +236,7 @@ TEST_F(ToolFormOnScreenTest, TheMessageWindowCopiesWhatIsHighlighted) {
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "3 polygons built");
     QTest::mouseClick(display_->WidgetOf(window.cmdOK), Qt::LeftButton);
   });
-  ShowBatchMessages("Build", 2, lines, false, {}, 0);
+  ShowBatchMessages("Build", RunStatus::Failed, lines, false, {}, 0);
   EXPECT_EQ(shownText, text) << "the window's text starts with the first line";
   ASSERT_FALSE(user_.Boxes().empty());
   EXPECT_EQ(user_.Boxes().front().Title, "Execution Error");

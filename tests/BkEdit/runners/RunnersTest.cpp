@@ -143,22 +143,23 @@ TEST_F(RunnersTest, WizardRunQueuesPreLinesAndStopsAtTheFirstError) {
 
 TEST_F(RunnersTest, ErrorExitUnloadsOnlyWhenAsked) {
   struct Case {
-    int32_t flag, kind;
+    ToolErrorExit exit;
+    ToolErrorKind kind;
     const char* text;
     bool unloaded;
   } cases[] = {
-      {1, 3, "while running 'Tool'.", false},
-      {2, 0, "Unloading the tool.", true},
-      {1, 4, "while starting 'Tool'.", true},
+      {ToolErrorExit::KeepForm, ToolErrorKind{3}, "while running 'Tool'.", false},
+      {ToolErrorExit::UnloadForm, ToolErrorKind::Running, "Unloading the tool.", true},
+      {ToolErrorExit::KeepForm, ToolErrorKind::Starting, "while starting 'Tool'.", true},
   };
   for (const auto& c : cases) {
     platform::ui::FormRef<frmOutInfo> form;
     form->SetCaption("Tool");
     ScriptedUser user;
     user.AnswerNextBox(platform::ui::vbOK, c.text);
-    HandleToolError(*form, c.flag, c.kind);
+    HandleToolError(*form, c.exit, c.kind);
     EXPECT_EQ(form.IsLoaded(), !c.unloaded);
-    if (c.flag == 1) {
+    if (c.exit == ToolErrorExit::KeepForm) {
       EXPECT_EQ(user.Boxes().back().Prompt.find("Unloading"), std::string::npos);
     }
     platform::ui::Forms::DiscardAll();
