@@ -28,7 +28,7 @@ std::string GetRegistryValue(std::string_view keyPath, std::string_view name,
   try {
     if (auto key = RegistryKey::Open(keyPath))
       if (auto value = FindValue(*key, name)) return value->data;
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A key or value that cannot be read gives the default.
   }
   return std::string(defaultValue);
@@ -45,7 +45,7 @@ int SetRegistryValueMatching(std::string_view keyPath, std::string_view nameFrag
         return 0;
       }
     }
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A value that cannot be written: nothing is changed, as when none matches.
   }
   return 1;
@@ -57,8 +57,8 @@ int AddRegistryValue(std::string_view keyPath, std::string_view name, std::strin
     if (!key) return 1;
     key->AddValue(name, data);
     return 0;
-  } catch (const std::exception&) {
-    return 1;
+  } catch (const platform::rt::Error&) {
+    return 1;  // 1: the value could not be written
   }
 }
 
@@ -69,8 +69,8 @@ int DeleteRegistryValue(std::string_view keyPath, std::string_view name) {
     auto value = FindValue(*key, name);
     if (!value) return 1;
     return key->RemoveValue(value->name) ? 0 : 1;
-  } catch (const std::exception&) {
-    return 1;
+  } catch (const platform::rt::Error&) {
+    return 1;  // 1: the value could not be removed
   }
 }
 
@@ -88,8 +88,8 @@ int CreateRegistryKey(std::string_view parentPath, std::string_view name) {
     if (!parent) return 1;
     parent->AddSubKey(name);
     return 0;
-  } catch (const std::exception&) {
-    return 1;
+  } catch (const platform::rt::Error&) {
+    return 1;  // 1: the key could not be made
   }
 }
 
@@ -100,8 +100,8 @@ int DeleteRegistryKey(std::string_view keyPath) {
     auto parent = key->Parent();
     if (!parent) return 1;
     return parent->RemoveSubKey(key->Name()) ? 0 : 1;
-  } catch (const std::exception&) {
-    return 1;
+  } catch (const platform::rt::Error&) {
+    return 1;  // 1: the key could not be removed
   }
 }
 
@@ -113,7 +113,7 @@ void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
   std::vector<std::string> subkeys = source->SubKeyNames();
   try {
     CreateRegistryKey(GetParentPath(targetPath), GetLeafName(targetPath));
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A target that cannot be made: opening it below finds none and copies nothing.
   }
   auto target = RegistryKey::Open(targetPath);
@@ -121,7 +121,7 @@ void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
   for (const auto& value : source->Values()) {
     try {
       target->AddValue(value.name, value.data, value.type);
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A value that cannot be copied is left out; the others are copied.
     }
   }

@@ -54,7 +54,7 @@ void frmOutInfo::Form_Resize() {
     rtbErrors.SetWidth(width);
     rtbErrors.SetHeight(height);
     cmdOK.SetTop(rtbErrors.Top() + rtbErrors.Height() + 4 * left);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A size the controls refuse: they keep their previous sizes.
   }
 }

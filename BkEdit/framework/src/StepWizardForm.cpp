@@ -183,9 +183,7 @@ void StepWizardForm::cmdNav_Click(int index) {
       default:
         break;
     }
-  } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 2, kErrorRunning);
-  } catch (const std::runtime_error&) {
+  } catch (const platform::rt::Error&) {
     HandleToolError(*this, 2, kErrorRunning);
   }
 }

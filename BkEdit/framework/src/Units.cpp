@@ -194,16 +194,16 @@ double GetRasterCellSize(std::string_view raster, long hwnd) {
   try {
     auto r = OpenRaster(raster, hwnd);
     return (r.cellSizeX + r.cellSizeY) / 2;
-  } catch (const std::exception&) {
-    return 0;
+  } catch (const platform::rt::Error&) {
+    return 0;  // a raster that cannot be opened has no cell size
   }
 }
 
 int16_t GetRasterValueKind(std::string_view raster, long hwnd) {
   try {
     return OpenRaster(raster, hwnd).isInteger ? 1 : 2;
-  } catch (const std::exception&) {
-    return 0;
+  } catch (const platform::rt::Error&) {
+    return 0;  // a raster that cannot be opened is of no kind
   }
 }
 
@@ -215,8 +215,8 @@ std::optional<gis::SpatialReference> OpenCoverageDataset(std::string_view covera
   try {
     if (detail::IsBlank(coverage)) return std::nullopt;
     return gis::CoverageWorkspace::Open(GetParentPath(coverage)).OpenCoverage(GetLeafName(coverage)).GetSpatialReference();
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a coverage that cannot be opened has no reference
   }
 }
 

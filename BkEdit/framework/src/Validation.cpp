@@ -39,8 +39,8 @@ std::string LeafOf(std::string_view entry) { return ListItem(entry, ListCount(en
 std::string ParentOf(std::string_view entry) {
   try {
     return GetParentPath(entry);
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // a path that no drive maps has no parent
   }
 }
 
@@ -440,8 +440,8 @@ bool IsFeatureAttributeTable(std::string_view path) {
     bool attributeTable = tail == "aat" || tail == "nat" || tail.find("pat") != std::string::npos ||
                           tail.find("rat") != std::string::npos || tail.find("tat") != std::string::npos;
     return attributeTable && IsCoverageDataset(head);
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a table that cannot be opened is no attribute table
   }
 }
 

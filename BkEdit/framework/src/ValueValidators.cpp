@@ -33,8 +33,8 @@ std::optional<double> NumberOf(const std::string& entry) {
   if (!platform::rt::IsPlainNumber(entry)) return std::nullopt;
   try {
     return platform::rt::CDbl(entry);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a number out of range is no number
   }
 }
 

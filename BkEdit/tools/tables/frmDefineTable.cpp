@@ -27,8 +27,8 @@ namespace {
 std::string EnclosingDataset(const std::string& table) {
   try {
     return platform::workspace::DatasetOfFile(platform::files::ToNative(table)).value_or("");
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // a path that no drive maps is in no dataset
   }
 }
 

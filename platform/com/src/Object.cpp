@@ -106,7 +106,7 @@ Variant Object::Invoke(DispId id, CallKind kind, std::span<Variant> args) {
     return member->handler(*this, arguments);
   } catch (const rt::RuntimeError&) {
     throw;
-  } catch (const std::exception& error) {
+  } catch (const platform::rt::Error& error) {
     throw DispatchError(0, error.what(), className_);
   }
 }

@@ -54,8 +54,8 @@ HResult RegisterTypeLibrary(platform::registry::Registry& registry, const TypeLi
       registry.SetString(key + "\\TypeLib", "Version", library.VersionText());
     }
     return kOk;
-  } catch (const std::exception&) {
-    return kSelfRegTypeLib;
+  } catch (const platform::rt::Error&) {
+    return kSelfRegTypeLib;  // the registry or the identifier refused
   }
 }
 
@@ -74,8 +74,8 @@ HResult UnregisterTypeLibrary(platform::registry::Registry& registry,
       if (owner && Guid::Parse(*owner) == library.libid) registry.DeleteKey(key);
     }
     return kOk;
-  } catch (const std::exception&) {
-    return kSelfRegTypeLib;
+  } catch (const platform::rt::Error&) {
+    return kSelfRegTypeLib;  // the registry or the identifier refused
   }
 }
 

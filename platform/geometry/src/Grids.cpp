@@ -101,7 +101,10 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
     result.Write(staging);
     if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) fs::copy_file(*prj, staging / "prj.tdf");
     workspace::PublishDataset(staging, out);
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
+    fs::remove_all(staging, ec);
+    throw GeometryError("Cannot create " + name + ": " + e.what());
+  } catch (const fs::filesystem_error& e) {
     fs::remove_all(staging, ec);
     throw GeometryError("Cannot create " + name + ": " + e.what());
   }

@@ -128,7 +128,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
   std::string content;
   try {
     content = workspace::ReadTextFile(in);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     throw GeometryError("Cannot open " + in.filename().string());
   }
   std::string result;

@@ -119,7 +119,7 @@ class GenerateDialogue : public interp::Dialogue {
       std::string content;
       try {
         content = workspace::ReadTextFile(file);
-      } catch (const std::exception&) {
+      } catch (const platform::rt::Error&) {
         throw VmacError("Cannot open " + input_);
       }
       auto arcs = ParseGenerateLines(content, input_);

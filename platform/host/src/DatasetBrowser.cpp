@@ -49,8 +49,8 @@ std::string Join(std::string folder, std::string_view name) {
 std::optional<fs::path> Native(const std::string& windowsPath) {
   try {
     return platform::files::ToNative(windowsPath);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a path that no drive maps names nothing
   }
 }
 
@@ -148,11 +148,13 @@ std::string KindsInWords(const DatasetBrowseRequest& request) {
 // the current folder, else the root of C:.
 std::string StartFolder(const DatasetBrowseRequest& request) {
   if (!request.folder.empty() && IsFolder(request.folder)) return request.folder;
+  std::error_code error;
+  fs::path current = fs::current_path(error);
   try {
-    std::string here = platform::files::ToWindows(fs::current_path());
-    if (IsFolder(here)) return here;
-  } catch (const std::exception&) {
-    // Without a current folder the browser starts at the root.
+    std::string here = platform::files::ToWindows(current);
+    if (!error && IsFolder(here)) return here;
+  } catch (const platform::rt::Error&) {
+    // A current folder that no drive maps: the browser starts at the root.
   }
   return "C:\\";
 }
@@ -166,7 +168,7 @@ bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrows
   for (const std::string& type : types) {
     try {
       if (request.matches(name, platform::rt::UCase(type))) return true;
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A name the test cannot look into is of no type.
     }
   }

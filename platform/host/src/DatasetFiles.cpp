@@ -17,8 +17,8 @@ namespace {
 std::optional<fs::path> Native(std::string_view path) {
   try {
     return platform::files::ToNative(path);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a path that no drive maps names no file
   }
 }
 
