@@ -66,6 +66,8 @@ Backend& CurrentBackend() {
   return b ? *b : unscripted;
 }
 
+bool HasBackend() { return Current() != nullptr; }
+
 Backend* SetBackend(Backend* backend) {
   Backend* previous = Current();
   Current() = backend;

@@ -57,6 +57,9 @@ class Backend {
 // Returns the backend that was in use before.
 Backend& CurrentBackend();
 Backend* SetBackend(Backend* backend);
+// Whether a backend was set (a scripted user, a display): without one (a
+// console host) no dialog can be shown, and every one fails.
+bool HasBackend();
 
 // A screen that shows the forms (a display backend); none when headless.
 class Display {
