@@ -40,7 +40,7 @@ std::string ParentOf(std::string_view entry) {
   try {
     return GetParentPath(entry);
   } catch (const platform::rt::Error&) {
-    return {};  // a path that no drive maps has no parent
+    return {};  // an entry that names no parent folder
   }
 }
 

@@ -180,7 +180,7 @@ class CornerFiles {
     try {
       shown = platform::files::ToWindows(folder);
     } catch (const platform::rt::Error&) {
-      return false;  // a folder that no drive maps has no short name
+      return false;  // a drive map that cannot be read names no folder
     }
     bool drive = shown.size() >= 2 && std::isalpha(static_cast<unsigned char>(shown[0])) && shown[1] == ':';
     return (drive || shown.rfind("\\\\", 0) == 0) && shown.find(' ') == std::string::npos;
