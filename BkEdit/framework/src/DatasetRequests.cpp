@@ -5,6 +5,7 @@
 #include "TextUtil.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "platform/com/Call.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "vmacnames/VmacNames.h"
 

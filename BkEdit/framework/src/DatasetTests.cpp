@@ -12,6 +12,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/host/GisData.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/TableFile.h"
 #include "platform/workspace/Workspace.h"

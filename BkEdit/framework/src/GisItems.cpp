@@ -8,6 +8,7 @@
 #include "bkedit/framework/PathText.h"
 #include "platform/host/GisData.h"
 #include "platform/host/GisTables.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/host/Names.h"
 

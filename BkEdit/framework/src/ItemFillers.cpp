@@ -14,6 +14,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Registry.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Lists.h"
 
 namespace bkedit {

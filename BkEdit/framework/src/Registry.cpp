@@ -7,6 +7,7 @@
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
 #include "platform/host/RegistryObjects.h"
+#include "platform/rt/Error.h"
 
 namespace bkedit {
 

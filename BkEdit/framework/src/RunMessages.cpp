@@ -6,6 +6,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/frmProcessing.h"
 #include "platform/com/Call.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Clipboard.h"
 
 namespace bkedit {

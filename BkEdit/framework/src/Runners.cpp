@@ -13,6 +13,7 @@
 #include "platform/com/Creation.h"
 #include "platform/files/FileSystemObject.h"
 #include "platform/host/LockService.h"
+#include "platform/rt/Error.h"
 #include "platform/strings/VaskStrings.h"
 
 namespace bkedit {

@@ -9,6 +9,7 @@
 #include "bkedit/framework/Registry.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/host/RegistryObjects.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 
 namespace bkedit {

@@ -10,6 +10,7 @@
 #include "bkedit/framework/Texts.h"
 #include "platform/com/Call.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/strings/VaskStrings.h"
 

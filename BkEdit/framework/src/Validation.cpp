@@ -9,6 +9,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "vmacnames/VmacNames.h"
 

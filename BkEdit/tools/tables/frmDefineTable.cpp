@@ -8,6 +8,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 
 namespace platform::com {
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Layers.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Shown.h"
 
 namespace platform::geometry {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Layers.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {

@@ -12,6 +12,7 @@
 
 #include "Layers.h"
 #include "platform/geometry/Projection.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {

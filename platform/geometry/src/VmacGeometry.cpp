@@ -10,6 +10,7 @@
 #include "platform/geometry/VmacTransform.h"
 #include "platform/geometry/VmacTopology.h"
 #include "VmacCommandKit.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {

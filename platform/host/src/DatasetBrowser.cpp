@@ -6,6 +6,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"

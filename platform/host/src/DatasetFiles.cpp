@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 
 namespace platform::host {

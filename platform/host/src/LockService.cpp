@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 
 namespace fs = std::filesystem;

@@ -21,6 +21,7 @@
 #include "VmacInternal.h"
 #include "VmacText.h"
 #include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::interp {
