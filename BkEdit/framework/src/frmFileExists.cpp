@@ -17,9 +17,9 @@ double Metric(int32_t number, double designValue) {
   try {
     return std::stod(platform::host::LayoutMetrics().GetString(number));
   } catch (const platform::rt::RuntimeError&) {
-    return designValue;
+    return designValue;  // the service has no such size
   } catch (const std::logic_error&) {
-    return designValue;
+    return designValue;  // std::stod's answer for a text that is no number, or one out of range
   }
 }
 
