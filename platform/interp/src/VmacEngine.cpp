@@ -541,30 +541,36 @@ struct VmacEngine::Impl {
       }
       return true;
     }
-    std::string header = engine.Substitute(FirstWord(rest).second);
+    // The header's keywords and operators are those written in the statement
+    // (or put there by a variable); a function's result is text: one bound,
+    // or list items split at blanks as a function's arguments are.
+    SubstitutedText header = SubstituteMarked(FirstWord(rest).second);
     std::string var = words[0];
     CheckVariableName(var);
-    auto hw = SplitWordsKeepingQuotes(header);
-    if (!hw.empty() && SameText(hw[0], "&list")) {
-      for (size_t i = 1; i < hw.size(); ++i) {
-        engine.SetVariable(var, hw[i]);
+    const std::string& h = header.text;
+    size_t start = 0;
+    while (start < h.size() && (h[start] == ' ' || h[start] == '\t') && !header.FromResult(start)) ++start;
+    const size_t list = FindWrittenKeyword(header, "&list");
+    if (list == start && list != std::string::npos) {
+      auto items = SplitWordsKeepingQuotes(std::string_view(h).substr(list + 5));
+      for (const std::string& item : items) {
+        engine.SetVariable(var, item);
         if (!runBody()) return false;
       }
       return true;
     }
     // &do v = a &to b [&by s]
-    size_t to = FindKeyword(header, "&to");
-    std::string h = header;
-    if (!h.empty() && h[0] == '=') h = h.substr(1);
-    if (to == std::string::npos) throw VmacError("Usage: &do [v = a &to b [&by s] | v &list ... | &while c | &until c]");
-    size_t eq = h.size() == header.size() ? to : to - 1;
-    std::string fromText = h.substr(0, eq);
-    std::string toText = header.substr(to + 3);
-    std::string byText = "1";
-    size_t by = FindKeyword(toText, "&by");
+    if (start < h.size() && h[start] == '=' && !header.FromResult(start)) ++start;
+    const size_t to = FindWrittenKeyword(header, "&to");
+    if (to == std::string::npos || to < start)
+      throw VmacError("Usage: &do [v = a &to b [&by s] | v &list ... | &while c | &until c]");
+    SubstitutedText fromText = header.Part(start, to);
+    SubstitutedText toText = header.Part(to + 3, h.size());
+    SubstitutedText byText{"1", {}};
+    const size_t by = FindWrittenKeyword(toText, "&by");
     if (by != std::string::npos) {
-      byText = toText.substr(by + 3);
-      toText = toText.substr(0, by);
+      byText = toText.Part(by + 3, toText.text.size());
+      toText = toText.Part(0, by);
     }
     auto from = ParseNumber(Evaluate(fromText)), end = ParseNumber(Evaluate(toText)), step = ParseNumber(Evaluate(byText));
     if (!from || !end || !step || *step == 0) throw VmacError("&do needs numbers and a step other than 0");

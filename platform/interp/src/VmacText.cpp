@@ -323,6 +323,8 @@ SubstitutedText SubstitutedText::Part(size_t from, size_t to) const {
 
 std::string Evaluate(std::string_view text) { return Parser(SubstitutedText{std::string(text), {}}).Parse().text; }
 
+std::string Evaluate(const SubstitutedText& text) { return Parser(text).Parse().text; }
+
 bool EvaluateCondition(const SubstitutedText& text) {
   Value v = Parser(text).Parse();
   bool result = false;
@@ -341,6 +343,12 @@ std::string AssignedValue(const SubstitutedText& text) {
   } catch (const VmacError&) {
     return t.text;
   }
+}
+
+size_t FindWrittenKeyword(const SubstitutedText& text, const char* keyword) {
+  for (const Token& word : Words(text))
+    if (!word.data && SameText(word.text, keyword)) return word.at;
+  return std::string::npos;
 }
 
 }  // namespace platform::interp::vmac
