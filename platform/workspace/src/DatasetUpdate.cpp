@@ -399,6 +399,7 @@ void DatasetUpdate::Commit() {
   };
 
   // A read-only dataset folder or file is left as it is (also for the superuser).
+  CheckDatasetWritable(folder_, "write", folder_.filename().string());
   for (const auto& t : targets) CheckWritable(folder_ / t);
   int step = 0;
   // The journal comes first, so that whatever this process leaves can be found.

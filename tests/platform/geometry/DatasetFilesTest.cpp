@@ -188,8 +188,9 @@ TEST_F(DatasetFiles, ANewCoverageNeverMeetsAnOldStandAloneTable) {
 }
 
 // A read-only dataset or file (a folder of mode 555, files of 444, a
-// read-only workspace folder) is never deleted or replaced, also for the
-// superuser: every command that deletes or replaces leaves every byte.
+// read-only workspace folder) is never deleted, replaced or changed, also for
+// the superuser: every command that deletes, replaces or changes one leaves
+// every byte. A coverage's stand-alone tables are its files.
 TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) {
   constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   struct Case {
@@ -202,6 +203,15 @@ TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) 
       {{"."}, "kill ln all"},
       {{"info/ln.aat.tdf"}, "kill ln"},
       {{"info/ln.aat.tdf"}, "dropfeatures ln line attributes"},
+      // A coverage is all of its files: its stand-alone tables are read-only
+      // with its folder, and one read-only file keeps the others too.
+      {{"ln"}, "dropfeatures ln line attributes"},
+      {{"ln/arc.geo"}, "dropfeatures ln line geometry"},
+      {{"ln"}, "killinfo ln.aat"},
+      {{"ln"}, "tables; sel ln.aat; calc LN-ID = 7; q"},
+      {{"ln"}, "additem ln.aat ln.aat M 4 5 b"},
+      {{"ln"}, "&sys del info\\ln.aat.tdf"},
+      {{"ln"}, "&sys copy gen.txt info\\ln.xcode.tdf"},
       {{"placed"}, "transform ln placed affine"},
       {{"placed/tic.tdf"}, "transform ln placed affine"},
       {{"info/t.tdf"}, "killinfo t"},
@@ -217,10 +227,17 @@ TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) 
     const auto before = Snapshot(w.Folder());
     auto r = Run(c.line);
     const auto after = Snapshot(w.Folder());
-    for (const auto& p : c.readOnly) fs::permissions(w / p, kWrite, fs::perm_options::add);
+    std::error_code gone;  // a file deleted after all has no permissions to give back
+    for (const auto& p : c.readOnly) fs::permissions(w / p, kWrite, fs::perm_options::add, gone);
     EXPECT_EQ(r.severity, 2) << Joined(r);
     EXPECT_NE(Joined(r).find("read-only"), std::string::npos) << Joined(r);
     EXPECT_EQ(after, before);
+    if (after != before) {  // the next case starts from the same workspace
+      for (const auto& e : fs::directory_iterator(w.Folder())) fs::remove_all(e.path());
+      fs::create_directory(w / "info");
+      MakeData();
+      WriteText(w / "gen.txt", "other\n");
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 
@@ -332,6 +333,46 @@ TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
 
   // A file that cannot be written leaves the folder as it was.
   EXPECT_THROW(WriteFileAtomically(folder.path() / "no" / "such" / "t.tdf", "x"), WorkspaceError);
+}
+
+// Why a file may not be written, without its path: the file's own reason,
+// and for a file of a dataset (in its folder, or a stand-alone table of it)
+// the first read-only file of the whole dataset, by its place there.
+TEST(ReadOnly, EveryFileHasOneReasonWithoutItsPath) {
+  TempCopy folder;
+  const fs::path ws = folder.path() / "ws";
+  Workspace::Create(ws);
+  Coverage::Create(ws / "ln");
+  InfoTable table;
+  table.AddItem({"N", 4, 5, 'B', 0});
+  for (const char* name : {"t.tdf", "ln.aat.tdf"}) table.Write(ws / "info" / name);
+  std::ofstream(ws / "x.txt") << "x";
+  constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  struct Case {
+    std::string readOnly;  // relative to the workspace; empty for none
+    std::string file;
+    std::string own;      // ReadOnlyReason
+    std::string ofItsDataset;  // FileReadOnlyReason
+  };
+  const std::vector<Case> cases = {
+      {"", "info/t.tdf", "", ""},
+      {"info/t.tdf", "info/t.tdf", "it is read-only", "it is read-only"},
+      {"info", "info/t.tdf", "its folder info is read-only", "its folder info is read-only"},
+      {"ln", "info/ln.aat.tdf", "", "ln is read-only"},
+      {"ln/tic.tdf", "ln/bnd.tdf", "", "ln/tic.tdf is read-only"},
+      {"info/ln.aat.tdf", "ln/arc.geo", "", "info/ln.aat.tdf is read-only"},
+      {"ln", "ln/arc.geo", "its folder ln is read-only", "ln is read-only"},
+      {"", "x.txt", "", ""},
+      {"x.txt", "x.txt", "it is read-only", "it is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " with " + c.readOnly + " read-only");
+    if (!c.readOnly.empty()) fs::permissions(ws / c.readOnly, kWrite, fs::perm_options::remove);
+    EXPECT_EQ(ReadOnlyReason(ws / c.file), c.own);
+    EXPECT_EQ(FileReadOnlyReason(ws / c.file), c.ofItsDataset);
+    if (!c.readOnly.empty()) fs::permissions(ws / c.readOnly, kWrite, fs::perm_options::add);
+  }
+  EXPECT_EQ(DatasetReadOnlyReason(ws / "ln"), "");
 }
 
 TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
