@@ -335,6 +335,43 @@ TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
   EXPECT_THROW(WriteFileAtomically(folder.path() / "no" / "such" / "t.tdf", "x"), WorkspaceError);
 }
 
+// The table manager reads every value of a numeric item as a number (an
+// empty one as 0); one check says which value of which record is none, for
+// every numeric type, and passes over character items.
+TEST(InfoTable, CheckNumbersNamesTheFirstValueThatIsNoNumber) {
+  struct Case {
+    char type;
+    std::vector<std::string> values;
+    std::string message;  // empty: every value reads
+  };
+  const std::vector<Case> cases = {
+      {'I', {"1", "", " +7 "}, ""},
+      {'I', {"1", "x1", "y"}, "Item V of record 2 holds 'x1', not a number"},
+      {'B', {"3", "4 5"}, "Item V of record 2 holds '4 5', not a number"},
+      {'F', {"1.5", "-2.25", "1e3"}, ""},
+      {'F', {"nan"}, "Item V of record 1 holds 'nan', not a number"},
+      {'N', {"12", "1e999"}, "Item V of record 2 holds '1e999', not a number"},
+      {'C', {"x1", "", "1"}, ""},
+      {'D', {"20240131"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type) + " " + c.message);
+    InfoTable table;
+    table.items = {{"K", 4, 5, 'B', 0, 0}, {"V", 8, 18, c.type, c.type == 'F' || c.type == 'N' ? 2 : 0, 0}};
+    for (const std::string& v : c.values) table.records.push_back({"1", v});
+    if (c.message.empty()) {
+      EXPECT_NO_THROW(CheckNumbers(table));
+    } else {
+      try {
+        CheckNumbers(table);
+        ADD_FAILURE() << "no error";
+      } catch (const WorkspaceError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+      }
+    }
+  }
+}
+
 // Why a file may not be written, without its path: the file's own reason,
 // and for a file of a dataset (in its folder, or a stand-alone table of it)
 // the first read-only file of the whole dataset, by its place there.
