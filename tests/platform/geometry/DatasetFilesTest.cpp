@@ -12,11 +12,11 @@
 #include <map>
 
 #include "CoverageFixtures.h"
+#include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
-#include "platform/tables/VmacCommands.h"
 #include "platform/workspace/AtomicFile.h"
 
 namespace {
@@ -24,14 +24,9 @@ namespace {
 using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
-
-std::string Win(const fs::path& p) { return platform::files::ToWindows(p); }
-
-std::string Joined(const CommandResult& r) {
-  std::string all;
-  for (const auto& m : r.messages) all += m + "\n";
-  return all;
-}
+using varnell::testing::Joined;
+using varnell::testing::Win;
+using varnell::testing::WriteTics;
 
 void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);
@@ -49,18 +44,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   return out;
 }
 
-void WriteTics(const fs::path& cover, const std::vector<std::array<double, 3>>& tics) {
-  ws::InfoTable table;
-  table.AddItem({"IDTIC", 4, 5, 'B', 0});
-  table.AddItem({"XTIC", 8, 18, 'F', 5});
-  table.AddItem({"YTIC", 8, 18, 'F', 5});
-  for (const auto& t : tics) {
-    size_t r = table.AddRecord();
-    for (size_t i = 0; i < 3; ++i) table.SetNumber(r, i, t[i]);
-  }
-  ws::Coverage(cover).WriteTable("tic", table);
-}
-
 // A table of n records of one item CODE (1, 2, ...).
 ws::InfoTable Codes(int n) {
   ws::InfoTable t;
@@ -75,12 +58,11 @@ const std::vector<std::array<double, 3>> kCorners = {{1, 0, 0}, {2, 20, 0}, {3, 
 // table and a table "xcode" stand alone in the info folder, in UTM zone 10
 // with four tics; "placed", a coverage of the same tics whose old arc table
 // of 5 records stands alone; an INFO table "t" and a text file.
-class DatasetFiles : public ::testing::Test {
+class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
  protected:
   void SetUp() override {
-    platform::geometry::RegisterGeometryCommands(engine);
-    platform::tables::RegisterTableCommands(engine);
-    ASSERT_EQ(engine.Execute("workspace " + Win(w.Folder())).severity, 0);
+    VmacWorkspaceTest::SetUp();
+    if (HasFatalFailure()) return;
     MakeData();
   }
   void MakeData() {
@@ -95,14 +77,6 @@ class DatasetFiles : public ::testing::Test {
     Codes(2).Write(w / "info" / "t.tdf");
     WriteText(w / "note.txt", "keep\n");
   }
-  CommandResult Run(const std::string& line) { return engine.Execute(line); }
-  std::string Var(const std::string& name) { return engine.GetVariable(name).value_or("?"); }
-  void Push(const std::vector<std::string>& lines) {
-    for (const auto& l : lines) engine.PushString(l);
-  }
-
-  TempWorkspace w;
-  VmacEngine engine;
 };
 
 const std::vector<std::string> kToFeet = {"OUTPUT", "PROJECTION UTM", "ZONE 10", "DATUM WGS84", "UNITS FEET", "PARAMETERS", "END"};
