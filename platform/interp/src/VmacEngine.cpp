@@ -296,7 +296,7 @@ struct VmacEngine::Impl {
     } else if (w == "&args") {
       Args(text);
     } else if (w == "&return") {
-      Return(text);
+      Return(marked);
     } else if (w == "&describe" || w == "&desc") {
       Describe(engine, TrimSpacesTabsAndLineEnds(text));
     } else if (w == "&sys" || w == "&system") {
@@ -304,7 +304,7 @@ struct VmacEngine::Impl {
     } else if (w == "&workspace" || w == "&wo") {
       engine.SetWorkspace(TrimSpacesTabsAndLineEnds(text));
     } else if (w == "&severity") {
-      Severity(text);
+      Severity(marked);
     } else if (w == "&fullscreen" || w == "&nopaging" || w == "&echo" || w == "&messages") {
       // Screen and paging settings: output comes back as messages, so there is nothing to set.
     } else {
@@ -341,9 +341,10 @@ struct VmacEngine::Impl {
     }
   }
 
-  void Severity(const std::string& text) {
-    auto words = SplitWordsKeepingQuotes(Lower(text));
-    if (words.size() != 2 || (words[0] != "&error" && words[0] != "&warning") ||
+  // The settings are keywords: written, never a function's result.
+  void Severity(const SubstitutedText& marked) {
+    auto words = SplitWordsKeepingQuotes(Lower(marked.text));
+    if (marked.AnyFromResult(0, marked.text.size()) || words.size() != 2 || (words[0] != "&error" && words[0] != "&warning") ||
         (words[1] != "&ignore" && words[1] != "&fail"))
       throw VmacError("Usage: &severity &error|&warning &ignore|&fail");
     bool ignore = words[1] == "&ignore";
@@ -550,8 +551,8 @@ struct VmacEngine::Impl {
     const std::string& h = header.text;
     size_t start = 0;
     while (start < h.size() && (h[start] == ' ' || h[start] == '\t') && !header.FromResult(start)) ++start;
-    const size_t list = FindWrittenKeyword(header, "&list");
-    if (list == start && list != std::string::npos) {
+    if (StartsWithWrittenKeyword(header, "&list")) {
+      const size_t list = FindWrittenKeyword(header, "&list");
       auto items = SplitWordsKeepingQuotes(std::string_view(h).substr(list + 5));
       for (const std::string& item : items) {
         engine.SetVariable(var, item);
@@ -700,14 +701,17 @@ struct VmacEngine::Impl {
 
   struct ScriptReturn {};
 
-  void Return(const std::string& text) {
+  // &error and &warning are keywords written in the statement; a function's
+  // result is the text to show.
+  void Return(const SubstitutedText& marked) {
+    const std::string& text = marked.text;
     auto [first, rest] = FirstWord(text);
-    if (SameText(first, "&error")) {
+    if (StartsWithWrittenKeyword(marked, "&error")) {
       if (scopes.size() < 2) throw VmacError(rest.empty() ? "&return &error" : rest);
       Report(2, rest.empty() ? "Script ended with an error" : rest);
       throw Abort{};
     }
-    if (SameText(first, "&warning")) {
+    if (StartsWithWrittenKeyword(marked, "&warning")) {
       Report(1, rest.empty() ? "Script ended with a warning" : rest);
       if (CurrentScope().failOnWarning) {
         // The return ends the script all the same, whatever &severity &error says.

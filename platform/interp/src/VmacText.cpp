@@ -351,4 +351,9 @@ size_t FindWrittenKeyword(const SubstitutedText& text, const char* keyword) {
   return std::string::npos;
 }
 
+bool StartsWithWrittenKeyword(const SubstitutedText& text, const char* keyword) {
+  auto words = Words(text);
+  return !words.empty() && !words[0].data && SameText(words[0].text, keyword);
+}
+
 }  // namespace platform::interp::vmac

@@ -63,5 +63,7 @@ std::string AssignedValue(const SubstitutedText& text);
 // its own, written in the statement: outside written quotes and holding no
 // byte of a function's result. npos when there is none.
 size_t FindWrittenKeyword(const SubstitutedText& text, const char* keyword);
+// Whether the text's first word is that keyword, written (FindWrittenKeyword).
+bool StartsWithWrittenKeyword(const SubstitutedText& text, const char* keyword);
 
 }  // namespace platform::interp::vmac

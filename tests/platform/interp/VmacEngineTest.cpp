@@ -756,7 +756,7 @@ TEST_F(VmacTest, ControlCharactersAreRefused) {
 TEST_F(VmacTest, FunctionResultsAreText) {
   const std::vector<std::string> texts = {
       "[open keep.txt s -write]", "Plot [A] north", "%x% & 'q' \"d\" ]", "a = b", "it's [calc 1 + 1]", "1 + 2",
-      "1 &to 3", "3 &by 2", "&list a b", "= 1",
+      "1 &to 3", "3 &by 2", "&list a b", "= 1", "&error boom", "&error &ignore",
   };
   std::string lines, table = "INFO 1\nITEMS 1\nNOTE 40 40 C 0\nRECORDS " + std::to_string(texts.size()) + "\n";
   for (const std::string& t : texts) {
@@ -794,6 +794,12 @@ TEST_F(VmacTest, FunctionResultsAreText) {
     auto shown = Run("&type " + c.function);
     EXPECT_EQ(shown.severity, 0) << c.function;
     EXPECT_THAT(shown.messages, ElementsAre(c.result)) << c.function;
+    // No directive takes a result for its keyword: &return shows it, and
+    // &severity is given none.
+    auto returned = Run("&return " + c.function);
+    EXPECT_EQ(returned.severity, 0) << c.function;
+    EXPECT_THAT(returned.messages, ElementsAre(c.result)) << c.function;
+    EXPECT_EQ(Run("&severity " + c.function).severity, 2) << c.function;
     // In an &do header a result is one bound, never a keyword, operator or
     // "="; none of these results is a number, so no loop runs.
     for (const std::string& header : {"i = " + c.function + " &to 3", "i = 1 &to " + c.function,
