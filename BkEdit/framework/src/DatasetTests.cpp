@@ -172,15 +172,7 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
     // Read as the table manager reads it: the file's form, then every
     // number of a numeric item.
     namespace ws = platform::workspace;
-    const ws::InfoTable table = ws::InfoTable::Parse(platform::files::ReadWholeFile(*file), platform::files::ToWindows(*file));
-    for (size_t c = 0; c < table.items.size(); ++c) {
-      const ws::Item& item = table.items[c];
-      if (item.type != 'I' && item.type != 'B' && item.type != 'N' && item.type != 'F') continue;
-      for (size_t r = 0; r < table.records.size(); ++r)
-        if (!ws::ParseNumberBlankAsZero(table.records[r][c]))
-          throw ws::WorkspaceError("Item " + item.name + " of record " + std::to_string(r + 1) + " holds '" +
-                                   table.records[r][c] + "', not a number");
-    }
+    ws::CheckNumbers(ws::InfoTable::Parse(platform::files::ReadWholeFile(*file), platform::files::ToWindows(*file)));
   } catch (const platform::rt::Error& e) {
     return "Table " + std::string(path) + " cannot be read: " + e.what();
   }

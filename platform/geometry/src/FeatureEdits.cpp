@@ -112,6 +112,8 @@ void AddXY(const fs::path& cover, PointFeatures features) {
   // Held from the read to the write-back: no other process updates it in between.
   ws::DatasetHold hold(cover);
   ws::Coverage cov = OpenCoverage(cover);
+  // Refused before anything changes when any file of it is read-only.
+  ws::CheckDatasetWritable(cover, "change", cov.Name());
   const std::string name = cov.Name();
   std::vector<int> numbers;
   std::vector<ws::Point> points;
@@ -150,6 +152,8 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
   // Held from the read to the write-back: no other process updates it in between.
   ws::DatasetHold hold(cover);
   ws::Coverage cov = OpenCoverage(cover);
+  // Refused before anything changes when any file of it is read-only.
+  ws::CheckDatasetWritable(cover, "change", cov.Name());
   const std::string word = rt::UCase(classWord);
   auto dropTable = [&](const std::string& extension) {
     if (!cov.HasTable(extension))

@@ -367,18 +367,12 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
   throw VmacError(dataset + " does not exist");
 }
 
-// A read-only file, or one in a read-only folder, is never deleted or
-// replaced, whoever the user is (CheckWritable): "&sys del: cannot delete
-// t.tdf: it is read-only".
+// A read-only file, or one in a read-only folder or of a read-only dataset,
+// is never deleted or replaced, whoever the user is (FileReadOnlyReason):
+// "&sys del: cannot delete t.tdf: it is read-only".
 void CheckMayChange(const fs::path& file, const std::string& shown, const char* command, const char* verb) {
-  try {
-    CheckWritable(file, verb);
-  } catch (const WorkspaceError& e) {
-    std::string why = e.what();
-    const std::string path = ShownPath(file) + ": ";
-    if (size_t at = why.find(path); at != std::string::npos) why = why.substr(at + path.size());
+  if (std::string why = FileReadOnlyReason(file); !why.empty())
     throw VmacError("&sys " + std::string(command) + ": cannot " + verb + " " + shown + ": " + why);
-  }
 }
 
 void System(VmacEngine& engine, const std::string& text) {

@@ -296,7 +296,7 @@ struct VmacEngine::Impl {
     } else if (w == "&args") {
       Args(text);
     } else if (w == "&return") {
-      Return(text);
+      Return(marked);
     } else if (w == "&describe" || w == "&desc") {
       Describe(engine, TrimSpacesTabsAndLineEnds(text));
     } else if (w == "&sys" || w == "&system") {
@@ -304,7 +304,7 @@ struct VmacEngine::Impl {
     } else if (w == "&workspace" || w == "&wo") {
       engine.SetWorkspace(TrimSpacesTabsAndLineEnds(text));
     } else if (w == "&severity") {
-      Severity(text);
+      Severity(marked);
     } else if (w == "&fullscreen" || w == "&nopaging" || w == "&echo" || w == "&messages") {
       // Screen and paging settings: output comes back as messages, so there is nothing to set.
     } else {
@@ -341,9 +341,10 @@ struct VmacEngine::Impl {
     }
   }
 
-  void Severity(const std::string& text) {
-    auto words = SplitWordsKeepingQuotes(Lower(text));
-    if (words.size() != 2 || (words[0] != "&error" && words[0] != "&warning") ||
+  // The settings are keywords: written, never a function's result.
+  void Severity(const SubstitutedText& marked) {
+    auto words = SplitWordsKeepingQuotes(Lower(marked.text));
+    if (marked.AnyFromResult(0, marked.text.size()) || words.size() != 2 || (words[0] != "&error" && words[0] != "&warning") ||
         (words[1] != "&ignore" && words[1] != "&fail"))
       throw VmacError("Usage: &severity &error|&warning &ignore|&fail");
     bool ignore = words[1] == "&ignore";
@@ -541,30 +542,36 @@ struct VmacEngine::Impl {
       }
       return true;
     }
-    std::string header = engine.Substitute(FirstWord(rest).second);
+    // The header's keywords and operators are those written in the statement
+    // (or put there by a variable); a function's result is text: one bound,
+    // or list items split at blanks as a function's arguments are.
+    SubstitutedText header = SubstituteMarked(FirstWord(rest).second);
     std::string var = words[0];
     CheckVariableName(var);
-    auto hw = SplitWordsKeepingQuotes(header);
-    if (!hw.empty() && SameText(hw[0], "&list")) {
-      for (size_t i = 1; i < hw.size(); ++i) {
-        engine.SetVariable(var, hw[i]);
+    const std::string& h = header.text;
+    size_t start = 0;
+    while (start < h.size() && (h[start] == ' ' || h[start] == '\t') && !header.FromResult(start)) ++start;
+    if (StartsWithWrittenKeyword(header, "&list")) {
+      const size_t list = FindWrittenKeyword(header, "&list");
+      auto items = SplitWordsKeepingQuotes(std::string_view(h).substr(list + 5));
+      for (const std::string& item : items) {
+        engine.SetVariable(var, item);
         if (!runBody()) return false;
       }
       return true;
     }
     // &do v = a &to b [&by s]
-    size_t to = FindKeyword(header, "&to");
-    std::string h = header;
-    if (!h.empty() && h[0] == '=') h = h.substr(1);
-    if (to == std::string::npos) throw VmacError("Usage: &do [v = a &to b [&by s] | v &list ... | &while c | &until c]");
-    size_t eq = h.size() == header.size() ? to : to - 1;
-    std::string fromText = h.substr(0, eq);
-    std::string toText = header.substr(to + 3);
-    std::string byText = "1";
-    size_t by = FindKeyword(toText, "&by");
+    if (start < h.size() && h[start] == '=' && !header.FromResult(start)) ++start;
+    const size_t to = FindWrittenKeyword(header, "&to");
+    if (to == std::string::npos || to < start)
+      throw VmacError("Usage: &do [v = a &to b [&by s] | v &list ... | &while c | &until c]");
+    SubstitutedText fromText = header.Part(start, to);
+    SubstitutedText toText = header.Part(to + 3, h.size());
+    SubstitutedText byText{"1", {}};
+    const size_t by = FindWrittenKeyword(toText, "&by");
     if (by != std::string::npos) {
-      byText = toText.substr(by + 3);
-      toText = toText.substr(0, by);
+      byText = toText.Part(by + 3, toText.text.size());
+      toText = toText.Part(0, by);
     }
     auto from = ParseNumber(Evaluate(fromText)), end = ParseNumber(Evaluate(toText)), step = ParseNumber(Evaluate(byText));
     if (!from || !end || !step || *step == 0) throw VmacError("&do needs numbers and a step other than 0");
@@ -694,14 +701,17 @@ struct VmacEngine::Impl {
 
   struct ScriptReturn {};
 
-  void Return(const std::string& text) {
+  // &error and &warning are keywords written in the statement; a function's
+  // result is the text to show.
+  void Return(const SubstitutedText& marked) {
+    const std::string& text = marked.text;
     auto [first, rest] = FirstWord(text);
-    if (SameText(first, "&error")) {
+    if (StartsWithWrittenKeyword(marked, "&error")) {
       if (scopes.size() < 2) throw VmacError(rest.empty() ? "&return &error" : rest);
       Report(2, rest.empty() ? "Script ended with an error" : rest);
       throw Abort{};
     }
-    if (SameText(first, "&warning")) {
+    if (StartsWithWrittenKeyword(marked, "&warning")) {
       Report(1, rest.empty() ? "Script ended with a warning" : rest);
       if (CurrentScope().failOnWarning) {
         // The return ends the script all the same, whatever &severity &error says.

@@ -323,6 +323,8 @@ SubstitutedText SubstitutedText::Part(size_t from, size_t to) const {
 
 std::string Evaluate(std::string_view text) { return Parser(SubstitutedText{std::string(text), {}}).Parse().text; }
 
+std::string Evaluate(const SubstitutedText& text) { return Parser(text).Parse().text; }
+
 bool EvaluateCondition(const SubstitutedText& text) {
   Value v = Parser(text).Parse();
   bool result = false;
@@ -341,6 +343,17 @@ std::string AssignedValue(const SubstitutedText& text) {
   } catch (const VmacError&) {
     return t.text;
   }
+}
+
+size_t FindWrittenKeyword(const SubstitutedText& text, const char* keyword) {
+  for (const Token& word : Words(text))
+    if (!word.data && SameText(word.text, keyword)) return word.at;
+  return std::string::npos;
+}
+
+bool StartsWithWrittenKeyword(const SubstitutedText& text, const char* keyword) {
+  auto words = Words(text);
+  return !words.empty() && !words[0].data && SameText(words[0].text, keyword);
 }
 
 }  // namespace platform::interp::vmac

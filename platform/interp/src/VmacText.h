@@ -52,10 +52,18 @@ struct SubstitutedText {
 // ^ and NOT, parentheses. Throws VmacError for a malformed expression.
 // Parentheses, signs and NOT nest at most kMaxExpressionNesting deep.
 std::string Evaluate(std::string_view text);
+// The same over a substituted text: a function's result is one operand.
+std::string Evaluate(const SubstitutedText& text);
 // The value of an &if condition; VmacError unless it is a logical value.
 bool EvaluateCondition(const SubstitutedText& text);
 // The value &sv stores: an expression of several words that evaluates is
 // replaced by its value; anything else is kept as written.
 std::string AssignedValue(const SubstitutedText& text);
+// Where a keyword of a directive ("&to", "&by", "&list") stands as a word of
+// its own, written in the statement: outside written quotes and holding no
+// byte of a function's result. npos when there is none.
+size_t FindWrittenKeyword(const SubstitutedText& text, const char* keyword);
+// Whether the text's first word is that keyword, written (FindWrittenKeyword).
+bool StartsWithWrittenKeyword(const SubstitutedText& text, const char* keyword);
 
 }  // namespace platform::interp::vmac

@@ -164,13 +164,7 @@ Table Table::FromInfo(const ws::InfoTable& info) {
     if (column.item.IsRedefined()) table.hasRedefined_ = true;
     if (column.IsNumeric()) {
       column.numbers.resize(table.rows_);
-      for (size_t r = 0; r < table.rows_; ++r) {
-        auto v = ws::ParseNumberBlankAsZero(info.records[r][c]);
-        if (!v)
-          throw ws::WorkspaceError("Item " + column.item.name + " of record " + std::to_string(r + 1) +
-                                   " holds '" + info.records[r][c] + "', not a number");
-        column.numbers[r] = StoredNumber(column.item, *v);
-      }
+      for (size_t r = 0; r < table.rows_; ++r) column.numbers[r] = StoredNumber(column.item, info.NumberOrError(r, c));
     } else {
       column.texts.resize(table.rows_);
       for (size_t r = 0; r < table.rows_; ++r) column.texts[r] = info.records[r][c];

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
 
 namespace platform::workspace {
 
@@ -69,14 +70,19 @@ std::string ShownPath(const fs::path& path) {
   return shown.string();
 }
 
-void CheckWritable(const fs::path& file, std::string_view verb) {
+std::string ReadOnlyReason(const fs::path& file) {
   struct stat st {};
   constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-  if (::stat(file.c_str(), &st) == 0 && (st.st_mode & kAnyWrite) == 0)
-    throw WorkspaceError("Cannot " + std::string(verb) + " " + ShownPath(file) + ": it is read-only");
+  if (::stat(file.c_str(), &st) == 0 && (st.st_mode & kAnyWrite) == 0) return "it is read-only";
   fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & kAnyWrite) == 0)
-    throw WorkspaceError("Cannot " + std::string(verb) + " " + ShownPath(file) + ": its folder " + ShownPath(folder.filename()) + " is read-only");
+    return "its folder " + ShownPath(folder.filename()) + " is read-only";
+  return {};
+}
+
+void CheckWritable(const fs::path& file, std::string_view verb) {
+  if (std::string why = ReadOnlyReason(file); !why.empty())
+    throw WorkspaceError("Cannot " + std::string(verb) + " " + ShownPath(file) + ": " + why);
 }
 
 fs::path TemporaryPathFor(const fs::path& target) {
@@ -179,7 +185,8 @@ void WriteFileAtomically(const fs::path& file,
   // A dataset being staged is replaced as a whole when it is published: its
   // files are written as they are and flushed then, all together.
   const bool staged = IsOwnStagingFolder(file.parent_path());
-  if (!staged) CheckWritable(file);
+  if (std::string why = staged ? "" : FileReadOnlyReason(file); !why.empty())
+    throw WorkspaceError("Cannot write " + ShownPath(file) + ": " + why);
   fs::path temp = staged ? file : TemporaryPathFor(file);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | (staged ? O_TRUNC : O_EXCL) | O_CLOEXEC, 0666);
   if (fd < 0) throw WorkspaceError("Cannot write " + ShownPath(file) + ": " + Reason());

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -273,23 +274,35 @@ DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds) {
     return;
   }
   const std::string name = folder.filename().string();
-  int fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw WorkspaceError("Cannot open " + name + ": " + std::strerror(errno));
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
   auto pause = std::chrono::microseconds(200);
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int err = errno;
-    if (err == EINTR) continue;
-    if (err != EWOULDBLOCK || Clock::now() >= deadline) {
-      ::close(fd);
-      if (err == EWOULDBLOCK) throw DatasetBusy(name + " is being updated by another process; try again");
-      throw WorkspaceError("Cannot lock " + name + " for the update: " + std::strerror(err));
+  // The lock is on the folder the name gave when it was opened. A dataset
+  // replaced meanwhile (ReplaceDataset) is another folder under the name:
+  // the lock taken on the old one holds nothing, so it is let go and the
+  // folder the name now gives is locked instead.
+  for (;;) {
+    int fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw WorkspaceError("Cannot open " + name + ": " + std::strerror(errno));
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      if (err == EINTR) continue;
+      if (err != EWOULDBLOCK || Clock::now() >= deadline) {
+        ::close(fd);
+        if (err == EWOULDBLOCK) throw DatasetBusy(name + " is being updated by another process; try again");
+        throw WorkspaceError("Cannot lock " + name + " for the update: " + std::strerror(err));
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::microseconds(20000));
     }
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    struct stat locked {}, named {};
+    if (::fstat(fd, &locked) == 0 && ::stat(key_.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino) {
+      held[key_] = Held{fd, 1};
+      return;
+    }
+    ::close(fd);
   }
-  held[key_] = Held{fd, 1};
 }
 
 DatasetHold::~DatasetHold() {
@@ -386,6 +399,7 @@ void DatasetUpdate::Commit() {
   };
 
   // A read-only dataset folder or file is left as it is (also for the superuser).
+  CheckDatasetWritable(folder_, "write", folder_.filename().string());
   for (const auto& t : targets) CheckWritable(folder_ / t);
   int step = 0;
   // The journal comes first, so that whatever this process leaves can be found.

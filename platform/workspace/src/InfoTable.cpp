@@ -356,6 +356,18 @@ void InfoTable::SetNumber(size_t record, size_t item, double value) {
 
 std::optional<double> InfoTable::Number(size_t record, size_t item) const { return ParseNumberBlankAsZero(Value(record, item)); }
 
+double InfoTable::NumberOrError(size_t record, size_t item) const {
+  if (auto number = Number(record, item)) return *number;
+  throw WorkspaceError("Item " + items.at(item).name + " of record " + std::to_string(record + 1) + " holds '" +
+                       Value(record, item) + "', not a number");
+}
+
+void CheckNumbers(const InfoTable& table) {
+  for (size_t c = 0; c < table.items.size(); ++c)
+    if (table.items[c].IsNumeric())
+      for (size_t r = 0; r < table.records.size(); ++r) (void)table.NumberOrError(r, c);
+}
+
 std::string InfoTable::Shown(size_t record, size_t item) const {
   const Item& it = items.at(item);
   const std::string& text = Value(record, item);

@@ -540,15 +540,8 @@ void DeleteTableFile(const fs::path& file, std::string_view name) {
   } catch (const DatasetBusy&) {
     throw DatasetBusy("Cannot delete " + std::string(name) + ": it is being updated by another process; try again");
   }
-  try {
-    CheckWritable(file, "delete");
-  } catch (const WorkspaceError& e) {
-    // The reason after the path CheckWritable names.
-    std::string why = e.what();
-    const std::string path = ShownPath(file) + ": ";
-    if (size_t at = why.find(path); at != std::string::npos) why = why.substr(at + path.size());
+  if (std::string why = FileReadOnlyReason(file); !why.empty())
     throw WorkspaceError("Cannot delete " + std::string(name) + ": " + why);
-  }
   std::error_code ec;
   if (!fs::remove(file, ec) || ec)
     throw WorkspaceError("Cannot delete " + std::string(name) + ": " + (ec ? ec.message() : std::string("it is gone")));
@@ -1023,25 +1016,35 @@ void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view
   }
 }
 
-void CheckDatasetWritable(const fs::path& folder, std::string_view verb, std::string_view shown) {
-  const std::string fail = "Cannot " + std::string(verb) + " " + std::string(shown) + ": ";
+std::string DatasetReadOnlyReason(const fs::path& folder) {
+  std::string why;
   auto check = [&](const fs::path& file) {
-    try {
-      CheckWritable(file, verb);
-    } catch (const WorkspaceError& e) {
-      // The reason after the path CheckWritable names; the file by its place in the dataset.
-      std::string why = e.what();
-      const std::string path = ShownPath(file) + ": ";
-      if (size_t at = why.find(path); at != std::string::npos) why = why.substr(at + path.size());
-      const fs::path inside = file.lexically_relative(folder.parent_path());
-      throw WorkspaceError(fail + (why.rfind("it is", 0) == 0 ? inside.generic_string() + why.substr(2) : why));
-    }
+    why = ReadOnlyReason(file);
+    if (why.empty()) return false;
+    // A read-only file by its place in the dataset.
+    if (why.rfind("it is", 0) == 0) why = file.lexically_relative(folder.parent_path()).generic_string() + why.substr(2);
+    return true;
   };
   DatasetFiles files = FilesOfDataset(folder);
-  check(folder);
+  if (check(folder)) return why;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) check(it->path());
-  for (const auto& table : files.standAlone) check(table.file);
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (check(it->path())) return why;
+  for (const auto& table : files.standAlone)
+    if (check(table.file)) return why;
+  return {};
+}
+
+void CheckDatasetWritable(const fs::path& folder, std::string_view verb, std::string_view shown) {
+  if (std::string why = DatasetReadOnlyReason(folder); !why.empty())
+    throw WorkspaceError("Cannot " + std::string(verb) + " " + std::string(shown) + ": " + why);
+}
+
+std::string FileReadOnlyReason(const fs::path& file) {
+  const fs::path dataset = DatasetFolderOf(file);
+  if (!SameName(dataset.filename().string(), "info") && DatasetFolderKind(dataset))
+    if (std::string why = DatasetReadOnlyReason(dataset); !why.empty()) return why;
+  return ReadOnlyReason(file);
 }
 
 void DeleteDataset(const fs::path& folder, std::string_view shown) {

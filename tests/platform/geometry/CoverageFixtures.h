@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "TempWorkspace.h"
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/workspace/Workspace.h"
 
@@ -22,23 +23,7 @@ using Rings = std::vector<Ring>;
 inline Ring Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}; }
 
 // A fresh workspace folder, removed at the end of the test.
-class TempWorkspace {
- public:
-  TempWorkspace() { ws::Workspace::Create(folder_); }
-  const fs::path& Folder() const { return folder_.Path(); }
-  fs::path operator/(const std::string& name) const { return folder_ / name; }
-  // Names of the entries of the folder other than "info", sorted.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder_.Path()))
-      if (e.path().filename() != "info") names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  varnell::testing::TempFolder folder_{"geometry"};
-};
+using varnell::testing::TempWorkspace;
 
 // An extra attribute: its item and one value per feature.
 struct Attribute {

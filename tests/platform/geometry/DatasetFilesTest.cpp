@@ -12,11 +12,11 @@
 #include <map>
 
 #include "CoverageFixtures.h"
+#include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
-#include "platform/tables/VmacCommands.h"
 #include "platform/workspace/AtomicFile.h"
 
 namespace {
@@ -24,14 +24,9 @@ namespace {
 using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
-
-std::string Win(const fs::path& p) { return platform::files::ToWindows(p); }
-
-std::string Joined(const CommandResult& r) {
-  std::string all;
-  for (const auto& m : r.messages) all += m + "\n";
-  return all;
-}
+using varnell::testing::Joined;
+using varnell::testing::Win;
+using varnell::testing::WriteTics;
 
 void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);
@@ -49,18 +44,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   return out;
 }
 
-void WriteTics(const fs::path& cover, const std::vector<std::array<double, 3>>& tics) {
-  ws::InfoTable table;
-  table.AddItem({"IDTIC", 4, 5, 'B', 0});
-  table.AddItem({"XTIC", 8, 18, 'F', 5});
-  table.AddItem({"YTIC", 8, 18, 'F', 5});
-  for (const auto& t : tics) {
-    size_t r = table.AddRecord();
-    for (size_t i = 0; i < 3; ++i) table.SetNumber(r, i, t[i]);
-  }
-  ws::Coverage(cover).WriteTable("tic", table);
-}
-
 // A table of n records of one item CODE (1, 2, ...).
 ws::InfoTable Codes(int n) {
   ws::InfoTable t;
@@ -75,12 +58,11 @@ const std::vector<std::array<double, 3>> kCorners = {{1, 0, 0}, {2, 20, 0}, {3, 
 // table and a table "xcode" stand alone in the info folder, in UTM zone 10
 // with four tics; "placed", a coverage of the same tics whose old arc table
 // of 5 records stands alone; an INFO table "t" and a text file.
-class DatasetFiles : public ::testing::Test {
+class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
  protected:
   void SetUp() override {
-    platform::geometry::RegisterGeometryCommands(engine);
-    platform::tables::RegisterTableCommands(engine);
-    ASSERT_EQ(engine.Execute("workspace " + Win(w.Folder())).severity, 0);
+    VmacWorkspaceTest::SetUp();
+    if (HasFatalFailure()) return;
     MakeData();
   }
   void MakeData() {
@@ -95,14 +77,6 @@ class DatasetFiles : public ::testing::Test {
     Codes(2).Write(w / "info" / "t.tdf");
     WriteText(w / "note.txt", "keep\n");
   }
-  CommandResult Run(const std::string& line) { return engine.Execute(line); }
-  std::string Var(const std::string& name) { return engine.GetVariable(name).value_or("?"); }
-  void Push(const std::vector<std::string>& lines) {
-    for (const auto& l : lines) engine.PushString(l);
-  }
-
-  TempWorkspace w;
-  VmacEngine engine;
 };
 
 const std::vector<std::string> kToFeet = {"OUTPUT", "PROJECTION UTM", "ZONE 10", "DATUM WGS84", "UNITS FEET", "PARAMETERS", "END"};
@@ -188,8 +162,9 @@ TEST_F(DatasetFiles, ANewCoverageNeverMeetsAnOldStandAloneTable) {
 }
 
 // A read-only dataset or file (a folder of mode 555, files of 444, a
-// read-only workspace folder) is never deleted or replaced, also for the
-// superuser: every command that deletes or replaces leaves every byte.
+// read-only workspace folder) is never deleted, replaced or changed, also for
+// the superuser: every command that deletes, replaces or changes one leaves
+// every byte. A coverage's stand-alone tables are its files.
 TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) {
   constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   struct Case {
@@ -202,6 +177,15 @@ TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) 
       {{"."}, "kill ln all"},
       {{"info/ln.aat.tdf"}, "kill ln"},
       {{"info/ln.aat.tdf"}, "dropfeatures ln line attributes"},
+      // A coverage is all of its files: its stand-alone tables are read-only
+      // with its folder, and one read-only file keeps the others too.
+      {{"ln"}, "dropfeatures ln line attributes"},
+      {{"ln/arc.geo"}, "dropfeatures ln line geometry"},
+      {{"ln"}, "killinfo ln.aat"},
+      {{"ln"}, "tables; sel ln.aat; calc LN-ID = 7; q"},
+      {{"ln"}, "additem ln.aat ln.aat M 4 5 b"},
+      {{"ln"}, "&sys del info\\ln.aat.tdf"},
+      {{"ln"}, "&sys copy gen.txt info\\ln.xcode.tdf"},
       {{"placed"}, "transform ln placed affine"},
       {{"placed/tic.tdf"}, "transform ln placed affine"},
       {{"info/t.tdf"}, "killinfo t"},
@@ -217,10 +201,17 @@ TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) 
     const auto before = Snapshot(w.Folder());
     auto r = Run(c.line);
     const auto after = Snapshot(w.Folder());
-    for (const auto& p : c.readOnly) fs::permissions(w / p, kWrite, fs::perm_options::add);
+    std::error_code gone;  // a file deleted after all has no permissions to give back
+    for (const auto& p : c.readOnly) fs::permissions(w / p, kWrite, fs::perm_options::add, gone);
     EXPECT_EQ(r.severity, 2) << Joined(r);
     EXPECT_NE(Joined(r).find("read-only"), std::string::npos) << Joined(r);
     EXPECT_EQ(after, before);
+    if (after != before) {  // the next case starts from the same workspace
+      for (const auto& e : fs::directory_iterator(w.Folder())) fs::remove_all(e.path());
+      fs::create_directory(w / "info");
+      MakeData();
+      WriteText(w / "gen.txt", "other\n");
+    }
   }
 }
 

@@ -12,43 +12,28 @@
 #include <map>
 
 #include "CoverageFixtures.h"
+#include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/interp/VmacEngine.h"
-#ifdef GEOMETRY_WITH_TABLES
-#include "platform/tables/VmacCommands.h"
-#endif
 
 namespace {
 
 using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
+using varnell::testing::Joined;
+using varnell::testing::Win;
 
-std::string Win(const fs::path& p) { return platform::files::ToWindows(p); }
-
-std::string Joined(const CommandResult& r) {
-  std::string all;
-  for (const auto& m : r.messages) all += m + "\n";
-  return all;
-}
-
-class VmacGeometry : public ::testing::Test {
+class VmacGeometry : public varnell::testing::VmacWorkspaceTest {
  protected:
   void SetUp() override {
-    platform::geometry::RegisterGeometryCommands(engine);
-#ifdef GEOMETRY_WITH_TABLES
-    platform::tables::RegisterTableCommands(engine);
-#endif
-    ASSERT_EQ(engine.Execute("workspace " + Win(w.Folder())).severity, 0);
+    VmacWorkspaceTest::SetUp();
+    if (HasFatalFailure()) return;
     MakePolygonCover(w / "act", {{Box(0, 0, 10, 10)}, {Box(10, 0, 20, 10)}}, {{ws::Item{"TYPE", 8, 8, 'C', 0}, {"fire", "harvest"}}});
     MakePolygonCover(w / "ws", {{Box(0, 0, 15, 10)}, {Box(15, 0, 30, 10)}}, {{ws::Item{"WS_NAME", 8, 8, 'C', 0}, {"North", "South"}}});
     MakeLineCover(w / "roads", {{{-5, 5}, {25, 5}}});
   }
-  CommandResult Run(const std::string& line) { return engine.Execute(line); }
-
-  TempWorkspace w;
-  VmacEngine engine;
 };
 
 TEST_F(VmacGeometry, CommandsAnswerWithTheirSeverity) {

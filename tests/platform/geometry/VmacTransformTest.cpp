@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "CoverageFixtures.h"
+#include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
@@ -19,31 +20,14 @@ namespace {
 using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
+using varnell::testing::Joined;
+using varnell::testing::WriteTics;
 
-std::string Joined(const CommandResult& r) {
-  std::string all;
-  for (const auto& m : r.messages) all += m + "\n";
-  return all;
-}
-
-// A tic table of (IDTIC, x, y) rows.
-void WriteTics(const fs::path& cover, const std::vector<std::array<double, 3>>& tics) {
-  ws::InfoTable table;
-  table.AddItem({"IDTIC", 4, 5, 'B', 0});
-  table.AddItem({"XTIC", 8, 18, 'F', 5});
-  table.AddItem({"YTIC", 8, 18, 'F', 5});
-  for (const auto& t : tics) {
-    size_t r = table.AddRecord();
-    for (size_t i = 0; i < 3; ++i) table.SetNumber(r, i, t[i]);
-  }
-  ws::Coverage(cover).WriteTable("tic", table);
-}
-
-class VmacTransform : public ::testing::Test {
+class VmacTransform : public varnell::testing::VmacWorkspaceTest {
  protected:
   void SetUp() override {
-    platform::geometry::RegisterGeometryCommands(engine);
-    ASSERT_EQ(engine.Execute("workspace " + platform::files::ToWindows(w.Folder())).severity, 0);
+    VmacWorkspaceTest::SetUp();
+    if (HasFatalFailure()) return;
     // The input: one 10 by 10 box and one arc, tics at the corners of a 20 by 20 square.
     MakePolygonCover(w / "field", {{Box(0, 0, 10, 10)}});
     WriteTics(w / "field", {{1, 0, 0}, {2, 20, 0}, {3, 20, 20}, {4, 0, 20}});
@@ -55,10 +39,6 @@ class VmacTransform : public ::testing::Test {
     MakeLineCover(w / name, {{{0, 0}, {1, 1}}});
     WriteTics(w / name, tics);
   }
-  CommandResult Run(const std::string& line) { return engine.Execute(line); }
-
-  TempWorkspace w;
-  VmacEngine engine;
 };
 
 // The map x' = 2x - y + 1000, y' = 0.5x + 3y - 200 carries the tics

@@ -756,6 +756,7 @@ TEST_F(VmacTest, ControlCharactersAreRefused) {
 TEST_F(VmacTest, FunctionResultsAreText) {
   const std::vector<std::string> texts = {
       "[open keep.txt s -write]", "Plot [A] north", "%x% & 'q' \"d\" ]", "a = b", "it's [calc 1 + 1]", "1 + 2",
+      "1 &to 3", "3 &by 2", "&list a b", "= 1", "&error boom", "&error &ignore",
   };
   std::string lines, table = "INFO 1\nITEMS 1\nNOTE 40 40 C 0\nRECORDS " + std::to_string(texts.size()) + "\n";
   for (const std::string& t : texts) {
@@ -786,13 +787,38 @@ TEST_F(VmacTest, FunctionResultsAreText) {
   cases.push_back({"[listfile C:\\ws1\\odd\\* -file]", "%x%&[open].txt"});
   cases.push_back({"[entryname [listfile C:\\ws1\\odd\\* -file]]", "%x%&[open].txt"});
   for (const Case& c : cases) {
+    ASSERT_EQ(Run("&sv closed = [close -all]").severity, 0);
     auto stored = Run("&sv v = " + c.function);
     EXPECT_EQ(stored.severity, 0) << c.function << ": " << (stored.messages.empty() ? "" : stored.messages[0]);
     EXPECT_EQ(Var("v"), c.result) << c.function;
     auto shown = Run("&type " + c.function);
     EXPECT_EQ(shown.severity, 0) << c.function;
     EXPECT_THAT(shown.messages, ElementsAre(c.result)) << c.function;
+    // No directive takes a result for its keyword: &return shows it, and
+    // &severity is given none.
+    auto returned = Run("&return " + c.function);
+    EXPECT_EQ(returned.severity, 0) << c.function;
+    EXPECT_THAT(returned.messages, ElementsAre(c.result)) << c.function;
+    EXPECT_EQ(Run("&severity " + c.function).severity, 2) << c.function;
+    // In an &do header a result is one bound, never a keyword, operator or
+    // "="; none of these results is a number, so no loop runs.
+    for (const std::string& header : {"i = " + c.function + " &to 3", "i = 1 &to " + c.function,
+                                      "i = 1 &to 3 &by " + c.function, "i " + c.function + " &to 3",
+                                      "i " + c.function}) {
+      engine_->DeleteVariable("ran");
+      EXPECT_EQ(Run("&do " + header + "; &sv ran = yes; &end").severity, 2) << header;
+      EXPECT_EQ(Var("ran"), "undefined variable") << header;
+    }
+    // The items of &do &list are the result's words, whatever they say.
+    auto listed = Run("&sv s = x; &do i &list " + c.function + "; &sv s = [value s] [value i]; &end");
+    ASSERT_EQ(listed.severity, 0) << c.function << ": " << (listed.messages.empty() ? "" : listed.messages[0]);
+    EXPECT_EQ(Var("s"), "x " + c.result) << c.function;
   }
+  // A result that is a number is a bound like any other.
+  ASSERT_EQ(Run("&sv s = x; &do i = [calc 3 - 2] &to [calc 6 / 2] &by [calc 1 * 2]; &sv s = [value s][value i]; &end")
+                .severity,
+            0);
+  EXPECT_EQ(Var("s"), "x13");
   // A function's result names no command or function either.
   EXPECT_EQ(Run("&sv u = [open evil.txt st -read]; [read %u% st]").severity, 2);
   EXPECT_EQ(Run("&sv u = [open evil.txt st -read]; &sv v = [[unquote open] keep.txt s -write]").severity, 2);

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
@@ -248,4 +250,53 @@ TEST(DatasetUpdate, AFailedWriteGivesTheReasonAndNamesTheDataset) {
   EXPECT_EQ(ShownPath("/data/ws/.c40c.tmp-123-4/arc.geo"), "/data/ws/c40c/arc.geo");
   EXPECT_EQ(ShownPath("/data/ws/info/.t.tdf.tmp-9-1"), "/data/ws/info/t.tdf");
   EXPECT_EQ(ShownPath("/data/ws/.hidden/arc.geo"), "/data/ws/.hidden/arc.geo");
+}
+
+// How many descriptors of this process have the folder open.
+int OpenedHere(const fs::path& folder) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd", ec))
+    if (fs::read_symlink(e.path(), ec) == folder) ++count;
+  return count;
+}
+
+// A hold waited for while the dataset is replaced is a hold on the new
+// dataset: once it is taken, nobody else holds the dataset under that name.
+// Each thread takes its hold through a descriptor of its own, as another
+// process would.
+TEST(DatasetHold, AWaiterForADatasetThatIsReplacedHoldsTheNewOne) {
+  TempWorkspace t;
+  const fs::path target = fs::canonical(t.Ws()) / "roads";
+  Coverage::Create(target);
+  std::promise<void> writerHolds, replace, waiterHolds, release;
+  std::thread writer([&] {
+    DatasetHold hold(target);
+    writerHolds.set_value();
+    replace.get_future().wait();
+    fs::path staging = StagingFolder(target);
+    Coverage::Create(staging);
+    ReplaceDataset(staging, target);
+  });
+  writerHolds.get_future().wait();
+  std::thread waiter([&] {
+    DatasetHold hold(target);
+    waiterHolds.set_value();
+    release.get_future().wait();
+  });
+  // The waiter has the old folder open and waits for its lock.
+  while (OpenedHere(target) < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  replace.set_value();
+  writer.join();
+  waiterHolds.get_future().wait();
+  bool busy = false;
+  try {
+    DatasetHold third(target, 0);
+  } catch (const DatasetBusy&) {
+    busy = true;
+  }
+  release.set_value();
+  waiter.join();
+  EXPECT_TRUE(busy) << "a third hold was given while the waiter held the dataset";
+  DatasetHold after(target, 0);  // and it ends with the waiter's
 }

@@ -15,6 +15,7 @@
 
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 
@@ -332,6 +333,83 @@ TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
 
   // A file that cannot be written leaves the folder as it was.
   EXPECT_THROW(WriteFileAtomically(folder.path() / "no" / "such" / "t.tdf", "x"), WorkspaceError);
+}
+
+// The table manager reads every value of a numeric item as a number (an
+// empty one as 0); one check says which value of which record is none, for
+// every numeric type, and passes over character items.
+TEST(InfoTable, CheckNumbersNamesTheFirstValueThatIsNoNumber) {
+  struct Case {
+    char type;
+    std::vector<std::string> values;
+    std::string message;  // empty: every value reads
+  };
+  const std::vector<Case> cases = {
+      {'I', {"1", "", " +7 "}, ""},
+      {'I', {"1", "x1", "y"}, "Item V of record 2 holds 'x1', not a number"},
+      {'B', {"3", "4 5"}, "Item V of record 2 holds '4 5', not a number"},
+      {'F', {"1.5", "-2.25", "1e3"}, ""},
+      {'F', {"nan"}, "Item V of record 1 holds 'nan', not a number"},
+      {'N', {"12", "1e999"}, "Item V of record 2 holds '1e999', not a number"},
+      {'C', {"x1", "", "1"}, ""},
+      {'D', {"20240131"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type) + " " + c.message);
+    InfoTable table;
+    table.items = {{"K", 4, 5, 'B', 0, 0}, {"V", 8, 18, c.type, c.type == 'F' || c.type == 'N' ? 2 : 0, 0}};
+    for (const std::string& v : c.values) table.records.push_back({"1", v});
+    if (c.message.empty()) {
+      EXPECT_NO_THROW(CheckNumbers(table));
+    } else {
+      try {
+        CheckNumbers(table);
+        ADD_FAILURE() << "no error";
+      } catch (const WorkspaceError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+      }
+    }
+  }
+}
+
+// Why a file may not be written, without its path: the file's own reason,
+// and for a file of a dataset (in its folder, or a stand-alone table of it)
+// the first read-only file of the whole dataset, by its place there.
+TEST(ReadOnly, EveryFileHasOneReasonWithoutItsPath) {
+  TempCopy folder;
+  const fs::path ws = folder.path() / "ws";
+  Workspace::Create(ws);
+  Coverage::Create(ws / "ln");
+  InfoTable table;
+  table.AddItem({"N", 4, 5, 'B', 0});
+  for (const char* name : {"t.tdf", "ln.aat.tdf"}) table.Write(ws / "info" / name);
+  std::ofstream(ws / "x.txt") << "x";
+  constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  struct Case {
+    std::string readOnly;  // relative to the workspace; empty for none
+    std::string file;
+    std::string own;      // ReadOnlyReason
+    std::string ofItsDataset;  // FileReadOnlyReason
+  };
+  const std::vector<Case> cases = {
+      {"", "info/t.tdf", "", ""},
+      {"info/t.tdf", "info/t.tdf", "it is read-only", "it is read-only"},
+      {"info", "info/t.tdf", "its folder info is read-only", "its folder info is read-only"},
+      {"ln", "info/ln.aat.tdf", "", "ln is read-only"},
+      {"ln/tic.tdf", "ln/bnd.tdf", "", "ln/tic.tdf is read-only"},
+      {"info/ln.aat.tdf", "ln/arc.geo", "", "info/ln.aat.tdf is read-only"},
+      {"ln", "ln/arc.geo", "its folder ln is read-only", "ln is read-only"},
+      {"", "x.txt", "", ""},
+      {"x.txt", "x.txt", "it is read-only", "it is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " with " + c.readOnly + " read-only");
+    if (!c.readOnly.empty()) fs::permissions(ws / c.readOnly, kWrite, fs::perm_options::remove);
+    EXPECT_EQ(ReadOnlyReason(ws / c.file), c.own);
+    EXPECT_EQ(FileReadOnlyReason(ws / c.file), c.ofItsDataset);
+    if (!c.readOnly.empty()) fs::permissions(ws / c.readOnly, kWrite, fs::perm_options::add);
+  }
+  EXPECT_EQ(DatasetReadOnlyReason(ws / "ln"), "");
 }
 
 TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {

@@ -45,6 +45,10 @@ class FolderFlushes {
 // does so, whoever the user is: the system lets the superuser replace them,
 // and a file marked read-only must stay as it is for everyone.
 void CheckWritable(const std::filesystem::path& file, std::string_view verb = "write");
+// Why CheckWritable refuses the file, without its path ("it is read-only",
+// "its folder info is read-only"), for a message that names the file in its
+// own way; empty when it may be written.
+std::string ReadOnlyReason(const std::filesystem::path& file);
 
 // Writes the content through a temporary file: write, flush its data, rename,
 // then flush the folder. The new file keeps the old one's permissions. A

@@ -99,6 +99,10 @@ class InfoTable {
   void SetNumber(size_t record, size_t item, double value);
   // The value as a number: 0 for an empty value; nullopt for text that is not a number.
   std::optional<double> Number(size_t record, size_t item) const;
+  // The value of a numeric item as the table manager reads it: a number, 0
+  // for an empty value; WorkspaceError "Item N of record 2 holds 'x1', not
+  // a number" for any other text.
+  double NumberOrError(size_t record, size_t item) const;
 
   // Reads and writes the file form. Read throws WorkspaceError naming the file
   // and line for a malformed file; Write replaces the file atomically.
@@ -107,6 +111,11 @@ class InfoTable {
   static InfoTable Parse(std::string_view text, const std::string& where = "table");
   std::string Format() const;
 };
+
+// Every value of every numeric item is a number (NumberOrError), as the
+// table manager needs to read the table; WorkspaceError for the first that
+// is not.
+void CheckNumbers(const InfoTable& table);
 
 // The head of a table file: its form, its items, the number of records, and where the
 // records start (offset into the text, and the line number there, from 1).

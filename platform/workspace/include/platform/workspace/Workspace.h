@@ -283,9 +283,20 @@ DatasetFiles FilesOfDataset(const fs::path& folder);
 void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view shown);
 // The read-only rule (CheckWritable) over every file of a dataset: its
 // folder, the folder that holds it, each file in it, and each stand-alone
-// table. WorkspaceError "Cannot <verb> <shown>: <file> is read-only" (or "its
+// table. Every command that changes, replaces or deletes a dataset goes
+// through it (DatasetUpdate, ReplaceDataset, DeleteDataset, and every file
+// written or deleted, FileReadOnlyReason). WorkspaceError "Cannot <verb> <shown>: <file> is read-only" (or "its
 // folder <f> is read-only"), whoever the user is.
 void CheckDatasetWritable(const fs::path& folder, std::string_view verb, std::string_view shown);
+// The reason CheckDatasetWritable gives after "Cannot <verb> <shown>: ";
+// empty when the dataset may be changed.
+std::string DatasetReadOnlyReason(const fs::path& folder);
+// The read-only rule for one file that a command changes, replaces or
+// deletes, as a reason without the file's path (empty: it may): a file of a
+// dataset (in its folder, or a stand-alone table of it: DatasetFolderOf) has
+// its dataset's reason, as every file of it counts; any other file its own
+// (ReadOnlyReason). Every writer and deleter of files asks it.
+std::string FileReadOnlyReason(const fs::path& file);
 // Deletes a dataset with all of its files (CheckDatasetWritable first, under
 // the dataset's hold): the folder leaves the workspace in one step, then its
 // stand-alone tables go, then its files. WorkspaceError "Cannot delete

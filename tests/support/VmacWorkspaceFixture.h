@@ -1,0 +1,70 @@
+#pragma once
+// A Vmac engine whose current workspace is a fresh temporary folder, with the
+// geometry commands registered (and the table commands, in a test program
+// built with GEOMETRY_WITH_TABLES): the set-up of the tests that play command
+// lines on hand-made coverages. A test's own data is made in its SetUp after
+// VmacWorkspaceTest::SetUp.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempWorkspace.h"
+#include "platform/files/Paths.h"
+#include "platform/geometry/VmacGeometry.h"
+#include "platform/interp/VmacEngine.h"
+#include "platform/workspace/Workspace.h"
+#ifdef GEOMETRY_WITH_TABLES
+#include "platform/tables/VmacCommands.h"
+#endif
+
+namespace varnell::testing {
+
+// A path as the engine's user writes it, by its drive.
+inline std::string Win(const std::filesystem::path& p) { return platform::files::ToWindows(p); }
+
+// A line's messages, each ended by a newline.
+inline std::string Joined(const platform::interp::CommandResult& r) {
+  std::string all;
+  for (const auto& m : r.messages) all += m + "\n";
+  return all;
+}
+
+// Replaces a coverage's tic table by rows of (IDTIC, x, y).
+inline void WriteTics(const std::filesystem::path& cover, const std::vector<std::array<double, 3>>& tics) {
+  namespace ws = platform::workspace;
+  ws::InfoTable table;
+  table.AddItem({"IDTIC", 4, 5, 'B', 0});
+  table.AddItem({"XTIC", 8, 18, 'F', 5});
+  table.AddItem({"YTIC", 8, 18, 'F', 5});
+  for (const auto& t : tics) {
+    size_t r = table.AddRecord();
+    for (size_t i = 0; i < 3; ++i) table.SetNumber(r, i, t[i]);
+  }
+  ws::Coverage(cover).WriteTable("tic", table);
+}
+
+class VmacWorkspaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::geometry::RegisterGeometryCommands(engine);
+#ifdef GEOMETRY_WITH_TABLES
+    platform::tables::RegisterTableCommands(engine);
+#endif
+    ASSERT_EQ(engine.Execute("workspace " + Win(w.Folder())).severity, 0);
+  }
+  platform::interp::CommandResult Run(const std::string& line) { return engine.Execute(line); }
+  std::string Var(const std::string& name) { return engine.GetVariable(name).value_or("?"); }
+  // Lines for the dialogue the next command opens.
+  void Push(const std::vector<std::string>& lines) {
+    for (const auto& l : lines) engine.PushString(l);
+  }
+
+  TempWorkspace w;
+  platform::interp::VmacEngine engine;
+};
+
+}  // namespace varnell::testing
