@@ -32,16 +32,11 @@ namespace rt = platform::rt;
 namespace {
 
 constexpr int32_t kTitle = 20002;
-constexpr int32_t kNewZealandGrid = 2131;
-constexpr int32_t kStatePlane = 2157;
-constexpr int32_t kUtm = 2173;
 constexpr const char* kCrLf = "\r\n";
 
 StepWizardSpec ProjectSpec() { return {1401, "Project Wizard", 7, 1200000, {3, 4, 5}}; }
 
 std::string T(int32_t number) { return GetString(number); }
-
-bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
 
 // A shift as a plain decimal, all its digits.
 std::string ShiftText(double value) {
@@ -259,7 +254,7 @@ bool frmProjectWizard::CheckInputDataset() {
     }
     (void)path;
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 2, kErrorRunning);
+    Routines().HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return false;
   }
   if (!IsLoaded()) return false;
@@ -323,7 +318,7 @@ bool frmProjectWizard::CheckMatchDataset() {
       }
     }
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 2, kErrorRunning);
+    Routines().HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return false;
   }
   if (!IsLoaded()) return false;
@@ -366,7 +361,7 @@ bool frmProjectWizard::CheckOutputDataset() {
   bool ok = Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode);
   // The name goes into the project command: the command's name check
   // refuses it here, where it was typed, not at Finish or Save.
-  if (ok && !Blank(txtOutDataset.Text()))
+  if (ok && !rt::IsEmptyOrSpaces(txtOutDataset.Text()))
     if (auto why = vmacnames::CheckCoverPath("Output dataset", rt::Trim(txtOutDataset.Text()))) {
       Warn(*why);
       txtOutDataset.SetText("");
@@ -396,7 +391,7 @@ void frmProjectWizard::BrowseMatch() {
     }
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+    Routines().HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -404,7 +399,7 @@ void frmProjectWizard::BrowseOutput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
     std::string name = Routines().BrowseSaveDataset(T(25250), "COVERAGE;GRID", hWnd());
-    if (!Blank(name)) {
+    if (!rt::IsEmptyOrSpaces(name)) {
       txtOutDataset.SetText(name);
       outputChanged_ = true;
       if (CheckOutputDataset()) {
@@ -415,7 +410,7 @@ void frmProjectWizard::BrowseOutput() {
     }
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+    Routines().HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -609,7 +604,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       ShowGridSettings(false);
       return 6;
     case 6: {
-      if (Blank(txtOutDataset.Text())) {
+      if (rt::IsEmptyOrSpaces(txtOutDataset.Text())) {
         Inform(20044, txtOutDataset);
         return std::nullopt;
       }
@@ -619,15 +614,15 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
           ui::MsgBox(T(a) + kCrLf + T(b), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
           if (focus.IsReachable()) focus.SetFocus();
         };
-        if (chkCellSize.Value() == 1 && Blank(txtCellSize.Text())) {
+        if (chkCellSize.Value() == 1 && rt::IsEmptyOrSpaces(txtCellSize.Text())) {
           twoLine(20045, 20046, txtCellSize);
           return std::nullopt;
         }
-        if (chkAnchorOrigin.Value() == 1 && Blank(txtXOrigin.Text())) {
+        if (chkAnchorOrigin.Value() == 1 && rt::IsEmptyOrSpaces(txtXOrigin.Text())) {
           twoLine(20047, 20048, txtXOrigin);
           return std::nullopt;
         }
-        if (chkAnchorOrigin.Value() == 1 && Blank(txtYOrigin.Text())) {
+        if (chkAnchorOrigin.Value() == 1 && rt::IsEmptyOrSpaces(txtYOrigin.Text())) {
           twoLine(20049, 20050, txtYOrigin);
           return std::nullopt;
         }
@@ -681,7 +676,7 @@ void frmProjectWizard::WriteSummary() {
         s += "\t\t" + lblParams[1].Caption() + "\t" + cboUnits.Text() + kCrLf;
       } else if (row == 2 && layout.zone != ZoneList::None) {
         s += "\t\t" + lblParams[2].Caption() + "\t" + cboZone.Text() + kCrLf;
-      } else if (txtParams[row].Visible() && !Blank(txtParams[row].Text())) {
+      } else if (txtParams[row].Visible() && !rt::IsEmptyOrSpaces(txtParams[row].Text())) {
         s += "\t\t" + lblParams[row].Caption() + "\t" + txtParams[row].Text() + kCrLf;
       }
     }
@@ -745,7 +740,7 @@ int32_t frmProjectWizard::Finish() {
 
 void frmProjectWizard::SaveToPrj() {
   try {
-    std::string file = Routines().BrowseForFile(true, 3);
+    std::string file = Routines().BrowseForFile(true, ScriptFileKind::Projection);
     if (file.empty()) return;
     ProjectionCommands built = BuildProjectionCommands(ProjectionWizard::Project, Choice());
     TextList input;

@@ -174,7 +174,7 @@ void frmTransform::OnBrowseExistingOutput() {
     ValidateDialogFields();
     if (IsLoaded()) SetOutputBrowseTip();
   } catch (const RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -189,7 +189,7 @@ void frmTransform::OnOutputDrop(ui::DataObject& data) {
     }
     if (IsLoaded() && txtOutCov.IsReachable()) txtOutCov.SetFocus();
   } catch (const RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

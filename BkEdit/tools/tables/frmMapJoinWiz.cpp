@@ -41,8 +41,6 @@ StepWizardSpec AppendSpec() {
   return s;
 }
 
-bool Blank(const std::string& text) { return Trim(text).empty(); }
-
 // A label's caption as the name of a field in a message ("Clip coverage:"
 // gives "Clip coverage"; the message puts its own colon after it).
 std::string FieldName(const std::string& caption) {
@@ -50,8 +48,6 @@ std::string FieldName(const std::string& caption) {
   while (!name.empty() && name.back() == ':') name.pop_back();
   return Trim(name);
 }
-
-bool SameText(const std::string& a, const std::string& b) { return platform::rt::StrComp(a, b, true) == 0; }
 
 // "annotation.labels" -> "Annotation.labels".
 std::string FirstUpper(std::string text) {
@@ -285,7 +281,7 @@ std::optional<int> frmMapJoinWiz::NextStep(int step) {
       }
       return clipSkipped_ ? 3 : 2;
     case 3:
-      if (Blank(txtOutCov.Text())) {
+      if (platform::rt::IsEmptyOrSpaces(txtOutCov.Text())) {
         Warn(Text(20105, "Enter the name of the output coverage."));
         return std::nullopt;
       }
@@ -367,7 +363,7 @@ void frmMapJoinWiz::AddInputCoverage() {
   if (Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd())) {
     const std::string path = Trim(txtInCov.Text());
     bool listed = false;
-    for (const std::string& input : Inputs()) listed = listed || SameText(input, path);
+    for (const std::string& input : Inputs()) listed = listed || platform::rt::SameText(input, path);
     bool accepted = !listed && !RefuseEmpty(path) && IsLoaded() && CheckSpatialReference(path);
     if (accepted && lstInCov.ListCount() >= kMaxInputs) {
       Warn(Text(42, "No more than 500 coverages can be appended at once."));
@@ -419,8 +415,8 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
     if (!IsCoverageDataset(path)) return false;
     name = GetDatasetSpatialReferenceName(path);
     if (name.empty()) name = "Unknown";
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a coverage that cannot be described is not taken
   }
   if (lstInCov.ListCount() == 0) {
     reference_ = name;
@@ -428,11 +424,11 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
   }
   // Coverages alike, both without a coordinate system included, need no word.
   if (name == reference_) return true;
-  if (!Blank(reference_) && name == "Unknown")
+  if (!platform::rt::IsEmptyOrSpaces(reference_) && name == "Unknown")
     return ui::MsgBox(path + Text(27, " has no coordinate system. Append it all the same?"),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
                       Text(kTextBenchkitWarning, "Benchkit Warning")) == ui::vbYes;
-  if (reference_ == "Unknown" && !Blank(name))
+  if (reference_ == "Unknown" && !platform::rt::IsEmptyOrSpaces(name))
     return ui::MsgBox(path + Text(38, " has a coordinate system, the coverages before it have none. Append it all the "
                                       "same?"),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
@@ -538,15 +534,15 @@ bool frmMapJoinWiz::AttributeItemsMatch(const std::string& classWord, Mode mode)
         const TableField& a = (*first)[i];
         if (!a.userDefined || a.required) continue;
         const TableField& b = (*fields)[i];
-        if (!SameText(a.name, b.name) || a.itemType != b.itemType || a.width != b.width ||
+        if (!platform::rt::SameText(a.name, b.name) || a.itemType != b.itemType || a.width != b.width ||
             a.outputWidth != b.outputWidth || a.decimals != b.decimals || a.redefined != b.redefined ||
             a.userDefined != b.userDefined)
           return false;
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a table that cannot be read is not taken
   }
 }
 
@@ -572,7 +568,7 @@ std::vector<std::string> frmMapJoinWiz::ListCommonSubclasses(const std::string& 
     bool everywhere = true;
     for (std::size_t i = 1; i < names.size() && everywhere; ++i)
       everywhere = std::any_of(names[i].begin(), names[i].end(),
-                               [&](const std::string& n) { return SameText(n, candidate); });
+                               [&](const std::string& n) { return platform::rt::SameText(n, candidate); });
     if (everywhere && AttributeItemsMatch(candidate, mode)) common.push_back(candidate);
   }
   return common;
@@ -607,7 +603,7 @@ void frmMapJoinWiz::UpdateTopologyOption() {
       continue;
     }
     clipSkipped_ = false;
-    const bool clip = Trim(txtClipCov.Text()) != optional && !Blank(txtClipCov.Text());
+    const bool clip = Trim(txtClipCov.Text()) != optional && !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
     chkTopology.SetValue(clip ? 1 : 0);
     chkTopology.SetEnabled(!clip);
     return;
@@ -654,7 +650,7 @@ std::string frmMapJoinWiz::IdOffsetWord() const {
 }
 
 bool frmMapJoinWiz::ClipEntersCommand() const {
-  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional, "<optional>") && !Blank(txtClipCov.Text());
+  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional, "<optional>") && !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
 }
 
 bool frmMapJoinWiz::BuildAppendCommand() {
@@ -718,8 +714,8 @@ std::vector<std::string> frmMapJoinWiz::BuildReadLocks() const {
 
 void frmMapJoinWiz::SaveToVmac() {
   try {
-    const std::string file = Routines().BrowseForFile(true, 0);
-    if (Blank(file)) return;
+    const std::string file = Routines().BrowseForFile(true, ScriptFileKind::Script);
+    if (platform::rt::IsEmptyOrSpaces(file)) return;
     if (!BuildAppendCommand()) return;
     ScriptBlock block;
     block.file = file;
@@ -731,7 +727,7 @@ void frmMapJoinWiz::SaveToVmac() {
     Routines().SaveToScript(block);
     if (IsLoaded() && Visible()) SetFocus();
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 2, kErrorRunning);
+    HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
@@ -742,7 +738,7 @@ void frmMapJoinWiz::BrowseInput() {
     auto chosen = Routines().BrowseDatasets(Text(25226, "Input coverages"), "COVERAGE", true, hWnd());
     AddInputCoverages(chosen);
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorBrowsing);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -755,14 +751,14 @@ void frmMapJoinWiz::BrowseClip() {
     clipChanged_ = true;
     ValidateWizardFields();
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorBrowsing);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
 void frmMapJoinWiz::BrowseOutput() {
   try {
     const std::string name = Routines().BrowseSaveDataset(Text(25241, "Output coverage"), "COVERAGE", hWnd());
-    if (Blank(name)) return;
+    if (platform::rt::IsEmptyOrSpaces(name)) return;
     txtOutCov.SetText(Trim(name));
     std::string folder = GetParentPath(Trim(name));
     SaveOutputPath(folder);
@@ -771,7 +767,7 @@ void frmMapJoinWiz::BrowseOutput() {
     outChanged_ = true;
     ValidateWizardFields();
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorBrowsing);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -797,7 +793,7 @@ void frmMapJoinWiz::OnInputDrop(ui::DataObject& data, int& effect) {
     }
     if (txtInCov.IsReachable()) txtInCov.SetFocus();
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorDragDrop);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 
@@ -817,7 +813,7 @@ void frmMapJoinWiz::OnClipDrop(ui::DataObject& data, int& effect) {
       ValidateWizardFields();
     }
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorDragDrop);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

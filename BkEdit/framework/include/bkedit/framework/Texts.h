@@ -22,5 +22,6 @@ inline constexpr int32_t kTextNoUsableInputDetail = 20166;
 inline constexpr int32_t kTextWarningTitle = 20002;
 inline constexpr int32_t kTextNoProcessingMode = 20225;
 inline constexpr int32_t kTextCommandCategory = 26060;
+inline constexpr int32_t kTextNotBenchkitFormat = 20001;  // a script file the tool cannot read
 
 }  // namespace bkedit
