@@ -8,6 +8,7 @@ set(VARNELL_UNITY_ALONE
   "BkEdit BkEdit/framework/src/BatchToolFormServices.cpp"
   "BkEdit BkEdit/framework/src/DatasetRequests.cpp"
   "BkEdit BkEdit/framework/src/ScriptBlocks.cpp"
+  "BkEdit BkEdit/framework/src/StepWizardForm.cpp"
   "BkEdit BkEdit/framework/src/TextOps.cpp"
   "BkEdit BkEdit/framework/src/ToolClasses.cpp"
   "BkEdit BkEdit/framework/src/ValueValidators.cpp"
