@@ -1,0 +1,78 @@
+# The unity build (VARNELL_UNITY, CMakeLists.txt) compiles each target's
+# sources in batches. A source whose file-scope names (anonymous namespace,
+# static) clash with another source of its target compiles on its own: it is
+# listed here as "<target> <source from the top folder>". Prefer renaming a
+# test's helper to listing the test here.
+set(VARNELL_UNITY_ALONE
+  "BkEdit BkEdit/framework/src/BatchToolForm.cpp"
+  "BkEdit BkEdit/framework/src/BatchToolFormServices.cpp"
+  "BkEdit BkEdit/framework/src/DatasetRequests.cpp"
+  "BkEdit BkEdit/framework/src/ScriptBlocks.cpp"
+  "BkEdit BkEdit/framework/src/StepWizardForm.cpp"
+  "BkEdit BkEdit/framework/src/TextOps.cpp"
+  "BkEdit BkEdit/framework/src/ToolClasses.cpp"
+  "BkEdit BkEdit/framework/src/ValueValidators.cpp"
+  "BkEdit BkEdit/framework/src/frmFileExists.cpp"
+  "BkEdit BkEdit/tools/coordinates/FrmCalculateLegal.cpp"
+  "BkEdit BkEdit/tools/coordinates/FrmCreateCogoCovers.cpp"
+  "BkEdit BkEdit/tools/coordinates/ParameterPage.cpp"
+  "BkEdit BkEdit/tools/coordinates/ProjectionText.cpp"
+  "BkEdit BkEdit/tools/coordinates/ProjectionWizardForm.cpp"
+  "BkEdit BkEdit/tools/coordinates/frmProjectDefine.cpp"
+  "BkEdit BkEdit/tools/coordinates/frmProjectWizard.cpp"
+  "BkEdit BkEdit/tools/tables/frmExtractItems.cpp"
+  "BkEdit BkEdit/tools/tables/frmJoinItems.cpp"
+  "BkEdit BkEdit/tools/tables/frmMapJoinWiz.cpp"
+  "platform_com platform/com/src/Creation.cpp"
+  "platform_com platform/com/src/Object.cpp"
+  "platform_com platform/com/src/Server.cpp"
+  "platform_com platform/com/src/TypeInfo.cpp"
+  "platform_files platform/files/src/TextFile.cpp"
+  "platform_geometry platform/geometry/src/Cleaning.cpp"
+  "platform_geometry platform/geometry/src/ProjectData.cpp"
+  "platform_host platform/host/src/DatasetBrowser.cpp"
+  "platform_host platform/host/src/Drawing.cpp"
+  "platform_host platform/host/src/HelpCalls.cpp"
+  "platform_host platform/host/src/LayoutMetrics.cpp"
+  "platform_host platform/host/src/Relates.cpp"
+  "platform_office platform/office/src/Excel.cpp"
+  "platform_office platform/office/src/Word.cpp"
+  "platform_rt platform/rt/src/Numbers.cpp"
+  "platform_rt platform/rt/src/Text.cpp"
+  "platform_rt platform/rt/src/TextScan.cpp"
+  "platform_ui platform/ui/src/Form.cpp"
+  "platform_ui platform/ui/src/ScriptedUser.cpp"
+  "platform_ui platform/ui/src/UserActions.cpp"
+  "test_com tests/platform/com/ObjectTest.cpp"
+  "test_com tests/platform/com/VariantTest.cpp"
+  "test_files tests/platform/files/FileSystemObjectTest.cpp"
+  "test_files tests/platform/files/TextFileTest.cpp"
+  "test_geometry tests/platform/geometry/DatasetFilesTest.cpp"
+  "test_geometry tests/platform/geometry/GeneralizationTest.cpp"
+  "test_geometry tests/platform/geometry/TopologyCommandsTest.cpp"
+  "test_geometry tests/platform/geometry/VmacFeaturesTest.cpp"
+  "test_geometry tests/platform/geometry/VmacGeometryTest.cpp"
+  "test_geometry tests/platform/geometry/VmacTransformTest.cpp"
+  "test_tributa_flow tests/tributa/flow/CharacterKeysEndToEndTest.cpp"
+  "test_tributa_flow tests/tributa/flow/EndToEndTest.cpp"
+  "test_tributa_flow tests/tributa/flow/MillSessionsTest.cpp"
+  "test_tributa_hillslope tests/tributa/hillslope/EditorsTest.cpp"
+  "test_tributa_hillslope tests/tributa/hillslope/ResultsTest.cpp"
+  "test_vask tests/vask/RegistrationTest.cpp"
+  "test_vask tests/vask/VaskTest.cpp"
+  "tributa_core tributa/hillslope/Display_AggSP_frm.cpp"
+  "tributa_core tributa/hillslope/SP_frm2.cpp"
+  "tributa_core tributa/hillslope/TableText.cpp"
+  "tributa_core tributa/roads/ArcDensifier.cpp"
+  "tributa_core tributa/shell/Choose_WS_frm.cpp"
+)
+
+function(varnell_unity_alone)
+  foreach(entry IN LISTS VARNELL_UNITY_ALONE)
+    string(REPLACE " " ";" parts "${entry}")
+    list(GET parts 0 target)
+    list(GET parts 1 source)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
