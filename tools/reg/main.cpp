@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Options.h"
 #include "platform/rt/Text.h"
 
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const RegistryError& e) {
     return Fail(e.what());
-  } catch (const std::exception& e) {
-    return Fail(e.what());
+  } catch (const std::exception&) {  // boundary: program top
+    return Fail(platform::rt::DescribeCurrentException());
   }
 }

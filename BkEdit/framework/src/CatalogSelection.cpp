@@ -254,8 +254,8 @@ bool CoverageMatchesType(std::string_view path, std::string_view typeName) {
     if (!name) return false;
     Require<IName>(name, "name")->put_Category("Coverage");
     return CatalogObjectMatchesType(name, typeName);
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a name the catalog cannot test is no coverage
   }
 }
 

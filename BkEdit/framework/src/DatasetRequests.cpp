@@ -5,6 +5,7 @@
 #include "TextUtil.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "platform/com/Call.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "vmacnames/VmacNames.h"
 
@@ -16,8 +17,8 @@ int SendVaskCommand(const VaskRef& vask, std::string_view line) {
   if (!vask) return -1;
   try {
     return platform::com::Call(vask, "Command", {Variant(std::string(line))}).ToLong();
-  } catch (const std::exception&) {
-    return -1;
+  } catch (const platform::rt::Error&) {
+    return -1;  // the interpreter refused the call: -1, as when there is none
   }
 }
 
@@ -25,8 +26,8 @@ std::string ReadVaskVariable(const VaskRef& vask, std::string_view name) {
   if (!vask) return {};
   try {
     return platform::com::Call(vask, "GetVariable", {Variant(std::string(name))}).ToString();
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // the interpreter refused the call: no value, as when there is none
   }
 }
 
@@ -133,8 +134,8 @@ bool GetRecordLengthItem(const VaskRef& v, std::string_view cov, int which) {
   if (!variable || !Describe(v, cov)) return false;
   try {
     return platform::rt::CLng(ReadVaskVariable(v, variable)) > 0;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a length that is no number: no such item
   }
 }
 

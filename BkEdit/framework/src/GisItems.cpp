@@ -8,6 +8,7 @@
 #include "bkedit/framework/PathText.h"
 #include "platform/host/GisData.h"
 #include "platform/host/GisTables.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/host/Names.h"
 
@@ -38,8 +39,8 @@ Ptr<IDispatch> OpenFeatureTable(std::string_view path, std::string_view classWor
                                                            platform::host::kCoverageWorkspaceFactory);
     auto table = workspace.As<platform::host::IWorkspace>()->OpenTable(TableName(path, classWord));
     return table.As<platform::host::ITable>()->get_Fields();
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // an empty collection on any failure (GisItems.h)
   }
 }
 
@@ -63,8 +64,8 @@ std::optional<std::vector<std::string>> ItemNames(std::string_view path, std::st
     for (size_t i = from; i < items.size(); ++i)
       if (!items[i].Excluded() && (!numericOnly || items[i].IsNumeric())) names.push_back(items[i].name);
     return names;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -86,8 +87,8 @@ std::optional<std::vector<std::string>> GetTableItemNames(std::string_view path,
     std::vector<std::string> names;
     for (size_t i = 1; i < fields.size(); ++i) names.push_back(fields[i].name);
     return names;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -124,8 +125,8 @@ std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePat
       }
     }
     return common;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -173,8 +174,8 @@ std::optional<std::vector<TableField>> GetFeatureTableFields(std::string_view pa
       fields.push_back(std::move(f));
     }
     return fields;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -193,8 +194,8 @@ std::optional<std::vector<std::string>> GetItemValues(std::string_view path, std
     std::vector<std::string> values;
     while (auto row = cursor.NextRow()) values.push_back(row->Value(index));
     return values;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -214,7 +215,7 @@ bool HasValueBelow(std::string_view path, std::string_view classWord, std::strin
       double value = platform::rt::Val(row->Value(index));  // "." whatever the process locale
       if ((absolute ? std::fabs(value) : value) < limit) found = true;
     }
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A table that cannot be read has no value below the limit.
   }
   return found;

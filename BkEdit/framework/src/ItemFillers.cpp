@@ -14,6 +14,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Registry.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Lists.h"
 
 namespace bkedit {
@@ -75,7 +76,7 @@ void FillListViewFromCursor(gis::Cursor& cursor, int32_t fieldIndex, ui::ListVie
   auto attempt = [](auto&& step) {
     try {
       step();
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // Each step goes on after a failure of the one before (above).
     }
   };
@@ -127,8 +128,10 @@ int16_t GetWorkstationDatabases(ui::ListControl* list, bool countOnly) {
       if (!detail::EndsWith(detail::UCase(name), ".DBS")) continue;
       names.push_back(detail::UCase(name.substr(0, detail::IFind(name, ".dbs"))));
     }
-  } catch (const std::exception&) {
-    return 0;
+  } catch (const platform::rt::Error&) {
+    return 0;  // a folder that no drive maps holds no databases
+  } catch (const std::filesystem::filesystem_error&) {
+    return 0;  // a folder that cannot be listed holds no databases
   }
   // In name order, as the workstation's file system lists a folder.
   std::sort(names.begin(), names.end());

@@ -189,7 +189,7 @@ void LocalizeFormFonts(ui::Form& form) {
   for (ui::Control* control : form.Controls()) {
     try {
       SetLocaleFont(control->Font(), face);
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A control that refuses the face keeps its own font.
     }
   }

@@ -6,6 +6,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/frmProcessing.h"
 #include "platform/com/Call.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Clipboard.h"
 
 namespace bkedit {
@@ -54,7 +55,7 @@ void frmOutInfo::Form_Resize() {
     rtbErrors.SetWidth(width);
     rtbErrors.SetHeight(height);
     cmdOK.SetTop(rtbErrors.Top() + rtbErrors.Height() + 4 * left);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A size the controls refuse: they keep their previous sizes.
   }
 }

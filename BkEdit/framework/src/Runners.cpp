@@ -13,6 +13,7 @@
 #include "platform/com/Creation.h"
 #include "platform/files/FileSystemObject.h"
 #include "platform/host/LockService.h"
+#include "platform/rt/Error.h"
 #include "platform/strings/VaskStrings.h"
 
 namespace bkedit {
@@ -279,7 +280,7 @@ void RefreshCatalog(const TextList& arguments, int32_t refreshWord, int32_t refr
       const auto path = WordAt(args, refreshWord);
       if (!path.empty()) host.RefreshCatalogObject(path, refreshType);
     }
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A catalog that fails ends the refresh quietly.
   }
 }
@@ -289,7 +290,7 @@ void SyncHostWorkspace() {
   if (!host.SetWorkspace) return;
   try {
     host.SetWorkspace(GetOutputPath());
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // The host keeps its workspace; the run's output is in place all the same.
   }
 }

@@ -183,9 +183,7 @@ void StepWizardForm::cmdNav_Click(int index) {
       default:
         break;
     }
-  } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
-  } catch (const std::runtime_error&) {
+  } catch (const platform::rt::Error&) {
     HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }

@@ -9,6 +9,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "vmacnames/VmacNames.h"
 
@@ -39,8 +40,8 @@ std::string LeafOf(std::string_view entry) { return ListItem(entry, ListCount(en
 std::string ParentOf(std::string_view entry) {
   try {
     return GetParentPath(entry);
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // an entry that names no parent folder
   }
 }
 
@@ -440,8 +441,8 @@ bool IsFeatureAttributeTable(std::string_view path) {
     bool attributeTable = tail == "aat" || tail == "nat" || tail.find("pat") != std::string::npos ||
                           tail.find("rat") != std::string::npos || tail.find("tat") != std::string::npos;
     return attributeTable && IsCoverageDataset(head);
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a table that cannot be opened is no attribute table
   }
 }
 

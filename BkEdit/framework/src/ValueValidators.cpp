@@ -7,6 +7,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "vmacnames/VmacNames.h"
 
@@ -33,8 +34,8 @@ std::optional<double> NumberOf(const std::string& entry) {
   if (!platform::rt::IsPlainNumber(entry)) return std::nullopt;
   try {
     return platform::rt::CDbl(entry);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a number out of range is no number
   }
 }
 

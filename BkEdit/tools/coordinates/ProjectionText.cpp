@@ -294,7 +294,7 @@ namespace {
 void ReplaceFile(std::string_view path, std::string_view content) {
   try {
     platform::workspace::WriteFileAtomically(platform::files::ToNative(path), content);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     throw rt::RuntimeError(rt::kPermissionDenied, "Cannot write " + std::string(path));
   }
 }
@@ -327,7 +327,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
     std::string content;
     try {
       content = platform::files::ReadWholeFile(platform::files::ToNative(choice.matchPath + "\\prj.tdf"));
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + choice.matchPath + "\\prj.tdf");
     }
     ReplaceFile(target, content);
@@ -343,7 +343,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
   if (host.RefreshCatalogObject) {
     try {
       host.RefreshCatalogObject(choice.inputPath, 4);
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A catalog that cannot refresh leaves the file written.
     }
   }

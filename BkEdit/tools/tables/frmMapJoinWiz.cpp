@@ -415,8 +415,8 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
     if (!IsCoverageDataset(path)) return false;
     name = GetDatasetSpatialReferenceName(path);
     if (name.empty()) name = "Unknown";
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a coverage that cannot be described is not taken
   }
   if (lstInCov.ListCount() == 0) {
     reference_ = name;
@@ -541,8 +541,8 @@ bool frmMapJoinWiz::AttributeItemsMatch(const std::string& classWord, Mode mode)
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a table that cannot be read is not taken
   }
 }
 

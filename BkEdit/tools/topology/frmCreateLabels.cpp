@@ -78,8 +78,8 @@ std::optional<long> frmCreateLabels::GetHighestPolyLblUserID(const std::string& 
                                                              long window) {
   try {
     if (GetFeatureCount(coveragePath, "label", window) == 0) return 0;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a coverage that cannot be read has no label values
   }
   auto values = GetItemValues(coveragePath, "label", item, window);
   if (!values) return std::nullopt;

@@ -82,7 +82,7 @@ Ptr<IUnknown> CreateNamed(const Guid& clsid, const Guid& iid, std::string_view n
   std::optional<std::string> server;
   try {
     server = platform::registry::Registry::Default().GetString(classKey + "\\InprocServer32", "");
-  } catch (const std::exception& error) {
+  } catch (const platform::rt::Error& error) {
     CannotCreate(name, error.what());
   }
   if (!server || server->empty()) {
@@ -93,7 +93,7 @@ Ptr<IUnknown> CreateNamed(const Guid& clsid, const Guid& iid, std::string_view n
   if (IsWindowsPath(*server)) {
     try {
       file = platform::files::ToNative(*server);
-    } catch (const std::exception& error) {
+    } catch (const platform::rt::Error& error) {
       CannotCreate(name, "server path " + *server + ": " + error.what());
     }
   }
@@ -145,7 +145,7 @@ Ptr<IDispatch> CreateObject(std::string_view progIdOrClassId) {
   } else {
     try {
       clsid = ClassIdFromProgId(progIdOrClassId);
-    } catch (const std::exception& error) {
+    } catch (const platform::rt::Error& error) {
       CannotCreate(progIdOrClassId, error.what());
     }
     if (!clsid) CannotCreate(progIdOrClassId, "the class is not registered");

@@ -100,8 +100,8 @@ Variant Object::Invoke(DispId id, CallKind kind, std::span<Variant> args) {
     return member->handler(*this, arguments);
   } catch (const rt::RuntimeError&) {
     throw;
-  } catch (const std::exception& error) {
-    throw DispatchError(0, error.what(), className_);
+  } catch (const std::exception&) {  // boundary: server entry
+    throw DispatchError(0, rt::DescribeCurrentException(), className_);
   }
 }
 

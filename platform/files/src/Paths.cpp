@@ -285,7 +285,13 @@ fs::path ToNative(std::string_view windowsPath) {
 }
 
 std::string ToWindows(const fs::path& native) {
-  fs::path abs = native.is_absolute() ? native : fs::current_path() / native;
+  fs::path abs = native;
+  if (!abs.is_absolute()) {
+    std::error_code error;
+    fs::path here = fs::current_path(error);
+    if (error) platform::rt::Raise(platform::rt::kPathNotFound);
+    abs = here / native;
+  }
   fs::path clean = CleanRoot(abs);
   if (auto shown = MapNow()->Reverse(clean)) return *shown;
   return clean.string();

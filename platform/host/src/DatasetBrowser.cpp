@@ -6,6 +6,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/ui/Backend.h"
@@ -44,8 +45,8 @@ std::string Join(std::string folder, std::string_view name) {
 std::optional<fs::path> Native(const std::string& windowsPath) {
   try {
     return platform::files::ToNative(windowsPath);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a path that no drive maps names nothing
   }
 }
 
@@ -143,11 +144,13 @@ std::string KindsInWords(const DatasetBrowseRequest& request) {
 // the current folder, else the root of C:.
 std::string StartFolder(const DatasetBrowseRequest& request) {
   if (!request.folder.empty() && IsFolder(request.folder)) return request.folder;
+  std::error_code error;
+  fs::path current = fs::current_path(error);
   try {
-    std::string here = platform::files::ToWindows(fs::current_path());
-    if (IsFolder(here)) return here;
-  } catch (const std::exception&) {
-    // Without a current folder the browser starts at the root.
+    std::string here = platform::files::ToWindows(current);
+    if (!error && IsFolder(here)) return here;
+  } catch (const platform::rt::Error&) {
+    // A current folder that no drive maps: the browser starts at the root.
   }
   return "C:\\";
 }
@@ -161,7 +164,7 @@ bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrows
   for (const std::string& type : types) {
     try {
       if (request.matches(name, platform::rt::UCase(type))) return true;
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A name the test cannot look into is of no type.
     }
   }

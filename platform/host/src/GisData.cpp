@@ -47,7 +47,7 @@ fs::path NativeFolder(std::string_view folder) {
   fs::path native;
   try {
     native = platform::files::ToNative(folder);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     platform::rt::Raise(platform::rt::kPathNotFound, "GisData");
   }
   std::error_code ec;
@@ -464,8 +464,8 @@ bool RasterWorkspace::IsWorkspace(std::string_view folder) {
   try {
     NativeFolder(folder);
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::RuntimeError&) {
+    return false;  // a folder that does not exist or that no drive maps
   }
 }
 

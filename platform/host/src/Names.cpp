@@ -286,8 +286,8 @@ class DatasetNameObject : public DatasetNameBase, public IFeatureDatasetName {
       fs::path folder;
       try {
         folder = platform::files::ToNative(Join(WorkspacePath(), get_Name()));
-      } catch (const std::exception&) {
-        // A name that makes no path has no feature classes.
+      } catch (const platform::rt::Error&) {
+        // A name that makes no path (no drive maps it) has no feature classes.
       }
       Ptr<IDispatch> self(static_cast<Object*>(this));
       for (const auto& c : CoverageClasses(folder))
@@ -415,8 +415,8 @@ Ptr<IDispatch> NameForPath(std::string_view typedPath) {
   fs::path native;
   try {
     native = platform::files::ToNative(windowsPath);
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // a path that no drive maps names nothing
   }
   auto [folder, leaf] = SplitPath(windowsPath);
   std::error_code ec;

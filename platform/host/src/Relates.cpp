@@ -29,7 +29,7 @@ void RequireVask(const RelateManager::VaskRef& vask) {
 int Command(const RelateManager::VaskRef& vask, const std::string& line) {
   try {
     return platform::com::Call(vask, "Command", {Variant(line)}).ToLong();
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     Fail("The interpreter did not take \"" + line + "\": " + e.what());
   }
 }
@@ -41,7 +41,7 @@ std::string Ask(const RelateManager::VaskRef& vask, const std::string& function)
     Fail("The interpreter could not answer " + function + ".");
   try {
     return platform::com::Call(vask, "GetVariable", {Variant(std::string(kRequest))}).ToString();
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     Fail(std::string("The interpreter's answer could not be read: ") + e.what());
   }
 }
@@ -91,7 +91,7 @@ platform::workspace::InfoTable ReadRelateTable(const Relate& r) {
     return platform::workspace::InfoTable::Read(*file);
   } catch (const platform::rt::RuntimeError&) {
     throw;
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     Fail("The relate table " + r.table + " of " + r.name + " could not be read: " + e.what());
   }
 }

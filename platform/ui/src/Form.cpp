@@ -62,7 +62,7 @@ void PaintDisplay() noexcept {
   if (S().depth == 0) return;
   try {
     if (Display* display = CurrentDisplay()) display->Paint();
-  } catch (...) {
+  } catch (...) {  // boundary: noexcept
     // The screen catching up never fails the program's own work.
   }
 }

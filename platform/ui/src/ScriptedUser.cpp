@@ -1,5 +1,8 @@
 #include "platform/ui/ScriptedUser.h"
 
+#include <exception>
+#include <iostream>
+
 #include "Internal.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
@@ -53,9 +56,16 @@ int AnswerFromName(std::string_view name) {
   return 0;
 }
 
-ScriptedUser::ScriptedUser() : previous_(SetBackend(this)) {}
+ScriptedUser::ScriptedUser()
+    : previous_(SetBackend(this)), unwinding_(std::uncaught_exceptions()), lastSignal_(ScriptedUserSignal::Raised()) {}
 
-ScriptedUser::~ScriptedUser() { SetBackend(previous_); }
+ScriptedUser::~ScriptedUser() {
+  SetBackend(previous_);
+  // Left by an exception after a signal of its own: the test framework names
+  // no text for a signal, so it is printed here.
+  if (std::uncaught_exceptions() > unwinding_ && ScriptedUserSignal::Raised() != lastSignal_)
+    std::cerr << "the scripted user's last signal: " << ScriptedUserSignal::Last() << std::endl;
+}
 
 // ---------------------------------------------------------------- announcing
 

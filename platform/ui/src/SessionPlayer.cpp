@@ -257,8 +257,10 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
     return 0;
   } catch (const platform::rt::RuntimeError& e) {
     failure = "run-time error " + std::to_string(e.number()) + ": " + e.description();
-  } catch (const std::exception& e) {
+  } catch (const ScriptedUserSignal& e) {
     failure = e.what();
+  } catch (const std::exception&) {  // boundary: program top
+    failure = platform::rt::DescribeCurrentException();
   }
   if (failure.empty()) return 0;
   failedLine_ = current_;

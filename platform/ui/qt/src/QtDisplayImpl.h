@@ -286,9 +286,9 @@ struct QtDisplay::Impl : QObject {
       // A disabled or hidden control takes no action: nothing happens.
     } catch (const platform::rt::RuntimeError& e) {
       ShowUnexpectedError("Run-time error " + std::to_string(e.number()) + ":\n" + e.description());
-    } catch (const std::exception& e) {
-      ShowUnexpectedError(e.what());
-    } catch (...) {
+    } catch (const std::exception&) {  // boundary: event loop
+      ShowUnexpectedError(platform::rt::DescribeCurrentException());
+    } catch (...) {  // boundary: event loop
       ShowUnexpectedError({});
     }
     self->Refresh();
