@@ -50,30 +50,30 @@ void ShowValidationError(int32_t code, std::string_view nameView, std::string_vi
   std::string name(nameView);
   std::string detailText;
   switch (code) {
-    case 1: detailText = name + T(23704); break;
-    case 2: detailText = T(26019); break;
-    case 3: detailText = T(26006) + name + "."; break;
-    case 4: detailText = T(26020) + name + T(26039); break;
-    case 5: detailText = T(26021) + name + T(26039); break;
-    case 6: detailText = "Path " + name + T(23704); break;
-    case 7: detailText = T(26022); break;
-    case 8: detailText = T(26023); break;
-    case 9: detailText = T(26024) + std::string(extension) + T(26025); break;
-    case 10: detailText = T(26026); break;
-    case 11: detailText = T(26027) + name + T(26039); break;
-    case 12: detailText = T(26028); break;
-    case 13: detailText = T(26029); break;
-    case 14: detailText = T(26030); break;
-    case 15: detailText = T(26031); break;
-    case 16: detailText = T(26032); break;
-    case 17: detailText = T(26033); break;
-    case 18: detailText = T(26034); break;
-    case 19: detailText = T(26036); break;
-    case 20: detailText = T(26058) + name + T(26039); break;
-    case 21: detailText = T(26059) + name + T(26039); break;
+    case 1: detailText = name + T(texts::kDoesNotExist); break;
+    case 2: detailText = T(texts::kThePathContainsASpace); break;
+    case 3: detailText = T(texts::kYouDoNotHaveWRITEHead) + name + "."; break;
+    case 4: detailText = T(texts::kAFolderNamedHead) + name + T(texts::kAlreadyExists); break;
+    case 5: detailText = T(texts::kAFileNamedHead) + name + T(texts::kAlreadyExists); break;
+    case 6: detailText = "Path " + name + T(texts::kDoesNotExist); break;
+    case 7: detailText = T(texts::kSpecifiedNameExceeds13Characters); break;
+    case 8: detailText = T(texts::kSpecifiedNameMustNotBegin); break;
+    case 9: detailText = T(texts::kSpecifiedFileMustHaveA) + std::string(extension) + T(texts::kExtension); break;
+    case 10: detailText = T(texts::kSpecifiedFileContainsReservedCharacters); break;
+    case 11: detailText = T(texts::kAnINFOTableNamedHead) + name + T(texts::kAlreadyExists); break;
+    case 12: detailText = T(texts::kSpecifiedINFOTableNameExceeds); break;
+    case 13: detailText = T(texts::kSpecifiedItemAlreadyExists); break;
+    case 14: detailText = T(texts::kSpacesAreNotPermittedInTheItemName); break;
+    case 15: detailText = T(texts::kSpecifiedItemNameExceeds16); break;
+    case 16: detailText = T(texts::kSpacesAreNotPermittedInTheSubclassName); break;
+    case 17: detailText = T(texts::kSpecifiedSubclassAlreadyExists); break;
+    case 18: detailText = T(texts::kSpecifiedPathIsNotA); break;
+    case 19: detailText = T(texts::kUnableToCreateDatasetWithin); break;
+    case 20: detailText = T(texts::kACoverageNamedHead) + name + T(texts::kAlreadyExists); break;
+    case 21: detailText = T(texts::kAGridNamedHead) + name + T(texts::kAlreadyExists); break;
     default: return;
   }
-  detail::ShowWarning(T(26035) + "\r\n" + detailText);
+  detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + detailText);
 }
 
 bool CheckNameCharacters(std::string_view name) {
@@ -82,7 +82,7 @@ bool CheckNameCharacters(std::string_view name) {
   for (auto c : forbidden) {
     if (name.find(c) == std::string_view::npos) continue;
     std::string shown = c == "\"" ? "quotation mark" : std::string(c);
-    detail::ShowWarning(T(26013) + "\r\n" + T(26018) + "'" + shown + "'.");
+    detail::ShowWarning(T(texts::kTheSpecifiedNameIsInvalid) + "\r\n" + T(texts::kValidDatasetAndSubclassNamesHead) + "'" + shown + "'.");
     return true;
   }
   return false;
@@ -109,7 +109,7 @@ bool FolderNameChecked(const std::string& entry) {
   const std::size_t cut = entry.rfind('\\');
   if (cut == std::string::npos || cut == 0) return true;
   if (auto why = vmacnames::CheckFolderPath("Folder", entry.substr(0, cut))) {
-    detail::ShowWarning(T(26035) + "\r\n" + *why);
+    detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + *why);
     return false;
   }
   return true;
@@ -144,7 +144,7 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   // A Linux path ("/home/me/roads") is no bare name to complete: refused for
   // what it is, not for the length its completed leaf would have.
   if (entry.front() == '/') {
-    detail::ShowWarning(T(26035) + "\r\n" + vmacnames::CheckFolderPath("Path", entry).value_or(entry));
+    detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + vmacnames::CheckFolderPath("Path", entry).value_or(entry));
     field.Restore(fallback);
     return false;
   }
@@ -365,13 +365,13 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
       if (!MatchesKind(entry, check.datasetKind, field.IsCells(), check.windowHandle)) {
         std::string word = InputKindWord(check.datasetKind, field.IsCells());
         if (field.IsCells() || FolderExists(entry) || FileExists(entry))
-          return refuseWith(entry + GetString(26011) + word);
-        return refuseWith(entry + GetString(23704));
+          return refuseWith(entry + GetString(texts::kIsNotAValid) + word);
+        return refuseWith(entry + GetString(texts::kDoesNotExist));
       }
       if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(3, entry);
       break;
     case InputKind::Table: {
-      if (!InfoTableExists(entry, check.windowHandle)) return refuseWith(entry + GetString(26012));
+      if (!InfoTableExists(entry, check.windowHandle)) return refuseWith(entry + GetString(texts::kIsNotAValidINFO));
       // A damaged table is refused here, with the table manager's reason.
       if (auto why = InfoTableProblem(entry)) return refuseWith(*why);
       std::string parent = ParentOf(entry);
@@ -381,7 +381,7 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
     }
     case InputKind::File:
       // A folder exists, but is not the file asked for: say what it is.
-      if (!FileExists(entry) && FolderExists(entry)) return refuseWith(entry + GetString(20229));
+      if (!FileExists(entry) && FolderExists(entry)) return refuseWith(entry + GetString(texts::kIsAFolderNotA));
       if (!FileExists(entry)) return refuse(1, entry);
       if (!check.extension.empty() &&
           !detail::EndsWith(detail::UCase(entry), "." + detail::UCase(check.extension)))
