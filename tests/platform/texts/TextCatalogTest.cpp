@@ -44,7 +44,7 @@ Generated Generate(const fs::path& folder, const std::string& catalog) {
 
 const char* const kHead = "# a comment line\n\n";
 
-TEST(CatalogTest, MakesEachServicesRowsAndTheNames) {
+TEST(TextCatalogTest, MakesEachServicesRowsAndTheNames) {
   const varnell::testing::TempFolder temp("texts");
   const Generated run = Generate(temp.Path(), std::string(kHead) +
                                             "glossa,tool\t7\tkSeven\t Seven, with blanks \n"
@@ -66,7 +66,7 @@ TEST(CatalogTest, MakesEachServicesRowsAndTheNames) {
 
 // A file whose content stays is not written again, so nothing that includes
 // it is rebuilt.
-TEST(CatalogTest, LeavesAnUnchangedTableAlone) {
+TEST(TextCatalogTest, LeavesAnUnchangedTableAlone) {
   const varnell::testing::TempFolder temp("texts");
   ASSERT_EQ(Generate(temp.Path(), "tool\t1\tkOne\tOne\nserver\t1\t-\tUno\n").status, 0);
   const fs::path out = temp.Path() / "out/platform/texts";
@@ -80,7 +80,7 @@ TEST(CatalogTest, LeavesAnUnchangedTableAlone) {
 
 // Each service has one text a number: a second one is refused, not taken
 // in place of the first (a form would show one tool's wording in another's).
-TEST(CatalogTest, RefusesABadLineNamingItAndWhy) {
+TEST(TextCatalogTest, RefusesABadLineNamingItAndWhy) {
   struct Case {
     const char* catalog;
     const char* message;
