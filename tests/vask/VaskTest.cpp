@@ -22,6 +22,7 @@
 #include "platform/rt/Error.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/ScriptedUser.h"
 
 namespace {
 
@@ -289,6 +290,19 @@ TEST_F(VaskTest, InterpreterThatDoesNotStartInAConsoleHost) {
   EXPECT_EQ(console, "VASK TDE: Vask TDE failed to initialize.\n");
   EXPECT_EQ(Call(vask, kCommand, {Variant("w C:\\ws"), Variant::Nothing()}).ToLong(), -1);
   EXPECT_EQ(Call(vask, kGetVariable, {Variant("junk")}).ToString(), "");
+}
+
+// Under the scripted user a box that the test did not announce fails the test,
+// even the box of a failed start: the server never takes the signal for a
+// console host's failed box.
+TEST_F(VaskTest, AnUnannouncedBoxOfAFailedStartIsTheScriptedUsersSignal) {
+  platform::ui::ScriptedUser user;
+  interp::ScopedEngine hook = interp::ScopedEngine::Failing();
+  const unsigned long before = platform::ui::ScriptedUserSignal::Raised();
+  EXPECT_THROW(com::CreateObject("Varnell.Vask"), platform::rt::RuntimeError);
+  EXPECT_EQ(platform::ui::ScriptedUserSignal::Raised(), before + 1);
+  EXPECT_NE(platform::ui::ScriptedUserSignal::Last().find("Vask TDE failed to initialize."), std::string::npos)
+      << platform::ui::ScriptedUserSignal::Last();
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
   } catch (const platform::rt::RuntimeError& error) {
     std::cerr << "Error " << error.number() << ": " << error.description() << "\n";
     return 2;
-  } catch (const std::exception& error) {
-    std::cerr << "Error: " << error.what() << "\n";
+  } catch (const std::exception&) {  // boundary: program top
+    std::cerr << "Error: " << platform::rt::DescribeCurrentException() << "\n";
     return 2;
   }
   return 0;

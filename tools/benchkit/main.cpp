@@ -136,9 +136,9 @@ int ShowToolTree(const platform::com::Guid& libid, host::ToolHost& toolHost, pla
       toolHost.StartTool(progId, {}, ui::vbModeless);
     } catch (const platform::rt::RuntimeError& error) {
       QMessageBox::warning(&tree, "benchkit", QString::fromStdString(error.description()));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {  // boundary: event loop
       // Nothing may go through Qt: the person sees the error and picks another tool.
-      QMessageBox::warning(&tree, "benchkit", QString::fromStdString(error.what()));
+      QMessageBox::warning(&tree, "benchkit", QString::fromStdString(platform::rt::DescribeCurrentException()));
     } catch (const ui::EndProgram&) {
       // The tool ended the program (End): the tree stays for the next tool.
     }
@@ -162,7 +162,7 @@ struct ProcessSettings {
   ~ProcessSettings() {
     try {
       host::DeleteProcessSettings();
-    } catch (...) {
+    } catch (...) {  // boundary: noexcept
       // A destructor must not throw: a key that cannot be removed is left behind.
     }
   }
@@ -266,8 +266,8 @@ int main(int argc, char** argv) {
   } catch (const platform::rt::RuntimeError& error) {
     std::cerr << "benchkit: " << platform::rt::EscapeControls(error.description()) << "\n";
     return 3;
-  } catch (const std::exception& error) {
-    std::cerr << "benchkit: " << platform::rt::EscapeControls(error.what()) << "\n";
+  } catch (const std::exception&) {  // boundary: program top
+    std::cerr << "benchkit: " << platform::rt::EscapeControls(platform::rt::DescribeCurrentException()) << "\n";
     return 3;
   }
 }

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Options.h"
+#include "platform/rt/Text.h"
 
 using platform::registry::Registry;
 using platform::registry::RegistryError;
@@ -63,7 +65,7 @@ Args Parse(int argc, char** argv) {
     if (platform::rt::IsOptionWord(argv[i])) throw UnknownOption{argv[i]};
   if (argc < 3) throw UsageError{"missing the operation or the key"};
   Args args;
-  for (char c : std::string(argv[1])) args.verb += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  args.verb = platform::rt::LCase(argv[1]);
   if (args.verb != "query" && args.verb != "add" && args.verb != "delete")
     throw UsageError{"unknown operation \"" + std::string(argv[1]) + "\""};
   args.key = argv[2];
@@ -80,8 +82,7 @@ Args Parse(int argc, char** argv) {
       if (args.value) throw UsageError{"/v or /ve given twice"};
       args.value = "";
     } else if (Is(arg, "/t") && args.verb == "add") {
-      args.type = next();
-      for (char& c : args.type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      args.type = platform::rt::UCase(next());
       if (args.type != "REG_SZ" && args.type != "REG_DWORD")
         throw UsageError{"unsupported type " + args.type + " (REG_SZ or REG_DWORD)"};
     } else if (Is(arg, "/d") && args.verb == "add") {
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const RegistryError& e) {
     return Fail(e.what());
-  } catch (const std::exception& e) {
-    return Fail(e.what());
+  } catch (const std::exception&) {  // boundary: program top
+    return Fail(platform::rt::DescribeCurrentException());
   }
 }

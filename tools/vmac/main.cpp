@@ -17,6 +17,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Options.h"
 #include "platform/rt/Shown.h"
 
@@ -139,8 +140,8 @@ int main(int argc, char** argv) {
     for (const auto& name : variables)
       std::cout << Shown(name) << "=" << Shown(engine.GetVariable(name).value_or("undefined variable")) << "\n";
     return highest;
-  } catch (const std::exception& e) {
-    std::cerr << "vmac: " << Shown(e.what()) << "\n";
+  } catch (const std::exception&) {  // boundary: program top
+    std::cerr << "vmac: " << Shown(platform::rt::DescribeCurrentException()) << "\n";
     return 2;
   }
 }

@@ -18,7 +18,7 @@ SpreadsheetReport::SpreadsheetReport(platform::com::Ptr<platform::com::IDispatch
 SpreadsheetReport::~SpreadsheetReport() {
   try {
     Quit();
-  } catch (...) {
+  } catch (...) {  // boundary: noexcept
     // The application is gone either way.
   }
 }

@@ -10,8 +10,6 @@ namespace tributa {
 
 namespace {
 
-std::string Lower(const std::string& text) { return platform::rt::LCase(text); }
-
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.size() >= start.size() && text.substr(0, start.size()) == start;
 }
@@ -31,15 +29,15 @@ bool NumberedName(std::string_view name, std::string_view prefix) {
 }  // namespace
 
 bool IsWorkCoverage(const std::string& name) {
-  const std::string n = Lower(name);
+  const std::string n = platform::rt::LCase(name);
   for (const char* work : {"tmp_act", "tmp_ws", "tmp_el", "tmp_str"})
     if (n == work) return true;
   if (StartsWith(n, "sp_") && n.find("tmp") != std::string::npos) return true;
-  return NumberedName(n, "rdbuff") || NumberedName(n, "strbuff") || NumberedName(n, Lower(StreamCover));
+  return NumberedName(n, "rdbuff") || NumberedName(n, "strbuff") || NumberedName(n, platform::rt::LCase(StreamCover));
 }
 
 bool IsWorkTable(const std::string& name) {
-  const std::string n = Lower(name);
+  const std::string n = platform::rt::LCase(name);
   if (const auto dot = n.rfind('.'); dot != std::string::npos && IsWorkCoverage(n.substr(0, dot))) return true;
   for (const char* work : {"tmp_tbl", "totalrdlength", "spre_join_file.txt"})
     if (n == work) return true;

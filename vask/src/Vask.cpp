@@ -91,11 +91,11 @@ Vask::Vask() : Object("Vask", Members(), &Module()) {
 // host) cannot show it: the text goes to the console instead, and the
 // object is handed over all the same, its Command answering -1.
 void Vask::ReportStartFailure(const std::string& text, const std::string& title) {
-  try {
-    platform::ui::MsgBox(text, platform::ui::vbOKOnly, title);
-  } catch (const platform::ui::UnexpectedDialog&) {
+  if (!platform::ui::HasBackend()) {
     std::cerr << title << ": " << text << std::endl;
+    return;
   }
+  platform::ui::MsgBox(text, platform::ui::vbOKOnly, title);
 }
 
 Vask::~Vask() {

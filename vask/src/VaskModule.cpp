@@ -96,7 +96,7 @@ com::HResult RegisterServer() noexcept {
   if (com::HResult result = Module().RegisterServer(); com::Failed(result)) return result;
   try {
     RegisterLocalWorkstation(platform::registry::Registry::Default(), InstallFolder());
-  } catch (...) {
+  } catch (...) {  // boundary: server entry
     return com::kSelfRegClass;
   }
   return com::kOk;
@@ -116,7 +116,7 @@ com::HResult UnregisterServer() noexcept {
     DeleteRegistryTree(registry, classes, kBNKi18nInitClassId.ToString());
     DeleteRegistryTree(registry, "HKEY_CLASSES_ROOT", "Varnell.Vask");
     DeleteRegistryTree(registry, "HKEY_CLASSES_ROOT", "Vask.BNKi18nInit");
-  } catch (...) {
+  } catch (...) {  // boundary: server entry
     // The outcome of these deletions does not change the answer.
   }
   return com::kOk;

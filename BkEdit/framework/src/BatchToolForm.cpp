@@ -35,20 +35,11 @@ constexpr int32_t kTextBatchAtLoad = texts::kBatchAtLoad;
 constexpr int32_t kTextBatch = texts::kBatch;
 constexpr int32_t kTextSingle = texts::kSingle;
 constexpr int32_t kTextOutputUsedTwice = texts::kOutputUsedTwice;
-constexpr int32_t kTextOutputTable = texts::kOutputTable;
-constexpr int32_t kTextNotBenchkitFormat = texts::kNotBenchkitFormat;
 constexpr int32_t kPictureArrowBatch = 15095;
 constexpr int32_t kPictureArrowSingle = 15096;
 // The OK, Cancel, Help and Batch buttons' frame.
 constexpr double kButtonStackHeight = 1860;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
-
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 std::string JoinWith(const TextList& parts, std::string_view separator) {
   std::string out;
@@ -467,7 +458,7 @@ void BatchToolForm::Form_Activate() {
     RelateManager().Load(vask_, Relates());
   } catch (const RuntimeError&) {
     // The form works on without relates.
-    ToolError(0, 0);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Running);
     return;
   }
   if (Relates().Count() > 0) OnRelatesLoaded();
@@ -528,13 +519,13 @@ void BatchToolForm::Form_Unload(int&) {
   parameterControls_.clear();
 }
 
-void BatchToolForm::ToolError(int32_t unloadMode, int32_t kind) {
+void BatchToolForm::ToolError(ToolErrorExit exit, ToolErrorKind kind) {
   try {
-    Routines().HandleToolError(*this, unloadMode, kind);
+    Routines().HandleToolError(*this, exit, kind);
   } catch (const RuntimeError& e) {
     // Without the library's error exit: say what failed, and unload as asked.
     ui::MsgBox(e.description(), ui::vbCritical + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
-    if (unloadMode == 2 && IsLoaded()) ui::Unload(*this);
+    if (exit == ToolErrorExit::UnloadForm && IsLoaded()) ui::Unload(*this);
   }
 }
 
@@ -575,18 +566,18 @@ void BatchToolForm::MarkFieldsChecked() {
 }
 
 bool BatchToolForm::CellNeedsCheck(int row, int column) const {
-  std::string text = Trim(ctlBatch1.GetCell(row, column));
+  std::string text = platform::rt::Trim(ctlBatch1.GetCell(row, column));
   if (text.empty()) return false;
   auto it = passed_.find({row, column});
   return it == passed_.end() || it->second != text;
 }
 
 void BatchToolForm::RecordPassed(int firstRow, int lastRow, int column) {
-  for (int r = firstRow; r <= lastRow; ++r) passed_[{r, column}] = Trim(ctlBatch1.GetCell(r, column));
+  for (int r = firstRow; r <= lastRow; ++r) passed_[{r, column}] = platform::rt::Trim(ctlBatch1.GetCell(r, column));
 }
 
 void BatchToolForm::RecordFilled(int firstRow, int lastRow, int column) {
-  for (int r = firstRow; r <= lastRow; ++r) filledFor_[{r, column}] = Trim(ctlBatch1.GetCell(r, column));
+  for (int r = firstRow; r <= lastRow; ++r) filledFor_[{r, column}] = platform::rt::Trim(ctlBatch1.GetCell(r, column));
 }
 
 void BatchToolForm::RecordRowFilled(int row) {
@@ -600,7 +591,7 @@ void BatchToolForm::RecordRowFilled(int row) {
 bool BatchToolForm::NeedsRefill(int firstRow, int lastRow, int column) const {
   for (int r = firstRow; r <= lastRow; ++r) {
     auto it = filledFor_.find({r, column});
-    if (it == filledFor_.end() || it->second != Trim(ctlBatch1.GetCell(r, column))) return true;
+    if (it == filledFor_.end() || it->second != platform::rt::Trim(ctlBatch1.GetCell(r, column))) return true;
   }
   return false;
 }
@@ -625,7 +616,7 @@ bool BatchToolForm::ValidateDialogFields() {
       ok = ok && passed;
       if (!IsLoaded()) break;
       int row = ctlBatch1.CurrentRow();
-      if (passed && b && b->text && row >= 1 && Trim(b->text->Text()) == Trim(ctlBatch1.GetCell(row, column))) {
+      if (passed && b && b->text && row >= 1 && platform::rt::Trim(b->text->Text()) == platform::rt::Trim(ctlBatch1.GetCell(row, column))) {
         RecordPassed(row, row, column);
         RecordFilled(row, row, column);
       }
@@ -634,7 +625,7 @@ bool BatchToolForm::ValidateDialogFields() {
     valid_ = ok;
   } catch (const RuntimeError&) {
     valid_ = false;
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return false;
   }
   return valid_;
@@ -649,9 +640,9 @@ bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn
     if (b.column < firstColumn || b.column > lastColumn) continue;
     bool needs = false;
     for (int r = firstRow; r <= lastRow && !needs; ++r)
-      needs = CellNeedsCheck(r, b.column) || (CheckAlways(b.column) && !Trim(ctlBatch1.GetCell(r, b.column)).empty());
+      needs = CellNeedsCheck(r, b.column) || (CheckAlways(b.column) && !platform::rt::Trim(ctlBatch1.GetCell(r, b.column)).empty());
     if (!needs) continue;
-    std::string text = Trim(ctlBatch1.GetCell(firstRow, b.column));
+    std::string text = platform::rt::Trim(ctlBatch1.GetCell(firstRow, b.column));
     const bool remake = refill && NeedsRefill(firstRow, lastRow, b.column);
     bool passed = b.checkCells ? CheckCells(b.column, firstRow, lastRow, text, remake) : true;
     if (!IsLoaded()) return false;
@@ -695,7 +686,7 @@ bool BatchToolForm::CheckRowsBeforeRun(int firstRow, int lastRow) {
 std::optional<std::string> BatchToolForm::WordProblem(int column, const std::string& text) const {
   if (column < 1 || column > static_cast<int>(spec_.columns.size())) return std::nullopt;
   const BatchColumn& c = spec_.columns[column - 1];
-  const std::string word = Trim(text);
+  const std::string word = platform::rt::Trim(text);
   if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") return std::nullopt;
   const std::string field = Text(c.captionText);
   switch (c.word) {
@@ -777,7 +768,7 @@ void BatchToolForm::ShowRow(const TextList& cells, bool sync) {
     ShowRowInDialog(cells);
   } catch (const RuntimeError&) {
     sync_ = was;
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return;
   }
   sync_ = was;
@@ -823,157 +814,6 @@ void BatchToolForm::SwitchView() {
     SetHeight(std::max(picParameters.Height(), fraOKCancel.Height()) + margin_[5]);
   }
   EnableParameterControls(true);
-}
-
-// --- Selections, browse and drop.
-
-void BatchToolForm::PrePopulate(const Variant& inputData) {
-  Ptr<platform::host::Collection> names;
-  if (CollectInputItems(inputData, names) <= 0) {
-    WarnNoUsableInput();
-    return;
-  }
-  // The host enables a tool only for a selection of the kinds its type list
-  // names, but input may come from elsewhere (a drop on the tree, a command
-  // line): a dataset of another kind is refused before the form reads
-  // anything of it (a folder has no tolerances to read).
-  auto kept = platform::host::MakeCollection();
-  for (int32_t i = 1; i <= names->Count(); ++i) {
-    Ptr<IDispatch> item = names->Item(i).ToObject();
-    std::string path = GetCatalogObjectPath(item);
-    if (spec_.reportsInputKinds || TakesDatasetKind(item, path, spec_.inputTypes)) kept->Add(names->Item(i));
-    else if (!IsLoaded()) return;
-  }
-  FillFromSelection(kept);
-  if (IsLoaded()) names->Clear();
-}
-
-void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& names) {
-  if (!names) return;
-  const int32_t count = names->Count();
-  TextList paths;
-  for (int32_t i = 1; i <= count; ++i) {
-    Ptr<IDispatch> item = names->Item(i).ToObject();
-    paths.push_back(GetCatalogObjectPath(item));
-  }
-  FillFromPaths(paths, false);
-  if (IsLoaded()) names->Clear();
-}
-
-void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
-  const int32_t count = static_cast<int32_t>(paths.size());
-  for (int32_t i = 1; i <= count; ++i) {
-    const std::string& path = paths[static_cast<std::size_t>(i - 1)];
-    auto cells = files ? RowForFile(path, i == 1) : RowForDataset(path, i == 1);
-    if (!IsLoaded()) return;
-    if (!cells) continue;
-    if (i == 1) {
-      ShowRow(*cells, true);
-      if (!IsLoaded()) return;
-      RecordRowFilled(ctlBatch1.CurrentRow());
-      std::string parent = GetParentPath(path);
-      SaveInputPath(parent);
-      SetInputBrowseTip();
-    } else {
-      ctlBatch1.AddRow(*cells);
-      RecordRowFilled(ctlBatch1.RowCount() - 1);
-    }
-  }
-  if (count > 1) {
-    int last = ctlBatch1.RowCount() - 1;
-    ctlBatch1.SelectRow(last);
-    EnableParameterControls(true);
-    ShowRow(ctlBatch1.GetRowValues(last), true);
-    if (ctlBatch1.RowCount() > 2 && !batchView_) SwitchView();
-  }
-  OnSelectionDone();
-  if (!IsLoaded()) return;
-  if (firstField_ && !browsing_) FocusField(*firstField_);
-  MarkFieldsChecked();
-}
-
-void BatchToolForm::AddGridRow(const TextList& cells) { ctlBatch1.AddRow(cells); }
-
-void BatchToolForm::ShowAddedRows(int switchAbove) {
-  if (!IsLoaded()) return;
-  int last = ctlBatch1.RowCount() - 1;
-  if (last < 1) return;
-  ctlBatch1.SelectRow(last);
-  EnableParameterControls(true);
-  ShowRow(ctlBatch1.GetRowValues(last), true);
-  if (IsLoaded() && ctlBatch1.RowCount() - 1 > switchAbove && !batchView_) SwitchView();
-}
-
-void BatchToolForm::OnBrowseInput() {
-  try {
-    ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(Text(spec_.browseTitleText), spec_.inputTypes, true, hWnd());
-    // The focus stays on the browse button that opened the browser, as after
-    // any dialog a button opens.
-    browsing_ = true;
-    FillFromSelection(chosen);
-    browsing_ = false;
-    ui::Screen().SetMousePointer(ui::vbDefault);
-  } catch (const RuntimeError&) {
-    browsing_ = false;
-    ToolError(1, 1);
-  }
-}
-
-void BatchToolForm::OnBrowseOutput() {
-  // The browser asks for what the output field holds: a field of INFO
-  // tables names a new table, whatever the spec's coverage defaults say.
-  int32_t title = spec_.outputBrowseTitleText;
-  std::string types = spec_.outputTypes;
-  for (const Binding& b : bindings_) {
-    if (b.focus != outputField_ || b.column < 1 || b.column > static_cast<int>(spec_.columns.size())) continue;
-    if (spec_.columns[static_cast<std::size_t>(b.column - 1)].word == ColumnWord::InfoTable) {
-      title = kTextOutputTable;
-      types = "INFO";
-    }
-  }
-  try {
-    ui::Screen().SetMousePointer(ui::vbHourglass);
-    std::string name = Routines().BrowseSaveDataset(Text(title), types, hWnd());
-    ui::Screen().SetMousePointer(ui::vbDefault);
-    if (Trim(name).empty() || !outputField_) return;
-    outputField_->SetText(name);
-    std::string parent = GetParentPath(name);
-    SaveOutputPath(parent);
-    SetOutputBrowseTip();
-    OnOutputBrowsed();
-  } catch (const RuntimeError&) {
-    ToolError(1, 1);
-  }
-}
-
-void BatchToolForm::OnDragOver(ui::DataObject& data, int& effect) {
-  bool files = (spec_.dropFiles || spec_.acceptsFiles) && !data.Files().empty();
-  if (!files && !data.GetFormat(ui::RegisterClipboardFormat("Varnell Names"))) effect = ui::vbDropEffectNone;
-}
-
-void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
-  if (!sync_) return;
-  try {
-    effect = ui::vbDropEffectCopy;
-    ui::Screen().SetMousePointer(ui::vbHourglass);
-    long format = ui::RegisterClipboardFormat("Varnell Names");
-    if (data.GetFormat(format)) {
-      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
-      auto kept = Routines().FilterNames(names, spec_.dropTypes);
-      if (kept && kept->Count() > 0) FillFromSelection(kept);
-    } else if (spec_.dropFiles && !data.Files().empty()) {
-      OnDropFiles(data.Files());
-    } else if (spec_.acceptsFiles && !data.Files().empty()) {
-      FillFromPaths(data.Files(), true);
-    }
-    if (!IsLoaded()) return;
-    MarkFieldsChecked();
-    ui::Screen().SetMousePointer(ui::vbDefault);
-    SetFocus();
-  } catch (const RuntimeError&) {
-    ToolError(1, 2);
-  }
 }
 
 // --- Grid events.
@@ -1053,7 +893,7 @@ void BatchToolForm::OnSaveRequested() {
     if (!CheckWords(firstRow, firstRow + static_cast<int>(arguments->size()) - 1)) return;
     auto followUps = FollowUpTexts(firstRow, firstRow + static_cast<int>(arguments->size()) - 1);
     if (!IsLoaded()) return;
-    std::string file = Routines().BrowseForFile(true, 0);
+    std::string file = Routines().BrowseForFile(true, ScriptFileKind::Script);
     if (file.empty()) return;
     ScriptBlock block;
     block.file = file;
@@ -1073,13 +913,13 @@ void BatchToolForm::OnSaveRequested() {
     }
     Routines().SaveToScript(block);
   } catch (const RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
 void BatchToolForm::OnLoadRequested() {
   try {
-    std::string file = Routines().BrowseForFile(false, 0);
+    std::string file = Routines().BrowseForFile(false, ScriptFileKind::Script);
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (file.empty()) return;
     if (spec_.runner == RunnerKind::TablesJob) {
@@ -1098,7 +938,7 @@ void BatchToolForm::OnLoadRequested() {
     }
     AddBatchFileRows(lines);
   } catch (const RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
@@ -1264,7 +1104,7 @@ void BatchToolForm::OnOK() {
         RelateManager().Apply(vask_, Relates());
       } catch (const RuntimeError&) {
         ui::Screen().SetMousePointer(ui::vbDefault);
-        ToolError(0, 0);
+        ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Running);
         return;
       }
     }
@@ -1319,221 +1159,8 @@ void BatchToolForm::OnOK() {
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (status < 2 && IsLoaded()) ui::Unload(*this);
   } catch (const RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
-}
-
-void BatchToolForm::LockTablesByKind(TextList& locks) {
-  std::set<std::string> tables;
-  const int columns = std::min(ctlBatch1.colcount(), static_cast<int>(spec_.columns.size()));
-  for (int column = 1; column <= columns; ++column) {
-    const BatchColumn& c = spec_.columns[static_cast<std::size_t>(column - 1)];
-    if (c.word != ColumnWord::InfoTable || c.lock.empty()) continue;
-    for (int row = 1; row < ctlBatch1.RowCount(); ++row) {
-      const std::string table = Trim(ctlBatch1.GetCell(row, column));
-      if (!table.empty() && table != "#") tables.insert(platform::rt::UCase(table));
-    }
-  }
-  if (tables.empty()) return;
-  for (std::string& line : locks) {
-    // "LOCKMANAGER <path> SET <type>": a feature table's line names its
-    // coverage, which no table cell holds as it is.
-    const std::size_t first = line.find(' ');
-    const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-    if (second == std::string::npos) continue;
-    const std::string path = line.substr(first + 1, second - first - 1);
-    if (!tables.count(platform::rt::UCase(path))) continue;
-    const std::string folder = GetParentPath(path);
-    const std::string place =
-        folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + "info\\" + GetLeafName(path);
-    line = line.substr(0, first + 1) + place + line.substr(second);
-  }
-}
-
-// --- The INFO table tools: one table-manager script per row.
-
-std::optional<std::vector<TextList>> BatchToolForm::RowsToRun(int firstRow, int lastRow) {
-  std::vector<TextList> rows;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    TextList cells = ctlBatch1.GetRowValues(row);
-    for (std::string& cell : cells) cell = Trim(cell);
-    rows.push_back(std::move(cells));
-  }
-  return rows;
-}
-
-int32_t BatchToolForm::RunTables(TablesJob& job, const std::vector<TextList>&) {
-  return Routines().ExecuteTablesJob(job);
-}
-
-void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
-  auto rows = RowsToRun(firstRow, lastRow);
-  if (!rows) return;
-  std::vector<int> gridRows;
-  for (int row = firstRow; row <= lastRow; ++row) gridRows.push_back(row);
-  // A row that already ran without an error and is unchanged since (say
-  // after a later row failed and was mended) would add or define its table
-  // a second time: it runs again only when the user says so.
-  std::string done;
-  for (std::size_t i = 0; i < rows->size(); ++i) {
-    auto it = tablesDone_.find(gridRows[i]);
-    if (it != tablesDone_.end() && it->second == (*rows)[i]) done += " " + std::to_string(gridRows[i]);
-  }
-  bool skipped = false;
-  if (!done.empty()) {
-    ui::Screen().SetMousePointer(ui::vbDefault);
-    const int answer = ui::MsgBox(Text(texts::kTheseRowsRanWithoutAnLabel) + done + "\r\n" +
-                                      Text(texts::kRunThemAgainYesRuns),
-                                  ui::vbYesNoCancel + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                                  Text(kTextWarningTitle));
-    if (answer == ui::vbCancel || !IsLoaded()) return;
-    if (answer == ui::vbNo) {
-      std::vector<TextList> kept;
-      std::vector<int> keptRows;
-      for (std::size_t i = 0; i < rows->size(); ++i) {
-        auto it = tablesDone_.find(gridRows[i]);
-        if (it != tablesDone_.end() && it->second == (*rows)[i]) continue;
-        kept.push_back((*rows)[i]);
-        keptRows.push_back(gridRows[i]);
-      }
-      skipped = true;
-      *rows = std::move(kept);
-      gridRows = std::move(keptRows);
-      if (rows->empty()) return;
-    }
-  }
-  TablesJob job;
-  for (std::size_t i = 0; i < rows->size(); ++i) {
-    auto script = TableRowScript((*rows)[i]);
-    if (!IsLoaded()) return;
-    if (!script) {
-      ui::Screen().SetMousePointer(ui::vbDefault);
-      int row = gridRows[i];
-      ctlBatch1.SelectRow(row);
-      ShowRow(ctlBatch1.GetRowValues(row), false);
-      return;
-    }
-    job.workspaces.push_back(script->workspace);
-    job.scripts.push_back(script->script);
-  }
-  // The table tools lock on every run, local or remote.
-  if (!ctlBatch1.collocks().empty()) {
-    job.locks = TextList{};
-    Routines().BuildLockList(ctlBatch1.Object(), *job.locks);
-    LockTablesByKind(*job.locks);
-  }
-  if (!messages_) messages_ = platform::com::CreateObject(platform::strings::kVaskStringsClassId.ToString());
-  job.verb = spec_.verb;
-  job.vask = &vask_;
-  job.messages = messages_;
-  job.title = Caption();
-  job.showLogOnSuccess = spec_.showLogOnSuccess;
-  // With rows left out the runner's row numbers are not the grid's: the
-  // failed row is marked here.
-  job.grid = skipped ? Ptr<IDispatch>() : ctlBatch1.Object();
-  int32_t status = RunTables(job, *rows);
-  ui::Screen().SetMousePointer(ui::vbDefault);
-  if (!IsLoaded()) return;
-  for (int32_t row : Runner().succeededRows)
-    if (row >= 1 && row <= static_cast<int32_t>(gridRows.size()))
-      tablesDone_[gridRows[row - 1]] = (*rows)[row - 1];
-  const int32_t failed = Runner().failedRow;
-  if (skipped && status == 2 && failed >= 1 && failed <= static_cast<int32_t>(gridRows.size()))
-    ctlBatch1.HighLightRow(gridRows[failed - 1]);
-  if (status < 2) ui::Unload(*this);
-}
-
-void BatchToolForm::SaveTablesRows() {
-  if (!batchView_) OnBeforeRowsRead();
-  if (!IsLoaded()) return;
-  const int first = batchView_ ? 1 : ctlBatch1.CurrentRow();
-  const int last = batchView_ ? ctlBatch1.RowCount() - 1 : first;
-  auto rows = RowsToRun(first, last);
-  if (!rows || !CheckWords(first, last)) return;
-  TextList workspaces, scripts;
-  for (std::size_t i = 0; i < rows->size(); ++i) {
-    bool complete = true;
-    for (std::size_t k = 0; k < spec_.columns.size() && k < (*rows)[i].size(); ++k)
-      complete = complete && !(spec_.columns[k].required && (*rows)[i][k].empty());
-    auto script = complete ? TableRowScript((*rows)[i]) : std::nullopt;
-    if (!IsLoaded()) return;
-    if (!script) {
-      // Nothing is saved while a row is incomplete or refused.
-      int row = first + static_cast<int>(i);
-      ctlBatch1.SelectRow(row);
-      ShowRow(ctlBatch1.GetRowValues(row), false);
-      if (!complete) Warn("Row " + std::to_string(row) + " is not complete: nothing was saved.");
-      return;
-    }
-    workspaces.push_back(script->workspace);
-    scripts.push_back(script->script);
-  }
-  std::string file = Routines().BrowseForFile(true, 0);
-  if (file.empty()) return;
-  ScriptBlock block;
-  block.file = file;
-  block.toolname = ctlBatch1.toolname();
-  block.title = Caption();
-  block.arguments = std::move(workspaces);
-  block.followUps = std::move(scripts);
-  block.tablesMode = true;
-  block.workspaceMode = true;
-  Routines().SaveToScript(block);
-}
-
-void BatchToolForm::LoadFollowUpRows(const std::string& file) {
-  TextList lines;
-  std::optional<TextList> followUps;
-  Routines().LoadSavedFollowUps(file, Caption(), lines, followUps);
-  const std::string notFormat = Text(kTextNotBenchkitFormat);
-  if (lines.empty() || !followUps || followUps->size() != lines.size()) {
-    Warn(notFormat);
-    return;
-  }
-  const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto cells = CellsFromSavedRow(lines[i], (*followUps)[i]);
-    if (!IsLoaded()) return;
-    if (!cells) continue;  // a row without its input lines is passed over
-    if (cells->empty()) {  // a row line not in the tool's format ends the load
-      Warn(notFormat);
-      break;
-    }
-    if (BatchGridHasEntries())
-      ShowRow(*cells, true);
-    else
-      AddGridRow(*cells);
-    if (!IsLoaded()) return;
-  }
-  ValidateAllRows(start);
-}
-
-void BatchToolForm::LoadTablesRows(const std::string& file) {
-  if (!batchView_) OnBeforeRowsRead();
-  if (!IsLoaded()) return;
-  TextList workspaces;
-  std::optional<TextList> scripts;
-  Routines().LoadSavedTables(file, Caption(), workspaces, scripts);
-  const std::string notFormat = Text(kTextNotBenchkitFormat);
-  if (workspaces.empty() || !scripts || scripts->empty()) {
-    Warn(notFormat);
-    return;
-  }
-  const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
-  for (std::size_t i = 0; i < workspaces.size(); ++i) {
-    auto cells = i < scripts->size() ? CellsFromSavedRow(workspaces[i], (*scripts)[i]) : std::nullopt;
-    if (!IsLoaded()) return;
-    if (!cells) {
-      Warn(notFormat);
-      break;
-    }
-    if (BatchGridHasEntries())
-      ShowRow(*cells, true);
-    else
-      ctlBatch1.AddRow(*cells);
-    if (!IsLoaded()) return;
-  }
-  ValidateAllRows(start);
 }
 
 }  // namespace bkedit

@@ -68,10 +68,10 @@ BatchToolRoutines LibraryRoutines() {
     return ExecuteTablesJob(job.verb, *job.vask, job.messages, job.workspaces, job.scripts, job.title,
                             job.showLogOnSuccess, job.grid, job.locks);
   };
-  r.HandleToolError = [](platform::ui::Form& form, int32_t unloadMode, int32_t kind) {
-    HandleToolError(form, unloadMode, kind);
+  r.HandleToolError = [](platform::ui::Form& form, ToolErrorExit exit, ToolErrorKind kind) {
+    HandleToolError(form, exit, kind);
   };
-  r.BrowseForFile = [](bool save, int32_t kind) { return BrowseForFile(save, kind); };
+  r.BrowseForFile = [](bool save, ScriptFileKind kind) { return BrowseForFile(save, kind); };
   r.SaveToScript = [](const ScriptBlock& block) { SaveToScript(block); };
   r.LoadSavedScript = [](const std::string& file, const std::string& title) { return LoadSavedScript(file, title); };
   r.LoadSavedTables = [](const std::string& file, const std::string& title, TextList& rows,

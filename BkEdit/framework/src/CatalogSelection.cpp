@@ -250,12 +250,12 @@ bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeN
 
 bool CoverageMatchesType(std::string_view path, std::string_view typeName) {
   try {
-    auto name = OpenDatasetName(path, 1);
+    auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
     if (!name) return false;
     Require<IName>(name, "name")->put_Category("Coverage");
     return CatalogObjectMatchesType(name, typeName);
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a name the catalog cannot test is no coverage
   }
 }
 

@@ -31,7 +31,7 @@ void RefuseReference() {
 // that is no dataset name) when there is none to open.
 Ptr<IDispatch> NameOf(const CoverageRef& coverage) {
   if (auto text = std::get_if<std::string>(&coverage)) {
-    if (detail::IsBlank(*text)) return {};
+    if (detail::IsEmptyOrSpaces(*text)) return {};
     return CoverageNameOfPath(*text);
   }
   auto object = std::get<Ptr<IDispatch>>(coverage);
@@ -130,7 +130,7 @@ int32_t IdentifyCovFCs(const CoverageRef& coverage, platform::ui::ComboBox* comb
 }
 
 std::optional<std::vector<std::string>> GetCoverageFeatureClasses(std::string_view path, std::string_view prefix) {
-  if (detail::IsBlank(path)) return std::nullopt;
+  if (detail::IsEmptyOrSpaces(path)) return std::nullopt;
   std::vector<std::string> result;
   auto classes = CoverageNameOfPath(path).As<host::IFeatureDatasetName>()->get_FeatureClassNames().As<host::IEnumName>();
   classes->Reset();
@@ -161,7 +161,7 @@ double GetSmallerFuzzyTolerance(std::string_view first, std::string_view second)
 }
 
 void SplitToCollection(std::string_view text, std::vector<std::string>& collection) {
-  if (detail::IsBlank(text)) return;
+  if (detail::IsEmptyOrSpaces(text)) return;
   for (int i = 1, n = ListCount(text, ";"); i <= n; ++i) collection.push_back(ListItem(text, i, ";"));
 }
 

@@ -8,6 +8,7 @@
 #include "bkedit/framework/Runners.h"
 #include "platform/com/Call.h"
 #include "platform/host/LockService.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Ui.h"
 
 namespace bkedit {
@@ -15,13 +16,6 @@ namespace bkedit {
 namespace {
 
 using platform::com::Call;
-
-std::string Upper(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -46,8 +40,8 @@ std::string Word(const std::string& line, size_t n) {
 std::string ReplaceAll(std::string text, const std::string& find, const std::string& with, bool noCase) {
   if (find.empty()) return text;
   std::string result;
-  const std::string haystack = noCase ? Upper(text) : text;
-  const std::string needle = noCase ? Upper(find) : find;
+  const std::string haystack = noCase ? platform::rt::UCase(text) : text;
+  const std::string needle = noCase ? platform::rt::UCase(find) : find;
   size_t from = 0;
   for (size_t at; (at = haystack.find(needle, from)) != std::string::npos; from = at + find.size()) {
     result += text.substr(from, at - from) + with;
@@ -57,7 +51,7 @@ std::string ReplaceAll(std::string text, const std::string& find, const std::str
 
 // ".PAT", ".AAT", ".PATLAKES" ...: "." + any character + "AT" + anything.
 bool IsFeatureTableSuffix(const std::string& suffix) {
-  const auto s = Upper(suffix);
+  const auto s = platform::rt::UCase(suffix);
   if (s.size() >= 4 && s[0] == '.' && s[2] == 'A' && s[3] == 'T') return true;
   for (const char* table : {".TAT", ".TIC", ".SEC", ".RAT", ".BND"}) {
     if (s.find(table) != std::string::npos) return true;
@@ -131,7 +125,7 @@ void AddColumnLocks(TextList& locks, const TextList& values, const std::string& 
     if (value == "#" || value.empty()) continue;
     value = LockedPath(value);
     auto found = std::find_if(locks.begin(), locks.end(),
-                              [&](const std::string& line) { return EqualNoCase(Word(line, 2), value); });
+                              [&](const std::string& line) { return platform::rt::SameText(Word(line, 2), value); });
     if (found == locks.end()) {
       locks.push_back(LockLine(value, type));
     } else if (Strength(type) > Strength(Word(*found, 4))) {
@@ -154,7 +148,7 @@ void BuildLockList(const platform::com::Ptr<platform::com::IDispatch>& grid, Tex
     from = at + 2;
   }
   for (int32_t column = 1; column <= columns && column <= static_cast<int32_t>(entries.size()); ++column) {
-    const auto entry = Upper(entries[column - 1]);
+    const auto entry = platform::rt::UCase(entries[column - 1]);
     std::string type;
     if (entry.find('R') != std::string::npos) type = "READ";
     else if (entry.find("SW") != std::string::npos) type = "SCHEMAWRITE";

@@ -5,6 +5,7 @@
 #include "TextUtil.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "platform/com/Call.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "vmacnames/VmacNames.h"
 
@@ -16,8 +17,8 @@ int SendVaskCommand(const VaskRef& vask, std::string_view line) {
   if (!vask) return -1;
   try {
     return platform::com::Call(vask, "Command", {Variant(std::string(line))}).ToLong();
-  } catch (const std::exception&) {
-    return -1;
+  } catch (const platform::rt::Error&) {
+    return -1;  // the interpreter refused the call: -1, as when there is none
   }
 }
 
@@ -25,8 +26,8 @@ std::string ReadVaskVariable(const VaskRef& vask, std::string_view name) {
   if (!vask) return {};
   try {
     return platform::com::Call(vask, "GetVariable", {Variant(std::string(name))}).ToString();
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // the interpreter refused the call: no value, as when there is none
   }
 }
 
@@ -48,7 +49,7 @@ bool Ask(const VaskRef& vask, const std::string& line) {
   return ReadVaskVariable(vask, kRequestVariable) == ".TRUE.";
 }
 
-bool PathOk(std::string_view path) { return !detail::IsBlank(path) && !CheckCommandPath("Dataset", path); }
+bool PathOk(std::string_view path) { return !detail::IsEmptyOrSpaces(path) && !CheckCommandPath("Dataset", path); }
 bool NameOk(std::string_view name) { return !CheckCommandName("Name", name); }
 
 bool ExistsTest(const VaskRef& vask, std::string_view path, std::string_view option) {
@@ -101,17 +102,17 @@ bool AnnotationTableExists(const VaskRef& v, std::string_view cov, std::string_v
 }
 
 bool ItemIsRedefined(const VaskRef& v, std::string_view table, std::string_view item) {
-  if (!PathOk(table) || detail::IsBlank(item) || !NameOk(item)) return false;
+  if (!PathOk(table) || detail::IsEmptyOrSpaces(item) || !NameOk(item)) return false;
   return Ask(v, "&set .toolbox_request [iteminfo " + std::string(table) + " -info " + std::string(item) + " -redefined]");
 }
 
 bool InfoItemExists(const VaskRef& v, std::string_view table, std::string_view item) {
-  if (!PathOk(table) || detail::IsBlank(item) || !NameOk(item)) return false;
+  if (!PathOk(table) || detail::IsEmptyOrSpaces(item) || !NameOk(item)) return false;
   return Ask(v, "&s .toolbox_request [iteminfo " + std::string(table) + " -info " + std::string(item) + " -exists]");
 }
 
 bool ColumnExists(const VaskRef& v, std::string_view database, std::string_view table, std::string_view column) {
-  if (!NameOk(database) || !NameOk(table) || !NameOk(column) || detail::IsBlank(database)) return false;
+  if (!NameOk(database) || !NameOk(table) || !NameOk(column) || detail::IsEmptyOrSpaces(database)) return false;
   return Ask(v, "&s .toolbox_request [columninfo " + std::string(database) + " " + std::string(table) + " -exists " +
                     std::string(column) + "]");
 }
@@ -133,13 +134,13 @@ bool GetRecordLengthItem(const VaskRef& v, std::string_view cov, int which) {
   if (!variable || !Describe(v, cov)) return false;
   try {
     return platform::rt::CLng(ReadVaskVariable(v, variable)) > 0;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a length that is no number: no such item
   }
 }
 
 bool IsDatabaseConnected(const VaskRef& v, std::string_view database, std::string& answer) {
-  if (!v || detail::IsBlank(database) || !NameOk(database)) {
+  if (!v || detail::IsEmptyOrSpaces(database) || !NameOk(database)) {
     answer.clear();
     return false;
   }
@@ -151,7 +152,7 @@ bool IsDatabaseConnected(const VaskRef& v, std::string_view database, std::strin
 bool EnsureDatabaseConnection(const VaskRef& v, std::string_view database) {
   std::string answer;
   bool connected = IsDatabaseConnected(v, database, answer);
-  if (v && NameOk(database) && !detail::IsBlank(database)) SendVaskCommand(v, "&dv connected");
+  if (v && NameOk(database) && !detail::IsEmptyOrSpaces(database)) SendVaskCommand(v, "&dv connected");
   return connected;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/host/GisData.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/TableFile.h"
 #include "platform/workspace/Workspace.h"
@@ -22,42 +23,42 @@ namespace fs = std::filesystem;
 
 bool FolderExists(std::string_view path) {
   try {
-    if (detail::IsBlank(path)) return false;
+    if (detail::IsEmptyOrSpaces(path)) return false;
     std::error_code ec;
     return fs::is_directory(platform::files::ToNative(path), ec);
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a path that no drive maps is no folder
   }
 }
 
 bool FileExists(std::string_view path, std::string_view extension) {
   try {
-    if (detail::IsBlank(path)) return false;
+    if (detail::IsEmptyOrSpaces(path)) return false;
     std::error_code ec;
     if (!fs::is_regular_file(platform::files::ToNative(path), ec)) return false;
     if (extension.empty()) return true;
     // The whole suffix counts, so that extensions of any length match.
     std::string suffix = "." + detail::UCase(extension);
     return detail::EndsWith(detail::UCase(path), suffix);
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a path that no drive maps is no file
   }
 }
 
 bool IsGridDataset(std::string_view path) { return FileExists(std::string(path) + "\\w001001.tdf"); }
 bool IsStackDataset(std::string_view path) { return FileExists(std::string(path) + "\\stk.tdf"); }
 
-platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, int kind) {
+platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, DatasetNameKind kind) {
   using namespace platform::host;
   try {
-    if (detail::IsBlank(path)) return {};
-    if (kind == 1)
+    if (detail::IsEmptyOrSpaces(path)) return {};
+    if (kind == DatasetNameKind::Coverage)
       return MakeDatasetName(GetLeafName(path), kDatasetFeatureDataset,
                              MakeWorkspaceName(GetParentPath(path), kCoverageWorkspaceFactory));
-    if (kind == 6)
+    if (kind == DatasetNameKind::Raster)
       return MakeDatasetName(GetLeafName(path), kDatasetRaster,
                              MakeWorkspaceName(GetParentPath(path), kRasterWorkspaceFactory));
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A path that names no dataset gives no name object.
   }
   return {};
@@ -68,7 +69,7 @@ bool IsReadOnlyFile(std::string_view path) {
     platform::files::FileSystemObject fso;
     if (fso.FileExists(path)) return (fso.GetFile(path).Attributes() & platform::files::kReadOnly) != 0;
     if (fso.FolderExists(path)) return (fso.GetFolder(path).Attributes() & platform::files::kReadOnly) != 0;
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // What cannot be read is not read-only.
   }
   return false;
@@ -88,7 +89,7 @@ std::pair<std::string, std::string> SplitFolder(std::string_view path) {
 // The first feature class of the coverage whose category contains one of the
 // words, opened as a table; nothing when there is none.
 std::optional<gis::Table> FirstClassTable(std::string_view path, std::initializer_list<std::string_view> words) {
-  auto name = OpenDatasetName(path, 1);
+  auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
   if (!name) return std::nullopt;
   auto classes = name.As<platform::host::IFeatureDatasetName>()->get_FeatureClassNames().As<platform::host::IEnumName>();
   for (auto fc = classes->Next(); fc; fc = classes->Next()) {
@@ -118,12 +119,12 @@ bool HasBothFields(const std::optional<gis::Table>& table, std::string_view a, s
 
 bool IsCoverageDataset(std::string_view path) {
   try {
-    auto name = OpenDatasetName(path, 1);
+    auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
     if (!name) return false;
     gis::OpenCoverageName(name);
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a coverage that cannot be opened is none
   }
 }
 
@@ -132,8 +133,8 @@ bool IsTinDataset(std::string_view path, long windowHandle) {
     std::string folder = GetParentPath(path);
     if (!gis::TinWorkspace::IsWorkspace(folder)) return false;
     return gis::TinWorkspace::Open(folder, windowHandle).IsTin(GetLeafName(path));
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a TIN that cannot be opened is none
   }
 }
 
@@ -143,8 +144,8 @@ bool IsRasterDataset(std::string_view path, long windowHandle) {
     if (!gis::RasterWorkspace::IsWorkspace(folder)) return false;
     gis::RasterWorkspace::Open(folder, windowHandle).OpenRasterDataset(GetLeafName(path));
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a raster that cannot be opened is none
   }
 }
 
@@ -153,8 +154,8 @@ bool InfoTableExists(std::string_view path, long windowHandle) {
     auto [folder, name] = SplitFolder(path);
     gis::CoverageWorkspace::Open(folder, windowHandle).OpenTable(name);
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a table that cannot be opened is none
   }
 }
 
@@ -163,7 +164,7 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
   try {
     auto [folder, name] = SplitFolder(path);
     file = platform::workspace::Workspace(platform::files::ToNative(folder)).FindInfoTable(name);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     return std::nullopt;  // no table to read: the callers say so
   }
   if (!file) return std::nullopt;
@@ -180,7 +181,7 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
           throw ws::WorkspaceError("Item " + item.name + " of record " + std::to_string(r + 1) + " holds '" +
                                    table.records[r][c] + "', not a number");
     }
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     return "Table " + std::string(path) + " cannot be read: " + e.what();
   }
   return std::nullopt;
@@ -190,8 +191,8 @@ bool InfoTableHasField(std::string_view path, std::string_view field, long windo
   try {
     auto [folder, name] = SplitFolder(path);
     return gis::CoverageWorkspace::Open(folder, windowHandle).OpenTable(name).FindField(field) > 0;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a table that cannot be opened has no such item
   }
 }
 
@@ -209,7 +210,7 @@ bool CoverageHasFeatureClass(std::string_view path, std::string_view featureClas
         coverage.As<platform::host::IFeatureDatasetName>()->get_FeatureClassNames().As<platform::host::IEnumName>();
     for (auto fc = classes->Next(); fc; fc = classes->Next())
       if (detail::UCase(fc.As<platform::host::IDatasetName>()->get_Name()) == wanted) return true;
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A coverage that cannot be opened has no such feature class.
   }
   return false;
@@ -218,16 +219,16 @@ bool CoverageHasFeatureClass(std::string_view path, std::string_view featureClas
 bool IsCogoCoverage(std::string_view path) {
   try {
     return HasBothFields(FirstClassTable(path, {"arc"}), "DISTANCE", "ANGLE");
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a coverage that cannot be opened has no COGO items
   }
 }
 
 bool HasXYCoordItems(std::string_view path) {
   try {
     return HasBothFields(FirstClassTable(path, {"point", "node"}), "X-COORD", "Y-COORD");
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a coverage that cannot be opened has no coordinate items
   }
 }
 

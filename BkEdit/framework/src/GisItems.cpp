@@ -8,6 +8,7 @@
 #include "bkedit/framework/PathText.h"
 #include "platform/host/GisData.h"
 #include "platform/host/GisTables.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/host/Names.h"
 
@@ -38,8 +39,8 @@ Ptr<IDispatch> OpenFeatureTable(std::string_view path, std::string_view classWor
                                                            platform::host::kCoverageWorkspaceFactory);
     auto table = workspace.As<platform::host::IWorkspace>()->OpenTable(TableName(path, classWord));
     return table.As<platform::host::ITable>()->get_Fields();
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // an empty collection on any failure (GisItems.h)
   }
 }
 
@@ -63,8 +64,8 @@ std::optional<std::vector<std::string>> ItemNames(std::string_view path, std::st
     for (size_t i = from; i < items.size(); ++i)
       if (!items[i].Excluded() && (!numericOnly || items[i].IsNumeric())) names.push_back(items[i].name);
     return names;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -86,8 +87,8 @@ std::optional<std::vector<std::string>> GetTableItemNames(std::string_view path,
     std::vector<std::string> names;
     for (size_t i = 1; i < fields.size(); ++i) names.push_back(fields[i].name);
     return names;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -101,7 +102,7 @@ std::optional<gis::Item> GetFeatureItemField(std::string_view path, std::string_
   std::string_view word = detail::UCase(classWord) == "INFO" ? std::string_view("INFO") : classWord;
   auto items = OpenItemTable(path, word, hwnd).Items();
   for (const auto& candidate : items)
-    if (detail::IEquals(candidate.name, item)) return candidate;
+    if (detail::SameText(candidate.name, item)) return candidate;
   return std::nullopt;
 }
 
@@ -114,7 +115,7 @@ std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePat
     for (const auto& tableItem : tableItems) {
       if (detail::UCase(tableItem) == "DIST") continue;
       for (const auto& coverageItem : coverageItems) {
-        if (!detail::IEquals(tableItem, coverageItem)) continue;
+        if (!detail::SameText(tableItem, coverageItem)) continue;
         auto inCoverage = GetFeatureItemField(coveragePath, classWord, coverageItem, hwnd);
         auto inTable = GetFeatureItemField(tablePath, "INFO", tableItem, hwnd);
         if (inCoverage && inTable && inCoverage->type == inTable->type) {
@@ -124,8 +125,8 @@ std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePat
       }
     }
     return common;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -138,11 +139,11 @@ bool IsStandardItem(std::string_view item, std::string_view path, std::string_vi
   static constexpr std::string_view kFixed[] = {"AREA",   "PERIMETER", "FNODE#", "TNODE#",
                                                 "LPOLY#", "RPOLY#",    "LENGTH", "ARC#"};
   for (std::string_view name : kFixed)
-    if (detail::IEquals(item, name)) return true;
+    if (detail::SameText(item, name)) return true;
   std::string owner = GetLeafName(path);
   if (size_t dot = classWord.find('.'); dot != std::string_view::npos) owner = classWord.substr(dot + 1);
   const std::string prefix = detail::UCase(owner);
-  return detail::IEquals(item, prefix + "#") || detail::IEquals(item, prefix + "-ID");
+  return detail::SameText(item, prefix + "#") || detail::SameText(item, prefix + "-ID");
 }
 
 }  // namespace
@@ -160,7 +161,7 @@ std::optional<std::vector<TableField>> GetFeatureTableFields(std::string_view pa
       f.required = field.required;
       if (!field.required) {
         for (const gis::Item& item : items) {
-          if (!detail::IEquals(item.name, field.name)) continue;
+          if (!detail::SameText(item.name, field.name)) continue;
           f.itemType = item.type;
           f.width = item.width;
           f.outputWidth = item.outputWidth;
@@ -173,8 +174,8 @@ std::optional<std::vector<TableField>> GetFeatureTableFields(std::string_view pa
       fields.push_back(std::move(f));
     }
     return fields;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -193,8 +194,8 @@ std::optional<std::vector<std::string>> GetItemValues(std::string_view path, std
     std::vector<std::string> values;
     while (auto row = cursor.NextRow()) values.push_back(row->Value(index));
     return values;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // nothing on any failure (GisItems.h)
   }
 }
 
@@ -214,7 +215,7 @@ bool HasValueBelow(std::string_view path, std::string_view classWord, std::strin
       double value = platform::rt::Val(row->Value(index));  // "." whatever the process locale
       if ((absolute ? std::fabs(value) : value) < limit) found = true;
     }
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A table that cannot be read has no value below the limit.
   }
   return found;

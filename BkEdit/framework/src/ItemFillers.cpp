@@ -14,6 +14,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Registry.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Lists.h"
 
 namespace bkedit {
@@ -24,7 +25,7 @@ namespace ui = platform::ui;
 void FillItemCombo(std::string_view path, ui::ListControl& list, std::string_view classWord,
                    std::string_view firstEntry, long hwnd) {
   list.Clear();
-  if (!detail::IsBlank(firstEntry)) list.AddItem(std::string(firstEntry));
+  if (!detail::IsEmptyOrSpaces(firstEntry)) list.AddItem(std::string(firstEntry));
   if (!path.empty())
     for (auto& name : GetFeatureItemNames(path, classWord, hwnd).value_or(std::vector<std::string>{}))
       list.AddItem(std::move(name));
@@ -36,7 +37,7 @@ void FillItemCombo(std::string_view path, ui::ListControl& list, std::string_vie
   std::string idItem = GetLeafName(path) + "-ID";
   std::string choice = list.List(count - 1);
   for (int i = 0; i + 1 < count; ++i)
-    if (detail::IEquals(list.List(i), idItem)) {
+    if (detail::SameText(list.List(i), idItem)) {
       choice = list.List(i + 1);
       break;
     }
@@ -75,7 +76,7 @@ void FillListViewFromCursor(gis::Cursor& cursor, int32_t fieldIndex, ui::ListVie
   auto attempt = [](auto&& step) {
     try {
       step();
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // Each step goes on after a failure of the one before (above).
     }
   };
@@ -93,7 +94,7 @@ void FillListViewFromCursor(gis::Cursor& cursor, int32_t fieldIndex, ui::ListVie
     attempt([&] {
       std::string text = row->Value(fieldIndex);
       // A blank value has no separator to convert; it is listed as it is.
-      if (!detail::IsBlank(text)) {
+      if (!detail::IsEmptyOrSpaces(text)) {
         TextList one{text};
         ConvertListFieldDecimal(one, 1, " ", kToComma, false);
         text = one.front();
@@ -115,7 +116,7 @@ int16_t GetWorkstationDatabases(ui::ListControl* list, bool countOnly) {
   // wherever the program happens to run).
   std::string sourceDir = GetRegistryValue("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0",
                                            "SourceDir", "");
-  if (detail::IsBlank(sourceDir)) return 0;
+  if (detail::IsEmptyOrSpaces(sourceDir)) return 0;
   std::vector<std::string> names;
   try {
     std::error_code ec;
@@ -127,8 +128,10 @@ int16_t GetWorkstationDatabases(ui::ListControl* list, bool countOnly) {
       if (!detail::EndsWith(detail::UCase(name), ".DBS")) continue;
       names.push_back(detail::UCase(name.substr(0, detail::IFind(name, ".dbs"))));
     }
-  } catch (const std::exception&) {
-    return 0;
+  } catch (const platform::rt::Error&) {
+    return 0;  // a folder that no drive maps holds no databases
+  } catch (const std::filesystem::filesystem_error&) {
+    return 0;  // a folder that cannot be listed holds no databases
   }
   // In name order, as the workstation's file system lists a folder.
   std::sort(names.begin(), names.end());

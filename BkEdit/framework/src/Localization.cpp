@@ -55,7 +55,7 @@ char LocaleDecimalSeparator() {
 std::string ToLocaleDecimal(std::string& text) {
   if (text.empty()) text = "0";
   if (LocaleDecimalSeparator() != ',') return text;
-  return detail::ReplaceAll(text, ".", ",");
+  return platform::rt::Replace(text, ".", ",");
 }
 
 void ConvertListDecimals(TextList& list, const std::string&, int direction) {
@@ -189,7 +189,7 @@ void LocalizeFormFonts(ui::Form& form) {
   for (ui::Control* control : form.Controls()) {
     try {
       SetLocaleFont(control->Font(), face);
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A control that refuses the face keeps its own font.
     }
   }

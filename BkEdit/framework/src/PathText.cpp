@@ -5,7 +5,7 @@
 
 namespace bkedit {
 
-using detail::IsBlank;
+using detail::IsEmptyOrSpaces;
 using detail::Trim;
 
 namespace {
@@ -41,7 +41,7 @@ std::vector<std::string> Split(std::string_view text, std::string_view delimiter
 // The fields of a list for the operations that find the delimiter without
 // regard to case; no fields for a blank list.
 std::vector<std::string> Fields(std::string_view list, std::string_view delimiter) {
-  if (IsBlank(list)) return {};
+  if (IsEmptyOrSpaces(list)) return {};
   return Split(list, delimiter, true);
 }
 
@@ -50,13 +50,13 @@ std::vector<std::string> Fields(std::string_view list, std::string_view delimite
 }  // namespace
 
 std::string GetLeafName(std::string_view path) {
-  if (IsBlank(path)) return {};
+  if (IsEmptyOrSpaces(path)) return {};
   size_t sep = LeafSeparator(path);
   return Trim(sep == std::string_view::npos ? path : path.substr(sep + 1));
 }
 
 std::string GetParentPath(std::string_view path) {
-  if (IsBlank(path)) return {};
+  if (IsEmptyOrSpaces(path)) return {};
   size_t sep = LeafSeparator(path);
   // A leaf at the first position (a bare name) has no parent.
   if (sep == std::string_view::npos) InvalidPosition();
@@ -104,7 +104,7 @@ int ListIndexOf(std::string_view list, std::string_view text, std::string_view d
 
 std::string ListReplaceItem(std::string_view list, std::string_view oldText,
                             std::string_view newText, std::string_view delimiter) {
-  if (IsBlank(list)) return std::string(list);
+  if (IsEmptyOrSpaces(list)) return std::string(list);
   auto fields = Fields(list, delimiter);
   for (auto& f : fields) {
     if (f == oldText) {
@@ -117,7 +117,7 @@ std::string ListReplaceItem(std::string_view list, std::string_view oldText,
 
 std::string ListRemoveItem(std::string_view list, std::string_view text,
                            std::string_view delimiter) {
-  if (IsBlank(list)) return std::string(list);
+  if (IsEmptyOrSpaces(list)) return std::string(list);
   std::vector<std::string> kept;
   for (auto& f : Fields(list, delimiter))
     if (f != text) kept.push_back(std::move(f));
@@ -126,7 +126,7 @@ std::string ListRemoveItem(std::string_view list, std::string_view text,
 
 std::string ListInsertItem(std::string_view list, std::string_view item,
                            std::string_view delimiter, int position) {
-  auto fields = IsBlank(list) ? std::vector<std::string>{} : Split(list, delimiter, false);
+  auto fields = IsEmptyOrSpaces(list) ? std::vector<std::string>{} : Split(list, delimiter, false);
   if (position < 0 || static_cast<size_t>(position) > fields.size() + 1) InvalidPosition();
   if (position == 0) {
     if (fields.empty()) return std::string(item);
@@ -138,7 +138,7 @@ std::string ListInsertItem(std::string_view list, std::string_view item,
 
 std::string ListRemoveAt(std::string_view list, int position, std::string_view delimiter) {
   if (position < 0) InvalidPosition();
-  if (IsBlank(list)) return std::string(list);
+  if (IsEmptyOrSpaces(list)) return std::string(list);
   auto fields = Fields(list, delimiter);
   if (static_cast<size_t>(position) > fields.size()) return std::string(list);
   if (position == 0) return JoinList(fields, delimiter);

@@ -7,6 +7,7 @@
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
 #include "platform/host/RegistryObjects.h"
+#include "platform/rt/Error.h"
 
 namespace bkedit {
 
@@ -17,7 +18,7 @@ namespace {
 
 std::optional<RegistryValueData> FindValue(const RegistryKey& key, std::string_view name) {
   for (auto& value : key.Values())
-    if (detail::IEquals(value.name, name)) return value;
+    if (detail::SameText(value.name, name)) return value;
   return std::nullopt;
 }
 
@@ -28,7 +29,7 @@ std::string GetRegistryValue(std::string_view keyPath, std::string_view name,
   try {
     if (auto key = RegistryKey::Open(keyPath))
       if (auto value = FindValue(*key, name)) return value->data;
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A key or value that cannot be read gives the default.
   }
   return std::string(defaultValue);
@@ -45,7 +46,7 @@ int SetRegistryValueMatching(std::string_view keyPath, std::string_view nameFrag
         return 0;
       }
     }
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A value that cannot be written: nothing is changed, as when none matches.
   }
   return 1;
@@ -57,8 +58,8 @@ int AddRegistryValue(std::string_view keyPath, std::string_view name, std::strin
     if (!key) return 1;
     key->AddValue(name, data);
     return 0;
-  } catch (const std::exception&) {
-    return 1;
+  } catch (const platform::rt::Error&) {
+    return 1;  // 1: the value could not be written
   }
 }
 
@@ -69,8 +70,8 @@ int DeleteRegistryValue(std::string_view keyPath, std::string_view name) {
     auto value = FindValue(*key, name);
     if (!value) return 1;
     return key->RemoveValue(value->name) ? 0 : 1;
-  } catch (const std::exception&) {
-    return 1;
+  } catch (const platform::rt::Error&) {
+    return 1;  // 1: the value could not be removed
   }
 }
 
@@ -88,8 +89,8 @@ int CreateRegistryKey(std::string_view parentPath, std::string_view name) {
     if (!parent) return 1;
     parent->AddSubKey(name);
     return 0;
-  } catch (const std::exception&) {
-    return 1;
+  } catch (const platform::rt::Error&) {
+    return 1;  // 1: the key could not be made
   }
 }
 
@@ -100,8 +101,8 @@ int DeleteRegistryKey(std::string_view keyPath) {
     auto parent = key->Parent();
     if (!parent) return 1;
     return parent->RemoveSubKey(key->Name()) ? 0 : 1;
-  } catch (const std::exception&) {
-    return 1;
+  } catch (const platform::rt::Error&) {
+    return 1;  // 1: the key could not be removed
   }
 }
 
@@ -113,7 +114,7 @@ void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
   std::vector<std::string> subkeys = source->SubKeyNames();
   try {
     CreateRegistryKey(GetParentPath(targetPath), GetLeafName(targetPath));
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A target that cannot be made: opening it below finds none and copies nothing.
   }
   auto target = RegistryKey::Open(targetPath);
@@ -121,13 +122,13 @@ void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
   for (const auto& value : source->Values()) {
     try {
       target->AddValue(value.name, value.data, value.type);
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A value that cannot be copied is left out; the others are copied.
     }
   }
   for (const auto& sub : subkeys) {
     std::string from = source->FullPath() + "\\" + sub;
-    if (detail::IEquals(from, target->FullPath())) continue;
+    if (detail::SameText(from, target->FullPath())) continue;
     CopyRegistryKey(from, target->FullPath() + "\\" + sub);
   }
 }

@@ -6,6 +6,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/frmProcessing.h"
 #include "platform/com/Call.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Clipboard.h"
 
 namespace bkedit {
@@ -54,7 +55,7 @@ void frmOutInfo::Form_Resize() {
     rtbErrors.SetWidth(width);
     rtbErrors.SetHeight(height);
     cmdOK.SetTop(rtbErrors.Top() + rtbErrors.Height() + 4 * left);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A size the controls refuse: they keep their previous sizes.
   }
 }
@@ -72,7 +73,7 @@ VARNELL_REGISTER_FORM(frmOutInfo)
 
 namespace {
 
-void ShowMessages(const std::string& caption, int32_t mode, const std::vector<std::string>& lines, bool showSuccess,
+void ShowMessages(const std::string& caption, RunStatus status, const std::vector<std::string>& lines, bool showSuccess,
                   const platform::com::Ptr<platform::com::IDispatch>& grid, int32_t failedRow) {
   int buttons = vbYesNo;
   if (SettingAsNumber(GetToolSetting(GetProcessKey(), kSectionSettings, kAlwaysOnTop, "0")) == 1) {
@@ -80,14 +81,14 @@ void ShowMessages(const std::string& caption, int32_t mode, const std::vector<st
   }
   int answer = vbNo;
   bool asked = false;
-  if (mode == 0 && showSuccess) {
+  if (status == RunStatus::Succeeded && showSuccess) {
     answer = MsgBox(caption + GetString(texts::kWasSuccessfullyExecuted) + GetString(texts::kWouldYouLikeToSee), buttons + vbInformation, GetString(texts::kExecutionComplete));
     asked = true;
-  } else if (mode == 1) {
+  } else if (status == RunStatus::Warned) {
     answer = MsgBox(GetString(texts::kAWarningWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) + "\r\n" + GetString(texts::kWouldYouLikeToSee),
                     buttons + vbExclamation, GetString(texts::kExecutionError));
     asked = true;
-  } else if (mode == 2) {
+  } else if (status == RunStatus::Failed) {
     answer = MsgBox(GetString(texts::kAnErrorWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) + "\r\n" + GetString(texts::kWouldYouLikeToSee),
                     buttons + vbCritical, GetString(texts::kExecutionError));
     asked = true;
@@ -97,29 +98,29 @@ void ShowMessages(const std::string& caption, int32_t mode, const std::vector<st
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
     FormRef<frmOutInfo> window;
     window->rtbErrors.SetText(text);
-    if (mode == 0) window->SetCaption(GetString(texts::kOutputMessages));
+    if (status == RunStatus::Succeeded) window->SetCaption(GetString(texts::kOutputMessages));
     Screen().SetMousePointer(vbDefault);
     window->Show(vbModal);
     Screen().SetMousePointer(vbHourglass);
   }
-  if (mode == 2 && grid && failedRow > 0) platform::com::Call(grid, "HighLightRow", {failedRow});
+  if (status == RunStatus::Failed && grid && failedRow > 0) platform::com::Call(grid, "HighLightRow", {failedRow});
 }
 
 }  // namespace
 
-void ShowBatchMessages(const std::string& caption, int32_t mode, const std::vector<std::string>& runLog,
+void ShowBatchMessages(const std::string& caption, RunStatus status, const std::vector<std::string>& runLog,
                        bool showSuccess, const platform::com::Ptr<platform::com::IDispatch>& grid,
                        int32_t failedRow) {
-  ShowMessages(caption, mode, runLog, showSuccess, grid, failedRow);
+  ShowMessages(caption, status, runLog, showSuccess, grid, failedRow);
 }
 
-void ShowBatchMessagesEx(const std::string& caption, int32_t mode,
+void ShowBatchMessagesEx(const std::string& caption, RunStatus status,
                          const platform::com::Ptr<platform::com::IDispatch>& messages, bool showSuccess,
                          const platform::com::Ptr<platform::com::IDispatch>& grid, int32_t failedRow) {
-  ShowMessages(caption, mode, MessageItems(messages, 1000), showSuccess, grid, failedRow);
+  ShowMessages(caption, status, MessageItems(messages, 1000), showSuccess, grid, failedRow);
 }
 
-void HandleToolError(Form& form, int32_t unloadFlag, int32_t kind) {
+void HandleToolError(Form& form, ToolErrorExit exit, ToolErrorKind kind) {
   form.SetMousePointer(vbDefault);
   Screen().SetMousePointer(vbDefault);
   if (Forms::IsLoaded<frmProcessing>() && Forms::Get<frmProcessing>().Visible()) {
@@ -129,25 +130,25 @@ void HandleToolError(Form& form, int32_t unloadFlag, int32_t kind) {
   std::string message;
   bool unloadHere = false;
   switch (kind) {
-    case kErrorBrowsing: message = "An error occurred while browsing for data."; break;
-    case kErrorDragDrop: message = "An error occurred during the drag/drop operation."; break;
-    case kErrorStarting:
+    case ToolErrorKind::Browsing: message = "An error occurred while browsing for data."; break;
+    case ToolErrorKind::DragDrop: message = "An error occurred during the drag/drop operation."; break;
+    case ToolErrorKind::Starting:
       message = "An error occurred while starting '" + caption + "'.";
       unloadHere = true;
       break;
-    case kErrorExecuting: message = "An error occurred while executing '" + caption + "'."; break;
-    case kErrorSilent: break;
+    case ToolErrorKind::Executing: message = "An error occurred while executing '" + caption + "'."; break;
+    case ToolErrorKind::Silent: break;
     default:
       message = "An error occurred while running '" + caption + "'.";
       // Say that the tool closes only when it does.
-      if (unloadFlag == 2) message += "\r\nUnloading the tool.";
+      if (exit == ToolErrorExit::UnloadForm) message += "\r\nUnloading the tool.";
       break;
   }
   if (!message.empty()) {
     MsgBox(message, vbCritical + vbMsgBoxSetForeground, GetString(kTextBenchkitWarning));
   }
-  if (unloadHere && unloadFlag != 2 && form.IsLoaded()) Unload(form);
-  if (unloadFlag == 2) {
+  if (unloadHere && exit != ToolErrorExit::UnloadForm && form.IsLoaded()) Unload(form);
+  if (exit == ToolErrorExit::UnloadForm) {
     if (form.IsLoaded()) Unload(form);
     SaveToolSetting(GetProcessKey(), GetString(kTextSettings), GetString(kTextToolCurrentlyRunning), "0");
   }

@@ -13,6 +13,7 @@
 #include "platform/com/Creation.h"
 #include "platform/files/FileSystemObject.h"
 #include "platform/host/LockService.h"
+#include "platform/rt/Error.h"
 #include "platform/strings/VaskStrings.h"
 
 namespace bkedit {
@@ -118,7 +119,7 @@ int32_t RunToolJob(bool releaseEarly, const std::string& commandWord, Ptr<IDispa
 
   if (caption.empty()) caption = commandWord;
   if (!RemoteModeSet()) {
-    ShowBatchMessages(caption, state.runStatus, state.runLog, showSuccess, grid, grid ? state.failedRow : 0);
+    ShowBatchMessages(caption, RunStatus{state.runStatus}, state.runLog, showSuccess, grid, grid ? state.failedRow : 0);
   }
   return state.runStatus;
 }
@@ -226,7 +227,7 @@ int32_t ExecuteTablesJob(const std::string& commandWord, Ptr<IDispatch> vask, Pt
   runLocks.Release();
   SyncHostWorkspace();
   if (caption.empty()) caption = commandWord;
-  if (!RemoteModeSet()) ShowBatchMessagesEx(caption, status, messages, showSuccess, grid, grid ? stoppedRow : 0);
+  if (!RemoteModeSet()) ShowBatchMessagesEx(caption, RunStatus{status}, messages, showSuccess, grid, grid ? stoppedRow : 0);
   return status;
 }
 
@@ -267,7 +268,7 @@ int32_t ExecuteWizardJob(Ptr<IDispatch> vask, const TextList& commands, const st
   if (refreshWord != 0) RefreshCatalog(commands, refreshWord, refreshType);
   SyncHostWorkspace();
   if (window.IsLoaded()) platform::ui::Unload(*window);
-  if (!RemoteModeSet()) ShowBatchMessagesEx(caption, state.runStatus, state.wizardMessages, showSuccess, {}, 0);
+  if (!RemoteModeSet()) ShowBatchMessagesEx(caption, RunStatus{state.runStatus}, state.wizardMessages, showSuccess, {}, 0);
   return state.runStatus;
 }
 
@@ -279,7 +280,7 @@ void RefreshCatalog(const TextList& arguments, int32_t refreshWord, int32_t refr
       const auto path = WordAt(args, refreshWord);
       if (!path.empty()) host.RefreshCatalogObject(path, refreshType);
     }
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A catalog that fails ends the refresh quietly.
   }
 }
@@ -289,7 +290,7 @@ void SyncHostWorkspace() {
   if (!host.SetWorkspace) return;
   try {
     host.SetWorkspace(GetOutputPath());
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // The host keeps its workspace; the run's output is in place all the same.
   }
 }

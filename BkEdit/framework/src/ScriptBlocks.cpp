@@ -14,6 +14,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
@@ -36,25 +37,9 @@ std::string HeaderLine2(const std::string& title) {
 }
 std::string HeaderLine3() { return "/* " + GetString(texts::kEditingThisFileMayMake); }
 
-std::string TrimLeft(const std::string& s) {
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(i);
-}
-
-std::string Trim(const std::string& s) {
-  std::string t = TrimLeft(s);
-  size_t j = t.find_last_not_of(' ');
-  return j == std::string::npos ? std::string() : t.substr(0, j + 1);
-}
-
-bool IsPrecisionLine(const std::string& line) { return Trim(line).rfind("Precision", 0) == 0; }
+bool IsPrecisionLine(const std::string& line) { return platform::rt::Trim(line).rfind("Precision", 0) == 0; }
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The start of every row line of a tables block: "WORKSPACE ", the command
 // word and a blank, or a lone blank when the command word is empty.
@@ -75,7 +60,7 @@ std::string RowPrefixOf(const std::string& rowLine, bool workspaceMode) {
 // they are not written; a part that would read as a row line or the end line
 // gets one leading blank, which the reader drops again.
 std::string ScriptPartLine(const std::string& part, const std::string& rowPrefix, const std::string& endLine) {
-  std::string line = TrimLeft(part);
+  std::string line = platform::rt::LTrim(part);
   if (rowPrefix != " " && (StartsWith(line, rowPrefix) || line == endLine)) line.insert(0, " ");
   return line;
 }
@@ -158,7 +143,7 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
     }
   }
 
-  const std::string command = Upper(commandWord);
+  const std::string command = platform::rt::UCase(commandWord);
   const std::string prefix = RowPrefix(command, workspaceMode);
   const std::string endLine = EndLine(title);
   std::string block;
@@ -281,7 +266,7 @@ void LoadSavedScript(const std::string& path, const std::string& title, TextList
           pending = std::move(next);
           break;
         }
-        script += TrimLeft(next) + ";";
+        script += platform::rt::LTrim(next) + ";";
       }
       scripts->push_back(script);
     }
@@ -296,7 +281,7 @@ TextList LoadSavedScript(const std::string& path, const std::string& title) {
   return rows;
 }
 
-std::string BrowseForFile(bool save, int32_t kind) {
+std::string BrowseForFile(bool save, ScriptFileKind kind) {
   ui::Screen().SetMousePointer(ui::vbHourglass);
   try {
     ui::FormRef<frmOutInfo> info;
@@ -304,19 +289,19 @@ std::string BrowseForFile(bool save, int32_t kind) {
     SetWindowTopmost(info->hWnd(), -1);
     ui::CommonDialog& dialog = info->cdlVmacBrowse;
     switch (kind) {
-      case 0:
+      case ScriptFileKind::Script:
         dialog.Filter = GetString(texts::kAllFiles) + "|*.*|" + GetString(texts::kVmacFilesVmac) + "|*.vmac|";
         dialog.DefaultExt = "vmac";
         break;
-      case 1:
+      case ScriptFileKind::BatchFile:
         dialog.Filter = GetString(texts::kAllFiles) + "|*.*|Bat files|*.bat|";
         dialog.DefaultExt = "bat";
         break;
-      case 2:
+      case ScriptFileKind::Geodatabase:
         dialog.Filter = GetString(texts::kAllFiles) + "|*.*|Geo databases|*.mdb|";
         dialog.DefaultExt = "mdb";
         break;
-      case 3:
+      case ScriptFileKind::Projection:
         dialog.Filter = GetString(texts::kAllFiles) + "|*.*|" + GetString(texts::kProjectionFilesPrj) + "|*.prj|";
         dialog.DefaultExt = "prj";
         break;

@@ -178,10 +178,8 @@ void StepWizardForm::cmdNav_Click(int index) {
       default:
         break;
     }
-  } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 2, kErrorRunning);
-  } catch (const std::runtime_error&) {
-    HandleToolError(*this, 2, kErrorRunning);
+  } catch (const platform::rt::Error&) {
+    HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 

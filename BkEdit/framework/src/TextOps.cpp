@@ -70,7 +70,7 @@ TextList& ReplaceFieldInListItems(TextList& items, std::string_view oldText,
       built += std::string(delimiter) + ListItem(entry, k, delimiter);
     // Every field was put after a delimiter: the first one does not belong
     // before the first field (with the blank delimiter, leading blanks go).
-    if (!detail::IsBlank(delimiter) && detail::StartsWith(built, delimiter))
+    if (!detail::IsEmptyOrSpaces(delimiter) && detail::StartsWith(built, delimiter))
       built.erase(0, delimiter.size());
     rewritten.push_back(detail::LTrim(built));
   }

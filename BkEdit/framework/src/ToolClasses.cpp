@@ -178,8 +178,8 @@ class BkToolClass : public Object,
       GetSelectedCatalogItems(selected_);
       if (tool_.fewerThanTwo && selected_->Count() >= 2) return false;
       return SelectionMatchesTypes(selected_, tool_.typeList);
-    } catch (const std::exception&) {
-      return false;
+    } catch (const platform::rt::Error&) {
+      return false;  // a selection that cannot be read starts no tool
     }
   }
   std::string CommandName() override { return tool_.commandName ? tool_.commandName : ""; }
@@ -270,8 +270,8 @@ class BkToolClass : public Object,
       bool accepted = SelectionMatchesTypes(selected_, tool_.typeList);
       if (tool_.fewerThanTwo) accepted = accepted && selected_->Count() < 2;
       selectionAccepted_ = accepted;
-    } catch (const std::exception&) {
-      selectionAccepted_ = false;
+    } catch (const platform::rt::Error&) {
+      selectionAccepted_ = false;  // a selection that cannot be read is not accepted
     }
   }
 

@@ -58,7 +58,7 @@ bool ToolForm::TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& p
   for (const std::string& kind : kinds) {
     try {
       if (item && CatalogObjectMatchesType(item, kind)) return true;
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // An item the catalog cannot test is not of that kind; the path test below may still take it.
     }
     // A path names a dataset of each kind it holds: beside a coverage

@@ -124,13 +124,13 @@ std::span<const HelpTopicSpec> HelpTopicTable() { return kHelpTopics; }
 
 const ToolSpec* FindTool(std::string_view className) {
   for (const auto& tool : kTools)
-    if (detail::IEquals(tool.className, className)) return &tool;
+    if (detail::SameText(tool.className, className)) return &tool;
   return nullptr;
 }
 
 const HelpTopicSpec* FindHelpTopic(std::string_view className) {
   for (const auto& topic : kHelpTopics)
-    if (detail::IEquals(topic.className, className)) return &topic;
+    if (detail::SameText(topic.className, className)) return &topic;
   return nullptr;
 }
 

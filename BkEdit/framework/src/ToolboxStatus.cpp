@@ -9,6 +9,7 @@
 #include "bkedit/framework/Registry.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/host/RegistryObjects.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 
 namespace bkedit {
@@ -26,12 +27,12 @@ void SaveFolder(std::string_view name, std::string& path) {
 
 std::string GetFolder(std::string_view name) {
   std::string folder = GetToolSetting(GetProcessKey(), kSectionSettings, name, kDefaultFolder);
-  return detail::IsBlank(folder) ? std::string(kDefaultFolder) : folder;
+  return detail::IsEmptyOrSpaces(folder) ? std::string(kDefaultFolder) : folder;
 }
 
 std::string GetKeptFolder(std::string_view name) {
   std::string folder = GetToolSetting(GetProcessKey(), kSectionSettings, name, "");
-  return detail::IsBlank(folder) ? std::string() : folder;
+  return detail::IsEmptyOrSpaces(folder) ? std::string() : folder;
 }
 
 bool IsCatalogFolder(std::string_view path) { return detail::IContains(path, "Varnell\\Folioscope"); }
@@ -57,16 +58,16 @@ void SaveToolSetting(std::string_view processKey, std::string_view section,
 bool SettingAsBool(std::string_view text) {
   try {
     return platform::rt::CBool(text);
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a setting that is no truth value is false
   }
 }
 
 double SettingAsNumber(std::string_view text) {
   try {
     return platform::rt::CDbl(text);
-  } catch (const std::exception&) {
-    return 0;
+  } catch (const platform::rt::Error&) {
+    return 0;  // a setting that is no number is 0
   }
 }
 
@@ -74,8 +75,8 @@ bool GetToolRunningFlag(std::string_view processKey) {
   try {
     return SettingAsBool(GetToolSetting(processKey, GetString(kTextSettings),
                                         GetString(kTextToolCurrentlyRunning), "0"));
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a flag that cannot be read: no tool runs
   }
 }
 
@@ -83,7 +84,7 @@ void SetToolRunningFlag(std::string_view processKey, bool running) {
   try {
     SaveToolSetting(processKey, GetString(kTextSettings), GetString(kTextToolCurrentlyRunning),
                     running ? "1" : "0");
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A registry that cannot be written keeps the flag it had; the flag is only a hint.
   }
 }
@@ -136,7 +137,7 @@ void PurgeProcessSettings() {
     if (!root) return;
     for (const auto& name : root->SubKeyNames())
       if (!detail::IContains(name, "Default")) root->RemoveSubKey(name);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // Settings that cannot be removed now are left for the next purge.
   }
 }

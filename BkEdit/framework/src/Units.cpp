@@ -10,6 +10,7 @@
 #include "bkedit/framework/Texts.h"
 #include "platform/com/Call.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/strings/VaskStrings.h"
 
@@ -33,7 +34,7 @@ namespace {
 std::optional<double> VariableNumber(const std::string& text) { return InterpreterNumber(text); }
 
 bool Describe(const VaskRef& vask, std::string_view dataset) {
-  if (!vask || detail::IsBlank(dataset) || CheckCommandPath("Dataset", dataset)) return false;
+  if (!vask || detail::IsEmptyOrSpaces(dataset) || CheckCommandPath("Dataset", dataset)) return false;
   SendVaskCommand(vask, "&describe " + std::string(dataset));
   return true;
 }
@@ -90,7 +91,7 @@ bool IsKnownUnitName(std::string_view first, std::string_view second) {
 std::string UnitsNameOf(std::string_view units) { return MapUnits(units, false); }
 
 std::string GetDatasetUnits(const VaskRef& vask, std::string_view dataset) {
-  if (detail::IsBlank(dataset)) return {};
+  if (detail::IsEmptyOrSpaces(dataset)) return {};
   std::string units;
   if (auto sr = OpenCoverageDataset(dataset)) {
     if (sr->kind == gis::SpatialReference::Kind::Projected) units = sr->linearUnit;
@@ -108,7 +109,7 @@ std::string GetZUnitsName(const VaskRef& vask, std::string_view dataset) {
 }
 
 std::string GetZFactor(const VaskRef& vask, std::string_view dataset, std::string_view fallback) {
-  if (detail::IsBlank(dataset)) return {};
+  if (detail::IsEmptyOrSpaces(dataset)) return {};
   auto fallbackText = [&] {
     auto v = VariableNumber(std::string(fallback));
     return v ? platform::rt::FormatNumber(*v) : std::string(fallback);
@@ -154,7 +155,7 @@ std::optional<std::string> FormatDefaultTolerance(const VaskRef& vask, std::stri
 }
 
 double GetCoverageWidthStep(std::string_view coverage) {
-  if (detail::IsBlank(coverage)) return 0;
+  if (detail::IsEmptyOrSpaces(coverage)) return 0;
   auto c = gis::CoverageWorkspace::Open(GetParentPath(coverage)).OpenCoverage(GetLeafName(coverage));
   return std::fabs(c.XMax() - c.XMin()) / 100;
 }
@@ -194,16 +195,16 @@ double GetRasterCellSize(std::string_view raster, long hwnd) {
   try {
     auto r = OpenRaster(raster, hwnd);
     return (r.cellSizeX + r.cellSizeY) / 2;
-  } catch (const std::exception&) {
-    return 0;
+  } catch (const platform::rt::Error&) {
+    return 0;  // a raster that cannot be opened has no cell size
   }
 }
 
 int16_t GetRasterValueKind(std::string_view raster, long hwnd) {
   try {
     return OpenRaster(raster, hwnd).isInteger ? 1 : 2;
-  } catch (const std::exception&) {
-    return 0;
+  } catch (const platform::rt::Error&) {
+    return 0;  // a raster that cannot be opened is of no kind
   }
 }
 
@@ -213,10 +214,10 @@ std::pair<double, double> GetRasterValueRange(std::string_view raster, long hwnd
 
 std::optional<gis::SpatialReference> OpenCoverageDataset(std::string_view coverage) {
   try {
-    if (detail::IsBlank(coverage)) return std::nullopt;
+    if (detail::IsEmptyOrSpaces(coverage)) return std::nullopt;
     return gis::CoverageWorkspace::Open(GetParentPath(coverage)).OpenCoverage(GetLeafName(coverage)).GetSpatialReference();
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a coverage that cannot be opened has no reference
   }
 }
 

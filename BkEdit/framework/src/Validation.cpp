@@ -9,6 +9,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "vmacnames/VmacNames.h"
 
@@ -39,38 +40,38 @@ std::string LeafOf(std::string_view entry) { return ListItem(entry, ListCount(en
 std::string ParentOf(std::string_view entry) {
   try {
     return GetParentPath(entry);
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // an entry that names no parent folder
   }
 }
 
 }  // namespace
 
-void ShowValidationError(int32_t code, std::string_view nameView, std::string_view extension) {
+void ShowValidationError(ValidationRefusal code, std::string_view nameView, std::string_view extension) {
   std::string name(nameView);
   std::string detailText;
   switch (code) {
-    case 1: detailText = name + T(texts::kDoesNotExist); break;
-    case 2: detailText = T(texts::kThePathContainsASpace); break;
-    case 3: detailText = T(texts::kYouDoNotHaveWRITEHead) + name + "."; break;
-    case 4: detailText = T(texts::kAFolderNamedHead) + name + T(texts::kAlreadyExists); break;
-    case 5: detailText = T(texts::kAFileNamedHead) + name + T(texts::kAlreadyExists); break;
-    case 6: detailText = "Path " + name + T(texts::kDoesNotExist); break;
-    case 7: detailText = T(texts::kSpecifiedNameExceeds13Characters); break;
-    case 8: detailText = T(texts::kSpecifiedNameMustNotBegin); break;
-    case 9: detailText = T(texts::kSpecifiedFileMustHaveA) + std::string(extension) + T(texts::kExtension); break;
-    case 10: detailText = T(texts::kSpecifiedFileContainsReservedCharacters); break;
-    case 11: detailText = T(texts::kAnINFOTableNamedHead) + name + T(texts::kAlreadyExists); break;
-    case 12: detailText = T(texts::kSpecifiedINFOTableNameExceeds); break;
-    case 13: detailText = T(texts::kSpecifiedItemAlreadyExists); break;
-    case 14: detailText = T(texts::kSpacesAreNotPermittedInTheItemName); break;
-    case 15: detailText = T(texts::kSpecifiedItemNameExceeds16); break;
-    case 16: detailText = T(texts::kSpacesAreNotPermittedInTheSubclassName); break;
-    case 17: detailText = T(texts::kSpecifiedSubclassAlreadyExists); break;
-    case 18: detailText = T(texts::kSpecifiedPathIsNotA); break;
-    case 19: detailText = T(texts::kUnableToCreateDatasetWithin); break;
-    case 20: detailText = T(texts::kACoverageNamedHead) + name + T(texts::kAlreadyExists); break;
-    case 21: detailText = T(texts::kAGridNamedHead) + name + T(texts::kAlreadyExists); break;
+    case ValidationRefusal::NotFound: detailText = name + T(texts::kDoesNotExist); break;
+    case ValidationRefusal::PathHoldsSpace: detailText = T(texts::kThePathContainsASpace); break;
+    case ValidationRefusal::NoWriteAccess: detailText = T(texts::kYouDoNotHaveWRITEHead) + name + "."; break;
+    case ValidationRefusal::FolderExists: detailText = T(texts::kAFolderNamedHead) + name + T(texts::kAlreadyExists); break;
+    case ValidationRefusal::FileExists: detailText = T(texts::kAFileNamedHead) + name + T(texts::kAlreadyExists); break;
+    case ValidationRefusal::PathNotFound: detailText = "Path " + name + T(texts::kDoesNotExist); break;
+    case ValidationRefusal::NameTooLong: detailText = T(texts::kSpecifiedNameExceeds13Characters); break;
+    case ValidationRefusal::NameBeginsWithDigit: detailText = T(texts::kSpecifiedNameMustNotBegin); break;
+    case ValidationRefusal::WrongExtension: detailText = T(texts::kSpecifiedFileMustHaveA) + std::string(extension) + T(texts::kExtension); break;
+    case ValidationRefusal::ReservedCharacters: detailText = T(texts::kSpecifiedFileContainsReservedCharacters); break;
+    case ValidationRefusal::InfoTableExists: detailText = T(texts::kAnINFOTableNamedHead) + name + T(texts::kAlreadyExists); break;
+    case ValidationRefusal::InfoTableNameTooLong: detailText = T(texts::kSpecifiedINFOTableNameExceeds); break;
+    case ValidationRefusal::ItemExists: detailText = T(texts::kSpecifiedItemAlreadyExists); break;
+    case ValidationRefusal::ItemNameHoldsSpace: detailText = T(texts::kSpacesAreNotPermittedInTheItemName); break;
+    case ValidationRefusal::ItemNameTooLong: detailText = T(texts::kSpecifiedItemNameExceeds16); break;
+    case ValidationRefusal::SubclassNameHoldsSpace: detailText = T(texts::kSpacesAreNotPermittedInTheSubclassName); break;
+    case ValidationRefusal::SubclassExists: detailText = T(texts::kSpecifiedSubclassAlreadyExists); break;
+    case ValidationRefusal::NotAWorkspace: detailText = T(texts::kSpecifiedPathIsNotA); break;
+    case ValidationRefusal::InsideDataset: detailText = T(texts::kUnableToCreateDatasetWithin); break;
+    case ValidationRefusal::CoverageExists: detailText = T(texts::kACoverageNamedHead) + name + T(texts::kAlreadyExists); break;
+    case ValidationRefusal::GridExists: detailText = T(texts::kAGridNamedHead) + name + T(texts::kAlreadyExists); break;
     default: return;
   }
   detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + detailText);
@@ -131,7 +132,7 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   std::optional<std::string> taken = field.Entry(fallback);
   if (!taken) return false;
   std::string entry = *taken;
-  auto refuse = [&](int32_t code, const std::string& name) {
+  auto refuse = [&](ValidationRefusal code, const std::string& name) {
     ShowValidationError(code, name, check.extension);
     field.Restore(fallback);
     return false;
@@ -149,70 +150,70 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
     return false;
   }
   if (entry.find('\\') == std::string::npos) {
-    if (!dataset && entry.find_first_of("<>") != std::string::npos) return refuse(10, entry);
+    if (!dataset && entry.find_first_of("<>") != std::string::npos) return refuse(ValidationRefusal::ReservedCharacters, entry);
     entry = ResolveDefaultPath(entry, RememberedFolder::Output);
     field.Put(entry);
   }
-  if (entry.find(' ') != std::string::npos) return refuse(2, entry);
+  if (entry.find(' ') != std::string::npos) return refuse(ValidationRefusal::PathHoldsSpace, entry);
   size_t doubled = entry.find("\\\\");
-  if (doubled != std::string::npos && doubled > 0) return refuse(6, entry.substr(0, doubled + 2));
+  if (doubled != std::string::npos && doubled > 0) return refuse(ValidationRefusal::PathNotFound, entry.substr(0, doubled + 2));
   if (!FolderNameChecked(entry)) return refuseNamed();
   std::string parent = ParentOf(entry);
   if (parent.empty() || !FolderExists(parent))
-    return refuse(6, cells && check.kind == OutputKind::Coverage ? entry : parent);
+    return refuse(ValidationRefusal::PathNotFound, cells && check.kind == OutputKind::Coverage ? entry : parent);
 
   const std::string leaf = LeafOf(entry);
   switch (check.kind) {
     case OutputKind::Coverage:
-      if (IsReadOnlyFile(parent)) return refuse(3, parent);
+      if (IsReadOnlyFile(parent)) return refuse(ValidationRefusal::NoWriteAccess, parent);
       if (check.mode == CheckMode::Strict && FolderExists(entry)) {
-        if (IsCoverageDataset(entry)) return refuse(20, entry);
-        if (IsGridDataset(entry)) return refuse(21, entry);
-        return refuse(4, entry);
+        if (IsCoverageDataset(entry)) return refuse(ValidationRefusal::CoverageExists, entry);
+        if (IsGridDataset(entry)) return refuse(ValidationRefusal::GridExists, entry);
+        return refuse(ValidationRefusal::FolderExists, entry);
       }
-      if (check.mode == CheckMode::Strict && FileExists(entry)) return refuse(5, entry);
+      if (check.mode == CheckMode::Strict && FileExists(entry)) return refuse(ValidationRefusal::FileExists, entry);
       if (cells) {
-        if (leaf.size() > 13) return refuse(7, entry);
-        if (BeginsWithDigit(leaf)) return refuse(8, entry);
+        if (leaf.size() > 13) return refuse(ValidationRefusal::NameTooLong, entry);
+        if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
         if (CheckNameCharacters(leaf)) return refuseNamed();
       } else {
-        if (leaf.size() > 13) return refuse(7, entry);
+        if (leaf.size() > 13) return refuse(ValidationRefusal::NameTooLong, entry);
         if (CheckNameCharacters(leaf)) return refuseNamed();
-        if (BeginsWithDigit(leaf)) return refuse(8, entry);
+        if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       }
       for (const char* file : {"tic.tdf", "dbltic.tdf", "tdenv.tdf", "bnd.tdf", "dblbnd.tdf"})
-        if (FileExists(parent + "\\" + file)) return refuse(19, entry);
+        if (FileExists(parent + "\\" + file)) return refuse(ValidationRefusal::InsideDataset, entry);
       break;
     case OutputKind::Table: {
       std::string info = parent + (parent.back() == '\\' ? "info" : "\\info");
       if (FolderExists(info)) {
-        if (IsReadOnlyFile(info)) return refuse(3, parent);
+        if (IsReadOnlyFile(info)) return refuse(ValidationRefusal::NoWriteAccess, parent);
       } else if (!check.allowNoInfo) {
-        return refuse(18, parent);
+        return refuse(ValidationRefusal::NotAWorkspace, parent);
       }
       // Both forms refuse an existing table in mode 2, so that a batch row
       // cannot overwrite what the box refuses.
-      if (check.mode == CheckMode::Strict && InfoTableExists(entry, check.windowHandle)) return refuse(11, entry);
+      if (check.mode == CheckMode::Strict && InfoTableExists(entry, check.windowHandle)) return refuse(ValidationRefusal::InfoTableExists, entry);
       // One limit for the box and the cells, the one the message names.
-      if (leaf.size() > vmacnames::kMaxInfoTableName) return refuse(12, entry);
-      if (BeginsWithDigit(leaf)) return refuse(8, entry);
+      if (leaf.size() > vmacnames::kMaxInfoTableName) return refuse(ValidationRefusal::InfoTableNameTooLong, entry);
+      if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
       break;
     }
     case OutputKind::File:
-      if (IsReadOnlyFile(parent)) return refuse(3, parent);
-      if (FolderExists(entry)) return refuse(4, entry);
-      if (FileExists(entry)) return refuse(5, entry);
+      if (IsReadOnlyFile(parent)) return refuse(ValidationRefusal::NoWriteAccess, parent);
+      if (FolderExists(entry)) return refuse(ValidationRefusal::FolderExists, entry);
+      if (FileExists(entry)) return refuse(ValidationRefusal::FileExists, entry);
       if (!check.extension.empty() &&
           !detail::EndsWith(detail::UCase(entry), "." + detail::UCase(check.extension)))
-        return refuse(9, entry);
-      if (BeginsWithDigit(leaf)) return refuse(8, entry);
+        return refuse(ValidationRefusal::WrongExtension, entry);
+      if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
       break;
     case OutputKind::Workspace:
-      if (IsReadOnlyFile(parent)) return refuse(3, parent);
-      if (FolderExists(entry)) return refuse(4, entry);
-      if (BeginsWithDigit(leaf)) return refuse(8, entry);
+      if (IsReadOnlyFile(parent)) return refuse(ValidationRefusal::NoWriteAccess, parent);
+      if (FolderExists(entry)) return refuse(ValidationRefusal::FolderExists, entry);
+      if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
       break;
   }
@@ -340,7 +341,7 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
   std::optional<std::string> taken = field.Entry(fallback);
   if (!taken) return false;
   std::string entry = *taken;
-  auto refuse = [&](int32_t code, const std::string& name) {
+  auto refuse = [&](ValidationRefusal code, const std::string& name) {
     ShowValidationError(code, name, check.extension);
     field.Restore(fallback);
     return false;
@@ -354,7 +355,7 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
     entry = ResolveDefaultPath(entry, RememberedFolder::Input);
     field.Put(entry);
   }
-  if (entry.find(' ') != std::string::npos) return refuse(2, entry);
+  if (entry.find(' ') != std::string::npos) return refuse(ValidationRefusal::PathHoldsSpace, entry);
   if (!FolderNameChecked(entry)) {
     field.Restore(fallback);
     return false;
@@ -368,7 +369,7 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
           return refuseWith(entry + GetString(texts::kIsNotAValid) + word);
         return refuseWith(entry + GetString(texts::kDoesNotExist));
       }
-      if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(3, entry);
+      if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(ValidationRefusal::NoWriteAccess, entry);
       break;
     case InputKind::Table: {
       if (!InfoTableExists(entry, check.windowHandle)) return refuseWith(entry + GetString(texts::kIsNotAValidINFO));
@@ -376,17 +377,17 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
       if (auto why = InfoTableProblem(entry)) return refuseWith(*why);
       std::string parent = ParentOf(entry);
       std::string info = parent + (!parent.empty() && parent.back() == '\\' ? "info" : "\\info");
-      if (check.mode == CheckMode::Strict && IsReadOnlyFile(info)) return refuse(3, entry);
+      if (check.mode == CheckMode::Strict && IsReadOnlyFile(info)) return refuse(ValidationRefusal::NoWriteAccess, entry);
       break;
     }
     case InputKind::File:
       // A folder exists, but is not the file asked for: say what it is.
       if (!FileExists(entry) && FolderExists(entry)) return refuseWith(entry + GetString(texts::kIsAFolderNotA));
-      if (!FileExists(entry)) return refuse(1, entry);
+      if (!FileExists(entry)) return refuse(ValidationRefusal::NotFound, entry);
       if (!check.extension.empty() &&
           !detail::EndsWith(detail::UCase(entry), "." + detail::UCase(check.extension)))
-        return refuse(9, entry);
-      if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(3, entry);
+        return refuse(ValidationRefusal::WrongExtension, entry);
+      if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(ValidationRefusal::NoWriteAccess, entry);
       break;
   }
   std::string parent = ParentOf(entry);
@@ -440,8 +441,8 @@ bool IsFeatureAttributeTable(std::string_view path) {
     bool attributeTable = tail == "aat" || tail == "nat" || tail.find("pat") != std::string::npos ||
                           tail.find("rat") != std::string::npos || tail.find("tat") != std::string::npos;
     return attributeTable && IsCoverageDataset(head);
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a table that cannot be opened is no attribute table
   }
 }
 

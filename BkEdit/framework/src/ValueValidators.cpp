@@ -7,6 +7,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "vmacnames/VmacNames.h"
 
@@ -33,8 +34,8 @@ std::optional<double> NumberOf(const std::string& entry) {
   if (!platform::rt::IsPlainNumber(entry)) return std::nullopt;
   try {
     return platform::rt::CDbl(entry);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a number out of range is no number
   }
 }
 
@@ -165,12 +166,12 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
   std::optional<std::string> taken = field.Entry(fallback);
   if (!taken) return false;
   std::string entry = *taken;
-  auto refuse = [&](int32_t code) {
+  auto refuse = [&](ValidationRefusal code) {
     ShowValidationError(code, entry);
     field.Restore(fallback);
     return false;
   };
-  if (entry.find(' ') != std::string::npos) return refuse(14);
+  if (entry.find(' ') != std::string::npos) return refuse(ValidationRefusal::ItemNameHoldsSpace);
   // The name and the table path go into an interpreter line: text that would
   // change the command is refused before anything is sent.
   if (auto why = CheckCommandName("Item", entry)) {
@@ -184,10 +185,10 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
     SendVaskCommand(vask, "&dv " + std::string(kRequestVariable));
     int severity = SendVaskCommand(vask, "&set .toolbox_request [ITEMINFO " + std::string(table) + " -Info " + entry +
                                              " -exists]");
-    if (severity == 0 && ReadVaskVariable(vask, kRequestVariable) == ".TRUE.") return refuse(13);
+    if (severity == 0 && ReadVaskVariable(vask, kRequestVariable) == ".TRUE.") return refuse(ValidationRefusal::ItemExists);
   }
-  if (ItemNameLength(entry) > 16) return refuse(15);
-  if (BeginsWithDigit(entry)) return refuse(8);
+  if (ItemNameLength(entry) > 16) return refuse(ValidationRefusal::ItemNameTooLong);
+  if (BeginsWithDigit(entry)) return refuse(ValidationRefusal::NameBeginsWithDigit);
   // The letters and characters of item names, as every form takes them.
   if (auto why = vmacnames::CheckTableItemName("Item", entry)) {
     detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + *why);
@@ -211,7 +212,7 @@ bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_vi
   };
   if (entry.empty()) return clear();
   if (entry.find(' ') != std::string::npos) {
-    ShowValidationError(16, entry);
+    ShowValidationError(ValidationRefusal::SubclassNameHoldsSpace, entry);
     return clear();
   }
   std::string name = typed;
@@ -234,7 +235,7 @@ bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_vi
   // in the caller's text and leaves the cells.
   if (!prefixed) field.SetText(name);
   if (BeginsWithDigit(name)) {
-    ShowValidationError(8, name);
+    ShowValidationError(ValidationRefusal::NameBeginsWithDigit, name);
     return clear();
   }
   if (!coverage.empty() && mode == CheckMode::Strict) {
@@ -243,7 +244,7 @@ bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_vi
     else if (prefix == "ROUTE." || prefix == "SECTION.") exists = RouteSubclassExists(vask, coverage, name);
     else if (prefix == "ANNO.") exists = AnnotationSubclassExists(vask, coverage, name);
     if (exists) {
-      ShowValidationError(17, name);
+      ShowValidationError(ValidationRefusal::SubclassExists, name);
       return clear();
     }
   }
@@ -252,7 +253,7 @@ bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_vi
   if (prefixed && field.IsCells() && usedPrefix == "ANNOTATION.") limit = 13;
   std::string leaf = prefixed ? text : ListItem(text, ListCount(text, "\\"), "\\");
   if (leaf.size() > limit) {
-    ShowValidationError(7, leaf);
+    ShowValidationError(ValidationRefusal::NameTooLong, leaf);
     std::string cut = leaf.substr(0, limit);
     if (prefixed) cut = CapitalizeFirst(detail::LCase(cut));
     field.Put(cut, true);

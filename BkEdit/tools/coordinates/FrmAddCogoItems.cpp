@@ -6,6 +6,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 
@@ -30,7 +31,7 @@ BatchToolSpec AddCogoSpec() {
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "COVERAGE";
   s.dropTypes = "COVERAGE";
   s.dropFiles = true;

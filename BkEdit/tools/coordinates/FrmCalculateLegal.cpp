@@ -6,6 +6,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/Names.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -44,7 +45,7 @@ BatchToolSpec LegalSpec() {
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
   s.dropFiles = true;

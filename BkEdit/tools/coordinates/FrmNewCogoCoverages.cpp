@@ -199,7 +199,7 @@ void FrmNewCogoCoverages::OnBrowsePrecisionCoverage() {
     SetInputBrowseTip();
     ValidateDialogFields();
   } catch (const RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -215,7 +215,7 @@ void FrmNewCogoCoverages::OnPrecisionDrop(ui::DataObject& data) {
     txtTicCov.SetText(path);
     if (IsLoaded() && txtTicCov.IsReachable()) txtTicCov.SetFocus();
   } catch (const RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

@@ -179,8 +179,8 @@ class CornerFiles {
     std::string shown;
     try {
       shown = platform::files::ToWindows(folder);
-    } catch (const std::exception&) {
-      return false;
+    } catch (const platform::rt::Error&) {
+      return false;  // a drive map that cannot be read names no folder
     }
     bool drive = shown.size() >= 2 && std::isalpha(static_cast<unsigned char>(shown[0])) && shown[1] == ':';
     return (drive || shown.rfind("\\\\", 0) == 0) && shown.find(' ') == std::string::npos;
@@ -200,7 +200,7 @@ class CornerFiles {
       bool windows = (v.size() >= 2 && v[1] == ':') || v.rfind("\\\\", 0) == 0;
       try {
         add(windows ? platform::files::ToNative(v) : fs::path(v));
-      } catch (const std::exception&) {
+      } catch (const platform::rt::Error&) {
         // A folder that no drive maps is no place to look.
       }
     }
@@ -208,7 +208,7 @@ class CornerFiles {
     add(fs::temp_directory_path(ec));
     try {
       add(platform::files::ToNative("C:\\"));
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // Without drive C: there is no such place to look.
     }
     return bases;
@@ -228,7 +228,7 @@ std::vector<std::string> CommandMessages(const VaskRef& vask, const std::string&
   auto messages = platform::com::Make<platform::strings::VaskStrings>();
   try {
     platform::com::Call(vask, "Command", {Variant(line), Variant(messages)});
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A failed command gives the messages it left, which the caller reads.
   }
   return messages->Strings();
@@ -254,8 +254,8 @@ std::optional<std::vector<std::pair<double, double>>> ReadCorners(const fs::path
   std::string content;
   try {
     content = platform::files::ReadWholeFile(file);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a file that cannot be read gives no corners
   }
   std::vector<std::pair<double, double>> corners;
   for (const auto& raw : rt::Split(rt::Replace(content, "\r", ""), "\n")) {

@@ -6,6 +6,7 @@
 
 #include "Coordinates.h"
 #include "InputAnalysis.h"
+#include "ProjectRoutines.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/host/ZoneFinder.h"
@@ -26,8 +27,6 @@ namespace {
 using D = RowDefault;
 
 constexpr int32_t kGeographic = 2109;
-constexpr int32_t kStatePlane = 2157;
-constexpr int32_t kUtm = 2173;
 constexpr int32_t kTextNotANumber = texts::kNotANumber;
 constexpr double kRowPitch = 330;
 constexpr double kFirstRowTop = 300;
@@ -98,8 +97,8 @@ const Table& ProjectTable() {
     Put(t, {2169}, 5, {P(1590, D::X1, a), P(1591, D::LAT, a), P(1592, D::X2, a), P(1593, D::LAT, a)});
     Put(t, {2083}, 8, {r, P(1590, D::CM, a), P(1591, D::YMAX, a), P(1592, D::XMIN, a), P(1593, D::LAT, a),
                        P(1611, D::XMAX, a), P(1612, D::LAT, a)});
-    Put(t, {2173}, 2, {P(1610, D::None, 0)}, ZoneList::Utm);
-    Put(t, {2157}, 2, {P(1608, D::None, 0)}, ZoneList::StatePlane);
+    Put(t, {kUtm}, 2, {P(1610, D::None, 0)}, ZoneList::Utm);
+    Put(t, {kStatePlane}, 2, {P(1608, D::None, 0)}, ZoneList::StatePlane);
     Put(t, {2171}, 2, {P(1596, D::None, 0)}, ZoneList::Poles);
     Put(t, {2147}, 2, {P(1610, D::None, 0)}, ZoneList::Rso);
     return t;
@@ -140,8 +139,8 @@ const Table& DefineTable() {
     Put(t, {2123}, 3, {ang(1075), ang(1049)});
     Put(t, {2169}, 5, {ang(1058), ang(1059), ang(1060), ang(1061)});
     Put(t, {2083}, 8, {r, ang(1058), ang(1059), ang(1060), ang(1061), ang(1079), ang(1080)});
-    Put(t, {2173}, 2, {P(1078, D::None, 0)}, ZoneList::Utm);
-    Put(t, {2157}, 2, {P(1076, D::None, 0)}, ZoneList::StatePlane);
+    Put(t, {kUtm}, 2, {P(1078, D::None, 0)}, ZoneList::Utm);
+    Put(t, {kStatePlane}, 2, {P(1076, D::None, 0)}, ZoneList::StatePlane);
     Put(t, {2171}, 2, {P(1064, D::None, 0)}, ZoneList::Poles);
     Put(t, {2147}, 2, {P(1078, D::None, 0)}, ZoneList::Rso);
     return t;

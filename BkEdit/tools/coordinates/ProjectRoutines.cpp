@@ -169,7 +169,7 @@ std::vector<std::string> ReadPrjFileLines(std::string_view path) {
   std::string content;
   try {
     content = platform::files::ReadWholeFile(platform::files::ToNative(path));
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + std::string(path));
   }
   std::vector<std::string> lines;

@@ -28,6 +28,11 @@ struct ProjectionEntry {
   bool sphere;
 };
 
+// The display text numbers of the projections the wizards treat apart.
+inline constexpr int32_t kNewZealandGrid = 2131;  // has no datum step
+inline constexpr int32_t kStatePlane = 2157;      // has a zone list
+inline constexpr int32_t kUtm = 2173;             // has a zone list
+
 // The 53 entries in display-text order (2069, 2071, ..., 2173).
 const std::vector<ProjectionEntry>& ProjectionKeywordTable();
 // The entry of a display text number; nullptr for a number outside the table.

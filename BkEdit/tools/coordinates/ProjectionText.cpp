@@ -41,7 +41,6 @@ struct WizardTexts {
 };
 constexpr WizardTexts kProjectTexts{2569, 1567, 1566, 1568, 1569, 1570, 1571, 1503, 1504, 1506, 1507};
 constexpr WizardTexts kDefineTexts{1088, 1027, 1026, 1028, 1029, 1030, 1031, 1018, 1019, 1021, 1022};
-constexpr int32_t kNewZealandGrid = 2131;
 constexpr int32_t kEquatorialStereographic = 2161;
 constexpr int32_t kNewZealandSpheroid = 2478;
 constexpr int32_t kUserDefinedSpheroid = 1009;
@@ -295,7 +294,7 @@ namespace {
 void ReplaceFile(std::string_view path, std::string_view content) {
   try {
     platform::workspace::WriteFileAtomically(platform::files::ToNative(path), content);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     throw rt::RuntimeError(rt::kPermissionDenied, "Cannot write " + std::string(path));
   }
 }
@@ -328,7 +327,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
     std::string content;
     try {
       content = platform::files::ReadWholeFile(platform::files::ToNative(choice.matchPath + "\\prj.tdf"));
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + choice.matchPath + "\\prj.tdf");
     }
     ReplaceFile(target, content);
@@ -344,7 +343,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
   if (host.RefreshCatalogObject) {
     try {
       host.RefreshCatalogObject(choice.inputPath, 4);
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A catalog that cannot refresh leaves the file written.
     }
   }

@@ -27,7 +27,6 @@ constexpr int32_t kTitle = texts::kWarningTitle;
 constexpr int32_t kFirstProjection = 2069, kLastProjection = 2173;
 
 std::string T(int32_t number) { return GetString(number); }
-bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
 
 ParameterWizard PageKind(ProjectionWizard wizard) {
   return wizard == ProjectionWizard::Project ? ParameterWizard::Project : ParameterWizard::Define;
@@ -135,7 +134,7 @@ void ProjectionWizardForm::DropOn(ui::TextBox& box, bool& changed, const std::fu
     if (box.IsReachable()) box.SetFocus();
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorDragDrop);
+    Routines().HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 
@@ -173,7 +172,7 @@ void ProjectionWizardForm::BrowseInput(const char* kinds) {
     FillFromSelection(chosen);
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+    Routines().HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -204,7 +203,7 @@ void ProjectionWizardForm::ReleaseNavigation(ui::CommandButton& browse) {
 std::optional<int> ProjectionWizardForm::NextFromInput(int step) {
   if (step == 0 && !inputGiven_) return 1;
   if (step == 1) {
-    if (Blank(txtInDataset.Text())) {
+    if (rt::IsEmptyOrSpaces(txtInDataset.Text())) {
       Inform(texts::kEnterTheDatasetToUse, txtInDataset);
       return std::nullopt;
     }
@@ -214,7 +213,7 @@ std::optional<int> ProjectionWizardForm::NextFromInput(int step) {
 }
 
 bool ProjectionWizardForm::MatchGiven() {
-  if (Blank(txtMatchDataset.Text())) {
+  if (rt::IsEmptyOrSpaces(txtMatchDataset.Text())) {
     Inform(texts::kEnterTheDatasetWhoseCoordinate, txtMatchDataset);
     return false;
   }
@@ -236,7 +235,7 @@ ProjectionChoice ProjectionWizardForm::PageChoice() const {
 
 void ProjectionWizardForm::SaveToVmac() {
   try {
-    std::string file = Routines().BrowseForFile(true, 0);
+    std::string file = Routines().BrowseForFile(true, ScriptFileKind::Script);
     if (file.empty()) return;
     ProjectionCommands built = BuildProjectionCommands(wizard_, Choice());
     bkedit::SaveToScript(file, "", Caption(), built.commands, built.projectionText, true, false, std::nullopt);

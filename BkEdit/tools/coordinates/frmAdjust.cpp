@@ -268,7 +268,7 @@ void frmAdjust::OnBrowseLink() {
       SaveInputPath(parent);
       SetInputBrowseTip();
     } catch (const RuntimeError&) {
-      ToolError(1, 1);
+      ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
     }
     return;
   }

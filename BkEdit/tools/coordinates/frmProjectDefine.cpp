@@ -26,15 +26,12 @@ namespace rt = platform::rt;
 
 namespace {
 
-constexpr int32_t kNewZealandGrid = 2131;
-constexpr int32_t kStatePlane = 2157;
 constexpr int32_t kUserDefinedSpheroid = 1009;
 constexpr const char* kCrLf = "\r\n";
 
 StepWizardSpec DefineSpec() { return {texts::kDefineProjectionWizard, 6, 1130000, {4, 5}}; }
 
 std::string T(int32_t number) { return GetString(number); }
-bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
 
 // The axes of the listed spheroids (texts 951 to 981), in metres. (One
 // literal is split so that no run of its digits reads as a text number.)
@@ -145,14 +142,14 @@ frmProjectDefine::frmProjectDefine()
     try {
       CheckInputDataset();
     } catch (const rt::RuntimeError&) {
-      Routines().HandleToolError(*this, 1, 3);
+      Routines().HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Running);
     }
   }, nullptr);
   wire(txtMatchDataset, matchChanged_, [this] {
     try {
       CheckMatchDataset();
     } catch (const rt::RuntimeError&) {
-      Routines().HandleToolError(*this, 2, kErrorRunning);
+      Routines().HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     }
   }, &lstTemplateParams);
   AcceptDrops(txtInDataset, inputChanged_, [this] { CheckInputDataset(); });
@@ -203,7 +200,7 @@ void frmProjectDefine::PrePopulate(const Variant& inputData) {
     std::string path = inputData.ToString();
     txtInDataset.SetText(path);
     inputChanged_ = false;
-    datasetKind_ = Blank(path) ? std::string("INVALID") : GetDatasetKind(path, hWnd());
+    datasetKind_ = rt::IsEmptyOrSpaces(path) ? std::string("INVALID") : GetDatasetKind(path, hWnd());
     if (datasetKind_ == "INVALID" || !FolderExists(path)) {
       Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(texts::kChooseAnotherDataset));
       inputGiven_ = false;
@@ -233,7 +230,7 @@ void frmProjectDefine::CheckInputDataset() {
     txtInDataset.SetText("");
     if (txtInDataset.IsReachable()) txtInDataset.SetFocus();
   };
-  if (!Blank(txtInDataset.Text()) && inputChanged_) {
+  if (!rt::IsEmptyOrSpaces(txtInDataset.Text()) && inputChanged_) {
     std::string path = txtInDataset.Text();
     if (!ValidateDefineInput()) {
       refuse("");
@@ -270,7 +267,7 @@ void frmProjectDefine::CheckMatchDataset() {
     txtMatchDataset.SetText("");
     if (txtMatchDataset.IsReachable()) txtMatchDataset.SetFocus();
   };
-  if (!Blank(txtMatchDataset.Text()) && matchChanged_) {
+  if (!rt::IsEmptyOrSpaces(txtMatchDataset.Text()) && matchChanged_) {
     if (!Routines().ValidateInputDatasetBox(txtMatchDataset, RequiredKind::TinGridCoverageOrStack, "",
                                             CheckMode::Lenient, hWnd())) {
       refuse("");
@@ -317,7 +314,7 @@ void frmProjectDefine::BrowseMatch() {
     cmdGetMatchDataset.SetEnabled(true);
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+    Routines().HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -430,7 +427,7 @@ void frmProjectDefine::ZoneFindClicked() {
         return;
       }
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 2, kErrorRunning);
+    Routines().HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
@@ -517,7 +514,7 @@ void frmProjectDefine::WriteSummary(int page) {
         s += "\t\t" + label + "\t" + cboUnits.Text() + kCrLf;
       else if (label == T(texts::kZoneLabel))
         s += "\t\t" + label + "\t" + cboZone.Text() + kCrLf;
-      else if (row >= 2 && lblParams[row].Visible() && txtParams[row].Visible() && !Blank(txtParams[row].Text()))
+      else if (row >= 2 && lblParams[row].Visible() && txtParams[row].Visible() && !rt::IsEmptyOrSpaces(txtParams[row].Text()))
         s += "\t\t" + label + "\t" + txtParams[row].Text() + kCrLf;
     }
     s += kCrLf;
@@ -544,14 +541,14 @@ ProjectionChoice frmProjectDefine::Choice() const {
   c.inputPath = txtInDataset.Text();
   c.datasetKind = datasetKind_;
   c.matchPath = txtMatchDataset.Text();
-  if (c.matchTask && !Blank(c.matchPath)) c.matchKind = GetDatasetKind(c.matchPath, hWnd());
+  if (c.matchTask && !rt::IsEmptyOrSpaces(c.matchPath)) c.matchKind = GetDatasetKind(c.matchPath, hWnd());
   return c;
 }
 
 int32_t frmProjectDefine::Finish() {
   ui::Screen().SetMousePointer(ui::vbHourglass);
   std::string path = txtInDataset.Text();
-  if (Blank(path) || !FolderExists(path) || GetDatasetKind(path, hWnd()) == "INVALID") {
+  if (rt::IsEmptyOrSpaces(path) || !FolderExists(path) || GetDatasetKind(path, hWnd()) == "INVALID") {
     ui::Screen().SetMousePointer(ui::vbDefault);
     Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(texts::kChooseAnotherDataset));
     return 2;

@@ -32,16 +32,11 @@ namespace rt = platform::rt;
 namespace {
 
 constexpr int32_t kTitle = texts::kWarningTitle;
-constexpr int32_t kNewZealandGrid = 2131;
-constexpr int32_t kStatePlane = 2157;
-constexpr int32_t kUtm = 2173;
 constexpr const char* kCrLf = "\r\n";
 
 StepWizardSpec ProjectSpec() { return {texts::kProjectWizard, 7, 1200000, {3, 4, 5}}; }
 
 std::string T(int32_t number) { return GetString(number); }
-
-bool Blank(const std::string& text) { return rt::Trim(text).empty(); }
 
 // A shift as a plain decimal, all its digits.
 std::string ShiftText(double value) {
@@ -255,7 +250,7 @@ bool frmProjectWizard::CheckInputDataset() {
     }
     (void)path;
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 2, kErrorRunning);
+    Routines().HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return false;
   }
   if (!IsLoaded()) return false;
@@ -319,7 +314,7 @@ bool frmProjectWizard::CheckMatchDataset() {
       }
     }
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 2, kErrorRunning);
+    Routines().HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return false;
   }
   if (!IsLoaded()) return false;
@@ -362,7 +357,7 @@ bool frmProjectWizard::CheckOutputDataset() {
   bool ok = Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode);
   // The name goes into the project command: the command's name check
   // refuses it here, where it was typed, not at Finish or Save.
-  if (ok && !Blank(txtOutDataset.Text()))
+  if (ok && !rt::IsEmptyOrSpaces(txtOutDataset.Text()))
     if (auto why = vmacnames::CheckCoverPath("Output dataset", rt::Trim(txtOutDataset.Text()))) {
       Warn(*why);
       txtOutDataset.SetText("");
@@ -392,7 +387,7 @@ void frmProjectWizard::BrowseMatch() {
     }
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+    Routines().HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -400,7 +395,7 @@ void frmProjectWizard::BrowseOutput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
     std::string name = Routines().BrowseSaveDataset(T(texts::kNameTheOutputDataset), "COVERAGE;GRID", hWnd());
-    if (!Blank(name)) {
+    if (!rt::IsEmptyOrSpaces(name)) {
       txtOutDataset.SetText(name);
       outputChanged_ = true;
       if (CheckOutputDataset()) {
@@ -411,7 +406,7 @@ void frmProjectWizard::BrowseOutput() {
     }
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const rt::RuntimeError&) {
-    Routines().HandleToolError(*this, 1, kErrorBrowsing);
+    Routines().HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -605,7 +600,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       ShowGridSettings(false);
       return 6;
     case 6: {
-      if (Blank(txtOutDataset.Text())) {
+      if (rt::IsEmptyOrSpaces(txtOutDataset.Text())) {
         Inform(texts::kEnterTheOutputDataset, txtOutDataset);
         return std::nullopt;
       }
@@ -615,15 +610,15 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
           ui::MsgBox(T(a) + kCrLf + T(b), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
           if (focus.IsReachable()) focus.SetFocus();
         };
-        if (chkCellSize.Value() == 1 && Blank(txtCellSize.Text())) {
+        if (chkCellSize.Value() == 1 && rt::IsEmptyOrSpaces(txtCellSize.Text())) {
           twoLine(texts::kEnterACellSize, texts::kCellSizeHintTail, txtCellSize);
           return std::nullopt;
         }
-        if (chkAnchorOrigin.Value() == 1 && Blank(txtXOrigin.Text())) {
+        if (chkAnchorOrigin.Value() == 1 && rt::IsEmptyOrSpaces(txtXOrigin.Text())) {
           twoLine(texts::kEnterTheXOrigin, texts::kXOriginHintTail, txtXOrigin);
           return std::nullopt;
         }
-        if (chkAnchorOrigin.Value() == 1 && Blank(txtYOrigin.Text())) {
+        if (chkAnchorOrigin.Value() == 1 && rt::IsEmptyOrSpaces(txtYOrigin.Text())) {
           twoLine(texts::kEnterTheYOrigin, texts::kYOriginHintTail, txtYOrigin);
           return std::nullopt;
         }
@@ -677,7 +672,7 @@ void frmProjectWizard::WriteSummary() {
         s += "\t\t" + lblParams[1].Caption() + "\t" + cboUnits.Text() + kCrLf;
       } else if (row == 2 && layout.zone != ZoneList::None) {
         s += "\t\t" + lblParams[2].Caption() + "\t" + cboZone.Text() + kCrLf;
-      } else if (txtParams[row].Visible() && !Blank(txtParams[row].Text())) {
+      } else if (txtParams[row].Visible() && !rt::IsEmptyOrSpaces(txtParams[row].Text())) {
         s += "\t\t" + lblParams[row].Caption() + "\t" + txtParams[row].Text() + kCrLf;
       }
     }
@@ -741,7 +736,7 @@ int32_t frmProjectWizard::Finish() {
 
 void frmProjectWizard::SaveToPrj() {
   try {
-    std::string file = Routines().BrowseForFile(true, 3);
+    std::string file = Routines().BrowseForFile(true, ScriptFileKind::Projection);
     if (file.empty()) return;
     ProjectionCommands built = BuildProjectionCommands(ProjectionWizard::Project, Choice());
     TextList input;

@@ -173,7 +173,7 @@ void frmTransform::OnBrowseExistingOutput() {
     ValidateDialogFields();
     if (IsLoaded()) SetOutputBrowseTip();
   } catch (const RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -188,7 +188,7 @@ void frmTransform::OnOutputDrop(ui::DataObject& data) {
     }
     if (IsLoaded() && txtOutCov.IsReachable()) txtOutCov.SetFocus();
   } catch (const RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

@@ -266,7 +266,7 @@ void frmBuildingSimplify::OnBrowseSelection() {
     SaveInputPath(folder);
     SetInputBrowseTip();
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 

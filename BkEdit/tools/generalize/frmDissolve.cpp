@@ -118,7 +118,7 @@ void frmDissolve::AssignItems() {
       AddRelateItems(items, input, featureClass);
     } catch (const RuntimeError&) {
       // The table's own items are still offered.
-      ToolError(0, 0);
+      ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Running);
       if (!IsLoaded()) return;
     }
     for (const std::string& item : items) cboDissolveItem.AddItem(item);

@@ -9,7 +9,9 @@
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "vmacnames/VmacNames.h"
 
@@ -44,7 +46,7 @@ BatchToolSpec ArcToRegionSpec() {
        .widthPercent = 7, .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
   s.browseTitleText = texts::kChooseLineCoverages;
@@ -138,21 +140,21 @@ void FrmArcToRegion::OnItemClick() {
 
 void FrmArcToRegion::OnBrowseSelection() {
   try {
-    std::string file = Routines().BrowseForFile(false, 0);
+    std::string file = Routines().BrowseForFile(false, ScriptFileKind::Script);
     if (file.empty()) return;
     txtSelect.SetText(file);
     std::string folder = GetParentPath(file);
     SaveInputPath(folder);
     SetInputBrowseTip();
   } catch (const RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
 std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::string& coverage,
                                                                 const std::string& arcItem, const std::string& name) {
   bool listed = false;
-  for (int i = 1; i < cboInItem.ListCount(); ++i) listed = listed || SameText(cboInItem.List(i), name);
+  for (int i = 1; i < cboInItem.ListCount(); ++i) listed = listed || platform::rt::SameText(cboInItem.List(i), name);
   // A new item: its name made one the interpreter takes, or refused.
   if (!listed) {
     std::string cleaned = MakeValidItemName(name);
@@ -163,7 +165,7 @@ std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::strin
     }
     return cleaned;
   }
-  if (SameText(name, arcItem)) return platform::rt::UCase(name);
+  if (platform::rt::SameText(name, arcItem)) return platform::rt::UCase(name);
   // A listed item other than the chosen one must agree with it; an item
   // reached through a relate has no field here and cannot be compared.
   auto region = GetFeatureItemField(coverage, "ARC", name, hWnd());
@@ -179,7 +181,7 @@ bool FrmArcToRegion::CheckField(int column) {
   const std::string optional = Text(kTextOptional);
   switch (column) {
     case 1: {
-      bool same = SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()));
+      bool same = platform::rt::SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()));
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "",
                                               same ? CheckMode::Strict : CheckMode::Lenient, hWnd())) {
         cboInItem.Clear();
@@ -195,7 +197,7 @@ bool FrmArcToRegion::CheckField(int column) {
       return true;
     }
     case 2: {
-      if (SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()))) return true;
+      if (platform::rt::SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()))) return true;
       return CheckOutputBox(TxtOutCov, CheckMode::Strict);  // the output must be new
     }
     case 3:
@@ -226,7 +228,7 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
   const std::string optional = Text(kTextOptional);
   switch (column) {
     case 1: {
-      bool same = SameText(Trim(ctlBatch1.GetCell(firstRow, 2)), text);
+      bool same = platform::rt::SameText(Trim(ctlBatch1.GetCell(firstRow, 2)), text);
       if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, grid, 1, firstRow, lastRow, "",
                                                 same ? CheckMode::Strict : CheckMode::Lenient, hWnd())) {
         for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 5, "");
@@ -240,7 +242,7 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string output = Trim(ctlBatch1.GetCell(r, 2));
-        if (output.empty() || SameText(output, Trim(ctlBatch1.GetCell(r, 1)))) continue;
+        if (output.empty() || platform::rt::SameText(output, Trim(ctlBatch1.GetCell(r, 1)))) continue;
         ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, optional, CheckMode::Strict) && ok;
       }
       if (ok) SetOutputBrowseTip();
@@ -258,7 +260,7 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
       auto checked = CheckRegionAttribute(coverage, ctlBatch1.GetCell(firstRow, 4), text);
       if (!IsLoaded()) return false;
       for (int r = firstRow; r <= lastRow; ++r)
-        ctlBatch1.SetCell(r, 5, checked ? (SameText(*checked, text) ? text : *checked) : optional);
+        ctlBatch1.SetCell(r, 5, checked ? (platform::rt::SameText(*checked, text) ? text : *checked) : optional);
       return checked.has_value();
     }
     case 6: {

@@ -10,7 +10,9 @@
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 
 namespace bkedit {
@@ -44,7 +46,7 @@ BatchToolSpec ArcToRouteSpec() {
        .widthPercent = 20, .word = ColumnWord::Own, .number = false},
   };
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
   s.browseTitleText = texts::kChooseLineCoverages;
@@ -245,12 +247,12 @@ bool FrmArcToRoute::CheckField(int column) {
       std::string name = Trim(txtOutitem.Text());
       const std::string inItem = cboInItem.Text();
       if (name == optional) return true;
-      if (name.empty() || SameText(name, inItem)) {
+      if (name.empty() || platform::rt::SameText(name, inItem)) {
         if (name.empty()) txtOutitem.SetText(inItem);
         return true;
       }
       for (int i = 1; i < cboInItem.ListCount(); ++i) {
-        if (!SameText(cboInItem.List(i), name)) continue;
+        if (!platform::rt::SameText(cboInItem.List(i), name)) continue;
         Warn(FieldName(Text(texts::kOutItemLabel)) + " " + name + Text(texts::kChooseAnotherName));
         if (!IsLoaded()) return false;
         txtOutitem.SetText(inItem);
@@ -298,14 +300,14 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       if (RouteSystemExists(input, system)) {
         auto items = GetFeatureItemNames(input, "route." + system, hWnd()).value_or(TextList{});
         for (const std::string& item : items)
-          if (SameText(item, text)) return true;
+          if (platform::rt::SameText(item, text)) return true;
         ui::MsgBox("output item must exist in route subclass table");
         return false;
       }
       const std::string arcItem = ctlBatch1.GetCell(firstRow, 3);
-      if (SameText(text, arcItem)) return true;
+      if (platform::rt::SameText(text, arcItem)) return true;
       for (const std::string& item : GetFeatureItemNames(input, "arc", hWnd()).value_or(TextList{})) {
-        if (!SameText(item, text)) continue;
+        if (!platform::rt::SameText(item, text)) continue;
         Warn(FieldName(Text(texts::kOutItemLabel)) + " " + text + Text(texts::kChooseAnotherName));
         if (!IsLoaded()) return false;
         ctlBatch1.SetCell(firstRow, 4, arcItem);

@@ -4,6 +4,7 @@
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Text.h"
 
 namespace bkedit {
@@ -28,7 +29,7 @@ BatchToolSpec PolyToRegionSpec() {
        .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.outputColumn = 2;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
@@ -89,7 +90,7 @@ bool FrmPolyToRegion::CheckField(int column) {
       if (!output.empty() && output.find('\\') == std::string::npos) {
         TxtOutCov.SetText(Routines().ResolveDefaultPath(output, RememberedFolder::Output));
       }
-      CheckMode mode = SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text())) ? CheckMode::Lenient : CheckMode::Strict;
+      CheckMode mode = platform::rt::SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text())) ? CheckMode::Lenient : CheckMode::Strict;
       if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
       SetOutputBrowseTip();
       return CheckSubclass();

@@ -10,8 +10,10 @@
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "vmacnames/VmacNames.h"
 
@@ -41,7 +43,7 @@ BatchToolSpec RegionCleanSpec() {
        .widthPercent = 30, .word = ColumnWord::Own, .number = false},
   };
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "REGIONCOVERAGE";
   s.dropTypes = "REGIONCOVERAGE";
   s.browseTitleText = texts::kChooseRegionCoverages;
@@ -278,13 +280,13 @@ void FrmRegionClean::EditQueryExpressions() {
     StoreSelectionInGrid();
     if (Visible() && cmdNewExp.IsReachable()) cmdNewExp.SetFocus();
   } catch (const RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
 void FrmRegionClean::OnBrowseSelection() {
   try {
-    std::string file = Routines().BrowseForFile(false, 0);
+    std::string file = Routines().BrowseForFile(false, ScriptFileKind::Script);
     if (file.empty()) return;
     txtSelect.SetText(file);
     expressions_.Clear();
@@ -293,7 +295,7 @@ void FrmRegionClean::OnBrowseSelection() {
     std::string folder = GetParentPath(file);
     SaveInputPath(folder);
   } catch (const RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
@@ -319,7 +321,7 @@ bool FrmRegionClean::CheckField(int column) {
     }
     case 2: {
       const std::string input = Trim(txtInCov.Text());
-      if (SameText(Trim(TxtOutCov.Text()), input)) return true;
+      if (platform::rt::SameText(Trim(TxtOutCov.Text()), input)) return true;
       CheckMode mode = CheckMode::Lenient;
       if (!Routines().ValidateOutputCoverageBox(TxtOutCov, input, mode)) return false;
       mode = CheckMode::Strict;
@@ -351,7 +353,7 @@ bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::stri
       return IsLoaded();
     }
     case 2: {
-      CheckMode mode = SameText(text, Trim(ctlBatch1.GetCell(firstRow, 1))) ? CheckMode::Lenient : CheckMode::Strict;
+      CheckMode mode = platform::rt::SameText(text, Trim(ctlBatch1.GetCell(firstRow, 1))) ? CheckMode::Lenient : CheckMode::Strict;
       return CheckOutputCells(text, 2, firstRow, lastRow, mode);
     }
     case 3:

@@ -9,6 +9,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Ui.h"
 
@@ -140,7 +141,7 @@ void FrmRegionToPoly::OnBrowseTable() {
     SaveOutputPath(parent);
     SetOutputBrowseTip();
   } catch (const RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "bkedit/framework/PathText.h"
 #include "platform/host/GisData.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 
 namespace bkedit {
 

@@ -1,16 +1,12 @@
 #pragma once
-// What the region and route forms share: text compared without regard to
-// case, and the overlap test of a region subclass.
+// What the region and route forms share: the overlap test of a region
+// subclass and a label's caption as a field's name.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/rt/Text.h"
-
 namespace bkedit {
-
-inline bool SameText(std::string_view a, std::string_view b) { return platform::rt::StrComp(a, b, true) == 0; }
 
 // Whether the regions of a region class ("region.<subclass>") of a coverage
 // overlap, read through the GIS object library: the regions' areas add up to

@@ -7,7 +7,9 @@
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "vmacnames/VmacNames.h"
 
 namespace bkedit {
@@ -37,7 +39,7 @@ BatchToolSpec RegionDissolveSpec() {
        .widthPercent = 15, .word = ColumnWord::Value, .number = false},
   };
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
   s.browseTitleText = texts::kChoosePolygonCoverages;
@@ -127,7 +129,7 @@ bool frmRegionDissolve::CheckField(int column) {
       return IsLoaded();
     }
     case 2: {
-      if (SameText(Trim(txtOutCov.Text()), Trim(txtInCov.Text()))) return true;
+      if (platform::rt::SameText(Trim(txtOutCov.Text()), Trim(txtInCov.Text()))) return true;
       return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
     }
     case 3:
@@ -145,7 +147,7 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
       return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
     case 2: {
       std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
-      if (SameText(text, input)) {
+      if (platform::rt::SameText(text, input)) {
         // In place: the input must be a polygon coverage that can be written.
         return Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, grid, 2, firstRow, lastRow,
                                                     Text(kTextOptional), CheckMode::Strict, hWnd());

@@ -257,7 +257,7 @@ void frmAddFromAscii::OnAsciiDrop(ui::DataObject& data, int& effect) {
       ValidateDialogFields();
     }
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
@@ -32,7 +33,7 @@ BatchToolSpec AddXYSpec() {
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "NODECOVERAGE;POINTCOVERAGE";
   s.dropTypes = "NODECOVERAGE;POINTCOVERAGE";
   s.dropFiles = true;
@@ -198,7 +199,7 @@ void frmAddxy::OnDropFiles(const TextList& files) {
     }
     ShowAddedRows(2);
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Validation.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
@@ -27,8 +28,8 @@ namespace {
 std::string EnclosingDataset(const std::string& table) {
   try {
     return platform::workspace::DatasetOfFile(platform::files::ToNative(table)).value_or("");
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // a path that no drive maps is in no dataset
   }
 }
 

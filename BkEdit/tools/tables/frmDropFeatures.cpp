@@ -287,7 +287,7 @@ void frmDropFeatures::OnDropFiles(const TextList& files) {
     }
     if (!first) ShowAddedRows();
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

@@ -53,8 +53,6 @@ BatchToolSpec CopyItemsSpec() {
   return s;
 }
 
-bool Blank(const std::string& text) { return Trim(text).empty(); }
-
 TextList Words(const std::string& text) {
   TextList words;
   for (const std::string& w : platform::rt::Split(Trim(text), " "))
@@ -123,7 +121,7 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
     try {
       platform::host::TableItemViewer().ShowItems(Vask(), "", Trim(txtInTab.Text()), 0, 2);
     } catch (const platform::rt::RuntimeError&) {
-      ToolError(2, 0);
+      ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     }
   };
 
@@ -166,7 +164,7 @@ void frmExtractItems::UpdateButtons() {
   cmdDown.SetEnabled(i >= 0 && i < n - 1);
 }
 
-void frmExtractItems::UpdateViewerButton() { cmdShowTable.SetEnabled(!Blank(txtInTab.Text())); }
+void frmExtractItems::UpdateViewerButton() { cmdShowTable.SetEnabled(!platform::rt::IsEmptyOrSpaces(txtInTab.Text())); }
 
 void frmExtractItems::RebuildList(const TextList& entries, const std::vector<bool>& checked,
                                   const std::string& current) {
@@ -252,7 +250,7 @@ void frmExtractItems::OnViewClick() {
 
 bool frmExtractItems::CheckField(int column) {
   if (column == 1) {
-    if (Blank(txtInTab.Text())) return true;
+    if (platform::rt::IsEmptyOrSpaces(txtInTab.Text())) return true;
     if (!ValidateInputTableBox(txtInTab, "", CheckMode::Lenient, hWnd())) {
       lstItems.Clear();
       order_.clear();
@@ -272,7 +270,7 @@ bool frmExtractItems::CheckField(int column) {
     return true;
   }
   if (column == 2) {
-    if (Blank(txtOutTab.Text())) return true;
+    if (platform::rt::IsEmptyOrSpaces(txtOutTab.Text())) return true;
     if (!ValidateOutputTableBox(txtOutTab, "", CheckMode::Strict, hWnd(), false)) return false;
     SetOutputBrowseTip();
     return true;
@@ -335,12 +333,12 @@ void frmExtractItems::ShowRowInDialog(const TextList& cells) {
 }
 
 std::optional<TextList> frmExtractItems::RowForDataset(const std::string& path, bool first) {
-  if (Blank(path) || !InfoTableExists(path, hWnd())) {
+  if (platform::rt::IsEmptyOrSpaces(path) || !InfoTableExists(path, hWnd())) {
     if (!first) {
       refused_.push_back(path);
       return std::nullopt;
     }
-    Warn(Blank(path) ? Text(texts::kTheSelectionHoldsNoTable) : path + Text(texts::kIsNotAnINFOTable));
+    Warn(platform::rt::IsEmptyOrSpaces(path) ? Text(texts::kTheSelectionHoldsNoTable) : path + Text(texts::kIsNotAnINFOTable));
     return std::nullopt;
   }
   if (first) return TextList{path, txtOutTab.Text(), ""};
@@ -351,7 +349,7 @@ void frmExtractItems::OnSelectionDone() {
   TextList refused = std::move(refused_);
   refused_.clear();
   if (refused.size() == 1) {
-    Warn(Blank(refused[0]) ? Text(texts::kTheSelectionHoldsNoTable)
+    Warn(platform::rt::IsEmptyOrSpaces(refused[0]) ? Text(texts::kTheSelectionHoldsNoTable)
                            : refused[0] + Text(texts::kIsNotAnINFOTable));
   } else if (refused.size() > 1) {
     std::string text = "The following files are not valid INFO tables:";
@@ -403,7 +401,7 @@ void frmExtractItems::OnDropFiles(const TextList& files) {
     }
     if (!first) ShowAddedRows();
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

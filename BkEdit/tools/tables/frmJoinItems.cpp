@@ -7,6 +7,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
@@ -44,7 +45,7 @@ BatchToolSpec JoinSpec() {
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
-  s.refreshType = 10;
+  s.refreshType = platform::host::kDatasetTable;
   s.outputColumn = 3;
   s.inputTypes = "INFO";
   s.dropTypes = "INFO";
@@ -54,8 +55,6 @@ BatchToolSpec JoinSpec() {
   s.dropFiles = true;
   return s;
 }
-
-bool Blank(const std::string& text) { return Trim(text).empty(); }
 
 }  // namespace
 
@@ -128,7 +127,7 @@ std::string frmJoinItems::Method() const {
 std::pair<std::string, std::string> frmJoinItems::FillJoinItemLists(const std::string& input,
                                                                      const std::string& join,
                                                                      const std::string& method, bool firstOnly) {
-  if (Blank(input)) {
+  if (platform::rt::IsEmptyOrSpaces(input)) {
     if (!firstOnly) {
       cboStartItem.Clear();
       WriteField(5, "");
@@ -139,7 +138,7 @@ std::pair<std::string, std::string> frmJoinItems::FillJoinItemLists(const std::s
   // The relate candidates of the join table: every item, or for a link its
   // items that hold numbers, in the join table's order.
   TextList candidates;
-  if (!Blank(join)) {
+  if (!platform::rt::IsEmptyOrSpaces(join)) {
     if (link) {
       for (const TableField& f : GetFeatureTableFields(join, "INFO", hWnd()).value_or(std::vector<TableField>{}))
         if (!f.required && f.itemType != 0 && f.itemType != kCharacterItem) candidates.push_back(f.name);
@@ -195,7 +194,7 @@ void frmJoinItems::WarnNoRelateItem() {
 bool frmJoinItems::RefillForFields(bool warn) {
   FillJoinItemLists(Trim(txtInTable.Text()), Trim(txtJoinTable.Text()), Method(), false);
   ChooseLast(cboStartItem);
-  if (cboRelateItem.ListCount() == 0 && !Blank(txtJoinTable.Text())) {
+  if (cboRelateItem.ListCount() == 0 && !platform::rt::IsEmptyOrSpaces(txtJoinTable.Text())) {
     if (warn) WarnNoRelateItem();
     return false;
   }
@@ -210,7 +209,7 @@ bool frmJoinItems::CheckField(int column) {
     return false;
   };
   if (column == 1) {
-    if (Blank(txtInTable.Text())) return true;
+    if (platform::rt::IsEmptyOrSpaces(txtInTable.Text())) return true;
     if (!ValidateInputTableBox(txtInTable, "", CheckMode::Lenient, hWnd())) return false;
     if (!RefillForFields(true)) return IsLoaded() ? refuse(txtInTable) : false;
     const std::string input = Trim(txtInTable.Text());
@@ -222,15 +221,15 @@ bool frmJoinItems::CheckField(int column) {
     return true;
   }
   if (column == 2) {
-    if (Blank(txtJoinTable.Text())) return true;
+    if (platform::rt::IsEmptyOrSpaces(txtJoinTable.Text())) return true;
     if (!ValidateInputTableBox(txtJoinTable, "", CheckMode::Lenient, hWnd())) return false;
-    if (!Blank(txtInTable.Text()) && !RefillForFields(true)) return IsLoaded() ? refuse(txtJoinTable) : false;
+    if (!platform::rt::IsEmptyOrSpaces(txtInTable.Text()) && !RefillForFields(true)) return IsLoaded() ? refuse(txtJoinTable) : false;
     SetInputBrowseTip();
     cmdGetJoinTable.SetToolTipText(GetInputPath());
     return true;
   }
   if (column == 3) {
-    if (Blank(txtOutTable.Text())) return true;
+    if (platform::rt::IsEmptyOrSpaces(txtOutTable.Text())) return true;
     if (!ValidateOutputTableBox(txtOutTable, "", CheckMode::Lenient, hWnd(), false)) return false;
     SetOutputBrowseTip();
     return true;
@@ -260,7 +259,7 @@ void frmJoinItems::ShowRowInDialog(const TextList& cells) {
   txtOutTable.SetText(RowCell(cells, 3));
   for (int i = 0; i < 3; ++i) optType[i].SetValue(RowCell(cells, 6) == kMethods[i]);
   showing_ = false;
-  if (Blank(RowCell(cells, 1))) {
+  if (platform::rt::IsEmptyOrSpaces(RowCell(cells, 1))) {
     cboStartItem.Clear();
     cboRelateItem.Clear();
     return;
@@ -278,7 +277,7 @@ std::optional<TextList> frmJoinItems::RowForDataset(const std::string& path, boo
     auto [start, relate] = FillJoinItemLists(path, "", Method(), true);
     return TextList{path, "", path, relate, start, Method()};
   }
-  if (Blank(path)) {
+  if (platform::rt::IsEmptyOrSpaces(path)) {
     Warn(Text(texts::kTheSelectionHoldsNoTable));
     return std::nullopt;
   }
@@ -330,13 +329,13 @@ void frmJoinItems::OnDropFiles(const TextList& files) {
     }
     if (!first) ShowAddedRows(2);
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 
 void frmJoinItems::OnMethodClick(int index) {
   WriteField(6, kMethods[index]);
-  if (showing_ || Blank(txtInTable.Text())) return;
+  if (showing_ || platform::rt::IsEmptyOrSpaces(txtInTable.Text())) return;
   RefillForFields(false);
 }
 
@@ -347,7 +346,7 @@ void frmJoinItems::TakeJoinTable(const std::string& path) {
   SaveInputPath(folder);
   SetInputBrowseTip();
   cmdGetJoinTable.SetToolTipText(GetInputPath());
-  if (Blank(txtInTable.Text()) || RefillForFields(true) || !IsLoaded()) return;
+  if (platform::rt::IsEmptyOrSpaces(txtInTable.Text()) || RefillForFields(true) || !IsLoaded()) return;
   txtJoinTable.SetText("");
   if (Visible() && txtJoinTable.IsReachable()) txtJoinTable.SetFocus();
 }
@@ -363,7 +362,7 @@ void frmJoinItems::BrowseJoin() {
     TakeJoinTable(path);
     ValidateDialogFields();  // the join field now holds what was taken
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -372,13 +371,13 @@ void frmJoinItems::BrowseOutput() {
     ui::Screen().SetMousePointer(ui::vbHourglass);
     std::string name = Routines().BrowseSaveDataset(Text(texts::kOutputTable), "INFO", hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
-    if (Blank(name)) return;
+    if (platform::rt::IsEmptyOrSpaces(name)) return;
     txtOutTable.SetText(Trim(name));
     std::string folder = GetParentPath(Trim(name));
     SaveOutputPath(folder);
     SetOutputBrowseTip();
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(1, 1);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -394,7 +393,7 @@ void frmJoinItems::OnJoinDrop(ui::DataObject& data, int& effect) {
     TakeJoinTable(GetCatalogObjectPath(first));
     if (IsLoaded() && Visible() && txtJoinTable.IsReachable()) txtJoinTable.SetFocus();
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(1, 2);
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

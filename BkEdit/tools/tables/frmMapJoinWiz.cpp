@@ -40,8 +40,6 @@ StepWizardSpec AppendSpec() {
   return s;
 }
 
-bool Blank(const std::string& text) { return Trim(text).empty(); }
-
 // A label's caption as the name of a field in a message ("Clip coverage:"
 // gives "Clip coverage"; the message puts its own colon after it).
 std::string FieldName(const std::string& caption) {
@@ -49,8 +47,6 @@ std::string FieldName(const std::string& caption) {
   while (!name.empty() && name.back() == ':') name.pop_back();
   return Trim(name);
 }
-
-bool SameText(const std::string& a, const std::string& b) { return platform::rt::StrComp(a, b, true) == 0; }
 
 // "annotation.labels" -> "Annotation.labels".
 std::string FirstUpper(std::string text) {
@@ -284,7 +280,7 @@ std::optional<int> frmMapJoinWiz::NextStep(int step) {
       }
       return clipSkipped_ ? 3 : 2;
     case 3:
-      if (Blank(txtOutCov.Text())) {
+      if (platform::rt::IsEmptyOrSpaces(txtOutCov.Text())) {
         Warn(Text(texts::kEnterTheNameOfThe));
         return std::nullopt;
       }
@@ -366,7 +362,7 @@ void frmMapJoinWiz::AddInputCoverage() {
   if (Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd())) {
     const std::string path = Trim(txtInCov.Text());
     bool listed = false;
-    for (const std::string& input : Inputs()) listed = listed || SameText(input, path);
+    for (const std::string& input : Inputs()) listed = listed || platform::rt::SameText(input, path);
     bool accepted = !listed && !RefuseEmpty(path) && IsLoaded() && CheckSpatialReference(path);
     if (accepted && lstInCov.ListCount() >= kMaxInputs) {
       Warn(Text(texts::kNoMoreThan500Coverages));
@@ -418,8 +414,8 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
     if (!IsCoverageDataset(path)) return false;
     name = GetDatasetSpatialReferenceName(path);
     if (name.empty()) name = "Unknown";
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a coverage that cannot be described is not taken
   }
   if (lstInCov.ListCount() == 0) {
     reference_ = name;
@@ -427,11 +423,11 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
   }
   // Coverages alike, both without a coordinate system included, need no word.
   if (name == reference_) return true;
-  if (!Blank(reference_) && name == "Unknown")
+  if (!platform::rt::IsEmptyOrSpaces(reference_) && name == "Unknown")
     return ui::MsgBox(path + Text(texts::kHasNoCoordinateSystemAppend),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
                       Text(kTextBenchkitWarning)) == ui::vbYes;
-  if (reference_ == "Unknown" && !Blank(name))
+  if (reference_ == "Unknown" && !platform::rt::IsEmptyOrSpaces(name))
     return ui::MsgBox(path + Text(texts::kHasACoordinateSystemThe),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
                       Text(kTextBenchkitWarning)) == ui::vbYes;
@@ -535,15 +531,15 @@ bool frmMapJoinWiz::AttributeItemsMatch(const std::string& classWord, Mode mode)
         const TableField& a = (*first)[i];
         if (!a.userDefined || a.required) continue;
         const TableField& b = (*fields)[i];
-        if (!SameText(a.name, b.name) || a.itemType != b.itemType || a.width != b.width ||
+        if (!platform::rt::SameText(a.name, b.name) || a.itemType != b.itemType || a.width != b.width ||
             a.outputWidth != b.outputWidth || a.decimals != b.decimals || a.redefined != b.redefined ||
             a.userDefined != b.userDefined)
           return false;
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::Error&) {
+    return false;  // a table that cannot be read is not taken
   }
 }
 
@@ -569,7 +565,7 @@ std::vector<std::string> frmMapJoinWiz::ListCommonSubclasses(const std::string& 
     bool everywhere = true;
     for (std::size_t i = 1; i < names.size() && everywhere; ++i)
       everywhere = std::any_of(names[i].begin(), names[i].end(),
-                               [&](const std::string& n) { return SameText(n, candidate); });
+                               [&](const std::string& n) { return platform::rt::SameText(n, candidate); });
     if (everywhere && AttributeItemsMatch(candidate, mode)) common.push_back(candidate);
   }
   return common;
@@ -604,7 +600,7 @@ void frmMapJoinWiz::UpdateTopologyOption() {
       continue;
     }
     clipSkipped_ = false;
-    const bool clip = Trim(txtClipCov.Text()) != optional && !Blank(txtClipCov.Text());
+    const bool clip = Trim(txtClipCov.Text()) != optional && !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
     chkTopology.SetValue(clip ? 1 : 0);
     chkTopology.SetEnabled(!clip);
     return;
@@ -651,7 +647,7 @@ std::string frmMapJoinWiz::IdOffsetWord() const {
 }
 
 bool frmMapJoinWiz::ClipEntersCommand() const {
-  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional) && !Blank(txtClipCov.Text());
+  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional) && !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
 }
 
 bool frmMapJoinWiz::BuildAppendCommand() {
@@ -715,8 +711,8 @@ std::vector<std::string> frmMapJoinWiz::BuildReadLocks() const {
 
 void frmMapJoinWiz::SaveToVmac() {
   try {
-    const std::string file = Routines().BrowseForFile(true, 0);
-    if (Blank(file)) return;
+    const std::string file = Routines().BrowseForFile(true, ScriptFileKind::Script);
+    if (platform::rt::IsEmptyOrSpaces(file)) return;
     if (!BuildAppendCommand()) return;
     ScriptBlock block;
     block.file = file;
@@ -728,7 +724,7 @@ void frmMapJoinWiz::SaveToVmac() {
     Routines().SaveToScript(block);
     if (IsLoaded() && Visible()) SetFocus();
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 2, kErrorRunning);
+    HandleToolError(*this, ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 
@@ -739,7 +735,7 @@ void frmMapJoinWiz::BrowseInput() {
     auto chosen = Routines().BrowseDatasets(Text(texts::kInputCoverages), "COVERAGE", true, hWnd());
     AddInputCoverages(chosen);
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorBrowsing);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -752,14 +748,14 @@ void frmMapJoinWiz::BrowseClip() {
     clipChanged_ = true;
     ValidateWizardFields();
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorBrowsing);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
 void frmMapJoinWiz::BrowseOutput() {
   try {
     const std::string name = Routines().BrowseSaveDataset(Text(texts::kOutputCoverageBrowseTitle), "COVERAGE", hWnd());
-    if (Blank(name)) return;
+    if (platform::rt::IsEmptyOrSpaces(name)) return;
     txtOutCov.SetText(Trim(name));
     std::string folder = GetParentPath(Trim(name));
     SaveOutputPath(folder);
@@ -768,7 +764,7 @@ void frmMapJoinWiz::BrowseOutput() {
     outChanged_ = true;
     ValidateWizardFields();
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorBrowsing);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }
 
@@ -794,7 +790,7 @@ void frmMapJoinWiz::OnInputDrop(ui::DataObject& data, int& effect) {
     }
     if (txtInCov.IsReachable()) txtInCov.SetFocus();
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorDragDrop);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 
@@ -814,7 +810,7 @@ void frmMapJoinWiz::OnClipDrop(ui::DataObject& data, int& effect) {
       ValidateWizardFields();
     }
   } catch (const platform::rt::RuntimeError&) {
-    HandleToolError(*this, 1, kErrorDragDrop);
+    HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
 

@@ -392,7 +392,7 @@ void frmRedefineItems::ShowItems() {
   try {
     platform::host::TableItemViewer().ShowItems(Vask(), "", table, 0, 2);
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/host/Names.h"
 #include "platform/ui/Dialogs.h"
 
 namespace bkedit {
@@ -28,7 +29,7 @@ BatchToolSpec BuildSpec() {
   // built, or that none was formed), rather than closing without a word.
   s.showLogOnSuccess = true;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "COVERAGE";
   s.dropTypes = "COVERAGE";
   s.formWidthMetric = 1778;

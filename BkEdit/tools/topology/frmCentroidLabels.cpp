@@ -3,6 +3,7 @@
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/host/Names.h"
 
 namespace bkedit {
 
@@ -24,7 +25,7 @@ BatchToolSpec CentroidLabelsSpec() {
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "COVERAGE";
   s.browseTitleText = texts::kChoosePolygonCoverages;

@@ -4,6 +4,7 @@
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -35,7 +36,7 @@ BatchToolSpec CleanSpec() {
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.outputColumn = 2;
   s.inputTypes = "NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE";
   s.dropTypes = "LINECOVERAGE;POLYGONCOVERAGE;NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE";

@@ -8,6 +8,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/Units.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -32,7 +33,7 @@ BatchToolSpec CreateLabelsSpec() {
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "COVERAGE";
   s.browseTitleText = texts::kChoosePolygonCoverages;
@@ -76,8 +77,8 @@ std::optional<long> frmCreateLabels::GetHighestPolyLblUserID(const std::string& 
                                                              long window) {
   try {
     if (GetFeatureCount(coveragePath, "label", window) == 0) return 0;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a coverage that cannot be read has no label values
   }
   auto values = GetItemValues(coveragePath, "label", item, window);
   if (!values) return std::nullopt;

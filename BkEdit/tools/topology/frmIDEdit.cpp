@@ -5,6 +5,7 @@
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/host/Names.h"
 #include "platform/rt/Text.h"
 
 namespace bkedit {
@@ -27,7 +28,7 @@ BatchToolSpec IDEditSpec() {
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "COVERAGE";
   s.dropTypes = "COVERAGE";
   s.acceptsFiles = true;

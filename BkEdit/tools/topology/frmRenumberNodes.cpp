@@ -5,6 +5,7 @@
 #include "bkedit/framework/DatasetRequests.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/host/Names.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Text.h"
 
@@ -33,7 +34,7 @@ BatchToolSpec RenumberNodesSpec() {
   s.runner = RunnerKind::ToolJob;
   s.showLogOnSuccess = true;
   s.refreshWord = 1;
-  s.refreshType = 4;
+  s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "COVERAGE";
   s.browseTitleText = texts::kChooseLineCoverages;

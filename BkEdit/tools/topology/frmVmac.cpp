@@ -153,7 +153,7 @@ void frmVmac::OnBrowseScript() {
     if (txtInVmac.Enabled()) cmdGetInVmac.SetEnabled(true);
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const platform::rt::RuntimeError&) {
-    ToolError(2, 0);
+    ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
   }
 }
 

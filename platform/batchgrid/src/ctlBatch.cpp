@@ -1,9 +1,9 @@
 #include "platform/batchgrid/ctlBatch.h"
 
-#include <cctype>
-
 #include "platform/batchgrid/BatchGridObject.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
 #include "platform/ui/Constants.h"
 
 namespace platform::batchgrid {
@@ -30,18 +30,6 @@ TextList SplitLines(std::string_view text) {
 // Line k (from 1) of a design list; "" past its end.
 std::string LineOf(const TextList& lines, int k) {
   return k >= 1 && k <= static_cast<int>(lines.size()) ? lines[k - 1] : std::string();
-}
-
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 [[noreturn]] void Fail(int number) { rt::Raise(number, "BatchGrid.ctlBatch"); }
@@ -82,7 +70,7 @@ TextList ctlBatch::Defaults() const {
 std::vector<bool> ctlBatch::Required() const {
   TextList lines = SplitLines(colrequired_);
   std::vector<bool> required(std::max(colcount_, 0));
-  for (int c = 1; c <= colcount_; ++c) required[c - 1] = Lower(Trim(LineOf(lines, c))) == "y";
+  for (int c = 1; c <= colcount_; ++c) required[c - 1] = rt::LCase(rt::TrimSpacesAndTabs(LineOf(lines, c))) == "y";
   return required;
 }
 
@@ -129,7 +117,7 @@ void ctlBatch::ApplyColumnWidths() {
   TextList widths = SplitLines(colwidth_);
   double usable = std::max(WidthTwips() - kRowHeaderTwips, 0.0);
   for (int c = 1; c <= colcount_; ++c) {
-    std::string w = Trim(LineOf(widths, c));
+    std::string w = rt::TrimSpacesAndTabs(LineOf(widths, c));
     double percent = w.empty() ? 100.0 / colcount_ : std::strtod(w.c_str(), nullptr);
     SetColWidth(c, usable * percent / 100.0);
   }
@@ -249,7 +237,7 @@ void ctlBatch::HighLightRow(int row) { HighLightCells(row, 1, row, colcount_); }
 bool ctlBatch::IsHighlighted(int row, int column) const { return marks_.count({row, column}) != 0; }
 
 std::string ctlBatch::Argument(int row, int column, const std::vector<bool>& required) const {
-  std::string cell = Trim(TextMatrix(row, column));
+  std::string cell = rt::TrimSpacesAndTabs(TextMatrix(row, column));
   if (cell == kOptionalMarker) return std::string(kOmittedArgument);
   if (cell.empty() && !required[column - 1]) return std::string(kOmittedArgument);
   return cell;
@@ -305,9 +293,9 @@ bool ctlBatch::CheckOutputColumn(int column) const {
   CheckColumn(column);
   std::set<std::string> seen;
   for (int r = 1; r < Rows(); ++r) {
-    std::string cell = Trim(TextMatrix(r, column));
+    std::string cell = rt::TrimSpacesAndTabs(TextMatrix(r, column));
     if (cell.empty() || cell == kOmittedArgument || cell == kOptionalMarker) continue;
-    if (!seen.insert(Lower(cell)).second) return false;
+    if (!seen.insert(rt::LCase(cell)).second) return false;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/files/Paths.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 
 namespace platform::com {
 
@@ -18,14 +19,7 @@ namespace {
 
 const std::string kClassesRoot = "HKEY_CLASSES_ROOT\\";
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return rt::SameText(a, b); }
 
 // Process-wide class state. Never destroyed: libraries stay mapped until the
 // process ends, so that objects released during exit still find their code.
@@ -88,7 +82,7 @@ Ptr<IUnknown> CreateNamed(const Guid& clsid, const Guid& iid, std::string_view n
   std::optional<std::string> server;
   try {
     server = platform::registry::Registry::Default().GetString(classKey + "\\InprocServer32", "");
-  } catch (const std::exception& error) {
+  } catch (const platform::rt::Error& error) {
     CannotCreate(name, error.what());
   }
   if (!server || server->empty()) {
@@ -99,7 +93,7 @@ Ptr<IUnknown> CreateNamed(const Guid& clsid, const Guid& iid, std::string_view n
   if (IsWindowsPath(*server)) {
     try {
       file = platform::files::ToNative(*server);
-    } catch (const std::exception& error) {
+    } catch (const platform::rt::Error& error) {
       CannotCreate(name, "server path " + *server + ": " + error.what());
     }
   }
@@ -151,7 +145,7 @@ Ptr<IDispatch> CreateObject(std::string_view progIdOrClassId) {
   } else {
     try {
       clsid = ClassIdFromProgId(progIdOrClassId);
-    } catch (const std::exception& error) {
+    } catch (const platform::rt::Error& error) {
       CannotCreate(progIdOrClassId, error.what());
     }
     if (!clsid) CannotCreate(progIdOrClassId, "the class is not registered");

@@ -5,6 +5,7 @@
 #include "platform/com/DispatchError.h"
 #include "platform/com/Server.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 
 namespace platform::com {
 
@@ -12,14 +13,7 @@ namespace rt = platform::rt;
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return rt::SameText(a, b); }
 
 }  // namespace
 
@@ -106,8 +100,8 @@ Variant Object::Invoke(DispId id, CallKind kind, std::span<Variant> args) {
     return member->handler(*this, arguments);
   } catch (const rt::RuntimeError&) {
     throw;
-  } catch (const std::exception& error) {
-    throw DispatchError(0, error.what(), className_);
+  } catch (const std::exception&) {  // boundary: server entry
+    throw DispatchError(0, rt::DescribeCurrentException(), className_);
   }
 }
 

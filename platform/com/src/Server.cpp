@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 
 namespace platform::com {
 
@@ -43,7 +44,7 @@ class ClassFactory final : public IClassFactory {
       Ptr<Object> object = entry_.create();
       if (!object) return kFail;
       return object->QueryInterface(iid, out);
-    } catch (...) {
+    } catch (...) {  // boundary: server entry
       return kFail;
     }
   }
@@ -80,8 +81,8 @@ HResult RegisterClass(platform::registry::Registry& registry, const ClassEntry& 
     }
     if (!libid.IsNull()) registry.SetString(key + "\\TypeLib", "", libid.ToString());
     return kOk;
-  } catch (const std::exception&) {
-    return kSelfRegClass;
+  } catch (const platform::rt::Error&) {
+    return kSelfRegClass;  // the registry or the identifier refused
   }
 }
 
@@ -90,8 +91,8 @@ HResult UnregisterClass(platform::registry::Registry& registry, const ClassEntry
     registry.DeleteKey(kClassesRoot + "CLSID\\" + entry.clsid.ToString());
     if (!entry.progId.empty()) registry.DeleteKey(kClassesRoot + entry.progId);
     return kOk;
-  } catch (const std::exception&) {
-    return kSelfRegClass;
+  } catch (const platform::rt::Error&) {
+    return kSelfRegClass;  // the registry or the identifier refused
   }
 }
 
@@ -114,7 +115,7 @@ HResult ServerModule::GetClassObject(const Guid& clsid, const Guid& iid, void** 
     try {
       Ptr<IClassFactory> factory = MakeClassFactory(entry, this);
       return factory->QueryInterface(iid, out);
-    } catch (...) {
+    } catch (...) {  // boundary: server entry
       return kFail;
     }
   }
@@ -140,7 +141,7 @@ HResult ServerModule::RegisterServer() noexcept {
       }
     }
     return kOk;
-  } catch (...) {
+  } catch (...) {  // boundary: server entry
     return typeLibrary_ ? kSelfRegTypeLib : kSelfRegClass;
   }
 }
@@ -157,7 +158,7 @@ HResult ServerModule::UnregisterServer() noexcept {
       if (HResult result = UnregisterClass(registry, entry); Failed(result)) return result;
     }
     return kOk;
-  } catch (...) {
+  } catch (...) {  // boundary: server entry
     return typeLibrary_ ? kSelfRegTypeLib : kSelfRegClass;
   }
 }

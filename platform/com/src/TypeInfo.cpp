@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 
 namespace platform::com {
 
@@ -54,8 +55,8 @@ HResult RegisterTypeLibrary(platform::registry::Registry& registry, const TypeLi
       registry.SetString(key + "\\TypeLib", "Version", library.VersionText());
     }
     return kOk;
-  } catch (const std::exception&) {
-    return kSelfRegTypeLib;
+  } catch (const platform::rt::Error&) {
+    return kSelfRegTypeLib;  // the registry or the identifier refused
   }
 }
 
@@ -74,8 +75,8 @@ HResult UnregisterTypeLibrary(platform::registry::Registry& registry,
       if (owner && Guid::Parse(*owner) == library.libid) registry.DeleteKey(key);
     }
     return kOk;
-  } catch (const std::exception&) {
-    return kSelfRegTypeLib;
+  } catch (const platform::rt::Error&) {
+    return kSelfRegTypeLib;  // the registry or the identifier refused
   }
 }
 

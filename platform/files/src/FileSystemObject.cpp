@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 
 namespace fs = std::filesystem;
 using platform::rt::Raise;
@@ -76,13 +77,9 @@ std::vector<std::string> Matching(const fs::path& dir, std::string_view pattern,
     if (IsRegularFile(entry.path()) || (includeFolders && IsDirectory(entry.path())))
       names.push_back(name);
   }
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-    auto la = lower(a), lb = lower(b);
-    return la != lb ? la < lb : a < b;
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    int byText = rt::StrComp(a, b, true);
+    return byText != 0 ? byText < 0 : a < b;
   });
   return names;
 }

@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
 
 namespace fs = std::filesystem;
 
@@ -15,27 +17,6 @@ namespace platform::files {
 namespace {
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
-
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::string LowerCopy(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Lower(c);
-  return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 std::vector<std::string> SplitComponents(std::string_view s) {
   std::vector<std::string> parts;
@@ -90,7 +71,7 @@ std::optional<std::string> FindEntry(const fs::path& dir, const std::string& nam
   if (ec) return std::nullopt;
   for (const auto& entry : it) {
     std::string candidate = entry.path().filename().string();
-    if (EqualNoCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+    if (rt::SameText(candidate, name) && (!best || candidate < *best)) best = candidate;
   }
   return best;
 }
@@ -143,14 +124,14 @@ DriveMap DriveMap::parse(std::string_view spec) {
   while (start <= spec.size()) {
     size_t end = spec.find(';', start);
     if (end == std::string_view::npos) end = spec.size();
-    std::string_view entry = Trim(spec.substr(start, end - start));
+    std::string_view entry = rt::TrimWhitespaceView(spec.substr(start, end - start));
     start = end + 1;
     if (entry.empty()) continue;
     size_t eq = entry.find('=');
     if (eq == std::string_view::npos)
       throw DriveMapError("drive map entry without \"=\": \"" + std::string(entry) + "\"");
-    std::string_view name = Trim(entry.substr(0, eq));
-    std::string_view root = Trim(entry.substr(eq + 1));
+    std::string_view name = rt::TrimWhitespaceView(entry.substr(0, eq));
+    std::string_view root = rt::TrimWhitespaceView(entry.substr(eq + 1));
     if (root.empty() || root[0] != '/')
       throw DriveMapError("drive map entry needs an absolute root folder: \"" + std::string(entry) + "\"");
     if ((name.size() == 1 || (name.size() == 2 && name[1] == ':')) &&
@@ -173,7 +154,7 @@ void DriveMap::SetDrive(char letter, fs::path root) {
 }
 
 void DriveMap::SetShare(std::string_view server, std::string_view share, fs::path root) {
-  std::string key = LowerCopy(server) + "\\" + LowerCopy(share);
+  std::string key = rt::LCase(server) + "\\" + rt::LCase(share);
   std::string shown = "\\\\" + std::string(server) + "\\" + std::string(share);
   for (auto& entry : shares_) {
     if (entry.first.first == key) {
@@ -191,7 +172,7 @@ std::optional<fs::path> DriveMap::DriveRoot(char letter) const {
 }
 
 std::optional<fs::path> DriveMap::ShareRoot(std::string_view server, std::string_view share) const {
-  std::string key = LowerCopy(server) + "\\" + LowerCopy(share);
+  std::string key = rt::LCase(server) + "\\" + rt::LCase(share);
   for (const auto& entry : shares_)
     if (entry.first.first == key) return entry.second;
   return std::nullopt;
@@ -304,7 +285,13 @@ fs::path ToNative(std::string_view windowsPath) {
 }
 
 std::string ToWindows(const fs::path& native) {
-  fs::path abs = native.is_absolute() ? native : fs::current_path() / native;
+  fs::path abs = native;
+  if (!abs.is_absolute()) {
+    std::error_code error;
+    fs::path here = fs::current_path(error);
+    if (error) platform::rt::Raise(platform::rt::kPathNotFound);
+    abs = here / native;
+  }
   fs::path clean = CleanRoot(abs);
   if (auto shown = MapNow()->Reverse(clean)) return *shown;
   return clean.string();
@@ -377,7 +364,7 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   // Iterative matcher with one backtrack point for the last "*".
   size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || rt::SameText(pattern.substr(p, 1), name.substr(n, 1)))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -9,6 +9,7 @@
 
 #include "Index.h"
 #include "Layers.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
@@ -688,8 +689,7 @@ void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std
 
 size_t CheckUserIds(const fs::path& cover, std::string_view featureClass) {
   workspace::Coverage cov = OpenCoverage(cover);
-  std::string cls(featureClass);
-  for (char& c : cls) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string cls = rt::LCase(featureClass);
   std::string extension;
   std::vector<int> numbers;
   if (cls == "poly" || cls == "polygon" || cls == "polys") {

@@ -9,6 +9,7 @@
 
 #include "Index.h"
 #include "Layers.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
@@ -18,10 +19,7 @@ using namespace detail;
 namespace {
 
 // A value as it is compared: character values without trailing blanks.
-std::string Compared(const std::string& value) {
-  size_t end = value.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : value.substr(0, end + 1);
-}
+std::string Compared(const std::string& value) { return rt::RTrim(value); }
 
 std::vector<Geom> UnionParts(const Geos& geos, std::vector<Geom> parts, FeatureClass cls) {
   int multi = cls == FeatureClass::Poly ? GEOS_MULTIPOLYGON : GEOS_MULTILINESTRING;
@@ -42,11 +40,7 @@ bool SameKey(const std::string& a, const std::string& b, bool numbers) {
     char* endA = nullptr;
     char* endB = nullptr;
     double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
-    auto blank = [](const char* p) {
-      while (*p == ' ') ++p;
-      return *p == '\0';
-    };
-    if (endA != a.c_str() && endB != b.c_str() && blank(endA) && blank(endB)) return x == y;
+    if (endA != a.c_str() && endB != b.c_str() && rt::IsEmptyOrSpaces(endA) && rt::IsEmptyOrSpaces(endB)) return x == y;
   }
   return Compared(a) == Compared(b);
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Layers.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Shown.h"
 
 namespace platform::geometry {
@@ -84,7 +85,7 @@ void UngenerateLines(const fs::path& cover, const fs::path& file) {
   text += "END\r\n";
   try {
     workspace::WriteFileAtomically(file, text);
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     throw GeometryError(std::string("Cannot write ") + file.string() + ": " + e.what());
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Layers.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
@@ -101,7 +102,10 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
     result.Write(staging);
     if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) fs::copy_file(*prj, staging / "prj.tdf");
     workspace::PublishDataset(staging, out);
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
+    fs::remove_all(staging, ec);
+    throw GeometryError("Cannot create " + name + ": " + e.what());
+  } catch (const fs::filesystem_error& e) {
     fs::remove_all(staging, ec);
     throw GeometryError("Cannot create " + name + ": " + e.what());
   }

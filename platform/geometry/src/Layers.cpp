@@ -1,5 +1,6 @@
 #include "Layers.h"
 
+#include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TableFile.h"
 
@@ -22,11 +23,7 @@ using workspace::InfoTable;
 using workspace::Item;
 using workspace::SameName;
 
-std::string ItemPrefix(std::string_view cover) {
-  std::string out(cover);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string ItemPrefix(std::string_view cover) { return rt::UCase(cover); }
 
 namespace {
 

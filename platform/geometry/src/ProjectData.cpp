@@ -12,6 +12,7 @@
 
 #include "Layers.h"
 #include "platform/geometry/Projection.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
@@ -128,7 +129,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
   std::string content;
   try {
     content = workspace::ReadTextFile(in);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     throw GeometryError("Cannot open " + in.filename().string());
   }
   std::string result;

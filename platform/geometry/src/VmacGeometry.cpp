@@ -10,6 +10,7 @@
 #include "platform/geometry/VmacTransform.h"
 #include "platform/geometry/VmacTopology.h"
 #include "VmacCommandKit.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
@@ -119,7 +120,7 @@ class GenerateDialogue : public interp::Dialogue {
       std::string content;
       try {
         content = workspace::ReadTextFile(file);
-      } catch (const std::exception&) {
+      } catch (const platform::rt::Error&) {
         throw VmacError("Cannot open " + input_);
       }
       auto arcs = ParseGenerateLines(content, input_);

@@ -6,7 +6,9 @@
 
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/workspace/Workspace.h"
@@ -22,19 +24,13 @@ namespace {
 constexpr const char* kBrowserTitle = "Browse for data";
 constexpr char kPathSeparator = '|';
 
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
-
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
   std::size_t from = 0;
   while (from <= text.size()) {
     std::size_t end = text.find(separator, from);
     if (end == std::string_view::npos) end = text.size();
-    std::string part = Trimmed(text.substr(from, end - from));
+    std::string part = platform::rt::TrimSpacesAndTabs(text.substr(from, end - from));
     if (!part.empty()) parts.push_back(std::move(part));
     from = end + 1;
   }
@@ -49,8 +45,8 @@ std::string Join(std::string folder, std::string_view name) {
 std::optional<fs::path> Native(const std::string& windowsPath) {
   try {
     return platform::files::ToNative(windowsPath);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a path that no drive maps names nothing
   }
 }
 
@@ -148,11 +144,13 @@ std::string KindsInWords(const DatasetBrowseRequest& request) {
 // the current folder, else the root of C:.
 std::string StartFolder(const DatasetBrowseRequest& request) {
   if (!request.folder.empty() && IsFolder(request.folder)) return request.folder;
+  std::error_code error;
+  fs::path current = fs::current_path(error);
   try {
-    std::string here = platform::files::ToWindows(fs::current_path());
-    if (IsFolder(here)) return here;
-  } catch (const std::exception&) {
-    // Without a current folder the browser starts at the root.
+    std::string here = platform::files::ToWindows(current);
+    if (!error && IsFolder(here)) return here;
+  } catch (const platform::rt::Error&) {
+    // A current folder that no drive maps: the browser starts at the root.
   }
   return "C:\\";
 }
@@ -166,7 +164,7 @@ bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrows
   for (const std::string& type : types) {
     try {
       if (request.matches(name, platform::rt::UCase(type))) return true;
-    } catch (const std::exception&) {
+    } catch (const platform::rt::Error&) {
       // A name the test cannot look into is of no type.
     }
   }
@@ -336,13 +334,13 @@ void frmDatasetBrowser::Refused(const std::string& text) {
 
 void frmDatasetBrowser::Accept() {
   // A folder typed into the location box (Enter reaches OK) opens it.
-  std::string typedFolder = Trimmed(txtFolder.Text());
+  std::string typedFolder = platform::rt::TrimSpacesAndTabs(txtFolder.Text());
   if (!typedFolder.empty() && typedFolder != folder_) {
     if (IsFolder(typedFolder)) OpenFolder(typedFolder);
     else Refused("There is no folder " + typedFolder + ".");
     return;
   }
-  std::string typed = Trimmed(txtName.Text());
+  std::string typed = platform::rt::TrimSpacesAndTabs(txtName.Text());
   std::string typedPath;
   if (!typed.empty())
     typedPath = (typed.find('\\') != std::string::npos || typed.find(':') != std::string::npos)

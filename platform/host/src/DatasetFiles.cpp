@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 
 namespace platform::host {
@@ -17,8 +18,8 @@ namespace {
 std::optional<fs::path> Native(std::string_view path) {
   try {
     return platform::files::ToNative(path);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // a path that no drive maps names no file
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::host::gis {
@@ -38,14 +39,6 @@ double ReadNumber(const char* text, char** end = nullptr) {
   return ::strtod_l(text, end, c);
 }
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
-bool IEquals(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
-
 [[noreturn]] void Missing(std::string_view what, std::string_view where) {
   throw RuntimeError(kNoSuchDataset, std::string(what) + " does not exist in " + std::string(where) + ".", "GisData");
 }
@@ -54,7 +47,7 @@ fs::path NativeFolder(std::string_view folder) {
   fs::path native;
   try {
     native = platform::files::ToNative(folder);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     platform::rt::Raise(platform::rt::kPathNotFound, "GisData");
   }
   std::error_code ec;
@@ -97,7 +90,7 @@ std::optional<Condition> ParseWhere(const std::vector<Field>& fields, std::strin
   Condition c;
   c.op = text.substr(opAt, opEnd == std::string::npos ? std::string::npos : opEnd - opAt);
   for (size_t i = 0; i < fields.size(); ++i)
-    if (IEquals(fields[i].name, name)) c.field = static_cast<int32_t>(i);
+    if (rt::SameText(fields[i].name, name)) c.field = static_cast<int32_t>(i);
   std::string number = opEnd == std::string::npos ? std::string() : text.substr(opEnd);
   char* end = nullptr;
   c.value = ReadNumber(number.c_str(), &end);
@@ -140,7 +133,7 @@ std::optional<Row> Cursor::NextRow() {
 
 int32_t Cursor::FindField(std::string_view name) const {
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (IEquals(fields_[i].name, name)) return static_cast<int32_t>(i);
+    if (rt::SameText(fields_[i].name, name)) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -168,7 +161,7 @@ TableContent ReadContent(const std::string& file, bool featureClass) {
     std::string rest = file.substr(9);
     size_t colon = rest.rfind(':');
     ws::Coverage coverage(rest.substr(0, colon));
-    std::string cls = Upper(rest.substr(colon + 1));
+    std::string cls = rt::UCase(rest.substr(colon + 1));
     size_t count = cls == "ARC" ? coverage.ReadArcs().size()
                    : cls == "POLYGON" ? coverage.ReadPolygons().size()
                                       : coverage.ReadLabels().size();
@@ -201,22 +194,22 @@ TableContent ReadContent(const std::string& file, bool featureClass) {
 void AttachShapes(TableContent& content, const std::string& coverageFolder, const std::string& className) {
   if (coverageFolder.empty()) return;
   ws::Coverage coverage(coverageFolder);
-  std::string upper = Upper(className);
+  std::string upper = rt::UCase(className);
   std::map<long, Shape> shapes;
   std::string numberItem;
   if (upper == "POLYGON") {
     for (auto& p : coverage.ReadPolygons()) shapes[p.id] = Shape{std::move(p.rings)};
-    numberItem = Upper(coverage.Name()) + "#";
+    numberItem = rt::UCase(coverage.Name()) + "#";
   } else if (upper.rfind("REGION.", 0) == 0) {
     std::string subclass = className.substr(7);
     for (auto& r : coverage.ReadRegions(subclass)) shapes[r.id] = std::move(r.polygons);
-    numberItem = Upper(subclass) + "#";
+    numberItem = rt::UCase(subclass) + "#";
   } else {
     return;
   }
   int32_t numberField = -1;
   for (size_t i = 0; i < content.fields.size(); ++i)
-    if (IEquals(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
+    if (rt::SameText(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
   for (size_t r = 0; r < content.rows.size(); ++r) {
     long id = numberField >= 0 ? std::lround(ReadNumber(content.rows[r].values[numberField].c_str(), nullptr))
                                : static_cast<long>(r + 1);
@@ -230,12 +223,12 @@ void AttachShapes(TableContent& content, const std::string& coverageFolder, cons
 // label point carries; a polygon without a label point has none. Without a
 // feature number item every record stays.
 void KeepLabelledRows(TableContent& content, const std::string& coverageFolder, const std::string& className) {
-  if (coverageFolder.empty() || Upper(className) != "LABEL" || content.rows.empty()) return;
+  if (coverageFolder.empty() || rt::UCase(className) != "LABEL" || content.rows.empty()) return;
   ws::Coverage coverage(coverageFolder);
-  const std::string numberItem = Upper(coverage.Name()) + "#";
+  const std::string numberItem = rt::UCase(coverage.Name()) + "#";
   int32_t numberField = -1;
   for (size_t i = 0; i < content.fields.size(); ++i)
-    if (IEquals(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
+    if (rt::SameText(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
   if (numberField < 0) return;
   std::set<long> labelled;
   if (coverage.HasLabels())
@@ -271,7 +264,7 @@ std::vector<Field> Table::Fields() const { return ReadContent(file_, featureClas
 int32_t Table::FindField(std::string_view name) const {
   auto fields = Fields();
   for (size_t i = 0; i < fields.size(); ++i)
-    if (IEquals(fields[i].name, name)) return static_cast<int32_t>(i);
+    if (rt::SameText(fields[i].name, name)) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -280,7 +273,7 @@ std::vector<Item> Table::Items() const { return ReadContent(file_, featureClass_
 int32_t Table::FindItem(std::string_view name) const {
   auto items = Items();
   for (size_t i = 0; i < items.size(); ++i)
-    if (IEquals(items[i].name, name)) return static_cast<int32_t>(i);
+    if (rt::SameText(items[i].name, name)) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -352,7 +345,7 @@ std::optional<SpatialReference> CoverageDataset::GetSpatialReference() const {
   std::string projection, zone, units, zunits = "NO";
   for (const auto& line : *lines) {
     size_t end = line.find_first_of(" \t");
-    std::string key = Upper(line.substr(0, end));
+    std::string key = rt::UCase(line.substr(0, end));
     std::string value;
     if (end != std::string::npos) {
       size_t from = line.find_first_not_of(" \t", end);
@@ -366,7 +359,7 @@ std::optional<SpatialReference> CoverageDataset::GetSpatialReference() const {
     else if (key == "PARAMETERS") break;
   }
   sr.zUnit = zunits;
-  if (IEquals(projection, "GEOGRAPHIC")) {
+  if (rt::SameText(projection, "GEOGRAPHIC")) {
     sr.kind = SpatialReference::Kind::Geographic;
     sr.name = "GEOGRAPHIC";
     sr.angularUnit = units.empty() ? "DD" : units;
@@ -419,7 +412,7 @@ Table CoverageWorkspace::OpenFeatureClass(std::string_view name) const {
     Table t = OpenTable(name);
     return t;
   }
-  std::string upper = Upper(className);
+  std::string upper = rt::UCase(className);
   bool geometry = (upper == "ARC" && coverage.HasArcs()) || (upper == "POLYGON" && coverage.HasPolygons()) ||
                   ((upper == "POINT" || upper == "LABEL") && coverage.HasLabels());
   if (!geometry) Missing("The feature class " + std::string(name), path_);
@@ -453,7 +446,7 @@ CoverageDataset OpenCoverageName(const com::Ptr<com::IDispatch>& name) {
   auto dataset = name.As<IDatasetName>();
   auto workspace = dataset ? dataset->get_WorkspaceName().As<IWorkspaceName>() : com::Ptr<IWorkspaceName>();
   if (!dataset || !workspace || dataset->get_Type() != kDatasetFeatureDataset ||
-      !IEquals(workspace->get_WorkspaceFactoryProgID(), kCoverageWorkspaceFactory))
+      !rt::SameText(workspace->get_WorkspaceFactoryProgID(), kCoverageWorkspaceFactory))
     platform::rt::Raise(platform::rt::kTypeMismatch, "GisData");
   return CoverageWorkspace::Open(workspace->get_PathName()).OpenCoverage(dataset->get_Name());
 }
@@ -471,8 +464,8 @@ bool RasterWorkspace::IsWorkspace(std::string_view folder) {
   try {
     NativeFolder(folder);
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const platform::rt::RuntimeError&) {
+    return false;  // a folder that does not exist or that no drive maps
   }
 }
 
@@ -497,7 +490,7 @@ RasterDataset RasterWorkspace::OpenRasterDataset(std::string_view name) const {
     if (!entry.is_regular_file(ec)) continue;
     std::string file = entry.path().filename().string();
     std::string stem = entry.path().stem().string();
-    if ((IEquals(file, name) || IEquals(stem, name)) && ws::ImageInfo::IsImage(entry.path())) {
+    if ((rt::SameText(file, name) || rt::SameText(stem, name)) && ws::ImageInfo::IsImage(entry.path())) {
       auto image = ws::ImageInfo::Read(entry.path());
       r.bandCount = image.nbands;
       return r;

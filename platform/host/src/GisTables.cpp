@@ -9,6 +9,7 @@
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::host {
@@ -21,12 +22,6 @@ namespace ws = platform::workspace;
 namespace {
 
 constexpr int kNoSuchTable = 3044;
-
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
 
 const MemberTable& NoMembers() {
   static const MemberTable table;
@@ -63,7 +58,7 @@ class FieldsObject : public Object, public IFields {
   }
   int32_t FindField(std::string_view name) override {
     for (size_t i = 0; i < fields_.size(); ++i)
-      if (Upper(fields_[i].As<IField>()->get_Name()) == Upper(name)) return static_cast<int32_t>(i);
+      if (rt::SameText(fields_[i].As<IField>()->get_Name(), name)) return static_cast<int32_t>(i);
     return -1;
   }
 
@@ -259,7 +254,7 @@ class FieldCheckerObject : public Object, public IFieldChecker {
     static const char* kReserved[] = {"SELECT", "FROM", "WHERE", "TABLE", "ORDER", "GROUP", "AND", "OR", "NOT", "BY"};
     if (!info)
       for (const char* word : kReserved)
-        if (Upper(name) == word) {
+        if (rt::UCase(name) == word) {
           name += "_";
           errors.push_back({index, kFieldReservedWord});
           break;
@@ -267,7 +262,7 @@ class FieldCheckerObject : public Object, public IFieldChecker {
     auto taken = [&](const std::string& candidate) {
       size_t end = earlierOnly ? static_cast<size_t>(index) : specs.size();
       for (size_t j = 0; j < end; ++j)
-        if (static_cast<int32_t>(j) != index && Upper(specs[j].name) == Upper(candidate)) return true;
+        if (static_cast<int32_t>(j) != index && rt::SameText(specs[j].name, candidate)) return true;
       return false;
     };
     if (taken(name)) {
@@ -317,8 +312,7 @@ int32_t FieldTypeOf(const platform::workspace::Item& item) {
 }
 
 std::string ExtensionOf(std::string_view className) {
-  std::string upper;
-  for (char c : className) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = rt::UCase(className);
   if (upper == "ARC") return "aat";
   if (upper == "POLYGON" || upper == "POINT" || upper == "LABEL") return "pat";
   if (upper == "NODE") return "nat";

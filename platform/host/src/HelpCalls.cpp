@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/office/Word.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 
 namespace platform::host {
@@ -56,16 +57,11 @@ std::vector<std::filesystem::path> HelpFolders() {
 
 void ShowHelpOnScreen(const HelpCall& call) {
   // The name is looked up without regard to case, as the help system does.
-  auto same = [](const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-  };
   const std::vector<std::filesystem::path> folders = HelpFolders();
   for (const auto& folder : folders) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-      if (same(entry.path().filename().string(), call.file) && entry.is_regular_file(ec)) {
+      if (rt::SameText(entry.path().filename().string(), call.file) && entry.is_regular_file(ec)) {
         // A file no viewer could open is named, so that the person can
         // open it another way.
         if (!platform::office::DesktopViewer(entry.path()))

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 
 namespace fs = std::filesystem;
@@ -69,7 +70,7 @@ std::string DatasetLockService::LockKey(const std::string& path) {
   fs::path native;
   try {
     native = files::ToNative(path);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     // A drive or share that is not mapped reaches no file: the text is all there is.
     std::string key = rt::LCase(path);
     for (auto& c : key)
@@ -160,7 +161,7 @@ fs::path HoldFolder(const std::string& path) {
   fs::path native;
   try {
     native = files::ToNative(path);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     return {};  // a drive or share that is not mapped: no dataset there
   }
   if (fs::is_directory(native, error)) return native;

@@ -8,6 +8,7 @@
 #include "platform/files/Paths.h"
 #include "platform/host/DatasetFiles.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::host {
@@ -21,14 +22,6 @@ namespace fs = std::filesystem;
 namespace ws = platform::workspace;
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
-bool IEquals(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
 // "C:\ws\roads" -> ("C:\ws", "roads"); a drive root keeps its "\".
 std::pair<std::string, std::string> SplitPath(std::string_view path) {
@@ -293,8 +286,8 @@ class DatasetNameObject : public DatasetNameBase, public IFeatureDatasetName {
       fs::path folder;
       try {
         folder = platform::files::ToNative(Join(WorkspacePath(), get_Name()));
-      } catch (const std::exception&) {
-        // A name that makes no path has no feature classes.
+      } catch (const platform::rt::Error&) {
+        // A name that makes no path (no drive maps it) has no feature classes.
       }
       Ptr<IDispatch> self(static_cast<Object*>(this));
       for (const auto& c : CoverageClasses(folder))
@@ -322,7 +315,7 @@ class DatasetNameObject : public DatasetNameBase, public IFeatureDatasetName {
     }
   }
   bool IsCoverage() {
-    return type_ == kDatasetFeatureDataset && IEquals(FactoryProgId(), kCoverageWorkspaceFactory);
+    return type_ == kDatasetFeatureDataset && rt::SameText(FactoryProgId(), kCoverageWorkspaceFactory);
   }
   int32_t type_;
 };
@@ -422,8 +415,8 @@ Ptr<IDispatch> NameForPath(std::string_view typedPath) {
   fs::path native;
   try {
     native = platform::files::ToNative(windowsPath);
-  } catch (const std::exception&) {
-    return {};
+  } catch (const platform::rt::Error&) {
+    return {};  // a path that no drive maps names nothing
   }
   auto [folder, leaf] = SplitPath(windowsPath);
   std::error_code ec;
@@ -447,11 +440,11 @@ Ptr<IDispatch> NameForPath(std::string_view typedPath) {
                                     MakeWorkspaceName(wsFolder, kCoverageWorkspaceFactory));
     auto classes = coverage.As<IFeatureDatasetName>()->get_FeatureClassNames().As<IEnumName>();
     for (auto name = classes->Next(); name; name = classes->Next())
-      if (IEquals(name.As<IDatasetName>()->get_Name(), leaf)) return name;
+      if (rt::SameText(name.As<IDatasetName>()->get_Name(), leaf)) return name;
     return {};
   }
   if (fs::is_regular_file(native, ec)) {
-    std::string ext = Lower(native.extension().string());
+    std::string ext = rt::LCase(native.extension().string());
     if (IsPersonalDatabase(windowsPath)) return MakeWorkspaceName(std::string(windowsPath), kAccessWorkspaceFactory);
     // A shapefile is its .shp with the .shx and .dbf beside it; a .shp
     // alone is just a file.
@@ -481,10 +474,10 @@ std::string NamePath(const Ptr<IDispatch>& name) {
     if (auto fc = name.As<IFeatureClassName>()) {
       if (auto holder = fc->get_FeatureDatasetName().As<IDatasetName>())
         return Join(Join(folder, holder->get_Name()), leaf);
-      if (workspace && IEquals(workspace->get_WorkspaceFactoryProgID(), kShapefileWorkspaceFactory))
+      if (workspace && rt::SameText(workspace->get_WorkspaceFactoryProgID(), kShapefileWorkspaceFactory))
         leaf += ".shp";
     } else if (dataset->get_Type() == kDatasetTable && workspace &&
-               IEquals(workspace->get_WorkspaceFactoryProgID(), kShapefileWorkspaceFactory)) {
+               rt::SameText(workspace->get_WorkspaceFactoryProgID(), kShapefileWorkspaceFactory)) {
       leaf += ".dbf";
     }
     return Join(folder, leaf);

@@ -1,6 +1,7 @@
 #include "platform/host/QueryBuilder.h"
 
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 
 namespace platform::host {
@@ -91,9 +92,7 @@ void frmQueryBuilder::ShowExpressions() {
 }
 
 void frmQueryBuilder::OnAdd() {
-  std::string text = txtExpression.Text();
-  size_t begin = text.find_first_not_of(' '), end = text.find_last_not_of(' ');
-  text = begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+  std::string text = rt::Trim(txtExpression.Text());
   // An expression is one line of input to the selection: a ";" would split it.
   if (text.empty() || text.find_first_of("\r\n;") != std::string::npos) {
     ui::MsgBox("Type an expression of one line without \";\".", ui::vbExclamation, "Query builder");

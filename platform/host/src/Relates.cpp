@@ -15,8 +15,6 @@ using platform::com::Variant;
 
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) { return platform::rt::StrComp(a, b, true) == 0; }
-
 constexpr const char* kSource = "RelateManager";
 constexpr const char* kRequest = ".toolbox_request";
 
@@ -31,7 +29,7 @@ void RequireVask(const RelateManager::VaskRef& vask) {
 int Command(const RelateManager::VaskRef& vask, const std::string& line) {
   try {
     return platform::com::Call(vask, "Command", {Variant(line)}).ToLong();
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     Fail("The interpreter did not take \"" + line + "\": " + e.what());
   }
 }
@@ -43,7 +41,7 @@ std::string Ask(const RelateManager::VaskRef& vask, const std::string& function)
     Fail("The interpreter could not answer " + function + ".");
   try {
     return platform::com::Call(vask, "GetVariable", {Variant(std::string(kRequest))}).ToString();
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     Fail(std::string("The interpreter's answer could not be read: ") + e.what());
   }
 }
@@ -93,7 +91,7 @@ platform::workspace::InfoTable ReadRelateTable(const Relate& r) {
     return platform::workspace::InfoTable::Read(*file);
   } catch (const platform::rt::RuntimeError&) {
     throw;
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     Fail("The relate table " + r.table + " of " + r.name + " could not be read: " + e.what());
   }
 }
@@ -106,13 +104,13 @@ std::string Relate::CommandLine() const {
 
 const Relate* RelateSet::Find(std::string_view name) const {
   for (const Relate& r : relates_)
-    if (SameText(r.name, name)) return &r;
+    if (platform::rt::SameText(r.name, name)) return &r;
   return nullptr;
 }
 
 void RelateSet::Add(Relate relate) {
   for (Relate& r : relates_) {
-    if (SameText(r.name, relate.name)) {
+    if (platform::rt::SameText(r.name, relate.name)) {
       r = std::move(relate);
       return;
     }
@@ -126,7 +124,7 @@ void RelateManager::Load(const VaskRef& vask, RelateSet& set) const {
   for (const std::string& name : Words(Ask(vask, "[show relates]"))) {
     if (vmacnames::CheckItemName("Relate", name)) continue;
     std::vector<std::string> words = Words(Ask(vask, "[show relate " + name + "]"));
-    if (words.size() != 6 || !SameText(words[1], "info")) continue;
+    if (words.size() != 6 || !platform::rt::SameText(words[1], "info")) continue;
     Relate r{name, words[0], words[2], words[3], platform::rt::LCase(words[4]), platform::rt::LCase(words[5])};
     if (Sendable(r)) loaded.Add(std::move(r));
   }
@@ -144,7 +142,7 @@ void RelateManager::AddRelateItems(const VaskRef& vask, std::vector<std::string>
     std::string answer = Ask(vask, "[iteminfo " + std::string(coverage) + " " + option + " " + r.fromItem + " -exists]");
     if (answer != ".TRUE.") continue;
     for (const auto& item : ReadRelateTable(r).items) {
-      if (SameText(item.name, r.toItem)) continue;
+      if (platform::rt::SameText(item.name, r.toItem)) continue;
       items.push_back(r.name + "//" + item.name);
     }
   }

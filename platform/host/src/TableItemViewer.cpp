@@ -28,7 +28,7 @@ workspace::InfoTable ReadTable(const std::string& path) {
     return workspace::InfoTable::Read(*file);
   } catch (const platform::rt::RuntimeError&) {
     throw;
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     Fail("The items of " + path + " could not be read: " + e.what());
   }
 }

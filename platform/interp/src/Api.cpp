@@ -13,6 +13,7 @@
 
 #include "platform/interp/Engine.h"
 #include "platform/interp/tsvaskapi.h"
+#include "platform/rt/Error.h"
 
 namespace platform::interp {
 
@@ -65,6 +66,20 @@ void FillResult(State& state, CommandResult answer) {
   state.result.messages = state.messagePointers.empty() ? nullptr : state.messagePointers.data();
 }
 
+// The one handler of the C functions: no exception may reach a C caller. The
+// failure is the function's answer; its reason, for which the answer has no
+// place, goes to the console. A scripted-user signal (no std::exception) goes
+// on to the test that played it.
+template <class F>
+int Guarded(const char* function, int failed, F&& body) {
+  try {
+    return body();
+  } catch (const std::exception&) {  // boundary: C ABI
+    std::cerr << function << ": " << rt::DescribeCurrentException() << "\n";
+    return failed;
+  }
+}
+
 }  // namespace
 
 Engine* CurrentEngine() { return TheState().engine.get(); }
@@ -103,7 +118,7 @@ int TS_Initialize(void) {
     ++state.references;
     return 0;
   }
-  try {
+  return platform::interp::Guarded("TS_Initialize", -1, [&] {
     if (!state.hooks.empty()) {
       if (!state.hooks.back().second) return -1;
       state.engine = state.hooks.back().second;
@@ -118,11 +133,9 @@ int TS_Initialize(void) {
       }
       state.engine = std::move(engine);
     }
-  } catch (const std::exception&) {
-    return -1;
-  }
-  state.references = 1;
-  return 0;
+    state.references = 1;
+    return 0;
+  });
 }
 
 void TS_Exit(int /*code*/) {
@@ -143,8 +156,8 @@ int TS_Execute(char* command, TS_Result** result) {
   } else {
     try {
       answer = state.engine->Execute(command ? command : "");
-    } catch (const std::exception& e) {
-      answer = CommandResult{2, {std::string("Internal error: ") + e.what()}};
+    } catch (const std::exception&) {  // boundary: C ABI
+      answer = CommandResult{2, {"Internal error: " + platform::rt::DescribeCurrentException()}};
     }
   }
   FillResult(state, std::move(answer));
@@ -157,15 +170,13 @@ int TS_GetList(int kind, char* arguments, int* count) {
   state.list.clear();
   if (count) *count = 0;
   if (!state.engine) return -1;
-  try {
+  return platform::interp::Guarded("TS_GetList", -1, [&] {
     auto items = state.engine->GetList(static_cast<ListKind>(kind), arguments ? arguments : "");
     if (!items) return -1;
     state.list = std::move(*items);
-  } catch (const std::exception&) {
-    return -1;
-  }
-  if (count) *count = static_cast<int>(state.list.size());
-  return 0;
+    if (count) *count = static_cast<int>(state.list.size());
+    return 0;
+  });
 }
 
 int TS_GetListItem(char* buffer, int index) {
@@ -195,28 +206,24 @@ int TS_GetVmacVariableEx(const char* name, char* buffer, int size) {
   size_t room = size > 0 ? static_cast<size_t>(size) : 0;
   platform::interp::CopyOut("", buffer, room);
   if (!state.engine) return -1;
-  try {
+  return platform::interp::Guarded("TS_GetVmacVariableEx", -1, [&] {
     auto value = state.engine->GetVariable(name ? name : "");
     if (!value) return -1;
     platform::interp::CopyOut(*value, buffer, room);
     return platform::interp::FullLength(*value);
-  } catch (const std::exception&) {
-    return -1;
-  }
+  });
 }
 
 int TS_GetVmacVariable(char* name, char* buffer) {
   auto& state = TheState();
   platform::interp::CopyOut("", buffer, TS_VALUE_BUFFER_SIZE);
   if (!state.engine) return 0;
-  try {
+  return platform::interp::Guarded("TS_GetVmacVariable", 0, [&] {
     auto value = state.engine->GetVariable(name ? name : "");
     if (!value) return 0;
     platform::interp::CopyOut(*value, buffer, TS_VALUE_BUFFER_SIZE);
     return 1;
-  } catch (const std::exception&) {
-    return 0;
-  }
+  });
 }
 
 int TS_GetProperty(char* name, int size, char* buffer) {
@@ -224,25 +231,21 @@ int TS_GetProperty(char* name, int size, char* buffer) {
   size_t room = size > 0 ? static_cast<size_t>(size) : 0;
   platform::interp::CopyOut("", buffer, room);
   if (!state.engine) return -1;
-  try {
+  return platform::interp::Guarded("TS_GetProperty", -1, [&] {
     auto value = state.engine->GetProperty(name ? name : "");
     if (!value) return -1;
     platform::interp::CopyOut(*value, buffer, room);
     return 0;
-  } catch (const std::exception&) {
-    return -1;
-  }
+  });
 }
 
 int TS_PushString(char* text) {
   auto& state = TheState();
   if (!state.engine) return -1;
-  try {
+  return platform::interp::Guarded("TS_PushString", -1, [&] {
     state.engine->PushString(text ? text : "");
-  } catch (const std::exception&) {
-    return -1;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 }  // extern "C"

@@ -7,7 +7,6 @@ namespace platform::interp::kit {
 
 std::string Lower(std::string_view text) { return rt::LCase(text); }
 std::string Upper(std::string_view text) { return rt::UCase(text); }
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && rt::StrComp(a, b, true) == 0; }
 
 std::string FormatPlainNumber(double value) {
   if (value == 0) return "0";

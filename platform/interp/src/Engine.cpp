@@ -10,12 +10,12 @@
 
 #include "platform/interp/ScriptedEngine.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/Text.h"
 
 namespace platform::interp {
 
 std::unique_ptr<Engine> MakeEngine(std::string_view name) {
-  std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string key = rt::LCase(name);
   if (key == "scripted") return std::make_unique<ScriptedEngine>();
   if (key.empty() || key == "vmac") {
     auto engine = std::make_unique<VmacEngine>();

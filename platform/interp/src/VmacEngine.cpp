@@ -131,8 +131,8 @@ std::string UserPaths(std::string_view text) {
                                        static_cast<unsigned char>(token[1]) >= 0x80);
     try {
       if (names) shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
-    } catch (const std::exception&) {
-      // A path that no drive maps is echoed as it is.
+    } catch (const files::DriveMapError&) {
+      // A drive map that cannot be read maps no path: it is echoed as it is.
     }
     out += shown ? *shown : token;
     i = j;
@@ -218,7 +218,7 @@ struct VmacEngine::Impl {
       Report(2, kOutOfMemory);
       if (!CurrentScope().ignoreErrors) throw Abort{};
       return true;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // boundary: interpreter command
       // Whatever else a command lets out is its error, never the caller's crash.
       Report(2, *e.what() ? UserPaths(e.what()) : "The command failed");
       if (!CurrentScope().ignoreErrors) throw Abort{};
@@ -877,7 +877,7 @@ CommandResult VmacEngine::Execute(std::string_view line) {
     // &return ends the line here.
   } catch (const std::bad_alloc&) {
     m.Report(2, Impl::kOutOfMemory);
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // boundary: interpreter command
     m.Report(2, *e.what() ? UserPaths(e.what()) : "The command failed");
   }
   m.sequences.clear();

@@ -21,6 +21,7 @@
 #include "VmacInternal.h"
 #include "VmacText.h"
 #include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::interp {
@@ -82,7 +83,7 @@ std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std
   if (table.empty()) return std::nullopt;
   try {
     return Checked(e, Relate{name, "", words[1], words[2], Lower(words[3]), Lower(words[4])}, table, words[0]);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     return std::nullopt;  // its table is gone or out of reach: not held
   }
 }
@@ -112,7 +113,7 @@ void VmacEngine::HoldRelate(Relate relate) {
       for (const std::string& kept : reg.ValueNames(kRelatesKey))
         if (SameText(kept, relate.name) && kept != relate.name) reg.DeleteValue(kRelatesKey, kept);
       reg.SetString(kRelatesKey, relate.name, relate.Definition());
-    } catch (const std::exception& e) {
+    } catch (const platform::rt::Error& e) {
       Warning("Relate " + relate.name + " is held by this session only: " + e.what());
     }
   }
@@ -129,7 +130,7 @@ bool VmacEngine::DropRelate(std::string_view name) {
       auto& reg = registry::Registry::Default();
       for (const std::string& value : reg.ValueNames(kRelatesKey))
         if (SameText(value, name)) kept = reg.DeleteValue(kRelatesKey, value) || kept;
-    } catch (const std::exception& e) {
+    } catch (const platform::rt::Error& e) {
       Warning("Relate " + std::string(name) + " stays kept for the next session: " + e.what());
     }
   }
@@ -144,7 +145,7 @@ void VmacEngine::DropAllRelates() {
   if (!keepRelates_) return;
   try {
     registry::Registry::Default().DeleteKey(kRelatesKey);
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     Warning(std::string("The relates stay kept for the next session: ") + e.what());
   }
 }
@@ -156,7 +157,7 @@ void VmacEngine::KeepRelatesInSettings() {
     auto& reg = registry::Registry::Default();
     for (const std::string& name : reg.ValueNames(kRelatesKey))
       if (auto definition = reg.GetString(kRelatesKey, name)) kept.emplace_back(name, *definition);
-  } catch (const std::exception&) {
+  } catch (const platform::rt::Error&) {
     return;  // no settings to read: nothing is held
   }
   for (const auto& [name, definition] : kept) {

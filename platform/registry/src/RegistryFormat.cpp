@@ -3,22 +3,12 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/rt/TextScan.h"
+
 namespace platform::registry {
 namespace {
 
 constexpr std::string_view kHeader = "VARNELL REGISTRY 1";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -37,7 +27,7 @@ class LineReader {
   [[noreturn]] void Fail(const std::string& message) const { throw RegistryError(file_, line_, message); }
 
   std::string_view rest() const { return rest_; }
-  void SkipBlanks() { rest_ = TrimLeft(rest_); }
+  void SkipBlanks() { rest_ = rt::TrimLeadingSpacesAndTabsView(rest_); }
   bool Consume(std::string_view token) {
     if (rest_.substr(0, token.size()) != token) return false;
     rest_.remove_prefix(token.size());
@@ -249,7 +239,7 @@ Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = TrimRight(text.substr(pos, end - pos));
+    std::string_view line = rt::TrimTrailingSpacesTabsAndLineEndsView(text.substr(pos, end - pos));
     pos = end + 1;
     ++lineNumber;
     if (!headerSeen) {
@@ -259,7 +249,7 @@ Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
       headerSeen = true;
       continue;
     }
-    std::string_view body = TrimLeft(line);
+    std::string_view body = rt::TrimLeadingSpacesAndTabsView(line);
     if (body.empty() || body.front() == '#' || body.front() == ';') continue;
     if (body.front() == '[') {
       if (body.back() != ']') throw RegistryError(file, lineNumber, "a key line must end with \"]\"");

@@ -1,10 +1,25 @@
 #include "platform/rt/Error.h"
 
+#include <exception>
+#include <new>
+
 namespace platform::rt {
 
 // Out of line, so that the class has one type identity across the shared
 // libraries that throw and catch it.
 Error::~Error() = default;
+
+std::string DescribeCurrentException() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return DefaultDescription(kOutOfMemory);
+  } catch (const std::exception& e) {  // boundary: reason
+    return e.what();
+  } catch (...) {  // boundary: reason
+    return "Unknown error";
+  }
+}
 
 RuntimeError::RuntimeError(int number, std::string description, std::string source,
                            std::string helpFile, int helpContext)

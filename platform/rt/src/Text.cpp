@@ -249,6 +249,15 @@ std::string LCase(std::string_view s) {
   return out;
 }
 
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+bool IsEmptyOrSpaces(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
 std::string Replace(std::string_view s, std::string_view find, std::string_view replacement) {
   if (find.empty()) return std::string(s);
   std::string out;

@@ -13,11 +13,20 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 template <class IsTrimmed>
+std::string_view LeadingTrimmedView(std::string_view text, IsTrimmed trimmed) {
+  while (!text.empty() && trimmed(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+template <class IsTrimmed>
+std::string_view TrailingTrimmedView(std::string_view text, IsTrimmed trimmed) {
+  while (!text.empty() && trimmed(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+template <class IsTrimmed>
 std::string_view TrimmedView(std::string_view text, IsTrimmed trimmed) {
-  size_t b = 0, e = text.size();
-  while (b < e && trimmed(text[b])) ++b;
-  while (e > b && trimmed(text[e - 1])) --e;
-  return text.substr(b, e - b);
+  return TrailingTrimmedView(LeadingTrimmedView(text, trimmed), trimmed);
 }
 
 // Where the word that starts at text[i] ends: at a blank outside quotes, or
@@ -40,13 +49,17 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 }  // namespace
 
 std::string_view TrimTrailingSpacesView(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+  return TrailingTrimmedView(text, [](char c) { return c == ' '; });
 }
 std::string TrimSpacesAndTabs(std::string_view text) { return std::string(TrimmedView(text, IsSpaceOrTab)); }
+std::string_view TrimSpacesAndTabsView(std::string_view text) { return TrimmedView(text, IsSpaceOrTab); }
+std::string_view TrimLeadingSpacesAndTabsView(std::string_view text) { return LeadingTrimmedView(text, IsSpaceOrTab); }
+std::string_view TrimTrailingSpacesAndTabsView(std::string_view text) { return TrailingTrimmedView(text, IsSpaceOrTab); }
 std::string TrimSpacesTabsAndLineEnds(std::string_view text) { return std::string(TrimmedView(text, IsBlank)); }
 std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text) { return TrimmedView(text, IsBlank); }
+std::string_view TrimTrailingSpacesTabsAndLineEndsView(std::string_view text) { return TrailingTrimmedView(text, IsBlank); }
 std::string TrimWhitespace(std::string_view text) { return std::string(TrimmedView(text, IsWhitespace)); }
+std::string_view TrimWhitespaceView(std::string_view text) { return TrimmedView(text, IsWhitespace); }
 
 std::vector<std::string> SplitWordsKeepingQuotes(std::string_view text) {
   std::vector<std::string> words;

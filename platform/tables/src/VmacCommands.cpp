@@ -20,7 +20,6 @@ using platform::interp::VmacError;
 class EngineHost : public Host {
  public:
   explicit EngineHost(VmacEngine& engine) : engine_(engine) {}
-  std::string Expand(std::string_view text) override { return engine_.Substitute(text); }
   void SetVariable(std::string_view name, std::string_view value) override { engine_.SetVariable(name, std::string(value)); }
   void Emit(int severity, std::string_view text) override {
     if (severity >= 2) engine_.Error(std::string(text));

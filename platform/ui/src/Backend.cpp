@@ -1,9 +1,26 @@
 #include "platform/ui/Backend.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
 namespace platform::ui {
+
+namespace {
+thread_local std::string lastSignal;
+thread_local unsigned long raised = 0;
+}  // namespace
+
+ScriptedUserSignal::ScriptedUserSignal(std::string what) : what_(std::move(what)) {
+  lastSignal = what_;
+  ++raised;
+}
+ScriptedUserSignal::~ScriptedUserSignal() = default;
+const std::string& ScriptedUserSignal::Last() { return lastSignal; }
+unsigned long ScriptedUserSignal::Raised() { return raised; }
+
 namespace {
 
 // Headless without a script: every dialog is unexpected.
@@ -48,6 +65,8 @@ Backend& CurrentBackend() {
   Backend* b = Current();
   return b ? *b : unscripted;
 }
+
+bool HasBackend() { return Current() != nullptr; }
 
 Backend* SetBackend(Backend* backend) {
   Backend* previous = Current();

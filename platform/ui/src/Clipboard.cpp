@@ -1,6 +1,7 @@
 #include "platform/ui/Clipboard.h"
 
 #include "Internal.h"
+#include "platform/rt/Text.h"
 
 namespace platform::ui {
 namespace {
@@ -39,7 +40,7 @@ std::uint16_t Key(long format) noexcept { return static_cast<std::uint16_t>(form
 long RegisterClipboardFormat(std::string_view name) {
   if (name.empty()) return 0;
   Formats& f = RegisteredFormats();
-  auto [it, added] = f.byName.try_emplace(detail::Lower(name), f.next);
+  auto [it, added] = f.byName.try_emplace(rt::LCase(name), f.next);
   if (added) ++f.next;
   return it->second;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "Internal.h"
 #include "platform/files/Paths.h"
@@ -361,8 +362,8 @@ bool ScrollBar::UserSetText(std::string_view text) {
   int v = 0;
   try {
     v = std::stoi(s, &used);
-  } catch (const std::exception&) {
-    used = 0;
+  } catch (const std::logic_error&) {
+    used = 0;  // std::stoi's answer for no number, or one out of range
   }
   if (used == 0 || used != s.size()) detail::Fail(kInvalidPropertyValue);
   SetValue(v);

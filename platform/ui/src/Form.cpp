@@ -8,6 +8,7 @@
 
 #include "Internal.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
 
@@ -61,7 +62,7 @@ void PaintDisplay() noexcept {
   if (S().depth == 0) return;
   try {
     if (Display* display = CurrentDisplay()) display->Paint();
-  } catch (...) {
+  } catch (...) {  // boundary: noexcept
     // The screen catching up never fails the program's own work.
   }
 }
@@ -106,24 +107,7 @@ void Fail(int number, std::string description) {
   throw platform::rt::RuntimeError(number, std::move(description));
 }
 
-bool IEquals(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-bool ILess(std::string_view a, std::string_view b) noexcept {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
+bool ILess(std::string_view a, std::string_view b) noexcept { return platform::rt::StrComp(a, b, true) < 0; }
 
 bool Contains(std::string_view text, std::string_view part) noexcept {
   return text.find(part) != std::string_view::npos;
@@ -167,7 +151,7 @@ void Form::RemoveControl(Control* c) noexcept {
 
 Control* Form::FindControl(std::string_view name, int index) const {
   for (Control* c : controls_)
-    if (c->Index() == index && detail::IEquals(c->Name(), name)) return c;
+    if (c->Index() == index && rt::SameText(c->Name(), name)) return c;
   return nullptr;
 }
 
@@ -390,7 +374,7 @@ bool Forms::IsRegistered(std::string_view name) {
 
 Form* Forms::Find(std::string_view name) {
   for (auto& l : S().loaded)
-    if (detail::IEquals(l.form->Name(), name)) return l.form.get();
+    if (rt::SameText(l.form->Name(), name)) return l.form.get();
   return nullptr;
 }
 

@@ -17,9 +17,8 @@ long NextZ() noexcept;
 // number (or the one given).
 [[noreturn]] void Fail(int number, std::string description = {});
 
-bool IEquals(std::string_view a, std::string_view b) noexcept;
+// Sorts before b, the case of ASCII letters ignored (rt::StrComp).
 bool ILess(std::string_view a, std::string_view b) noexcept;
-std::string Lower(std::string_view s);
 bool Contains(std::string_view text, std::string_view part) noexcept;
 
 }  // namespace platform::ui::detail

@@ -8,6 +8,7 @@
 #include "Internal.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Backend.h"
 
 namespace platform::ui {
@@ -17,7 +18,7 @@ int FindEntry(const std::vector<std::string>& texts, std::string_view entry) {
   for (std::size_t i = 0; i < texts.size(); ++i)
     if (texts[i] == entry) return static_cast<int>(i);
   for (std::size_t i = 0; i < texts.size(); ++i)
-    if (detail::IEquals(texts[i], entry)) return static_cast<int>(i);
+    if (rt::SameText(texts[i], entry)) return static_cast<int>(i);
   return -1;
 }
 
@@ -119,7 +120,7 @@ void ListControl::SetSorted(bool v) {
 
 int ListControl::FindItem(std::string_view text) const {
   for (std::size_t i = 0; i < items_.size(); ++i)
-    if (detail::IEquals(items_[i].text, text)) return static_cast<int>(i);
+    if (rt::SameText(items_[i].text, text)) return static_cast<int>(i);
   return -1;
 }
 
@@ -433,7 +434,7 @@ void DirListBox::Refresh() {
 
 void DirListBox::SetPath(std::string_view windowsPath) {
   auto [shown, native] = ExistingFolder(windowsPath);
-  bool changed = !detail::IEquals(shown, path_);
+  bool changed = !rt::SameText(shown, path_);
   path_ = shown;
   subfolders_ = SortedEntries(native, true);
   listIndex_ = -1;
@@ -473,7 +474,7 @@ bool DirListBox::UserChoose(std::string_view entry) {
     return true;
   }
   for (int i = -AncestorCount(); i < ListCount(); ++i)
-    if (detail::IEquals(List(i), entry)) {
+    if (rt::SameText(List(i), entry)) {
       SetPath(List(i));
       return true;
     }
@@ -542,7 +543,7 @@ void FileListBox::Refresh() {
 
 void FileListBox::SetPath(std::string_view windowsPath) {
   auto [shown, native] = ExistingFolder(windowsPath);
-  bool changed = !detail::IEquals(shown, path_);
+  bool changed = !rt::SameText(shown, path_);
   path_ = shown;
   Refresh();
   if (changed) PathChange();
@@ -561,7 +562,7 @@ template <class T>
 T& KeyedList<T>::Insert(int index, std::unique_ptr<T> item) {
   if (!item->Key.empty())
     for (auto& it : items_)
-      if (detail::IEquals(it->Key, item->Key)) detail::Fail(kKeyNotUnique);
+      if (rt::SameText(it->Key, item->Key)) detail::Fail(kKeyNotUnique);
   if (index != -1 && (index < 1 || index > Count() + 1)) detail::Fail(kListIndexOutOfBounds);
   T& ref = *item;
   items_.insert(index == -1 ? items_.end() : items_.begin() + (index - 1), std::move(item));
@@ -578,7 +579,7 @@ T& KeyedList<T>::Item(int index) const {
 template <class T>
 T& KeyedList<T>::Item(std::string_view key) const {
   for (auto& it : items_)
-    if (detail::IEquals(it->Key, key)) return *it;
+    if (rt::SameText(it->Key, key)) return *it;
   detail::Fail(kElementNotFound);
 }
 

@@ -237,7 +237,7 @@ void PictureBox::SetScaleMode(int mode) {
 double PictureBox::ScaleUnit() const noexcept {
   try {  // the mode was checked when it was set
     return TwipsPerUnit(scaleMode_);
-  } catch (...) {
+  } catch (const platform::rt::Error&) {
     return 1.0;
   }
 }

@@ -1,6 +1,10 @@
 #include "platform/ui/ScriptedUser.h"
 
+#include <exception>
+#include <iostream>
+
 #include "Internal.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -48,13 +52,20 @@ std::string AnswerName(int result) {
 
 int AnswerFromName(std::string_view name) {
   for (int r = vbOK; r <= vbNo; ++r)
-    if (detail::IEquals(AnswerName(r), name)) return r;
+    if (rt::SameText(AnswerName(r), name)) return r;
   return 0;
 }
 
-ScriptedUser::ScriptedUser() : previous_(SetBackend(this)) {}
+ScriptedUser::ScriptedUser()
+    : previous_(SetBackend(this)), unwinding_(std::uncaught_exceptions()), lastSignal_(ScriptedUserSignal::Raised()) {}
 
-ScriptedUser::~ScriptedUser() { SetBackend(previous_); }
+ScriptedUser::~ScriptedUser() {
+  SetBackend(previous_);
+  // Left by an exception after a signal of its own: the test framework names
+  // no text for a signal, so it is printed here.
+  if (std::uncaught_exceptions() > unwinding_ && ScriptedUserSignal::Raised() != lastSignal_)
+    std::cerr << "the scripted user's last signal: " << ScriptedUserSignal::Last() << std::endl;
+}
 
 // ---------------------------------------------------------------- announcing
 
@@ -131,7 +142,7 @@ void ScriptedUser::RunModal(Form& form) {
   if (!modals_.empty()) {
     ModalAct next = std::move(modals_.front());
     modals_.pop_front();
-    if (!detail::IEquals(next.formName, form.Name()))
+    if (!rt::SameText(next.formName, form.Name()))
       throw UnexpectedDialog("the modal form " + Describe(form) + " came where " + next.formName + " was expected");
     next.act(form);
   } else if (modalFallback_) {

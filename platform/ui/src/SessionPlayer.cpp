@@ -9,6 +9,8 @@
 #include "Internal.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Shown.h"
+#include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
@@ -23,19 +25,9 @@ class BadLine : public platform::rt::Error {
   using platform::rt::Error::Error;
 };
 
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // Splits off the first word; rest is what follows the one blank after it.
 std::string_view Word(std::string_view& rest) {
-  rest = TrimLeft(rest);
+  rest = rt::TrimLeadingSpacesAndTabsView(rest);
   std::size_t end = 0;
   while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
   std::string_view word = rest.substr(0, end);
@@ -77,14 +69,14 @@ void ParseKey(std::string_view text, int& code, int& shift) {
     std::size_t plus = text.find('+');
     if (plus == std::string_view::npos || plus + 1 >= text.size()) break;
     std::string_view mod = text.substr(0, plus);
-    if (detail::IEquals(mod, "Ctrl")) shift |= vbCtrlMask;
-    else if (detail::IEquals(mod, "Shift")) shift |= vbShiftMask;
-    else if (detail::IEquals(mod, "Alt")) shift |= vbAltMask;
+    if (rt::SameText(mod, "Ctrl")) shift |= vbCtrlMask;
+    else if (rt::SameText(mod, "Shift")) shift |= vbShiftMask;
+    else if (rt::SameText(mod, "Alt")) shift |= vbAltMask;
     else break;
     text.remove_prefix(plus + 1);
   }
   for (auto& k : kKeys)
-    if (detail::IEquals(text, k.name)) {
+    if (rt::SameText(text, k.name)) {
       code = k.code;
       return;
     }
@@ -134,7 +126,7 @@ Control& ResolveControl(std::string_view target) {
   }
   if (Control* c = form.FindControl(name, index)) return *c;
   for (Control* c : form.Controls())
-    if (detail::IEquals(c->Name(), name))
+    if (rt::SameText(c->Name(), name))
       throw BadLine(index < 0 ? std::string(name) + " is a control array: give an index, as " + std::string(name) + "(" +
                                     std::to_string(c->Index()) + ")"
                               : "the control array " + std::string(name) + " has no element " + std::to_string(index));
@@ -219,7 +211,7 @@ int SessionPlayer::PlayFile(const std::filesystem::path& file, std::function<voi
 bool SessionPlayer::NextLine(Line& line) {
   while (next_ < lines_.size()) {
     const Line& l = lines_[next_++];
-    std::string_view t = TrimLeft(l.text);
+    std::string_view t = rt::TrimLeadingSpacesAndTabsView(l.text);
     if (t.empty() || t.front() == '#') continue;
     line = l;
     return true;
@@ -265,8 +257,10 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
     return 0;
   } catch (const platform::rt::RuntimeError& e) {
     failure = "run-time error " + std::to_string(e.number()) + ": " + e.description();
-  } catch (const std::exception& e) {
+  } catch (const ScriptedUserSignal& e) {
     failure = e.what();
+  } catch (const std::exception&) {  // boundary: program top
+    failure = platform::rt::DescribeCurrentException();
   }
   if (failure.empty()) return 0;
   failedLine_ = current_;
@@ -296,7 +290,7 @@ void SessionPlayer::PlayLine(const Line& line) {
   } else if (action == "key") {
     std::string_view target = Word(rest);
     int code = 0, shift = 0;
-    ParseKey(TrimLeft(TrimRight(rest)), code, shift);
+    ParseKey(rt::TrimSpacesAndTabsView(rest), code, shift);
     if (target.find('.') == std::string_view::npos)
       user_.Press(LoadedForm(target), code, shift);
     else
@@ -307,11 +301,11 @@ void SessionPlayer::PlayLine(const Line& line) {
     // the caret, a key, an earlier type) it goes in at the caret.
     std::string_view target = Word(rest);
     Control& c = ResolveControl(target);
-    if (detail::IEquals(target, previousTarget_)) user_.Type(c, rest);
+    if (rt::SameText(target, previousTarget_)) user_.Type(c, rest);
     else user_.TypeOver(c, rest);
   } else if (action == "choose") {
     Control& c = ResolveControl(Word(rest));
-    user_.Choose(c, TrimRight(rest));
+    user_.Choose(c, rt::TrimTrailingSpacesAndTabsView(rest));
   } else if (action == "set") {
     Control& c = ResolveControl(Word(rest));
     user_.SetText(c, rest);
@@ -333,7 +327,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (!result) throw BadLine("unknown answer \"" + std::string(name) + "\"");
     user_.AnswerNextBox(result);
   } else if (action == "file") {
-    std::string_view path = TrimLeft(TrimRight(rest));
+    std::string_view path = rt::TrimSpacesAndTabsView(rest);
     if (path.empty()) throw BadLine("missing file path");
     if (path == "cancel")
       user_.CancelNextFile();
@@ -350,7 +344,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (actual != state)
       throw BadLine("expected " + std::string(name) + " " + std::string(state) + ", but it is " + actual);
   } else if (action == "expect-box") {
-    std::string_view fragment = TrimLeft(TrimRight(rest));
+    std::string_view fragment = rt::TrimSpacesAndTabsView(rest);
     const BoxRecord* last = user_.LastBox();
     if (!last) throw BadLine("no message box has been shown");
     if (!detail::Contains(last->Prompt, fragment) && !detail::Contains(last->Title, fragment))
@@ -388,7 +382,7 @@ void SessionPlayer::PlayLine(const Line& line) {
       out_ << ControlName(*c) << '\t' << c->TypeName() << '\t' << OneLine(ScriptedUser::ReadText(*c)) << '\n';
   } else if (action == "snapshot") {
     Form& form = LoadedForm(Word(rest));
-    std::string_view path = TrimLeft(TrimRight(rest));
+    std::string_view path = rt::TrimSpacesAndTabsView(rest);
     if (path.empty()) throw BadLine("missing picture file");
     Display* display = CurrentDisplay();
     if (!display) throw BadLine("snapshot needs a display: play the session on the screen");
@@ -400,7 +394,7 @@ void SessionPlayer::PlayLine(const Line& line) {
   }
   // The control this line acted on, for a type line that follows.
   if (action == "type" || action == "click" || action == "key") {
-    std::string_view again = TrimRight(line.text);
+    std::string_view again = rt::TrimTrailingSpacesAndTabsView(line.text);
     Word(again);
     previousTarget_ = std::string(Word(again));
   } else {

@@ -1,6 +1,7 @@
 #include "platform/ui/UserActions.h"
 
 #include "Internal.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
@@ -106,7 +107,7 @@ CommandButton* LeavingButton(Form& form) {
     if (!b || !b->Click || !b->IsReachable() || !inView(*b)) continue;
     if (b->Cancel()) return b;
     const std::string caption = WithoutAccelerator(b->Caption());
-    if (!named && (detail::IEquals(caption, "Cancel") || detail::IEquals(caption, "Close"))) named = b;
+    if (!named && (rt::SameText(caption, "Cancel") || rt::SameText(caption, "Close"))) named = b;
   }
   return named;
 }
@@ -325,10 +326,10 @@ void UserActions::Choose(Control& control, std::string_view entry) {
       for (Control* c : control.Parent().Controls()) {
         auto* o = dynamic_cast<OptionButton*>(c);
         if (!o) continue;
-        bool sameGroup = option->Index() >= 0 ? detail::IEquals(o->Name(), option->Name())
+        bool sameGroup = option->Index() >= 0 ? rt::SameText(o->Name(), option->Name())
                                               : o->Container() == option->Container();
         std::string caption = WithoutAccelerator(o->Caption());
-        if (sameGroup && (pass == 0 ? caption == entry : detail::IEquals(caption, entry))) {
+        if (sameGroup && (pass == 0 ? caption == entry : rt::SameText(caption, entry))) {
           match = o;
           break;
         }

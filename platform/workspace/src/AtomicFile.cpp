@@ -130,7 +130,7 @@ void SetSyncHook(SyncHook hook) { syncHook.store(hook); }
 FolderFlushes::~FolderFlushes() {
   try {
     Flush();
-  } catch (...) {
+  } catch (...) {  // boundary: noexcept
     // A destructor must not throw: a caller that must know calls Flush itself.
   }
 }

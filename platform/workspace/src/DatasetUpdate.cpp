@@ -41,8 +41,8 @@ bool Sync(const fs::path& path) noexcept {
   try {
     SyncToDisk(path);
     return true;
-  } catch (...) {
-    return false;
+  } catch (const WorkspaceError&) {
+    return false;  // the reason is not needed: the caller keeps the journal
   }
 }
 
@@ -84,8 +84,8 @@ std::optional<Journal> ReadJournal(const fs::path& file) {
   std::string text;
   try {
     text = files::ReadWholeFile(file);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const files::FileReadError&) {
+    return std::nullopt;  // a journal that cannot be read is none
   }
   std::istringstream in(text);
   std::string word, version;
@@ -333,7 +333,7 @@ void CompletePendingUpdate(const fs::path& folder) noexcept {
     for (const auto& f : Folders(folder, j->targets)) Sync(f);
     fs::remove(journal, ec);
     Sync(folder);
-  } catch (...) {
+  } catch (...) {  // boundary: noexcept
     // The journal stays: the next update of the folder completes the switch.
   }
 }

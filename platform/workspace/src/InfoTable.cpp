@@ -1,8 +1,9 @@
 #include "platform/workspace/InfoTable.h"
 
-#include "platform/workspace/TableFile.h"
 #include "ReadWhole.h"
 #include "platform/rt/Shown.h"
+#include "platform/rt/Text.h"
+#include "platform/workspace/TableFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,17 +152,9 @@ char* ShownValueTo(const Item& item, double value, char* buffer) {
 
 }  // namespace
 
-std::string LowerName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
+std::string LowerName(std::string_view name) { return rt::LCase(name); }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+bool SameName(std::string_view a, std::string_view b) { return rt::SameText(a, b); }
 
 std::string Item::Definition() const {
   return std::to_string(width) + "," + std::to_string(outputWidth) + "," +

@@ -21,45 +21,13 @@
 
 #include "TempFolder.h"
 
-#include "../tools/topology/TopologyTest.h"
+#include "ToolFormOnScreen.h"
 #include "bkedit/framework/RunMessages.h"
 #include "platform/host/HelpCalls.h"
 #include "frmBuild.h"
-#include "platform/ui/qt/QtDisplay.h"
 
 namespace bkedit::testing {
 namespace {
-
-using platform::ui::qt::QtDisplay;
-
-class ToolFormOnScreenTest : public TopologyTest {
- protected:
-  void SetUp() override {
-    TopologyTest::SetUp();
-    display_ = std::make_unique<QtDisplay>(QtDisplay::Role::DisplayOnly, 15);
-  }
-  void TearDown() override {
-    ui::Forms::DiscardAll();
-    display_.reset();
-    TopologyTest::TearDown();
-  }
-  // The form's window on the screen, drawn.
-  QWidget* Window(ui::Form& form) {
-    display_->Refresh();
-    QWidget* window = display_->WindowOf(form);
-    EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    return window;
-  }
-  // A click where a person clicks: on whatever widget lies at that point of
-  // the window (a control drawn over another takes the click).
-  void ClickAt(QWidget* window, QPoint at) {
-    QWidget* hit = window->childAt(at);
-    if (!hit) hit = window;
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
-    display_->Refresh();
-  }
-  std::unique_ptr<QtDisplay> display_;
-};
 
 // A click on the feature class's text, or on its arrow, drops its list.
 TEST_F(ToolFormOnScreenTest, AClickOnBuildsFeatureClassDropsItsList) {
@@ -268,7 +236,7 @@ TEST_F(ToolFormOnScreenTest, TheMessageWindowCopiesWhatIsHighlighted) {
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "3 polygons built");
     QTest::mouseClick(display_->WidgetOf(window.cmdOK), Qt::LeftButton);
   });
-  ShowBatchMessages("Build", 2, lines, false, {}, 0);
+  ShowBatchMessages("Build", RunStatus::Failed, lines, false, {}, 0);
   EXPECT_EQ(shownText, text) << "the window's text starts with the first line";
   ASSERT_FALSE(user_.Boxes().empty());
   EXPECT_EQ(user_.Boxes().front().Title, "Execution Error");

@@ -5,44 +5,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../tools/topology/TopologyTest.h"
-#include "platform/ui/qt/QtDisplay.h"
+#include "ToolFormOnScreen.h"
 
 namespace bkedit::testing {
 namespace {
 
-using platform::ui::qt::QtDisplay;
-
-class ToolFormViewsOnScreenTest : public TopologyTest {
- protected:
-  void SetUp() override {
-    TopologyTest::SetUp();
-    display_ = std::make_unique<QtDisplay>(QtDisplay::Role::DisplayOnly, 15);
-  }
-  void TearDown() override {
-    ui::Forms::DiscardAll();
-    display_.reset();
-    TopologyTest::TearDown();
-  }
-  QWidget* Window(ui::Form& form) {
-    display_->Refresh();
-    QWidget* window = display_->WindowOf(form);
-    EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    return window;
-  }
-  // What a person's click at a point of a control's widget hits: the
-  // widget lying there in its window (a widget drawn over it takes it).
-  QWidget* HitAt(QWidget* window, QWidget* widget, QPoint at) {
-    QWidget* hit = window->childAt(widget->mapTo(window, at));
-    return hit ? hit : window;
-  }
-  void ClickAt(QWidget* window, QWidget* widget, QPoint at) {
-    QWidget* hit = HitAt(window, widget, at);
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, widget->mapTo(window, at)));
-    display_->Refresh();
-  }
-  std::unique_ptr<QtDisplay> display_;
-};
+class ToolFormViewsOnScreenTest : public ToolFormOnScreenTest {};
 
 // In the batch view no part of the Batch/Single button lies under the grid:
 // a click on it, wherever on the button, goes back to the single view. The

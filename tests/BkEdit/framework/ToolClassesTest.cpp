@@ -434,6 +434,8 @@ TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
         ADD_FAILURE() << "run-time error " << error.number() << ": " << error.description();
       } catch (const std::exception& error) {
         ADD_FAILURE() << error.what();
+      } catch (const platform::ui::ScriptedUserSignal& error) {
+        ADD_FAILURE() << error.what();
       }
       // The message names the dataset, or says that the input holds none the tool can use.
       if (user.Boxes().empty())

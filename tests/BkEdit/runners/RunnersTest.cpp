@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <new>
+
 #include "RunFixture.h"
 #include "bkedit/framework/RunMessages.h"
 #include "bkedit/framework/frmProcessing.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
+#include "platform/ui/Backend.h"
 
 namespace bkedit::testing {
 namespace {
@@ -143,22 +147,23 @@ TEST_F(RunnersTest, WizardRunQueuesPreLinesAndStopsAtTheFirstError) {
 
 TEST_F(RunnersTest, ErrorExitUnloadsOnlyWhenAsked) {
   struct Case {
-    int32_t flag, kind;
+    ToolErrorExit exit;
+    ToolErrorKind kind;
     const char* text;
     bool unloaded;
   } cases[] = {
-      {1, 3, "while running 'Tool'.", false},
-      {2, 0, "Unloading the tool.", true},
-      {1, 4, "while starting 'Tool'.", true},
+      {ToolErrorExit::KeepForm, ToolErrorKind{3}, "while running 'Tool'.", false},
+      {ToolErrorExit::UnloadForm, ToolErrorKind::Running, "Unloading the tool.", true},
+      {ToolErrorExit::KeepForm, ToolErrorKind::Starting, "while starting 'Tool'.", true},
   };
   for (const auto& c : cases) {
     platform::ui::FormRef<frmOutInfo> form;
     form->SetCaption("Tool");
     ScriptedUser user;
     user.AnswerNextBox(platform::ui::vbOK, c.text);
-    HandleToolError(*form, c.flag, c.kind);
+    HandleToolError(*form, c.exit, c.kind);
     EXPECT_EQ(form.IsLoaded(), !c.unloaded);
-    if (c.flag == 1) {
+    if (c.exit == ToolErrorExit::KeepForm) {
       EXPECT_EQ(user.Boxes().back().Prompt.find("Unloading"), std::string::npos);
     }
     platform::ui::Forms::DiscardAll();
@@ -201,6 +206,50 @@ TEST_F(RunnersTest, TheErrorWindowCopiesItsMessages) {
   EXPECT_EQ(copied, (std::vector<std::string>{messages, "Row: 1"}));
   EXPECT_FALSE(ui::Forms::IsLoaded<frmOutInfo>());
   EXPECT_TRUE(user.Pending().empty());
+}
+
+// The host application's calls after a run: an error of the catalog or of
+// the workspace ends them quietly; out of memory and the scripted user's
+// signals are not its errors and go on to the caller.
+TEST_F(RunnersTest, HostCallsTakeOnlyTheHostsErrors) {
+  enum class Raised { kRuntimeError, kOutOfMemory, kUnexpectedDialog };
+  auto raise = [](Raised what) {
+    if (what == Raised::kRuntimeError) throw platform::rt::RuntimeError(platform::rt::kPathNotFound, "Path not found");
+    if (what == Raised::kOutOfMemory) throw std::bad_alloc();
+    throw platform::ui::UnexpectedDialog("unexpected message box \"Planted\"");
+  };
+  struct Case {
+    const char* call;
+    Raised raised;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"refresh", Raised::kRuntimeError, "quiet"},
+      {"refresh", Raised::kOutOfMemory, "out of memory"},
+      {"refresh", Raised::kUnexpectedDialog, "signal"},
+      {"workspace", Raised::kRuntimeError, "quiet"},
+      {"workspace", Raised::kOutOfMemory, "out of memory"},
+      {"workspace", Raised::kUnexpectedDialog, "signal"},
+  };
+  RunnerHost& host = CurrentRunnerHost();
+  const RunnerHost before = host;
+  for (const Case& c : cases) {
+    host.RefreshCatalogObject = [&](const std::string&, int32_t) -> bool { raise(c.raised); return true; };
+    host.SetWorkspace = [&](const std::string&) { raise(c.raised); };
+    std::string outcome = "quiet";
+    try {
+      if (std::string(c.call) == "refresh")
+        RefreshCatalog({"W:\\roads"}, 1, 4);
+      else
+        SyncHostWorkspace();
+    } catch (const std::bad_alloc&) {
+      outcome = "out of memory";
+    } catch (const platform::ui::ScriptedUserSignal&) {
+      outcome = "signal";
+    }
+    EXPECT_EQ(outcome, c.outcome) << c.call << ", raised " << static_cast<int>(c.raised);
+  }
+  host = before;
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ TEST_F(ScriptBlocksTest, BrowseReturnsTheChoiceAndEmptyOnCancel) {
   ScriptedUser user;
   user.ChooseNextFile("W:\\scripts\\x.vmac").CancelNextFile();
   std::filesystem::create_directories(root_ / "scripts");
-  EXPECT_EQ(BrowseForFile(true, 0), "W:\\scripts\\x.vmac");
-  EXPECT_EQ(BrowseForFile(false, 0), "");
+  EXPECT_EQ(BrowseForFile(true, ScriptFileKind::Script), "W:\\scripts\\x.vmac");
+  EXPECT_EQ(BrowseForFile(false, ScriptFileKind::Script), "");
   EXPECT_TRUE(user.Pending().empty());
 }
 

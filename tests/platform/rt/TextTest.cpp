@@ -4,6 +4,7 @@
 
 #include "RtTestSupport.h"
 #include "platform/rt/Shown.h"
+#include "platform/rt/TextScan.h"
 
 namespace platform::rt {
 namespace {
@@ -110,6 +111,57 @@ TEST(TextTest, TrimAndCase) {
   EXPECT_EQ(Len("abc"), 3);
   EXPECT_EQ(Space(3), "   ");
   ExpectError(kInvalidCall, [] { Space(-1); });
+}
+
+// Each trim of the kit against one text that holds every kind of blank at
+// both ends: what it removes is worked out from its name.
+TEST(TextTest, EachTrimRemovesItsOwnCharactersFromItsOwnEnds) {
+  using View = std::string_view (*)(std::string_view);
+  struct Case {
+    const char* name;
+    View trim;
+    std::string_view expected;
+  };
+  const std::string_view text = " \t\r\n\v\fa b\f\v\n\r\t ";
+  const Case cases[] = {
+      {"SpacesAndTabs", TrimSpacesAndTabsView, "\r\n\v\fa b\f\v\n\r"},
+      {"LeadingSpacesAndTabs", TrimLeadingSpacesAndTabsView, "\r\n\v\fa b\f\v\n\r\t "},
+      {"TrailingSpacesAndTabs", TrimTrailingSpacesAndTabsView, " \t\r\n\v\fa b\f\v\n\r"},
+      {"SpacesTabsAndLineEnds", TrimSpacesTabsAndLineEndsView, "\v\fa b\f\v"},
+      {"TrailingSpacesTabsAndLineEnds", TrimTrailingSpacesTabsAndLineEndsView, " \t\r\n\v\fa b\f\v"},
+      {"Whitespace", TrimWhitespaceView, "a b"},
+      {"TrailingSpaces", TrimTrailingSpacesView, " \t\r\n\v\fa b\f\v\n\r\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.trim(text), c.expected);
+    EXPECT_EQ(c.trim(""), "");
+    EXPECT_EQ(c.trim("\xC2\xA0"), "\xC2\xA0");  // a no-break space is no blank
+  }
+  EXPECT_EQ(TrimSpacesAndTabs(text), TrimSpacesAndTabsView(text));
+  EXPECT_EQ(TrimWhitespace(text), TrimWhitespaceView(text));
+}
+
+TEST(TextTest, SameTextAndEmptyOrSpaces) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Roads.Pat", "ROADS.pat", true}, {"", "", true},        {"a", "a ", false},
+      {"\xC3\xA9", "\xC3\x89", false},  // only ASCII letters have a case here
+      {"[", "{", false},                 {"@", "`", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(SameText(c.a, c.b), c.same);
+    EXPECT_EQ(SameText(c.b, c.a), c.same);
+  }
+  EXPECT_TRUE(IsEmptyOrSpaces(""));
+  EXPECT_TRUE(IsEmptyOrSpaces("   "));
+  EXPECT_FALSE(IsEmptyOrSpaces(" \t "));
+  EXPECT_FALSE(IsEmptyOrSpaces(" a "));
 }
 
 TEST(TextTest, ReplaceSplitJoin) {

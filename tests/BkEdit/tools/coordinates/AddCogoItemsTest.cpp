@@ -4,6 +4,7 @@
 
 #include "CogoToolsTest.h"
 #include "FrmAddCogoItems.h"
+#include "platform/host/Names.h"
 #include "platform/ui/Clipboard.h"
 
 namespace bkedit::testing {
@@ -29,7 +30,7 @@ TEST_F(AddCogoItemsTest, EachCoverageRunsUnderASchemaWriteLockAndIsRefreshed) {
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\roads SET SCHEMAWRITE",
                                            "LOCKMANAGER C:\\data\\trails SET SCHEMAWRITE"));
   EXPECT_EQ(jobs_[0].refreshWord, 1);
-  EXPECT_EQ(jobs_[0].refreshType, 4);
+  EXPECT_EQ(jobs_[0].refreshType, platform::host::kDatasetFeatureDataset);
 }
 
 TEST_F(AddCogoItemsTest, ACoverageWithCogoItemsIsRefusedTypedSelectedOrInTheGrid) {

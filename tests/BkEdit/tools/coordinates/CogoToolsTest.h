@@ -128,7 +128,7 @@ class CogoToolsTest : public ToolFormTest {
       browsed_.push_back(title + "|" + types + "|" + (multiple ? "several" : "one"));
       return Names(browseChoice_);
     };
-    r.BrowseForFile = [this](bool save, int32_t) { return save ? saveFile_ : loadFile_; };
+    r.BrowseForFile = [this](bool save, ScriptFileKind) { return save ? saveFile_ : loadFile_; };
     return r;
   }
 

@@ -4,6 +4,7 @@
 
 #include "CogoToolsTest.h"
 #include "FrmCalculateLegal.h"
+#include "platform/host/Names.h"
 #include "platform/host/StringService.h"
 #include "platform/ui/Clipboard.h"
 
@@ -29,7 +30,7 @@ TEST_F(LegalAreaTest, ADialogRunSendsTheListsWordsAndLocksTheCoverageForWriting)
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\parcels SET WRITE"));
   EXPECT_EQ(jobs_[0].refreshWord, 1);
-  EXPECT_EQ(jobs_[0].refreshType, 4);
+  EXPECT_EQ(jobs_[0].refreshType, platform::host::kDatasetFeatureDataset);
 }
 
 TEST_F(LegalAreaTest, OnlyPolygonCoveragesWithCogoItemsRun) {

@@ -69,8 +69,8 @@ class WizardTest : public ToolFormTest {
 
   BatchToolRoutines Routines() override {
     BatchToolRoutines r = LibraryRoutines();
-    r.BrowseForFile = [this](bool save, int32_t kind) {
-      files_.push_back(std::string(save ? "save " : "open ") + std::to_string(kind));
+    r.BrowseForFile = [this](bool save, ScriptFileKind kind) {
+      files_.push_back(std::string(save ? "save " : "open ") + std::to_string(CodeOf(kind)));
       return fileChoice_;
     };
     return r;

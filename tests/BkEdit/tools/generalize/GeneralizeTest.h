@@ -108,7 +108,7 @@ class GeneralizeTest : public ToolFormTest {
       return library.ExecuteToolJobEx(job);
     };
     r.BrowseDatasets = [this](const std::string&, const std::string&, bool, long) { return Names(browseChoice_); };
-    r.BrowseForFile = [this](bool, int32_t) { return scriptFile_; };
+    r.BrowseForFile = [this](bool, ScriptFileKind) { return scriptFile_; };
     return r;
   }
 

@@ -47,6 +47,8 @@ class AllToolFormsTest : public testing::TablesTest {
           }
         } catch (const std::exception& e) {
           problems = {e.what()};
+        } catch (const platform::ui::ScriptedUserSignal& e) {
+          problems = {e.what()};
         }
         if (problems == std::vector<std::string>{"not shown"}) {
           // A tool that starts from the catalog's selection only (Delete
@@ -175,6 +177,8 @@ TEST_F(AllToolFormsTest, EveryToolFormClosedByItsBoxIsLeftAsByCancel) {
         EXPECT_EQ(GetToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "?"), "0");
         start();
       } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      } catch (const platform::ui::ScriptedUserSignal& e) {
         ADD_FAILURE() << e.what();
       }
       EXPECT_TRUE(user.Pending().empty());

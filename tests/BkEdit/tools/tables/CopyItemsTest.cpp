@@ -102,7 +102,7 @@ TEST_F(CopyItemsTest, TheArrangedItemsGoToPullItemsAsItsInput) {
 TEST_F(CopyItemsTest, ASavedBlockRunsAsAScriptAndOldBlocksStillLoad) {
   routines_.reset();
   BatchToolRoutines r = Routines();
-  r.BrowseForFile = [](bool, int32_t) { return std::string("C:\\data\\copy.vmac"); };
+  r.BrowseForFile = [](bool, ScriptFileKind) { return std::string("C:\\data\\copy.vmac"); };
   routines_ = std::make_unique<ScopedBatchToolRoutines>(r);
   StartTool("BkCopyItems", {"C:\\data\\trees"}, "frmExtractItems", [&](ui::Form& f) {
     frmExtractItems& form = Copy(f);

@@ -202,7 +202,7 @@ TEST_F(DefineTableTest, ABatchSavedAndLoadedBack) {
   const std::string file = (root_ / "data" / "define.vmac").string();
   routines_.reset();
   BatchToolRoutines r = Routines();
-  r.BrowseForFile = [](bool, int32_t) { return std::string("C:\\data\\define.vmac"); };
+  r.BrowseForFile = [](bool, ScriptFileKind) { return std::string("C:\\data\\define.vmac"); };
   routines_ = std::make_unique<ScopedBatchToolRoutines>(r);
   StartTool("BkDefineTable", {"C:\\data", "C:\\data"}, "frmDefineTable", [&](ui::Form& f) {
     frmDefineTable& form = Define(f);

@@ -5,6 +5,7 @@
 
 #include "TablesTest.h"
 #include "frmJoinItems.h"
+#include "platform/host/Names.h"
 
 namespace bkedit::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(JoinItemsTest, ADialogRunSendsJoinItemWithTheListsChoices) {
   EXPECT_THAT(*toolJobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\info\\parcels SET SCHEMAWRITE",
                                                "LOCKMANAGER C:\\data\\info\\owners SET READ"));
   EXPECT_EQ(toolJobs_[0].refreshWord, 1);
-  EXPECT_EQ(toolJobs_[0].refreshType, 10);
+  EXPECT_EQ(toolJobs_[0].refreshType, platform::host::kDatasetTable);
   EXPECT_THAT(ToolCommands(), Contains("JoinItem C:\\data\\parcels C:\\data\\owners C:\\data\\parcels SHARE ID Link"));
   EXPECT_EQ(Running(), "0");
 }

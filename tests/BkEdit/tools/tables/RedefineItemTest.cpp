@@ -97,7 +97,7 @@ TEST_F(RedefineItemTest, ANameTheTableHoldsIsEmptiedAndNumbersFollowTheRules) {
 TEST_F(RedefineItemTest, SavedFloatingPointRowsKeepTheirDecimalPlaces) {
   routines_.reset();
   BatchToolRoutines r = Routines();
-  r.BrowseForFile = [](bool, int32_t) { return std::string("C:\\data\\redefine.vmac"); };
+  r.BrowseForFile = [](bool, ScriptFileKind) { return std::string("C:\\data\\redefine.vmac"); };
   routines_ = std::make_unique<ScopedBatchToolRoutines>(r);
   StartRedefine([&](ui::Form& f) {
     frmRedefineItems& form = Redefine(f);

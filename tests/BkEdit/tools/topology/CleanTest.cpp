@@ -6,6 +6,7 @@
 #include "LayoutCheck.h"
 #include "TopologyTest.h"
 #include "frmClean.h"
+#include "platform/host/Names.h"
 
 namespace bkedit::testing {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(CleanTest, ADialogRunSendsOneCleanLineAndCleaningInPlaceTakesASchemaWrite
   EXPECT_EQ(jobs_[0].verb, "Clean");
   EXPECT_EQ(jobs_[0].title, "Clean");
   EXPECT_EQ(jobs_[0].refreshWord, 1);
-  EXPECT_EQ(jobs_[0].refreshType, 4);
+  EXPECT_EQ(jobs_[0].refreshType, platform::host::kDatasetFeatureDataset);
   EXPECT_FALSE(jobs_[0].showLogOnSuccess);
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\soils SET SCHEMAWRITE"));
   EXPECT_EQ(ui::Forms::Find("frmClean"), nullptr);

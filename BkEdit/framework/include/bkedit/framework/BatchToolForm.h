@@ -79,7 +79,7 @@ struct BatchToolSpec {
   std::vector<BatchColumn> columns;
   RunnerKind runner = RunnerKind::ToolJobEx;
   int32_t refreshWord = 0;
-  int32_t refreshType = 0;
+  int32_t refreshType = 0;   // the dataset type refreshed (platform/host/Names.h)
   bool showLogOnSuccess = false;
   int outputColumn = 0;      // the column of new outputs for CheckOutputColumn; 0 none
   std::string inputTypes;    // catalog types of the input browse dialog
@@ -351,8 +351,8 @@ class BatchToolForm : public ToolForm {
   // The units of a dataset for the units labels, one lookup at a time: a
   // request while one runs gives none.
   std::string DatasetUnits(const std::string& path);
-  // The error exit (unload mode, kind).
-  void ToolError(int32_t unloadMode, int32_t kind);
+  // The error exit (HandleToolError).
+  void ToolError(ToolErrorExit exit, ToolErrorKind kind);
   // Forms that keep relates: the relates held (made on first use), and the
   // items they reach from a feature class of a coverage appended to a list.
   // The relate manager's failures are RuntimeErrors.

@@ -42,7 +42,7 @@ struct ToolJob {
   Ptr<IDispatch> grid;                // the batch grid's automation face
   std::optional<TextList> locks;      // lock lines, or none
   int32_t refreshWord = 0;            // word of each argument string refreshed in the catalog
-  int32_t refreshType = 0;            // its dataset type (4 coverage, 10 table)
+  int32_t refreshType = 0;            // its dataset type (platform/host/Names.h)
 };
 
 // What OK hands the table runner: per row a workspace and the table
@@ -81,12 +81,12 @@ struct BatchToolRoutines {
   std::function<int32_t(ToolJob&)> ExecuteToolJob;
   std::function<int32_t(ToolJob&)> ExecuteToolJobEx;
   std::function<int32_t(TablesJob&)> ExecuteTablesJob;
-  // The common error exit of the forms: unload mode 2 unloads the form.
-  std::function<void(platform::ui::Form& form, int32_t unloadMode, int32_t kind)> HandleToolError;
+  // The common error exit of the forms (HandleToolError).
+  std::function<void(platform::ui::Form& form, ToolErrorExit exit, ToolErrorKind kind)> HandleToolError;
 
   // Script files: the chosen path ("" when cancelled), a block written, and
   // the row lines of the blocks of a title read back.
-  std::function<std::string(bool save, int32_t kind)> BrowseForFile;
+  std::function<std::string(bool save, ScriptFileKind kind)> BrowseForFile;
   std::function<void(const ScriptBlock& block)> SaveToScript;
   std::function<TextList(const std::string& file, const std::string& title)> LoadSavedScript;
   // Tables blocks ("WORKSPACE <folder>", "TABLES", the script's lines): the

@@ -80,6 +80,70 @@ enum class RememberedFolder : int32_t {
   Output = 2,
 };
 
+// Why a validator refuses an entry (ShowValidationError): the message shows
+// text 26035 and the refusal's own line.
+enum class ValidationRefusal : int32_t {
+  NotFound = 1,                // "<name> does not exist."
+  PathHoldsSpace = 2,
+  NoWriteAccess = 3,
+  FolderExists = 4,
+  FileExists = 5,
+  PathNotFound = 6,            // "Path <name> does not exist."
+  NameTooLong = 7,             // over 13 characters
+  NameBeginsWithDigit = 8,
+  WrongExtension = 9,          // names the required extension
+  ReservedCharacters = 10,
+  InfoTableExists = 11,
+  InfoTableNameTooLong = 12,   // over 32 characters
+  ItemExists = 13,
+  ItemNameHoldsSpace = 14,
+  ItemNameTooLong = 15,        // over 16 characters
+  SubclassNameHoldsSpace = 16,
+  SubclassExists = 17,
+  NotAWorkspace = 18,
+  InsideDataset = 19,          // a dataset within a dataset's folder
+  CoverageExists = 20,
+  GridExists = 21,
+};
+
+// What a tool form's handler was doing when an error reached it: the message
+// of the error exit (HandleToolError). Any other number reads as Running.
+enum class ToolErrorKind : int32_t {
+  Running = 0,
+  Browsing = 1,
+  DragDrop = 2,
+  Starting = 4,   // the form unloads
+  Executing = 5,
+  Silent = 6,     // no message
+};
+
+// What the error exit does with the form.
+enum class ToolErrorExit : int32_t {
+  KeepForm = 1,
+  UnloadForm = 2,  // also clears ToolCurrentlyRunning
+};
+
+// The files the tool forms' file dialog offers (BrowseForFile).
+enum class ScriptFileKind : int32_t {
+  Script = 0,      // ".vmac"
+  BatchFile = 1,   // ".bat"
+  Geodatabase = 2, // ".mdb"
+  Projection = 3,  // ".prj"
+};
+
+// The dataset name object OpenDatasetName makes.
+enum class DatasetNameKind : int32_t {
+  Coverage = 1,
+  Raster = 6,
+};
+
+// How a run ended, as the runners return it and ShowBatchMessages reports it.
+enum class RunStatus : int32_t {
+  Succeeded = 0,
+  Warned = 1,
+  Failed = 2,  // also: nothing ran
+};
+
 // The number of a code, for the edge where it leaves as one.
 template <typename Code>
   requires std::is_enum_v<Code>

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bkedit/framework/Codes.h"
 #include "platform/com/Interfaces.h"
 #include "platform/com/Ptr.h"
 
@@ -21,10 +22,10 @@ bool FileExists(std::string_view path, std::string_view extension = {});
 bool IsGridDataset(std::string_view path);
 bool IsStackDataset(std::string_view path);
 
-// The dataset name object of a path: kind 1 a coverage name in a coverage
-// workspace on the parent folder, named by the leaf; kind 6 a raster dataset
-// name. Empty for a blank path or another kind.
-platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, int kind);
+// The dataset name object of a path, named by the leaf in a workspace on the
+// parent folder: a coverage name in a coverage workspace, or a raster dataset
+// name. Empty for a blank path or a number outside DatasetNameKind.
+platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view path, DatasetNameKind kind);
 
 // The read-only attribute of a file or folder; false for a missing path.
 bool IsReadOnlyFile(std::string_view path);

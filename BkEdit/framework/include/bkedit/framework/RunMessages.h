@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bkedit/framework/Codes.h"
 #include "platform/com/Ptr.h"
 #include "platform/ui/Ui.h"
 
@@ -31,29 +32,20 @@ class frmOutInfo : public platform::ui::Form {
   void mnuCopy_Click();
 };
 
-// Mode (the run status) 0 asks only when showSuccess is set; 1 and 2 always;
-// other modes show nothing. Yes shows the lines in frmOutInfo. In mode 2 the
-// failed row is highlighted in the grid whatever the answer.
-void ShowBatchMessages(const std::string& caption, int32_t mode, const std::vector<std::string>& runLog,
+// Succeeded asks only when showSuccess is set; Warned and Failed always;
+// another status shows nothing. Yes shows the lines in frmOutInfo. On Failed
+// the failed row is highlighted in the grid whatever the answer.
+void ShowBatchMessages(const std::string& caption, RunStatus status, const std::vector<std::string>& runLog,
                        bool showSuccess, const platform::com::Ptr<platform::com::IDispatch>& grid,
                        int32_t failedRow);
 // The same for a message list: its first 1,000 items.
-void ShowBatchMessagesEx(const std::string& caption, int32_t mode,
+void ShowBatchMessagesEx(const std::string& caption, RunStatus status,
                          const platform::com::Ptr<platform::com::IDispatch>& messages, bool showSuccess,
                          const platform::com::Ptr<platform::com::IDispatch>& grid, int32_t failedRow);
 
-// Kinds of the error exit.
-enum ToolErrorKind : int32_t {
-  kErrorRunning = 0,
-  kErrorBrowsing = 1,
-  kErrorDragDrop = 2,
-  kErrorStarting = 4,
-  kErrorExecuting = 5,
-  kErrorSilent = 6,
-};
-// Reports an error of a tool form's handler; unload flag 2 unloads the form
-// and clears ToolCurrentlyRunning.
-void HandleToolError(platform::ui::Form& form, int32_t unloadFlag, int32_t kind);
+// Reports an error of a tool form's handler with the kind's message (Codes.h);
+// UnloadForm unloads the form and clears ToolCurrentlyRunning.
+void HandleToolError(platform::ui::Form& form, ToolErrorExit exit, ToolErrorKind kind);
 
 // The warning for a script file without a readable block.
 void ShowFileReadError();

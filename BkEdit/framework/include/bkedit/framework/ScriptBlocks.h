@@ -45,10 +45,9 @@ TextList LoadSavedScript(const std::string& path, const std::string& title);
 int16_t KeptSaveOperation();
 void SetKeptSaveOperation(int16_t operation);
 
-// The file dialog of the tool forms: kind 0 scripts (".vmac"), 1 batch files,
-// 2 geodatabases, 3 projection files. The chosen path, or "" when the user
-// cancelled or the dialog failed. Remembers the chosen folder as the output
-// (save) or input (open) folder.
-std::string BrowseForFile(bool save, int32_t kind);
+// The file dialog of the tool forms, offering the kind's files (Codes.h). The
+// chosen path, or "" when the user cancelled or the dialog failed. Remembers
+// the chosen folder as the output (save) or input (open) folder.
+std::string BrowseForFile(bool save, ScriptFileKind kind);
 
 }  // namespace bkedit

@@ -29,5 +29,6 @@ inline constexpr int32_t kTextNoUsableInputDetail = texts::kNoUsableInputDetail;
 inline constexpr int32_t kTextWarningTitle = texts::kWarningTitle;
 inline constexpr int32_t kTextNoProcessingMode = texts::kNoProcessingMode;
 inline constexpr int32_t kTextCommandCategory = texts::kCommandCategory;
+inline constexpr int32_t kTextNotBenchkitFormat = texts::kNotBenchkitFormat;  // a script file the tool cannot read
 
 }  // namespace bkedit

@@ -36,10 +36,10 @@ struct CellRange {
 
 // --- Messages.
 
-// Shows the message of a validation code 1 to 21 (text 26035, CR LF, the
-// code's detail); other codes show nothing. The extension names the required
-// extension of code 9.
-void ShowValidationError(int32_t code, std::string_view name, std::string_view extension = {});
+// Shows the message of a refusal (text 26035, CR LF, the refusal's detail);
+// a number outside the list shows nothing. The extension names the required
+// extension of WrongExtension.
+void ShowValidationError(ValidationRefusal code, std::string_view name, std::string_view extension = {});
 // True, after a message naming it, when the name holds one of
 // : ; ' , | " ] [ { } ! @ # $ % ^ & * ( ) < > ? + - =  (the first of this list found).
 bool CheckNameCharacters(std::string_view name);

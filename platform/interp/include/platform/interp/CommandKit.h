@@ -53,7 +53,7 @@ using rt::CharacterOffset;
 std::string Lower(std::string_view text);
 std::string Upper(std::string_view text);
 // Equal but for the case of ASCII letters.
-bool SameText(std::string_view a, std::string_view b);
+using rt::SameText;
 
 // ---- Numbers ----
 // Blank is none: ParseNumber; nothing around and no '+': ParsePlainNumber.

@@ -68,6 +68,12 @@ std::string DefaultDescription(int number);
 // "Resource with identifier '<id>' not found".
 RuntimeError ResourceNotFound(long id, std::string source = {});
 
+// Inside a handler at a boundary (docs/architecture.md, "Catch boundaries"):
+// the reason of the exception in flight, as a person reads it. An error's
+// what(); "Out of memory" for std::bad_alloc; "Unknown error" for one of no
+// standard class. Rethrows nothing.
+std::string DescribeCurrentException();
+
 // Throws RuntimeError(number) with its standard description.
 [[noreturn]] void Raise(int number, std::string source = {});
 

@@ -39,6 +39,10 @@ std::string RTrim(std::string_view s);
 
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
+// Equal but for the case of ASCII letters.
+bool SameText(std::string_view a, std::string_view b);
+// Empty or spaces only (a tab is not a space here).
+bool IsEmptyOrSpaces(std::string_view s);
 
 // Every occurrence of find replaced, left to right; an empty find changes nothing.
 std::string Replace(std::string_view s, std::string_view find, std::string_view replacement);

@@ -19,13 +19,19 @@
 namespace platform::rt {
 
 // ---- Trimming ----
+// Each trim removes its characters from both ends unless its name says
+// "Leading" (the start only) or "Trailing" (the end only); a "View" is a view
+// into the text, no copy.
 std::string TrimSpacesAndTabs(std::string_view text);
+std::string_view TrimSpacesAndTabsView(std::string_view text);
+std::string_view TrimLeadingSpacesAndTabsView(std::string_view text);
+std::string_view TrimTrailingSpacesAndTabsView(std::string_view text);
 // The engine's blanks: spaces, tabs and line ends.
 std::string TrimSpacesTabsAndLineEnds(std::string_view text);
-// The same as a view into the text.
 std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text);
+std::string_view TrimTrailingSpacesTabsAndLineEndsView(std::string_view text);
 std::string TrimWhitespace(std::string_view text);
-// The text without the spaces at its end, as a view into it.
+std::string_view TrimWhitespaceView(std::string_view text);
 std::string_view TrimTrailingSpacesView(std::string_view text);
 
 // ---- Words and quotes ----

@@ -14,8 +14,9 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // The text with "%var%" references and bracket functions replaced.
-  virtual std::string Expand(std::string_view text) = 0;
+  // There is no "expand" here on purpose: the engine substitutes each
+  // statement once before the table manager sees it, and a value the table
+  // manager reads (a record, a line) is text, never substituted again.
   virtual void SetVariable(std::string_view name, std::string_view value) = 0;
   // A message of the running command: 0 a line of output, 1 a warning, 2 an error.
   virtual void Emit(int severity, std::string_view text) = 0;

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace platform::ui {
@@ -58,6 +57,9 @@ class Backend {
 // Returns the backend that was in use before.
 Backend& CurrentBackend();
 Backend* SetBackend(Backend* backend);
+// Whether a backend was set (a scripted user, a display): without one (a
+// console host) no dialog can be shown, and every one fails.
+bool HasBackend();
 
 // A screen that shows the forms (a display backend); none when headless.
 class Display {
@@ -80,20 +82,40 @@ class Display {
 Display* CurrentDisplay();
 Display* SetDisplay(Display* display);
 
-// A dialog came that the test (or session) had not announced: a message box,
-// a modal form, a file dialog or a pop-up menu. It unwinds out of the form
-// code: form code catches platform::rt::RuntimeError, never this.
-class UnexpectedDialog : public std::logic_error {
+// What the scripted user raises when a test (or session) goes other than it
+// was written: it is no error of the program, so it derives from no standard
+// exception and stays outside platform::rt::Error. A handler of form code
+// (of the error base, or even of std::exception) never takes it; it unwinds
+// to the test or to the session player, which report what().
+class ScriptedUserSignal {
  public:
-  using std::logic_error::logic_error;
+  explicit ScriptedUserSignal(std::string what);
+  virtual ~ScriptedUserSignal();
+  // The text of the last one raised on this thread: a test framework reports
+  // an exception of no standard class without its text, so the scripted user
+  // prints this when it is left by one (ScriptedUser's destructor).
+  static const std::string& Last();
+  // How many were raised on this thread so far.
+  static unsigned long Raised();
+  const char* what() const noexcept { return what_.c_str(); }
+
+ private:
+  std::string what_;
+};
+
+// A dialog came that the test (or session) had not announced: a message box,
+// a modal form, a file dialog or a pop-up menu.
+class UnexpectedDialog : public ScriptedUserSignal {
+ public:
+  using ScriptedUserSignal::ScriptedUserSignal;
 };
 
 // The scripted user was asked to do something a person could not do: act on
 // a hidden or disabled control, a form behind a modal one, choose an entry
 // that a list does not have.
-class UserActionError : public std::logic_error {
+class UserActionError : public ScriptedUserSignal {
  public:
-  using std::logic_error::logic_error;
+  using ScriptedUserSignal::ScriptedUserSignal;
 };
 
 }  // namespace platform::ui

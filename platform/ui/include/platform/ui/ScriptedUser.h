@@ -96,6 +96,8 @@ class ScriptedUser : public Backend, public UserActions {
     std::function<void(Form&)> act;
   };
   Backend* previous_;
+  int unwinding_;              // exceptions in flight when it was made
+  unsigned long lastSignal_;   // signals raised on this thread before it
   std::deque<BoxAnswer> answers_;
   std::deque<std::optional<std::string>> files_;
   std::deque<ModalAct> modals_;

@@ -51,9 +51,9 @@ struct Item {
 // and is not "." or "..". WorkspaceError otherwise.
 void CheckNewItemName(std::string_view name);
 
-// Compares names without regard to case.
+// Compares names without regard to the case of ASCII letters (rt::SameText).
 bool SameName(std::string_view a, std::string_view b);
-// A name in lower case: the key under which SameName finds it.
+// A name with its ASCII letters in lower case: the key under which SameName finds it.
 std::string LowerName(std::string_view name);
 
 // The number a field's text holds: whitespace around it allowed, a leading

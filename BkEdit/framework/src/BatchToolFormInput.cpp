@@ -1,0 +1,187 @@
+// The batch template's rows from outside the grid: the selection it starts
+// with, the browsers and what is dropped on it.
+
+#include "bkedit/framework/BatchToolForm.h"
+
+#include <algorithm>
+#include <set>
+
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/Localization.h"
+#include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Runners.h"
+#include "bkedit/framework/Texts.h"
+#include "bkedit/framework/ToolboxStatus.h"
+#include "platform/com/Creation.h"
+#include "platform/host/LayoutMetrics.h"
+#include "platform/host/ResourceImages.h"
+#include "platform/host/StringService.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/strings/VaskStrings.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+#include "vmacnames/VmacNames.h"
+
+namespace bkedit {
+
+namespace ui = platform::ui;
+using platform::rt::RuntimeError;
+
+namespace {
+
+constexpr int32_t kTextOutputTable = texts::kOutputTable;
+
+}  // namespace
+
+void BatchToolForm::PrePopulate(const Variant& inputData) {
+  Ptr<platform::host::Collection> names;
+  if (CollectInputItems(inputData, names) <= 0) {
+    WarnNoUsableInput();
+    return;
+  }
+  // The host enables a tool only for a selection of the kinds its type list
+  // names, but input may come from elsewhere (a drop on the tree, a command
+  // line): a dataset of another kind is refused before the form reads
+  // anything of it (a folder has no tolerances to read).
+  auto kept = platform::host::MakeCollection();
+  for (int32_t i = 1; i <= names->Count(); ++i) {
+    Ptr<IDispatch> item = names->Item(i).ToObject();
+    std::string path = GetCatalogObjectPath(item);
+    if (spec_.reportsInputKinds || TakesDatasetKind(item, path, spec_.inputTypes)) kept->Add(names->Item(i));
+    else if (!IsLoaded()) return;
+  }
+  FillFromSelection(kept);
+  if (IsLoaded()) names->Clear();
+}
+
+void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& names) {
+  if (!names) return;
+  const int32_t count = names->Count();
+  TextList paths;
+  for (int32_t i = 1; i <= count; ++i) {
+    Ptr<IDispatch> item = names->Item(i).ToObject();
+    paths.push_back(GetCatalogObjectPath(item));
+  }
+  FillFromPaths(paths, false);
+  if (IsLoaded()) names->Clear();
+}
+
+void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
+  const int32_t count = static_cast<int32_t>(paths.size());
+  for (int32_t i = 1; i <= count; ++i) {
+    const std::string& path = paths[static_cast<std::size_t>(i - 1)];
+    auto cells = files ? RowForFile(path, i == 1) : RowForDataset(path, i == 1);
+    if (!IsLoaded()) return;
+    if (!cells) continue;
+    if (i == 1) {
+      ShowRow(*cells, true);
+      if (!IsLoaded()) return;
+      RecordRowFilled(ctlBatch1.CurrentRow());
+      std::string parent = GetParentPath(path);
+      SaveInputPath(parent);
+      SetInputBrowseTip();
+    } else {
+      ctlBatch1.AddRow(*cells);
+      RecordRowFilled(ctlBatch1.RowCount() - 1);
+    }
+  }
+  if (count > 1) {
+    int last = ctlBatch1.RowCount() - 1;
+    ctlBatch1.SelectRow(last);
+    EnableParameterControls(true);
+    ShowRow(ctlBatch1.GetRowValues(last), true);
+    if (ctlBatch1.RowCount() > 2 && !batchView_) SwitchView();
+  }
+  OnSelectionDone();
+  if (!IsLoaded()) return;
+  if (firstField_ && !browsing_) FocusField(*firstField_);
+  MarkFieldsChecked();
+}
+
+void BatchToolForm::AddGridRow(const TextList& cells) { ctlBatch1.AddRow(cells); }
+
+void BatchToolForm::ShowAddedRows(int switchAbove) {
+  if (!IsLoaded()) return;
+  int last = ctlBatch1.RowCount() - 1;
+  if (last < 1) return;
+  ctlBatch1.SelectRow(last);
+  EnableParameterControls(true);
+  ShowRow(ctlBatch1.GetRowValues(last), true);
+  if (IsLoaded() && ctlBatch1.RowCount() - 1 > switchAbove && !batchView_) SwitchView();
+}
+
+void BatchToolForm::OnBrowseInput() {
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    auto chosen = Routines().BrowseDatasets(Text(spec_.browseTitleText), spec_.inputTypes, true, hWnd());
+    // The focus stays on the browse button that opened the browser, as after
+    // any dialog a button opens.
+    browsing_ = true;
+    FillFromSelection(chosen);
+    browsing_ = false;
+    ui::Screen().SetMousePointer(ui::vbDefault);
+  } catch (const RuntimeError&) {
+    browsing_ = false;
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
+  }
+}
+
+void BatchToolForm::OnBrowseOutput() {
+  // The browser asks for what the output field holds: a field of INFO
+  // tables names a new table, whatever the spec's coverage defaults say.
+  int32_t title = spec_.outputBrowseTitleText;
+  std::string types = spec_.outputTypes;
+  for (const Binding& b : bindings_) {
+    if (b.focus != outputField_ || b.column < 1 || b.column > static_cast<int>(spec_.columns.size())) continue;
+    if (spec_.columns[static_cast<std::size_t>(b.column - 1)].word == ColumnWord::InfoTable) {
+      title = kTextOutputTable;
+      types = "INFO";
+    }
+  }
+  try {
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    std::string name = Routines().BrowseSaveDataset(Text(title), types, hWnd());
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    if (platform::rt::Trim(name).empty() || !outputField_) return;
+    outputField_->SetText(name);
+    std::string parent = GetParentPath(name);
+    SaveOutputPath(parent);
+    SetOutputBrowseTip();
+    OnOutputBrowsed();
+  } catch (const RuntimeError&) {
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
+  }
+}
+
+void BatchToolForm::OnDragOver(ui::DataObject& data, int& effect) {
+  bool files = (spec_.dropFiles || spec_.acceptsFiles) && !data.Files().empty();
+  if (!files && !data.GetFormat(ui::RegisterClipboardFormat("Varnell Names"))) effect = ui::vbDropEffectNone;
+}
+
+void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
+  if (!sync_) return;
+  try {
+    effect = ui::vbDropEffectCopy;
+    ui::Screen().SetMousePointer(ui::vbHourglass);
+    long format = ui::RegisterClipboardFormat("Varnell Names");
+    if (data.GetFormat(format)) {
+      Ptr<IDispatch> names = GetInputCatalogObject(data, format);
+      auto kept = Routines().FilterNames(names, spec_.dropTypes);
+      if (kept && kept->Count() > 0) FillFromSelection(kept);
+    } else if (spec_.dropFiles && !data.Files().empty()) {
+      OnDropFiles(data.Files());
+    } else if (spec_.acceptsFiles && !data.Files().empty()) {
+      FillFromPaths(data.Files(), true);
+    }
+    if (!IsLoaded()) return;
+    MarkFieldsChecked();
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    SetFocus();
+  } catch (const RuntimeError&) {
+    ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
+  }
+}
+
+}  // namespace bkedit

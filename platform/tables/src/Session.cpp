@@ -1,0 +1,515 @@
+#include "Session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <unordered_map>
+
+namespace platform::tables {
+
+namespace {
+
+
+bool IsWholeNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string Rest(std::string_view text, size_t words) {
+  size_t i = 0;
+  for (size_t w = 0; w < words; ++w) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  }
+  return TrimWhitespace(text.substr(std::min(i, text.size())));
+}
+
+
+}  // namespace
+
+void Session::TableStatement(const std::string& text) { Command(text); }
+
+std::optional<std::string> Session::ShowValue(const std::vector<std::string>& args) {
+  if (!current_) return std::nullopt;
+  std::string inner = "show";
+  for (const auto& a : args) inner += " " + a;
+  return Function(inner);
+}
+
+bool Session::Ended() const { return quit_; }
+
+void Session::Fail(const std::string& message, int severity) { host_.Emit(severity, message); }
+
+bool Session::IsAnswer(const std::string& text) {
+  std::string a = Lower(TrimWhitespace(text));
+  return a == "y" || a == "yes" || a == "n" || a == "no";
+}
+
+std::string Session::Function(const std::string& inner) {
+  auto words = SplitAtWhitespace(inner);
+  if (!words.empty() && Lower(words[0]) == "unquote") {
+    return Unquote(Rest(inner, 1));
+  }
+  if (words.empty() || Lower(words[0]) != "show") return "[" + inner + "]";
+  Table& table = Current();
+  std::string what = words.size() > 1 ? Lower(words[1]) : "";
+  if (what == "number" && words.size() == 3) {
+    std::string which = Lower(words[2]);
+    if (which == "total") return std::to_string(table.Rows());
+    if (which == "select" || which == "selected") return std::to_string(selected_.size());
+  }
+  if (what == "record" && words.size() == 5 && Lower(words[3]) == "item") {
+    auto n = ws::ParseNumberBlankAsZero(words[2]);
+    if (!n || *n < 1 || *n > static_cast<double>(table.Rows()))
+      throw TableCommandError("No record " + words[2] + " in " + currentName_);
+    int item = table.Find(words[4]);
+    if (item < 0) throw TableCommandError("Item " + words[4] + " not found");
+    return TrimWhitespace(table.Text(static_cast<size_t>(*n) - 1, static_cast<size_t>(item)));
+  }
+  throw TableCommandError("Unknown show request [" + inner + "]");
+}
+
+Table& Session::Current() {
+  if (!current_) throw TableCommandError("No table is selected");
+  // A table the store gave up (its write failed, or another program
+  // changed it) is read anew: what is shown is what the file holds.
+  if (!store_.Holds(*current_)) {
+    current_ = &store_.Load(currentName_);
+    selected_ = AllRows(*current_);
+  }
+  return *current_;
+}
+
+void Session::Changed(Table& table) {
+  store_.MarkChanged(table);
+}
+
+void Session::Command(const std::string& text) {
+  auto words = SplitAtWhitespace(text);
+  if (words.empty()) return;
+  if (loginPending_) {
+    loginPending_ = false;
+    return;  // the INFO login answer
+  }
+  std::string word = Lower(words[0]);
+  std::string rest = Rest(text, 1);
+
+  if (word == "q" || word == "quit" || word == "stop" || word == "exit") {
+    quit_ = true;
+  } else if (word == "sel" || word == "select") {
+    if (rest.empty()) throw TableCommandError("select needs a table");
+    Table& table = store_.Load(rest);
+    current_ = &table;
+    currentName_ = rest;
+    selected_ = AllRows(table);
+  } else if (word == "resel" || word == "reselect") {
+    Reselect(rest);
+  } else if (word == "asel" || word == "aselect") {
+    Aselect(rest);
+  } else if (word == "nsel" || word == "nselect") {
+    if (!rest.empty()) throw TableCommandError("nselect takes no expression: " + text);
+    Table& table = Current();
+    std::vector<uint32_t> inverse;
+    size_t k = 0;
+    for (uint32_t r = 0; r < table.Rows(); ++r) {
+      if (k < selected_.size() && selected_[k] == r) ++k;
+      else inverse.push_back(r);
+    }
+    selected_ = std::move(inverse);
+  } else if (word == "calc") {
+    Calc(rest);
+  } else if (word == "additem") {
+    AddItem(std::vector<std::string>(words.begin() + 1, words.end()));
+  } else if (word == "dropitem") {
+    DropItem(std::vector<std::string>(words.begin() + 1, words.end()));
+  } else if (word == "define") {
+    Define(rest);
+  } else if (word == "redefine") {
+    Redefine();
+  } else if (word == "list") {
+    Table& table = Current();
+    ListRecords(host_, state_, table, selected_, ItemIndexes(table, std::vector<std::string>(words.begin() + 1, words.end())));
+  } else if (word == "items") {
+    ListItems(host_, state_, rest.empty() ? Current() : store_.Load(rest));
+  } else if (word == "unload") {
+    UnloadStatement(words);
+  } else if (word == "add") {
+    if (words.size() < 3 || Lower(words[1]) != "from") throw TableCommandError("Use: add from <file>");
+    Table& table = Current();
+    SplitCuts cuts;
+    size_t added = AddFrom(table, host_.NativePath(Rest(text, 2)), &cuts);
+    if (added) Changed(table);
+    selected_ = AllRows(table);
+    if (cuts.count) Fail(cuts.Warning(), 1);
+  } else if (word == "purge") {
+    Purge();
+  } else if (word == "statistics" || word == "stat") {
+    StatisticsStatement(words);
+  } else if (word == "kill" || word == "killinfo") {
+    if (words.size() < 2) throw TableCommandError(words[0] + " needs a table");
+    Kill(words[1]);
+  } else if (word == "copy") {
+    CopyStatement(words);
+  } else if (word == "listoutput") {
+    ListOutput(rest);
+  } else if (word == "show") {
+    host_.Emit(0, Function(text));
+  } else if (word == "merge") {
+    Merge(text);
+  } else {
+    throw TableCommandError("Unknown statement: " + text);
+  }
+}
+
+Expression Session::Logical(const Table& table, const std::string& text) {
+  if (TrimWhitespace(text).empty()) throw TableCommandError("An expression is missing");
+  Expression e = Expression::Parse(text, table);
+  if (e.GetKind() != Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": not a comparison");
+  return e;
+}
+
+void Session::Reselect(const std::string& text) {
+  Table& table = Current();
+  Expression e = Logical(table, text);
+  std::vector<uint32_t> kept;
+  kept.reserve(selected_.size());
+  for (uint32_t r : selected_)
+    if (e.Test(r)) kept.push_back(r);
+  selected_ = std::move(kept);
+}
+
+void Session::Aselect(const std::string& text) {
+  Table& table = Current();
+  if (TrimWhitespace(text).empty()) {
+    selected_ = AllRows(table);
+    return;
+  }
+  Expression e = Logical(table, text);
+  std::vector<uint32_t> merged;
+  size_t k = 0;
+  for (uint32_t r = 0; r < table.Rows(); ++r) {
+    bool was = k < selected_.size() && selected_[k] == r;
+    if (was) ++k;
+    if (was || e.Test(r)) merged.push_back(r);
+  }
+  selected_ = std::move(merged);
+}
+
+void Session::Calc(const std::string& text) {
+  Table& table = Current();
+  size_t eq = text.find('=');
+  if (eq == std::string::npos) throw TableCommandError("Use: calc <item> = <expression>");
+  std::string name = TrimWhitespace(text.substr(0, eq));
+  int target = table.Find(name);
+  if (target < 0) throw TableCommandError("Item " + name + " not found");
+  Expression e = Expression::Parse(text.substr(eq + 1), table);
+  Column& column = table.At(static_cast<size_t>(target));
+  if (e.GetKind() == Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": a comparison is no value");
+  // Every value is computed before any is stored, so a failure changes nothing.
+  SplitCuts cuts;
+  if (column.IsNumeric()) {
+    // One buffer for every calc of the session: its pages are touched once.
+    Numbers& values = calcValues_;
+    values.resize(selected_.size());
+    if (e.GetKind() == Expression::Kind::Text) {
+      for (size_t i = 0; i < selected_.size(); ++i) {
+        std::string_view t = e.Text(selected_[i]);
+        auto v = ws::ParseNumberBlankAsZero(t);
+        if (!v) throw TableCommandError("Item " + column.item.name + " takes numbers, not '" + std::string(t) + "'");
+        values[i] = *v;
+      }
+    } else {
+      for (size_t i = 0; i < selected_.size(); ++i) values[i] = e.Number(selected_[i]);
+    }
+    const ws::Item& item = column.item;
+    for (size_t i = 0; i < selected_.size(); ++i)
+      if (!ws::Fits(item, values[i]))
+        throw EvaluationError(std::string(RangeError(item, values[i]).what()) + " in record " +
+                                  std::to_string(selected_[i] + 1),
+                              selected_[i]);
+    for (size_t i = 0; i < selected_.size(); ++i) column.numbers[selected_[i]] = StoredNumber(item, values[i]);
+  } else {
+    std::vector<std::string> values(selected_.size());
+    for (size_t i = 0; i < selected_.size(); ++i) {
+      if (e.GetKind() == Expression::Kind::Text) values[i] = std::string(e.Text(selected_[i]));
+      else values[i] = NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, e.Number(selected_[i]));
+    }
+    for (size_t i = 0; i < selected_.size(); ++i) {
+      bool split = false;
+      table.SetText(selected_[i], static_cast<size_t>(target), values[i], &split);
+      if (split) cuts.Note(column.item, selected_[i]);
+    }
+  }
+  if (table.HasRedefined())
+    for (uint32_t r : selected_) table.WriteThroughRedefined(r, static_cast<size_t>(target));
+  if (!selected_.empty()) Changed(table);
+  if (cuts.count) Fail(cuts.Warning(), 1);
+}
+
+void Session::AddItem(const std::vector<std::string>& args) {
+  size_t first;
+  Table* table;
+  if (args.size() >= 5 && IsWholeNumber(args[2])) {
+    table = &store_.Load(args[0]);
+    first = 1;
+  } else if (args.size() >= 4 && IsWholeNumber(args[1])) {
+    table = &Current();
+    first = 0;
+  } else {
+    throw TableCommandError("Use: additem <table> <item> <width> <output width> <type> [<decimals>] [<after item>]");
+  }
+  size_t used = 0;
+  ws::Item item = ParseItemDefinition(args, first, &used);
+  int position = -1;
+  if (args.size() > first + used) {
+    const std::string& after = args[first + used];
+    if (Lower(after) == "$recno") {
+      position = 0;
+    } else {
+      int index = table->Find(after);
+      if (index < 0) throw TableCommandError("Item " + after + " not found");
+      position = index + 1;
+    }
+    if (args.size() > first + used + 1) throw TableCommandError("Too many words for additem: " + args.back());
+  }
+  table->AddItem(item, position);
+  Changed(*table);
+}
+
+void Session::DropItem(const std::vector<std::string>& args) {
+  if (args.size() < 2) throw TableCommandError("Use: dropitem <table> <item> ...");
+  Table& table = store_.Load(args[0]);
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (table.DropItem(args[i])) Changed(table);
+    else Fail("Item " + args[i] + " not found in " + args[0], 1);
+  }
+}
+
+std::string Session::Answer(const char* what) {
+  auto next = input_.Next();
+  if (!next) throw TableCommandError(std::string("The input ended before the ") + what);
+  return TrimWhitespace(*next);
+}
+
+void Session::Define(const std::string& name) {
+  if (name.empty()) throw TableCommandError("define needs a table");
+  Table table;
+  while (auto next = input_.Next()) {
+    auto words = SplitAtWhitespace(*next);
+    if (words.empty()) break;
+    if (words.size() == 1) {
+      std::vector<std::string> fields{words[0], Answer("item width"), Answer("output width"), Answer("item type")};
+      char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[3].empty() ? ' ' : fields[3][0])));
+      if (type == 'F' || type == 'N') fields.push_back(Answer("number of decimals"));
+      table.AddItem(ParseItemDefinition(fields, 0));
+      continue;
+    }
+    size_t at = 0;
+    while (at < words.size()) {
+      size_t used = 0;
+      table.AddItem(ParseItemDefinition(words, at, &used));
+      at += used;
+    }
+  }
+  if (table.ItemCount() == 0) throw TableCommandError("Table " + name + " is not defined: no items");
+  store_.Create(name, std::move(table));
+}
+
+void Session::Redefine() {
+  Table& table = Current();
+  bool any = false;
+  while (auto next = input_.Next()) {
+    auto words = SplitAtWhitespace(*next);
+    if (words.empty()) break;
+    std::vector<std::string> fields;
+    std::string start = words[0];
+    if (words.size() >= 5) {
+      fields.assign(words.begin() + 1, words.end());
+    } else {
+      fields = {Answer("item name"), Answer("item width"), Answer("output width"), Answer("item type")};
+      char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[3].empty() ? ' ' : fields[3][0])));
+      if (type == 'F' || type == 'N') fields.push_back(Answer("number of decimals"));
+    }
+    if (!IsWholeNumber(start) || std::stoi(start) < 1) throw TableCommandError("Bad starting column '" + start + "'");
+    ws::Item item = ParseItemDefinition(fields, 0);
+    item.start = std::stoi(start);
+    int length = 0;
+    for (const auto& c : table.Columns())
+      if (!c.item.IsRedefined()) length += c.item.width;
+    if (item.start + item.width - 1 > length)
+      throw TableCommandError("Item " + item.name + " reaches past the record length " + std::to_string(length));
+    table.AddItem(item);
+    any = true;
+  }
+  if (any) Changed(table);
+}
+
+void Session::UnloadStatement(const std::vector<std::string>& words) {
+  if (words.size() < 2) throw TableCommandError("Use: unload <file> [<items>] [delimited] [init]");
+  Table& table = Current();
+  bool delimited = false, init = false;
+  std::vector<std::string> names;
+  for (size_t i = 2; i < words.size(); ++i) {
+    std::string w = Lower(words[i]);
+    if (w == "delimited") delimited = true;
+    else if (w == "init") init = true;
+    else if (w == "columnar") delimited = false;
+    else names.push_back(words[i]);
+  }
+  auto items = ItemIndexes(table, names);
+  Unload(table, selected_, items, host_.NativePath(words[1]), delimited, init, words[1]);
+}
+
+void Session::Purge() {
+  Table& table = Current();
+  // The confirmation is the next statement; anything else is left to run.
+  auto next = input_.Next();
+  bool confirmed = false;
+  if (next && IsAnswer(*next)) {
+    std::string a = Lower(TrimWhitespace(*next));
+    confirmed = a == "y" || a == "yes";
+  } else if (next) {
+    input_.Unread(*next);
+  }
+  if (!confirmed) {
+    host_.Emit(0, "No records purged");
+    return;
+  }
+  host_.Emit(0, std::to_string(selected_.size()) + " records purged");
+  if (selected_.empty()) return;
+  table.EraseRows(selected_);
+  selected_.clear();
+  Changed(table);
+}
+
+void Session::StatisticsStatement(const std::vector<std::string>& words) {
+  // The requests are read first, so that a failure does not leave them behind.
+  auto statistics = ReadStatistics(input_);
+  if (words.size() < 2 || words.size() > 3) throw TableCommandError("Use: statistics [<case item>] <output table>");
+  Table& table = Current();
+  std::string caseItem = words.size() == 3 ? words[1] : "";
+  std::string out = words.back();
+  if (store_.Exists(out)) throw TableCommandError("Table " + out + " already exists");
+  store_.Create(out, MakeStatistics(table, selected_, caseItem, statistics));
+}
+
+void Session::Kill(const std::string& name) {
+  bool isCurrent = current_ && store_.Exists(name) && store_.KeyOf(*current_) == KeyOfName(name);
+  if (!store_.Delete(name)) throw TableCommandError("Table " + name + " does not exist");
+  if (isCurrent) {
+    current_ = nullptr;
+    selected_.clear();
+  }
+}
+
+std::string Session::KeyOfName(const std::string& name) {
+  Location location = Locate(host_, name);
+  auto file = location.Space().FindInfoTable(location.name);
+  return file ? file->lexically_normal().string() : std::string();
+}
+
+void Session::CopyStatement(const std::vector<std::string>& words) {
+  if (words.size() < 3 || words.size() > 4) throw TableCommandError("Use: copy <table> <new table> [nodata]");
+  bool noData = words.size() == 4;
+  if (noData && Lower(words[3]) != "nodata") throw TableCommandError("Unknown copy option " + words[3]);
+  Table copy = store_.Load(words[1]);
+  if (noData) copy.KeepRows({});
+  store_.Create(words[2], std::move(copy));
+}
+
+void Session::ListOutput(const std::string& rest) {
+  auto words = SplitAtWhitespace(rest);
+  if (words.empty()) throw TableCommandError("Use: listoutput note <text> | screen | <file> [init]");
+  std::string first = Lower(words[0]);
+  if (first == "note") {
+    Output(host_, state_, Rest(rest, 1));
+  } else if (first == "screen") {
+    state_.listFile.reset();
+  } else {
+    fs::path file = host_.NativePath(words[0]);
+    bool init = words.size() > 1 && Lower(words[1]) == "init";
+    try {
+      ws::CheckOutputFile(file, words[0], true);
+    } catch (const ws::WorkspaceError& e) {
+      throw TableCommandError(e.what());
+    }
+    std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
+    if (!out) throw TableCommandError("Cannot write the listing file " + words[0]);
+    state_.listFile = file;
+  }
+}
+
+void Session::Merge(const std::string& text) {
+  auto words = SplitAtWhitespace(text);
+  if (words.size() < 5 || Lower(words[1]) != "into" || Lower(words[3]) != "on")
+    throw TableCommandError("Use: MERGE INTO <table> ON <item>,... [U]");
+  Table& source = Current();
+  // The key items follow ON, separated by commas; a last word "U" is the option.
+  size_t end = words.size();
+  bool update = false;
+  if (end > 5 && Lower(words[end - 1]) == "u") {
+    update = true;
+    --end;
+  }
+  std::string keysText;
+  for (size_t i = 4; i < end; ++i) keysText += words[i];
+  std::vector<std::string> keys;
+  for (auto& k : SplitDelimited(keysText))
+    if (!TrimWhitespace(k).empty()) keys.push_back(TrimWhitespace(k));
+  if (keys.empty()) throw TableCommandError("MERGE needs key items");
+  Table& target = store_.Load(words[2]);
+  if (&target == &source) throw TableCommandError("A table cannot be merged into itself");
+  std::vector<std::pair<size_t, size_t>> keyItems, shared;
+  for (const auto& k : keys) {
+    int s = source.Find(k), t = target.Find(k);
+    if (s < 0) throw TableCommandError("Item " + k + " not found in " + currentName_);
+    if (t < 0) throw TableCommandError("Item " + k + " not found in " + words[2]);
+    keyItems.push_back({static_cast<size_t>(s), static_cast<size_t>(t)});
+  }
+  for (size_t t = 0; t < target.ItemCount(); ++t) {
+    if (target.At(t).item.IsRedefined()) continue;
+    int s = source.Find(target.At(t).item.name);
+    if (s >= 0) shared.push_back({static_cast<size_t>(s), t});
+  }
+  auto keyOf = [](const Table& table, size_t row, const std::vector<size_t>& items) {
+    std::string key;
+    for (size_t i : items) {
+      std::string v = table.At(i).IsNumeric() ? NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, table.At(i).numbers[row])
+                                              : TrimWhitespace(table.At(i).texts[row]);
+      key += v;
+      key += '\x1f';
+    }
+    return key;
+  };
+  std::vector<size_t> sourceKeys, targetKeys;
+  for (auto& [s, t] : keyItems) {
+    sourceKeys.push_back(s);
+    targetKeys.push_back(t);
+  }
+  // A value the target cannot hold fails the merge before anything changes.
+  for (uint32_t r : selected_)
+    for (auto& [s, t] : shared) CheckCopy(source, r, s, target, t);
+  std::unordered_map<std::string, size_t> index;
+  for (size_t r = 0; r < target.Rows(); ++r) index.try_emplace(keyOf(target, r, targetKeys), r);
+  size_t updated = 0, added = 0;
+  SplitCuts cuts;
+  for (uint32_t r : selected_) {
+    auto it = index.find(keyOf(source, r, sourceKeys));
+    size_t row;
+    if (it != index.end()) {
+      if (!update) continue;
+      row = it->second;
+      ++updated;
+    } else {
+      row = target.AddRow();
+      index.emplace(keyOf(source, r, sourceKeys), row);
+      ++added;
+    }
+    for (auto& [s, t] : shared) CopyValue(source, r, s, target, row, t, &cuts);
+    if (target.HasRedefined()) target.RefreshRedefined(row);
+  }
+  if (updated || added) Changed(target);
+  host_.Emit(0, std::to_string(added) + " records added, " + std::to_string(updated) + " records updated");
+  if (cuts.count) Fail(cuts.Warning(), 1);
+}
+
+}  // namespace platform::tables

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# CatchCheck.sh SOURCE: a handler of our code catches the error base
+# (platform::rt::Error) or a named error it converts. A handler that takes
+# everything, `catch (...)` or `catch (const std::exception&)`, either
+# rethrows (a bare `throw;` in its block) or sits at a boundary: its line ends
+# with `// boundary: KIND`, and docs/architecture.md ("Catch boundaries")
+# lists its file under that kind. Every failure names file:line.
+set -euo pipefail
+source=$1
+doc="$source/docs/architecture.md"
+folders=(platform BkEdit tributa vask Glossa tools)
+
+# The table: "| kind | what it does with what it takes | `file`, `file` |"
+# between the heading "### Catch boundaries" and the next heading.
+table=$(awk '/^### Catch boundaries/ {on = 1; next} /^#/ {on = 0} on && /^\| / && !/^\|[- |]*$/' "$doc")
+[ -n "$table" ] || { echo "$doc: no table under \"### Catch boundaries\""; exit 1; }
+pairs=$(awk -F'|' 'NR > 1 {
+  kind = $2; gsub(/^ +| +$/, "", kind)
+  n = split($4, files, ",")
+  for (i = 1; i <= n; ++i) { f = files[i]; gsub(/[ `]/, "", f); if (f != "") print kind "|" f }
+}' <<<"$table")
+
+status=0
+files=()
+for folder in "${folders[@]}"; do
+  [ -d "$source/$folder" ] || continue
+  while IFS= read -r f; do files+=("$f"); done < <(cd "$source" && find "$folder" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+done
+[ ${#files[@]} -gt 0 ] || { echo "found no sources under $source: the search is broken"; exit 1; }
+
+# For each broad handler: "file:line|kind" (kind empty when unmarked), or
+# nothing when its block rethrows.
+found=$(cd "$source" && awk '
+  function report() {
+    if (!rethrows) print FILENAME ":" start "|" kind
+    open = 0
+  }
+  FNR == 1 { open = 0 }
+  {
+    line = $0
+    if (!open && match(line, /catch[ \t]*\([ \t]*(\.\.\.|(const[ \t]+)?std::exception[ \t]*&[^)]*)\)/)) {
+      open = 1; depth = 0; seen = 0; rethrows = 0; start = FNR; kind = ""
+      if (match(line, /\/\/ boundary: .*$/)) { kind = substr(line, RSTART + 13); sub(/[ \t]+$/, "", kind) }
+      line = substr(line, index(line, "catch"))
+      sub(/\/\/.*$/, "", line)
+    }
+    if (!open) next
+    code = line
+    sub(/\/\/.*$/, "", code)
+    for (i = 1; i <= length(code); ++i) {
+      c = substr(code, i, 1)
+      if (c == "{") { ++depth; seen = 1 }
+      else if (c == "}") { --depth; if (seen && depth == 0) { if (substr(code, 1, i) ~ /(^|[^a-zA-Z_])throw[ \t]*;/) rethrows = 1; report(); break } }
+    }
+    if (open && code ~ /(^|[^a-zA-Z_])throw[ \t]*;/) rethrows = 1
+  }' "${files[@]}")
+
+while IFS='|' read -r where kind; do
+  [ -n "$where" ] || continue
+  file=${where%%:*}
+  if [ -z "$kind" ]; then
+    echo "$where: a handler of everything that neither rethrows nor is marked as a boundary (catch the error base, or see docs/architecture.md, \"Catch boundaries\")"
+    status=1
+  elif ! grep -qxF "$kind|$file" <<<"$pairs"; then
+    echo "$where: a boundary of kind \"$kind\" that docs/architecture.md (\"Catch boundaries\") does not list for $file"
+    status=1
+  fi
+done <<<"$found"
+
+# Every file of the table holds a boundary of its kind.
+while IFS='|' read -r kind file; do
+  grep -qF "$file:" <<<"$found" && grep -F "$file:" <<<"$found" | grep -q "|$kind\$" ||
+    { echo "docs/architecture.md lists $file as a boundary of kind \"$kind\", but it holds none"; status=1; }
+done <<<"$pairs"
+exit $status
