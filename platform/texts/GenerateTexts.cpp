@@ -63,11 +63,16 @@ std::string Unescape(const std::string& field, const std::string& file, int line
       continue;
     }
     const char e = i + 1 < field.size() ? field[++i] : '\0';
-    if (e == 't') text += '\t';
-    else if (e == 'n') text += '\n';
-    else if (e == 'r') text += '\r';
-    else if (e == '\\') text += '\\';
-    else Fail(file, line, "unknown escape in the text (write \\\\ for a backslash)");
+    if (e == 't')
+      text += '\t';
+    else if (e == 'n')
+      text += '\n';
+    else if (e == 'r')
+      text += '\r';
+    else if (e == '\\')
+      text += '\\';
+    else
+      Fail(file, line, "unknown escape in the text (write \\\\ for a backslash)");
   }
   return text;
 }
@@ -101,10 +106,12 @@ std::vector<Row> Read(const std::string& file) {
     for (const std::string& service : row.services) {
       auto [it, added] = seen.emplace(std::make_pair(service, row.id), number);
       if (!added)
-        Fail(file, number, service + " already has a text for " + fields[1] + " (line " + std::to_string(it->second) + ")");
+        Fail(file, number,
+             service + " already has a text for " + fields[1] + " (line " + std::to_string(it->second) + ")");
     }
     if (fields[2] != "-") {
-      if (!IsName(fields[2])) Fail(file, number, "the name is no constant name (k followed by letters, digits, _): " + fields[2]);
+      if (!IsName(fields[2]))
+        Fail(file, number, "the name is no constant name (k followed by letters, digits, _): " + fields[2]);
       auto [it, added] = idOfName.emplace(fields[2], row.id);
       if (!added && it->second != row.id)
         Fail(file, number, fields[2] + " already names " + std::to_string(it->second));

@@ -131,9 +131,7 @@ std::string BatchToolForm::DatasetUnits(const std::string& path) {
   }
 }
 
-std::string BatchToolForm::Text(int32_t number) {
-  return GetString(number);
-}
+std::string BatchToolForm::Text(int32_t number) { return GetString(number); }
 
 void BatchToolForm::Warn(const std::string& prompt) {
   ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));

@@ -88,10 +88,9 @@ void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
   bool skipped = false;
   if (!done.empty()) {
     ui::Screen().SetMousePointer(ui::vbDefault);
-    const int answer = ui::MsgBox(Text(texts::kTheseRowsRanWithoutAnLabel) + done + "\r\n" +
-                                      Text(texts::kRunThemAgainYesRuns),
-                                  ui::vbYesNoCancel + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                                  Text(kTextWarningTitle));
+    const int answer =
+        ui::MsgBox(Text(texts::kTheseRowsRanWithoutAnLabel) + done + "\r\n" + Text(texts::kRunThemAgainYesRuns),
+                   ui::vbYesNoCancel + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
     if (answer == ui::vbCancel || !IsLoaded()) return;
     if (answer == ui::vbNo) {
       std::vector<TextList> kept;

@@ -23,8 +23,9 @@ Ptr<IDispatch> CoverageNameOfPath(std::string_view path) {
 }
 
 void RefuseReference() {
-  platform::ui::MsgBox(GetString(texts::kInvalidInputToIdentifyCovFCs) + "\r\n" + GetString(texts::kYouMustSpecifyEitherA),
-                       platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground, GetString(texts::kHelpButton));
+  platform::ui::MsgBox(
+      GetString(texts::kInvalidInputToIdentifyCovFCs) + "\r\n" + GetString(texts::kYouMustSpecifyEitherA),
+      platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground, GetString(texts::kHelpButton));
 }
 
 // The coverage name of a reference; nothing (after the message for an object

@@ -172,7 +172,8 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
     // Read as the table manager reads it: the file's form, then every
     // number of a numeric item.
     namespace ws = platform::workspace;
-    const ws::InfoTable table = ws::InfoTable::Parse(platform::files::ReadWholeFile(*file), platform::files::ToWindows(*file));
+    const ws::InfoTable table =
+        ws::InfoTable::Parse(platform::files::ReadWholeFile(*file), platform::files::ToWindows(*file));
     for (size_t c = 0; c < table.items.size(); ++c) {
       const ws::Item& item = table.items[c];
       if (item.type != 'I' && item.type != 'B' && item.type != 'N' && item.type != 'F') continue;

@@ -37,10 +37,20 @@ struct ErrorTexts {
   int32_t second;
 };
 constexpr ErrorTexts kErrors[] = {
-    {-9, texts::kServerTheGeoprocessingServerWasNot, texts::kServerCheckTheServerNameOf},    {-10, texts::kServerTheGeoprocessingServerInstanceIs, texts::kServerCheckTheServerInstanceOf},   {-12, texts::kServerTheServerRefusedTheUser, texts::kServerCheckTheUserLoginAnd},   {-13, texts::kServerTheServerRefusedThePassword, texts::kServerEnterThePasswordOfThe},
-    {-15, texts::kServerTheServerDoesNotRun, texts::kServerTheConnectionMustNameA},   {-65, texts::kServerTheConnectionNamesNoGeoprocessing, 0},       {-100, texts::kServerTheJobCouldNotBe, texts::kServerCheckThatTheJobFolder},  {-101, texts::kServerTheServersJobQueueIs, texts::kServerTryAgainLater},
-    {-102, texts::kServerTheJobHoldsNoCommands, texts::kServerNothingWasSubmitted},  {-140, texts::kServerTheServerCannotReachA, texts::kServerDatasetsOfARemoteJob},  {-230, texts::kServerTheExecutionTimeIsNot, texts::kServerGiveTheTimeAsMonth},  {-231, texts::kServerTheExecutionTimeHasPassed, texts::kServerGiveATimeInThe},
-    {-1100, texts::kServerTheConnectionToTheServer, texts::kServerTheJobMayNotHave}, {-1102, texts::kServerTheServerDidNotAnswer, texts::kServerTryAgainLaterOrChoose},
+    {-9, texts::kServerTheGeoprocessingServerWasNot, texts::kServerCheckTheServerNameOf},
+    {-10, texts::kServerTheGeoprocessingServerInstanceIs, texts::kServerCheckTheServerInstanceOf},
+    {-12, texts::kServerTheServerRefusedTheUser, texts::kServerCheckTheUserLoginAnd},
+    {-13, texts::kServerTheServerRefusedThePassword, texts::kServerEnterThePasswordOfThe},
+    {-15, texts::kServerTheServerDoesNotRun, texts::kServerTheConnectionMustNameA},
+    {-65, texts::kServerTheConnectionNamesNoGeoprocessing, 0},
+    {-100, texts::kServerTheJobCouldNotBe, texts::kServerCheckThatTheJobFolder},
+    {-101, texts::kServerTheServersJobQueueIs, texts::kServerTryAgainLater},
+    {-102, texts::kServerTheJobHoldsNoCommands, texts::kServerNothingWasSubmitted},
+    {-140, texts::kServerTheServerCannotReachA, texts::kServerDatasetsOfARemoteJob},
+    {-230, texts::kServerTheExecutionTimeIsNot, texts::kServerGiveTheTimeAsMonth},
+    {-231, texts::kServerTheExecutionTimeHasPassed, texts::kServerGiveATimeInThe},
+    {-1100, texts::kServerTheConnectionToTheServer, texts::kServerTheJobMayNotHave},
+    {-1102, texts::kServerTheServerDidNotAnswer, texts::kServerTryAgainLaterOrChoose},
 };
 constexpr int32_t kOtherError = texts::kServerTheGeoprocessingServerCouldNot;
 }  // namespace server_texts

@@ -82,14 +82,17 @@ void ShowMessages(const std::string& caption, RunStatus status, const std::vecto
   int answer = vbNo;
   bool asked = false;
   if (status == RunStatus::Succeeded && showSuccess) {
-    answer = MsgBox(caption + GetString(texts::kWasSuccessfullyExecuted) + GetString(texts::kWouldYouLikeToSee), buttons + vbInformation, GetString(texts::kExecutionComplete));
+    answer = MsgBox(caption + GetString(texts::kWasSuccessfullyExecuted) + GetString(texts::kWouldYouLikeToSee),
+                    buttons + vbInformation, GetString(texts::kExecutionComplete));
     asked = true;
   } else if (status == RunStatus::Warned) {
-    answer = MsgBox(GetString(texts::kAWarningWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) + "\r\n" + GetString(texts::kWouldYouLikeToSee),
+    answer = MsgBox(GetString(texts::kAWarningWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) +
+                        "\r\n" + GetString(texts::kWouldYouLikeToSee),
                     buttons + vbExclamation, GetString(texts::kExecutionError));
     asked = true;
   } else if (status == RunStatus::Failed) {
-    answer = MsgBox(GetString(texts::kAnErrorWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) + "\r\n" + GetString(texts::kWouldYouLikeToSee),
+    answer = MsgBox(GetString(texts::kAnErrorWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) +
+                        "\r\n" + GetString(texts::kWouldYouLikeToSee),
                     buttons + vbCritical, GetString(texts::kExecutionError));
     asked = true;
   }
@@ -155,8 +158,7 @@ void HandleToolError(Form& form, ToolErrorExit exit, ToolErrorKind kind) {
 }
 
 void ShowFileReadError() {
-  MsgBox(GetString(texts::kTheFileDoesNotHold),
-         vbExclamation + vbMsgBoxSetForeground, GetString(texts::kFileError));
+  MsgBox(GetString(texts::kTheFileDoesNotHold), vbExclamation + vbMsgBoxSetForeground, GetString(texts::kFileError));
 }
 
 }  // namespace bkedit

@@ -137,8 +137,7 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
   if (last != std::string::npos) {
     std::string folder = path.substr(0, last + 1);
     if (IsReadOnlyFile(folder)) {
-      Inform(GetString(texts::kReadOnlyFolder) + folder.substr(0, folder.size() - 1) + ".",
-             title, ui::vbExclamation);
+      Inform(GetString(texts::kReadOnlyFolder) + folder.substr(0, folder.size() - 1) + ".", title, ui::vbExclamation);
       return;
     }
   }
@@ -182,7 +181,9 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
   }
 
   const bool appended = existed && keptSaveOperation == kSaveAppend;
-  Inform(GetString(appended ? texts::kBatchContentsWereAppendedToLabel : texts::kBatchFileWasSavedToLabel) + "\r\n" + path + GetString(texts::kPrjSavedEnd), title, ui::vbInformation);
+  Inform(GetString(appended ? texts::kBatchContentsWereAppendedToLabel : texts::kBatchFileWasSavedToLabel) + "\r\n" +
+             path + GetString(texts::kPrjSavedEnd),
+         title, ui::vbInformation);
 }
 
 void SaveToScript(const ScriptBlock& block) {

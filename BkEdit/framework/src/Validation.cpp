@@ -51,27 +51,69 @@ void ShowValidationError(ValidationRefusal code, std::string_view nameView, std:
   std::string name(nameView);
   std::string detailText;
   switch (code) {
-    case ValidationRefusal::NotFound: detailText = name + T(texts::kDoesNotExist); break;
-    case ValidationRefusal::PathHoldsSpace: detailText = T(texts::kThePathContainsASpace); break;
-    case ValidationRefusal::NoWriteAccess: detailText = T(texts::kYouDoNotHaveWRITEHead) + name + "."; break;
-    case ValidationRefusal::FolderExists: detailText = T(texts::kAFolderNamedHead) + name + T(texts::kAlreadyExists); break;
-    case ValidationRefusal::FileExists: detailText = T(texts::kAFileNamedHead) + name + T(texts::kAlreadyExists); break;
-    case ValidationRefusal::PathNotFound: detailText = "Path " + name + T(texts::kDoesNotExist); break;
-    case ValidationRefusal::NameTooLong: detailText = T(texts::kSpecifiedNameExceeds13Characters); break;
-    case ValidationRefusal::NameBeginsWithDigit: detailText = T(texts::kSpecifiedNameMustNotBegin); break;
-    case ValidationRefusal::WrongExtension: detailText = T(texts::kSpecifiedFileMustHaveA) + std::string(extension) + T(texts::kExtension); break;
-    case ValidationRefusal::ReservedCharacters: detailText = T(texts::kSpecifiedFileContainsReservedCharacters); break;
-    case ValidationRefusal::InfoTableExists: detailText = T(texts::kAnINFOTableNamedHead) + name + T(texts::kAlreadyExists); break;
-    case ValidationRefusal::InfoTableNameTooLong: detailText = T(texts::kSpecifiedINFOTableNameExceeds); break;
-    case ValidationRefusal::ItemExists: detailText = T(texts::kSpecifiedItemAlreadyExists); break;
-    case ValidationRefusal::ItemNameHoldsSpace: detailText = T(texts::kSpacesAreNotPermittedInTheItemName); break;
-    case ValidationRefusal::ItemNameTooLong: detailText = T(texts::kSpecifiedItemNameExceeds16); break;
-    case ValidationRefusal::SubclassNameHoldsSpace: detailText = T(texts::kSpacesAreNotPermittedInTheSubclassName); break;
-    case ValidationRefusal::SubclassExists: detailText = T(texts::kSpecifiedSubclassAlreadyExists); break;
-    case ValidationRefusal::NotAWorkspace: detailText = T(texts::kSpecifiedPathIsNotA); break;
-    case ValidationRefusal::InsideDataset: detailText = T(texts::kUnableToCreateDatasetWithin); break;
-    case ValidationRefusal::CoverageExists: detailText = T(texts::kACoverageNamedHead) + name + T(texts::kAlreadyExists); break;
-    case ValidationRefusal::GridExists: detailText = T(texts::kAGridNamedHead) + name + T(texts::kAlreadyExists); break;
+    case ValidationRefusal::NotFound:
+      detailText = name + T(texts::kDoesNotExist);
+      break;
+    case ValidationRefusal::PathHoldsSpace:
+      detailText = T(texts::kThePathContainsASpace);
+      break;
+    case ValidationRefusal::NoWriteAccess:
+      detailText = T(texts::kYouDoNotHaveWRITEHead) + name + ".";
+      break;
+    case ValidationRefusal::FolderExists:
+      detailText = T(texts::kAFolderNamedHead) + name + T(texts::kAlreadyExists);
+      break;
+    case ValidationRefusal::FileExists:
+      detailText = T(texts::kAFileNamedHead) + name + T(texts::kAlreadyExists);
+      break;
+    case ValidationRefusal::PathNotFound:
+      detailText = "Path " + name + T(texts::kDoesNotExist);
+      break;
+    case ValidationRefusal::NameTooLong:
+      detailText = T(texts::kSpecifiedNameExceeds13Characters);
+      break;
+    case ValidationRefusal::NameBeginsWithDigit:
+      detailText = T(texts::kSpecifiedNameMustNotBegin);
+      break;
+    case ValidationRefusal::WrongExtension:
+      detailText = T(texts::kSpecifiedFileMustHaveA) + std::string(extension) + T(texts::kExtension);
+      break;
+    case ValidationRefusal::ReservedCharacters:
+      detailText = T(texts::kSpecifiedFileContainsReservedCharacters);
+      break;
+    case ValidationRefusal::InfoTableExists:
+      detailText = T(texts::kAnINFOTableNamedHead) + name + T(texts::kAlreadyExists);
+      break;
+    case ValidationRefusal::InfoTableNameTooLong:
+      detailText = T(texts::kSpecifiedINFOTableNameExceeds);
+      break;
+    case ValidationRefusal::ItemExists:
+      detailText = T(texts::kSpecifiedItemAlreadyExists);
+      break;
+    case ValidationRefusal::ItemNameHoldsSpace:
+      detailText = T(texts::kSpacesAreNotPermittedInTheItemName);
+      break;
+    case ValidationRefusal::ItemNameTooLong:
+      detailText = T(texts::kSpecifiedItemNameExceeds16);
+      break;
+    case ValidationRefusal::SubclassNameHoldsSpace:
+      detailText = T(texts::kSpacesAreNotPermittedInTheSubclassName);
+      break;
+    case ValidationRefusal::SubclassExists:
+      detailText = T(texts::kSpecifiedSubclassAlreadyExists);
+      break;
+    case ValidationRefusal::NotAWorkspace:
+      detailText = T(texts::kSpecifiedPathIsNotA);
+      break;
+    case ValidationRefusal::InsideDataset:
+      detailText = T(texts::kUnableToCreateDatasetWithin);
+      break;
+    case ValidationRefusal::CoverageExists:
+      detailText = T(texts::kACoverageNamedHead) + name + T(texts::kAlreadyExists);
+      break;
+    case ValidationRefusal::GridExists:
+      detailText = T(texts::kAGridNamedHead) + name + T(texts::kAlreadyExists);
+      break;
     default: return;
   }
   detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + detailText);
@@ -83,7 +125,8 @@ bool CheckNameCharacters(std::string_view name) {
   for (auto c : forbidden) {
     if (name.find(c) == std::string_view::npos) continue;
     std::string shown = c == "\"" ? "quotation mark" : std::string(c);
-    detail::ShowWarning(T(texts::kTheSpecifiedNameIsInvalid) + "\r\n" + T(texts::kValidDatasetAndSubclassNamesHead) + "'" + shown + "'.");
+    detail::ShowWarning(T(texts::kTheSpecifiedNameIsInvalid) + "\r\n" + T(texts::kValidDatasetAndSubclassNamesHead) +
+                        "'" + shown + "'.");
     return true;
   }
   return false;

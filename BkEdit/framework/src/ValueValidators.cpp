@@ -86,7 +86,8 @@ bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackV
     field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());
     return false;
   };
-  if (entry.find(' ') != std::string::npos) return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
+  if (entry.find(' ') != std::string::npos)
+    return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
   auto [heading, bound] = ToleranceTexts(kind);
   auto value = NumberOf(entry);
   if (!value) return refuse(heading + "\r\n" + T(texts::kTheToleranceMustBeSpecified));
@@ -112,7 +113,8 @@ bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells,
     field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());
     return false;
   };
-  if (entry.find(' ') != std::string::npos) return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
+  if (entry.find(' ') != std::string::npos)
+    return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
   auto value = NumberOf(entry);
   if (!value) return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kTheToleranceMustBeSpecified));
   bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
@@ -135,9 +137,12 @@ bool ValidateZFactor(ValidatedField& field, const std::string& raw, std::string_
     return false;
   }
   int32_t why = 0;
-  if (entry.find(' ') != std::string::npos) why = texts::kSpacesAreNotPermitted;
-  else if (auto value = NumberOf(entry); !value) why = texts::kTheValueMustBeNumeric;
-  else if (*value <= 0) why = texts::kValueValidatorsTheValueMustBeGreater;
+  if (entry.find(' ') != std::string::npos)
+    why = texts::kSpacesAreNotPermitted;
+  else if (auto value = NumberOf(entry); !value)
+    why = texts::kTheValueMustBeNumeric;
+  else if (*value <= 0)
+    why = texts::kValueValidatorsTheValueMustBeGreater;
   if (why == 0) return true;
   detail::ShowWarning(T(texts::kInvalidValue) + "\r\n" + T(why));
   field.Restore(fallback);

@@ -26,8 +26,13 @@ BatchToolSpec AddCogoSpec() {
   s.savedWord = "AddCogoAtt";  // saved rows run as they stand
   s.verb = "AddCogoAtt";
   s.columns = {
-      {.captionText = texts::kAddCogoItemsInputCoverage, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 100, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = texts::kAddCogoItemsInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 100,
+       .word = ColumnWord::CoverPath,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
@@ -150,8 +155,7 @@ void FrmAddCogoItems::OnDropFiles(const TextList& files) {
   }
   if (ctlBatch1.RowCount() > 2) ShowAddedRows();
   std::string report = DropReport(notCoverages, notLines, cogo);
-  if (!report.empty())
-    ui::MsgBox(report, ui::vbExclamation, Text(kTextDropReportTitle));
+  if (!report.empty()) ui::MsgBox(report, ui::vbExclamation, Text(kTextDropReportTitle));
 }
 
 }  // namespace bkedit

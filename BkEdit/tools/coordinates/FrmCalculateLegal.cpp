@@ -27,7 +27,8 @@ struct Entry {
 };
 constexpr Entry kCalculate[] = {
     {texts::kAll, "All"}, {texts::kArea_218, "Area"}, {texts::kPerimeter, "Perimeter"}, {texts::kClosure, "Closure"}};
-constexpr Entry kAdjustment[] = {{texts::kCompass, "Compass"}, {texts::kTransit, "Transit"}, {texts::kCrandall, "Crandall"}};
+constexpr Entry kAdjustment[] = {
+    {texts::kCompass, "Compass"}, {texts::kTransit, "Transit"}, {texts::kCrandall, "Crandall"}};
 
 BatchToolSpec LegalSpec() {
   BatchToolSpec s;
@@ -36,12 +37,27 @@ BatchToolSpec LegalSpec() {
   s.toolname = "LOTAREA";
   s.verb = "LOTAREA";
   s.columns = {
-      {.captionText = texts::kCalculateLegalInputCoverage, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kCalculate, .defaultValue = "All", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kAdjustment, .defaultValue = "Compass", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kCalculateLegalInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 40,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCalculate,
+       .defaultValue = "All",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kAdjustment,
+       .defaultValue = "Compass",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

@@ -41,22 +41,62 @@ BatchToolSpec CogoAttributesSpec() {
   s.savedWord = "ARCCOGO";  // saved rows run as they stand
   s.verb = "ARCCOGO";
   s.columns = {
-      {.captionText = texts::kCreateCogoCoversInputCoverage, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kCogoOutputCoverage, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kCurveItem, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Item, .number = false},
-      {.captionText = texts::kReferenceSystem, .defaultValue = "Bearing", .required = false, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kDirectionUnits, .defaultValue = "DMS", .required = false, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kDecimalPlaces, .defaultValue = "2", .required = false, .lock = "",
-       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
-      {.captionText = texts::kRotationAngle, .defaultValue = "0", .required = false, .lock = "",
-       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
-      {.captionText = texts::kScaleFactor, .defaultValue = "1", .required = false, .lock = "",
-       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
+      {.captionText = texts::kCreateCogoCoversInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCogoOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCurveItem,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 12,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kReferenceSystem,
+       .defaultValue = "Bearing",
+       .required = false,
+       .lock = "",
+       .widthPercent = 12,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kDirectionUnits,
+       .defaultValue = "DMS",
+       .required = false,
+       .lock = "",
+       .widthPercent = 12,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kDecimalPlaces,
+       .defaultValue = "2",
+       .required = false,
+       .lock = "",
+       .widthPercent = 3,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kRotationAngle,
+       .defaultValue = "0",
+       .required = false,
+       .lock = "",
+       .widthPercent = 3,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kScaleFactor,
+       .defaultValue = "1",
+       .required = false,
+       .lock = "",
+       .widthPercent = 3,
+       .word = ColumnWord::Value,
+       .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -192,8 +232,7 @@ bool FrmCreateCogoCovers::CheckNumber(ui::TextBox* box, int column, int firstRow
   bool number = platform::rt::IsPlainNumber(text);
   bool valid = number && (column != 6 || (platform::rt::CDbl(text) >= 0 && platform::rt::CDbl(text) <= 10));
   if (valid) return true;
-  Warn(column == 6 && number ? Text(texts::kDecimalPlacesMustBeA)
-                             : Text(texts::kTheValueMustBeA));
+  Warn(column == 6 && number ? Text(texts::kDecimalPlacesMustBeA) : Text(texts::kTheValueMustBeA));
   if (!IsLoaded()) return false;
   if (box) {
     box->SetText(fallback);

@@ -36,12 +36,27 @@ BatchToolSpec NewCogoSpec() {
   s.toolname = "createcogo";
   s.verb = "CREATECOGO";
   s.columns = {
-      {.captionText = texts::kType, .defaultValue = kLine, .required = true, .lock = "", .widthPercent = 10,
-       .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kNewCogoCoveragesOutputCoverage, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 45, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kPrecision, .defaultValue = kDouble, .required = true, .lock = "",
-       .widthPercent = 45, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = texts::kType,
+       .defaultValue = kLine,
+       .required = true,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kNewCogoCoveragesOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 45,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kPrecision,
+       .defaultValue = kDouble,
+       .required = true,
+       .lock = "",
+       .widthPercent = 45,
+       .word = ColumnWord::CoverPath,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -187,8 +202,7 @@ void FrmNewCogoCoverages::OnRowLoaded(TextList& cells) {
 void FrmNewCogoCoverages::OnBrowsePrecisionCoverage() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(Text(kTextPrecisionBrowseTitle),
-                                            "POLYGONCOVERAGE", false, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(kTextPrecisionBrowseTitle), "POLYGONCOVERAGE", false, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (!chosen || chosen->Count() < 1) return;
     Ptr<IDispatch> item = chosen->Item(1).ToObject();

@@ -161,8 +161,16 @@ struct Check {
 
 const std::vector<Check>& ChecksOf(ParameterWizard w) {
   static const std::vector<Check> project = {
-      {{1578, 1607, 1597, 1599, 1590, 1592, 1611}, Test::Longitude, texts::kALongitudeMustLieBetween, Reset::RowDefault, ""},
-      {{1579, 1586, 1587, 1588, 1584, 1585, 1598, 1600, 1591, 1593, 1612}, Test::Latitude, texts::kALatitudeMustLieBetween, Reset::RowDefault, ""},
+      {{1578, 1607, 1597, 1599, 1590, 1592, 1611},
+       Test::Longitude,
+       texts::kALongitudeMustLieBetween,
+       Reset::RowDefault,
+       ""},
+      {{1579, 1586, 1587, 1588, 1584, 1585, 1598, 1600, 1591, 1593, 1612},
+       Test::Latitude,
+       texts::kALatitudeMustLieBetween,
+       Reset::RowDefault,
+       ""},
       {{1589, 1594}, Test::Positive, texts::kParameterPageTheValueMustBeGreater, Reset::Empty, ""},
       {{1595, 1601}, Test::Azimuth, texts::kTheAngleMustLieBetween, Reset::Literal, "45"},
       {{1602}, Test::Positive, texts::kTheHeightMustBeGreater, Reset::Literal, "35900000"},
@@ -172,7 +180,11 @@ const std::vector<Check>& ChecksOf(ParameterWizard w) {
   };
   static const std::vector<Check> define = {
       {{1038, 1075, 1065, 1067, 1058, 1060, 1079}, Test::Longitude, texts::kALongitudeMustLieBetween, Reset::Empty, ""},
-      {{1039, 1052, 1053, 1049, 1047, 1048, 1066, 1068, 1059, 1061, 1080}, Test::Latitude, texts::kALatitudeMustLieBetween, Reset::Empty, ""},
+      {{1039, 1052, 1053, 1049, 1047, 1048, 1066, 1068, 1059, 1061, 1080},
+       Test::Latitude,
+       texts::kALatitudeMustLieBetween,
+       Reset::Empty,
+       ""},
       {{1062, 1056}, Test::Positive, texts::kParameterPageTheValueMustBeGreater, Reset::Empty, ""},
       {{1063, 1069}, Test::Azimuth, texts::kTheAngleMustLieBetween, Reset::Empty, ""},
       {{1070}, Test::Positive, texts::kTheHeightMustBeGreater, Reset::Literal, "35900000"},

@@ -74,13 +74,15 @@ frmProjectDefine::frmProjectDefine()
                    {texts::kChooseTheDatumOrSpheroid},
                    {texts::kSummaryOfYourInput}});
   // Page 0.
-  SetUpTaskStep({optTask[1], texts::kDefineTheCoordinateSystemInteractively, lblDescTask2, texts::kYouSelectAProjectionAnd},
-                {optTask[0], texts::kDefineACoordinateSystemFor, lblDescTask1, texts::kMatchesTheCoordinateSystemOf});
+  SetUpTaskStep(
+      {optTask[1], texts::kDefineTheCoordinateSystemInteractively, lblDescTask2, texts::kYouSelectAProjectionAnd},
+      {optTask[0], texts::kDefineACoordinateSystemFor, lblDescTask1, texts::kMatchesTheCoordinateSystemOf});
   // Page 1.
   SetUpDatasetRow(1, lblDataset, 931, txtInDataset, cmdGetDataset);
   // Page 2.
   SetUpDatasetRow(2, lblMatchDataset, 947, txtMatchDataset, cmdGetMatchDataset);
-  SetUpParameterList(2, fraMatchParams, texts::kCoordinateSystemParameters, lblMatchParams, texts::kTheParametersListedBelowAreThoseOfTheMatchLabel, lstTemplateParams);
+  SetUpParameterList(2, fraMatchParams, texts::kCoordinateSystemParameters, lblMatchParams,
+                     texts::kTheParametersListedBelowAreThoseOfTheMatchLabel, lstTemplateParams);
   // Page 3.
   SetUpProjectionStep(3900, 300, 3400);
   // Page 4.
@@ -248,7 +250,8 @@ void frmProjectDefine::CheckInputDataset() {
                "Define the projection of each of its grids.");
         datasetKind_.clear();
       } else {
-        if (FileExists(path + "\\prj.tdf")) Warn(path + T(texts::kAlreadyHasAProjectionFile) + kCrLf + T(texts::kItWillBeReplacedWhen));
+        if (FileExists(path + "\\prj.tdf"))
+          Warn(path + T(texts::kAlreadyHasAProjectionFile) + kCrLf + T(texts::kItWillBeReplacedWhen));
         std::string parent = GetParentPath(path);
         SaveInputPath(parent);
         SetInputBrowseTip();
@@ -290,7 +293,8 @@ void frmProjectDefine::CheckMatchDataset() {
 void frmProjectDefine::BrowseMatch() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(T(texts::kProjectDefineChooseTheDatasetToMatch), "COVERAGE;GRID;TIN", false, hWnd());
+    auto chosen =
+        Routines().BrowseDatasets(T(texts::kProjectDefineChooseTheDatasetToMatch), "COVERAGE;GRID;TIN", false, hWnd());
     if (chosen && chosen->Count() > 0) {
       Ptr<IDispatch> first = chosen->Item(1).ToObject();
       std::string path = GetCatalogObjectPath(first);
@@ -523,8 +527,8 @@ void frmProjectDefine::WriteSummary(int page) {
     else if (cboSpheroid.Text() != T(kUserDefinedSpheroid))
       s += T(texts::kSpheroidLabel) + "\t\t" + cboSpheroid.Text() + kCrLf + kCrLf;
     else
-      s += T(texts::kUserDefined) + ":\t" + T(texts::kSemimajorAxisLabel) + " " + txtSemiMajor.Text() + ", " + T(texts::kSemiminorAxisLabel) + " " + txtSemiMinor.Text() + kCrLf +
-           kCrLf;
+      s += T(texts::kUserDefined) + ":\t" + T(texts::kSemimajorAxisLabel) + " " + txtSemiMajor.Text() + ", " +
+           T(texts::kSemiminorAxisLabel) + " " + txtSemiMinor.Text() + kCrLf + kCrLf;
   }
   Text1.SetText(s);
 }

@@ -79,8 +79,8 @@ frmProjectWizard::frmProjectWizard()
                 {optTask[0], texts::kProjectMyDataToMatch, lblDescTask1, texts::kProjectsYourDataToMatch});
   // Step 1.
   SetUpDatasetRow(1, lblDataset, 1459, txtInDataset, cmdGetDataset);
-  SetUpParameterList(1, fraSourceParams, texts::kCoordinateSystemParameters, lblSourceParams, texts::kTheParametersOfTheCoordinateLabel,
-                     lstInputParams);
+  SetUpParameterList(1, fraSourceParams, texts::kCoordinateSystemParameters, lblSourceParams,
+                     texts::kTheParametersOfTheCoordinateLabel, lstInputParams);
   // Step 2.
   SetUpDatasetRow(2, lblMatchDataset, 1412, txtMatchDataset, cmdGetMatchDataset);
   SetUpParameterList(2, fraMatchParams, texts::kMatchDataset, lblMatchParams, texts::kTheParametersListedBelowAreLabel,
@@ -374,7 +374,8 @@ bool frmProjectWizard::CheckOutputDataset() {
 void frmProjectWizard::BrowseMatch() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(T(texts::kProjectWizardChooseTheDatasetToMatch), "COVERAGE;GRID", false, hWnd());
+    auto chosen =
+        Routines().BrowseDatasets(T(texts::kProjectWizardChooseTheDatasetToMatch), "COVERAGE;GRID", false, hWnd());
     if (chosen && chosen->Count() > 0) {
       Ptr<IDispatch> first = chosen->Item(1).ToObject();
       txtMatchDataset.SetText(GetCatalogObjectPath(first));
@@ -507,7 +508,9 @@ void frmProjectWizard::AdjustIslandDatums() {
       if (lstDatums.FindItem(T(id)) < 0) AddTextEntry(lstDatums, id);
   } else {
     for (int i = lstDatums.ListCount() - 1; i >= 0; --i)
-      if (lstDatums.List(i) == T(texts::kOldHawaiianMeanOLDHAWAIIAN) || lstDatums.List(i) == T(texts::kAlaskanIslandsALASKANISLANDS)) lstDatums.RemoveItem(i);
+      if (lstDatums.List(i) == T(texts::kOldHawaiianMeanOLDHAWAIIAN) ||
+          lstDatums.List(i) == T(texts::kAlaskanIslandsALASKANISLANDS))
+        lstDatums.RemoveItem(i);
   }
 }
 

@@ -28,12 +28,27 @@ BatchToolSpec TransformSpec() {
   s.toolname = "Transform";
   s.verb = "Transform";
   s.columns = {
-      {.captionText = texts::kTransformInputCoverage, .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kTransformOutputCoverage, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kTransformTransformation, .defaultValue = "Affine", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kTransformInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kTransformOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kTransformTransformation,
+       .defaultValue = "Affine",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
@@ -139,8 +154,7 @@ void frmTransform::OnDropFiles(const TextList& files) {
   bool first = true;
   for (const std::string& file : files) {
     if (!IsCoverageDataset(file)) {
-      ui::MsgBox(file + Text(kTextNotCoverage), ui::vbExclamation,
-                 Text(kTextWarningTitle));
+      ui::MsgBox(file + Text(kTextNotCoverage), ui::vbExclamation, Text(kTextWarningTitle));
       if (!IsLoaded()) return;
       continue;
     }
@@ -161,8 +175,7 @@ void frmTransform::OnDropFiles(const TextList& files) {
 void frmTransform::OnBrowseExistingOutput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen =
-        Routines().BrowseDatasets(Text(kTextOutputBrowseTitle), "COVERAGE", false, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(kTextOutputBrowseTitle), "COVERAGE", false, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (!chosen || chosen->Count() < 1) return;
     Ptr<IDispatch> item = chosen->Item(1).ToObject();

@@ -18,12 +18,27 @@ BatchToolSpec FindConflictsSpec() {
   s.toolname = "FindConflicts";
   s.verb = "Findconflicts";
   s.columns = {
-      {.captionText = texts::kPolyToRegionInputCoverage, .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kPolyToRegionOutputCoverage, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kDistance, .defaultValue = "", .required = true, .lock = "", .widthPercent = 30,
-       .word = ColumnWord::Value, .number = true},
+      {.captionText = texts::kPolyToRegionInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kPolyToRegionOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDistance,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -39,7 +54,8 @@ BatchToolSpec FindConflictsSpec() {
 FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindConflictsSpec()) {
   PlaceFrame(5655, 1635, 2100, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, texts::kFindConflictsInputCoverageLabel, 120}, {lblDistance, texts::kDistanceLabel, 540},
+  PlaceLabels({{lblInCov, texts::kFindConflictsInputCoverageLabel, 120},
+               {lblDistance, texts::kDistanceLabel, 540},
                {lblOutCov, texts::kFindConflictsOutputCoverageLabel, 960}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PutOnPanel({&txtDistance});
@@ -88,9 +104,7 @@ int32_t FrmFindConflicts::FailedBuildingTest(const std::string& path) {
   return 0;
 }
 
-void FrmFindConflicts::Refuse(const std::string& path, int32_t text) {
-  Warn(path + Text(text));
-}
+void FrmFindConflicts::Refuse(const std::string& path, int32_t text) { Warn(path + Text(text)); }
 
 bool FrmFindConflicts::CheckField(int column) {
   switch (column) {

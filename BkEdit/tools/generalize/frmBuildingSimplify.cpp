@@ -22,18 +22,48 @@ BatchToolSpec BuildingSimplifySpec() {
   s.toolname = "BuildingSimplify";
   s.verb = "buildingsimplify";
   s.columns = {
-      {.captionText = texts::kBuildingSimplifyInputCoverage, .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kBuildingSimplifyOutputCoverage, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kTolerance, .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
-       .word = ColumnWord::Value, .number = true},
-      {.captionText = texts::kArea, .defaultValue = "", .required = true, .lock = "", .widthPercent = 9,
-       .word = ColumnWord::Value, .number = true},
-      {.captionText = texts::kBuildingSimplifySelectionFile, .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 14, .word = ColumnWord::File, .number = false},
-      {.captionText = texts::kBuildingConflicts, .defaultValue = "NOTCHECK", .required = false, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kBuildingSimplifyInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kBuildingSimplifyOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kTolerance,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kArea,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 9,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kBuildingSimplifySelectionFile,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 14,
+       .word = ColumnWord::File,
+       .number = false},
+      {.captionText = texts::kBuildingConflicts,
+       .defaultValue = "NOTCHECK",
+       .required = false,
+       .lock = "",
+       .widthPercent = 12,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -44,14 +74,15 @@ BatchToolSpec BuildingSimplifySpec() {
   return s;
 }
 
-
 }  // namespace
 
 frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify", BuildingSimplifySpec()) {
   PlaceFrame(5655, 2895, 3360, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, texts::kBuildingSimplifyInputCoverageLabel, 120}, {lblTolerance, texts::kToleranceLabel, 540},
-               {lblArea, texts::kMinimumAreaLabel, 960}, {lblSelect, texts::kBuildingSimplifySelectionFileLabel, 1380},
+  PlaceLabels({{lblInCov, texts::kBuildingSimplifyInputCoverageLabel, 120},
+               {lblTolerance, texts::kToleranceLabel, 540},
+               {lblArea, texts::kMinimumAreaLabel, 960},
+               {lblSelect, texts::kBuildingSimplifySelectionFileLabel, 1380},
                {lblOutCov, texts::kBuildingSimplifyOutputCoverageLabel, 2220}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PutOnPanel({&txtTolerance, &txtArea, &lblUnits[0], &lblUnits[1], &chkConflict});
@@ -110,8 +141,7 @@ void frmBuildingSimplify::ShapeNotice(const std::string& path) {
   for (const TableField& f : *fields) {
     if (platform::rt::StrComp(f.name, "shape", true) != 0) continue;
     if (f.required) return;
-    ui::MsgBox(path + "\r\n" + Text(texts::kTheShapeFieldOfIts) +
-                   "\r\n" + Text(texts::kTheBuildingsMayNotBe),
+    ui::MsgBox(path + "\r\n" + Text(texts::kTheShapeFieldOfIts) + "\r\n" + Text(texts::kTheBuildingsMayNotBe),
                ui::vbInformation + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle));
     return;
   }

@@ -17,14 +17,34 @@ BatchToolSpec CenterlineSpec() {
   s.toolname = "Centerline";
   s.verb = "Centerline";
   s.columns = {
-      {.captionText = texts::kCenterlinesInputCover, .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kCenterlinesOutputCover, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kMaximumWidth, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Value, .number = true},
-      {.captionText = texts::kMinimumWidth, .defaultValue = "0", .required = false, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Value, .number = true},
+      {.captionText = texts::kCenterlinesInputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCenterlinesOutputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kMaximumWidth,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kMinimumWidth,
+       .defaultValue = "0",
+       .required = false,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Value,
+       .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -40,8 +60,10 @@ BatchToolSpec CenterlineSpec() {
 frmCenterlines::frmCenterlines() : BatchToolForm("frmCenterlines", CenterlineSpec()) {
   PlaceFrame(5655, 2055, 2520, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, texts::kCenterlinesInputCoverageLabel, 120}, {lblOutCov, texts::kCenterlinesOutputCoverageLabel, 540},
-               {lblMax, texts::kMaximumWidthLabel, 960}, {lblMin, texts::kMinimumWidthLabel, 1380}});
+  PlaceLabels({{lblInCov, texts::kCenterlinesInputCoverageLabel, 120},
+               {lblOutCov, texts::kCenterlinesOutputCoverageLabel, 540},
+               {lblMax, texts::kMaximumWidthLabel, 960},
+               {lblMin, texts::kMinimumWidthLabel, 1380}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 540, 3540);
   PutOnPanel({&txtMax, &txtMin, &lblUnits[0], &lblUnits[1]});

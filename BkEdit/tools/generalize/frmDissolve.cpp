@@ -25,14 +25,34 @@ BatchToolSpec DissolveSpec() {
   s.toolname = "Dissolve";
   s.verb = "Dissolve";
   s.columns = {
-      {.captionText = texts::kDissolveInputCoverage, .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kDissolveOutputCoverage, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kDissolveDissolveItem, .defaultValue = "All items", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Own, .number = false},
-      {.captionText = texts::kDissolveFeature, .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
-       .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kDissolveInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDissolveOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDissolveDissolveItem,
+       .defaultValue = "All items",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Own,
+       .number = false},
+      {.captionText = texts::kDissolveFeature,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -49,8 +69,10 @@ BatchToolSpec DissolveSpec() {
 frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
   PlaceFrame(5655, 2055, 2520, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, texts::kDissolveInputCoverageLabel, 120}, {lblFeatureClass, texts::kDissolveFeatureClassLabel, 540},
-               {lblDissolveItem, texts::kDissolveDissolveItemLabel, 960}, {lblOutCov, texts::kDissolveOutputCoverageLabel, 1380}});
+  PlaceLabels({{lblInCov, texts::kDissolveInputCoverageLabel, 120},
+               {lblFeatureClass, texts::kDissolveFeatureClassLabel, 540},
+               {lblDissolveItem, texts::kDissolveDissolveItemLabel, 960},
+               {lblOutCov, texts::kDissolveOutputCoverageLabel, 1380}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PutOnPanel({&cboFeatureClass, &cboDissolveItem});
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
@@ -102,9 +124,7 @@ int frmDissolve::CountFeatureClasses(const std::string& path, std::string& first
   return IdentifyCovFCs(path, nullptr, kClassFilter, true, first);
 }
 
-void frmDissolve::NoFeatureClass(const std::string& path) {
-  Warn(path + Text(texts::kHoldsNoFeatureClassThat));
-}
+void frmDissolve::NoFeatureClass(const std::string& path) { Warn(path + Text(texts::kHoldsNoFeatureClassThat)); }
 
 void frmDissolve::AssignItems() {
   std::string featureClass = cboFeatureClass.Text();
@@ -211,7 +231,8 @@ bool frmDissolve::RewriteArguments(TextList& arguments) {
     std::string& featureClass = words.back();
     if (item == AllItems()) item = "#ALL";
     if (featureClass == NetEntry()) featureClass = "NET";
-    vmacnames::Reason why = item == "#ALL" ? std::nullopt : vmacnames::CheckRelateItemName(Text(texts::kDissolveDissolveItem), item);
+    vmacnames::Reason why =
+        item == "#ALL" ? std::nullopt : vmacnames::CheckRelateItemName(Text(texts::kDissolveDissolveItem), item);
     if (!why) why = vmacnames::CheckValue(Text(texts::kDissolveFeature), featureClass);
     if (why) {
       Warn("Row " + std::to_string(firstRow + static_cast<int>(i)) + " cannot run.\r\n" + *why);

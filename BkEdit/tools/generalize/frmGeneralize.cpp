@@ -20,16 +20,41 @@ BatchToolSpec GeneralizeSpec() {
   s.toolname = "Generalize";
   s.verb = "Generalize";
   s.columns = {
-      {.captionText = texts::kInputCover, .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kOutputCover, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kWeedTolerance, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
-      {.captionText = texts::kSimplification, .defaultValue = "Pointremove", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kCheckErrors, .defaultValue = "NoErrorCheck", .required = true, .lock = "",
-       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kInputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kOutputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kWeedTolerance,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kSimplification,
+       .defaultValue = "Pointremove",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kCheckErrors,
+       .defaultValue = "NoErrorCheck",
+       .required = true,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -49,8 +74,10 @@ bool SameCoverage(const std::string& a, const std::string& b) {
 frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()) {
   PlaceFrame(5655, 2475, 2940, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, texts::kGeneralizeInputCoverageLabel, 120}, {lblWeed, texts::kWeedToleranceLabel, 540},
-               {lblSimple, texts::kSimplificationLabel, 960}, {lblOutCov, texts::kGeneralizeOutputCoverageLabel, 1800}});
+  PlaceLabels({{lblInCov, texts::kGeneralizeInputCoverageLabel, 120},
+               {lblWeed, texts::kWeedToleranceLabel, 540},
+               {lblSimple, texts::kSimplificationLabel, 960},
+               {lblOutCov, texts::kGeneralizeOutputCoverageLabel, 1800}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PutOnPanel({&txtWeed, &lblUnits[0], &optSimple[0], &optSimple[1], &chkError});
   txtWeed.Move(1620, 540, 1770, 315);
@@ -192,11 +219,11 @@ bool frmGeneralize::ConfirmRun(const TextList& arguments) {
     if (words.size() >= 2 && SameCoverage(words[0], words[1])) inPlace += "\r\n" + words[0];
   }
   if (inPlace.empty()) return true;
-  std::string prompt = Text(texts::kTheseCoveragesWillBeChangedLabel) + inPlace + "\r\n" +
-                       Text(texts::kGeneralizeThemAllTheSame);
+  std::string prompt =
+      Text(texts::kTheseCoveragesWillBeChangedLabel) + inPlace + "\r\n" + Text(texts::kGeneralizeThemAllTheSame);
   ui::Screen().SetMousePointer(ui::vbDefault);
-  return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                    Text(texts::kWarningTitle)) == ui::vbYes;
+  return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle)) ==
+         ui::vbYes;
 }
 
 void frmGeneralize::OnFieldKeyPress(int column, int) {

@@ -30,20 +30,55 @@ BatchToolSpec ArcToRouteSpec() {
   s.toolname = "ArcRoute";
   s.verb = "ARCROUTE";
   s.columns = {
-      {.captionText = texts::kRenumberNodesInputCoverage, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 15, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kRouteSystem, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kArcItem, .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Item, .number = false},
-      {.captionText = texts::kRouteItem, .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Item, .number = false},
-      {.captionText = texts::kMeasureItem, .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Item, .number = false},
-      {.captionText = texts::kStartNode, .defaultValue = "UL", .required = false, .lock = "",
-       .widthPercent = 5, .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kCreateRoutes, .defaultValue = "From null arcs", .required = false, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kRenumberNodesInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 15,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kRouteSystem,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kArcItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kRouteItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kMeasureItem,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kStartNode,
+       .defaultValue = "UL",
+       .required = false,
+       .lock = "",
+       .widthPercent = 5,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kCreateRoutes,
+       .defaultValue = "From null arcs",
+       .required = false,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -62,9 +97,12 @@ std::string FrmArcToRoute::ExcludeText() { return Text(texts::kNotFromNullArcs);
 
 FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()) {
   PlaceFrame(5655, 3375, 3840, ButtonStack::Spaced);
-  PlaceLabels({{LblInCov, texts::kArcToRouteInputCoverageLabel, 120}, {lblOutSubclass, texts::kRouteSystemLabel, 540},
-               {lblInItem, texts::kInItemLabel, 960}, {lblOutItem, texts::kOutItemLabel, 1380},
-               {lblMeasure, texts::kMeasureItemLabel, 2220}, {lblStart, texts::kStartingNodeLabel, 2640}});
+  PlaceLabels({{LblInCov, texts::kArcToRouteInputCoverageLabel, 120},
+               {lblOutSubclass, texts::kRouteSystemLabel, 540},
+               {lblInItem, texts::kInItemLabel, 960},
+               {lblOutItem, texts::kOutItemLabel, 1380},
+               {lblMeasure, texts::kMeasureItemLabel, 2220},
+               {lblStart, texts::kStartingNodeLabel, 2640}});
   PutOnPanel({&txtOutSubclass, &cboInItem, &txtOutitem, &cboOutitem, &chkBlank, &cboMeasure, &fraStart});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   txtOutSubclass.Move(1620, 540, 2655, 315);
@@ -323,8 +361,8 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string cell = ctlBatch1.GetCell(r, 7);
         if (cell == IncludeText() || cell == ExcludeText()) continue;
-        Warn(Text(texts::kCreateRoutes) + ": \"" + cell + "\"" +
-             Text(texts::kIsNeitherOfTheColumns) + IncludeText() + "\".");
+        Warn(Text(texts::kCreateRoutes) + ": \"" + cell + "\"" + Text(texts::kIsNeitherOfTheColumns) + IncludeText() +
+             "\".");
         if (!IsLoaded()) return false;
         ctlBatch1.SetCell(r, 7, IncludeText());
         ok = false;

@@ -21,12 +21,27 @@ BatchToolSpec PolyToRegionSpec() {
   s.toolname = "PolyRegion";
   s.verb = "Polyregion";
   s.columns = {
-      {.captionText = texts::kPolyToRegionInputCoverage, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kPolyToRegionOutputCoverage, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kPolyToRegionSubclass, .defaultValue = "", .required = true, .lock = "", .widthPercent = 30,
-       .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kPolyToRegionInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kPolyToRegionOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kPolyToRegionSubclass,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;

@@ -33,14 +33,34 @@ BatchToolSpec RegionCleanSpec() {
   s.toolname = "regionclean";
   s.verb = "Regionclean";
   s.columns = {
-      {.captionText = texts::kRegionCleanInputCoverage, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kRegionCleanOutputCoverage, .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kRegionCleanSelectionFile, .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::File, .number = false},
-      {.captionText = texts::kExpressions, .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kRegionCleanInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kRegionCleanOutputCoverage,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kRegionCleanSelectionFile,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::File,
+       .number = false},
+      {.captionText = texts::kExpressions,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -426,8 +446,8 @@ bool FrmRegionClean::RewriteArguments(TextList& arguments) {
     TextList words = SplitList(arguments[i], " ");
     if (words.size() < 3 || !InfoTableExists(words[0] + ".aat", hWnd())) continue;
     if (words[2] != "#" || !Trim(ctlBatch1.GetCell(row, 4)).empty()) continue;
-    ui::MsgBox(Text(texts::kGiveASelectionFileOr),
-               ui::vbInformation + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle));
+    ui::MsgBox(Text(texts::kGiveASelectionFileOr), ui::vbInformation + ui::vbMsgBoxSetForeground,
+               Text(texts::kWarningTitle));
     if (!IsLoaded()) return false;
     ctlBatch1.SelectRow(row);
     ShowRow(ctlBatch1.GetRowValues(row), false);

@@ -28,14 +28,34 @@ BatchToolSpec RegionToPolySpec() {
   s.toolname = "RegionPoly";
   s.verb = "Regionpoly";
   s.columns = {
-      {.captionText = texts::kRegionToPolyInputCoverage, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kCogoOutputCoverage, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kSubclass, .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
-       .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kRegionToPolyOutputTable, .defaultValue = "<optional>", .required = true, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = texts::kRegionToPolyInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCogoOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kSubclass,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kRegionToPolyOutputTable,
+       .defaultValue = "<optional>",
+       .required = true,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::InfoTable,
+       .number = false},
   };
   s.outputColumn = 2;
   s.inputTypes = "REGIONCOVERAGE";
@@ -50,8 +70,10 @@ BatchToolSpec RegionToPolySpec() {
 FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPolySpec()) {
   PlaceFrame(5535, 1875, 2340, ButtonStack::Close);
   PutOnPanel({&cboSubclass});
-  PlaceLabels({{LblInCov, texts::kRegionToPolyInputCoverageLabel, 120}, {lblSubclass, texts::kSubclassLabel, 540},
-               {LblOutCov, texts::kRegionToPolyOutputCoverageLabel, 960}, {lblOutTable, texts::kRegionToPolyOutputTableLabel, 1380}});
+  PlaceLabels({{LblInCov, texts::kRegionToPolyInputCoverageLabel, 120},
+               {lblSubclass, texts::kSubclassLabel, 540},
+               {LblOutCov, texts::kRegionToPolyOutputCoverageLabel, 960},
+               {lblOutTable, texts::kRegionToPolyOutputTableLabel, 1380}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
   cboSubclass.SetStyle(ui::vbComboDropdownList);
   cboSubclass.Move(1620, 540, 1710, 315);
@@ -217,8 +239,7 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
         if (!IsLoaded()) return false;
         if (overlap && !*overlap) continue;
         if (overlap) {
-          Warn(Text(texts::kTheRegionsOfHead) + ctlBatch1.GetCell(r, 3) +
-               Text(texts::kOverlapTheToolNeedsAn));
+          Warn(Text(texts::kTheRegionsOfHead) + ctlBatch1.GetCell(r, 3) + Text(texts::kOverlapTheToolNeedsAn));
           if (!IsLoaded()) return false;
           ctlBatch1.SetCell(r, 4, "");
           ctlBatch1.HighLightCells(r, 4, r, 4);

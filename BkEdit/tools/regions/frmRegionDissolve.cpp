@@ -27,16 +27,41 @@ BatchToolSpec RegionDissolveSpec() {
   s.toolname = "RegionDissolve";
   s.verb = "RegionDissolve";
   s.columns = {
-      {.captionText = texts::kRegionDissolveInputCoverage, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kRegionDissolveOutputCoverage, .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kOutputSubclass, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Value, .number = false},
-      {.captionText = texts::kRegionDissolveDissolveItem, .defaultValue = "All items", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Own, .number = false},
-      {.captionText = texts::kRegionDissolveFeature, .defaultValue = "Poly", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kRegionDissolveInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kRegionDissolveOutputCoverage,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kOutputSubclass,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kRegionDissolveDissolveItem,
+       .defaultValue = "All items",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Own,
+       .number = false},
+      {.captionText = texts::kRegionDissolveFeature,
+       .defaultValue = "Poly",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -54,8 +79,10 @@ std::string frmRegionDissolve::AllItems() { return Text(texts::kRegionDissolveAl
 
 frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", RegionDissolveSpec()) {
   PlaceFrame(5535, 2295, 2760, ButtonStack::Close);
-  PlaceLabels({{lblInCov, texts::kRegionDissolveInputCoverageLabel, 120}, {lblFeatureClass, texts::kRegionDissolveFeatureClassLabel, 540},
-               {lblDissolveItem, texts::kRegionDissolveDissolveItemLabel, 960}, {lblOutCov, texts::kRegionDissolveOutputCoverageLabel, 1380},
+  PlaceLabels({{lblInCov, texts::kRegionDissolveInputCoverageLabel, 120},
+               {lblFeatureClass, texts::kRegionDissolveFeatureClassLabel, 540},
+               {lblDissolveItem, texts::kRegionDissolveDissolveItemLabel, 960},
+               {lblOutCov, texts::kRegionDissolveOutputCoverageLabel, 1380},
                {lblSubclass, texts::kRegionDissolveOutputSubclassLabel, 1800}});
   PutOnPanel({&cboFeatureClass, &cboDissolveItem, &txtSubclass});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);

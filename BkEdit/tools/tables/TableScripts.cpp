@@ -70,8 +70,7 @@ std::optional<std::string> CheckName(std::string_view typed, const std::string& 
 // The numbers and the type of a definition, by the type's rules.
 std::optional<std::string> CheckNumbers(const ItemDefinition& item, int64_t decimalsMinimum, bool dateRule) {
   if (int32_t m = WidthRule(item.type, item.width)) return item.name + ": " + Text(m);
-  if (int32_t m = OutputRule(item.type, item.output, dateRule))
-    return item.name + ": " + Text(m);
+  if (int32_t m = OutputRule(item.type, item.output, dateRule)) return item.name + ": " + Text(m);
   if (item.decimals)
     if (int32_t m = DecimalsRule(item.type, *item.decimals, item.width, decimalsMinimum))
       return item.name + ": " + Text(m);

@@ -30,10 +30,20 @@ BatchToolSpec AddFromSpec() {
   s.verb = "Add from";
   // The records go into the table: the write lock is on the table's column.
   s.columns = {
-      {.captionText = texts::kINFOTable, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 50, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = texts::kASCIIFile, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 50, .word = ColumnWord::File, .number = false},
+      {.captionText = texts::kINFOTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 50,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kASCIIFile,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 50,
+       .word = ColumnWord::File,
+       .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
@@ -85,8 +95,8 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
       // manager cuts it (at a character boundary, as it does).
       if (check.cut.line)
         Warn(Text(texts::kLineHead) + std::to_string(check.cut.line) + Text(texts::kOfTheFile) + ":\r\n" +
-             Text(texts::kTheValueAtPositionHead) + std::to_string(check.cut.position) + Text(texts::kAddFromAsciiIn) + file +
-             Text(texts::kIsWiderThanItsItem) + std::to_string(check.cut.width) +
+             Text(texts::kTheValueAtPositionHead) + std::to_string(check.cut.position) + Text(texts::kAddFromAsciiIn) +
+             file + Text(texts::kIsWiderThanItsItem) + std::to_string(check.cut.width) +
              Text(texts::kBytesItIsStoredCut) + check.cut.kept + "\".");
       return false;
     case 1:
@@ -99,19 +109,18 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
       break;
     case 3:
       text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
-             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) + file +
-             Text(texts::kIsNotANumberBut);
+             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) +
+             file + Text(texts::kIsNotANumberBut);
       break;
     case 7:
       text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
-             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) + file +
-             Text(texts::kIsBeyondWhatItsItemLabel) + check.range + ".";
+             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) +
+             file + Text(texts::kIsBeyondWhatItsItemLabel) + check.range + ".";
       break;
     case 6:
       text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
-             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) + file +
-             Text(texts::kIsWiderThanItsInteger) + std::to_string(check.width) +
-             Text(texts::kCharacters);
+             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) +
+             file + Text(texts::kIsWiderThanItsInteger) + std::to_string(check.width) + Text(texts::kCharacters);
       break;
     default:
       text = Text(texts::kTheItemsOfTheTableHead) + table + Text(texts::kCannotBeRead);
@@ -123,8 +132,7 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
 
 void frmAddFromAscii::WarnIfAttributeTable(const std::string& table) {
   if (IsFeatureAttributeTable(table))
-    Warn(Text(texts::kTheTableIsAFeature) + "\r\n" +
-         Text(texts::kRecordsAddedToItHave));
+    Warn(Text(texts::kTheTableIsAFeature) + "\r\n" + Text(texts::kRecordsAddedToItHave));
 }
 
 bool frmAddFromAscii::CheckField(int column) {
@@ -330,8 +338,8 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
       // A table whose records cannot be counted is not checked.
     }
     if (now != it->second) {
-      Warn(cells[0] + Text(texts::kDoesNotHoldTheRecords) + std::to_string(now) +
-           Text(texts::kRecordsWhere) + std::to_string(it->second) + Text(texts::kWereExpected));
+      Warn(cells[0] + Text(texts::kDoesNotHoldTheRecords) + std::to_string(now) + Text(texts::kRecordsWhere) +
+           std::to_string(it->second) + Text(texts::kWereExpected));
       return 2;
     }
     expected.erase(it);

@@ -26,10 +26,20 @@ BatchToolSpec AddXYSpec() {
   s.toolname = "AddXY";
   s.verb = "ADDXY";
   s.columns = {
-      {.captionText = texts::kBuildInputCoverage, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kFeature, .defaultValue = "Point", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kBuildInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 70,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kFeature,
+       .defaultValue = "Point",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -79,14 +89,12 @@ std::string frmAddxy::IdentifyClasses(const std::string& path, bool fill) {
 }
 
 void frmAddxy::WarnNoClass(const std::string& path) {
-  Warn(Text(texts::kTheCoverageHead) + Trim(path) +
-       Text(texts::kHasNeitherPointFeaturesWith));
+  Warn(Text(texts::kTheCoverageHead) + Trim(path) + Text(texts::kHasNeitherPointFeaturesWith));
 }
 
 // Items of that name are overwritten by the run: say so, and go on.
 void frmAddxy::WarnIfCoordinateItems(const std::string& path) {
-  if (HasXYCoordItems(path))
-    Warn(path + Text(texts::kAlreadyHasTheItemsX));
+  if (HasXYCoordItems(path)) Warn(path + Text(texts::kAlreadyHasTheItemsX));
 }
 
 std::string frmAddxy::AssignFeatures(const std::string& coveragePath, bool firstOnly) {

@@ -40,10 +40,20 @@ BatchToolSpec DefineSpec() {
   s.toolname = "Tables";
   s.verb = "DEFINE";
   s.columns = {
-      {.captionText = texts::kOutINFOTable, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = texts::kItemDefinitions, .defaultValue = "ITEM1,8,8,I;", .required = true, .lock = "",
-       .widthPercent = 70, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kOutINFOTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kItemDefinitions,
+       .defaultValue = "ITEM1,8,8,I;",
+       .required = true,
+       .lock = "",
+       .widthPercent = 70,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.outputColumn = 1;  // no two rows define the same table
@@ -212,9 +222,7 @@ void frmDefineTable::WriteItemsToGrid() {
   WriteField(2, text);
 }
 
-void frmDefineTable::UpdateCount() {
-  lblCount.SetCaption(Text(texts::kItemsHead) + std::to_string(items_.size()));
-}
+void frmDefineTable::UpdateCount() { lblCount.SetCaption(Text(texts::kItemsHead) + std::to_string(items_.size())); }
 
 void frmDefineTable::MoveScroll(int position) {
   moving_ = true;

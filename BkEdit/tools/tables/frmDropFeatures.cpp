@@ -32,13 +32,28 @@ BatchToolSpec DropSpec() {
   s.toolname = "DropFeatures";
   s.verb = "DropFeatures";
   s.columns = {
-      {.captionText = texts::kDropFeaturesInputCoverage, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kDropFeaturesFeature, .defaultValue = "", .required = true, .lock = "", .widthPercent = 40,
-       .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kDropFeaturesInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 40,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDropFeaturesFeature,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 40,
+       .word = ColumnWord::Value,
+       .number = false},
       // The choice as the grid shows it ("Attributes only"): RowCommand sends its word.
-      {.captionText = texts::kAppliesTo, .defaultValue = AttributesText(), .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kAppliesTo,
+       .defaultValue = AttributesText(),
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "COVERAGE";

@@ -34,12 +34,27 @@ BatchToolSpec CopyItemsSpec() {
   s.toolname = "PULLITEMS";
   s.verb = "PULLITEMS";
   s.columns = {
-      {.captionText = texts::kExtractItemsInputTable, .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = texts::kExtractItemsOutputTable, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = texts::kItemS, .defaultValue = "", .required = true, .lock = "", .widthPercent = 40,
-       .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kExtractItemsInputTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 30,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kExtractItemsOutputTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kItemS,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 40,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "INFO";
@@ -338,7 +353,8 @@ std::optional<TextList> frmExtractItems::RowForDataset(const std::string& path, 
       refused_.push_back(path);
       return std::nullopt;
     }
-    Warn(platform::rt::IsEmptyOrSpaces(path) ? Text(texts::kTheSelectionHoldsNoTable) : path + Text(texts::kIsNotAnINFOTable));
+    Warn(platform::rt::IsEmptyOrSpaces(path) ? Text(texts::kTheSelectionHoldsNoTable)
+                                             : path + Text(texts::kIsNotAnINFOTable));
     return std::nullopt;
   }
   if (first) return TextList{path, txtOutTab.Text(), ""};
@@ -350,7 +366,7 @@ void frmExtractItems::OnSelectionDone() {
   refused_.clear();
   if (refused.size() == 1) {
     Warn(platform::rt::IsEmptyOrSpaces(refused[0]) ? Text(texts::kTheSelectionHoldsNoTable)
-                           : refused[0] + Text(texts::kIsNotAnINFOTable));
+                                                   : refused[0] + Text(texts::kIsNotAnINFOTable));
   } else if (refused.size() > 1) {
     std::string text = "The following files are not valid INFO tables:";
     for (const std::string& path : refused) text += "\r\n\t" + path;

@@ -30,18 +30,48 @@ BatchToolSpec JoinSpec() {
   s.toolname = "JoinItem";
   s.verb = "JoinItem";
   s.columns = {
-      {.captionText = texts::kJoinItemsInputTable, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = texts::kJoinItemsJoinTable, .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = texts::kJoinItemsOutputTable, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = texts::kRelateItem, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
-      {.captionText = texts::kStartItem, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
-      {.captionText = texts::kMergeMethod, .defaultValue = "Linear", .required = true, .lock = "",
-       .widthPercent = 14, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kJoinItemsInputTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 20,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kJoinItemsJoinTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 20,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kJoinItemsOutputTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kRelateItem,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 13,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kStartItem,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 13,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kMergeMethod,
+       .defaultValue = "Linear",
+       .required = true,
+       .lock = "",
+       .widthPercent = 14,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -61,9 +91,12 @@ BatchToolSpec JoinSpec() {
 frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
   PlaceFrame(5535, 2460, 2925, ButtonStack::Close);
   PutOnPanel({&cboRelateItem, &cboStartItem, &optType[0], &optType[1], &optType[2]});
-  PlaceLabels({{lblInTable, texts::kJoinItemsInputTableLabel, 120}, {lblJoinTable, texts::kJoinTableLabel, 510},
-               {lblRelateItem, texts::kRelateItemLabel, 900}, {lblStartItem, texts::kInsertAfterLabel, 1290},
-               {lblType, texts::kJoinMethodLabel, 1680}, {lblOutTable, texts::kJoinItemsOutputTableLabel, 2070}},
+  PlaceLabels({{lblInTable, texts::kJoinItemsInputTableLabel, 120},
+               {lblJoinTable, texts::kJoinTableLabel, 510},
+               {lblRelateItem, texts::kRelateItemLabel, 900},
+               {lblStartItem, texts::kInsertAfterLabel, 1290},
+               {lblType, texts::kJoinMethodLabel, 1680},
+               {lblOutTable, texts::kJoinItemsOutputTableLabel, 2070}},
               1335);
   PlaceBrowseField(txtInTable, cmdGetInTable, 1500, 120, 3540);
   PlaceBrowseField(txtJoinTable, cmdGetJoinTable, 1500, 510, 3540);
@@ -187,8 +220,7 @@ void frmJoinItems::ChooseFirst(ui::ComboBox& list) {
 }
 
 void frmJoinItems::WarnNoRelateItem() {
-  Warn(Text(texts::kTheJoinTableHasNo) + "\r\n" +
-       Text(texts::kChooseTablesThatShareAn));
+  Warn(Text(texts::kTheJoinTableHasNo) + "\r\n" + Text(texts::kChooseTablesThatShareAn));
 }
 
 bool frmJoinItems::RefillForFields(bool warn) {

@@ -74,9 +74,7 @@ constexpr Kind kKinds[] = {
 
 }  // namespace
 
-std::string frmMapJoinWiz::Text(int32_t number) {
-  return GetString(number);
-}
+std::string frmMapJoinWiz::Text(int32_t number) { return GetString(number); }
 
 void frmMapJoinWiz::Warn(const std::string& text) {
   ui::MsgBox(text, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
@@ -442,16 +440,26 @@ bool frmMapJoinWiz::CheckCoverageHasClass(const std::string& entry, const std::s
   };
   const std::string upper = UCase(entry);
   std::optional<Need> need;
-  if (entry == "Point") need = Need{{"POINTCOVERAGE", nullptr}, texts::kHasNoPointFeatures};
-  else if (entry == "Line") need = Need{{"LINECOVERAGE", nullptr}, texts::kHasNoLines};
-  else if (entry == "Poly") need = Need{{"POLYGONCOVERAGE", nullptr}, texts::kHasNoPolygons};
-  else if (entry == "Node") need = Need{{"NODECOVERAGE", nullptr}, texts::kHasNoNodes};
-  else if (entry == "Net") need = Need{{"LINECOVERAGE", "POLYGONCOVERAGE"}, texts::kHasNoLinesAndPolygons};
-  else if (entry == "Link") need = Need{{"LINECOVERAGE", "POINTCOVERAGE"}, texts::kHasNoLinesAndPoints};
-  else if (upper.rfind("ANNO", 0) == 0) need = Need{{"ANNOTATIONCOVERAGE", nullptr}, texts::kHasNoAnnotation};
-  else if (upper.rfind("SECTION", 0) == 0) need = Need{{"SECTIONCOVERAGE", nullptr}, texts::kHasNoSections};
-  else if (upper.rfind("ROUTE", 0) == 0) need = Need{{"ROUTECOVERAGE", nullptr}, texts::kHasNoRoutes};
-  else if (upper.rfind("REGION", 0) == 0) need = Need{{"REGIONCOVERAGE", nullptr}, texts::kHasNoRegions};
+  if (entry == "Point")
+    need = Need{{"POINTCOVERAGE", nullptr}, texts::kHasNoPointFeatures};
+  else if (entry == "Line")
+    need = Need{{"LINECOVERAGE", nullptr}, texts::kHasNoLines};
+  else if (entry == "Poly")
+    need = Need{{"POLYGONCOVERAGE", nullptr}, texts::kHasNoPolygons};
+  else if (entry == "Node")
+    need = Need{{"NODECOVERAGE", nullptr}, texts::kHasNoNodes};
+  else if (entry == "Net")
+    need = Need{{"LINECOVERAGE", "POLYGONCOVERAGE"}, texts::kHasNoLinesAndPolygons};
+  else if (entry == "Link")
+    need = Need{{"LINECOVERAGE", "POINTCOVERAGE"}, texts::kHasNoLinesAndPoints};
+  else if (upper.rfind("ANNO", 0) == 0)
+    need = Need{{"ANNOTATIONCOVERAGE", nullptr}, texts::kHasNoAnnotation};
+  else if (upper.rfind("SECTION", 0) == 0)
+    need = Need{{"SECTIONCOVERAGE", nullptr}, texts::kHasNoSections};
+  else if (upper.rfind("ROUTE", 0) == 0)
+    need = Need{{"ROUTECOVERAGE", nullptr}, texts::kHasNoRoutes};
+  else if (upper.rfind("REGION", 0) == 0)
+    need = Need{{"REGIONCOVERAGE", nullptr}, texts::kHasNoRegions};
   if (!need) return true;
   for (const char* type : need->types) {
     if (type && !CoverageMatchesType(path, type)) {
@@ -466,7 +474,8 @@ bool frmMapJoinWiz::CheckCoverageHasClass(const std::string& entry, const std::s
 
 void frmMapJoinWiz::ResetClassList() {
   lstAppendOptions.Clear();
-  for (int32_t text : {texts::kMapJoinWizPoint, texts::kLine, texts::kMapJoinWizPolygon, texts::kMapJoinWizNode, texts::kAnnotation, texts::kSection, texts::kRoute, texts::kRegion})
+  for (int32_t text : {texts::kMapJoinWizPoint, texts::kLine, texts::kMapJoinWizPolygon, texts::kMapJoinWizNode,
+                       texts::kAnnotation, texts::kSection, texts::kRoute, texts::kRegion})
     lstAppendOptions.AddItem(Text(text));
 }
 
@@ -610,8 +619,8 @@ void frmMapJoinWiz::UpdateTopologyOption() {
 void frmMapJoinWiz::ValidateWizardFields() {
   if (clipChanged_) {
     clipChanged_ = false;
-    if (Routines().ValidateInputDatasetBox(txtClipCov, RequiredKind::Polygon, Text(kTextOptional),
-                                           CheckMode::Lenient, hWnd())) {
+    if (Routines().ValidateInputDatasetBox(txtClipCov, RequiredKind::Polygon, Text(kTextOptional), CheckMode::Lenient,
+                                           hWnd())) {
       cmdGetInCov.SetToolTipText(GetInputPath());
       cmdGetClipCov.SetToolTipText(GetInputPath());
     }
@@ -647,7 +656,8 @@ std::string frmMapJoinWiz::IdOffsetWord() const {
 }
 
 bool frmMapJoinWiz::ClipEntersCommand() const {
-  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional) && !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
+  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional) &&
+         !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
 }
 
 bool frmMapJoinWiz::BuildAppendCommand() {

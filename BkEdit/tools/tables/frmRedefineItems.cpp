@@ -30,10 +30,20 @@ BatchToolSpec RedefineSpec() {
   s.toolname = "Redefine";
   s.verb = "Redefine";
   s.columns = {
-      {.captionText = texts::kTable, .defaultValue = "", .required = true, .lock = "sw", .widthPercent = 60,
-       .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = texts::kItemDefinition, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 40, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 60,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kItemDefinition,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 40,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
@@ -240,8 +250,7 @@ bool frmRedefineItems::CheckItemFields() {
       txtItemName.SetFocus();
   }
   if (ok && changed(txtItemWidth) && !Trim(txtItemWidth.Text()).empty())
-    if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text())))
-      fail(txtItemWidth, m);
+    if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text()))) fail(txtItemWidth, m);
   if (ok && changed(txtItemOutput) && !Trim(txtItemOutput.Text()).empty()) {
     std::string output = Trim(txtItemOutput.Text());
     if (!platform::rt::IsNumeric(output))
@@ -251,11 +260,13 @@ bool frmRedefineItems::CheckItemFields() {
   }
   if (ok && changed(txtItemDecimal) && !Trim(txtItemDecimal.Text()).empty()) {
     int64_t d = tables::LeadingNumber(txtItemDecimal.Text());
-    if (d < 1 || d > kLimit) fail(txtItemDecimal, d < 1 ? texts::kDecimalPlacesBelowTheLeast : texts::kDecimalPlacesMustNotExceed);
+    if (d < 1 || d > kLimit)
+      fail(txtItemDecimal, d < 1 ? texts::kDecimalPlacesBelowTheLeast : texts::kDecimalPlacesMustNotExceed);
   }
   if (ok && changed(txtItemColumn) && !Trim(txtItemColumn.Text()).empty()) {
     int64_t c = tables::LeadingNumber(txtItemColumn.Text());
-    if (c < 1 || c > kLimit) fail(txtItemColumn, c < 1 ? texts::kTheStartingColumnMustBe : texts::kTheStartingColumnMustNot);
+    if (c < 1 || c > kLimit)
+      fail(txtItemColumn, c < 1 ? texts::kTheStartingColumnMustBe : texts::kTheStartingColumnMustNot);
   }
   SetTypeControls();
   WriteDefinitionToGrid();

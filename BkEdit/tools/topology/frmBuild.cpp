@@ -19,10 +19,20 @@ BatchToolSpec BuildSpec() {
   s.toolname = "Build";
   s.verb = "Build";
   s.columns = {
-      {.captionText = texts::kBuildInputCoverage, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kFeature, .defaultValue = "Poly", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kBuildInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 70,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kFeature,
+       .defaultValue = "Poly",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   // A successful run says so and offers its messages (how many polygons were
@@ -101,9 +111,9 @@ std::string frmBuild::AssignFeatures(const std::string& coveragePath, bool first
 void frmBuild::OnFeatureClassClick() {
   if (!Synchronising()) return;
   if (cboFeatureClass.Text() == "Poly" && PointsWithoutTopology(txtInCov.Text())) {
-    int answer = ui::MsgBox(Text(texts::kTheCoverageHoldsPointsWithout) + "\r\n" +
-                                Text(texts::kBuildPolygonsAllTheSame),
-                            ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
+    int answer =
+        ui::MsgBox(Text(texts::kTheCoverageHoldsPointsWithout) + "\r\n" + Text(texts::kBuildPolygonsAllTheSame),
+                   ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
     if (answer == ui::vbNo) {
       cboFeatureClass.SetListIndex(0);  // its Click writes the first entry
       return;

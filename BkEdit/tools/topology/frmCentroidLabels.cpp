@@ -18,10 +18,20 @@ BatchToolSpec CentroidLabelsSpec() {
   s.toolname = "CentroidLabels";
   s.verb = "CentroidLabels";
   s.columns = {
-      {.captionText = texts::kCentroidLabelsInputCoverage, .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 75, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kLabelPosition, .defaultValue = "Outside", .required = false, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kCentroidLabelsInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 75,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kLabelPosition,
+       .defaultValue = "Outside",
+       .required = false,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

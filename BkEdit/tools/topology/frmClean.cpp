@@ -23,16 +23,41 @@ BatchToolSpec CleanSpec() {
   s.toolname = "Clean";
   s.verb = "Clean";
   s.columns = {
-      {.captionText = texts::kInputCover, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kOutputCover, .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kDangleLength, .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
-      {.captionText = texts::kFuzzyTolerance, .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
-      {.captionText = texts::kFeatureClass, .defaultValue = "Poly", .required = false, .lock = "",
-       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kInputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kOutputCover,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDangleLength,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kFuzzyTolerance,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kFeatureClass,
+       .defaultValue = "Poly",
+       .required = false,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
@@ -50,8 +75,10 @@ frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
   // Design: the panel on the left, the buttons to its right, the grid below.
   PlaceFrame(5655, 2475, 2940, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, texts::kCleanInputCoverageLabel, 120}, {lblOutCov, texts::kCleanOutputCoverageLabel, 540},
-               {lblDangle, texts::kDangleLengthLabel, 960}, {lblFuzzy, texts::kFuzzyToleranceLabel, 1380},
+  PlaceLabels({{lblInCov, texts::kCleanInputCoverageLabel, 120},
+               {lblOutCov, texts::kCleanOutputCoverageLabel, 540},
+               {lblDangle, texts::kDangleLengthLabel, 960},
+               {lblFuzzy, texts::kFuzzyToleranceLabel, 1380},
                {lblFeatureClass, texts::kCleanFeatureClassLabel, 1860}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 540, 3540);

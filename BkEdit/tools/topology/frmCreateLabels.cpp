@@ -26,10 +26,20 @@ BatchToolSpec CreateLabelsSpec() {
   s.toolname = "CreateLabels";
   s.verb = "CreateLabels";
   s.columns = {
-      {.captionText = texts::kCreateLabelsInputCoverage, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 75, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kIDBaseValue, .defaultValue = "0", .required = false, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kCreateLabelsInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 75,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kIDBaseValue,
+       .defaultValue = "0",
+       .required = false,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -112,9 +122,7 @@ bool frmCreateLabels::IsIdBase(const std::string& text) {
   return digits.size() < 10 || (digits.size() == 10 && digits <= "2000000000");
 }
 
-void frmCreateLabels::WarnNotNumeric(const std::string& text) {
-  Warn(text + ": " + Text(texts::kTheIDBaseMustBe));
-}
+void frmCreateLabels::WarnNotNumeric(const std::string& text) { Warn(text + ": " + Text(texts::kTheIDBaseMustBe)); }
 
 bool frmCreateLabels::CheckField(int column) {
   if (column == 1) {

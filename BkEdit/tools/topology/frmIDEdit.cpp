@@ -21,10 +21,20 @@ BatchToolSpec IDEditSpec() {
   s.toolname = "IDEdit";
   s.verb = "IDEdit";
   s.columns = {
-      {.captionText = texts::kIDEditInputCoverage, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kIDEditFeature, .defaultValue = "Poly", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kIDEditInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 70,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kIDEditFeature,
+       .defaultValue = "Poly",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

@@ -24,12 +24,27 @@ BatchToolSpec RenumberNodesSpec() {
   s.toolname = "Renode";
   s.verb = "RENODE";
   s.columns = {
-      {.captionText = texts::kRenumberNodesInputCoverage, .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = texts::kFromNodeElevItem, .defaultValue = "<optional>", .required = false,
-       .lock = "", .widthPercent = 30, .word = ColumnWord::Item, .number = false},
-      {.captionText = texts::kToNodeElevItem, .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Item, .number = false},
+      {.captionText = texts::kRenumberNodesInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 40,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kFromNodeElevItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kToNodeElevItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Item,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.showLogOnSuccess = true;
@@ -139,8 +154,8 @@ bool frmRenumberNodes::CheckItemCells(int column, int firstRow, int lastRow) {
       found = found || platform::rt::StrComp(item, word, true) == 0;
     if (found) continue;
     // As the other cell checks do, the cell gets its default back.
-    Warn(Text(texts::kRowHead) + std::to_string(r) + ": " + word +
-         Text(texts::kIsNotAnItemOf) + (coverage.empty() ? "?" : coverage) + ".");
+    Warn(Text(texts::kRowHead) + std::to_string(r) + ": " + word + Text(texts::kIsNotAnItemOf) +
+         (coverage.empty() ? "?" : coverage) + ".");
     if (!IsLoaded()) return false;
     ctlBatch1.SetCell(r, column, Optional());
     ctlBatch1.HighLightCells(r, column, r, column);

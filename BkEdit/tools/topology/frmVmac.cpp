@@ -27,8 +27,13 @@ BatchToolSpec VmacSpec() {
   s.toolname = "&run";
   s.verb = "&RUN";
   s.columns = {
-      {.captionText = texts::kInputVmac, .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 100, .word = ColumnWord::File, .number = false},
+      {.captionText = texts::kInputVmac,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 100,
+       .word = ColumnWord::File,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
@@ -129,8 +134,7 @@ bool frmVmac::LoadScriptRows(const std::string& file) {
   std::size_t good = 0;
   while (good < lines.size() && WordCount(lines[good]) == 2) ++good;
   if (good > 0) AddBatchFileRows(TextList(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(good)));
-  if (good < lines.size() && IsLoaded())
-    box(file + Text(texts::kHoldsARowThatIs));
+  if (good < lines.size() && IsLoaded()) box(file + Text(texts::kHoldsARowThatIs));
   return true;
 }
 

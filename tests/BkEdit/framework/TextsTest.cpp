@@ -99,8 +99,8 @@ TEST(TextsTest, EachServiceServesTheCatalogsTexts) {
       (service == "tool" ? tool : server).insert(row.id);
       const auto served = Served(service, row.id);
       if (served != row.text)
-        differing += "\nline " + std::to_string(row.line) + ": " + service + " " + std::to_string(row.id) + " serves \"" +
-                     served.value_or("(nothing)") + "\"";
+        differing += "\nline " + std::to_string(row.line) + ": " + service + " " + std::to_string(row.id) +
+                     " serves \"" + served.value_or("(nothing)") + "\"";
     }
   }
   EXPECT_EQ(differing, "");

@@ -2,7 +2,6 @@
 // refuses, each with its line number and the reason.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <chrono>
@@ -47,10 +46,10 @@ const char* const kHead = "# a comment line\n\n";
 TEST(TextCatalogTest, MakesEachServicesRowsAndTheNames) {
   const varnell::testing::TempFolder temp("texts");
   const Generated run = Generate(temp.Path(), std::string(kHead) +
-                                            "glossa,tool\t7\tkSeven\t Seven, with blanks \n"
-                                            "server\t7\tkServerSeven\tA \"quoted\" \\\\ back\\tslash\n"
-                                            "tool\t3\t-\tLine one\\r\\nLine two\n"
-                                            "glossa\t12\t-\t\n");
+                                                  "glossa,tool\t7\tkSeven\t Seven, with blanks \n"
+                                                  "server\t7\tkServerSeven\tA \"quoted\" \\\\ back\\tslash\n"
+                                                  "tool\t3\t-\tLine one\\r\\nLine two\n"
+                                                  "glossa\t12\t-\t\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const fs::path out = temp.Path() / "out/platform/texts";
   const std::string notice = "// Made by the build from platform/texts/catalog.tsv: edit the catalog, not this file.\n";

@@ -71,7 +71,7 @@ struct BatchColumn {
 };
 
 struct BatchToolSpec {
-  int32_t captionText = 0;   // the form's caption (texts::k...)
+  int32_t captionText = 0;  // the form's caption (texts::k...)
   int32_t helpContext = 0;
   std::string toolname;      // the grid's tool name: the word of saved rows
   std::string savedWord;     // the word of saved rows when it is not the tool name

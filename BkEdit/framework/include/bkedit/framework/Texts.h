@@ -17,11 +17,11 @@ namespace texts = platform::texts;
 std::string GetString(int32_t number);
 
 // Text numbers the framework itself uses.
-inline constexpr int32_t kTextBenchkitWarning = texts::kBenchkitWarning;   // warning title
-inline constexpr int32_t kTextOptional = texts::kOptional;          // "<optional>"
-inline constexpr int32_t kTextToolLibraryTitle = texts::kToolLibraryTitle;  // the tool library's title
-inline constexpr int32_t kTextAlwaysOnTop = texts::kAlwaysOnTop;       // value name
-inline constexpr int32_t kTextSettings = texts::kSettings;          // section name
+inline constexpr int32_t kTextBenchkitWarning = texts::kBenchkitWarning;            // warning title
+inline constexpr int32_t kTextOptional = texts::kOptional;                          // "<optional>"
+inline constexpr int32_t kTextToolLibraryTitle = texts::kToolLibraryTitle;          // the tool library's title
+inline constexpr int32_t kTextAlwaysOnTop = texts::kAlwaysOnTop;                    // value name
+inline constexpr int32_t kTextSettings = texts::kSettings;                          // section name
 inline constexpr int32_t kTextToolCurrentlyRunning = texts::kToolCurrentlyRunning;  // value name
 inline constexpr int32_t kTextToolAlreadyRunning = texts::kToolAlreadyRunning;
 inline constexpr int32_t kTextNoUsableInput = texts::kNoUsableInput;
