@@ -28,13 +28,13 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextOK = 25220;
-constexpr int32_t kTextCancel = 25221;
-constexpr int32_t kTextHelp = 25222;
-constexpr int32_t kTextBatchAtLoad = 25223;
-constexpr int32_t kTextBatch = 25059;
-constexpr int32_t kTextSingle = 25060;
-constexpr int32_t kTextOutputUsedTwice = 25105;
+constexpr int32_t kTextOK = texts::kOK;
+constexpr int32_t kTextCancel = texts::kCancel;
+constexpr int32_t kTextHelp = texts::kHelp;
+constexpr int32_t kTextBatchAtLoad = texts::kBatchAtLoad;
+constexpr int32_t kTextBatch = texts::kBatch;
+constexpr int32_t kTextSingle = texts::kSingle;
+constexpr int32_t kTextOutputUsedTwice = texts::kOutputUsedTwice;
 constexpr int32_t kPictureArrowBatch = 15095;
 constexpr int32_t kPictureArrowSingle = 15096;
 // The OK, Cancel, Help and Batch buttons' frame.
@@ -131,16 +131,14 @@ std::string BatchToolForm::DatasetUnits(const std::string& path) {
   }
 }
 
-std::string BatchToolForm::Text(int32_t number, const std::string& designText) {
-  return platform::host::StringService().Find(number).value_or(designText);
-}
+std::string BatchToolForm::Text(int32_t number) { return GetString(number); }
 
 void BatchToolForm::Warn(const std::string& prompt) {
-  ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextWarningTitle, "Benchkit Warning"));
+  ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
 }
 
 BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(std::move(name)), spec_(std::move(spec)) {
-  SetCaption(spec_.caption);
+  SetCaption(Text(spec_.captionText));
   SetTag(std::to_string(spec_.captionText));
   cmdOK.SetCaption("OK");
   cmdOK.SetTag(std::to_string(kTextOK));
@@ -160,7 +158,7 @@ BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(st
   TextList captions, defaults, widths, required, locks;
   bool anyLock = false;
   for (const BatchColumn& c : spec_.columns) {
-    captions.push_back(c.caption);
+    captions.push_back(Text(c.captionText));
     defaults.push_back(c.defaultValue);
     widths.push_back(std::to_string(c.widthPercent));
     required.push_back(c.required ? "y" : "n");
@@ -316,15 +314,15 @@ void BatchToolForm::PutOnPanel(std::initializer_list<ui::Control*> controls) {
   for (ui::Control* control : controls) control->SetContainer(picParameters);
 }
 
-void BatchToolForm::PlaceLabel(ui::Label& label, std::string caption, int32_t tag, double rowTop, double width) {
+void BatchToolForm::PlaceLabel(ui::Label& label, int32_t tag, double rowTop, double width) {
   label.SetContainer(picParameters);
-  label.SetCaption(std::move(caption));
+  label.SetCaption(Text(tag));
   label.SetTag(std::to_string(tag));
   label.Move(120, rowTop + 30, width, 255);
 }
 
 void BatchToolForm::PlaceLabels(std::initializer_list<PanelLabel> labels, double width) {
-  for (const PanelLabel& l : labels) PlaceLabel(l.label, l.caption, l.tag, l.rowTop, width);
+  for (const PanelLabel& l : labels) PlaceLabel(l.label, l.tag, l.rowTop, width);
 }
 
 void BatchToolForm::PlaceBrowseField(ui::TextBox& field, ui::CommandButton& browse, double left, double top,
@@ -348,7 +346,7 @@ void BatchToolForm::Form_Load() {
   LocalizeFormFonts(*this);
   MeasureMargins();
   TextList captions;
-  for (const BatchColumn& c : spec_.columns) captions.push_back(Text(c.captionText, c.caption));
+  for (const BatchColumn& c : spec_.columns) captions.push_back(Text(c.captionText));
   ctlBatch1.Setcolcaptions(JoinWith(captions, "\r\n"));
   ctlBatch1.SetVisible(false);
   ctlBatch1.InitGrid();
@@ -358,8 +356,8 @@ void BatchToolForm::Form_Load() {
   SetPictures();
   OnLoadValues();
   ui::Screen().SetMousePointer(ui::vbDefault);
-  const std::string settings = Text(kTextSettings, "Settings");
-  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, Text(kTextAlwaysOnTop, "AlwaysOnTop"), "0"));
+  const std::string settings = Text(kTextSettings);
+  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, Text(kTextAlwaysOnTop), "0"));
   SetWindowTopmost(hWnd(), topmost ? -1 : 0);
   SaveToolSetting(GetProcessKey(), settings, kToolCurrentlyRunning, "1");
   RestoreFormPosition(*this);
@@ -510,7 +508,7 @@ void BatchToolForm::ResizeParameters() {
 
 void BatchToolForm::Form_Unload(int&) {
   SaveFormPosition(*this);
-  SaveToolSetting(GetProcessKey(), Text(kTextSettings, "Settings"), kToolCurrentlyRunning, "0");
+  SaveToolSetting(GetProcessKey(), Text(kTextSettings), kToolCurrentlyRunning, "0");
   vask_.reset();
   messages_.reset();
   relates_.reset();
@@ -524,7 +522,7 @@ void BatchToolForm::ToolError(ToolErrorExit exit, ToolErrorKind kind) {
     Routines().HandleToolError(*this, exit, kind);
   } catch (const RuntimeError& e) {
     // Without the library's error exit: say what failed, and unload as asked.
-    ui::MsgBox(e.description(), ui::vbCritical + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));
+    ui::MsgBox(e.description(), ui::vbCritical + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
     if (exit == ToolErrorExit::UnloadForm && IsLoaded()) ui::Unload(*this);
   }
 }
@@ -688,7 +686,7 @@ std::optional<std::string> BatchToolForm::WordProblem(int column, const std::str
   const BatchColumn& c = spec_.columns[column - 1];
   const std::string word = platform::rt::Trim(text);
   if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") return std::nullopt;
-  const std::string field = Text(c.captionText, c.caption);
+  const std::string field = Text(c.captionText);
   switch (c.word) {
     case ColumnWord::CoverPath:
       return vmacnames::CheckCoverPath(field, word);
@@ -715,7 +713,7 @@ std::optional<std::string> BatchToolForm::WordProblem(int column, const std::str
 std::string BatchToolForm::ColumnDefault(int column) const {
   if (column < 1 || column > static_cast<int>(spec_.columns.size())) return {};
   const std::string& value = spec_.columns[column - 1].defaultValue;
-  return value == platform::batchgrid::kOptionalMarker ? Text(kTextOptional, value) : value;
+  return value == platform::batchgrid::kOptionalMarker ? Text(kTextOptional) : value;
 }
 
 // A word the command line cannot take is refused as soon as the field is
@@ -795,7 +793,7 @@ void BatchToolForm::SelectColumns(int first, int last) {
 
 void BatchToolForm::SwitchView() {
   if (!batchView_) {
-    cmdBatch.SetCaption(Text(kTextSingle, "Single   "));
+    cmdBatch.SetCaption(Text(kTextSingle));
     try {
       DrawTransparentBitmap(picArrow, platform::host::ResourceImages().LoadPicture(kPictureArrowBatch)->Handle(), 0, 0,
                             kLightGrey);
@@ -807,7 +805,7 @@ void BatchToolForm::SwitchView() {
     ctlBatch1.SetVisible(true);
     SetHeight(BatchViewHeight());
   } else {
-    cmdBatch.SetCaption(Text(kTextBatch, "Batch   "));
+    cmdBatch.SetCaption(Text(kTextBatch));
     SetPictures();
     batchView_ = false;
     ctlBatch1.SetVisible(false);
@@ -933,7 +931,7 @@ void BatchToolForm::OnLoadRequested() {
     if (LoadScriptRows(file)) return;
     TextList lines = Routines().LoadSavedScript(file, Caption());
     if (lines.empty()) {
-      Warn(Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format."));
+      Warn(Text(kTextNotBenchkitFormat));
       return;
     }
     AddBatchFileRows(lines);
@@ -947,7 +945,7 @@ bool BatchToolForm::BatchGridHasEntries() {
   TextList row = ctlBatch1.GetRowValues(1);
   TextList defaults = ctlBatch1.GetNewRowValues();
   if (row.size() != defaults.size()) return false;
-  const std::string optional = Text(kTextOptional, std::string(platform::batchgrid::kOptionalMarker));
+  const std::string optional = Text(kTextOptional);
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (row[i] == defaults[i]) continue;
     if (row[i] == "#" && defaults[i] == optional) continue;
@@ -962,7 +960,7 @@ void BatchToolForm::AddBatchFileRows(const TextList& lines) {
   for (const std::string& line : lines) {
     TextList words = SplitBlanks(line);
     if (words.size() != columns + 1) {
-      Warn(Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format."));
+      Warn(Text(kTextNotBenchkitFormat));
       return;
     }
     // Number words come back in the user's notation (the verb is word 1).
@@ -995,7 +993,7 @@ std::optional<TextList> BatchToolForm::BuildCommandArguments() {
     arguments = ctlBatch1.GetAllArguments(1, columns);
     if (arguments && spec_.outputColumn && !ctlBatch1.CheckOutputColumn(spec_.outputColumn)) {
       const BatchColumn& c = spec_.columns[spec_.outputColumn - 1];
-      Warn(Text(c.captionText, c.caption) + Text(kTextOutputUsedTwice, " is named by more than one row."));
+      Warn(Text(c.captionText) + Text(kTextOutputUsedTwice));
       ui::Screen().SetMousePointer(ui::vbDefault);
       OnRowSelected(ctlBatch1.GetRowValues(ctlBatch1.CurrentRow()));
       SelectColumns(spec_.outputColumn, spec_.outputColumn);
@@ -1051,7 +1049,7 @@ bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
     if (!c.number || word == "#" || word == platform::batchgrid::kOptionalMarker) continue;
     if (!platform::rt::IsPlainNumber(word)) {
       ui::Screen().SetMousePointer(ui::vbDefault);
-      Warn("Row " + std::to_string(row) + " cannot run.\r\n" + Text(c.captionText, c.caption) + ": \"" + word +
+      Warn("Row " + std::to_string(row) + " cannot run.\r\n" + Text(c.captionText) + ": \"" + word +
            "\" is not a number.");
       if (!IsLoaded()) return false;
       ctlBatch1.SelectRow(row);

@@ -31,7 +31,7 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextOutputTable = 25243;
+constexpr int32_t kTextOutputTable = texts::kOutputTable;
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void BatchToolForm::ShowAddedRows(int switchAbove) {
 void BatchToolForm::OnBrowseInput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(Text(spec_.browseTitleText, spec_.caption), spec_.inputTypes, true, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(spec_.browseTitleText), spec_.inputTypes, true, hWnd());
     // The focus stays on the browse button that opened the browser, as after
     // any dialog a button opens.
     browsing_ = true;
@@ -142,7 +142,7 @@ void BatchToolForm::OnBrowseOutput() {
   }
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    std::string name = Routines().BrowseSaveDataset(Text(title, "Output"), types, hWnd());
+    std::string name = Routines().BrowseSaveDataset(Text(title), types, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (platform::rt::Trim(name).empty() || !outputField_) return;
     outputField_->SetText(name);

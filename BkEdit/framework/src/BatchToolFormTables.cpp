@@ -88,10 +88,9 @@ void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
   bool skipped = false;
   if (!done.empty()) {
     ui::Screen().SetMousePointer(ui::vbDefault);
-    const int answer = ui::MsgBox(Text(20234, "These rows ran without an error in the last run:") + done + "\r\n" +
-                                      Text(20235, "Run them again? Yes runs every row, No only the others."),
-                                  ui::vbYesNoCancel + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                                  Text(kTextWarningTitle, "Benchkit Warning"));
+    const int answer =
+        ui::MsgBox(Text(texts::kTheseRowsRanWithoutAnLabel) + done + "\r\n" + Text(texts::kRunThemAgainYesRuns),
+                   ui::vbYesNoCancel + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
     if (answer == ui::vbCancel || !IsLoaded()) return;
     if (answer == ui::vbNo) {
       std::vector<TextList> kept;
@@ -191,7 +190,7 @@ void BatchToolForm::LoadFollowUpRows(const std::string& file) {
   TextList lines;
   std::optional<TextList> followUps;
   Routines().LoadSavedFollowUps(file, Caption(), lines, followUps);
-  const std::string notFormat = Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format.");
+  const std::string notFormat = Text(kTextNotBenchkitFormat);
   if (lines.empty() || !followUps || followUps->size() != lines.size()) {
     Warn(notFormat);
     return;
@@ -220,7 +219,7 @@ void BatchToolForm::LoadTablesRows(const std::string& file) {
   TextList workspaces;
   std::optional<TextList> scripts;
   Routines().LoadSavedTables(file, Caption(), workspaces, scripts);
-  const std::string notFormat = Text(kTextNotBenchkitFormat, "File is not in correct Benchkit format.");
+  const std::string notFormat = Text(kTextNotBenchkitFormat);
   if (workspaces.empty() || !scripts || scripts->empty()) {
     Warn(notFormat);
     return;

@@ -23,8 +23,9 @@ Ptr<IDispatch> CoverageNameOfPath(std::string_view path) {
 }
 
 void RefuseReference() {
-  platform::ui::MsgBox(GetString(26004) + "\r\n" + GetString(26005),
-                       platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground, GetString(25002));
+  platform::ui::MsgBox(
+      GetString(texts::kInvalidInputToIdentifyCovFCs) + "\r\n" + GetString(texts::kYouMustSpecifyEitherA),
+      platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground, GetString(texts::kHelpButton));
 }
 
 // The coverage name of a reference; nothing (after the message for an object
@@ -105,7 +106,7 @@ int32_t IdentifyCovFCs(const CoverageRef& coverage, platform::ui::ComboBox* comb
       default: break;
     }
   }
-  if (has("net") && arcTopo && polyTopo) entries.push_back(GetString(25200));
+  if (has("net") && arcTopo && polyTopo) entries.push_back(GetString(texts::kNet));
   if (has("geometry") && (point || arc || polygon || annotation)) entries.push_back("Geometry");
 
   std::vector<std::string> chosen;

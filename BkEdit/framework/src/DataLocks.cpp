@@ -100,8 +100,10 @@ bool AcquireLocks(const TextList& locks, const std::function<bool(const std::str
     if (readFailures.empty() && writeFailures.empty()) return true;
     for (const auto* line : held) release(*line);
     std::string message;
-    if (!readFailures.empty()) message += GetString(26037) + "\r\n" + readFailures + "\r\n";
-    if (!writeFailures.empty()) message += GetString(26038) + "\r\n" + writeFailures + "\r\n";
+    if (!readFailures.empty())
+      message += GetString(texts::kUnableToEstablishAREADLabel) + "\r\n" + readFailures + "\r\n";
+    if (!writeFailures.empty())
+      message += GetString(texts::kUnableToEstablishAWRITELabel) + "\r\n" + writeFailures + "\r\n";
     using namespace platform::ui;
     const int answer = MsgBox(message, vbRetryCancel + vbExclamation + vbMsgBoxHelpButton + vbMsgBoxSetForeground,
                               GetString(kTextBenchkitWarning), "Benchkit.hlp", 4160000);

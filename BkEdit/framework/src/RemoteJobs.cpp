@@ -28,8 +28,8 @@ std::string ServerSetting(const std::string& section, std::string_view name, std
 // The numbers of the server string service's texts that this file shows;
 // they mean other things in the main string service.
 namespace server_texts {
-constexpr int32_t kNoShare = 26000;
-constexpr int32_t kShareHint = 26001;
+constexpr int32_t kNoShare = texts::kServerUnableToSendRequestTo;
+constexpr int32_t kShareHint = texts::kServerMakeSureThatYourLocal;
 // The server's error codes and their two texts (0: no second text).
 struct ErrorTexts {
   int32_t code;
@@ -37,12 +37,22 @@ struct ErrorTexts {
   int32_t second;
 };
 constexpr ErrorTexts kErrors[] = {
-    {-9, 26019, 26020},    {-10, 26021, 26022},   {-12, 26023, 26024},   {-13, 26025, 26026},
-    {-15, 26027, 26028},   {-65, 26029, 0},       {-100, 26030, 26031},  {-101, 26032, 26033},
-    {-102, 26034, 26035},  {-140, 26036, 26037},  {-230, 26038, 26039},  {-231, 26040, 26041},
-    {-1100, 26042, 26043}, {-1102, 26044, 26045},
+    {-9, texts::kServerTheGeoprocessingServerWasNot, texts::kServerCheckTheServerNameOf},
+    {-10, texts::kServerTheGeoprocessingServerInstanceIs, texts::kServerCheckTheServerInstanceOf},
+    {-12, texts::kServerTheServerRefusedTheUser, texts::kServerCheckTheUserLoginAnd},
+    {-13, texts::kServerTheServerRefusedThePassword, texts::kServerEnterThePasswordOfThe},
+    {-15, texts::kServerTheServerDoesNotRun, texts::kServerTheConnectionMustNameA},
+    {-65, texts::kServerTheConnectionNamesNoGeoprocessing, 0},
+    {-100, texts::kServerTheJobCouldNotBe, texts::kServerCheckThatTheJobFolder},
+    {-101, texts::kServerTheServersJobQueueIs, texts::kServerTryAgainLater},
+    {-102, texts::kServerTheJobHoldsNoCommands, texts::kServerNothingWasSubmitted},
+    {-140, texts::kServerTheServerCannotReachA, texts::kServerDatasetsOfARemoteJob},
+    {-230, texts::kServerTheExecutionTimeIsNot, texts::kServerGiveTheTimeAsMonth},
+    {-231, texts::kServerTheExecutionTimeHasPassed, texts::kServerGiveATimeInThe},
+    {-1100, texts::kServerTheConnectionToTheServer, texts::kServerTheJobMayNotHave},
+    {-1102, texts::kServerTheServerDidNotAnswer, texts::kServerTryAgainLaterOrChoose},
 };
-constexpr int32_t kOtherError = 26046;
+constexpr int32_t kOtherError = texts::kServerTheGeoprocessingServerCouldNot;
 }  // namespace server_texts
 
 constexpr std::string_view kShellFolders =
@@ -70,9 +80,8 @@ bool ConvertCommandsToUnc(const platform::com::Ptr<platform::com::IDispatch>& va
       // Only a network path may take the drive's place; an empty answer or
       // "undefined variable" would corrupt the job.
       if (answer.rfind("\\\\", 0) != 0 || answer.find(":\\") != std::string::npos) {
-        MsgBox(ServerText(server_texts::kNoShare).value_or("Unable to send request to server.") + "\r\n" +
-                   ServerText(server_texts::kShareHint).value_or("Make sure that your local drive is shared."),
-               vbExclamation + vbMsgBoxSetForeground, ServerText(kTextBenchkitWarning).value_or("Benchkit Warning"));
+        MsgBox(ServerText(server_texts::kNoShare) + "\r\n" + ServerText(server_texts::kShareHint),
+               vbExclamation + vbMsgBoxSetForeground, ServerText(kTextBenchkitWarning));
         return false;
       }
       std::string tail = command.substr(at + 2);
@@ -104,21 +113,16 @@ void ShowServerError(int32_t code) {
   for (const auto& entry : server_texts::kErrors) {
     if (entry.code == code) known = &entry;
   }
-  std::optional<std::string> message;
+  std::string message;
   if (known) {
     message = ServerText(known->first);
-    if (message && known->second) {
-      auto second = ServerText(known->second);
-      message = second ? std::optional(*message + "\r\n" + *second) : std::nullopt;
-    }
+    if (known->second) message += "\r\n" + ServerText(known->second);
+  } else {
+    // An unlisted code: the one general message, with the code so that it
+    // can be looked up.
+    message = ServerText(server_texts::kOtherError) + "\r\nError code: " + std::to_string(code);
   }
-  // An unlisted code, or one whose texts the service lacks: the one general
-  // message, with the code so that it can be looked up.
-  if (!message) {
-    message = ServerText(server_texts::kOtherError).value_or("The Geoprocessing server could not take the job.") +
-              "\r\nError code: " + std::to_string(code);
-  }
-  MsgBox(*message, vbExclamation + vbMsgBoxSetForeground, "Geoprocessing server error");
+  MsgBox(message, vbExclamation + vbMsgBoxSetForeground, "Geoprocessing server error");
 }
 
 std::string ServerJobLogPath() {

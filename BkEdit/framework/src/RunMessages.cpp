@@ -36,11 +36,11 @@ frmOutInfo::frmOutInfo() : Form("frmOutInfo") {
 
 void frmOutInfo::Form_Load() {
   LocalizeFormFonts(*this);
-  SetCaption(TextOr(23500, "Error messages"));
-  Label1.SetCaption(TextOr(23502, "The following messages were generated:"));
-  cmdOK.SetCaption(TextOr(23501, "OK"));
-  mnuEdit.SetCaption(TextOr(23503, "Edit"));
-  mnuCopy.SetCaption(TextOr(23504, "&Copy"));
+  SetCaption(GetString(texts::kErrorMessages));
+  Label1.SetCaption(GetString(texts::kTheFollowingMessagesWereGeneratedLabel));
+  cmdOK.SetCaption(GetString(texts::kRunMessagesOK));
+  mnuEdit.SetCaption(GetString(texts::kEdit));
+  mnuCopy.SetCaption(GetString(texts::kCopy));
   SetWindowTopmost(hWnd(), SettingAsBool(GetToolSetting(GetProcessKey(), kSectionSettings, kAlwaysOnTop, "0"))
                                ? -1
                                : 0);
@@ -82,15 +82,18 @@ void ShowMessages(const std::string& caption, RunStatus status, const std::vecto
   int answer = vbNo;
   bool asked = false;
   if (status == RunStatus::Succeeded && showSuccess) {
-    answer = MsgBox(caption + GetString(23708) + GetString(23709), buttons + vbInformation, GetString(23710));
+    answer = MsgBox(caption + GetString(texts::kWasSuccessfullyExecuted) + GetString(texts::kWouldYouLikeToSee),
+                    buttons + vbInformation, GetString(texts::kExecutionComplete));
     asked = true;
   } else if (status == RunStatus::Warned) {
-    answer = MsgBox(GetString(23711) + caption + GetString(23712) + "\r\n" + GetString(23709),
-                    buttons + vbExclamation, GetString(23713));
+    answer = MsgBox(GetString(texts::kAWarningWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) +
+                        "\r\n" + GetString(texts::kWouldYouLikeToSee),
+                    buttons + vbExclamation, GetString(texts::kExecutionError));
     asked = true;
   } else if (status == RunStatus::Failed) {
-    answer = MsgBox(GetString(23714) + caption + GetString(23712) + "\r\n" + GetString(23709),
-                    buttons + vbCritical, GetString(23713));
+    answer = MsgBox(GetString(texts::kAnErrorWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) +
+                        "\r\n" + GetString(texts::kWouldYouLikeToSee),
+                    buttons + vbCritical, GetString(texts::kExecutionError));
     asked = true;
   }
   if (asked && answer == vbYes) {
@@ -98,7 +101,7 @@ void ShowMessages(const std::string& caption, RunStatus status, const std::vecto
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
     FormRef<frmOutInfo> window;
     window->rtbErrors.SetText(text);
-    if (status == RunStatus::Succeeded) window->SetCaption(GetString(23604));
+    if (status == RunStatus::Succeeded) window->SetCaption(GetString(texts::kOutputMessages));
     Screen().SetMousePointer(vbDefault);
     window->Show(vbModal);
     Screen().SetMousePointer(vbHourglass);
@@ -155,8 +158,7 @@ void HandleToolError(Form& form, ToolErrorExit exit, ToolErrorKind kind) {
 }
 
 void ShowFileReadError() {
-  MsgBox(TextOr(23706, "The file does not hold a valid Benchkit script block for this tool."),
-         vbExclamation + vbMsgBoxSetForeground, TextOr(23705, "File Error"));
+  MsgBox(GetString(texts::kTheFileDoesNotHold), vbExclamation + vbMsgBoxSetForeground, GetString(texts::kFileError));
 }
 
 }  // namespace bkedit

@@ -24,7 +24,7 @@ using platform::com::Call;
 using platform::com::Variant;
 namespace strings = platform::strings;
 
-constexpr int32_t kTextProcessingRequest = 23605;
+constexpr int32_t kTextProcessingRequest = texts::kProcessingRequest;
 
 bool RemoteModeSet() { return GetToolSetting(GetProcessKey(), kSectionServer, kProcessRemotely, "0") == "1"; }
 

@@ -33,9 +33,9 @@ std::string BeginLine(const std::string& title) { return "/* Begin: " + title; }
 std::string EndLine(const std::string& title) { return "/* End: " + title; }
 // Header lines 2 and 3 are part of the format: reader and writer share them.
 std::string HeaderLine2(const std::string& title) {
-  return "/* " + GetString(23601) + " " + GetString(23602) + " " + title;
+  return "/* " + GetString(texts::kBATScriptCreatedWithBenchkit) + " " + GetString(texts::kForToolLabel) + " " + title;
 }
-std::string HeaderLine3() { return "/* " + GetString(23603); }
+std::string HeaderLine3() { return "/* " + GetString(texts::kEditingThisFileMayMake); }
 
 bool IsPrecisionLine(const std::string& line) { return platform::rt::Trim(line).rfind("Precision", 0) == 0; }
 
@@ -118,8 +118,8 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
   if (existed) {
     ui::FormRef<frmFileExists> ask;
     // Texts 25111 and 25112 may be missing from the string service.
-    ask->OptAppend.SetCaption(TextOr(25111, "Append to ") + path);
-    ask->optOverWrite.SetCaption(TextOr(25112, "Overwrite ") + path);
+    ask->OptAppend.SetCaption(GetString(texts::kAppendToHead) + path);
+    ask->optOverWrite.SetCaption(GetString(texts::kOverwriteHead) + path);
     ask->Show(ui::vbModal);
     if (ui::Forms::IsLoaded<frmFileExists>()) {
       keptSaveOperation = ask->SaveOperation();
@@ -129,7 +129,7 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
     }
   }
   if (keptSaveOperation == kSaveCancel) {
-    Inform(TextOr(25110, "Nothing was saved."), title, ui::vbInformation);
+    Inform(GetString(texts::kNothingWasSaved), title, ui::vbInformation);
     keptSaveOperation = kSaveOverwrite;
     return;
   }
@@ -137,8 +137,7 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
   if (last != std::string::npos) {
     std::string folder = path.substr(0, last + 1);
     if (IsReadOnlyFile(folder)) {
-      Inform(TextOr(25109, "Cannot write into the read-only folder ") + folder.substr(0, folder.size() - 1) + ".",
-             title, ui::vbExclamation);
+      Inform(GetString(texts::kReadOnlyFolder) + folder.substr(0, folder.size() - 1) + ".", title, ui::vbExclamation);
       return;
     }
   }
@@ -182,7 +181,9 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
   }
 
   const bool appended = existed && keptSaveOperation == kSaveAppend;
-  Inform(GetString(appended ? 23701 : 23703) + "\r\n" + path + GetString(23702), title, ui::vbInformation);
+  Inform(GetString(appended ? texts::kBatchContentsWereAppendedToLabel : texts::kBatchFileWasSavedToLabel) + "\r\n" +
+             path + GetString(texts::kPrjSavedEnd),
+         title, ui::vbInformation);
 }
 
 void SaveToScript(const ScriptBlock& block) {
@@ -193,9 +194,9 @@ void SaveToScript(const ScriptBlock& block) {
 void LoadSavedScript(const std::string& path, const std::string& title, TextList& rows,
                      std::optional<TextList>& scripts, bool tablesMode, bool workspaceMode) {
   // Text 23705 may be missing from the string service.
-  const std::string warningTitle = TextOr(23705, "File Error");
+  const std::string warningTitle = GetString(texts::kFileError);
   if (!FileExists(path)) {
-    Inform(path + GetString(23704), warningTitle, ui::vbExclamation);
+    Inform(path + GetString(texts::kDoesNotExist), warningTitle, ui::vbExclamation);
     return;
   }
   if (tablesMode && !scripts) scripts.emplace();
@@ -290,19 +291,19 @@ std::string BrowseForFile(bool save, ScriptFileKind kind) {
     ui::CommonDialog& dialog = info->cdlVmacBrowse;
     switch (kind) {
       case ScriptFileKind::Script:
-        dialog.Filter = GetString(25016) + "|*.*|" + GetString(25058) + "|*.vmac|";
+        dialog.Filter = GetString(texts::kAllFiles) + "|*.*|" + GetString(texts::kVmacFilesVmac) + "|*.vmac|";
         dialog.DefaultExt = "vmac";
         break;
       case ScriptFileKind::BatchFile:
-        dialog.Filter = GetString(25016) + "|*.*|Bat files|*.bat|";
+        dialog.Filter = GetString(texts::kAllFiles) + "|*.*|Bat files|*.bat|";
         dialog.DefaultExt = "bat";
         break;
       case ScriptFileKind::Geodatabase:
-        dialog.Filter = GetString(25016) + "|*.*|Geo databases|*.mdb|";
+        dialog.Filter = GetString(texts::kAllFiles) + "|*.*|Geo databases|*.mdb|";
         dialog.DefaultExt = "mdb";
         break;
       case ScriptFileKind::Projection:
-        dialog.Filter = GetString(25016) + "|*.*|" + GetString(25077) + "|*.prj|";
+        dialog.Filter = GetString(texts::kAllFiles) + "|*.*|" + GetString(texts::kProjectionFilesPrj) + "|*.prj|";
         dialog.DefaultExt = "prj";
         break;
       default:

@@ -23,18 +23,13 @@ constexpr int kKeyF1 = 112;
 
 struct NavButtonDesign {
   int32_t text;
-  const char* caption;
   double left;
 };
-constexpr NavButtonDesign kNavButtons[] = {{25234, "Help", 200},
-                                           {25233, "Cancel", 4813},
-                                           {25232, "< Back", 2528},
-                                           {25231, "Next >", 3620},
-                                           {25230, "Finish", 3620}};
-
-std::string TextOr(int32_t number, const std::string& design) {
-  return platform::host::StringService().Find(number).value_or(design);
-}
+constexpr NavButtonDesign kNavButtons[] = {{texts::kWizardHelp, 200},
+                                           {texts::kWizardCancel, 4813},
+                                           {texts::kWizardBack, 2528},
+                                           {texts::kWizardNext, 3620},
+                                           {texts::kWizardFinish, 3620}};
 
 }  // namespace
 
@@ -44,7 +39,7 @@ StepWizardForm::StepWizardForm(std::string name, StepWizardSpec spec)
       lblStep(this, "lblStep", spec.summaryStep + 1),
       cmdNav(this, "cmdNav", 5),
       spec_(std::move(spec)) {
-  SetCaption(spec_.caption);
+  SetCaption(GetString(spec_.captionText));
   SetTag(std::to_string(spec_.captionText));
   SetKeyPreview(true);
   // The design size is the client area's: 6105 by 5370 twips.
@@ -73,7 +68,7 @@ StepWizardForm::StepWizardForm(std::string name, StepWizardSpec spec)
   for (int i = 0; i < 5; ++i) {
     ui::CommandButton& b = cmdNav[i];
     b.SetContainer(picNav);
-    b.SetCaption(kNavButtons[i].caption);
+    b.SetCaption(GetString(kNavButtons[i].text));
     b.SetTag(std::to_string(kNavButtons[i].text));
     b.SetLeft(kNavButtons[i].left);
     b.SetTop(120);
@@ -93,7 +88,7 @@ void StepWizardForm::Place(ui::Control& c, ui::Control& container, double left, 
 
 void StepWizardForm::SetUpStepTitles(const std::vector<StepTitle>& titles) {
   for (int s = 0; s <= spec_.summaryStep && s < static_cast<int>(titles.size()); ++s) {
-    Design(lblStep[s], titles[s].text, titles[s].caption);
+    Design(lblStep[s], titles[s].text);
     Place(lblStep[s], fraStep[s], 120, 120, 5800, 450);
   }
 }
@@ -101,8 +96,8 @@ void StepWizardForm::SetUpStepTitles(const std::vector<StepTitle>& titles) {
 void StepWizardForm::SetUpTaskStep(const TaskChoice& first, const TaskChoice& second) {
   double top = 900;
   for (const TaskChoice* task : {&first, &second}) {
-    Design(task->option, task->optionText, task->optionCaption);
-    Design(task->description, task->descriptionText, task->descriptionCaption);
+    Design(task->option, task->optionText);
+    Design(task->description, task->descriptionText);
     Place(task->option, fraStep[0], 240, top, 5800, 300);
     Place(task->description, fraStep[0], 540, top + 360, 5300, 450);
     task->description.SetWordWrap(true);
@@ -113,17 +108,17 @@ void StepWizardForm::SetUpTaskStep(const TaskChoice& first, const TaskChoice& se
 
 void StepWizardForm::SetUpDatasetRow(int step, ui::Label& label, int32_t labelText, ui::TextBox& box,
                                      ui::CommandButton& browse) {
-  Design(label, labelText, "Dataset:");
+  Design(label, labelText);
   Place(label, fraStep[step], 120, 780, 900, 255);
   Place(box, fraStep[step], 1080, 750, 4300, 300);
   Place(browse, fraStep[step], 5460, 750, 360, 300);
 }
 
-void StepWizardForm::SetUpParameterList(int step, ui::Frame& frame, int32_t frameText, const char* frameCaption,
-                                        ui::Label& note, int32_t noteText, const char* noteCaption, ui::ListBox& list) {
-  Design(frame, frameText, frameCaption);
+void StepWizardForm::SetUpParameterList(int step, ui::Frame& frame, int32_t frameText, ui::Label& note,
+                                        int32_t noteText, ui::ListBox& list) {
+  Design(frame, frameText);
   Place(frame, fraStep[step], 120, 1260, 5800, 3300);
-  Design(note, noteText, noteCaption);
+  Design(note, noteText);
   Place(note, frame, 120, 240, 5500, 600);
   note.SetWordWrap(true);
   Place(list, frame, 120, 900, 5500, 2280);
@@ -207,8 +202,8 @@ void StepWizardForm::Form_Load() {
   ShowBrowsePictures();
   currentStep_ = 0;
   ShowStep(0);
-  const std::string settings = TextOr(kTextSettings, "Settings");
-  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, TextOr(kTextAlwaysOnTop, "AlwaysOnTop"), "0"));
+  const std::string settings = GetString(kTextSettings);
+  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, GetString(kTextAlwaysOnTop), "0"));
   SetWindowTopmost(hWnd(), topmost ? -1 : 0);
   SaveToolSetting(GetProcessKey(), settings, kToolCurrentlyRunning, "1");
   RestoreFormPosition(*this);
@@ -216,7 +211,7 @@ void StepWizardForm::Form_Load() {
 
 void StepWizardForm::Form_Unload(int&) {
   SaveFormPosition(*this);
-  SaveToolSetting(GetProcessKey(), TextOr(kTextSettings, "Settings"), kToolCurrentlyRunning, "0");
+  SaveToolSetting(GetProcessKey(), GetString(kTextSettings), kToolCurrentlyRunning, "0");
   TearDownWizard();
   vask_.reset();
 }

@@ -66,9 +66,9 @@ bool ToolForm::TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& p
     // tools' own checks take it.
     if (kind == "INFO" && !path.empty() && InfoTableExists(path)) return true;
   }
-  std::string why = kinds.front() == "INFO"     ? GetString(20062)
-                    : kinds.front() == "FOLDER" ? GetString(20060)
-                                                : GetString(20007);
+  std::string why = kinds.front() == "INFO"     ? GetString(texts::kIsNotAnINFOTable)
+                    : kinds.front() == "FOLDER" ? GetString(texts::kIsNotAWorkspace)
+                                                : GetString(texts::kNotCoverage);
   platform::ui::MsgBox(path + why, platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground,
                        GetString(kTextWarningTitle));
   return false;

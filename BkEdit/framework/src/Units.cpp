@@ -46,9 +46,9 @@ std::optional<double> DescribedNumber(const VaskRef& vask, std::string_view data
 
 // Metres in one unit of the texts 23608 ... 23616 that convert.
 std::optional<double> MetresPer(std::string_view name) {
-  static const std::pair<int32_t, double> units[] = {{23608, 1.0},    {23611, 0.001},  {23610, 0.01},
-                                                     {23612, 1000.0}, {23609, 0.3048}, {23616, 0.9144},
-                                                     {23614, 1609.344}};
+  static const std::pair<int32_t, double> units[] = {{texts::kM, 1.0},      {texts::kMm, 0.001},  {texts::kCm, 0.01},
+                                                     {texts::kKm, 1000.0},  {texts::kFt, 0.3048}, {texts::kYd, 0.9144},
+                                                     {texts::kMi, 1609.344}};
   for (const auto& [text, metres] : units)
     if (GetString(text) == name) return metres;
   return std::nullopt;
@@ -57,22 +57,22 @@ std::optional<double> MetresPer(std::string_view name) {
 std::string MapUnits(std::string_view units, bool zUnits) {
   std::string trimmed = detail::Trim(units);
   std::string upper = detail::UCase(units);
-  if (trimmed.empty() || detail::UCase(trimmed) == "NO") return GetString(23606);
-  if (trimmed == "DD") return GetString(23607);
-  if (upper == "METERS" || (!zUnits && upper == "METER")) return GetString(23608);
-  if (upper == "FEET") return GetString(23609);
+  if (trimmed.empty() || detail::UCase(trimmed) == "NO") return GetString(texts::kUndefinedUnits);
+  if (trimmed == "DD") return GetString(texts::kDD);
+  if (upper == "METERS" || (!zUnits && upper == "METER")) return GetString(texts::kM);
+  if (upper == "FEET") return GetString(texts::kFt);
   if (!zUnits && upper == "RADIANS") return "Radians";
   auto v = VariableNumber(trimmed);
   if (!v) return {};
   double value = *v;
-  if (value == 100) return GetString(23610);
-  if (value == 1000) return GetString(23611);
-  if (value == 0.001) return GetString(23612);
-  if (value >= 39.37 && value < 39.38) return GetString(23613);
-  if (value >= 0.0006213 && value < 0.0006215) return GetString(23614);
-  if (value >= 0.00053994 && value < 0.00053996) return GetString(23615);
-  if (value == 1.094) return GetString(23616);
-  return trimmed + GetString(23617);
+  if (value == 100) return GetString(texts::kCm);
+  if (value == 1000) return GetString(texts::kMm);
+  if (value == 0.001) return GetString(texts::kKm);
+  if (value >= 39.37 && value < 39.38) return GetString(texts::kUnitsIn);
+  if (value >= 0.0006213 && value < 0.0006215) return GetString(texts::kMi);
+  if (value >= 0.00053994 && value < 0.00053996) return GetString(texts::kNm);
+  if (value == 1.094) return GetString(texts::kYd);
+  return trimmed + GetString(texts::kUnitsM);
 }
 
 }  // namespace

@@ -51,30 +51,72 @@ void ShowValidationError(ValidationRefusal code, std::string_view nameView, std:
   std::string name(nameView);
   std::string detailText;
   switch (code) {
-    case ValidationRefusal::NotFound: detailText = name + T(23704); break;
-    case ValidationRefusal::PathHoldsSpace: detailText = T(26019); break;
-    case ValidationRefusal::NoWriteAccess: detailText = T(26006) + name + "."; break;
-    case ValidationRefusal::FolderExists: detailText = T(26020) + name + T(26039); break;
-    case ValidationRefusal::FileExists: detailText = T(26021) + name + T(26039); break;
-    case ValidationRefusal::PathNotFound: detailText = "Path " + name + T(23704); break;
-    case ValidationRefusal::NameTooLong: detailText = T(26022); break;
-    case ValidationRefusal::NameBeginsWithDigit: detailText = T(26023); break;
-    case ValidationRefusal::WrongExtension: detailText = T(26024) + std::string(extension) + T(26025); break;
-    case ValidationRefusal::ReservedCharacters: detailText = T(26026); break;
-    case ValidationRefusal::InfoTableExists: detailText = T(26027) + name + T(26039); break;
-    case ValidationRefusal::InfoTableNameTooLong: detailText = T(26028); break;
-    case ValidationRefusal::ItemExists: detailText = T(26029); break;
-    case ValidationRefusal::ItemNameHoldsSpace: detailText = T(26030); break;
-    case ValidationRefusal::ItemNameTooLong: detailText = T(26031); break;
-    case ValidationRefusal::SubclassNameHoldsSpace: detailText = T(26032); break;
-    case ValidationRefusal::SubclassExists: detailText = T(26033); break;
-    case ValidationRefusal::NotAWorkspace: detailText = T(26034); break;
-    case ValidationRefusal::InsideDataset: detailText = T(26036); break;
-    case ValidationRefusal::CoverageExists: detailText = T(26058) + name + T(26039); break;
-    case ValidationRefusal::GridExists: detailText = T(26059) + name + T(26039); break;
+    case ValidationRefusal::NotFound:
+      detailText = name + T(texts::kDoesNotExist);
+      break;
+    case ValidationRefusal::PathHoldsSpace:
+      detailText = T(texts::kThePathContainsASpace);
+      break;
+    case ValidationRefusal::NoWriteAccess:
+      detailText = T(texts::kYouDoNotHaveWRITEHead) + name + ".";
+      break;
+    case ValidationRefusal::FolderExists:
+      detailText = T(texts::kAFolderNamedHead) + name + T(texts::kAlreadyExists);
+      break;
+    case ValidationRefusal::FileExists:
+      detailText = T(texts::kAFileNamedHead) + name + T(texts::kAlreadyExists);
+      break;
+    case ValidationRefusal::PathNotFound:
+      detailText = "Path " + name + T(texts::kDoesNotExist);
+      break;
+    case ValidationRefusal::NameTooLong:
+      detailText = T(texts::kSpecifiedNameExceeds13Characters);
+      break;
+    case ValidationRefusal::NameBeginsWithDigit:
+      detailText = T(texts::kSpecifiedNameMustNotBegin);
+      break;
+    case ValidationRefusal::WrongExtension:
+      detailText = T(texts::kSpecifiedFileMustHaveA) + std::string(extension) + T(texts::kExtension);
+      break;
+    case ValidationRefusal::ReservedCharacters:
+      detailText = T(texts::kSpecifiedFileContainsReservedCharacters);
+      break;
+    case ValidationRefusal::InfoTableExists:
+      detailText = T(texts::kAnINFOTableNamedHead) + name + T(texts::kAlreadyExists);
+      break;
+    case ValidationRefusal::InfoTableNameTooLong:
+      detailText = T(texts::kSpecifiedINFOTableNameExceeds);
+      break;
+    case ValidationRefusal::ItemExists:
+      detailText = T(texts::kSpecifiedItemAlreadyExists);
+      break;
+    case ValidationRefusal::ItemNameHoldsSpace:
+      detailText = T(texts::kSpacesAreNotPermittedInTheItemName);
+      break;
+    case ValidationRefusal::ItemNameTooLong:
+      detailText = T(texts::kSpecifiedItemNameExceeds16);
+      break;
+    case ValidationRefusal::SubclassNameHoldsSpace:
+      detailText = T(texts::kSpacesAreNotPermittedInTheSubclassName);
+      break;
+    case ValidationRefusal::SubclassExists:
+      detailText = T(texts::kSpecifiedSubclassAlreadyExists);
+      break;
+    case ValidationRefusal::NotAWorkspace:
+      detailText = T(texts::kSpecifiedPathIsNotA);
+      break;
+    case ValidationRefusal::InsideDataset:
+      detailText = T(texts::kUnableToCreateDatasetWithin);
+      break;
+    case ValidationRefusal::CoverageExists:
+      detailText = T(texts::kACoverageNamedHead) + name + T(texts::kAlreadyExists);
+      break;
+    case ValidationRefusal::GridExists:
+      detailText = T(texts::kAGridNamedHead) + name + T(texts::kAlreadyExists);
+      break;
     default: return;
   }
-  detail::ShowWarning(T(26035) + "\r\n" + detailText);
+  detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + detailText);
 }
 
 bool CheckNameCharacters(std::string_view name) {
@@ -83,7 +125,8 @@ bool CheckNameCharacters(std::string_view name) {
   for (auto c : forbidden) {
     if (name.find(c) == std::string_view::npos) continue;
     std::string shown = c == "\"" ? "quotation mark" : std::string(c);
-    detail::ShowWarning(T(26013) + "\r\n" + T(26018) + "'" + shown + "'.");
+    detail::ShowWarning(T(texts::kTheSpecifiedNameIsInvalid) + "\r\n" + T(texts::kValidDatasetAndSubclassNamesHead) +
+                        "'" + shown + "'.");
     return true;
   }
   return false;
@@ -110,7 +153,7 @@ bool FolderNameChecked(const std::string& entry) {
   const std::size_t cut = entry.rfind('\\');
   if (cut == std::string::npos || cut == 0) return true;
   if (auto why = vmacnames::CheckFolderPath("Folder", entry.substr(0, cut))) {
-    detail::ShowWarning(T(26035) + "\r\n" + *why);
+    detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + *why);
     return false;
   }
   return true;
@@ -145,7 +188,7 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   // A Linux path ("/home/me/roads") is no bare name to complete: refused for
   // what it is, not for the length its completed leaf would have.
   if (entry.front() == '/') {
-    detail::ShowWarning(T(26035) + "\r\n" + vmacnames::CheckFolderPath("Path", entry).value_or(entry));
+    detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + vmacnames::CheckFolderPath("Path", entry).value_or(entry));
     field.Restore(fallback);
     return false;
   }
@@ -366,13 +409,13 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
       if (!MatchesKind(entry, check.datasetKind, field.IsCells(), check.windowHandle)) {
         std::string word = InputKindWord(check.datasetKind, field.IsCells());
         if (field.IsCells() || FolderExists(entry) || FileExists(entry))
-          return refuseWith(entry + GetString(26011) + word);
-        return refuseWith(entry + GetString(23704));
+          return refuseWith(entry + GetString(texts::kIsNotAValid) + word);
+        return refuseWith(entry + GetString(texts::kDoesNotExist));
       }
       if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(ValidationRefusal::NoWriteAccess, entry);
       break;
     case InputKind::Table: {
-      if (!InfoTableExists(entry, check.windowHandle)) return refuseWith(entry + GetString(26012));
+      if (!InfoTableExists(entry, check.windowHandle)) return refuseWith(entry + GetString(texts::kIsNotAValidINFO));
       // A damaged table is refused here, with the table manager's reason.
       if (auto why = InfoTableProblem(entry)) return refuseWith(*why);
       std::string parent = ParentOf(entry);
@@ -382,7 +425,7 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
     }
     case InputKind::File:
       // A folder exists, but is not the file asked for: say what it is.
-      if (!FileExists(entry) && FolderExists(entry)) return refuseWith(entry + GetString(20229));
+      if (!FileExists(entry) && FolderExists(entry)) return refuseWith(entry + GetString(texts::kIsAFolderNotA));
       if (!FileExists(entry)) return refuse(ValidationRefusal::NotFound, entry);
       if (!check.extension.empty() &&
           !detail::EndsWith(detail::UCase(entry), "." + detail::UCase(check.extension)))

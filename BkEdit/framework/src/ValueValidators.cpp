@@ -86,10 +86,11 @@ bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackV
     field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());
     return false;
   };
-  if (entry.find(' ') != std::string::npos) return refuse(T(26007) + "\r\n" + T(26009));
+  if (entry.find(' ') != std::string::npos)
+    return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
   auto [heading, bound] = ToleranceTexts(kind);
   auto value = NumberOf(entry);
-  if (!value) return refuse(heading + "\r\n" + T(26008));
+  if (!value) return refuse(heading + "\r\n" + T(texts::kTheToleranceMustBeSpecified));
   bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
   if (!ok) return refuse(heading + "\r\n" + bound);
   return true;
@@ -112,9 +113,10 @@ bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells,
     field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());
     return false;
   };
-  if (entry.find(' ') != std::string::npos) return refuse(T(26007) + "\r\n" + T(26009));
+  if (entry.find(' ') != std::string::npos)
+    return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
   auto value = NumberOf(entry);
-  if (!value) return refuse(T(26007) + "\r\n" + T(26008));
+  if (!value) return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kTheToleranceMustBeSpecified));
   bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
   if (!ok) {
     // The kind's own bound, so that a kind that allows 0 does not say "greater than 0".
@@ -135,11 +137,14 @@ bool ValidateZFactor(ValidatedField& field, const std::string& raw, std::string_
     return false;
   }
   int32_t why = 0;
-  if (entry.find(' ') != std::string::npos) why = 26009;
-  else if (auto value = NumberOf(entry); !value) why = 26016;
-  else if (*value <= 0) why = 26017;
+  if (entry.find(' ') != std::string::npos)
+    why = texts::kSpacesAreNotPermitted;
+  else if (auto value = NumberOf(entry); !value)
+    why = texts::kTheValueMustBeNumeric;
+  else if (*value <= 0)
+    why = texts::kValueValidatorsTheValueMustBeGreater;
   if (why == 0) return true;
-  detail::ShowWarning(T(26015) + "\r\n" + T(why));
+  detail::ShowWarning(T(texts::kInvalidValue) + "\r\n" + T(why));
   field.Restore(fallback);
   return false;
 }
@@ -175,7 +180,7 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
   // The name and the table path go into an interpreter line: text that would
   // change the command is refused before anything is sent.
   if (auto why = CheckCommandName("Item", entry)) {
-    detail::ShowWarning(T(26035) + "\r\n" + *why);
+    detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + *why);
     field.Restore(fallback);
     return false;
   }
@@ -191,7 +196,7 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
   if (BeginsWithDigit(entry)) return refuse(ValidationRefusal::NameBeginsWithDigit);
   // The letters and characters of item names, as every form takes them.
   if (auto why = vmacnames::CheckTableItemName("Item", entry)) {
-    detail::ShowWarning(T(26035) + "\r\n" + *why);
+    detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + *why);
     field.Restore(fallback);
     return false;
   }
@@ -228,7 +233,7 @@ bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_vi
     if (!prefix.empty() && at != std::string::npos) name = name.substr(at + prefix.size());
   }
   if (name.find('.') != std::string::npos && !(prefixed && field.IsCells() && usedPrefix == "ANNOTATION.")) {
-    detail::ShowWarning(T(26013) + "\r\n" + T(26014));
+    detail::ShowWarning(T(texts::kTheSpecifiedNameIsInvalid) + "\r\n" + T(texts::kValidDatasetNamesMustNot));
     return clear();
   }
   // The box shows the name without its prefix; the cells form hands it back

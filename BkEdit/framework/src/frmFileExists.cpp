@@ -63,11 +63,11 @@ void frmFileExists::Form_Load() {
   RestoreFormPosition(*this);
   // Texts 25107 to 25109 and 25001 to 25003 may be missing from the string
   // service; the design wording stands in.
-  SetCaption(TextOr(25107, "File exists"));
-  lblExists.SetCaption(TextOr(25108, "The file already exists. Do you want to:"));
-  cmdOK.SetCaption(TextOr(25001, "OK"));
-  cmdCancel.SetCaption(TextOr(25003, "Cancel"));
-  cmdHelp.SetCaption(TextOr(25002, "Help"));
+  SetCaption(GetString(texts::kFileExists));
+  lblExists.SetCaption(GetString(texts::kTheFileAlreadyExistsDoLabel));
+  cmdOK.SetCaption(GetString(texts::kFileExistsOK));
+  cmdCancel.SetCaption(GetString(texts::kFileExistsCancel));
+  cmdHelp.SetCaption(GetString(texts::kHelpButton));
   OptAppend.SetValue(true);
 }
 

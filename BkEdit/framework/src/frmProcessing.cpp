@@ -24,11 +24,11 @@ ProcessingWindow::ProcessingWindow(std::string name) : Form(std::move(name)) {
 }
 
 void ProcessingWindow::Form_Load() {
-  SetCaption(TextOr(23200, "Processing..."));
-  lblProcessing.SetCaption(TextOr(23201, "Processing request..."));
+  SetCaption(GetString(texts::kProcessing));
+  lblProcessing.SetCaption(GetString(texts::kProcessingAtLoad));
   pgbProgress.SetValue(0);
   const bool blank = message_.find_first_not_of(' ') == std::string::npos;
-  lblProcessing.SetCaption(blank ? TextOr(23203, "Processing request...") : message_);
+  lblProcessing.SetCaption(blank ? GetString(texts::kProcessingWithoutMessage) : message_);
   DoEvents();
 }
 
@@ -89,7 +89,7 @@ void ReportProgress(ProcessingWindow& window) {
   if (state.rowCount <= 1) return;
   state.percentComplete += state.step;
   const int32_t percent = RoundedPercent(state.percentComplete);
-  window.SetMessage(GetString(23605) + " " + PercentText(percent));
+  window.SetMessage(GetString(texts::kProcessingRequest) + " " + PercentText(percent));
   window.SetPercentComplete(percent);
   DoEvents();
 }

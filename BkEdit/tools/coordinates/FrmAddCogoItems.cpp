@@ -16,19 +16,23 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kTextDropReportTitle = 25004;
+constexpr int32_t kTextDropReportTitle = texts::kBenchkitWarning;
 
 BatchToolSpec AddCogoSpec() {
   BatchToolSpec s;
-  s.captionText = 82;
-  s.caption = "Add Cogo Items";
+  s.captionText = texts::kAddCOGOItems;
   s.helpContext = 1090000;
   s.toolname = "AddCogoItems";
   s.savedWord = "AddCogoAtt";  // saved rows run as they stand
   s.verb = "AddCogoAtt";
   s.columns = {
-      {.captionText = 89, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 100, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = texts::kAddCogoItemsInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 100,
+       .word = ColumnWord::CoverPath,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
@@ -36,7 +40,7 @@ BatchToolSpec AddCogoSpec() {
   s.inputTypes = "COVERAGE";
   s.dropTypes = "COVERAGE";
   s.dropFiles = true;
-  s.browseTitleText = 25227;
+  s.browseTitleText = texts::kChooseLineCoverages;
   s.formWidthMetric = 1400;
   return s;
 }
@@ -76,7 +80,7 @@ FrmAddCogoItems::FrmAddCogoItems() : BatchToolForm("FrmAddCogoItems", AddCogoSpe
 VARNELL_REGISTER_FORM(FrmAddCogoItems)
 
 void FrmAddCogoItems::WarnCogo(const std::string& name) {
-  Warn(Text(20004, "The coverage ") + name + Text(20005, " already contains COGO items."));
+  Warn(Text(texts::kAddCogoItemsTheCoverageHead) + name + Text(texts::kAlreadyContainsCOGOItems));
 }
 
 // A coverage with COGO items already: said so, and the box emptied.
@@ -151,8 +155,7 @@ void FrmAddCogoItems::OnDropFiles(const TextList& files) {
   }
   if (ctlBatch1.RowCount() > 2) ShowAddedRows();
   std::string report = DropReport(notCoverages, notLines, cogo);
-  if (!report.empty())
-    ui::MsgBox(report, ui::vbExclamation, Text(kTextDropReportTitle, "Benchkit Warning"));
+  if (!report.empty()) ui::MsgBox(report, ui::vbExclamation, Text(kTextDropReportTitle));
 }
 
 }  // namespace bkedit

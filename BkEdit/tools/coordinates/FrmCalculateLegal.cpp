@@ -17,33 +17,47 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kTextNotCogo = 20014;
+constexpr int32_t kTextNotCogo = texts::kNotCogo;
 
-// The entries of the lists (their text numbers and design wording) and the
-// words they write into the grid, which are the command's words.
+// The entries of the lists (their text numbers) and the words they write
+// into the grid, which are the command's words.
 struct Entry {
   int32_t text;
-  const char* caption;
   const char* word;
 };
 constexpr Entry kCalculate[] = {
-    {217, "All", "All"}, {218, "Area", "Area"}, {219, "Perimeter", "Perimeter"}, {220, "Closure", "Closure"}};
-constexpr Entry kAdjustment[] = {{214, "Compass", "Compass"}, {215, "Transit", "Transit"}, {216, "Crandall", "Crandall"}};
+    {texts::kAll, "All"}, {texts::kArea_218, "Area"}, {texts::kPerimeter, "Perimeter"}, {texts::kClosure, "Closure"}};
+constexpr Entry kAdjustment[] = {
+    {texts::kCompass, "Compass"}, {texts::kTransit, "Transit"}, {texts::kCrandall, "Crandall"}};
 
 BatchToolSpec LegalSpec() {
   BatchToolSpec s;
-  s.captionText = 202;
-  s.caption = "Calculate legal area";
+  s.captionText = texts::kCalculateLegalArea;
   s.helpContext = 1060000;
   s.toolname = "LOTAREA";
   s.verb = "LOTAREA";
   s.columns = {
-      {.captionText = 211, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 212, .caption = "Calculate", .defaultValue = "All", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
-      {.captionText = 213, .caption = "Adjustment", .defaultValue = "Compass", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kCalculateLegalInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 40,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCalculate,
+       .defaultValue = "All",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kAdjustment,
+       .defaultValue = "Compass",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -51,7 +65,7 @@ BatchToolSpec LegalSpec() {
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
   s.dropFiles = true;
-  s.browseTitleText = 25226;
+  s.browseTitleText = texts::kInputCoverages;
   s.formWidthMetric = 1930;
   return s;
 }
@@ -59,7 +73,7 @@ BatchToolSpec LegalSpec() {
 template <std::size_t N>
 void FillList(ui::ComboBox& list, const Entry (&entries)[N]) {
   list.Clear();
-  for (const Entry& e : entries) list.AddItem(platform::host::StringService().Find(e.text).value_or(e.caption));
+  for (const Entry& e : entries) list.AddItem(GetString(e.text));
   list.SetListIndex(0);
 }
 
@@ -141,7 +155,7 @@ void FrmCalculateLegal::ShowRowInDialog(const TextList& cells) {
 // lists' (translated) texts.
 std::optional<TextList> FrmCalculateLegal::RowForDataset(const std::string& path, bool first) {
   if (!IsCogoCoverage(path)) {
-    Warn(path + Text(kTextNotCogo, " is not a COGO coverage."));
+    Warn(path + Text(kTextNotCogo));
     if (first) {
       std::string parent = GetParentPath(path);
       SaveInputPath(parent);
@@ -160,17 +174,16 @@ bool FrmCalculateLegal::IsUsableDrop(const std::string& file) {
   struct Test {
     bool passed;
     int32_t text;
-    const char* wording;
   };
   const Test tests[] = {
-      {IsCoverageDataset(file), 20007, " is not a coverage."},
-      {CoverageMatchesType(file, "LINECOVERAGE"), 20006, " is not a line coverage."},
-      {CoverageMatchesType(file, "POLYGONCOVERAGE"), 20015, " is not a polygon coverage."},
-      {IsCogoCoverage(file), kTextNotCogo, " is not a COGO coverage."},
+      {IsCoverageDataset(file), texts::kNotCoverage},
+      {CoverageMatchesType(file, "LINECOVERAGE"), texts::kIsNotALineCoverage},
+      {CoverageMatchesType(file, "POLYGONCOVERAGE"), texts::kIsNotAPolygonCoverage},
+      {IsCogoCoverage(file), kTextNotCogo},
   };
   for (const Test& t : tests) {
     if (t.passed) continue;
-    Warn(file + Text(t.text, t.wording));
+    Warn(file + Text(t.text));
     return false;
   }
   return true;

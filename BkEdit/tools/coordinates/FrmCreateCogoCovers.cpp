@@ -35,36 +35,75 @@ constexpr Entry kUnits[] = {{"Degree Minutes Seconds", "DMS"}, {"Decimal Degrees
 
 BatchToolSpec CogoAttributesSpec() {
   BatchToolSpec s;
-  s.captionText = 102;
-  s.caption = "Calculate COGO attributes";
+  s.captionText = texts::kCalculateCOGOAttributes;
   s.helpContext = 1050000;
   s.toolname = "CreateCogoCovers";
   s.savedWord = "ARCCOGO";  // saved rows run as they stand
   s.verb = "ARCCOGO";
   s.columns = {
-      {.captionText = 116, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 117, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 118, .caption = "Curve Item", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Item, .number = false},
-      {.captionText = 119, .caption = "ReferSystem", .defaultValue = "Bearing", .required = false, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
-      {.captionText = 120, .caption = "Distance Units", .defaultValue = "DMS", .required = false, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
-      {.captionText = 121, .caption = "Decimal Places", .defaultValue = "2", .required = false, .lock = "",
-       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
-      {.captionText = 122, .caption = "Rotation Angle", .defaultValue = "0", .required = false, .lock = "",
-       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
-      {.captionText = 123, .caption = "Scale Factor", .defaultValue = "1", .required = false, .lock = "",
-       .widthPercent = 3, .word = ColumnWord::Value, .number = true},
+      {.captionText = texts::kCreateCogoCoversInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCogoOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCurveItem,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 12,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kReferenceSystem,
+       .defaultValue = "Bearing",
+       .required = false,
+       .lock = "",
+       .widthPercent = 12,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kDirectionUnits,
+       .defaultValue = "DMS",
+       .required = false,
+       .lock = "",
+       .widthPercent = 12,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kDecimalPlaces,
+       .defaultValue = "2",
+       .required = false,
+       .lock = "",
+       .widthPercent = 3,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kRotationAngle,
+       .defaultValue = "0",
+       .required = false,
+       .lock = "",
+       .widthPercent = 3,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kScaleFactor,
+       .defaultValue = "1",
+       .required = false,
+       .lock = "",
+       .widthPercent = 3,
+       .word = ColumnWord::Value,
+       .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
   s.dropFiles = true;
-  s.browseTitleText = 25227;
+  s.browseTitleText = texts::kChooseLineCoverages;
   s.formWidthMetric = 2238;
   s.keepsRelates = true;
   return s;
@@ -193,8 +232,7 @@ bool FrmCreateCogoCovers::CheckNumber(ui::TextBox* box, int column, int firstRow
   bool number = platform::rt::IsPlainNumber(text);
   bool valid = number && (column != 6 || (platform::rt::CDbl(text) >= 0 && platform::rt::CDbl(text) <= 10));
   if (valid) return true;
-  Warn(column == 6 && number ? Text(20012, "Decimal places must be a number from 0 to 10.")
-                             : Text(20013, "The value must be a number."));
+  Warn(column == 6 && number ? Text(texts::kDecimalPlacesMustBeA) : Text(texts::kTheValueMustBeA));
   if (!IsLoaded()) return false;
   if (box) {
     box->SetText(fallback);
@@ -216,7 +254,7 @@ bool FrmCreateCogoCovers::CheckField(int column) {
       }
       const std::string input = txtInCov.Text();
       if (!LoadArcItemNames(input)) {
-        Warn(Text(20011, "The coverage has no item besides the standard arc items to hold the curves."));
+        Warn(Text(texts::kTheCoverageHasNoItem));
         if (!IsLoaded()) return false;
         txtInCov.SetText("");
         cboCurveItem.Clear();
@@ -224,7 +262,7 @@ bool FrmCreateCogoCovers::CheckField(int column) {
         WriteField(1, "");
         return false;
       }
-      if (IsCogoCoverage(input)) Warn(input + Text(20008, " already holds COGO items; they are calculated again."));
+      if (IsCogoCoverage(input)) Warn(input + Text(texts::kAlreadyHoldsCOGOItemsThey));
       if (!IsLoaded()) return false;
       FillCurveItemList();
       SelectCurveItem(GuessCurveItem());
@@ -255,7 +293,7 @@ bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std:
                                                 CheckMode::Strict, hWnd()))
         return false;
       if (!LoadArcItemNames(text)) {
-        Warn(Text(20011, "The coverage has no item besides the standard arc items to hold the curves."));
+        Warn(Text(texts::kTheCoverageHasNoItem));
         if (!IsLoaded()) return false;
         for (int r = firstRow; r <= lastRow; ++r) {
           ctlBatch1.SetCell(r, 1, "");
@@ -306,10 +344,10 @@ void FrmCreateCogoCovers::ShowRowInDialog(const TextList& cells) {
 // the dialog shows.
 std::optional<TextList> FrmCreateCogoCovers::RowForDataset(const std::string& path, bool first) {
   if (!LoadArcItemNames(path)) {
-    Warn(path + Text(20009, " has no item besides the standard arc items to hold the curves."));
+    Warn(path + Text(texts::kHasNoItemBesidesThe));
     return std::nullopt;
   }
-  if (IsCogoCoverage(path)) Warn(path + Text(20008, " already holds COGO items; they are calculated again."));
+  if (IsCogoCoverage(path)) Warn(path + Text(texts::kAlreadyHoldsCOGOItemsThey));
   if (!IsLoaded()) return std::nullopt;
   const std::string item = GuessCurveItem();
   if (first) {
@@ -324,9 +362,9 @@ void FrmCreateCogoCovers::OnDropFiles(const TextList& files) {
   auto names = platform::host::MakeCollection();
   for (const std::string& file : files) {
     if (!IsCoverageDataset(file))
-      Warn(file + Text(20007, " is not a coverage."));
+      Warn(file + Text(texts::kNotCoverage));
     else if (!CoverageMatchesType(file, "LINECOVERAGE"))
-      Warn(file + Text(20006, " is not a line coverage."));
+      Warn(file + Text(texts::kIsNotALineCoverage));
     else
       names->Add(platform::host::NameForPath(file));
     if (!IsLoaded()) return;

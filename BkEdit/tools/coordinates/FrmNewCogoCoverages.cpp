@@ -19,7 +19,7 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextPrecisionBrowseTitle = 25239;
+constexpr int32_t kTextPrecisionBrowseTitle = texts::kPrecisionBrowseTitle;
 // The grid holds the type as these words whatever the options' captions
 // read; the command takes the coverage words.
 constexpr const char* kLine = "Line";
@@ -31,18 +31,32 @@ constexpr const char* kSingle = "Single";
 
 BatchToolSpec NewCogoSpec() {
   BatchToolSpec s;
-  s.captionText = 302;
-  s.caption = "Create COGO coverage";
+  s.captionText = texts::kCreateCOGOCoverage;
   s.helpContext = 1190000;
   s.toolname = "createcogo";
   s.verb = "CREATECOGO";
   s.columns = {
-      {.captionText = 318, .caption = "Type", .defaultValue = kLine, .required = true, .lock = "", .widthPercent = 10,
-       .word = ColumnWord::Value, .number = false},
-      {.captionText = 319, .caption = "OutputCoverage", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 45, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 320, .caption = "Precision", .defaultValue = kDouble, .required = true, .lock = "",
-       .widthPercent = 45, .word = ColumnWord::CoverPath, .number = false},
+      {.captionText = texts::kType,
+       .defaultValue = kLine,
+       .required = true,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kNewCogoCoveragesOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 45,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kPrecision,
+       .defaultValue = kDouble,
+       .required = true,
+       .lock = "",
+       .widthPercent = 45,
+       .word = ColumnWord::CoverPath,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -188,8 +202,7 @@ void FrmNewCogoCoverages::OnRowLoaded(TextList& cells) {
 void FrmNewCogoCoverages::OnBrowsePrecisionCoverage() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(Text(kTextPrecisionBrowseTitle, "Coverage to copy the precision from"),
-                                            "POLYGONCOVERAGE", false, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(kTextPrecisionBrowseTitle), "POLYGONCOVERAGE", false, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (!chosen || chosen->Count() < 1) return;
     Ptr<IDispatch> item = chosen->Item(1).ToObject();

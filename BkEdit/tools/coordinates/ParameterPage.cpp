@@ -27,7 +27,7 @@ namespace {
 using D = RowDefault;
 
 constexpr int32_t kGeographic = 2109;
-constexpr int32_t kTextNotANumber = 20043;
+constexpr int32_t kTextNotANumber = texts::kNotANumber;
 constexpr double kRowPitch = 330;
 constexpr double kFirstRowTop = 300;
 constexpr double kBoxLeft = 2760, kBoxWidth = 1500, kBoxHeight = 285;
@@ -161,24 +161,36 @@ struct Check {
 
 const std::vector<Check>& ChecksOf(ParameterWizard w) {
   static const std::vector<Check> project = {
-      {{1578, 1607, 1597, 1599, 1590, 1592, 1611}, Test::Longitude, 20037, Reset::RowDefault, ""},
-      {{1579, 1586, 1587, 1588, 1584, 1585, 1598, 1600, 1591, 1593, 1612}, Test::Latitude, 20038, Reset::RowDefault, ""},
-      {{1589, 1594}, Test::Positive, 20039, Reset::Empty, ""},
-      {{1595, 1601}, Test::Azimuth, 20040, Reset::Literal, "45"},
-      {{1602}, Test::Positive, 20227, Reset::Literal, "35900000"},
-      {{1604}, Test::Satellite, 20041, Reset::Empty, ""},
-      {{1605}, Test::Path, 20042, Reset::Empty, ""},
-      {{1613, 1614}, Test::Numeric, 20013, Reset::Literal, "0"},
+      {{1578, 1607, 1597, 1599, 1590, 1592, 1611},
+       Test::Longitude,
+       texts::kALongitudeMustLieBetween,
+       Reset::RowDefault,
+       ""},
+      {{1579, 1586, 1587, 1588, 1584, 1585, 1598, 1600, 1591, 1593, 1612},
+       Test::Latitude,
+       texts::kALatitudeMustLieBetween,
+       Reset::RowDefault,
+       ""},
+      {{1589, 1594}, Test::Positive, texts::kParameterPageTheValueMustBeGreater, Reset::Empty, ""},
+      {{1595, 1601}, Test::Azimuth, texts::kTheAngleMustLieBetween, Reset::Literal, "45"},
+      {{1602}, Test::Positive, texts::kTheHeightMustBeGreater, Reset::Literal, "35900000"},
+      {{1604}, Test::Satellite, texts::kTheLandsatNumberMustBe, Reset::Empty, ""},
+      {{1605}, Test::Path, texts::kThePathNumberMustLie, Reset::Empty, ""},
+      {{1613, 1614}, Test::Numeric, texts::kTheValueMustBeA, Reset::Literal, "0"},
   };
   static const std::vector<Check> define = {
-      {{1038, 1075, 1065, 1067, 1058, 1060, 1079}, Test::Longitude, 20037, Reset::Empty, ""},
-      {{1039, 1052, 1053, 1049, 1047, 1048, 1066, 1068, 1059, 1061, 1080}, Test::Latitude, 20038, Reset::Empty, ""},
-      {{1062, 1056}, Test::Positive, 20039, Reset::Empty, ""},
-      {{1063, 1069}, Test::Azimuth, 20040, Reset::Empty, ""},
-      {{1070}, Test::Positive, 20227, Reset::Literal, "35900000"},
-      {{1072}, Test::Satellite, 20041, Reset::Empty, ""},
-      {{1073}, Test::Path, 20042, Reset::Empty, ""},
-      {{1081, 1082}, Test::Numeric, 20013, Reset::Literal, "0"},
+      {{1038, 1075, 1065, 1067, 1058, 1060, 1079}, Test::Longitude, texts::kALongitudeMustLieBetween, Reset::Empty, ""},
+      {{1039, 1052, 1053, 1049, 1047, 1048, 1066, 1068, 1059, 1061, 1080},
+       Test::Latitude,
+       texts::kALatitudeMustLieBetween,
+       Reset::Empty,
+       ""},
+      {{1062, 1056}, Test::Positive, texts::kParameterPageTheValueMustBeGreater, Reset::Empty, ""},
+      {{1063, 1069}, Test::Azimuth, texts::kTheAngleMustLieBetween, Reset::Empty, ""},
+      {{1070}, Test::Positive, texts::kTheHeightMustBeGreater, Reset::Literal, "35900000"},
+      {{1072}, Test::Satellite, texts::kTheLandsatNumberMustBe, Reset::Empty, ""},
+      {{1073}, Test::Path, texts::kThePathNumberMustLie, Reset::Empty, ""},
+      {{1081, 1082}, Test::Numeric, texts::kTheValueMustBeA, Reset::Literal, "0"},
   };
   return w == ParameterWizard::Project ? project : define;
 }

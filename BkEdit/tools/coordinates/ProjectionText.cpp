@@ -44,9 +44,9 @@ constexpr WizardTexts kDefineTexts{1088, 1027, 1026, 1028, 1029, 1030, 1031, 101
 constexpr int32_t kEquatorialStereographic = 2161;
 constexpr int32_t kNewZealandSpheroid = 2478;
 constexpr int32_t kUserDefinedSpheroid = 1009;
-constexpr int32_t kTextPrjSaved = 2571;
-constexpr int32_t kTextPrjSavedEnd = 23702;
-constexpr int32_t kTextReadOnlyFolder = 25109;
+constexpr int32_t kTextPrjSaved = texts::kPrjSaved;
+constexpr int32_t kTextPrjSavedEnd = texts::kPrjSavedEnd;
+constexpr int32_t kTextReadOnlyFolder = texts::kReadOnlyFolder;
 
 // The ten sphere projections whose value lines start at row 3 (the radius
 // goes on the PARAMETERS line only).

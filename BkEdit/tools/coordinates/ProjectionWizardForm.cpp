@@ -23,7 +23,7 @@ namespace rt = platform::rt;
 
 namespace {
 
-constexpr int32_t kTitle = 20002;
+constexpr int32_t kTitle = texts::kWarningTitle;
 constexpr int32_t kFirstProjection = 2069, kLastProjection = 2173;
 
 std::string T(int32_t number) { return GetString(number); }
@@ -48,7 +48,7 @@ ProjectionWizardForm::ProjectionWizardForm(std::string name, StepWizardSpec spec
 // --- The projection list.
 
 void ProjectionWizardForm::SetUpProjectionStep(double frameHeight, double listTop, double listHeight) {
-  Design(fraCandidates, 2550, "Projections");
+  Design(fraCandidates, texts::kProjections);
   Place(fraCandidates, fraStep[3], 120, 600, 5800, frameHeight);
   Place(lstCandidates, fraCandidates, 120, listTop, 2700, listHeight);
   lstCandidates.SetSorted(true);
@@ -168,7 +168,7 @@ void ProjectionWizardForm::FillFromSelection(const Ptr<platform::host::Collectio
 void ProjectionWizardForm::BrowseInput(const char* kinds) {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(T(25236), kinds, true, hWnd());
+    auto chosen = Routines().BrowseDatasets(T(texts::kChooseTheDataset), kinds, true, hWnd());
     FillFromSelection(chosen);
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const rt::RuntimeError&) {
@@ -204,7 +204,7 @@ std::optional<int> ProjectionWizardForm::NextFromInput(int step) {
   if (step == 0 && !inputGiven_) return 1;
   if (step == 1) {
     if (rt::IsEmptyOrSpaces(txtInDataset.Text())) {
-      Inform(20030, txtInDataset);
+      Inform(texts::kEnterTheDatasetToUse, txtInDataset);
       return std::nullopt;
     }
     if (inputChanged_) return std::nullopt;
@@ -214,7 +214,7 @@ std::optional<int> ProjectionWizardForm::NextFromInput(int step) {
 
 bool ProjectionWizardForm::MatchGiven() {
   if (rt::IsEmptyOrSpaces(txtMatchDataset.Text())) {
-    Inform(20031, txtMatchDataset);
+    Inform(texts::kEnterTheDatasetWhoseCoordinate, txtMatchDataset);
     return false;
   }
   return !matchChanged_;

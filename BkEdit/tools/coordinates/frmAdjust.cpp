@@ -21,41 +21,75 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextNotCoverageOrGrid = 872;
-constexpr int32_t kTextLinkBrowseTitle = 25273;
-constexpr int32_t kTextAllFiles = 25016;
+constexpr int32_t kTextNotCoverageOrGrid = texts::kNotCoverageOrGrid;
+constexpr int32_t kTextLinkBrowseTitle = texts::kLinkBrowseTitle;
+constexpr int32_t kTextAllFiles = texts::kAllFiles;
 constexpr const char* kResampleWords[] = {"Nearest", "Bilinear", "Cubic"};
 constexpr const char* kTransformWords[] = {"Bivariate", "Linear"};
 
 BatchToolSpec AdjustSpec() {
   BatchToolSpec s;
-  s.captionText = 5300;
-  s.caption = "Adjust coverage";
+  s.captionText = texts::kAdjust;
   s.helpContext = 1340000;
   s.toolname = "Adjust";
   s.verb = "Adjust";
   s.columns = {
-      {.captionText = 5316, .caption = "Input dataset", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 5317, .caption = "Link dataset", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::File, .number = false},
-      {.captionText = 5318, .caption = "Output dataset", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 5319, .caption = "Direction", .defaultValue = "Forward", .required = true, .lock = "",
-       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
-      {.captionText = 5320, .caption = "Adjust Tics", .defaultValue = "No", .required = true, .lock = "",
-       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
-      {.captionText = 5321, .caption = "Resampling", .defaultValue = "Nearest", .required = true, .lock = "",
-       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
-      {.captionText = 5322, .caption = "Transformation", .defaultValue = "Bivariate", .required = true, .lock = "",
-       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kInputDataset,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kLinkDataset,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::File,
+       .number = false},
+      {.captionText = texts::kOutputDataset,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDirection,
+       .defaultValue = "Forward",
+       .required = true,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kAdjustTics,
+       .defaultValue = "No",
+       .required = true,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kResampling,
+       .defaultValue = "Nearest",
+       .required = true,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kAdjustTransformation,
+       .defaultValue = "Bivariate",
+       .required = true,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 3;
   s.inputTypes = "COVERAGE;GRID";
   s.dropTypes = "COVERAGE;GRID";
   s.dropFiles = true;
-  s.browseTitleText = 25236;
+  s.browseTitleText = texts::kChooseTheDataset;
   s.formWidthMetric = 15657;
   return s;
 }
@@ -229,7 +263,7 @@ void frmAdjust::OnDropFiles(const TextList& files) {
   bool first = true;
   for (const std::string& file : files) {
     if (!IsCoverageDataset(file) && !IsGridDataset(file)) {
-      Warn(file + Text(kTextNotCoverageOrGrid, " is neither a coverage nor a grid."));
+      Warn(file + Text(kTextNotCoverageOrGrid));
       if (!IsLoaded()) return;
       continue;
     }
@@ -258,7 +292,7 @@ void frmAdjust::OnRowLoaded(TextList& cells) {
 void frmAdjust::OnBrowseLink() {
   if (optLink[0].Value()) {
     try {
-      auto chosen = Routines().BrowseDatasets(Text(kTextLinkBrowseTitle, "Link coverage"), "LINKCOVERAGE", false, hWnd());
+      auto chosen = Routines().BrowseDatasets(Text(kTextLinkBrowseTitle), "LINKCOVERAGE", false, hWnd());
       if (!chosen || chosen->Count() < 1) return;
       Ptr<IDispatch> item = chosen->Item(1).ToObject();
       std::string path = GetCatalogObjectPath(item);
@@ -275,7 +309,7 @@ void frmAdjust::OnBrowseLink() {
   }
   // A link file: chosen through the file dialog, then checked as a typed one.
   try {
-    cdlFile.Filter = Text(kTextAllFiles, "All files (*.*)") + "|*.*";
+    cdlFile.Filter = Text(kTextAllFiles) + "|*.*";
     cdlFile.InitDir = GetInputPath();
     cdlFile.Flags = 4;
     cdlFile.SetFileName("");

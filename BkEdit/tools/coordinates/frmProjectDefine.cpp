@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kUserDefinedSpheroid = 1009;
 constexpr const char* kCrLf = "\r\n";
 
-StepWizardSpec DefineSpec() { return {901, "Define Projection Wizard", 6, 1130000, {4, 5}}; }
+StepWizardSpec DefineSpec() { return {texts::kDefineProjectionWizard, 6, 1130000, {4, 5}}; }
 
 std::string T(int32_t number) { return GetString(number); }
 
@@ -66,53 +66,52 @@ frmProjectDefine::frmProjectDefine()
     : ProjectionWizardForm("frmProjectDefine", DefineSpec(), ProjectionWizard::Define),
       optDatumType(this, "optDatumType", 2) {
   outputToFile_ = OutputToFileForNextLoad();
-  SetUpStepTitles({{935, "Define the coordinate system of your dataset"},
-                   {932, "Choose the dataset that you want to assign a coordinate system"},
-                   {949, "Choose a dataset with the coordinate system  you want to use"},
-                   {902, "What is the projection of your dataset?"},
-                   {929, "Assign a value for each of the projection parameters below:"},
-                   {945, "Choose the datum or spheroid that applies to your dataset"},
-                   {25103, "Summary of your input"}});
+  SetUpStepTitles({{texts::kDefineTheCoordinateSystemOf},
+                   {texts::kChooseTheDatasetThatYou},
+                   {texts::kChooseADatasetWithThe},
+                   {texts::kWhatIsTheProjectionOf},
+                   {texts::kAssignAValueForEachOfTheProjectionParametersLabel},
+                   {texts::kChooseTheDatumOrSpheroid},
+                   {texts::kSummaryOfYourInput}});
   // Page 0.
-  SetUpTaskStep({optTask[1], 933, "Define the coordinate system interactively.", lblDescTask2, 936,
-                 "You select a projection and specify its parameters."},
-                {optTask[0], 934, "Define a coordinate system for my data to match existing data", lblDescTask1, 937,
-                 "Matches the coordinate system of an existing coverage or grid dataset."});
+  SetUpTaskStep(
+      {optTask[1], texts::kDefineTheCoordinateSystemInteractively, lblDescTask2, texts::kYouSelectAProjectionAnd},
+      {optTask[0], texts::kDefineACoordinateSystemFor, lblDescTask1, texts::kMatchesTheCoordinateSystemOf});
   // Page 1.
   SetUpDatasetRow(1, lblDataset, 931, txtInDataset, cmdGetDataset);
   // Page 2.
   SetUpDatasetRow(2, lblMatchDataset, 947, txtMatchDataset, cmdGetMatchDataset);
-  SetUpParameterList(2, fraMatchParams, 2557, "Coordinate system parameters", lblMatchParams, 948,
-                     "The parameters listed below are those of the match dataset.", lstTemplateParams);
+  SetUpParameterList(2, fraMatchParams, texts::kCoordinateSystemParameters, lblMatchParams,
+                     texts::kTheParametersListedBelowAreThoseOfTheMatchLabel, lstTemplateParams);
   // Page 3.
   SetUpProjectionStep(3900, 300, 3400);
   // Page 4.
-  Design(cmdZoneFind, 1084, "Zone...");
+  Design(cmdZoneFind, texts::kZone);
   Place(cmdZoneFind, fraCSParameters, 4560, 630, 900, 300);
   cmdZoneFind.SetVisible(false);
   // Page 5.
-  Design(optDatumType[0], 938, "Datum");
+  Design(optDatumType[0], texts::kDatum);
   Place(optDatumType[0], fraStep[5], 120, 700, 2000, 300);
   Place(lstDatums, fraStep[5], 360, 1060, 5500, 1500);
   lstDatums.SetSorted(true);
-  Design(optDatumType[1], 939, "Spheroid");
+  Design(optDatumType[1], texts::kSpheroid);
   Place(optDatumType[1], fraStep[5], 120, 2650, 2000, 300);
   optDatumType[0].SetValue(true);
-  Design(fraSpheroid, 1083, "Spheroids");
+  Design(fraSpheroid, texts::kSpheroids);
   Place(fraSpheroid, fraStep[5], 360, 3000, 5500, 1700);
-  Design(lblSpheroid, 940, "Spheroid:");
+  Design(lblSpheroid, texts::kSpheroidLabel);
   Place(lblSpheroid, fraSpheroid, 120, 330, 1600, 255);
   Place(cboSpheroid, fraSpheroid, 1800, 300, 3500, 300);
   cboSpheroid.SetSorted(true);
-  Design(lblSemiMajor, 941, "Semimajor axis:");
+  Design(lblSemiMajor, texts::kSemimajorAxisLabel);
   Place(lblSemiMajor, fraSpheroid, 120, 780, 1600, 255);
   Place(txtSemiMajor, fraSpheroid, 1800, 750, 1800, 300);
-  Design(lblSemiMajorUnits, 943, "meters");
+  Design(lblSemiMajorUnits, texts::kMeters);
   Place(lblSemiMajorUnits, fraSpheroid, 3700, 780, 1000, 255);
-  Design(lblSemiMinor, 942, "Semiminor axis:");
+  Design(lblSemiMinor, texts::kSemiminorAxisLabel);
   Place(lblSemiMinor, fraSpheroid, 120, 1230, 1600, 255);
   Place(txtSemiMinor, fraSpheroid, 1800, 1200, 1800, 300);
-  Design(lblSemiMinorUnits, 944, "meters");
+  Design(lblSemiMinorUnits, texts::kProjectDefineMeters);
   Place(lblSemiMinorUnits, fraSpheroid, 3700, 1230, 1000, 255);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&fraSpheroid, &lblSpheroid, &cboSpheroid, &lblSemiMajor,
                                                             &txtSemiMajor, &lblSemiMajorUnits, &lblSemiMinor,
@@ -122,7 +121,7 @@ frmProjectDefine::frmProjectDefine()
   Place(Text1, fraStep[6], 120, 600, 5800, 3500);
   Text1.SetLocked(true);
   Text1.SetMultiLine(true);
-  Design(cmdSaveToVmac, 25104, "Save to Vmac...");
+  Design(cmdSaveToVmac, texts::kSaveToVmac);
   Place(cmdSaveToVmac, fraStep[6], 120, 4250, 1800, 360);
 
   // Events.
@@ -205,7 +204,7 @@ void frmProjectDefine::PrePopulate(const Variant& inputData) {
     inputChanged_ = false;
     datasetKind_ = rt::IsEmptyOrSpaces(path) ? std::string("INVALID") : GetDatasetKind(path, hWnd());
     if (datasetKind_ == "INVALID" || !FolderExists(path)) {
-      Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(20034));
+      Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(texts::kChooseAnotherDataset));
       inputGiven_ = false;
       txtInDataset.SetText("");
       inputChanged_ = false;
@@ -238,9 +237,9 @@ void frmProjectDefine::CheckInputDataset() {
     if (!ValidateDefineInput()) {
       refuse("");
     } else if (IsReadOnlyFile(txtInDataset.Text())) {
-      refuse(T(20026) + kCrLf + T(20033));
+      refuse(T(texts::kThisDatasetCannotBeUsed) + kCrLf + T(texts::kItsFolderIsReadOnly));
     } else if (rt::UCase(txtInDataset.Text()) == rt::UCase(txtMatchDataset.Text())) {
-      refuse(T(20027) + kCrLf + T(20034));
+      refuse(T(texts::kTheInputDatasetAndThe) + kCrLf + T(texts::kChooseAnotherDataset));
     } else {
       inputChanged_ = false;
       path = txtInDataset.Text();
@@ -251,7 +250,8 @@ void frmProjectDefine::CheckInputDataset() {
                "Define the projection of each of its grids.");
         datasetKind_.clear();
       } else {
-        if (FileExists(path + "\\prj.tdf")) Warn(path + T(20035) + kCrLf + T(20036));
+        if (FileExists(path + "\\prj.tdf"))
+          Warn(path + T(texts::kAlreadyHasAProjectionFile) + kCrLf + T(texts::kItWillBeReplacedWhen));
         std::string parent = GetParentPath(path);
         SaveInputPath(parent);
         SetInputBrowseTip();
@@ -275,9 +275,9 @@ void frmProjectDefine::CheckMatchDataset() {
                                             CheckMode::Lenient, hWnd())) {
       refuse("");
     } else if (!FileExists(txtMatchDataset.Text() + "\\prj.tdf")) {
-      refuse(T(20028) + kCrLf + T(20029));
+      refuse(T(texts::kTheDatasetHasNoProjection) + kCrLf + T(texts::kDefineItsCoordinateSystemFirst));
     } else if (rt::UCase(txtMatchDataset.Text()) == rt::UCase(txtInDataset.Text())) {
-      refuse(T(20027) + kCrLf + T(20034));
+      refuse(T(texts::kTheInputDatasetAndThe) + kCrLf + T(texts::kChooseAnotherDataset));
     } else {
       LoadPrjFileIntoList(lstTemplateParams, txtMatchDataset.Text() + "\\prj.tdf");
       matchChanged_ = false;
@@ -293,7 +293,8 @@ void frmProjectDefine::CheckMatchDataset() {
 void frmProjectDefine::BrowseMatch() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(T(25269), "COVERAGE;GRID;TIN", false, hWnd());
+    auto chosen =
+        Routines().BrowseDatasets(T(texts::kProjectDefineChooseTheDatasetToMatch), "COVERAGE;GRID;TIN", false, hWnd());
     if (chosen && chosen->Count() > 0) {
       Ptr<IDispatch> first = chosen->Item(1).ToObject();
       std::string path = GetCatalogObjectPath(first);
@@ -302,13 +303,13 @@ void frmProjectDefine::BrowseMatch() {
       SaveInputPath(parent);
       SetInputBrowseTip();
       if (txtMatchDataset.Text() == txtInDataset.Text()) {
-        Warn(T(20026) + kCrLf + T(20027));
+        Warn(T(texts::kThisDatasetCannotBeUsed) + kCrLf + T(texts::kTheInputDatasetAndThe));
         txtMatchDataset.SetText("");
         lstTemplateParams.Clear();
       } else if (FileExists(path + "\\prj.tdf")) {
         LoadPrjFileIntoList(lstTemplateParams, path + "\\prj.tdf");
       } else {
-        Warn(T(20028) + kCrLf + T(20029));
+        Warn(T(texts::kTheDatasetHasNoProjection) + kCrLf + T(texts::kDefineItsCoordinateSystemFirst));
         txtMatchDataset.SetText("");
         lstTemplateParams.Clear();
       }
@@ -374,9 +375,9 @@ void frmProjectDefine::DatumTypeClicked(int index) {
 void frmProjectDefine::CheckAxis(ui::TextBox& box, bool major) {
   int32_t message = 0;
   if (!rt::IsNumeric(rt::Trim(box.Text())))
-    message = major ? 20174 : 20170;
+    message = major ? texts::kTheSemimajorAxisMustBe : texts::kTheSemiminorAxisMustBe;
   else if (rt::CDbl(rt::Trim(box.Text())) < 0)
-    message = major ? 20175 : 20171;
+    message = major ? texts::kTheSemimajorAxisCannotBe : texts::kTheSemiminorAxisCannotBe;
   if (!message) return;
   Warn(T(message));
   box.SetText("");
@@ -388,7 +389,7 @@ void frmProjectDefine::CheckAxis(ui::TextBox& box, bool major) {
 bool frmProjectDefine::CheckSpheroidPage() {
   if (!optDatumType[1].Value()) {
     if (lstDatums.ListIndex() >= 0) return true;
-    Warn(T(945));
+    Warn(T(texts::kChooseTheDatumOrSpheroid));
     if (lstDatums.IsReachable()) lstDatums.SetFocus();
     return false;
   }
@@ -405,11 +406,11 @@ bool frmProjectDefine::CheckSpheroidPage() {
     std::string text = rt::Trim(box.Text());
     int32_t message = 0;
     if (text.empty())
-      message = major ? 20173 : 20172;
+      message = major ? texts::kEnterTheSemimajorAxis : texts::kEnterTheSemiminorAxis;
     else if (!rt::IsNumeric(text))
-      message = major ? 20174 : 20170;
+      message = major ? texts::kTheSemimajorAxisMustBe : texts::kTheSemiminorAxisMustBe;
     else if (rt::CDbl(text) <= 0)
-      message = major ? 20175 : 20171;
+      message = major ? texts::kTheSemimajorAxisCannotBe : texts::kTheSemiminorAxisCannotBe;
     if (!message) continue;
     Warn(T(message));
     if (box.IsReachable()) box.SetFocus();
@@ -470,7 +471,7 @@ std::optional<int> frmProjectDefine::NextStep(int step) {
     }
     case 4:
       if (ui::Control* blank = page_.FirstBlank()) {
-        Inform(20032, *blank);
+        Inform(texts::kEnterAValueForEvery, *blank);
         return std::nullopt;
       }
       if (!DatumStepShown()) {
@@ -494,40 +495,40 @@ void frmProjectDefine::WriteSummary(int page) {
   if (page == 2) {
     TextList lines;
     for (int i = 0; i < lstTemplateParams.ListCount(); ++i) lines.push_back(lstTemplateParams.List(i));
-    s = T(1085) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
-    s += T(1086) + "\t" + GetTemplateValue(lines, "PROJECTION") + kCrLf;
+    s = T(texts::kInputDatasetLabel) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
+    s += T(texts::kProjectionLabel) + "\t" + GetTemplateValue(lines, "PROJECTION") + kCrLf;
     for (size_t i = 1; i < lines.size(); ++i) s += "\t\t" + lines[i] + kCrLf;
     s += kCrLf;
     if (std::string d = GetTemplateValue(lines, "DATUM"); !d.empty())
-      s += T(1087) + "\t" + d + kCrLf + kCrLf;
+      s += T(texts::kDatumLabel) + "\t" + d + kCrLf + kCrLf;
     else if (std::string sp = GetTemplateValue(lines, "SPHEROID"); !sp.empty())
-      s += T(940) + "\t\t" + sp + kCrLf + kCrLf;
+      s += T(texts::kSpheroidLabel) + "\t\t" + sp + kCrLf + kCrLf;
     else
-      s += T(1009) + ":\t" + GetTemplateValue(lines, "PARAMETERS") + kCrLf + kCrLf;
+      s += T(texts::kUserDefined) + ":\t" + GetTemplateValue(lines, "PARAMETERS") + kCrLf + kCrLf;
   } else if (page == 4) {
-    s = T(1085) + "\t" + txtInDataset.Text() + kCrLf;
-    s += T(1086) + "\t" + lstCandidates.Text() + kCrLf;
-    s += T(940) + "\t" + T(2477) + kCrLf;
+    s = T(texts::kInputDatasetLabel) + "\t" + txtInDataset.Text() + kCrLf;
+    s += T(texts::kProjectionLabel) + "\t" + lstCandidates.Text() + kCrLf;
+    s += T(texts::kSpheroidLabel) + "\t" + T(texts::kInternational1909) + kCrLf;
   } else {
-    s = T(1085) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
-    s += T(1086) + "\t" + lstCandidates.Text() + kCrLf;
+    s = T(texts::kInputDatasetLabel) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
+    s += T(texts::kProjectionLabel) + "\t" + lstCandidates.Text() + kCrLf;
     for (int row = 1; row <= 11; ++row) {
       const std::string& label = lblParams[row].Caption();
-      if (label == T(1025))
+      if (label == T(texts::kUnitsLabel))
         s += "\t\t" + label + "\t" + cboUnits.Text() + kCrLf;
-      else if (label == T(1078))
+      else if (label == T(texts::kZoneLabel))
         s += "\t\t" + label + "\t" + cboZone.Text() + kCrLf;
       else if (row >= 2 && lblParams[row].Visible() && txtParams[row].Visible() && !rt::IsEmptyOrSpaces(txtParams[row].Text()))
         s += "\t\t" + label + "\t" + txtParams[row].Text() + kCrLf;
     }
     s += kCrLf;
     if (optDatumType[0].Value())
-      s += T(1087) + "\t\t" + lstDatums.Text() + kCrLf + kCrLf;
+      s += T(texts::kDatumLabel) + "\t\t" + lstDatums.Text() + kCrLf + kCrLf;
     else if (cboSpheroid.Text() != T(kUserDefinedSpheroid))
-      s += T(940) + "\t\t" + cboSpheroid.Text() + kCrLf + kCrLf;
+      s += T(texts::kSpheroidLabel) + "\t\t" + cboSpheroid.Text() + kCrLf + kCrLf;
     else
-      s += T(1009) + ":\t" + T(941) + " " + txtSemiMajor.Text() + ", " + T(942) + " " + txtSemiMinor.Text() + kCrLf +
-           kCrLf;
+      s += T(texts::kUserDefined) + ":\t" + T(texts::kSemimajorAxisLabel) + " " + txtSemiMajor.Text() + ", " +
+           T(texts::kSemiminorAxisLabel) + " " + txtSemiMinor.Text() + kCrLf + kCrLf;
   }
   Text1.SetText(s);
 }
@@ -553,7 +554,7 @@ int32_t frmProjectDefine::Finish() {
   std::string path = txtInDataset.Text();
   if (rt::IsEmptyOrSpaces(path) || !FolderExists(path) || GetDatasetKind(path, hWnd()) == "INVALID") {
     ui::Screen().SetMousePointer(ui::vbDefault);
-    Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(20034));
+    Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(texts::kChooseAnotherDataset));
     return 2;
   }
   try {

@@ -31,10 +31,10 @@ namespace rt = platform::rt;
 
 namespace {
 
-constexpr int32_t kTitle = 20002;
+constexpr int32_t kTitle = texts::kWarningTitle;
 constexpr const char* kCrLf = "\r\n";
 
-StepWizardSpec ProjectSpec() { return {1401, "Project Wizard", 7, 1200000, {3, 4, 5}}; }
+StepWizardSpec ProjectSpec() { return {texts::kProjectWizard, 7, 1200000, {3, 4, 5}}; }
 
 std::string T(int32_t number) { return GetString(number); }
 
@@ -66,39 +66,35 @@ const DatumRegion kRegions[] = {
 frmProjectWizard::frmProjectWizard()
     : ProjectionWizardForm("frmProjectWizard", ProjectSpec(), ProjectionWizard::Project),
       optResample(this, "optResample", 3) {
-  SetUpStepTitles({{1417, "Project your coverage or grid to another coordinate system"},
-                   {1460, "Choose a coverage or grid to project"},
-                   {1414, "Choose an existing coverage or grid that has the coordinate system you want"},
-                   {1410, "What projection do you want your data to have?"},
-                   {1456, "Assign a value for each of the projection parameters below:"},
-                   {1434, "What datum applies to your dataset?"},
-                   {1432, "Specify an output dataset."},
-                   {25103, "Summary of your input"}});
+  SetUpStepTitles({{texts::kProjectYourCoverageOrGrid},
+                   {texts::kChooseACoverageOrGrid},
+                   {texts::kChooseAnExistingCoverageOr},
+                   {texts::kWhatProjectionDoYouWant},
+                   {texts::kAssignAValueForEachLabel},
+                   {texts::kWhatDatumAppliesToYour},
+                   {texts::kSpecifyAnOutputDataset},
+                   {texts::kSummaryOfYourInput}});
   // Step 0.
-  SetUpTaskStep({optTask[1], 1415, "Project my data to a specified coordinate system", lblDescTask2, 1418,
-                 "You select a coordinate system and specify its parameters."},
-                {optTask[0], 1416, "Project my data to match existing data", lblDescTask1, 1419,
-                 "Projects your data to match the coordinate system of an existing coverage or grid dataset."});
+  SetUpTaskStep({optTask[1], texts::kProjectMyDataToA, lblDescTask2, texts::kYouSelectACoordinateSystem},
+                {optTask[0], texts::kProjectMyDataToMatch, lblDescTask1, texts::kProjectsYourDataToMatch});
   // Step 1.
   SetUpDatasetRow(1, lblDataset, 1459, txtInDataset, cmdGetDataset);
-  SetUpParameterList(1, fraSourceParams, 2557, "Coordinate system parameters", lblSourceParams, 1457,
-                     "The parameters of the coordinate system currently associated with the dataset are listed below:",
-                     lstInputParams);
+  SetUpParameterList(1, fraSourceParams, texts::kCoordinateSystemParameters, lblSourceParams,
+                     texts::kTheParametersOfTheCoordinateLabel, lstInputParams);
   // Step 2.
   SetUpDatasetRow(2, lblMatchDataset, 1412, txtMatchDataset, cmdGetMatchDataset);
-  SetUpParameterList(2, fraMatchParams, 2552, "Match dataset", lblMatchParams, 1413,
-                     "The parameters listed below are those of the match dataset.  They will be used to project your data:",
+  SetUpParameterList(2, fraMatchParams, texts::kMatchDataset, lblMatchParams, texts::kTheParametersListedBelowAreLabel,
                      lstTemplateParams);
   // Step 3.
   SetUpProjectionStep(2500, 900, 1500);
-  Design(lblCandidates, 1403, "Choose a projection from the list below.");
+  Design(lblCandidates, texts::kChooseAProjectionFromThe);
   Place(lblCandidates, fraCandidates, 120, 240, 5500, 600);
   lblCandidates.SetWordWrap(true);
-  Design(chkHelpCoordSys, 1402, "Suggest a projection based on these characteristics of your data:");
+  Design(chkHelpCoordSys, texts::kSuggestAProjectionBasedOnLabel);
   Place(chkHelpCoordSys, fraStep[3], 120, 3200, 5800, 450);
-  Design(lblExtent, 1409, "Extent:");
-  Design(lblOrientation, 1408, "Orientation:");
-  Design(lblLatitude, 1407, "Latitude:");
+  Design(lblExtent, texts::kExtentLabel);
+  Design(lblOrientation, texts::kOrientationLabel);
+  Design(lblLatitude, texts::kLatitudeLabel);
   ui::Label* classLabels[] = {&lblExtent, &lblOrientation, &lblLatitude};
   ui::Label* classValues[] = {&lblExtentValue, &lblOrientationValue, &lblLatitudeValue};
   for (int i = 0; i < 3; ++i) {
@@ -106,38 +102,38 @@ frmProjectWizard::frmProjectWizard()
     Place(*classValues[i], fraStep[3], 1920, 3710 + i * 300, 3000, 255);
   }
   // Step 4.
-  Design(fraCSParameters, 2556, "Parameters");
+  Design(fraCSParameters, texts::kParameters);
   // Step 5.
   Place(lstDatums, fraStep[5], 120, 700, 5800, 3300);
   lstDatums.SetSorted(true);
-  Design(chkShowAllDatums, 1433, "Suggest appropriate datums");
+  Design(chkShowAllDatums, texts::kSuggestAppropriateDatums);
   Place(chkShowAllDatums, fraStep[5], 120, 4150, 5800, 300);
   chkShowAllDatums.SetValue(1);
   // Step 6.
   SetUpDatasetRow(6, lblOutDataset, 1431, txtOutDataset, cmdGetOutDataset);
-  Design(fraGridSettings, 2553, "Grid settings");
+  Design(fraGridSettings, texts::kGridSettings);
   Place(fraGridSettings, fraStep[6], 120, 1260, 5800, 3300);
-  Design(lblResample, 1428, "Resampling method:");
+  Design(lblResample, texts::kResamplingMethodLabel);
   Place(lblResample, fraGridSettings, 120, 300, 1800, 255);
-  const std::pair<int32_t, const char*> methods[] = {{1424, "Nearest"}, {1423, "Bilinear"}, {1422, "Cubic"}};
+  const int32_t methods[] = {texts::kNearest, texts::kBilinear, texts::kCubic};
   for (int i = 0; i < 3; ++i) {
-    Design(optResample[i], methods[i].first, methods[i].second);
+    Design(optResample[i], methods[i]);
     Place(optResample[i], fraGridSettings, 2000 + i * 1200, 280, 1150, 300);
   }
   optResample[0].SetValue(true);
-  Design(chkCellSize, 1420, "Project will calculate a cellsize.  Would you rather specify your own?");
+  Design(chkCellSize, texts::kProjectWillCalculateACellsize);
   Place(chkCellSize, fraGridSettings, 120, 800, 5500, 450);
-  Design(lblCellSize, 1429, "Cell size:");
+  Design(lblCellSize, texts::kCellSizeLabel);
   Place(lblCellSize, fraGridSettings, 480, 1340, 1200, 255);
   Place(txtCellSize, fraGridSettings, 1800, 1310, 1500, 300);
   Place(lblCellSizeUnits, fraGridSettings, 3400, 1340, 1500, 255);
   txtCellSize.SetEnabled(false);
-  Design(chkAnchorOrigin, 1421, "Anchor grid origin to existing grid?");
+  Design(chkAnchorOrigin, texts::kAnchorGridOriginToExisting);
   Place(chkAnchorOrigin, fraGridSettings, 120, 1900, 5500, 300);
-  Design(lblXOrigin, 1426, "X origin:");
+  Design(lblXOrigin, texts::kXOriginLabel);
   Place(lblXOrigin, fraGridSettings, 480, 2340, 1200, 255);
   Place(txtXOrigin, fraGridSettings, 1800, 2310, 1500, 300);
-  Design(lblYOrigin, 1425, "Y origin:");
+  Design(lblYOrigin, texts::kYOriginLabel);
   Place(lblYOrigin, fraGridSettings, 480, 2740, 1200, 255);
   Place(txtYOrigin, fraGridSettings, 1800, 2710, 1500, 300);
   txtXOrigin.SetEnabled(false);
@@ -146,9 +142,9 @@ frmProjectWizard::frmProjectWizard()
   // Step 7.
   Place(rtfSummary, fraStep[7], 120, 600, 5800, 3500);
   rtfSummary.SetLocked(true);
-  Design(cmdSaveToVmac, 25104, "Save to Vmac...");
+  Design(cmdSaveToVmac, texts::kSaveToVmac);
   Place(cmdSaveToVmac, fraStep[7], 120, 4250, 2055, 360);
-  Design(cmdSaveToPrj, 2570, "Save to .prj file...");
+  Design(cmdSaveToPrj, texts::kSaveToPrjFile);
   Place(cmdSaveToPrj, fraStep[7], 2295, 4250, 2055, 360);
 
   // Events.
@@ -226,17 +222,17 @@ bool frmProjectWizard::CheckInputDataset() {
                                             hWnd())) {
       lstInputParams.Clear();
     } else if (!FileExists(txtInDataset.Text() + "\\prj.tdf")) {
-      Warn(T(20028) + kCrLf + T(20029));
+      Warn(T(texts::kTheDatasetHasNoProjection) + kCrLf + T(texts::kDefineItsCoordinateSystemFirst));
       emptyBox();
     } else if (rt::UCase(txtMatchDataset.Text()) == rt::UCase(txtInDataset.Text())) {
-      Warn(T(20026) + kCrLf + T(20027));
+      Warn(T(texts::kThisDatasetCannotBeUsed) + kCrLf + T(texts::kTheInputDatasetAndThe));
       emptyBox();
     } else {
       inputChanged_ = false;
       AnalyzeInput();
       if (!IsLoaded()) return false;
       if (analysis_.InputProjection == "CHAMBERLIN") {
-        Warn(T(20057) + kCrLf + T(20058));
+        Warn(T(texts::kProjectCannotReadDataIn) + kCrLf + T(texts::kChooseADatasetInAnother));
         emptyBox();
       } else {
         std::string parent = GetParentPath(txtInDataset.Text());
@@ -300,10 +296,10 @@ bool frmProjectWizard::CheckMatchDataset() {
                                             hWnd())) {
       lstTemplateParams.Clear();
     } else if (!FileExists(txtMatchDataset.Text() + "\\prj.tdf")) {
-      Warn(T(20028) + kCrLf + T(20029));
+      Warn(T(texts::kTheDatasetHasNoProjection) + kCrLf + T(texts::kDefineItsCoordinateSystemFirst));
       emptyBox();
     } else if (rt::UCase(txtMatchDataset.Text()) == rt::UCase(txtInDataset.Text())) {
-      Warn(T(20026) + kCrLf + T(20027));
+      Warn(T(texts::kThisDatasetCannotBeUsed) + kCrLf + T(texts::kTheInputDatasetAndThe));
       emptyBox();
     } else {
       LoadPrjFileIntoList(lstTemplateParams, txtMatchDataset.Text() + "\\prj.tdf");
@@ -338,21 +334,21 @@ bool frmProjectWizard::CheckMatchDatum() {
     return d == "NAD83" || d == "NAD27" || d == "HPGN" || d == "ALASKAN_ISLANDS" || d == "OLD_HAWAIIAN";
   };
   auto refuse = [&](const std::string& why) {
-    Warn(T(20051) + kCrLf + why);
+    Warn(T(texts::kTheCoordinateSystemOfThe) + kCrLf + why);
     return false;
   };
-  if (templateDatum_ == "NONE" && analysis_.HasDatum) return refuse(T(20177));
-  if (templateDatum_ != "NONE" && !analysis_.HasDatum) return refuse(T(20178));
+  if (templateDatum_ == "NONE" && analysis_.HasDatum) return refuse(T(texts::kTheMatchDatasetHasNo));
+  if (templateDatum_ != "NONE" && !analysis_.HasDatum) return refuse(T(texts::kTheMatchDatasetHasA));
   if (analysis_.HasDatum) {
     bool northAmerican = cnt(templateDatum_) || five(templateDatum_);
     if ((cnt(in) && !cnt(templateDatum_)) || (five(in) && !five(templateDatum_)))
       return refuse("The input's datum " + in + " can only be projected to " +
                     (cnt(in) ? std::string("NAD83 CNT or NAD27 CNT") : std::string("NAD83, NAD27, HPGN, ALASKAN_ISLANDS or OLD_HAWAIIAN")) +
                     "; the match dataset's datum is " + templateDatum_ + ".");
-    if (!cnt(in) && !five(in) && northAmerican) return refuse(T(20054));
+    if (!cnt(in) && !five(in) && northAmerican) return refuse(T(texts::kTheInputsDatumCannotBe));
   }
   if (analysis_.InputProjection == "STATEPLANE" && !(cnt(templateDatum_) || five(templateDatum_)))
-    return refuse(T(20056));
+    return refuse(T(texts::kAStatePlaneInputCan));
   return true;
 }
 
@@ -378,7 +374,8 @@ bool frmProjectWizard::CheckOutputDataset() {
 void frmProjectWizard::BrowseMatch() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(T(25270), "COVERAGE;GRID", false, hWnd());
+    auto chosen =
+        Routines().BrowseDatasets(T(texts::kProjectWizardChooseTheDatasetToMatch), "COVERAGE;GRID", false, hWnd());
     if (chosen && chosen->Count() > 0) {
       Ptr<IDispatch> first = chosen->Item(1).ToObject();
       txtMatchDataset.SetText(GetCatalogObjectPath(first));
@@ -398,7 +395,7 @@ void frmProjectWizard::BrowseMatch() {
 void frmProjectWizard::BrowseOutput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    std::string name = Routines().BrowseSaveDataset(T(25250), "COVERAGE;GRID", hWnd());
+    std::string name = Routines().BrowseSaveDataset(T(texts::kNameTheOutputDataset), "COVERAGE;GRID", hWnd());
     if (!rt::IsEmptyOrSpaces(name)) {
       txtOutDataset.SetText(name);
       outputChanged_ = true;
@@ -511,7 +508,9 @@ void frmProjectWizard::AdjustIslandDatums() {
       if (lstDatums.FindItem(T(id)) < 0) AddTextEntry(lstDatums, id);
   } else {
     for (int i = lstDatums.ListCount() - 1; i >= 0; --i)
-      if (lstDatums.List(i) == T(2043) || lstDatums.List(i) == T(2041)) lstDatums.RemoveItem(i);
+      if (lstDatums.List(i) == T(texts::kOldHawaiianMeanOLDHAWAIIAN) ||
+          lstDatums.List(i) == T(texts::kAlaskanIslandsALASKANISLANDS))
+        lstDatums.RemoveItem(i);
   }
 }
 
@@ -589,7 +588,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       // A value the page refused and emptied, or one the user cleared, is
       // never left out: the values after it would take its place.
       if (ui::Control* blank = page_.FirstBlank()) {
-        Inform(20032, *blank);
+        Inform(texts::kEnterAValueForEvery, *blank);
         return std::nullopt;
       }
       if (!CheckZone()) return std::nullopt;
@@ -597,7 +596,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       return DatumStepShown() ? 5 : 6;
     case 5:
       if (lstDatums.ListIndex() < 0) {
-        Warn(T(1434) + kCrLf + "Choose the datum of the output from the list.");
+        Warn(T(texts::kWhatDatumAppliesToYour) + kCrLf + "Choose the datum of the output from the list.");
         if (lstDatums.IsReachable()) lstDatums.SetFocus();
         return std::nullopt;
       }
@@ -605,7 +604,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       return 6;
     case 6: {
       if (rt::IsEmptyOrSpaces(txtOutDataset.Text())) {
-        Inform(20044, txtOutDataset);
+        Inform(texts::kEnterTheOutputDataset, txtOutDataset);
         return std::nullopt;
       }
       if (outputChanged_) return std::nullopt;
@@ -615,15 +614,15 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
           if (focus.IsReachable()) focus.SetFocus();
         };
         if (chkCellSize.Value() == 1 && rt::IsEmptyOrSpaces(txtCellSize.Text())) {
-          twoLine(20045, 20046, txtCellSize);
+          twoLine(texts::kEnterACellSize, texts::kCellSizeHintTail, txtCellSize);
           return std::nullopt;
         }
         if (chkAnchorOrigin.Value() == 1 && rt::IsEmptyOrSpaces(txtXOrigin.Text())) {
-          twoLine(20047, 20048, txtXOrigin);
+          twoLine(texts::kEnterTheXOrigin, texts::kXOriginHintTail, txtXOrigin);
           return std::nullopt;
         }
         if (chkAnchorOrigin.Value() == 1 && rt::IsEmptyOrSpaces(txtYOrigin.Text())) {
-          twoLine(20049, 20050, txtYOrigin);
+          twoLine(texts::kEnterTheYOrigin, texts::kYOriginHintTail, txtYOrigin);
           return std::nullopt;
         }
       }
@@ -645,31 +644,31 @@ void frmProjectWizard::WriteSummary() {
   TextList input, match;
   for (int i = 0; i < lstInputParams.ListCount(); ++i) input.push_back(lstInputParams.List(i));
   for (int i = 0; i < lstTemplateParams.ListCount(); ++i) match.push_back(lstTemplateParams.List(i));
-  std::string s = T(1085) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
-  s += T(2559) + "\t" + GetTemplateValue(input, "PROJECTION") + kCrLf;
+  std::string s = T(texts::kInputDatasetLabel) + "\t" + txtInDataset.Text() + kCrLf + kCrLf;
+  s += T(texts::kInputProjectionLabel) + "\t" + GetTemplateValue(input, "PROJECTION") + kCrLf;
   for (size_t i = 1; i < input.size(); ++i) s += "\t\t" + input[i] + kCrLf;
   s += kCrLf;
   std::string spheroid = GetTemplateValue(input, "SPHEROID");
   if (analysis_.HasDatum)
-    s += T(2560) + "\t" + analysis_.InputDatum + kCrLf;
+    s += T(texts::kInputDatumLabel) + "\t" + analysis_.InputDatum + kCrLf;
   else if (!spheroid.empty())
-    s += T(2561) + "\t" + spheroid + kCrLf + kCrLf;
+    s += T(texts::kInputSpheroidLabel) + "\t" + spheroid + kCrLf + kCrLf;
   else
-    s += T(2562) + "\t" + GetTemplateValue(input, "PARAMETERS") + kCrLf + kCrLf;
-  s += T(2563) + "\t" + txtOutDataset.Text() + kCrLf + kCrLf;
+    s += T(texts::kInputParametersLabel) + "\t" + GetTemplateValue(input, "PARAMETERS") + kCrLf + kCrLf;
+  s += T(texts::kOutputDatasetLabel) + "\t" + txtOutDataset.Text() + kCrLf + kCrLf;
   if (MatchTask()) {
-    s += T(2564) + "\t" + GetTemplateValue(match, "PROJECTION") + kCrLf;
+    s += T(texts::kOutputProjectionLabel) + "\t" + GetTemplateValue(match, "PROJECTION") + kCrLf;
     for (size_t i = 1; i < match.size(); ++i) s += "\t\t" + match[i] + kCrLf;
     s += kCrLf;
     if (std::string d = GetTemplateValue(match, "DATUM"); !d.empty())
-      s += T(2565) + "\t" + d;
+      s += T(texts::kOutputDatumLabel) + "\t" + d;
     else if (std::string sp = GetTemplateValue(match, "SPHEROID"); !sp.empty())
-      s += T(2566) + "\t" + sp;
+      s += T(texts::kOutputSpheroidLabel) + "\t" + sp;
     else
-      s += T(2567) + "\t" + GetTemplateValue(match, "PARAMETERS");
+      s += T(texts::kOutputParametersLabel) + "\t" + GetTemplateValue(match, "PARAMETERS");
     s += std::string(kCrLf) + kCrLf;
   } else {
-    s += T(2564) + "\t" + lstCandidates.Text() + kCrLf;
+    s += T(texts::kOutputProjectionLabel) + "\t" + lstCandidates.Text() + kCrLf;
     const ParameterLayout& layout = LayoutOf(ParameterWizard::Project, SelectedProjectionId());
     for (int row = 1; row <= 11; ++row) {
       if (row == 1) {
@@ -682,11 +681,11 @@ void frmProjectWizard::WriteSummary() {
     }
     s += kCrLf;
     if (analysis_.HasDatum)
-      s += T(2565) + "\t" + (lstDatums.ListIndex() >= 0 ? lstDatums.Text() : std::string());
+      s += T(texts::kOutputDatumLabel) + "\t" + (lstDatums.ListIndex() >= 0 ? lstDatums.Text() : std::string());
     else if (!spheroid.empty())
-      s += T(2566) + "\t" + spheroid;
+      s += T(texts::kOutputSpheroidLabel) + "\t" + spheroid;
     else
-      s += T(2567) + "\t" + GetTemplateValue(input, "PARAMETERS");
+      s += T(texts::kOutputParametersLabel) + "\t" + GetTemplateValue(input, "PARAMETERS");
     s += std::string(kCrLf) + kCrLf;
   }
   rtfSummary.SetText(s);
@@ -717,7 +716,7 @@ int32_t frmProjectWizard::Finish() {
   if (!MatchTask()) {
     if (ui::Control* blank = page_.FirstBlank()) {
       ShowStep(4);
-      Inform(20032, *blank);
+      Inform(texts::kEnterAValueForEvery, *blank);
       return 2;
     }
   }

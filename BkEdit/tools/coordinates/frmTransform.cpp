@@ -17,24 +17,38 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextNotCoverage = 20007;
-constexpr int32_t kTextOutputBrowseTitle = 25271;
+constexpr int32_t kTextNotCoverage = texts::kNotCoverage;
+constexpr int32_t kTextOutputBrowseTitle = texts::kOutputBrowseTitle;
 constexpr const char* kWords[] = {"Affine", "Projective", "Similarity"};
 
 BatchToolSpec TransformSpec() {
   BatchToolSpec s;
-  s.captionText = 2802;
-  s.caption = "Transform";
+  s.captionText = texts::kTransform;
   s.helpContext = 1260000;
   s.toolname = "Transform";
   s.verb = "Transform";
   s.columns = {
-      {.captionText = 2814, .caption = "Input Coverage", .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 2815, .caption = "Output Coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 2816, .caption = "Transformation", .defaultValue = "Affine", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kTransformInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kTransformOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kTransformTransformation,
+       .defaultValue = "Affine",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
@@ -42,7 +56,7 @@ BatchToolSpec TransformSpec() {
   s.inputTypes = "COVERAGE";
   s.dropTypes = "COVERAGE";
   s.dropFiles = true;
-  s.browseTitleText = 25226;
+  s.browseTitleText = texts::kInputCoverages;
   s.formWidthMetric = 4059;
   return s;
 }
@@ -140,8 +154,7 @@ void frmTransform::OnDropFiles(const TextList& files) {
   bool first = true;
   for (const std::string& file : files) {
     if (!IsCoverageDataset(file)) {
-      ui::MsgBox(file + Text(kTextNotCoverage, " is not a coverage."), ui::vbExclamation,
-                 Text(kTextWarningTitle, "Benchkit Warning"));
+      ui::MsgBox(file + Text(kTextNotCoverage), ui::vbExclamation, Text(kTextWarningTitle));
       if (!IsLoaded()) return;
       continue;
     }
@@ -162,8 +175,7 @@ void frmTransform::OnDropFiles(const TextList& files) {
 void frmTransform::OnBrowseExistingOutput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen =
-        Routines().BrowseDatasets(Text(kTextOutputBrowseTitle, "Output coverage"), "COVERAGE", false, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(kTextOutputBrowseTitle), "COVERAGE", false, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (!chosen || chosen->Count() < 1) return;
     Ptr<IDispatch> item = chosen->Item(1).ToObject();

@@ -13,24 +13,38 @@ namespace {
 
 BatchToolSpec FindConflictsSpec() {
   BatchToolSpec s;
-  s.captionText = 5000;
-  s.caption = "Find conflicts";
+  s.captionText = texts::kFindBuildingConflicts;
   s.helpContext = 1320000;
   s.toolname = "FindConflicts";
   s.verb = "Findconflicts";
   s.columns = {
-      {.captionText = 6661, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 6662, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 5006, .caption = "Distance", .defaultValue = "", .required = true, .lock = "", .widthPercent = 30,
-       .word = ColumnWord::Value, .number = true},
+      {.captionText = texts::kPolyToRegionInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kPolyToRegionOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDistance,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
   s.inputTypes = "REGIONCOVERAGE";
   s.dropTypes = "REGIONCOVERAGE";
-  s.browseTitleText = 25267;
+  s.browseTitleText = texts::kChooseRegionCoverages;
   s.formWidthMetric = 2690;
   return s;
 }
@@ -40,8 +54,9 @@ BatchToolSpec FindConflictsSpec() {
 FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindConflictsSpec()) {
   PlaceFrame(5655, 1635, 2100, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, "&Input coverage:", 5001, 120}, {lblDistance, "&Distance:", 5002, 540},
-               {lblOutCov, "&Output coverage:", 5003, 960}});
+  PlaceLabels({{lblInCov, texts::kFindConflictsInputCoverageLabel, 120},
+               {lblDistance, texts::kDistanceLabel, 540},
+               {lblOutCov, texts::kFindConflictsOutputCoverageLabel, 960}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PutOnPanel({&txtDistance});
   txtDistance.Move(1620, 540, 1770, 315);
@@ -89,12 +104,7 @@ int32_t FrmFindConflicts::FailedBuildingTest(const std::string& path) {
   return 0;
 }
 
-void FrmFindConflicts::Refuse(const std::string& path, int32_t text) {
-  const char* design = text == 5005   ? " has no region subclass BLDGSIM."
-                       : text == 5007 ? " does not have polygon topology of level 2."
-                                      : " has no item BDS-GROUP in its region subclass BLDGSIM.";
-  Warn(path + Text(text, design));
-}
+void FrmFindConflicts::Refuse(const std::string& path, int32_t text) { Warn(path + Text(text)); }
 
 bool FrmFindConflicts::CheckField(int column) {
   switch (column) {

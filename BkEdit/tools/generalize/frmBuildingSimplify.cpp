@@ -17,44 +17,73 @@ namespace {
 
 BatchToolSpec BuildingSimplifySpec() {
   BatchToolSpec s;
-  s.captionText = 702;
-  s.caption = "Building Simplify";
+  s.captionText = texts::kSimplifyBuildings;
   s.helpContext = 1270000;
   s.toolname = "BuildingSimplify";
   s.verb = "buildingsimplify";
   s.columns = {
-      {.captionText = 713, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 714, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 715, .caption = "Tolerance", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
-       .word = ColumnWord::Value, .number = true},
-      {.captionText = 716, .caption = "Area", .defaultValue = "", .required = true, .lock = "", .widthPercent = 9,
-       .word = ColumnWord::Value, .number = true},
-      {.captionText = 717, .caption = "Selection file", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 14, .word = ColumnWord::File, .number = false},
-      {.captionText = 718, .caption = "Building conflicts", .defaultValue = "NOTCHECK", .required = false, .lock = "",
-       .widthPercent = 12, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kBuildingSimplifyInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kBuildingSimplifyOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kTolerance,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kArea,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 9,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kBuildingSimplifySelectionFile,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 14,
+       .word = ColumnWord::File,
+       .number = false},
+      {.captionText = texts::kBuildingConflicts,
+       .defaultValue = "NOTCHECK",
+       .required = false,
+       .lock = "",
+       .widthPercent = 12,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
-  s.browseTitleText = 25238;
+  s.browseTitleText = texts::kChoosePolygonCoverages;
   s.formWidthMetric = 1892;
   return s;
 }
-
-std::string NumberMessage() { return "The value must be a number."; }
 
 }  // namespace
 
 frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify", BuildingSimplifySpec()) {
   PlaceFrame(5655, 2895, 3360, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, "&Input coverage:", 711, 120}, {lblTolerance, "&Tolerance:", 710, 540},
-               {lblArea, "Minimum &area:", 708, 960}, {lblSelect, "Selection file:", 707, 1380},
-               {lblOutCov, "&Output coverage:", 709, 2220}});
+  PlaceLabels({{lblInCov, texts::kBuildingSimplifyInputCoverageLabel, 120},
+               {lblTolerance, texts::kToleranceLabel, 540},
+               {lblArea, texts::kMinimumAreaLabel, 960},
+               {lblSelect, texts::kBuildingSimplifySelectionFileLabel, 1380},
+               {lblOutCov, texts::kBuildingSimplifyOutputCoverageLabel, 2220}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PutOnPanel({&txtTolerance, &txtArea, &lblUnits[0], &lblUnits[1], &chkConflict});
   txtTolerance.Move(1620, 540, 1770, 315);
@@ -64,7 +93,7 @@ frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify"
   PlaceBrowseField(txtSelect, cmdGetSelect, 1620, 1380, 3540);
   txtSelect.SetText(Optional());
   chkConflict.SetCaption("Check for building conflicts");
-  chkConflict.SetTag("719");
+  chkConflict.SetTag(std::to_string(texts::kCheckForBuildingConflicts));
   chkConflict.Move(120, 1800, 5400, 255);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 2220, 3540);
 
@@ -97,7 +126,7 @@ frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify"
 
 VARNELL_REGISTER_FORM(frmBuildingSimplify)
 
-std::string frmBuildingSimplify::Optional() const { return Text(25005, "<optional>"); }
+std::string frmBuildingSimplify::Optional() const { return Text(texts::kOptional); }
 
 void frmBuildingSimplify::SetUnits(const std::string& path) {
   const std::string units = platform::rt::Trim(path).empty() ? std::string() : DatasetUnits(path);
@@ -112,9 +141,8 @@ void frmBuildingSimplify::ShapeNotice(const std::string& path) {
   for (const TableField& f : *fields) {
     if (platform::rt::StrComp(f.name, "shape", true) != 0) continue;
     if (f.required) return;
-    ui::MsgBox(path + "\r\n" + Text(721, "The shape field of its polygon attribute table is not marked as required.") +
-                   "\r\n" + Text(722, "The buildings may not be simplified as expected."),
-               ui::vbInformation + ui::vbMsgBoxSetForeground, Text(20002, "Benchkit Warning"));
+    ui::MsgBox(path + "\r\n" + Text(texts::kTheShapeFieldOfIts) + "\r\n" + Text(texts::kTheBuildingsMayNotBe),
+               ui::vbInformation + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle));
     return;
   }
 }
@@ -137,9 +165,9 @@ bool frmBuildingSimplify::CheckField(int column) {
       if (text.empty()) return true;  // left to the required-cell rule
       std::string refusal;
       if (!platform::rt::IsPlainNumber(text))
-        refusal = Text(20013, NumberMessage());
+        refusal = Text(texts::kTheValueMustBeA);
       else if (!(platform::rt::CDbl(text) > 0))
-        refusal = Text(20022, "The tolerance must be greater than 0.");
+        refusal = Text(texts::kTheToleranceMustBeGreater);
       if (!refusal.empty()) {
         Warn(refusal);
         if (!IsLoaded()) return false;
@@ -159,9 +187,9 @@ bool frmBuildingSimplify::CheckField(int column) {
       if (text.empty()) return true;
       std::string refusal;
       if (!platform::rt::IsPlainNumber(text))
-        refusal = Text(20013, NumberMessage());
+        refusal = Text(texts::kTheValueMustBeA);
       else if (platform::rt::CDbl(text) < 0)
-        refusal = Text(20023, "The minimum area must be 0 or more.");
+        refusal = Text(texts::kTheMinimumAreaMustBe);
       if (refusal.empty()) return true;
       Warn(refusal);
       if (!IsLoaded()) return false;
@@ -201,13 +229,13 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
       return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 3:
       if (text.empty()) return true;
-      if (!platform::rt::IsPlainNumber(text)) return refuse(Text(20013, NumberMessage()));
-      if (!(platform::rt::CDbl(text) > 0)) return refuse(Text(20022, "The tolerance must be greater than 0."));
+      if (!platform::rt::IsPlainNumber(text)) return refuse(Text(texts::kTheValueMustBeA));
+      if (!(platform::rt::CDbl(text) > 0)) return refuse(Text(texts::kTheToleranceMustBeGreater));
       return true;
     case 4:
       if (text.empty() || text == Optional()) return true;
-      if (!platform::rt::IsPlainNumber(text)) return refuse(Text(20013, NumberMessage()));
-      if (platform::rt::CDbl(text) < 0) return refuse(Text(20023, "The minimum area must be 0 or more."));
+      if (!platform::rt::IsPlainNumber(text)) return refuse(Text(texts::kTheValueMustBeA));
+      if (platform::rt::CDbl(text) < 0) return refuse(Text(texts::kTheMinimumAreaMustBe));
       return true;
     case 5: {
       if (text.empty() || text == Optional()) return true;
@@ -226,7 +254,7 @@ void frmBuildingSimplify::ShowRowInDialog(const TextList& cells) {
   txtOutCov.SetText(RowCell(cells, 2));
   txtTolerance.SetText(RowCell(cells, 3));
   txtArea.SetText(RowCell(cells, 4));
-  txtSelect.SetText(RowCell(cells, 5) == Text(25202, "#") ? Optional() : RowCell(cells, 5));
+  txtSelect.SetText(RowCell(cells, 5) == Text(texts::kBlank) ? Optional() : RowCell(cells, 5));
   chkConflict.SetValue(RowCell(cells, 6) == "CHECKCONFLICT" ? ui::vbChecked : ui::vbUnchecked);
 }
 
@@ -241,7 +269,7 @@ std::optional<TextList> frmBuildingSimplify::RowForDataset(const std::string& pa
 }
 
 void frmBuildingSimplify::OnRowLoaded(TextList& cells) {
-  if (cells.size() >= 5 && cells[4] == Text(25202, "#")) cells[4] = Optional();
+  if (cells.size() >= 5 && cells[4] == Text(texts::kBlank)) cells[4] = Optional();
 }
 
 void frmBuildingSimplify::OnFieldKeyPress(int column, int) {
@@ -257,7 +285,7 @@ void frmBuildingSimplify::OnBrowseSelection() {
     if (FieldUnchecked(column)) return;
   try {
     cdlGetSelect.InitDir = GetInputPath();
-    cdlGetSelect.Filter = Text(25015, "Selection files (*sel)") + "|*sel|" + Text(25016, "All files (*.*)") + "|*.*";
+    cdlGetSelect.Filter = Text(texts::kSelectionFilesSel) + "|*sel|" + Text(texts::kAllFiles) + "|*.*";
     cdlGetSelect.Flags = 4;  // no read-only box
     cdlGetSelect.SetFileName("");
     cdlGetSelect.ShowOpen();

@@ -12,26 +12,45 @@ namespace {
 
 BatchToolSpec CenterlineSpec() {
   BatchToolSpec s;
-  s.captionText = 402;
-  s.caption = "Centerline";
+  s.captionText = texts::kCreateCenterlines;
   s.helpContext = 1280000;
   s.toolname = "Centerline";
   s.verb = "Centerline";
   s.columns = {
-      {.captionText = 412, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 413, .caption = "Output cover", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 414, .caption = "Maximum width", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Value, .number = true},
-      {.captionText = 415, .caption = "Minimum width", .defaultValue = "0", .required = false, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Value, .number = true},
+      {.captionText = texts::kCenterlinesInputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCenterlinesOutputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kMaximumWidth,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kMinimumWidth,
+       .defaultValue = "0",
+       .required = false,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Value,
+       .number = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
-  s.browseTitleText = 25227;
+  s.browseTitleText = texts::kChooseLineCoverages;
   s.formWidthMetric = 2040;
   return s;
 }
@@ -41,8 +60,10 @@ BatchToolSpec CenterlineSpec() {
 frmCenterlines::frmCenterlines() : BatchToolForm("frmCenterlines", CenterlineSpec()) {
   PlaceFrame(5655, 2055, 2520, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, "&Input coverage:", 407, 120}, {lblOutCov, "&Output coverage:", 408, 540},
-               {lblMax, "Maximum &width:", 409, 960}, {lblMin, "Minimum width:", 410, 1380}});
+  PlaceLabels({{lblInCov, texts::kCenterlinesInputCoverageLabel, 120},
+               {lblOutCov, texts::kCenterlinesOutputCoverageLabel, 540},
+               {lblMax, texts::kMaximumWidthLabel, 960},
+               {lblMin, texts::kMinimumWidthLabel, 1380}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 540, 3540);
   PutOnPanel({&txtMax, &txtMin, &lblUnits[0], &lblUnits[1]});
@@ -77,12 +98,12 @@ void frmCenterlines::SetUnits(const std::string& path) {
 
 // The maximum width must be above 0, the minimum width 0 or more.
 std::optional<frmCenterlines::Refusal> frmCenterlines::WidthRefusal(int column, const std::string& text) {
-  if (!platform::rt::IsPlainNumber(text)) return Refusal{Text(20013, "The value must be a number."), true};
+  if (!platform::rt::IsPlainNumber(text)) return Refusal{Text(texts::kTheValueMustBeA), true};
   double value = platform::rt::CDbl(text);
   if (column == 3 && !(value > 0))
-    return Refusal{Text(20016, "Invalid maximum width.") + "\r\n" + Text(20017, "The maximum width must be greater than 0.")};
+    return Refusal{Text(texts::kInvalidMaximumWidth) + "\r\n" + Text(texts::kTheMaximumWidthMustBe)};
   if (column == 4 && value < 0)
-    return Refusal{Text(20018, "Invalid minimum width.") + "\r\n" + Text(20019, "The minimum width must be 0 or more.")};
+    return Refusal{Text(texts::kInvalidMinimumWidth) + "\r\n" + Text(texts::kTheMinimumWidthMustBe)};
   return std::nullopt;
 }
 

@@ -20,26 +20,45 @@ constexpr const char* kClassFilter = "Poly;Line;Net;Region";
 
 BatchToolSpec DissolveSpec() {
   BatchToolSpec s;
-  s.captionText = 502;
-  s.caption = "Dissolve";
+  s.captionText = texts::kDissolve;
   s.helpContext = 2050000;
   s.toolname = "Dissolve";
   s.verb = "Dissolve";
   s.columns = {
-      {.captionText = 515, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 516, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 517, .caption = "Dissolve item", .defaultValue = "All items", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Own, .number = false},
-      {.captionText = 518, .caption = "Feature", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
-       .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kDissolveInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDissolveOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDissolveDissolveItem,
+       .defaultValue = "All items",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Own,
+       .number = false},
+      {.captionText = texts::kDissolveFeature,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
   s.inputTypes = "LINECOVERAGE;POLYGONCOVERAGE";
   s.dropTypes = "LINECOVERAGE;POLYGONCOVERAGE";
-  s.browseTitleText = 25226;
+  s.browseTitleText = texts::kInputCoverages;
   s.formWidthMetric = 2538;
   s.keepsRelates = true;
   return s;
@@ -50,8 +69,10 @@ BatchToolSpec DissolveSpec() {
 frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
   PlaceFrame(5655, 2055, 2520, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, "&Input coverage:", 510, 120}, {lblFeatureClass, "&Feature class:", 509, 540},
-               {lblDissolveItem, "&Dissolve item:", 507, 960}, {lblOutCov, "&Output coverage:", 508, 1380}});
+  PlaceLabels({{lblInCov, texts::kDissolveInputCoverageLabel, 120},
+               {lblFeatureClass, texts::kDissolveFeatureClassLabel, 540},
+               {lblDissolveItem, texts::kDissolveDissolveItemLabel, 960},
+               {lblOutCov, texts::kDissolveOutputCoverageLabel, 1380}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PutOnPanel({&cboFeatureClass, &cboDissolveItem});
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
@@ -103,9 +124,7 @@ int frmDissolve::CountFeatureClasses(const std::string& path, std::string& first
   return IdentifyCovFCs(path, nullptr, kClassFilter, true, first);
 }
 
-void frmDissolve::NoFeatureClass(const std::string& path) {
-  Warn(path + Text(20021, " holds no feature class that can be dissolved."));
-}
+void frmDissolve::NoFeatureClass(const std::string& path) { Warn(path + Text(texts::kHoldsNoFeatureClassThat)); }
 
 void frmDissolve::AssignItems() {
   std::string featureClass = cboFeatureClass.Text();
@@ -212,8 +231,9 @@ bool frmDissolve::RewriteArguments(TextList& arguments) {
     std::string& featureClass = words.back();
     if (item == AllItems()) item = "#ALL";
     if (featureClass == NetEntry()) featureClass = "NET";
-    vmacnames::Reason why = item == "#ALL" ? std::nullopt : vmacnames::CheckRelateItemName(Text(517, "Dissolve item"), item);
-    if (!why) why = vmacnames::CheckValue(Text(518, "Feature"), featureClass);
+    vmacnames::Reason why =
+        item == "#ALL" ? std::nullopt : vmacnames::CheckRelateItemName(Text(texts::kDissolveDissolveItem), item);
+    if (!why) why = vmacnames::CheckValue(Text(texts::kDissolveFeature), featureClass);
     if (why) {
       Warn("Row " + std::to_string(firstRow + static_cast<int>(i)) + " cannot run.\r\n" + *why);
       return false;
@@ -236,8 +256,8 @@ void frmDissolve::OnRowLoaded(TextList& cells) {
   if (cells.size() >= 4 && cells[3] == "NET") cells[3] = NetEntry();
 }
 
-std::string frmDissolve::AllItems() { return Text(514, "All items"); }
-std::string frmDissolve::NetEntry() { return Text(25200, "Net"); }
+std::string frmDissolve::AllItems() { return Text(texts::kAllItems); }
+std::string frmDissolve::NetEntry() { return Text(texts::kNet); }
 
 void frmDissolve::OnParametersResized(double w) {
   cboFeatureClass.SetWidth(w * 0.6);

@@ -15,28 +15,52 @@ namespace {
 
 BatchToolSpec GeneralizeSpec() {
   BatchToolSpec s;
-  s.captionText = 5100;
-  s.caption = "Generalize lines";
+  s.captionText = texts::kGeneralizeLines;
   s.helpContext = 1330000;
   s.toolname = "Generalize";
   s.verb = "Generalize";
   s.columns = {
-      {.captionText = 4115, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4116, .caption = "Output cover", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 5107, .caption = "Weed tolerance", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
-      {.captionText = 5108, .caption = "Simplification", .defaultValue = "Pointremove", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
-      {.captionText = 5111, .caption = "Check Errors", .defaultValue = "NoErrorCheck", .required = true, .lock = "",
-       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kInputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kOutputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kWeedTolerance,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kSimplification,
+       .defaultValue = "Pointremove",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kCheckErrors,
+       .defaultValue = "NoErrorCheck",
+       .required = true,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
-  s.browseTitleText = 25227;
+  s.browseTitleText = texts::kChooseLineCoverages;
   s.formWidthMetric = 2772;
   return s;
 }
@@ -50,20 +74,22 @@ bool SameCoverage(const std::string& a, const std::string& b) {
 frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()) {
   PlaceFrame(5655, 2475, 2940, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, "&Input coverage:", 5101, 120}, {lblWeed, "&Weed tolerance:", 5102, 540},
-               {lblSimple, "Simplification:", 5103, 960}, {lblOutCov, "&Output coverage:", 5106, 1800}});
+  PlaceLabels({{lblInCov, texts::kGeneralizeInputCoverageLabel, 120},
+               {lblWeed, texts::kWeedToleranceLabel, 540},
+               {lblSimple, texts::kSimplificationLabel, 960},
+               {lblOutCov, texts::kGeneralizeOutputCoverageLabel, 1800}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PutOnPanel({&txtWeed, &lblUnits[0], &optSimple[0], &optSimple[1], &chkError});
   txtWeed.Move(1620, 540, 1770, 315);
   lblUnits[0].Move(3440, 570, 1770, 255);
   optSimple[0].SetCaption("Remove points");
-  optSimple[0].SetTag("5104");
+  optSimple[0].SetTag(std::to_string(texts::kRemovePoints));
   optSimple[0].Move(1620, 990, 1700, 255);
   optSimple[1].SetCaption("Remove curves");
-  optSimple[1].SetTag("5105");
+  optSimple[1].SetTag(std::to_string(texts::kRemoveCurves));
   optSimple[1].Move(3440, 990, 1700, 255);
   chkError.SetCaption("Check for output line errors ----------------");
-  chkError.SetTag("5110");
+  chkError.SetTag(std::to_string(texts::kCheckForOutputLineErrors));
   chkError.Move(120, 1380, 5400, 255);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 1800, 3540);
 
@@ -167,7 +193,7 @@ void frmGeneralize::ShowRowInDialog(const TextList& cells) {
   lastGoodOutput_ = RowCell(cells, 2);
   txtWeed.SetText(RowCell(cells, 3));
   SetUnits(RowCell(cells, 1));
-  if (RowCell(cells, 4) == "Pointremove" || RowCell(cells, 4) == Text(25202, "#"))
+  if (RowCell(cells, 4) == "Pointremove" || RowCell(cells, 4) == Text(texts::kBlank))
     optSimple[0].SetValue(true);
   else
     optSimple[1].SetValue(true);
@@ -193,11 +219,11 @@ bool frmGeneralize::ConfirmRun(const TextList& arguments) {
     if (words.size() >= 2 && SameCoverage(words[0], words[1])) inPlace += "\r\n" + words[0];
   }
   if (inPlace.empty()) return true;
-  std::string prompt = Text(5112, "These coverages will be changed in place:") + inPlace + "\r\n" +
-                       Text(5113, "Generalize them all the same?");
+  std::string prompt =
+      Text(texts::kTheseCoveragesWillBeChangedLabel) + inPlace + "\r\n" + Text(texts::kGeneralizeThemAllTheSame);
   ui::Screen().SetMousePointer(ui::vbDefault);
-  return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                    Text(20002, "Benchkit Warning")) == ui::vbYes;
+  return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle)) ==
+         ui::vbYes;
 }
 
 void frmGeneralize::OnFieldKeyPress(int column, int) {

@@ -25,32 +25,66 @@ namespace {
 
 BatchToolSpec ArcToRegionSpec() {
   BatchToolSpec s;
-  s.captionText = 6552;
-  s.caption = "Line coverage to region";
+  s.captionText = texts::kLineCoverageToRegions;
   s.helpContext = 3430000;
   s.toolname = "regionclass";
   s.verb = "Regionclass";
   s.columns = {
-      {.captionText = 6567, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 23, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 6568, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 18, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 6569, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 13,
-       .word = ColumnWord::Value, .number = false},
-      {.captionText = 6570, .caption = "In Item", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
-      {.captionText = 6571, .caption = "Out Item", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
-      {.captionText = 6572, .caption = "Selection File", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::File, .number = false},
-      {.captionText = 6573, .caption = "Rings", .defaultValue = "MULTIRING", .required = false, .lock = "",
-       .widthPercent = 7, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kArcToRegionInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 23,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kArcToRegionOutputCoverage,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 18,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kSubclass,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 13,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kInItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 13,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kOutItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 13,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kArcToRegionSelectionFile,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 13,
+       .word = ColumnWord::File,
+       .number = false},
+      {.captionText = texts::kRings,
+       .defaultValue = "MULTIRING",
+       .required = false,
+       .lock = "",
+       .widthPercent = 7,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
-  s.browseTitleText = 25227;
+  s.browseTitleText = texts::kChooseLineCoverages;
   s.keepsRelates = true;
   s.formWidthMetric = 1592;
   return s;
@@ -60,10 +94,13 @@ BatchToolSpec ArcToRegionSpec() {
 
 FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSpec()) {
   PlaceFrame(5655, 3135, 3600, ButtonStack::Spaced);
-  PlaceLabels({{LblInCov, "&Input coverage:", 6565, 120}, {lblInItem, "&Arc attribute:", 6562, 540},
-               {lblSelect, "Selection &file:", 6560, 960}, {lblOutItem, "&Region attribute:", 6561, 1380},
-               {lblRings, "&Create regions:", 6559, 1800}, {lblInSubclass, "Output &subclass:", 6563, 2280},
-               {LblOutCov, "&Output coverage:", 6564, 2700}},
+  PlaceLabels({{LblInCov, texts::kArcToRegionInputCoverageLabel, 120},
+               {lblInItem, texts::kArcAttributeLabel, 540},
+               {lblSelect, texts::kArcToRegionSelectionFileLabel, 960},
+               {lblOutItem, texts::kRegionAttributeLabel, 1380},
+               {lblRings, texts::kCreateRegionsLabel, 1800},
+               {lblInSubclass, texts::kArcToRegionOutputSubclassLabel, 2280},
+               {LblOutCov, texts::kArcToRegionOutputCoverageLabel, 2700}},
               1530);
   PutOnPanel({&cboInItem, &txtOutitem, &fraOptions, &txtInSub});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1680, 120, 3480);
@@ -74,11 +111,11 @@ FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSp
   fraOptions.Move(1680, 1740, 3870, 435);
   optMulti.SetContainer(fraOptions);
   optMulti.SetCaption("from multiple rings");
-  optMulti.SetTag("6558");
+  optMulti.SetTag(std::to_string(texts::kFromMultipleRings));
   optMulti.Move(60, 120, 2010, 255);
   optSingle.SetContainer(fraOptions);
   optSingle.SetCaption("from single ring");
-  optSingle.SetTag("6557");
+  optSingle.SetTag(std::to_string(texts::kFromSingleRing));
   optSingle.Move(2130, 120, 1740, 255);
   txtInSub.Move(1680, 2280, 1740, 315);
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1680, 2700, 3480);
@@ -105,7 +142,7 @@ FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSp
   AddParameterControls({&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblInSubclass,
                         &txtInSub, &lblSelect, &txtSelect, &cmdGetSelect, &lblInItem, &cboInItem, &lblOutItem,
                         &txtOutitem, &lblRings, &optSingle, &optMulti});
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   txtSelect.SetText(optional);
   txtOutitem.SetText(optional);
   cboInItem.AddItem(optional);
@@ -119,7 +156,7 @@ std::string FrmArcToRegion::FillArcItemList(const std::string& coverage, bool fi
   TextList items = GetTableItemNames(Trim(coverage) + ".aat", hWnd()).value_or(TextList{});
   AddRelateItems(items, Trim(coverage), "arc");
   if (firstOnly) return items.size() > 5 ? items[5] : std::string();
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   cboInItem.Clear();
   cboInItem.AddItem(optional);
   if (items.empty()) {
@@ -159,7 +196,7 @@ std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::strin
   // A new item: its name made one the interpreter takes, or refused.
   if (!listed) {
     std::string cleaned = MakeValidItemName(name);
-    auto why = vmacnames::CheckTableItemName(FieldName(Text(6561, "&Region attribute:")), cleaned);
+    auto why = vmacnames::CheckTableItemName(FieldName(Text(texts::kRegionAttributeLabel)), cleaned);
     if (why) {
       Warn(*why);
       return std::nullopt;
@@ -174,12 +211,12 @@ std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::strin
   if (region && arc && region->type == arc->type && region->width == arc->width &&
       region->outputWidth == arc->outputWidth && region->decimals == arc->decimals)
     return platform::rt::UCase(name);
-  Warn(Text(6574, "The region attribute must have the same definition as the arc attribute."));
+  Warn(Text(texts::kTheRegionAttributeMustHave));
   return std::nullopt;
 }
 
 bool FrmArcToRegion::CheckField(int column) {
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   switch (column) {
     case 1: {
       bool same = platform::rt::SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()));
@@ -226,7 +263,7 @@ bool FrmArcToRegion::CheckField(int column) {
 
 bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   switch (column) {
     case 1: {
       bool same = platform::rt::SameText(Trim(ctlBatch1.GetCell(firstRow, 2)), text);
@@ -287,9 +324,9 @@ void FrmArcToRegion::ShowRowInDialog(const TextList& cells) {
 }
 
 std::optional<TextList> FrmArcToRegion::RowForDataset(const std::string& path, bool first) {
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   if (!InfoTableExists(path + ".aat", hWnd())) {
-    Warn(path + Text(4821, " has no arc attribute table."));
+    Warn(path + Text(texts::kHasNoArcAttributeTable));
     return std::nullopt;
   }
   std::string item = FillArcItemList(path, true);

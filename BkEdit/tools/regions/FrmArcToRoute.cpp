@@ -25,32 +25,66 @@ namespace {
 
 BatchToolSpec ArcToRouteSpec() {
   BatchToolSpec s;
-  s.captionText = 4800;
-  s.caption = "Line coverage to route";
+  s.captionText = texts::kLineCoverageToRoutes;
   s.helpContext = 1300000;
   s.toolname = "ArcRoute";
   s.verb = "ARCROUTE";
   s.columns = {
-      {.captionText = 4511, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 15, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4813, .caption = "Route system", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
-      {.captionText = 4814, .caption = "Arc item", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Item, .number = false},
-      {.captionText = 4815, .caption = "Route item", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Item, .number = false},
-      {.captionText = 4816, .caption = "Measure item", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Item, .number = false},
-      {.captionText = 4817, .caption = "Start node", .defaultValue = "UL", .required = false, .lock = "",
-       .widthPercent = 5, .word = ColumnWord::Value, .number = false},
-      {.captionText = 4818, .caption = "Create routes", .defaultValue = "From null arcs", .required = false, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kRenumberNodesInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 15,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kRouteSystem,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kArcItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kRouteItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kMeasureItem,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kStartNode,
+       .defaultValue = "UL",
+       .required = false,
+       .lock = "",
+       .widthPercent = 5,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kCreateRoutes,
+       .defaultValue = "From null arcs",
+       .required = false,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
-  s.browseTitleText = 25227;
+  s.browseTitleText = texts::kChooseLineCoverages;
   s.keepsRelates = true;
   s.formWidthMetric = 1684;
   return s;
@@ -58,14 +92,17 @@ BatchToolSpec ArcToRouteSpec() {
 
 }  // namespace
 
-std::string FrmArcToRoute::IncludeText() { return Text(4819, "From null arcs"); }
-std::string FrmArcToRoute::ExcludeText() { return Text(4820, "Not from null arcs"); }
+std::string FrmArcToRoute::IncludeText() { return Text(texts::kFromNullArcs); }
+std::string FrmArcToRoute::ExcludeText() { return Text(texts::kNotFromNullArcs); }
 
 FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()) {
   PlaceFrame(5655, 3375, 3840, ButtonStack::Spaced);
-  PlaceLabels({{LblInCov, "&Input coverage:", 4801, 120}, {lblOutSubclass, "Route system:", 4811, 540},
-               {lblInItem, "In item:", 4802, 960}, {lblOutItem, "&Out item:", 4803, 1380},
-               {lblMeasure, "&Measure item:", 4804, 2220}, {lblStart, "&Starting node:", 4805, 2640}});
+  PlaceLabels({{LblInCov, texts::kArcToRouteInputCoverageLabel, 120},
+               {lblOutSubclass, texts::kRouteSystemLabel, 540},
+               {lblInItem, texts::kInItemLabel, 960},
+               {lblOutItem, texts::kOutItemLabel, 1380},
+               {lblMeasure, texts::kMeasureItemLabel, 2220},
+               {lblStart, texts::kStartingNodeLabel, 2640}});
   PutOnPanel({&txtOutSubclass, &cboInItem, &txtOutitem, &cboOutitem, &chkBlank, &cboMeasure, &fraStart});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   txtOutSubclass.Move(1620, 540, 2655, 315);
@@ -76,7 +113,7 @@ FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()
   cboOutitem.Move(1620, 1380, 2655, 315);
   cboOutitem.SetVisible(false);
   chkBlank.SetCaption("Include lines with In item values of null or zero");
-  chkBlank.SetTag("4810");
+  chkBlank.SetTag(std::to_string(texts::kIncludeLinesWithInItemValuesOfNullOr));
   chkBlank.Move(1620, 1770, 3900, 390);
   chkBlank.SetValue(ui::vbChecked);
   cboMeasure.SetStyle(ui::vbComboDropdownList);
@@ -122,7 +159,7 @@ FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()
   AddParameterControls({&LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass, &txtOutSubclass, &lblInItem, &cboInItem,
                         &lblOutItem, &txtOutitem, &chkBlank, &lblMeasure, &cboMeasure, &lblStart, &fraStart, &optUL,
                         &optUR, &optLL, &optLR});
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   txtOutitem.SetText(optional);
   cboInItem.AddItem(optional);
   cboInItem.SetListIndex(0);
@@ -151,7 +188,7 @@ std::pair<std::string, std::string> FrmArcToRoute::FillRouteItemLists(const std:
   }
   if (firstOnly)
     return {items.size() > 5 ? items[5] : std::string(), numeric.size() > 4 ? numeric[4] : std::string()};
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   cboInItem.Clear();
   cboMeasure.Clear();
   txtOutitem.SetText("");
@@ -187,25 +224,25 @@ void FrmArcToRoute::ShowOutItemList(bool list) {
 }
 
 void FrmArcToRoute::EnableOutItemControls() {
-  bool enabled = cboInItem.Text() != Text(kTextOptional, "<optional>");
+  bool enabled = cboInItem.Text() != Text(kTextOptional);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblOutItem, &txtOutitem, &cboOutitem, &chkBlank})
     c->SetEnabled(enabled);
 }
 
 void FrmArcToRoute::OnInItemClick() {
   const std::string item = cboInItem.Text();
-  if (item == Text(kTextOptional, "<optional>")) {
+  if (item == Text(kTextOptional)) {
     txtOutitem.SetText(item);
   } else if (item.find("//") != std::string::npos) {
-    chkBlank.SetCaption(Text(4823, "Include lines whose related item is null or zero"));
+    chkBlank.SetCaption(Text(texts::kIncludeLinesWhoseRelatedItem));
     txtOutitem.SetText("");
   } else {
     txtOutitem.SetText(item);
     if (!Trim(txtInCov.Text()).empty()) {
       auto field = GetFeatureItemField(Trim(txtInCov.Text()), "Line", item, hWnd());
       bool numeric = field && field->type >= 3 && field->type <= 6;
-      chkBlank.SetCaption(numeric ? Text(4822, "Include lines with In item values of zero")
-                                  : Text(4810, "Include lines with In item values of null or zero"));
+      chkBlank.SetCaption(numeric ? Text(texts::kIncludeLinesWithInItemValuesOfZero)
+                                  : Text(texts::kIncludeLinesWithInItemValuesOfNullOr));
     }
   }
   EnableOutItemControls();
@@ -213,7 +250,7 @@ void FrmArcToRoute::OnInItemClick() {
 }
 
 bool FrmArcToRoute::CheckField(int column) {
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   switch (column) {
     case 1: {
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) {
@@ -254,7 +291,7 @@ bool FrmArcToRoute::CheckField(int column) {
       }
       for (int i = 1; i < cboInItem.ListCount(); ++i) {
         if (!platform::rt::SameText(cboInItem.List(i), name)) continue;
-        Warn(FieldName(Text(4803, "&Out item:")) + " " + name + Text(20066, "; choose another name."));
+        Warn(FieldName(Text(texts::kOutItemLabel)) + " " + name + Text(texts::kChooseAnotherName));
         if (!IsLoaded()) return false;
         txtOutitem.SetText(inItem);
         return false;
@@ -297,7 +334,7 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
     }
     case 4: {
       const std::string input = Trim(ctlBatch1.GetCell(firstRow, 1)), system = Trim(ctlBatch1.GetCell(firstRow, 2));
-      if (system.empty() || text == Text(kTextOptional, "<optional>") || text == "#") return true;
+      if (system.empty() || text == Text(kTextOptional) || text == "#") return true;
       if (RouteSystemExists(input, system)) {
         auto items = GetFeatureItemNames(input, "route." + system, hWnd()).value_or(TextList{});
         for (const std::string& item : items)
@@ -309,7 +346,7 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       if (platform::rt::SameText(text, arcItem)) return true;
       for (const std::string& item : GetFeatureItemNames(input, "arc", hWnd()).value_or(TextList{})) {
         if (!platform::rt::SameText(item, text)) continue;
-        Warn(FieldName(Text(4803, "&Out item:")) + " " + text + Text(20066, "; choose another name."));
+        Warn(FieldName(Text(texts::kOutItemLabel)) + " " + text + Text(texts::kChooseAnotherName));
         if (!IsLoaded()) return false;
         ctlBatch1.SetCell(firstRow, 4, arcItem);
         return false;
@@ -324,8 +361,8 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string cell = ctlBatch1.GetCell(r, 7);
         if (cell == IncludeText() || cell == ExcludeText()) continue;
-        Warn(Text(4818, "Create routes") + ": \"" + cell + "\"" +
-             Text(4825, " is neither of the column's two texts; it is set to \"") + IncludeText() + "\".");
+        Warn(Text(texts::kCreateRoutes) + ": \"" + cell + "\"" + Text(texts::kIsNeitherOfTheColumns) + IncludeText() +
+             "\".");
         if (!IsLoaded()) return false;
         ctlBatch1.SetCell(r, 7, IncludeText());
         ok = false;
@@ -339,7 +376,7 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
 
 void FrmArcToRoute::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 7) return;
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   txtInCov.SetText(cells[0]);
   txtOutSubclass.SetText(cells[1]);
   if (!Trim(cells[0]).empty()) {
@@ -375,9 +412,9 @@ void FrmArcToRoute::ShowRowInDialog(const TextList& cells) {
 }
 
 std::optional<TextList> FrmArcToRoute::RowForDataset(const std::string& path, bool first) {
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   if (!first && !InfoTableExists(path + ".aat", hWnd())) {
-    Warn(path + Text(4821, " has no arc attribute table."));
+    Warn(path + Text(texts::kHasNoArcAttributeTable));
     return std::nullopt;
   }
   auto [arcItem, measure] = FillRouteItemLists(path, true);
@@ -407,15 +444,15 @@ bool FrmArcToRoute::RewriteArguments(TextList& arguments) {
 bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
   TextList lines = Routines().LoadSavedScript(file, Caption());
   if (lines.empty()) {
-    Warn(Text(20001, "File is not in correct Benchkit format."));
+    Warn(Text(texts::kNotBenchkitFormat));
     return true;
   }
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
   for (const std::string& line : lines) {
     TextList words = SplitList(line, " ");
     if (words.size() != 8) {
-      Warn(file + ": " + Text(20001, "File is not in correct Benchkit format."));
+      Warn(file + ": " + Text(texts::kNotBenchkitFormat));
       if (!IsLoaded()) return true;
       continue;
     }
@@ -428,7 +465,7 @@ bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
     } else if (IsCoverageDataset(words[1])) {
       ctlBatch1.AddRow(cells);
     } else {
-      Warn(words[1] + Text(20007, " is not a coverage."));
+      Warn(words[1] + Text(texts::kNotCoverage));
     }
     if (!IsLoaded()) return true;
   }

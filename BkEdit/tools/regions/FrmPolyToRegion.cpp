@@ -16,25 +16,39 @@ namespace {
 
 BatchToolSpec PolyToRegionSpec() {
   BatchToolSpec s;
-  s.captionText = 6652;
-  s.caption = "Polygon coverage to region";
+  s.captionText = texts::kPolygonCoverageToRegions;
   s.helpContext = 3470000;
   s.toolname = "PolyRegion";
   s.verb = "Polyregion";
   s.columns = {
-      {.captionText = 6661, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 6662, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 35, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 6663, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 30,
-       .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kPolyToRegionInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kPolyToRegionOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 35,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kPolyToRegionSubclass,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.outputColumn = 2;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
-  s.browseTitleText = 25238;
+  s.browseTitleText = texts::kChoosePolygonCoverages;
   s.formWidthMetric = 3195;
   return s;
 }
@@ -44,11 +58,11 @@ BatchToolSpec PolyToRegionSpec() {
 FrmPolyToRegion::FrmPolyToRegion() : BatchToolForm("FrmPolyToRegion", PolyToRegionSpec()) {
   PlaceFrame(5535, 1455, 1700, ButtonStack::Close);
   PutOnPanel({&txtOutSub});
-  PlaceLabel(LblInCov, "&Input coverage:", 6659, 120);
+  PlaceLabel(LblInCov, texts::kPolyToRegionInputCoverageLabel, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblOutSubclass, "Output &subclass:", 6657, 540);
+  PlaceLabel(lblOutSubclass, texts::kPolyToRegionOutputSubclassLabel, 540);
   txtOutSub.Move(1620, 540, 1710, 315);
-  PlaceLabel(LblOutCov, "&Output coverage:", 6658, 960);
+  PlaceLabel(LblOutCov, texts::kPolyToRegionOutputCoverageLabel, 960);
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 960, 3420);
 
   BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});

@@ -28,26 +28,45 @@ namespace {
 
 BatchToolSpec RegionCleanSpec() {
   BatchToolSpec s;
-  s.captionText = 4202;
-  s.caption = "Region clean";
+  s.captionText = texts::kCleanRegions;
   s.helpContext = 1230000;
   s.toolname = "regionclean";
   s.verb = "Regionclean";
   s.columns = {
-      {.captionText = 4212, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4213, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4214, .caption = "Selection file", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::File, .number = false},
-      {.captionText = 4215, .caption = "Expressions", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kRegionCleanInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kRegionCleanOutputCoverage,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kRegionCleanSelectionFile,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::File,
+       .number = false},
+      {.captionText = texts::kExpressions,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "REGIONCOVERAGE";
   s.dropTypes = "REGIONCOVERAGE";
-  s.browseTitleText = 25267;
+  s.browseTitleText = texts::kChooseRegionCoverages;
   s.keepsRelates = true;
   s.formWidthMetric = 3747;
   return s;
@@ -93,12 +112,12 @@ char DecimalSeparator() { return platform::rt::CurrentLocale().decimalSeparator;
 FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSpec()) {
   PlaceFrame(5655, 3735, 4200, ButtonStack::Spaced);
   PutOnPanel({&fraselect});
-  PlaceLabel(LblInCov, "&Input coverage:", 4210, 120);
+  PlaceLabel(LblInCov, texts::kRegionCleanInputCoverageLabel, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
-  PlaceLabel(LblOutCov, "&Output coverage:", 4209, 540);
+  PlaceLabel(LblOutCov, texts::kRegionCleanOutputCoverageLabel, 540);
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 540, 3540);
   fraselect.SetCaption("Arc selection:");
-  fraselect.SetTag("4218");
+  fraselect.SetTag(std::to_string(texts::kArcSelectionLabel));
   fraselect.Move(120, 960, 5430, 2760);
   picOptions.SetContainer(fraselect);
   picOptions.Move(60, 240, 5300, 2460);
@@ -106,17 +125,17 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
                                                              &txtSelect, &cmdGetSelect, &optAllArcs})
     c->SetContainer(picOptions);
   optBuild.SetCaption("&Build a query:");
-  optBuild.SetTag("4208");
+  optBuild.SetTag(std::to_string(texts::kBuildAQueryLabel));
   optBuild.Move(0, 0, 2000, 255);
   lvwExpression.Move(0, 300, 4800, 1100);
   cmdNewExp.Move(4860, 300, 330, 315);
   optSelect.SetCaption("Use &selection file:");
-  optSelect.SetTag("4207");
+  optSelect.SetTag(std::to_string(texts::kUseSelectionFileLabel));
   optSelect.Move(0, 1500, 2400, 255);
   txtSelect.Move(0, 1800, 4800, 315);
   cmdGetSelect.Move(4860, 1800, 330, 315);
   optAllArcs.SetCaption("All arcs");
-  optAllArcs.SetTag("4220");
+  optAllArcs.SetTag(std::to_string(texts::kAllArcs));
   optAllArcs.Move(0, 2150, 2000, 255);
   for (ui::CommandButton* b : {&cmdGetSelect, &cmdNewExp}) b->SetStyle(1);
   lvwExpression.SetView(3);  // report
@@ -217,7 +236,7 @@ void FrmRegionClean::CheckArcSelectionAvailable(const std::string& input, bool w
     optBuild.SetValue(true);
     return;
   }
-  if (warn) Warn(Text(20093, "The coverage's arcs have no attributes: only a selection file or all arcs can be used."));
+  if (warn) Warn(Text(texts::kTheCoveragesArcsHaveNo));
   arcSelection_ = false;
   if (IsLoaded()) optAllArcs.SetValue(true);
 }
@@ -371,8 +390,8 @@ bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::stri
           const std::string& part = parts[k];
           bool keyword = false;
           for (const Selection& s : kSelections) keyword = keyword || part.rfind(std::string(s.word) + " ", 0) == 0;
-          vmacnames::Reason why = keyword ? vmacnames::CheckInputLine(Text(4215, "Expressions"), part)
-                                          : vmacnames::Reason(Text(4215, "Expressions") + ": \"" + part +
+          vmacnames::Reason why = keyword ? vmacnames::CheckInputLine(Text(texts::kExpressions), part)
+                                          : vmacnames::Reason(Text(texts::kExpressions) + ": \"" + part +
                                                               "\" is no reselect, aselect or nselect expression.");
           if (!why) continue;
           Warn("Row " + std::to_string(r) + ": " + *why);
@@ -427,8 +446,8 @@ bool FrmRegionClean::RewriteArguments(TextList& arguments) {
     TextList words = SplitList(arguments[i], " ");
     if (words.size() < 3 || !InfoTableExists(words[0] + ".aat", hWnd())) continue;
     if (words[2] != "#" || !Trim(ctlBatch1.GetCell(row, 4)).empty()) continue;
-    ui::MsgBox(Text(20104, "Give a selection file or at least one expression for the arcs."),
-               ui::vbInformation + ui::vbMsgBoxSetForeground, Text(20002, "Benchkit Warning"));
+    ui::MsgBox(Text(texts::kGiveASelectionFileOr), ui::vbInformation + ui::vbMsgBoxSetForeground,
+               Text(texts::kWarningTitle));
     if (!IsLoaded()) return false;
     ctlBatch1.SelectRow(row);
     ShowRow(ctlBatch1.GetRowValues(row), false);
@@ -450,14 +469,14 @@ bool FrmRegionClean::LoadScriptRows(const std::string& file) {
   std::optional<TextList> answers;
   LoadSavedScript(file, Caption(), rows, answers, true, false);
   if (rows.empty() || !answers || answers->size() != rows.size()) {
-    Warn(Text(20001, "File is not in correct Benchkit format."));
+    Warn(Text(texts::kNotBenchkitFormat));
     return true;
   }
   const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     TextList words = SplitList(rows[i], " ");
     if (words.size() != 4) {
-      Warn(Text(20001, "File is not in correct Benchkit format."));
+      Warn(Text(texts::kNotBenchkitFormat));
       return true;
     }
     std::string answer = (*answers)[i];

@@ -23,25 +23,44 @@ namespace {
 
 BatchToolSpec RegionToPolySpec() {
   BatchToolSpec s;
-  s.captionText = 4900;
-  s.caption = "Region to polygon coverage";
+  s.captionText = texts::kRegionToPolygonCoverage;
   s.helpContext = 1310000;
   s.toolname = "RegionPoly";
   s.verb = "Regionpoly";
   s.columns = {
-      {.captionText = 16, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 117, .caption = "Output coverage", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 6569, .caption = "Subclass", .defaultValue = "", .required = true, .lock = "", .widthPercent = 15,
-       .word = ColumnWord::Value, .number = false},
-      {.captionText = 4905, .caption = "Output table", .defaultValue = "<optional>", .required = true, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::InfoTable, .number = false},
+      {.captionText = texts::kRegionToPolyInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kCogoOutputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kSubclass,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kRegionToPolyOutputTable,
+       .defaultValue = "<optional>",
+       .required = true,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::InfoTable,
+       .number = false},
   };
   s.outputColumn = 2;
   s.inputTypes = "REGIONCOVERAGE";
   s.dropTypes = "REGIONCOVERAGE";
-  s.browseTitleText = 25267;
+  s.browseTitleText = texts::kChooseRegionCoverages;
   s.formWidthMetric = 3911;
   return s;
 }
@@ -51,8 +70,10 @@ BatchToolSpec RegionToPolySpec() {
 FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPolySpec()) {
   PlaceFrame(5535, 1875, 2340, ButtonStack::Close);
   PutOnPanel({&cboSubclass});
-  PlaceLabels({{LblInCov, "&Input coverage:", 4901, 120}, {lblSubclass, "&Subclass:", 4902, 540},
-               {LblOutCov, "&Output coverage:", 4903, 960}, {lblOutTable, "Output &table:", 4904, 1380}});
+  PlaceLabels({{LblInCov, texts::kRegionToPolyInputCoverageLabel, 120},
+               {lblSubclass, texts::kSubclassLabel, 540},
+               {LblOutCov, texts::kRegionToPolyOutputCoverageLabel, 960},
+               {lblOutTable, texts::kRegionToPolyOutputTableLabel, 1380}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
   cboSubclass.SetStyle(ui::vbComboDropdownList);
   cboSubclass.Move(1620, 540, 1710, 315);
@@ -75,7 +96,7 @@ FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPo
                       &lblSubclass, &LblOutCov, &LblInCov, &ctlBatch1});
   AddParameterControls({&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblSubclass,
                         &cboSubclass, &lblOutTable, &txtOutTable, &cmdGetOutTable});
-  txtOutTable.SetText(Text(kTextOptional, "<optional>"));
+  txtOutTable.SetText(Text(kTextOptional));
 }
 
 VARNELL_REGISTER_FORM(FrmRegionToPoly)
@@ -97,14 +118,14 @@ std::optional<bool> FrmRegionToPoly::Overlap(const std::string& coverage, const 
     return RegionsOverlap(coverage, "region." + subclass, hWnd());
   } catch (const RuntimeError& e) {
     ui::Screen().SetMousePointer(ui::vbDefault);
-    Warn(Text(4908, "The regions of ") + subclass + Text(4909, " cannot be read: ") + e.description());
+    Warn(Text(texts::kTheRegionsOfHead) + subclass + Text(texts::kCannotBeReadLabel) + e.description());
     return std::nullopt;
   }
 }
 
 bool FrmRegionToPoly::UpdateOutputTableRequirement() {
   ui::Screen().SetMousePointer(ui::vbHourglass);
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   std::string table = Trim(txtOutTable.Text());
   bool valid = true;
   if (!table.empty() && table != optional) {
@@ -135,7 +156,7 @@ void FrmRegionToPoly::OnSubclassClick() {
 
 void FrmRegionToPoly::OnBrowseTable() {
   try {
-    std::string name = Routines().BrowseSaveDataset(Text(25243, "Output table"), "INFOTABLE", hWnd());
+    std::string name = Routines().BrowseSaveDataset(Text(texts::kOutputTable), "INFOTABLE", hWnd());
     if (Trim(name).empty()) return;
     txtOutTable.SetText(name);
     std::string parent = GetParentPath(name);
@@ -149,7 +170,7 @@ void FrmRegionToPoly::OnBrowseTable() {
 bool FrmRegionToPoly::OutputFolderIsWorkspace(const std::string& output) {
   std::string folder = GetParentPath(output);
   if (WorkspaceExists(Vask(), folder)) return true;
-  Warn(folder + Text(20060, " is not a workspace."));
+  Warn(folder + Text(texts::kIsNotAWorkspace));
   return false;
 }
 
@@ -173,7 +194,7 @@ bool FrmRegionToPoly::CheckField(int column) {
       return true;
     }
     case 4: {
-      const std::string optional = Text(kTextOptional, "<optional>");
+      const std::string optional = Text(kTextOptional);
       std::string table = Trim(txtOutTable.Text());
       bool ok;
       if (!table.empty() && table != optional)
@@ -205,7 +226,7 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
       return true;
     case 4: {
       // A row whose table is left out runs only when its regions do not overlap.
-      const std::string optional = Text(kTextOptional, "<optional>");
+      const std::string optional = Text(kTextOptional);
       if (text != optional && text != "#") {
         if (!ValidateOutputTableCells(text, CellRange{grid, 4, firstRow, lastRow}, "", CheckMode::Strict, false))
           return false;
@@ -218,8 +239,7 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
         if (!IsLoaded()) return false;
         if (overlap && !*overlap) continue;
         if (overlap) {
-          Warn(Text(4908, "The regions of ") + ctlBatch1.GetCell(r, 3) +
-               Text(4911, " overlap: the tool needs an output table."));
+          Warn(Text(texts::kTheRegionsOfHead) + ctlBatch1.GetCell(r, 3) + Text(texts::kOverlapTheToolNeedsAn));
           if (!IsLoaded()) return false;
           ctlBatch1.SetCell(r, 4, "");
           ctlBatch1.HighLightCells(r, 4, r, 4);
@@ -253,7 +273,7 @@ void FrmRegionToPoly::ShowRowInDialog(const TextList& cells) {
 std::optional<TextList> FrmRegionToPoly::RowForDataset(const std::string& path, bool first) {
   std::string subclass = FillRegionSubclassList(path, true);
   if (first) return TextList{path, TxtOutCov.Text(), subclass, txtOutTable.Text()};
-  std::string table = Text(kTextOptional, "<optional>");
+  std::string table = Text(kTextOptional);
   if (!subclass.empty()) {
     auto overlap = Overlap(path, subclass);
     if (!overlap || *overlap) table.clear();

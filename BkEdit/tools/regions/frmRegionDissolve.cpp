@@ -22,28 +22,52 @@ namespace {
 
 BatchToolSpec RegionDissolveSpec() {
   BatchToolSpec s;
-  s.captionText = 602;
-  s.caption = "Region dissolve";
+  s.captionText = texts::kDissolveRegions;
   s.helpContext = 2170000;
   s.toolname = "RegionDissolve";
   s.verb = "RegionDissolve";
   s.columns = {
-      {.captionText = 614, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 615, .caption = "Output coverage", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 616, .caption = "Output subclass", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Value, .number = false},
-      {.captionText = 617, .caption = "Dissolve item", .defaultValue = "All items", .required = true, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Own, .number = false},
-      {.captionText = 618, .caption = "Feature", .defaultValue = "Poly", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kRegionDissolveInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kRegionDissolveOutputCoverage,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kOutputSubclass,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Value,
+       .number = false},
+      {.captionText = texts::kRegionDissolveDissolveItem,
+       .defaultValue = "All items",
+       .required = true,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Own,
+       .number = false},
+      {.captionText = texts::kRegionDissolveFeature,
+       .defaultValue = "Poly",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
-  s.browseTitleText = 25238;
+  s.browseTitleText = texts::kChoosePolygonCoverages;
   s.keepsRelates = true;
   s.formWidthMetric = 3831;
   return s;
@@ -51,13 +75,15 @@ BatchToolSpec RegionDissolveSpec() {
 
 }  // namespace
 
-std::string frmRegionDissolve::AllItems() { return Text(613, "All items"); }
+std::string frmRegionDissolve::AllItems() { return Text(texts::kRegionDissolveAllItems); }
 
 frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", RegionDissolveSpec()) {
   PlaceFrame(5535, 2295, 2760, ButtonStack::Close);
-  PlaceLabels({{lblInCov, "&Input coverage:", 611, 120}, {lblFeatureClass, "&Feature class:", 610, 540},
-               {lblDissolveItem, "&Dissolve item:", 607, 960}, {lblOutCov, "&Output coverage:", 609, 1380},
-               {lblSubclass, "Output &subclass:", 608, 1800}});
+  PlaceLabels({{lblInCov, texts::kRegionDissolveInputCoverageLabel, 120},
+               {lblFeatureClass, texts::kRegionDissolveFeatureClassLabel, 540},
+               {lblDissolveItem, texts::kRegionDissolveDissolveItemLabel, 960},
+               {lblOutCov, texts::kRegionDissolveOutputCoverageLabel, 1380},
+               {lblSubclass, texts::kRegionDissolveOutputSubclassLabel, 1800}});
   PutOnPanel({&cboFeatureClass, &cboDissolveItem, &txtSubclass});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
@@ -98,7 +124,7 @@ std::string frmRegionDissolve::AssignItems(const std::string& coverage, const st
   if (Trim(coverage).empty()) return {};
   TextList names = GetFeatureItemNames(coverage, featureClass, hWnd()).value_or(TextList{});
   TextList entries;
-  if (names.size() > 4) entries.push_back(Text(514, "All items"));
+  if (names.size() > 4) entries.push_back(Text(texts::kAllItems));
   entries.insert(entries.end(), names.begin(), names.end());
   AddRelateItems(entries, Trim(coverage), featureClass);
   if (firstOnly) return entries.empty() ? std::string() : entries.front();
@@ -151,7 +177,7 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
       if (platform::rt::SameText(text, input)) {
         // In place: the input must be a polygon coverage that can be written.
         return Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, grid, 2, firstRow, lastRow,
-                                                    Text(kTextOptional, "<optional>"), CheckMode::Strict, hWnd());
+                                                    Text(kTextOptional), CheckMode::Strict, hWnd());
       }
       if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, CheckMode::Strict))
         return false;
@@ -169,7 +195,7 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
     case 4: {
       // The all-items entry, or an item (a relate item "<relate>//<item>") as one word.
       if (text == AllItems()) return true;
-      auto why = vmacnames::CheckRelateItemName(Text(617, "Dissolve item"), text);
+      auto why = vmacnames::CheckRelateItemName(Text(texts::kRegionDissolveDissolveItem), text);
       if (!why) return true;
       Warn(*why);
       return false;
@@ -199,7 +225,7 @@ void frmRegionDissolve::ShowRowInDialog(const TextList& cells) {
 std::optional<TextList> frmRegionDissolve::RowForDataset(const std::string& path, bool first) {
   std::string featureClass;
   if (IdentifyCovFCs(path, nullptr, "Poly;Region", true, featureClass) == 0) {
-    Warn(path + Text(20095, " has no polygons or regions to dissolve."));
+    Warn(path + Text(texts::kHasNoPolygonsOrRegions));
     return std::nullopt;
   }
   if (first) {

@@ -5,6 +5,7 @@
 
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/ItemNames.h"
+#include "bkedit/framework/Texts.h"
 #include "platform/files/TextFile.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
@@ -36,9 +37,7 @@ using platform::rt::UCase;
 
 constexpr int64_t kLimit = 1000000000;
 
-std::string Text(int32_t number, const char* design) {
-  return platform::host::StringService().Find(number).value_or(design);
-}
+std::string Text(int32_t number) { return GetString(number); }
 
 TextList Split(std::string_view text, char separator) {
   TextList parts;
@@ -70,12 +69,11 @@ std::optional<std::string> CheckName(std::string_view typed, const std::string& 
 
 // The numbers and the type of a definition, by the type's rules.
 std::optional<std::string> CheckNumbers(const ItemDefinition& item, int64_t decimalsMinimum, bool dateRule) {
-  if (int32_t m = WidthRule(item.type, item.width)) return item.name + ": " + Text(m, "The item width is not allowed.");
-  if (int32_t m = OutputRule(item.type, item.output, dateRule))
-    return item.name + ": " + Text(m, "The display width is not allowed.");
+  if (int32_t m = WidthRule(item.type, item.width)) return item.name + ": " + Text(m);
+  if (int32_t m = OutputRule(item.type, item.output, dateRule)) return item.name + ": " + Text(m);
   if (item.decimals)
     if (int32_t m = DecimalsRule(item.type, *item.decimals, item.width, decimalsMinimum))
-      return item.name + ": " + Text(m, "The decimal places are not allowed.");
+      return item.name + ": " + Text(m);
   return std::nullopt;
 }
 
@@ -142,12 +140,12 @@ std::optional<std::string> SavedWorkspace(std::string_view line) {
 
 const std::array<ItemType, 6>& ItemTypes() {
   static const std::array<ItemType, 6> types = {{
-      {'I', "Integer", 8, 8, "", 20074},
-      {'C', "Character", 25, 25, "", 20075},
-      {'B', "Binary", 4, 5, "", 20076},
-      {'F', "Floating point", 4, 12, "3", 20077},
-      {'N', "Numeric", 12, 12, "3", 20078},
-      {'D', "Date", 8, 10, "", 20079},
+      {'I', "Integer", 8, 8, "", texts::kAnIntegerItemIs1},
+      {'C', "Character", 25, 25, "", texts::kACharacterItemIs1},
+      {'B', "Binary", 4, 5, "", texts::kABinaryItemIs2},
+      {'F', "Floating point", 4, 12, "3", texts::kAFloatingPointItemIs},
+      {'N', "Numeric", 12, 12, "3", texts::kANumericItemIs1},
+      {'D', "Date", 8, 10, "", texts::kADateItemIs8},
   }};
   return types;
 }
@@ -168,33 +166,33 @@ std::string DefaultDecimals(char letter, int64_t width) {
 }
 
 int32_t WidthRule(char letter, int64_t width) {
-  if (width < 1) return 20073;
+  if (width < 1) return texts::kTheItemWidthMustBe;
   switch (letter) {
     case 'I':
-      return width <= 16 ? 0 : 20074;
+      return width <= 16 ? 0 : texts::kAnIntegerItemIs1;
     case 'C':
-      return width <= 320 ? 0 : 20075;
+      return width <= 320 ? 0 : texts::kACharacterItemIs1;
     case 'B':
-      return width == 2 || width == 4 ? 0 : 20076;
+      return width == 2 || width == 4 ? 0 : texts::kABinaryItemIs2;
     case 'F':
-      return width == 4 || width == 8 ? 0 : 20077;
+      return width == 4 || width == 8 ? 0 : texts::kAFloatingPointItemIs;
     case 'N':
-      return width <= 16 ? 0 : 20078;
+      return width <= 16 ? 0 : texts::kANumericItemIs1;
     case 'D':
-      return width == 8 ? 0 : 20079;
+      return width == 8 ? 0 : texts::kADateItemIs8;
     default:
-      return 20073;
+      return texts::kTheItemWidthMustBe;
   }
 }
 
 int32_t OutputRule(char letter, int64_t output, bool dateRule) {
   if (letter == 'D' && dateRule) return output < 5 ? 3329 : output > 10 ? 3330 : 0;
-  return output < 1 ? 20071 : output > kLimit ? 20072 : 0;
+  return output < 1 ? texts::kTheDisplayWidthMustBe1OrMore : output > kLimit ? texts::kTheDisplayWidthMustNot : 0;
 }
 
 int32_t DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minimum) {
-  if (decimals < minimum) return 20063;
-  if (decimals > kLimit) return 20064;
+  if (decimals < minimum) return texts::kDecimalPlacesBelowTheLeast;
+  if (decimals > kLimit) return texts::kDecimalPlacesMustNotExceed;
   if (letter == 'N' && decimals >= width) return 3328;
   return 0;
 }
@@ -213,7 +211,7 @@ int64_t LeadingNumber(std::string_view text) {
 }
 
 std::optional<std::vector<ItemDefinition>> ParseDefinitions(std::string_view text, std::string& why) {
-  const std::string field = Text(3324, "Item definitions");
+  const std::string field = Text(texts::kItemDefinitions);
   TextList definitions = Split(Trim(text), ';');
   if (definitions.size() > 1 && Trim(definitions.back()).empty()) definitions.pop_back();
   std::vector<ItemDefinition> items;
@@ -230,7 +228,7 @@ std::optional<std::vector<ItemDefinition>> ParseDefinitions(std::string_view tex
     }
     for (const ItemDefinition& other : items)
       if (other.name == item->name) {
-        why = item->name + Text(20069, " is already the name of another item.");
+        why = item->name + Text(texts::kIsAlreadyTheNameOf);
         return std::nullopt;
       }
     items.push_back(std::move(*item));
@@ -251,7 +249,7 @@ std::string DefinitionsText(const std::vector<ItemDefinition>& items) {
 }
 
 std::optional<ItemDefinition> ParseRedefinition(std::string_view text, std::string& why) {
-  const std::string field = Text(3718, "Item Definition");
+  const std::string field = Text(texts::kItemDefinition);
   TextList parts = Split(Trim(text), ';');
   if (parts.size() > 1 && Trim(parts.back()).empty()) parts.pop_back();
   auto start = parts.empty() ? std::nullopt : WholeNumber(parts[0]);
@@ -260,7 +258,7 @@ std::optional<ItemDefinition> ParseRedefinition(std::string_view text, std::stri
     return std::nullopt;
   }
   if (*start < 1 || *start > kLimit) {
-    why = field + ": " + Text(*start < 1 ? 20067 : 20068, "The starting column is not allowed.");
+    why = field + ": " + Text(*start < 1 ? texts::kTheStartingColumnMustBe : texts::kTheStartingColumnMustNot);
     return std::nullopt;
   }
   auto item = ReadItem(parts, 1, field, why);

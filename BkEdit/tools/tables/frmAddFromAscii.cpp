@@ -24,23 +24,32 @@ namespace {
 
 BatchToolSpec AddFromSpec() {
   BatchToolSpec s;
-  s.captionText = 2902;
-  s.caption = "Add from ASCII";
+  s.captionText = texts::kAddFromASCII;
   s.helpContext = 1020000;
   s.toolname = "Add";
   s.verb = "Add from";
   // The records go into the table: the write lock is on the table's column.
   s.columns = {
-      {.captionText = 2910, .caption = "INFO table", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 50, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = 2911, .caption = "ASCII file", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 50, .word = ColumnWord::File, .number = false},
+      {.captionText = texts::kINFOTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 50,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kASCIIFile,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 50,
+       .word = ColumnWord::File,
+       .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
   s.dropTypes = "INFO";
   s.dropFiles = true;
-  s.browseTitleText = 25259;
+  s.browseTitleText = texts::kChooseINFOTables;
   return s;
 }
 
@@ -48,9 +57,9 @@ BatchToolSpec AddFromSpec() {
 
 frmAddFromAscii::frmAddFromAscii() : BatchToolForm("frmAddFromAscii", AddFromSpec()) {
   PlaceFrame(5535, 1000, 1410, ButtonStack::Spaced);
-  PlaceLabel(lblINFO, "&Input table:", 2908, 120, 1215);
+  PlaceLabel(lblINFO, texts::kAddFromAsciiInputTableLabel, 120, 1215);
   PlaceBrowseField(txtINFO, cmdGetINFO, 1380, 120, 3660);
-  PlaceLabel(lblAscii, "&ASCII file:", 2907, 540, 1215);
+  PlaceLabel(lblAscii, texts::kASCIIFileLabel, 540, 1215);
   PlaceBrowseField(txtAscii, cmdGetAscii, 1380, 540, 3660);
 
   BindTextField(1, txtINFO, {&lblINFO, &cmdGetINFO});
@@ -85,37 +94,36 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
       // Accepted; a value too wide for its item is said before the table
       // manager cuts it (at a character boundary, as it does).
       if (check.cut.line)
-        Warn(Text(2913, "Line ") + std::to_string(check.cut.line) + Text(20110, " of the file") + ":\r\n" +
-             Text(2915, "The value at position ") + std::to_string(check.cut.position) + Text(2916, " in ") + file +
-             Text(2935, " is wider than its item, which holds ") + std::to_string(check.cut.width) +
-             Text(2936, " bytes: it is stored cut to \"") + check.cut.kept + "\".");
+        Warn(Text(texts::kLineHead) + std::to_string(check.cut.line) + Text(texts::kOfTheFile) + ":\r\n" +
+             Text(texts::kTheValueAtPositionHead) + std::to_string(check.cut.position) + Text(texts::kAddFromAsciiIn) +
+             file + Text(texts::kIsWiderThanItsItem) + std::to_string(check.cut.width) +
+             Text(texts::kBytesItIsStoredCut) + check.cut.kept + "\".");
       return false;
     case 1:
-      text = Text(2920, "The file holds an empty line: it cannot be added.");
+      text = Text(texts::kTheFileHoldsAnEmpty);
       break;
     case 2:
-      text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
-             Text(2919, "Each line of ") + file + Text(2921, " must hold ") + std::to_string(check.position) +
-             Text(2922, " values, one for each item of the table.");
+      text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
+             Text(texts::kEachLineOfHead) + file + Text(texts::kMustHold) + std::to_string(check.position) +
+             Text(texts::kValuesOneForEachItem);
       break;
     case 3:
-      text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
-             Text(2915, "The value at position ") + std::to_string(check.position) + Text(2916, " in ") + file +
-             Text(2918, " is not a number, but its item is numeric.");
+      text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
+             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) +
+             file + Text(texts::kIsNotANumberBut);
       break;
     case 7:
-      text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
-             Text(2915, "The value at position ") + std::to_string(check.position) + Text(2916, " in ") + file +
-             Text(20233, " is beyond what its item can hold: ") + check.range + ".";
+      text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
+             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) +
+             file + Text(texts::kIsBeyondWhatItsItemLabel) + check.range + ".";
       break;
     case 6:
-      text = Text(2913, "Line ") + line + Text(20110, " of the file") + Text(2914, " cannot be added.") + "\r\n" +
-             Text(2915, "The value at position ") + std::to_string(check.position) + Text(2916, " in ") + file +
-             Text(2929, " is wider than its integer item, which holds ") + std::to_string(check.width) +
-             Text(2930, " characters.");
+      text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
+             Text(texts::kTheValueAtPositionHead) + std::to_string(check.position) + Text(texts::kAddFromAsciiIn) +
+             file + Text(texts::kIsWiderThanItsInteger) + std::to_string(check.width) + Text(texts::kCharacters);
       break;
     default:
-      text = Text(2923, "The items of the table ") + table + Text(2924, " cannot be read.");
+      text = Text(texts::kTheItemsOfTheTableHead) + table + Text(texts::kCannotBeRead);
       break;
   }
   Warn(text);
@@ -124,8 +132,7 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
 
 void frmAddFromAscii::WarnIfAttributeTable(const std::string& table) {
   if (IsFeatureAttributeTable(table))
-    Warn(Text(20182, "The table is a feature attribute table of a coverage.") + "\r\n" +
-         Text(20183, "Records added to it have no features of their own."));
+    Warn(Text(texts::kTheTableIsAFeature) + "\r\n" + Text(texts::kRecordsAddedToItHave));
 }
 
 bool frmAddFromAscii::CheckField(int column) {
@@ -194,11 +201,11 @@ bool frmAddFromAscii::WarnIfReadOnly(const std::string& table) {
 
 std::optional<TextList> frmAddFromAscii::RowForDataset(const std::string& path, bool first) {
   if (Trim(path).empty()) {
-    Warn(Text(20167, "The selection holds no table."));
+    Warn(Text(texts::kTheSelectionHoldsNoTable));
     return std::nullopt;
   }
   if (!InfoTableExists(path, hWnd())) {
-    Warn(path + Text(20062, " is not an INFO table."));
+    Warn(path + Text(texts::kIsNotAnINFOTable));
     return std::nullopt;
   }
   // The first table stays in the field all the same (its check refuses it
@@ -213,7 +220,7 @@ void frmAddFromAscii::OnDropFiles(const TextList& files) {
   bool first = true;
   for (const std::string& file : files) {
     if (!InfoTableExists(file, hWnd())) {
-      Warn(file + Text(20062, " is not an INFO table."));
+      Warn(file + Text(texts::kIsNotAnINFOTable));
       if (!IsLoaded()) return;
       continue;
     }
@@ -267,7 +274,7 @@ void frmAddFromAscii::BrowseAscii() {
   ValidateDialogFields();
   if (!IsLoaded()) return;
   try {
-    CommonDialog1.Filter = Text(25016, "All files (*.*)") + "|*.*|";
+    CommonDialog1.Filter = Text(texts::kAllFiles) + "|*.*|";
     CommonDialog1.InitDir = GetInputPath();
     CommonDialog1.Flags = 4;
     CommonDialog1.SetFileName("");
@@ -289,7 +296,7 @@ std::optional<BatchToolForm::TableRow> frmAddFromAscii::TableRowScript(const Tex
   const std::string table = RowCell(cells, 1), file = RowCell(cells, 2);
   // The path goes into a ";"-separated script: a ";" would start a statement of its own.
   if (file.find(';') != std::string::npos || table.find(';') != std::string::npos) {
-    Warn(file + Text(2925, " cannot be added: a path must not hold \";\"."));
+    Warn(file + Text(texts::kCannotBeAddedAPath));
     return std::nullopt;
   }
   tables::TablePath path = tables::SplitTablePath(table);
@@ -331,8 +338,8 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
       // A table whose records cannot be counted is not checked.
     }
     if (now != it->second) {
-      Warn(cells[0] + Text(2926, " does not hold the records that were to be added: it holds ") + std::to_string(now) +
-           Text(2927, " records where ") + std::to_string(it->second) + Text(2928, " were expected."));
+      Warn(cells[0] + Text(texts::kDoesNotHoldTheRecords) + std::to_string(now) + Text(texts::kRecordsWhere) +
+           std::to_string(it->second) + Text(texts::kWereExpected));
       return 2;
     }
     expected.erase(it);

@@ -21,16 +21,25 @@ namespace {
 
 BatchToolSpec AddXYSpec() {
   BatchToolSpec s;
-  s.captionText = 91;
-  s.caption = "Add XY Coordinates";
+  s.captionText = texts::kAddXYCoordinates;
   s.helpContext = 1360000;
   s.toolname = "AddXY";
   s.verb = "ADDXY";
   s.columns = {
-      {.captionText = 3910, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 3911, .caption = "Feature", .defaultValue = "Point", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kBuildInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 70,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kFeature,
+       .defaultValue = "Point",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -46,9 +55,9 @@ BatchToolSpec AddXYSpec() {
 frmAddxy::frmAddxy() : BatchToolForm("frmAddxy", AddXYSpec()) {
   PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
   PutOnPanel({&cboFeatureClass});
-  PlaceLabel(lblInCov, "&Input coverage:", 3904, 120);
+  PlaceLabel(lblInCov, texts::kInputCoverageLabel, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblFeatureClass, "Feature &class:", 3903, 600);
+  PlaceLabel(lblFeatureClass, texts::kFeatureClassLabel, 600);
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 600, 2280, 315);
 
@@ -80,14 +89,12 @@ std::string frmAddxy::IdentifyClasses(const std::string& path, bool fill) {
 }
 
 void frmAddxy::WarnNoClass(const std::string& path) {
-  Warn(Text(20089, "The coverage ") + Trim(path) +
-       Text(20230, " has neither point features with topology nor nodes."));
+  Warn(Text(texts::kTheCoverageHead) + Trim(path) + Text(texts::kHasNeitherPointFeaturesWith));
 }
 
 // Items of that name are overwritten by the run: say so, and go on.
 void frmAddxy::WarnIfCoordinateItems(const std::string& path) {
-  if (HasXYCoordItems(path))
-    Warn(path + Text(20226, " already has the items X-COORD and Y-COORD; their values will be replaced."));
+  if (HasXYCoordItems(path)) Warn(path + Text(texts::kAlreadyHasTheItemsX));
 }
 
 std::string frmAddxy::AssignFeatures(const std::string& coveragePath, bool firstOnly) {
@@ -175,7 +182,7 @@ void frmAddxy::OnDropFiles(const TextList& files) {
     bool first = true;
     for (const std::string& file : files) {
       if (!IsCoverageDataset(file)) {
-        Warn(file + Text(20007, " is not a coverage."));
+        Warn(file + Text(texts::kNotCoverage));
         if (!IsLoaded()) return;
         continue;
       }

@@ -35,16 +35,25 @@ std::string EnclosingDataset(const std::string& table) {
 
 BatchToolSpec DefineSpec() {
   BatchToolSpec s;
-  s.captionText = 3302;
-  s.caption = "Define table";
+  s.captionText = texts::kDefineTable;
   s.helpContext = 1060000;
   s.toolname = "Tables";
   s.verb = "DEFINE";
   s.columns = {
-      {.captionText = 3323, .caption = "Out INFO table", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = 3324, .caption = "Item definitions", .defaultValue = "ITEM1,8,8,I;", .required = true, .lock = "",
-       .widthPercent = 70, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kOutINFOTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kItemDefinitions,
+       .defaultValue = "ITEM1,8,8,I;",
+       .required = true,
+       .lock = "",
+       .widthPercent = 70,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.outputColumn = 1;  // no two rows define the same table
@@ -71,10 +80,10 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec())
   PlaceFrame(5775, 4005, 4470, ButtonStack::Spaced);
 
   PutOnPanel({&fraDefinition});
-  PlaceLabel(lblOutINFOFile, "&Output table:", 3320, 120, 1215);
+  PlaceLabel(lblOutINFOFile, texts::kDefineTableOutputTableLabel, 120, 1215);
   PlaceBrowseField(txtOutINFOFile, cmdGetOutINFOFile, 1380, 120, 3900);
   fraDefinition.SetCaption("Item definition");
-  fraDefinition.SetTag("25098");
+  fraDefinition.SetTag(std::to_string(texts::kDefineTableItemDefinition));
   fraDefinition.Move(120, 540, 5535, 3375);
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &cmdInsert, &cmdRemove, &lblIndex, &lblIndexValue, &hscIndex, &lblCount, &fraTypes, &lblItemName,
@@ -98,7 +107,7 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec())
     l.field.Move(1500, l.top, 1500, 315);
   }
   fraTypes.SetCaption("Item &type");
-  fraTypes.SetTag("3325");
+  fraTypes.SetTag(std::to_string(texts::kItemType));
   fraTypes.Move(3120, 240, 2295, 2055);
   const char* captions[] = {"Integer", "Character", "Binary", "Floating point", "Numeric", "Date"};
   for (int i = 0; i < 6; ++i) {
@@ -108,16 +117,16 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec())
     optType[i].Move(120, 240 + 300 * i, 2055, 255);
   }
   lblIndex.SetCaption("Item number:");
-  lblIndex.SetTag("3319");
+  lblIndex.SetTag(std::to_string(texts::kItemNumberLabel));
   lblIndex.Move(120, 2430, 1335, 255);
   lblIndexValue.Move(1500, 2430, 600, 255);
   lblCount.Move(2160, 2430, 1800, 255);
   hscIndex.Move(120, 2760, 5295, 255);
   cmdInsert.SetCaption("New &item");
-  cmdInsert.SetTag("3308");
+  cmdInsert.SetTag(std::to_string(texts::kNewItem));
   cmdInsert.Move(120, 3060, 1500, 255);
   cmdRemove.SetCaption("&Remove item");
-  cmdRemove.SetTag("3307");
+  cmdRemove.SetTag(std::to_string(texts::kRemoveItem));
   cmdRemove.Move(1740, 3060, 1500, 255);
 
   BindTextField(1, txtOutINFOFile, {&lblOutINFOFile, &cmdGetOutINFOFile});
@@ -213,9 +222,7 @@ void frmDefineTable::WriteItemsToGrid() {
   WriteField(2, text);
 }
 
-void frmDefineTable::UpdateCount() {
-  lblCount.SetCaption(Text(3326, "Items: ") + std::to_string(items_.size()));
-}
+void frmDefineTable::UpdateCount() { lblCount.SetCaption(Text(texts::kItemsHead) + std::to_string(items_.size())); }
 
 void frmDefineTable::MoveScroll(int position) {
   moving_ = true;
@@ -247,7 +254,7 @@ std::string frmDefineTable::FreeName(std::string name, int exceptPosition) const
 }
 
 void frmDefineTable::InsertNewItem() {
-  const std::string stem = UCase(Text(3322, "Item"));
+  const std::string stem = UCase(Text(texts::kItem));
   const int shown = items_.empty() ? 0 : hscIndex.Value();
   std::string name;
   if (shown == static_cast<int>(items_.size()))
@@ -338,7 +345,7 @@ bool frmDefineTable::CheckItemFields() {
   auto changed = [this](std::size_t i) { return itemFields_[i]->Text() != itemChecked_[i]; };
   const char letter = TypeLetter();
   const tables::ItemType* type = tables::FindItemType(letter);
-  const std::string stem = Text(3322, "Item");
+  const std::string stem = Text(texts::kItem);
   bool ok = true;
   auto focus = [this](ui::TextBox& field) {
     if (Visible() && field.IsReachable()) field.SetFocus();
@@ -355,17 +362,16 @@ bool frmDefineTable::CheckItemFields() {
       if (ItemNameNeedsCleaning(typed)) {
         ok = false;
         if (ItemNameLength(typed) <= 16)
-          Warn(Text(20080, "The item name ") + typed + Text(20081, " holds characters that item names cannot hold; they were replaced."));
+          Warn(Text(texts::kTheItemNameHead) + typed + Text(texts::kHoldsCharactersThatItemNames));
         else
-          Warn(clean.find('_') != std::string::npos ? Text(20134, "Item names must have 16 characters or less and hold only "
-                                                                  "letters, digits and \"_\".")
-                                                    : Text(20133, "Item names must have 16 characters or less."));
+          Warn(clean.find('_') != std::string::npos ? Text(texts::kItemNamesMustHave16CharactersOrLessAnd)
+                                                    : Text(texts::kItemNamesMustHave16CharactersOrLess));
       }
       if (ok) {
         // ";" would part the definition where the name stands: refused here,
         // not taken for a missing width at OK.
         std::string field;
-        for (char c : Text(3318, "Item &name:"))
+        for (char c : Text(texts::kDefineTableItemNameLabel))
           if (c != '&' && c != ':') field += c;
         if (auto why = tables::ItemNameProblem(clean, Trim(field))) {
           ok = false;
@@ -376,7 +382,7 @@ bool frmDefineTable::CheckItemFields() {
       }
       if (NameTaken(clean, lastShown_)) {
         ok = false;
-        Warn(clean + Text(20069, " is already the name of another item."));
+        Warn(clean + Text(texts::kIsAlreadyTheNameOf));
         txtItemName.SetText(FreeName(UCase(stem) + std::to_string(lastShown_), lastShown_));
       }
       if (!ok) focus(txtItemName);
@@ -387,7 +393,7 @@ bool frmDefineTable::CheckItemFields() {
       txtItemWidth.SetText(std::to_string(type->defaultWidth));
     } else if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text()))) {
       ok = false;
-      Warn(Text(m, "The item width is not allowed for this type."));
+      Warn(Text(m));
       txtItemWidth.SetText(std::to_string(type->defaultWidth));
       focus(txtItemWidth);
     }
@@ -397,7 +403,7 @@ bool frmDefineTable::CheckItemFields() {
       txtDisplayWidth.SetText(std::to_string(type->defaultOutput));
     } else if (int32_t m = tables::OutputRule(letter, tables::LeadingNumber(txtDisplayWidth.Text()), true)) {
       ok = false;
-      Warn(Text(m, "The display width is not allowed."));
+      Warn(Text(m));
       txtDisplayWidth.SetText(std::to_string(type->defaultOutput));
       focus(txtDisplayWidth);
     }
@@ -408,7 +414,7 @@ bool frmDefineTable::CheckItemFields() {
       txtDecimals.SetText(tables::DefaultDecimals(letter, width));
     } else if (int32_t m = tables::DecimalsRule(letter, tables::LeadingNumber(txtDecimals.Text()), width, 0)) {
       ok = false;
-      Warn(Text(m, "The decimal places are not allowed."));
+      Warn(Text(m));
       txtDecimals.SetText(tables::DefaultDecimals(letter, width));
       focus(txtDecimals);
     }
@@ -436,7 +442,7 @@ bool frmDefineTable::CheckField(int column) {
 bool frmDefineTable::NotInsideDataset(const std::string& table) {
   const std::string dataset = EnclosingDataset(table);
   if (dataset.empty()) return true;
-  Warn(table + Text(20231, " lies inside the dataset ") + dataset + Text(20232, ": a table cannot be made there."));
+  Warn(table + Text(texts::kLiesInsideTheDataset) + dataset + Text(texts::kATableCannotBeMade));
   return false;
 }
 
@@ -477,7 +483,7 @@ void frmDefineTable::ShowRowInDialog(const TextList& cells) {
   for (const std::string& part : SplitAt(cells[1], ';'))
     if (!Trim(part).empty()) items_.push_back(Trim(part));
   showing_ = true;
-  txtItemName.SetText(Text(3322, "Item") + "1");
+  txtItemName.SetText(Text(texts::kItem) + "1");
   optType[0].SetValue(true);
   txtItemWidth.SetText("8");
   txtDisplayWidth.SetText("8");
@@ -495,7 +501,7 @@ std::optional<TextList> frmDefineTable::RowForDataset(const std::string& path, b
   if (first)
     for (const std::string& item : items_) definitions += item + ";";
   else
-    definitions = UCase(Text(3322, "Item")) + "1,8,8,I;";
+    definitions = UCase(Text(texts::kItem)) + "1,8,8,I;";
   return TextList{path + "\\newtable", definitions};
 }
 

@@ -19,27 +19,41 @@ using platform::rt::Trim;
 
 namespace {
 
-constexpr int32_t kTextGeometry = 4413;
-constexpr int32_t kTextAttributes = 4414;
+constexpr int32_t kTextGeometry = texts::kGeometry;
+constexpr int32_t kTextAttributes = texts::kAttributes;
 
 std::string GeometryText() { return platform::host::StringService().Find(kTextGeometry).value_or("Attributes and geometry"); }
 std::string AttributesText() { return platform::host::StringService().Find(kTextAttributes).value_or("Attributes only"); }
 
 BatchToolSpec DropSpec() {
   BatchToolSpec s;
-  s.captionText = 4402;
-  s.caption = "Delete feature classes";
+  s.captionText = texts::kDeleteFeatureClasses;
   s.helpContext = 1120000;
   s.toolname = "DropFeatures";
   s.verb = "DropFeatures";
   s.columns = {
-      {.captionText = 4415, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4416, .caption = "Feature", .defaultValue = "", .required = true, .lock = "", .widthPercent = 40,
-       .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kDropFeaturesInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 40,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDropFeaturesFeature,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 40,
+       .word = ColumnWord::Value,
+       .number = false},
       // The choice as the grid shows it ("Attributes only"): RowCommand sends its word.
-      {.captionText = 4417, .caption = "Applies to", .defaultValue = AttributesText(), .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kAppliesTo,
+       .defaultValue = AttributesText(),
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "COVERAGE";
@@ -57,19 +71,19 @@ frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()
   PutOnPanel({&cboFeatures, &fraApplies});
   optApplies[0].SetContainer(fraApplies);
   optApplies[1].SetContainer(fraApplies);
-  PlaceLabel(lblInCov, "&Input coverage:", 4407, 120);
+  PlaceLabel(lblInCov, texts::kDropFeaturesInputCoverageLabel, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblFeatures, "&Feature class:", 4406, 540);
+  PlaceLabel(lblFeatures, texts::kDropFeaturesFeatureClassLabel, 540);
   cboFeatures.SetStyle(ui::vbComboDropdownList);
   cboFeatures.Move(1620, 540, 3420, 315);
-  PlaceLabel(lblApplies, "Delete:", 4405, 990);
+  PlaceLabel(lblApplies, texts::kDeleteLabel, 990);
   // The two choices one above the other: side by side their captions do not fit.
   fraApplies.Move(1620, 960, 3420, 630);
   optApplies[0].SetCaption("Attributes only");
-  optApplies[0].SetTag("4404");
+  optApplies[0].SetTag(std::to_string(texts::kAttributesOnly));
   optApplies[0].Move(0, 30, 2400, 255);
   optApplies[1].SetCaption("Attributes and geometry");
-  optApplies[1].SetTag("4403");
+  optApplies[1].SetTag(std::to_string(texts::kAttributesAndGeometry));
   optApplies[1].Move(0, 345, 2760, 255);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
@@ -118,13 +132,13 @@ std::string frmDropFeatures::ListFeatureClasses(const std::string& coveragePath,
   };
   if (!path.empty()) {
     if (CoverageMatchesType(path, "POLYGONCOVERAGE")) {
-      classes_.push_back(Text(4418, "Polygon"));
+      classes_.push_back(Text(texts::kPolygon));
       hasPolygons_ = true;
     }
-    if (CoverageMatchesType(path, "LINECOVERAGE")) classes_.push_back(Text(4419, "Line"));
-    if (CoverageMatchesType(path, "POINTCOVERAGE")) classes_.push_back(Text(4420, "Point"));
-    if (CoverageMatchesType(path, "NODECOVERAGE")) classes_.push_back(Text(4421, "Node"));
-    if (CoverageMatchesType(path, "LINKCOVERAGE")) classes_.push_back(Text(4422, "Links"));
+    if (CoverageMatchesType(path, "LINECOVERAGE")) classes_.push_back(Text(texts::kDropFeaturesLine));
+    if (CoverageMatchesType(path, "POINTCOVERAGE")) classes_.push_back(Text(texts::kPoint));
+    if (CoverageMatchesType(path, "NODECOVERAGE")) classes_.push_back(Text(texts::kNode));
+    if (CoverageMatchesType(path, "LINKCOVERAGE")) classes_.push_back(Text(texts::kLinks));
     if (CoverageMatchesType(path, "REGIONCOVERAGE")) {
       for (const std::string& e : subclasses("region", "Region")) classes_.push_back(e);
       hasRegions_ = true;
@@ -161,11 +175,11 @@ void frmDropFeatures::UpdateDeleteOptions(const std::string& entry) {
     optApplies[0].SetEnabled(true);
     optApplies[1].SetEnabled(true);
   };
-  if (entry == Text(4418, "Polygon") || entry == Text(4421, "Node")) {
+  if (entry == Text(texts::kPolygon) || entry == Text(texts::kNode)) {
     if (hasArcTable_ || hasNodeTable_ || hasRoutes_ || hasRegions_) only(0); else both();
-  } else if (entry == Text(4419, "Line")) {
+  } else if (entry == Text(texts::kDropFeaturesLine)) {
     if (hasPolygons_ || hasNodeTable_ || hasRoutes_ || hasRegions_) only(0); else both();
-  } else if (entry == "Annotation" || entry == Text(4422, "Links") || Contains(entry, "Region.") ||
+  } else if (entry == "Annotation" || entry == Text(texts::kLinks) || Contains(entry, "Region.") ||
              Contains(entry, "Route.") || Contains(entry, "Annotation.")) {
     only(1);
   } else {
@@ -265,7 +279,7 @@ void frmDropFeatures::OnDropFiles(const TextList& files) {
     bool first = true;
     for (const std::string& file : files) {
       if (!IsCoverageDataset(file)) {
-        Warn(file + Text(20007, " is not a coverage."));
+        Warn(file + Text(texts::kNotCoverage));
         if (!IsLoaded()) return;
         continue;
       }
@@ -299,7 +313,7 @@ bool frmDropFeatures::RowCommand(int row, std::string& arguments, std::string&) 
   const TextList cells = ctlBatch1.GetRowValues(row);
   auto cell = [&](std::size_t k) { return Trim(RowCell(cells, k)); };
   std::string cls = cell(2);
-  if (cls == Text(4422, "Links")) cls = "Link";
+  if (cls == Text(texts::kLinks)) cls = "Link";
   const std::string choice = cell(3), upper = platform::rt::UCase(choice);
   std::string word;
   if (choice == GeometryText() || upper == "GEOMETRY")
@@ -307,7 +321,7 @@ bool frmDropFeatures::RowCommand(int row, std::string& arguments, std::string&) 
   else if (choice == AttributesText() || upper == "ATTRIBUTES")
     word = "Attributes";
   if (word.empty()) {
-    Warn("Row " + std::to_string(row) + " cannot run.\r\n" + Text(4417, "Applies to") + ": \"" + choice +
+    Warn("Row " + std::to_string(row) + " cannot run.\r\n" + Text(texts::kAppliesTo) + ": \"" + choice +
          "\" is neither \"" + AttributesText() + "\" nor \"" + GeometryText() + "\".");
     return false;
   }

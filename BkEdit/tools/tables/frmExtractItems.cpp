@@ -28,26 +28,40 @@ constexpr const char* kOldToolName = "EXTRACTITEMS";
 
 BatchToolSpec CopyItemsSpec() {
   BatchToolSpec s;
-  s.captionText = 3202;
-  s.caption = "Copy items";
+  s.captionText = texts::kCopyItems;
   s.helpContext = 1100000;
   // Saved rows are lines the interpreter runs: the command word itself.
   s.toolname = "PULLITEMS";
   s.verb = "PULLITEMS";
   s.columns = {
-      {.captionText = 3212, .caption = "Input Table", .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = 3213, .caption = "Output Table", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = 3214, .caption = "Item(s)", .defaultValue = "", .required = true, .lock = "", .widthPercent = 40,
-       .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kExtractItemsInputTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 30,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kExtractItemsOutputTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kItemS,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 40,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "INFO";
   s.reportsInputKinds = true;  // further names that are no tables are reported together
   s.dropTypes = "INFO";
-  s.browseTitleText = 25259;
-  s.outputBrowseTitleText = 25243;
+  s.browseTitleText = texts::kChooseINFOTables;
+  s.outputBrowseTitleText = texts::kOutputTable;
   s.outputTypes = "INFO";
   s.followUps = true;
   s.dropFiles = true;
@@ -82,20 +96,20 @@ std::string TableOfDroppedFile(const std::string& file) {
 frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsSpec()) {
   PlaceFrame(5535, 3900, 4365, ButtonStack::Close);
   PutOnPanel({&cmdShowTable, &lstItems, &cmdUp, &cmdDown, &chkSelected});
-  PlaceLabel(lblInTab, "&Input table:", 3209, 120, 1215);
+  PlaceLabel(lblInTab, texts::kExtractItemsInputTableLabel, 120, 1215);
   PlaceBrowseField(txtInTab, cmdGetInTab, 1380, 120, 3660);
   cmdShowTable.SetCaption("View items...");
-  cmdShowTable.SetTag("25102");
+  cmdShowTable.SetTag(std::to_string(texts::kViewItems));
   cmdShowTable.Move(1380, 480, 1455, 315);
-  PlaceLabel(lblItems, "Items:", 3208, 840, 1215);
+  PlaceLabel(lblItems, texts::kItemsLabel, 840, 1215);
   lstItems.SetStyle(ui::vbListBoxCheckbox);
   lstItems.Move(1380, 870, 3660, 1950);
   cmdUp.Move(5100, 870, 330, 315);
   cmdDown.Move(5100, 1260, 330, 315);
   chkSelected.SetCaption("Show only the checked items");
-  chkSelected.SetTag("3207");
+  chkSelected.SetTag(std::to_string(texts::kShowOnlyTheCheckedItems));
   chkSelected.Move(1380, 2880, 3660, 255);
-  PlaceLabel(lblOutTab, "&Output table:", 3210, 3300, 1215);
+  PlaceLabel(lblOutTab, texts::kExtractItemsOutputTableLabel, 3300, 1215);
   PlaceBrowseField(txtOutTab, cmdGetOutTab, 1380, 3300, 3660);
   for (ui::CommandButton* b : {&cmdUp, &cmdDown}) b->SetStyle(1);
   cmdUp.SetEnabled(false);
@@ -339,7 +353,8 @@ std::optional<TextList> frmExtractItems::RowForDataset(const std::string& path, 
       refused_.push_back(path);
       return std::nullopt;
     }
-    Warn(platform::rt::IsEmptyOrSpaces(path) ? Text(20167, "The selection holds no table.") : path + Text(20062, " is not an INFO table."));
+    Warn(platform::rt::IsEmptyOrSpaces(path) ? Text(texts::kTheSelectionHoldsNoTable)
+                                             : path + Text(texts::kIsNotAnINFOTable));
     return std::nullopt;
   }
   if (first) return TextList{path, txtOutTab.Text(), ""};
@@ -350,8 +365,8 @@ void frmExtractItems::OnSelectionDone() {
   TextList refused = std::move(refused_);
   refused_.clear();
   if (refused.size() == 1) {
-    Warn(platform::rt::IsEmptyOrSpaces(refused[0]) ? Text(20167, "The selection holds no table.")
-                           : refused[0] + Text(20062, " is not an INFO table."));
+    Warn(platform::rt::IsEmptyOrSpaces(refused[0]) ? Text(texts::kTheSelectionHoldsNoTable)
+                                                   : refused[0] + Text(texts::kIsNotAnINFOTable));
   } else if (refused.size() > 1) {
     std::string text = "The following files are not valid INFO tables:";
     for (const std::string& path : refused) text += "\r\n\t" + path;
@@ -382,7 +397,7 @@ void frmExtractItems::OnDropFiles(const TextList& files) {
     for (const std::string& file : files) {
       const std::string table = TableOfDroppedFile(file);
       if (!InfoTableExists(table, hWnd())) {
-        Warn(file + Text(20062, " is not an INFO table."));
+        Warn(file + Text(texts::kIsNotAnINFOTable));
         if (!IsLoaded()) return;
         continue;
       }
@@ -414,7 +429,7 @@ bool frmExtractItems::RowCommand(int row, std::string& arguments, std::string& f
   const TextList cells = ctlBatch1.GetRowValues(row);
   const std::string input = Trim(RowCell(cells, 1)), output = Trim(RowCell(cells, 2));
   const std::string items = RowCell(cells, 3);
-  const std::string field = Text(3214, "Item(s)");
+  const std::string field = Text(texts::kItemS);
   for (const std::string& item : Words(items)) {
     if (auto why = vmacnames::CheckTableItemName(field, item)) {
       Warn("Row " + std::to_string(row) + " cannot run.\r\n" + *why);

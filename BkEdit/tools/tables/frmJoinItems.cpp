@@ -25,24 +25,53 @@ constexpr int32_t kCharacterItem = 2;
 
 BatchToolSpec JoinSpec() {
   BatchToolSpec s;
-  s.captionText = 3602;
-  s.caption = "Join tables";
+  s.captionText = texts::kJoinTables;
   s.helpContext = 1180000;
   s.toolname = "JoinItem";
   s.verb = "JoinItem";
   s.columns = {
-      {.captionText = 3617, .caption = "Input table", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = 3618, .caption = "Join table", .defaultValue = "", .required = true, .lock = "r",
-       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = 3619, .caption = "Output table", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 20, .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = 3620, .caption = "Relate item", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
-      {.captionText = 3621, .caption = "Start item", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 13, .word = ColumnWord::Item, .number = false},
-      {.captionText = 3622, .caption = "Merge method", .defaultValue = "Linear", .required = true, .lock = "",
-       .widthPercent = 14, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kJoinItemsInputTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 20,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kJoinItemsJoinTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "r",
+       .widthPercent = 20,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kJoinItemsOutputTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 20,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kRelateItem,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 13,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kStartItem,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 13,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kMergeMethod,
+       .defaultValue = "Linear",
+       .required = true,
+       .lock = "",
+       .widthPercent = 14,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -50,8 +79,8 @@ BatchToolSpec JoinSpec() {
   s.outputColumn = 3;
   s.inputTypes = "INFO";
   s.dropTypes = "INFO";
-  s.browseTitleText = 25259;
-  s.outputBrowseTitleText = 25243;
+  s.browseTitleText = texts::kChooseINFOTables;
+  s.outputBrowseTitleText = texts::kOutputTable;
   s.outputTypes = "INFO";
   s.dropFiles = true;
   return s;
@@ -62,9 +91,12 @@ BatchToolSpec JoinSpec() {
 frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
   PlaceFrame(5535, 2460, 2925, ButtonStack::Close);
   PutOnPanel({&cboRelateItem, &cboStartItem, &optType[0], &optType[1], &optType[2]});
-  PlaceLabels({{lblInTable, "&Input table:", 3614, 120}, {lblJoinTable, "&Join table:", 3613, 510},
-               {lblRelateItem, "&Relate item:", 3611, 900}, {lblStartItem, "Insert &after:", 3610, 1290},
-               {lblType, "Join &method:", 3615, 1680}, {lblOutTable, "&Output table:", 3612, 2070}},
+  PlaceLabels({{lblInTable, texts::kJoinItemsInputTableLabel, 120},
+               {lblJoinTable, texts::kJoinTableLabel, 510},
+               {lblRelateItem, texts::kRelateItemLabel, 900},
+               {lblStartItem, texts::kInsertAfterLabel, 1290},
+               {lblType, texts::kJoinMethodLabel, 1680},
+               {lblOutTable, texts::kJoinItemsOutputTableLabel, 2070}},
               1335);
   PlaceBrowseField(txtInTable, cmdGetInTable, 1500, 120, 3540);
   PlaceBrowseField(txtJoinTable, cmdGetJoinTable, 1500, 510, 3540);
@@ -188,8 +220,7 @@ void frmJoinItems::ChooseFirst(ui::ComboBox& list) {
 }
 
 void frmJoinItems::WarnNoRelateItem() {
-  Warn(Text(20168, "The join table has no item to relate the tables by.") + "\r\n" +
-       Text(20169, "Choose tables that share an item (for Link: a join table with a numeric item)."));
+  Warn(Text(texts::kTheJoinTableHasNo) + "\r\n" + Text(texts::kChooseTablesThatShareAn));
 }
 
 bool frmJoinItems::RefillForFields(bool warn) {
@@ -279,11 +310,11 @@ std::optional<TextList> frmJoinItems::RowForDataset(const std::string& path, boo
     return TextList{path, "", path, relate, start, Method()};
   }
   if (platform::rt::IsEmptyOrSpaces(path)) {
-    Warn(Text(20167, "The selection holds no table."));
+    Warn(Text(texts::kTheSelectionHoldsNoTable));
     return std::nullopt;
   }
   if (!InfoTableExists(path, hWnd())) {
-    Warn(path + Text(20062, " is not an INFO table."));
+    Warn(path + Text(texts::kIsNotAnINFOTable));
     txtInTable.SetText("");
     return std::nullopt;
   }
@@ -308,7 +339,7 @@ void frmJoinItems::OnDropFiles(const TextList& files) {
       // A table file inside the INFO folder names the table beside it.
       if (std::size_t at = file.find("Info\\"); at != std::string::npos) file.erase(at, 5);
       if (!InfoTableExists(file, hWnd())) {
-        Warn(file + Text(20062, " is not an INFO table."));
+        Warn(file + Text(texts::kIsNotAnINFOTable));
         if (!IsLoaded()) return;
         continue;
       }
@@ -355,7 +386,7 @@ void frmJoinItems::TakeJoinTable(const std::string& path) {
 void frmJoinItems::BrowseJoin() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(Text(25268, "Join table"), "INFO", false, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(texts::kJoinTableBrowseTitle), "INFO", false, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (!chosen || chosen->Count() == 0) return;
     Ptr<IDispatch> first = chosen->Item(1).ToObject();
@@ -370,7 +401,7 @@ void frmJoinItems::BrowseJoin() {
 void frmJoinItems::BrowseOutput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    std::string name = Routines().BrowseSaveDataset(Text(25243, "Output table"), "INFO", hWnd());
+    std::string name = Routines().BrowseSaveDataset(Text(texts::kOutputTable), "INFO", hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (platform::rt::IsEmptyOrSpaces(name)) return;
     txtOutTable.SetText(Trim(name));

@@ -33,8 +33,7 @@ constexpr const char* kOffsetWords[] = {"None", "Tics", "Features", "All"};
 
 StepWizardSpec AppendSpec() {
   StepWizardSpec s;
-  s.captionText = 2;
-  s.caption = "Append Wizard";
+  s.captionText = texts::kAppendWizard;
   s.summaryStep = 4;
   s.helpBase = 2320000;
   s.helpSteps = {0, 1, 3};
@@ -63,24 +62,22 @@ struct Kind {
   int32_t message;       // a coverage without the kind's type
 };
 constexpr Kind kKinds[] = {
-    {"POINTCOVERAGE", "point", "Point", "", 20123},
-    {"LINECOVERAGE", "line", "Line", "", 20124},
-    {"POLYGONCOVERAGE", "poly", "Poly", "", 20125},
-    {"NODECOVERAGE", "node", "Node", "", 20126},
-    {"ANNOTATIONCOVERAGE", "annotation", "", "Annotation", 20119},
-    {"SECTIONCOVERAGE", "section", "", "Section", 20120},
-    {"ROUTECOVERAGE", "route", "", "Route", 20122},
-    {"REGIONCOVERAGE", "region", "", "Region", 20121},
+    {"POINTCOVERAGE", "point", "Point", "", texts::kHasNoPointFeatures},
+    {"LINECOVERAGE", "line", "Line", "", texts::kHasNoLines},
+    {"POLYGONCOVERAGE", "poly", "Poly", "", texts::kHasNoPolygons},
+    {"NODECOVERAGE", "node", "Node", "", texts::kHasNoNodes},
+    {"ANNOTATIONCOVERAGE", "annotation", "", "Annotation", texts::kHasNoAnnotation},
+    {"SECTIONCOVERAGE", "section", "", "Section", texts::kHasNoSections},
+    {"ROUTECOVERAGE", "route", "", "Route", texts::kHasNoRoutes},
+    {"REGIONCOVERAGE", "region", "", "Region", texts::kHasNoRegions},
 };
 
 }  // namespace
 
-std::string frmMapJoinWiz::Text(int32_t number, const std::string& design) {
-  return platform::host::StringService().Find(number).value_or(design);
-}
+std::string frmMapJoinWiz::Text(int32_t number) { return GetString(number); }
 
 void frmMapJoinWiz::Warn(const std::string& text) {
-  ui::MsgBox(text, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));
+  ui::MsgBox(text, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
 }
 
 frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
@@ -109,7 +106,7 @@ frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
   place(cmdRemove, fraStep[0], 5100, 1320, 330, 315);
   place(chkNoTest, fraStep[0], 240, 3840, 4800, 255);
   chkNoTest.SetCaption("Append all features but not feature attributes");
-  chkNoTest.SetTag("29");
+  chkNoTest.SetTag(std::to_string(texts::kAppendAllFeaturesButNot));
   cmdRemove.SetEnabled(false);
   // Step 1: the classes.
   caption(lblClasses, "Feature classes:", "10");
@@ -136,7 +133,7 @@ frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
   place(cmdGetOutCov, fraStep[3], 5100, 900, 330, 315);
   place(chkTopology, fraStep[3], 240, 1380, 4800, 255);
   chkTopology.SetCaption("Build topology for the output coverage (Mapjoin)");
-  chkTopology.SetTag("64");
+  chkTopology.SetTag(std::to_string(texts::kBuildTopologyForTheOutput));
   caption(lblOffsetNote,
           "Feature and Tic IDs can optionally be offset to ensure unique ID values for output coverage features.",
           "35");
@@ -150,7 +147,7 @@ frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
   place(lstSummary, fraStep[4], 240, 600, 5400, 3500);
   place(cmdSaveToVmac, fraStep[4], 240, 4200, 1800, 345);
   cmdSaveToVmac.SetCaption("Save to Vmac...");
-  cmdSaveToVmac.SetTag("25104");
+  cmdSaveToVmac.SetTag(std::to_string(texts::kSaveToVmac));
   for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetClipCov, &cmdGetOutCov, &cmdRemove}) b->SetStyle(1);
 
   // Adding a typed coverage: Enter, a double click, or leaving the field.
@@ -221,7 +218,7 @@ VARNELL_REGISTER_FORM(frmMapJoinWiz)
 
 void frmMapJoinWiz::SetUpWizard() {
   clipSkipped_ = true;
-  txtClipCov.SetText(Text(kTextOptional, "<optional>"));
+  txtClipCov.SetText(Text(kTextOptional));
   clipChanged_ = false;
   cboIdOffset.SetListIndex(0);
   ResetClassList();
@@ -270,19 +267,19 @@ std::optional<int> frmMapJoinWiz::NextStep(int step) {
   switch (step) {
     case 0:
       if (lstInCov.ListCount() < 2) {
-        Warn(Text(39, "Choose at least two coverages to append."));
+        Warn(Text(texts::kChooseAtLeastTwoCoverages));
         return std::nullopt;
       }
       return chkNoTest.Value() ? 3 : 1;
     case 1:
       if (TickedEntries().empty() && !chkNoTest.Value()) {
-        Warn(Text(40, "Check at least one feature class to append."));
+        Warn(Text(texts::kCheckAtLeastOneFeature));
         return std::nullopt;
       }
       return clipSkipped_ ? 3 : 2;
     case 3:
       if (platform::rt::IsEmptyOrSpaces(txtOutCov.Text())) {
-        Warn(Text(20105, "Enter the name of the output coverage."));
+        Warn(Text(texts::kEnterTheNameOfThe));
         return std::nullopt;
       }
       if (!BuildAppendCommand()) return std::nullopt;
@@ -339,7 +336,7 @@ void frmMapJoinWiz::AppendInput(const std::string& path) {
 // A name that the command's input cannot take is never listed: each one
 // becomes an input line of its own, and ";" or a quote would split or end it.
 bool frmMapJoinWiz::RefuseInputName(const std::string& path) {
-  auto why = vmacnames::CheckCoverPath(FieldName(Text(31, "Coverages to be appended:")), path);
+  auto why = vmacnames::CheckCoverPath(FieldName(Text(texts::kCoveragesToBeAppendedLabel)), path);
   if (why) Warn(*why);
   return why.has_value();
 }
@@ -349,7 +346,7 @@ bool frmMapJoinWiz::RefuseInputName(const std::string& path) {
 bool frmMapJoinWiz::RefuseEmpty(const std::string& path) {
   for (const Kind& kind : kKinds)
     if (CoverageMatchesType(path, kind.typeName)) return false;
-  Warn(path + Text(67, " holds no features: there is nothing to append from it."));
+  Warn(path + Text(texts::kHoldsNoFeaturesThereIs));
   return true;
 }
 
@@ -366,7 +363,7 @@ void frmMapJoinWiz::AddInputCoverage() {
     for (const std::string& input : Inputs()) listed = listed || platform::rt::SameText(input, path);
     bool accepted = !listed && !RefuseEmpty(path) && IsLoaded() && CheckSpatialReference(path);
     if (accepted && lstInCov.ListCount() >= kMaxInputs) {
-      Warn(Text(42, "No more than 500 coverages can be appended at once."));
+      Warn(Text(texts::kNoMoreThan500Coverages));
       accepted = false;
     }
     for (const std::string& entry : TickedEntries()) {
@@ -386,7 +383,7 @@ void frmMapJoinWiz::AddInputCoverages(const Ptr<platform::host::Collection>& nam
   if (lstInCov.ListCount() == 0) {
     // All at once: the classes are those every one of them has.
     if (names->Count() > kMaxInputs) {
-      Warn(Text(42, "No more than 500 coverages can be appended at once."));
+      Warn(Text(texts::kNoMoreThan500Coverages));
       return;
     }
     for (int32_t i = 1; i <= names->Count(); ++i) {
@@ -425,15 +422,14 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
   // Coverages alike, both without a coordinate system included, need no word.
   if (name == reference_) return true;
   if (!platform::rt::IsEmptyOrSpaces(reference_) && name == "Unknown")
-    return ui::MsgBox(path + Text(27, " has no coordinate system. Append it all the same?"),
+    return ui::MsgBox(path + Text(texts::kHasNoCoordinateSystemAppend),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                      Text(kTextBenchkitWarning, "Benchkit Warning")) == ui::vbYes;
+                      Text(kTextBenchkitWarning)) == ui::vbYes;
   if (reference_ == "Unknown" && !platform::rt::IsEmptyOrSpaces(name))
-    return ui::MsgBox(path + Text(38, " has a coordinate system, the coverages before it have none. Append it all the "
-                                      "same?"),
+    return ui::MsgBox(path + Text(texts::kHasACoordinateSystemThe),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                      Text(kTextBenchkitWarning, "Benchkit Warning")) == ui::vbYes;
-  Warn(path + Text(52, " has another coordinate system than the coverages listed."));
+                      Text(kTextBenchkitWarning)) == ui::vbYes;
+  Warn(path + Text(texts::kHasAnotherCoordinateSystemThan));
   return false;
 }
 
@@ -441,24 +437,33 @@ bool frmMapJoinWiz::CheckCoverageHasClass(const std::string& entry, const std::s
   struct Need {
     const char* types[2];
     int32_t message;
-    const char* design;
   };
   const std::string upper = UCase(entry);
   std::optional<Need> need;
-  if (entry == "Point") need = Need{{"POINTCOVERAGE", nullptr}, 20123, " has no point features."};
-  else if (entry == "Line") need = Need{{"LINECOVERAGE", nullptr}, 20124, " has no lines."};
-  else if (entry == "Poly") need = Need{{"POLYGONCOVERAGE", nullptr}, 20125, " has no polygons."};
-  else if (entry == "Node") need = Need{{"NODECOVERAGE", nullptr}, 20126, " has no nodes."};
-  else if (entry == "Net") need = Need{{"LINECOVERAGE", "POLYGONCOVERAGE"}, 20127, " has no lines and polygons."};
-  else if (entry == "Link") need = Need{{"LINECOVERAGE", "POINTCOVERAGE"}, 20128, " has no lines and points."};
-  else if (upper.rfind("ANNO", 0) == 0) need = Need{{"ANNOTATIONCOVERAGE", nullptr}, 20119, " has no annotation."};
-  else if (upper.rfind("SECTION", 0) == 0) need = Need{{"SECTIONCOVERAGE", nullptr}, 20120, " has no sections."};
-  else if (upper.rfind("ROUTE", 0) == 0) need = Need{{"ROUTECOVERAGE", nullptr}, 20122, " has no routes."};
-  else if (upper.rfind("REGION", 0) == 0) need = Need{{"REGIONCOVERAGE", nullptr}, 20121, " has no regions."};
+  if (entry == "Point")
+    need = Need{{"POINTCOVERAGE", nullptr}, texts::kHasNoPointFeatures};
+  else if (entry == "Line")
+    need = Need{{"LINECOVERAGE", nullptr}, texts::kHasNoLines};
+  else if (entry == "Poly")
+    need = Need{{"POLYGONCOVERAGE", nullptr}, texts::kHasNoPolygons};
+  else if (entry == "Node")
+    need = Need{{"NODECOVERAGE", nullptr}, texts::kHasNoNodes};
+  else if (entry == "Net")
+    need = Need{{"LINECOVERAGE", "POLYGONCOVERAGE"}, texts::kHasNoLinesAndPolygons};
+  else if (entry == "Link")
+    need = Need{{"LINECOVERAGE", "POINTCOVERAGE"}, texts::kHasNoLinesAndPoints};
+  else if (upper.rfind("ANNO", 0) == 0)
+    need = Need{{"ANNOTATIONCOVERAGE", nullptr}, texts::kHasNoAnnotation};
+  else if (upper.rfind("SECTION", 0) == 0)
+    need = Need{{"SECTIONCOVERAGE", nullptr}, texts::kHasNoSections};
+  else if (upper.rfind("ROUTE", 0) == 0)
+    need = Need{{"ROUTECOVERAGE", nullptr}, texts::kHasNoRoutes};
+  else if (upper.rfind("REGION", 0) == 0)
+    need = Need{{"REGIONCOVERAGE", nullptr}, texts::kHasNoRegions};
   if (!need) return true;
   for (const char* type : need->types) {
     if (type && !CoverageMatchesType(path, type)) {
-      Warn(path + Text(need->message, need->design));
+      Warn(path + Text(need->message));
       return false;
     }
   }
@@ -468,9 +473,10 @@ bool frmMapJoinWiz::CheckCoverageHasClass(const std::string& entry, const std::s
 // --- The common feature classes.
 
 void frmMapJoinWiz::ResetClassList() {
-  const char* placeholders[] = {"Point", "Line", "Polygon", "Node", "Annotation", "Section", "Route", "Region"};
   lstAppendOptions.Clear();
-  for (int i = 0; i < 8; ++i) lstAppendOptions.AddItem(Text(43 + i, placeholders[i]));
+  for (int32_t text : {texts::kMapJoinWizPoint, texts::kLine, texts::kMapJoinWizPolygon, texts::kMapJoinWizNode,
+                       texts::kAnnotation, texts::kSection, texts::kRoute, texts::kRegion})
+    lstAppendOptions.AddItem(Text(text));
 }
 
 void frmMapJoinWiz::ListCommonFeatureClasses(Mode mode) {
@@ -496,15 +502,15 @@ void frmMapJoinWiz::ListCommonFeatureClasses(Mode mode) {
     return;
   }
   if (mode == Mode::AllCoverages) {
-    Warn(Text(37, "The coverages have no feature class in common: all features are appended, without attributes."));
+    Warn(Text(texts::kTheCoveragesHaveNoFeature));
     chkNoTest.SetValue(1);
     return;
   }
   const std::string newest = inputs.back();
   if (inputs.size() == 2)
-    Warn(newest + Text(61, " has no feature class in common with ") + inputs.front() + Text(66, "; it is not added."));
+    Warn(newest + Text(texts::kHasNoFeatureClassInCommonWith) + inputs.front() + Text(texts::kItIsNotAdded));
   else
-    Warn(newest + Text(53, " has no feature class in common with the coverages listed; it is not added."));
+    Warn(newest + Text(texts::kHasNoFeatureClassInCommonWithTheCoverages));
   txtInCov.SetText("");
   lstInCov.SetListIndex(lstInCov.ListCount() - 1);
   RemoveSelectedInput();
@@ -550,7 +556,7 @@ std::vector<std::string> frmMapJoinWiz::ListSubclasses(const std::string& kind, 
   for (const Kind& k : kKinds) {
     if (kind != k.kindName) continue;
     if (!CoverageMatchesType(path, k.typeName)) {
-      Warn(path + Text(k.message, " has no subclasses of that kind."));
+      Warn(path + Text(k.message));
       return {};
     }
     return Routines().GetCoverageFeatureClasses(path, k.word);
@@ -576,12 +582,12 @@ std::vector<std::string> frmMapJoinWiz::ListCommonSubclasses(const std::string& 
 
 void frmMapJoinWiz::RemoveSelectedInput() {
   if (lstInCov.ListCount() == 0) {
-    Warn(Text(20113, "There is no coverage to remove."));
+    Warn(Text(texts::kThereIsNoCoverageTo));
     return;
   }
   const int selected = lstInCov.ListIndex();
   if (selected < 0) {
-    Warn(Text(20112, "Select the coverage to remove."));
+    Warn(Text(texts::kSelectTheCoverageToRemove));
     return;
   }
   lstInCov.RemoveItem(selected);
@@ -594,7 +600,7 @@ void frmMapJoinWiz::UpdateRemoveButton() { cmdRemove.SetEnabled(lstInCov.ListInd
 
 // A clip needs Mapjoin, and Mapjoin's clip needs the polygons.
 void frmMapJoinWiz::UpdateTopologyOption() {
-  const std::string optional = Text(kTextOptional, "<optional>");
+  const std::string optional = Text(kTextOptional);
   for (const std::string& entry : TickedEntries()) {
     if (entry != "Poly") {
       clipSkipped_ = true;
@@ -613,8 +619,8 @@ void frmMapJoinWiz::UpdateTopologyOption() {
 void frmMapJoinWiz::ValidateWizardFields() {
   if (clipChanged_) {
     clipChanged_ = false;
-    if (Routines().ValidateInputDatasetBox(txtClipCov, RequiredKind::Polygon, Text(kTextOptional, "<optional>"),
-                                           CheckMode::Lenient, hWnd())) {
+    if (Routines().ValidateInputDatasetBox(txtClipCov, RequiredKind::Polygon, Text(kTextOptional), CheckMode::Lenient,
+                                           hWnd())) {
       cmdGetInCov.SetToolTipText(GetInputPath());
       cmdGetClipCov.SetToolTipText(GetInputPath());
     }
@@ -650,7 +656,8 @@ std::string frmMapJoinWiz::IdOffsetWord() const {
 }
 
 bool frmMapJoinWiz::ClipEntersCommand() const {
-  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional, "<optional>") && !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
+  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional) &&
+         !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
 }
 
 bool frmMapJoinWiz::BuildAppendCommand() {
@@ -658,20 +665,20 @@ bool frmMapJoinWiz::BuildAppendCommand() {
   const std::string out = Trim(txtOutCov.Text());
   const std::string clip = Trim(txtClipCov.Text());
   // Every name reaches a command line or its input: each one is checked.
-  vmacnames::Reason why = vmacnames::CheckCoverPath(FieldName(Text(14, "Output coverage:")), out);
+  vmacnames::Reason why = vmacnames::CheckCoverPath(FieldName(Text(texts::kMapJoinWizOutputCoverageLabel)), out);
   for (const std::string& input : inputs)
-    if (!why) why = vmacnames::CheckCoverPath(FieldName(Text(31, "Coverages to be appended:")), input);
-  if (!why && ClipEntersCommand()) why = vmacnames::CheckCoverPath(FieldName(Text(11, "Clip coverage:")), clip);
+    if (!why) why = vmacnames::CheckCoverPath(FieldName(Text(texts::kCoveragesToBeAppendedLabel)), input);
+  if (!why && ClipEntersCommand()) why = vmacnames::CheckCoverPath(FieldName(Text(texts::kClipCoverageLabel)), clip);
   const std::string classes = ClassWords();
   for (const std::string& word : platform::rt::Split(classes, " "))
-    if (!why) why = vmacnames::CheckValue(FieldName(Text(10, "Feature classes:")), word);
+    if (!why) why = vmacnames::CheckValue(FieldName(Text(texts::kFeatureClassesLabel)), word);
   if (why) {
     Warn(*why);
     return false;
   }
 
   lstSummary.Clear();
-  lstSummary.AddItem(Text(54, "Coverages to be appended:"));
+  lstSummary.AddItem(Text(texts::kSummaryCoveragesToBeAppendedHead));
   std::string answer;
   for (const std::string& input : inputs) {
     lstSummary.AddItem("     " + input);
@@ -679,25 +686,25 @@ bool frmMapJoinWiz::BuildAppendCommand() {
   }
   answer += "end";
   lstSummary.AddItem("");
-  lstSummary.AddItem(Text(55, "Output coverage: ") + out);
+  lstSummary.AddItem(Text(texts::kOutputCoverageHead) + out);
   lstSummary.AddItem("");
   if (chkNoTest.Value()) {
-    lstSummary.AddItem(Text(56, "Feature classes: ") + Text(57, "all features, no attributes"));
+    lstSummary.AddItem(Text(texts::kFeatureClassesHead) + Text(texts::kAllFeaturesNoAttributes));
   } else {
-    lstSummary.AddItem(Text(56, "Feature classes: "));
+    lstSummary.AddItem(Text(texts::kFeatureClassesHead));
     for (const std::string& word : platform::rt::Split(classes, " ")) lstSummary.AddItem("     " + word);
   }
   lstSummary.AddItem("");
-  lstSummary.AddItem(Text(58, "Create unique IDs: ") + cboIdOffset.Text());
+  lstSummary.AddItem(Text(texts::kCreateUniqueIDsHead) + cboIdOffset.Text());
   lstSummary.AddItem("");
   std::string command = std::string(chkTopology.Value() ? "Mapjoin" : "Append") + " " + out + " " + classes + " " +
                         IdOffsetWord();
   if (ClipEntersCommand()) {
-    lstSummary.AddItem(Text(59, "Clip coverage: ") + clip);
+    lstSummary.AddItem(Text(texts::kClipCoverageHead) + clip);
     lstSummary.AddItem("");
     command += " " + clip;
   }
-  lstSummary.AddItem(Text(60, "Command: ") + (chkTopology.Value() ? "Mapjoin" : "Append"));
+  lstSummary.AddItem(Text(texts::kCommandHead) + (chkTopology.Value() ? "Mapjoin" : "Append"));
   lstSummary.AddItem("");
   commands_ = {command};
   answers_ = {answer};
@@ -708,7 +715,7 @@ std::vector<std::string> frmMapJoinWiz::BuildReadLocks() const {
   std::vector<std::string> locks;
   for (const std::string& input : Inputs()) locks.push_back("LOCKMANAGER " + input + " SET READ");
   const std::string clip = Trim(txtClipCov.Text());
-  if (!clip.empty() && clip != Text(kTextOptional, "<optional>")) locks.push_back("LOCKMANAGER " + clip + " SET READ");
+  if (!clip.empty() && clip != Text(kTextOptional)) locks.push_back("LOCKMANAGER " + clip + " SET READ");
   return locks;
 }
 
@@ -735,7 +742,7 @@ void frmMapJoinWiz::SaveToVmac() {
 
 void frmMapJoinWiz::BrowseInput() {
   try {
-    auto chosen = Routines().BrowseDatasets(Text(25226, "Input coverages"), "COVERAGE", true, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(texts::kInputCoverages), "COVERAGE", true, hWnd());
     AddInputCoverages(chosen);
   } catch (const platform::rt::RuntimeError&) {
     HandleToolError(*this, ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
@@ -744,7 +751,7 @@ void frmMapJoinWiz::BrowseInput() {
 
 void frmMapJoinWiz::BrowseClip() {
   try {
-    auto chosen = Routines().BrowseDatasets(Text(25257, "Clip coverage"), "POLYGONCOVERAGE", false, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(texts::kClipCoverage), "POLYGONCOVERAGE", false, hWnd());
     if (!chosen || chosen->Count() == 0) return;
     Ptr<IDispatch> item = chosen->Item(1).ToObject();
     txtClipCov.SetText(GetCatalogObjectPath(item));
@@ -757,7 +764,7 @@ void frmMapJoinWiz::BrowseClip() {
 
 void frmMapJoinWiz::BrowseOutput() {
   try {
-    const std::string name = Routines().BrowseSaveDataset(Text(25241, "Output coverage"), "COVERAGE", hWnd());
+    const std::string name = Routines().BrowseSaveDataset(Text(texts::kOutputCoverageBrowseTitle), "COVERAGE", hWnd());
     if (platform::rt::IsEmptyOrSpaces(name)) return;
     txtOutCov.SetText(Trim(name));
     std::string folder = GetParentPath(Trim(name));
@@ -781,7 +788,7 @@ void frmMapJoinWiz::OnInputDrop(ui::DataObject& data, int& effect) {
     } else if (data.GetFormat(ui::vbCFFiles)) {
       for (const std::string& file : data.Files()) {
         if (!IsCoverageDataset(file)) {
-          Warn(file + Text(20007, " is not a coverage."));
+          Warn(file + Text(texts::kNotCoverage));
         } else {
           txtInCov.SetText(file);
           AddInputCoverage();

@@ -25,22 +25,31 @@ constexpr int64_t kLimit = 1000000000;
 
 BatchToolSpec RedefineSpec() {
   BatchToolSpec s;
-  s.captionText = 3702;
-  s.caption = "Create redefined item";
+  s.captionText = texts::kCreateRedefinedItem;
   s.helpContext = 1230000;
   s.toolname = "Redefine";
   s.verb = "Redefine";
   s.columns = {
-      {.captionText = 3717, .caption = "Table", .defaultValue = "", .required = true, .lock = "sw", .widthPercent = 60,
-       .word = ColumnWord::InfoTable, .number = false},
-      {.captionText = 3718, .caption = "Item Definition", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 40, .word = ColumnWord::Own, .number = false},
+      {.captionText = texts::kTable,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 60,
+       .word = ColumnWord::InfoTable,
+       .number = false},
+      {.captionText = texts::kItemDefinition,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 40,
+       .word = ColumnWord::Own,
+       .number = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
   s.dropTypes = "INFO";
   s.dropFiles = true;
-  s.browseTitleText = 25259;
+  s.browseTitleText = texts::kChooseINFOTables;
   return s;
 }
 
@@ -49,20 +58,20 @@ BatchToolSpec RedefineSpec() {
 frmRedefineItems::frmRedefineItems() : BatchToolForm("frmRedefineItems", RedefineSpec()) {
   PlaceFrame(5580, 3330, 3765, ButtonStack::Spaced);
   fraOKCancel.SetLeft(5640);  // 60 twips from the parameter area, not 45
-  cmdOK.SetTag("3705");
-  cmdCancel.SetTag("3704");
+  cmdOK.SetTag(std::to_string(texts::kRedefineItemsOK));
+  cmdCancel.SetTag(std::to_string(texts::kRedefineItemsCancel));
   cmdHelp.SetCaption("&Help");
-  cmdHelp.SetTag("3703");
-  cmdBatch.SetTag("3706");
+  cmdHelp.SetTag(std::to_string(texts::kRedefineItemsHelp));
+  cmdBatch.SetTag(std::to_string(texts::kBatchHead));
 
   PutOnPanel({&cmdShowItems, &fraDefinition});
-  PlaceLabel(lblInTab, "&Table:", 3714, 120, 1215);
+  PlaceLabel(lblInTab, texts::kTableLabel, 120, 1215);
   PlaceBrowseField(txtInTab, cmdGetInTab, 1380, 120, 3660);
   cmdShowItems.SetCaption("View items...");
-  cmdShowItems.SetTag("25102");
+  cmdShowItems.SetTag(std::to_string(texts::kViewItems));
   cmdShowItems.Move(1380, 500, 1500, 345);
   fraDefinition.SetCaption("Redefined item definition");
-  fraDefinition.SetTag("3718");
+  fraDefinition.SetTag(std::to_string(texts::kItemDefinition));
   fraDefinition.Move(120, 900, 5340, 2340);
   struct Line {
     ui::Label& label;
@@ -211,8 +220,8 @@ bool frmRedefineItems::CheckItemFields() {
   auto changed = [this](ui::TextBox& field) { return field.Text() != itemChecked_[&field]; };
   bool ok = true;
   const char letter = TypeLetter();
-  auto fail = [&](ui::TextBox& field, int32_t message, const char* design) {
-    Warn(Text(message, design));
+  auto fail = [&](ui::TextBox& field, int32_t message) {
+    Warn(Text(message));
     ApplyTypeDefaults();
     if (Visible() && field.IsReachable()) field.SetFocus();
     ok = false;
@@ -224,14 +233,14 @@ bool frmRedefineItems::CheckItemFields() {
     txtItemName.SetText(clean);
     showing_ = false;
     std::string field;
-    for (char c : Text(3711, "Item &name:"))
+    for (char c : Text(texts::kRedefineItemsItemNameLabel))
       if (c != '&' && c != ':') field += c;
     if (auto why = tables::ItemNameProblem(clean, field)) {
       Warn(*why);
       txtItemName.SetText("");
       ok = false;
     } else if (TableHoldsItem(clean)) {
-      Warn(Text(20086, "The table already holds an item named ") + clean + Text(20066, "; choose another name."));
+      Warn(Text(texts::kTheTableAlreadyHoldsAnHead) + clean + Text(texts::kChooseAnotherName));
       txtItemName.SetText("");
       ok = false;
     }
@@ -241,22 +250,23 @@ bool frmRedefineItems::CheckItemFields() {
       txtItemName.SetFocus();
   }
   if (ok && changed(txtItemWidth) && !Trim(txtItemWidth.Text()).empty())
-    if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text())))
-      fail(txtItemWidth, m, "The item width is not allowed for this type.");
+    if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text()))) fail(txtItemWidth, m);
   if (ok && changed(txtItemOutput) && !Trim(txtItemOutput.Text()).empty()) {
     std::string output = Trim(txtItemOutput.Text());
     if (!platform::rt::IsNumeric(output))
-      fail(txtItemOutput, 20070, "The display width must be a number.");
+      fail(txtItemOutput, texts::kTheDisplayWidthMustBeANumber);
     else if (int32_t m = tables::OutputRule(letter, tables::LeadingNumber(output), false))
-      fail(txtItemOutput, m, "The display width is not allowed.");
+      fail(txtItemOutput, m);
   }
   if (ok && changed(txtItemDecimal) && !Trim(txtItemDecimal.Text()).empty()) {
     int64_t d = tables::LeadingNumber(txtItemDecimal.Text());
-    if (d < 1 || d > kLimit) fail(txtItemDecimal, d < 1 ? 20063 : 20064, "The decimal places are not allowed.");
+    if (d < 1 || d > kLimit)
+      fail(txtItemDecimal, d < 1 ? texts::kDecimalPlacesBelowTheLeast : texts::kDecimalPlacesMustNotExceed);
   }
   if (ok && changed(txtItemColumn) && !Trim(txtItemColumn.Text()).empty()) {
     int64_t c = tables::LeadingNumber(txtItemColumn.Text());
-    if (c < 1 || c > kLimit) fail(txtItemColumn, c < 1 ? 20067 : 20068, "The starting column is not allowed.");
+    if (c < 1 || c > kLimit)
+      fail(txtItemColumn, c < 1 ? texts::kTheStartingColumnMustBe : texts::kTheStartingColumnMustNot);
   }
   SetTypeControls();
   WriteDefinitionToGrid();
@@ -307,7 +317,7 @@ bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::st
       std::vector<std::string> items = GetTableItemNames(Trim(ctlBatch1.GetCell(r, 1)), hWnd()).value_or(TextList{});
       for (const std::string& existing : items)
         if (ItemNameUpper(existing) == ItemNameUpper(item->name)) {
-          Warn(Text(20086, "The table already holds an item named ") + item->name + Text(20066, "; choose another name."));
+          Warn(Text(texts::kTheTableAlreadyHoldsAnHead) + item->name + Text(texts::kChooseAnotherName));
           return false;
         }
     }
@@ -354,7 +364,7 @@ void frmRedefineItems::OnDropFiles(const TextList& files) {
   bool first = true;
   for (const std::string& file : files) {
     if (!InfoTableExists(file, hWnd())) {
-      Warn(file + Text(20062, " is not an INFO table."));
+      Warn(file + Text(texts::kIsNotAnINFOTable));
       if (!IsLoaded()) return;
       continue;
     }

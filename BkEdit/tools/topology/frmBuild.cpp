@@ -14,16 +14,25 @@ namespace {
 
 BatchToolSpec BuildSpec() {
   BatchToolSpec s;
-  s.captionText = 3902;
-  s.caption = "Build";
+  s.captionText = texts::kBuild;
   s.helpContext = 1040000;
   s.toolname = "Build";
   s.verb = "Build";
   s.columns = {
-      {.captionText = 3910, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 3911, .caption = "Feature", .defaultValue = "Poly", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kBuildInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 70,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kFeature,
+       .defaultValue = "Poly",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   // A successful run says so and offers its messages (how many polygons were
@@ -43,9 +52,9 @@ frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
   PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
 
   PutOnPanel({&cboFeatureClass});
-  PlaceLabel(lblInCov, "&Input coverage:", 3904, 120);
+  PlaceLabel(lblInCov, texts::kInputCoverageLabel, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblFeatureClass, "Feature &class:", 3903, 600);
+  PlaceLabel(lblFeatureClass, texts::kFeatureClassLabel, 600);
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 600, 2280, 315);
   for (const char* entry : {"Poly", "Line", "Point", "Node"}) cboFeatureClass.AddItem(entry);
@@ -102,9 +111,9 @@ std::string frmBuild::AssignFeatures(const std::string& coveragePath, bool first
 void frmBuild::OnFeatureClassClick() {
   if (!Synchronising()) return;
   if (cboFeatureClass.Text() == "Poly" && PointsWithoutTopology(txtInCov.Text())) {
-    int answer = ui::MsgBox(Text(20180, "The coverage holds points without topology.") + "\r\n" +
-                                Text(20181, "Build polygons all the same?"),
-                            ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));
+    int answer =
+        ui::MsgBox(Text(texts::kTheCoverageHoldsPointsWithout) + "\r\n" + Text(texts::kBuildPolygonsAllTheSame),
+                   ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
     if (answer == ui::vbNo) {
       cboFeatureClass.SetListIndex(0);  // its Click writes the first entry
       return;
@@ -142,7 +151,7 @@ bool frmBuild::CheckCells(int column, int firstRow, int lastRow, std::string& te
     for (int r = firstRow; r <= lastRow; ++r) {
       std::string coverage = ctlBatch1.GetCell(r, 1);
       if (ctlBatch1.GetCell(r, 2) != "Point" || !CoverageMatchesType(coverage, "POLYGONCOVERAGE")) continue;
-      Warn(Text(20088, "A polygon coverage cannot be built as points; its default class is used."));
+      Warn(Text(texts::kAPolygonCoverageCannotBe));
       if (!IsLoaded()) return false;
       ctlBatch1.SelectRow(r);
       ShowRow(ctlBatch1.GetRowValues(r), false);

@@ -13,23 +13,32 @@ namespace {
 
 BatchToolSpec CentroidLabelsSpec() {
   BatchToolSpec s;
-  s.captionText = 4002;
-  s.caption = "Centroid labels";
+  s.captionText = texts::kCentroidLabels;
   s.helpContext = 1070000;
   s.toolname = "CentroidLabels";
   s.verb = "CentroidLabels";
   s.columns = {
-      {.captionText = 4012, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "w",
-       .widthPercent = 75, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4013, .caption = "Label position", .defaultValue = "Outside", .required = false, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kCentroidLabelsInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "w",
+       .widthPercent = 75,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kLabelPosition,
+       .defaultValue = "Outside",
+       .required = false,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "COVERAGE";
-  s.browseTitleText = 25238;
+  s.browseTitleText = texts::kChoosePolygonCoverages;
   s.acceptsFiles = true;
   s.formWidthMetric = 2080;
   return s;
@@ -41,16 +50,16 @@ frmCentroidLabels::frmCentroidLabels() : BatchToolForm("frmCentroidLabels", Cent
   PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
   PutOnPanel({&fraPosition});
-  PlaceLabel(lblInCov, "&Input coverage:", 4010, 120);
+  PlaceLabel(lblInCov, texts::kCentroidLabelsInputCoverageLabel, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblPosition, "&Label position:", 4009, 600);
+  PlaceLabel(lblPosition, texts::kLabelPositionLabel, 600);
   fraPosition.Move(1620, 540, 3540, 795);
   for (int i = 0; i < 2; ++i) optPosition[i].SetContainer(fraPosition);
   optPosition[0].SetCaption("Allow centroids outside the polygon");
-  optPosition[0].SetTag("4008");
+  optPosition[0].SetTag(std::to_string(texts::kAllowCentroidsOutsideThePolygon));
   optPosition[0].Move(0, 60, 3480, 255);
   optPosition[1].SetCaption("Force labels inside the polygon");
-  optPosition[1].SetTag("4007");
+  optPosition[1].SetTag(std::to_string(texts::kForceLabelsInsideThePolygon));
   optPosition[1].Move(0, 420, 3480, 255);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
@@ -101,7 +110,7 @@ std::optional<TextList> frmCentroidLabels::RowForDataset(const std::string& path
 // A dropped file starts again from "Allow centroids outside the polygon".
 std::optional<TextList> frmCentroidLabels::RowForFile(const std::string& path, bool) {
   if (!CoverageMatchesType(path, "POLYGONCOVERAGE")) {
-    Warn(path + Text(20015, " is not a polygon coverage."));
+    Warn(path + Text(texts::kIsNotAPolygonCoverage));
     return std::nullopt;
   }
   return TextList{path, "Outside"};

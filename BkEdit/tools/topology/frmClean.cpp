@@ -18,22 +18,46 @@ namespace {
 
 BatchToolSpec CleanSpec() {
   BatchToolSpec s;
-  s.captionText = 4102;
-  s.caption = "Clean";
+  s.captionText = texts::kClean;
   s.helpContext = 1080000;
   s.toolname = "Clean";
   s.verb = "Clean";
   s.columns = {
-      {.captionText = 4115, .caption = "Input cover", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4116, .caption = "Output cover", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4117, .caption = "Dangle length", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
-      {.captionText = 4118, .caption = "Fuzzy tolerance", .defaultValue = "", .required = false, .lock = "",
-       .widthPercent = 15, .word = ColumnWord::Value, .number = true},
-      {.captionText = 4119, .caption = "Feature class", .defaultValue = "Poly", .required = false, .lock = "",
-       .widthPercent = 10, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kInputCover,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kOutputCover,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kDangleLength,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kFuzzyTolerance,
+       .defaultValue = "",
+       .required = false,
+       .lock = "",
+       .widthPercent = 15,
+       .word = ColumnWord::Value,
+       .number = true},
+      {.captionText = texts::kFeatureClass,
+       .defaultValue = "Poly",
+       .required = false,
+       .lock = "",
+       .widthPercent = 10,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
@@ -51,9 +75,11 @@ frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
   // Design: the panel on the left, the buttons to its right, the grid below.
   PlaceFrame(5655, 2475, 2940, ButtonStack::Spaced);
 
-  PlaceLabels({{lblInCov, "&Input coverage:", 4110, 120}, {lblOutCov, "&Output coverage:", 4111, 540},
-               {lblDangle, "&Dangle length:", 4112, 960}, {lblFuzzy, "&Fuzzy tolerance:", 4113, 1380},
-               {lblFeatureClass, "Feature class:", 4109, 1860}});
+  PlaceLabels({{lblInCov, texts::kCleanInputCoverageLabel, 120},
+               {lblOutCov, texts::kCleanOutputCoverageLabel, 540},
+               {lblDangle, texts::kDangleLengthLabel, 960},
+               {lblFuzzy, texts::kFuzzyToleranceLabel, 1380},
+               {lblFeatureClass, texts::kCleanFeatureClassLabel, 1860}});
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3540);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 540, 3540);
   PutOnPanel({&txtDangle, &txtFuzzy, &lblUnits[0], &lblUnits[1], &fraFeatureClass});
@@ -64,10 +90,10 @@ frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
   fraFeatureClass.Move(1620, 1770, 2400, 435);
   for (int i = 0; i < 2; ++i) optFeatureClass[i].SetContainer(fraFeatureClass);
   optFeatureClass[0].SetCaption("Poly");
-  optFeatureClass[0].SetTag("4108");
+  optFeatureClass[0].SetTag(std::to_string(texts::kPoly));
   optFeatureClass[0].Move(60, 120, 1035, 255);
   optFeatureClass[1].SetCaption("Line");
-  optFeatureClass[1].SetTag("4107");
+  optFeatureClass[1].SetTag(std::to_string(texts::kCleanLine));
   optFeatureClass[1].Move(1200, 120, 1035, 255);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
@@ -120,7 +146,7 @@ bool frmClean::CheckInput() {
     txtInCov.SetText(text);
   }
   if (!text.empty() && IsPointOnly(text)) {
-    Warn(Text(20089, "The coverage ") + text + Text(20090, " holds only points: there is nothing to clean."));
+    Warn(Text(texts::kTheCoverageHead) + text + Text(texts::kHoldsOnlyPointsThereIs));
     txtInCov.SetText("");
     WriteField(1, "");
     if (txtInCov.IsReachable() && Visible()) txtInCov.SetFocus();
@@ -184,7 +210,7 @@ bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& te
                                                 CheckMode::Lenient, hWnd()))
         return false;
       if (IsPointOnly(text)) {
-        Warn(Text(20091, "The coverage ") + text + Text(20090, " holds only points: there is nothing to clean."));
+        Warn(Text(texts::kCleanTheCoverageHead) + text + Text(texts::kHoldsOnlyPointsThereIs));
         ctlBatch1.SetCell(firstRow, 1, "");
         return false;
       }
@@ -226,7 +252,7 @@ void frmClean::ShowRowInDialog(const TextList& cells) {
   txtOutCov.SetText(RowCell(cells, 2));
   txtDangle.SetText(RowCell(cells, 3));
   txtFuzzy.SetText(RowCell(cells, 4));
-  if (RowCell(cells, 5) == "Poly" || RowCell(cells, 5) == Text(25202, "#"))
+  if (RowCell(cells, 5) == "Poly" || RowCell(cells, 5) == Text(texts::kBlank))
     optFeatureClass[0].SetValue(true);
   else if (RowCell(cells, 5) == "Line")
     optFeatureClass[1].SetValue(true);
@@ -236,11 +262,11 @@ void frmClean::ShowRowInDialog(const TextList& cells) {
 std::optional<TextList> frmClean::RowForDataset(const std::string& path, bool first) {
   // The input is tested before its tolerances are read: only a coverage has them.
   if (!IsCoverageDataset(path)) {
-    Warn(path + Text(20007, " is not a coverage."));
+    Warn(path + Text(texts::kNotCoverage));
     return std::nullopt;
   }
   if (IsPointOnly(path)) {
-    Warn(Text(20089, "The coverage ") + path + Text(20090, " holds only points: there is nothing to clean."));
+    Warn(Text(texts::kTheCoverageHead) + path + Text(texts::kHoldsOnlyPointsThereIs));
     return std::nullopt;
   }
   return TextList{path, path, Tolerance(path, StoredTolerance::Dangle), Tolerance(path, StoredTolerance::Fuzzy),

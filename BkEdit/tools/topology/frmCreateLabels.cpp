@@ -21,23 +21,32 @@ namespace {
 
 BatchToolSpec CreateLabelsSpec() {
   BatchToolSpec s;
-  s.captionText = 4302;
-  s.caption = "Create Labels";
+  s.captionText = texts::kCreatePolygonLabels;
   s.helpContext = 1110000;
   s.toolname = "CreateLabels";
   s.verb = "CreateLabels";
   s.columns = {
-      {.captionText = 4310, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 75, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4311, .caption = "ID base value", .defaultValue = "0", .required = false, .lock = "",
-       .widthPercent = 25, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kCreateLabelsInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 75,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kIDBaseValue,
+       .defaultValue = "0",
+       .required = false,
+       .lock = "",
+       .widthPercent = 25,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "COVERAGE";
-  s.browseTitleText = 25238;
+  s.browseTitleText = texts::kChoosePolygonCoverages;
   s.acceptsFiles = true;
   s.formWidthMetric = 2330;
   return s;
@@ -49,9 +58,9 @@ frmCreateLabels::frmCreateLabels() : BatchToolForm("frmCreateLabels", CreateLabe
   PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
   PutOnPanel({&txtIDBase, &lblHighestLblUserID});
-  PlaceLabel(lblInCov, "&Input coverage:", 4304, 120);
+  PlaceLabel(lblInCov, texts::kCreateLabelsInputCoverageLabel, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblIDBase, "ID base &value:", 4303, 600);
+  PlaceLabel(lblIDBase, texts::kIDBaseValueLabel, 600);
   txtIDBase.Move(1620, 600, 1140, 315);
   txtIDBase.SetText("0");
   lblHighestLblUserID.SetCaption("Highest existing User-ID: ");
@@ -96,8 +105,8 @@ std::optional<long> frmCreateLabels::GetHighestPolyLblUserID(const std::string& 
 void frmCreateLabels::ShowHighestUserId(const std::string& coveragePath) {
   std::string path = platform::rt::Trim(coveragePath);
   auto highest = GetHighestPolyLblUserID(path, GetLeafName(path) + "-id", hWnd());
-  lblHighestLblUserID.SetCaption(Text(4313, "Highest existing User-ID:") + " " +
-                                 (highest ? std::to_string(*highest) : Text(20100, "(could not be read)")));
+  lblHighestLblUserID.SetCaption(Text(texts::kHighestExistingUserIDLabel) + " " +
+                                 (highest ? std::to_string(*highest) : Text(texts::kCouldNotBeRead)));
 }
 
 // The ID base the command takes: a whole number, a sign allowed, at most
@@ -113,9 +122,7 @@ bool frmCreateLabels::IsIdBase(const std::string& text) {
   return digits.size() < 10 || (digits.size() == 10 && digits <= "2000000000");
 }
 
-void frmCreateLabels::WarnNotNumeric(const std::string& text) {
-  Warn(text + ": " + Text(20228, "The ID base must be a whole number from -2000000000 to 2000000000."));
-}
+void frmCreateLabels::WarnNotNumeric(const std::string& text) { Warn(text + ": " + Text(texts::kTheIDBaseMustBe)); }
 
 bool frmCreateLabels::CheckField(int column) {
   if (column == 1) {
@@ -167,7 +174,7 @@ std::optional<TextList> frmCreateLabels::RowForDataset(const std::string& path, 
 
 std::optional<TextList> frmCreateLabels::RowForFile(const std::string& path, bool) {
   if (!CoverageMatchesType(path, "POLYGONCOVERAGE")) {
-    Warn(path + Text(20015, " is not a polygon coverage."));
+    Warn(path + Text(texts::kIsNotAPolygonCoverage));
     return std::nullopt;
   }
   return TextList{path, "0"};

@@ -16,16 +16,25 @@ namespace {
 
 BatchToolSpec IDEditSpec() {
   BatchToolSpec s;
-  s.captionText = 3802;
-  s.caption = "ID Edit";
+  s.captionText = texts::kUpdateIDs;
   s.helpContext = 1160000;
   s.toolname = "IDEdit";
   s.verb = "IDEdit";
   s.columns = {
-      {.captionText = 3810, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 70, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 3811, .caption = "Feature", .defaultValue = "Poly", .required = true, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Value, .number = false},
+      {.captionText = texts::kIDEditInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 70,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kIDEditFeature,
+       .defaultValue = "Poly",
+       .required = true,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Value,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -43,9 +52,9 @@ frmIDEdit::frmIDEdit() : BatchToolForm("frmIDEdit", IDEditSpec()) {
   PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
 
   PutOnPanel({&cboFeatureClass});
-  PlaceLabel(lblInCov, "&Input coverage:", 3808, 120);
+  PlaceLabel(lblInCov, texts::kIDEditInputCoverageLabel, 120);
   PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblFeatureClass, "Feature &class:", 3807, 600);
+  PlaceLabel(lblFeatureClass, texts::kIDEditFeatureClassLabel, 600);
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 600, 2280, 315);
 
@@ -107,7 +116,7 @@ bool frmIDEdit::CheckField(int column) {
   const std::string input = txtInCov.Text();
   FillFeatureClassList(input, false);
   if (cboFeatureClass.ListCount() > 0) return true;
-  Warn(input + Text(20096, " has none of the feature classes Poly, Line, Point or annotation."));
+  Warn(input + Text(texts::kHasNoneOfTheFeature));
   if (!IsLoaded()) return false;
   txtInCov.SetText("");
   WriteField(1, "");
@@ -140,7 +149,7 @@ bool frmIDEdit::CheckClassCells(int firstRow, int lastRow) {
     for (const std::string& c : FeatureClasses(coverage)) found = found || c == word;
     if (found) continue;
     // As the other cell checks do, the cell gets the coverage's first class back.
-    Warn(Text(20097, "Row ") + std::to_string(r) + ": " + word + Text(20099, " is not a feature class of ") +
+    Warn(Text(texts::kRowHead) + std::to_string(r) + ": " + word + Text(texts::kIsNotAFeatureClass) +
          (coverage.empty() ? "?" : coverage) + ".");
     if (!IsLoaded()) return false;
     ctlBatch1.SetCell(r, 2, FillFeatureClassList(coverage, true));
@@ -165,7 +174,7 @@ void frmIDEdit::ShowRowInDialog(const TextList& cells) {
 std::optional<TextList> frmIDEdit::RowForDataset(const std::string& path, bool) {
   std::string first = FillFeatureClassList(path, true);
   if (first.empty()) {
-    Warn(path + Text(20096, " has none of the feature classes Poly, Line, Point or annotation."));
+    Warn(path + Text(texts::kHasNoneOfTheFeature));
     return std::nullopt;
   }
   return TextList{path, first};
@@ -173,7 +182,7 @@ std::optional<TextList> frmIDEdit::RowForDataset(const std::string& path, bool) 
 
 std::optional<TextList> frmIDEdit::RowForFile(const std::string& path, bool first) {
   if (!IsCoverageDataset(path)) {
-    Warn(path + Text(20007, " is not a coverage."));
+    Warn(path + Text(texts::kNotCoverage));
     return std::nullopt;
   }
   return RowForDataset(path, first);

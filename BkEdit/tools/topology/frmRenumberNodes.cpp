@@ -19,18 +19,32 @@ constexpr int kArcTable = 3;  // GetRecordLengthItem: the AAT
 
 BatchToolSpec RenumberNodesSpec() {
   BatchToolSpec s;
-  s.captionText = 4502;
-  s.caption = "Renumber nodes";
+  s.captionText = texts::kRenumberNodes;
   s.helpContext = 1240000;
   s.toolname = "Renode";
   s.verb = "RENODE";
   s.columns = {
-      {.captionText = 4511, .caption = "Input coverage", .defaultValue = "", .required = true, .lock = "sw",
-       .widthPercent = 40, .word = ColumnWord::CoverPath, .number = false},
-      {.captionText = 4512, .caption = "From node elev item", .defaultValue = "<optional>", .required = false,
-       .lock = "", .widthPercent = 30, .word = ColumnWord::Item, .number = false},
-      {.captionText = 4513, .caption = "To node elev item", .defaultValue = "<optional>", .required = false, .lock = "",
-       .widthPercent = 30, .word = ColumnWord::Item, .number = false},
+      {.captionText = texts::kRenumberNodesInputCoverage,
+       .defaultValue = "",
+       .required = true,
+       .lock = "sw",
+       .widthPercent = 40,
+       .word = ColumnWord::CoverPath,
+       .number = false},
+      {.captionText = texts::kFromNodeElevItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Item,
+       .number = false},
+      {.captionText = texts::kToNodeElevItem,
+       .defaultValue = "<optional>",
+       .required = false,
+       .lock = "",
+       .widthPercent = 30,
+       .word = ColumnWord::Item,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.showLogOnSuccess = true;
@@ -38,7 +52,7 @@ BatchToolSpec RenumberNodesSpec() {
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "COVERAGE";
-  s.browseTitleText = 25227;
+  s.browseTitleText = texts::kChooseLineCoverages;
   s.acceptsFiles = true;
   s.formWidthMetric = 3989;
   return s;
@@ -66,12 +80,12 @@ frmRenumberNodes::frmRenumberNodes() : BatchToolForm("frmRenumberNodes", Renumbe
   PlaceFrame(5535, 1575, 1620, ButtonStack::Close);
 
   PutOnPanel({&cboFromElevItem, &cboToElevItem});
-  PlaceLabel(lblInCov, "&Input coverage:", 4509, 120, 2250);
+  PlaceLabel(lblInCov, texts::kRenumberNodesInputCoverageLabel, 120, 2250);
   PlaceBrowseField(txtInCov, cmdGetInCov, 2400, 120, 2640);
-  PlaceLabel(lblFromElevItem, "&From node elevation item:", 4508, 600, 2250);
+  PlaceLabel(lblFromElevItem, texts::kFromNodeElevationItemLabel, 600, 2250);
   cboFromElevItem.SetStyle(ui::vbComboDropdownList);
   cboFromElevItem.Move(2400, 600, 1320, 315);
-  PlaceLabel(lblToElevItem, "&To node elevation item:", 4507, 1080, 2250);
+  PlaceLabel(lblToElevItem, texts::kToNodeElevationItemLabel, 1080, 2250);
   cboToElevItem.SetStyle(ui::vbComboDropdownList);
   cboToElevItem.Move(2400, 1080, 1320, 315);
 
@@ -140,8 +154,8 @@ bool frmRenumberNodes::CheckItemCells(int column, int firstRow, int lastRow) {
       found = found || platform::rt::StrComp(item, word, true) == 0;
     if (found) continue;
     // As the other cell checks do, the cell gets its default back.
-    Warn(Text(20097, "Row ") + std::to_string(r) + ": " + word +
-         Text(20098, " is not an item of the arc attribute table of ") + (coverage.empty() ? "?" : coverage) + ".");
+    Warn(Text(texts::kRowHead) + std::to_string(r) + ": " + word + Text(texts::kIsNotAnItemOf) +
+         (coverage.empty() ? "?" : coverage) + ".");
     if (!IsLoaded()) return false;
     ctlBatch1.SetCell(r, column, Optional());
     ctlBatch1.HighLightCells(r, column, r, column);
@@ -174,7 +188,7 @@ void frmRenumberNodes::ShowRowInDialog(const TextList& cells) {
 
 std::optional<TextList> frmRenumberNodes::RowForDataset(const std::string& path, bool) {
   if (!GetRecordLengthItem(Vask(), path, kArcTable)) {
-    Warn(path + Text(4821, " has no arc attribute table."));
+    Warn(path + Text(texts::kHasNoArcAttributeTable));
     return std::nullopt;
   }
   return TextList{path, "FNODE#", "TNODE#"};
@@ -182,7 +196,7 @@ std::optional<TextList> frmRenumberNodes::RowForDataset(const std::string& path,
 
 std::optional<TextList> frmRenumberNodes::RowForFile(const std::string& path, bool) {
   if (!CoverageMatchesType(path, "LINECOVERAGE")) {
-    Warn(path + Text(20006, " is not a line coverage."));
+    Warn(path + Text(texts::kIsNotALineCoverage));
     return std::nullopt;
   }
   return TextList{path, "FNODE#", "TNODE#"};

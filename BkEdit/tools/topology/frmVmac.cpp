@@ -22,14 +22,18 @@ constexpr int32_t kFlagHideReadOnly = 4;
 
 BatchToolSpec VmacSpec() {
   BatchToolSpec s;
-  s.captionText = 4700;
-  s.caption = "Run Vmac scripts";
+  s.captionText = texts::kRunMacroScript;
   s.helpContext = 4130000;
   s.toolname = "&run";
   s.verb = "&RUN";
   s.columns = {
-      {.captionText = 4702, .caption = "Input Vmac", .defaultValue = "", .required = true, .lock = "",
-       .widthPercent = 100, .word = ColumnWord::File, .number = false},
+      {.captionText = texts::kInputVmac,
+       .defaultValue = "",
+       .required = true,
+       .lock = "",
+       .widthPercent = 100,
+       .word = ColumnWord::File,
+       .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
@@ -59,7 +63,7 @@ std::string WithVmacExtension(const std::string& path) {
 frmVmac::frmVmac() : BatchToolForm("frmVmac", VmacSpec()) {
   PlaceFrame(5535, 675, 1620, ButtonStack::Close);
 
-  PlaceLabel(lblInVmac, "&Vmac script:", 4701, 120);
+  PlaceLabel(lblInVmac, texts::kVmacScriptLabel, 120);
   PlaceBrowseField(txtInVmac, cmdGetInVmac, 1620, 120, 3420);
 
   BindTextField(1, txtInVmac, {&lblInVmac, &cmdGetInVmac});
@@ -107,8 +111,8 @@ std::optional<TextList> frmVmac::RowForDataset(const std::string& path, bool) { 
 
 std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool) {
   if (!FileExists(path, "VMAC")) {
-    ui::MsgBox(path + Text(4703, " is not a Vmac script."), ui::vbExclamation + ui::vbMsgBoxSetForeground,
-               Text(kTextBenchkitWarning, "Benchkit Warning"));
+    ui::MsgBox(path + Text(texts::kIsNotAVmacScript), ui::vbExclamation + ui::vbMsgBoxSetForeground,
+               Text(kTextBenchkitWarning));
     return std::nullopt;
   }
   return TextList{path};
@@ -120,18 +124,17 @@ std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool) {
 // titled as the file checks' are.
 bool frmVmac::LoadScriptRows(const std::string& file) {
   auto box = [this](const std::string& prompt) {
-    ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning, "Benchkit Warning"));
+    ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
   };
   TextList lines = Routines().LoadSavedScript(file, Caption());
   if (lines.empty()) {
-    box(Text(23706, "The file does not hold a valid Benchkit script block for this tool."));
+    box(Text(texts::kTheFileDoesNotHold));
     return true;
   }
   std::size_t good = 0;
   while (good < lines.size() && WordCount(lines[good]) == 2) ++good;
   if (good > 0) AddBatchFileRows(TextList(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(good)));
-  if (good < lines.size() && IsLoaded())
-    box(file + Text(23719, " holds a row that is not one script path (a path with blanks cannot be loaded); loading stopped there."));
+  if (good < lines.size() && IsLoaded()) box(file + Text(texts::kHoldsARowThatIs));
   return true;
 }
 
@@ -139,7 +142,7 @@ void frmVmac::OnBrowseScript() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
     cmdGetInVmac.SetEnabled(false);
-    cdlVmac.Filter = Text(25058, "Vmac files (*.vmac)") + "| *.VMAC";
+    cdlVmac.Filter = Text(texts::kVmacFilesVmac) + "| *.VMAC";
     cdlVmac.InitDir = GetInputPath();
     cdlVmac.Flags = kFlagHideReadOnly;
     cdlVmac.SetFileName("");

@@ -42,12 +42,7 @@ ScopedStringText::~ScopedStringText() {
 
 std::optional<std::string> StringService::Find(int32_t number) const {
   if (auto it = Replaced().find(number); it != Replaced().end()) return it->second;
-  if (auto text = Lookup(detail::ToolTexts(), number)) return text;
-  if (auto text = Lookup(detail::ProjectionToolTexts(), number)) return text;
-  if (auto text = Lookup(detail::GeneralizeToolTexts(), number)) return text;
-  if (auto text = Lookup(detail::RegionToolTexts(), number)) return text;
-  if (auto text = Lookup(detail::CogoToolTexts(), number)) return text;
-  return Lookup(detail::TableToolTexts(), number);
+  return Lookup(detail::ToolTexts(), number);
 }
 std::string StringService::GetString(int32_t number) const {
   if (auto text = Find(number)) return *text;

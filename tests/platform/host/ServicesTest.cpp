@@ -7,7 +7,6 @@
 #include <vector>
 
 // The service's blocks of texts, to compare them with one another.
-#include "../../../platform/host/src/StringServiceTexts.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,28 +50,6 @@ TEST(StringService, ServerMessagesAreKeptApart) {
   EXPECT_EQ(server.GetString(26035), "Nothing was submitted.");
   EXPECT_EQ(strings.GetString(26035), "Invalid entry.");
   EXPECT_FALSE(server.Find(26013));
-}
-
-// The service looks its blocks up in turn and shows the first text of a
-// number, so a number two blocks word differently shows one tool's wording
-// in the other tool's form.
-TEST(StringService, NoNumberHasTwoWordings) {
-  using Block = std::pair<const char*, const std::map<int, std::string_view>*>;
-  const std::vector<Block> blocks = {{"tool", &detail::ToolTexts()},
-                                     {"projection", &detail::ProjectionToolTexts()},
-                                     {"generalize", &detail::GeneralizeToolTexts()},
-                                     {"region", &detail::RegionToolTexts()},
-                                     {"cogo", &detail::CogoToolTexts()},
-                                     {"table", &detail::TableToolTexts()}};
-  std::string clashes;
-  for (size_t a = 0; a < blocks.size(); ++a)
-    for (size_t b = a + 1; b < blocks.size(); ++b)
-      for (const auto& [number, text] : *blocks[a].second) {
-        auto other = blocks[b].second->find(number);
-        if (other != blocks[b].second->end() && other->second != text)
-          clashes += " " + std::to_string(number) + " (" + blocks[a].first + "/" + blocks[b].first + ")";
-      }
-  EXPECT_EQ(clashes, "");
 }
 
 // The spool's request counter is written in place; a link planted there

@@ -21,7 +21,7 @@ int validations = 0;  // Validate events of step 1's box
 class frmTestWizard : public StepWizardForm {
  public:
   frmTestWizard()
-      : StepWizardForm("frmTestWizard", {901, "Define Projection Wizard", 3, 1130000, {1, 2}}),
+      : StepWizardForm("frmTestWizard", {texts::kDefineProjectionWizard, 3, 1130000, {1, 2}}),
         txtStep(this, "txtStep", 3) {
     for (int s = 0; s < 3; ++s) txtStep[s].SetContainer(fraStep[s]);
     txtStep[1].Validate = [](bool& cancel) {

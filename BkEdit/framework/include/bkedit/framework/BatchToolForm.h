@@ -37,6 +37,7 @@
 
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/Codes.h"
+#include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolForm.h"
 #include "platform/batchgrid/ctlBatch.h"
 #include "platform/host/Relates.h"
@@ -60,8 +61,7 @@ enum class ColumnWord {
 // initializers naming every field in this order, so that a swapped field
 // cannot compile.
 struct BatchColumn {
-  int32_t captionText = 0;        // caption text number
-  std::string caption;            // its design wording
+  int32_t captionText = 0;        // caption text number (texts::k...)
   std::string defaultValue;       // "", a word, or "<optional>"
   bool required = false;
   std::string lock;               // "r", "w", "sw" or ""
@@ -71,8 +71,7 @@ struct BatchColumn {
 };
 
 struct BatchToolSpec {
-  int32_t captionText = 0;   // the form's caption
-  std::string caption;       // its design wording
+  int32_t captionText = 0;  // the form's caption (texts::k...)
   int32_t helpContext = 0;
   std::string toolname;      // the grid's tool name: the word of saved rows
   std::string savedWord;     // the word of saved rows when it is not the tool name
@@ -90,9 +89,9 @@ struct BatchToolSpec {
   // the kind test to it.
   bool reportsInputKinds = false;
   bool dropFiles = false;    // the first field also takes dropped files (OnDropFiles)
-  int32_t browseTitleText = 25226;
+  int32_t browseTitleText = texts::kInputCoverages;
   bool acceptsFiles = false;  // drops of files from the file system (RowForFile)
-  int32_t outputBrowseTitleText = 25241;
+  int32_t outputBrowseTitleText = texts::kOutputCoverageBrowseTitle;
   std::string outputTypes = "COVERAGE";  // catalog types of the output browse dialog
   int32_t formWidthMetric = 0;  // LayoutMetrics number of the form's width
   // The form offers items reached through relates: it keeps a RelateSet,
@@ -185,12 +184,11 @@ class BatchToolForm : public ToolForm {
   // --- Building the parameter panel (in the tool's constructor).
   // Controls that stand on the panel.
   void PutOnPanel(std::initializer_list<platform::ui::Control*> controls);
-  // A label on the panel: its design caption and text number (its tag), in
+  // A label on the panel: its text number (its tag) gives its caption; in
   // the label column (120 twips in) 30 twips below the top of its row.
-  void PlaceLabel(platform::ui::Label& label, std::string caption, int32_t tag, double rowTop, double width = 1455);
+  void PlaceLabel(platform::ui::Label& label, int32_t tag, double rowTop, double width = 1455);
   struct PanelLabel {
     platform::ui::Label& label;
-    const char* caption;
     int32_t tag;
     double rowTop;
   };
@@ -345,7 +343,7 @@ class BatchToolForm : public ToolForm {
   void FillFromPaths(const TextList& paths, bool files);
   // A text by number from the string service, or the design wording when
   // the service has none.
-  static std::string Text(int32_t number, const std::string& designText);
+  static std::string Text(int32_t number);
   // A warning box titled text 20002.
   static void Warn(const std::string& prompt);
   // The interpreter object (from VaskInit).

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Lists.h"
@@ -33,7 +34,6 @@ namespace bkedit {
 
 struct StepWizardSpec {
   int32_t captionText = 0;  // text number of the caption, kept in the Tag
-  std::string caption;      // design wording until the texts are localised
   int summaryStep = 0;      // the last step, which shows Finish
   int32_t helpBase = 0;     // help context of step s: s * 100 + helpBase
   std::vector<int> helpSteps;  // steps on which the Help button is enabled
@@ -63,12 +63,12 @@ class StepWizardForm : public ToolForm {
   platform::ui::ControlArray<platform::ui::CommandButton> cmdNav;
 
   // Design-time helpers of the wizards' pages. Design gives a control its
-  // text number (kept in the Tag for the string service) and its design
+  // text number (kept in the Tag for the string service) and its text as
   // caption; Place puts it into a container at a place in twips.
   template <class C>
-  static void Design(C& control, int32_t number, const std::string& caption) {
+  static void Design(C& control, int32_t number) {
     control.SetTag(std::to_string(number));
-    control.SetCaption(caption);
+    control.SetCaption(GetString(number));
   }
   static void Place(platform::ui::Control& c, platform::ui::Control& container, double left, double top, double width,
                     double height);
@@ -76,15 +76,12 @@ class StepWizardForm : public ToolForm {
   // The set-up the projection wizards share.
   struct StepTitle {
     int32_t text;
-    const char* caption;
   };
   struct TaskChoice {
     platform::ui::OptionButton& option;
     int32_t optionText;
-    const char* optionCaption;
     platform::ui::Label& description;
     int32_t descriptionText;
-    const char* descriptionCaption;
   };
   // The title of each step, at the top of its frame.
   void SetUpStepTitles(const std::vector<StepTitle>& titles);
@@ -97,9 +94,8 @@ class StepWizardForm : public ToolForm {
                        platform::ui::CommandButton& browse);
   // A frame under the dataset row that lists a dataset's parameters below a
   // note.
-  void SetUpParameterList(int step, platform::ui::Frame& frame, int32_t frameText, const char* frameCaption,
-                          platform::ui::Label& note, int32_t noteText, const char* noteCaption,
-                          platform::ui::ListBox& list);
+  void SetUpParameterList(int step, platform::ui::Frame& frame, int32_t frameText, platform::ui::Label& note,
+                          int32_t noteText, platform::ui::ListBox& list);
 
  protected:
   // The step that Next leads to after the page's checks, or nullopt when a

@@ -1,0 +1,218 @@
+// Makes the sources of the text catalog (catalog.tsv, docs/texts.md):
+//
+//   platform_textgen <catalog.tsv> <output folder>
+//
+// writes, under the output folder,
+//   platform/texts/TextIds.h     the named constants (namespace platform::texts),
+//   platform/texts/ToolTexts.inc, ServerTexts.inc, GlossaTexts.inc
+//                                the rows {id, "text"}, of each service, by number.
+// A file whose content would not change is left alone, so that nothing is
+// rebuilt for it. A bad line stops the generator with its line number.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kServices[] = {"glossa", "tool", "server"};
+
+struct Row {
+  int line = 0;
+  std::vector<std::string> services;
+  long id = 0;
+  std::string name;
+  std::string text;
+};
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
+  throw std::runtime_error(file + ":" + std::to_string(line) + ": " + what);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+
+bool IsName(const std::string& name) {
+  if (name.size() < 2 || name[0] != 'k') return false;
+  for (char c : name)
+    if (!(c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+// The catalog's escapes: \t, \n, \r and \\; any other backslash is an error.
+std::string Unescape(const std::string& field, const std::string& file, int line) {
+  std::string text;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\') {
+      text += field[i];
+      continue;
+    }
+    const char e = i + 1 < field.size() ? field[++i] : '\0';
+    if (e == 't')
+      text += '\t';
+    else if (e == 'n')
+      text += '\n';
+    else if (e == 'r')
+      text += '\r';
+    else if (e == '\\')
+      text += '\\';
+    else
+      Fail(file, line, "unknown escape in the text (write \\\\ for a backslash)");
+  }
+  return text;
+}
+
+std::vector<Row> Read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file + ": cannot be read");
+  std::vector<Row> rows;
+  std::map<std::pair<std::string, long>, int> seen;  // service and id -> line
+  std::map<std::string, long> idOfName;
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    if (!text.empty() && text.back() == '\r') Fail(file, number, "the line ends in a carriage return");
+    if (text.empty() || text[0] == '#') continue;
+    const auto fields = Split(text, '\t');
+    if (fields.size() != 4) Fail(file, number, "a line needs four fields split by tabs: services, id, name, text");
+    Row row;
+    row.line = number;
+    row.services = Split(fields[0], ',');
+    for (const std::string& service : row.services) {
+      bool known = false;
+      for (const char* s : kServices) known = known || service == s;
+      if (!known) Fail(file, number, "unknown service '" + service + "' (glossa, tool or server)");
+    }
+    char* end = nullptr;
+    row.id = std::strtol(fields[1].c_str(), &end, 10);
+    if (fields[1].empty() || *end != '\0' || row.id < 0 || row.id > 0x7fffffffL)
+      Fail(file, number, "the id is not a whole number: '" + fields[1] + "'");
+    for (const std::string& service : row.services) {
+      auto [it, added] = seen.emplace(std::make_pair(service, row.id), number);
+      if (!added)
+        Fail(file, number,
+             service + " already has a text for " + fields[1] + " (line " + std::to_string(it->second) + ")");
+    }
+    if (fields[2] != "-") {
+      if (!IsName(fields[2]))
+        Fail(file, number, "the name is no constant name (k followed by letters, digits, _): " + fields[2]);
+      auto [it, added] = idOfName.emplace(fields[2], row.id);
+      if (!added && it->second != row.id)
+        Fail(file, number, fields[2] + " already names " + std::to_string(it->second));
+      row.name = fields[2];
+    }
+    row.text = Unescape(fields[3], file, number);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The text as a C++ string literal; bytes outside printable ASCII as octal
+// escapes (three digits, so that no following digit joins them).
+std::string Literal(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c >= 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\%03o", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void WriteIfChanged(const std::string& path, const std::string& content) {
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream old;
+    old << in.rdbuf();
+    if (in && old.str() == content) return;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  if (!out.flush()) throw std::runtime_error(path + ": cannot be written");
+}
+
+const char* const kNotice = "// Made by the build from platform/texts/catalog.tsv: edit the catalog, not this file.\n";
+
+std::string Rows(const std::vector<Row>& rows, const std::string& service) {
+  std::map<long, const Row*> byId;
+  for (const Row& row : rows)
+    for (const std::string& s : row.services)
+      if (s == service) byId[row.id] = &row;
+  std::string out = kNotice;
+  for (const auto& [id, row] : byId) out += "{" + std::to_string(id) + ", " + Literal(row->text) + "},\n";
+  return out;
+}
+
+std::string Ids(const std::vector<Row>& rows) {
+  std::map<std::string, const Row*> byName;
+  for (const Row& row : rows)
+    if (!row.name.empty()) byName.emplace(row.name, &row);
+  std::map<long, std::vector<const Row*>> byId;
+  for (const auto& [name, row] : byName) byId[row->id].push_back(row);
+  std::string out = std::string("#pragma once\n") + kNotice +
+                    "// The numbers of the user's texts, by name. A name stands for the number\n"
+                    "// in every service that holds it (the catalog's services column).\n\n"
+                    "#include <cstdint>\n\nnamespace platform::texts {\n\n";
+  for (const auto& [id, named] : byId) {
+    for (const Row* row : named) {
+      std::string services;
+      for (const Row& other : rows)
+        if (other.name == row->name)
+          for (const std::string& s : other.services) services += (services.empty() ? "" : ", ") + s;
+      std::string shown = row->text.size() > 60 ? row->text.substr(0, 57) + "..." : row->text;
+      out += "inline constexpr std::int32_t " + row->name + " = " + std::to_string(id) + ";  // " + services + ": " +
+             Literal(shown) + "\n";
+    }
+  }
+  return out + "\n}  // namespace platform::texts\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: platform_textgen <catalog.tsv> <output folder>\n";
+    return 2;
+  }
+  try {
+    const std::vector<Row> rows = Read(argv[1]);
+    const std::string folder = std::string(argv[2]) + "/platform/texts/";
+    WriteIfChanged(folder + "TextIds.h", Ids(rows));
+    WriteIfChanged(folder + "ToolTexts.inc", Rows(rows, "tool"));
+    WriteIfChanged(folder + "ServerTexts.inc", Rows(rows, "server"));
+    WriteIfChanged(folder + "GlossaTexts.inc", Rows(rows, "glossa"));
+  } catch (const std::exception& e) {
+    std::cerr << "platform_textgen: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
