@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
     WriteIfChanged(folder + "ToolTexts.inc", Rows(rows, "tool"));
     WriteIfChanged(folder + "ServerTexts.inc", Rows(rows, "server"));
     WriteIfChanged(folder + "GlossaTexts.inc", Rows(rows, "glossa"));
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // boundary: program top
     std::cerr << "platform_textgen: " << e.what() << "\n";
     return 1;
   }
