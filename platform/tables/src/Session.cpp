@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <fstream>
 #include <unordered_map>
@@ -329,13 +330,16 @@ void Session::Redefine() {
       char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[3].empty() ? ' ' : fields[3][0])));
       if (type == 'F' || type == 'N') fields.push_back(Answer("number of decimals"));
     }
-    if (!IsWholeNumber(start) || std::stoi(start) < 1) throw TableCommandError("Bad starting column '" + start + "'");
+    int start_column = 0;
+    if (!IsWholeNumber(start) ||
+        std::from_chars(start.data(), start.data() + start.size(), start_column).ec != std::errc() || start_column < 1)
+      throw TableCommandError("Bad starting column '" + start + "'");
     ws::Item item = ParseItemDefinition(fields, 0);
-    item.start = std::stoi(start);
+    item.start = start_column;
     int length = 0;
     for (const auto& c : table.Columns())
       if (!c.item.IsRedefined()) length += c.item.width;
-    if (item.start + item.width - 1 > length)
+    if (static_cast<long long>(item.start) + item.width - 1 > length)
       throw TableCommandError("Item " + item.name + " reaches past the record length " + std::to_string(length));
     table.AddItem(item);
     any = true;

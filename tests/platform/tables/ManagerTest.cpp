@@ -138,6 +138,23 @@ TEST_F(ManagerTest, DefinesTablesInBothAnswerForms) {
   ASSERT_EQ(table.items.size(), 4u);
   EXPECT_EQ(table.items[3].name, "CODE");
   EXPECT_EQ(table.items[3].start, 9);
+  // A starting column is a whole number from 1 on; one past the record, however
+  // large, is refused by name (the record is 8 + 25 + 8 = 41 bytes).
+  const struct {
+    const char* start;
+    const char* message;
+  } bad_starts[] = {{"0", "Bad starting column '0'"},
+                    {"99999999999", "Bad starting column '99999999999'"},
+                    {"2147483647", "Item WIDE reaches past the record length 41"},
+                    {"40", "Item WIDE reaches past the record length 41"}};
+  for (const auto& c : bad_starts) {
+    SCOPED_TRACE(c.start);
+    messages_.clear();
+    EXPECT_EQ(Run({std::string("SELECT parcels;REDEFINE;") + c.start + ";WIDE;4;4;C;;[unquote ''];quit"}), 2);
+    EXPECT_EQ(messages_, (std::vector<std::string>{c.message}));
+    EXPECT_EQ(Read("parcels").items.size(), 4u);
+  }
+  messages_.clear();
   // Defining over an existing table is refused.
   EXPECT_EQ(Run({"define parcels", "X 4 5 b", "", "q"}), 2);
   EXPECT_EQ(messages_, (std::vector<std::string>{"Table parcels already exists"}));
