@@ -354,18 +354,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
       Output(host, state, text);
       return;
     }
-    fs::path file = host.NativePath(args[0]);
-    bool init = args.size() > 1 && Lower(args[1]) == "init";
-    try {
-      ws::CheckOutputFile(file, args[0], true);
-    } catch (const ws::WorkspaceError& e) {
-      throw TableCommandError(e.what());
-    }
-    {
-      std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
-      if (!out) throw TableCommandError("Cannot write the listing file " + args[0]);
-    }
-    state.listFile = file;
+    SetListFile(host, state, args[0], args.size() > 1 && Lower(args[1]) == "init");
     // Queued listing statements ("listoutput note ...", "items ...") run now.
     runManager(ManagerMode::Tables);
   } else if (word == "kill") {

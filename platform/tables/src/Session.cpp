@@ -429,16 +429,7 @@ void Session::ListOutput(const std::string& rest) {
   } else if (first == "screen") {
     state_.listFile.reset();
   } else {
-    fs::path file = host_.NativePath(words[0]);
-    bool init = words.size() > 1 && Lower(words[1]) == "init";
-    try {
-      ws::CheckOutputFile(file, words[0], true);
-    } catch (const ws::WorkspaceError& e) {
-      throw TableCommandError(e.what());
-    }
-    std::ofstream out(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app));
-    if (!out) throw TableCommandError("Cannot write the listing file " + words[0]);
-    state_.listFile = file;
+    SetListFile(host_, state_, words[0], words.size() > 1 && Lower(words[1]) == "init");
   }
 }
 

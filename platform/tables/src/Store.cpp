@@ -386,4 +386,16 @@ void Output(Host& host, TablesState& state, std::string_view line) {
   if (!out) throw TableCommandError("Cannot write the listing file " + state.listFile->string());
 }
 
+void SetListFile(Host& host, TablesState& state, const std::string& typed, bool init) {
+  fs::path file = host.NativePath(typed);
+  try {
+    ws::CheckOutputFile(file, typed, true);
+  } catch (const ws::WorkspaceError& e) {
+    throw TableCommandError(e.what());
+  }
+  if (!std::ofstream(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app)))
+    throw TableCommandError("Cannot write the listing file " + typed);
+  state.listFile = file;
+}
+
 }  // namespace platform::tables

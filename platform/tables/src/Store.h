@@ -148,6 +148,9 @@ class StatementSource {
 
 // Writes a line of a listing where listings go now.
 void Output(Host& host, TablesState& state, std::string_view line);
+// Sends the listing to the file the user typed (a text file outside any
+// dataset), emptied first when `init`, else appended to.
+void SetListFile(Host& host, TablesState& state, const std::string& typed, bool init);
 
 bool IsNumberText(std::string_view text);
 
