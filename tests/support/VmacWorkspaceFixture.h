@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandMessages.h"
 #include "TempWorkspace.h"
 #include "platform/files/Paths.h"
 #include "platform/geometry/VmacGeometry.h"
@@ -25,13 +26,6 @@ namespace varnell::testing {
 
 // A path as the engine's user writes it, by its drive.
 inline std::string Win(const std::filesystem::path& p) { return platform::files::ToWindows(p); }
-
-// A line's messages, each ended by a newline.
-inline std::string Joined(const platform::interp::CommandResult& r) {
-  std::string all;
-  for (const auto& m : r.messages) all += m + "\n";
-  return all;
-}
 
 // Replaces a coverage's tic table by rows of (IDTIC, x, y).
 inline void WriteTics(const std::filesystem::path& cover, const std::vector<std::array<double, 3>>& tics) {

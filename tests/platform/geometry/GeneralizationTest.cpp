@@ -9,6 +9,7 @@
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
+#include "CommandMessages.h"
 #include "platform/interp/VmacEngine.h"
 
 namespace {
@@ -17,11 +18,7 @@ using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
 
-std::string Joined(const CommandResult& r) {
-  std::string all;
-  for (const auto& m : r.messages) all += m + "\n";
-  return all;
-}
+using varnell::testing::Joined;
 
 class Generalization : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
+#include "CommandMessages.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
@@ -33,11 +34,7 @@ using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
 
-std::string Joined(const CommandResult& r) {
-  std::string all;
-  for (const auto& m : r.messages) all += m + "\n";
-  return all;
-}
+using varnell::testing::Joined;
 
 // Areas and perimeters of a coverage's polygons, smallest area first.
 std::vector<std::pair<double, double>> Shapes(const fs::path& cover) {
