@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "RuntimeErrorNumber.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/com/DispatchError.h"
@@ -12,6 +13,8 @@
 
 namespace platform::com {
 namespace {
+
+using varnell::testing::ErrorNumberOf;
 
 namespace rt = platform::rt;
 
@@ -105,15 +108,6 @@ class Foreign final : public IDispatch {
   ~Foreign() = default;
   uint32_t refs_ = 0;
 };
-
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const rt::RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 TEST(GuidTest, ParsesAndFormatsTheTextForm) {
   constexpr Guid vask{"{16F99912-974E-11D0-89E5-080009A874FA}"};

@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 
+#include "RuntimeErrorNumber.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 
 namespace platform::com {
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const platform::rt::RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
+using varnell::testing::ErrorNumberOf;
 
 struct TextCase {
   Variant value;

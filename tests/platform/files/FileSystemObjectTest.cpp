@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "RuntimeErrorNumber.h"
 #include "TempTree.h"
 #include "platform/files/FileSystemObject.h"
 #include "platform/rt/Error.h"
@@ -9,9 +8,10 @@
 namespace fs = std::filesystem;
 using namespace platform::files;
 using platform::files::testing::TempTree;
-using platform::rt::RuntimeError;
 
 namespace {
+
+using varnell::testing::ErrorNumberOf;
 
 class FileSystemObjectTest : public TempTree {
  protected:
@@ -24,15 +24,6 @@ class FileSystemObjectTest : public TempTree {
   }
   FileSystemObject fso;
 };
-
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST_F(FileSystemObjectTest, TellsFilesFromFolders) {
   struct Case {
@@ -60,7 +51,7 @@ TEST_F(FileSystemObjectTest, ReadOnlyAttributeOfFilesAndFolders) {
   EXPECT_EQ(file.Attributes() & kReadOnly, 0);
   file.SetAttributes(kReadOnly);
   EXPECT_EQ(fso.GetFile(R"(C:\data\c.txt)").Attributes(), kReadOnly);
-  EXPECT_EQ(ErrorOf([&] { fso.OpenTextFile(R"(C:\data\c.txt)", IOMode::ForAppending); }),
+  EXPECT_EQ(ErrorNumberOf([&] { fso.OpenTextFile(R"(C:\data\c.txt)", IOMode::ForAppending); }),
             platform::rt::kPermissionDenied);
   file.SetAttributes(kNormal);
   EXPECT_EQ(file.Attributes(), kNormal);
@@ -71,14 +62,13 @@ TEST_F(FileSystemObjectTest, ReadOnlyAttributeOfFilesAndFolders) {
   EXPECT_EQ(fso.GetFolder(R"(C:\data\roads)").Attributes(), kDirectory | kReadOnly);
   folder.SetAttributes(kNormal);
 
-  EXPECT_EQ(ErrorOf([&] { fso.GetFile(R"(C:\data\roads)"); }), platform::rt::kFileNotFound);
-  EXPECT_EQ(ErrorOf([&] { fso.GetFolder(R"(C:\data\c.txt)"); }), platform::rt::kPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.GetFile(R"(C:\data\roads)"); }), platform::rt::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.GetFolder(R"(C:\data\c.txt)"); }), platform::rt::kPathNotFound);
 }
 
 TEST_F(FileSystemObjectTest, TextStreamsThroughTheObject) {
   fso.CreateTextFile(R"(C:\data\new.txt)").WriteLine("x");
-  EXPECT_EQ(ErrorOf([&] { fso.CreateTextFile(R"(C:\data\NEW.txt)", false); }),
-            platform::rt::kFileAlreadyExists);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.CreateTextFile(R"(C:\data\NEW.txt)", false); }), platform::rt::kFileAlreadyExists);
   fso.OpenTextFile(R"(C:\data\New.txt)", IOMode::ForAppending, true).WriteLine("y");
   TextStream in = fso.GetFile(R"(C:\data\new.txt)").OpenAsTextStream();
   EXPECT_EQ(in.ReadLine(), "x");
@@ -113,7 +103,7 @@ TEST_F(FileSystemObjectTest, CopiesFiles) {
       {R"(C:\data\*.tmp)", R"(C:\nofolder)", true, platform::rt::kPathNotFound},
   };
   for (const auto& tc : cases)
-    EXPECT_EQ(ErrorOf([&] { fso.CopyFile(tc.source, tc.destination, tc.overwrite); }), tc.error)
+    EXPECT_EQ(ErrorNumberOf([&] { fso.CopyFile(tc.source, tc.destination, tc.overwrite); }), tc.error)
         << tc.source << " -> " << tc.destination;
   EXPECT_EQ(Get("data/roads/c.txt"), "a");
   EXPECT_EQ(Get("data/c.txt"), "c");
@@ -121,15 +111,15 @@ TEST_F(FileSystemObjectTest, CopiesFiles) {
 
 TEST_F(FileSystemObjectTest, DeletesWithWildcards) {
   fso.GetFile(R"(C:\data\a.tmp)").SetAttributes(kReadOnly);
-  EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\data\*.tmp)"); }), platform::rt::kPermissionDenied);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.DeleteFile(R"(C:\data\*.tmp)"); }), platform::rt::kPermissionDenied);
   EXPECT_TRUE(fso.FileExists(R"(C:\data\B.tmp)"));  // a refusal deletes nothing
 
   fso.DeleteFile(R"(C:\Data\*.TMP)", true);
   EXPECT_EQ(fso.ListDirectory(R"(C:\data\*.*)"), (std::vector<std::string>{"c.txt", "Prj.tdf"}));
-  EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\data\*.tmp)"); }), platform::rt::kFileNotFound);
-  EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\data\roads)"); }), platform::rt::kFileNotFound);
-  EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\nofolder\*.x)"); }), platform::rt::kPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { fso.DeleteFile(R"(C:\nofolder\x.txt)"); }), platform::rt::kPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.DeleteFile(R"(C:\data\*.tmp)"); }), platform::rt::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.DeleteFile(R"(C:\data\roads)"); }), platform::rt::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.DeleteFile(R"(C:\nofolder\*.x)"); }), platform::rt::kPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.DeleteFile(R"(C:\nofolder\x.txt)"); }), platform::rt::kPathNotFound);
   fso.DeleteFile(R"(C:\data\C.TXT)");
   EXPECT_FALSE(fso.FileExists(R"(C:\data\c.txt)"));
 }

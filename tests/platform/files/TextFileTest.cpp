@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "RuntimeErrorNumber.h"
 #include "TempTree.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 
 using namespace platform::files;
 using platform::files::testing::TempTree;
-using platform::rt::RuntimeError;
 
 namespace {
 
-class TextFileTest : public TempTree {};
+using varnell::testing::ErrorNumberOf;
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+class TextFileTest : public TempTree {};
 
 TEST_F(TextFileTest, WritesCrLfAndAppends) {
   {
@@ -65,10 +56,10 @@ TEST_F(TextFileTest, ReadsCrLfAndLfLines) {
   EXPECT_EQ(in.Line(), 2);
   EXPECT_EQ(in.ReadAll(), "two\n");
   EXPECT_TRUE(in.AtEndOfStream());
-  EXPECT_EQ(ErrorOf([&] { in.ReadLine(); }), platform::rt::kInputPastEnd);
-  EXPECT_EQ(ErrorOf([&] { in.WriteLine("x"); }), 54);  // bad file mode
+  EXPECT_EQ(ErrorNumberOf([&] { in.ReadLine(); }), platform::rt::kInputPastEnd);
+  EXPECT_EQ(ErrorNumberOf([&] { in.WriteLine("x"); }), 54);  // bad file mode
   in.Close();
-  EXPECT_EQ(ErrorOf([&] { in.AtEndOfStream(); }), 54);
+  EXPECT_EQ(ErrorNumberOf([&] { in.AtEndOfStream(); }), 54);
 }
 
 TEST_F(TextFileTest, OpenFailuresCarryThePlatformNumbers) {
@@ -89,7 +80,7 @@ TEST_F(TextFileTest, OpenFailuresCarryThePlatformNumbers) {
       {R"(C:\data)", IOMode::ForReading, false, platform::rt::kPermissionDenied},
   };
   for (const auto& tc : cases)
-    EXPECT_EQ(ErrorOf([&] { TextStream::Open(tc.path, tc.mode, tc.create); }), tc.error) << tc.path;
+    EXPECT_EQ(ErrorNumberOf([&] { TextStream::Open(tc.path, tc.mode, tc.create); }), tc.error) << tc.path;
   EXPECT_EQ(Get("data/ro.txt"), "keep\r\n");
   EXPECT_EQ(ReadLines(R"(C:\data\RO.txt)"), std::vector<std::string>{"keep"});
 }
