@@ -502,7 +502,7 @@ TEST(Topology, BuildAndRenodeNumberSharedEndsAndKeepOtherItems) {
 
 // The files of a coverage and of the info folder, by path, leaving out what
 // an unfinished update keeps beside them.
-std::map<std::string, std::string> Files(const TempWorkspace& w) {
+std::map<std::string, std::string> WorkspaceFiles(const TempWorkspace& w) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(w.Folder()))
     if (e.is_regular_file() && e.path().filename().string().find(".update") == std::string::npos)
@@ -578,9 +578,9 @@ TEST(Topology, ACommandKilledAtAnyStepLeavesTheCoverageWhollyOldOrWhollyNew) {
     {
       TempWorkspace w;
       c.make(w);
-      before = Files(w);
+      before = WorkspaceFiles(w);
       c.run(w / "net");
-      after = Files(w);
+      after = WorkspaceFiles(w);
       auto table = [&](const std::map<std::string, std::string>& files) {
         auto it = files.find(c.table);
         return it == files.end() ? "<none>" : it->second;
@@ -598,7 +598,7 @@ TEST(Topology, ACommandKilledAtAnyStepLeavesTheCoverageWhollyOldOrWhollyNew) {
       c.make(w);
       bool killed = KilledAtStep(step, [&] { c.run(w / "net"); });
       (void)ws::Coverage(w / "net");  // the next open finishes a switched update
-      EXPECT_EQ(Files(w), killed && step < switchStep ? before : after);
+      EXPECT_EQ(WorkspaceFiles(w), killed && step < switchStep ? before : after);
       if (!killed) break;
     }
     EXPECT_EQ(step, lastStep + 1);

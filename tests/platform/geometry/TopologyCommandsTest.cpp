@@ -472,7 +472,7 @@ TEST_F(TopologyCommands, CentroidLabelsOutsideTakesTheCentroidAndInsideAPointInT
 namespace {
 
 // The regular files of a folder and their bytes.
-std::map<std::string, std::string> Files(const fs::path& folder) {
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::directory_iterator(folder))
     if (e.is_regular_file()) out[e.path().filename().string()] = platform::files::ReadWholeFile(e.path());
@@ -498,10 +498,10 @@ TEST_F(TopologyCommands, InPlaceCleanKilledAtAnyStepOfItsSwitchLeavesTheOldOrThe
   ws::CoverageSettings before;
   before.Set("clean", "0");
   ws::Coverage(w / "parts").WriteSettings(before);
-  const auto oldFiles = Files(w / "parts");
+  const auto oldFiles = FolderFiles(w / "parts");
   // The same clean, not killed, gives the new files.
   ASSERT_EQ(Run("clean parts parts 1.5 0.002 poly").severity, 0);
-  const auto newFiles = Files(w / "parts");
+  const auto newFiles = FolderFiles(w / "parts");
   ASSERT_NE(oldFiles, newFiles);
   ASSERT_EQ(ws::Coverage(w / "parts").ReadSettings().Get("clean").value_or(""), "1");
   int step = 1;
@@ -524,7 +524,7 @@ TEST_F(TopologyCommands, InPlaceCleanKilledAtAnyStepOfItsSwitchLeavesTheOldOrThe
     }
     // Whoever opens the coverage next finishes a switched update.
     ASSERT_EQ(Run("&sv c = [exists parts -clean]").severity, 0);
-    auto now = Files(w / "parts");
+    auto now = FolderFiles(w / "parts");
     EXPECT_TRUE(now == oldFiles || now == newFiles);
     EXPECT_EQ(engine.GetVariable("c").value_or(""), now == newFiles ? ".TRUE." : ".FALSE.");
     if (!killed) break;
