@@ -1,6 +1,7 @@
 // The rates-table and recovery-table editors against the scripted engine:
 // what they list, the lines each write sends, and the entries they refuse.
 
+#include "GridCells.h"
 #include "HillslopeTestSupport.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/Clipboard.h"
@@ -11,6 +12,8 @@
 namespace tributa {
 namespace {
 
+using varnell::testing::GridRow;
+
 using platform::ui::Clipboard;
 using platform::ui::Forms;
 using platform::ui::vbCtrlMask;
@@ -18,12 +21,6 @@ using platform::ui::vbKeyBack;
 using platform::ui::vbKeyDelete;
 using platform::ui::vbKeyReturn;
 using platform::ui::vbOK;
-
-std::vector<std::string> Row(const platform::ui::MSFlexGrid& grid, int row) {
-  std::vector<std::string> cells;
-  for (int c = 0; c < grid.Cols(); ++c) cells.push_back(grid.TextMatrix(row, c));
-  return cells;
-}
 
 // Listing lines as the interpreter prints them: the record number in 6
 // columns, then each item two blanks on, a character key left-aligned in
@@ -102,9 +99,9 @@ TEST_F(EditorsTest, RatesEditorListsTheTable) {
   const auto& grid = editor.MSFlexGrid1;
   EXPECT_EQ(editor.Caption(), "Enter Sediment Production Rates in Mg/ha yr");
   ASSERT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"CF", "Background SP Mg/ha yr", "Erosion weight"}));
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"high ground", "0.100000", "1.000000"}));
-  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"12", "0.250000", "2.000000"}));
+  EXPECT_EQ(GridRow(grid, 0), (std::vector<std::string>{"CF", "Background SP Mg/ha yr", "Erosion weight"}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"high ground", "0.100000", "1.000000"}));
+  EXPECT_EQ(GridRow(grid, 2), (std::vector<std::string>{"12", "0.250000", "2.000000"}));
   EXPECT_EQ(grid.ColWidth(0), 1400);
   EXPECT_EQ(grid.LeftTwips(), 240);
   EXPECT_EQ(grid.TopTwips(), 840);
@@ -173,7 +170,7 @@ TEST_F(EditorsTest, RatesEditorWithOneRecord) {
   EXPECT_EQ(grid.Col(), 2);
   EXPECT_TRUE(editor.In_TextBox.Visible());
   Enter(editor, "4");
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"granite", "2", "4"}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"granite", "2", "4"}));
   EXPECT_EQ(editor.ActiveControl(), &editor.OK_Cmd);
 }
 
@@ -235,7 +232,7 @@ TEST_F(EditorsTest, EditorsShowListedAndTypedNumbersWithOneSeparator) {
   Enter_SP_frm& rates = Rates();
   user_.ClickCell(rates.MSFlexGrid1, 1, 2);
   Enter(rates, "0,5");
-  EXPECT_EQ(Row(rates.MSFlexGrid1, 1), (std::vector<std::string>{"granite", "0,100000", "0,5"}));
+  EXPECT_EQ(GridRow(rates.MSFlexGrid1, 1), (std::vector<std::string>{"granite", "0,100000", "0,5"}));
 
   RecoveryListing({Listed(1, "clear cut", {"6", "0.100", "0"})});
   Enter_SP_rec_frm& recovery = Recovery();
@@ -243,7 +240,7 @@ TEST_F(EditorsTest, EditorsShowListedAndTypedNumbersWithOneSeparator) {
   user_.ClickCell(grid, 1, 1);
   user_.Press(grid, vbKeyDelete);
   user_.Type(grid, "8\r");
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"clear cut", "8", "0,100", ""}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"clear cut", "8", "0,100", ""}));
   user_.Click(recovery.OK_Cmd);
   EXPECT_EQ(Lines(), RecoveryWrite("'clear cut'", "8", "0.1", "1"));
 }
@@ -269,10 +266,10 @@ TEST_F(EditorsTest, RecoveryEditorListsTheTable) {
   const auto& grid = editor.MSFlexGrid1;
   EXPECT_EQ(editor.Caption(), "Enter the number of years to recovery.");
   ASSERT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"SEV", "Years to Recovery", "Begin SP Mg/ha yr",
-                                                    "Management or Cover"}));
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"clear cut", "6", "0.100", ""}));
-  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"3", "6", "0.100", ""}));
+  EXPECT_EQ(GridRow(grid, 0),
+            (std::vector<std::string>{"SEV", "Years to Recovery", "Begin SP Mg/ha yr", "Management or Cover"}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"clear cut", "6", "0.100", ""}));
+  EXPECT_EQ(GridRow(grid, 2), (std::vector<std::string>{"3", "6", "0.100", ""}));
   EXPECT_EQ(Entries(editor.LULC_Combo),
             (std::vector<std::string>{"20yearforest", "5yearforest", "shrub", "tallgrass", "shortgrass",
                                       "lowseverityfire", "highseverityfire"}));
@@ -306,7 +303,7 @@ TEST_F(EditorsTest, RecoveryEditorWritesEveryRow) {
   EXPECT_EQ(editor.LULC_Combo.TopTwips(), grid.TopTwips() + grid.CellTop());
   EXPECT_EQ(grid.TextMatrix(1, 3), "");
   user_.Choose(editor.LULC_Combo, "shrub");
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"clear cut", "15", "2.25", "shrub 12"}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"clear cut", "15", "2.25", "shrub 12"}));
   // The box chosen from later still writes to the row it was placed on.
   user_.ClickCell(grid, 2, 1);
   user_.Choose(editor.LULC_Combo, "highseverityfire");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "GridCells.h"
 #include "HillslopeTestSupport.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Locale.h"
@@ -17,13 +18,9 @@
 namespace tributa {
 namespace {
 
-using platform::ui::Forms;
+using varnell::testing::GridRow;
 
-std::vector<std::string> Row(const platform::ui::MSFlexGrid& grid, int row) {
-  std::vector<std::string> cells;
-  for (int c = 0; c < grid.Cols(); ++c) cells.push_back(grid.TextMatrix(row, c));
-  return cells;
-}
+using platform::ui::Forms;
 
 TEST(TableTextTest, ListingColumnsByTheHeading) {
   const std::vector<std::string> lines = {
@@ -118,18 +115,18 @@ TEST_F(ResultsTest, HillslopeResultsShowEveryKindThatRan) {
   display.Show();
   const auto& grid = display.MSFlexGrid1;
   EXPECT_EQ(display.Caption(), "Display Sediment Production (SP) Results");
-  EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"Watershed", "Year", "Area (km2)", "SP (total Mg/yr)",
-                                                    "Mean (Mg/ha yr)", "Min (Mg/ha yr)", "Max (Mg/ha yr)",
-                                                    "Std Dev (Mg/ha yr)"}));
+  EXPECT_EQ(GridRow(grid, 0),
+            (std::vector<std::string>{"Watershed", "Year", "Area (km2)", "SP (total Mg/yr)", "Mean (Mg/ha yr)",
+                                      "Min (Mg/ha yr)", "Max (Mg/ha yr)", "Std Dev (Mg/ha yr)"}));
   ASSERT_EQ(grid.Rows(), 8);
-  EXPECT_EQ(Row(grid, 1), std::vector<std::string>(8, ""));
-  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"", "FireSP_tbl", "", "", "", "", "", ""}));
-  EXPECT_EQ(Row(grid, 3),
+  EXPECT_EQ(GridRow(grid, 1), std::vector<std::string>(8, ""));
+  EXPECT_EQ(GridRow(grid, 2), (std::vector<std::string>{"", "FireSP_tbl", "", "", "", "", "", ""}));
+  EXPECT_EQ(GridRow(grid, 3),
             (std::vector<std::string>{"\"Alder, Creek\"", "1995", "2.5", "120.75", "0.48", "0.1", "3.25", "0.2"}));
-  EXPECT_EQ(Row(grid, 4), (std::vector<std::string>{"", "", "", "", "0.6", "0.3", "0.9", ""}));
-  EXPECT_EQ(Row(grid, 5), (std::vector<std::string>{"11", "10", "last", "8", "6", "3", "4", "7"}));
-  EXPECT_EQ(Row(grid, 6), (std::vector<std::string>{"", "THSP_tbl", "", "", "", "", "", ""}));
-  EXPECT_EQ(Row(grid, 7), (std::vector<std::string>{"Birch", "2001", "1", "40", "0.4", "0", "1", "0.3"}));
+  EXPECT_EQ(GridRow(grid, 4), (std::vector<std::string>{"", "", "", "", "0.6", "0.3", "0.9", ""}));
+  EXPECT_EQ(GridRow(grid, 5), (std::vector<std::string>{"11", "10", "last", "8", "6", "3", "4", "7"}));
+  EXPECT_EQ(GridRow(grid, 6), (std::vector<std::string>{"", "THSP_tbl", "", "", "", "", "", ""}));
+  EXPECT_EQ(GridRow(grid, 7), (std::vector<std::string>{"Birch", "2001", "1", "40", "0.4", "0", "1", "0.3"}));
   EXPECT_EQ(grid.ColWidth(7), 1600);
 
   std::vector<std::string> expected = {"workspace D:\\ws\\"};
@@ -181,16 +178,16 @@ TEST_F(ResultsTest, CombinedResultsAreRounded) {
   display.Show();
   const auto& grid = display.MSFlexGrid1;
   ASSERT_EQ(grid.Cols(), 8);
-  EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"Watershed", "Year", "Area \n(km2)", "Mean \n(Mg/ha/yr)",
-                                                    "Min \n(Mg/ha/yr)", "Max \n(Mg/ha/yr)",
-                                                    "Hillslope SP \n(total Mg/yr)", "Total SP with roads (Mg/yr)"}));
+  EXPECT_EQ(GridRow(grid, 0), (std::vector<std::string>{
+                                  "Watershed", "Year", "Area \n(km2)", "Mean \n(Mg/ha/yr)", "Min \n(Mg/ha/yr)",
+                                  "Max \n(Mg/ha/yr)", "Hillslope SP \n(total Mg/yr)", "Total SP with roads (Mg/yr)"}));
   EXPECT_EQ(grid.RowHeight(0), 600);
   ASSERT_EQ(grid.Rows(), 6);
-  EXPECT_EQ(Row(grid, 1), std::vector<std::string>(8, ""));
-  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"Alder", "1995", "2", "0.12", "0.14", "12.35", "2", "4"}));
-  EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"Birch", "1996", "4", "n/a", "0", "1", "4", "1.677722E+07"}));
-  EXPECT_EQ(Row(grid, 4), (std::vector<std::string>{"11", "10", "12", "6", "3", "4", "8", "2"}));
-  EXPECT_EQ(Row(grid, 5), (std::vector<std::string>{"", "", "", "6.26", "3", "4", "", ""}));
+  EXPECT_EQ(GridRow(grid, 1), std::vector<std::string>(8, ""));
+  EXPECT_EQ(GridRow(grid, 2), (std::vector<std::string>{"Alder", "1995", "2", "0.12", "0.14", "12.35", "2", "4"}));
+  EXPECT_EQ(GridRow(grid, 3), (std::vector<std::string>{"Birch", "1996", "4", "n/a", "0", "1", "4", "1.677722E+07"}));
+  EXPECT_EQ(GridRow(grid, 4), (std::vector<std::string>{"11", "10", "12", "6", "3", "4", "8", "2"}));
+  EXPECT_EQ(GridRow(grid, 5), (std::vector<std::string>{"", "", "", "6.26", "3", "4", "", ""}));
   EXPECT_EQ(display.Table_info_lbl.Caption(),
             "A more detailed table of results can be found in text format at D:\\ws\\Hillsp_tbl.txt");
   EXPECT_EQ(display.Table_info2_lbl.Caption(), "Column headings for the data table are listed in Hillsp_cols.txt");
@@ -223,7 +220,7 @@ TEST_F(ResultsTest, HillslopeResultsShowTheLocalesSeparator) {
   platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
   Display_SPResults_frm& display = Forms::Get<Display_SPResults_frm>();
   display.Show();
-  EXPECT_EQ(Row(display.MSFlexGrid1, 3),
+  EXPECT_EQ(GridRow(display.MSFlexGrid1, 3),
             (std::vector<std::string>{"Alder", "1995", "2,5", "120,75", "0,48", "0,1", "3,25", "0,2"}));
 }
 
@@ -235,7 +232,7 @@ TEST_F(ResultsTest, CombinedResultsShowTheLocalesSeparator) {
   platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
   Display_AggSP_frm& display = Forms::Get<Display_AggSP_frm>();
   display.Show();
-  EXPECT_EQ(Row(display.MSFlexGrid1, 2),
+  EXPECT_EQ(GridRow(display.MSFlexGrid1, 2),
             (std::vector<std::string>{"Alder", "1995", "2", "0,12", "0,14", "12,35", "2", "4"}));
 }
 
@@ -250,7 +247,7 @@ TEST_F(ResultsTest, CombinedResultsWithoutRoads) {
   EXPECT_EQ(RoadCover, "#");
   ASSERT_EQ(grid.Cols(), 7);
   ASSERT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"Alder", "1995", "0", "1", "1", "1", "2"}));
+  EXPECT_EQ(GridRow(grid, 2), (std::vector<std::string>{"Alder", "1995", "0", "1", "1", "1", "2"}));
 
   // No table unloaded this time: the old file is gone, and so are its rows.
   platform::ui::Unload(display);
