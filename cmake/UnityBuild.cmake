@@ -46,8 +46,6 @@ set(VARNELL_UNITY_ALONE
   "test_tributa_flow tests/tributa/flow/CharacterKeysEndToEndTest.cpp"
   "test_tributa_flow tests/tributa/flow/EndToEndTest.cpp"
   "test_tributa_flow tests/tributa/flow/MillSessionsTest.cpp"
-  "test_vask tests/vask/RegistrationTest.cpp"
-  "test_vask tests/vask/VaskTest.cpp"
   "tributa_core tributa/hillslope/Display_AggSP_frm.cpp"
   "tributa_core tributa/hillslope/SP_frm2.cpp"
   "tributa_core tributa/hillslope/TableText.cpp"

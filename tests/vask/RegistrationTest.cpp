@@ -12,6 +12,7 @@
 
 #include "Registration.h"
 #include "TempFolder.h"
+#include "VaskLibrary.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Library.h"
@@ -22,7 +23,7 @@ namespace {
 namespace com = platform::com;
 using platform::registry::Registry;
 
-const std::filesystem::path kLibrary = std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so";
+using varnell::testing::kVaskLibrary;
 const std::filesystem::path kRegsvr = std::filesystem::path(VARNELL_BIN_DIR) / "regsvr";
 const std::filesystem::path kAutomate = std::filesystem::path(VARNELL_BIN_DIR) / "automate";
 
@@ -35,8 +36,8 @@ class RegistrationTest : public ::testing::Test {
 
   // Runs regsvr on the server library against the private registry.
   int Regsvr(const std::string& options) const {
-    const std::string command = "VARNELL_REGISTRY='" + file_.string() + "' '" + kRegsvr.string() +
-                                "' " + options + " '" + kLibrary.string() + "' >/dev/null";
+    const std::string command = "VARNELL_REGISTRY='" + file_.string() + "' '" + kRegsvr.string() + "' " + options +
+                                " '" + kVaskLibrary.string() + "' >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -51,7 +52,7 @@ TEST_F(RegistrationTest, RegsvrWritesTheServersKeysAndUnregisterRemovesThemAll) 
   Registry registry(file_);
   const std::string vask = "HKCR\\CLSID\\{16F99912-974E-11D0-89E5-080009A874FA}";
   const std::string i18n = "HKCR\\CLSID\\{E60F85D4-3ABC-4940-A8F5-478DFCC6EC74}";
-  const std::string library = std::filesystem::weakly_canonical(kLibrary).string();
+  const std::string library = std::filesystem::weakly_canonical(kVaskLibrary).string();
   EXPECT_EQ(registry.GetString(vask + "\\InprocServer32", ""), library);
   EXPECT_EQ(registry.GetString(vask + "\\ProgID", ""), "Varnell.Vask");
   EXPECT_EQ(registry.GetString("HKCR\\Varnell.Vask\\CLSID", ""),
@@ -93,7 +94,7 @@ TEST_F(RegistrationTest, RegsvrOnAMalformedRegistrySaysWhy) {
   std::ofstream(file_) << broken;
   const std::filesystem::path err = dir_ / "err.txt";
   const std::string command = "VARNELL_REGISTRY='" + file_.string() + "' '" + kRegsvr.string() + "' '" +
-                              kLibrary.string() + "' >/dev/null 2>'" + err.string() + "'";
+                              kVaskLibrary.string() + "' >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
   std::ifstream in(err);
@@ -106,7 +107,7 @@ TEST_F(RegistrationTest, RegsvrOnAMalformedRegistrySaysWhy) {
 
 TEST_F(RegistrationTest, RegistrationMakesTheEmbeddedInterpreterTheLocalWorkstation) {
   const std::string key = "HKLM\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0";
-  const std::string install = std::filesystem::weakly_canonical(kLibrary).parent_path().parent_path().string();
+  const std::string install = std::filesystem::weakly_canonical(kVaskLibrary).parent_path().parent_path().string();
   ASSERT_EQ(Regsvr(""), 0);
   EXPECT_EQ(Registry(file_).GetString(key, "SourceDir"), install);
   ASSERT_EQ(Regsvr("-u"), 0);
@@ -192,7 +193,7 @@ TEST_F(RegistrationTest, ConsoleHostGetsTheObjectOfAnInterpreterThatDidNotStart)
 TEST_F(RegistrationTest, ModuleStaysLoadedOnceAnObjectHasExisted) {
   ASSERT_EQ(Regsvr(""), 0);
   com::CreateObject("Varnell.Vask").reset();
-  com::ServerLibrary library(kLibrary);
+  com::ServerLibrary library(kVaskLibrary);
   EXPECT_EQ(library.CanUnloadNow(), com::kFalse);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "VaskLibrary.h"
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/com/DispatchError.h"
@@ -34,7 +35,7 @@ using platform::registry::Registry;
 using platform::strings::VaskStrings;
 
 const std::string kVaskClassId = "{16F99912-974E-11D0-89E5-080009A874FA}";
-const std::filesystem::path kLibrary = std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so";
+using varnell::testing::kVaskLibrary;
 
 enum : com::DispId {
   kGetTidevaultDB = 1, kGetCover, kGetFile, kGetGrid, kGetItem, kGetLibrary, kGetProperty,
@@ -65,7 +66,7 @@ class VaskTest : public ::testing::Test {
     registryFile_ = dir_ / "registry.txt";
     Registry::SetDefaultFile(registryFile_);
     previousBackend_ = platform::ui::SetBackend(&backend_);
-    ASSERT_EQ(com::ServerLibrary(kLibrary).RegisterServer(), com::kOk);
+    ASSERT_EQ(com::ServerLibrary(kVaskLibrary).RegisterServer(), com::kOk);
   }
   void TearDown() override {
     platform::ui::SetBackend(previousBackend_ == &backend_ ? nullptr : previousBackend_);
