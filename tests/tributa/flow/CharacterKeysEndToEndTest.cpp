@@ -31,7 +31,7 @@ using platform::workspace::InfoTable;
 
 // One row of a results table as the tables show it: watershed, year,
 // frequency, Sum-Area (3 decimals), Sum-Flow (2 decimals).
-struct Row {
+struct ShownRow {
   const char* ws;
   int year;
   int frequency;
@@ -53,12 +53,12 @@ struct Row {
 //   2000: 1.6 + 2.0 x 0.75 = 3.10
 // Areas: 450,000 m2 = 0.174 mi2, 550,000 = 0.212, 200,000 = 0.077,
 // 500,000 = 0.193, 1,500,000 = 0.579.
-const std::vector<Row> kAlderPercent = {
+const std::vector<ShownRow> kAlderPercent = {
     {"Alder Creek", 1995, 2, "0.174", "2.60"}, {"Alder Creek", 1996, 2, "0.174", "2.24"},
     {"Alder Creek", 1997, 3, "0.212", "2.88"}, {"Alder Creek", 1998, 3, "0.212", "2.32"},
     {"Alder Creek", 1999, 3, "0.212", "1.76"}, {"Alder Creek", 2000, 3, "0.212", "1.20"},
 };
-const std::vector<Row> kOthersPercent = {
+const std::vector<ShownRow> kOthersPercent = {
     {"Birch Creek", 1997, 1, "0.077", "2.00"}, {"Birch Creek", 1998, 2, "0.193", "4.00"},
     {"Birch Creek", 1999, 2, "0.193", "3.36"}, {"Birch Creek", 2000, 2, "0.193", "2.72"},
     {"Cedar Creek", 1996, 1, "0.193", "2.67"}, {"Cedar Creek", 1997, 1, "0.193", "2.40"},
@@ -77,7 +77,7 @@ const std::vector<Row> kOthersPercent = {
 //   1999: 0.185329 + 0.260619 = 0.45   2000: 0.123553 + 0.231661 = 0.36
 //   Cedar 1996: 500,000 s x 2.5 = 0.48   1997: 0.43   1998: 0.39
 //   1999: 0.337839 + 1,000,000 s x 1.5 (0.579153) = 0.92   2000: 0.289577 + 0.434365 = 0.72
-const std::vector<Row> kAllAbsolute = {
+const std::vector<ShownRow> kAllAbsolute = {
     {"Alder Creek", 1995, 2, "0.174", "0.31"}, {"Alder Creek", 1996, 2, "0.174", "0.27"},
     {"Alder Creek", 1997, 3, "0.212", "0.38"}, {"Alder Creek", 1998, 3, "0.212", "0.31"},
     {"Alder Creek", 1999, 3, "0.212", "0.23"}, {"Alder Creek", 2000, 3, "0.212", "0.16"},
@@ -201,7 +201,7 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
   // The results and cumulative tables hold these rows (in the order the
   // years were merged), and the displays showed them.
   // The grids show the numbers with the locale's `separator`.
-  void CheckTables(const std::vector<Row>& rows, const std::string& unit, char separator = '.') {
+  void CheckTables(const std::vector<ShownRow>& rows, const std::string& unit, char separator = '.') {
     InfoTable results = Table("results.tbl");
     InfoTable accum = Table("accum.tbl");
     ASSERT_EQ(results.records.size(), rows.size()) << out_;
@@ -212,7 +212,7 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
       resultRow[{Value(results, r, "WS_NAME"), Value(results, r, "Year")}] = r;
       accumRow[{Value(accum, r, "WS_NAME"), Value(accum, r, "year")}] = r;
     }
-    for (const Row& row : rows) {
+    for (const ShownRow& row : rows) {
       const std::string year = std::to_string(row.year);
       SCOPED_TRACE(std::string(row.ws) + " " + year);
       auto result = resultRow.find({row.ws, year});
@@ -284,7 +284,7 @@ TEST_F(CharacterKeysEndToEndTest, PercentRunAfterClippingAgainToAllWatersheds) {
       << out_;
   EXPECT_NE(out_.find("clear cut\t\t\nfire\t\t\nrx burn\t\t\n"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("Step 4: choose a watershed first"), std::string::npos) << out_;
-  std::vector<Row> rows = kAlderPercent;
+  std::vector<ShownRow> rows = kAlderPercent;
   rows.insert(rows.end(), kOthersPercent.begin(), kOthersPercent.end());
   CheckTables(rows, "pct");
   EXPECT_EQ(out_.find("box "), std::string::npos) << out_;
@@ -345,7 +345,7 @@ TEST_F(CharacterKeysEndToEndTest, ABlankActivityTypeTakesItsValuesLikeAnyOther) 
   ASSERT_NE(first, std::string::npos) << out_;
   EXPECT_NE(out_.find(empty, first + 1), std::string::npos) << out_;
   EXPECT_NE(out_.find(heading + "\t12\t4\nclear cut\t32\t10\nfire\t40\t5\n"), std::string::npos) << out_;
-  std::vector<Row> rows = kAlderPercent;
+  std::vector<ShownRow> rows = kAlderPercent;
   rows.insert(rows.end(), kOthersPercent.begin(), kOthersPercent.end());
   CheckTables(rows, "pct");
   EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;

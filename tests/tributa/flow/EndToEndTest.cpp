@@ -48,7 +48,7 @@ std::string Shown(double value, int decimals) {
   return text;
 }
 
-struct Row {
+struct SummedRow {
   int frequency = 0;
   double area = 0;  // square miles
   double flow = 0;
@@ -58,8 +58,8 @@ struct Row {
 // share = 1 - years / recovery; percent flow = share x area / watershed area
 // x change; absolute flow = share x area in square miles x change. The
 // tables keep whole values; their decimals only show them.
-std::map<std::pair<int, int>, Row> Expected(bool percent, const std::map<std::string, Effect>& effects) {
-  std::map<std::pair<int, int>, Row> rows;
+std::map<std::pair<int, int>, SummedRow> Expected(bool percent, const std::map<std::string, Effect>& effects) {
+  std::map<std::pair<int, int>, SummedRow> rows;
   for (int yr = 1995; yr <= 2000; ++yr) {
     for (const Piece& p : kPieces) {
       const Effect& e = effects.at(p.type);
@@ -67,7 +67,7 @@ std::map<std::pair<int, int>, Row> Expected(bool percent, const std::map<std::st
       const double squareMiles = p.area * 0.0000003861021989;
       const double share = 1.0 - (yr - p.year) / e.recovery;
       const double flow = share * (percent ? p.area / kWatershedArea.at(p.ws) : squareMiles) * e.change;
-      Row& row = rows[{p.ws, yr}];
+      SummedRow& row = rows[{p.ws, yr}];
       row.frequency += 1;
       row.area += squareMiles;
       row.flow += flow;

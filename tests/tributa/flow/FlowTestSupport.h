@@ -35,13 +35,6 @@ class FlowTest : public DataDirTest {
     user_.AnswerNextBox(platform::ui::vbOK, "Item " + item + " not found");
     user_.AnswerNextBox(platform::ui::vbOK, "The totals of the run could not be read");
   }
-
-  // The cells of a grid row.
-  static std::vector<std::string> Row(const platform::ui::MSFlexGrid& grid, int row) {
-    std::vector<std::string> cells;
-    for (int c = 0; c < grid.Cols(); ++c) cells.push_back(grid.TextMatrix(row, c));
-    return cells;
-  }
 };
 
 }  // namespace tributa::testing

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::workspace::InfoTable;
 
-namespace session {
+namespace millSession {
 
 std::string Start(const std::string& folder = "mill") {
   return "click frmSplash.Label7\n"
@@ -58,7 +58,7 @@ std::string Show() {
          "click Display_Results_frm.Cancel_Cmd\n";
 }
 
-}  // namespace session
+}  // namespace millSession
 
 class FlowMillSessions : public testing::MillSessionTest {
  protected:
@@ -69,8 +69,8 @@ class FlowMillSessions : public testing::MillSessionTest {
 // rows read as the table holds them, the unit in its column, and no empty
 // row after the last.
 TEST_F(FlowMillSessions, AWatershedNameWithACommaStaysInOneCell) {
-  ASSERT_EQ(Play(session::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" +
-                 session::Show()),
+  ASSERT_EQ(Play(millSession::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" +
+                 millSession::Show()),
             0)
       << out_;
   for (const char* row : {"Mill, Upper\t2000\t0.002\t10.00\tpct\n", "Mill, Upper\t2001\t0.002\t7.50\tpct\n",
@@ -92,7 +92,7 @@ TEST_F(FlowMillSessions, AWatershedNameWithACommaStaysInOneCell) {
 // keeps the merge (the rows of 2002 and 2003 of the first run stay), Yes
 // empties the table, so the run over 2000 and 2001 shows only its own rows.
 TEST_F(FlowMillSessions, CalculateIntoAResultsTableThatExistsAsksFirst) {
-  ASSERT_EQ(Play(session::Start() +
+  ASSERT_EQ(Play(millSession::Start() +
                  "type Flow_frm2.Yr_SimEnd_txt 2003\n"
                  "click Flow_frm2.Calc_cmd\n"
                  "type Flow_frm2.Yr_SimEnd_txt 2001\n"
@@ -102,7 +102,7 @@ TEST_F(FlowMillSessions, CalculateIntoAResultsTableThatExistsAsksFirst) {
                  "print Flow_frm2.Yr_SimEnd_txt\n" +
                  "answer Yes\n"
                  "click Flow_frm2.Calc_cmd\n" +
-                 session::Show()),
+                 millSession::Show()),
             0)
       << out_;
   // Mill, Upper 2000 and 2001, Élan Creek 2001.
@@ -119,8 +119,8 @@ TEST_F(FlowMillSessions, CalculateIntoAResultsTableThatExistsAsksFirst) {
 // work tables and layers go from both, and nothing else does.
 TEST_F(FlowMillSessions, QuitCleansEveryDataDirectoryOfTheSession) {
   fs::copy(Mill(), dir_ / "other", fs::copy_options::recursive);
-  ASSERT_EQ(Play(session::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" +
-                 session::Show() + "click Flow_frm2.Cancel_cmd\n" +
+  ASSERT_EQ(Play(millSession::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" +
+                 millSession::Show() + "click Flow_frm2.Cancel_cmd\n" +
                  // the road wizard's page 1 in another data directory
                  "click Tributa_frm.SP_Cmd\n"
                  "click frmSplash_SP.SPRE_Cmd\n"
@@ -161,7 +161,7 @@ TEST_F(FlowMillSessions, ResultTablesRefuseTheTablesOfTheRun) {
       {"Result_Tbl_Txt acts.aat", "Results table: \"acts.aat\" is the attribute table of the activity layer this run clipped."},
       {"Accum_tbl_Text RESULTS1", "Cumulative table: \"RESULTS1\" is the results table of this run."},
   };
-  std::string session = session::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\n";
+  std::string session = millSession::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\n";
   for (const auto& [box, why] : cases) {
     if (box.rfind("Accum", 0) == 0) session += "type Flow_frm2.Result_Tbl_Txt results1\n";
     session += "type Flow_frm2." + box + "\nanswer OK\nclick Flow_frm2.Calc_cmd\nexpect-box " + why + "\n";

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowTestSupport.h"
+#include "GridCells.h"
 #include "platform/rt/Text.h"
 #include "tributa/flow/Acc_frm.h"
 #include "tributa/flow/DFlow_Refs_frm.h"
@@ -16,6 +17,8 @@
 
 namespace tributa {
 namespace {
+
+using varnell::testing::GridRow;
 
 using platform::ui::Forms;
 using platform::ui::vbNo;
@@ -46,10 +49,10 @@ TEST_F(ScreensTest, ResultsDisplayUnloadsTheTableAndShowsTheFile) {
                      }));
   const auto& grid = display.MSFlexGrid1;
   ASSERT_EQ(grid.Rows(), 3);  // the header and two records, no empty row after them
-  EXPECT_EQ(Row(grid, 0),
+  EXPECT_EQ(GridRow(grid, 0),
             (std::vector<std::string>{"WS_ID", "Year", "Activity Area (mi2)", "Change in Flow", "Units"}));
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"11", "1995", "0.386", "12.50", "pct"}));
-  EXPECT_EQ(Row(grid, 2).back(), "pct");  // the last row is the last record's
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"11", "1995", "0.386", "12.50", "pct"}));
+  EXPECT_EQ(GridRow(grid, 2).back(), "pct");  // the last row is the last record's
   EXPECT_EQ(grid.RowHeight(0), 800);
   EXPECT_EQ(display.Export_lbl.Caption(), "results.tbl was exported to results.tbl.txt");
 }
@@ -81,8 +84,9 @@ TEST_F(ScreensTest, AccumulateBuildsAndShowsTheCumulativeTable) {
   ASSERT_TRUE(Forms::IsLoaded<Acc_frm>());
   Acc_frm& accumulated = Forms::Get<Acc_frm>();
   EXPECT_TRUE(accumulated.Visible());
-  EXPECT_EQ(Row(accumulated.MSFlexGrid1, 0), (std::vector<std::string>{"WS_ID", "Year", "Sum Change in Flow", "Unit"}));
-  EXPECT_EQ(Row(accumulated.MSFlexGrid1, 1), (std::vector<std::string>{"11", "1995", "15.50", "pct"}));
+  EXPECT_EQ(GridRow(accumulated.MSFlexGrid1, 0),
+            (std::vector<std::string>{"WS_ID", "Year", "Sum Change in Flow", "Unit"}));
+  EXPECT_EQ(GridRow(accumulated.MSFlexGrid1, 1), (std::vector<std::string>{"11", "1995", "15.50", "pct"}));
   EXPECT_EQ(accumulated.MSFlexGrid1.Rows(), 2);
   EXPECT_EQ(accumulated.Export_lbl.Caption(), "accum.tbl was exported to accum.tbl.txt");
   EXPECT_TRUE(display.Accumulate_Cmd.Enabled());  // the load of Acc_frm enables it again
@@ -137,7 +141,7 @@ TEST_F(ScreensTest, StudyTableAndReferenceList) {
   Refs_frm& refs = Forms::Get<Refs_frm>();
   EXPECT_EQ(refs.MSFlexGrid1.TextMatrix(0, 2), "Full Citations");
   EXPECT_EQ(refs.MSFlexGrid1.Rows(), 2);
-  EXPECT_EQ(Row(refs.MSFlexGrid1, 1), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(GridRow(refs.MSFlexGrid1, 1), (std::vector<std::string>{"", "", ""}));
   EXPECT_TRUE(user_.Boxes().empty());
   // Its close box leaves the study table usable, as its Close does.
   user_.Close(refs);
@@ -159,8 +163,8 @@ TEST_F(ScreensTest, TableFileLayoutAndAMissingFile) {
   platform::ui::MSFlexGrid& grid = Forms::Get<Refs_frm>().MSFlexGrid1;
   grid.SetRows(2);
   ASSERT_TRUE(ReadTableFile(grid, "D:\\refs.txt", 3, '!', 3000));
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"12", "Authors 1999", "Citation text"}));
-  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"7", "Short", ""}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"12", "Authors 1999", "Citation text"}));
+  EXPECT_EQ(GridRow(grid, 2), (std::vector<std::string>{"7", "Short", ""}));
   EXPECT_EQ(grid.RowHeight(2), 3000);
   EXPECT_EQ(grid.Rows(), 4);
 

@@ -2,6 +2,7 @@
 // against the scripted engine.
 
 #include "FlowTestSupport.h"
+#include "GridCells.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/Ui.h"
 #include "tributa/flow/Choose_Activity_Field_frm.h"
@@ -14,6 +15,8 @@
 
 namespace tributa {
 namespace {
+
+using varnell::testing::GridRow;
 
 using platform::interp::ListKind;
 using platform::ui::Forms;
@@ -280,12 +283,12 @@ TEST_F(WizardTest, EditorShowsEveryRecordAndItsHints) {
   EXPECT_EQ(Commands(), TableLines("TYPE"));
   const auto& grid = editor.MSFlexGrid1;
   ASSERT_EQ(grid.Rows(), 4);
-  EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"Activity Type", "Percent Change in Flow",
-                                                    "Years to Hydrologic Recovery"}));
+  EXPECT_EQ(GridRow(grid, 0),
+            (std::vector<std::string>{"Activity Type", "Percent Change in Flow", "Years to Hydrologic Recovery"}));
   // Columns 1 and 2 stay empty until a value is given: a 0 the table starts
   // with is no value the user gave.
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"fire", "", ""}));
-  EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"12", "", ""}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"fire", "", ""}));
+  EXPECT_EQ(GridRow(grid, 3), (std::vector<std::string>{"12", "", ""}));
   EXPECT_EQ(editor.Label2.Caption(),
             "The median values for low flow from the paired watershed studies are 59% and 0.005cfs/mi2.");
   EXPECT_EQ(editor.Label3.Caption(), "Estimated hydrologic recovery period for low flow is 5 to 20 years");
@@ -435,7 +438,7 @@ TEST_F(WizardTest, ActivityTypesWithBlanksAreWrittenQuotedAndOthersRefused) {
   // The third activity type is blank: a value like any other.
   Listing({"     1  clear cut  0.00  0.0", "     2  O'Brien    0.00  0.0", "     3             0.00  0.0"});
   Activity_frm& editor = OpenEditor<Activity_frm>();
-  EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(GridRow(editor.MSFlexGrid1, 3), (std::vector<std::string>{"", "", ""}));
   engine_->ClearLog();
   Enter(editor, 1, 1, "30");
   EXPECT_EQ(Lines(), WriteBack("clear cut", "calc d_flow = 30"));
@@ -471,8 +474,8 @@ TEST_F(WizardTest, ACellShowsAValueOnlyOnceTheTableTookIt) {
   Enter(editor, 2, 2, "7");
   user_.Click(editor.Cancel_cmd);
   editor.Show();
-  EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"fire", "25", ""}));
-  EXPECT_EQ(Row(editor.MSFlexGrid1, 2), (std::vector<std::string>{"harvest", "", "7"}));
+  EXPECT_EQ(GridRow(editor.MSFlexGrid1, 1), (std::vector<std::string>{"fire", "25", ""}));
+  EXPECT_EQ(GridRow(editor.MSFlexGrid1, 2), (std::vector<std::string>{"harvest", "", "7"}));
 }
 
 TEST_F(WizardTest, CancelledPercentEditorShowsTheTableAfreshWhenShownAgain) {
@@ -495,7 +498,7 @@ TEST_F(WizardTest, CancelledPercentEditorShowsTheTableAfreshWhenShownAgain) {
   editor.Show();
   EXPECT_EQ(Commands(), (std::vector<std::string>{TableLines("TYPE").back()}));
   // The table made anew holds no value given before.
-  EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"fire", "", ""}));
+  EXPECT_EQ(GridRow(editor.MSFlexGrid1, 1), (std::vector<std::string>{"fire", "", ""}));
 
   // Another activity field: the table is made for it.
   user_.Click(editor.Cancel_cmd);

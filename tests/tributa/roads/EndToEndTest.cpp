@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "FlowTestSupport.h"
+#include "GridCells.h"
 #include "platform/interp/Engine.h"
 #include "platform/rt/Locale.h"
 #include "platform/workspace/Workspace.h"
@@ -25,6 +26,8 @@
 
 namespace tributa {
 namespace {
+
+using varnell::testing::GridRow;
 
 namespace fs = std::filesystem;
 namespace ws = platform::workspace;
@@ -292,8 +295,8 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
   // By watershed: 1 holds 449 + 0, 2 holds 350.
   auto* results = static_cast<SPRE_Display_SN_Results*>(Forms::Find("SPRE_Display_SN_Results"));
   ASSERT_NE(results, nullptr);
-  EXPECT_EQ(Row(results->MSFlexGrid1, 1), (std::vector<std::string>{"1", "449"}));
-  EXPECT_EQ(Row(results->MSFlexGrid1, 2), (std::vector<std::string>{"2", "350"}));
+  EXPECT_EQ(GridRow(results->MSFlexGrid1, 1), (std::vector<std::string>{"1", "449"}));
+  EXPECT_EQ(GridRow(results->MSFlexGrid1, 2), (std::vector<std::string>{"2", "350"}));
   user_.Click(results->Close_cmd);
   EXPECT_TRUE(fs::exists(dir_ / "ws" / "rds_spsn.txt"));
   EXPECT_FALSE(fs::exists(elsewhere / "rds_spsn.txt"));
@@ -392,8 +395,8 @@ TEST_F(RoadsEndToEnd, VariableRateModelAndItsEditor) {
   // A second opening shows them; its changes are put back by Cancel.
   user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
     auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
-    EXPECT_EQ(Row(editor.MSFlexGrid1, 2), (std::vector<std::string>{"120", "2"}));
-    EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"130", "0"}));
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 2), (std::vector<std::string>{"120", "2"}));
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 3), (std::vector<std::string>{"130", "0"}));
     user_.ClickCell(editor.MSFlexGrid1, 2, 1);
     user_.Type(editor.In_Textbox, "9");
     user_.ClickCell(editor.MSFlexGrid1, 2, 0);
@@ -700,7 +703,7 @@ TEST_F(RoadsEndToEnd, RoadPagesWorkInTheDataDirectoryWhereverTheWorkspaceIs) {
   awayFromTheDataDirectory();
   user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
     auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
-    EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"110", "0"}));
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 1), (std::vector<std::string>{"110", "0"}));
     awayFromTheDataDirectory();
     user_.ClickCell(editor.MSFlexGrid1, 1, 1);
     user_.Type(editor.In_Textbox, "0.5");

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "FlowTestSupport.h"
+#include "GridCells.h"
 #include "platform/files/Paths.h"
 #include "tributa/roads/RoadModels.h"
 #include "tributa/roads/RoadResults.h"
@@ -19,6 +20,8 @@
 
 namespace tributa {
 namespace {
+
+using varnell::testing::GridRow;
 
 using platform::interp::ListKind;
 using platform::ui::Forms;
@@ -129,10 +132,10 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
   EXPECT_TRUE(results->Visible());
   EXPECT_EQ(results->Label1.Caption(), "This table was exported to the text file : roads_spsn.txt");
   EXPECT_EQ(results->MSFlexGrid1.Rows(), 4);
-  EXPECT_EQ(Row(results->MSFlexGrid1, 0), (std::vector<std::string>{"Watershed", "SP (kg/yr)"}));
-  EXPECT_EQ(Row(results->MSFlexGrid1, 1), (std::vector<std::string>{"1", "1234"}));
-  EXPECT_EQ(Row(results->MSFlexGrid1, 2), (std::vector<std::string>{"2", "1236"}));
-  EXPECT_EQ(Row(results->MSFlexGrid1, 3), (std::vector<std::string>{"Alder Cr", "7"}));
+  EXPECT_EQ(GridRow(results->MSFlexGrid1, 0), (std::vector<std::string>{"Watershed", "SP (kg/yr)"}));
+  EXPECT_EQ(GridRow(results->MSFlexGrid1, 1), (std::vector<std::string>{"1", "1234"}));
+  EXPECT_EQ(GridRow(results->MSFlexGrid1, 2), (std::vector<std::string>{"2", "1236"}));
+  EXPECT_EQ(GridRow(results->MSFlexGrid1, 3), (std::vector<std::string>{"Alder Cr", "7"}));
 }
 
 TEST_F(RoadModels, EldoradoWithOneWatershedShowsTheBoxOnly) {
@@ -356,8 +359,8 @@ TEST_F(RoadModels, PublishedRatesTableFromTheProgramFolder) {
   auto* help = static_cast<SPRE_Fixed_Help_Frm*>(Forms::Find("SPRE_Fixed_Help_Frm"));
   ASSERT_NE(help, nullptr);
   ASSERT_TRUE(help->Visible());
-  EXPECT_EQ(Row(help->MSFlexGrid1, 0), (std::vector<std::string>{"Location", "Traffic & Slope", "Erosion Rate",
-                                                                   "Sed. Prod. (kg/m2 yr)", "Reference"}));
+  EXPECT_EQ(GridRow(help->MSFlexGrid1, 0), (std::vector<std::string>{"Location", "Traffic & Slope", "Erosion Rate",
+                                                                     "Sed. Prod. (kg/m2 yr)", "Reference"}));
   // The shipped file: one line per study, and an empty row after the last.
   std::ifstream in(std::filesystem::path(platform::files::ToNative(platform::files::AppPath())) / "textfiles" /
                    "roaderosion.txt");
@@ -369,8 +372,8 @@ TEST_F(RoadModels, PublishedRatesTableFromTheProgramFolder) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(help->MSFlexGrid1.Rows(), static_cast<int>(lines.size()) + 2);
   const auto first = StudyFields(lines[0]);
-  EXPECT_EQ(Row(help->MSFlexGrid1, 1), std::vector<std::string>(first.begin(), first.end()));
-  EXPECT_EQ(Row(help->MSFlexGrid1, static_cast<int>(lines.size()) + 1), std::vector<std::string>(5, ""));
+  EXPECT_EQ(GridRow(help->MSFlexGrid1, 1), std::vector<std::string>(first.begin(), first.end()));
+  EXPECT_EQ(GridRow(help->MSFlexGrid1, static_cast<int>(lines.size()) + 1), std::vector<std::string>(5, ""));
 
   // Shown modeless, a modal request (the rate editor's Help) brings it to
   // the front instead of failing; Close only hides it.
@@ -427,10 +430,10 @@ TEST_F(VariableRate, EditorKeepsEarlierRatesAndWritesEachRate) {
   user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
     auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
     EXPECT_EQ(RateItem, "roa_rate");
-    EXPECT_EQ(Row(editor.MSFlexGrid1, 0), (std::vector<std::string>{"SURF", "SP rate (kg/m2)"}));
-    EXPECT_EQ(Row(editor.MSFlexGrid1, 1), (std::vector<std::string>{"paved", "0.1"}));
-    EXPECT_EQ(Row(editor.MSFlexGrid1, 2), (std::vector<std::string>{"gravel", "0.5"}));
-    EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"native dirt", ""}));
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 0), (std::vector<std::string>{"SURF", "SP rate (kg/m2)"}));
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 1), (std::vector<std::string>{"paved", "0.1"}));
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 2), (std::vector<std::string>{"gravel", "0.5"}));
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 3), (std::vector<std::string>{"native dirt", ""}));
     EXPECT_EQ(Commands(), (std::vector<std::string>{"workspace D:\\ws", "&dv junk",
                                                     "&sv junk = [listunique roads2 -line SURF SPVar.txt]",
                                                     "workspace D:\\ws",
@@ -441,7 +444,7 @@ TEST_F(VariableRate, EditorKeepsEarlierRatesAndWritesEachRate) {
     user_.ClickCell(editor.MSFlexGrid1, 3, 1);
     user_.Type(editor.In_Textbox, "1.25e0");
     user_.Press(editor.In_Textbox, platform::ui::vbKeyReturn);
-    EXPECT_EQ(Row(editor.MSFlexGrid1, 3), (std::vector<std::string>{"native dirt", "1.25"}));
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 3), (std::vector<std::string>{"native dirt", "1.25"}));
     EXPECT_EQ(Commands(), (std::vector<std::string>{"workspace D:\\ws", "tables"}));
     EXPECT_EQ(PushedBefore(*engine_, "tables"),
               (std::vector<std::string>{"Select roads2.aat", "reselect SURF = 'native dirt'", "calc roa_rate = 1.25",

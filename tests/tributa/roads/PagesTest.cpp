@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowTestSupport.h"
+#include "GridCells.h"
 #include "tributa/roads/ArcDensifier.h"
 #include "tributa/roads/RoadResults.h"
 #include "tributa/roads/SPRE_PNW_frm.h"
@@ -13,6 +14,8 @@
 
 namespace tributa {
 namespace {
+
+using varnell::testing::GridRow;
 
 using platform::interp::ListKind;
 using testing::PushedBefore;
@@ -199,7 +202,7 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
     EXPECT_EQ(display.SP_Total_txt.Text(), "7.46");
     EXPECT_EQ(display.Total_Length_txt.Text(), "12.3");
     EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: SPpnw");
-    EXPECT_EQ(Row(display.MSFlexGrid1, 1), (std::vector<std::string>{"1", "1235", "98.76"}));
+    EXPECT_EQ(GridRow(display.MSFlexGrid1, 1), (std::vector<std::string>{"1", "1235", "98.76"}));
     user_.Click(display.Close_cmd);
   });
   user_.Click(page.Calc_cmd);

@@ -3,11 +3,14 @@
 #include <fstream>
 
 #include "FlowTestSupport.h"
+#include "GridCells.h"
 #include "tributa/roads/RoadResults.h"
 #include "tributa/roads/SPRE_PNW_frm.h"
 
 namespace tributa {
 namespace {
+
+using varnell::testing::GridRow;
 
 using platform::ui::Forms;
 
@@ -61,9 +64,9 @@ TEST_F(DisplayTest, FillsTheGridFromTheSummaryFile) {
   SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
   const auto& grid = display.MSFlexGrid1;
   ASSERT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(Row(grid, 0), (std::vector<std::string>{"WS_ID", "Length (m)", "Sediment production (Kg/yr)"}));
-  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"WS1", "1235", "98.76"}));
-  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"WS2", "0", "0"}));
+  EXPECT_EQ(GridRow(grid, 0), (std::vector<std::string>{"WS_ID", "Length (m)", "Sediment production (Kg/yr)"}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"WS1", "1235", "98.76"}));
+  EXPECT_EQ(GridRow(grid, 2), (std::vector<std::string>{"WS2", "0", "0"}));
   EXPECT_EQ(grid.ColWidth(1), 2500);
 }
 
