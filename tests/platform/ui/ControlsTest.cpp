@@ -11,22 +11,16 @@
 #include <unistd.h>
 
 #include "JpegFiles.h"
+#include "RuntimeErrorNumber.h"
 #include "TempFolder.h"
 #include "platform/rt/Error.h"
 
 namespace platform::ui::testing {
 namespace {
 
-namespace fs = std::filesystem;
+using varnell::testing::ErrorNumberOf;
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const platform::rt::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+namespace fs = std::filesystem;
 
 class Kit : public Form {
  public:
@@ -96,7 +90,7 @@ TEST_F(Controls, ADropDownListTakesOnlyTheTextOfAnEntry) {
   c.SetText("TALLGRASS");
   EXPECT_EQ(c.ListIndex(), 1);
   EXPECT_EQ(c.Text(), "tallgrass");
-  EXPECT_EQ(ErrorOf([&] { c.SetText("forest"); }), kPropertyReadOnly);
+  EXPECT_EQ(ErrorNumberOf([&] { c.SetText("forest"); }), kPropertyReadOnly);
   EXPECT_EQ(c.ListIndex(), 1);
   EXPECT_EQ(form.log, (Log{"Combo1.Click tallgrass"}));
 }
@@ -129,8 +123,8 @@ TEST_F(Controls, ListEntriesKeepTheirDataAndTheCurrentEntryThroughEdits) {
   l.RemoveItem(1);
   EXPECT_EQ(l.ListIndex(), -1);
   EXPECT_EQ(l.List(5), "");
-  EXPECT_EQ(ErrorOf([&] { l.RemoveItem(5); }), platform::rt::kInvalidCall);
-  EXPECT_EQ(ErrorOf([&] { l.ItemData(5); }), kInvalidPropertyArrayIndex);
+  EXPECT_EQ(ErrorNumberOf([&] { l.RemoveItem(5); }), platform::rt::kInvalidCall);
+  EXPECT_EQ(ErrorNumberOf([&] { l.ItemData(5); }), kInvalidPropertyArrayIndex);
   l.Clear();
   EXPECT_EQ(l.ListCount(), 0);
 }
@@ -159,7 +153,7 @@ TEST_F(Controls, AScrollBarValueFollowsAMaxBelowIt) {
   s.SetMax(-20);  // a map smaller than its viewport: the range is -20 to 0
   EXPECT_EQ(s.Value(), 0);
   EXPECT_EQ(form.log, (Log{"HScroll1.Change 80", "HScroll1.Change 50", "HScroll1.Change 0"}));
-  EXPECT_EQ(ErrorOf([&] { s.SetValue(5); }), kInvalidPropertyValue);
+  EXPECT_EQ(ErrorNumberOf([&] { s.SetValue(5); }), kInvalidPropertyValue);
   s.SetMax(100);
   s.SetSmallChange(7);
   s.SetLargeChange(30);
@@ -196,9 +190,9 @@ TEST_F(Controls, JpegPicturesAreDecodedIntoTheirPixels) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     EXPECT_TRUE(near(p.PixelAt(c.x, c.y), c.colour)) << std::hex << p.PixelAt(c.x, c.y);
   }
-  EXPECT_EQ(ErrorOf([&] { p.PixelAt(16, 0); }), platform::rt::kInvalidCall);
-  EXPECT_EQ(ErrorOf([&] { p.PixelAt(0, -1); }), platform::rt::kInvalidCall);
-  EXPECT_EQ(ErrorOf([&] { Picture().PixelAt(0, 0); }), platform::rt::kInvalidCall);
+  EXPECT_EQ(ErrorNumberOf([&] { p.PixelAt(16, 0); }), platform::rt::kInvalidCall);
+  EXPECT_EQ(ErrorNumberOf([&] { p.PixelAt(0, -1); }), platform::rt::kInvalidCall);
+  EXPECT_EQ(ErrorNumberOf([&] { Picture().PixelAt(0, 0); }), platform::rt::kInvalidCall);
 
   const Picture grey = PictureFromBytes(varnell::testing::EncodeJpeg(9, 5, [](int, int) { return 0x808080u; }, true));
   EXPECT_EQ(grey.Width, 9);
@@ -210,7 +204,7 @@ TEST_F(Controls, JpegPicturesAreDecodedIntoTheirPixels) {
 
   const std::string headerOnly =
       std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 17) + std::string(12, '\0');
-  EXPECT_EQ(ErrorOf([&] { LoadPicture(Write("cut.jpg", headerOnly)); }), kInvalidPicture);
+  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(Write("cut.jpg", headerOnly)); }), kInvalidPicture);
   // Cut two bytes into the scan data: what is there shows.
   const std::size_t scan = halves.find(std::string("\xFF\xDA", 2));
   ASSERT_NE(scan, std::string::npos);
@@ -248,7 +242,7 @@ TEST_F(Controls, DamagedJpegBytesGiveAPictureOrInvalidPicture) {
   const std::size_t frame = huge.find(std::string("\xFF\xC0", 2));
   ASSERT_NE(frame, std::string::npos);
   for (std::size_t i = frame + 5; i < frame + 9; ++i) huge[i] = static_cast<char>(0xFF);
-  EXPECT_EQ(ErrorOf([&] { PictureFromBytes(huge); }), platform::rt::kOutOfMemory);
+  EXPECT_EQ(ErrorNumberOf([&] { PictureFromBytes(huge); }), platform::rt::kOutOfMemory);
 }
 
 TEST_F(Controls, AnAutoSizeLabelTakesTheSizeOfItsCaption) {
@@ -272,8 +266,8 @@ TEST_F(Controls, PicturesTakeTheirSizeFromJpegAndBitmapHeaders) {
   EXPECT_EQ(j.Height, 480);
   EXPECT_EQ(b.Width, 100);
   EXPECT_EQ(b.Height, 50);
-  EXPECT_EQ(ErrorOf([&] { LoadPicture(Write("note.txt", "not a picture")); }), kInvalidPicture);
-  EXPECT_EQ(ErrorOf([&] { LoadPicture((dir / "missing.jpg").string()); }), platform::rt::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(Write("note.txt", "not a picture")); }), kInvalidPicture);
+  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture((dir / "missing.jpg").string()); }), platform::rt::kFileNotFound);
   EXPECT_TRUE(LoadPicture("").IsEmpty());
 
   // The map in its viewport: sizes and positions in the viewport's pixels.
@@ -305,7 +299,7 @@ TEST_F(Controls, AListViewRefusesADuplicateKeyAndKeepsItsItemsSorted) {
   v.SetSorted(true);
   v.ListItems().Add(-1, "k1", "shrub").SetSubItems(1, "3");
   v.ListItems().Add(-1, "k2", "Forest").SetSubItems(1, "1");
-  EXPECT_EQ(ErrorOf([&] { v.ListItems().Add(-1, "K1", "grass"); }), kKeyNotUnique);
+  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Add(-1, "K1", "grass"); }), kKeyNotUnique);
   EXPECT_EQ(v.ListItems().Count(), 2);
   EXPECT_EQ(v.ListItems().Item(1).Text, "Forest");
   EXPECT_EQ(v.ListItems().Item("k1").Index(), 2);
@@ -313,8 +307,8 @@ TEST_F(Controls, AListViewRefusesADuplicateKeyAndKeepsItsItemsSorted) {
   v.SetSortOrder(lvwDescending);
   EXPECT_EQ(v.ListItems().Item(1).SubItems(1), "3");
   EXPECT_EQ(v.ColumnHeaders().Item(1).Tag, "20301");
-  EXPECT_EQ(ErrorOf([&] { v.ListItems().Item(3); }), kListIndexOutOfBounds);
-  EXPECT_EQ(ErrorOf([&] { v.ListItems().Item("k9"); }), kElementNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Item(3); }), kListIndexOutOfBounds);
+  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Item("k9"); }), kElementNotFound);
 }
 
 TEST_F(Controls, ARichTextBoxShowsTheFileSetAsItsFileName) {
@@ -323,7 +317,8 @@ TEST_F(Controls, ARichTextBoxShowsTheFileSetAsItsFileName) {
   form.RichTextBox1.SetFileName(
       Write("welcome.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Welcome\\par caf\\'e9 \\{ok\\}}"));
   EXPECT_EQ(form.RichTextBox1.Text(), "Welcome\r\ncaf\xE9 {ok}");
-  EXPECT_EQ(ErrorOf([&] { form.RichTextBox1.SetFileName((dir / "none.rtf").string()); }), platform::rt::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { form.RichTextBox1.SetFileName((dir / "none.rtf").string()); }),
+            platform::rt::kFileNotFound);
   form.RichTextBox1.SetSelStart(0);
   form.RichTextBox1.SetSelLength(7);
   form.RichTextBox1.SetSelText("Hello");
@@ -332,7 +327,7 @@ TEST_F(Controls, ARichTextBoxShowsTheFileSetAsItsFileName) {
 
 TEST_F(Controls, AProgressBarTakesValuesInItsRange) {
   form.ProgressBar1.SetValue(40);
-  EXPECT_EQ(ErrorOf([&] { form.ProgressBar1.SetValue(101); }), kInvalidPropertyValue);
+  EXPECT_EQ(ErrorNumberOf([&] { form.ProgressBar1.SetValue(101); }), kInvalidPropertyValue);
   EXPECT_DOUBLE_EQ(form.ProgressBar1.Value(), 40);
 }
 
@@ -359,10 +354,10 @@ TEST_F(Controls, FolderAndFileListsFollowTheirPathAndPattern) {
   EXPECT_EQ(form.File1.FileName(), "B.CLI");
   user.Choose(form.Dir1, "zeta");
   EXPECT_EQ(form.File1.ListCount(), 0);
-  EXPECT_EQ(ErrorOf([&] { form.Dir1.SetPath((dir / "nowhere").string()); }), platform::rt::kPathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { form.Dir1.SetPath((dir / "nowhere").string()); }), platform::rt::kPathNotFound);
 
   EXPECT_EQ(form.Drive1.Drive(), "c:");
-  EXPECT_EQ(ErrorOf([&] { form.Drive1.SetDrive("Q:"); }), kDeviceUnavailable);
+  EXPECT_EQ(ErrorNumberOf([&] { form.Drive1.SetDrive("Q:"); }), kDeviceUnavailable);
 }
 
 TEST_F(Controls, TheCommonDialogGivesTheFileTheUserChose) {
@@ -379,7 +374,7 @@ TEST_F(Controls, TheCommonDialogGivesTheFileTheUserChose) {
   EXPECT_EQ(d.FileName(), existing);  // a cancelled dialog changes nothing
   d.CancelError = true;
   user.CancelNextFile();
-  EXPECT_EQ(ErrorOf([&] { d.ShowOpen(); }), kCancelSelected);
+  EXPECT_EQ(ErrorNumberOf([&] { d.ShowOpen(); }), kCancelSelected);
 
   user.ChooseNextFile((dir / "missing.vmac").string());
   EXPECT_THROW(d.ShowOpen(), UserActionError);
@@ -404,7 +399,7 @@ TEST_F(Controls, ARegisteredFormatHasOneNumberSeenSignedIn16Bits) {
   data.SetData("C:\\data\\roads", names);
   EXPECT_TRUE(data.GetFormat(asInteger));
   EXPECT_EQ(data.GetData(asInteger), "C:\\data\\roads");
-  EXPECT_EQ(ErrorOf([&] { data.GetData(vbCFText); }), kFormatMismatch);
+  EXPECT_EQ(ErrorNumberOf([&] { data.GetData(vbCFText); }), kFormatMismatch);
 
   Clipboard::Clear();
   EXPECT_EQ(Clipboard::GetText(), "");
@@ -529,8 +524,8 @@ TEST_F(Controls, ColoursStartAsThePlatformsAndResolveToTheDefaultScheme) {
   form.Label1.SetBackColor(RGB(0, 128, 0));
   EXPECT_EQ(form.Label1.BackColor(), 0x008000);
   for (long bad : {0x1000000L, 0x80000019L, -1L})
-    EXPECT_EQ(ErrorOf([&] { form.Label1.SetForeColor(bad); }), kInvalidPropertyValue) << std::hex << bad;
-  EXPECT_EQ(ErrorOf([&] { form.SetBackColor(0x80000030L); }), kInvalidPropertyValue);
+    EXPECT_EQ(ErrorNumberOf([&] { form.Label1.SetForeColor(bad); }), kInvalidPropertyValue) << std::hex << bad;
+  EXPECT_EQ(ErrorNumberOf([&] { form.SetBackColor(0x80000030L); }), kInvalidPropertyValue);
   EXPECT_EQ(form.Label1.ForeColor(), vbButtonText);  // a refused value changes nothing
 }
 
@@ -541,10 +536,10 @@ TEST_F(Controls, ControlArrayElementsAreFoundByIndexAndLoadedAtRunTime) {
   EXPECT_FALSE(added.Visible());
   EXPECT_DOUBLE_EQ(added.Left(), form.Cell[0].Left());
   EXPECT_EQ(form.Cell.UBound(), 5);
-  EXPECT_EQ(ErrorOf([&] { form.Cell.Load(5); }), 360);
+  EXPECT_EQ(ErrorNumberOf([&] { form.Cell.Load(5); }), 360);
   form.Cell.Unload(5);
   EXPECT_EQ(form.FindControl("Cell", 5), nullptr);
-  EXPECT_EQ(ErrorOf([&] { form.Cell[5]; }), 340);
+  EXPECT_EQ(ErrorNumberOf([&] { form.Cell[5]; }), 340);
 }
 
 // The caret keys in a text of several lines: Home and End go to the start
