@@ -27,7 +27,7 @@ namespace {
 namespace ui = platform::ui;
 using platform::host::Rgb;
 
-std::string Text(int32_t number) { return platform::host::StringService().GetString(number); }
+using testing::StringText;
 
 class frmSample : public ui::Form {
  public:
@@ -63,14 +63,14 @@ class FormServicesTest : public testing::FormsFixture {
 TEST_F(FormServicesTest, LocalizeFormTexts) {
   frmSample form;
   LocalizeFormTexts(form);
-  EXPECT_EQ(form.Caption(), Text(4102));
+  EXPECT_EQ(form.Caption(), StringText(4102));
   EXPECT_EQ(form.lblPlain.Caption(), "designed");  // empty Tag
-  EXPECT_EQ(form.lblTitle.Caption(), Text(25079));
+  EXPECT_EQ(form.lblTitle.Caption(), StringText(25079));
   EXPECT_EQ(form.cmdOK.Caption(), "OK");  // no leading number
-  EXPECT_EQ(form.cmdHelp.Caption(), Text(25086));
-  EXPECT_EQ(form.cmdHelp.ToolTipText(), Text(25085));
-  EXPECT_EQ(form.mnuFile.Caption(), Text(25004));
-  EXPECT_EQ(form.lvwItems.ColumnHeaders().Item(1).Text, Text(25005));
+  EXPECT_EQ(form.cmdHelp.Caption(), StringText(25086));
+  EXPECT_EQ(form.cmdHelp.ToolTipText(), StringText(25085));
+  EXPECT_EQ(form.mnuFile.Caption(), StringText(25004));
+  EXPECT_EQ(form.lvwItems.ColumnHeaders().Item(1).Text, StringText(25005));
 
   frmSample badLabel;
   badLabel.lblTitle.SetTag("title");
@@ -197,10 +197,10 @@ TEST_F(FormServicesTest, FormPositionsAndWindowBands) {
 
 TEST_F(FormServicesTest, ProcessingMode) {
   ui::ScriptedUser user;
-  user.AnswerNextBox(ui::vbOK, Text(20225));
+  user.AnswerNextBox(ui::vbOK, StringText(20225));
   EXPECT_EQ(GetProcessRemotely(), -1);  // no mode, no workstation
   EXPECT_EQ(user.Boxes().size(), 1u);
-  EXPECT_EQ(user.Boxes()[0].Title, Text(25004));
+  EXPECT_EQ(user.Boxes()[0].Title, StringText(25004));
 
   Reg().SetString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0", "SourceDir", "W:\\work");
   EXPECT_EQ(GetProcessRemotely(), 0);

@@ -3,11 +3,18 @@
 // process's settings key holding the default settings, for tests that load
 // forms: every form is thrown away after the test.
 
+#include <cstdint>
+#include <string>
+
 #include "WorkspaceFixture.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/host/StringService.h"
 #include "platform/ui/Form.h"
 
 namespace bkedit::testing {
+
+// The text of a number of the string table.
+inline std::string StringText(int32_t number) { return platform::host::StringService().GetString(number); }
 
 class FormsFixture : public WorkspaceFixture {
  protected:

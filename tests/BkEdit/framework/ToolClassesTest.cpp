@@ -32,7 +32,7 @@ namespace {
 using namespace platform::host;
 namespace ui = platform::ui;
 
-std::string Text(int32_t number) { return StringService().GetString(number); }
+using testing::StringText;
 
 class ToolClassesTest : public testing::FormsFixture {
  protected:
@@ -73,32 +73,32 @@ TEST_F(ToolClassesTest, EveryToolAnswersTheHost) {
     EXPECT_EQ(bool(object.As<IBenchkitTDE>()),
               spec.kind == ToolKind::Template || spec.kind == ToolKind::ExecuteVmac);
     if (tree) {
-      EXPECT_EQ(tree->get_Name(), Text(spec.nameText));
+      EXPECT_EQ(tree->get_Name(), StringText(spec.nameText));
       EXPECT_FALSE(tree->get_Name().empty());
-      EXPECT_EQ(tree->get_Message(), Text(spec.messageText));
-      EXPECT_EQ(tree->get_TreeviewLocation(), Text(spec.treeText));
+      EXPECT_EQ(tree->get_Message(), StringText(spec.messageText));
+      EXPECT_EQ(tree->get_TreeviewLocation(), StringText(spec.treeText));
       EXPECT_EQ(tree->get_HelpFile(), "Benchkit.hlp");
       EXPECT_EQ(tree->get_HelpContextID(), spec.helpContext);
       EXPECT_EQ(tree->get_Modality(), 1);
       auto* picture = AsPicture(tree->get_Bitmap());
       ASSERT_NE(picture, nullptr);
       EXPECT_EQ(picture->Number(), spec.bitmap);
-      EXPECT_EQ(find->get_VaskCommands(), Text(spec.commandWordsText));
-      EXPECT_EQ(find->get_Keywords(), spec.keywordsText ? Text(spec.keywordsText) : "");
+      EXPECT_EQ(find->get_VaskCommands(), StringText(spec.commandWordsText));
+      EXPECT_EQ(find->get_Keywords(), spec.keywordsText ? StringText(spec.keywordsText) : "");
     }
     if (command) {
       EXPECT_EQ(command->get_Name(), spec.commandName);
       EXPECT_EQ(command->get_Name().rfind("BNK_", 0), 0u);
       EXPECT_EQ(command->get_HelpFile(), "Benchkit.hlp");
       EXPECT_EQ(command->get_HelpContextID(), spec.helpContext);
-      EXPECT_EQ(command->get_Category(), Text(26060));
+      EXPECT_EQ(command->get_Category(), StringText(26060));
       EXPECT_FALSE(command->get_Checked());
       EXPECT_NE(command->get_Bitmap(), 0);
       if (tree) {
         EXPECT_EQ(command->get_Caption(), tree->get_Name());
         EXPECT_EQ(command->get_Tooltip(), tree->get_Name());
         EXPECT_EQ(command->get_Bitmap(), AsPicture(tree->get_Bitmap())->Handle());
-        EXPECT_EQ(command->get_Message(), Text(spec.commandMessageText));
+        EXPECT_EQ(command->get_Message(), StringText(spec.commandMessageText));
       }
     }
   }
@@ -115,8 +115,8 @@ TEST_F(ToolClassesTest, DepartingAndSpecialClasses) {
 
   EXPECT_EQ(Tool("BkRedefineItem").As<IToolboxTool>()->get_Modality(), 0);
   auto addxy = Tool("BkAddXY");
-  EXPECT_EQ(addxy.As<IBenchkitTool>()->get_Message(), Text(100));
-  EXPECT_EQ(addxy.As<ICommand>()->get_Message(), Text(100));
+  EXPECT_EQ(addxy.As<IBenchkitTool>()->get_Message(), StringText(100));
+  EXPECT_EQ(addxy.As<ICommand>()->get_Message(), StringText(100));
   EXPECT_EQ(Tool("BkAdjust").As<ICommand>()->get_HelpContextID(), 1340000);
   EXPECT_EQ(Tool("BkCentroidLabels").As<IBenchkitTool>()->get_HelpContextID(), 1070000);
   for (const char* name : {"BkAddCogoItems", "BkCalculateLegalArea", "BkNewCogoCoverages"})
@@ -145,15 +145,15 @@ TEST_F(ToolClassesTest, ASecondToolRefusesToStartWhileOneIsOpen) {
   ui::Form* form = ui::Forms::Find("frmGeneralize");
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->Visible());
-  EXPECT_EQ(form->Caption(), Text(5100));
+  EXPECT_EQ(form->Caption(), StringText(5100));
   EXPECT_EQ(user.ReadText(*form->FindControl("txtInCov")), "W:\\work\\roads");
   EXPECT_TRUE(Running());
 
   for (const char* other : {"BkRenumberNodes", "BkGeneralizeLines"}) {
-    user.AnswerNextBox(ui::vbOK, Text(25272));
+    user.AnswerNextBox(ui::vbOK, StringText(25272));
     Tool(other).As<IBenchkitTool>()->Execute(Variant::Missing());
     ASSERT_NE(user.LastBox(), nullptr);
-    EXPECT_EQ(user.LastBox()->Title, Text(25079));  // the tool library's title, not "<optional>"
+    EXPECT_EQ(user.LastBox()->Title, StringText(25079));  // the tool library's title, not "<optional>"
     EXPECT_EQ(user.LastBox()->Icon, ui::vbExclamation);
     EXPECT_EQ(ui::Forms::Find("frmGeneralize"), form);  // the open form is not touched
     EXPECT_EQ(user.ReadText(*form->FindControl("txtInCov")), "W:\\work\\roads");
@@ -205,15 +205,15 @@ TEST_F(ToolClassesTest, InputWithoutADatasetWarns) {
   ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
             platform::com::kOk);
   platform::interp::ScopedEngine engine(std::make_shared<platform::interp::ScriptedEngine>());
-  user.AnswerNextBox(ui::vbOK, Text(20166));
+  user.AnswerNextBox(ui::vbOK, StringText(20166));
   user.OnModal("frmGeneralize", [&](ui::Form& f) {
     EXPECT_EQ(user.ReadText(*f.FindControl("txtInCov")), "");
     user.Close(f);
   });
   Tool("BkGeneralizeLines").As<IBenchkitTool>()->Execute(Variant(MakeCollection()));
   ASSERT_EQ(user.Boxes().size(), 1u);
-  EXPECT_EQ(user.Boxes()[0].Prompt, Text(20165) + "\r\n" + Text(20166));
-  EXPECT_EQ(user.Boxes()[0].Title, Text(20002));
+  EXPECT_EQ(user.Boxes()[0].Prompt, StringText(20165) + "\r\n" + StringText(20166));
+  EXPECT_EQ(user.Boxes()[0].Title, StringText(20002));
   EXPECT_FALSE(Running());
 }
 
@@ -272,7 +272,7 @@ TEST_F(ToolClassesTest, EnabledStateFollowsTheSelection) {
   select({"W:\\work\\sketch"});
   clean->OnCreate(hook);
   EXPECT_FALSE(clean->get_Enabled());
-  EXPECT_EQ(clean->get_Caption(), Text(4102));
+  EXPECT_EQ(clean->get_Caption(), StringText(4102));
   EXPECT_TRUE(clean->get_Enabled());  // a polygon coverage without topology
 
   // A host without selection events: OnCreate fails, the application is kept.
@@ -335,9 +335,9 @@ TEST_F(ToolClassesTest, HelpTopics) {
       continue;
     }
     ASSERT_TRUE(topic);
-    EXPECT_EQ(topic->get_Name(), Text(spec.nameText));
-    EXPECT_EQ(topic->get_Message(), Text(spec.messageText));
-    EXPECT_EQ(topic->get_TreeviewLocation(), Text(spec.treeText));
+    EXPECT_EQ(topic->get_Name(), StringText(spec.nameText));
+    EXPECT_EQ(topic->get_Message(), StringText(spec.messageText));
+    EXPECT_EQ(topic->get_TreeviewLocation(), StringText(spec.treeText));
     EXPECT_EQ(AsPicture(topic->get_Bitmap())->Number(), 15119);
     topic->put_Modality(0);
     EXPECT_EQ(topic->get_Modality(), 1);
@@ -442,7 +442,7 @@ TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
         ADD_FAILURE() << "no message";
       else
         EXPECT_TRUE(user.Boxes()[0].Prompt.find(kind.path) != std::string::npos ||
-                    user.Boxes()[0].Prompt == Text(20165) + "\r\n" + Text(20166))
+                    user.Boxes()[0].Prompt == StringText(20165) + "\r\n" + StringText(20166))
             << user.Boxes()[0].Prompt;
       EXPECT_EQ(shown.find(std::string(kind.path).substr(3)), std::string::npos) << shown;
       ui::Forms::DiscardAll();
