@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "VaskLibrary.h"
 #include "platform/com/Library.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/ScriptedEngine.h"
@@ -26,7 +27,7 @@
 
 namespace tributa::testing {
 
-inline const std::filesystem::path kVaskLibrary = std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so";
+using varnell::testing::kVaskLibrary;
 
 // The lines pushed right before the command (the input it consumed).
 inline std::vector<std::string> PushedBefore(const platform::interp::ScriptedEngine& engine,
