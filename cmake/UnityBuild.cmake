@@ -23,8 +23,6 @@ set(VARNELL_UNITY_ALONE
   "BkEdit BkEdit/tools/tables/frmExtractItems.cpp"
   "BkEdit BkEdit/tools/tables/frmJoinItems.cpp"
   "BkEdit BkEdit/tools/tables/frmMapJoinWiz.cpp"
-  "platform_geometry platform/geometry/src/Cleaning.cpp"
-  "platform_geometry platform/geometry/src/ProjectData.cpp"
   "platform_host platform/host/src/DatasetBrowser.cpp"
   "platform_host platform/host/src/Drawing.cpp"
   "platform_host platform/host/src/HelpCalls.cpp"
