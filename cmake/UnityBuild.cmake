@@ -23,8 +23,6 @@ set(VARNELL_UNITY_ALONE
   "BkEdit BkEdit/tools/tables/frmExtractItems.cpp"
   "BkEdit BkEdit/tools/tables/frmJoinItems.cpp"
   "BkEdit BkEdit/tools/tables/frmMapJoinWiz.cpp"
-  "platform_office platform/office/src/Excel.cpp"
-  "platform_office platform/office/src/Word.cpp"
   "platform_ui platform/ui/src/Form.cpp"
   "platform_ui platform/ui/src/ScriptedUser.cpp"
   "platform_ui platform/ui/src/UserActions.cpp"
