@@ -40,11 +40,6 @@ set(VARNELL_UNITY_ALONE
   "test_tributa_hillslope tests/tributa/hillslope/ResultsTest.cpp"
   "test_vask tests/vask/RegistrationTest.cpp"
   "test_vask tests/vask/VaskTest.cpp"
-  "tributa_core tributa/hillslope/Display_AggSP_frm.cpp"
-  "tributa_core tributa/hillslope/SP_frm2.cpp"
-  "tributa_core tributa/hillslope/TableText.cpp"
-  "tributa_core tributa/roads/ArcDensifier.cpp"
-  "tributa_core tributa/shell/Choose_WS_frm.cpp"
 )
 
 function(varnell_unity_alone)

@@ -17,6 +17,7 @@
 #include "tributa/roads/ReadBack.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/Tell.h"
 #include "tributa/shell/HelpDocument.h"
 #include "tributa/shell/PageInput.h"
 #include "tributa/shell/VaskCalls.h"
@@ -31,8 +32,6 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 namespace {
-
-void Tell(const std::string& message) { MsgBox(message, vbOKOnly, kProgramTitle); }
 
 void UnloadWait() {
   if (platform::ui::Form* wait = Forms::Find("Wait_frm")) platform::ui::Unload(*wait);
