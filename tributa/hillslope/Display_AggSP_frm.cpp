@@ -109,7 +109,8 @@ void Display_AggSP_frm::Form_Load() {
         const std::string field = FieldAt(fields, kCombinedColumns[c].field);
         // The numbers as the user reads them (the locale's separator); the file keeps ".".
         MSFlexGrid1.SetTextMatrix(
-            row, c, kCombinedColumns[c].decimals < 0 ? field : ShownNumber(RoundedField(field, kCombinedColumns[c].decimals)));
+            row, c,
+            kCombinedColumns[c].decimals < 0 ? field : ShownNumber(RoundedField(field, kCombinedColumns[c].decimals)));
       }
     }
   } catch (const platform::rt::RuntimeError&) {

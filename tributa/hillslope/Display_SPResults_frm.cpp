@@ -24,9 +24,10 @@ struct ResultColumn {
   std::size_t field;  // of the unloaded line, from 0
 };
 constexpr ResultColumn kResultColumns[] = {
-    {"Watershed", 1800, 11},       {"Year", 800, 10},           {"Area (km2)", 1000, 12},
-    {"SP (total Mg/yr)", 1300, 8}, {"Mean (Mg/ha yr)", 1300, 6}, {"Min (Mg/ha yr)", 1200, 3},
-    {"Max (Mg/ha yr)", 1200, 4},   {"Std Dev (Mg/ha yr)", 1600, 7},
+    {"Watershed", 1800, 11},      {"Year", 800, 10},
+    {"Area (km2)", 1000, 12},     {"SP (total Mg/yr)", 1300, 8},
+    {"Mean (Mg/ha yr)", 1300, 6}, {"Min (Mg/ha yr)", 1200, 3},
+    {"Max (Mg/ha yr)", 1200, 4},  {"Std Dev (Mg/ha yr)", 1600, 7},
 };
 
 }  // namespace

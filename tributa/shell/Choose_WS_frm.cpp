@@ -6,9 +6,9 @@
 #include "platform/ui/Dialogs.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
-#include "tributa/shell/Tell.h"
 #include "tributa/shell/Nav_workspace_frm.h"
 #include "tributa/shell/PageInput.h"
+#include "tributa/shell/Tell.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Wait_frm.h"
 #include "tributa/shell/WorkDatasets.h"
@@ -182,8 +182,8 @@ void Choose_WS_frm::OK_cmd_Click() {
   std::string definition =
       AssignAndRead("junk", "[iteminfo " + DataDir + "\\" + WsCover + ".pat -info " + WsItem + " -definition]");
   if (!ParseWsItemDefinition(definition)) {
-    Tell("The definition of the field " + WsItem + " could not be read (the interpreter answered \"" +
-           definition + "\"). Choose another field or coverage.");
+    Tell("The definition of the field " + WsItem + " could not be read (the interpreter answered \"" + definition +
+         "\"). Choose another field or coverage.");
     FocusIfPossible(Item_List);
     return;
   }

@@ -70,9 +70,9 @@ void ShowRemoteConfirmation() {
 }
 
 int32_t RunToolCommand(bool releaseEarly, const std::string& commandWord, Ptr<IDispatch> vask, Ptr<IDispatch> messages,
-                   const TextList& arguments, const std::optional<TextList>& followUps, std::string& caption,
-                   bool showSuccess, Ptr<IDispatch> grid, const std::optional<TextList>& locks,
-                   int32_t refreshWord, int32_t refreshType) {
+                       const TextList& arguments, const std::optional<TextList>& followUps, std::string& caption,
+                       bool showSuccess, Ptr<IDispatch> grid, const std::optional<TextList>& locks, int32_t refreshWord,
+                       int32_t refreshType) {
   ClearMessages(messages);
   auto& state = Runner();
   const int32_t mode = GetProcessRemotely();
@@ -153,7 +153,7 @@ int32_t ExecuteToolJob(const std::string& commandWord, Ptr<IDispatch> vask, Ptr<
                        bool showSuccess, Ptr<IDispatch> grid, const std::optional<TextList>& locks,
                        int32_t refreshWord, int32_t refreshType) {
   return RunToolCommand(true, commandWord, std::move(vask), std::move(messages), arguments, followUps, caption,
-                    showSuccess, std::move(grid), locks, refreshWord, refreshType);
+                        showSuccess, std::move(grid), locks, refreshWord, refreshType);
 }
 
 int32_t ExecuteToolJobEx(const std::string& commandWord, Ptr<IDispatch> vask, Ptr<IDispatch> messages,
@@ -161,7 +161,7 @@ int32_t ExecuteToolJobEx(const std::string& commandWord, Ptr<IDispatch> vask, Pt
                          bool showSuccess, Ptr<IDispatch> grid, const std::optional<TextList>& locks,
                          int32_t refreshWord, int32_t refreshType) {
   return RunToolCommand(false, commandWord, std::move(vask), std::move(messages), arguments, followUps, caption,
-                    showSuccess, std::move(grid), locks, refreshWord, refreshType);
+                        showSuccess, std::move(grid), locks, refreshWord, refreshType);
 }
 
 int32_t ExecuteTablesJob(const std::string& commandWord, Ptr<IDispatch> vask, Ptr<IDispatch> messages,

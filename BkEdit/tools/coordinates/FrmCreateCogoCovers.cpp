@@ -25,13 +25,14 @@ struct CaptionWordEntry {
   const char* word;  // the command's word, written into the grid
 };
 constexpr CaptionWordEntry kReferences[] = {{"Bearing", "Bearing"},
-                                 {"North Bearing", "NorthBearing"},
-                                 {"Azimuth", "Azimuth"},
-                                 {"South Azimuth", "SouthAzimuth"},
-                                 {"Polar", "Polar"}};
+                                            {"North Bearing", "NorthBearing"},
+                                            {"Azimuth", "Azimuth"},
+                                            {"South Azimuth", "SouthAzimuth"},
+                                            {"Polar", "Polar"}};
 // The command takes these three units words; grads in their centesimal
 // subdivisions have no word of their own and are not offered.
-constexpr CaptionWordEntry kUnits[] = {{"Degree Minutes Seconds", "DMS"}, {"Decimal Degrees", "Degrees"}, {"Grads", "Grads"}};
+constexpr CaptionWordEntry kUnits[] = {
+    {"Degree Minutes Seconds", "DMS"}, {"Decimal Degrees", "Degrees"}, {"Grads", "Grads"}};
 
 BatchToolSpec CogoAttributesSpec() {
   BatchToolSpec s;

@@ -665,10 +665,12 @@ bool frmMapJoinWiz::BuildAppendCommand() {
   const std::string out = Trim(txtOutCov.Text());
   const std::string clip = Trim(txtClipCov.Text());
   // Every name reaches a command line or its input: each one is checked.
-  vmacnames::Reason why = vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kMapJoinWizOutputCoverageLabel)), out);
+  vmacnames::Reason why =
+      vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kMapJoinWizOutputCoverageLabel)), out);
   for (const std::string& input : inputs)
     if (!why) why = vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kCoveragesToBeAppendedLabel)), input);
-  if (!why && ClipEntersCommand()) why = vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kClipCoverageLabel)), clip);
+  if (!why && ClipEntersCommand())
+    why = vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kClipCoverageLabel)), clip);
   const std::string classes = ClassWords();
   for (const std::string& word : platform::rt::Split(classes, " "))
     if (!why) why = vmacnames::CheckValue(CaptionWithoutColon(Text(texts::kFeatureClassesLabel)), word);

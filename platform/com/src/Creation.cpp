@@ -128,8 +128,8 @@ std::optional<Guid> ClassIdFromProgId(std::string_view progId) {
       if (!entry.progId.empty() && detail::SameName(entry.progId, progId)) return entry.clsid;
     }
   }
-  auto text = platform::registry::Registry::Default().GetString(
-      detail::kClassesRoot + std::string(progId) + "\\CLSID", "");
+  auto text =
+      platform::registry::Registry::Default().GetString(detail::kClassesRoot + std::string(progId) + "\\CLSID", "");
   if (!text) return std::nullopt;
   return Guid::Parse(*text);
 }

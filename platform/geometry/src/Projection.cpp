@@ -17,9 +17,9 @@
 #include <sstream>
 
 #include "PlainDecimal.h"
+#include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
-#include "platform/rt/Shown.h"
 
 namespace platform::geometry {
 
@@ -135,7 +135,8 @@ class Values {
     std::string text = Take(what);
     double v = platform::geometry::Angle(text, what);
     double limit = AngleLimit(what);
-    if (limit > 0 && std::fabs(v) > limit) OutOfRange(text, what, "-" + PlainDecimal(limit) + " to " + PlainDecimal(limit));
+    if (limit > 0 && std::fabs(v) > limit)
+      OutOfRange(text, what, "-" + PlainDecimal(limit) + " to " + PlainDecimal(limit));
     return v;
   }
   // A number, within [low, high] when they are given (above 0 for scale
@@ -184,7 +185,8 @@ std::string Offsets(Values& v) {
 
 std::string Center(Values& v, const char* proj, const char* lat = "+lat_0") {
   double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
-  return std::string("+proj=") + proj + " +lon_0=" + PlainDecimal(lon) + " " + lat + "=" + PlainDecimal(lat0) + Offsets(v);
+  return std::string("+proj=") + proj + " +lon_0=" + PlainDecimal(lon) + " " + lat + "=" + PlainDecimal(lat0) +
+         Offsets(v);
 }
 
 std::string CentralMeridian(Values& v, const char* proj, bool offsets) {
@@ -198,8 +200,8 @@ std::string Conic(Values& v, const char* proj, bool twoParallels, bool offsets) 
   double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
   double sp1 = v.Angle("standard parallel");
   double sp2 = twoParallels ? v.Angle("second standard parallel") : sp1;
-  std::string s = std::string("+proj=") + proj + " +lat_1=" + PlainDecimal(sp1) + " +lat_2=" + PlainDecimal(sp2) + " +lon_0=" + PlainDecimal(lon) +
-                  " +lat_0=" + PlainDecimal(lat0);
+  std::string s = std::string("+proj=") + proj + " +lat_1=" + PlainDecimal(sp1) + " +lat_2=" + PlainDecimal(sp2) +
+                  " +lon_0=" + PlainDecimal(lon) + " +lat_0=" + PlainDecimal(lat0);
   if (offsets) s += Offsets(v);
   return s;
 }
@@ -361,8 +363,9 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     Values v(d, 0);
     double sp1 = v.Angle("first standard parallel"), sp2 = v.Angle("second standard parallel");
     double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
-    return std::string(k == "ALBERS" ? "+proj=aea" : "+proj=lcc") + " +lat_1=" + PlainDecimal(sp1) + " +lat_2=" + PlainDecimal(sp2) +
-           " +lon_0=" + PlainDecimal(lon) + " +lat_0=" + PlainDecimal(lat0) + Offsets(v);
+    return std::string(k == "ALBERS" ? "+proj=aea" : "+proj=lcc") + " +lat_1=" + PlainDecimal(sp1) +
+           " +lat_2=" + PlainDecimal(sp2) + " +lon_0=" + PlainDecimal(lon) + " +lat_0=" + PlainDecimal(lat0) +
+           Offsets(v);
   }
   if (k == "TRANSVERSE") {
     Values v(d, 0);
@@ -376,8 +379,8 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
   if (k == "POLAR") {
     Values v(d, 0);
     double lon = v.Angle("central meridian"), ts = v.Angle("latitude of true scale");
-    return "+proj=stere +lat_0=" + std::string(ts < 0 ? "-90" : "90") + " +lat_ts=" + PlainDecimal(ts) + " +lon_0=" + PlainDecimal(lon) +
-           Offsets(v);
+    return "+proj=stere +lat_0=" + std::string(ts < 0 ? "-90" : "90") + " +lat_ts=" + PlainDecimal(ts) +
+           " +lon_0=" + PlainDecimal(lon) + Offsets(v);
   }
   if (k == "POLYCONIC") {
     Values v(d, 0);
@@ -409,12 +412,13 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
       double lat0 = v.Angle("latitude of the centre");
       double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
       double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
-      s = "+proj=omerc +lat_0=" + PlainDecimal(lat0) + " +lon_1=" + PlainDecimal(lon1) + " +lat_1=" + PlainDecimal(lat1) + " +lon_2=" + PlainDecimal(lon2) +
-          " +lat_2=" + PlainDecimal(lat2);
+      s = "+proj=omerc +lat_0=" + PlainDecimal(lat0) + " +lon_1=" + PlainDecimal(lon1) +
+          " +lat_1=" + PlainDecimal(lat1) + " +lon_2=" + PlainDecimal(lon2) + " +lat_2=" + PlainDecimal(lat2);
     } else {
       double lonc = v.Angle("longitude of the centre"), lat0 = v.Angle("latitude of the centre");
       double alpha = v.Number("azimuth");
-      s = "+proj=omerc +lonc=" + PlainDecimal(lonc) + " +lat_0=" + PlainDecimal(lat0) + " +alpha=" + PlainDecimal(alpha);
+      s = "+proj=omerc +lonc=" + PlainDecimal(lonc) + " +lat_0=" + PlainDecimal(lat0) +
+          " +alpha=" + PlainDecimal(alpha);
     }
     return s + " +k_0=" + PlainDecimal(scale) + Offsets(v);
   }
@@ -422,7 +426,8 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     Values v(d, 0);
     double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
     double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
-    return "+proj=tpeqd +lon_1=" + PlainDecimal(lon1) + " +lat_1=" + PlainDecimal(lat1) + " +lon_2=" + PlainDecimal(lon2) + " +lat_2=" + PlainDecimal(lat2);
+    return "+proj=tpeqd +lon_1=" + PlainDecimal(lon1) + " +lat_1=" + PlainDecimal(lat1) +
+           " +lon_2=" + PlainDecimal(lon2) + " +lat_2=" + PlainDecimal(lat2);
   }
   if (k == "SPACE_OBLIQUE_MERCATOR") {
     Values v(d, 0);
@@ -476,7 +481,8 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     std::string s = "+proj=chamb";
     for (int i = 1; i <= 3; ++i) {
       double lon = v.Angle("longitude of a point"), lat = v.Angle("latitude of a point");
-      s += " +lat_" + std::to_string(i) + "=" + PlainDecimal(lat) + " +lon_" + std::to_string(i) + "=" + PlainDecimal(lon);
+      s += " +lat_" + std::to_string(i) + "=" + PlainDecimal(lat) + " +lon_" + std::to_string(i) + "=" +
+           PlainDecimal(lon);
     }
     return s;
   }
@@ -497,12 +503,13 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
       double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
       double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
       double k0 = v.Number("scale factor");
-      return "+proj=ocea +lon_1=" + PlainDecimal(lon1) + " +lat_1=" + PlainDecimal(lat1) + " +lon_2=" + PlainDecimal(lon2) + " +lat_2=" + PlainDecimal(lat2) +
-             " +k_0=" + PlainDecimal(k0);
+      return "+proj=ocea +lon_1=" + PlainDecimal(lon1) + " +lat_1=" + PlainDecimal(lat1) +
+             " +lon_2=" + PlainDecimal(lon2) + " +lat_2=" + PlainDecimal(lat2) + " +k_0=" + PlainDecimal(k0);
     }
     double lonc = v.Angle("central meridian"), lat0 = v.Angle("latitude of the centre");
     double alpha = v.Number("azimuth"), k0 = v.Number("scale factor");
-    return "+proj=ocea +lonc=" + PlainDecimal(lonc) + " +lat_0=" + PlainDecimal(lat0) + " +alpha=" + PlainDecimal(alpha) + " +k_0=" + PlainDecimal(k0);
+    return "+proj=ocea +lonc=" + PlainDecimal(lonc) + " +lat_0=" + PlainDecimal(lat0) +
+           " +alpha=" + PlainDecimal(alpha) + " +k_0=" + PlainDecimal(k0);
   }
   if (k == "STEREOGRAPHIC") {
     variant({"1", "2"});
@@ -520,7 +527,8 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     // Polar aspect on the ellipsoid.
     sphere = false;
     double ts = v.Angle("standard parallel");
-    return "+proj=stere +lat_0=" + PolarAspect(aspect) + " +lat_ts=" + PlainDecimal(ts) + " +lon_0=" + PlainDecimal(lon);
+    return "+proj=stere +lat_0=" + PolarAspect(aspect) + " +lat_ts=" + PlainDecimal(ts) +
+           " +lon_0=" + PlainDecimal(lon);
   }
   sphere = false;
   if (k == "STATEPLANE") return StatePlane(d);
@@ -625,7 +633,8 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
     } else if (!datum.empty()) {
       throw GeometryError("DATUM " + datum + " is not known to this interpreter");
     } else if (d.parameters.size() >= 2) {
-      figure = "+a=" + PlainDecimal(Plain(d.parameters[0], "semi-major axis")) + " +b=" + PlainDecimal(Plain(d.parameters[1], "semi-minor axis"));
+      figure = "+a=" + PlainDecimal(Plain(d.parameters[0], "semi-major axis")) +
+               " +b=" + PlainDecimal(Plain(d.parameters[1], "semi-minor axis"));
     } else if (d.projection == "GREATBRITAIN_GRID") {
       figure = "+ellps=airy";
     } else if (d.projection == "NEWZEALAND_GRID") {

@@ -161,7 +161,9 @@ void RelateManager::Apply(const VaskRef& vask, const RelateSet& set) const {
   if (set.Count() == 0) return;
   RequireVask(vask);
   for (const Relate& r : set.Relates()) {
-    if (!Sendable(r)) RaiseRelateError("The relate " + r.name + " cannot be put in force: its definition holds a word the interpreter would misread.");
+    if (!Sendable(r))
+      RaiseRelateError("The relate " + r.name +
+                       " cannot be put in force: its definition holds a word the interpreter would misread.");
     if (Command(vask, r.CommandLine()) != 0) RaiseRelateError("The relate " + r.name + " could not be put in force.");
   }
 }

@@ -454,7 +454,8 @@ class Workbooks : public com::Object {
 class ExcelApplication : public com::Object {
  public:
   ExcelApplication()
-      : Object("Application", Members()), active_(std::make_shared<Active>()),
+      : Object("Application", Members()),
+        active_(std::make_shared<Active>()),
         workbooks_(com::Make<Workbooks>(active_)) {}
 
   static const com::MemberTable& Members() {

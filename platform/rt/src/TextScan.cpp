@@ -54,8 +54,12 @@ std::string_view TrimTrailingSpacesView(std::string_view text) {
 }
 std::string TrimSpacesAndTabs(std::string_view text) { return std::string(TrimmedView(text, detail::IsSpaceOrTab)); }
 std::string_view TrimSpacesAndTabsView(std::string_view text) { return TrimmedView(text, detail::IsSpaceOrTab); }
-std::string_view TrimLeadingSpacesAndTabsView(std::string_view text) { return LeadingTrimmedView(text, detail::IsSpaceOrTab); }
-std::string_view TrimTrailingSpacesAndTabsView(std::string_view text) { return TrailingTrimmedView(text, detail::IsSpaceOrTab); }
+std::string_view TrimLeadingSpacesAndTabsView(std::string_view text) {
+  return LeadingTrimmedView(text, detail::IsSpaceOrTab);
+}
+std::string_view TrimTrailingSpacesAndTabsView(std::string_view text) {
+  return TrailingTrimmedView(text, detail::IsSpaceOrTab);
+}
 std::string TrimSpacesTabsAndLineEnds(std::string_view text) { return std::string(TrimmedView(text, IsBlank)); }
 std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text) { return TrimmedView(text, IsBlank); }
 std::string_view TrimTrailingSpacesTabsAndLineEndsView(std::string_view text) { return TrailingTrimmedView(text, IsBlank); }

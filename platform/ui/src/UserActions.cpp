@@ -131,17 +131,20 @@ void UserActions::RequireReachable(const Control& control) const {
   }
   if (auto* m = dynamic_cast<const Menu*>(&control))
     for (const Menu* p = m->ParentMenu(); p; p = p->ParentMenu())
-      if (!p->Visible() || !p->Enabled()) throw UserActionError(ControlPath(control) + " is in the unavailable menu " + p->Name());
+      if (!p->Visible() || !p->Enabled())
+        throw UserActionError(ControlPath(control) + " is in the unavailable menu " + p->Name());
 }
 
 Menu& UserActions::ChoosePopupItem(Menu& menu, Menu& item) {
   RequireActionable(menu.Parent());
   const Menu* p = item.ParentMenu();
   while (p && p != &menu) {
-    if (!p->Visible() || !p->Enabled()) throw UserActionError(ControlPath(item) + " is in the unavailable menu " + p->Name());
+    if (!p->Visible() || !p->Enabled())
+      throw UserActionError(ControlPath(item) + " is in the unavailable menu " + p->Name());
     p = p->ParentMenu();
   }
-  if (!p || &item == &menu) throw UserActionError("the pop-up menu " + ControlPath(menu) + " has no item " + ControlPath(item));
+  if (!p || &item == &menu)
+    throw UserActionError("the pop-up menu " + ControlPath(menu) + " has no item " + ControlPath(item));
   if (!item.Visible()) throw UserActionError(ControlPath(item) + " is hidden");
   if (!item.Enabled()) throw UserActionError(ControlPath(item) + " is disabled");
   return item;
@@ -387,7 +390,8 @@ void UserActions::SetText(Control& control, std::string_view text) {
 void UserActions::ClickCell(MSFlexGrid& grid, int row, int col) {
   RequireReachable(grid);
   if (row < 0 || row >= grid.Rows() || col < 0 || col >= grid.Cols())
-    throw UserActionError(ControlPath(grid) + " has no cell (" + std::to_string(row) + ", " + std::to_string(col) + ")");
+    throw UserActionError(ControlPath(grid) + " has no cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                          ")");
   EventScope scope;
   Form& form = grid.Parent();
   if (!MoveFocus(grid)) return;
