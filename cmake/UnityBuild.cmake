@@ -2,7 +2,8 @@
 # sources in batches. A source whose file-scope names (anonymous namespace,
 # static) clash with another source of its target compiles on its own: it is
 # listed here as "<target> <source from the top folder>". Prefer renaming a
-# test's helper to listing the test here.
+# test's helper to listing the test here. The libraries and programs list no
+# source: each compiles whole as one unit (docs/build.md).
 set(VARNELL_UNITY_ALONE
   "test_com tests/platform/com/ObjectTest.cpp"
   "test_com tests/platform/com/VariantTest.cpp"
