@@ -12,6 +12,7 @@
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/HelpDocument.h"
 #include "tributa/shell/PageInput.h"
+#include "tributa/shell/Tell.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
@@ -25,8 +26,8 @@ using platform::ui::vbOKOnly;
 
 namespace {
 
-bool Refuse(const std::string& message) {
-  MsgBox(message, vbOKOnly, kProgramTitle);
+bool RefuseInput(const std::string& message) {
+  Tell(message);
   return false;
 }
 
@@ -166,17 +167,17 @@ void SDRoads_frm::BWidth_txt_LostFocus() {
 }
 
 bool SDRoads_frm::CheckInputs() {
-  if (StreamCover.empty() || platform::rt::IsNumeric(StreamCover)) return Refuse("Please click on a stream layer");
-  if (RoadCover.empty() || platform::rt::IsNumeric(RoadCover)) return Refuse("Please click on a road layer");
-  if (RoadSpPerMetreItem.empty()) return Refuse("Please click on a road sediment field");
-  if (bufferMethod_.empty()) return Refuse("Please select a stream buffer method");
+  if (StreamCover.empty() || platform::rt::IsNumeric(StreamCover)) return RefuseInput("Please click on a stream layer");
+  if (RoadCover.empty() || platform::rt::IsNumeric(RoadCover)) return RefuseInput("Please click on a road layer");
+  if (RoadSpPerMetreItem.empty()) return RefuseInput("Please click on a road sediment field");
+  if (bufferMethod_.empty()) return RefuseInput("Please select a stream buffer method");
   // A box showing text that is no number keeps the last good value behind
   // it: a run with that value would not be the run the form shows.
   if (bufferMethod_ == "Calculate" && !TypedNumber(AnnPrecip_txt.Text())) {
-    return Refuse("Please enter a positive numeric value for annual precipitation.");
+    return RefuseInput("Please enter a positive numeric value for annual precipitation.");
   }
   if (bufferMethod_ == "Calculate" && AnnPrecip == 0) {
-    return Refuse("Is your annual precipitation really equal to zero?!");
+    return RefuseInput("Is your annual precipitation really equal to zero?!");
   }
   return true;
 }
@@ -192,7 +193,7 @@ void SDRoads_frm::ResolveRoadLayer() {
 
 bool SDRoads_frm::EstimatedZone() {
   auto width = ZoneWidth(BWidth_txt.Text());
-  if (!width) return Refuse(kWidthMessage);
+  if (!width) return RefuseInput(kWidthMessage);
   BufferWidth = *width;
   const std::string w = std::to_string(BufferWidth);
   RunVmacCommand("&if [exists StrBuff" + w + " -cover] &then; kill StrBuff" + w + " all");
@@ -207,7 +208,7 @@ bool SDRoads_frm::EstimatedZone() {
   RunWithInput({"select RdL" + w, "&sv junk = [show record 1 item sum-length]; q;"}, "tables");
   std::optional<double> metres = ReadBackNumber(GetVariable("junk"));
   if (!metres) {
-    return Refuse("The length of the roads inside the " + w + " m delivery zone could not be read.");
+    return RefuseInput("The length of the roads inside the " + w + " m delivery zone could not be read.");
   }
   wait.Msg_Txt2.SetText("  Roadlength (km) = " + platform::rt::FormatNumber(platform::rt::Round(*metres / 1000)));
   return true;
@@ -221,7 +222,7 @@ bool SDRoads_frm::CalculatedZone() {
   wait.Msg_Txt2.SetText("");
   SetEnabled(true);
   ZOrder(platform::ui::vbBringToFront);
-  return Refuse("Please enter a value for average annual precipitation in mm");
+  return RefuseInput("Please enter a value for average annual precipitation in mm");
 }
 
 void SDRoads_frm::EndRun() {

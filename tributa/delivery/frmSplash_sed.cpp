@@ -19,6 +19,7 @@
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/HelpDocument.h"
 #include "tributa/shell/PageInput.h"
+#include "tributa/shell/Tell.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
 #include "tributa/shell/Wait_frm.h"
@@ -31,8 +32,6 @@ using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
 namespace {
-
-void Tell(const std::string& message) { MsgBox(message, vbOKOnly, kProgramTitle); }
 
 void UnloadWait() {
   if (platform::ui::Form* wait = Forms::Find("Wait_frm")) platform::ui::Unload(*wait);

@@ -13,6 +13,7 @@
 #include "platform/ui/Form.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/TextChecks.h"
 #include "tributa/shell/VaskCalls.h"
 
 namespace tributa {
@@ -353,7 +354,7 @@ EffectHints HintsFor(int16_t flowPercentile) {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& text) {
+std::vector<std::string> SpaceSeparatedWords(const std::string& text) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -365,21 +366,13 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<EffectRow> ParseEffectListing(const std::vector<std::string>& lines) {
   std::vector<EffectRow> rows;
   for (const std::string& line : lines) {
     std::string text = platform::rt::Trim(line);
-    std::vector<std::string> words = Words(text);
+    std::vector<std::string> words = SpaceSeparatedWords(text);
     // A record line starts with its record number; the heading does not.
     if (words.size() < 3 || !AllDigits(words[0])) continue;
     EffectRow row;

@@ -19,14 +19,14 @@ using platform::ui::Forms;
 
 namespace {
 
-struct Column {
+struct CombinedColumn {
   const char* heading;
   double width;
   std::size_t field;  // of the unloaded line, from 0
   int decimals;       // -1: shown as it stands
 };
 // The last column only with a road layer.
-constexpr Column kColumns[] = {
+constexpr CombinedColumn kCombinedColumns[] = {
     {"Watershed", 1900, 11, -1},
     {"Year", 700, 10, -1},
     {"Area \n(km2)", 700, 12, 0},
@@ -78,7 +78,7 @@ void Display_AggSP_frm::Form_Load() {
   const int cols = roads ? 8 : 7;
   MSFlexGrid1.SetCols(cols);
   RunVmacCommand("workspace " + DataDir + "\\");
-  for (int c = 0; c < cols; ++c) MSFlexGrid1.SetColWidth(c, kColumns[c].width);
+  for (int c = 0; c < cols; ++c) MSFlexGrid1.SetColWidth(c, kCombinedColumns[c].width);
 
   // The old file goes first, so that a table the interpreter could not
   // unload never shows an earlier run's results.
@@ -98,7 +98,7 @@ void Display_AggSP_frm::Form_Load() {
   RunVmacCommand("listoutput " + colsFile + " init");
 
   MSFlexGrid1.SetRowHeight(0, 600);
-  for (int c = 0; c < cols; ++c) MSFlexGrid1.SetTextMatrix(0, c, kColumns[c].heading);
+  for (int c = 0; c < cols; ++c) MSFlexGrid1.SetTextMatrix(0, c, kCombinedColumns[c].heading);
   try {
     platform::files::TextStream in = platform::files::TextStream::Open(file, platform::files::IOMode::ForReading);
     while (!in.AtEndOfStream()) {
@@ -106,10 +106,11 @@ void Display_AggSP_frm::Form_Load() {
       MSFlexGrid1.AddItem("");
       const int row = MSFlexGrid1.Rows() - 1;
       for (int c = 0; c < cols; ++c) {
-        const std::string field = FieldAt(fields, kColumns[c].field);
+        const std::string field = FieldAt(fields, kCombinedColumns[c].field);
         // The numbers as the user reads them (the locale's separator); the file keeps ".".
         MSFlexGrid1.SetTextMatrix(
-            row, c, kColumns[c].decimals < 0 ? field : ShownNumber(RoundedField(field, kColumns[c].decimals)));
+            row, c,
+            kCombinedColumns[c].decimals < 0 ? field : ShownNumber(RoundedField(field, kCombinedColumns[c].decimals)));
       }
     }
   } catch (const platform::rt::RuntimeError&) {

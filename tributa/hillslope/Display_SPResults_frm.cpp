@@ -18,15 +18,16 @@ using platform::ui::Forms;
 
 namespace {
 
-struct Column {
+struct ResultColumn {
   const char* heading;
   double width;
   std::size_t field;  // of the unloaded line, from 0
 };
-constexpr Column kColumns[] = {
-    {"Watershed", 1800, 11},       {"Year", 800, 10},           {"Area (km2)", 1000, 12},
-    {"SP (total Mg/yr)", 1300, 8}, {"Mean (Mg/ha yr)", 1300, 6}, {"Min (Mg/ha yr)", 1200, 3},
-    {"Max (Mg/ha yr)", 1200, 4},   {"Std Dev (Mg/ha yr)", 1600, 7},
+constexpr ResultColumn kResultColumns[] = {
+    {"Watershed", 1800, 11},      {"Year", 800, 10},
+    {"Area (km2)", 1000, 12},     {"SP (total Mg/yr)", 1300, 8},
+    {"Mean (Mg/ha yr)", 1300, 6}, {"Min (Mg/ha yr)", 1200, 3},
+    {"Max (Mg/ha yr)", 1200, 4},  {"Std Dev (Mg/ha yr)", 1600, 7},
 };
 
 }  // namespace
@@ -59,8 +60,8 @@ Display_SPResults_frm::Display_SPResults_frm() : Form("Display_SPResults_frm") {
 void Display_SPResults_frm::Form_Load() {
   RunVmacCommand("workspace " + DataDir + "\\");
   for (int c = 0; c < 8; ++c) {
-    MSFlexGrid1.SetColWidth(c, kColumns[c].width);
-    MSFlexGrid1.SetTextMatrix(0, c, kColumns[c].heading);
+    MSFlexGrid1.SetColWidth(c, kResultColumns[c].width);
+    MSFlexGrid1.SetTextMatrix(0, c, kResultColumns[c].heading);
   }
   if (FlagFire) ShowTable(FireSpTable);
   if (FlagTH) ShowTable(ThSpTable);
@@ -86,7 +87,7 @@ void Display_SPResults_frm::ShowTable(const std::string& table) {
       row = MSFlexGrid1.Rows() - 1;
       // The numbers as the user reads them (the locale's separator); the file keeps ".".
       for (int c = 0; c < 8; ++c) {
-        MSFlexGrid1.SetTextMatrix(row, c, ShownNumber(FieldAt(fields, kColumns[c].field)));
+        MSFlexGrid1.SetTextMatrix(row, c, ShownNumber(FieldAt(fields, kResultColumns[c].field)));
       }
     }
   } catch (const platform::rt::RuntimeError&) {

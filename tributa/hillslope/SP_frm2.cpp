@@ -12,6 +12,7 @@
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/HelpDocument.h"
 #include "tributa/shell/PageInput.h"
+#include "tributa/shell/Tell.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/VmacScripts.h"
@@ -32,8 +33,6 @@ constexpr const char* kElevClip = "tmp_el";
 
 // A layer of the page that is not used holds "None".
 bool InUse(const std::string& layer) { return !layer.empty() && layer != "None"; }
-
-void Refuse(const std::string& reason) { MsgBox(reason, vbOKOnly, kProgramTitle); }
 
 // The data directory and watershed that a clip is made for.
 std::string WatershedKey() { return DataDir + "\n" + WsCover + "\n" + WsItem + "\n" + WsName; }
@@ -187,7 +186,7 @@ void SP_frm2::ActivityCover_Click(Kind kind) {
   if (auto why = vmacnames::CheckCoverName(std::string(k.field) + " activity coverage", cover)) {
     k.act.clear();
     k.flag = false;
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   k.act = cover;
@@ -226,7 +225,7 @@ void SP_frm2::YearItem_Click(Kind kind) {
   const std::string item = k.yearList.Text();
   if (auto why = vmacnames::CheckItemName(std::string(k.field) + " year field", item)) {
     k.year.clear();
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   k.year = item;
@@ -245,7 +244,7 @@ void SP_frm2::TypeItem_Click(Kind kind) {
   const std::string item = k.typeList.Text();
   if (auto why = vmacnames::CheckItemName(std::string(k.field) + " type field", item)) {
     k.type.clear();
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   k.type = item;
@@ -261,7 +260,7 @@ void SP_frm2::ControlCover_Click(Kind kind) {
   const std::string cover = k.ctrlCoverList.Text();
   if (auto why = vmacnames::CheckCoverName(std::string(k.field) + " control coverage", cover)) {
     k.ctrlCover.clear();
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   k.ctrlCover = cover;
@@ -286,7 +285,7 @@ void SP_frm2::ControlItem_Click(Kind kind) {
   const std::string item = k.ctrlItemList.Text();
   if (auto why = vmacnames::CheckItemName(std::string(k.field) + " control field", item)) {
     k.ctrlItem.clear();
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   k.ctrlItem = item;
@@ -298,7 +297,7 @@ void SP_frm2::Layer_Click(ComboBox& list, std::string& layer, bool grid, const c
   auto why = grid ? vmacnames::CheckGridName(field, name) : vmacnames::CheckCoverName(field, name);
   if (why) {
     layer.clear();
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   layer = name;
@@ -404,7 +403,7 @@ bool SP_frm2::CheckChoices(std::string& missing) {
   if (!why) why = vmacnames::CheckCoverName("Stream coverage", StreamCover);
   if (!why) why = vmacnames::CheckGridName("Elevation grid", ElevGrid);
   if (why) {
-    Refuse(*why);
+    Tell(*why);
     return false;
   }
   return true;
@@ -549,7 +548,7 @@ void SP_frm2::Continue_Cmd_Click() {
       }
     }
   } catch (const platform::rt::RuntimeError& e) {
-    Refuse(e.description());
+    Tell(e.description());
   }
 
   if (!missing.empty()) MsgBox("Please select a/an " + missing, vbOKOnly, kProgramTitle);

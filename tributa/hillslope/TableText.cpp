@@ -6,10 +6,11 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
-#include "tributa/flow/FlowModel.h"
 #include "platform/ui/Grid.h"
+#include "tributa/flow/FlowModel.h"
 #include "tributa/roads/ReadBack.h"
 #include "tributa/shell/PageInput.h"
+#include "tributa/shell/TextChecks.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -20,7 +21,7 @@ struct Word {
   std::size_t start, end;  // [start, end)
 };
 
-std::vector<Word> Words(std::string_view text) {
+std::vector<Word> WordSpans(std::string_view text) {
   std::vector<Word> words;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -31,10 +32,6 @@ std::vector<Word> Words(std::string_view text) {
     words.push_back({start, i});
   }
   return words;
-}
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // By the heading's positions; false when a number does not stand under its
@@ -56,7 +53,7 @@ bool ReadByColumns(const std::string& line, std::size_t recordEnd, const std::ve
 
 // Word by word: the record number first, the numbers last, the key between.
 bool ReadByWords(const std::string& line, std::size_t valueCount, ListedRecord& record) {
-  std::vector<Word> words = Words(line);
+  std::vector<Word> words = WordSpans(line);
   if (words.size() < valueCount + 1) return false;
   const std::size_t first = words.size() - valueCount;
   for (std::size_t j = first; j < words.size(); ++j) {
@@ -73,7 +70,7 @@ std::vector<ListedRecord> ParseListing(const std::vector<std::string>& lines, st
   std::vector<ListedRecord> records;
   if (lines.empty()) return records;
   const std::string& heading = lines[0];
-  std::vector<Word> names = Words(heading);
+  std::vector<Word> names = WordSpans(heading);
   const bool columns = names.size() == valueCount + 2;
   const std::size_t recordEnd = columns ? names[0].end : 0;
   std::vector<std::size_t> valueEnds;
@@ -83,7 +80,7 @@ std::vector<ListedRecord> ParseListing(const std::vector<std::string>& lines, st
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::string line = lines[i];
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-    std::vector<Word> words = Words(line);
+    std::vector<Word> words = WordSpans(line);
     if (words.empty() || !AllDigits(std::string_view(line).substr(words[0].start, words[0].end - words[0].start))) {
       continue;
     }

@@ -13,6 +13,7 @@
 #include "tributa/roads/RoadModels.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/Tell.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -265,8 +266,6 @@ constexpr const char* kJoinFile = "spre_join_file.txt";
 constexpr const char* kUnloadFile = "unload.txt";
 
 std::string OutputCover() { return DensifyKind == "Streams" ? StreamCover : RoadCover; }
-
-void Tell(const std::string& text) { MsgBox(text, vbOKOnly, kProgramTitle); }
 
 }  // namespace
 

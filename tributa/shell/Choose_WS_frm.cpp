@@ -8,6 +8,7 @@
 #include "tributa/shell/Globals.h"
 #include "tributa/shell/Nav_workspace_frm.h"
 #include "tributa/shell/PageInput.h"
+#include "tributa/shell/Tell.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/Wait_frm.h"
 #include "tributa/shell/WorkDatasets.h"
@@ -55,8 +56,6 @@ Choose_WS_frm::Choose_WS_frm() : Form("Choose_WS_frm") {
 
 namespace {
 
-void Refuse(const std::string& reason) { MsgBox(reason, vbOKOnly, kProgramTitle); }
-
 // Enables a caller's page and brings it to the front.
 void ReturnToCaller(const std::string& tag, bool show) {
   const char* page = tag == "flow" ? "flow_frm" : tag == "SPRE" ? "SPRE_frm" : nullptr;
@@ -67,7 +66,7 @@ void ReturnToCaller(const std::string& tag, bool show) {
     form.SetEnabled(true);
     form.ZOrder(platform::ui::vbBringToFront);
   } catch (const platform::rt::RuntimeError& e) {
-    Refuse(e.description());
+    Tell(e.description());
   }
 }
 
@@ -94,7 +93,7 @@ void Choose_WS_frm::Cover_list_Click() {
   const std::string cover = Cover_list.Text();
   if (auto why = vmacnames::CheckCoverName("Watershed coverage", cover)) {
     WsCover.clear();
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   WsCover = cover;
@@ -109,7 +108,7 @@ void Choose_WS_frm::Item_List_Click() {
   const std::string item = Item_List.Text();
   if (auto why = vmacnames::CheckItemName("Watershed field", item)) {
     WsItem.clear();
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   WsItem = item;
@@ -133,7 +132,7 @@ void Choose_WS_frm::WS_List_Click() {
   const std::string name = WS_List.Text();
   if (auto why = vmacnames::CheckQuotedValue("Watershed", name)) {
     WsName.clear();
-    Refuse(*why);
+    Tell(*why);
     return;
   }
   WsName = name;
@@ -168,7 +167,7 @@ bool ParseWsItemDefinition(const std::string& definition) {
 void Choose_WS_frm::OK_cmd_Click() {
   if (WsName.empty()) WsName = "All";
   if (WsItem.empty()) {
-    Refuse("Choose an identifying field in your watershed coverage.");
+    Tell("Choose an identifying field in your watershed coverage.");
     FocusIfPossible(Item_List);
     return;
   }
@@ -176,15 +175,15 @@ void Choose_WS_frm::OK_cmd_Click() {
   if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
   if (!why) why = vmacnames::CheckQuotedValue("Watershed", WsName);
   if (why) {
-    Refuse(*why);
+    Tell(*why);
     return;
   }
 
   std::string definition =
       AssignAndRead("junk", "[iteminfo " + DataDir + "\\" + WsCover + ".pat -info " + WsItem + " -definition]");
   if (!ParseWsItemDefinition(definition)) {
-    Refuse("The definition of the field " + WsItem + " could not be read (the interpreter answered \"" +
-           definition + "\"). Choose another field or coverage.");
+    Tell("The definition of the field " + WsItem + " could not be read (the interpreter answered \"" + definition +
+         "\"). Choose another field or coverage.");
     FocusIfPossible(Item_List);
     return;
   }
@@ -227,7 +226,7 @@ bool ClipActivitiesToWatershed() {
   if (!why) why = vmacnames::CheckCoverName("Current coverage", source);
   if (!why && IsClipOutput(source)) why = "Current coverage: choose the coverage to clip again.";
   if (why) {
-    Refuse(*why);
+    Tell(*why);
     return false;
   }
 

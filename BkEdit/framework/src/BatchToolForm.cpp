@@ -65,7 +65,7 @@ TextList SplitBlanks(std::string_view text) {
 
 // Each design value of a layout number becomes the number's size unless the
 // metrics already define it, then the number is read back as twips.
-double Metric(int32_t number, double designTwips) {
+double MetricOrDefine(int32_t number, double designTwips) {
   platform::host::LayoutMetrics metrics;
   try {
     return std::strtod(metrics.GetString(number).c_str(), nullptr);
@@ -402,16 +402,16 @@ void BatchToolForm::OrderTabs() {
 }
 
 void BatchToolForm::ApplyLayoutMetrics() {
-  if (spec_.formWidthMetric) SetWidth(Metric(spec_.formWidthMetric, Width()));
+  if (spec_.formWidthMetric) SetWidth(MetricOrDefine(spec_.formWidthMetric, Width()));
   // The five buttons take the shared numbers first, then their own.
   ui::Control* shared[] = {&cmdOK, &cmdCancel, &cmdHelp, &picArrow, &cmdBatch};
   for (int i = 0; i < 5; ++i) {
-    shared[i]->SetLeft(Metric(2 + 2 * i, shared[i]->Left()));
-    shared[i]->SetWidth(Metric(3 + 2 * i, shared[i]->Width()));
+    shared[i]->SetLeft(MetricOrDefine(2 + 2 * i, shared[i]->Left()));
+    shared[i]->SetWidth(MetricOrDefine(3 + 2 * i, shared[i]->Width()));
   }
   for (const Layout& l : layout_) {
-    l.control->SetLeft(Metric(l.left, l.control->Left()));
-    l.control->SetWidth(Metric(l.width, l.control->Width()));
+    l.control->SetLeft(MetricOrDefine(l.left, l.control->Left()));
+    l.control->SetWidth(MetricOrDefine(l.width, l.control->Width()));
   }
 }
 

@@ -48,7 +48,7 @@ Ptr<platform::host::Collection> KeepNamesOfTypes(const Ptr<IDispatch>& names, co
   return kept;
 }
 
-int32_t RunToolJob(ToolJob& job, bool releaseAfterRows) {
+int32_t ExecuteJob(ToolJob& job, bool releaseAfterRows) {
   auto runner = releaseAfterRows ? ExecuteToolJobEx : ExecuteToolJob;
   return runner(job.verb, *job.vask, job.messages, job.arguments, job.followUps, job.title, job.showLogOnSuccess,
                 job.grid, job.locks, job.refreshWord, job.refreshType);
@@ -62,8 +62,8 @@ CellRange Cells(const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow, in
 
 BatchToolRoutines LibraryRoutines() {
   BatchToolRoutines r;
-  r.ExecuteToolJob = [](ToolJob& job) { return RunToolJob(job, false); };
-  r.ExecuteToolJobEx = [](ToolJob& job) { return RunToolJob(job, true); };
+  r.ExecuteToolJob = [](ToolJob& job) { return ExecuteJob(job, false); };
+  r.ExecuteToolJobEx = [](ToolJob& job) { return ExecuteJob(job, true); };
   r.ExecuteTablesJob = [](TablesJob& job) {
     return ExecuteTablesJob(job.verb, *job.vask, job.messages, job.workspaces, job.scripts, job.title,
                             job.showLogOnSuccess, job.grid, job.locks);

@@ -15,7 +15,34 @@
 
 namespace bkedit {
 
-using namespace platform::host;
+using platform::host::AsCollection;
+using platform::host::IBenchkitApplication;
+using platform::host::ICatalogObject;
+using platform::host::ICatalogSelection;
+using platform::host::ICoverageFeatureClassName;
+using platform::host::IDatasetName;
+using platform::host::IEnumName;
+using platform::host::IFeatureClassName;
+using platform::host::IFeatureDatasetName;
+using platform::host::IFileName;
+using platform::host::IName;
+using platform::host::INameWrapper;
+using platform::host::ISubstituteName;
+using platform::host::IWorkspaceName;
+using platform::host::kCoverageAnnotation;
+using platform::host::kCoverageArc;
+using platform::host::kCoverageLabel;
+using platform::host::kCoverageLink;
+using platform::host::kCoverageNode;
+using platform::host::kCoveragePoint;
+using platform::host::kCoveragePolygon;
+using platform::host::kCoverageRegion;
+using platform::host::kCoverageRoute;
+using platform::host::kCoverageSection;
+using platform::host::kDatasetFeatureClass;
+using platform::host::kFeatureAnnotation;
+using platform::host::kFeatureCoverageAnnotation;
+using platform::host::kFeatureDimension;
 
 namespace {
 

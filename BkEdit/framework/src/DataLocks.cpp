@@ -17,7 +17,7 @@ namespace {
 
 using platform::com::Call;
 
-std::vector<std::string> Words(const std::string& line) {
+std::vector<std::string> FieldsBySpace(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
   for (char c : line) {
@@ -33,7 +33,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 std::string Word(const std::string& line, size_t n) {
-  auto words = Words(line);
+  auto words = FieldsBySpace(line);
   return n >= 1 && n <= words.size() ? words[n - 1] : std::string();
 }
 

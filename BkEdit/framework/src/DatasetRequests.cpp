@@ -66,7 +66,7 @@ bool SubclassTest(const VaskRef& vask, std::string_view cov, std::string_view su
 
 // "&describe " and the dataset; false when the dataset may not be sent or
 // the command fails.
-bool Describe(const VaskRef& vask, std::string_view cov) {
+bool DescribeCoverage(const VaskRef& vask, std::string_view cov) {
   if (!vask || !PathOk(cov)) return false;
   return SendVaskCommand(vask, "&describe " + std::string(cov)) == 0;
 }
@@ -118,11 +118,11 @@ bool ColumnExists(const VaskRef& v, std::string_view database, std::string_view 
 }
 
 bool DescribeTopologyPolygonsIs1(const VaskRef& v, std::string_view cov) {
-  return Describe(v, cov) && ReadVaskVariable(v, "dsc$topology_polygons") == "1";
+  return DescribeCoverage(v, cov) && ReadVaskVariable(v, "dsc$topology_polygons") == "1";
 }
 
 bool DescribeTopologyPolygonsIs2(const VaskRef& v, std::string_view cov) {
-  return Describe(v, cov) && ReadVaskVariable(v, "dsc$topology_polygons") == "2";
+  return DescribeCoverage(v, cov) && ReadVaskVariable(v, "dsc$topology_polygons") == "2";
 }
 
 bool GetRecordLengthItem(const VaskRef& v, std::string_view cov, int which) {
@@ -131,7 +131,7 @@ bool GetRecordLengthItem(const VaskRef& v, std::string_view cov, int which) {
                          : which == 4 ? "dsc$xat_bytes"
                          : which == 5 ? "dsc$nat_bytes"
                                       : nullptr;
-  if (!variable || !Describe(v, cov)) return false;
+  if (!variable || !DescribeCoverage(v, cov)) return false;
   try {
     return platform::rt::CLng(ReadVaskVariable(v, variable)) > 0;
   } catch (const platform::rt::Error&) {

@@ -48,7 +48,15 @@ namespace bkedit {
 
 using platform::com::IDispatch;
 using platform::com::Ptr;
-using namespace platform::host;
+using platform::host::IField;
+using platform::host::IFieldChecker;
+using platform::host::IFields;
+using platform::host::ITable;
+using platform::host::IWorkspace;
+using platform::host::MakeFieldChecker;
+using platform::host::OpenWorkspaceFromFile;
+using platform::host::kCoverageWorkspaceFactory;
+using platform::host::kTableFileWorkspaceFactory;
 
 namespace {
 

@@ -17,7 +17,11 @@ namespace {
 
 using platform::com::Call;
 using platform::com::Variant;
-using namespace platform::ui;
+using platform::ui::ComboBox;
+using platform::ui::MsgBox;
+using platform::ui::vbExclamation;
+using platform::ui::vbInformation;
+using platform::ui::vbMsgBoxSetForeground;
 
 std::string ServerSection(const std::string& name) { return "VaskServer-" + name; }
 

@@ -11,7 +11,24 @@
 
 namespace bkedit {
 
-using namespace platform::ui;
+using platform::ui::Clipboard;
+using platform::ui::Form;
+using platform::ui::FormRef;
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::Screen;
+using platform::ui::Unload;
+using platform::ui::vbCritical;
+using platform::ui::vbDefault;
+using platform::ui::vbExclamation;
+using platform::ui::vbHourglass;
+using platform::ui::vbInformation;
+using platform::ui::vbModal;
+using platform::ui::vbMsgBoxSetForeground;
+using platform::ui::vbNo;
+using platform::ui::vbRightButton;
+using platform::ui::vbYes;
+using platform::ui::vbYesNo;
 
 frmOutInfo::frmOutInfo() : Form("frmOutInfo") {
   // Resize keeps the box's margins: 4 times its left across, 35 times down.

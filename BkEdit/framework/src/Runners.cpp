@@ -69,10 +69,10 @@ void ShowRemoteConfirmation() {
   if (RemoteModeSet() && state.requestId > 0) ShowRemoteJobConfirmation(state.requestId);
 }
 
-int32_t RunToolJob(bool releaseEarly, const std::string& commandWord, Ptr<IDispatch> vask, Ptr<IDispatch> messages,
-                   const TextList& arguments, const std::optional<TextList>& followUps, std::string& caption,
-                   bool showSuccess, Ptr<IDispatch> grid, const std::optional<TextList>& locks,
-                   int32_t refreshWord, int32_t refreshType) {
+int32_t RunToolCommand(bool releaseEarly, const std::string& commandWord, Ptr<IDispatch> vask, Ptr<IDispatch> messages,
+                       const TextList& arguments, const std::optional<TextList>& followUps, std::string& caption,
+                       bool showSuccess, Ptr<IDispatch> grid, const std::optional<TextList>& locks, int32_t refreshWord,
+                       int32_t refreshType) {
   ClearMessages(messages);
   auto& state = Runner();
   const int32_t mode = GetProcessRemotely();
@@ -152,16 +152,16 @@ int32_t ExecuteToolJob(const std::string& commandWord, Ptr<IDispatch> vask, Ptr<
                        const TextList& arguments, const std::optional<TextList>& followUps, std::string& caption,
                        bool showSuccess, Ptr<IDispatch> grid, const std::optional<TextList>& locks,
                        int32_t refreshWord, int32_t refreshType) {
-  return RunToolJob(true, commandWord, std::move(vask), std::move(messages), arguments, followUps, caption,
-                    showSuccess, std::move(grid), locks, refreshWord, refreshType);
+  return RunToolCommand(true, commandWord, std::move(vask), std::move(messages), arguments, followUps, caption,
+                        showSuccess, std::move(grid), locks, refreshWord, refreshType);
 }
 
 int32_t ExecuteToolJobEx(const std::string& commandWord, Ptr<IDispatch> vask, Ptr<IDispatch> messages,
                          const TextList& arguments, const std::optional<TextList>& followUps, std::string& caption,
                          bool showSuccess, Ptr<IDispatch> grid, const std::optional<TextList>& locks,
                          int32_t refreshWord, int32_t refreshType) {
-  return RunToolJob(false, commandWord, std::move(vask), std::move(messages), arguments, followUps, caption,
-                    showSuccess, std::move(grid), locks, refreshWord, refreshType);
+  return RunToolCommand(false, commandWord, std::move(vask), std::move(messages), arguments, followUps, caption,
+                        showSuccess, std::move(grid), locks, refreshWord, refreshType);
 }
 
 int32_t ExecuteTablesJob(const std::string& commandWord, Ptr<IDispatch> vask, Ptr<IDispatch> messages,

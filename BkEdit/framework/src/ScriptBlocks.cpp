@@ -85,7 +85,7 @@ void Inform(const std::string& text, const std::string& title, int icon) {
 // beside it, which then takes its place, so that a failed write leaves the old
 // file as it was. Refused as writing in place would be: 76 without the
 // folder, 70 for a folder or a read-only file.
-void ReplaceFile(const std::string& path, const std::string& text) {
+void ReplaceBlockFile(const std::string& path, const std::string& text) {
   namespace fs = std::filesystem;
   const fs::path file = platform::files::ToNative(path);
   std::error_code error;
@@ -177,7 +177,7 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
     file.Write(block);
     file.Close();
   } else {
-    ReplaceFile(path, block);
+    ReplaceBlockFile(path, block);
   }
 
   const bool appended = existed && keptSaveOperation == kSaveAppend;

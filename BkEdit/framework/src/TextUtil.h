@@ -3,6 +3,7 @@
 // the runtime's text kit (platform/rt/Text.h) under the names the framework's
 // sources use, and the finds without regard to case that the kit lacks.
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,8 @@ inline bool IContains(std::string_view hay, std::string_view needle) {
 }
 inline bool StartsWith(std::string_view s, std::string_view p) { return s.starts_with(p); }
 inline bool EndsWith(std::string_view s, std::string_view p) { return s.ends_with(p); }
+inline bool BeginsWithDigit(std::string_view text) {
+  return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
+}
 
 }  // namespace bkedit::detail

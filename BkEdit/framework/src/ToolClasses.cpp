@@ -19,7 +19,20 @@
 
 namespace bkedit {
 
-using namespace platform::host;
+using platform::host::IBenchkitApplication;
+using platform::host::IBenchkitFind;
+using platform::host::IBenchkitTDE;
+using platform::host::IBenchkitTool;
+using platform::host::ICommand;
+using platform::host::ISelectionEventSource;
+using platform::host::ISelectionEvents;
+using platform::host::IToolboxCustomTool;
+using platform::host::IToolboxTool;
+using platform::host::MakeCollection;
+using platform::host::Picture;
+using platform::host::ResourceImages;
+using platform::host::WinHelp;
+using platform::host::kHelpContext;
 using platform::com::Arguments;
 using platform::com::CallKind;
 using platform::com::Guid;

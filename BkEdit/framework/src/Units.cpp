@@ -33,14 +33,14 @@ namespace {
 
 std::optional<double> VariableNumber(const std::string& text) { return InterpreterNumber(text); }
 
-bool Describe(const VaskRef& vask, std::string_view dataset) {
+bool DescribeDataset(const VaskRef& vask, std::string_view dataset) {
   if (!vask || detail::IsEmptyOrSpaces(dataset) || CheckCommandPath("Dataset", dataset)) return false;
   SendVaskCommand(vask, "&describe " + std::string(dataset));
   return true;
 }
 
 std::optional<double> DescribedNumber(const VaskRef& vask, std::string_view dataset, std::string_view variable) {
-  if (!Describe(vask, dataset)) return std::nullopt;
+  if (!DescribeDataset(vask, dataset)) return std::nullopt;
   return VariableNumber(ReadVaskVariable(vask, variable));
 }
 
@@ -97,14 +97,14 @@ std::string GetDatasetUnits(const VaskRef& vask, std::string_view dataset) {
     if (sr->kind == gis::SpatialReference::Kind::Projected) units = sr->linearUnit;
     else if (sr->kind == gis::SpatialReference::Kind::Geographic) units = sr->angularUnit;
   } else {
-    if (!Describe(vask, dataset)) return {};
+    if (!DescribeDataset(vask, dataset)) return {};
     units = ReadVaskVariable(vask, "PRJ$UNITS");
   }
   return MapUnits(units, false);
 }
 
 std::string GetZUnitsName(const VaskRef& vask, std::string_view dataset) {
-  if (!Describe(vask, dataset)) return {};
+  if (!DescribeDataset(vask, dataset)) return {};
   return MapUnits(ReadVaskVariable(vask, "PRJ$ZUNITS"), true);
 }
 
@@ -114,7 +114,7 @@ std::string GetZFactor(const VaskRef& vask, std::string_view dataset, std::strin
     auto v = VariableNumber(std::string(fallback));
     return v ? platform::rt::FormatNumber(*v) : std::string(fallback);
   };
-  if (!Describe(vask, dataset)) return fallbackText();
+  if (!DescribeDataset(vask, dataset)) return fallbackText();
   std::string u = ReadVaskVariable(vask, "PRJ$UNITS");
   std::string z = ReadVaskVariable(vask, "PRJ$ZUNITS");
   if (z == u || z == "NO" || u == "NO") return "1";
@@ -133,7 +133,7 @@ std::string GetZFactor(const VaskRef& vask, std::string_view dataset, std::strin
 }
 
 std::optional<double> GetDefaultTolerance(const VaskRef& vask, std::string_view dataset) {
-  if (!Describe(vask, dataset)) return std::nullopt;
+  if (!DescribeDataset(vask, dataset)) return std::nullopt;
   auto xmin = VariableNumber(ReadVaskVariable(vask, "DSC$XMIN"));
   auto xmax = VariableNumber(ReadVaskVariable(vask, "DSC$XMAX"));
   auto ymin = VariableNumber(ReadVaskVariable(vask, "DSC$YMIN"));
@@ -144,7 +144,7 @@ std::optional<double> GetDefaultTolerance(const VaskRef& vask, std::string_view 
 }
 
 std::optional<std::string> FormatDefaultTolerance(const VaskRef& vask, std::string_view dataset, int32_t decimals) {
-  if (!Describe(vask, dataset)) return std::nullopt;
+  if (!DescribeDataset(vask, dataset)) return std::nullopt;
   auto xmin = VariableNumber(ReadVaskVariable(vask, "DSC$XMIN"));
   auto xmax = VariableNumber(ReadVaskVariable(vask, "DSC$XMAX"));
   if (!xmin || !xmax) return std::nullopt;

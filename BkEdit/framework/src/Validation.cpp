@@ -28,12 +28,6 @@ void ShowWarning(const std::string& prompt) {
 
 namespace {
 
-std::string T(int32_t number) { return GetString(number); }
-
-bool BeginsWithDigit(std::string_view text) {
-  return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
-}
-
 std::string LeafOf(std::string_view entry) { return ListItem(entry, ListCount(entry, "\\"), "\\"); }
 
 // The parent folder, or "" when the entry has none.
@@ -217,12 +211,12 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
       if (check.mode == CheckMode::Strict && FileExists(entry)) return refuse(ValidationRefusal::FileExists, entry);
       if (cells) {
         if (leaf.size() > 13) return refuse(ValidationRefusal::NameTooLong, entry);
-        if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
+        if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
         if (CheckNameCharacters(leaf)) return refuseNamed();
       } else {
         if (leaf.size() > 13) return refuse(ValidationRefusal::NameTooLong, entry);
         if (CheckNameCharacters(leaf)) return refuseNamed();
-        if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
+        if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       }
       for (const char* file : {"tic.tdf", "dbltic.tdf", "tdenv.tdf", "bnd.tdf", "dblbnd.tdf"})
         if (FileExists(parent + "\\" + file)) return refuse(ValidationRefusal::InsideDataset, entry);
@@ -239,7 +233,7 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
       if (check.mode == CheckMode::Strict && InfoTableExists(entry, check.windowHandle)) return refuse(ValidationRefusal::InfoTableExists, entry);
       // One limit for the box and the cells, the one the message names.
       if (leaf.size() > vmacnames::kMaxInfoTableName) return refuse(ValidationRefusal::InfoTableNameTooLong, entry);
-      if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
+      if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
       break;
     }
@@ -250,13 +244,13 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
       if (!check.extension.empty() &&
           !detail::EndsWith(detail::UCase(entry), "." + detail::UCase(check.extension)))
         return refuse(ValidationRefusal::WrongExtension, entry);
-      if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
+      if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
       break;
     case OutputKind::Workspace:
       if (IsReadOnlyFile(parent)) return refuse(ValidationRefusal::NoWriteAccess, parent);
       if (FolderExists(entry)) return refuse(ValidationRefusal::FolderExists, entry);
-      if (BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
+      if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
       break;
   }

@@ -17,12 +17,6 @@ using detail::ValidatedField;
 
 namespace {
 
-std::string T(int32_t number) { return GetString(number); }
-
-bool BeginsWithDigit(std::string_view text) {
-  return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
-}
-
 bool AboveZeroOnly(ToleranceKind kind) {
   return kind == ToleranceKind::Fuzzy || kind == ToleranceKind::Proximal || kind == ToleranceKind::Search;
 }
@@ -30,7 +24,7 @@ bool AboveZeroOnly(ToleranceKind kind) {
 // The numeric value of a plain number in the user's locale, or nothing: a
 // thousands separator is refused, so that "1,5" typed with "." as decimal
 // separator is not taken for fifteen.
-std::optional<double> NumberOf(const std::string& entry) {
+std::optional<double> PlainNumberOf(const std::string& entry) {
   if (!platform::rt::IsPlainNumber(entry)) return std::nullopt;
   try {
     return platform::rt::CDbl(entry);
@@ -43,7 +37,7 @@ std::optional<double> NumberOf(const std::string& entry) {
 // of the kind: a coverage that stores no fuzzy tolerance gives "0", which is
 // refused as typed 0 is.
 bool RestoreIsValue(ToleranceKind kind, const std::string& restore) {
-  auto value = NumberOf(restore);
+  auto value = PlainNumberOf(restore);
   if (!value) return true;  // not a number: the checks below say why when it is used
   return AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
 }
@@ -89,7 +83,7 @@ bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackV
   if (entry.find(' ') != std::string::npos)
     return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
   auto [heading, bound] = ToleranceTexts(kind);
-  auto value = NumberOf(entry);
+  auto value = PlainNumberOf(entry);
   if (!value) return refuse(heading + "\r\n" + T(texts::kTheToleranceMustBeSpecified));
   bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
   if (!ok) return refuse(heading + "\r\n" + bound);
@@ -115,7 +109,7 @@ bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells,
   };
   if (entry.find(' ') != std::string::npos)
     return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
-  auto value = NumberOf(entry);
+  auto value = PlainNumberOf(entry);
   if (!value) return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kTheToleranceMustBeSpecified));
   bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
   if (!ok) {
@@ -139,7 +133,7 @@ bool ValidateZFactor(ValidatedField& field, const std::string& raw, std::string_
   int32_t why = 0;
   if (entry.find(' ') != std::string::npos)
     why = texts::kSpacesAreNotPermitted;
-  else if (auto value = NumberOf(entry); !value)
+  else if (auto value = PlainNumberOf(entry); !value)
     why = texts::kTheValueMustBeNumeric;
   else if (*value <= 0)
     why = texts::kValueValidatorsTheValueMustBeGreater;
@@ -193,7 +187,7 @@ bool ValidateItem(const VaskRef& vask, ValidatedField& field, std::string_view t
     if (severity == 0 && ReadVaskVariable(vask, kRequestVariable) == ".TRUE.") return refuse(ValidationRefusal::ItemExists);
   }
   if (ItemNameLength(entry) > 16) return refuse(ValidationRefusal::ItemNameTooLong);
-  if (BeginsWithDigit(entry)) return refuse(ValidationRefusal::NameBeginsWithDigit);
+  if (detail::BeginsWithDigit(entry)) return refuse(ValidationRefusal::NameBeginsWithDigit);
   // The letters and characters of item names, as every form takes them.
   if (auto why = vmacnames::CheckTableItemName("Item", entry)) {
     detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + *why);
@@ -239,7 +233,7 @@ bool ValidateSubclass(const VaskRef& vask, ValidatedField& field, std::string_vi
   // The box shows the name without its prefix; the cells form hands it back
   // in the caller's text and leaves the cells.
   if (!prefixed) field.SetText(name);
-  if (BeginsWithDigit(name)) {
+  if (detail::BeginsWithDigit(name)) {
     ShowValidationError(ValidationRefusal::NameBeginsWithDigit, name);
     return clear();
   }

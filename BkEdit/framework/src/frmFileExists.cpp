@@ -13,7 +13,7 @@ namespace bkedit {
 namespace {
 
 // A size from the layout service, or the design value when it has none.
-double Metric(int32_t number, double designValue) {
+double MetricOrDesign(int32_t number, double designValue) {
   try {
     return std::stod(platform::host::LayoutMetrics().GetString(number));
   } catch (const platform::rt::RuntimeError&) {
@@ -76,13 +76,13 @@ void frmFileExists::Option_Click() {
 }
 
 void frmFileExists::ApplyLayoutMetrics() {
-  SetWidth(Metric(14900, Width()));
+  SetWidth(MetricOrDesign(14900, Width()));
   platform::ui::Control* controls[] = {&lblExists, &fraOptions, &OptAppend, &optOverWrite,
                                        &cmdOK,     &cmdCancel,  &cmdHelp};
   int32_t number = 14901;
   for (platform::ui::Control* c : controls) {
-    c->SetLeft(Metric(number++, c->Left()));
-    c->SetWidth(Metric(number++, c->Width()));
+    c->SetLeft(MetricOrDesign(number++, c->Left()));
+    c->SetWidth(MetricOrDesign(number++, c->Width()));
   }
 }
 

@@ -21,13 +21,13 @@ constexpr int32_t kTextNotCogo = texts::kNotCogo;
 
 // The entries of the lists (their text numbers) and the words they write
 // into the grid, which are the command's words.
-struct Entry {
+struct TextWordEntry {
   int32_t text;
   const char* word;
 };
-constexpr Entry kCalculate[] = {
+constexpr TextWordEntry kCalculate[] = {
     {texts::kAll, "All"}, {texts::kArea_218, "Area"}, {texts::kPerimeter, "Perimeter"}, {texts::kClosure, "Closure"}};
-constexpr Entry kAdjustment[] = {
+constexpr TextWordEntry kAdjustment[] = {
     {texts::kCompass, "Compass"}, {texts::kTransit, "Transit"}, {texts::kCrandall, "Crandall"}};
 
 BatchToolSpec LegalSpec() {
@@ -71,9 +71,9 @@ BatchToolSpec LegalSpec() {
 }
 
 template <std::size_t N>
-void FillList(ui::ComboBox& list, const Entry (&entries)[N]) {
+void FillList(ui::ComboBox& list, const TextWordEntry (&entries)[N]) {
   list.Clear();
-  for (const Entry& e : entries) list.AddItem(GetString(e.text));
+  for (const TextWordEntry& e : entries) list.AddItem(GetString(e.text));
   list.SetListIndex(0);
 }
 

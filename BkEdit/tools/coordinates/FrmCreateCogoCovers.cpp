@@ -20,18 +20,19 @@ namespace {
 
 constexpr std::size_t kStandardArcItems = 7;
 
-struct Entry {
+struct CaptionWordEntry {
   const char* caption;
   const char* word;  // the command's word, written into the grid
 };
-constexpr Entry kReferences[] = {{"Bearing", "Bearing"},
-                                 {"North Bearing", "NorthBearing"},
-                                 {"Azimuth", "Azimuth"},
-                                 {"South Azimuth", "SouthAzimuth"},
-                                 {"Polar", "Polar"}};
+constexpr CaptionWordEntry kReferences[] = {{"Bearing", "Bearing"},
+                                            {"North Bearing", "NorthBearing"},
+                                            {"Azimuth", "Azimuth"},
+                                            {"South Azimuth", "SouthAzimuth"},
+                                            {"Polar", "Polar"}};
 // The command takes these three units words; grads in their centesimal
 // subdivisions have no word of their own and are not offered.
-constexpr Entry kUnits[] = {{"Degree Minutes Seconds", "DMS"}, {"Decimal Degrees", "Degrees"}, {"Grads", "Grads"}};
+constexpr CaptionWordEntry kUnits[] = {
+    {"Degree Minutes Seconds", "DMS"}, {"Decimal Degrees", "Degrees"}, {"Grads", "Grads"}};
 
 BatchToolSpec CogoAttributesSpec() {
   BatchToolSpec s;
@@ -188,10 +189,10 @@ VARNELL_REGISTER_FORM(FrmCreateCogoCovers)
 
 void FrmCreateCogoCovers::OnLoadValues() {
   cboReference.Clear();
-  for (const Entry& e : kReferences) cboReference.AddItem(e.caption);
+  for (const CaptionWordEntry& e : kReferences) cboReference.AddItem(e.caption);
   cboReference.SetListIndex(0);
   cboUnits.Clear();
-  for (const Entry& e : kUnits) cboUnits.AddItem(e.caption);
+  for (const CaptionWordEntry& e : kUnits) cboUnits.AddItem(e.caption);
   cboUnits.SetListIndex(0);
 }
 

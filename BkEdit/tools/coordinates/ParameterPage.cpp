@@ -44,12 +44,14 @@ struct PageTexts {
   int32_t xShift, yShift;
   int32_t northPole, southPole, rsoFirst, rsoSecond;
 };
-constexpr PageTexts kProjectTexts{1565, 1566, 1567, 2569, 1568, 1569, 1570, 1571, 1582, 1613, 1614,
-                                  1503, 1504, 1506, 1507};
-constexpr PageTexts kDefineTexts{1025, 1026, 1027, 1088, 1028, 1029, 1030, 1031, 1042, 1081, 1082,
-                                 1018, 1019, 1021, 1022};
+constexpr PageTexts kProjectPageTexts{1565, 1566, 1567, 2569, 1568, 1569, 1570, 1571,
+                                      1582, 1613, 1614, 1503, 1504, 1506, 1507};
+constexpr PageTexts kDefinePageTexts{1025, 1026, 1027, 1088, 1028, 1029, 1030, 1031,
+                                     1042, 1081, 1082, 1018, 1019, 1021, 1022};
 
-const PageTexts& TextsOf(ParameterWizard w) { return w == ParameterWizard::Project ? kProjectTexts : kDefineTexts; }
+const PageTexts& TextsOf(ParameterWizard w) {
+  return w == ParameterWizard::Project ? kProjectPageTexts : kDefinePageTexts;
+}
 
 using Table = std::map<int32_t, ParameterLayout>;
 

@@ -33,6 +33,12 @@ inline constexpr int32_t kNewZealandGrid = 2131;  // has no datum step
 inline constexpr int32_t kStatePlane = 2157;      // has a zone list
 inline constexpr int32_t kUtm = 2173;             // has a zone list
 
+// The spheroid entry of a spheroid given by its axes.
+inline constexpr int32_t kUserDefinedSpheroid = 1009;
+
+// The line break of the wizards' messages and summaries.
+inline constexpr const char* kCrLf = "\r\n";
+
 // The 53 entries in display-text order (2069, 2071, ..., 2173).
 const std::vector<ProjectionEntry>& ProjectionKeywordTable();
 // The entry of a display text number; nullptr for a number outside the table.

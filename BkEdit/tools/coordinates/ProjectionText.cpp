@@ -39,11 +39,10 @@ struct WizardTexts {
   int32_t feet, feetInternational, meters, dd, dm, ds, radians;
   int32_t northPole, southPole, rsoFirst, rsoSecond;
 };
-constexpr WizardTexts kProjectTexts{2569, 1567, 1566, 1568, 1569, 1570, 1571, 1503, 1504, 1506, 1507};
-constexpr WizardTexts kDefineTexts{1088, 1027, 1026, 1028, 1029, 1030, 1031, 1018, 1019, 1021, 1022};
+constexpr WizardTexts kProjectWizardTexts{2569, 1567, 1566, 1568, 1569, 1570, 1571, 1503, 1504, 1506, 1507};
+constexpr WizardTexts kDefineWizardTexts{1088, 1027, 1026, 1028, 1029, 1030, 1031, 1018, 1019, 1021, 1022};
 constexpr int32_t kEquatorialStereographic = 2161;
 constexpr int32_t kNewZealandSpheroid = 2478;
-constexpr int32_t kUserDefinedSpheroid = 1009;
 constexpr int32_t kTextPrjSaved = texts::kPrjSaved;
 constexpr int32_t kTextPrjSavedEnd = texts::kPrjSavedEnd;
 constexpr int32_t kTextReadOnlyFolder = texts::kReadOnlyFolder;
@@ -174,7 +173,7 @@ void DatumPart(ProjectionWizard wizard, const ProjectionChoice& c, const Project
 }
 
 void ValuePart(ProjectionWizard wizard, const ProjectionChoice& c, const ProjectionEntry* entry, TextList& lines) {
-  const WizardTexts& t = wizard == ProjectionWizard::Project ? kProjectTexts : kDefineTexts;
+  const WizardTexts& t = wizard == ProjectionWizard::Project ? kProjectWizardTexts : kDefineWizardTexts;
   int32_t id = entry ? entry->displayId : 0;
   std::string keyword = entry ? rt::UCase(entry->keyword) : "";
   auto row = [&](int r) { return ValueRow(RowName(r), Row(c, r)); };
@@ -236,7 +235,7 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
     std::string keyword = GetProjectionKeyword(Line("Projection", c.projection));
     std::string upper = rt::UCase(keyword);
     lines.push_back("PROJECTION " + (project ? keyword : upper));
-    lines.push_back("UNITS " + UnitWord(project ? kProjectTexts : kDefineTexts, c.units));
+    lines.push_back("UNITS " + UnitWord(project ? kProjectWizardTexts : kDefineWizardTexts, c.units));
     if (upper == "UTM") {
       double zone = rt::Val(c.zone);
       if (!rt::IsNumeric(c.zone) || zone != std::floor(zone) || zone < 1 || zone > 60)
@@ -291,7 +290,7 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
 namespace {
 
 // Writes a file beside its target and then puts it in the target's place.
-void ReplaceFile(std::string_view path, std::string_view content) {
+void ReplacePrjFile(std::string_view path, std::string_view content) {
   try {
     platform::workspace::WriteFileAtomically(platform::files::ToNative(path), content);
   } catch (const platform::rt::Error&) {
@@ -315,7 +314,7 @@ bool WritePrjFile(std::string_view path, const std::optional<TextList>& projecti
     for (const auto& part : rt::Split(text, ";"))
       if (!part.empty()) content += part + "\r\n";
   content += "/* \r\n";
-  ReplaceFile(path, content);
+  ReplacePrjFile(path, content);
   platform::ui::MsgBox(Text(kTextPrjSaved) + "\r\n" + std::string(path) + Text(kTextPrjSavedEnd),
                        platform::ui::vbInformation + platform::ui::vbMsgBoxSetForeground, Text(kTextToolLibraryTitle));
   return true;
@@ -330,7 +329,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
     } catch (const platform::rt::Error&) {
       throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + choice.matchPath + "\\prj.tdf");
     }
-    ReplaceFile(target, content);
+    ReplacePrjFile(target, content);
     return 0;
   }
   std::string text = projectionText.empty() ? std::string() : projectionText.front();
@@ -338,7 +337,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
   std::string content;
   for (const auto& part : rt::Split(text, ";"))
     if (!rt::Trim(part).empty()) content += Line("Projection line", part) + "\r\n";
-  ReplaceFile(target, content);
+  ReplacePrjFile(target, content);
   auto& host = CurrentRunnerHost();
   if (host.RefreshCatalogObject) {
     try {

@@ -23,10 +23,7 @@ namespace rt = platform::rt;
 
 namespace {
 
-constexpr int32_t kTitle = texts::kWarningTitle;
 constexpr int32_t kFirstProjection = 2069, kLastProjection = 2173;
-
-std::string T(int32_t number) { return GetString(number); }
 
 ParameterWizard PageKind(ProjectionWizard wizard) {
   return wizard == ProjectionWizard::Project ? ParameterWizard::Project : ParameterWizard::Define;
@@ -247,11 +244,11 @@ void ProjectionWizardForm::SaveToVmac() {
 }
 
 void ProjectionWizardForm::Warn(const std::string& text) const {
-  ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(kTitle));
+  ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(kTextWarningTitle));
 }
 
 void ProjectionWizardForm::Inform(int32_t text, ui::Control& focus) const {
-  ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
+  ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTextWarningTitle));
   if (focus.IsReachable()) focus.SetFocus();
 }
 

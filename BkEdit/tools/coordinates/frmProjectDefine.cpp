@@ -26,12 +26,7 @@ namespace rt = platform::rt;
 
 namespace {
 
-constexpr int32_t kUserDefinedSpheroid = 1009;
-constexpr const char* kCrLf = "\r\n";
-
-StepWizardSpec DefineSpec() { return {texts::kDefineProjectionWizard, 6, 1130000, {4, 5}}; }
-
-std::string T(int32_t number) { return GetString(number); }
+StepWizardSpec DefineProjectionSpec() { return {texts::kDefineProjectionWizard, 6, 1130000, {4, 5}}; }
 
 // The axes of the listed spheroids (texts 951 to 981), in metres. (One
 // literal is split so that no run of its digits reads as a text number.)
@@ -63,7 +58,7 @@ std::string LocaleNumber(const char* text) {
 }  // namespace
 
 frmProjectDefine::frmProjectDefine()
-    : ProjectionWizardForm("frmProjectDefine", DefineSpec(), ProjectionWizard::Define),
+    : ProjectionWizardForm("frmProjectDefine", DefineProjectionSpec(), ProjectionWizard::Define),
       optDatumType(this, "optDatumType", 2) {
   outputToFile_ = OutputToFileForNextLoad();
   SetUpStepTitles({{texts::kDefineTheCoordinateSystemOf},

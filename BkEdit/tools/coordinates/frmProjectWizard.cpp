@@ -31,12 +31,7 @@ namespace rt = platform::rt;
 
 namespace {
 
-constexpr int32_t kTitle = texts::kWarningTitle;
-constexpr const char* kCrLf = "\r\n";
-
 StepWizardSpec ProjectSpec() { return {texts::kProjectWizard, 7, 1200000, {3, 4, 5}}; }
-
-std::string T(int32_t number) { return GetString(number); }
 
 // A shift as a plain decimal, all its digits.
 std::string ShiftText(double value) {
@@ -610,7 +605,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       if (outputChanged_) return std::nullopt;
       if (rt::UCase(analysis_.DatasetKind) == "GRID") {
         auto twoLine = [this](int32_t a, int32_t b, ui::Control& focus) {
-          ui::MsgBox(T(a) + kCrLf + T(b), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTitle));
+          ui::MsgBox(T(a) + kCrLf + T(b), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTextWarningTitle));
           if (focus.IsReachable()) focus.SetFocus();
         };
         if (chkCellSize.Value() == 1 && rt::IsEmptyOrSpaces(txtCellSize.Text())) {

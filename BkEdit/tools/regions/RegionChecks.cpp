@@ -14,7 +14,7 @@ namespace gis = platform::host::gis;
 namespace {
 
 // The tables write "." whatever the process locale.
-double NumberOf(const gis::Row& row, int32_t field) { return platform::rt::Val(row.Value(field)); }
+double FieldNumber(const gis::Row& row, int32_t field) { return platform::rt::Val(row.Value(field)); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ bool RegionsOverlap(const std::string& coverage, const std::string& regionClass,
   int regionCount = 0;
   gis::Cursor each = regions.Search();
   while (auto row = each.NextRow()) {
-    regionArea += NumberOf(*row, 2);
+    regionArea += FieldNumber(*row, 2);
     ++regionCount;
   }
   // The coverage's area: the outside polygon's, which the polygon attribute
@@ -44,12 +44,12 @@ bool RegionsOverlap(const std::string& coverage, const std::string& regionClass,
   double coverageArea = 0;
   gis::Cursor records = pat.Search();
   if (auto first = records.NextRow()) {
-    double area = NumberOf(*first, 1);
+    double area = FieldNumber(*first, 1);
     if (area < 0) {
       coverageArea = std::fabs(area);
     } else {
       coverageArea = area;
-      while (auto row = records.NextRow()) coverageArea += std::fabs(NumberOf(*row, 1));
+      while (auto row = records.NextRow()) coverageArea += std::fabs(FieldNumber(*row, 1));
     }
   }
   if (regionArea > coverageArea) return true;

@@ -33,7 +33,7 @@ std::string EnclosingDataset(const std::string& table) {
   }
 }
 
-BatchToolSpec DefineSpec() {
+BatchToolSpec DefineTableSpec() {
   BatchToolSpec s;
   s.captionText = texts::kDefineTable;
   s.helpContext = 1060000;
@@ -76,7 +76,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 
 }  // namespace
 
-frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineSpec()) {
+frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineTableSpec()) {
   PlaceFrame(5775, 4005, 4470, ButtonStack::Spaced);
 
   PutOnPanel({&fraDefinition});

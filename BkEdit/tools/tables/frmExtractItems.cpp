@@ -68,7 +68,7 @@ BatchToolSpec CopyItemsSpec() {
   return s;
 }
 
-TextList Words(const std::string& text) {
+TextList NonEmptyWords(const std::string& text) {
   TextList words;
   for (const std::string& w : platform::rt::Split(Trim(text), " "))
     if (!w.empty()) words.push_back(w);
@@ -323,7 +323,7 @@ void frmExtractItems::ShowRowInDialog(const TextList& cells) {
     showingRow_ = true;
     chkSelected.SetValue(0);
     FillItemList(input);
-    const TextList words = Words(RowCell(cells, 3));
+    const TextList words = NonEmptyWords(RowCell(cells, 3));
     rebuilding_ = true;
     for (int i = 0; i < lstItems.ListCount(); ++i)
       if (std::find(words.begin(), words.end(), lstItems.List(i)) != words.end()) lstItems.SetSelected(i, true);
@@ -430,7 +430,7 @@ bool frmExtractItems::RowCommand(int row, std::string& arguments, std::string& f
   const std::string input = Trim(RowCell(cells, 1)), output = Trim(RowCell(cells, 2));
   const std::string items = RowCell(cells, 3);
   const std::string field = Text(texts::kItemS);
-  for (const std::string& item : Words(items)) {
+  for (const std::string& item : NonEmptyWords(items)) {
     if (auto why = vmacnames::CheckTableItemName(field, item)) {
       Warn("Row " + std::to_string(row) + " cannot run.\r\n" + *why);
       return false;

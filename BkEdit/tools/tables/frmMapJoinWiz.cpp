@@ -42,7 +42,7 @@ StepWizardSpec AppendSpec() {
 
 // A label's caption as the name of a field in a message ("Clip coverage:"
 // gives "Clip coverage"; the message puts its own colon after it).
-std::string FieldName(const std::string& caption) {
+std::string CaptionWithoutColon(const std::string& caption) {
   std::string name = Trim(caption);
   while (!name.empty() && name.back() == ':') name.pop_back();
   return Trim(name);
@@ -336,7 +336,7 @@ void frmMapJoinWiz::AppendInput(const std::string& path) {
 // A name that the command's input cannot take is never listed: each one
 // becomes an input line of its own, and ";" or a quote would split or end it.
 bool frmMapJoinWiz::RefuseInputName(const std::string& path) {
-  auto why = vmacnames::CheckCoverPath(FieldName(Text(texts::kCoveragesToBeAppendedLabel)), path);
+  auto why = vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kCoveragesToBeAppendedLabel)), path);
   if (why) Warn(*why);
   return why.has_value();
 }
@@ -665,13 +665,15 @@ bool frmMapJoinWiz::BuildAppendCommand() {
   const std::string out = Trim(txtOutCov.Text());
   const std::string clip = Trim(txtClipCov.Text());
   // Every name reaches a command line or its input: each one is checked.
-  vmacnames::Reason why = vmacnames::CheckCoverPath(FieldName(Text(texts::kMapJoinWizOutputCoverageLabel)), out);
+  vmacnames::Reason why =
+      vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kMapJoinWizOutputCoverageLabel)), out);
   for (const std::string& input : inputs)
-    if (!why) why = vmacnames::CheckCoverPath(FieldName(Text(texts::kCoveragesToBeAppendedLabel)), input);
-  if (!why && ClipEntersCommand()) why = vmacnames::CheckCoverPath(FieldName(Text(texts::kClipCoverageLabel)), clip);
+    if (!why) why = vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kCoveragesToBeAppendedLabel)), input);
+  if (!why && ClipEntersCommand())
+    why = vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kClipCoverageLabel)), clip);
   const std::string classes = ClassWords();
   for (const std::string& word : platform::rt::Split(classes, " "))
-    if (!why) why = vmacnames::CheckValue(FieldName(Text(texts::kFeatureClassesLabel)), word);
+    if (!why) why = vmacnames::CheckValue(CaptionWithoutColon(Text(texts::kFeatureClassesLabel)), word);
   if (why) {
     Warn(*why);
     return false;

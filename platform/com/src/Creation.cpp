@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "ClassNames.h"
 #include "platform/com/Library.h"
 #include "platform/files/Paths.h"
 #include "platform/registry/Registry.h"
@@ -16,10 +17,6 @@ namespace platform::com {
 namespace rt = platform::rt;
 
 namespace {
-
-const std::string kClassesRoot = "HKEY_CLASSES_ROOT\\";
-
-bool SameName(std::string_view a, std::string_view b) { return rt::SameText(a, b); }
 
 // Process-wide class state. Never destroyed: libraries stay mapped until the
 // process ends, so that objects released during exit still find their code.
@@ -78,7 +75,7 @@ Ptr<IUnknown> CreateNamed(const Guid& clsid, const Guid& iid, std::string_view n
     return Ptr<IUnknown>::Adopt(static_cast<IUnknown*>(out));
   }
 
-  const std::string classKey = kClassesRoot + "CLSID\\" + clsid.ToString();
+  const std::string classKey = detail::kClassesRoot + "CLSID\\" + clsid.ToString();
   std::optional<std::string> server;
   try {
     server = platform::registry::Registry::Default().GetString(classKey + "\\InprocServer32", "");
@@ -128,11 +125,11 @@ std::optional<Guid> ClassIdFromProgId(std::string_view progId) {
     ClassState& state = State();
     std::lock_guard lock(state.mutex);
     for (const ClassEntry& entry : state.localClasses) {
-      if (!entry.progId.empty() && SameName(entry.progId, progId)) return entry.clsid;
+      if (!entry.progId.empty() && detail::SameName(entry.progId, progId)) return entry.clsid;
     }
   }
-  auto text = platform::registry::Registry::Default().GetString(
-      kClassesRoot + std::string(progId) + "\\CLSID", "");
+  auto text =
+      platform::registry::Registry::Default().GetString(detail::kClassesRoot + std::string(progId) + "\\CLSID", "");
   if (!text) return std::nullopt;
   return Guid::Parse(*text);
 }

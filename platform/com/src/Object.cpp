@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ClassNames.h"
 #include "platform/com/DispatchError.h"
 #include "platform/com/Server.h"
 #include "platform/rt/Error.h"
@@ -10,12 +11,6 @@
 namespace platform::com {
 
 namespace rt = platform::rt;
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) { return rt::SameText(a, b); }
-
-}  // namespace
 
 const Member* MemberTable::Find(DispId id, CallKind kinds) const {
   for (CallKind kind : {CallKind::Method, CallKind::PropertyGet, CallKind::PropertyPut,
@@ -30,7 +25,7 @@ const Member* MemberTable::Find(DispId id, CallKind kinds) const {
 
 DispId MemberTable::IdOf(std::string_view name) const {
   for (const Member& member : members_) {
-    if (SameName(member.name, name)) return member.id;
+    if (detail::SameName(member.name, name)) return member.id;
   }
   return kDispIdUnknown;
 }

@@ -4,14 +4,13 @@
 
 #include <exception>
 
+#include "ClassNames.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 
 namespace platform::com {
 
 namespace {
-
-const std::string kClassesRoot = "HKEY_CLASSES_ROOT\\";
 
 class ClassFactory final : public IClassFactory {
  public:
@@ -70,14 +69,14 @@ HResult RegisterClass(platform::registry::Registry& registry, const ClassEntry& 
                       const std::filesystem::path& file, const Guid& libid) {
   try {
     const std::string clsid = entry.clsid.ToString();
-    const std::string key = kClassesRoot + "CLSID\\" + clsid;
+    const std::string key = detail::kClassesRoot + "CLSID\\" + clsid;
     registry.SetString(key, "", entry.description);
     registry.SetString(key + "\\InprocServer32", "", file.string());
     registry.SetString(key + "\\InprocServer32", "ThreadingModel", "Apartment");
     if (!entry.progId.empty()) {
       registry.SetString(key + "\\ProgID", "", entry.progId);
-      registry.SetString(kClassesRoot + entry.progId, "", entry.description);
-      registry.SetString(kClassesRoot + entry.progId + "\\CLSID", "", clsid);
+      registry.SetString(detail::kClassesRoot + entry.progId, "", entry.description);
+      registry.SetString(detail::kClassesRoot + entry.progId + "\\CLSID", "", clsid);
     }
     if (!libid.IsNull()) registry.SetString(key + "\\TypeLib", "", libid.ToString());
     return kOk;
@@ -88,8 +87,8 @@ HResult RegisterClass(platform::registry::Registry& registry, const ClassEntry& 
 
 HResult UnregisterClass(platform::registry::Registry& registry, const ClassEntry& entry) {
   try {
-    registry.DeleteKey(kClassesRoot + "CLSID\\" + entry.clsid.ToString());
-    if (!entry.progId.empty()) registry.DeleteKey(kClassesRoot + entry.progId);
+    registry.DeleteKey(detail::kClassesRoot + "CLSID\\" + entry.clsid.ToString());
+    if (!entry.progId.empty()) registry.DeleteKey(detail::kClassesRoot + entry.progId);
     return kOk;
   } catch (const platform::rt::Error&) {
     return kSelfRegClass;  // the registry or the identifier refused

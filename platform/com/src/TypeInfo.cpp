@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "ClassNames.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 
@@ -10,7 +11,6 @@ namespace platform::com {
 
 namespace {
 
-const std::string kClassesRoot = "HKEY_CLASSES_ROOT\\";
 // The automation marshaller that serves interfaces described by a type library.
 const std::string kAutomationMarshaller = "{00020424-0000-0000-C000-000000000046}";
 
@@ -21,11 +21,11 @@ std::string Hex(uint32_t value) {
 }
 
 std::string LibraryKey(const TypeLibrary& library) {
-  return kClassesRoot + "TypeLib\\" + library.libid.ToString();
+  return detail::kClassesRoot + "TypeLib\\" + library.libid.ToString();
 }
 
 std::string InterfaceKey(const InterfaceInfo& info) {
-  return kClassesRoot + "Interface\\" + info.iid.ToString();
+  return detail::kClassesRoot + "Interface\\" + info.iid.ToString();
 }
 
 }  // namespace

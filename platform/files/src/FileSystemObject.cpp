@@ -6,6 +6,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "StatModes.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 
@@ -29,16 +30,16 @@ bool IsDirectory(const fs::path& p) {
   return StatPath(p, st) && S_ISDIR(st.st_mode);
 }
 
-bool IsReadOnly(const fs::path& p) {
+bool PathIsReadOnly(const fs::path& p) {
   struct stat st {};
-  return StatPath(p, st) && (st.st_mode & S_IWUSR) == 0;
+  return StatPath(p, st) && detail::IsReadOnly(st);
 }
 
 int AttributesOf(const fs::path& p, int missingError) {
   struct stat st {};
   if (!StatPath(p, st)) Raise(missingError);
   int attributes = kNormal;
-  if ((st.st_mode & S_IWUSR) == 0) attributes |= kReadOnly;
+  if (detail::IsReadOnly(st)) attributes |= kReadOnly;
   if (S_ISDIR(st.st_mode)) attributes |= kDirectory;
   return attributes;
 }
@@ -87,7 +88,7 @@ std::vector<std::string> Matching(const fs::path& dir, std::string_view pattern,
 void CopyOne(const fs::path& source, const fs::path& target, bool overwrite) {
   if (fs::exists(fs::symlink_status(target))) {
     if (!overwrite) Raise(platform::rt::kFileAlreadyExists);
-    if (IsDirectory(target) || IsReadOnly(target)) Raise(platform::rt::kPermissionDenied);
+    if (IsDirectory(target) || PathIsReadOnly(target)) Raise(platform::rt::kPermissionDenied);
     std::error_code ec;
     if (fs::equivalent(source, target, ec)) Raise(platform::rt::kPermissionDenied);
   }
@@ -193,7 +194,7 @@ void FileSystemObject::DeleteFile(std::string_view fileSpec, bool force) const {
   // Check every file first so that a refusal deletes nothing.
   if (!force)
     for (const auto& victim : victims)
-      if (IsReadOnly(victim)) Raise(platform::rt::kPermissionDenied);
+      if (PathIsReadOnly(victim)) Raise(platform::rt::kPermissionDenied);
   for (const auto& victim : victims) {
     std::error_code ec;
     fs::remove(victim, ec);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "StatModes.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 
@@ -20,8 +21,6 @@ constexpr int kDeviceIOError = 57;
 
 [[noreturn]] void RaiseBadFileMode() { throw RuntimeError(kBadFileMode, "Bad file mode"); }
 [[noreturn]] void RaiseIOError() { throw RuntimeError(kDeviceIOError, "Device I/O error"); }
-
-bool IsReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
 }  // namespace
 
@@ -39,7 +38,7 @@ TextStream TextStream::OpenNative(const fs::path& file, IOMode mode, bool create
     if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(platform::rt::kPathNotFound);
     if (mode == IOMode::ForReading || !create) Raise(platform::rt::kFileNotFound);
   }
-  if (exists && mode != IOMode::ForReading && IsReadOnly(st)) Raise(platform::rt::kPermissionDenied);
+  if (exists && mode != IOMode::ForReading && detail::IsReadOnly(st)) Raise(platform::rt::kPermissionDenied);
 
   const char* how = mode == IOMode::ForReading ? "rb" : mode == IOMode::ForWriting ? "wb" : "ab";
   std::FILE* f = std::fopen(file.c_str(), how);

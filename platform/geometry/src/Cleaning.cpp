@@ -20,15 +20,6 @@ using workspace::Item;
 
 namespace {
 
-template <class F>
-auto Guard(F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const workspace::WorkspaceError& e) {
-    throw GeometryError(e.what());
-  }
-}
-
 using Key = std::pair<double, double>;
 Key KeyOf(const workspace::Point& p) { return {p.x, p.y}; }
 
@@ -457,11 +448,6 @@ InfoTable ArcTable(const std::string& name, const std::vector<workspace::Arc>& a
 }
 
 std::string NumberText(double v) { return workspace::PlainNumber(v); }
-
-bool SameFolder(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  return fs::equivalent(a, b, ec);
-}
 
 // A polygon coverage's polygons that are features, with their labels.
 struct LabelledPolygons {

@@ -172,11 +172,6 @@ std::vector<Geom> Simplified(const Geos& geos, const Layer& layer, double tolera
   return out;
 }
 
-bool SameFolder(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  return fs::exists(b, ec) && fs::equivalent(a, b, ec);
-}
-
 }  // namespace
 
 void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) {

@@ -25,6 +25,11 @@ using workspace::SameName;
 
 std::string ItemPrefix(std::string_view cover) { return rt::UCase(cover); }
 
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
 namespace {
 
 Item IdItem(const std::string& name) { return Item{name, 4, 5, 'B', 0}; }
@@ -43,7 +48,7 @@ bool IsStandard(const std::vector<std::string>& names, std::string_view item) {
 
 // Reads a table through workspace errors turned into geometry errors.
 template <class F>
-auto Guard(const std::string& what, F f) -> decltype(f()) {
+auto GuardNamed(const std::string& what, F f) -> decltype(f()) {
   try {
     return f();
   } catch (const workspace::WorkspaceError& e) {
@@ -126,7 +131,7 @@ std::optional<fs::path> CoverageTableFile(const Coverage& cov, std::string_view 
 std::optional<InfoTable> ReadCoverageTable(const Coverage& cov, std::string_view extension) {
   auto file = CoverageTableFile(cov, extension);
   if (!file) return std::nullopt;
-  return Guard("Coverage " + cov.Name(), [&] { return InfoTable::Read(*file); });
+  return GuardNamed("Coverage " + cov.Name(), [&] { return InfoTable::Read(*file); });
 }
 
 Layer ReadPolygons(const Geos& geos, const fs::path& folder) {
@@ -135,7 +140,7 @@ Layer ReadPolygons(const Geos& geos, const fs::path& folder) {
   layer.name = cov.Name();
   layer.cls = FeatureClass::Poly;
   if (!cov.HasPolygons()) throw GeometryError("Coverage " + layer.name + " has no polygons");
-  auto polygons = Guard("Coverage " + layer.name, [&] { return cov.ReadPolygons(); });
+  auto polygons = GuardNamed("Coverage " + layer.name, [&] { return cov.ReadPolygons(); });
   std::vector<const workspace::Polygon*> shaped;
   for (const auto& p : polygons)
     if (!p.rings.empty()) shaped.push_back(&p);  // the outside polygon has no rings
@@ -167,7 +172,7 @@ Layer ReadLines(const Geos& geos, const fs::path& folder) {
   layer.name = cov.Name();
   layer.cls = FeatureClass::Line;
   if (!cov.HasArcs()) throw GeometryError("Coverage " + layer.name + " has no arcs");
-  auto arcs = Guard("Coverage " + layer.name, [&] { return cov.ReadArcs(); });
+  auto arcs = GuardNamed("Coverage " + layer.name, [&] { return cov.ReadArcs(); });
   layer.geoms.reserve(arcs.size());
   for (size_t k = 0; k < arcs.size(); ++k) {
     try {

@@ -171,4 +171,17 @@ void NumberNodes(std::vector<workspace::Arc>& arcs);
 // The upper-case item prefix of a coverage name ("tmp_ws" -> "TMP_WS").
 std::string ItemPrefix(std::string_view cover);
 
+// Whether b exists and is the folder a is (false when either is missing).
+bool SameFolder(const fs::path& a, const fs::path& b);
+
+// Runs f with workspace errors turned into geometry errors.
+template <class F>
+auto Guard(F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(e.what());
+  }
+}
+
 }  // namespace platform::geometry::detail

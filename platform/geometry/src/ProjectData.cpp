@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "Layers.h"
+#include "PlainDecimal.h"
 #include "platform/geometry/Projection.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
@@ -20,25 +21,6 @@ namespace platform::geometry {
 using workspace::Point;
 
 namespace {
-
-// The shortest text that reads back as v, in plain decimal notation: point
-// files are read by people and other programs, and 500000 is not "5e+05".
-std::string Fmt(double v) {
-  if (v == 0) return "0";
-  char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-  if (ec != std::errc()) end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  return std::string(buffer, end);
-}
-
-template <class F>
-auto Guard(F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const workspace::WorkspaceError& e) {
-    throw GeometryError(e.what());
-  }
-}
 
 // A folder beside the target that becomes the target when all went well.
 class Staging {
@@ -51,7 +33,7 @@ class Staging {
     if (fs::exists(target, ec) || workspace::FindChild(parent, name)) throw GeometryError(name + " already exists");
     // Named as the workspace's temporaries, so that the staging folder a
     // killed command leaves is removed as theirs are.
-    folder_ = Guard([&] { return workspace::StagingFolder(target); });
+    folder_ = detail::Guard([&] { return workspace::StagingFolder(target); });
   }
   ~Staging() {
     std::error_code ec;
@@ -61,7 +43,7 @@ class Staging {
   Staging& operator=(const Staging&) = delete;
   const fs::path& Folder() const { return folder_; }
   void Commit() {
-    Guard([&] {
+    detail::Guard([&] {
       workspace::PublishDataset(folder_, target_);
       return 0;
     });
@@ -122,7 +104,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
   // is a dataset, or a file inside one, ever written.
   std::error_code ec;
   if (fs::exists(out, ec) || fs::is_symlink(out, ec)) throw GeometryError(out.filename().string() + " already exists");
-  Guard([&] {
+  detail::Guard([&] {
     workspace::CheckOutputFile(out, shownOut.empty() ? out.filename().string() : std::string(shownOut), false);
     return 0;
   });
@@ -165,9 +147,9 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
     if (!p)
       throw GeometryError("The point on line " + std::to_string(lineNumber) + " of " + in.filename().string() +
                           " cannot be projected");
-    result += Fmt(p->x) + " " + Fmt(p->y) + "\r\n";
+    result += detail::PlainDecimal(p->x) + " " + detail::PlainDecimal(p->y) + "\r\n";
   }
-  Guard([&] {
+  detail::Guard([&] {
     workspace::WriteFileAtomically(out, result);
     return 0;
   });
@@ -183,7 +165,7 @@ void MapCoverageFeatures(const fs::path& folder, const std::string& inName, cons
     p = map(p);
     bounds.Add(p);
   };
-  Guard([&] {
+  detail::Guard([&] {
     // Every vertex, then lengths, areas and perimeters from the new ones.
     auto arcs = cov.ReadArcs();
     std::vector<int> arcNumbers;
@@ -265,12 +247,12 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
   workspace::Coverage source = detail::OpenCoverage(in);
   Staging staging(out);
   std::string inName = source.Name(), outName = out.filename().string();
-  Guard([&] {
+  detail::Guard([&] {
     workspace::CopyDatasetFiles(in, staging.Folder(), inName);
     return 0;
   });
   detail::MapCoverageFeatures(staging.Folder(), inName, outName, [&](Point p) { return projector.Forward(p); }, true);
-  Guard([&] {
+  detail::Guard([&] {
     workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
   });
@@ -341,7 +323,7 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
                  std::optional<Point> origin) {
   if (!workspace::Grid::IsGrid(in)) throw GeometryError("Grid " + in.filename().string() + " does not exist");
   if (cellSize < 0 || !std::isfinite(cellSize)) throw GeometryError("The cell size must be above 0");
-  workspace::Grid grid = Guard([&] { return workspace::Grid::Read(in); });
+  workspace::Grid grid = detail::Guard([&] { return workspace::Grid::Read(in); });
   if (grid.ncols <= 0 || grid.nrows <= 0) throw GeometryError("Grid " + in.filename().string() + " has no cells");
   Staging staging(out);
 
@@ -383,7 +365,7 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
       auto back = projector.TryInverse(centre);
       result.cells.push_back(back ? sampler.At(*back) : std::nullopt);
     }
-  Guard([&] {
+  detail::Guard([&] {
     result.Write(staging.Folder());
     workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;

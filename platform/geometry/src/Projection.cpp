@@ -16,13 +16,16 @@
 #include <mutex>
 #include <sstream>
 
+#include "PlainDecimal.h"
+#include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
-#include "platform/rt/Shown.h"
 
 namespace platform::geometry {
 
 namespace {
+
+using detail::PlainDecimal;
 
 // A value line: "deg [min [sec]]"; the sign of the degrees is the angle's.
 double Angle(const std::string& text, const char* what) {
@@ -60,16 +63,6 @@ const char* const kKeywords[] = {"PROJECTION", "UNITS",  "ZUNITS", "ZONE",   "FI
 
 bool IsKeyword(const std::string& word) {
   return std::any_of(std::begin(kKeywords), std::end(kKeywords), [&](const char* k) { return word == k; });
-}
-
-// The shortest text that reads back as v, in plain decimal notation (never
-// an exponent: these numbers go into projection files people read).
-std::string Fmt(double v) {
-  if (v == 0) return "0";
-  char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-  if (ec != std::errc()) end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  return std::string(buffer, end);
 }
 
 // Ellipsoids by the spheroid names of the projection language.
@@ -142,7 +135,8 @@ class Values {
     std::string text = Take(what);
     double v = platform::geometry::Angle(text, what);
     double limit = AngleLimit(what);
-    if (limit > 0 && std::fabs(v) > limit) OutOfRange(text, what, "-" + Fmt(limit) + " to " + Fmt(limit));
+    if (limit > 0 && std::fabs(v) > limit)
+      OutOfRange(text, what, "-" + PlainDecimal(limit) + " to " + PlainDecimal(limit));
     return v;
   }
   // A number, within [low, high] when they are given (above 0 for scale
@@ -152,7 +146,7 @@ class Values {
     double v = Plain(text, what);
     std::string_view w(what);
     auto within = [&](double low, double high) {
-      if (v < low || v > high) OutOfRange(text, what, Fmt(low) + " to " + Fmt(high));
+      if (v < low || v > high) OutOfRange(text, what, PlainDecimal(low) + " to " + PlainDecimal(high));
     };
     if (w == "scale factor" || w == "height" || w == "sphere radius") {
       if (!(v > 0)) OutOfRange(text, what, "above 0");
@@ -186,17 +180,18 @@ using Builder = std::function<std::string(const ProjectionDescription&, Values&)
 std::string Offsets(Values& v) {
   double x0 = v.NumberOr0("false easting");
   double y0 = v.NumberOr0("false northing");
-  return " +x_0=" + Fmt(x0) + " +y_0=" + Fmt(y0);
+  return " +x_0=" + PlainDecimal(x0) + " +y_0=" + PlainDecimal(y0);
 }
 
 std::string Center(Values& v, const char* proj, const char* lat = "+lat_0") {
   double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
-  return std::string("+proj=") + proj + " +lon_0=" + Fmt(lon) + " " + lat + "=" + Fmt(lat0) + Offsets(v);
+  return std::string("+proj=") + proj + " +lon_0=" + PlainDecimal(lon) + " " + lat + "=" + PlainDecimal(lat0) +
+         Offsets(v);
 }
 
 std::string CentralMeridian(Values& v, const char* proj, bool offsets) {
   double lon = v.Angle("central meridian");
-  std::string s = std::string("+proj=") + proj + " +lon_0=" + Fmt(lon);
+  std::string s = std::string("+proj=") + proj + " +lon_0=" + PlainDecimal(lon);
   if (offsets) s += Offsets(v);
   return s;
 }
@@ -205,8 +200,8 @@ std::string Conic(Values& v, const char* proj, bool twoParallels, bool offsets) 
   double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
   double sp1 = v.Angle("standard parallel");
   double sp2 = twoParallels ? v.Angle("second standard parallel") : sp1;
-  std::string s = std::string("+proj=") + proj + " +lat_1=" + Fmt(sp1) + " +lat_2=" + Fmt(sp2) + " +lon_0=" + Fmt(lon) +
-                  " +lat_0=" + Fmt(lat0);
+  std::string s = std::string("+proj=") + proj + " +lat_1=" + PlainDecimal(sp1) + " +lat_2=" + PlainDecimal(sp2) +
+                  " +lon_0=" + PlainDecimal(lon) + " +lat_0=" + PlainDecimal(lat0);
   if (offsets) s += Offsets(v);
   return s;
 }
@@ -361,20 +356,21 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     auto zone = rt::ParseNumber(d.zone);
     if (!zone || *zone != std::floor(*zone) || *zone < 1 || *zone > 60)
       throw GeometryError("The UTM zone \"" + d.zone + "\" is not a zone from 1 to 60");
-    return "+proj=utm +zone=" + Fmt(*zone);
+    return "+proj=utm +zone=" + PlainDecimal(*zone);
   }
   if (k == "UPS") return Values(d, 0).Word("pole") == "SOUTHPOLE" ? "+proj=ups +south" : "+proj=ups";
   if (k == "ALBERS" || k == "LAMBERT") {
     Values v(d, 0);
     double sp1 = v.Angle("first standard parallel"), sp2 = v.Angle("second standard parallel");
     double lon = v.Angle("central meridian"), lat0 = v.Angle("latitude of the origin");
-    return std::string(k == "ALBERS" ? "+proj=aea" : "+proj=lcc") + " +lat_1=" + Fmt(sp1) + " +lat_2=" + Fmt(sp2) +
-           " +lon_0=" + Fmt(lon) + " +lat_0=" + Fmt(lat0) + Offsets(v);
+    return std::string(k == "ALBERS" ? "+proj=aea" : "+proj=lcc") + " +lat_1=" + PlainDecimal(sp1) +
+           " +lat_2=" + PlainDecimal(sp2) + " +lon_0=" + PlainDecimal(lon) + " +lat_0=" + PlainDecimal(lat0) +
+           Offsets(v);
   }
   if (k == "TRANSVERSE") {
     Values v(d, 0);
     double scale = v.Number("scale factor");
-    return Center(v, "tmerc") + " +k_0=" + Fmt(scale);
+    return Center(v, "tmerc") + " +k_0=" + PlainDecimal(scale);
   }
   if (k == "MERCATOR") {
     Values v(d, 0);
@@ -383,8 +379,8 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
   if (k == "POLAR") {
     Values v(d, 0);
     double lon = v.Angle("central meridian"), ts = v.Angle("latitude of true scale");
-    return "+proj=stere +lat_0=" + std::string(ts < 0 ? "-90" : "90") + " +lat_ts=" + Fmt(ts) + " +lon_0=" + Fmt(lon) +
-           Offsets(v);
+    return "+proj=stere +lat_0=" + std::string(ts < 0 ? "-90" : "90") + " +lat_ts=" + PlainDecimal(ts) +
+           " +lon_0=" + PlainDecimal(lon) + Offsets(v);
   }
   if (k == "POLYCONIC") {
     Values v(d, 0);
@@ -416,25 +412,27 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
       double lat0 = v.Angle("latitude of the centre");
       double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
       double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
-      s = "+proj=omerc +lat_0=" + Fmt(lat0) + " +lon_1=" + Fmt(lon1) + " +lat_1=" + Fmt(lat1) + " +lon_2=" + Fmt(lon2) +
-          " +lat_2=" + Fmt(lat2);
+      s = "+proj=omerc +lat_0=" + PlainDecimal(lat0) + " +lon_1=" + PlainDecimal(lon1) +
+          " +lat_1=" + PlainDecimal(lat1) + " +lon_2=" + PlainDecimal(lon2) + " +lat_2=" + PlainDecimal(lat2);
     } else {
       double lonc = v.Angle("longitude of the centre"), lat0 = v.Angle("latitude of the centre");
       double alpha = v.Number("azimuth");
-      s = "+proj=omerc +lonc=" + Fmt(lonc) + " +lat_0=" + Fmt(lat0) + " +alpha=" + Fmt(alpha);
+      s = "+proj=omerc +lonc=" + PlainDecimal(lonc) + " +lat_0=" + PlainDecimal(lat0) +
+          " +alpha=" + PlainDecimal(alpha);
     }
-    return s + " +k_0=" + Fmt(scale) + Offsets(v);
+    return s + " +k_0=" + PlainDecimal(scale) + Offsets(v);
   }
   if (k == "TWO_POINT_EQUIDISTANT") {
     Values v(d, 0);
     double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
     double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
-    return "+proj=tpeqd +lon_1=" + Fmt(lon1) + " +lat_1=" + Fmt(lat1) + " +lon_2=" + Fmt(lon2) + " +lat_2=" + Fmt(lat2);
+    return "+proj=tpeqd +lon_1=" + PlainDecimal(lon1) + " +lat_1=" + PlainDecimal(lat1) +
+           " +lon_2=" + PlainDecimal(lon2) + " +lat_2=" + PlainDecimal(lat2);
   }
   if (k == "SPACE_OBLIQUE_MERCATOR") {
     Values v(d, 0);
     double satellite = v.Number("satellite number"), path = v.Number("path number");
-    return "+proj=lsat +lsat=" + Fmt(satellite) + " +path=" + Fmt(path);
+    return "+proj=lsat +lsat=" + PlainDecimal(satellite) + " +path=" + PlainDecimal(path);
   }
   if (k == "GREATBRITAIN_GRID")
     return "+proj=tmerc +lat_0=49 +lon_0=-2 +k_0=0.9996012717 +x_0=400000 +y_0=-100000";
@@ -483,33 +481,35 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     std::string s = "+proj=chamb";
     for (int i = 1; i <= 3; ++i) {
       double lon = v.Angle("longitude of a point"), lat = v.Angle("latitude of a point");
-      s += " +lat_" + std::to_string(i) + "=" + Fmt(lat) + " +lon_" + std::to_string(i) + "=" + Fmt(lon);
+      s += " +lat_" + std::to_string(i) + "=" + PlainDecimal(lat) + " +lon_" + std::to_string(i) + "=" +
+           PlainDecimal(lon);
     }
     return s;
   }
   if (k == "PERSPECTIVE") {
     Values v = radiusRow(0);
     double h = v.Number("height");
-    return Center(v, "nsper") + " +h=" + Fmt(h);
+    return Center(v, "nsper") + " +h=" + PlainDecimal(h);
   }
   if (k == "CYLINDRICAL") {
     variant({"1", "2", "3"});
     if (option == "1") {
       Values v(d, 1);
       double lon = v.Angle("central meridian"), ts = v.Angle("standard parallel");
-      return "+proj=cea +lon_0=" + Fmt(lon) + " +lat_ts=" + Fmt(ts);
+      return "+proj=cea +lon_0=" + PlainDecimal(lon) + " +lat_ts=" + PlainDecimal(ts);
     }
     Values v = radiusRow(1);
     if (option == "2") {
       double lon1 = v.Angle("longitude of the first point"), lat1 = v.Angle("latitude of the first point");
       double lon2 = v.Angle("longitude of the second point"), lat2 = v.Angle("latitude of the second point");
       double k0 = v.Number("scale factor");
-      return "+proj=ocea +lon_1=" + Fmt(lon1) + " +lat_1=" + Fmt(lat1) + " +lon_2=" + Fmt(lon2) + " +lat_2=" + Fmt(lat2) +
-             " +k_0=" + Fmt(k0);
+      return "+proj=ocea +lon_1=" + PlainDecimal(lon1) + " +lat_1=" + PlainDecimal(lat1) +
+             " +lon_2=" + PlainDecimal(lon2) + " +lat_2=" + PlainDecimal(lat2) + " +k_0=" + PlainDecimal(k0);
     }
     double lonc = v.Angle("central meridian"), lat0 = v.Angle("latitude of the centre");
     double alpha = v.Number("azimuth"), k0 = v.Number("scale factor");
-    return "+proj=ocea +lonc=" + Fmt(lonc) + " +lat_0=" + Fmt(lat0) + " +alpha=" + Fmt(alpha) + " +k_0=" + Fmt(k0);
+    return "+proj=ocea +lonc=" + PlainDecimal(lonc) + " +lat_0=" + PlainDecimal(lat0) +
+           " +alpha=" + PlainDecimal(alpha) + " +k_0=" + PlainDecimal(k0);
   }
   if (k == "STEREOGRAPHIC") {
     variant({"1", "2"});
@@ -522,12 +522,13 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     std::string aspect = v.Word("aspect");
     if (aspect == "EQUATORIAL") {
       double k0 = v.Number("scale factor");
-      return "+proj=stere +lon_0=" + Fmt(lon) + " +lat_0=" + Fmt(lat) + " +k_0=" + Fmt(k0);
+      return "+proj=stere +lon_0=" + PlainDecimal(lon) + " +lat_0=" + PlainDecimal(lat) + " +k_0=" + PlainDecimal(k0);
     }
     // Polar aspect on the ellipsoid.
     sphere = false;
     double ts = v.Angle("standard parallel");
-    return "+proj=stere +lat_0=" + PolarAspect(aspect) + " +lat_ts=" + Fmt(ts) + " +lon_0=" + Fmt(lon);
+    return "+proj=stere +lat_0=" + PolarAspect(aspect) + " +lat_ts=" + PlainDecimal(ts) +
+           " +lon_0=" + PlainDecimal(lon);
   }
   sphere = false;
   if (k == "STATEPLANE") return StatePlane(d);
@@ -619,8 +620,8 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
     else if (!d.parameters.empty()) r = Plain(d.parameters.front(), "sphere radius");
     else if (d.radius && *d.radius > 0) r = *d.radius;
     if (!(r > 0)) throw GeometryError("The sphere radius must be above 0");
-    figure = "+R=" + Fmt(r);
-    def.datumKey = "SPHERE " + Fmt(r);
+    figure = "+R=" + PlainDecimal(r);
+    def.datumKey = "SPHERE " + PlainDecimal(r);
   } else {
     auto knownDatum = Datums().find(datum);
     if (!spheroid.empty()) {
@@ -632,7 +633,8 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
     } else if (!datum.empty()) {
       throw GeometryError("DATUM " + datum + " is not known to this interpreter");
     } else if (d.parameters.size() >= 2) {
-      figure = "+a=" + Fmt(Plain(d.parameters[0], "semi-major axis")) + " +b=" + Fmt(Plain(d.parameters[1], "semi-minor axis"));
+      figure = "+a=" + PlainDecimal(Plain(d.parameters[0], "semi-major axis")) +
+               " +b=" + PlainDecimal(Plain(d.parameters[1], "semi-minor axis"));
     } else if (d.projection == "GREATBRITAIN_GRID") {
       figure = "+ellps=airy";
     } else if (d.projection == "NEWZEALAND_GRID") {
@@ -660,7 +662,7 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
   } else if (u == "FEET") {
     units = " +units=us-ft";
   } else if (auto perMetre = rt::ParseNumber(u); perMetre && *perMetre > 0) {
-    units = " +to_meter=" + Fmt(1 / *perMetre);
+    units = " +to_meter=" + PlainDecimal(1 / *perMetre);
   } else {
     throw GeometryError("UNITS " + d.units + " is not performed by this interpreter");
   }
@@ -678,8 +680,8 @@ std::vector<std::string> ProjectionFileLines(const ProjectionDescription& d) {
   lines.push_back("Zunits        NO");
   lines.push_back("Units         " + (d.units.empty() ? std::string("METERS") : rt::UCase(d.units)));
   if (!d.spheroid.empty()) lines.push_back("Spheroid      " + d.spheroid);
-  lines.push_back("Xshift        " + Fmt(d.xShift));
-  lines.push_back("Yshift        " + Fmt(d.yShift));
+  lines.push_back("Xshift        " + PlainDecimal(d.xShift));
+  lines.push_back("Yshift        " + PlainDecimal(d.yShift));
   std::string parameters = "Parameters";
   for (const auto& p : d.parameters) parameters += " " + p;
   lines.push_back(parameters);
@@ -759,7 +761,7 @@ std::optional<workspace::Point> Projector::TryInverse(workspace::Point p) const 
 
 workspace::Point Projector::Forward(workspace::Point p) const {
   auto r = TryForward(p);
-  if (!r) throw GeometryError("The point " + Fmt(p.x) + " " + Fmt(p.y) + " cannot be projected");
+  if (!r) throw GeometryError("The point " + PlainDecimal(p.x) + " " + PlainDecimal(p.y) + " cannot be projected");
   return *r;
 }
 

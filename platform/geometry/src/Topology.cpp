@@ -15,15 +15,6 @@ using workspace::Item;
 
 namespace {
 
-template <class F>
-auto Guard(F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const workspace::WorkspaceError& e) {
-    throw GeometryError(e.what());
-  }
-}
-
 // A new table of the standard items followed by the other items of old (when
 // there is one), one record per feature with the values of its old record;
 // the standard values are left to the caller. userIds gets the old

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "WindowsPaths.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
@@ -37,22 +38,9 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   return parts;
 }
 
-std::string Join(std::string folder, std::string_view name) {
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder + std::string(name);
-}
-
-std::optional<fs::path> Native(const std::string& windowsPath) {
-  try {
-    return platform::files::ToNative(windowsPath);
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // a path that no drive maps names nothing
-  }
-}
-
 bool IsFolder(const std::string& windowsPath) {
   std::error_code ec;
-  auto native = Native(windowsPath);
+  auto native = detail::NativePath(windowsPath);
   return native && fs::is_directory(*native, ec);
 }
 
@@ -173,7 +161,7 @@ bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrows
 
 std::vector<BrowseEntry> BrowseFolder(const std::string& windowsFolder, const DatasetBrowseRequest& request) {
   std::vector<BrowseEntry> entries;
-  auto native = Native(windowsFolder);
+  auto native = detail::NativePath(windowsFolder);
   std::error_code ec;
   if (!native || !fs::is_directory(*native, ec)) return entries;
 
@@ -188,7 +176,7 @@ std::vector<BrowseEntry> BrowseFolder(const std::string& windowsFolder, const Da
       BrowseEntry e;
       e.name = name.As<IDatasetName>()->get_Name();
       e.kind = "feature class";
-      e.path = Join(windowsFolder, e.name);
+      e.path = detail::JoinWindowsPath(windowsFolder, e.name);
       e.chooseable = NameMatchesRequest(name, request);
       if (e.chooseable) entries.push_back(std::move(e));
     }
@@ -203,7 +191,7 @@ std::vector<BrowseEntry> BrowseFolder(const std::string& windowsFolder, const Da
     if (directory && workspace && platform::rt::LCase(leaf) == "info") continue;
     BrowseEntry e;
     e.name = leaf;
-    e.path = Join(windowsFolder, leaf);
+    e.path = detail::JoinWindowsPath(windowsFolder, leaf);
     e.kind = KindOf(child.path(), directory);
     e.chooseable = NameMatchesRequest(NameForPath(e.path), request);
     if (e.kind == "folder" || e.kind == "workspace") e.opens = true;
@@ -214,7 +202,7 @@ std::vector<BrowseEntry> BrowseFolder(const std::string& windowsFolder, const Da
     for (const std::string& table : ws::Workspace(*native).InfoTables()) {
       BrowseEntry e;
       e.name = table;
-      e.path = Join(windowsFolder, table);
+      e.path = detail::JoinWindowsPath(windowsFolder, table);
       e.kind = "INFO table";
       e.chooseable = NameMatchesRequest(NameForPath(e.path), request);
       if (e.chooseable) entries.push_back(std::move(e));
@@ -345,7 +333,7 @@ void frmDatasetBrowser::Accept() {
   if (!typed.empty())
     typedPath = (typed.find('\\') != std::string::npos || typed.find(':') != std::string::npos)
                     ? typed
-                    : Join(folder_, typed);
+                    : detail::JoinWindowsPath(folder_, typed);
 
   std::vector<std::string> chosen;
   if (save_) {
@@ -374,7 +362,7 @@ void frmDatasetBrowser::Accept() {
       for (const std::string& name : names) {
         std::string path = (name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
                                ? name
-                               : Join(folder_, name);
+                               : detail::JoinWindowsPath(folder_, name);
         auto dataset = NameForPath(path);
         if (!dataset || !NameMatchesRequest(dataset, request_)) {
           Refused("There is no " + KindsInWords(request_) + " named " + path + ".");

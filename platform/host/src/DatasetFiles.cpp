@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "WindowsPaths.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
@@ -14,14 +15,6 @@ namespace platform::host {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<fs::path> Native(std::string_view path) {
-  try {
-    return platform::files::ToNative(path);
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // a path that no drive maps names no file
-  }
-}
 
 bool SameName(std::string_view a, std::string_view b) { return platform::rt::StrComp(a, b, true) == 0; }
 
@@ -50,7 +43,7 @@ std::string Head(const fs::path& file, size_t count) {
 }  // namespace
 
 bool IsShapefile(std::string_view shpPath) {
-  auto shp = Native(shpPath);
+  auto shp = detail::NativePath(shpPath);
   std::error_code ec;
   if (!shp || !HasExtension(*shp, ".shp") || !fs::is_regular_file(*shp, ec)) return false;
   const std::string stem = shp->stem().string();
@@ -59,7 +52,7 @@ bool IsShapefile(std::string_view shpPath) {
 
 int32_t ShapefileShapeType(std::string_view shpPath) {
   if (!IsShapefile(shpPath)) return -1;
-  const std::string header = Head(*Native(shpPath), 36);
+  const std::string header = Head(*detail::NativePath(shpPath), 36);
   if (header.size() < 36) return -1;
   auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(header[i])); };
   // The file code 9994, big-endian; the shape type at byte 32, little-endian.
@@ -69,7 +62,7 @@ int32_t ShapefileShapeType(std::string_view shpPath) {
 }
 
 bool IsPersonalDatabase(std::string_view path) {
-  auto file = Native(path);
+  auto file = detail::NativePath(path);
   std::error_code ec;
   if (!file || !HasExtension(*file, ".mdb") || !fs::is_regular_file(*file, ec)) return false;
   const std::string head = Head(*file, 19);
@@ -77,14 +70,14 @@ bool IsPersonalDatabase(std::string_view path) {
 }
 
 bool IsFileDatabase(std::string_view path) {
-  auto folder = Native(path);
+  auto folder = detail::NativePath(path);
   std::error_code ec;
   if (!folder || !HasExtension(*folder, ".gdb") || !fs::is_directory(*folder, ec)) return false;
   return Sibling(*folder, "gdb").has_value();
 }
 
 bool IsDtedFile(std::string_view path) {
-  auto file = Native(path);
+  auto file = detail::NativePath(path);
   std::error_code ec;
   if (!file || !fs::is_regular_file(*file, ec)) return false;
   if (!HasExtension(*file, ".dt0") && !HasExtension(*file, ".dt1") && !HasExtension(*file, ".dt2")) return false;

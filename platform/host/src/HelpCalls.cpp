@@ -13,7 +13,7 @@
 namespace platform::host {
 
 namespace {
-std::mutex mutex;
+std::mutex helpCallsMutex;
 std::vector<HelpCall>& Calls() {
   static std::vector<HelpCall> calls;
   return calls;
@@ -28,7 +28,7 @@ int WinHelp(intptr_t ownerWindow, const std::string& file, uint32_t command, uin
   HelpCall call{ownerWindow, file, command, data};
   HelpViewer viewer;
   {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(helpCallsMutex);
     Calls().push_back(call);
     viewer = Viewer();
   }
@@ -38,7 +38,7 @@ int WinHelp(intptr_t ownerWindow, const std::string& file, uint32_t command, uin
 }
 
 HelpViewer SetHelpViewer(HelpViewer viewer) {
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(helpCallsMutex);
   return std::exchange(Viewer(), std::move(viewer));
 }
 
@@ -78,12 +78,12 @@ void ShowHelpOnScreen(const HelpCall& call) {
 }
 
 std::vector<HelpCall> RecordedHelpCalls() {
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(helpCallsMutex);
   return Calls();
 }
 
 void ClearHelpCalls() {
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(helpCallsMutex);
   Calls().clear();
 }
 

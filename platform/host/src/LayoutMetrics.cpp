@@ -10,7 +10,7 @@ namespace platform::host {
 
 namespace {
 
-std::mutex mutex;
+std::mutex metricsMutex;
 
 std::map<int32_t, int32_t>& Sizes() {
   // The shared buttons: left, then width, of cmdOK, cmdCancel, cmdHelp,
@@ -26,7 +26,7 @@ std::map<int32_t, int32_t>& Sizes() {
 }  // namespace
 
 std::string LayoutMetrics::GetString(int32_t number) const {
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(metricsMutex);
   auto it = Sizes().find(number);
   if (it == Sizes().end())
     throw platform::rt::ResourceNotFound(number, "LayoutMetrics");
@@ -34,7 +34,7 @@ std::string LayoutMetrics::GetString(int32_t number) const {
 }
 
 void LayoutMetrics::Define(int32_t number, int32_t twips) {
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(metricsMutex);
   Sizes()[number] = twips;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "WindowsPaths.h"
 #include "platform/com/Object.h"
 #include "platform/files/Paths.h"
 #include "platform/host/DatasetFiles.h"
@@ -32,11 +33,6 @@ std::pair<std::string, std::string> SplitPath(std::string_view path) {
   std::string folder = p.substr(0, at);
   if (folder.size() == 2 && folder[1] == ':') folder += '\\';
   return {folder, p.substr(at + 1)};
-}
-
-std::string Join(std::string folder, std::string_view name) {
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder + std::string(name);
 }
 
 [[noreturn]] void CannotOpen(std::string_view what) {
@@ -285,7 +281,7 @@ class DatasetNameObject : public DatasetNameBase, public IFeatureDatasetName {
     if (IsCoverage()) {
       fs::path folder;
       try {
-        folder = platform::files::ToNative(Join(WorkspacePath(), get_Name()));
+        folder = platform::files::ToNative(detail::JoinWindowsPath(WorkspacePath(), get_Name()));
       } catch (const platform::rt::Error&) {
         // A name that makes no path (no drive maps it) has no feature classes.
       }
@@ -473,14 +469,14 @@ std::string NamePath(const Ptr<IDispatch>& name) {
     std::string leaf = dataset->get_Name();
     if (auto fc = name.As<IFeatureClassName>()) {
       if (auto holder = fc->get_FeatureDatasetName().As<IDatasetName>())
-        return Join(Join(folder, holder->get_Name()), leaf);
+        return detail::JoinWindowsPath(detail::JoinWindowsPath(folder, holder->get_Name()), leaf);
       if (workspace && rt::SameText(workspace->get_WorkspaceFactoryProgID(), kShapefileWorkspaceFactory))
         leaf += ".shp";
     } else if (dataset->get_Type() == kDatasetTable && workspace &&
                rt::SameText(workspace->get_WorkspaceFactoryProgID(), kShapefileWorkspaceFactory)) {
       leaf += ".dbf";
     }
-    return Join(folder, leaf);
+    return detail::JoinWindowsPath(folder, leaf);
   }
   if (auto workspace = name.As<IWorkspaceName>()) return workspace->get_PathName();
   if (auto file = name.As<IFileName>()) return file->get_Path();

@@ -15,22 +15,22 @@ using platform::com::Variant;
 
 namespace {
 
-constexpr const char* kSource = "RelateManager";
+constexpr const char* kRelateSource = "RelateManager";
 constexpr const char* kRequest = ".toolbox_request";
 
-[[noreturn]] void Fail(const std::string& description) {
-  throw platform::rt::RuntimeError(platform::rt::kAutomationError, description, kSource);
+[[noreturn]] void RaiseRelateError(const std::string& description) {
+  throw platform::rt::RuntimeError(platform::rt::kAutomationError, description, kRelateSource);
 }
 
 void RequireVask(const RelateManager::VaskRef& vask) {
-  if (!vask) throw platform::rt::RuntimeError(platform::rt::kObjectRequired, "Object required", kSource);
+  if (!vask) throw platform::rt::RuntimeError(platform::rt::kObjectRequired, "Object required", kRelateSource);
 }
 
 int Command(const RelateManager::VaskRef& vask, const std::string& line) {
   try {
     return platform::com::Call(vask, "Command", {Variant(line)}).ToLong();
   } catch (const platform::rt::Error& e) {
-    Fail("The interpreter did not take \"" + line + "\": " + e.what());
+    RaiseRelateError("The interpreter did not take \"" + line + "\": " + e.what());
   }
 }
 
@@ -38,11 +38,11 @@ int Command(const RelateManager::VaskRef& vask, const std::string& line) {
 std::string Ask(const RelateManager::VaskRef& vask, const std::string& function) {
   Command(vask, std::string("&dv ") + kRequest);
   if (Command(vask, std::string("&set ") + kRequest + " " + function) != 0)
-    Fail("The interpreter could not answer " + function + ".");
+    RaiseRelateError("The interpreter could not answer " + function + ".");
   try {
     return platform::com::Call(vask, "GetVariable", {Variant(std::string(kRequest))}).ToString();
   } catch (const platform::rt::Error& e) {
-    Fail(std::string("The interpreter's answer could not be read: ") + e.what());
+    RaiseRelateError(std::string("The interpreter's answer could not be read: ") + e.what());
   }
 }
 
@@ -79,7 +79,7 @@ std::string FeatureOption(std::string_view word) {
       return "-" + std::string(p) + sub;
     }
   }
-  Fail("Relate items cannot be listed for the feature class \"" + std::string(word) + "\".");
+  RaiseRelateError("Relate items cannot be listed for the feature class \"" + std::string(word) + "\".");
 }
 
 platform::workspace::InfoTable ReadRelateTable(const Relate& r) {
@@ -87,12 +87,12 @@ platform::workspace::InfoTable ReadRelateTable(const Relate& r) {
     std::filesystem::path native = platform::files::ToNative(r.table);
     platform::workspace::Workspace ws(native.parent_path());
     auto file = ws.FindInfoTable(native.filename().string());
-    if (!file) Fail("The relate table " + r.table + " of " + r.name + " does not exist.");
+    if (!file) RaiseRelateError("The relate table " + r.table + " of " + r.name + " does not exist.");
     return platform::workspace::InfoTable::Read(*file);
   } catch (const platform::rt::RuntimeError&) {
     throw;
   } catch (const platform::rt::Error& e) {
-    Fail("The relate table " + r.table + " of " + r.name + " could not be read: " + e.what());
+    RaiseRelateError("The relate table " + r.table + " of " + r.name + " could not be read: " + e.what());
   }
 }
 
@@ -135,7 +135,7 @@ void RelateManager::AddRelateItems(const VaskRef& vask, std::vector<std::string>
                                    std::string_view coverage, std::string_view featureWord) const {
   if (set.Count() == 0) return;
   RequireVask(vask);
-  if (auto why = vmacnames::CheckFileName("Coverage", coverage)) Fail(*why);
+  if (auto why = vmacnames::CheckFileName("Coverage", coverage)) RaiseRelateError(*why);
   std::string option = FeatureOption(featureWord);
   for (const Relate& r : set.Relates()) {
     if (!Sendable(r)) continue;
@@ -161,8 +161,10 @@ void RelateManager::Apply(const VaskRef& vask, const RelateSet& set) const {
   if (set.Count() == 0) return;
   RequireVask(vask);
   for (const Relate& r : set.Relates()) {
-    if (!Sendable(r)) Fail("The relate " + r.name + " cannot be put in force: its definition holds a word the interpreter would misread.");
-    if (Command(vask, r.CommandLine()) != 0) Fail("The relate " + r.name + " could not be put in force.");
+    if (!Sendable(r))
+      RaiseRelateError("The relate " + r.name +
+                       " cannot be put in force: its definition holds a word the interpreter would misread.");
+    if (Command(vask, r.CommandLine()) != 0) RaiseRelateError("The relate " + r.name + " could not be put in force.");
   }
 }
 

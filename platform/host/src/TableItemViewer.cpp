@@ -14,22 +14,22 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr const char* kSource = "TableItemViewer";
+constexpr const char* kViewerSource = "TableItemViewer";
 
-[[noreturn]] void Fail(const std::string& description) {
-  throw platform::rt::RuntimeError(platform::rt::kAutomationError, description, kSource);
+[[noreturn]] void RaiseViewerError(const std::string& description) {
+  throw platform::rt::RuntimeError(platform::rt::kAutomationError, description, kViewerSource);
 }
 
 workspace::InfoTable ReadTable(const std::string& path) {
   try {
     std::filesystem::path native = platform::files::ToNative(path);
     auto file = workspace::Workspace(native.parent_path()).FindInfoTable(native.filename().string());
-    if (!file) Fail(path + " is not an INFO table.");
+    if (!file) RaiseViewerError(path + " is not an INFO table.");
     return workspace::InfoTable::Read(*file);
   } catch (const platform::rt::RuntimeError&) {
     throw;
   } catch (const platform::rt::Error& e) {
-    Fail("The items of " + path + " could not be read: " + e.what());
+    RaiseViewerError("The items of " + path + " could not be read: " + e.what());
   }
 }
 

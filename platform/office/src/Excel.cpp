@@ -25,12 +25,12 @@ using com::Variant;
 
 namespace {
 
-constexpr const char* kSource = "Microsoft Excel";
+constexpr const char* kExcelSource = "Microsoft Excel";
 constexpr int32_t kMaxRow = 1048576;
 constexpr int32_t kMaxColumn = 16384;
 constexpr double kDefaultWidth = 8.43;
 
-[[noreturn]] void Fail(const std::string& text) { throw com::DispatchError(kExcelFailed, text, kSource); }
+[[noreturn]] void Fail(const std::string& text) { throw com::DispatchError(kExcelFailed, text, kExcelSource); }
 
 // A plain number with "." as separator, blanks around allowed.
 bool PlainNumber(std::string_view text, double& value) {
@@ -336,7 +336,7 @@ class Workbook : public com::Object {
         found = book->book.sheets[static_cast<std::size_t>(index - 1)];
       }
     }
-    if (!found) throw com::DispatchError(kSubscriptOutOfRange, "Subscript out of range", kSource);
+    if (!found) throw com::DispatchError(kSubscriptOutOfRange, "Subscript out of range", kExcelSource);
     auto activate = [book, active](const std::shared_ptr<Sheet>& sheet) {
       active->book = book;
       active->sheet = sheet;
@@ -424,7 +424,7 @@ class Workbooks : public com::Object {
            const auto open = self.Open();
            const int32_t index = args.Long(0);
            if (index < 1 || static_cast<std::size_t>(index) > open.size()) {
-             throw com::DispatchError(kSubscriptOutOfRange, "Subscript out of range", kSource);
+             throw com::DispatchError(kSubscriptOutOfRange, "Subscript out of range", kExcelSource);
            }
            return Variant(com::Make<Workbook>(open[static_cast<std::size_t>(index - 1)], self.active_));
          }},
@@ -451,30 +451,31 @@ class Workbooks : public com::Object {
   int made_ = 0;
 };
 
-class Application : public com::Object {
+class ExcelApplication : public com::Object {
  public:
-  Application()
-      : Object("Application", Members()), active_(std::make_shared<Active>()),
+  ExcelApplication()
+      : Object("Application", Members()),
+        active_(std::make_shared<Active>()),
         workbooks_(com::Make<Workbooks>(active_)) {}
 
   static const com::MemberTable& Members() {
     using enum com::CallKind;
-    static const com::MemberTable table = com::MemberTable::Of<Application>({
+    static const com::MemberTable table = com::MemberTable::Of<ExcelApplication>({
         {0x23C, "Workbooks", PropertyGet, 0, 0,
-         [](Application& self, Arguments&) -> Variant { return Variant(self.workbooks_); }},
-        {0x22E, "Visible", PropertyGet, 0, 0, [](Application& self, Arguments&) -> Variant { return self.visible_; }},
+         [](ExcelApplication& self, Arguments&) -> Variant { return Variant(self.workbooks_); }},
+        {0x22E, "Visible", PropertyGet, 0, 0, [](ExcelApplication& self, Arguments&) -> Variant { return self.visible_; }},
         {0x22E, "Visible", PropertyPut, 1, 0,
-         [](Application& self, Arguments& args) -> Variant {
+         [](ExcelApplication& self, Arguments& args) -> Variant {
            self.visible_ = args.Bool(0);
            return {};
          }},
         {0x134, "ActiveWorkbook", PropertyGet, 0, 0,
-         [](Application& self, Arguments&) -> Variant {
+         [](ExcelApplication& self, Arguments&) -> Variant {
            if (!self.active_->book) return Variant::Nothing();
            return Variant(com::Make<Workbook>(self.active_->book, self.active_));
          }},
         {0x133, "ActiveSheet", PropertyGet, 0, 0,
-         [](Application& self, Arguments&) -> Variant {
+         [](ExcelApplication& self, Arguments&) -> Variant {
            if (!self.active_->sheet) return Variant::Nothing();
            auto active = self.active_;
            auto activate = [active, book = active->book](const std::shared_ptr<Sheet>& sheet) {
@@ -484,19 +485,19 @@ class Application : public com::Object {
            return Variant(com::Make<Worksheet>(self.active_->book, self.active_->sheet, activate));
          }},
         {0x1EE, "Worksheets", PropertyGet, 1, 0,
-         [](Application& self, Arguments& args) {
+         [](ExcelApplication& self, Arguments& args) {
            return Workbook::SheetOf(self.Book(), self.active_, args);
          }},
         {0xEE, "Cells", PropertyGet, 2, 0,
-         [](Application& self, Arguments& args) { return Worksheet::Cells(self.Book(), self.SheetOn(), args); }},
+         [](ExcelApplication& self, Arguments& args) { return Worksheet::Cells(self.Book(), self.SheetOn(), args); }},
         {0xC5, "Range", PropertyGet, 1, 0,
-         [](Application& self, Arguments& args) { return Worksheet::RangeOf(self.Book(), self.SheetOn(), args); }},
+         [](ExcelApplication& self, Arguments& args) { return Worksheet::RangeOf(self.Book(), self.SheetOn(), args); }},
         {0xF1, "Columns", PropertyGet, 1, 0,
-         [](Application& self, Arguments& args) {
+         [](ExcelApplication& self, Arguments& args) {
            return Worksheet::ColumnsOf(self.Book(), self.SheetOn(), args);
          }},
         {0x12E, "Quit", Method, 0, 0,
-         [](Application& self, Arguments&) -> Variant {
+         [](ExcelApplication& self, Arguments&) -> Variant {
            self.workbooks_->CloseAll();
            self.visible_ = false;
            return {};
@@ -594,7 +595,7 @@ void WriteXlsx(const Book& book, const std::filesystem::path& file) {
 }
 
 void RegisterExcel() {
-  com::RegisterLocalClass(com::ClassEntry::Of<Application>(kExcelClassId, kExcelProgId, "Spreadsheet"));
+  com::RegisterLocalClass(com::ClassEntry::Of<ExcelApplication>(kExcelClassId, kExcelProgId, "Spreadsheet"));
 }
 
 }  // namespace platform::office

@@ -24,7 +24,7 @@ using com::Variant;
 
 namespace {
 
-constexpr const char* kSource = "Word";
+constexpr const char* kWordSource = "Word";
 
 struct Recorded {
   std::mutex mutex;
@@ -117,7 +117,7 @@ class Documents : public com::Object {
     }
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-      throw com::DispatchError(kFileNotFound, "This file could not be found.\r\n(" + name + ")", kSource);
+      throw com::DispatchError(kFileNotFound, "This file could not be found.\r\n(" + name + ")", kWordSource);
     }
     auto document = com::Make<Document>(name, file, readOnly);
     documents_.push_back(document);
@@ -129,24 +129,24 @@ class Documents : public com::Object {
   bool visible_ = false;
 };
 
-class Application : public com::Object {
+class WordApplication : public com::Object {
  public:
-  Application() : Object("Application", Members()), documents_(com::Make<Documents>()) {}
+  WordApplication() : Object("Application", Members()), documents_(com::Make<Documents>()) {}
 
   static const com::MemberTable& Members() {
     using enum com::CallKind;
-    static const com::MemberTable table = com::MemberTable::Of<Application>({
+    static const com::MemberTable table = com::MemberTable::Of<WordApplication>({
         {1, "Documents", PropertyGet, 0, 0,
-         [](Application& self, Arguments&) -> Variant { return Variant(self.documents_); }},
-        {2, "Visible", PropertyGet, 0, 0, [](Application& self, Arguments&) -> Variant { return self.visible_; }},
+         [](WordApplication& self, Arguments&) -> Variant { return Variant(self.documents_); }},
+        {2, "Visible", PropertyGet, 0, 0, [](WordApplication& self, Arguments&) -> Variant { return self.visible_; }},
         {2, "Visible", PropertyPut, 1, 0,
-         [](Application& self, Arguments& args) -> Variant {
+         [](WordApplication& self, Arguments& args) -> Variant {
            self.visible_ = args.Bool(0);
            if (self.visible_) self.documents_->ShowAll();
            return {};
          }},
         {3, "Quit", Method, 0, 0,
-         [](Application& self, Arguments&) -> Variant {
+         [](WordApplication& self, Arguments&) -> Variant {
            self.documents_->Close();
            self.visible_ = false;
            return {};
@@ -163,7 +163,7 @@ class Application : public com::Object {
 }  // namespace
 
 void RegisterWord() {
-  com::RegisterLocalClass(com::ClassEntry::Of<Application>(kWordClassId, kWordProgId, "Word processor"));
+  com::RegisterLocalClass(com::ClassEntry::Of<WordApplication>(kWordClassId, kWordProgId, "Word processor"));
 }
 
 std::vector<DocumentRequest> OpenedDocuments() {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "AsciiChars.h"
 #include "Decimal.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
@@ -13,9 +14,7 @@ namespace platform::rt {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A number read from text, in the form std::from_chars takes ("-12.5e3"),
 // with its decimal magnitude to tell overflow from underflow.
@@ -61,7 +60,7 @@ NumberText Assemble(bool negative, const std::string& whole, const std::string& 
 std::optional<NumberText> ParseLocaleNumber(std::string_view s) {
   const Locale& locale = CurrentLocale();
   size_t p = 0;
-  while (p < s.size() && IsBlank(s[p])) ++p;
+  while (p < s.size() && detail::IsSpaceOrTab(s[p])) ++p;
   bool negative = false;
   if (p < s.size() && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
   std::string whole, fraction;
@@ -88,7 +87,7 @@ std::optional<NumberText> ParseLocaleNumber(std::string_view s) {
     exponent = ReadExponent(s, p);
     if (negativeExponent) exponent = -exponent;
   }
-  while (p < s.size() && IsBlank(s[p])) ++p;
+  while (p < s.size() && detail::IsSpaceOrTab(s[p])) ++p;
   if (p != s.size()) return std::nullopt;
   return Assemble(negative, whole, fraction, exponent);
 }
@@ -194,7 +193,7 @@ bool CBool(std::string_view text) {
   size_t last = text.find_last_not_of(' ');
   std::string word;
   if (first != std::string_view::npos) {
-    for (char c : text.substr(first, last - first + 1)) word += Lower(c);
+    for (char c : text.substr(first, last - first + 1)) word += detail::AsciiLower(c);
   }
   if (word == "true") return true;
   if (word == "false") return false;

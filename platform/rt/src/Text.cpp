@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AsciiChars.h"
 #include "Decimal.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
@@ -10,11 +11,8 @@
 namespace platform::rt {
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool SameText(char a, char b, bool textCompare) {
-  return textCompare ? Lower(a) == Lower(b) : a == b;
+  return textCompare ? detail::AsciiLower(a) == detail::AsciiLower(b) : a == b;
 }
 
 // A number pattern taken apart: literal text around one run of digit placeholders.
@@ -239,20 +237,20 @@ std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
 std::string UCase(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = Upper(c);
+  for (char& c : out) c = detail::AsciiUpper(c);
   return out;
 }
 
 std::string LCase(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = Lower(c);
+  for (char& c : out) c = detail::AsciiLower(c);
   return out;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (detail::AsciiLower(a[i]) != detail::AsciiLower(b[i])) return false;
   return true;
 }
 
@@ -324,8 +322,8 @@ std::string Space(int n) {
 int StrComp(std::string_view a, std::string_view b, bool textCompare) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = textCompare ? Lower(a[i]) : a[i];
-    unsigned char y = textCompare ? Lower(b[i]) : b[i];
+    unsigned char x = textCompare ? detail::AsciiLower(a[i]) : a[i];
+    unsigned char y = textCompare ? detail::AsciiLower(b[i]) : b[i];
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;

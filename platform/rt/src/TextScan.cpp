@@ -3,11 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "AsciiChars.h"
+
 namespace platform::rt {
 
 namespace {
 
-bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // std::isspace in the C locale, whatever locale the program has set.
 bool IsWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -51,10 +52,14 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 std::string_view TrimTrailingSpacesView(std::string_view text) {
   return TrailingTrimmedView(text, [](char c) { return c == ' '; });
 }
-std::string TrimSpacesAndTabs(std::string_view text) { return std::string(TrimmedView(text, IsSpaceOrTab)); }
-std::string_view TrimSpacesAndTabsView(std::string_view text) { return TrimmedView(text, IsSpaceOrTab); }
-std::string_view TrimLeadingSpacesAndTabsView(std::string_view text) { return LeadingTrimmedView(text, IsSpaceOrTab); }
-std::string_view TrimTrailingSpacesAndTabsView(std::string_view text) { return TrailingTrimmedView(text, IsSpaceOrTab); }
+std::string TrimSpacesAndTabs(std::string_view text) { return std::string(TrimmedView(text, detail::IsSpaceOrTab)); }
+std::string_view TrimSpacesAndTabsView(std::string_view text) { return TrimmedView(text, detail::IsSpaceOrTab); }
+std::string_view TrimLeadingSpacesAndTabsView(std::string_view text) {
+  return LeadingTrimmedView(text, detail::IsSpaceOrTab);
+}
+std::string_view TrimTrailingSpacesAndTabsView(std::string_view text) {
+  return TrailingTrimmedView(text, detail::IsSpaceOrTab);
+}
 std::string TrimSpacesTabsAndLineEnds(std::string_view text) { return std::string(TrimmedView(text, IsBlank)); }
 std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text) { return TrimmedView(text, IsBlank); }
 std::string_view TrimTrailingSpacesTabsAndLineEndsView(std::string_view text) { return TrailingTrimmedView(text, IsBlank); }

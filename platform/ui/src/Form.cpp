@@ -113,6 +113,12 @@ bool Contains(std::string_view text, std::string_view part) noexcept {
   return text.find(part) != std::string_view::npos;
 }
 
+std::string ControlPath(const Control& c) {
+  std::string s = c.Parent().Name() + "." + c.Name();
+  if (c.Index() >= 0) s += "(" + std::to_string(c.Index()) + ")";
+  return s;
+}
+
 void ThrowNoArrayElement(const std::string& name, int index) {
   Fail(340, "Control array element '" + std::to_string(index) + "' doesn't exist in " + name);
 }

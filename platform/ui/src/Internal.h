@@ -21,4 +21,8 @@ long NextZ() noexcept;
 bool ILess(std::string_view a, std::string_view b) noexcept;
 bool Contains(std::string_view text, std::string_view part) noexcept;
 
+// A control as messages name it: "Form.Control", with "(index)" for an
+// element of a control array.
+std::string ControlPath(const Control& c);
+
 }  // namespace platform::ui::detail

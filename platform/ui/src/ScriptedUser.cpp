@@ -13,13 +13,9 @@
 namespace platform::ui {
 namespace {
 
-std::string Describe(const Control& c) {
-  std::string s = c.Parent().Name() + "." + c.Name();
-  if (c.Index() >= 0) s += "(" + std::to_string(c.Index()) + ")";
-  return s;
-}
+using detail::ControlPath;
 
-std::string Describe(const Form& f) { return "\"" + f.Caption() + "\" (" + f.Name() + ")"; }
+std::string DescribeForm(const Form& f) { return "\"" + f.Caption() + "\" (" + f.Name() + ")"; }
 
 std::string BoxText(const MessageBoxRequest& r) { return "\"" + r.Title + "\": " + r.Prompt; }
 
@@ -143,15 +139,15 @@ void ScriptedUser::RunModal(Form& form) {
     ModalAct next = std::move(modals_.front());
     modals_.pop_front();
     if (!rt::SameText(next.formName, form.Name()))
-      throw UnexpectedDialog("the modal form " + Describe(form) + " came where " + next.formName + " was expected");
+      throw UnexpectedDialog("the modal form " + DescribeForm(form) + " came where " + next.formName + " was expected");
     next.act(form);
   } else if (modalFallback_) {
     modalFallback_(form);
   } else {
-    throw UnexpectedDialog("unexpected modal form " + Describe(form));
+    throw UnexpectedDialog("unexpected modal form " + DescribeForm(form));
   }
   if (form.IsLoaded() && form.Visible())
-    throw UnexpectedDialog("the modal form " + Describe(form) + " is still open after its actions");
+    throw UnexpectedDialog("the modal form " + DescribeForm(form) + " is still open after its actions");
 }
 
 std::optional<std::string> ScriptedUser::FileDialog(const FileDialogRequest& request) {
@@ -164,12 +160,12 @@ std::optional<std::string> ScriptedUser::FileDialog(const FileDialogRequest& req
 }
 
 Menu* ScriptedUser::PopupMenu(Form& form, Menu& menu) {
-  if (popups_.empty()) throw UnexpectedDialog("unexpected pop-up menu " + Describe(menu));
+  if (popups_.empty()) throw UnexpectedDialog("unexpected pop-up menu " + ControlPath(menu));
   std::string name = std::move(popups_.front());
   popups_.pop_front();
   if (name.empty()) return nullptr;
   auto* item = dynamic_cast<Menu*>(form.FindControl(name));
-  if (!item) throw UserActionError("the pop-up menu " + Describe(menu) + " has no item " + name);
+  if (!item) throw UserActionError("the pop-up menu " + ControlPath(menu) + " has no item " + name);
   return &ChoosePopupItem(menu, *item);
 }
 

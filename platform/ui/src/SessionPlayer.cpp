@@ -94,7 +94,7 @@ void ParseKey(std::string_view text, int& code, int& shift) {
   throw BadLine("unknown key \"" + std::string(text) + "\"");
 }
 
-Form& LoadedForm(std::string_view name) {
+Form& LoadedFormNamed(std::string_view name) {
   if (name.empty()) throw BadLine("missing form");
   if (Form* f = Forms::Find(name)) return *f;
   if (Forms::IsRegistered(name)) throw BadLine("the form " + std::string(name) + " is not loaded");
@@ -116,7 +116,7 @@ std::string ControlList(const Form& form) {
 Control& ResolveControl(std::string_view target) {
   std::size_t dot = target.find('.');
   if (dot == std::string_view::npos) throw BadLine("\"" + std::string(target) + "\" names no control (Form.Control)");
-  Form& form = LoadedForm(target.substr(0, dot));
+  Form& form = LoadedFormNamed(target.substr(0, dot));
   std::string_view name = target.substr(dot + 1);
   int index = -1;
   if (std::size_t open = name.find('('); open != std::string_view::npos) {
@@ -292,7 +292,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     int code = 0, shift = 0;
     ParseKey(rt::TrimSpacesAndTabsView(rest), code, shift);
     if (target.find('.') == std::string_view::npos)
-      user_.Press(LoadedForm(target), code, shift);
+      user_.Press(LoadedFormNamed(target), code, shift);
     else
       user_.Press(ResolveControl(target), code, shift);
   } else if (action == "type") {
@@ -320,7 +320,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     int col = Number(Word(rest), "column");
     user_.TypeIntoCell(*grid, row, col, rest);
   } else if (action == "close") {
-    user_.Close(LoadedForm(Word(rest)));
+    user_.Close(LoadedFormNamed(Word(rest)));
   } else if (action == "answer") {
     std::string_view name = Word(rest);
     int result = AnswerFromName(name);
@@ -376,12 +376,12 @@ void SessionPlayer::PlayLine(const Line& line) {
     }
   } else if (action == "controls") {
     // Every control of the form: name, kind and the text a person reads.
-    Form& form = LoadedForm(Word(rest));
+    Form& form = LoadedFormNamed(Word(rest));
     out_ << form.Name() << ":\n";
     for (const Control* c : form.Controls())
       out_ << ControlName(*c) << '\t' << c->TypeName() << '\t' << OneLine(ScriptedUser::ReadText(*c)) << '\n';
   } else if (action == "snapshot") {
-    Form& form = LoadedForm(Word(rest));
+    Form& form = LoadedFormNamed(Word(rest));
     std::string_view path = rt::TrimSpacesAndTabsView(rest);
     if (path.empty()) throw BadLine("missing picture file");
     Display* display = CurrentDisplay();

@@ -12,11 +12,7 @@
 namespace platform::ui {
 namespace {
 
-std::string Describe(const Control& c) {
-  std::string s = c.Parent().Name() + "." + c.Name();
-  if (c.Index() >= 0) s += "(" + std::to_string(c.Index()) + ")";
-  return s;
-}
+using detail::ControlPath;
 
 // US keyboard: the characters of the punctuation keys, without and with Shift.
 struct PunctKey {
@@ -127,27 +123,30 @@ void UserActions::RequireActionable(const Form& form) const {
 
 void UserActions::RequireReachable(const Control& control) const {
   RequireActionable(control.Parent());
-  if (!control.Visible()) throw UserActionError(Describe(control) + " is hidden");
-  if (!control.Enabled()) throw UserActionError(Describe(control) + " is disabled");
+  if (!control.Visible()) throw UserActionError(ControlPath(control) + " is hidden");
+  if (!control.Enabled()) throw UserActionError(ControlPath(control) + " is disabled");
   for (const Control* c = control.Container(); c; c = c->Container()) {
-    if (!c->Visible()) throw UserActionError(Describe(control) + " is inside the hidden " + c->Name());
-    if (!c->Enabled()) throw UserActionError(Describe(control) + " is inside the disabled " + c->Name());
+    if (!c->Visible()) throw UserActionError(ControlPath(control) + " is inside the hidden " + c->Name());
+    if (!c->Enabled()) throw UserActionError(ControlPath(control) + " is inside the disabled " + c->Name());
   }
   if (auto* m = dynamic_cast<const Menu*>(&control))
     for (const Menu* p = m->ParentMenu(); p; p = p->ParentMenu())
-      if (!p->Visible() || !p->Enabled()) throw UserActionError(Describe(control) + " is in the unavailable menu " + p->Name());
+      if (!p->Visible() || !p->Enabled())
+        throw UserActionError(ControlPath(control) + " is in the unavailable menu " + p->Name());
 }
 
 Menu& UserActions::ChoosePopupItem(Menu& menu, Menu& item) {
   RequireActionable(menu.Parent());
   const Menu* p = item.ParentMenu();
   while (p && p != &menu) {
-    if (!p->Visible() || !p->Enabled()) throw UserActionError(Describe(item) + " is in the unavailable menu " + p->Name());
+    if (!p->Visible() || !p->Enabled())
+      throw UserActionError(ControlPath(item) + " is in the unavailable menu " + p->Name());
     p = p->ParentMenu();
   }
-  if (!p || &item == &menu) throw UserActionError("the pop-up menu " + Describe(menu) + " has no item " + Describe(item));
-  if (!item.Visible()) throw UserActionError(Describe(item) + " is hidden");
-  if (!item.Enabled()) throw UserActionError(Describe(item) + " is disabled");
+  if (!p || &item == &menu)
+    throw UserActionError("the pop-up menu " + ControlPath(menu) + " has no item " + ControlPath(item));
+  if (!item.Visible()) throw UserActionError(ControlPath(item) + " is hidden");
+  if (!item.Enabled()) throw UserActionError(ControlPath(item) + " is disabled");
   return item;
 }
 
@@ -191,7 +190,7 @@ bool UserActions::DoubleClick(Control& control) {
 
 bool UserActions::Focus(Control& control) {
   RequireReachable(control);
-  if (!control.CanHaveFocus()) throw UserActionError(Describe(control) + " cannot take the focus");
+  if (!control.CanHaveFocus()) throw UserActionError(ControlPath(control) + " cannot take the focus");
   EventScope scope;
   return MoveFocus(control);
 }
@@ -284,7 +283,7 @@ void UserActions::Press(Form& form, int keyCode, int shift) {
 
 void UserActions::Press(Control& control, int keyCode, int shift) {
   RequireReachable(control);
-  if (!control.CanHaveFocus()) throw UserActionError(Describe(control) + " cannot take keys");
+  if (!control.CanHaveFocus()) throw UserActionError(ControlPath(control) + " cannot take keys");
   EventScope scope;
   if (!MoveFocus(control)) return;
   KeyToFocused(control.Parent(), keyCode, shift, AsciiOf(keyCode, shift));
@@ -296,7 +295,7 @@ void UserActions::TypeOver(Control& control, std::string_view text) { TypeKeys(c
 
 void UserActions::TypeKeys(Control& control, std::string_view text, bool over) {
   RequireReachable(control);
-  if (!control.CanHaveFocus()) throw UserActionError(Describe(control) + " cannot take keys");
+  if (!control.CanHaveFocus()) throw UserActionError(ControlPath(control) + " cannot take keys");
   EventScope scope;
   // A person tabs to a field before typing: the whole text is selected and
   // the typed text replaces it. In the field that has the focus already,
@@ -334,7 +333,7 @@ void UserActions::Choose(Control& control, std::string_view entry) {
           break;
         }
       }
-    if (!match) throw UserActionError(Describe(control) + " has no option \"" + std::string(entry) + "\"");
+    if (!match) throw UserActionError(ControlPath(control) + " has no option \"" + std::string(entry) + "\"");
     Click(*match);
     return;
   }
@@ -343,7 +342,7 @@ void UserActions::Choose(Control& control, std::string_view entry) {
   if (!form.IsLoaded()) return;
   control.MouseDown(vbLeftButton, 0, 0, 0);
   if (!form.IsLoaded()) return;
-  if (!control.UserChoose(entry)) throw UserActionError(Describe(control) + " has no entries to choose from");
+  if (!control.UserChoose(entry)) throw UserActionError(ControlPath(control) + " has no entries to choose from");
   if (form.IsLoaded()) control.MouseUp(vbLeftButton, 0, 0, 0);
 }
 
@@ -351,11 +350,11 @@ void UserActions::ClickEntry(Control& control, int index, int shift) {
   RequireReachable(control);
   auto* list = dynamic_cast<ListControl*>(&control);
   auto* folders = dynamic_cast<DirListBox*>(&control);
-  if (!list && !folders) throw UserActionError(Describe(control) + " has no entries to click");
+  if (!list && !folders) throw UserActionError(ControlPath(control) + " has no entries to click");
   const int first = folders ? -folders->AncestorCount() : 0;
   const int count = folders ? folders->ListCount() : list->ListCount();
   if (index < first || index >= count)
-    throw UserActionError(Describe(control) + " shows no entry " + std::to_string(index));
+    throw UserActionError(ControlPath(control) + " shows no entry " + std::to_string(index));
   EventScope scope;
   Form& form = control.Parent();
   if (!MoveFocus(control)) return;
@@ -369,7 +368,7 @@ void UserActions::ClickEntry(Control& control, int index, int shift) {
 
 void UserActions::Check(Control& control, int value) {
   auto* box = dynamic_cast<CheckBox*>(&control);
-  if (!box) throw UserActionError(Describe(control) + " is not a check box");
+  if (!box) throw UserActionError(ControlPath(control) + " is not a check box");
   if (value < vbUnchecked || value > vbGrayed) throw UserActionError("a check box value is 0, 1 or 2");
   RequireReachable(control);
   EventScope scope;
@@ -385,13 +384,14 @@ void UserActions::Check(Control& control, int value) {
 void UserActions::SetText(Control& control, std::string_view text) {
   RequireReachable(control);
   EventScope scope;
-  if (!control.UserSetText(text)) throw UserActionError(Describe(control) + " has no text to set");
+  if (!control.UserSetText(text)) throw UserActionError(ControlPath(control) + " has no text to set");
 }
 
 void UserActions::ClickCell(MSFlexGrid& grid, int row, int col) {
   RequireReachable(grid);
   if (row < 0 || row >= grid.Rows() || col < 0 || col >= grid.Cols())
-    throw UserActionError(Describe(grid) + " has no cell (" + std::to_string(row) + ", " + std::to_string(col) + ")");
+    throw UserActionError(ControlPath(grid) + " has no cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                          ")");
   EventScope scope;
   Form& form = grid.Parent();
   if (!MoveFocus(grid)) return;

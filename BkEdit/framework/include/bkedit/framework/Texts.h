@@ -15,6 +15,8 @@ namespace texts = platform::texts;
 
 // The string service's text of the number (run-time error 326 when it has none).
 std::string GetString(int32_t number);
+// The same, under the short name of the sources that show many texts.
+inline std::string T(int32_t number) { return GetString(number); }
 
 // Text numbers the framework itself uses.
 inline constexpr int32_t kTextBenchkitWarning = texts::kBenchkitWarning;            // warning title
