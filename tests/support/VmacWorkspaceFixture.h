@@ -14,6 +14,7 @@
 
 #include "CommandMessages.h"
 #include "TempWorkspace.h"
+#include "TicTable.h"
 #include "platform/files/Paths.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
@@ -26,20 +27,6 @@ namespace varnell::testing {
 
 // A path as the engine's user writes it, by its drive.
 inline std::string Win(const std::filesystem::path& p) { return platform::files::ToWindows(p); }
-
-// Replaces a coverage's tic table by rows of (IDTIC, x, y).
-inline void WriteTics(const std::filesystem::path& cover, const std::vector<std::array<double, 3>>& tics) {
-  namespace ws = platform::workspace;
-  ws::InfoTable table;
-  table.AddItem({"IDTIC", 4, 5, 'B', 0});
-  table.AddItem({"XTIC", 8, 18, 'F', 5});
-  table.AddItem({"YTIC", 8, 18, 'F', 5});
-  for (const auto& t : tics) {
-    size_t r = table.AddRecord();
-    for (size_t i = 0; i < 3; ++i) table.SetNumber(r, i, t[i]);
-  }
-  ws::Coverage(cover).WriteTable("tic", table);
-}
 
 class VmacWorkspaceTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/roads/ReadBack.h"
@@ -44,13 +45,6 @@ std::optional<double> Coordinate(const std::string& text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
-}
-
-// The shortest fixed-point text that reads back as the same double.
-std::string CoordinateText(double value) {
-  char text[400];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return std::string(text, end);
 }
 
 struct Point {
@@ -150,7 +144,7 @@ class Walk {
     double distance = CalcPointDistance(previous_->x, previous_->y, p.x, p.y);
     run_ += distance;
     if (run_ == max_) {
-      generate_.WriteLine(xText + "  " + CoordinateText(p.y));
+      generate_.WriteLine(xText + "  " + platform::rt::PlainDecimal(p.y));
       run_ = 0;
       previous_ = p;
       pendingCut_ = p;
@@ -161,13 +155,13 @@ class Walk {
       double r = max_ - run_ + distance;
       Point cut{previous_->x + (p.x - previous_->x) * (r / distance),
                 previous_->y + (p.y - previous_->y) * (r / distance)};
-      generate_.WriteLine(CoordinateText(cut.x) + "  " + CoordinateText(cut.y));
+      generate_.WriteLine(platform::rt::PlainDecimal(cut.x) + "  " + platform::rt::PlainDecimal(cut.y));
       Cut(cut);
       previous_ = cut;
       distance = CalcPointDistance(cut.x, cut.y, p.x, p.y);
       run_ = distance;
     }
-    generate_.WriteLine(xText + "  " + CoordinateText(p.y));
+    generate_.WriteLine(xText + "  " + platform::rt::PlainDecimal(p.y));
     previous_ = p;
   }
 
@@ -193,7 +187,7 @@ class Walk {
   void Cut(Point p) {
     generate_.WriteLine("END");
     OpenArc();
-    generate_.WriteLine(CoordinateText(p.x) + "  " + CoordinateText(p.y));
+    generate_.WriteLine(platform::rt::PlainDecimal(p.x) + "  " + platform::rt::PlainDecimal(p.y));
     run_ = 0;
   }
 

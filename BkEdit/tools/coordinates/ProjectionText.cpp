@@ -1,6 +1,5 @@
 #include "ProjectionText.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -26,13 +25,6 @@ namespace bkedit {
 namespace rt = platform::rt;
 
 namespace {
-
-// The shortest plain decimal (no exponent) that reads back as the value.
-std::string PlainDecimal(double value) {
-  char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(buffer, end) : rt::CStr(value);
-}
 
 // Text numbers that differ between the two wizards.
 struct WizardTexts {
@@ -256,8 +248,8 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
         throw ProjectionTextError("X shift and Y shift must be numbers.");
       }
       if (!std::isfinite(x) || !std::isfinite(y)) throw ProjectionTextError("X shift and Y shift must be numbers.");
-      if (x != 0) lines.push_back("XSHIFT " + PlainDecimal(x));
-      if (y != 0) lines.push_back("YSHIFT " + PlainDecimal(y));
+      if (x != 0) lines.push_back("XSHIFT " + rt::PlainDecimal(x));
+      if (y != 0) lines.push_back("YSHIFT " + rt::PlainDecimal(y));
     }
     DatumPart(wizard, c, entry, keyword, lines);
     if (entry && *entry->option) lines.push_back(entry->option);

@@ -1,6 +1,5 @@
 #include "frmProjectWizard.h"
 
-#include <charconv>
 #include <functional>
 
 #include "Coordinates.h"
@@ -32,13 +31,6 @@ namespace rt = platform::rt;
 namespace {
 
 StepWizardSpec ProjectSpec() { return {texts::kProjectWizard, 7, 1200000, {3, 4, 5}}; }
-
-// A shift as a plain decimal, all its digits.
-std::string ShiftText(double value) {
-  char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(buffer, end) : rt::CStr(value);
-}
 
 // The region boxes of the datum suggestions: west, east, south, north and
 // the datum entries (display text numbers) they add.
@@ -237,7 +229,7 @@ bool frmProjectWizard::CheckInputDataset() {
         // before it projects: the prj file is right as it stands.
         if (analysis_.InputXShift != 0 || analysis_.InputYShift != 0)
           Warn(std::string("The input's projection has an X shift and/or a Y shift:") + kCrLf + "\tXShift: " +
-               ShiftText(analysis_.InputXShift) + kCrLf + "\tYShift: " + ShiftText(analysis_.InputYShift) + kCrLf +
+               rt::PlainDecimal(analysis_.InputXShift) + kCrLf + "\tYShift: " + rt::PlainDecimal(analysis_.InputYShift) + kCrLf +
                kCrLf + "Project takes these shifts off the input's coordinates before it projects them." + kCrLf +
                "Leave them as they are in the prj file: changing their signs would move the output.");
         accepted = true;

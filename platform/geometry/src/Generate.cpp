@@ -6,6 +6,7 @@
 
 #include "Layers.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 
 namespace platform::geometry {
@@ -13,14 +14,6 @@ namespace platform::geometry {
 using namespace detail;
 
 namespace {
-
-// The shortest fixed-point text that reads back as the same double.
-std::string Fixed(double v) {
-  char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-  if (ec != std::errc()) throw GeometryError("Cannot write the number " + std::to_string(v));
-  return std::string(buffer, end);
-}
 
 bool ParseDouble(std::string_view text, double& value) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
@@ -79,7 +72,7 @@ void UngenerateLines(const fs::path& cover, const fs::path& file) {
   for (size_t k = 0; k < arcs.size(); ++k) {
     const auto& arc = arcs[k];
     text += std::to_string(ids[k]) + "\r\n";
-    for (const auto& p : arc.points) text += Fixed(p.x) + "   " + Fixed(p.y) + "\r\n";
+    for (const auto& p : arc.points) text += rt::PlainDecimal(p.x) + "   " + rt::PlainDecimal(p.y) + "\r\n";
     text += "END\r\n";
   }
   text += "END\r\n";

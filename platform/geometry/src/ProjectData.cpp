@@ -11,9 +11,9 @@
 #include <limits>
 
 #include "Layers.h"
-#include "PlainDecimal.h"
 #include "platform/geometry/Projection.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
@@ -147,7 +147,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
     if (!p)
       throw GeometryError("The point on line " + std::to_string(lineNumber) + " of " + in.filename().string() +
                           " cannot be projected");
-    result += detail::PlainDecimal(p->x) + " " + detail::PlainDecimal(p->y) + "\r\n";
+    result += rt::PlainDecimal(p->x) + " " + rt::PlainDecimal(p->y) + "\r\n";
   }
   detail::Guard([&] {
     workspace::WriteFileAtomically(out, result);

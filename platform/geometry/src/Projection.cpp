@@ -7,7 +7,6 @@
 #include <proj.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -16,7 +15,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "PlainDecimal.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
@@ -25,7 +24,7 @@ namespace platform::geometry {
 
 namespace {
 
-using detail::PlainDecimal;
+using platform::rt::PlainDecimal;
 
 // A value line: "deg [min [sec]]"; the sign of the degrees is the angle's.
 double Angle(const std::string& text, const char* what) {

@@ -1,10 +1,10 @@
 #include "platform/geometry/VmacTransform.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "platform/geometry/Transform.h"
 #include "VmacCommandKit.h"
+#include "platform/rt/Numbers.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {
@@ -13,13 +13,7 @@ namespace {
 
 // The RMS error to the micro-unit, in its shortest form in plain decimals
 // ("0", "0.25", "0.000071", never "7.1e-05").
-std::string RmsText(double rms) {
-  double rounded = std::round(rms * 1e6) / 1e6;
-  if (rounded == 0) rounded = 0;  // no "-0"
-  char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
-}
+std::string RmsText(double rms) { return rt::PlainDecimal(std::round(rms * 1e6) / 1e6); }
 
 void TransformCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() < 2 || call.args.size() > 3)

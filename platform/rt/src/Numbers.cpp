@@ -265,4 +265,13 @@ double Fix(double value) { return std::trunc(value); }
 
 double Int(double value) { return std::floor(value); }
 
+std::string PlainDecimal(double value) {
+  if (value == 0) return "0";
+  // Wide enough for every double in full: the smallest has 324 decimals.
+  char buffer[400];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (ec != std::errc()) end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
 }  // namespace platform::rt

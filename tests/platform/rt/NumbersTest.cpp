@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "PosixLocale.h"
 #include "RtTestSupport.h"
@@ -110,8 +111,32 @@ TEST(LocaleTest, TheProcessLocaleChangesNoText) {
   EXPECT_EQ(FormatSingle(2.675f), "2.675");
   EXPECT_EQ(Str(0.25), " 0.25");
   EXPECT_EQ(CStr(1.5), "1.5");
+  EXPECT_EQ(PlainDecimal(1.5), "1.5");
   ScopedLocale scoped(CommaLocale());
   EXPECT_EQ(CStr(1.5), "1,5");
+  EXPECT_EQ(PlainDecimal(1.5), "1.5");  // files keep "." whatever the locale
+}
+
+// The text files of coordinates and projections hold: the fewest digits that
+// read back as the value, never an exponent, never "-0".
+TEST(PlainDecimalTest, ShortestWithoutExponent) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {500000, "500000"},         {0.1, "0.1"},       {-2.5, "-2.5"},
+      {1e-5, "0.00001"},          {1e20, "100000000000000000000"},
+      {0.0, "0"},                 {-0.0, "0"},        {1234567.125, "1234567.125"},
+      {1.0 / 3, "0.3333333333333333"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlainDecimal(c.value), c.text) << c.value;
+  // The smallest double in full: "0.", 323 zeros, then its one digit.
+  std::string smallest = PlainDecimal(std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(smallest, "0." + std::string(323, '0') + "5");
+  std::string largest = PlainDecimal(std::numeric_limits<double>::max());
+  EXPECT_EQ(largest.size(), 309u);
+  EXPECT_EQ(largest.substr(0, 6), "179769");
 }
 
 TEST(ConversionTest, CIntAndCLngRoundHalvesToEven) {

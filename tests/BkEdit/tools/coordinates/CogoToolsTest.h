@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../ToolFormTest.h"
+#include "TicTable.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/Runners.h"
@@ -62,15 +63,7 @@ class CogoToolsTest : public ToolFormTest {
   }
   fs::path Dir(const std::string& name) const { return root_ / "data" / name; }
   void WriteTics(const std::string& name, const std::vector<std::array<double, 3>>& tics) {
-    ws::InfoTable table;
-    table.AddItem({"IDTIC", 4, 5, 'B', 0});
-    table.AddItem({"XTIC", 8, 18, 'F', 5});
-    table.AddItem({"YTIC", 8, 18, 'F', 5});
-    for (const auto& t : tics) {
-      size_t r = table.AddRecord();
-      for (size_t i = 0; i < 3; ++i) table.SetNumber(r, i, t[i]);
-    }
-    ws::Coverage(Dir(name)).WriteTable("tic", table);
+    varnell::testing::WriteTics(Dir(name), tics);
   }
   // A coverage with polygons and/or arcs; the arc table holds the standard
   // seven items and then the extra ones.

@@ -73,6 +73,11 @@ bool IsNumeric(std::string_view text);
 // as decimal separator is no plain number (CDbl reads it as 50).
 bool IsPlainNumber(std::string_view text);
 
+// The shortest text that reads back as the value, in plain decimal notation
+// with "." whatever the locale: never an exponent ("500000", not "5e+05"; "0.00001"),
+// and zero is "0", never "-0". For files that people and other programs read.
+std::string PlainDecimal(double value);
+
 // Rounds to the given number of decimals, halves to the even neighbour. The
 // half is judged on the decimal value (15 digits for a double, 7 for a
 // single), so a single 2.675 rounds to 2.68. Negative digits: kInvalidCall.
