@@ -3,8 +3,12 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+
+#include "platform/rt/Shown.h"
 
 namespace platform::rt {
 namespace {
@@ -58,6 +62,12 @@ Locale EnvironmentLocale() {
     locale.decimalSeparator = separator[0];
     locale.thousandsSeparator = separator == "," ? '.' : ',';
     return locale;
+  }
+  if (!separator.empty()) {
+    // A setting the user made and we cannot follow is said, not passed over.
+    std::cerr << program_invocation_short_name << ": VARNELL_DECIMAL_SEPARATOR is \""
+              << EscapeControls(separator)
+              << "\", which is not a decimal separator (\".\" or \",\"); the locale's is used\n";
   }
   for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
     const std::string name = Environment(variable);

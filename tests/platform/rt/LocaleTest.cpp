@@ -59,7 +59,10 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
     std::map<std::string, std::string> environment;
     char decimal;
     char thousands;
+    const char* said = "";  // on the standard error
   };
+  const std::string refused = "test_rt: VARNELL_DECIMAL_SEPARATOR is \";\", which is not a decimal separator "
+                              "(\".\" or \",\"); the locale's is used\n";
   const Case cases[] = {
       {{}, '.', ','},
       {{{"LC_ALL", "C"}}, '.', ','},
@@ -70,6 +73,9 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
       {{{"LANG", comma}, {"LOCPATH", folder}}, ',', '.'},
       {{{"LC_ALL", ""}, {"LC_NUMERIC", comma}, {"LANG", "C"}, {"LOCPATH", folder}}, ',', '.'},
       {{{"LC_ALL", "C"}, {"LC_NUMERIC", comma}, {"LOCPATH", folder}}, '.', ','},  // LC_ALL comes first
+      {{{"VARNELL_DECIMAL_SEPARATOR", ";"}}, '.', ',', refused.c_str()},
+      {{{"VARNELL_DECIMAL_SEPARATOR", ";"}, {"LC_ALL", comma}, {"LOCPATH", folder}}, ',', '.', refused.c_str()},
+      {{{"VARNELL_DECIMAL_SEPARATOR", ""}}, '.', ','},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -77,7 +83,9 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
     SCOPED_TRACE(trace);
     if (folder.empty() && c.environment.count("LOCPATH")) continue;  // no localedef here
     Environment environment(c.environment);
+    ::testing::internal::CaptureStderr();
     const Locale locale = EnvironmentLocale();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
     EXPECT_EQ(locale.decimalSeparator, c.decimal);
     EXPECT_EQ(locale.thousandsSeparator, c.thousands);
   }

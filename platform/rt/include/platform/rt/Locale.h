@@ -19,7 +19,8 @@ const Locale& CurrentLocale();
 void SetLocale(const Locale& locale);
 
 // The number format of the user's environment. VARNELL_DECIMAL_SEPARATOR
-// ("." or ",") decides when it is set; otherwise the POSIX locale named by
+// ("." or ",") decides when it is set (another value is named on the
+// standard error and then passed over); otherwise the POSIX locale named by
 // the first of LC_ALL, LC_NUMERIC and LANG that is set and not empty gives
 // its decimal point and thousands separator. A locale the system does not
 // have, or none at all, gives the default ("." and ",").
