@@ -77,6 +77,12 @@ Table& Session::Current() {
     current_ = &store_.Load(currentName_);
     selected_ = AllRows(*current_);
   }
+  // A table read anew in place (its hold was let go for another table's,
+  // and another process changed it meanwhile) keeps the records selected by
+  // their numbers, those that are still there.
+  const uint32_t rows = static_cast<uint32_t>(current_->Rows());
+  selected_.erase(std::remove_if(selected_.begin(), selected_.end(), [rows](uint32_t r) { return r >= rows; }),
+                  selected_.end());
   return *current_;
 }
 
@@ -437,7 +443,6 @@ void Session::Merge(const std::string& text) {
   auto words = SplitAtWhitespace(text);
   if (words.size() < 5 || Lower(words[1]) != "into" || Lower(words[3]) != "on")
     throw TableCommandError("Use: MERGE INTO <table> ON <item>,... [U]");
-  Table& source = Current();
   // The key items follow ON, separated by commas; a last word "U" is the option.
   size_t end = words.size();
   bool update = false;
@@ -452,6 +457,8 @@ void Session::Merge(const std::string& text) {
     if (!TrimWhitespace(k).empty()) keys.push_back(TrimWhitespace(k));
   if (keys.empty()) throw TableCommandError("MERGE needs key items");
   Table& target = store_.Load(words[2]);
+  // After the target: taking its hold may read the current table anew.
+  Table& source = Current();
   if (&target == &source) throw TableCommandError("A table cannot be merged into itself");
   std::vector<std::pair<size_t, size_t>> keyItems, shared;
   for (const auto& k : keys) {

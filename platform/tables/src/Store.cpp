@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <ctime>
+#include <set>
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Shown.h"
@@ -183,35 +184,80 @@ bool Store::Fresh(Entry& entry) {
   return true;
 }
 
-void Store::Hold(const fs::path& file, const std::string& given) {
+namespace {
+// The key of a dataset's hold: its folder, canonical. Every process orders
+// the holds it takes by these keys.
+std::string HoldKeyOf(const fs::path& folder) {
   std::error_code ec;
-  fs::path folder = ws::DatasetFolderOf(file);
   fs::path canonical = fs::weakly_canonical(folder, ec);
-  std::string key = (ec ? folder : canonical).string();
+  return (ec ? folder : canonical).string();
+}
+}  // namespace
+
+void Store::Hold(const fs::path& file, const std::string& given) {
+  fs::path folder = ws::DatasetFolderOf(file);
+  std::string key = HoldKeyOf(folder);
   if (holds_.count(key)) return;
   try {
-    if (holds_.empty()) {
+    // Every process waits only for a hold later in the order of the keys
+    // than all it has, so two never wait for each other.
+    if (holds_.empty() || holds_.rbegin()->first < key) {
       holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder));
       return;
     }
-    // Holding others, it does not wait for this one: a process holding it
-    // may be waiting for one of ours. When it is busy, all are let go and
-    // taken again in the order of their names, the order every process
-    // waits in, so two never wait for each other.
     try {
       holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder, 0));
       return;
     } catch (const ws::DatasetBusy&) {
     }
-    std::vector<std::string> keys{key};
-    for (const auto& held : holds_) keys.push_back(held.first);
-    holds_.clear();
-    std::sort(keys.begin(), keys.end());
-    for (const auto& k : keys) holds_.emplace(k, std::make_unique<ws::DatasetHold>(fs::path(k)));
+    // Busy, and earlier in the order than some held: those are let go and
+    // taken again after it. Their changes are written first; a table another
+    // process changed meanwhile is read anew before it is used again.
+    Flush();
+    std::vector<std::string> later;
+    for (auto it = holds_.upper_bound(key); it != holds_.end(); it = holds_.erase(it)) later.push_back(it->first);
+    holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder));
+    for (const auto& k : later) holds_.emplace(k, std::make_unique<ws::DatasetHold>(fs::path(k)));
+    ReadAnew(std::set<std::string>(later.begin(), later.end()));
   } catch (const ws::DatasetBusy&) {
     throw TableCommandError("Table " + given + " is being updated by another process; try again");
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError("Table " + given + " cannot be read: " + e.what());
+  }
+}
+
+void Store::ReadAnew(const std::set<std::string>& holdKeys) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& entry = it->second;
+    if (!holdKeys.count(entry.holdKey) || Fresh(entry)) {
+      ++it;
+      continue;
+    }
+    // In place: whoever holds the table sees what the file holds now.
+    try {
+      *entry.table = ReadTableFile(entry.file, entry.location, &entry.version);
+      ++it;
+    } catch (const TableCommandError&) {
+      it = Retire(it);  // gone or unreadable: the next Load says so
+    }
+  }
+}
+
+Table Store::ReadTableFile(const fs::path& file, const Location& location, Version* version) {
+  long long now = Now();
+  try {
+    ws::FileSource in(file);
+    Table table = Table::Read(in, file.string());
+    if (const auto& cuts = table.CutOnRead(); cuts.count)
+      host_->Emit(1, "Table " + location.given + ": item " + cuts.item + " holds " + std::to_string(cuts.width) +
+                         " bytes: the value of record " + std::to_string(cuts.record) + " was cut to that width" +
+                         (cuts.count > 1 ? " (" + std::to_string(cuts.count) + " values in all)" : std::string()));
+    // The version of the file as it was opened, so a replacement while it
+    // was read counts as a change; the hash covers every byte read.
+    *version = VersionOf(in.Status(), in.Hash(), now);
+    return table;
+  } catch (const ws::WorkspaceError& e) {
+    throw TableCommandError("Table " + location.given + " cannot be read: " + e.what());
   }
 }
 
@@ -230,20 +276,8 @@ Table& Store::Load(std::string_view name, Reread reread) {
   Entry entry;
   entry.location = location;
   entry.file = *file;
-  long long now = Now();
-  try {
-    ws::FileSource in(*file);
-    entry.table = std::make_unique<Table>(Table::Read(in, file->string()));
-    if (const auto& cuts = entry.table->CutOnRead(); cuts.count)
-      host_->Emit(1, "Table " + location.given + ": item " + cuts.item + " holds " + std::to_string(cuts.width) +
-                         " bytes: the value of record " + std::to_string(cuts.record) + " was cut to that width" +
-                         (cuts.count > 1 ? " (" + std::to_string(cuts.count) + " values in all)" : std::string()));
-    // The version of the file as it was opened, so a replacement while it
-    // was read counts as a change; the hash covers every byte read.
-    entry.version = VersionOf(in.Status(), in.Hash(), now);
-  } catch (const ws::WorkspaceError& e) {
-    throw TableCommandError("Table " + location.given + " cannot be read: " + e.what());
-  }
+  entry.holdKey = HoldKeyOf(ws::DatasetFolderOf(*file));
+  entry.table = std::make_unique<Table>(ReadTableFile(*file, location, &entry.version));
   return *entries_.emplace(key, std::move(entry)).first->second.table;
 }
 
@@ -268,6 +302,7 @@ Table& Store::Create(std::string_view name, Table table) {
   Entry entry;
   entry.location = location;
   entry.file = *file;
+  entry.holdKey = HoldKeyOf(ws::DatasetFolderOf(*file));
   entry.table = std::make_unique<Table>(std::move(table));
   if (version) entry.version = *version;
   std::string key = file->lexically_normal().string();

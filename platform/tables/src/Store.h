@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -109,6 +110,7 @@ class Store {
     bool changed = false;
     bool used = true;
     Version version;
+    std::string holdKey;  // the hold that covers the file (Hold)
   };
   Entry* Find(const Table& table);
   // The version of a file as it was opened or written, with the hash of its
@@ -122,9 +124,20 @@ class Store {
   static bool Fresh(Entry& entry);
   // Holds the dataset of a table file from its read to its write-back (the
   // outermost EndSession), so that another process waits its turn rather
-  // than changing the table in between. TableCommandError when it is held
+  // than changing the table in between. The holds of one store are taken in
+  // the order of their folders: one that comes earlier than some already
+  // held is not waited for while those are held; when it is busy, the
+  // changed tables are written, the later holds let go and taken again after
+  // it, and the tables of those that another process changed meanwhile are
+  // read anew in place (ReadAnew). TableCommandError when a hold is held
   // elsewhere longer than the hold waits.
   void Hold(const fs::path& file, const std::string& given);
+  // Reads anew, in place, the tables under these holds whose files changed
+  // since they were read; one that cannot be read is given up.
+  void ReadAnew(const std::set<std::string>& holdKeys);
+  // Reads a table file for `location`, warning of values cut to their
+  // width; gives the file's version as it was read.
+  Table ReadTableFile(const fs::path& file, const Location& location, Version* version);
   // Takes an entry out of the store, keeping its table alive (see EndSession).
   std::map<std::string, Entry>::iterator Retire(std::map<std::string, Entry>::iterator it);
   Host* host_ = nullptr;

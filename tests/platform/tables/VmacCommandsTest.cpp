@@ -508,9 +508,10 @@ std::unique_ptr<interp::VmacEngine> OtherEngine() {
   return engine;
 }
 
-// Runs the line `runs` times in each of `processes` processes started
-// together; gives each run's severity and last message, "<severity> <text>".
-std::vector<std::string> InProcesses(int processes, int runs, const std::string& line, const fs::path& folder) {
+// Runs a line `runs` times in each of `processes` processes started
+// together, process p the line lines[p % lines.size()]; gives each run's
+// severity and last message, "<severity> <text>".
+std::vector<std::string> InProcesses(int processes, int runs, const std::vector<std::string>& lines, const fs::path& folder) {
   int gate[2];
   EXPECT_EQ(::pipe(gate), 0);
   std::vector<pid_t> children;
@@ -522,6 +523,7 @@ std::vector<std::string> InProcesses(int processes, int runs, const std::string&
       (void)::read(gate[0], &c, 1);  // all start when the gate closes
       auto engine = OtherEngine();
       std::ofstream out(folder / ("runs-" + std::to_string(p)));
+      const std::string& line = lines[static_cast<size_t>(p) % lines.size()];
       for (int r = 0; r < runs; ++r) {
         auto result = engine->Execute(line);
         out << result.severity << " " << (result.messages.empty() ? "" : result.messages.back()) << "\n";
@@ -542,6 +544,10 @@ std::vector<std::string> InProcesses(int processes, int runs, const std::string&
     for (std::string l; std::getline(in, l);) outcomes.push_back(l);
   }
   return outcomes;
+}
+
+std::vector<std::string> InProcesses(int processes, int runs, const std::string& line, const fs::path& folder) {
+  return InProcesses(processes, runs, std::vector<std::string>{line}, folder);
 }
 
 // Two and four processes add 1 to one table at once: every run either
@@ -575,6 +581,39 @@ TEST_F(VmacCommandsTest, SevenProcessesIncrementingOneTableAreAllCounted) {
   ASSERT_EQ(outcomes.size(), static_cast<size_t>(processes * runs));
   for (const auto& o : outcomes) EXPECT_EQ(o, "0 ") << o;
   EXPECT_EQ(Column("cnt", "N"), (std::vector<std::string>{"350"}));
+}
+
+// Sessions that need the tables of two coverages, taken in opposite orders
+// in half of the processes: each waits its turn, none is refused, and every
+// run counts once in each table. A joinitem writing one table back from the
+// other beside them refuses nothing and loses none of their counts.
+TEST_F(VmacCommandsTest, SessionsTakingTwoDatasetsInOppositeOrdersAreAllCounted) {
+  const std::string forward = "tables; sel strm.aat; calc HITS = HITS + 1; sel strm2.aat; calc HITS = HITS + 1; q";
+  const std::string backward = "tables; sel strm2.aat; calc HITS = HITS + 1; sel strm.aat; calc HITS = HITS + 1; q";
+  struct Case {
+    int processes, runs;
+    std::vector<std::string> lines;
+    std::string strm, strm2;  // HITS at the end
+  };
+  const std::vector<Case> cases{
+      {2, 15, {forward, backward}, "30", "30"},
+      {4, 8, {forward, backward}, "32", "32"},
+      {2, 15, {forward, "joinitem strm2.aat strm.aat strm2.aat ID"}, "15", "15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines[1]);
+    SCOPED_TRACE(std::to_string(c.processes) + " processes");
+    for (const char* cover : {"strm", "strm2"}) {
+      fs::remove_all(workspace_ / cover);
+      ws::Coverage::Create(workspace_ / cover);
+      MakeTable(std::string(cover) + ".aat", {"ID 4 5 B 0", "HITS 8 9 I 0"}, {{"1", "0"}});
+    }
+    auto outcomes = InProcesses(c.processes, c.runs, c.lines, root_);
+    ASSERT_EQ(outcomes.size(), static_cast<size_t>(c.processes * c.runs));
+    for (const auto& o : outcomes) EXPECT_EQ(o, "0 ");
+    EXPECT_EQ(Column("strm.aat", "HITS"), (std::vector<std::string>{c.strm}));
+    EXPECT_EQ(Column("strm2.aat", "HITS"), (std::vector<std::string>{c.strm2}));
+  }
 }
 
 // Holds a dataset folder on a thread of its own until the object goes, as
