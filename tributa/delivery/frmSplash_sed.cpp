@@ -238,6 +238,13 @@ void frmSplash_sed::DivideStreams_Cmd_Click() {
     Tell(*why);
     return;
   }
+  // The division makes the divided coverage anew: one of that name is
+  // replaced only when the user says so.
+  if (CoverageExists(divided) &&
+      platform::ui::MsgBox("The coverage " + divided + " exists already. Dividing " + old +
+                               " makes it anew: replace it?",
+                           platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes)
+    return;
   MaxSegLen = *length;
 
   SetPointer(platform::ui::vbHourglass);

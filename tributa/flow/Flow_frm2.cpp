@@ -96,30 +96,27 @@ std::vector<RunDataset> FlowRunDatasets() {
   return run;
 }
 
-void Flow_frm2::Calc_cmd_Click() {
-  // Each name is checked before it is kept: a refused name never becomes the
-  // table that a later step (Display, Accumulate) sends.
+bool Flow_frm2::TakeTableNames() {
   const std::string results = Result_Tbl_Txt.Text();
   if (results.empty()) {
     MsgBox("Please enter a name for this simulation.  It will be used to name a results table.", vbOKOnly,
            kProgramTitle);
     FocusIfPossible(Result_Tbl_Txt);
-    return;
+    return false;
   }
   vmacnames::Reason resultsWhy = vmacnames::CheckInfoTableName("Results table", results);
   if (!resultsWhy) resultsWhy = NameOfRunDataset("Results table", results, FlowRunDatasets(), DatasetKind::Table);
   if (auto why = resultsWhy) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     FocusIfPossible(Result_Tbl_Txt);
-    return;
+    return false;
   }
-  FlowResultsTbl = results;
   const std::string accumulated = Accum_tbl_Text.Text();
   if (accumulated.empty()) {
     MsgBox("Please enter a name for this simulation.  It will be used to name a cumulative results table.",
            vbOKOnly, kProgramTitle);
     FocusIfPossible(Accum_tbl_Text);
-    return;
+    return false;
   }
   vmacnames::Reason accumulatedWhy = vmacnames::CheckInfoTableName("Cumulative table", accumulated);
   if (!accumulatedWhy) {
@@ -130,9 +127,20 @@ void Flow_frm2::Calc_cmd_Click() {
   if (auto why = accumulatedWhy) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     FocusIfPossible(Accum_tbl_Text);
-    return;
+    return false;
   }
+  // The results and cumulative windows unload the tables into text files
+  // named after them.
+  if (!MayReplaceFile(results + ".txt") || !MayReplaceFile(accumulated + ".txt")) return false;
+  FlowResultsTbl = results;
   FlowAccumTbl = accumulated;
+  return true;
+}
+
+void Flow_frm2::Calc_cmd_Click() {
+  // Each name is checked before it is kept: a refused name never becomes the
+  // table that a later step (Display, Accumulate) sends.
+  if (!TakeTableNames()) return;
   if (Yr_SimBegin_txt.Text().empty()) {
     MsgBox("Please enter a year to model", vbOKOnly, kProgramTitle);
     return;
@@ -200,20 +208,13 @@ bool Flow_frm2::ResultsTableMayTakeTheRun() {
 }
 
 void Flow_frm2::Display_Results_Cmd_Click() {
-  // The names go into the display's commands: refuse what the interpreter
-  // would read otherwise.
-  vmacnames::Reason why = vmacnames::CheckInfoTableName("Results table", Result_Tbl_Txt.Text());
-  if (!why) why = vmacnames::CheckInfoTableName("Cumulative table", Accum_tbl_Text.Text());
-  if (why) {
-    MsgBox(*why, vbOKOnly, kProgramTitle);
-    return;
-  }
+  // The names go into the display's commands and name its text files: the
+  // checks of Calculate, so that a name Calculate refused is never sent.
+  if (!TakeTableNames()) return;
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();
   wait.ZOrder(platform::ui::vbBringToFront);
   wait.Msg_txt.SetText("Formatting Results for Display");
-  FlowAccumTbl = Accum_tbl_Text.Text();
-  FlowResultsTbl = Result_Tbl_Txt.Text();
   Display_Results_frm& display = Forms::Get<Display_Results_frm>();
   display.Show();
   display.ZOrder(platform::ui::vbBringToFront);

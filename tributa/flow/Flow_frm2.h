@@ -43,6 +43,11 @@ class Flow_frm2 : public platform::ui::Form {
   // When the results table exists, asks whether to empty it before the run
   // merges into it (Yes empties it, No merges); false for Cancel.
   bool ResultsTableMayTakeTheRun();
+  // Checks the results and cumulative table names the page shows and, when
+  // both pass, keeps them in FlowResultsTbl and FlowAccumTbl; otherwise
+  // says why, moves the focus to the name refused and keeps nothing. Every
+  // button that sends the names takes them through here.
+  bool TakeTableNames();
   void Display_Results_Cmd_Click();
   void Cancel_cmd_Click();
   void Help_Cmd_Click();

@@ -308,12 +308,17 @@ bool SP_frm3::CalcChecksPass() {
   // (a letter first), as the label beside the fields asks.
   const std::string missingName =
       "Please enter a name for this simulation.  It will be used to name a results table and grids.";
+  // The page's result names are checked against each other too: the
+  // combined result, which the run always makes, and the other kind's.
+  const RunDataset combined = {kAggSpName, "the combined result name of this run"};
   if (FlagFire) {
     FireSpGrid = WithoutBlanks(Fire_Result_Txt.Text());
     FireSpTable = FireSpGrid + "_tbl";
     if (FireSpTable == "_tbl") return refuse(missingName, &Fire_Result_Txt);
     if (auto why = vmacnames::CheckGridName("Fire result name", FireSpGrid)) return refuse(*why, &Fire_Result_Txt);
-    if (auto why = NameOfRunDataset("Fire result name", FireSpGrid, HillslopeRunDatasets())) {
+    std::vector<RunDataset> datasets = HillslopeRunDatasets();
+    datasets.push_back(combined);
+    if (auto why = NameOfRunDataset("Fire result name", FireSpGrid, datasets)) {
       return refuse(*why + " Please enter another name.", &Fire_Result_Txt);
     }
   }
@@ -323,6 +328,7 @@ bool SP_frm3::CalcChecksPass() {
     if (ThSpTable == "_tbl") return refuse(missingName, &TH_Result_txt);
     if (auto why = vmacnames::CheckGridName("Harvest result name", ThSpGrid)) return refuse(*why, &TH_Result_txt);
     std::vector<RunDataset> datasets = HillslopeRunDatasets();
+    datasets.push_back(combined);
     if (FlagFire) datasets.push_back({FireSpGrid, "the fire result name of this run"});
     if (auto why = NameOfRunDataset("Harvest result name", ThSpGrid, datasets)) {
       return refuse(*why + " Please enter another name.", &TH_Result_txt);

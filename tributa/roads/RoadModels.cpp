@@ -226,6 +226,10 @@ std::optional<std::string> RoadNameProblem(const std::string& field, const std::
   return NameOfRunDataset(field, name, grids);
 }
 
+void KillWorkTable(const std::string& table) {
+  RunVmacCommand("&if [exists " + table + " -INFO] &then; killinfo " + table);
+}
+
 bool UseRoadDataWorkspace() {
   if (UseDataDirWorkspace()) return true;
   platform::ui::MsgBox("Please choose the data directory first (step 1 of the road wizard).", platform::ui::vbOKOnly,

@@ -120,6 +120,11 @@ std::optional<std::string> RoadNameProblem(const std::string& field, const std::
                                            const std::string& roadCover = CurCover,
                                            const std::string& copiedFrom = UnclippedCover);
 
+// Deletes the work table `table` of the data directory when it exists. The
+// road models' statistics tables ("<layer>.stat") lie beside the layer's
+// own tables: each is deleted once it is read, so no run leaves one there.
+void KillWorkTable(const std::string& table);
+
 // Makes the data directory the interpreter's workspace before a page sends
 // lines that name its layers and tables by bare names: a modeless page
 // cannot rely on an earlier step having left it so. False, after a box,

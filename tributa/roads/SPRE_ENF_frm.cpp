@@ -245,6 +245,8 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  // With every watershed the results window writes "<layer>_spsn.txt".
+  if (WsName == "All" && !MayReplaceFile(UnclippedCover + "_spsn.txt")) return;
 
   if (!UseRoadDataWorkspace()) return;
   SetPointer(platform::ui::vbHourglass);
@@ -268,6 +270,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
                "Tables");
   auto kg = ReadBackNumber(GetVariable("junk"));
   auto metres = ReadBackNumber(GetVariable("junk2"));
+  KillWorkTable(stat);
   if (!kg || !metres) {
     Restore();
     MsgBox("The totals of the run could not be read: the road layer needs the items sn_sp and length.", vbOKOnly,
@@ -362,6 +365,7 @@ void SPRE_Display_SN_Results::Form_Load() {
   RunWithInput({"select " + UnclippedCover + ".wsstat",
                 "unload " + file + " " + WsItem + " sum-sn_sp sum-length mean-area delimited init", "q"},
                "tables");
+  KillWorkTable(UnclippedCover + ".wsstat");
   Label1.SetCaption("This table was exported to the text file : " + file);
   const std::string path = DataDir + "\\" + file;
   try {

@@ -174,6 +174,7 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  if (!SumItem.empty() && !MayReplaceFile(SumTable + ".txt")) return;
 
   if (!UseRoadDataWorkspace()) return;
   SetPointer(platform::ui::vbHourglass);

@@ -183,6 +183,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
     return;
   }
   const double coefficient = *TypedNumber(coefficientText);
+  if (!SumItem.empty() && !MayReplaceFile(SumTable + ".txt")) return;
   if (!UseRoadDataWorkspace()) return;
 
   SetEnabled(false);

@@ -30,6 +30,17 @@ std::string Definition(const std::string& expression) {
   return GetVariable("Junk");
 }
 
+// What the item `item` is to the run, when the run reads it ("the summary
+// field of this run"); empty when it is none of the run's items.
+std::string RunItemRole(const std::vector<RunDataset>& run, const std::string& item) {
+  for (const RunDataset& dataset : run) {
+    if (dataset.kind == DatasetKind::Item && !dataset.name.empty() &&
+        platform::rt::StrComp(platform::rt::Trim(dataset.name), platform::rt::Trim(item), true) == 0)
+      return dataset.role;
+  }
+  return {};
+}
+
 std::vector<std::string> SplitCommas(const std::string& text) {
   std::vector<std::string> fields;
   std::size_t start = 0;
@@ -218,6 +229,7 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  if (!SumItem.empty() && !MayReplaceFile(SumTable + ".txt")) return;
 
   if (!UseRoadDataWorkspace()) return;
 
@@ -237,13 +249,21 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
   // The join brings the table's other items and adds none the layer has
   // already: the items of an earlier run are dropped first, so that a
   // second run with a changed table gives its new values. The arc table's
-  // own items are never dropped.
+  // own items are never dropped, nor any other item the run reads (the
+  // summary field, the join field): a table that holds one is refused.
+  const std::vector<RunDataset> run = RoadRunDatasets(CurCover, UnclippedCover);
   std::vector<std::string> brought;
   for (const std::string& item : DataItems(LutTable + " -INFO")) {
     if (platform::rt::StrComp(item, LutTableItem, true) == 0) continue;
     if (IsArcTableOwnItem(CurCover, item)) {
       MsgBox("The look-up table has the item " + item + ", which every arc table holds for itself: rename it in " +
                  LutTable + " to join the table.",
+             vbOKOnly, kProgramTitle);
+      return;
+    }
+    if (const std::string role = RunItemRole(run, item); !role.empty()) {
+      MsgBox("The look-up table has the item " + item + ", which is " + role + ": rename it in " + LutTable +
+                 " to join the table.",
              vbOKOnly, kProgramTitle);
       return;
     }

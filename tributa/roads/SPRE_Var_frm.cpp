@@ -80,6 +80,14 @@ SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
 
   Text1.LostFocus = [this] { Text1_LostFocus(); };
   Item_List.Click = [this] {
+    // The rate editor writes the rates into the rate item: a class item of
+    // that name would lose its classes to the rates.
+    if (auto why = ClassItemProblem(Item_List.Text(), CurCover)) {
+      MsgBox(*why, vbOKOnly, kProgramTitle);
+      ClassItem.clear();
+      Assign_VarSPRE_Cmd.SetEnabled(false);
+      return;
+    }
     ClassItem = Item_List.Text();
     Assign_VarSPRE_Cmd.SetEnabled(true);
   };
@@ -119,6 +127,7 @@ void SPRE_Var_frm::Text3_LostFocus() {
 void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
   vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
   if (!why) why = vmacnames::CheckItemName("Rate class field", ClassItem);
+  if (!why) why = ClassItemProblem(ClassItem, CurCover);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
@@ -176,6 +185,7 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   if (!why) why = vmacnames::CheckItemName("SP per metre field", RoadSpPerMetreItem);
   if (!why) why = vmacnames::CheckItemName("Rate field", RateItem);
   if (!why) why = vmacnames::CheckItemName("Rate class field", ClassItem);
+  if (!why) why = ClassItemProblem(ClassItem, CurCover);
   if (!why) why = vmacnames::CheckInfoTableName("Summary table", table);
   if (!why && !SumItem.empty()) why = vmacnames::CheckTableItemName("Summary field", SumItem);
   if (!why) why = RoadNameProblem("SP field", sp, DatasetKind::Item);
@@ -185,6 +195,7 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  if (!MayReplaceFile(table + ".txt")) return;
 
   if (!UseRoadDataWorkspace()) return;
 
@@ -250,6 +261,15 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
 // ---------------------------------------------------------------- rate editor
 
 std::string RateItemOf(const std::string& cover) { return cover.substr(0, 3) + "_rate"; }
+
+std::optional<std::string> ClassItemProblem(const std::string& classItem, const std::string& cover) {
+  return NameOfRunDataset("Rate class field", classItem,
+                          {{RateItemOf(cover),
+                            "the rate field of this run, which the rate editor writes the rates into: choose "
+                            "another class field, or rename that item",
+                            DatasetKind::Item}},
+                          DatasetKind::Item);
+}
 
 std::map<std::string, std::string> RatesByClass(const std::vector<std::string>& lines) {
   std::map<std::string, std::string> rates;

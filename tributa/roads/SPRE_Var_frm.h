@@ -94,6 +94,10 @@ class SPRE_Assign_VarRates_frm : public platform::ui::Form {
 // The rate item of a road layer: its first three characters and "_rate".
 std::string RateItemOf(const std::string& cover);
 
+// Why `classItem` cannot be the rate class field of a run on `cover`: it is
+// the rate item, which the rate editor writes. Nothing otherwise.
+std::optional<std::string> ClassItemProblem(const std::string& classItem, const std::string& cover);
+
 // The work file into which the editor unloads the classes' rates.
 inline constexpr const char* kRatesFile = "SPVarRates.txt";
 

@@ -208,6 +208,7 @@ void SPRE_frm::Calc_Cmd_Click() {
   RunVmacCommand("&if ^ [exists " + stat + " -INFO] &then; &SV junk2 = 0 ");
   RunWithInput({"sel " + stat + ";", "&sv junk2 = [SHOW record 1 item sum-length]", "q"}, "Tables");
   const float km = RoadLengthKm(GetVariable("junk2"));
+  KillWorkTable(stat);
 
   MsgBox("Finished Reselecting Watershed: " + WsName + "\nLength of roads (km): " +
              ShownNumber(platform::rt::FormatSingle(km)),

@@ -42,7 +42,8 @@ namespace tributa {
   X(std::string, FlowResultsTbl, {}) X(std::string, FlowAccumTbl, {})        \
   X(bool, SkipYear, false) X(int32_t, ClipCount, 0)                         \
   X(std::string, BufferedRoadCover, {}) X(std::string, BufferedFromCover, {}) \
-  X(std::vector<std::string>, EarlierDataDirs, {})
+  X(std::vector<std::string>, EarlierDataDirs, {})                          \
+  X(std::vector<std::string>, WrittenFiles, {})
 
 #define TRIBUTA_DEFINE(type, name, start) type name = start;
 TRIBUTA_FIELDS(TRIBUTA_DEFINE)

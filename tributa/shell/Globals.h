@@ -62,6 +62,9 @@ extern std::string DataDir;         // the data directory (workspace), full path
 // The data directories chosen before DataDir in this session, each once:
 // Quit cleans the program's work tables and layers out of them too.
 extern std::vector<std::string> EarlierDataDirs;
+// The text files the program wrote for the user in this session (full
+// paths), which it replaces again without asking (MayReplaceFile).
+extern std::vector<std::string> WrittenFiles;
 extern std::string FeatureType;     // ".junk" of the last feature-type test
 extern std::string CurCover;        // current working coverage; "tmp_ACT" after the clip
 extern std::string UnclippedCover;  // the layer as chosen, before the clip

@@ -8,6 +8,9 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Ui.h"
+#include "platform/files/FileSystemObject.h"
+#include "platform/ui/Dialogs.h"
+#include "tributa/shell/Globals.h"
 #include "tributa/shell/WorkDatasets.h"
 
 namespace tributa {
@@ -112,6 +115,8 @@ std::optional<std::string> NameOfRunDataset(const std::string& field, const std:
   }
   if (kind == DatasetKind::Table && IsWorkTable(typed))
     return field + ": \"" + name + "\" is a work table of the program, which it writes over and deletes.";
+  if (kind == DatasetKind::Layer && SameName(typed, "info"))
+    return field + ": \"" + name + "\" is the folder of the data directory's INFO tables; no layer can take its name.";
   if (kind == DatasetKind::Layer && IsWorkCoverage(typed))
     return field + ": \"" + name + "\" is a work layer of the program, which it writes over.";
   if (kind == DatasetKind::Table) {
@@ -123,6 +128,25 @@ std::optional<std::string> NameOfRunDataset(const std::string& field, const std:
     }
   }
   return std::nullopt;
+}
+
+bool MayReplaceFile(const std::string& file) {
+  const std::string path = DataDir + "\\" + file;
+  for (const std::string& written : WrittenFiles)
+    if (SameName(written, path)) return true;
+  bool exists = false;
+  try {
+    exists = platform::files::FileSystemObject().FileExists(path);
+  } catch (const platform::rt::RuntimeError&) {
+    // A path the file system cannot look at: the run's own write will say so.
+  }
+  if (exists && platform::ui::MsgBox("The file " + path + " exists already. This run writes its results into it: "
+                                         "replace it?",
+                                     platform::ui::vbYesNo + platform::ui::vbQuestion,
+                                     kProgramTitle) != platform::ui::vbYes)
+    return false;
+  WrittenFiles.push_back(path);
+  return true;
 }
 
 }  // namespace tributa

@@ -74,10 +74,18 @@ std::vector<RunDataset> OwnItems(const std::string& cover);
 // (a name ending in .aat, .pat, .nat, .bnd, .tic, .vat or .sta): a run
 // would write over a layer's own table. A table or layer named like one of
 // the program's work datasets (WorkDatasets.h: calc.tmp, tmp_ACT ...) is
-// refused too. Nothing when the name is none of
+// refused too, and so is a layer named "info", the workspace's folder of
+// INFO tables. Nothing when the name is none of
 // them; the datasets without a name are passed over.
 std::optional<std::string> NameOfRunDataset(const std::string& field, const std::string& name,
                                             const std::vector<RunDataset>& datasets,
                                             DatasetKind kind = DatasetKind::Layer);
+
+// Whether a run may write the text file `file` of the data directory
+// ("lut.txt"): yes when there is none, or when the program wrote it itself
+// in this session; a file of that name that is someone else's is replaced
+// only when the user answers Yes to the question. A file taken is noted in
+// WrittenFiles, so that the next run asks no more.
+bool MayReplaceFile(const std::string& file);
 
 }  // namespace tributa

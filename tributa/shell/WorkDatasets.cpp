@@ -41,7 +41,7 @@ bool IsWorkTable(const std::string& name) {
   if (const auto dot = n.rfind('.'); dot != std::string::npos && IsWorkCoverage(n.substr(0, dot))) return true;
   for (const char* work : {"tmp_tbl", "totalrdlength", "spre_join_file.txt"})
     if (n == work) return true;
-  return EndsWith(n, ".tmp") || NumberedName(n, "rdl");
+  return EndsWith(n, ".tmp") || EndsWith(n, ".stat") || EndsWith(n, ".wsstat") || NumberedName(n, "rdl");
 }
 
 }  // namespace tributa

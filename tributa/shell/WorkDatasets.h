@@ -17,7 +17,8 @@ bool IsWorkCoverage(const std::string& name);
 
 // An INFO table the program makes for itself: the tables of a work coverage
 // (tmp_ACT.pat ...), RdL<n>, tmp_tbl, totalrdlength, spre_join_file.txt and
-// any table ending in ".tmp" (calc.tmp, pull.tmp ...).
+// any table ending in ".tmp" (calc.tmp, pull.tmp ...), and the road models'
+// statistics tables "<layer>.stat" and "<layer>.wsstat".
 bool IsWorkTable(const std::string& name);
 
 }  // namespace tributa

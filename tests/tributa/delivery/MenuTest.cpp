@@ -14,6 +14,7 @@ namespace {
 
 using platform::ui::Forms;
 using platform::ui::vbOK;
+using platform::ui::vbYes;
 using testing::PushedBefore;
 
 class DeliveryMenu : public testing::DeliveryTest {
@@ -189,6 +190,8 @@ TEST_F(DeliveryMenu, StreamDivisionReplacesTheStreamsOnlyOnceTheDividedOnesExist
   engine_->On("ungenerate *").WriteFile("D:\\ws\\ungen_rds_ws.txt", "1\r\n0   0\r\n250   0\r\nEND\r\nEND\r\n");
   engine_->On("tables; sel streams.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
   engine_->On("&if [exists streams100 -arc] *").Set("junk", "true");
+  // A streams100 of an earlier division: the user says it may be replaced.
+  user_.AnswerNextBox(vbYes, "The coverage streams100 exists already. Dividing streams makes it anew: replace it?");
   user_.AnswerNextBox(vbOK, "Stream layer arcs are shortened to 100m");
   user_.Click(menu.DivideStreams_Cmd);
   auto commands = Commands();

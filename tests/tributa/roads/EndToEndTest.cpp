@@ -287,10 +287,9 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
   ws::InfoTable aat = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
   EXPECT_EQ(Column(aat, "sn_sp"), (std::vector<std::string>{"449.00000", "0.00000", "350.00000"}));
   EXPECT_EQ(Column(aat, "sn_spkg_myr"), (std::vector<std::string>{"4.49000", "0.00000", "17.50000"}));
-  // Mean area over the arcs: (8400 + 8400 + 11200) / 3 = 9333.333...
-  ws::InfoTable stat = ws::Workspace(dir_ / "ws").ReadInfoTable("rds.stat");
-  ASSERT_EQ(stat.records.size(), 1u);
-  EXPECT_NEAR(std::stod(stat.Value(0, static_cast<std::size_t>(stat.FindItem("MEAN-AREA")))), 28000.0 / 3, 1e-3);
+  // The totals' work table is deleted once read: nothing is left beside
+  // the road layer's own tables.
+  EXPECT_FALSE(fs::exists(dir_ / "ws" / "rds" / "stat.tdf"));
 
   // By watershed: 1 holds 449 + 0, 2 holds 350.
   auto* results = static_cast<SPRE_Display_SN_Results*>(Forms::Find("SPRE_Display_SN_Results"));
@@ -299,6 +298,17 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
   EXPECT_EQ(GridRow(results->MSFlexGrid1, 2), (std::vector<std::string>{"2", "350"}));
   user_.Click(results->Close_cmd);
   EXPECT_TRUE(fs::exists(dir_ / "ws" / "rds_spsn.txt"));
+  // Mean area by watershed: 1 holds two arcs of 8400 m2, 2 one of 11200.
+  {
+    std::ifstream in(dir_ / "ws" / "rds_spsn.txt");
+    std::string line;
+    std::vector<std::string> meanAreas;
+    while (std::getline(in, line)) meanAreas.push_back(line.substr(line.rfind(',') + 1));
+    ASSERT_EQ(meanAreas.size(), 2u);
+    EXPECT_NEAR(std::stod(meanAreas[0]), 8400, 1e-3);
+    EXPECT_NEAR(std::stod(meanAreas[1]), 11200, 1e-3);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "ws" / "rds" / "wsstat.tdf"));
   EXPECT_FALSE(fs::exists(elsewhere / "rds_spsn.txt"));
   EXPECT_LT(ws::Coverage(elsewhere / "tmp_ACT").ReadTable("aat").FindItem("sn_sp"), 0);
 

@@ -147,8 +147,9 @@ TEST_F(RoadMillSessions, EveryNameBoxRefusesTheDatasetsOfTheRun) {
     EXPECT_TRUE(now != after.end() && now->second == content) << file;
   }
   // Page 1's length goes into the work table "rds.stat", which the
-  // interpreter keeps beside the layer's own tables.
-  for (const auto& [file, content] : after) EXPECT_TRUE(before.count(file) || file == "rds/stat.tdf") << file;
+  // interpreter keeps beside the layer's own tables: it is deleted once
+  // read, so nothing is added to the user's layers.
+  for (const auto& [file, content] : after) EXPECT_TRUE(before.count(file)) << file;
   EXPECT_EQ(Column("rdsf", "aat", "LENGTH"), (std::vector<std::string>{"600.00000", "80.00000"}));
   for (const char* layer : {"rdsn", "rdsf", "rdsv", "rdsl"}) {
     for (const std::string& item : Items(layer)) {

@@ -26,6 +26,7 @@ using varnell::testing::GridRow;
 using platform::interp::ListKind;
 using platform::ui::Forms;
 using platform::ui::vbOK;
+using platform::ui::vbYes;
 using testing::PushedBefore;
 
 class RoadModels : public testing::FlowTest {
@@ -80,6 +81,8 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
   engine_->On("Tables").Set("junk", "12345.6").Set("junk2", "98765.4");
   engine_->On("&if ^ [exists roads.wsstat -INFO] *").Set("junk", "1");
   std::ofstream(dir_ / "ws" / "roads_spsn.txt") << "1,1234.5,100,150\r\n2,1235.5,200,150\r\nAlder Cr,7,1,1\r\n";
+  // The results window writes that file: the user says it may.
+  user_.AnswerNextBox(vbYes, "The file D:\\ws\\roads_spsn.txt exists already.");
   // 12345.6 kg: 12.3 Mg; 98765.4 m as a single / 1000: 98.8 km.
   user_.AnswerNextBox(vbOK,
                       "Road sediment production calculations are complete. \nThe total sediment(Mg) produced from "
@@ -97,11 +100,13 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
                             "statistics roads2.aat roads.stat;sum sn_sp; sum length; mean area; end; n; n;",
                             "&dv junk junk2",
                             "Tables",
+                            "&if [exists roads.stat -INFO] &then; killinfo roads.stat",  // read: deleted
                             "&if [exists roads.wsstat -INFO] &then; killinfo roads.wsstat",
                             "statistics roads2.aat roads.wsstat WS_ID; sum sn_sp; sum length; mean area; end; n; n;",
                             "&if ^ [exists roads.wsstat -INFO] &then; &sv junk = 0; &else &SV junk = 1 ",
                             "workspace D:\\ws",  // the watershed results' unload
                             "tables",
+                            "&if [exists roads.wsstat -INFO] &then; killinfo roads.wsstat",
                         }));
   const std::vector<std::string> pushed = Pushed();
   ASSERT_EQ(pushed.size(), 17u);
@@ -146,7 +151,7 @@ TEST_F(RoadModels, EldoradoWithOneWatershedShowsTheBoxOnly) {
   engine_->On("Tables").Set("junk", "1000").Set("junk2", "250");
   user_.AnswerNextBox(vbOK, "produced from roads processed here is: 1\nThe length of roads (km) is: 0.2\n");
   user_.Click(page.Calc_Cmd);
-  EXPECT_EQ(Commands().back(), "Tables");
+  EXPECT_EQ(Commands().back(), "&if [exists roads.stat -INFO] &then; killinfo roads.stat");
   EXPECT_EQ(Forms::Find("SPRE_Display_SN_Results"), nullptr);
   EXPECT_TRUE(user_.Pending().empty());
   EXPECT_EQ(RoadSpItem.ToString(), "sn_sp");  // for the delivery step
@@ -206,7 +211,7 @@ TEST_F(RoadModels, EldoradoFailedStatisticsIsAFailureNotZero) {
   EXPECT_TRUE(page.Enabled());
   EXPECT_TRUE(page.Visible());
   for (const auto& box : user_.Boxes()) EXPECT_EQ(box.Prompt.find("calculations are complete"), std::string::npos);
-  EXPECT_EQ(Commands().back(), "Tables");
+  EXPECT_EQ(Commands().back(), "&if [exists roads.stat -INFO] &then; killinfo roads.stat");
   EXPECT_TRUE(RoadSpItem.IsEmpty());  // no item was made
 }
 
@@ -271,6 +276,7 @@ TEST_F(RoadModels, FixedRateExactCommandLinesAndTheResultBox) {
   user_.Choose(page.Item_list, "SURF");
   engine_->On("tables; sel spf.tmp; *").Set("junk2", "12345.678").Set("junk3", "9876");
   std::ofstream(dir_ / "ws" / "SPfixedroatbl.txt") << "paved,300.5,450.25\r\n";
+  user_.AnswerNextBox(vbYes, "The file D:\\ws\\SPfixedroatbl.txt exists already.");
   user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
     auto& display = static_cast<SPRE_Display_frm&>(f);
     EXPECT_EQ(display.Caption(), "Results: sediment production by fixed rate.");
@@ -506,6 +512,7 @@ TEST_F(VariableRate, ExactCommandLinesWithAndWithoutSummary) {
   user_.Choose(page.Sum_Item_List, "WS_ID");
   engine_->On("tables; sel roads2.SPvar; *").Set("junk2", "2500").Set("junk3", "1499.9");
   std::ofstream(dir_ / "ws" / "roads2.SPvar.txt") << "1,100,300\r\n";
+  user_.AnswerNextBox(vbYes, "The file D:\\ws\\roads2.SPvar.txt exists already.");
   user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
     auto& display = static_cast<SPRE_Display_frm&>(f);
     EXPECT_EQ(display.SP_Total_txt.Text(), "2");  // 2.5 Mg, halves to even

@@ -21,6 +21,7 @@ using platform::interp::ListKind;
 using testing::PushedBefore;
 using platform::ui::Forms;
 using platform::ui::vbOK;
+using platform::ui::vbYes;
 
 class RoadPages : public testing::FlowTest {
  protected:
@@ -52,6 +53,7 @@ TEST_F(RoadPages, Page1CopiesTheRoadLayerAndReportsItsLength) {
                             "statistics roads2.aat roads.stat; sum length; end; n; n;",
                             "&if ^ [exists roads.stat -INFO] &then; &SV junk2 = 0 ",
                             "Tables",
+                            "&if [exists roads.stat -INFO] &then; killinfo roads.stat",  // read: deleted
                         }));
   EXPECT_EQ(PushedBefore(*engine_, "Tables"),
             (std::vector<std::string>{"sel roads.stat;", "&sv junk2 = [SHOW record 1 item sum-length]", "q"}));
@@ -197,6 +199,7 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
   // A second run: the layer has both items of the first.
   engine_->On("&sv junk = [iteminfo roads2 -line * -exists]").Set("junk", ".TRUE.");
   std::ofstream(dir_ / "ws" / "SPpnw.txt") << "1,1234.5678,98.7654\r\n";
+  user_.AnswerNextBox(vbYes, "The file D:\\ws\\SPpnw.txt exists already.");
   user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
     auto& display = static_cast<SPRE_Display_frm&>(f);
     EXPECT_EQ(display.SP_Total_txt.Text(), "7.46");

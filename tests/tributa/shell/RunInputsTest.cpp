@@ -1,0 +1,194 @@
+// What a run reads stays as it was, items and files too, over every model
+// played on W:\mill (MillSessionSupport.h): a table joined into the working
+// layer, an item the rate editor writes, a name refused before any button
+// sends it, a new layer named like the workspace's INFO folder, text files
+// that exist already, and the work tables a run makes beside the user's
+// layer.
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+#include "MillSessionSupport.h"
+#include "platform/rt/Text.h"
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
+
+namespace tributa {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ws = platform::workspace;
+
+class RunInputs : public testing::MillSessionTest {
+ protected:
+  // Whether W:\mill holds the path, in any letter case (the interpreter
+  // finds names so).
+  bool Holds(const std::string& path) const {
+    fs::path at = Mill();
+    for (const auto& part : fs::path(path)) {
+      bool found = false;
+      if (fs::is_directory(at)) {
+        for (const auto& entry : fs::directory_iterator(at)) {
+          if (platform::rt::LCase(entry.path().filename().string()) == platform::rt::LCase(part.string())) {
+            at = entry.path();
+            found = true;
+            break;
+          }
+        }
+      }
+      if (!found) return false;
+    }
+    return true;
+  }
+
+  std::vector<std::string> Column(const std::string& cover, const char* item) const {
+    const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable("aat");
+    std::vector<std::string> values;
+    const int i = t.FindItem(item);
+    if (i < 0) return {std::string("(no item ") + item + ")"};
+    for (std::size_t r = 0; r < t.records.size(); ++r) values.push_back(t.Value(r, static_cast<std::size_t>(i)));
+    return values;
+  }
+
+  // Flowshift page 2 on acts by TYPE, every watershed of sheds: clear cut
+  // 20 % over 4 years, fire 40 % over 2, from 2000.
+  static std::string FlowPage2() {
+    return "click frmSplash.Label7\nclick Tributa_frm.Flow_Cmd\nclick frmSplash_flow.Continue_Cmd\n"
+           "click flow_frm.Nav_cmd\nchoose Nav_workspace_frm.Drive1 w:\nchoose Nav_workspace_frm.Dir1 ..\n"
+           "choose Nav_workspace_frm.Dir1 mill\nclick Nav_workspace_frm.OK_cmd\n"
+           "choose flow_frm.Cover_List acts\nchoose flow_frm.Item_List YEAR\nclick flow_frm.WS_cmd\n"
+           "choose Choose_WS_frm.Cover_list sheds\nchoose Choose_WS_frm.Item_List WS_NAME\n"
+           "click Choose_WS_frm.OK_cmd\nclick flow_frm.By_Activity\n"
+           "choose Choose_Activity_Field_frm.Act_Item_List TYPE\nclick Choose_Activity_Field_frm.OK_cmd\n"
+           "cell Activity_frm.MSFlexGrid1 1 1 20\nkey Activity_frm.In_TextBox Enter\n"
+           "type Activity_frm.In_TextBox 40\nkey Activity_frm.In_TextBox Enter\n"
+           "type Activity_frm.In_TextBox 4\nkey Activity_frm.In_TextBox Enter\n"
+           "type Activity_frm.In_TextBox 2\nkey Activity_frm.In_TextBox Enter\n"
+           "click Activity_frm.OK_cmd\nclick flow_frm.Continue_cmd\ntype Flow_frm2.Yr_SimBegin_txt 2000\n";
+  }
+
+  // Page 1 of the road wizard on rds, copied to `layer` for `model`.
+  static std::string RoadModelPage(const std::string& watershed, const std::string& layer, const std::string& model) {
+    return RoadPage1() + watershed + "type SPRE_frm.NewCov_txt " + layer + "\nclick SPRE_frm." + model +
+           "\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
+  }
+};
+
+TEST_F(RunInputs, NoRunChangesWhatItReads) {
+  struct Case {
+    std::string what;
+    std::function<void()> setUp;       // the user's data beyond the layout
+    std::string session;               // ends with the box that says why
+    std::vector<std::string> kept;     // files of W:\mill that stay as they were
+    std::vector<std::string> absent;   // nor are these made
+    std::function<void()> check;       // the items of the working layer
+  };
+  const std::vector<Case> cases = {
+      {"a new layer named like the INFO folder, refused before the clip",
+       nullptr,
+       RoadPage1() + AllSheds() +
+           "type SPRE_frm.NewCov_txt INFO\nclick SPRE_frm.PNW_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n"
+           "expect-box New layer: \"INFO\" is the folder of the data directory's INFO tables; no layer can take "
+           "its name.\n",
+       {"sheds", "rds"},
+       {"tmp_act", "tmp_ws"},
+       nullptr},
+      {"a look-up table holding the summary field",
+       [this] {
+         ws::InfoTable lut;
+         lut.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
+         lut.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
+         lut.AddItem(ws::Item{"WS_NAME", 16, 16, 'C', 0});
+         for (const char* cls : {"Rd.12Axy", "Ruta B"}) {
+           const std::size_t r = lut.AddRecord();
+           lut.SetValue(r, 0, cls);
+           lut.SetNumber(r, 1, 2.5);
+           lut.SetValue(r, 2, "zzz");
+         }
+         ws::Workspace(Mill()).WriteInfoTable("lut", lut);
+       },
+       RoadModelPage(AllSheds(), "rdsl", "Var_LUT_Option") +
+           "choose SPRE_Var_LUT_frm.Table_list lut\nchoose SPRE_Var_LUT_frm.Table_item_list CLASS\n"
+           "choose SPRE_Var_LUT_frm.Table_SPRate_List SED\nchoose SPRE_Var_LUT_frm.Cover_item_list CLASS\n"
+           "choose SPRE_Var_LUT_frm.Sum_Item_List WS_NAME\ntype SPRE_Var_LUT_frm.SPfixed_txt wssum\n"
+           "answer OK\nclick SPRE_Var_LUT_frm.Calc_Cmd\n"
+           "expect-box The look-up table has the item WS_NAME, which is the summary field of this run: rename it "
+           "in lut to join the table.\n",
+       {"info/lut.tdf", "rds", "sheds"},
+       {"info/wssum.tdf", "wssum.txt"},
+       [this] {
+         // Road 1 crosses the three watersheds, road 2 lies in the first.
+         std::vector<std::string> names = Column("rdsl", "WS_NAME");
+         std::sort(names.begin(), names.end());
+         EXPECT_EQ(names, (std::vector<std::string>{"Mill, Upper", "Mill, Upper", "Rd Fork", "Élan Creek"}));
+         EXPECT_EQ(Column("rdsl", "SED"), std::vector<std::string>{"(no item SED)"});
+       }},
+      {"a class field named like the rate item the editor writes",
+       [this] {
+         auto vmac = platform::interp::MakeEngine("vmac");
+         for (const char* line : {"w W:\\mill", "additem rds.aat rds.aat RDS_RATE 8 8 c",
+                                  "tables; sel rds.aat; calc RDS_RATE = 'gravel'; q"}) {
+           ASSERT_EQ(vmac->Execute(line).severity, 0) << line;
+         }
+       },
+       RoadModelPage("", "rdsv", "Var_Option") +
+           "answer OK\nchoose SPRE_Var_frm.Item_List RDS_RATE\n"
+           "expect-box Rate class field: \"RDS_RATE\" is the rate field of this run, which the rate editor writes "
+           "the rates into: choose another class field, or rename that item.\n"
+           "expect SPRE_Assign_VarRates_frm unloaded\n",
+       {"rds"},
+       {"SPVar.txt"},
+       [this] { EXPECT_EQ(Column("rdsv", "RDS_RATE"), (std::vector<std::string>{"gravel", "gravel"})); }},
+      {"Flowshift's results name refused by Calculate, then by Display",
+       nullptr,
+       FlowPage2() +
+           "type Flow_frm2.Result_Tbl_Txt acts.pat\nanswer OK\nclick Flow_frm2.Calc_cmd\n"
+           "expect-box Results table: \"acts.pat\" is the attribute table of the activity layer this run clipped.\n"
+           "answer OK\nclick Flow_frm2.Display_Results_Cmd\n"
+           "expect-box Results table: \"acts.pat\" is the attribute table of the activity layer this run clipped.\n"
+           "expect Display_Results_frm unloaded\n",
+       {"acts", "sheds"},
+       {"acts.pat.txt", "accum.tbl.txt"},
+       nullptr},
+      {"Flowshift's results file that exists already",
+       [this] { std::ofstream(Mill() / "results.tbl.txt") << "my notes\r\n"; },
+       FlowPage2() +
+           "type Flow_frm2.Yr_SimEnd_txt 2001\nanswer No\nclick Flow_frm2.Calc_cmd\n"
+           "expect-box The file W:\\mill\\results.tbl.txt exists already.\n",
+       {"results.tbl.txt", "acts"},
+       {"info/results.tbl.tdf"},
+       nullptr},
+      {"a road summary's text file that exists already",
+       [this] { std::ofstream(Mill() / "sedtbl.txt") << "my notes\r\n"; },
+       RoadModelPage("", "rdsf", "Fixed_Option") +
+           "type SPRE_Fixed_frm.Text2 1\ntype SPRE_Fixed_frm.Text3 sed\nchoose SPRE_Fixed_frm.Item_list CLASS\n"
+           "answer No\nclick SPRE_Fixed_frm.Calc_Cmd\nexpect-box The file W:\\mill\\sedtbl.txt exists already.\n"
+           "expect SPRE_Fixed_frm visible\n",
+       {"sedtbl.txt", "rds"},
+       {"info/sedtbl.tdf"},
+       [this] { EXPECT_EQ(Column("rdsf", "sed"), std::vector<std::string>{"(no item sed)"}); }},
+      {"Eldorado's work tables beside the road layer",
+       nullptr,
+       RoadModelPage(AllSheds(), "rdse", "SPRE_ENF_Option") +
+           "choose SPRE_frm2.Grid_List elev\nclick SPRE_frm2.Calc_Grad_Cmd\nclick SPRE_frm2.Calc_Cmd\n"
+           "type SPRE_ENF_frm.SE_Txt 1000\nanswer OK\nclick SPRE_ENF_frm.Calc_Cmd\n"
+           "expect-box processed here is: 2\nclick SPRE_Display_SN_Results.Close_cmd\n",
+       {"sheds"},
+       {"rds/stat.tdf", "rds/wsstat.tdf"},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.setUp) c.setUp();
+    const auto before = Snapshot(c.kept);
+    ASSERT_EQ(Play(c.session), 0) << out_;
+    EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+    EXPECT_EQ(Snapshot(c.kept), before);
+    for (const std::string& path : c.absent) EXPECT_FALSE(Holds(path)) << path;
+    if (c.check) c.check();
+  }
+}
+
+}  // namespace
+}  // namespace tributa
