@@ -61,7 +61,7 @@ bool EditBuffer::DeleteForward() {
   return true;
 }
 
-bool EditBuffer::MoveCaret(int keyCode, bool extend) noexcept {
+bool EditBuffer::MoveCaret(int keyCode, bool extend, bool multiLine) noexcept {
   Clamp();
   const int len = static_cast<int>(text.size());
   const int anchor = caretAtStart ? selStart + selLength : selStart;
@@ -84,18 +84,42 @@ bool EditBuffer::MoveCaret(int keyCode, bool extend) noexcept {
     return at;
   };
   auto isLineEnd = [this](int i) { return text[i] == '\r' || text[i] == '\n'; };
+  auto lineStart = [&](int at) {
+    while (at > 0 && !isLineEnd(at - 1)) --at;
+    return at;
+  };
+  auto lineEnd = [&](int at) {
+    while (at < len && !isLineEnd(at)) ++at;
+    return at;
+  };
+  // The place as many characters into the line starting at start as the
+  // caret is into its own, or the line's end.
+  auto sameColumn = [&](int start) {
+    int steps = 0;
+    for (int at = lineStart(caret); at < caret; at = forth(at)) ++steps;
+    const int end = lineEnd(start);
+    int at = start;
+    while (steps-- > 0 && at < end) at = forth(at);
+    return at;
+  };
   int to = caret;
   switch (keyCode) {
+    case vbKeyUp: {
+      if (!multiLine) return false;
+      const int start = lineStart(caret);
+      to = start == 0 ? caret : sameColumn(lineStart(back(start)));
+      break;
+    }
+    case vbKeyDown: {
+      if (!multiLine) return false;
+      const int end = lineEnd(caret);
+      to = end >= len ? caret : sameColumn(forth(end));
+      break;
+    }
     case vbKeyLeft: to = back(extend ? caret : selStart); break;
     case vbKeyRight: to = extend ? forth(caret) : (selLength ? selStart + selLength : forth(selStart)); break;
-    case vbKeyHome:  // the start of the caret's line
-      to = caret;
-      while (to > 0 && !isLineEnd(to - 1)) --to;
-      break;
-    case vbKeyEnd:  // the end of the caret's line
-      to = caret;
-      while (to < len && !isLineEnd(to)) ++to;
-      break;
+    case vbKeyHome: to = lineStart(caret); break;  // the start of the caret's line
+    case vbKeyEnd: to = lineEnd(caret); break;     // the end of the caret's line
     default: return false;
   }
   SelectBetween(extend ? anchor : to, to);
@@ -136,12 +160,15 @@ bool TypeInto(detail::EditBuffer& edit, int keyAscii, bool multiLine, int maxLen
     case vbKeyBack: return edit.Backspace();
     case vbKeyReturn: return multiLine && edit.ReplaceSelection("\r\n", maxLength);
     case 1: edit.PlaceCaret(true); return false;                             // Ctrl+A
-    case 3: Clipboard::SetText(edit.SelText()); return false;                 // Ctrl+C
+    // Copy and Cut with nothing selected leave the clipboard as it was.
+    case 3:  // Ctrl+C
+      if (edit.selLength > 0) Clipboard::SetText(edit.SelText());
+      return false;
     case 22: return edit.ReplaceSelection(Clipboard::GetText(), maxLength);  // Ctrl+V
-    case 24: {                                                               // Ctrl+X
+    case 24:                                                                 // Ctrl+X
+      if (edit.selLength == 0) return false;
       Clipboard::SetText(edit.SelText());
       return edit.ReplaceSelection({});
-    }
     default: break;
   }
   if (keyAscii < 32 && keyAscii >= 0) return false;
@@ -242,7 +269,7 @@ bool TextBox::UserKeyDown(int keyCode, int shift) {
     if (!locked_) Edited(edit_.DeleteForward());
     return true;
   }
-  return edit_.MoveCaret(keyCode, (shift & vbShiftMask) != 0);
+  return edit_.MoveCaret(keyCode, (shift & vbShiftMask) != 0, multiLine_);
 }
 
 void TextBox::UserKeyPress(int keyAscii) {
@@ -282,6 +309,37 @@ void OptionButton::SetValue(bool v) {
 }
 
 void OptionButton::UserClick() { SetValue(true); }
+
+std::vector<OptionButton*> OptionButton::Group() const {
+  std::vector<OptionButton*> group;
+  for (Control* c : Parent().Controls())
+    if (auto* o = dynamic_cast<OptionButton*>(c); o && o->Container() == Container() && o->IsReachable())
+      group.push_back(o);
+  std::stable_sort(group.begin(), group.end(),
+                   [](const OptionButton* a, const OptionButton* b) { return a->TabIndex() < b->TabIndex(); });
+  return group;
+}
+
+bool OptionButton::IsGroupTabStop() const {
+  const std::vector<OptionButton*> group = Group();
+  for (const OptionButton* o : group)
+    if (o->Value()) return o == this;
+  return !group.empty() && group.front() == this;
+}
+
+bool OptionButton::UserKeyDown(int keyCode, int) {
+  int step = 0;
+  if (keyCode == vbKeyDown || keyCode == vbKeyRight) step = 1;
+  if (keyCode == vbKeyUp || keyCode == vbKeyLeft) step = -1;
+  if (step == 0) return false;
+  const std::vector<OptionButton*> group = Group();
+  const auto at = std::find(group.begin(), group.end(), this);
+  if (group.size() < 2 || at == group.end()) return true;
+  const auto count = static_cast<std::ptrdiff_t>(group.size());
+  OptionButton* next = group[static_cast<std::size_t>(((at - group.begin()) + step + count) % count)];
+  if (next->SetFocus() && next->Parent().IsLoaded()) next->SetValue(true);
+  return true;
+}
 
 void OptionButton::UserKeyPress(int keyAscii) {
   if (keyAscii == vbKeySpace) SetValue(true);
@@ -425,7 +483,7 @@ bool RichTextBox::UserKeyDown(int keyCode, int shift) {
     if (!locked_) Edited(edit_.DeleteForward());
     return true;
   }
-  return edit_.MoveCaret(keyCode, (shift & vbShiftMask) != 0);
+  return edit_.MoveCaret(keyCode, (shift & vbShiftMask) != 0, true);
 }
 
 void RichTextBox::UserKeyPress(int keyAscii) {

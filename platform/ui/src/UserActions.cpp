@@ -199,8 +199,13 @@ bool UserActions::Focus(Control& control) {
 // past the last (or the first) it wraps round.
 void UserActions::TabFrom(Form& form, Control* from, bool backwards) {
   std::vector<Control*> stops;
-  for (Control* c : form.Controls())
-    if (c->CanHaveFocus() && c->TabStop() && c->IsReachable()) stops.push_back(c);
+  // A group of options is one stop: its chosen option (the arrow keys move
+  // the choice within it).
+  for (Control* c : form.Controls()) {
+    if (!c->CanHaveFocus() || !c->TabStop() || !c->IsReachable()) continue;
+    if (auto* option = dynamic_cast<OptionButton*>(c); option && c != from && !option->IsGroupTabStop()) continue;
+    stops.push_back(c);
+  }
   if (stops.empty()) return;
   auto before = [backwards](const Control* a, const Control* b) {
     return backwards ? a->TabIndex() > b->TabIndex() : a->TabIndex() < b->TabIndex();

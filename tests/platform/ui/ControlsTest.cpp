@@ -563,15 +563,137 @@ TEST(EditBufferKeys, HomeEndAndArrowsKnowLinesAndCharacters) {
       {"a\xC3\xA9" "b", 3, vbKeyLeft, false, 1, 0},
       {"a\xC3\xA9" "b", 1, vbKeyRight, false, 3, 0},
       {"one line", 4, vbKeyEnd, true, 4, 4},
+      // Up and Down: the same character of the next or previous line, or
+      // its end; a character of several bytes counts as one.
+      {"ab\r\ncd\r\nef", 1, vbKeyDown, false, 5, 0},
+      {"ab\r\ncd\r\nef", 5, vbKeyDown, false, 9, 0},
+      {"ab\r\ncd\r\nef", 9, vbKeyUp, false, 5, 0},
+      {"ab\r\ncd\r\nef", 9, vbKeyDown, false, 9, 0},
+      {"ab\r\ncd\r\nef", 1, vbKeyUp, false, 1, 0},
+      {"abcdef\nxy\nlong line", 5, vbKeyDown, false, 9, 0},
+      {"\xC3\xA9\xC3\xA9x\nabcd", 4, vbKeyDown, false, 8, 0},
+      {"ab\ncd\nef", 1, vbKeyDown, true, 1, 3},
   };
   for (const Case& c : cases) {
     detail::EditBuffer edit;
     edit.text = c.text;
     edit.selStart = c.caret;
-    EXPECT_TRUE(edit.MoveCaret(c.key, c.extend));
+    EXPECT_TRUE(edit.MoveCaret(c.key, c.extend, true));
     EXPECT_EQ(edit.selStart, c.start) << c.text << " from " << c.caret << " key " << c.key;
     EXPECT_EQ(edit.selLength, c.length) << c.text << " from " << c.caret << " key " << c.key;
   }
+}
+
+// Up and Down leave a text of one line as it is.
+TEST(EditBufferKeys, UpAndDownMoveNothingInATextOfOneLine) {
+  detail::EditBuffer edit;
+  edit.text = "ab\ncd";
+  edit.selStart = 1;
+  EXPECT_FALSE(edit.MoveCaret(vbKeyDown, false, false));
+  EXPECT_EQ(edit.selStart, 1);
+}
+
+class Reader : public Form {
+ public:
+  Reader() : Form("Reader") {
+    Help_Txt.SetMultiLine(true);
+    Help_Txt.SetLocked(true);
+    Help_Txt.SetText("first\r\nsecond\r\nthird");
+    Name_Txt.SetText("name");
+    Notes_Rtb.SetText("notes");
+  }
+  TextBox Help_Txt{this, "Help_Txt"};
+  TextBox Name_Txt{this, "Name_Txt"};
+  RichTextBox Notes_Rtb{this, "Notes_Rtb"};
+};
+
+// In a read-only window of several lines the caret keys move and Shift with
+// an arrow grows the selection, so a person can copy a part by keys alone;
+// Copy or Cut with nothing selected leave the clipboard as it was, in every
+// kind of text box.
+TEST_F(Controls, ReadOnlyLinesTakeTheCaretKeysAndAnEmptyCopyKeepsTheClipboard) {
+  auto& reader = Forms::Get<Reader>();
+  reader.Show();
+  user.Click(reader.Help_Txt);
+  reader.Help_Txt.SetSelStart(2);
+  user.Press(reader.Help_Txt, vbKeyDown);
+  EXPECT_EQ(reader.Help_Txt.SelStart(), 9);
+  user.Press(reader.Help_Txt, vbKeyDown, vbShiftMask);
+  EXPECT_EQ(reader.Help_Txt.SelText(), "cond\r\nth");
+  user.Press(reader.Help_Txt, 'C', vbCtrlMask);
+  EXPECT_EQ(Clipboard::GetText(), "cond\r\nth");
+
+  Clipboard::SetText("kept");
+  for (Control* box : std::initializer_list<Control*>{&reader.Help_Txt, &reader.Name_Txt, &reader.Notes_Rtb}) {
+    user.Click(*box);
+    user.Press(*box, vbKeyEnd, vbCtrlMask);
+    user.Press(*box, vbKeyEnd);
+    user.Press(*box, 'C', vbCtrlMask);
+    user.Press(*box, 'X', vbCtrlMask);
+    EXPECT_EQ(Clipboard::GetText(), "kept") << box->Name();
+  }
+  EXPECT_EQ(reader.Name_Txt.Text(), "name");
+}
+
+class Options : public Form {
+ public:
+  Options() : Form("Options") {
+    First_Txt.SetTabIndex(0);
+    Poly_Opt.SetTabIndex(1);
+    Line_Opt.SetTabIndex(2);
+    Point_Opt.SetTabIndex(3);
+    Last_Txt.SetTabIndex(4);
+    Other_Opt.SetTabIndex(5);
+    Other_Opt.SetContainer(Box_Frame);
+    for (OptionButton* o : {&Poly_Opt, &Line_Opt, &Point_Opt}) {
+      std::string n = o->Name();
+      o->Click = [this, n] { log.push_back(n + ".Click"); };
+      o->GotFocus = [this, n] { log.push_back(n + ".GotFocus"); };
+    }
+  }
+  Log log;
+  TextBox First_Txt{this, "First_Txt"};
+  OptionButton Poly_Opt{this, "Poly_Opt"};
+  OptionButton Line_Opt{this, "Line_Opt"};
+  OptionButton Point_Opt{this, "Point_Opt"};
+  TextBox Last_Txt{this, "Last_Txt"};
+  Frame Box_Frame{this, "Box_Frame"};
+  OptionButton Other_Opt{this, "Other_Opt"};
+};
+
+// A group of options is one Tab stop, its chosen option (the first when
+// none is chosen); the arrows move the choice and the focus through the
+// group, round from the last to the first, and never into another group.
+TEST_F(Controls, TabReachesTheChosenOptionAndTheArrowsMoveTheChoice) {
+  auto& f = Forms::Get<Options>();
+  f.Show();
+  user.Click(f.First_Txt);
+  user.Press(f.First_Txt, vbKeyTab);
+  EXPECT_EQ(f.ActiveControl(), &f.Poly_Opt);  // none chosen: the first
+  f.Line_Opt.SetValue(true);
+  f.log.clear();
+  user.Click(f.First_Txt);
+  user.Press(f.First_Txt, vbKeyTab);
+  EXPECT_EQ(f.ActiveControl(), &f.Line_Opt);
+  user.Press(f.Line_Opt, vbKeyTab);
+  EXPECT_EQ(f.ActiveControl(), &f.Last_Txt);
+  user.Press(f.Last_Txt, vbKeyTab, vbShiftMask);
+  EXPECT_EQ(f.ActiveControl(), &f.Line_Opt);
+
+  f.log.clear();
+  user.Press(f.Line_Opt, vbKeyDown);
+  EXPECT_EQ(f.ActiveControl(), &f.Point_Opt);
+  EXPECT_TRUE(f.Point_Opt.Value());
+  EXPECT_FALSE(f.Line_Opt.Value());
+  EXPECT_EQ(f.log, (Log{"Point_Opt.GotFocus", "Point_Opt.Click"}));
+  user.Press(f.Point_Opt, vbKeyRight);
+  EXPECT_EQ(f.ActiveControl(), &f.Poly_Opt);
+  EXPECT_TRUE(f.Poly_Opt.Value());
+  EXPECT_FALSE(f.Other_Opt.Value());
+  user.Press(f.Poly_Opt, vbKeyUp);
+  EXPECT_EQ(f.ActiveControl(), &f.Point_Opt);
+  user.Press(f.Point_Opt, vbKeyLeft);
+  EXPECT_TRUE(f.Line_Opt.Value());
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ struct EditBuffer {
   bool DeleteForward();
   // Moves the caret for the arrow, Home and End keys; true when handled.
   // With extend (Shift held) the selection grows or shrinks from its
-  // anchor to the caret's new place.
-  bool MoveCaret(int keyCode, bool extend = false) noexcept;
+  // anchor to the caret's new place. Up and Down move between the lines of
+  // a multi-line text only (multiLine), to the same character of the line
+  // or its end.
+  bool MoveCaret(int keyCode, bool extend = false, bool multiLine = false) noexcept;
   // Selects from the anchor to the caret (a drag of the mouse).
   void SelectBetween(int anchor, int caret) noexcept;
   // The whole text selected, or the caret after the text.
@@ -190,9 +192,16 @@ class OptionButton : public Control {
   // Setting true clears the other options of the group and raises Click
   // when the option was not chosen before; setting false raises nothing.
   void SetValue(bool v);
+  // The options of this one's group that a person can reach, in tab order.
+  std::vector<OptionButton*> Group() const;
+  // The option of the group that the Tab key comes to: the chosen one, else
+  // the group's first.
+  bool IsGroupTabStop() const;
 
  protected:
   void UserClick() override;
+  // The arrow keys move the choice (and the focus) through the group.
+  bool UserKeyDown(int keyCode, int shift) override;
   void UserKeyPress(int keyAscii) override;
   std::string DisplayText() const override { return caption_; }
 
