@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# OnFreeDisplay.sh [-s "SERVER ARGS"] COMMAND [ARG...]: runs COMMAND on a
+# OnFreeDisplay.sh [-w] [-s "SERVER ARGS"] COMMAND [ARG...]: runs COMMAND on a
 # virtual X server (Xvfb) of its own, on a display number no other server
-# holds, and ends the server after it; the exit status is COMMAND's.
+# holds, and ends the server after it; the exit status is COMMAND's. With -w
+# a window manager (openbox) manages the server's windows, as on a desktop.
 #
 # The server picks the number itself (-displayfd): it takes the first one
 # whose socket it can bind and whose lock it can make, so two runs started
@@ -11,15 +12,25 @@
 # "could not connect to display".)
 set -euo pipefail
 server_args="-screen 0 1280x1024x24"
+manager=
+if [ "${1:-}" = -w ]; then
+  manager=openbox
+  shift
+fi
 if [ "${1:-}" = -s ]; then
   server_args=$2
   shift 2
 fi
-[ $# -gt 0 ] || { echo "usage: OnFreeDisplay.sh [-s \"SERVER ARGS\"] COMMAND [ARG...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: OnFreeDisplay.sh [-w] [-s \"SERVER ARGS\"] COMMAND [ARG...]" >&2; exit 2; }
 
 dir=$(mktemp -d)
 server=
+wm=
 finish() {
+  if [ -n "$wm" ]; then
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+  fi
   if [ -n "$server" ]; then
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
@@ -44,6 +55,22 @@ if [ ! -s "$dir/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$dir/display")"
 unset WAYLAND_DISPLAY
+if [ -n "$manager" ]; then
+  command -v "$manager" >/dev/null || { echo "OnFreeDisplay.sh: $manager is not installed (scripts/setup)" >&2; exit 1; }
+  "$manager" >"$dir/wm.log" 2>&1 &
+  wm=$!
+  # Managing once it names itself on the root window.
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "OnFreeDisplay.sh: the window manager did not start:" >&2
+    cat "$dir/wm.log" >&2
+    exit 1
+  fi
+fi
 status=0
 "$@" || status=$?
 exit "$status"

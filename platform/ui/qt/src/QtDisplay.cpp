@@ -1,5 +1,7 @@
 #include "platform/ui/qt/QtDisplay.h"
 
+#include <xcb/xcb.h>
+
 #include "QtDisplayImpl.h"
 
 namespace platform::ui::qt {
@@ -25,9 +27,12 @@ QtDisplay::QtDisplay(Role role, double twipsPerPixel) : impl_(std::make_unique<I
   impl_->previousClipboard = SetClipboardStore(&impl_->clipboard);
   QObject::connect(&impl_->timer, &QTimer::timeout, [this] { Refresh(); });
   impl_->timer.start(100);
+  impl_->nativeWatch.impl = impl_.get();
+  QCoreApplication::instance()->installNativeEventFilter(&impl_->nativeWatch);
 }
 
 QtDisplay::~QtDisplay() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(&impl_->nativeWatch);
   impl_->timer.stop();
   if (impl_->overrideCursor) QApplication::restoreOverrideCursor();
   SetClipboardStore(impl_->previousClipboard);
@@ -79,14 +84,35 @@ void QtDisplay::Refresh() {
     window.widget->setVisible(form->Visible());
     if (form->Visible() && form->IsModal()) window.widget->setWindowModality(Qt::ApplicationModal);
   }
+  // A form brought to the front (shown, ZOrder) comes in front of the other
+  // windows on the screen too, in the order the forms came forward: a window
+  // manager stacks a window only where it is asked to.
+  std::vector<Impl::Window*> forward;
+  for (auto& [id, window] : impl.windows)
+    if (window.widget && window.widget->isVisible() && window.form->ZRank() > window.zRank) forward.push_back(&window);
+  std::sort(forward.begin(), forward.end(),
+            [](const Impl::Window* a, const Impl::Window* b) { return a->form->ZRank() < b->form->ZRank(); });
+  for (Impl::Window* window : forward) {
+    window->zRank = window->form->ZRank();
+    window->widget->raise();
+  }
   // The model's active form becomes the active window when it changes, so
-  // that its focused control has the keys and draws its focus frame.
+  // that its focused control has the keys and draws its focus frame; the
+  // form in front that takes input is made active too (the caller given its
+  // input back), so that the window manager puts it over the others.
   Form* active = Screen().ActiveForm();
   const long activeId = active && active->IsLoaded() && active->Visible() ? active->hWnd() : 0;
+  QWidget* activate = nullptr;
   if (activeId != impl.activeForm) {
     auto it = impl.windows.find(activeId);
-    if (it != impl.windows.end() && it->second.widget && it->second.widget->isVisible()) it->second.widget->activateWindow();
+    if (it != impl.windows.end() && it->second.widget && it->second.widget->isVisible()) activate = it->second.widget.get();
     impl.activeForm = activeId;
+  }
+  if (!forward.empty() && forward.back()->form->Enabled() && !QApplication::activeModalWidget())
+    activate = forward.back()->widget.get();
+  if (activate) {
+    activate->raise();
+    activate->activateWindow();
   }
   bool busy = Screen().MousePointer() == vbHourglass;
   if (busy != impl.overrideCursor) {
@@ -153,6 +179,43 @@ int QtDisplay::Run() {
   return QApplication::exec();
 }
 
+bool QtDisplay::Impl::NativeWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (type != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+  const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+  // Qt's own windows are destroyed by Qt, which has let them go first: only
+  // a window that Qt still holds was destroyed from outside.
+  const unsigned long id = destroyed->window;
+  QTimer::singleShot(0, impl, [display = impl, id] { display->WindowDestroyed(id); });
+  return false;
+}
+
+void QtDisplay::Impl::WindowDestroyed(unsigned long nativeId) {
+  for (auto it = windows.begin(); it != windows.end(); ++it) {
+    QWidget* widget = it->second.widget.get();
+    if (!widget || !widget->testAttribute(Qt::WA_WState_Created) || widget->internalWinId() != nativeId) continue;
+    const long id = it->first;
+    Form* form = it->second.form;
+    // The widget's window is gone: a new one is made for the form if it
+    // stays (the next Refresh), and the old widget is let go quietly.
+    Forget(id, 0);
+    QWidget* orphan = it->second.widget.release();
+    windows.erase(it);
+    orphan->deleteLater();
+    if (form->IsLoaded() && form->Visible()) Act([&] { actions.Close(*form); });
+    else self->Refresh();
+    return;
+  }
+  // A box or dialog of Qt's own: it ends as Esc ends it.
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(top);
+        dialog && dialog->testAttribute(Qt::WA_WState_Created) && dialog->internalWinId() == nativeId) {
+      dialog->reject();
+      return;
+    }
+}
+
 // ---------------------------------------------------------------- backend
 
 int QtDisplay::MessageBox(const MessageBoxRequest& request) {
@@ -195,7 +258,14 @@ int QtDisplay::MessageBox(const MessageBoxRequest& request) {
     auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
     for (auto& [b, r] : buttons)
       if (b == chosen) return r;
-    if (chosen != QMessageBox::Help) return buttons.size() == 1 ? buttons[0].second : vbCancel;
+    // Ended without a button (its window destroyed from outside): Cancel
+    // where there is one, else No, else the first button.
+    if (chosen != QMessageBox::Help) {
+      for (int answer : {vbCancel, vbNo})
+        for (auto& [b, r] : buttons)
+          if (r == answer) return r;
+      return buttons[0].second;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // What the sources of the Qt display share (QtDisplay.cpp, QtDisplayInput.cpp,
 // QtDisplayWidgets.cpp): the display's state and the widgets of its own.
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -249,6 +250,7 @@ struct QtDisplay::Impl : QObject {
     std::vector<long> tabOrder;                  // as last given to Qt
     QSize personSize;  // the client size a person last gave the window
     QSize layoutSize;  // the client size the program last gave the form
+    long zRank = 0;    // the form's place in the stack when last raised
   };
   std::map<long, Window> windows;            // by the form's hWnd
   std::map<QObject*, std::pair<long, long>> owners;  // widget -> (form, control)
@@ -306,6 +308,15 @@ struct QtDisplay::Impl : QObject {
 
   QWidget* WidgetForControl(const Control& c) const { return self->WidgetOf(c); }
   bool eventFilter(QObject* object, QEvent* event) override;
+  // A window of a form that went from the screen by other means than the
+  // program's (another program destroyed it): the form is closed as its
+  // close box closes it, and a form that stays gets a new window.
+  void WindowDestroyed(unsigned long nativeId);
+  // Sees the X server's events before Qt: the destruction of a window.
+  struct NativeWatch : QAbstractNativeEventFilter {
+    Impl* impl = nullptr;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
+  } nativeWatch;
   void Sync(Window& window);
   QWidget* Ensure(Window& window, Control& control);
   void Update(Control& control, QWidget* widget);

@@ -1,0 +1,220 @@
+// Windows as a window manager stacks and destroys them: a form brought to
+// the front is in front of the other windows, and a window that goes away by
+// any means ends as its Cancel does. The stacking test needs a window
+// manager (the test platform_ui_qt_wm_tests starts one); without one it is
+// skipped, unless VARNELL_EXPECT_WM is set.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+#include "platform/ui/Ui.h"
+#include "platform/ui/qt/QtDisplay.h"
+
+namespace platform::ui::qt {
+namespace {
+
+xcb_connection_t* XConnection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootWindow() {
+  return xcb_setup_roots_iterator(xcb_get_setup(XConnection())).data->root;
+}
+
+// The windows a property of the root window names (WINDOW or ATOM list).
+std::vector<xcb_window_t> RootWindows(const char* property) {
+  xcb_connection_t* c = XConnection();
+  auto atomCookie = xcb_intern_atom(c, 1, static_cast<uint16_t>(std::char_traits<char>::length(property)), property);
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(xcb_intern_atom_reply(c, atomCookie, nullptr),
+                                                                       &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return {};
+  auto cookie = xcb_get_property(c, 0, RootWindow(), atom->atom, XCB_ATOM_WINDOW, 0, 4096);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                        &std::free);
+  if (!reply || reply->format != 32) return {};
+  const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+  return std::vector<xcb_window_t>(ids, ids + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+bool WindowManagerRuns() { return XConnection() && !RootWindows("_NET_SUPPORTING_WM_CHECK").empty(); }
+
+// Waits, handling events, until the condition holds or five seconds pass.
+bool WaitFor(const std::function<bool()>& holds) {
+  for (int i = 0; i < 250; ++i) {
+    if (holds()) return true;
+    QTest::qWait(20);
+  }
+  return holds();
+}
+
+// Destroys a window as another program can (xdotool windowclose does this).
+void DestroyFromOutside(QWidget* window) {
+  xcb_destroy_window(XConnection(), static_cast<xcb_window_t>(window->winId()));
+  xcb_flush(XConnection());
+}
+
+class Wm_Menu : public Form {
+ public:
+  Wm_Menu() : Form("Wm_Menu") {
+    SetCaption("Menu");
+    Move(0, 0, 6000, 4500);
+    Go_Cmd.SetCaption("Go");
+    Go_Cmd.Move(300, 300, 1215, 375);
+  }
+  CommandButton Go_Cmd{this, "Go_Cmd"};
+};
+
+class Wm_Page1 : public Form {
+ public:
+  Wm_Page1() : Form("Wm_Page1") {
+    SetCaption("Page 1");
+    Move(0, 0, 7000, 5000);
+  }
+};
+
+class Wm_Page2 : public Form {
+ public:
+  Wm_Page2() : Form("Wm_Page2") {
+    SetCaption("Page 2");
+    Move(0, 0, 5000, 3000);
+  }
+};
+
+// A dialog whose Cancel gives its caller back its input.
+class Wm_Dialog : public Form {
+ public:
+  Wm_Dialog() : Form("Wm_Dialog") {
+    SetCaption("Copy");
+    Move(0, 0, 4500, 2400);
+    Cancel_Cmd.SetCaption("Cancel");
+    Cancel_Cmd.Move(2400, 1200, 1215, 375);
+    Cancel_Cmd.Click = [this] {
+      cancelled = true;
+      if (Form* caller = Forms::Find("Wm_Menu")) caller->SetEnabled(true);
+      Unload(*this);
+    };
+  }
+  CommandButton Cancel_Cmd{this, "Cancel_Cmd"};
+  static inline bool cancelled = false;
+};
+
+class WindowManagerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Forms::DiscardAll();
+    display_.reset();
+  }
+  QtDisplay& Display(QtDisplay::Role role) {
+    display_ = std::make_unique<QtDisplay>(role, 15);
+    return *display_;
+  }
+  std::unique_ptr<QtDisplay> display_;
+};
+
+// The road wizard's way back to the menu: page 2 goes, the menu is enabled
+// and brought to the front, while page 1 (disabled) stays shown. On the
+// screen the menu is then over page 1 and is the active window, so a click
+// lands on it and not on the dead page.
+TEST_F(WindowManagerTest, AFormBroughtToTheFrontIsInFrontOfTheOtherWindows) {
+  if (!WindowManagerRuns()) {
+    if (std::getenv("VARNELL_EXPECT_WM")) FAIL() << "no window manager runs on this display";
+    GTEST_SKIP() << "no window manager on this display";
+  }
+  auto& display = Display(QtDisplay::Role::DisplayOnly);
+  auto& menu = Forms::Get<Wm_Menu>();
+  auto& page1 = Forms::Get<Wm_Page1>();
+  auto& page2 = Forms::Get<Wm_Page2>();
+  menu.Show();
+  menu.SetEnabled(false);
+  page1.Show();
+  display.Refresh();
+  page1.SetEnabled(false);
+  page2.Show();
+  display.Refresh();
+  for (Form* f : std::initializer_list<Form*>{&menu, &page1, &page2})
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(display.WindowOf(*f))) << f->Name();
+  auto idOf = [&](Form& f) { return static_cast<xcb_window_t>(display.WindowOf(f)->winId()); };
+  auto place = [&](Form& f) {
+    const std::vector<xcb_window_t> stack = RootWindows("_NET_CLIENT_LIST_STACKING");
+    return std::find(stack.begin(), stack.end(), idOf(f)) - stack.begin();
+  };
+  ASSERT_TRUE(WaitFor([&] { return place(page2) > place(page1) && place(page1) > place(menu); }));
+
+  Unload(page2);
+  menu.SetEnabled(true);
+  menu.ZOrder(vbBringToFront);
+  display.Refresh();
+  auto active = [&] {
+    const std::vector<xcb_window_t> shown = RootWindows("_NET_ACTIVE_WINDOW");
+    return shown.empty() ? xcb_window_t{0} : shown.front();
+  };
+  EXPECT_TRUE(WaitFor([&] { return place(menu) > place(page1) && active() == idOf(menu); }))
+      << "menu at " << place(menu) << ", page 1 at " << place(page1);
+}
+
+// A dialog destroyed by another program (not closed: its window is gone)
+// ends as its Cancel does, so its caller takes input again; modal or not.
+// A box of the program's own ends as Esc ends it.
+TEST_F(WindowManagerTest, AWindowDestroyedFromOutsideEndsAsItsCancelDoes) {
+  auto& display = Display(QtDisplay::Role::Backend);
+  for (bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "modal" : "modeless");
+    Wm_Dialog::cancelled = false;
+    auto& caller = Forms::Get<Wm_Menu>();
+    caller.Show();
+    caller.SetEnabled(false);
+    auto& dialog = Forms::Get<Wm_Dialog>();
+    if (modal) {
+      QTimer::singleShot(0, [&] {
+        QWidget* window = display.WindowOf(dialog);
+        if (window && QTest::qWaitForWindowExposed(window)) DestroyFromOutside(window);
+      });
+      // Fails rather than waits for ever when the dialog stays.
+      QTimer guard;
+      guard.setSingleShot(true);
+      QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the dialog stayed after its window was destroyed";
+        if (Form* open = Forms::Find("Wm_Dialog")) Unload(*open);
+      });
+      guard.start(10000);
+      dialog.Show(vbModal);  // returns once the dialog is gone
+    } else {
+      dialog.Show();
+      display.Refresh();
+      QWidget* window = display.WindowOf(dialog);
+      ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+      DestroyFromOutside(window);
+      EXPECT_TRUE(WaitFor([] { return !Forms::IsLoaded<Wm_Dialog>(); }));
+    }
+    EXPECT_TRUE(Wm_Dialog::cancelled);
+    EXPECT_FALSE(Forms::IsLoaded<Wm_Dialog>());
+    EXPECT_TRUE(caller.Enabled());
+    Forms::DiscardAll();
+    display.Refresh();
+  }
+
+  QTimer destroyer;
+  QObject::connect(&destroyer, &QTimer::timeout, [] {
+    if (QWidget* box = QApplication::activeModalWidget(); box && box->isVisible()) DestroyFromOutside(box);
+  });
+  destroyer.start(300);
+  EXPECT_EQ(MsgBox("Replace the table?", vbYesNo + vbQuestion, "Flow"), vbNo);
+  EXPECT_EQ(MsgBox("Stop the run?", vbOKCancel, "Flow"), vbCancel);
+}
+
+}  // namespace
+}  // namespace platform::ui::qt
