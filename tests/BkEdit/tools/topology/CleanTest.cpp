@@ -139,15 +139,18 @@ TEST_F(CleanTest, TheLoadedFormStandsAsDesignedWithItsButtonsInsideTheirFrame) {
 // The browse buttons (graphical) show the browse picture: a 16-pixel
 // folder, yellow inside below its top third, on the grey the buttons show.
 // Tab goes through the form in its reading order: the fields and their
-// browse buttons top to bottom, then the buttons; Shift+Tab back. Esc is
-// the form's Cancel.
+// browse buttons top to bottom, the feature class's chosen option (the
+// group is one stop), then the buttons; Shift+Tab back. The arrows move the
+// choice between Poly and Line. Esc is the form's Cancel.
 TEST_F(CleanTest, TabGoesThroughTheFormInItsOrder) {
   StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
     user_.Focus(form.txtOutCov);
+    const int chosen = form.optFeatureClass[0].Value() ? 0 : 1;
+    ASSERT_TRUE(form.optFeatureClass[chosen].Value());
     const std::vector<ui::Control*> order = {&form.cmdGetOutCov, &form.txtDangle, &form.txtFuzzy,
-                                             &form.optFeatureClass[0], &form.optFeatureClass[1], &form.cmdOK,
-                                             &form.cmdCancel, &form.cmdHelp};
+                                             &form.optFeatureClass[chosen], &form.cmdOK, &form.cmdCancel,
+                                             &form.cmdHelp};
     for (ui::Control* next : order) {
       user_.Press(form, ui::vbKeyTab);
       EXPECT_EQ(form.ActiveControl(), next) << next->Name() << " " << next->Index();
@@ -158,6 +161,10 @@ TEST_F(CleanTest, TabGoesThroughTheFormInItsOrder) {
     }
     user_.Press(form, ui::vbKeyTab, ui::vbShiftMask);
     EXPECT_EQ(form.ActiveControl(), &form.txtOutCov);
+    user_.Press(form.optFeatureClass[chosen], ui::vbKeyDown);
+    EXPECT_EQ(form.ActiveControl(), &form.optFeatureClass[1 - chosen]);
+    EXPECT_TRUE(form.optFeatureClass[1 - chosen].Value());
+    EXPECT_FALSE(form.optFeatureClass[chosen].Value());
     user_.Press(form, ui::vbKeyEscape);
   });
   EXPECT_EQ(ui::Forms::Find("frmClean"), nullptr);
