@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -176,6 +177,33 @@ class GridWidget : public QTableWidget {
   int fixedWidth_ = 0, fixedHeight_ = 0;
 };
 
+// A list of entries. With the focus and no entry to carry the focus mark,
+// it draws the mark round its inside, so that a person sees where Tab came.
+class EntryList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  bool FocusMark() const noexcept { return focusMark_; }
+  void SetFocusMark(bool on) {
+    focusMark_ = on;
+    viewport()->update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QListWidget::paintEvent(event);
+    if (!focusMark_ || count() > 0) return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect mark;
+    mark.initFrom(this);
+    mark.rect = viewport()->rect().adjusted(1, 1, -2, -2);
+    mark.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+  }
+
+ private:
+  bool focusMark_ = false;
+};
+
 // A folder list: the folders stay open, with no marks to open or close them.
 class FolderTree : public QTreeWidget {
  public:
@@ -223,6 +251,7 @@ class DesktopClipboard : public ClipboardStore {
 }  // namespace detail
 
 using detail::DesktopClipboard;
+using detail::EntryList;
 using detail::FolderTree;
 using detail::GridWidget;
 using detail::Q;

@@ -269,7 +269,7 @@ QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
     t->setProperty("folders", true);
     w = t;
   } else if (dynamic_cast<ListControl*>(&control)) {
-    w = new QListWidget(parent);
+    w = new EntryList(parent);
   } else if (dynamic_cast<ListView*>(&control)) {
     auto* t = new QTreeWidget(parent);
     t->setRootIsDecorated(false);
@@ -406,10 +406,21 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
       if (list->ListIndex() < 0 && focused && q->count() > 0) {
         if (q->currentRow() != 0) q->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         if (!several && !q->selectedItems().isEmpty()) q->clearSelection();
-      } else if (q->currentRow() != list->ListIndex()) {
-        q->setCurrentRow(list->ListIndex(),
-                         several ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+      } else {
+        if (q->currentRow() != list->ListIndex())
+          q->setCurrentRow(list->ListIndex(),
+                           several ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+        // The chosen entry shows chosen, also where the focus mark stood on
+        // it before it was chosen and after the focus has gone elsewhere.
+        if (!several) {
+          QListWidgetItem* chosen = list->ListIndex() >= 0 ? q->item(list->ListIndex()) : nullptr;
+          if (chosen && !chosen->isSelected()) chosen->setSelected(true);
+          if (!chosen && !q->selectedItems().isEmpty()) q->clearSelection();
+        }
       }
+      // An empty list with the focus draws its focus mark round its inside.
+      if (auto* entries = dynamic_cast<EntryList*>(q); entries && entries->FocusMark() != (focused && q->count() == 0))
+        entries->SetFocusMark(focused && q->count() == 0);
     } else if (auto* q = qobject_cast<QComboBox*>(w)) {
       bool same = q->count() == entries.size();
       for (int i = 0; same && i < entries.size(); ++i) same = q->itemText(i) == entries[i];

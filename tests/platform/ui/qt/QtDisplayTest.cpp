@@ -995,6 +995,46 @@ TEST_F(QtDisplayTest, AListTabbedToShowsItsFocusMark) {
   EXPECT_EQ(list->currentRow(), -1) << "the mark stays after the focus left";
 }
 
+// An empty list that Tab comes to shows its focus mark too; an entry
+// chosen where the focus mark stood shows chosen, and stays so when the
+// focus goes on to the list it fills (Flowshift's coverage and item lists).
+TEST_F(QtDisplayTest, AnEmptyListShowsTheFocusAndAChosenEntryStaysShown) {
+  auto& display = Display();
+  auto& f = FreshForm();
+  auto* list = qobject_cast<QListWidget*>(display.WidgetOf(f.Kind_Lst));
+  ASSERT_NE(list, nullptr);
+  QWidget* window = display.WindowOf(f);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+  f.Kind_Lst.Clear();
+  QTest::mouseClick(display.WidgetOf(f.Wet_Chk), Qt::LeftButton);  // tab order: Wet_Chk 3, Kind_Lst 4
+  display.Refresh();
+  QApplication::processEvents();
+  const QImage without = list->grab().toImage();
+  QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+  display.Refresh();
+  QApplication::processEvents();
+  ASSERT_EQ(f.ActiveControl(), &f.Kind_Lst);
+  EXPECT_NE(list->grab().toImage(), without) << "no focus mark on the empty list";
+
+  for (const char* entry : {"one", "two"}) f.Kind_Lst.AddItem(entry);
+  display.Refresh();
+  ASSERT_EQ(list->currentRow(), 0);  // the focus mark, nothing chosen
+  ASSERT_TRUE(list->selectedItems().isEmpty());
+  f.Kind_Lst.SetListIndex(0);
+  display.Refresh();
+  EXPECT_TRUE(list->item(0)->isSelected()) << "the chosen entry is not shown chosen";
+  QTest::mouseClick(display.WidgetOf(f.Wet_Chk), Qt::LeftButton);
+  display.Refresh();
+  ASSERT_NE(f.ActiveControl(), &f.Kind_Lst);
+  EXPECT_TRUE(list->item(0)->isSelected()) << "the chosen entry is not shown chosen after the focus left";
+  f.Kind_Lst.SetListIndex(-1);
+  display.Refresh();
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+}
+
 // A grid that marks cells (as the batch grid marks a failed run).
 class Marked_Grd : public MSFlexGrid {
  public:
