@@ -165,6 +165,12 @@ void DriveMap::SetShare(std::string_view server, std::string_view share, fs::pat
   shares_.push_back({{key, shown}, CleanRoot(root)});
 }
 
+std::string DriveMap::DriveLetters() const {
+  std::string letters;
+  for (const auto& [letter, root] : drives_) letters += letter;
+  return letters;
+}
+
 std::optional<fs::path> DriveMap::DriveRoot(char letter) const {
   auto it = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
   if (it == drives_.end()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/host/DatasetBrowser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
@@ -159,8 +160,37 @@ bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrows
   return false;
 }
 
+std::optional<std::string> TypedFolderPath(const std::string& typed, const std::string& shown, std::string& why) {
+  const bool drive = typed.size() >= 2 && typed[1] == ':' && std::isalpha(static_cast<unsigned char>(typed[0]));
+  if (drive) return typed.size() == 2 ? typed + "\\" : typed;
+  if (typed.rfind("\\\\", 0) == 0) return typed;  // a share
+  if (typed.front() == '/') {
+    std::string windows = platform::files::ToWindows(fs::path(typed).lexically_normal());
+    if (windows.size() >= 2 && windows[1] == ':') return windows;
+    why = typed + " is on no drive of this computer. Type a drive path, such as " +
+          std::string(1, platform::files::CurrentDriveMap().DriveLetters().back()) + ":\\data.";
+    return std::nullopt;
+  }
+  if (shown.empty()) {
+    why = "There is no folder " + typed + ". Type a drive path, such as C:\\data.";
+    return std::nullopt;
+  }
+  return detail::JoinWindowsPath(shown, typed);
+}
+
 std::vector<BrowseEntry> BrowseFolder(const std::string& windowsFolder, const DatasetBrowseRequest& request) {
   std::vector<BrowseEntry> entries;
+  if (windowsFolder.empty()) {
+    for (char letter : platform::files::CurrentDriveMap().DriveLetters()) {
+      BrowseEntry e;
+      e.name = std::string(1, letter) + ":";
+      e.kind = "drive";
+      e.path = e.name + "\\";
+      e.opens = true;
+      entries.push_back(std::move(e));
+    }
+    return entries;
+  }
   auto native = detail::NativePath(windowsFolder);
   std::error_code ec;
   if (!native || !fs::is_directory(*native, ec)) return entries;
@@ -271,8 +301,8 @@ void frmDatasetBrowser::OpenFolder(std::string folder) {
   lstContents.Clear();
   for (const BrowseEntry& e : entries_) lstContents.AddItem(Describe(e));
   txtName.SetText("");
-  cmdUp.SetEnabled(platform::files::GetParentFolderName(folder) != "" &&
-                   platform::files::GetParentFolderName(folder) != folder);
+  // Up from a drive's root shows the drives.
+  cmdUp.SetEnabled(!folder.empty() && platform::files::GetParentFolderName(folder) != folder);
 }
 
 // The chooseable entries selected (in a list of one: the current entry).
@@ -312,8 +342,9 @@ void frmDatasetBrowser::EntryDoubleClicked() {
 }
 
 void frmDatasetBrowser::Up() {
+  if (folder_.empty()) return;
   std::string parent = platform::files::GetParentFolderName(folder_);
-  if (!parent.empty() && parent != folder_ && IsFolder(parent)) OpenFolder(parent);
+  if (parent.empty() || (parent != folder_ && IsFolder(parent))) OpenFolder(parent);
 }
 
 void frmDatasetBrowser::Refused(const std::string& text) {
@@ -324,16 +355,29 @@ void frmDatasetBrowser::Accept() {
   // A folder typed into the location box (Enter reaches OK) opens it.
   std::string typedFolder = platform::rt::TrimSpacesAndTabs(txtFolder.Text());
   if (!typedFolder.empty() && typedFolder != folder_) {
-    if (IsFolder(typedFolder)) OpenFolder(typedFolder);
-    else Refused("There is no folder " + typedFolder + ".");
+    std::string why;
+    const std::optional<std::string> folder = TypedFolderPath(typedFolder, folder_, why);
+    if (!folder) Refused(why);
+    else if (IsFolder(*folder)) OpenFolder(*folder);
+    else Refused("There is no folder " + *folder + ".");
     return;
   }
   std::string typed = platform::rt::TrimSpacesAndTabs(txtName.Text());
   std::string typedPath;
-  if (!typed.empty())
+  if (!typed.empty() && typed.front() == '/') {
+    // A path of the machine: the drive path that reaches it.
+    std::string why;
+    const std::optional<std::string> path = TypedFolderPath(typed, folder_, why);
+    if (!path) {
+      Refused(why);
+      return;
+    }
+    typedPath = *path;
+  } else if (!typed.empty()) {
     typedPath = (typed.find('\\') != std::string::npos || typed.find(':') != std::string::npos)
                     ? typed
                     : detail::JoinWindowsPath(folder_, typed);
+  }
 
   std::vector<std::string> chosen;
   if (save_) {

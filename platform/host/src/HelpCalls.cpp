@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files/Paths.h"
 #include "platform/office/Word.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -65,13 +66,14 @@ void ShowHelpOnScreen(const HelpCall& call) {
         // A file no viewer could open is named, so that the person can
         // open it another way.
         if (!platform::office::DesktopViewer(entry.path()))
-          platform::ui::MsgBox("No viewer could open the help file " + entry.path().string() + ".",
+          platform::ui::MsgBox("No viewer could open the help file " + platform::files::ToWindows(entry.path()) + ".",
                                platform::ui::vbOKOnly + platform::ui::vbExclamation, "Help");
         return;
       }
   }
   std::string places;
-  for (const auto& folder : folders) places += "\r\n" + folder.string();
+  // The folders as the person knows them: by their drive paths.
+  for (const auto& folder : folders) places += "\r\n" + platform::files::ToWindows(folder);
   std::string prompt = "The help file " + call.file + " is not installed. It was looked for in:" + places;
   if (call.command == kHelpContext) prompt += "\r\n\r\nThe help asked for is topic " + std::to_string(call.data) + " of that file.";
   platform::ui::MsgBox(prompt, platform::ui::vbOKOnly + platform::ui::vbInformation, "Help");

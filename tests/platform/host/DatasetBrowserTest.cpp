@@ -160,6 +160,68 @@ TEST_F(DatasetBrowserTest, APersonOpensFoldersAndChoosesOnTheForm) {
             std::optional<std::string>("C:\\ws\\roads2"));
 }
 
+// The location box takes drive paths; a path of the machine is shown as the
+// drive path that reaches it, and one that no drive reaches is refused with
+// the reason, the folder shown kept. Up from a drive's root lists the
+// drives, and a drive opens at its root.
+TEST_F(DatasetBrowserTest, TheLocationIsADrivePathAndUpReachesTheDrives) {
+  const varnell::testing::TempFolder elsewhere("browser-elsewhere");
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetDrive('C', root_);
+  map.SetDrive('W', elsewhere.Path());
+  platform::files::SetDriveMap(map);
+  fs::create_directories(elsewhere.Path() / "data");
+  struct Case {
+    std::string typed;
+    std::string shown;  // the folder shown after Enter
+    std::string box;    // the refusal's text; "" for none
+  } cases[] = {
+      {(root_ / "ws").string(), "C:\\ws", ""},
+      {(root_ / "ws" / "More" / "..").string(), "C:\\ws", ""},
+      {"W:", "W:\\", ""},
+      {"More", "C:\\ws\\More", ""},
+      {"/no/drive/reaches/this", "C:\\ws", "/no/drive/reaches/this is on no drive of this computer"},
+      {"W:\\nothing", "C:\\ws", "There is no folder W:\\nothing."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui::ScriptedUser user;
+    std::string shown;
+    if (!c.box.empty()) user.AnswerNextBox(ui::vbOK, c.box);
+    user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+      auto& form = static_cast<frmDatasetBrowser&>(f);
+      user.SetText(form.txtFolder, c.typed);
+      user.Press(form.txtFolder, ui::vbKeyReturn);
+      shown = form.Folder();
+      for (const BrowseEntry& e : form.Entries()) EXPECT_EQ(e.path.find('/'), std::string::npos) << e.path;
+      user.Click(form.cmdCancel);
+    });
+    platform::host::ShowDatasetBrowser(Request("COVERAGE"), false);
+    EXPECT_EQ(shown, c.shown);
+  }
+
+  ui::ScriptedUser user;
+  auto request = Request("COVERAGE");
+  request.folder = "W:\\data";
+  user.OnModal("frmDatasetBrowser", [&](ui::Form& f) {
+    auto& form = static_cast<frmDatasetBrowser&>(f);
+    user.Click(form.cmdUp);
+    EXPECT_EQ(form.Folder(), "W:\\");
+    ASSERT_TRUE(form.cmdUp.Enabled());
+    user.Click(form.cmdUp);
+    EXPECT_EQ(Shown(form.Entries()), (std::vector<std::string>{"C:|drive|C:\\|o", "W:|drive|W:\\|o"}));
+    EXPECT_FALSE(form.cmdUp.Enabled());
+    user.ClickEntry(form.lstContents, 0);
+    user.DoubleClick(form.lstContents);
+    EXPECT_EQ(form.Folder(), "C:\\");
+    user.Choose(form.lstContents, "ws  (workspace)");
+    user.DoubleClick(form.lstContents);
+    user.Choose(form.lstContents, "roads  (coverage)");
+    user.Click(form.cmdOK);
+  });
+  EXPECT_EQ(platform::host::ShowDatasetBrowser(request, false), std::optional<std::string>("C:\\ws\\roads"));
+}
+
 // The kinds shown are said in words a person reads, not as type codes.
 TEST_F(DatasetBrowserTest, TheKindsShownAreSaidInWords) {
   struct Case {

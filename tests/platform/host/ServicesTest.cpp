@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "TempFolder.h"
+#include "platform/files/Paths.h"
 #include "platform/host/Drawing.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/host/LayoutMetrics.h"
@@ -21,6 +22,7 @@
 #include "platform/host/ResourceImages.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
+#include "platform/ui/ScriptedUser.h"
 
 namespace platform::host {
 namespace {
@@ -150,6 +152,26 @@ TEST(HelpCalls, AreRecorded) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].file, "Benchkit.hlp");
   EXPECT_EQ(calls[0].data, 1080000u);
+}
+
+// A help file that is not installed is said so with the folders it was
+// looked for in, as drive paths (the program's folder on drive B:), never
+// the machine's paths.
+TEST(HelpCalls, AMissingHelpFileNamesTheFoldersAsDrivePaths) {
+  const std::filesystem::path program = HelpFolders().front();
+  platform::files::DriveMap map;
+  map.SetDrive('B', program.parent_path());
+  platform::files::SetDriveMap(map);
+  platform::ui::ScriptedUser user;
+  user.AnswerNextBox(platform::ui::vbOK, "The help file Nothing.hlp is not installed. It was looked for in:\r\nB:\\" +
+                                             program.filename().string() + "\r\nB:\\" + program.filename().string() +
+                                             "\\help");
+  HelpCall call;
+  call.file = "Nothing.hlp";
+  call.command = kHelpContext;
+  call.data = 5;
+  ShowHelpOnScreen(call);
+  platform::files::SetDriveMap(platform::files::DriveMap());
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ class DriveMap {
   void SetDrive(char letter, std::filesystem::path root);
   void SetShare(std::string_view server, std::string_view share, std::filesystem::path root);
 
+  // The letters of the mapped drives, in order ("CW").
+  std::string DriveLetters() const;
   // The root folder of a drive letter or a share (names compared without regard to case).
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
   std::optional<std::filesystem::path> ShareRoot(std::string_view server, std::string_view share) const;

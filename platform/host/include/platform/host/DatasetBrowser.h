@@ -51,7 +51,14 @@ struct BrowseEntry {
 // coverage's feature classes): folders first, then datasets and files, each
 // in name order without regard to case. Entries of no type asked for that
 // cannot be opened are left out, and so is a workspace's "info" folder.
+// The folder "" holds the drives ("C:", "W:"), each opening at its root.
 std::vector<BrowseEntry> BrowseFolder(const std::string& windowsFolder, const DatasetBrowseRequest& request);
+
+// The drive path of a folder a person typed into the browser: a drive path
+// as it is ("W:" is "W:\"), a name without a drive inside the folder shown,
+// a path of the machine ("/data/x") as the drive path that reaches it.
+// Nothing, with why in `why`, for a machine path that no drive reaches.
+std::optional<std::string> TypedFolderPath(const std::string& typed, const std::string& shown, std::string& why);
 
 // Whether the name is of one of the request's types.
 bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrowseRequest& request);
