@@ -78,9 +78,9 @@ FrmNewCogoCoverages::FrmNewCogoCoverages() : BatchToolForm("FrmNewCogoCoverages"
   for (ui::Control* c : std::initializer_list<ui::Control*>{&optDouble, &optSingle, &optTic, &lblTicCov, &txtTicCov,
                                                              &cmdGetTicCov})
     c->SetContainer(fraPrecision);
-  Lay(lblType, "&COGO coverage type:", 313, 120, 150, 1710, 255);
-  Lay(optArc, "Line", 312, 1860, 120, 1095, 255);
-  Lay(optPoint, "Point", 311, 3000, 120, 1095, 255);
+  Lay(lblType, "&COGO coverage type:", 313, 120, 150, 2160, 255);
+  Lay(optArc, "Line", 312, 2340, 120, 1095, 255);
+  Lay(optPoint, "Point", 311, 3480, 120, 1095, 255);
   LayDatasetRow(lblOutCov, "&Output coverage:", 314, txtOutCov, cmdGetOutCov, 540);
   Lay(fraPrecision, "Select coverage precision", 321, 120, 960, 5415, 1275);
   Lay(optDouble, "Double", 309, 120, 270, 1095, 255);

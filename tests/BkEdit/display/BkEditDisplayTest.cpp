@@ -23,6 +23,7 @@
 
 #include "ToolFormOnScreen.h"
 #include "bkedit/framework/RunMessages.h"
+#include "platform/files/Paths.h"
 #include "platform/host/HelpCalls.h"
 #include "frmBuild.h"
 
@@ -261,8 +262,10 @@ TEST_F(ToolFormOnScreenTest, HelpSaysWhereTheHelpFileWasLookedFor) {
   platform::host::SetHelpViewer(previous);
   ASSERT_FALSE(user_.Boxes().empty());
   const std::string prompt = user_.Boxes().back().Prompt;
+  // By drive paths, never the machine's.
   for (const auto& folder : platform::host::HelpFolders())
-    EXPECT_NE(prompt.find(folder.string()), std::string::npos) << folder;
+    EXPECT_NE(prompt.find(platform::files::ToWindows(folder)), std::string::npos) << folder;
+  EXPECT_EQ(prompt.find('/'), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("topic 1040000"), std::string::npos) << prompt;
   ASSERT_EQ(platform::host::RecordedHelpCalls().size(), 1u);
   EXPECT_EQ(platform::host::RecordedHelpCalls()[0].data, 1040000u);
@@ -293,7 +296,7 @@ TEST_F(ToolFormOnScreenTest, HelpSaysWhenNoViewerCouldOpenTheHelpFile) {
   setenv("PATH", path.c_str(), 1);
   fs::current_path(before);
   ASSERT_FALSE(user_.Boxes().empty());
-  EXPECT_NE(user_.Boxes().back().Prompt.find((here / "Benchkit.hlp").string()), std::string::npos)
+  EXPECT_NE(user_.Boxes().back().Prompt.find(platform::files::ToWindows(here / "Benchkit.hlp")), std::string::npos)
       << user_.Boxes().back().Prompt;
 }
 
