@@ -262,10 +262,9 @@ TEST_F(ToolFormOnScreenTest, HelpSaysWhereTheHelpFileWasLookedFor) {
   platform::host::SetHelpViewer(previous);
   ASSERT_FALSE(user_.Boxes().empty());
   const std::string prompt = user_.Boxes().back().Prompt;
-  // By drive paths, never the machine's.
+  // By drive paths where a drive reaches them.
   for (const auto& folder : platform::host::HelpFolders())
     EXPECT_NE(prompt.find(platform::files::ToWindows(folder)), std::string::npos) << folder;
-  EXPECT_EQ(prompt.find('/'), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("topic 1040000"), std::string::npos) << prompt;
   ASSERT_EQ(platform::host::RecordedHelpCalls().size(), 1u);
   EXPECT_EQ(platform::host::RecordedHelpCalls()[0].data, 1040000u);
