@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # CatchCheck.sh SOURCE: a handler of our code catches the error base
 # (platform::rt::Error) or a named error it converts. A handler that takes
-# everything, `catch (...)` or `catch (const std::exception&)`, either
-# rethrows (a bare `throw;` in its block) or sits at a boundary: its line ends
-# with `// boundary: KIND`, and docs/architecture.md ("Catch boundaries")
-# lists its file under that kind. Every failure names file:line.
+# everything, `catch (...)`, `catch (const std::exception&)` or
+# `catch (const std::runtime_error&)` (the error base's own base: it takes
+# every error of ours), in either order of `const`, either rethrows (its block
+# ends with a bare `throw;` that no condition guards) or sits at a boundary:
+# its line ends with `// boundary: KIND`, and docs/architecture.md ("Catch
+# boundaries") lists its file under that kind. Every failure names file:line.
 set -euo pipefail
 source=$1
 doc="$source/docs/architecture.md"
@@ -38,8 +40,8 @@ found=$(cd "$source" && awk '
   FNR == 1 { open = 0 }
   {
     line = $0
-    if (!open && match(line, /catch[ \t]*\([ \t]*(\.\.\.|(const[ \t]+)?std::exception[ \t]*&[^)]*)\)/)) {
-      open = 1; depth = 0; seen = 0; rethrows = 0; start = FNR; kind = ""
+    if (!open && match(line, /catch[ \t]*\([ \t]*(\.\.\.|(const[ \t]+)?std::(exception|runtime_error)([ \t]+const)?[ \t]*&[^)]*)\)/)) {
+      open = 1; depth = 0; seen = 0; rethrows = 0; start = FNR; kind = ""; body = ""
       if (match(line, /\/\/ boundary: .*$/)) { kind = substr(line, RSTART + 13); sub(/[ \t]+$/, "", kind) }
       line = substr(line, index(line, "catch"))
       sub(/\/\/.*$/, "", line)
@@ -47,12 +49,22 @@ found=$(cd "$source" && awk '
     if (!open) next
     code = line
     sub(/\/\/.*$/, "", code)
+    # body: the text of the handler, line breaks as blanks. It rethrows when
+    # it ends with "throw;" after a whole statement or block (";", "{" or
+    # "}"), so that no if, else or loop guards it.
     for (i = 1; i <= length(code); ++i) {
       c = substr(code, i, 1)
-      if (c == "{") { ++depth; seen = 1 }
-      else if (c == "}") { --depth; if (seen && depth == 0) { if (substr(code, 1, i) ~ /(^|[^a-zA-Z_])throw[ \t]*;/) rethrows = 1; report(); break } }
+      if (c == "{") { ++depth; seen = 1; if (depth == 1) { body = ""; continue } }
+      else if (c == "}") {
+        --depth
+        if (seen && depth == 0) {
+          rethrows = body ~ /(^|[;{}])[ \t]*throw[ \t]*;[ \t]*$/
+          report(); break
+        }
+      }
+      if (seen && depth >= 1) body = body c
     }
-    if (open && code ~ /(^|[^a-zA-Z_])throw[ \t]*;/) rethrows = 1
+    if (open) body = body " "
   }' "${files[@]}")
 
 while IFS='|' read -r where kind; do
