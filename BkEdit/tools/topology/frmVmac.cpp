@@ -123,7 +123,7 @@ std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool) {
 // not loaded; a file without this form's block is said so. Both boxes are
 // titled as the file checks' are.
 bool frmVmac::LoadScriptRows(const std::string& file) {
-  auto box = [this](const std::string& prompt) {
+  auto box = [](const std::string& prompt) {
     ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
   };
   TextList lines = Routines().LoadSavedScript(file, Caption());
