@@ -464,9 +464,9 @@ LabelledPolygons ReadLabelled(const Geos& geos, const fs::path& cover) {
   return {cov, std::move(layer), std::move(labels)};
 }
 
-void WriteLabelsAndTable(const workspace::Coverage& cov, const std::vector<workspace::Label>& labels, const InfoTable* pat) {
+void WriteLabelsAndTable(const workspace::WriteDoor& door, const workspace::Coverage& cov, const std::vector<workspace::Label>& labels, const InfoTable* pat) {
   Guard([&] {
-    workspace::DatasetUpdate update(cov.Folder());
+    workspace::DatasetUpdate update(door);
     cov.WriteLabels(labels, update);
     if (pat) update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), pat->Format());
     update.Commit();
@@ -481,8 +481,8 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   Geos geos;
   // In place, the coverage is held from the read to the write-back: no other
   // process updates it in between.
-  std::optional<workspace::DatasetHold> hold;
-  if (SameFolder(in, out)) hold.emplace(in);
+  std::optional<workspace::WriteDoor> door;
+  if (SameFolder(in, out)) door.emplace(InPlace(in));
   workspace::Coverage cov = OpenCoverage(in);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   if (cls == FeatureClass::Line && cov.HasPolygons())
@@ -538,7 +538,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   settings.Set("clean", "1");
   if (SameFolder(in, out)) {
     Guard([&] {
-      workspace::DatasetUpdate update(cov.Folder());
+      workspace::DatasetUpdate update(*door);
       cov.WriteArcs(arcs, update);
       // The extent of what the coverage holds now, as a new output's.
       cov.WriteExtent(ExtentOfArcs(arcs, polygonFiles ? polygonFiles->labels : cov.ReadLabels()), update);
@@ -555,7 +555,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     });
     return summary;
   }
-  StagedCoverage staged(out, ExtentOfArcs(arcs));
+  StagedCoverage staged(NewOutput(out), ExtentOfArcs(arcs));
   staged.Take(from);
   const workspace::Coverage& made = staged.Cover();
   Guard([&] {
@@ -575,7 +575,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
 
 size_t BuildPolygonsFromArcs(const fs::path& cover) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   Geos geos;
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
@@ -609,7 +609,7 @@ size_t BuildPolygonsFromArcs(const fs::path& cover) {
     }
   }
   Guard([&] {
-    workspace::DatasetUpdate update(cov.Folder());
+    workspace::DatasetUpdate update(door);
     cov.WriteArcs(arcs, update);
     cov.WritePolygons(files.polygons, update);
     cov.WriteLabels(files.labels, update);
@@ -623,7 +623,7 @@ size_t BuildPolygonsFromArcs(const fs::path& cover) {
 
 void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std::string& toItem) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   auto arcs = Guard([&] { return cov.ReadArcs(); });
@@ -665,7 +665,7 @@ void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std
     if (tnode >= 0) aat->SetNumber(r, tnode, arcs[k].toNode);
   }
   Guard([&] {
-    workspace::DatasetUpdate update(cov.Folder());
+    workspace::DatasetUpdate update(door);
     cov.WriteArcs(arcs, update);
     update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
     update.Commit();
@@ -717,7 +717,7 @@ size_t CheckUserIds(const fs::path& cover, std::string_view featureClass) {
 
 size_t CreateLabels(const fs::path& cover, long idBase) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   Geos geos;
   LabelledPolygons lp = ReadLabelled(geos, cover);
   std::set<int> labelled;
@@ -735,13 +735,13 @@ size_t CreateLabels(const fs::path& cover, long idBase) {
   }
   if (made == 0) return 0;
   std::stable_sort(lp.labels.begin(), lp.labels.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
-  WriteLabelsAndTable(lp.cov, lp.labels, &pat);
+  WriteLabelsAndTable(door, lp.cov, lp.labels, &pat);
   return made;
 }
 
 size_t CentroidLabels(const fs::path& cover, bool inside) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   Geos geos;
   LabelledPolygons lp = ReadLabelled(geos, cover);
   std::map<int, size_t> polygonOf;
@@ -756,7 +756,7 @@ size_t CentroidLabels(const fs::path& cover, bool inside) {
     l.point = PointOf(geos, at.get());
     ++moved;
   }
-  WriteLabelsAndTable(lp.cov, lp.labels, nullptr);
+  WriteLabelsAndTable(door, lp.cov, lp.labels, nullptr);
   return moved;
 }
 

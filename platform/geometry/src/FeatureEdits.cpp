@@ -86,7 +86,7 @@ std::vector<OutFeature> NodedPolygons(const Geos& geos, std::vector<OutFeature> 
 
 // Sets the polygons on both sides of every arc to 0 (outside every polygon)
 // in the arcs and in LPOLY# and RPOLY# of the arc table, as one update.
-void ArcSidesOutside(const ws::Coverage& cov) {
+void ArcSidesOutside(const ws::WriteDoor& door, const ws::Coverage& cov) {
   std::vector<ws::Arc> arcs;
   std::optional<ws::InfoTable> aat;
   try {
@@ -97,7 +97,7 @@ void ArcSidesOutside(const ws::Coverage& cov) {
       for (const char* item : {"LPOLY#", "RPOLY#"})
         if (int i = aat->FindItem(item); i >= 0)
           for (size_t r = 0; r < aat->records.size(); ++r) aat->SetNumber(r, static_cast<size_t>(i), 0);
-    ws::DatasetUpdate update(cov.Folder());
+    ws::DatasetUpdate update(door);
     cov.WriteArcs(arcs, update);
     if (aat) update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
     update.Commit();
@@ -109,11 +109,10 @@ void ArcSidesOutside(const ws::Coverage& cov) {
 }  // namespace
 
 void AddXY(const fs::path& cover, PointFeatures features) {
-  // Held from the read to the write-back: no other process updates it in between.
-  ws::DatasetHold hold(cover);
+  // Held from the read to the write-back, so that no other process updates it
+  // in between; refused before anything changes when any file of it is read-only.
+  const workspace::WriteDoor door = InPlace(cover);
   ws::Coverage cov = OpenCoverage(cover);
-  // Refused before anything changes when any file of it is read-only.
-  ws::CheckDatasetWritable(cover, "change", cov.Name());
   const std::string name = cov.Name();
   std::vector<int> numbers;
   std::vector<ws::Point> points;
@@ -149,11 +148,10 @@ void AddXY(const fs::path& cover, PointFeatures features) {
 }
 
 void DropFeatures(const fs::path& cover, std::string_view classWord, bool geometry) {
-  // Held from the read to the write-back: no other process updates it in between.
-  ws::DatasetHold hold(cover);
+  // Held from the read to the write-back, so that no other process updates it
+  // in between; refused before anything changes when any file of it is read-only.
+  const workspace::WriteDoor door = InPlace(cover);
   ws::Coverage cov = OpenCoverage(cover);
-  // Refused before anything changes when any file of it is read-only.
-  ws::CheckDatasetWritable(cover, "change", cov.Name());
   const std::string word = rt::UCase(classWord);
   auto dropTable = [&](const std::string& extension) {
     if (!cov.HasTable(extension))
@@ -169,7 +167,7 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
   if (word == "POLY" || word == "POLYGON") {
     if (!cov.HasPolygons()) throw GeometryError("Coverage " + cov.Name() + " has no polygons");
     // The arcs' sides first: with the polygons gone every side is outside (0).
-    if (geometry && cov.HasArcs()) ArcSidesOutside(cov);
+    if (geometry && cov.HasArcs()) ArcSidesOutside(door, cov);
     if (cov.HasTable("pat")) cov.DeleteTable("pat");
     if (geometry) {
       dropFile("pal.geo");

@@ -179,8 +179,8 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
   Geos geos;
   // In place, the coverage is held from the read to the write-back: no other
   // process updates it in between.
-  std::optional<workspace::DatasetHold> hold;
-  if (SameFolder(in, out)) hold.emplace(in);
+  std::optional<workspace::WriteDoor> door;
+  if (SameFolder(in, out)) door.emplace(InPlace(in));
   Layer layer = ReadLines(geos, in);
   std::vector<Geom> simple = Simplified(geos, layer, tolerance);
   if (!SameFolder(in, out)) {
@@ -220,7 +220,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
     for (const auto& arc : arcs)
       for (const auto& p : arc.points) widen(p);
     for (const auto& label : cov.ReadLabels()) widen(label.point);
-    workspace::DatasetUpdate update(cov.Folder());
+    workspace::DatasetUpdate update(*door);
     cov.WriteArcs(arcs, update);
     cov.WriteExtent(extent, update);
     if (auto file = CoverageTableFile(cov, "aat")) update.Write(*file, layer.table.Format());

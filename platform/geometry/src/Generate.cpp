@@ -151,7 +151,7 @@ void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& 
     }
     arcs.push_back(std::move(a));
   }
-  StagedCoverage staged(cover, e);
+  StagedCoverage staged(detail::NewOutput(cover), e);
   staged.Cover().WriteArcs(arcs);
   staged.Commit();
 }

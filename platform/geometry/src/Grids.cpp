@@ -96,24 +96,22 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   }
   if (!any) throw GeometryError("Coverage " + polygons.name + " covers no cell of grid " + gridFolder.filename().string());
 
-  fs::path staging = workspace::StagingFolder(out);
-  fs::remove_all(staging, ec);
+  workspace::WriteDoor door = Guard([&] { return workspace::WriteDoor::NewDataset(out, name); });
+  fs::remove_all(door.Folder(), ec);
   try {
-    result.Write(staging);
-    if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) fs::copy_file(*prj, staging / "prj.tdf");
-    workspace::PublishDataset(staging, out);
+    result.Write(door.Folder());
+    if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) fs::copy_file(*prj, door.Folder() / "prj.tdf");
+    door.Publish();
   } catch (const platform::rt::Error& e) {
-    fs::remove_all(staging, ec);
     throw GeometryError("Cannot create " + name + ": " + e.what());
   } catch (const fs::filesystem_error& e) {
-    fs::remove_all(staging, ec);
     throw GeometryError("Cannot create " + name + ": " + e.what());
   }
 }
 
 GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, std::string_view item) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   Grid grid = ReadGrid(gridFolder);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
@@ -157,7 +155,7 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
     aat.SetNumber(static_cast<size_t>(records[k]), static_cast<size_t>(column), gradient);
   }
   try {
-    workspace::DatasetUpdate update(cov.Folder());
+    workspace::DatasetUpdate update(door);
     update.Write(*aatFile, aat.Format());
     update.Commit();
   } catch (const workspace::WorkspaceError& e) {

@@ -270,43 +270,45 @@ void StagedCoverage::Take(const Georeference& from) const {
     if (!tics.records.empty()) cover_.WriteTable("tic", tics);
     if (from.projection) fs::copy_file(*from.projection, cover_.Folder() / "prj.tdf");
   } catch (const workspace::WorkspaceError& e) {
-    throw GeometryError("Cannot write the tics of " + target_.filename().string() + ": " + e.what());
+    throw GeometryError("Cannot write the tics of " + door_.Shown() + ": " + e.what());
   } catch (const fs::filesystem_error& e) {
-    throw GeometryError("Cannot copy the projection file into " + target_.filename().string() + ": " + e.code().message());
+    throw GeometryError("Cannot copy the projection file into " + door_.Shown() + ": " + e.code().message());
   }
 }
 
-StagedCoverage::StagedCoverage(const fs::path& target, const workspace::Extent& extent)
-    : target_(target), cover_(fs::path()) {
+workspace::WriteDoor NewOutput(const fs::path& target) {
   fs::path parent = target.parent_path();
   std::error_code ec;
   if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
   std::string name = target.filename().string();
-  if (name.empty() || name.find_first_of("/\\ ") != std::string::npos) throw GeometryError("Invalid coverage name '" + name + "'");
-  if (fs::exists(target, ec) || workspace::FindChild(parent, name))
-    throw GeometryError(name + " already exists");
-  staging_ = workspace::StagingFolder(target);
-  fs::remove_all(staging_, ec);
+  if (fs::exists(target, ec) || workspace::FindChild(parent, name)) throw GeometryError(name + " already exists");
+  return Guard([&] { return workspace::WriteDoor::NewDataset(target, name); });
+}
+
+workspace::WriteDoor InPlace(const fs::path& folder) {
+  return Guard([&] { return workspace::WriteDoor::Change(folder, folder.filename().string()); });
+}
+
+StagedCoverage::StagedCoverage(workspace::WriteDoor door, const workspace::Extent& extent)
+    : door_(std::move(door)), cover_(fs::path()) {
+  const std::string name = door_.Target().filename().string();
+  if (name.find_first_of("\\ ") != std::string::npos) throw GeometryError("Invalid coverage name '" + name + "'");
+  std::error_code ec;
+  fs::remove_all(door_.Folder(), ec);
   try {
-    cover_ = Coverage::Create(staging_, extent);
+    cover_ = Coverage::Create(door_.Folder(), extent);
   } catch (const workspace::WorkspaceError& e) {
-    throw GeometryError(std::string("Cannot create ") + name + ": " + e.what());
+    throw GeometryError(std::string("Cannot create ") + door_.Shown() + ": " + e.what());
   }
 }
 
-StagedCoverage::~StagedCoverage() {
-  if (committed_) return;
-  std::error_code ec;
-  fs::remove_all(staging_, ec);
-}
+StagedCoverage::~StagedCoverage() = default;
 
 void StagedCoverage::Commit() {
-  try {
-    workspace::PublishDataset(staging_, target_);
-  } catch (const workspace::WorkspaceError& e) {
-    throw GeometryError(e.what());
-  }
-  committed_ = true;
+  Guard([&] {
+    door_.Publish();
+    return 0;
+  });
 }
 
 // ---------------------------------------------------------------- writing
@@ -828,7 +830,7 @@ void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput 
   auto userId = [&](size_t k) { return k < userIds.size() ? userIds[k] : static_cast<double>(k + 1); };
   if (poly) {
     const auto& polygons = features.polygons_.polygons;
-    StagedCoverage staged(out, ExtentOf(features.polygons_));
+    StagedCoverage staged(NewOutput(out), ExtentOf(features.polygons_));
     staged.Take(from);
     const Coverage& cov = staged.Cover();
     cov.WritePolygons(features.polygons_);
@@ -844,7 +846,7 @@ void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput 
   }
   auto& arcs = features.arcs_;
   NumberNodes(arcs);
-  StagedCoverage staged(out, ExtentOf(arcs));
+  StagedCoverage staged(NewOutput(out), ExtentOf(arcs));
   staged.Take(from);
   const Coverage& cov = staged.Cover();
   std::vector<workspace::ArcRecord> records(arcs.size());

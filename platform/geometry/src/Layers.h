@@ -11,6 +11,7 @@
 #include "Geos.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::geometry::detail {
 
@@ -82,12 +83,22 @@ struct Georeference {
 // table without its items or with a value that is no number.
 Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicIds = false);
 
-// A new coverage being written in a staging folder beside its target.
+// The door of a new dataset at target (a coverage, a grid): GeometryError
+// when the workspace is missing, the name is not a dataset's, something of
+// that name exists, or the workspace's rules refuse it (WriteDoor).
+workspace::WriteDoor NewOutput(const fs::path& target);
+
+// The door of a dataset changed in place (WriteDoor::Change), held from the
+// read to the write-back: GeometryError when another holds it or a file of
+// it is read-only.
+workspace::WriteDoor InPlace(const fs::path& folder);
+
+// A new coverage being written in the staging folder of its door.
 class StagedCoverage {
  public:
-  // GeometryError when the target exists or the folder cannot be made. The
-  // coverage starts with an empty tic table and the given extent.
-  explicit StagedCoverage(const fs::path& target, const workspace::Extent& extent = {});
+  // GeometryError when the folder cannot be made. The coverage starts with
+  // an empty tic table and the given extent.
+  explicit StagedCoverage(workspace::WriteDoor door, const workspace::Extent& extent = {});
   ~StagedCoverage();
   StagedCoverage(const StagedCoverage&) = delete;
   StagedCoverage& operator=(const StagedCoverage&) = delete;
@@ -99,10 +110,8 @@ class StagedCoverage {
   void Commit();
 
  private:
-  fs::path target_;
-  fs::path staging_;
+  workspace::WriteDoor door_;
   workspace::Coverage cover_;
-  bool committed_ = false;
 };
 
 // Output features: a geometry and, per carried item, its value text.

@@ -22,39 +22,6 @@ using workspace::Point;
 
 namespace {
 
-// A folder beside the target that becomes the target when all went well.
-class Staging {
- public:
-  explicit Staging(const fs::path& target) : target_(target) {
-    std::error_code ec;
-    fs::path parent = target.parent_path();
-    if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
-    std::string name = target.filename().string();
-    if (fs::exists(target, ec) || workspace::FindChild(parent, name)) throw GeometryError(name + " already exists");
-    // Named as the workspace's temporaries, so that the staging folder a
-    // killed command leaves is removed as theirs are.
-    folder_ = detail::Guard([&] { return workspace::StagingFolder(target); });
-  }
-  ~Staging() {
-    std::error_code ec;
-    if (!committed_) fs::remove_all(folder_, ec);
-  }
-  Staging(const Staging&) = delete;
-  Staging& operator=(const Staging&) = delete;
-  const fs::path& Folder() const { return folder_; }
-  void Commit() {
-    detail::Guard([&] {
-      workspace::PublishDataset(folder_, target_);
-      return 0;
-    });
-    committed_ = true;
-  }
-
- private:
-  fs::path target_, folder_;
-  bool committed_ = false;
-};
-
 std::string ProjectionText(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\n";
@@ -245,7 +212,7 @@ void MapCoverageFeatures(const fs::path& folder, const std::string& inName, cons
 void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
                      const std::vector<std::string>& outputLines) {
   workspace::Coverage source = detail::OpenCoverage(in);
-  Staging staging(out);
+  workspace::WriteDoor staging = detail::NewOutput(out);
   std::string inName = source.Name(), outName = out.filename().string();
   detail::Guard([&] {
     workspace::CopyDatasetFiles(in, staging.Folder(), inName);
@@ -256,7 +223,10 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
     workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
   });
-  staging.Commit();
+  detail::Guard([&] {
+    staging.Publish();
+    return 0;
+  });
 }
 
 namespace {
@@ -325,7 +295,7 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
   if (cellSize < 0 || !std::isfinite(cellSize)) throw GeometryError("The cell size must be above 0");
   workspace::Grid grid = detail::Guard([&] { return workspace::Grid::Read(in); });
   if (grid.ncols <= 0 || grid.nrows <= 0) throw GeometryError("Grid " + in.filename().string() + " has no cells");
-  Staging staging(out);
+  workspace::WriteDoor staging = detail::NewOutput(out);
 
   // The projected extent: points along the edges, as an edge seldom stays straight.
   Bounds bounds;
@@ -370,7 +340,10 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
     workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
   });
-  staging.Commit();
+  detail::Guard([&] {
+    staging.Publish();
+    return 0;
+  });
 }
 
 }  // namespace platform::geometry

@@ -58,10 +58,10 @@ std::vector<workspace::Arc> ReadArcsChecked(const workspace::Coverage& cov) {
 
 // Replaces the geometry file and the attribute table of a coverage together
 // (table may be null: only the geometry).
-void ReplaceFiles(const workspace::Coverage& cov, const std::vector<workspace::Arc>* arcs,
+void ReplaceFiles(const workspace::WriteDoor& door, const workspace::Coverage& cov, const std::vector<workspace::Arc>* arcs,
                   const std::vector<workspace::Polygon>* polygons, std::string_view extension, const InfoTable* table) {
   Guard([&] {
-    workspace::DatasetUpdate update(cov.Folder());
+    workspace::DatasetUpdate update(door);
     if (arcs) cov.WriteArcs(*arcs, update);
     if (polygons) cov.WritePolygons(*polygons, update);
     if (table) update.Write(CoverageTableFile(cov, extension).value_or(cov.Folder() / (std::string(extension) + ".tdf")), table->Format());
@@ -74,7 +74,7 @@ void ReplaceFiles(const workspace::Coverage& cov, const std::vector<workspace::A
 
 void BuildLines(const fs::path& cover) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
   std::optional<InfoTable> old = ReadCoverageTable(cov, "aat");
@@ -96,12 +96,12 @@ void BuildLines(const fs::path& cover) {
     aat.SetNumber(k, 5, static_cast<double>(k + 1));
     aat.SetNumber(k, 6, ids[k]);
   }
-  ReplaceFiles(cov, &arcs, nullptr, "aat", &aat);
+  ReplaceFiles(door, cov, &arcs, nullptr, "aat", &aat);
 }
 
 size_t BuildPolygons(const fs::path& cover) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   Geos geos;
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasPolygons()) return BuildPolygonsFromArcs(cover);
@@ -124,13 +124,13 @@ size_t BuildPolygons(const fs::path& cover) {
     pat.SetNumber(k, 2, layer.numbers[k]);
     pat.SetNumber(k, 3, ids[k]);
   }
-  ReplaceFiles(cov, nullptr, &polygons, "pat", &pat);
+  ReplaceFiles(door, cov, nullptr, &polygons, "pat", &pat);
   return layer.numbers.size();
 }
 
 void BuildNodes(const fs::path& cover) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
   // Each node: where it lies and the first arc (file order) that ends there.
@@ -162,12 +162,12 @@ void BuildNodes(const fs::path& cover) {
     nat.SetNumber(k, 2, ids[k]);
     ++k;
   }
-  ReplaceFiles(cov, nullptr, nullptr, "nat", &nat);
+  ReplaceFiles(door, cov, nullptr, nullptr, "nat", &nat);
 }
 
 void Renode(const fs::path& cover) {
   // Held from the read to the write-back: no other process updates it in between.
-  workspace::DatasetHold hold(cover);
+  const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
   NumberNodes(arcs);
@@ -186,7 +186,7 @@ void Renode(const fs::path& cover) {
       if (to >= 0) aat->SetNumber(r, to, arcs[k].toNode);
     }
   }
-  ReplaceFiles(cov, &arcs, nullptr, "aat", aat ? &*aat : nullptr);
+  ReplaceFiles(door, cov, &arcs, nullptr, "aat", aat ? &*aat : nullptr);
 }
 
 }  // namespace platform::geometry

@@ -189,13 +189,8 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
   // are), moved there, given the output's tics and projection, and then takes
   // the output's place in one step.
   const std::string outName = out.filename().string();
-  fs::path staging;
-  try {
-    staging = workspace::StagingFolder(out);
-  } catch (const workspace::WorkspaceError& e) {
-    throw GeometryError(e.what());
-  }
-  std::error_code ec;
+  workspace::WriteDoor door = detail::Guard([&] { return workspace::WriteDoor::NewDataset(out, outName, true); });
+  const fs::path& staging = door.Folder();
   try {
     workspace::CopyDatasetFiles(in, staging, source.Name());
     detail::MapCoverageFeatures(staging, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
@@ -203,16 +198,11 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
       fs::remove(staging / file);
       if (fs::exists(out / file)) fs::copy_file(out / file, staging / file);
     }
-    workspace::ReplaceDataset(staging, out);
+    door.Publish();
   } catch (const fs::filesystem_error& e) {
-    fs::remove_all(staging, ec);
     throw GeometryError("Cannot write " + outName + ": " + e.code().message());
   } catch (const workspace::WorkspaceError& e) {
-    fs::remove_all(staging, ec);
     throw GeometryError(e.what());
-  } catch (...) {
-    fs::remove_all(staging, ec);
-    throw;
   }
   return result;
 }

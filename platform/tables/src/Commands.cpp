@@ -11,6 +11,7 @@
 #include "Session.h"
 #include "platform/tables/Expression.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::tables {
 
@@ -138,45 +139,29 @@ std::optional<double> MetersPerUnit(const std::string& name) {
 std::string General(double v) { return ws::PlainNumber(v); }
 
 // A new coverage is made in a staging folder beside its target and moved into
-// place only when whole, as the geoprocessing commands make theirs: a command
-// that fails half way leaves no coverage behind.
-class NewCoverage {
- public:
-  NewCoverage(fs::path target, std::string_view shown) : target_(std::move(target)), staging_(Staging(target_, shown)) {}
-  ~NewCoverage() {
-    std::error_code ec;
-    if (!published_) fs::remove_all(staging_, ec);
+// place only when whole (its WriteDoor), as the geoprocessing commands make
+// theirs: a command that fails half way leaves no coverage behind.
+ws::WriteDoor NewCoverage(const fs::path& target, std::string_view shown) {
+  try {
+    return ws::WriteDoor::NewDataset(target, shown);
+  } catch (const ws::WorkspaceError& e) {
+    throw TableCommandError(e.what());
   }
-  NewCoverage(const NewCoverage&) = delete;
-  NewCoverage& operator=(const NewCoverage&) = delete;
-  const fs::path& Target() const { return target_; }
-  const fs::path& Folder() const { return staging_; }
-  void Publish() {
-    try {
-      ws::PublishDataset(staging_, target_);
-    } catch (const ws::WorkspaceError& e) {
-      throw TableCommandError(e.what());
-    }
-    published_ = true;
-  }
+}
 
- private:
-  static fs::path Staging(const fs::path& target, std::string_view shown) {
-    try {
-      return ws::StagingFolder(target, shown);
-    } catch (const ws::WorkspaceError& e) {
-      throw TableCommandError(e.what());
-    }
+void Publish(ws::WriteDoor& door) {
+  try {
+    door.Publish();
+  } catch (const ws::WorkspaceError& e) {
+    throw TableCommandError(e.what());
   }
-  fs::path target_, staging_;
-  bool published_ = false;
-};
+}
 
 // Copies a coverage's folder into the new coverage's staging folder; the
 // internal-number and identifier items of its tables ("<cover>#",
 // "<cover>-id") take the new name. Messages name the two coverages as the
 // command did (`shownFrom`, `shownTo`).
-void CopyCoverage(const fs::path& from, const NewCoverage& to, std::string_view shownFrom, std::string_view shownTo) {
+void CopyCoverage(const fs::path& from, const ws::WriteDoor& to, std::string_view shownFrom, std::string_view shownTo) {
   std::error_code ec;
   const std::string fail = "Coverage " + std::string(shownFrom) + " cannot be copied to " + std::string(shownTo) + ": ";
   if (fs::exists(to.Target(), ec)) throw TableCommandError("Coverage " + std::string(shownTo) + " already exists");
@@ -294,7 +279,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   std::vector<int> numbers = FeatureNumbers(table, in.Name());
   std::set<int> kept;
   for (uint32_t r : selected) kept.insert(numbers[r]);
-  NewCoverage staged(target, args[1]);
+  ws::WriteDoor staged = NewCoverage(target, args[1]);
   CopyCoverage(*source, staged, args[0], args[1]);
   ws::Coverage out(staged.Folder());
   Table copied = Table::FromInfo(out.ReadTable(ext));
@@ -330,7 +315,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
       out.WriteArcs(arcs);
     }
   }
-  staged.Publish();
+  Publish(staged);
   host.Emit(0, std::to_string(selected.size()) + " of " + std::to_string(table.Rows()) + " features selected");
 }
 
@@ -368,7 +353,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     if (!folder) folder = space.FindTin(location.name);
     if (!folder) throw TableCommandError("Coverage, grid or TIN " + args[0] + " does not exist");
     try {
-      ws::DeleteDataset(*folder, args[0]);
+      ws::DeleteDataset(ws::WriteDoor::Delete(*folder, args[0]));
     } catch (const ws::WorkspaceError& e) {
       throw TableCommandError(e.what());
     }
@@ -379,9 +364,9 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     if (args.size() != 2) throw TableCommandError("Usage: copy <coverage> <new coverage>");
     auto source = FindCoverage(host, args[0]);
     if (!source) throw TableCommandError("Coverage " + args[0] + " does not exist");
-    NewCoverage copy(NewCoveragePath(host, args[1]), args[1]);
+    ws::WriteDoor copy = NewCoverage(NewCoveragePath(host, args[1]), args[1]);
     CopyCoverage(*source, copy, args[0], args[1]);
-    copy.Publish();
+    Publish(copy);
   } else if (word == "copyinfo") {
     if (args.size() != 2) throw TableCommandError("Usage: copyinfo <table> <new table>");
     Table copy = store.Load(args[0]);

@@ -20,6 +20,8 @@
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
+#include "Staging.h"
 
 namespace platform::workspace {
 
@@ -351,7 +353,10 @@ void CompletePendingUpdate(const fs::path& folder) noexcept {
   }
 }
 
-DatasetUpdate::DatasetUpdate(fs::path folder) : folder_(std::move(folder)) { CompletePendingUpdate(folder_); }
+DatasetUpdate::DatasetUpdate(const WriteDoor& door) : folder_(door.Target()) {
+  if (door.GetKind() != WriteDoor::Kind::Change) throw WorkspaceError("Cannot update " + door.Shown() + " in place through this door");
+  CompletePendingUpdate(folder_);
+}
 
 DatasetUpdate::~DatasetUpdate() = default;
 

@@ -15,6 +15,7 @@
 #include "ReadWhole.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/WriteDoor.h"
 #include "platform/rt/Shown.h"
 
 namespace platform::workspace {
@@ -526,26 +527,12 @@ bool Coverage::DeleteTable(std::string_view extension) const {
   // Every file of the table goes: a stand-alone one and the coverage's own.
   bool deleted = false;
   while (auto path = FindCoverageTable(*this, extension)) {
-    DeleteTableFile(*path, Name() + "." + LowerName(extension));
+    DeleteTableFile(WriteDoor::DatasetFile(*path, Name() + "." + LowerName(extension), "delete"));
     deleted = true;
   }
   return deleted;
 }
 
-void DeleteTableFile(const fs::path& file, std::string_view name) {
-  // Never while another process updates the table's dataset.
-  std::optional<DatasetHold> hold;
-  try {
-    hold.emplace(DatasetFolderOf(file));
-  } catch (const DatasetBusy&) {
-    throw DatasetBusy("Cannot delete " + std::string(name) + ": it is being updated by another process; try again");
-  }
-  if (std::string why = FileReadOnlyReason(file); !why.empty())
-    throw WorkspaceError("Cannot delete " + std::string(name) + ": " + why);
-  std::error_code ec;
-  if (!fs::remove(file, ec) || ec)
-    throw WorkspaceError("Cannot delete " + std::string(name) + ": " + (ec ? ec.message() : std::string("it is gone")));
-}
 
 namespace {
 // The extensions of the stand-alone tables "<cover>.<ext>" of the info folder
@@ -1042,15 +1029,20 @@ void CheckDatasetWritable(const fs::path& folder, std::string_view verb, std::st
 
 std::string FileReadOnlyReason(const fs::path& file) {
   const fs::path dataset = DatasetFolderOf(file);
-  if (!SameName(dataset.filename().string(), "info") && DatasetFolderKind(dataset))
+  const bool info = SameName(dataset.filename().string(), "info");
+  if (!info && DatasetFolderKind(dataset))
     if (std::string why = DatasetReadOnlyReason(dataset); !why.empty()) return why;
-  return ReadOnlyReason(file);
+  if (std::string why = ReadOnlyReason(file); !why.empty() || !info) return why;
+  // The tables of the info folder are the workspace's, as a dataset is: a
+  // read-only workspace folder keeps them too.
+  return ReadOnlyReason(dataset);
 }
 
-void DeleteDataset(const fs::path& folder, std::string_view shown) {
-  const std::string fail = "Cannot delete " + std::string(shown) + ": ";
-  DatasetHold hold(folder);
-  CheckDatasetWritable(folder, "delete", shown);
+void DeleteDataset(const WriteDoor& door) {
+  if (door.GetKind() != WriteDoor::Kind::Delete) throw WorkspaceError("Cannot delete " + door.Shown() + " through this door");
+  const fs::path& folder = door.Target();
+  const std::string& shown = door.Shown();
+  const std::string fail = "Cannot delete " + shown + ": ";
   DatasetFiles files = FilesOfDataset(folder);
   // Out of the workspace in one step, under a temporary's name: a command
   // killed after it leaves a temporary, removed as such.
@@ -1222,6 +1214,18 @@ Workspace Workspace::Create(const fs::path& folder) {
   std::error_code ec;
   if (IsWorkspace(folder)) throw WorkspaceError(folder.string() + " is a workspace already");
   if (fs::exists(folder, ec) && !IsFolder(folder)) throw WorkspaceError(folder.string() + " is a file");
+  // A workspace goes where a text file may: never inside a dataset or an
+  // info folder, and into no read-only folder, whoever the user is.
+  if (auto dataset = DatasetOfFile(folder / "info"))
+    throw WorkspaceError("Cannot create " + folder.string() + ": it would lie in " + *dataset);
+  fs::path made = folder;
+  while (!made.empty() && !fs::exists(made, ec) && made.has_relative_path()) made = made.parent_path();
+  if (!made.empty() && made != folder && IsFolder(made))
+    if (std::string why = ReadOnlyReason(made / "x"); !why.empty())
+      throw WorkspaceError("Cannot create " + folder.string() + ": " + why);
+  if (IsFolder(folder))
+    if (std::string why = ReadOnlyReason(folder / "info"); !why.empty())
+      throw WorkspaceError("Cannot create " + folder.string() + ": " + why);
   fs::create_directories(folder / "info", ec);
   if (ec) throw WorkspaceError("Cannot create " + folder.string() + ": " + ec.message());
   return Workspace(folder);
@@ -1356,7 +1360,7 @@ void Workspace::WriteInfoTable(std::string_view name, const InfoTable& table) co
 bool Workspace::DeleteInfoTable(std::string_view name) const {
   auto path = FindInfoTable(name);
   if (!path) return false;
-  DeleteTableFile(*path, name);
+  DeleteTableFile(WriteDoor::DatasetFile(*path, name, "delete"));
   return true;
 }
 

@@ -15,12 +15,14 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <type_traits>
 
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace fs = std::filesystem;
 using namespace platform::workspace;
@@ -74,6 +76,16 @@ bool KilledAtStep(int n, const std::function<void()>& f) {
   return false;
 }
 
+// A writer without its door does not compile: nothing updates, deletes or
+// stages a dataset by its path alone, and no door is made but through the
+// rules (docs/architecture.md, "Writing").
+static_assert(!std::is_constructible_v<DatasetUpdate, fs::path>);
+static_assert(!std::is_invocable_v<decltype(DeleteDataset), const fs::path&, std::string_view>);
+static_assert(!std::is_invocable_v<decltype(DeleteTableFile), const fs::path&, std::string_view>);
+static_assert(!std::is_constructible_v<WriteDoor, fs::path>);
+static_assert(!std::is_constructible_v<WriteDoor, WriteDoor::Kind, fs::path, std::string_view>);
+static_assert(std::is_constructible_v<DatasetUpdate, const WriteDoor&>);
+
 TEST(DatasetUpdate, AWriterKilledAtAnyStepLeavesAllOldFilesOrAllNewOnes) {
   TempWorkspace t;
   fs::path roads = t.Ws() / "roads", info = t.Ws() / "info";
@@ -85,7 +97,8 @@ TEST(DatasetUpdate, AWriterKilledAtAnyStepLeavesAllOldFilesOrAllNewOnes) {
   // The coverage's node table is a stand-alone table of the info folder.
   const std::vector<File> files = {{roads / "arc.geo", "arcs"}, {roads / "aat.tdf", "aat"}, {info / "roads.nat.tdf", "nat"}};
   auto update = [&] {
-    DatasetUpdate u(roads);
+    const WriteDoor door = WriteDoor::Change(roads, "roads");
+    DatasetUpdate u(door);
     for (const auto& f : files) u.Write(f.path, "new " + f.name);
     u.Commit();
   };
@@ -153,7 +166,8 @@ TEST(DatasetUpdate, TouchesNoFileOutsideTheDatasetAndTheInfoFolder) {
   fs::path roads = t.Ws() / "roads";
   Coverage::Create(roads);
   fs::create_directory(t.Ws() / "soils");
-  DatasetUpdate u(roads);
+  const WriteDoor door = WriteDoor::Change(roads, "roads");
+  DatasetUpdate u(door);
   for (const fs::path& elsewhere : {t.Ws() / "soils" / "aat.tdf", t.Ws() / "x.tdf", t.Root() / "info" / "x.tdf"})
     EXPECT_THROW(u.Write(elsewhere, "x"), WorkspaceError) << elsewhere;
 
@@ -187,10 +201,10 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
   const fs::path target = t.Ws() / "pj";
   pid_t writer = 0;
   bool killed = KilledAtStep(1, [&] {
-    fs::path staging = StagingFolder(target);
-    fs::create_directory(staging);
-    Put(staging / "arc.geo", "ARCS 1\n");
-    PublishDataset(staging, target);
+    WriteDoor door = WriteDoor::NewDataset(target, "pj");
+    fs::create_directory(door.Folder());
+    Put(door.Folder() / "arc.geo", "ARCS 1\n");
+    door.Publish();
   });
   ASSERT_TRUE(killed);
   auto left = Names(t.Ws());
@@ -204,8 +218,8 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
     fs::create_directory(t.Ws() / old);
     Put(t.Ws() / old / "arc.geo", "ARCS 1\n");
   }
-  fs::path next = StagingFolder(t.Ws() / "other");
-  EXPECT_FALSE(fs::exists(next));
+  const WriteDoor next = WriteDoor::NewDataset(t.Ws() / "other", "other");
+  EXPECT_FALSE(fs::exists(next.Folder()));
   EXPECT_EQ(Names(t.Ws()), (std::vector<std::string>{".pj.part-" + std::to_string(::getppid()) + "-0", "info"}));
   EXPECT_NE(writer, 0);
 }
@@ -227,7 +241,8 @@ TEST(DatasetUpdate, AFailedWriteGivesTheReasonAndNamesTheDataset) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string message = "no error";
     try {
-      DatasetUpdate u(roads);
+      const WriteDoor door = WriteDoor::Change(roads, "roads");
+      DatasetUpdate u(door);
       u.Write(roads / "aat.tdf", std::string(100, 'x'));
       u.Commit();
     } catch (const WorkspaceError& e) {
@@ -274,9 +289,9 @@ TEST(DatasetHold, AWaiterForADatasetThatIsReplacedHoldsTheNewOne) {
     DatasetHold hold(target);
     writerHolds.set_value();
     replace.get_future().wait();
-    fs::path staging = StagingFolder(target);
-    Coverage::Create(staging);
-    ReplaceDataset(staging, target);
+    WriteDoor door = WriteDoor::NewDataset(target, "roads", true);
+    Coverage::Create(door.Folder());
+    door.Publish();
   });
   writerHolds.get_future().wait();
   std::thread waiter([&] {

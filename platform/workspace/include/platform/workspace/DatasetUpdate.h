@@ -28,11 +28,14 @@ namespace platform::workspace {
 
 namespace fs = std::filesystem;
 
+class WriteDoor;
+
 class DatasetUpdate {
  public:
-  // folder: the dataset's folder. A switched update left pending there is
-  // finished first, and what dead writers left unswitched is removed.
-  explicit DatasetUpdate(fs::path folder);
+  // door: the dataset changed in place (WriteDoor::Change), held and checked
+  // writable for as long as the door. A switched update left pending there
+  // is finished first, and what dead writers left unswitched is removed.
+  explicit DatasetUpdate(const WriteDoor& door);
   ~DatasetUpdate();
   DatasetUpdate(const DatasetUpdate&) = delete;
   DatasetUpdate& operator=(const DatasetUpdate&) = delete;
@@ -63,24 +66,9 @@ class DatasetUpdate {
 void CompletePendingUpdate(const fs::path& folder) noexcept;
 
 // A new dataset is written in a staging folder beside its target and moved
-// into place once complete. StagingFolder gives the folder's name, a
-// temporary name of AtomicFile.h (not made), and first removes the
-// temporaries that dead writers left in the target's workspace. The target
-// must be a place for a new dataset (CheckOutputPlace, Workspace.h), and a new
-// one must not share its name with stand-alone tables of the info folder
-// ("<name>.<ext>", which it would take for its own); WorkspaceError "Cannot
-// make <shown>: <why>" (`shown`: the output as the user gave it; its name
-// when empty).
-fs::path StagingFolder(const fs::path& target, std::string_view shown = {});
-// Flushes the files of the staging folder and the folder itself to disk,
-// renames it to target and flushes the workspace folder. WorkspaceError when
-// target exists or the rename fails (the staging folder is kept).
-void PublishDataset(const fs::path& staging, const fs::path& target);
-// The same for a target that exists: the staging folder, flushed, takes its
-// place in one step (the two are exchanged), and the old dataset, now under
-// the staging folder's name, is removed; a writer killed in between leaves it
-// there as an abandoned temporary, removed like the others.
-void ReplaceDataset(const fs::path& staging, const fs::path& target);
+// into place once complete, or takes the place of the dataset it replaces in
+// one step: WriteDoor::NewDataset gives the folder and Publish moves it
+// (WriteDoor.h).
 
 // An exclusive hold on a dataset for the span of a read, change and
 // write-back, so that two processes updating one dataset at once never lose

@@ -182,9 +182,8 @@ class Coverage {
   fs::path folder_;
 };
 
-// Deletes a table's file; WorkspaceError "Cannot delete <name>: <why>" when
-// it cannot (a read-only file or folder is refused, as for writing).
-void DeleteTableFile(const fs::path& file, std::string_view name);
+// Deleting a table's file: DeleteTableFile (WriteDoor.h), through a door that
+// holds its dataset and refuses a read-only file or folder.
 
 // The file of a coverage's table "<cover>.<extension>" as a workspace finds
 // that name: a stand-alone table of the info folder beside the coverage
@@ -297,11 +296,7 @@ std::string DatasetReadOnlyReason(const fs::path& folder);
 // its dataset's reason, as every file of it counts; any other file its own
 // (ReadOnlyReason). Every writer and deleter of files asks it.
 std::string FileReadOnlyReason(const fs::path& file);
-// Deletes a dataset with all of its files (CheckDatasetWritable first, under
-// the dataset's hold): the folder leaves the workspace in one step, then its
-// stand-alone tables go, then its files. WorkspaceError "Cannot delete
-// <shown>: <why>".
-void DeleteDataset(const fs::path& folder, std::string_view shown);
+// Deleting a dataset: DeleteDataset (WriteDoor.h).
 
 // Projection lines of a dataset folder's "prj.tdf"; nullopt without one.
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder);

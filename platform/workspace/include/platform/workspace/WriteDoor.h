@@ -1,0 +1,105 @@
+#pragma once
+// The one way to something writable in a workspace. A command that makes,
+// changes, replaces or deletes a dataset, a table file or a text file first
+// opens a WriteDoor for it; the writers take the door as their argument
+// (DatasetUpdate, DeleteDataset, DeleteTableFile, the staging of a new
+// dataset, WriteText), so a writer without one does not compile.
+//
+// Opening a door applies the workspace's rules, in this order, and throws
+// WorkspaceError with the first that refuses:
+//   1. the place: a new dataset only where a workspace holds it
+//      (CheckOutputPlace), a text file never as or in a dataset
+//      (CheckOutputFile), a file deleted never from inside a dataset folder;
+//   2. the name of a new dataset (NewNameError);
+//   3. the hold on the dataset (DatasetHold), kept as long as the door;
+//   4. the read-only rule over every file of the dataset (FilesOfDataset,
+//      DatasetReadOnlyReason; for one file FileReadOnlyReason).
+// See docs/architecture.md, "Writing".
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::workspace {
+
+namespace fs = std::filesystem;
+
+class DatasetHold;
+
+class WriteDoor {
+ public:
+  enum class Kind { NewDataset, Change, Delete, TextFile, DatasetFile, DeleteFile };
+
+  // A new dataset (coverage, grid, TIN) at target, the workspace folder
+  // followed by its name, written in a staging folder (Folder(), not made)
+  // and put in place whole by Publish. Something of that name is refused
+  // ("<shown> already exists") unless mayReplace; a dataset replaced is
+  // held and must be writable, and takes the new one in one step.
+  static WriteDoor NewDataset(const fs::path& target, std::string_view shown, bool mayReplace = false);
+  // An existing dataset changed in place (its files, its stand-alone
+  // tables). `verb` words the refusal: "Cannot <verb> <shown>: <why>".
+  static WriteDoor Change(const fs::path& folder, std::string_view shown, std::string_view verb = "change");
+  // An existing dataset deleted with all of its files (DeleteDataset).
+  static WriteDoor Delete(const fs::path& folder, std::string_view shown);
+  // A text file written or replaced as a whole (a listing, an unloaded
+  // table, a copy of a file): never a dataset nor a file inside one or in an
+  // info folder; an existing file only when mayReplace.
+  static WriteDoor TextFile(const fs::path& file, std::string_view shown, bool mayReplace);
+  // One file of an existing dataset replaced or deleted by itself (its
+  // projection file, an INFO table file): held with its dataset, and
+  // refused when the dataset may not be changed.
+  static WriteDoor DatasetFile(const fs::path& file, std::string_view shown, std::string_view verb = "write");
+  // A file deleted by name (not as a table): an INFO table file as a
+  // dataset file above; any file inside a coverage, grid, TIN or stack
+  // folder is refused (kill the dataset instead).
+  static WriteDoor DeleteFile(const fs::path& file, std::string_view shown);
+
+  WriteDoor(WriteDoor&& other) noexcept;
+  WriteDoor& operator=(WriteDoor&&) = delete;
+  WriteDoor(const WriteDoor&) = delete;
+  WriteDoor& operator=(const WriteDoor&) = delete;
+  // A new dataset not published leaves nothing: its staging folder goes.
+  ~WriteDoor();
+
+  Kind GetKind() const { return kind_; }
+  // The dataset's folder or the file, as it is (or will be) in the workspace.
+  const fs::path& Target() const { return target_; }
+  // Where the files are written: a new dataset's staging folder, else Target().
+  const fs::path& Folder() const { return kind_ == Kind::NewDataset ? staging_ : target_; }
+  const std::string& Shown() const { return shown_; }
+
+  // A new dataset: its staging folder, flushed, becomes the target (or
+  // takes the place of the one replaced). WorkspaceError when it cannot.
+  void Publish();
+  // A text or dataset file: the content replaces it atomically.
+  void WriteText(std::string_view content) const;
+  // A file of DeleteFile or DatasetFile: removed. WorkspaceError with the
+  // system's reason.
+  void Remove() const;
+
+ private:
+  WriteDoor(Kind kind, fs::path target, std::string_view shown);
+  void Hold(const fs::path& folder, std::string_view verb);
+  Kind kind_;
+  fs::path target_;
+  fs::path staging_;
+  std::string shown_;
+  std::unique_ptr<DatasetHold> hold_;
+  bool replaces_ = false;
+  bool published_ = false;
+};
+
+// The name rule for a new dataset or table name: the refusal's reason, empty
+// when the name may be used.
+std::string NewNameError(std::string_view name);
+
+// Deletes a dataset with all of its files: the folder leaves the workspace
+// in one step, then its stand-alone tables go, then its files. WorkspaceError
+// "Cannot delete <shown>: <why>".
+void DeleteDataset(const WriteDoor& door);
+
+// Deletes a table's file (a DatasetFile door with the verb "delete").
+void DeleteTableFile(const WriteDoor& door);
+
+}  // namespace platform::workspace

@@ -1,0 +1,130 @@
+#include "platform/workspace/WriteDoor.h"
+
+#include <system_error>
+
+#include "Staging.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/Workspace.h"
+
+namespace platform::workspace {
+
+std::string NewNameError(std::string_view name) {
+  // The one place the name rule of a new dataset or table is asked.
+  if (!name.empty() && name[0] == '.') return UserNameError(name);
+  return {};
+}
+
+WriteDoor::WriteDoor(Kind kind, fs::path target, std::string_view shown)
+    : kind_(kind), target_(std::move(target)), shown_(shown.empty() ? target_.filename().string() : std::string(shown)) {}
+
+WriteDoor::WriteDoor(WriteDoor&& other) noexcept
+    : kind_(other.kind_),
+      target_(std::move(other.target_)),
+      staging_(std::move(other.staging_)),
+      shown_(std::move(other.shown_)),
+      hold_(std::move(other.hold_)),
+      replaces_(other.replaces_),
+      published_(other.published_) {
+  other.published_ = true;  // the moved-from door leaves the staging folder alone
+}
+
+WriteDoor::~WriteDoor() {
+  if (kind_ != Kind::NewDataset || published_ || staging_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(staging_, ec);
+}
+
+void WriteDoor::Hold(const fs::path& folder, std::string_view verb) {
+  try {
+    hold_ = std::make_unique<DatasetHold>(folder);
+  } catch (const DatasetBusy&) {
+    if (kind_ == Kind::Change || kind_ == Kind::Delete || kind_ == Kind::NewDataset) throw;
+    throw DatasetBusy("Cannot " + std::string(verb) + " " + shown_ + ": it is being updated by another process; try again");
+  }
+}
+
+WriteDoor WriteDoor::NewDataset(const fs::path& target, std::string_view shown, bool mayReplace) {
+  WriteDoor door(Kind::NewDataset, target, shown);
+  const std::string fail = "Cannot make " + door.shown_ + ": ";
+  CheckOutputPlace(target, door.shown_);
+  if (std::string why = NewNameError(target.filename().string()); !why.empty()) throw WorkspaceError(fail + why);
+  std::error_code ec;
+  auto existing = fs::exists(target, ec) ? std::optional<fs::path>(target) : FindChild(target.parent_path(), target.filename().string());
+  if (existing) {
+    if (!mayReplace || !fs::is_directory(*existing, ec)) throw WorkspaceError(door.shown_ + " already exists");
+    door.target_ = *existing;
+    door.replaces_ = true;
+    door.Hold(*existing, "replace");
+    CheckDatasetWritable(*existing, "replace", door.shown_);
+  }
+  door.staging_ = StagingFolder(door.target_, door.shown_);
+  return door;
+}
+
+WriteDoor WriteDoor::Change(const fs::path& folder, std::string_view shown, std::string_view verb) {
+  WriteDoor door(Kind::Change, folder, shown);
+  door.Hold(folder, verb);
+  CheckDatasetWritable(folder, verb, door.shown_);
+  return door;
+}
+
+WriteDoor WriteDoor::Delete(const fs::path& folder, std::string_view shown) {
+  WriteDoor door(Kind::Delete, folder, shown);
+  door.Hold(folder, "delete");
+  CheckDatasetWritable(folder, "delete", door.shown_);
+  return door;
+}
+
+WriteDoor WriteDoor::TextFile(const fs::path& file, std::string_view shown, bool mayReplace) {
+  WriteDoor door(Kind::TextFile, file, shown);
+  CheckOutputFile(file, door.shown_, mayReplace);
+  return door;
+}
+
+WriteDoor WriteDoor::DatasetFile(const fs::path& file, std::string_view shown, std::string_view verb) {
+  WriteDoor door(Kind::DatasetFile, file, shown);
+  door.Hold(DatasetFolderOf(file), verb);
+  if (std::string why = FileReadOnlyReason(file); !why.empty())
+    throw WorkspaceError("Cannot " + std::string(verb) + " " + door.shown_ + ": " + why);
+  return door;
+}
+
+WriteDoor WriteDoor::DeleteFile(const fs::path& file, std::string_view shown) {
+  WriteDoor door(Kind::DeleteFile, file, shown);
+  const std::string fail = "Cannot delete " + door.shown_ + ": ";
+  // A file of a coverage, grid, TIN or stack goes only with its dataset; an
+  // INFO table file is a table whole.
+  const fs::path holder = DatasetFolderOf(file);
+  const bool inInfo = SameName(file.parent_path().filename().string(), "info") && Workspace::IsWorkspace(file.parent_path().parent_path());
+  if (!inInfo)
+    if (auto dataset = DatasetOfFile(file)) throw WorkspaceError(fail + "it is a file of " + *dataset + "; kill the dataset instead");
+  if (inInfo) door.Hold(holder, "delete");
+  if (std::string why = FileReadOnlyReason(file); !why.empty()) throw WorkspaceError(fail + why);
+  return door;
+}
+
+void WriteDoor::Publish() {
+  if (kind_ != Kind::NewDataset || published_) throw WorkspaceError("Nothing to publish for " + shown_);
+  if (replaces_)
+    ReplaceDataset(staging_, target_);
+  else
+    PublishDataset(staging_, target_);
+  published_ = true;
+}
+
+void WriteDoor::WriteText(std::string_view content) const {
+  if (kind_ != Kind::TextFile && kind_ != Kind::DatasetFile) throw WorkspaceError("Cannot write " + shown_ + " through this door");
+  WriteFileAtomically(target_, content);
+}
+
+void WriteDoor::Remove() const {
+  if (kind_ != Kind::DeleteFile && kind_ != Kind::DatasetFile) throw WorkspaceError("Cannot delete " + shown_ + " through this door");
+  std::error_code ec;
+  if (!fs::remove(target_, ec) || ec)
+    throw WorkspaceError("Cannot delete " + shown_ + ": " + (ec ? ec.message() : std::string("it is gone")));
+}
+
+void DeleteTableFile(const WriteDoor& door) { door.Remove(); }
+
+}  // namespace platform::workspace
