@@ -107,9 +107,12 @@ int main(int argc, char** argv) {
         std::cerr << "vmac: " << Shown(workspace) << " is on no mapped drive (see VARNELL_DRIVES)\n";
         return 2;
       }
-      auto result = engine.Execute("workspace " + windows);
-      if (result.severity > 0) {
-        std::cerr << "vmac: " << (result.messages.empty() ? "cannot use " + Shown(workspace) : result.messages[0]) << "\n";
+      // Only a path: never a line of the language, so ";", "[" or "&" in it
+      // are part of the name.
+      try {
+        engine.SetWorkspace(windows);
+      } catch (const platform::rt::Error& e) {
+        std::cerr << "vmac: " << e.what() << "\n";
         return 2;
       }
     }

@@ -18,6 +18,7 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/WriteDoor.h"
 #include "vmacnames/VmacNames.h"
 
 namespace bkedit {
@@ -281,12 +282,17 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
 
 namespace {
 
-// Writes a file beside its target and then puts it in the target's place.
-void ReplacePrjFile(std::string_view path, std::string_view content) {
+// Writes a file beside its target and then puts it in the target's place,
+// through its door: a dataset's projection file with the dataset held and
+// writable, any other as a text file outside every dataset.
+void ReplacePrjFile(std::string_view path, std::string_view content, bool ofDataset) {
+  namespace ws = platform::workspace;
   try {
-    platform::workspace::WriteFileAtomically(platform::files::ToNative(path), content);
-  } catch (const platform::rt::Error&) {
-    throw rt::RuntimeError(rt::kPermissionDenied, "Cannot write " + std::string(path));
+    const auto native = platform::files::ToNative(path);
+    const ws::WriteDoor door = ofDataset ? ws::WriteDoor::DatasetFile(native, path) : ws::WriteDoor::TextFile(native, path, true);
+    door.WriteText(content);
+  } catch (const platform::rt::Error& e) {
+    throw rt::RuntimeError(rt::kPermissionDenied, e.what());
   }
 }
 
@@ -306,7 +312,7 @@ bool WritePrjFile(std::string_view path, const std::optional<TextList>& projecti
     for (const auto& part : rt::Split(text, ";"))
       if (!part.empty()) content += part + "\r\n";
   content += "/* \r\n";
-  ReplacePrjFile(path, content);
+  ReplacePrjFile(path, content, false);
   platform::ui::MsgBox(Text(kTextPrjSaved) + "\r\n" + std::string(path) + Text(kTextPrjSavedEnd),
                        platform::ui::vbInformation + platform::ui::vbMsgBoxSetForeground, Text(kTextToolLibraryTitle));
   return true;
@@ -321,7 +327,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
     } catch (const platform::rt::Error&) {
       throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + choice.matchPath + "\\prj.tdf");
     }
-    ReplacePrjFile(target, content);
+    ReplacePrjFile(target, content, true);
     return 0;
   }
   std::string text = projectionText.empty() ? std::string() : projectionText.front();
@@ -329,7 +335,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
   std::string content;
   for (const auto& part : rt::Split(text, ";"))
     if (!rt::Trim(part).empty()) content += Line("Projection line", part) + "\r\n";
-  ReplacePrjFile(target, content);
+  ReplacePrjFile(target, content, true);
   auto& host = CurrentRunnerHost();
   if (host.RefreshCatalogObject) {
     try {

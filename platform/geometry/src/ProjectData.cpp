@@ -71,9 +71,8 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
   // is a dataset, or a file inside one, ever written.
   std::error_code ec;
   if (fs::exists(out, ec) || fs::is_symlink(out, ec)) throw GeometryError(out.filename().string() + " already exists");
-  detail::Guard([&] {
-    workspace::CheckOutputFile(out, shownOut.empty() ? out.filename().string() : std::string(shownOut), false);
-    return 0;
+  const workspace::WriteDoor door = detail::Guard([&] {
+    return workspace::WriteDoor::TextFile(out, shownOut.empty() ? out.filename().string() : std::string(shownOut), false);
   });
   std::string content;
   try {
@@ -117,7 +116,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
     result += rt::PlainDecimal(p->x) + " " + rt::PlainDecimal(p->y) + "\r\n";
   }
   detail::Guard([&] {
-    workspace::WriteFileAtomically(out, result);
+    door.WriteText(result);
     return 0;
   });
 }

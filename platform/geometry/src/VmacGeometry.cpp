@@ -12,6 +12,7 @@
 #include "VmacCommandKit.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::geometry {
 
@@ -91,8 +92,8 @@ void UngenerateCommand(VmacEngine& engine, const CommandCall& call) {
   fs::path file = engine.NativePath(Unquote(call.args[2]));
   // The file must not exist: nothing is written over.
   Run([&] {
-    workspace::CheckOutputFile(file, Unquote(call.args[2]), false);
-    UngenerateLines(cover, file);
+    const auto door = workspace::WriteDoor::TextFile(file, Unquote(call.args[2]), false);
+    UngenerateLines(cover, door.Target());
   });
 }
 

@@ -7,7 +7,9 @@
 #include "VmacInternal.h"
 #include "VmacText.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::interp {
 
@@ -187,8 +189,7 @@ std::string ListUnique(VmacEngine& engine, const std::vector<std::string>& a) {
     for (const auto& v : values) text += v + "\r\n";
     fs::path file = engine.NativePath(a[3]);
     try {
-      CheckOutputFile(file, a[3], true);
-      WriteFileAtomically(file, text);
+      WriteDoor::TextFile(file, a[3], true).WriteText(text);
     } catch (const WorkspaceError& e) {
       std::string why = e.what();
       throw VmacError(why.rfind("Cannot write " + a[3], 0) == 0 ? why : "Cannot write " + a[3] + ": " + why);
@@ -367,12 +368,11 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
   throw VmacError(dataset + " does not exist");
 }
 
-// A read-only file, or one in a read-only folder or of a read-only dataset,
-// is never deleted or replaced, whoever the user is (FileReadOnlyReason):
-// "&sys del: cannot delete t.tdf: it is read-only".
-void CheckMayChange(const fs::path& file, const std::string& shown, const char* command, const char* verb) {
-  if (std::string why = FileReadOnlyReason(file); !why.empty())
-    throw VmacError("&sys " + std::string(command) + ": cannot " + verb + " " + shown + ": " + why);
+// What a door refuses, as &sys says it: "&sys del: cannot delete t.tdf: it is read-only".
+[[noreturn]] void Refused(const char* command, const WorkspaceError& e) {
+  std::string why = e.what();
+  if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
+  throw VmacError("&sys " + std::string(command) + ": " + why);
 }
 
 void System(VmacEngine& engine, const std::string& text) {
@@ -383,11 +383,24 @@ void System(VmacEngine& engine, const std::string& text) {
     fs::path from = engine.NativePath(Unquote(words[1]));
     fs::path to = engine.NativePath(Unquote(words[2]));
     if (!IsFile(from)) throw VmacError("&sys copy: " + words[1] + " does not exist");
-    if (IsFolder(to)) to /= from.filename();
-    // A read-only file is never replaced, whoever the user is.
-    CheckMayChange(to, words[2], "copy", "replace");
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw VmacError("&sys copy: cannot copy to " + words[2] + ": " + ec.message());
+    std::string shown = Unquote(words[2]);
+    if (IsFolder(to)) {
+      to /= from.filename();
+      shown += "\\" + from.filename().string();
+    }
+    // A copy writes a text file: never a dataset nor into one, never over a
+    // read-only file (its door), and whole or not at all.
+    std::string content;
+    try {
+      content = files::ReadWholeFile(from);
+    } catch (const files::FileReadError& e) {
+      throw VmacError("&sys copy: cannot read " + words[1] + ": " + e.what());
+    }
+    try {
+      WriteDoor::TextFile(to, shown, true).WriteText(content);
+    } catch (const WorkspaceError& e) {
+      Refused("copy", e);
+    }
     return;
   }
   if ((verb == "del" || verb == "delete" || verb == "erase" || verb == "rm") && words.size() == 2) {
@@ -396,9 +409,13 @@ void System(VmacEngine& engine, const std::string& text) {
     if (leaf.find_first_of("*?") == std::string::npos) {
       fs::path file = engine.NativePath(windows);
       if (!IsFile(file)) throw VmacError("&sys del: " + words[1] + " does not exist");
-      CheckMayChange(file, words[1], "del", "delete");
-      fs::remove(file, ec);
-      if (ec) throw VmacError("&sys del: cannot delete " + words[1] + ": " + ec.message());
+      // Its door holds a table's dataset and keeps a file of a dataset or a
+      // read-only one.
+      try {
+        WriteDoor::DeleteFile(file, Unquote(words[1])).Remove();
+      } catch (const WorkspaceError& e) {
+        Refused("del", e);
+      }
       return;
     }
     fs::path folder = engine.NativePath(files::GetParentFolderName(windows));
@@ -406,9 +423,17 @@ void System(VmacEngine& engine, const std::string& text) {
     std::vector<fs::path> doomed;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
       if (it->is_regular_file(ec) && files::MatchesWildcard(leaf, it->path().filename().string())) doomed.push_back(it->path());
-    // None is deleted when one of them may not be.
-    for (const auto& p : doomed) CheckMayChange(p, p.filename().string(), "del", "delete");
-    for (const auto& p : doomed) deleted += fs::remove(p, ec) ? 1 : 0;
+    // None is deleted when one of them may not be: every door is open first.
+    std::vector<WriteDoor> doors;
+    try {
+      for (const auto& p : doomed) doors.push_back(WriteDoor::DeleteFile(p, p.filename().string()));
+      for (const auto& door : doors) {
+        door.Remove();
+        ++deleted;
+      }
+    } catch (const WorkspaceError& e) {
+      Refused("del", e);
+    }
     if (deleted == 0) throw VmacError("&sys del: no file matches " + words[1]);
     return;
   }

@@ -1129,7 +1129,15 @@ void RegisterCoreCommands(VmacEngine& engine) {
     if (call.args.size() != 1) throw VmacError("Usage: CREATEWORKSPACE <workspace>");
     fs::path native = e.NativePath(call.args[0]);
     if (workspace::Workspace::IsWorkspace(native)) throw VmacError(call.args[0] + " already exists");
-    workspace::Workspace::Create(native);
+    try {
+      workspace::Workspace::Create(native);
+    } catch (const workspace::WorkspaceError& e) {
+      // Named as the user gave it.
+      std::string why = e.what();
+      const std::string machine = native.string();
+      if (size_t at = why.find(machine); at != std::string::npos) why.replace(at, machine.size(), call.args[0]);
+      throw VmacError(why);
+    }
   });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files/Paths.h"
 #include "platform/rt/CaseFold.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::interp {
 
@@ -122,7 +123,7 @@ std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& 
   // A file written to may be any text file, never one of a dataset's.
   if (mode != "-read") {
     try {
-      platform::workspace::CheckOutputFile(file, args[0], true);
+      (void)platform::workspace::WriteDoor::TextFile(file, args[0], true);
     } catch (const platform::workspace::WorkspaceError& e) {
       throw VmacError(e.what());
     }

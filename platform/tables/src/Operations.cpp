@@ -1,6 +1,7 @@
 #include "Operations.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Shown.h"
+#include "platform/workspace/WriteDoor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,7 +261,7 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
   // never (a folder is refused below, as a file that cannot be read or written).
   try {
     std::error_code ec;
-    if (!fs::is_directory(file, ec)) ws::CheckOutputFile(file, shown, true);
+    if (!fs::is_directory(file, ec)) (void)ws::WriteDoor::TextFile(file, shown, true);
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }

@@ -10,6 +10,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Shown.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::tables {
 
@@ -424,7 +425,7 @@ void Output(Host& host, TablesState& state, std::string_view line) {
 void SetListFile(Host& host, TablesState& state, const std::string& typed, bool init) {
   fs::path file = host.NativePath(typed);
   try {
-    ws::CheckOutputFile(file, typed, true);
+    (void)ws::WriteDoor::TextFile(file, typed, true);
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }

@@ -923,7 +923,7 @@ void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayRepla
   if (existing && ImageInfo::IsImage(*existing))
     throw WorkspaceError("Cannot write " + named + ": it is image " + existing->filename().string());
   if (existing && !mayReplace) throw WorkspaceError(named + " already exists");
-  CheckWritable(file);
+  if (std::string why = FileReadOnlyReason(file); !why.empty()) throw WorkspaceError("Cannot write " + named + ": " + why);
 }
 
 void CheckOutputPlace(const fs::path& target, std::string_view shown) {

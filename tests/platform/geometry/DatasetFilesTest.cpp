@@ -2,7 +2,9 @@
 // workspace's rules let them be: the commands that copy, reselect, project,
 // replace, kill and list a coverage with stand-alone tables; the read-only
 // rule over every command that deletes or replaces; where new outputs may go;
-// and every command that writes a text file, against every dataset kind.
+// every command that writes a text file, against every dataset kind; and
+// every writer against a held dataset, a read-only one, a place inside
+// another and an existing output.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +14,14 @@
 #include <map>
 
 #include "CoverageFixtures.h"
+#include "HeldElsewhere.h"
 #include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/DatasetUpdate.h"
 
 namespace {
 
@@ -185,7 +189,7 @@ TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) 
       {{"ln"}, "tables; sel ln.aat; calc LN-ID = 7; q"},
       {{"ln"}, "additem ln.aat ln.aat M 4 5 b"},
       {{"ln"}, "&sys del info\\ln.aat.tdf"},
-      {{"ln"}, "&sys copy gen.txt info\\ln.xcode.tdf"},
+      {{"ln"}, "&sys del info\\ln.*.tdf"},
       {{"placed"}, "transform ln placed affine"},
       {{"placed/tic.tdf"}, "transform ln placed affine"},
       {{"info/t.tdf"}, "killinfo t"},
@@ -323,6 +327,120 @@ TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
       EXPECT_EQ(r.severity, 2) << Joined(r);
       EXPECT_EQ(Snapshot(w.Folder()), before);
     }
+}
+
+// Every command that writes, replaces or deletes goes through the workspace's
+// one door: against a dataset another holds, a read-only one, a place inside
+// another dataset, and an output that exists, each is refused naming the
+// reason or done whole, and every other byte of the workspace stays.
+TEST_F(DatasetFiles, EveryWriterGoesThroughTheOneDoor) {
+  constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  enum class Against { Held, ReadOnly, Inside, Existing };
+  struct Case {
+    Against against;
+    std::string target;  // held, or made read-only (relative to the workspace; "." is the workspace)
+    std::string line;
+    std::string message;  // a part of the refusal; empty: done whole, and only `target` changed
+  };
+  const std::string held = "being updated by another process", readOnly = "read-only";
+  const std::vector<Case> cases = {
+      {Against::Held, "ln", "kill ln", held},
+      {Against::Held, "ln", "killinfo ln.xcode", held},
+      {Against::Held, "info", "killinfo t", held},
+      {Against::Held, "info", "&sys del info\\t.tdf", held},
+      {Against::Held, "info", "&sys del info\\*.tdf", held},
+      {Against::Held, "ln", "&sys del info\\ln.xcode.tdf", held},
+      {Against::Held, "info", "additem t t M 4 5 b", held},
+      {Against::Held, "ln", "tables; sel ln.aat; calc LN-ID = 7; q", held},
+      {Against::Held, "ln", "dropfeatures ln line attributes", held},
+      {Against::Held, "ln", "build ln line", held},
+      {Against::Held, "ln", "generalize ln ln 1", held},
+      {Against::Held, "placed", "transform ln placed affine", held},
+      {Against::ReadOnly, "ln", "build ln line", readOnly},
+      {Against::ReadOnly, "ln", "generalize ln ln 1", readOnly},
+      {Against::ReadOnly, "placed", "transform ln placed affine", readOnly},
+      {Against::ReadOnly, ".", "killinfo t", readOnly},
+      {Against::ReadOnly, ".", "&sys del info\\t.tdf", readOnly},
+      {Against::ReadOnly, ".", "copy ln ln2", readOnly},
+      {Against::ReadOnly, ".", "createworkspace inner", readOnly},
+      {Against::ReadOnly, "note.txt", "&sys copy gen.txt note.txt", readOnly},
+      {Against::ReadOnly, "note.txt", "&sys del note.txt", readOnly},
+      {Against::Inside, "", "&sys copy gen.txt ln\\arc.geo", "it would lie in coverage ln"},
+      {Against::Inside, "", "&sys copy gen.txt ln", "it would lie in coverage ln"},
+      {Against::Inside, "", "&sys copy gen.txt elev\\w001001.tdf", "it would lie in grid elev"},
+      {Against::Inside, "", "&sys copy gen.txt surf\\tin.tdf", "it would lie in TIN surf"},
+      {Against::Inside, "", "&sys copy gen.txt stk1\\stk.tdf", "it would lie in stack stk1"},
+      {Against::Inside, "", "&sys copy gen.txt photo.img", "it is image photo.img"},
+      {Against::Inside, "", "&sys copy gen.txt info\\t.tdf", "it would lie in the info folder"},
+      {Against::Inside, "", "&sys del ln\\arc.geo", "it is a file of coverage ln"},
+      {Against::Inside, "", "&sys del elev\\*.tdf", "it is a file of grid elev"},
+      {Against::Inside, "", "createworkspace ln\\inner", "it would lie in coverage ln"},
+      {Against::Inside, "", "createworkspace placed", "it would lie in coverage placed"},
+      {Against::Inside, "", "copy ln ln\\x", "it would lie in coverage ln"},
+      {Against::Inside, "", "generate surf\\c; input gen.txt; lines; q", "it would lie in TIN surf"},
+      {Against::Existing, "", "copy ln placed", "already exists"},
+      {Against::Existing, "", "copyinfo t ln.xcode", "already exists"},
+      {Against::Existing, "", "generate placed; input gen.txt; lines; q", "already exists"},
+      {Against::Existing, "", "ungenerate line ln note.txt", "already exists"},
+      {Against::Existing, "placed", "transform ln placed affine", ""},
+      {Against::Existing, "note.txt", "&sys copy gen.txt note.txt", ""},
+  };
+  auto reset = [&] {
+    for (const auto& e : fs::directory_iterator(w.Folder())) fs::remove_all(e.path());
+    fs::create_directory(w / "info");
+    MakeData();
+    WriteText(w / "gen.txt", "1\n0 0\n3 4\nEND\nEND\n");
+    ws::Grid g;
+    g.ncols = g.nrows = 1;
+    g.cells = {1};
+    g.Write(w / "elev");
+    ws::Tin tin;
+    tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+    tin.Write(w / "surf");
+    fs::create_directory(w / "stk1");
+    WriteText(w / "stk1" / "stk.tdf", "elev\n");
+    WriteText(w / "photo.img", "IMAGE 2 1 1\n1 2\n");
+  };
+  // The entries of a snapshot that are no part of `target`.
+  auto others = [](std::map<std::string, std::string> all, const std::string& target) {
+    std::erase_if(all, [&](const auto& e) {
+      return e.first == target || e.first.rfind(target + "/", 0) == 0 || e.first.rfind("info/" + target + ".", 0) == 0;
+    });
+    return all;
+  };
+  ws::SetDatasetHoldWait(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " against " + std::to_string(static_cast<int>(c.against)) + " " + c.target);
+    reset();
+    const auto before = Snapshot(w.Folder());
+    CommandResult r;
+    if (c.against == Against::Held) {
+      varnell::testing::HeldElsewhere other(w / c.target);
+      r = Run(c.line);
+    } else if (c.against == Against::ReadOnly) {
+      const auto mode = fs::status(w / c.target).permissions();
+      fs::permissions(w / c.target, kWrite, fs::perm_options::remove);
+      r = Run(c.line);
+      fs::permissions(w / c.target, mode);
+    } else {
+      r = Run(c.line);
+    }
+    const auto after = Snapshot(w.Folder());
+    if (c.message.empty()) {
+      EXPECT_EQ(r.severity, 0) << Joined(r);
+      EXPECT_EQ(others(after, c.target), others(before, c.target));
+      EXPECT_NE(after, before);
+    } else {
+      EXPECT_EQ(r.severity, 2) << Joined(r);
+      EXPECT_NE(Joined(r).find(c.message), std::string::npos) << Joined(r);
+      EXPECT_EQ(after, before);
+    }
+  }
+  ws::SetDatasetHoldWait(120);
+  // Done whole: the copy is the file copied.
+  reset();
+  ASSERT_EQ(Run("&sys copy gen.txt note.txt").severity, 0);
+  EXPECT_EQ(platform::files::ReadWholeFile(w / "note.txt"), "1\n0 0\n3 4\nEND\nEND\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "HeldElsewhere.h"
 #include "TablesTestSupport.h"
 #include "platform/interp/Engine.h"
 #include "platform/interp/VmacEngine.h"
@@ -616,29 +617,7 @@ TEST_F(VmacCommandsTest, SessionsTakingTwoDatasetsInOppositeOrdersAreAllCounted)
   }
 }
 
-// Holds a dataset folder on a thread of its own until the object goes, as
-// another process updating it would.
-class HeldElsewhere {
- public:
-  explicit HeldElsewhere(const fs::path& folder) {
-    std::promise<void> taken;
-    auto ready = taken.get_future();
-    thread_ = std::thread([this, folder, &taken] {
-      ws::DatasetHold hold(folder);
-      taken.set_value();
-      release_.get_future().wait();
-    });
-    ready.wait();
-  }
-  ~HeldElsewhere() {
-    release_.set_value();
-    thread_.join();
-  }
-
- private:
-  std::promise<void> release_;
-  std::thread thread_;
-};
+using varnell::testing::HeldElsewhere;
 
 // Every command that deletes a dataset or a table waits for another's
 // update of it, and is refused when that goes on past the wait: nothing is

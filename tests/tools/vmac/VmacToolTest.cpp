@@ -82,6 +82,28 @@ class VmacToolTest : public testing::Test {
   fs::path root_ = temp_.Path();
 };
 
+// The workspace given with -w is only a path: a name holding ";", "[" or
+// "&" runs nothing and names a folder like any other.
+TEST_F(VmacToolTest, TheWorkspaceIsOnlyAPath) {
+  std::ofstream(root_ / "c" / "ws" / "notes.txt") << "kept\n";
+  const auto before = Listing();
+  Outcome del = Vmac({"-w", "C:\\ws;&sys del notes.txt", "&type ran"});
+  EXPECT_EQ(del.status, 2) << del.out;
+  EXPECT_THAT(del.err, HasSubstr("is not a workspace"));
+  EXPECT_EQ(del.out, "");
+  Outcome open = Vmac({"-w", "C:\\ws\\[open x s -write]", "&type ran"});
+  EXPECT_EQ(open.status, 2) << open.out;
+  EXPECT_EQ(Listing(), before);
+  EXPECT_EQ(Read(root_ / "c" / "ws" / "notes.txt"), "kept\n");
+
+  for (const std::string name : {"a;b", "c[d]"}) {
+    fs::create_directories(root_ / "c" / name / "info");
+    Outcome o = Vmac({"-w", "C:\\" + name, "workspace"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "[0] workspace\n  Workspace: C:\\" + name + "\n");
+  }
+}
+
 // Input queued with -p is read by the line after it; a -p after the last line
 // would be read by none, so the call is refused and nothing runs.
 TEST_F(VmacToolTest, InputQueuedAfterTheLastLineIsRefused) {

@@ -7,12 +7,14 @@
 #include <functional>
 
 #include "CoordinatesFixture.h"
+#include "HeldElsewhere.h"
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/ScriptedUser.h"
+#include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/InfoTable.h"
 
 namespace bkedit {
@@ -258,4 +260,39 @@ TEST_F(ProjectionTextTest, ProjectionFileIsReplacedOnlyWhenComplete) {
 }
 
 }  // namespace
+// The projection definition writes the dataset's prj.tdf through its door:
+// never while another updates the dataset, never into a read-only one; the
+// old file stays.
+TEST_F(ProjectionTextTest, TheProjectionFileWaitsForTheDatasetsHoldAndKeepsReadOnlyDatasets) {
+  namespace fs = std::filesystem;
+  const auto roads = root_ / "ws1" / "roads";
+  const std::string old = platform::files::ReadWholeFile(roads / "prj.tdf");
+  ProjectionChoice c;
+  c.inputPath = "W:\\ws1\\roads";
+  const TextList text = {"PROJECTION UTM;ZONE 11;PARAMETERS"};
+  platform::workspace::SetDatasetHoldWait(0);
+  try {
+    varnell::testing::HeldElsewhere other(roads);
+    WriteProjectionFile(c, text);
+    ADD_FAILURE() << "written while another held roads";
+  } catch (const platform::rt::RuntimeError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("being updated by another process"));
+  }
+  platform::workspace::SetDatasetHoldWait(120);
+  EXPECT_EQ(platform::files::ReadWholeFile(roads / "prj.tdf"), old);
+
+  constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(roads / "arc.geo", kWrite, fs::perm_options::remove);
+  try {
+    WriteProjectionFile(c, text);
+    ADD_FAILURE() << "written into a read-only dataset";
+  } catch (const platform::rt::RuntimeError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("read-only"));
+  }
+  fs::permissions(roads / "arc.geo", kWrite, fs::perm_options::add);
+  EXPECT_EQ(platform::files::ReadWholeFile(roads / "prj.tdf"), old);
+  EXPECT_EQ(WriteProjectionFile(c, text), 0);
+  EXPECT_EQ(platform::files::ReadWholeFile(roads / "prj.tdf"), "PROJECTION UTM\r\nZONE 11\r\nPARAMETERS\r\n");
+}
+
 }  // namespace bkedit
