@@ -487,10 +487,15 @@ TEST_F(VmacCommandsTest, TablesChangedByAnotherProgramAreReadAnewAndNeverOverwri
   ASSERT_EQ(Run("tables; sel t; calc V = V * 10; q").severity, 0);
   EXPECT_EQ(Column("t", "V"), (std::vector<std::string>{"30"}));
 
-  // Copied over (in place, right after the engine wrote it) while the session
-  // goes on changing its copy: the copy stays, the session's change is refused.
+  // Copied over in place by another program, without the hold, while the
+  // session goes on changing its copy: the copy stays, the session's change
+  // is refused. (&sys copy never writes into an info folder.)
   std::ofstream(workspace_ / "copy.tdf", std::ios::binary) << head << "77\n";
-  auto result = Run("tables", {"sel t", "calc V = 40", "&sys copy copy.tdf info\\t.tdf", "calc V = V + 1", "q"});
+  engine_.RegisterFunction("copybyhand", [&](interp::VmacEngine&, const std::vector<std::string>&) {
+    fs::copy_file(workspace_ / "copy.tdf", file, fs::copy_options::overwrite_existing);
+    return std::string("0");
+  });
+  auto result = Run("tables", {"sel t", "calc V = 40", "&sv copied = [copybyhand]", "calc V = V + 1", "q"});
   EXPECT_EQ(result.severity, 2);
   ASSERT_FALSE(result.messages.empty());
   EXPECT_NE(result.messages.back().find("changed by another program"), std::string::npos) << result.messages.back();
