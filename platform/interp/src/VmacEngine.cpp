@@ -14,6 +14,7 @@
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Shown.h"
+#include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::interp {
@@ -868,6 +869,9 @@ CommandResult VmacEngine::Execute(std::string_view line) {
     return CommandResult{2, {"The interpreter is busy with another command."}};
   }
   m.result = {};
+  // A command that waits for another process's hold on a dataset says so
+  // as the wait starts.
+  workspace::DatasetWaitNotice waits([this](const std::string& message) { Message(message); });
   m.steps = 0;
   m.nesting = 0;
   m.warnings = 0;

@@ -203,7 +203,7 @@ void Store::Hold(const fs::path& file, const std::string& given) {
     // Every process waits only for a hold later in the order of the keys
     // than all it has, so two never wait for each other.
     if (holds_.empty() || holds_.rbegin()->first < key) {
-      holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder));
+      holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder, given));
       return;
     }
     try {
@@ -217,7 +217,7 @@ void Store::Hold(const fs::path& file, const std::string& given) {
     Flush();
     std::vector<std::string> later;
     for (auto it = holds_.upper_bound(key); it != holds_.end(); it = holds_.erase(it)) later.push_back(it->first);
-    holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder));
+    holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder, given));
     for (const auto& k : later) holds_.emplace(k, std::make_unique<ws::DatasetHold>(fs::path(k)));
     ReadAnew(std::set<std::string>(later.begin(), later.end()));
   } catch (const ws::DatasetBusy&) {
@@ -339,7 +339,7 @@ void Store::Flush() {
     // other process writes it in between.
     std::optional<ws::DatasetHold> hold;
     try {
-      hold.emplace(ws::DatasetFolderOf(entry.file));
+      hold.emplace(ws::DatasetFolderOf(entry.file), entry.location.given);
     } catch (const ws::DatasetBusy&) {
       if (!failure) failure.emplace("Table " + entry.location.given + " is being updated by another process; it is not written");
       it = Retire(it);

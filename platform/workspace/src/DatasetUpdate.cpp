@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
@@ -77,7 +78,10 @@ bool IsTarget(const std::string& target) {
   return parts.size() == 3 && parts[0] == ".." && SameName(parts[1], "info") && IsPlainName(parts[2]);
 }
 
+// A journal replaces its targets (UPDATE) or deletes them with the dataset
+// folder (DELETE).
 struct Journal {
+  bool deletes = false;
   long pid = 0;
   std::vector<std::string> targets;
 };
@@ -93,7 +97,9 @@ std::optional<Journal> ReadJournal(const fs::path& file) {
   std::istringstream in(text);
   std::string word, version;
   Journal j;
-  if (!(in >> word >> version >> j.pid) || word != "UPDATE" || version != "1" || j.pid <= 0) return std::nullopt;
+  if (!(in >> word >> version >> j.pid) || (word != "UPDATE" && word != "DELETE") || version != "1" || j.pid <= 0)
+    return std::nullopt;
+  j.deletes = word == "DELETE";
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) {
@@ -265,9 +271,20 @@ std::atomic<double> holdWait{120};
 
 void SetDatasetHoldWait(double seconds) { holdWait.store(seconds); }
 
+namespace {
+thread_local std::function<void(const std::string&)> waitNotice;
+}  // namespace
+
+DatasetWaitNotice::DatasetWaitNotice(std::function<void(const std::string& message)> tell)
+    : previous_(std::exchange(waitNotice, std::move(tell))) {}
+
+DatasetWaitNotice::~DatasetWaitNotice() { waitNotice = std::move(previous_); }
+
 DatasetHold::DatasetHold(const fs::path& folder) : DatasetHold(folder, holdWait.load()) {}
 
-DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds) {
+DatasetHold::DatasetHold(const fs::path& folder, std::string_view shown) : DatasetHold(folder, holdWait.load(), shown) {}
+
+DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds, std::string_view shown) {
   std::error_code ec;
   fs::path canonical = fs::weakly_canonical(folder, ec);
   key_ = (ec ? folder : canonical).string();
@@ -279,6 +296,7 @@ DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
   auto pause = std::chrono::microseconds(200);
+  bool told = false;
   // The lock is on the folder the name gave when it was opened. A dataset
   // replaced meanwhile (ReplaceDataset) is another folder under the name:
   // the lock taken on the old one holds nothing, so it is let go and the
@@ -293,6 +311,10 @@ DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds) {
         ::close(fd);
         if (err == EWOULDBLOCK) throw DatasetBusy(name + " is being updated by another process; try again");
         throw WorkspaceError("Cannot lock " + name + " for the update: " + std::strerror(err));
+      }
+      if (!told && waitNotice) {
+        told = true;
+        waitNotice("Waiting for " + (shown.empty() ? name : std::string(shown)) + ": another process is updating it");
       }
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::microseconds(20000));
@@ -328,6 +350,50 @@ fs::path DatasetFolderOf(const fs::path& tableFile) {
   return parent;
 }
 
+namespace {
+
+// Finishes a switched deletion whose deleter is gone: the tables it lists
+// go, then the folder (first out of the workspace under a temporary's name).
+// A deleter still running finishes it itself; so does whoever holds the
+// dataset now.
+void FinishDeletion(const fs::path& folder, long pid) {
+  if (Running(pid)) return;
+  std::optional<DatasetHold> hold;
+  try {
+    hold.emplace(folder, 0.0);
+  } catch (const WorkspaceError&) {
+    return;
+  }
+  // Under the hold, the journal read again: another may have finished it,
+  // and the name may give a new dataset by now.
+  std::error_code ec;
+  auto j = fs::is_regular_file(folder / kSwitched, ec) ? ReadJournal(folder / kSwitched) : std::nullopt;
+  if (!j || !j->deletes) return;
+  for (const auto& t : j->targets) fs::remove(folder / t, ec);
+  for (const auto& f : Folders(folder, j->targets))
+    if (f != folder) Sync(f);
+  const fs::path gone = TemporaryPathFor(folder);
+  fs::rename(folder, gone, ec);
+  if (ec) return;  // tried again at the next look
+  Sync(folder.parent_path());
+  fs::remove_all(gone, ec);
+}
+
+}  // namespace
+
+bool DeletionPending(const fs::path& folder) noexcept {
+  try {
+    std::error_code ec;
+    if (!fs::is_regular_file(folder / kSwitched, ec)) return false;
+    auto j = ReadJournal(folder / kSwitched);
+    if (!j || !j->deletes) return false;
+    FinishDeletion(folder, j->pid);
+    return true;
+  } catch (...) {  // boundary: noexcept
+    return false;
+  }
+}
+
 void CompletePendingUpdate(const fs::path& folder) noexcept {
   if (folder.empty()) return;
   try {
@@ -337,6 +403,10 @@ void CompletePendingUpdate(const fs::path& folder) noexcept {
     if (!fs::is_regular_file(journal, ec)) return;
     auto j = ReadJournal(journal);
     if (!j) return;
+    if (j->deletes) {
+      FinishDeletion(folder, j->pid);
+      return;
+    }
     bool done = true;
     for (const auto& t : j->targets) {
       fs::path fresh = folder / (t + Suffix(j->pid));
@@ -447,6 +517,62 @@ void DatasetUpdate::Commit() {
   fs::remove(switched, ec);
   Sync(folder_);
   Step(step);
+}
+
+void RemoveDataset(const fs::path& folder, const std::vector<fs::path>& tables, std::string_view shown) {
+  const std::string fail = "Cannot delete " + std::string(shown) + ": ";
+  const fs::path parent = folder.parent_path();
+  const fs::path gone = TemporaryPathFor(folder);
+  std::error_code ec;
+  int step = 0;
+  auto leave = [&] {
+    // Out of the workspace in one step, under a temporary's name: a command
+    // killed after it leaves a temporary, removed as such.
+    fs::rename(folder, gone, ec);
+    if (ec) throw WorkspaceError(fail + ec.message());
+    SyncToDisk(parent);
+    Step(step);
+    fs::remove_all(gone, ec);
+    if (ec) throw WorkspaceError(fail + ec.message());
+    Step(step);
+  };
+  if (tables.empty()) return leave();
+
+  const long pid = ::getpid();
+  const fs::path preparing = folder / (kPreparing + std::to_string(pid));
+  const fs::path switched = folder / kSwitched;
+  std::string journal = "DELETE 1 " + std::to_string(pid) + "\n";
+  std::vector<std::string> targets;
+  for (const auto& table : tables) {
+    std::string target = "../" + table.parent_path().filename().string() + "/" + table.filename().string();
+    if (table.parent_path().parent_path() != parent || !IsTarget(target))
+      throw WorkspaceError(fail + "its table " + table.filename().string() + " is not in the info folder beside it");
+    targets.push_back(target);
+    journal += target + "\n";
+  }
+  if (auto why = WriteSynced(preparing, journal, true); !why.empty()) {
+    fs::remove(preparing, ec);
+    throw WorkspaceError(fail + "the journal cannot be written (" + why + "); it is left as it was");
+  }
+  Step(step);
+  // The switch: from here on the dataset is gone, whoever finishes it.
+  if (::renameat2(AT_FDCWD, preparing.c_str(), AT_FDCWD, switched.c_str(), RENAME_NOREPLACE) != 0 &&
+      (errno != EINVAL || fs::exists(switched, ec) || ::rename(preparing.c_str(), switched.c_str()) != 0)) {
+    const std::string why = std::strerror(errno);
+    fs::remove(preparing, ec);
+    throw WorkspaceError(fail + "the journal cannot be switched (" + why + "); it is left as it was");
+  }
+  Sync(folder);
+  Step(step);
+  for (const auto& t : targets) {
+    fs::remove(folder / t, ec);
+    if (ec) throw WorkspaceError(fail + "its table " + fs::path(t).filename().string() + ": " + ec.message() +
+                                 "; the next look at it finishes the deletion");
+    Step(step);
+  }
+  for (const auto& f : Folders(folder, targets))
+    if (f != folder) SyncToDisk(f);
+  leave();
 }
 
 }  // namespace platform::workspace

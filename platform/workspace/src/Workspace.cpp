@@ -978,16 +978,6 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   return files;
 }
 
-namespace {
-// A workspace error's text with a path in it replaced by what the user calls it.
-std::string Naming(std::string text, const fs::path& path, std::string_view shown) {
-  const std::string machine = path.string();
-  for (size_t at = text.find(machine); !machine.empty() && at != std::string::npos; at = text.find(machine, at + shown.size()))
-    text.replace(at, machine.size(), shown);
-  return text;
-}
-}  // namespace
-
 void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view shown) {
   const std::string fail = "Cannot copy " + std::string(shown) + ": ";
   DatasetFiles files = FilesOfDataset(from);
@@ -1041,22 +1031,12 @@ std::string FileReadOnlyReason(const fs::path& file) {
 void DeleteDataset(const WriteDoor& door) {
   if (door.GetKind() != WriteDoor::Kind::Delete) throw WorkspaceError("Cannot delete " + door.Shown() + " through this door");
   const fs::path& folder = door.Target();
-  const std::string& shown = door.Shown();
-  const std::string fail = "Cannot delete " + shown + ": ";
-  DatasetFiles files = FilesOfDataset(folder);
-  // Out of the workspace in one step, under a temporary's name: a command
-  // killed after it leaves a temporary, removed as such.
-  const fs::path gone = TemporaryPathFor(folder);
-  std::error_code ec;
-  fs::rename(folder, gone, ec);
-  if (ec) throw WorkspaceError(fail + ec.message());
-  SyncToDisk(folder.parent_path());
-  for (const auto& table : files.standAlone) {
-    fs::remove(table.file, ec);
-    if (ec) throw WorkspaceError(fail + "its table " + std::string(shown) + "." + table.extension + ": " + ec.message());
-  }
-  fs::remove_all(gone, ec);
-  if (ec) throw WorkspaceError(fail + Naming(ec.message(), gone, shown));
+  // An update left half done is finished first: its new tables are the
+  // dataset's too.
+  CompletePendingUpdate(folder);
+  std::vector<fs::path> tables;
+  for (const auto& table : FilesOfDataset(folder).standAlone) tables.push_back(table.file);
+  RemoveDataset(folder, tables, door.Shown());
 }
 
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder) {
@@ -1236,7 +1216,8 @@ std::vector<std::string> Workspace::Folders(bool (*test)(const fs::path&)) const
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
     // A hidden folder is no dataset (new ones are written in ".<name>.part-..." first).
-    if (it->is_directory(ec) && it->path().filename().string()[0] != '.' && test(it->path()))
+    if (it->is_directory(ec) && it->path().filename().string()[0] != '.' && !DeletionPending(it->path()) &&
+        test(it->path()))
       out.push_back(it->path().filename().string());
   std::sort(out.begin(), out.end(), LessNoCase);
   return out;
@@ -1272,6 +1253,11 @@ std::vector<std::string> Workspace::InfoTables() const {
   auto info = FindChild(folder_, "info");
   if (!info) return out;
   std::error_code ec;
+  // The tables of a dataset whose deletion a dead process left are gone
+  // with it.
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string()[0] != '.' && it->is_directory(ec)) DeletionPending(it->path());
+  ec.clear();
   for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.size() > 4 && EndsWithNoCase(name, ".tdf") && it->is_regular_file(ec)) out.push_back(name.substr(0, name.size() - 4));
@@ -1284,7 +1270,7 @@ namespace {
 std::optional<fs::path> FindDataset(const fs::path& folder, std::string_view name, bool (*test)(const fs::path&)) {
   if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name[0] == '.') return std::nullopt;
   auto path = FindChild(folder, name);
-  if (path && test(*path)) return path;
+  if (path && !DeletionPending(*path) && test(*path)) return path;
   return std::nullopt;
 }
 }  // namespace

@@ -37,7 +37,7 @@ WriteDoor::~WriteDoor() {
 
 void WriteDoor::Hold(const fs::path& folder, std::string_view verb) {
   try {
-    hold_ = std::make_unique<DatasetHold>(folder);
+    hold_ = std::make_unique<DatasetHold>(folder, std::string_view(shown_));
   } catch (const DatasetBusy&) {
     if (kind_ == Kind::Change || kind_ == Kind::Delete || kind_ == Kind::NewDataset) throw;
     throw DatasetBusy("Cannot " + std::string(verb) + " " + shown_ + ": it is being updated by another process; try again");
@@ -49,6 +49,8 @@ WriteDoor WriteDoor::NewDataset(const fs::path& target, std::string_view shown, 
   const std::string fail = "Cannot make " + door.shown_ + ": ";
   CheckOutputPlace(target, door.shown_);
   if (std::string why = NewNameError(target.filename().string()); !why.empty()) throw WorkspaceError(fail + why);
+  // A dataset whose deletion a dead process left switched is gone first.
+  DeletionPending(target);
   std::error_code ec;
   auto existing = fs::exists(target, ec) ? std::optional<fs::path>(target) : FindChild(target.parent_path(), target.filename().string());
   if (existing) {

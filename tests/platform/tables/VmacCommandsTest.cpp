@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "HeldElsewhere.h"
@@ -669,6 +671,57 @@ TEST_F(VmacCommandsTest, DeletingCommandsWaitForAnUpdateOfTheDataset) {
     EXPECT_FALSE(fs::exists(workspace_ / c.checked));
   }
   ws::SetDatasetHoldWait(120);
+}
+
+// A command that waits for another's hold on its dataset says once, as the
+// wait starts, which one it waits for; then it goes on when the other is
+// done, or is refused when that takes longer than the wait.
+TEST_F(VmacCommandsTest, ACommandThatWaitsForADatasetSaysWhichOnce) {
+  struct Case {
+    std::string line;
+    std::string held;     // the folder held, relative to the workspace
+    std::string waiting;  // the message
+  };
+  const std::vector<Case> cases{
+      {"kill roads", "roads", "Waiting for roads: another process is updating it"},
+      {"killinfo t", "info", "Waiting for t: another process is updating it"},
+      {"tables; sel roads.aat; calc V = 2; q", "roads", "Waiting for roads.aat: another process is updating it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (bool released : {false, true}) {
+      fs::remove_all(workspace_ / "roads");
+      ws::Coverage::Create(workspace_ / "roads");
+      MakeTable("roads.aat", {"V 4 5 I 0"}, {{"1"}});
+      MakeTable("t", {"V 4 5 I 0"}, {{"1"}});
+      auto other = std::make_unique<HeldElsewhere>(workspace_ / c.held);
+      std::thread done;
+      if (released) {
+        done = std::thread([&other] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          other.reset();
+        });
+      } else {
+        ws::SetDatasetHoldWait(0.05);
+      }
+      auto result = Run(c.line);
+      ws::SetDatasetHoldWait(120);
+      if (done.joinable()) done.join();
+      other.reset();
+      ASSERT_FALSE(result.messages.empty());
+      EXPECT_EQ(result.messages.front(), c.waiting);
+      EXPECT_EQ(std::count(result.messages.begin(), result.messages.end(), c.waiting), 1);
+      if (released) {
+        EXPECT_EQ(result.severity, 0);
+        EXPECT_EQ(result.messages.size(), 1u);
+      } else {
+        EXPECT_EQ(result.severity, 2);
+        ASSERT_EQ(result.messages.size(), 2u);
+        EXPECT_NE(result.messages.back().find("being updated by another process"), std::string::npos)
+            << result.messages.back();
+      }
+    }
+  }
 }
 
 // A hand-written table with more record lines than its RECORDS line says is

@@ -315,3 +315,47 @@ TEST(DatasetHold, AWaiterForADatasetThatIsReplacedHoldsTheNewOne) {
   EXPECT_TRUE(busy) << "a third hold was given while the waiter held the dataset";
   DatasetHold after(target, 0);  // and it ends with the waiter's
 }
+
+// A coverage and its stand-alone tables are deleted as one: a deleter killed
+// at any step leaves the whole coverage or none of it, whichever way it is
+// looked at first, and then a new one of that name can be made.
+TEST(DatasetUpdate, ADeleterKilledAtAnyStepLeavesTheWholeDatasetOrNone) {
+  TempWorkspace t;
+  const fs::path tgt = t.Ws() / "tgt", info = t.Ws() / "info";
+  const Workspace space(t.Ws());
+  using List = std::vector<std::string>;
+  // Each look says whether it finds the coverage or its tables.
+  const std::vector<std::function<bool()>> looks{
+      [&] { return space.Coverages() == List{"tgt"}; },
+      [&] { return space.InfoTables() == List{"tgt.pat", "tgt.xtr"}; },
+      [&] { return space.FindInfoTable("tgt.xtr").has_value(); },
+      [&] { return space.FindCoverage("tgt").has_value(); },
+  };
+  // Steps: 1 the journal, 2 the switch, 3-4 the tables, 5 the folder out of
+  // the workspace, 6 the end.
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    Coverage::Create(tgt);
+    Put(tgt / "arc.geo", "arcs");
+    Put(info / "tgt.pat.tdf", "pat");
+    Put(info / "tgt.xtr.tdf", "xtr");
+    const bool killed = KilledAtStep(step, [&] { DeleteDataset(WriteDoor::Delete(tgt, "tgt")); });
+    const bool whole = killed && step < 2;
+    for (size_t i = 0; i < looks.size(); ++i) EXPECT_EQ(looks[(i + static_cast<size_t>(step)) % looks.size()](), whole) << i;
+    if (whole) {
+      (void)Coverage(tgt);
+      EXPECT_EQ(Get(tgt / "arc.geo"), "arcs");
+      EXPECT_EQ(Get(info / "tgt.pat.tdf"), "pat");
+      EXPECT_EQ(Get(info / "tgt.xtr.tdf"), "xtr");
+      EXPECT_EQ(Leftovers(tgt), List{});
+      DeleteDataset(WriteDoor::Delete(tgt, "tgt"));
+    } else {
+      EXPECT_NO_THROW(WriteDoor::NewDataset(tgt, "tgt"));
+    }
+    EXPECT_EQ(Names(t.Ws()), List{"info"});
+    EXPECT_EQ(Names(info), List{});
+    if (!killed) break;
+  }
+  EXPECT_EQ(step, 7);
+}

@@ -18,6 +18,7 @@
 // is gone, and a switched update still needs its new files.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,24 @@ class DatasetUpdate {
 // a rename that fails is tried again at the next open.
 void CompletePendingUpdate(const fs::path& folder) noexcept;
 
+// Deletes a dataset folder and its stand-alone tables (files of the info
+// folder beside it) as one: a process killed at any point leaves either the
+// whole dataset or none of it. With tables it goes through a journal
+// (docs/workspace-format.md, "Deleting a dataset"): ".update-<pid>" holds
+// "DELETE 1 <pid>" and the tables; its rename to ".update" is the switch;
+// then the tables go, and the folder leaves the workspace under a
+// temporary's name and is removed. A deletion that a dead process left
+// switched is finished by whoever looks the dataset up next
+// (DeletionPending, CompletePendingUpdate); one it left unswitched leaves
+// the dataset whole. The caller holds the dataset and has checked that it
+// may be deleted (DeleteDataset, WriteDoor.h). WorkspaceError "Cannot delete
+// <shown>: <why>".
+void RemoveDataset(const fs::path& folder, const std::vector<fs::path>& tables, std::string_view shown);
+// Whether the folder holds a switched deletion: then it is no dataset any
+// more, whatever it still holds. One whose deleter is gone is finished first
+// (the folder and the tables it lists removed). Never throws.
+bool DeletionPending(const fs::path& folder) noexcept;
+
 // A new dataset is written in a staging folder beside its target and moved
 // into place once complete, or takes the place of the dataset it replaces in
 // one step: WriteDoor::NewDataset gives the folder and Publish moves it
@@ -79,7 +98,10 @@ void CompletePendingUpdate(const fs::path& folder) noexcept;
 // file. A thread may take a dataset it holds again; the hold ends with the
 // outermost. Another's hold (another process's, or another thread's) is
 // waited for, at most the time SetDatasetHoldWait gives; then DatasetBusy
-// "<name> is being updated by another process; try again".
+// "<name> is being updated by another process; try again". A hold that has
+// to wait says so once, as its wait starts, through the thread's
+// DatasetWaitNotice: "Waiting for <name>: another process is updating it"
+// (<name>: the shown name given, else the folder's name).
 class DatasetBusy : public WorkspaceError {
  public:
   using WorkspaceError::WorkspaceError;
@@ -87,8 +109,10 @@ class DatasetBusy : public WorkspaceError {
 class DatasetHold {
  public:
   explicit DatasetHold(const fs::path& folder);
+  // The same, naming the dataset as the user gave it in the wait's notice.
+  DatasetHold(const fs::path& folder, std::string_view shown);
   // Waits at most waitSeconds (0: refuses at once when another holds it).
-  DatasetHold(const fs::path& folder, double waitSeconds);
+  DatasetHold(const fs::path& folder, double waitSeconds, std::string_view shown = {});
   ~DatasetHold();
   DatasetHold(const DatasetHold&) = delete;
   DatasetHold& operator=(const DatasetHold&) = delete;
@@ -101,6 +125,20 @@ class DatasetHold {
 // unless set; 0 refuses at once).
 void SetDatasetHoldWait(double seconds);
 
+// Where the holds of this thread say that they wait (the engine shows it
+// among the messages of the running line), while the object lives; the
+// notice before it is back after. Without one a wait says nothing.
+class DatasetWaitNotice {
+ public:
+  explicit DatasetWaitNotice(std::function<void(const std::string& message)> tell);
+  ~DatasetWaitNotice();
+  DatasetWaitNotice(const DatasetWaitNotice&) = delete;
+  DatasetWaitNotice& operator=(const DatasetWaitNotice&) = delete;
+
+ private:
+  std::function<void(const std::string&)> previous_;
+};
+
 // The folder whose hold covers a table file: the dataset folder it lies in,
 // or for a stand-alone table "<cov>.<ext>" of the info folder the coverage
 // or grid <cov> when there is one (it is that dataset's table), else the
@@ -108,9 +146,11 @@ void SetDatasetHoldWait(double seconds);
 fs::path DatasetFolderOf(const fs::path& tableFile);
 
 // Test hook: called with 1, 2, ... after each step of a commit (the journal,
-// each new file, the switch, each rename, the end) and of PublishDataset (the
-// files flushed, the rename), so that a test can end a forked writer there
-// and look at what is left. Null to remove it.
+// each new file, the switch, each rename, the end), of PublishDataset (the
+// files flushed, the rename) and of RemoveDataset (the journal, the switch,
+// each table, the folder out of the workspace, the end; without tables only
+// the last two), so that a test can end a forked writer there and look at
+// what is left. Null to remove it.
 using UpdateStepHook = void (*)(int step);
 void SetUpdateStepHook(UpdateStepHook hook);
 

@@ -94,9 +94,9 @@ class WriteDoor {
 // when the name may be used.
 std::string NewNameError(std::string_view name);
 
-// Deletes a dataset with all of its files: the folder leaves the workspace
-// in one step, then its stand-alone tables go, then its files. WorkspaceError
-// "Cannot delete <shown>: <why>".
+// Deletes a dataset with all of its files, its folder and its stand-alone
+// tables as one (RemoveDataset, DatasetUpdate.h). WorkspaceError "Cannot
+// delete <shown>: <why>".
 void DeleteDataset(const WriteDoor& door);
 
 // Deletes a table's file (a DatasetFile door with the verb "delete").
