@@ -518,7 +518,7 @@ std::unique_ptr<interp::VmacEngine> OtherEngine() {
 
 // Runs a line `runs` times in each of `processes` processes started
 // together, process p the line lines[p % lines.size()]; gives each run's
-// severity and last message, "<severity> <text>".
+// severity and last message but the notes of a wait, "<severity> <text>".
 std::vector<std::string> InProcesses(int processes, int runs, const std::vector<std::string>& lines, const fs::path& folder) {
   int gate[2];
   EXPECT_EQ(::pipe(gate), 0);
@@ -534,7 +534,12 @@ std::vector<std::string> InProcesses(int processes, int runs, const std::vector<
       const std::string& line = lines[static_cast<size_t>(p) % lines.size()];
       for (int r = 0; r < runs; ++r) {
         auto result = engine->Execute(line);
-        out << result.severity << " " << (result.messages.empty() ? "" : result.messages.back()) << "\n";
+        // A run that waited its turn says so first; that is no outcome.
+        auto& messages = result.messages;
+        messages.erase(std::remove_if(messages.begin(), messages.end(),
+                                      [](const std::string& m) { return m.rfind("Waiting for ", 0) == 0; }),
+                       messages.end());
+        out << result.severity << " " << (messages.empty() ? "" : messages.back()) << "\n";
       }
       out.close();
       ::_exit(0);
