@@ -354,10 +354,11 @@ namespace {
 
 // Finishes a switched deletion whose deleter is gone: the tables it lists
 // go, then the folder (first out of the workspace under a temporary's name).
-// A deleter still running finishes it itself; so does whoever holds the
-// dataset now.
+// Another process still deleting it finishes it itself; so does whoever
+// holds the dataset now (this process's own deletion that stopped half way
+// is finished here).
 void FinishDeletion(const fs::path& folder, long pid) {
-  if (Running(pid)) return;
+  if (pid != ::getpid() && Running(pid)) return;
   std::optional<DatasetHold> hold;
   try {
     hold.emplace(folder, 0.0);
