@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "ReadWhole.h"
@@ -1253,15 +1254,24 @@ std::vector<std::string> Workspace::InfoTables() const {
   auto info = FindChild(folder_, "info");
   if (!info) return out;
   std::error_code ec;
-  // The tables of a dataset whose deletion a dead process left are gone
-  // with it.
-  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().filename().string()[0] != '.' && it->is_directory(ec)) DeletionPending(it->path());
-  ec.clear();
   for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.size() > 4 && EndsWithNoCase(name, ".tdf") && it->is_regular_file(ec)) out.push_back(name.substr(0, name.size() - 4));
   }
+  // The tables of a dataset that is being deleted, or whose deletion a dead
+  // process left switched, are gone with it.
+  std::set<std::string> datasets, deleted;
+  for (const auto& name : out)
+    if (size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) datasets.insert(name.substr(0, dot));
+  for (const auto& dataset : datasets)
+    if (DeletionPending(folder_ / dataset)) deleted.insert(dataset);
+  if (!deleted.empty())
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const std::string& name) {
+                               const size_t dot = name.rfind('.');
+                               return dot != std::string::npos && dot > 0 && deleted.count(name.substr(0, dot)) > 0;
+                             }),
+              out.end());
   std::sort(out.begin(), out.end(), LessNoCase);
   return out;
 }
