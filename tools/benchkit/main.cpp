@@ -15,15 +15,22 @@
 // person can follow (VARNELL_PACE milliseconds a line, 400 unless set), and
 // a tool started without a session waits for the person.
 //
+// The per-process settings key goes at the end, and when SIGINT or SIGTERM
+// stops the host; a start removes the keys of processes that no longer run.
+//
 // Exit status: 0 done, 1 a session line (or the tool's start) failed, 2 usage,
 // 3 the library failed to load.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/com/Guid.h"
@@ -156,9 +163,45 @@ std::filesystem::path LibraryFile(const char* name) {
   return self.parent_path().parent_path() / "lib" / name;
 }
 
-// Removes the process key however the run ends.
+// SIGINT and SIGTERM: the handler only passes the signal on to a thread
+// (what it may do), which removes the process key and then lets the signal
+// end the process as it would have.
+int g_stopSignals[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int signal) {
+  const unsigned char number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] ssize_t written = ::write(g_stopSignals[1], &number, 1);
+}
+
+void RemoveSettingsOnStopSignals() {
+  if (::pipe2(g_stopSignals, O_CLOEXEC) != 0) return;  // then a later start removes the key
+  std::thread([] {
+    unsigned char number = 0;
+    while (::read(g_stopSignals[0], &number, 1) < 0 && errno == EINTR) {
+    }
+    try {
+      host::DeleteProcessSettings();
+    } catch (...) {  // boundary: noexcept
+      // The process ends all the same: a later start removes the key.
+    }
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+  }).detach();
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+// Removes the process key however the run ends: at the end, on SIGINT and
+// SIGTERM, and (a kill or a crash) at a later start (CreateProcessSettings).
 struct ProcessSettings {
-  ProcessSettings() { host::CreateProcessSettings(); }
+  ProcessSettings() {
+    host::CreateProcessSettings();
+    RemoveSettingsOnStopSignals();
+  }
   ~ProcessSettings() {
     try {
       host::DeleteProcessSettings();

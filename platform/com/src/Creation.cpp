@@ -156,6 +156,8 @@ Ptr<IUnknown> CreateInstance(const Guid& clsid, const Guid& iid) {
   return CreateNamed(clsid, iid, clsid.ToString());
 }
 
+HResult RegisterServerLibrary(const std::filesystem::path& file) { return LoadLibrary(file)->RegisterServer(); }
+
 void RegisterLocalClass(ClassEntry entry) {
   ClassState& state = State();
   std::lock_guard lock(state.mutex);

@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <optional>
+
 #include "platform/com/Server.h"
+#include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 
 namespace platform::com {
@@ -45,12 +48,37 @@ HResult ServerLibrary::CanUnloadNow() const {
   return reinterpret_cast<DllCanUnloadNowFunction>(Symbol("DllCanUnloadNow"))();
 }
 
+namespace {
+
+// Calls a registration entry point of a library as one change of the
+// registry: all it writes reaches the file in one write when it succeeds,
+// and nothing when it fails or the process stops on the way. A library that
+// writes the registry its own way (no default file) answers for itself.
+HResult AsOneWrite(HResult (*entry)()) {
+  std::optional<platform::registry::Registry::Batch> batch;
+  try {
+    batch.emplace(platform::registry::Registry::Default());
+  } catch (const platform::registry::RegistryError&) {
+    return entry();
+  }
+  HResult result = entry();
+  if (Failed(result)) return result;
+  try {
+    batch->Commit();
+  } catch (const platform::registry::RegistryError&) {
+    return kSelfRegClass;
+  }
+  return result;
+}
+
+}  // namespace
+
 HResult ServerLibrary::RegisterServer() const {
-  return reinterpret_cast<DllRegisterServerFunction>(Symbol("DllRegisterServer"))();
+  return AsOneWrite(reinterpret_cast<DllRegisterServerFunction>(Symbol("DllRegisterServer")));
 }
 
 HResult ServerLibrary::UnregisterServer() const {
-  return reinterpret_cast<DllUnregisterServerFunction>(Symbol("DllUnregisterServer"))();
+  return AsOneWrite(reinterpret_cast<DllUnregisterServerFunction>(Symbol("DllUnregisterServer")));
 }
 
 }  // namespace platform::com

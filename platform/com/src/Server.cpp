@@ -126,6 +126,8 @@ HResult ServerModule::CanUnloadNow() const noexcept { return locks_ == 0 ? kOk :
 HResult ServerModule::RegisterServer() noexcept {
   try {
     auto& registry = platform::registry::Registry::Default();
+    // One write: a registration stopped half way leaves the registry as it was.
+    platform::registry::Registry::Batch batch(registry);
     const std::filesystem::path file = File();
     Guid libid;
     if (typeLibrary_) {
@@ -139,6 +141,7 @@ HResult ServerModule::RegisterServer() noexcept {
         return result;
       }
     }
+    batch.Commit();
     return kOk;
   } catch (...) {  // boundary: server entry
     return typeLibrary_ ? kSelfRegTypeLib : kSelfRegClass;
@@ -148,6 +151,7 @@ HResult ServerModule::RegisterServer() noexcept {
 HResult ServerModule::UnregisterServer() noexcept {
   try {
     auto& registry = platform::registry::Registry::Default();
+    platform::registry::Registry::Batch batch(registry);
     if (typeLibrary_) {
       if (HResult result = UnregisterTypeLibrary(registry, *typeLibrary_); Failed(result)) {
         return result;
@@ -156,6 +160,7 @@ HResult ServerModule::UnregisterServer() noexcept {
     for (const ClassEntry& entry : classes_) {
       if (HResult result = UnregisterClass(registry, entry); Failed(result)) return result;
     }
+    batch.Commit();
     return kOk;
   } catch (...) {  // boundary: server entry
     return typeLibrary_ ? kSelfRegTypeLib : kSelfRegClass;

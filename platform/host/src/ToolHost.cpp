@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <ostream>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/com/Creation.h"
 #include "platform/com/Library.h"
@@ -49,9 +52,14 @@ std::filesystem::path RegisteredLibraryFile(const com::Guid& libid) {
 }
 
 void EnsureRegistered(const com::Guid& libid, const std::filesystem::path& libraryFile) {
-  if (!RegisteredLibraryFile(libid).empty()) return;
-  com::ServerLibrary library(libraryFile);
-  com::HResult result = library.RegisterServer();
+  const std::filesystem::path registered = RegisteredLibraryFile(libid);
+  std::error_code ec;
+  if (!registered.empty() && !std::filesystem::equivalent(registered, libraryFile, ec)) return;
+  // Registered from this file or not at all: the registration is made again.
+  // A whole one changes nothing and writes nothing; one that lost classes
+  // (a program stopped half way through writing it, before registrations
+  // were written in one) gets them back.
+  com::HResult result = com::RegisterServerLibrary(libraryFile);
   if (com::Failed(result))
     throw platform::rt::RuntimeError(platform::rt::kAutomationError,
                                      "Registering " + libraryFile.string() + " failed with code " +
@@ -126,11 +134,20 @@ std::string TreeFolder(const ToolEntry& tool, const std::vector<ToolEntry>& tool
 
 std::string CreateProcessSettings() {
   Registry& reg = Registry::Default();
+  Registry::Batch batch(reg);
+  // The keys of processes that ended without removing theirs (killed, crashed).
+  for (const std::string& sub : reg.SubKeys(kSettingsRoot)) {
+    if (sub.empty() || sub.size() > 9 || !std::all_of(sub.begin(), sub.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(sub));
+    if (pid != getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) reg.DeleteKey(kSettingsRoot + "\\" + sub);
+  }
   const std::string defaults = kSettingsRoot + "\\Default";
   reg.CreateKey(defaults + "\\Settings");
   reg.CreateKey(defaults + "\\My Tools");
   std::string key = ProcessKey();
   CopyKey(reg, defaults, kSettingsRoot + "\\" + key);
+  batch.Commit();
   return key;
 }
 

@@ -176,12 +176,36 @@ struct Registry::State {
   explicit State(fs::path f) : file(std::move(f)) {}
 
   fs::path file;
-  mutable std::mutex mutex;
+  // Recursive: a Batch holds it for its life, and the calls within take it again.
+  mutable std::recursive_mutex mutex;
   mutable Tree tree;
   mutable std::optional<Signature> loaded;  // the version `tree` holds
 
-  // Brings `tree` up to the file's current content.
+  // The open Batch of this object (batchDepth > 0): the writers' lock once a
+  // change has changed something, the file it writes, and what happened.
+  int batchDepth = 0;
+  std::unique_ptr<WriteLock> batchLock;
+  fs::path batchTarget;
+  bool batchChanged = false;
+  bool batchFailed = false;
+
+  // Brings `tree` up to the file's current content; while a Batch holds the
+  // writers' lock, `tree` is the file with the batch's changes, and stays.
   void Refresh() const {
+    if (!batchLock) ReadFile();
+  }
+
+  // The file's version now: what Refresh would compare.
+  Signature CurrentSignature() const {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+      if (errno != ENOENT) throw RegistryError(file, 0, Errno("cannot read"));
+      return Signature();
+    }
+    return SignatureOf(st);
+  }
+
+  void ReadFile() const {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
       if (errno != ENOENT) throw RegistryError(file, 0, Errno("cannot open"));
@@ -245,6 +269,7 @@ struct Registry::State {
   // anything is made beside it.
   template <typename Change>
   auto Modify(Change change) {
+    if (batchDepth > 0) return ModifyInBatch(change);
     const fs::path target = WriteTarget();
     Refresh();
     CheckWritable(target);
@@ -269,6 +294,78 @@ struct Registry::State {
       loaded.reset();  // `tree` may be ahead of the file: re-read next time
       throw;
     }
+  }
+
+  // A change within a Batch: made in `tree` only. The first change that
+  // changes something takes the writers' lock; when another process wrote the
+  // file since it was read, the file is read again and the change made anew.
+  template <typename Change>
+  auto ModifyInBatch(Change change) {
+    if (batchFailed) throw RegistryError(file, 0, "an earlier change of the same batch failed; nothing is written");
+    try {
+      if (batchLock) {
+        auto [changed, result] = change(tree);
+        if (changed) batchChanged = true;
+        return result;
+      }
+      const fs::path target = WriteTarget();
+      Refresh();
+      const std::optional<Signature> seen = loaded;
+      auto [changed, result] = change(tree);
+      if (!changed) return result;
+      loaded.reset();  // `tree` is ahead of the file
+      CheckWritable(target);
+      std::error_code ec;
+      fs::path parent = target.parent_path();
+      if (!parent.empty()) fs::create_directories(parent, ec);
+      fs::path lockPath = target;
+      lockPath += ".lock";
+      auto lock = std::make_unique<WriteLock>(lockPath);
+      try {
+        CheckWritable(target);
+        if (!seen || CurrentSignature() != *seen) {
+          ReadFile();
+          result = change(tree).second;
+          loaded.reset();
+        }
+      } catch (...) {
+        lock->Discard();  // the write is refused: nothing is left beside the file
+        throw;
+      }
+      batchLock = std::move(lock);
+      batchTarget = target;
+      batchChanged = true;
+      return result;
+    } catch (...) {
+      batchFailed = true;
+      loaded.reset();  // `tree` may be ahead of the file: re-read after the batch
+      throw;
+    }
+  }
+
+  // Ends the Batch that was opened last: the outermost writes the file when
+  // `commit` and nothing failed; otherwise nothing is written.
+  void EndBatch(bool commit) {
+    struct Release {
+      State& state;
+      ~Release() {
+        --state.batchDepth;
+        state.mutex.unlock();
+      }
+    } release{*this};
+    if (batchDepth > 1) {
+      if (!commit) batchFailed = true;
+      return;
+    }
+    std::unique_ptr<WriteLock> lock = std::move(batchLock);
+    const bool changed = batchChanged, failed = batchFailed;
+    batchChanged = batchFailed = false;
+    if (!commit || failed) {
+      if (changed || failed) loaded.reset();
+      if (commit) throw RegistryError(file, 0, "a change of the batch failed; nothing is written");
+      return;
+    }
+    if (changed) Write(batchTarget);  // resets `loaded` when it fails
   }
 
   // Writes `tree` to a temporary file beside `target` with the mode and owner
@@ -357,6 +454,24 @@ void Registry::SetDefaultFile(fs::path file) {
 }
 
 const fs::path& Registry::file() const { return state_->file; }
+
+Registry::Batch::Batch(Registry& registry) : registry_(registry) {
+  registry_.state_->mutex.lock();
+  ++registry_.state_->batchDepth;
+}
+
+Registry::Batch::~Batch() {
+  if (!ended_) {
+    ended_ = true;
+    registry_.state_->EndBatch(false);
+  }
+}
+
+void Registry::Batch::Commit() {
+  if (ended_) throw RegistryError(registry_.state_->file, 0, "the batch has ended already");
+  ended_ = true;
+  registry_.state_->EndBatch(true);
+}
 
 bool Registry::KeyExists(std::string_view key) const {
   KeyPath path = ParseKeyPath(key);

@@ -2,19 +2,25 @@
 // each run in its own process with a private registry file and drive map.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
 #include "platform/host/ToolHost.h"
+#include "platform/registry/Registry.h"
 #include "platform/workspace/Workspace.h"
 
 namespace {
@@ -53,9 +59,35 @@ class BenchkitTest : public ::testing::Test {
     return result;
   }
 
+  // Starts a program of the build as Run does, without waiting for it; its
+  // output goes nowhere.
+  pid_t Start(const char* program, const std::vector<std::string>& args) {
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::setenv("VARNELL_REGISTRY", (root_ / "registry.txt").c_str(), 1);
+    ::setenv("VARNELL_DRIVES", ("W=" + (root_ / "data").string()).c_str(), 1);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    const std::string path = std::string(VARNELL_BIN_DIR) + "/" + program;
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
+    ::_exit(127);
+  }
+
+  void FreshRegistry() {
+    for (const char* name : {"registry.txt", "registry.txt.lock", "registry.txt.tmp"}) fs::remove(root_ / name);
+  }
+
   varnell::testing::TempFolder temp_{"benchkit"};
   fs::path root_ = temp_.Path();
 };
+
+constexpr const char* kBenchkitKey = R"(HKEY_CURRENT_USER\Software\Varnell\Benchkit)";
+constexpr const char* kToolLibraryId = "{A9FAAB1A-2A63-11D3-9F50-00C04F6BC61D}";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -262,6 +294,106 @@ TEST_F(BenchkitTest, RefusesBadArguments) {
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.out.find("W:\\work\\nothing"), std::string::npos) << missing.out;
   EXPECT_NE(Run("--run BkNoSuchTool").status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A registration cut short leaves the registry as it was or registered whole,
+// and the next start lists every tool: the tool library's registration
+// (regsvr) killed at moments spread over the time a whole one takes; and a
+// registry that lost half the library's classes (as a program stopped half
+// way wrote it before registrations were written in one) is mended.
+TEST_F(BenchkitTest, ARegistrationCutShortLeavesEveryToolListedAtTheNextStart) {
+  const Result reference = Run("--list");
+  ASSERT_EQ(reference.status, 0) << reference.out;
+  ASSERT_EQ(Lines(reference.out).size(), 34u) << reference.out;
+
+  {
+    platform::registry::Registry registry(root_ / "registry.txt");
+    const std::string classes = "HKEY_CLASSES_ROOT\\CLSID";
+    int dropped = 0, seen = 0;
+    for (const std::string& clsid : registry.SubKeys(classes)) {
+      auto typeLib = registry.GetString(classes + "\\" + clsid + "\\TypeLib", "");
+      if (typeLib && *typeLib == kToolLibraryId && seen++ % 2 == 0) {
+        registry.DeleteKey(classes + "\\" + clsid);
+        ++dropped;
+      }
+    }
+    ASSERT_GE(dropped, 17);
+  }
+  const Result mended = Run("--list");
+  EXPECT_EQ(mended.status, 0);
+  EXPECT_EQ(mended.out, reference.out);
+
+  const std::vector<std::string> registration{std::string(VARNELL_LIB_DIR) + "/libBkEdit.so"};
+  FreshRegistry();
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(Start("regsvr", registration), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto whole = std::chrono::steady_clock::now() - start;
+  constexpr int kKills = 8;
+  for (int k = 1; k <= kKills; ++k) {
+    SCOPED_TRACE("killed after " + std::to_string(k) + "/" + std::to_string(kKills + 1) + " of a registration's time");
+    FreshRegistry();
+    pid_t pid = Start("regsvr", registration);
+    std::this_thread::sleep_for(whole * k / (kKills + 1));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    const Result after = Run("--list");
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.out, reference.out);
+  }
+}
+
+// The process key goes when benchkit is stopped by SIGINT or SIGTERM (then
+// ended by the signal, as it would have been), and a start removes the keys
+// of processes that no longer run, leaving those of running ones.
+TEST_F(BenchkitTest, TheProcessKeyGoesOnAStopSignalOrAtTheNextStart) {
+  const std::string session = (root_ / "session.fifo").string();
+  ASSERT_EQ(::mkfifo(session.c_str(), 0600), 0);
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+    pid_t pid = Start("benchkit", {"--run", "BkClean", "--play", session});
+    // benchkit opens its session once its key is made, and waits for the lines.
+    int fifo = -1;
+    for (int tries = 0; fifo < 0 && tries < 6000; ++tries) {
+      fifo = ::open(session.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fifo < 0) {
+        ASSERT_EQ(errno, ENXIO);
+        ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "benchkit ended before reading its session";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    ASSERT_GE(fifo, 0);
+    const std::string key = std::string(kBenchkitKey) + "\\" + std::to_string(pid);
+    EXPECT_TRUE(platform::registry::Registry(root_ / "registry.txt").KeyExists(key + "\\Settings"));
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(fifo);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    platform::registry::Registry registry(root_ / "registry.txt");
+    EXPECT_FALSE(registry.KeyExists(key));
+    EXPECT_TRUE(registry.KeyExists(std::string(kBenchkitKey) + "\\Default\\Settings"));
+  }
+
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string endedKey = std::string(kBenchkitKey) + "\\" + std::to_string(ended) + "\\Settings";
+  const std::string runningKey = std::string(kBenchkitKey) + "\\" + std::to_string(getpid()) + "\\Settings";
+  {
+    platform::registry::Registry registry(root_ / "registry.txt");
+    registry.SetDword(endedKey, "ToolCurrentlyRunning", 1);
+    registry.SetDword(runningKey, "ToolCurrentlyRunning", 1);
+  }
+  ASSERT_EQ(Run("--list").status, 0);
+  platform::registry::Registry registry(root_ / "registry.txt");
+  EXPECT_FALSE(registry.KeyExists(std::string(kBenchkitKey) + "\\" + std::to_string(ended)));
+  EXPECT_TRUE(registry.KeyExists(runningKey));
 }
 
 }  // namespace

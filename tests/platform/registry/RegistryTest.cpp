@@ -446,3 +446,80 @@ TEST_F(RegistryTest, AWriteWaitsABoundedTimeForAnotherWriter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A batch's changes reach the file together at Commit, or not at all: until
+// then the file (another reader) is as it was, while the batch's own thread
+// sees them. A change another process makes meanwhile is kept, and a batch
+// that changes nothing writes nothing, not even on a file it may not write.
+TEST_F(RegistryTest, ABatchReachesTheFileWholeAtCommitOrNotAtAll) {
+  Put("VARNELL REGISTRY 1\n[HKEY_CURRENT_USER\\Keep]\n\"a\"=\"1\"\n");
+  const std::string before = Get();
+  Registry reg(file_);
+
+  {  // ended without Commit (an error on the way): nothing written, nothing kept in memory
+    Registry::Batch batch(reg);
+    reg.SetString(R"(HKCU\Lib\A)", "", "x");
+    EXPECT_EQ(reg.GetString(R"(HKCU\Lib\A)", ""), "x");
+  }
+  EXPECT_EQ(Get(), before);
+  EXPECT_FALSE(reg.KeyExists(R"(HKCU\Lib)"));
+
+  {  // an inner batch that ends without Commit fails the outer one
+    Registry::Batch outer(reg);
+    reg.SetString(R"(HKCU\Lib\A)", "", "x");
+    {
+      Registry::Batch inner(reg);
+      reg.SetString(R"(HKCU\Lib\B)", "", "y");
+    }
+    EXPECT_THROW(outer.Commit(), RegistryError);
+  }
+  EXPECT_EQ(Get(), before);
+
+  {
+    Registry::Batch batch(reg);
+    EXPECT_EQ(reg.GetString(R"(HKCU\Keep)", "a"), "1");
+    Registry(file_).SetString(R"(HKCU\Keep)", "other", "2");  // another writer, after the batch read the file
+    reg.SetString(R"(HKCU\Lib\A)", "", "x");
+    reg.SetDword(R"(HKCU\Lib\B)", "n", 2);
+    EXPECT_TRUE(reg.DeleteValue(R"(HKCU\Keep)", "a"));
+    EXPECT_EQ(reg.GetString(R"(HKCU\Lib\A)", ""), "x");
+    EXPECT_EQ(reg.GetString(R"(HKCU\Keep)", "other"), "2");
+    Registry reader(file_);
+    EXPECT_FALSE(reader.KeyExists(R"(HKCU\Lib)"));
+    EXPECT_EQ(reader.GetString(R"(HKCU\Keep)", "a"), "1");
+    Registry::Batch inner(reg);
+    reg.CreateKey(R"(HKCU\Lib\C)");
+    inner.Commit();
+    EXPECT_FALSE(reader.KeyExists(R"(HKCU\Lib\C)"));
+    batch.Commit();
+  }
+  Registry after(file_);
+  EXPECT_EQ(after.GetString(R"(HKCU\Lib\A)", ""), "x");
+  EXPECT_EQ(after.GetValue(R"(HKCU\Lib\B)", "n"), Value(uint32_t{2}));
+  EXPECT_TRUE(after.KeyExists(R"(HKCU\Lib\C)"));
+  EXPECT_FALSE(after.GetString(R"(HKCU\Keep)", "a"));
+  EXPECT_EQ(after.GetString(R"(HKCU\Keep)", "other"), "2");
+
+  const std::string written = Get();
+  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+  {
+    Registry::Batch batch(reg);
+    reg.SetString(R"(HKCU\Lib\A)", "", "x");
+    EXPECT_FALSE(reg.DeleteKey(R"(HKCU\Nothing)"));
+    batch.Commit();
+  }
+  {
+    Registry::Batch batch(reg);
+    EXPECT_THROW(reg.SetString(R"(HKCU\Lib\A)", "", "changed"), RegistryError);
+    EXPECT_THROW(batch.Commit(), RegistryError);
+  }
+  EXPECT_EQ(Get(), written);
+  fs::path lockFile = file_;
+  lockFile += ".lock";
+  EXPECT_TRUE(fs::exists(lockFile));  // made by the writes before; the refused batch made nothing else
+  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+}
+
+}  // namespace

@@ -41,6 +41,12 @@ std::optional<Guid> ClassIdFromProgId(std::string_view progId);
 void RegisterLocalClass(ClassEntry entry);
 bool UnregisterLocalClass(const Guid& clsid);
 
+// Registers the server library `file` (its DllRegisterServer, in one write of
+// the registry), loaded as the classes made from it load it, so that they find
+// it loaded. RuntimeError kErrorLoadingLibrary or kEntryPointNotFound when it
+// cannot be loaded or does not export the entry point.
+HResult RegisterServerLibrary(const std::filesystem::path& file);
+
 // Unloads every loaded server library whose DllCanUnloadNow answers kOk.
 void FreeUnusedLibraries();
 // The server libraries loaded now.

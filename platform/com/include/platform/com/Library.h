@@ -30,6 +30,9 @@ class ServerLibrary {
 
   HResult GetClassObject(const Guid& clsid, const Guid& iid, void** out) const;
   HResult CanUnloadNow() const;
+  // The library's DllRegisterServer / DllUnregisterServer, whose changes of
+  // the default registry reach its file in one write, or not at all when the
+  // entry point fails (kSelfRegClass when that write fails).
   HResult RegisterServer() const;
   HResult UnregisterServer() const;
 

@@ -26,8 +26,11 @@ struct ToolEntry {
 // The library file of a registered type library, or an empty path.
 std::filesystem::path RegisteredLibraryFile(const com::Guid& libid);
 
-// Registers `libraryFile` (its DllRegisterServer) unless the type library is
-// registered already. RuntimeError when the file cannot be loaded or fails.
+// Registers `libraryFile` (its DllRegisterServer, in one write) unless the
+// type library is registered from another file. Registered from this one, the
+// registration is made again, which writes only what is missing (classes a
+// registration stopped half way left out). RuntimeError when the file cannot
+// be loaded or fails.
 void EnsureRegistered(const com::Guid& libid, const std::filesystem::path& libraryFile);
 
 // The tools of a registered library: its classes that answer a toolbox
@@ -43,7 +46,8 @@ std::string TreeFolder(const ToolEntry& tool, const std::vector<ToolEntry>& tool
 
 // The per-process settings key of the tool host:
 // HKEY_CURRENT_USER\Software\Varnell\Benchkit\<process number>, copied from
-// the template "Default" (made with "Settings" and "My Tools" when missing).
+// the template "Default" (made with "Settings" and "My Tools" when missing),
+// after removing the keys of processes that no longer run; one write.
 // Returns the process key.
 std::string CreateProcessSettings();
 // Deletes this process's settings key.

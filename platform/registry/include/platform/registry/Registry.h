@@ -93,6 +93,32 @@ class Registry {
   // The key's full path in stored case with the long hive name; nullopt when missing.
   std::optional<std::string> CanonicalKey(std::string_view key) const;
 
+  // Changes that reach the file together or not at all (a library's
+  // registration). While a Batch lives, this thread's changes of the
+  // registry are made in memory, under the writers' lock from the first
+  // change that changes something on, and this thread's reads see them;
+  // Commit writes the file once. A Batch that ends without Commit (an error
+  // on the way) writes nothing, and the file stays as it was. Other threads'
+  // calls on the same Registry wait until the Batch ends. Batches nest: an
+  // inner one commits with the outer one, and an inner one that ends without
+  // Commit makes the outer Commit fail. A change that changes nothing takes
+  // no lock and writes nothing.
+  class Batch {
+   public:
+    explicit Batch(Registry& registry);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Writes the changes (the outermost Batch). RegistryError when the file
+    // cannot be written, or when a change of the batch failed; nothing is
+    // written then.
+    void Commit();
+
+   private:
+    Registry& registry_;
+    bool ended_ = false;
+  };
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -1,0 +1,77 @@
+// A tool host's first run on a registry that already holds much: it
+// registers the interpreter server and the tool library (each in one write of
+// the file) and makes and removes its process key. The time follows the
+// file's size times the number of writes, so it shows a registration that
+// writes the file once per value (hundreds of writes) at once.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/com/Guid.h"
+#include "platform/com/VaskIds.h"
+#include "platform/host/ToolHost.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::registry::Registry;
+
+constexpr const char* kToolLibraryId = "{A9FAAB1A-2A63-11D3-9F50-00C04F6BC61D}";
+
+// A registry file the user's programs have filled, in a folder removed at the end.
+class FilledRegistry {
+ public:
+  // kind 0: 60,000 values under one key; kind 1: one value of 20 MB.
+  explicit FilledRegistry(long kind) {
+    std::string pattern = (fs::temp_directory_path() / "varnell-bench-registration-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    folder_ = pattern;
+    filled_ = folder_ / "filled.txt";
+    std::ofstream out(filled_, std::ios::binary);
+    out << "VARNELL REGISTRY 1\n[HKEY_CURRENT_USER\\Software\\Varnell\\Filled]\n";
+    if (kind == 0) {
+      for (long i = 0; i < 60000; ++i) out << "\"value" << i << "\"=\"text " << i << "\"\n";
+    } else {
+      out << "\"big\"=\"" << std::string(20 << 20, 'x') << "\"\n";
+    }
+  }
+  ~FilledRegistry() {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // A fresh copy of the filled file, with nothing registered.
+  fs::path Fresh() const {
+    const fs::path file = folder_ / "registry.txt";
+    fs::copy_file(filled_, file, fs::copy_options::overwrite_existing);
+    return file;
+  }
+
+ private:
+  fs::path folder_, filled_;
+};
+
+void BM_FirstRunRegistration(benchmark::State& state) {
+  FilledRegistry registry(state.range(0));
+  const fs::path lib = VARNELL_LIB_DIR;
+  const platform::com::Guid tools(kToolLibraryId);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Registry::SetDefaultFile(registry.Fresh());
+    state.ResumeTiming();
+    platform::host::EnsureRegistered(platform::com::kVaskLibraryId, lib / "libvask.so");
+    platform::host::EnsureRegistered(tools, lib / "libBkEdit.so");
+    platform::host::CreateProcessSettings();
+    platform::host::DeleteProcessSettings();
+  }
+  state.SetLabel(state.range(0) == 0 ? "60,000 values" : "one value of 20 MB");
+}
+BENCHMARK(BM_FirstRunRegistration)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
