@@ -310,11 +310,11 @@ struct Registry::State {
       }
       const fs::path target = WriteTarget();
       Refresh();
+      CheckWritable(target);  // refused as every call that writes is, whether it changes anything or not
       const std::optional<Signature> seen = loaded;
       auto [changed, result] = change(tree);
       if (!changed) return result;
       loaded.reset();  // `tree` is ahead of the file
-      CheckWritable(target);
       std::error_code ec;
       fs::path parent = target.parent_path();
       if (!parent.empty()) fs::create_directories(parent, ec);
@@ -443,14 +443,19 @@ Registry& Registry::Default() {
 }
 
 void Registry::SetDefaultFile(fs::path file) {
-  std::lock_guard lock(g_defaultMutex);
-  if (!g_default) {
-    g_default = std::make_unique<Registry>(std::move(file));
-    return;
+  Registry* registry = nullptr;
+  {
+    std::lock_guard lock(g_defaultMutex);
+    if (!g_default) {
+      g_default = std::make_unique<Registry>(std::move(file));
+      return;
+    }
+    registry = g_default.get();  // never replaced once made
   }
-  std::lock_guard stateLock(g_default->state_->mutex);
-  g_default->state_->file = std::move(file);
-  g_default->state_->loaded.reset();
+  // Not under g_defaultMutex: a Batch holds the state's lock and may call Default().
+  std::lock_guard stateLock(registry->state_->mutex);
+  registry->state_->file = std::move(file);
+  registry->state_->loaded.reset();
 }
 
 const fs::path& Registry::file() const { return state_->file; }

@@ -452,7 +452,8 @@ namespace {
 // A batch's changes reach the file together at Commit, or not at all: until
 // then the file (another reader) is as it was, while the batch's own thread
 // sees them. A change another process makes meanwhile is kept, and a batch
-// that changes nothing writes nothing, not even on a file it may not write.
+// that changes nothing writes nothing; a read-only file refuses a batch as it
+// refuses every write.
 TEST_F(RegistryTest, ABatchReachesTheFileWholeAtCommitOrNotAtAll) {
   Put("VARNELL REGISTRY 1\n[HKEY_CURRENT_USER\\Keep]\n\"a\"=\"1\"\n");
   const std::string before = Get();
@@ -503,23 +504,26 @@ TEST_F(RegistryTest, ABatchReachesTheFileWholeAtCommitOrNotAtAll) {
   EXPECT_EQ(after.GetString(R"(HKCU\Keep)", "other"), "2");
 
   const std::string written = Get();
-  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+  struct stat old {};
+  ASSERT_EQ(::stat(file_.c_str(), &old), 0);
   {
     Registry::Batch batch(reg);
     reg.SetString(R"(HKCU\Lib\A)", "", "x");
     EXPECT_FALSE(reg.DeleteKey(R"(HKCU\Nothing)"));
     batch.Commit();
   }
-  {
+  struct stat now {};
+  ASSERT_EQ(::stat(file_.c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, old.st_ino);  // not replaced: nothing was written
+  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+  for (const char* value : {"x", "changed"}) {
     Registry::Batch batch(reg);
-    EXPECT_THROW(reg.SetString(R"(HKCU\Lib\A)", "", "changed"), RegistryError);
+    EXPECT_THROW(reg.SetString(R"(HKCU\Lib\A)", "", value), RegistryError);
     EXPECT_THROW(batch.Commit(), RegistryError);
   }
   EXPECT_EQ(Get(), written);
-  fs::path lockFile = file_;
-  lockFile += ".lock";
-  EXPECT_TRUE(fs::exists(lockFile));  // made by the writes before; the refused batch made nothing else
   EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+  ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ class Registry {
   // calls on the same Registry wait until the Batch ends. Batches nest: an
   // inner one commits with the outer one, and an inner one that ends without
   // Commit makes the outer Commit fail. A change that changes nothing takes
-  // no lock and writes nothing.
+  // no lock and writes nothing (a read-only file refuses it all the same).
   class Batch {
    public:
     explicit Batch(Registry& registry);
