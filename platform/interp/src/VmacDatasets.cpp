@@ -169,7 +169,13 @@ std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& pat
   if (i < 0) throw VmacError("Item " + itemName + " does not exist");
   const Item& item = table.items[static_cast<size_t>(i)];
   std::vector<std::string> values;
-  for (size_t r = 0; r < table.records.size(); ++r) values.push_back(TrimSpacesTabsAndLineEnds(table.Shown(r, static_cast<size_t>(i))));
+  // A number is its shown text; a character value keeps its leading blanks
+  // (its trailing ones pad the item, as comparisons read it).
+  for (size_t r = 0; r < table.records.size(); ++r) {
+    const std::string shown = table.Shown(r, static_cast<size_t>(i));
+    values.push_back(item.IsNumeric() ? TrimSpacesTabsAndLineEnds(shown)
+                                      : std::string(rt::TrimTrailingSpacesTabsAndLineEndsView(shown)));
+  }
   auto number = [](const std::string& s) { return ParseNumber(s).value_or(0); };
   if (item.IsNumeric())
     std::stable_sort(values.begin(), values.end(), [&](const std::string& x, const std::string& y) { return number(x) < number(y); });
@@ -197,7 +203,7 @@ std::string ListUnique(VmacEngine& engine, const std::vector<std::string>& a) {
     return std::to_string(values.size());
   }
   std::string out;
-  for (const auto& v : values) out += (out.empty() ? "" : " ") + (v.find(' ') != std::string::npos || v.empty() ? Quote(v) : v);
+  for (const auto& v : values) out += (out.empty() ? "" : " ") + ListValue(v);
   return out;
 }
 
@@ -375,8 +381,7 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
   throw VmacError("&sys " + std::string(command) + ": " + why);
 }
 
-void System(VmacEngine& engine, const std::string& text) {
-  auto words = SplitWordsKeepingQuotes(text);
+void System(VmacEngine& engine, const std::vector<std::string>& words, const std::string& text) {
   std::string verb = words.empty() ? "" : Lower(words[0]);
   std::error_code ec;
   if ((verb == "copy" || verb == "cp") && words.size() == 3) {
@@ -455,21 +460,12 @@ void RegisterDatasetFunctions(VmacEngine& engine) {
   engine.RegisterFunction("listunique", ListUnique);
   engine.RegisterFunction("listfile", [](VmacEngine& e, Args a) {
     if (a.empty() || a.size() > 2) throw VmacError("Usage: [listfile <pattern> [-file|-directory|-info|-cover|-grid|-tin|-image|-workspace]]");
-    // The names are separated by blanks, so a name that holds a blank or a
-    // quote comes in quotes, whole: "&do t &list" and the commands take it as
-    // one word, never as two names. One that holds both quotes cannot be
-    // written so and is left out.
+    // The names are separated by blanks; a name that holds a blank, a comma
+    // or a quote comes quoted by the list rule (ListValue), so that
+    // "&do t &list", the commands and [extract] take it as one name.
     std::string out;
     for (const auto& n : Matching(e, a[0], a.size() == 2 ? a[1] : "")) {
-      std::string word = n;
-      if (n.find_first_of(" \t'\"") != std::string::npos) {
-        if (n.find('\'') == std::string::npos)
-          word = "'" + n + "'";
-        else if (n.find('"') == std::string::npos)
-          word = "\"" + n + "\"";
-        else
-          continue;
-      }
+      std::string word = ListValue(n);
       out += (out.empty() ? "" : " ") + word;
     }
     return out;

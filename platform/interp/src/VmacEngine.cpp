@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <new>
 
 #include "VmacInternal.h"
@@ -244,8 +245,7 @@ struct VmacEngine::Impl {
       skipInputLine = false;
       SubstitutedText marked = SubstituteMarked(statement);
       RefuseResultAsName(marked, "a statement");
-      std::string input = TrimSpacesTabsAndLineEnds(marked.text);
-      bool goesOn = dialogues.back()->Statement(engine, input);
+      bool goesOn = dialogues.back()->Statement(engine, marked.Trimmed());
       if (skipInputLine) {
         skipInputLine = false;
         if (goesOn) throw SkipLine{};
@@ -256,12 +256,15 @@ struct VmacEngine::Impl {
     SubstitutedText marked = SubstituteMarked(statement);
     RefuseResultAsName(marked, "a command");
     const std::string& text = marked.text;
-    auto words = SplitWordsKeepingQuotes(text);
+    auto words = marked.Words();
     if (words.empty()) return true;
     CommandCall call;
     call.word = words[0];
     call.args.assign(words.begin() + 1, words.end());
     call.rest = FirstWord(text).second;
+    const std::string_view commandWord = FirstWordView(text).first;
+    const size_t restAt = static_cast<size_t>(commandWord.data() + commandWord.size() - text.data());
+    call.markedRest = marked.Part(restAt, text.size()).Trimmed();
     auto it = commands.find(Lower(call.word));
     if (it == commands.end()) {
       std::string text = "Unknown command or not available in this interpreter: " + call.word;
@@ -289,11 +292,11 @@ struct VmacEngine::Impl {
     if (w == "&sv" || w == "&s" || w == "&set" || w == "&setvar") {
       SetVar(marked);
     } else if (w == "&dv" || w == "&delvar") {
-      for (const auto& name : SplitWordsKeepingQuotes(text)) DeleteVars(name);
+      for (const auto& name : marked.Words()) DeleteVars(name);
     } else if (w == "&type" || w == "&ty") {
       Report(0, text);
     } else if (w == "&r" || w == "&run") {
-      RunScript(text);
+      RunScript(marked.Words());
     } else if (w == "&args") {
       Args(text);
     } else if (w == "&return") {
@@ -301,7 +304,7 @@ struct VmacEngine::Impl {
     } else if (w == "&describe" || w == "&desc") {
       Describe(engine, TrimSpacesTabsAndLineEnds(text));
     } else if (w == "&sys" || w == "&system") {
-      System(engine, text);
+      System(engine, marked.Words(), text);
     } else if (w == "&workspace" || w == "&wo") {
       engine.SetWorkspace(TrimSpacesTabsAndLineEnds(text));
     } else if (w == "&severity") {
@@ -314,12 +317,16 @@ struct VmacEngine::Impl {
     return true;
   }
 
+  // The value is what follows the name and "=", without the blanks written
+  // around it; a result keeps its own blanks.
   void SetVar(const SubstitutedText& text) {
     auto [nameView, value] = FirstWordView(text.text);
     std::string name(nameView);
     if (name.empty()) throw VmacError("&sv needs a variable name");
-    size_t from = static_cast<size_t>(value.data() - text.text.data());
-    if (!value.empty() && value[0] == '=' && !text.FromResult(from)) ++from;
+    size_t from = static_cast<size_t>(nameView.data() + nameView.size() - text.text.data());
+    const std::string& t = text.text;
+    while (from < t.size() && (t[from] == ' ' || t[from] == '\t') && !text.FromResult(from)) ++from;
+    if (from < t.size() && t[from] == '=' && !text.FromResult(from)) ++from;
     CheckVariableName(name);
     engine.SetVariable(name, AssignedValue(text.Part(from, text.text.size())));
   }
@@ -554,7 +561,7 @@ struct VmacEngine::Impl {
     while (start < h.size() && (h[start] == ' ' || h[start] == '\t') && !header.FromResult(start)) ++start;
     if (StartsWithWrittenKeyword(header, "&list")) {
       const size_t list = FindWrittenKeyword(header, "&list");
-      auto items = SplitWordsKeepingQuotes(std::string_view(h).substr(list + 5));
+      auto items = header.Part(list + 5, h.size()).Words();
       for (const std::string& item : items) {
         engine.SetVariable(var, item);
         if (!runBody()) return false;
@@ -590,8 +597,7 @@ struct VmacEngine::Impl {
 
   // ---- scripts ----
 
-  void RunScript(const std::string& text) {
-    auto words = SplitWordsKeepingQuotes(text);
+  void RunScript(const std::vector<std::string>& words) {
     if (words.empty()) throw VmacError("&r needs a script name");
     if (static_cast<int>(scopes.size()) > kMaxScriptDepth) throw VmacError("Scripts nested too deeply");
     std::string name = Unquote(words[0]);
@@ -602,8 +608,12 @@ struct VmacEngine::Impl {
       if (!fs::is_regular_file(withExt, ec)) throw VmacError("Script " + name + " does not exist");
       file = withExt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw VmacError("Cannot read script " + name);
+    std::istringstream in;
+    try {
+      in.str(std::string(workspace::ReadTextFile(file)));
+    } catch (const workspace::WorkspaceError&) {
+      throw VmacError("Cannot read script " + name);
+    }
     Sequence seq;
     std::string line;
     size_t lineNumber = 0;
@@ -612,8 +622,6 @@ struct VmacEngine::Impl {
       if (read == LineRead::TooLong)
         throw VmacError("Script " + name + ": line " + std::to_string(lineNumber) + " is too long (more than " +
                         std::to_string(kMaxLineLength) + " characters)");
-      // A file saved with a byte-order mark starts with it: it is no text.
-      if (lineNumber == 1) SkipByteOrderMark(line);
       std::string code = StripComment(line);
       if (TrimSpacesTabsAndLineEnds(code).empty()) continue;
       std::vector<std::string> statements;
@@ -807,8 +815,7 @@ struct VmacEngine::Impl {
 
   std::string CallFunction(const SubstitutedText& call) {
     RefuseResultAsName(call, "a function");
-    const std::string& inner = call.text;
-    auto words = SplitWordsKeepingQuotes(inner);
+    auto words = call.Words();
     if (words.empty()) throw VmacError("Empty function []");
     std::string name = Lower(words[0]);
     std::vector<std::string> args;
@@ -819,20 +826,38 @@ struct VmacEngine::Impl {
     FunctionHandler handler = it->second;
     // [write] and the functions that take the rest of the text get the raw words too.
     std::vector<std::string> raw(words.begin() + 1, words.end());
-    if (name == "write" || name == "quote" || name == "unquote") return RawFunction(name, raw, inner);
+    if (name == "write" || name == "quote" || name == "unquote") return RawFunction(name, raw, call);
+    // The list functions split the rest of their text by the list rule
+    // (SplitList): at blanks and commas, a quoted value whole.
+    if (name == "extract" || name == "token") return handler(engine, SplitList(AfterFirstWord(call).text));
     return handler(engine, args);
   }
 
-  std::string RawFunction(const std::string& name, const std::vector<std::string>& raw, const std::string& inner) {
-    std::string rest = FirstWord(inner).second;
-    // [quote] adds one pair: a text given as one quoted argument is that
-    // argument, as every function reads it ([quote 'a b'] is 'a b').
-    if (name == "quote") return Quote(raw.size() == 1 ? Unquote(rest) : rest);
-    if (name == "unquote") return Unquote(rest);
-    // [write unit text]: the text is the rest after the unit, unquoted when it is one quoted run.
+  // [quote], [unquote] and [write] read the rest of the function as it
+  // stands: the text after the name (and after the unit of [write]) without
+  // the blanks written around it. A result in it is its text, blanks and
+  // quotes kept.
+  // The text after the first word, without the blanks written around it.
+  static SubstitutedText AfterFirstWord(const SubstitutedText& t) {
+    const std::string_view word = FirstWordView(t.text).first;
+    return t.Part(static_cast<size_t>(word.data() + word.size() - t.text.data()), t.text.size()).Trimmed();
+  }
+
+  std::string RawFunction(const std::string& name, const std::vector<std::string>& raw, const SubstitutedText& call) {
+    auto after = AfterFirstWord;
+    const SubstitutedText rest = after(call);
+    // [quote] adds one pair by the list rule (rt::Quote): a text given as one
+    // written quoted argument is that argument ([quote 'a b'] is 'a b').
+    if (name == "quote") return Quote(raw.size() == 1 && !rest.AnyFromResult(0, rest.text.size()) ? Unquote(rest.text) : rest.text);
+    if (name == "unquote") return Unquote(rest.text);
+    // [write unit text]: the text is the rest after the unit, written as it
+    // stands; quotes written around the whole of it are taken off.
     if (raw.empty()) throw VmacError("Usage: [write unit text]");
-    std::string text = FirstWord(rest).second;
-    return files.Write(Unquote(raw[0]), Unquote(text));
+    const SubstitutedText text = after(rest);
+    const std::string& t = text.text;
+    const bool writtenQuotes = t.size() >= 2 && !text.FromResult(0) && !text.FromResult(t.size() - 1) &&
+                               (t[0] == '\'' || t[0] == '"') && t.back() == t[0];
+    return files.Write(Unquote(raw[0]), writtenQuotes ? Unquote(t) : t);
   }
 
   std::string Show(const std::vector<std::string>& args) {

@@ -49,28 +49,6 @@ std::string Joined(const std::vector<std::string>& args) {
   return s;
 }
 
-std::vector<std::string> ListElements(const std::string& list) {
-  std::vector<std::string> out;
-  std::string current;
-  char quote = 0;
-  for (char c : list) {
-    if (quote) {
-      if (c == quote) quote = 0;
-      current += c;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      current += c;
-    } else if (c == ' ' || c == ',' || c == '\t') {
-      if (!current.empty()) out.push_back(Unquote(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) out.push_back(Unquote(current));
-  return out;
-}
-
 std::string ShowSelection(VmacEngine& engine, const std::vector<std::string>& args, bool number) {
   TableSelection* selection = engine.Selection();
   if (!selection) throw VmacError("No INFO table is selected");
@@ -128,7 +106,17 @@ std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& 
       throw VmacError(e.what());
     }
   }
-  auto stream = std::make_unique<std::fstream>(file, how);
+  std::unique_ptr<std::iostream> stream;
+  if (mode == "-read") {
+    try {
+      stream = std::make_unique<std::stringstream>(std::string(platform::workspace::ReadTextFile(file)), how);
+    } catch (const platform::workspace::WorkspaceError&) {
+      engine.SetVariable(args[1], "100");
+      return "0";
+    }
+  } else {
+    stream = std::make_unique<std::fstream>(file, how);
+  }
   if (!*stream) {
     engine.SetVariable(args[1], "100");
     return "0";
@@ -232,16 +220,17 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     }
     return out + s.substr(pos);
   });
+  // The engine gives [extract] and [token] their text split by the list
+  // rule (SplitList): one argument a value, the keywords among them.
   engine.RegisterFunction("extract", [](VmacEngine&, Args a) {
     if (a.size() < 2) throw VmacError("Usage: [extract <n> <list>]");
     long n = Whole(a[0]);
-    auto elements = ListElements(Joined(std::vector<std::string>(a.begin() + 1, a.end())));
-    if (n < 1 || static_cast<size_t>(n) > elements.size()) return std::string();
-    return elements[static_cast<size_t>(n - 1)];
+    if (n < 1 || static_cast<size_t>(n) >= a.size()) return std::string();
+    return a[static_cast<size_t>(n)];
   });
   engine.RegisterFunction("token", [](VmacEngine&, Args a) {
-    if (a.size() < 2 || !SameText(a.back(), "-count")) throw VmacError("Usage: [token <list> -count]");
-    return std::to_string(ListElements(Joined(std::vector<std::string>(a.begin(), a.end() - 1))).size());
+    if (a.empty() || !SameText(a.back(), "-count")) throw VmacError("Usage: [token <list> -count]");
+    return std::to_string(a.size() - 1);
   });
   engine.RegisterFunction("null", [](VmacEngine&, Args a) { return Logical(TrimSpacesTabsAndLineEnds(Joined(a)).empty()); });
   engine.RegisterFunction("variable", [](VmacEngine& e, Args a) {

@@ -2,6 +2,7 @@
 // Shared pieces of the Vmac engine's source files.
 
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,7 +132,8 @@ class OpenFiles {
 
  private:
   struct File {
-    std::unique_ptr<std::fstream> stream;
+    // A file read is read whole when it is opened (ws::ReadTextFile).
+    std::unique_ptr<std::iostream> stream;
     bool writing = false;
   };
   std::map<int, File> files_;
@@ -146,6 +148,7 @@ void RegisterRelateCommands(VmacEngine& engine);
 // &describe <dataset>: sets the DSC$, GRD$, PRJ$, TIN$ and IMG$ variables.
 void Describe(VmacEngine& engine, const std::string& dataset);
 // &sys copy|del: file copy and delete through the drive map, never a shell.
-void System(VmacEngine& engine, const std::string& text);
+// words: the statement's words (SubstitutedText::Words); text: the statement, for messages.
+void System(VmacEngine& engine, const std::vector<std::string>& words, const std::string& text);
 
 }  // namespace platform::interp

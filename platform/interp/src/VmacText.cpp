@@ -7,6 +7,73 @@
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/InfoTable.h"
 
+namespace platform::interp {
+
+namespace {
+bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsQuote(char c) { return c == '\'' || c == '"'; }
+}  // namespace
+
+SubstitutedText SubstitutedText::Part(size_t from, size_t to) const {
+  SubstitutedText part{text.substr(from, to - from), {}};
+  if (from < fromResult.size())
+    part.fromResult.assign(fromResult.begin() + static_cast<std::ptrdiff_t>(from),
+                           fromResult.begin() + static_cast<std::ptrdiff_t>(std::min(to, fromResult.size())));
+  return part;
+}
+
+SubstitutedText SubstitutedText::Trimmed() const {
+  size_t b = 0, e = text.size();
+  while (b < e && IsBlankByte(text[b]) && !FromResult(b)) ++b;
+  while (e > b && IsBlankByte(text[e - 1]) && !FromResult(e - 1)) --e;
+  return Part(b, e);
+}
+
+std::vector<std::string> SubstitutedText::Words() const {
+  std::vector<std::string> words;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    while (i < n && IsBlankByte(text[i])) ++i;
+    if (i >= n) break;
+    const size_t start = i;
+    while (i < n && !IsBlankByte(text[i])) {
+      const char c = text[i];
+      if (!IsQuote(c)) {
+        ++i;
+      } else if (!FromResult(i)) {
+        // A written quote groups up to the written quote that closes it.
+        size_t j = i + 1;
+        while (j < n && (text[j] != c || FromResult(j))) ++j;
+        i = std::min(j + 1, n);
+      } else if (i == start) {
+        // A quote that starts a value of a result groups that value when
+        // the result closes it at the value's end.
+        size_t j = i + 1;
+        while (j < n && FromResult(j)) {
+          if (text[j] == c) {
+            if (j + 1 < n && FromResult(j + 1) && text[j + 1] == c) {
+              j += 2;
+              continue;
+            }
+            break;
+          }
+          ++j;
+        }
+        const bool closed = j < n && FromResult(j) && text[j] == c &&
+                            (j + 1 == n || !FromResult(j + 1) || IsBlankByte(text[j + 1]));
+        i = closed ? j + 1 : i + 1;
+      } else {
+        ++i;
+      }
+    }
+    words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+}  // namespace platform::interp
+
 namespace platform::interp::vmac {
 
 const char* const kTrue = ".TRUE.";
@@ -313,14 +380,6 @@ class Parser {
 
 }  // namespace
 
-SubstitutedText SubstitutedText::Part(size_t from, size_t to) const {
-  SubstitutedText part{text.substr(from, to - from), {}};
-  if (from < fromResult.size())
-    part.fromResult.assign(fromResult.begin() + static_cast<std::ptrdiff_t>(from),
-                           fromResult.begin() + static_cast<std::ptrdiff_t>(std::min(to, fromResult.size())));
-  return part;
-}
-
 std::string Evaluate(std::string_view text) { return Parser(SubstitutedText{std::string(text), {}}).Parse().text; }
 
 std::string Evaluate(const SubstitutedText& text) { return Parser(text).Parse().text; }
@@ -334,9 +393,8 @@ bool EvaluateCondition(const SubstitutedText& text) {
 }
 
 std::string AssignedValue(const SubstitutedText& text) {
-  std::string_view trimmed = TrimSpacesTabsAndLineEndsView(text.text);
-  size_t from = static_cast<size_t>(trimmed.data() - text.text.data());
-  SubstitutedText t = text.Part(from, from + trimmed.size());
+  // The blanks written around the value go; a result's own stay.
+  SubstitutedText t = text.Trimmed();
   if (Words(t).size() < 2) return t.text;
   try {
     return Parser(t).Parse().text;

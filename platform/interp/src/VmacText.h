@@ -30,23 +30,6 @@ extern const char* const kTrue;   // ".TRUE."
 extern const char* const kFalse;  // ".FALSE."
 inline std::string Logical(bool value) { return value ? kTrue : kFalse; }
 
-// A text after substitution, with the bytes that a function's result put
-// there marked. A result is text, never code: no function in it runs, its
-// words are operands of an expression (never operators or parentheses), and
-// its quotes group nothing there.
-struct SubstitutedText {
-  std::string text;
-  std::vector<bool> fromResult;  // by byte; shorter (or empty): the rest is written text
-  bool FromResult(size_t i) const { return i < fromResult.size() && fromResult[i]; }
-  bool AnyFromResult(size_t from, size_t to) const {
-    for (size_t i = from; i < to; ++i)
-      if (FromResult(i)) return true;
-    return false;
-  }
-  // The part from..to, marks kept.
-  SubstitutedText Part(size_t from, size_t to) const;
-};
-
 // Evaluates an expression: numbers, quoted strings, words, .TRUE./.FALSE.,
 // + - * / **, = <> ^= < <= > >= and EQ NE LT LE GT GE CN NC, AND OR XOR,
 // ^ and NOT, parentheses. Throws VmacError for a malformed expression.

@@ -104,12 +104,72 @@ std::pair<std::string, std::string> FirstWord(std::string_view text) {
 }
 
 std::string Unquote(std::string_view text) {
-  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
-    return std::string(text.substr(1, text.size() - 2));
-  return std::string(text);
+  if (text.size() < 2 || (text.front() != '\'' && text.front() != '"') || text.back() != text.front())
+    return std::string(text);
+  const char quote = text.front();
+  std::string_view inner = text.substr(1, text.size() - 2);
+  std::string out;
+  out.reserve(inner.size());
+  for (size_t i = 0; i < inner.size(); ++i) {
+    out += inner[i];
+    if (inner[i] == quote && i + 1 < inner.size() && inner[i + 1] == quote) ++i;
+  }
+  return out;
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) {
+  const bool single = text.find('\'') != std::string_view::npos;
+  if (!single) return "'" + std::string(text) + "'";
+  if (text.find('"') == std::string_view::npos) return "\"" + std::string(text) + "\"";
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += c;
+  }
+  return out + "'";
+}
+
+std::string ListValue(std::string_view value) {
+  if (!value.empty() && value.find_first_of(" \t\r\n,'\"") == std::string_view::npos) return std::string(value);
+  return Quote(value);
+}
+
+std::vector<std::string> SplitList(std::string_view list) {
+  std::vector<std::string> values;
+  auto separates = [](char c) { return IsBlank(c) || c == ','; };
+  const size_t n = list.size();
+  size_t i = 0;
+  while (i < n) {
+    while (i < n && separates(list[i])) ++i;
+    if (i >= n) break;
+    const size_t b = i;
+    if (list[i] == '\'' || list[i] == '"') {
+      // A quoted value: up to the same quote where the value ends, a doubled
+      // one inside being a character of it.
+      const char quote = list[i];
+      size_t j = i + 1;
+      while (j < n) {
+        if (list[j] == quote) {
+          if (j + 1 < n && list[j + 1] == quote) {
+            j += 2;
+            continue;
+          }
+          if (j + 1 == n || separates(list[j + 1])) break;
+        }
+        ++j;
+      }
+      if (j < n) {
+        values.push_back(Unquote(list.substr(b, j + 1 - b)));
+        i = j + 1;
+        continue;
+      }
+    }
+    // A plain value: any quote in it is a character.
+    while (i < n && !separates(list[i])) ++i;
+    values.emplace_back(list.substr(b, i - b));
+  }
+  return values;
+}
 
 size_t CharacterCount(std::string_view text) {
   size_t n = 0;

@@ -68,7 +68,10 @@ struct Expression::Node {
 // Recursive descent over the tokens; builds the node list of an Expression.
 class ExpressionParser {
  public:
-  ExpressionParser(std::string_view source, const Table& table) : source_(source), table_(table) { Lex(); }
+  ExpressionParser(std::string_view source, const Table& table, const std::vector<bool>& fromResult)
+      : source_(source), table_(table), fromResult_(fromResult) {
+    Lex();
+  }
 
   Expression Run() {
     Expression e;
@@ -126,18 +129,37 @@ class ExpressionParser {
     throw ExpressionError("Bad expression \"" + std::string(source_) + "\": " + why);
   }
 
+  bool FromResult(size_t i) const { return i < fromResult_.size() && fromResult_[i]; }
+
   void Lex() {
     size_t i = 0;
     const std::string_view s = source_;
     while (true) {
-      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])) && !FromResult(i)) ++i;
       Token t;
       if (i >= s.size()) {
         tokens_.push_back(t);
         return;
       }
       char c = s[i];
-      if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+      if (FromResult(i)) {
+        // A function's result is one value, never read as an expression: a
+        // number when it is one, else a text. A value in quotes as [quote]
+        // puts it (rt::Quote) stands for what it quotes.
+        size_t b = i;
+        while (i < s.size() && FromResult(i)) ++i;
+        std::string value(s.substr(b, i - b));
+        auto number = rt::ParseNumber(value);
+        if (number) {
+          t.kind = Tok::Number;
+          t.text = interp::kit::TrimSpacesTabsAndLineEnds(value);
+          t.number = *number;
+        } else {
+          t.kind = Tok::Text;
+          std::string unquoted = rt::Unquote(value);
+          t.text = rt::Quote(unquoted) == value ? std::move(unquoted) : std::move(value);
+        }
+      } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
         size_t b = i;
         while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
         if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
@@ -155,8 +177,10 @@ class ExpressionParser {
         t.number = *number;
         if (i < s.size() && IsWordStart(s[i])) Fail("bad number " + t.text + s[i]);
       } else if (c == '\'' || c == '"') {
-        size_t close = s.find(c, i + 1);
-        if (close == std::string_view::npos) Fail("unclosed quote");
+        // Closed by a written quote; a result's quotes are its characters.
+        size_t close = i + 1;
+        while (close < s.size() && (s[close] != c || FromResult(close))) ++close;
+        if (close == s.size()) Fail("unclosed quote");
         t.kind = Tok::Text;
         t.text = std::string(s.substr(i + 1, close - i - 1));
         i = close + 1;
@@ -493,13 +517,16 @@ class ExpressionParser {
 
   std::string_view source_;
   const Table& table_;
+  const std::vector<bool>& fromResult_;
   std::vector<Token> tokens_;
   size_t pos_ = 0;
   int nesting_ = 0;
   std::vector<Expression::Node>* nodes_ = nullptr;
 };
 
-Expression Expression::Parse(std::string_view text, const Table& table) { return ExpressionParser(text, table).Run(); }
+Expression Expression::Parse(std::string_view text, const Table& table, const std::vector<bool>& fromResult) {
+  return ExpressionParser(text, table, fromResult).Run();
+}
 
 bool Expression::Test(size_t row) const { return TestNode(root_, row); }
 double Expression::Number(size_t row) const { return NumberNode(root_, row); }

@@ -27,7 +27,18 @@ std::string Rest(std::string_view text, size_t words) {
 
 }  // namespace
 
-void Session::TableStatement(const std::string& text) { Command(text); }
+void Session::TableStatement(const std::string& text) { TableStatement(interp::SubstitutedText{text, {}}); }
+
+void Session::TableStatement(const interp::SubstitutedText& statement) {
+  statement_ = statement;
+  Command(statement_.text);
+}
+
+std::vector<bool> Session::MarksOf(const std::string& part) const {
+  const size_t at = statement_.text.rfind(part);
+  if (at == std::string::npos || statement_.fromResult.empty()) return {};
+  return statement_.Part(at, at + part.size()).fromResult;
+}
 
 std::optional<std::string> Session::ShowValue(const std::vector<std::string>& args) {
   if (!current_) return std::nullopt;
@@ -169,7 +180,7 @@ void Session::Command(const std::string& text) {
 
 Expression Session::Logical(const Table& table, const std::string& text) {
   if (TrimWhitespace(text).empty()) throw TableCommandError("An expression is missing");
-  Expression e = Expression::Parse(text, table);
+  Expression e = Expression::Parse(text, table, MarksOf(text));
   if (e.GetKind() != Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": not a comparison");
   return e;
 }
@@ -208,7 +219,8 @@ void Session::Calc(const std::string& text) {
   std::string name = TrimWhitespace(text.substr(0, eq));
   int target = table.Find(name);
   if (target < 0) throw TableCommandError("Item " + name + " not found");
-  Expression e = Expression::Parse(text.substr(eq + 1), table);
+  const std::string expression = text.substr(eq + 1);
+  Expression e = Expression::Parse(expression, table, MarksOf(expression));
   Column& column = table.At(static_cast<size_t>(target));
   if (e.GetKind() == Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": a comparison is no value");
   // Every value is computed before any is stored, so a failure changes nothing.

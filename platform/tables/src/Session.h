@@ -8,6 +8,7 @@
 
 #include "Operations.h"
 #include "Store.h"
+#include "platform/interp/VmacEngine.h"
 #include "platform/tables/Expression.h"
 #include "platform/tables/TableManager.h"
 
@@ -24,6 +25,9 @@ class Session {
   // One table statement (after the engine's substitution); failures propagate
   // as TableCommandError, ExpressionError, EvaluationError or ws::WorkspaceError.
   void TableStatement(const std::string& text);
+  // The same with the results of its functions marked: each is one value
+  // in an expression (Expression::Parse).
+  void TableStatement(const interp::SubstitutedText& statement);
   // The answer to [show <args>]; none while no table is selected.
   std::optional<std::string> ShowValue(const std::vector<std::string>& args);
   bool Ended() const;
@@ -40,6 +44,9 @@ class Session {
   // (a record's value) is text, and is not substituted again.
   void Command(const std::string& text);
   Expression Logical(const Table& table, const std::string& text);
+  // The marks of an expression's text, a part of the statement running that
+  // ends where the statement does, but for blanks.
+  std::vector<bool> MarksOf(const std::string& part) const;
   void Reselect(const std::string& text);
   void Aselect(const std::string& text);
   void Calc(const std::string& text);
@@ -77,6 +84,7 @@ class Session {
   std::string currentName_;
   std::vector<uint32_t> selected_;
   Numbers calcValues_;
+  interp::SubstitutedText statement_;  // the statement running
 };
 
 }  // namespace platform::tables

@@ -83,9 +83,14 @@ class TablesDialogue : public platform::interp::Dialogue {
   // after an error the rest of its line is dropped and the manager goes on
   // with the next queued line.
   bool Statement(VmacEngine& engine, std::string_view statement) override {
-    std::string current(statement);
+    return Statement(engine, interp::SubstitutedText{std::string(statement), {}});
+  }
+
+  // A function's result in the statement is one value (Session).
+  bool Statement(VmacEngine& engine, const interp::SubstitutedText& statement) override {
+    std::string current(statement.text);
     try {
-      session_.TableStatement(current);
+      session_.TableStatement(statement);
       // A statement read ahead as a possible answer and put back runs now.
       while (!session_.Ended() && source_.HasPending()) {
         current = *source_.Next();
@@ -177,7 +182,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
     Session session(host, tables.state, tables.store, source, mode);
     TablesDialogue dialogue(session, source, tables.store);
     if (!TrimWhitespace(call.rest).empty() && word != "listoutput") {
-      if (!dialogue.Statement(engine, call.rest)) return;
+      if (!dialogue.Statement(engine, call.markedRest)) return;
     }
     engine.RunDialogue(dialogue);
   };

@@ -953,6 +953,78 @@ TEST_F(VmacTest, ListfileGivesNamesWithBlanksWhole) {
   EXPECT_EQ(Var("s"), "''|'calc x'|\"calc'q\"|calc1");
 }
 
+// One rule quotes a value into a list or a command and splits it back: values
+// holding either quote or both, blanks at both ends, "%", "&", "[" and ";"
+// go through every function that makes or splits lists, [read] and [write],
+// &sv and command arguments, and come back as they were.
+TEST_F(VmacTest, ValuesComeBackWholeThroughListsFilesAndCommands) {
+  const std::vector<std::string> values = {"it's",          "say \"hi\"",    "it's \"x\"", "  both ends  ",
+                                           "50% off & 'q'", "[open k s -write]", "a;b",         "'abc'"};
+  // Copied line by line, a file is the same file.
+  std::string lines, table = "INFO 1\nITEMS 1\nNOTE 40 40 C 0\nRECORDS " + std::to_string(values.size()) + "\n";
+  for (const std::string& v : values) {
+    lines += v + "\r\n";
+    table += v + "\n";
+  }
+  WriteFile("ws1/lines.txt", lines);
+  WriteFile("ws1/info/notes.tdf", table);
+  auto copied = Run("&sv u = [open lines.txt st -read]; &sv o = [open copy.txt st -write]; &do i = 1 &to " +
+                    std::to_string(values.size()) +
+                    "; &sv l = [read %u% st]; &sv w = [write %o% [value l]]; &end; &sv c = [close -all]");
+  ASSERT_EQ(copied.severity, 0) << (copied.messages.empty() ? "" : copied.messages[0]);
+  EXPECT_EQ(ReadFile("ws1/copy.txt"), lines);
+
+  // [listunique] makes a list [token] and [extract] split into the values
+  // (a character item's trailing blanks pad it).
+  ASSERT_EQ(Run("&sv l = [listunique notes -info NOTE]").severity, 0);
+  EXPECT_EQ(Value("[token [value l] -count]"), std::to_string(values.size()));
+  std::vector<std::string> listed, stored = values;
+  for (size_t i = 1; i <= values.size(); ++i) listed.push_back(Value("[extract " + std::to_string(i) + " [value l]]"));
+  stored[3] = "  both ends";
+  EXPECT_THAT(listed, testing::UnorderedElementsAreArray(stored));
+
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string& v = values[i];
+    SCOPED_TRACE(v);
+    engine_->SetVariable("v", v);
+    EXPECT_EQ(Value("[value v]"), v);
+    // [quote] makes one value of it; the list functions read it back.
+    ASSERT_EQ(Run("&sv q = [quote [value v]]").severity, 0);
+    EXPECT_EQ(Value("[unquote [value q]]"), v);
+    EXPECT_EQ(Value("[token [value q] -count]"), "1");
+    ASSERT_EQ(Run("&sv l = a [value q],[value q] b").severity, 0);
+    EXPECT_EQ(Value("[token [value l] -count]"), "4");
+    EXPECT_EQ(Value("[extract 2 [value l]]"), v);
+    EXPECT_EQ(Value("[extract 3 [value l]]"), v);
+    engine_->DeleteVariable("got");
+    ASSERT_EQ(Run("&do i &list [value q]; &sv got = [unquote [value i]]; &end").severity, 0);
+    EXPECT_EQ(Var("got"), v);
+    // A file of that name: listed alone, one value, and a command's one
+    // argument (a Windows name ends in no blank).
+    if (v.back() == ' ') continue;
+    const std::string folder = "ws1/f" + std::to_string(i);
+    fs::create_directory(root_ / folder);
+    WriteFile(folder + "/" + v, "x");
+    ASSERT_EQ(Run("&sv l = [listfile f" + std::to_string(i) + "\\*]").severity, 0);
+    EXPECT_EQ(Value("[token [value l] -count]"), "1");
+    EXPECT_EQ(Value("[extract 1 [value l]]"), v);
+    auto copiedFile = Run("&sys copy [quote f" + std::to_string(i) + "\\[value v]] got.txt");
+    EXPECT_EQ(copiedFile.severity, 0) << (copiedFile.messages.empty() ? "" : copiedFile.messages[0]);
+    EXPECT_EQ(ReadFile("ws1/got.txt"), "x");
+    fs::remove(root_ / "ws1" / "got.txt");
+  }
+  // A quote inside a result is a character of its word, never the start of a
+  // quoted run that takes the next words with it.
+  WriteFile("ws1/it's.txt", "y");
+  engine_->SetVariable("f", "it's.txt");
+  auto quoted = Run("&sys copy [value f] got.txt");
+  EXPECT_EQ(quoted.severity, 0) << (quoted.messages.empty() ? "" : quoted.messages[0]);
+  EXPECT_EQ(ReadFile("ws1/got.txt"), "y");
+  // Written quotes group as the documentation says.
+  EXPECT_EQ(Value("[extract 2 'a b' c d]"), "c");
+  EXPECT_EQ(Value("[token 'a b' c d -count]"), "3");
+}
+
 // Messages name files and datasets as the user does, by their drive path,
 // never by the folder the drive maps to; a Linux path the user typed, or one
 // no drive holds, stays as it is.

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -391,6 +392,59 @@ TEST_F(VmacCommandsTest, ARecordsValueIsTextNeverCode) {
         << (result.messages.empty() ? "" : result.messages.back());
     EXPECT_EQ(FileText(workspace_ / "precious.txt"), "precious\r\n");
   }
+}
+
+// A function's result in a table statement is one value of the item's type,
+// never read as an expression: its operators, quotes and "&" are text.
+TEST_F(VmacCommandsTest, AResultIsOneValueInATableStatement) {
+  struct Case {
+    std::string statement;
+    std::string message;  // a refusal's, or "" for none
+    std::vector<std::string> codes, labels;
+  };
+  const std::vector<std::string> labels = {"it's", "50% off & 'q'", "CODE + 100"};
+  const Case cases[] = {
+      {"calc CODE = [value m]", "Item CODE takes numbers, not 'CODE + 100'", {"7", "8", "9"}, labels},
+      {"calc LABEL = [value m]", "", {"7", "8", "9"}, {"CODE + 100", "CODE + 100", "CODE + 100"}},
+      {"calc CODE = [value n] * 2", "", {"82", "82", "82"}, labels},
+      {"calc LABEL = [show record 2 item LABEL]", "", {"7", "8", "9"}, {labels[1], labels[1], labels[1]}},
+      {"resel LABEL = [quote [show record 1 item LABEL]]; calc CODE = 1", "", {"1", "8", "9"}, labels},
+      {"resel LABEL = [show record 2 item LABEL]; calc CODE = 2", "", {"7", "2", "9"}, labels},
+      {"resel LABEL = [value m]; calc CODE = 3", "", {"7", "8", "3"}, labels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    MakeTable("plots", {"CODE 4 5 B 0", "LABEL 20 20 C 0"}, {{"7", labels[0]}, {"8", labels[1]}, {"9", labels[2]}});
+    engine_.SetVariable("m", "CODE + 100");
+    engine_.SetVariable("n", "41");
+    auto result = Run("tables", {"sel plots", c.statement, "q"});
+    if (c.message.empty()) {
+      EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+    } else {
+      EXPECT_EQ(result.severity, 2);
+      EXPECT_THAT(result.messages, ::testing::Contains(c.message));
+    }
+    EXPECT_EQ(Column("plots", "CODE"), c.codes);
+    EXPECT_EQ(Column("plots", "LABEL"), c.labels);
+  }
+  // Any value is stored as it is and found again; one in quotes as [quote]
+  // puts it stands for what it quotes.
+  for (const std::string v : {"it's", "say \"hi\"", "it's \"x\"", "  both ends", "50% off & 'q'", "[open k s -write]",
+                              "a;b", "'abc'"}) {
+    SCOPED_TRACE(v);
+    MakeTable("plots", {"CODE 4 5 B 0", "LABEL 20 20 C 0"}, {{"1", "x"}, {"2", "y"}});
+    engine_.SetVariable("v", v);
+    auto result = Run("tables", {"sel plots", "resel CODE = 2", "calc LABEL = [quote [value v]]", "asel",
+                                 "resel LABEL = [quote [value v]]", "calc CODE = 5", "q"});
+    EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
+    EXPECT_EQ(Column("plots", "LABEL"), (std::vector<std::string>{"x", v}));
+    EXPECT_EQ(Column("plots", "CODE"), (std::vector<std::string>{"1", "5"}));
+  }
+  // A command's word holding a quote is one word.
+  engine_.SetVariable("a", "o'brien");
+  auto added = Run("additem plots plots [value a] 4 5 B");
+  EXPECT_EQ(added.severity, 0) << (added.messages.empty() ? "" : added.messages.back());
+  EXPECT_GE(Read("plots").FindItem("o'brien"), 0);
 }
 
 // A number a message shows is in plain decimal notation, as the files write

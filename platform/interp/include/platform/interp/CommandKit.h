@@ -41,7 +41,9 @@ using rt::TrimWhitespace;
 
 using rt::FirstWord;
 using rt::FirstWordView;
+using rt::ListValue;
 using rt::Quote;
+using rt::SplitList;
 using rt::SplitAtWhitespace;
 using rt::SplitWordsKeepingQuotes;
 using rt::Unquote;

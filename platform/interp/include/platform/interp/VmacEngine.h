@@ -36,11 +36,40 @@ class VmacError : public platform::rt::Error {
 
 class VmacEngine;
 
+// A text after substitution, with the bytes that a function's result put
+// there marked. A result is text, never code: no function in it runs, its
+// words are operands of an expression (never operators or parentheses), and
+// its quotes group nothing there. Commands, directives and dialogues read it
+// so (docs/vmac.md).
+struct SubstitutedText {
+  std::string text;
+  std::vector<bool> fromResult;  // by byte; shorter (or empty): the rest is written text
+  bool FromResult(size_t i) const { return i < fromResult.size() && fromResult[i]; }
+  bool AnyFromResult(size_t from, size_t to) const {
+    for (size_t i = from; i < to && i < fromResult.size(); ++i)
+      if (fromResult[i]) return true;
+    return false;
+  }
+  // The part from..to, marks kept.
+  SubstitutedText Part(size_t from, size_t to) const;
+  // The part without the written blanks at either end (a result's own
+  // blanks are its text and stay).
+  SubstitutedText Trimmed() const;
+  // The words of a command line: split at blanks outside quotes. A quoted run
+  // written in the statement is one word, whatever results it holds. In a
+  // result a quote groups only a whole value ListValue wrote ('a b.txt',
+  // "it's.txt"); any other quote there is a character ("o'brien" is one
+  // word, and opens nothing). Quotes are kept, as SplitWordsKeepingQuotes
+  // keeps them.
+  std::vector<std::string> Words() const;
+};
+
 // One command statement, after variable and function substitution.
 struct CommandCall {
   std::string word;               // the command word as written
   std::vector<std::string> args;  // the words after it; quoted words keep their quotes
   std::string rest;               // the text after the command word, trimmed
+  SubstitutedText markedRest = {};  // the same with its results marked
 };
 
 using CommandHandler = std::function<void(VmacEngine&, const CommandCall&)>;
@@ -57,6 +86,11 @@ class Dialogue {
   virtual ~Dialogue() = default;
   // Runs one input statement (after substitution); false ends the dialogue.
   virtual bool Statement(VmacEngine& engine, std::string_view statement) = 0;
+  // The same with the results of its functions marked: a dialogue that reads
+  // expressions takes each result as one value. By default the text alone.
+  virtual bool Statement(VmacEngine& engine, const SubstitutedText& statement) {
+    return Statement(engine, std::string_view(statement.text));
+  }
   // Answers [show <args>] inside the dialogue; nullopt leaves it to the engine.
   virtual std::optional<std::string> Show(VmacEngine& /*engine*/, const std::vector<std::string>& /*args*/) {
     return std::nullopt;

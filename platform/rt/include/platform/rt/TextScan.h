@@ -44,10 +44,23 @@ std::vector<std::string> SplitAtWhitespace(std::string_view text);
 std::pair<std::string, std::string> FirstWord(std::string_view text);
 // The same as views into the text: no copies, however long the rest.
 std::pair<std::string_view, std::string_view> FirstWordView(std::string_view text);
-// Removes one pair of matching outer quotes ('...' or "...").
+// One rule quotes a value into a list or a command line and reads it back,
+// so that every value, whatever it holds, comes back whole and unchanged:
+// - Quote puts the value in single quotes, or in double quotes when it holds
+//   a single one ("it's"); one holding both kinds goes in single quotes with
+//   each single quote doubled ('it''s "x"').
+// - Unquote removes one pair of matching outer quotes ('...' or "..."), a
+//   doubled quote of that kind inside becoming one; any other text stays.
+// - ListValue is the value as it stands when it is one plain word (not
+//   empty, no blank, comma or quote), else Quote's.
+// - SplitList splits a list at blanks and commas. A value that starts with a
+//   quote runs to the same quote followed by a blank, a comma or the end (a
+//   doubled quote inside is a character) and is unquoted; any other quote is
+//   a character of its value ("o'brien").
 std::string Unquote(std::string_view text);
-// The text in single quotes.
 std::string Quote(std::string_view text);
+std::string ListValue(std::string_view value);
+std::vector<std::string> SplitList(std::string_view list);
 
 // ---- Characters ----
 // Texts count characters, not bytes: a UTF-8 character of several bytes is

@@ -48,7 +48,10 @@ class Expression {
 
   // The expression must not outlive the table's columns, nor the table change
   // its items while it is used.
-  static Expression Parse(std::string_view text, const Table& table);
+  // fromResult marks, by byte, what a function's result put into the text
+  // (interp::SubstitutedText): each run of it is one value, a number or a
+  // text, never operators, items or quotes.
+  static Expression Parse(std::string_view text, const Table& table, const std::vector<bool>& fromResult = {});
 
   Kind GetKind() const { return kind_; }
   bool Test(size_t row) const;
