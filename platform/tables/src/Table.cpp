@@ -273,10 +273,12 @@ Table Table::Parse(std::string_view text, const std::string& where) {
         if (ws::CutToItem(column.item, column.texts[r])) table.NoteCutOnRead(column.item, r);
         continue;
       }
+      ws::CheckValueRange(column.item, values[c], where, "line", reader.Line());
       auto v = ws::ParseNumberBlankAsZero(values[c]);
       if (!v)
-        throw ws::WorkspaceError("Item " + column.item.name + " of record " + std::to_string(r + 1) + " holds '" +
-                                 std::string(values[c]) + "', not a number");
+        throw ws::WorkspaceError(where + ", line " + std::to_string(reader.Line()) + ": Item " + column.item.name +
+                                 " of record " + std::to_string(r + 1) + " holds '" + std::string(values[c]) +
+                                 "', not a number");
       column.numbers[r] = StoredNumber(column.item, *v);
     }
   }

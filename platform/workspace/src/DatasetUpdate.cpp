@@ -88,13 +88,12 @@ struct Journal {
 
 // Parses a journal; nullopt when it is not one.
 std::optional<Journal> ReadJournal(const fs::path& file) {
-  std::string text;
+  std::istringstream in;
   try {
-    text = files::ReadWholeFile(file);
-  } catch (const files::FileReadError&) {
+    in.str(ReadTextFile(file));
+  } catch (const WorkspaceError&) {
     return std::nullopt;  // a journal that cannot be read is none
   }
-  std::istringstream in(text);
   std::string word, version;
   Journal j;
   if (!(in >> word >> version >> j.pid) || (word != "UPDATE" && word != "DELETE") || version != "1" || j.pid <= 0)

@@ -238,6 +238,36 @@ std::string ItemRange(const Item& item) {
   return "beyond single precision";
 }
 
+namespace {
+std::string Place(const std::string& where, const char* unit, size_t n, const Item& item) {
+  return where + ", " + unit + " " + std::to_string(n) + ": Item " + item.name;
+}
+}  // namespace
+
+void CheckNumberRange(const Item& item, double value, const std::string& where, const char* unit, size_t n) {
+  if (!std::isfinite(value)) throw WorkspaceError(Place(where, unit, n, item) + " holds no finite number");
+  if (!Fits(item, value))
+    throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + PlainNumber(value) + " (" + ItemRange(item) + ")");
+}
+
+void CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit, size_t n) {
+  if (!item.IsNumeric()) return;
+  size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  if (b == e) return;
+  const char* first = text.data() + b;
+  const char* last = text.data() + e;
+  if (*first == '+') ++first;
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ptr != last || ec == std::errc::invalid_argument) return;  // no number: the caller's to judge
+  const std::string shown = rt::ShownToken(text.substr(b, e - b));
+  if (ec != std::errc() || !std::isfinite(v))
+    throw WorkspaceError(Place(where, unit, n, item) + " holds " + shown + ", no finite number");
+  if (!Fits(item, v)) throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + shown + " (" + ItemRange(item) + ")");
+}
+
 std::string_view CutToWidth(std::string_view text, int width, bool* split) {
   if (split) *split = false;
   size_t keep = static_cast<size_t>(std::max(width, 0));
@@ -421,9 +451,11 @@ void AppendInfoHead(std::string& out, const std::vector<Item>& items, size_t rec
 std::string InfoTable::Format() const {
   std::string out;
   AppendInfoHead(out, items, records.size());
-  for (const auto& record : records) {
+  for (size_t r = 0; r < records.size(); ++r) {
+    const auto& record = records[r];
     for (size_t i = 0; i < record.size(); ++i) {
       if (i) out += '\t';
+      if (i < items.size()) CheckValueRange(items[i], record[i], "The table", "record", r + 1);
       AppendEscaped(out, record[i]);
     }
     out += '\n';
@@ -654,7 +686,10 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   for (size_t r = 0; r < head.records; ++r) {
     const auto& values = reader.Next();
     auto& record = table.records.emplace_back(values.begin(), values.end());
-    for (size_t c = 0; c < record.size(); ++c) CutToItem(head.items[c], record[c]);
+    for (size_t c = 0; c < record.size(); ++c) {
+      CutToItem(head.items[c], record[c]);
+      CheckValueRange(head.items[c], record[c], where, "line", reader.Line());
+    }
   }
   reader.End();
   return table;
@@ -666,17 +701,13 @@ bool CutToItem(const Item& item, std::string& value) {
   return true;
 }
 
-std::string ReadTextFile(const std::filesystem::path& file) {
-  files::WholeFile whole = ReadWhole(file);
-  std::string_view text = whole.Text();
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  return std::string(text);
+TextFileContent::TextFileContent(files::WholeFile whole) : whole_(std::move(whole)), text_(whole_.Text()) {
+  if (text_.starts_with(kByteOrderMark)) text_.remove_prefix(kByteOrderMark.size());
 }
 
-InfoTable InfoTable::Read(const std::filesystem::path& file) {
-  return Parse(std::string(ReadWhole(file).Text()), file.string());
-}
+TextFileContent ReadTextFile(const std::filesystem::path& file) { return TextFileContent(ReadWhole(file)); }
+
+InfoTable InfoTable::Read(const std::filesystem::path& file) { return Parse(ReadTextFile(file).Text(), file.string()); }
 
 void InfoTable::Write(const std::filesystem::path& file) const { WriteFileAtomically(file, Format()); }
 

@@ -111,6 +111,8 @@ FileSource::FileSource(const std::filesystem::path& file) : file_(file) {
   }
   capacity_ = kBuffer;
   buffer_.reset(new char[capacity_]);
+  // A text table saved with a byte-order mark is read as ReadTextFile reads one.
+  if (Peek(kByteOrderMark.size()) == kByteOrderMark) Skip(kByteOrderMark.size());
 }
 
 FileSource::~FileSource() {
@@ -273,9 +275,11 @@ void ReadCompactNumbers(ByteSource& in, double* values, size_t count, const Item
   } catch (const WorkspaceError&) {
     throw WorkspaceError(where + ": the file ends in the values of item " + item.name);
   }
-  for (size_t i = 0; i < count; ++i)
+  for (size_t i = 0; i < count; ++i) {
     if (!std::isfinite(values[i]))
       throw WorkspaceError(where + ": item " + item.name + " of record " + std::to_string(i + 1) + " holds no number");
+    if (!Fits(item, values[i])) CheckNumberRange(item, values[i], where, "record", i + 1);
+  }
 }
 
 void ReadCompactTexts(ByteSource& in, std::string* texts, size_t count, const Item& item, const std::string& where) {

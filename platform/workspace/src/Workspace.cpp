@@ -72,7 +72,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' ||
 // errors. Words are views into the file's one buffer.
 class Reader {
  public:
-  Reader(const fs::path& file) : file_(file), whole_(ReadWhole(file)), text_(whole_.Text()) {}
+  Reader(const fs::path& file) : file_(file), content_(ReadTextFile(file)), text_(content_.Text()) {}
   std::string_view Word() {
     SkipBlanks();
     if (at_ == text_.size()) throw Error("unexpected end of file");
@@ -135,7 +135,7 @@ class Reader {
     while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
   }
   fs::path file_;
-  files::WholeFile whole_;
+  TextFileContent content_;
   std::string_view text_;
   size_t at_ = 0;
 };
@@ -830,7 +830,7 @@ CoverageSettings Coverage::ReadSettings() const {
   CoverageSettings settings;
   auto path = FindChild(folder_, "cov.txt");
   if (!path) return settings;
-  std::istringstream in(std::string(ReadWhole(*path).Text()));
+  std::istringstream in(ReadTextFile(*path));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -1170,7 +1170,12 @@ bool ImageInfo::IsImage(const fs::path& file) {
 
 ImageInfo ImageInfo::Read(const fs::path& file) {
   ImageInfo info;
-  std::ifstream in(file, std::ios::binary);
+  std::istringstream in;
+  try {
+    in.str(ReadTextFile(file));
+  } catch (const WorkspaceError&) {
+    return info;  // an image that cannot be read has no head to tell
+  }
   std::string word;
   if (in >> word && word == "IMAGE") {
     long c = 0, r = 0, b = 0;

@@ -1025,6 +1025,19 @@ TEST_F(VmacTest, ValuesComeBackWholeThroughListsFilesAndCommands) {
   EXPECT_EQ(Value("[token 'a b' c d -count]"), "3");
 }
 
+// The interpreter reads every text file as the workspace does: a byte-order
+// mark at its start is no text of it.
+TEST_F(VmacTest, FilesWithAByteOrderMarkReadAsWithout) {
+  WriteFile("ws1/h.txt", "\xEF\xBB\xBFhello\r\n");
+  EXPECT_EQ(Value("[length [read [open h.txt st -read] st]]"), "5");
+  WriteFile("ws1/ortho.img", "\xEF\xBB\xBFIMAGE 4 3 3\n");
+  ASSERT_EQ(Run("&describe ortho.img").severity, 0);
+  EXPECT_EQ(Var("IMG$NCOLS"), "4");
+  WriteFile("ws1/soils/cov.txt", "\xEF\xBB\xBFtopology_polygons 2\n");
+  ASSERT_EQ(Run("&describe soils").severity, 0);
+  EXPECT_EQ(Var("DSC$TOPOLOGY_POLYGONS"), "2");
+}
+
 // Messages name files and datasets as the user does, by their drive path,
 // never by the folder the drive maps to; a Linux path the user typed, or one
 // no drive holds, stays as it is.

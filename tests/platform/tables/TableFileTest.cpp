@@ -89,6 +89,43 @@ TEST(TableFile, ReadsEitherFormFromTheFile) {
   }
 }
 
+// The table manager's reader, of either form, from a file saved with a
+// byte-order mark too, reads a table as the workspace's does: the same
+// values, and a value beyond its item refused naming the file, the line and
+// the item.
+TEST(TableFile, TheManagersReaderTakesAByteOrderMarkAndRefusesValuesBeyondTheirItem) {
+  const varnell::testing::TempFolder folder("bom");
+  const std::string text = "INFO 1\nITEMS 2\nK 4 5 B 0\nNAME 8 8 C 0\nRECORDS 1\n7\tnorth\n";
+  std::ofstream(folder / "bom.tdf", std::ios::binary) << "\xEF\xBB\xBF" << text;
+  ws::FileSource in(folder / "bom.tdf");
+  Table table = Table::Read(in, "bom.tdf");
+  EXPECT_EQ(table.Format(), text);
+  EXPECT_EQ(in.Hash(), ws::HashFile(folder / "bom.tdf"));
+
+  struct Case {
+    const char* item;
+    const char* value;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"V 2 6 B 0", "40000", "t, line 6: Item V cannot hold 40000 (-32768 to 32767)"},
+      {"V 3 3 I 0", "12345", "t, line 6: Item V cannot hold 12345 (-99 to 999)"},
+      {"V 6 6 N 2", "999.999", "t, line 6: Item V cannot hold 999.999 (-99.99 to 999.99)"},
+      {"V 4 12 F 3", "3.4e39", "t, line 6: Item V cannot hold 3.4e39 (beyond single precision)"},
+      {"V 8 12 F 3", "inf", "t, line 6: Item V holds inf, no finite number"},
+      {"V 8 12 F 3", "nan", "t, line 6: Item V holds nan, no finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    try {
+      Table::Parse(std::string("INFO 1\nITEMS 1\n") + c.item + "\nRECORDS 2\n1\n" + c.value + "\n", "t");
+      ADD_FAILURE() << "read";
+    } catch (const ws::WorkspaceError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
 // A wide table finds its items by name without regard to case, through
 // items added at the end, added in front and dropped; a compact file of a
 // head larger than the format allows is refused at once, however large.

@@ -67,6 +67,58 @@ TEST(CompactTable, RefusesDamagedFiles) {
   }
 }
 
+// One range rule for every value of a number item, in every reader and the
+// writer: a value the item cannot hold, or no finite number, is refused
+// naming the file, the line (the record in the compact form) and the item.
+TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
+  struct Case {
+    const char* item;
+    const char* text;  // the value in the text form
+    double number;     // the same in the compact form
+    const char* error;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"V 2 6 B 0", "40000", 40000, "Item V cannot hold 40000 (-32768 to 32767)"},
+      {"V 3 3 I 0", "12345", 12345, "Item V cannot hold 12345 (-99 to 999)"},
+      {"V 6 6 N 2", "999.999", 999.999, "Item V cannot hold 999.999 (-99.99 to 999.99)"},
+      {"V 4 12 F 3", "3.4e39", 3.4e39, "Item V cannot hold 3.4e39 (beyond single precision)"},
+      {"V 8 12 F 3", "nan", nan, "Item V holds nan, no finite number"},
+      {"V 8 12 F 3", "-inf", -std::numeric_limits<double>::infinity(), "Item V holds -inf, no finite number"},
+      {"V 4 5 B 0", "1e999", nan, "Item V holds 1e999, no finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string head = "ITEMS 2\nK 4 5 B 0\n" + std::string(c.item) + "\nRECORDS 2\n";
+    auto refused = [&](const std::string& bytes) -> std::string {
+      try {
+        InfoTable::Parse(bytes, "t");
+      } catch (const WorkspaceError& e) {
+        return e.what();
+      }
+      return "read";
+    };
+    EXPECT_EQ(refused("INFO 1\n" + head + "1\t0\n2\t" + c.text + "\n"), std::string("t, line 7: ") + c.error);
+    if (std::isfinite(c.number)) {
+      EXPECT_THAT(refused("INFO 2\n" + head + Doubles({1, 2}) + Doubles({0, c.number})),
+                  HasSubstr("t, record 2: Item V cannot hold "));
+    }
+    // A file with a byte-order mark says the same.
+    varnell::testing::TempFolder folder{"range"};
+    std::ofstream(folder.Path() / "t.tdf", std::ios::binary) << "\xEF\xBB\xBFINFO 1\n" << head << "1\t0\n2\t" << c.text << "\n";
+    try {
+      InfoTable::Read(folder.Path() / "t.tdf");
+      ADD_FAILURE() << "read";
+    } catch (const WorkspaceError& e) {
+      EXPECT_EQ(std::string(e.what()), (folder.Path() / "t.tdf").string() + ", line 7: " + c.error);
+    }
+    // Nor is such a value written.
+    InfoTable table = InfoTable::Parse("INFO 1\n" + head + "1\t0\n2\t0\n", "t");
+    table.records[1][1] = c.text;
+    EXPECT_THROW(table.Format(), WorkspaceError);
+  }
+}
+
 TEST(CompactTable, TextsOfAnyLengthAndByte) {
   // 300 bytes need lengths of 2 bytes; TAB, line ends, backslash and NUL are plain bytes here.
   const std::vector<std::string> texts{std::string(300, 'x'), "a\tb\nc\\d\r"s, ""s, "\0z"s};

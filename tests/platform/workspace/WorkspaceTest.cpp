@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <tuple>
 #include <sys/wait.h>
@@ -39,6 +40,44 @@ class TempCopy {
  private:
   varnell::testing::TempFolder folder_{"ws"};
 };
+
+// Every reader of the workspace reads a file an editor saved with a UTF-8
+// byte-order mark as the same file without one.
+TEST(TextFiles, EveryReaderPassesOverAByteOrderMark) {
+  TempCopy copy(kFixture);
+  const fs::path w = copy.path();
+  auto first = [](const std::vector<Point>& points) { return PlainNumber(points.at(0).x) + "," + PlainNumber(points.at(0).y); };
+  struct Case {
+    const char* file;
+    std::function<std::string()> read;
+    std::string expected;  // by hand; empty: as the file reads without the mark
+  };
+  const Case cases[] = {
+      {"ortho.img", [&] { auto i = ImageInfo::Read(w / "ortho.img"); return std::to_string(i.ncols) + " " + std::to_string(i.nrows) + " " + std::to_string(i.nbands); }, "4 3 3"},
+      {"soils/cov.txt", [&] { return Coverage(w / "soils").ReadSettings().Get("precision").value_or("none"); }, "single"},
+      {"roads/arc.geo", [&] { auto a = Coverage(w / "roads").ReadArcs(); return std::to_string(a.size()) + " " + first(a.at(0).points); }, ""},
+      {"soils/pal.geo", [&] { auto p = Coverage(w / "soils").ReadPolygons(); return std::to_string(p.size()) + " " + PlainNumber(p.at(0).area); }, ""},
+      {"soils/lab.geo", [&] { auto l = Coverage(w / "soils").ReadLabels(); return std::to_string(l.size()) + " " + first({l.at(0).point}); }, ""},
+      {"elev/w001001.tdf", [&] { auto g = Grid::Read(w / "elev"); return std::to_string(g.ncols) + " " + std::to_string(g.nrows); }, ""},
+      {"surf/tin.tdf", [&] { return std::to_string(Tin::Read(w / "surf").nodes.size()); }, ""},
+      {"roads/prj.tdf", [&] { return Coverage(w / "roads").ReadProjection().value_or(std::vector<std::string>{"none"}).at(0); }, ""},
+      {"roads/aat.tdf", [&] { return Coverage(w / "roads").ReadTable("aat").Format(); }, ""},
+      {"info/dflow.tmp.tdf", [&] { return InfoTable::Read(w / "info" / "dflow.tmp.tdf").Format(); }, ""},
+      {"notes.txt", [&] { return std::string(ReadTextFile(w / "notes.txt")); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string without = c.read();
+    if (!c.expected.empty()) {
+      EXPECT_EQ(without, c.expected);
+    }
+    const std::string bytes = platform::files::ReadWholeFile(w / c.file);
+    std::ofstream(w / c.file, std::ios::binary | std::ios::trunc) << "\xEF\xBB\xBF" << bytes;
+    std::string with;
+    EXPECT_NO_THROW(with = c.read());
+    EXPECT_EQ(with, without);
+  }
+}
 
 TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
   InfoTable t;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/AtomicFile.h"
 
@@ -198,6 +199,17 @@ bool Fits(const Item& item, double value);
 // (an I item of width 5), "-99.99 to 999.99" (N 6 2), "beyond single precision" is refused.
 std::string ItemRange(const Item& item);
 
+// The range rule every table reader and writer applies to a value of a
+// number item: a value given as text ("40000", "nan", "1e999") that is a
+// number the item cannot hold (Fits), or no finite number, is refused with a
+// WorkspaceError naming `where` (the file), the place (`unit` "line" or
+// "record", and its number) and the item: "t.tdf, line 5: Item B2 cannot
+// hold 40000 (-32768 to 32767)". Text that is no number at all is left to
+// the caller.
+void CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit, size_t n);
+// The same for a number read as such (the compact form).
+void CheckNumberRange(const Item& item, double value, const std::string& where, const char* unit, size_t n);
+
 // The part of a text that a character item of `width` bytes keeps: the whole
 // text when it fits, else its first bytes up to the width, never ending
 // inside a UTF-8 multi-byte character (one that does not fit whole is left
@@ -209,10 +221,27 @@ std::string_view CutToWidth(std::string_view text, int width, bool* split = null
 // reader of either form, text or compact, keeps values so; true when cut.
 bool CutToItem(const Item& item, std::string& value);
 
-// Reads a data file given as text (records to add, arcs to generate, points,
-// a projection): a UTF-8 byte-order mark at its start, as editors save one,
-// is passed over. Every reader of such files reads them through here.
-// WorkspaceError when it cannot be read.
-std::string ReadTextFile(const std::filesystem::path& file);
+// The UTF-8 byte-order mark an editor may save at the start of a text file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A text file's content, read whole, without the byte-order mark at its
+// start; the text lives as long as the object.
+class TextFileContent {
+ public:
+  explicit TextFileContent(files::WholeFile whole);
+  std::string_view Text() const { return text_; }
+  operator std::string() const { return std::string(text_); }
+
+ private:
+  files::WholeFile whole_;
+  std::string_view text_;
+};
+
+// Reads a text file whole: every text file the workspace and the interpreter
+// read (tables, geometry, grids, TINs, image heads, coverage settings,
+// projections, data files, scripts, [read]) comes through here, so a UTF-8
+// byte-order mark at its start, as editors save one, is passed over by all
+// alike. WorkspaceError when it cannot be read.
+TextFileContent ReadTextFile(const std::filesystem::path& file);
 
 }  // namespace platform::workspace

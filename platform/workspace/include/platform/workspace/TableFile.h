@@ -63,7 +63,8 @@ class MemorySource : public ByteSource {
 };
 
 // A file read from its start through one buffer; large reads go straight to
-// their destination. Every byte read from the file is hashed.
+// their destination. Every byte read from the file is hashed. A UTF-8
+// byte-order mark at its start is passed over, as ReadTextFile passes it.
 class FileSource : public ByteSource {
  public:
   // WorkspaceError when the file cannot be opened.
