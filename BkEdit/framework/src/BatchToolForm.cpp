@@ -1,5 +1,7 @@
 #include "bkedit/framework/BatchToolForm.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <set>
 
@@ -158,6 +160,9 @@ BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(st
   TextList captions, defaults, widths, required, locks;
   bool anyLock = false;
   for (const BatchColumn& c : spec_.columns) {
+    // Only a form that follows relates offers their items.
+    if (c.word == ColumnWord::RelateItem && !spec_.keepsRelates)
+      throw std::logic_error(Name() + ": a relate item column in a form that keeps no relates");
     captions.push_back(Text(c.captionText));
     defaults.push_back(c.defaultValue);
     widths.push_back(std::to_string(c.widthPercent));
@@ -642,9 +647,15 @@ bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn
     if (!needs) continue;
     std::string text = platform::rt::Trim(ctlBatch1.GetCell(firstRow, b.column));
     const bool remake = refill && NeedsRefill(firstRow, lastRow, b.column);
+    TextList before;
+    for (int r = firstRow; r <= lastRow; ++r) before.push_back(ctlBatch1.GetCell(r, b.column));
     bool passed = b.checkCells ? CheckCells(b.column, firstRow, lastRow, text, remake) : true;
     if (!IsLoaded()) return false;
     if (remake) RecordFilled(firstRow, lastRow, b.column);
+    // A refused cell that the tool's check left as it was gets the column's
+    // default back and is marked, as a refused word is: the refusal is said
+    // once, and OK does not meet the same text again.
+    if (!passed) ResetRefusedCells(firstRow, lastRow, b.column, before);
     if (passed) passed = CheckCellWords(b.column, firstRow, lastRow);
     if (!IsLoaded()) return false;
     ok = ok && passed;
@@ -686,6 +697,7 @@ std::optional<std::string> BatchToolForm::WordProblem(int column, const std::str
   const BatchColumn& c = spec_.columns[column - 1];
   const std::string word = platform::rt::Trim(text);
   if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") return std::nullopt;
+  if (IsListEntry(column, word)) return std::nullopt;
   const std::string field = Text(c.captionText);
   switch (c.word) {
     case ColumnWord::CoverPath:
@@ -699,9 +711,16 @@ std::optional<std::string> BatchToolForm::WordProblem(int column, const std::str
     case ColumnWord::File:
       return vmacnames::CheckFileName(field, word);
     case ColumnWord::Item:
+      return vmacnames::CheckTableItemName(field, word);
+    case ColumnWord::RelateItem:
       // An item of the table, or of a related table ("relate//item"), as the
-      // forms' item lists offer them.
+      // lists of a form that follows relates offer them.
       return vmacnames::CheckRelateItemName(field, word);
+    case ColumnWord::ItemList:
+      for (const std::string& item : platform::rt::Split(word, " "))
+        if (!item.empty())
+          if (auto why = vmacnames::CheckTableItemName(field, item)) return why;
+      return std::nullopt;
     case ColumnWord::Own:
       return std::nullopt;
     case ColumnWord::Value:
@@ -740,6 +759,13 @@ bool BatchToolForm::CheckCellWords(int column, int firstRow, int lastRow) {
     return false;
   }
   return true;
+}
+
+void BatchToolForm::ResetRefusedCells(int firstRow, int lastRow, int column, const TextList& before) {
+  for (int r = firstRow; r <= lastRow; ++r)
+    if (ctlBatch1.GetCell(r, column) != before[static_cast<std::size_t>(r - firstRow)]) return;
+  for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, column, ColumnDefault(column));
+  ctlBatch1.HighLightCells(firstRow, column, lastRow, column);
 }
 
 bool BatchToolForm::CheckWords(int firstRow, int lastRow) {

@@ -31,8 +31,6 @@ std::string MakeValidItemName(std::string_view text) {
   return ItemNameUpper(std::string_view(name).substr(0, at));
 }
 
-bool ItemNameNeedsCleaning(std::string_view typed) { return MakeValidItemName(typed) != ItemNameUpper(typed); }
-
 }  // namespace bkedit
 
 // --- The field checker.

@@ -61,7 +61,7 @@ BatchToolSpec CogoAttributesSpec() {
        .required = true,
        .lock = "",
        .widthPercent = 12,
-       .word = ColumnWord::Item,
+       .word = ColumnWord::RelateItem,
        .number = false},
       {.captionText = texts::kReferenceSystem,
        .defaultValue = "Bearing",

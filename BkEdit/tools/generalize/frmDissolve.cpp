@@ -44,7 +44,7 @@ BatchToolSpec DissolveSpec() {
        .required = true,
        .lock = "",
        .widthPercent = 15,
-       .word = ColumnWord::Own,
+       .word = ColumnWord::RelateItem,
        .number = false},
       {.captionText = texts::kDissolveFeature,
        .defaultValue = "",
@@ -84,7 +84,7 @@ frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
   BindChoiceField(3, cboDissolveItem, {&cboDissolveItem, &lblDissolveItem});
-  BindChoiceField(4, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
+  BindChoiceField(4, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
@@ -188,6 +188,17 @@ bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string&
   if (column == 2) {
     return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
   }
+  if (column == 4) {
+    // Only a class the tool dissolves: Poly, Line, the net entry or a region
+    // subclass (a loaded "NET" is the net entry).
+    const std::string upper = platform::rt::UCase(text);
+    if (text.empty() || upper == "POLY" || upper == "LINE" || upper == "NET" || text == NetEntry() ||
+        (upper.rfind("REGION.", 0) == 0 && upper.size() > 7))
+      return true;
+    Warn(Text(texts::kDissolveFeature) + ": \"" + text + "\" is none of Poly, Line, " + NetEntry() +
+         " and Region.<subclass>.");
+    return false;
+  }
   return true;
 }
 
@@ -254,6 +265,10 @@ void frmDissolve::OnRelatesLoaded() {
 
 void frmDissolve::OnRowLoaded(TextList& cells) {
   if (cells.size() >= 4 && cells[3] == "NET") cells[3] = NetEntry();
+}
+
+bool frmDissolve::IsListEntry(int column, const std::string& word) const {
+  return column == 3 && (word == AllItems() || word == "#ALL");
 }
 
 std::string frmDissolve::AllItems() { return Text(texts::kAllItems); }

@@ -36,6 +36,7 @@ class frmDissolve : public BatchToolForm {
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool RewriteArguments(TextList& arguments) override;
+  bool IsListEntry(int column, const std::string& word) const override;
   void OnRowLoaded(TextList& cells) override;
   void OnRelatesLoaded() override;
   void OnParametersResized(double w) override;

@@ -56,7 +56,7 @@ BatchToolSpec ArcToRegionSpec() {
        .required = false,
        .lock = "",
        .widthPercent = 13,
-       .word = ColumnWord::Item,
+       .word = ColumnWord::RelateItem,
        .number = false},
       {.captionText = texts::kOutItem,
        .defaultValue = "<optional>",
@@ -193,15 +193,15 @@ std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::strin
                                                                 const std::string& arcItem, const std::string& name) {
   bool listed = false;
   for (int i = 1; i < cboInItem.ListCount(); ++i) listed = listed || platform::rt::SameText(cboInItem.List(i), name);
-  // A new item: its name made one the interpreter takes, or refused.
+  // A new item: its name as typed by the one item name rule, or refused
+  // (never cut or changed but for its capitals).
   if (!listed) {
-    std::string cleaned = MakeValidItemName(name);
-    auto why = vmacnames::CheckTableItemName(FieldName(Text(texts::kRegionAttributeLabel)), cleaned);
+    auto why = vmacnames::CheckTableItemName(FieldName(Text(texts::kRegionAttributeLabel)), name);
     if (why) {
       Warn(*why);
       return std::nullopt;
     }
-    return cleaned;
+    return ItemNameUpper(name);
   }
   if (platform::rt::SameText(name, arcItem)) return platform::rt::UCase(name);
   // A listed item other than the chosen one must agree with it; an item

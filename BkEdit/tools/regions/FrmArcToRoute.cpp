@@ -49,7 +49,7 @@ BatchToolSpec ArcToRouteSpec() {
        .required = false,
        .lock = "",
        .widthPercent = 15,
-       .word = ColumnWord::Item,
+       .word = ColumnWord::RelateItem,
        .number = false},
       {.captionText = texts::kRouteItem,
        .defaultValue = "<optional>",
@@ -63,7 +63,7 @@ BatchToolSpec ArcToRouteSpec() {
        .required = false,
        .lock = "",
        .widthPercent = 15,
-       .word = ColumnWord::Item,
+       .word = ColumnWord::RelateItem,
        .number = false},
       {.captionText = texts::kStartNode,
        .defaultValue = "UL",
@@ -296,7 +296,9 @@ bool FrmArcToRoute::CheckField(int column) {
         txtOutitem.SetText(inItem);
         return false;
       }
-      txtOutitem.SetText(MakeValidItemName(name));
+      // A name the item name rule takes is shown in capitals; any other is
+      // left as typed for the column's word check to refuse.
+      if (!vmacnames::CheckTableItemName("", name)) txtOutitem.SetText(ItemNameUpper(name));
       return true;
     }
     default:
@@ -351,8 +353,8 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
         ctlBatch1.SetCell(firstRow, 4, arcItem);
         return false;
       }
-      std::string valid = MakeValidItemName(text);
-      if (valid != text) ctlBatch1.SetCell(firstRow, 4, valid);
+      if (!vmacnames::CheckTableItemName("", text) && ItemNameUpper(text) != text)
+        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 4, ItemNameUpper(text));
       return true;
     }
     case 7: {

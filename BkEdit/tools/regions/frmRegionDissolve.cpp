@@ -10,7 +10,6 @@
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
-#include "vmacnames/VmacNames.h"
 
 namespace bkedit {
 
@@ -53,7 +52,7 @@ BatchToolSpec RegionDissolveSpec() {
        .required = true,
        .lock = "",
        .widthPercent = 15,
-       .word = ColumnWord::Own,
+       .word = ColumnWord::RelateItem,
        .number = false},
       {.captionText = texts::kRegionDissolveFeature,
        .defaultValue = "Poly",
@@ -74,6 +73,10 @@ BatchToolSpec RegionDissolveSpec() {
 }
 
 }  // namespace
+
+bool frmRegionDissolve::IsListEntry(int column, const std::string& word) const {
+  return column == 4 && word == AllItems();
+}
 
 std::string frmRegionDissolve::AllItems() { return Text(texts::kRegionDissolveAllItems); }
 
@@ -191,14 +194,6 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
       std::string name = text;
       return ValidateSubclassCells(Vask(), name, input, CellRange{grid, 3, firstRow, lastRow}, CheckMode::Strict,
                                    "REGION.");
-    }
-    case 4: {
-      // The all-items entry, or an item (a relate item "<relate>//<item>") as one word.
-      if (text == AllItems()) return true;
-      auto why = vmacnames::CheckRelateItemName(Text(texts::kRegionDissolveDissolveItem), text);
-      if (!why) return true;
-      Warn(*why);
-      return false;
     }
     default:
       return true;

@@ -44,6 +44,7 @@ class frmRegionDissolve : public BatchToolForm {
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool RewriteArguments(TextList& arguments) override;
+  bool IsListEntry(int column, const std::string& word) const override;
   void OnParametersResized(double w) override;
 
  private:

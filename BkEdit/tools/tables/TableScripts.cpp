@@ -22,11 +22,11 @@ namespace bkedit::tables {
 std::optional<std::string> ItemNameProblem(std::string_view typed, const std::string& field) {
   std::string name = ItemNameUpper(platform::rt::Trim(typed));
   if (name.empty()) return field + ": an item name is missing.";
-  if (MakeValidItemName(name) != name) return field + ": \"" + name + "\" is not a valid item name.";
   const std::size_t bad = name.find_first_of(",;:");
   if (bad != std::string::npos)
     return field + ": \"" + name + "\" holds \"" + name[bad] + "\", which an item name cannot hold.";
   if (auto why = vmacnames::CheckTableItemName(field, name)) return *why;
+  if (MakeValidItemName(name) != name) return field + ": \"" + name + "\" is not a valid item name.";
   return std::nullopt;
 }
 

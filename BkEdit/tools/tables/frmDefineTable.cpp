@@ -357,28 +357,19 @@ bool frmDefineTable::CheckItemFields() {
       std::time_t now = std::time(nullptr);
       txtItemName.SetText(stem + std::to_string(lastShown_) + "-" + std::to_string(std::localtime(&now)->tm_sec));
     } else {
-      std::string clean = MakeValidItemName(typed);
+      // The name as typed goes by the one item name rule (";" would part
+      // the definition where the name stands): refused with the reason and
+      // a free name given in its place, never cut or changed.
+      std::string clean = ItemNameUpper(typed);
       txtItemName.SetText(clean);
-      if (ItemNameNeedsCleaning(typed)) {
+      std::string field;
+      for (char c : Text(texts::kDefineTableItemNameLabel))
+        if (c != '&' && c != ':') field += c;
+      if (auto why = tables::ItemNameProblem(typed, Trim(field))) {
         ok = false;
-        if (ItemNameLength(typed) <= 16)
-          Warn(Text(texts::kTheItemNameHead) + typed + Text(texts::kHoldsCharactersThatItemNames));
-        else
-          Warn(clean.find('_') != std::string::npos ? Text(texts::kItemNamesMustHave16CharactersOrLessAnd)
-                                                    : Text(texts::kItemNamesMustHave16CharactersOrLess));
-      }
-      if (ok) {
-        // ";" would part the definition where the name stands: refused here,
-        // not taken for a missing width at OK.
-        std::string field;
-        for (char c : Text(texts::kDefineTableItemNameLabel))
-          if (c != '&' && c != ':') field += c;
-        if (auto why = tables::ItemNameProblem(clean, Trim(field))) {
-          ok = false;
-          Warn(*why);
-          txtItemName.SetText(FreeName(UCase(stem) + std::to_string(lastShown_), lastShown_));
-          clean = Trim(txtItemName.Text());
-        }
+        Warn(*why);
+        txtItemName.SetText(FreeName(UCase(stem) + std::to_string(lastShown_), lastShown_));
+        clean = Trim(txtItemName.Text());
       }
       if (NameTaken(clean, lastShown_)) {
         ok = false;

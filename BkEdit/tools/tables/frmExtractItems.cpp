@@ -53,7 +53,7 @@ BatchToolSpec CopyItemsSpec() {
        .required = true,
        .lock = "",
        .widthPercent = 40,
-       .word = ColumnWord::Own,
+       .word = ColumnWord::ItemList,
        .number = false},
   };
   s.runner = RunnerKind::ToolJobEx;

@@ -227,27 +227,28 @@ bool frmRedefineItems::CheckItemFields() {
     ok = false;
   };
   if (changed(txtItemName) && !Trim(txtItemName.Text()).empty()) {
+    // The name as typed goes by the one item name rule: refused with the
+    // reason, never cut or changed; a name it takes is put in capitals.
     const std::string typed = Trim(txtItemName.Text());
-    const std::string clean = MakeValidItemName(typed);
-    showing_ = true;
-    txtItemName.SetText(clean);
-    showing_ = false;
     std::string field;
     for (char c : Text(texts::kRedefineItemsItemNameLabel))
       if (c != '&' && c != ':') field += c;
-    if (auto why = tables::ItemNameProblem(clean, field)) {
+    if (auto why = tables::ItemNameProblem(typed, field)) {
       Warn(*why);
       txtItemName.SetText("");
       ok = false;
-    } else if (TableHoldsItem(clean)) {
-      Warn(Text(texts::kTheTableAlreadyHoldsAnHead) + clean + Text(texts::kChooseAnotherName));
-      txtItemName.SetText("");
-      ok = false;
+    } else {
+      const std::string name = ItemNameUpper(typed);
+      showing_ = true;
+      txtItemName.SetText(name);
+      showing_ = false;
+      if (TableHoldsItem(name)) {
+        Warn(Text(texts::kTheTableAlreadyHoldsAnHead) + name + Text(texts::kChooseAnotherName));
+        txtItemName.SetText("");
+        ok = false;
+      }
     }
-    // A name the cleaning only put in capitals is taken as it is: the focus
-    // goes where it was going.
-    if ((ItemNameNeedsCleaning(typed) || !ok) && IsLoaded() && Visible() && txtItemName.IsReachable())
-      txtItemName.SetFocus();
+    if (!ok && IsLoaded() && Visible() && txtItemName.IsReachable()) txtItemName.SetFocus();
   }
   if (ok && changed(txtItemWidth) && !Trim(txtItemWidth.Text()).empty())
     if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text()))) fail(txtItemWidth, m);

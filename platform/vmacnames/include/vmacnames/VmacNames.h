@@ -15,7 +15,7 @@ namespace vmacnames {
 inline constexpr std::size_t kMaxCoverName = 32;
 inline constexpr std::size_t kMaxGridName = 13;
 inline constexpr std::size_t kMaxInfoTableName = 32;
-inline constexpr std::size_t kMaxItemName = 32;
+inline constexpr std::size_t kMaxItemName = 16;
 inline constexpr std::size_t kMaxPathLength = 240;
 inline constexpr std::size_t kMaxValueLength = 64;
 

@@ -133,7 +133,7 @@ TEST_F(DissolveTest, ItemAndClassWordsThatWouldChangeTheCommandAreRefused) {
       user_.Type(form.txtOutCov, "C:\\data\\out");
       form.ctlBatch1.SetCell(1, 3, words[0]);
       form.ctlBatch1.SetCell(1, 4, words[1]);
-      user_.AnswerNextBox(ui::vbOK, "cannot run");
+      user_.AnswerNextBox(ui::vbOK);
       user_.Click(form.cmdOK);
       EXPECT_TRUE(form.IsLoaded());
       user_.Click(form.cmdCancel);
@@ -144,7 +144,7 @@ TEST_F(DissolveTest, ItemAndClassWordsThatWouldChangeTheCommandAreRefused) {
 }
 
 // The dissolve item goes by the one rule of item names (the table every
-// form that takes an item name is run through).
+// form that takes an item name is run through); Dissolve follows relates.
 TEST_F(DissolveTest, TheDissolveItemGoesByTheOneItemNameRule) {
   for (const auto& c : varnell::testing::kItemNameCases) {
     SCOPED_TRACE(c.name);
@@ -153,13 +153,30 @@ TEST_F(DissolveTest, TheDissolveItemGoesByTheOneItemNameRule) {
       frmDissolve& form = Dissolve(f);
       user_.Type(form.txtOutCov, "C:\\data\\out");
       form.ctlBatch1.SetCell(1, 3, c.name);
-      if (!c.taken) user_.AnswerNextBox(ui::vbOK, "cannot run");
+      if (!c.takenThroughRelates) user_.AnswerNextBox(ui::vbOK, "Dissolve item");
       user_.Click(form.cmdOK);
       refused = form.IsLoaded();
       if (refused) user_.Click(form.cmdCancel);
     });
-    EXPECT_EQ(!refused, c.taken);
+    EXPECT_EQ(!refused, c.takenThroughRelates);
   }
+}
+
+// The feature column takes only a class the tool dissolves: "xx" is refused
+// as it is typed, in one box, and the cell is reset and marked.
+TEST_F(DissolveTest, TheFeatureColumnTakesOnlyAClassTheToolDissolves) {
+  StartTool("BkDissolve", {"C:\\data\\stands"}, "frmDissolve", [&](ui::Form& f) {
+    frmDissolve& form = Dissolve(f);
+    user_.Click(form.cmdBatch);
+    user_.TypeIntoCell(form.ctlBatch1, 1, 4, "Line\n");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "Line");
+    user_.AnswerNextBox(ui::vbOK, "\"xx\" is none of Poly, Line");
+    user_.TypeIntoCell(form.ctlBatch1, 1, 4, "xx\n");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "");
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, 4));
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 1u);
 }
 
 TEST_F(DissolveTest, ACoverageWithoutAListedClassIsRefusedAndSelectionRowsSkipIt) {

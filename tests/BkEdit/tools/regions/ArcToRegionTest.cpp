@@ -45,7 +45,10 @@ TEST_F(ArcToRegionTest, TheRegionAttributeIsCheckedAgainstTheArcAttribute) {
       {"CLASS", "streams-id", "STREAMS-ID", false},  // both 4,5,B,0: capitals
       {"CLASS", "name", "<optional>", true},         // 20,20,C,0 differs
       {"CLASS", "class", "CLASS", false},            // the arc attribute itself
-      {"CLASS", "new item", "NEW_ITEM", false},      // a new item: made a valid name
+      {"CLASS", "new_item", "NEW_ITEM", false},      // a new item: in capitals
+      {"CLASS", "new item", "<optional>", true},     // refused, never made another name
+      {"CLASS", "9lives", "<optional>", true},
+      {"CLASS", "ñandúgrößeΩαβγδεж", "<optional>", true},  // 17 characters, never cut
       {"CLASS", "owners//parcel", "<optional>", true},  // no item name can hold "//"
   };
   for (const Case& c : cases) {

@@ -68,9 +68,17 @@ TEST_F(ArcToRouteTest, AnOutItemNamingAnotherArcItemIsRefused) {
     user_.Press(form.txtOutitem, ui::vbKeyReturn);
     EXPECT_EQ(form.txtOutitem.Text(), "CLASS");
     user_.SetText(form.txtOutitem, "");
-    user_.Type(form.txtOutitem, "order rank");
+    user_.Type(form.txtOutitem, "order_rank");
     user_.Press(form.txtOutitem, ui::vbKeyReturn);
     EXPECT_EQ(form.txtOutitem.Text(), "ORDER_RANK");
+    // A name the item name rule refuses is said and never made another one.
+    for (const char* refused : {"order rank", "9lives", "ñandúgrößeΩαβγδεж"}) {
+      user_.SetText(form.txtOutitem, "");
+      user_.AnswerNextBox(ui::vbOK, "Route item");
+      user_.Type(form.txtOutitem, refused);
+      user_.Press(form.txtOutitem, ui::vbKeyReturn);
+      EXPECT_EQ(form.txtOutitem.Text(), "<optional>") << refused;
+    }
     user_.Click(form.cmdCancel);
   });
 }

@@ -11,7 +11,10 @@
 #include "TableScripts.h"
 #include "TablesTest.h"
 #include "bkedit/framework/BatchToolForm.h"
+#include "frmDefineTable.h"
 #include "frmExtractItems.h"
+#include "frmRedefineItems.h"
+#include "vmacnames/VmacNames.h"
 
 namespace bkedit {
 namespace {
@@ -82,29 +85,44 @@ TEST_F(AllToolFormsTest, EveryToolFormFitsItsControls) {
 }
 
 // One table of item names through every form that takes one: each item
-// column of every batch form (by its word check, as typed and at OK), the
-// item definitions of Define table and Redefine item, and the items Copy
-// items sends. Each takes or refuses a name alike.
+// column of every batch form (by its word check, as typed and at OK; a
+// column of related items only where the tool follows relates), the item
+// name boxes of Define table and Redefine item, the item definitions typed
+// into their grids, and the items Copy items sends. Each takes or refuses a
+// name alike.
 TEST_F(AllToolFormsTest, EveryFormTakesAndRefusesTheSameItemNames) {
   using varnell::testing::kItemNameCases;
-  int columns = 0;
+  int columns = 0, relateColumns = 0;
   for (const ToolSpec& tool : ToolTable()) {
     if (!tool.formName) continue;
     auto* form = dynamic_cast<BatchToolForm*>(&platform::ui::Forms::GetByName(tool.formName));
     if (!form) continue;
     const auto& spec = form->Spec().columns;
     for (int column = 1; column <= static_cast<int>(spec.size()); ++column) {
-      if (spec[column - 1].word != ColumnWord::Item) continue;
+      const ColumnWord kind = spec[column - 1].word;
+      if (kind != ColumnWord::Item && kind != ColumnWord::RelateItem && kind != ColumnWord::ItemList) continue;
       ++columns;
-      for (const auto& c : kItemNameCases)
-        EXPECT_EQ(!form->WordProblem(column, c.name), c.taken) << tool.formName << " column " << column << ": " << c.name;
+      if (kind == ColumnWord::RelateItem) {
+        ++relateColumns;
+        EXPECT_TRUE(form->Spec().keepsRelates) << tool.formName;
+      }
+      for (const auto& c : kItemNameCases) {
+        // A list of items is parted by blanks: "NAME X" is two.
+        if (kind == ColumnWord::ItemList && std::string(c.name).find(' ') != std::string::npos) continue;
+        const bool taken = kind == ColumnWord::RelateItem ? c.takenThroughRelates : c.taken;
+        EXPECT_EQ(!form->WordProblem(column, c.name), taken) << tool.formName << " column " << column << ": " << c.name;
+      }
     }
     platform::ui::Forms::DiscardAll();
     SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
   }
   // Join tables 2, Renumber nodes 2, Line coverage to routes 3, Line
-  // coverage to regions 2, the COGO coverages' curve item 1.
-  EXPECT_GE(columns, 10);
+  // coverage to regions 2, the COGO coverages' curve item 1, Copy items 1,
+  // Dissolve 1, Dissolve regions 1. Related items only in the forms that
+  // keep relates and offer their items: Dissolve, Dissolve regions, the
+  // curve item, the routes' arc and measure items, the regions' In Item.
+  EXPECT_GE(columns, 13);
+  EXPECT_EQ(relateColumns, 6);
   for (const auto& c : kItemNameCases) {
     SCOPED_TRACE(c.name);
     std::string why;
@@ -119,12 +137,83 @@ TEST_F(AllToolFormsTest, EveryFormTakesAndRefusesTheSameItemNames) {
       form.ctlBatch1.SetCell(1, 1, "C:\\data\\parcels");
       form.ctlBatch1.SetCell(1, 2, "C:\\data\\parcels3");
       form.ctlBatch1.SetCell(1, 3, c.name);
-      if (!c.taken) user_.AnswerNextBox(platform::ui::vbOK, "Row 1 cannot run.");
+      if (!c.taken) user_.AnswerNextBox(platform::ui::vbOK);
       user_.Click(form.cmdOK);
       refused = form.IsLoaded();
       if (refused) user_.Click(form.cmdCancel);
     });
     EXPECT_EQ(!refused, c.taken);
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+  }
+  // The name boxes of Define table and Redefine item: a name is taken (in
+  // capitals) or refused in one box, never cut or changed.
+  auto typeNames = [&](platform::ui::TextBox& box, platform::ui::Control& next, const std::string& refusedShows) {
+    for (const auto& c : kItemNameCases) {
+      user_.ClearBoxes();
+      user_.SetText(box, "");
+      if (!c.taken) user_.AnswerNextBox(platform::ui::vbOK);
+      user_.Type(box, c.name);
+      user_.Focus(next);
+      EXPECT_EQ(user_.Boxes().size(), c.taken ? 0u : 1u) << c.name;
+      if (c.taken) EXPECT_EQ(box.Text(), vmacnames::ItemNameUpper(c.name)) << c.name;
+      else EXPECT_EQ(box.Text(), refusedShows) << c.name;
+    }
+  };
+  StartTool("BkDefineTable", {}, "frmDefineTable", [&](platform::ui::Form& f) {
+    auto& form = dynamic_cast<frmDefineTable&>(f);
+    typeNames(form.txtItemName, form.txtItemWidth, "ITEM1");
+    user_.Click(form.cmdCancel);
+  });
+  StartRedefine([&](platform::ui::Form& f) {
+    auto& form = dynamic_cast<frmRedefineItems&>(f);
+    user_.SetText(form.txtInTab, "C:\\data\\parcels");
+    typeNames(form.txtItemName, form.txtItemWidth, "");
+    user_.Click(form.cmdCancel);
+  });
+}
+
+// A cell a tool's own check refuses shows one box; the cell gets its
+// column's default back and is marked, so that OK does not refuse the same
+// text again.
+TEST_F(AllToolFormsTest, ARefusedCellShowsOneBoxAndIsResetAndMarked) {
+  struct Case {
+    const char* tool;  // "" for Redefine item, which shows itself
+    const char* form;
+    const char* firstCell;
+    int column;
+    const char* typed;
+    const char* refused;  // as the box quotes it
+    const char* reset;    // the column's default
+  };
+  const Case cases[] = {
+      {"BkDefineTable", "frmDefineTable", "C:\\data\\t1", 2, "ñandúgrößeΩαβγδεж,8,8,I;", "ÑANDÚGRÖßEΩΑΒΓΔΕЖ",
+       "ITEM1,8,8,I;"},
+      {"", "frmRedefineItems", "C:\\data\\parcels", 2, "5;co$t;3;3;C;", "CO$T", ""},
+      {"BkDissolveRegions", "frmRegionDissolve", "", 4, "two words", "two words", "All items"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    user_.ClearBoxes();
+    std::size_t boxesAfterEnter = 0;
+    auto act = [&](platform::ui::Form& f) {
+      auto& form = dynamic_cast<BatchToolForm&>(f);
+      user_.Click(form.cmdBatch);
+      if (*c.firstCell) form.ctlBatch1.SetCell(1, 1, c.firstCell);
+      user_.AnswerNextBox(platform::ui::vbOK, c.refused);
+      user_.TypeIntoCell(form.ctlBatch1, 1, c.column, std::string(c.typed) + "\n");
+      boxesAfterEnter = user_.Boxes().size();
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, c.column), c.reset);
+      EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, c.column));
+      user_.Click(form.cmdOK);
+      if (form.IsLoaded()) user_.Click(form.cmdCancel);
+    };
+    if (*c.tool) {
+      StartTool(c.tool, {}, c.form, act);
+    } else {
+      StartRedefine(act);
+    }
+    EXPECT_EQ(boxesAfterEnter, 1u);
+    EXPECT_EQ(user_.Boxes().size(), 1u);
     SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
   }
 }

@@ -135,7 +135,8 @@ TEST_F(CopyItemsTest, AnItemCellThatIsNoItemNameStopsTheRun) {
     form.ctlBatch1.SetCell(1, 1, "C:\\data\\trees");
     form.ctlBatch1.SetCell(1, 2, "C:\\data\\trees3");
     form.ctlBatch1.SetCell(1, 3, " AGE;kill");
-    user_.AnswerNextBox(ui::vbOK, "Row 1 cannot run.");
+    // The column's item check at OK refuses it with the reason.
+    user_.AnswerNextBox(ui::vbOK, "holds \";\"");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
     user_.Click(form.cmdCancel);

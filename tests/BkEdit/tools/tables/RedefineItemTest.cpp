@@ -75,9 +75,14 @@ TEST_F(RedefineItemTest, ANameTheTableHoldsIsEmptiedAndNumbersFollowTheRules) {
     user_.AnswerNextBox(ui::vbOK, "NAME");
     user_.Focus(form.txtItemWidth);
     EXPECT_EQ(form.txtItemName.Text(), "");
+    // A name the item name rule refuses is said, never cleaned into another.
     user_.SetText(form.txtItemName, "area%");
+    user_.AnswerNextBox(ui::vbOK, "holds \"%\"");
     user_.Focus(form.txtItemOutput);
-    EXPECT_EQ(form.txtItemName.Text(), "AREA_");  // cleaned without a word
+    EXPECT_EQ(form.txtItemName.Text(), "");
+    user_.SetText(form.txtItemName, "area_");
+    user_.Focus(form.txtItemOutput);
+    EXPECT_EQ(form.txtItemName.Text(), "AREA_");  // in capitals without a word
     user_.Choose(form.cboItemType, "Floating point");
     EXPECT_EQ(form.txtItemDecimal.Text(), "3");
     user_.SetText(form.txtItemDecimal, "0");
@@ -91,7 +96,7 @@ TEST_F(RedefineItemTest, ANameTheTableHoldsIsEmptiedAndNumbersFollowTheRules) {
     EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "");  // F without decimals: OK stops at the empty cell
     user_.Click(form.cmdCancel);
   });
-  EXPECT_EQ(user_.Boxes().size(), 3u);
+  EXPECT_EQ(user_.Boxes().size(), 4u);
 }
 
 TEST_F(RedefineItemTest, SavedFloatingPointRowsKeepTheirDecimalPlaces) {

@@ -53,8 +53,10 @@ enum class ColumnWord {
   Value,      // a number or a word
   InfoTable,  // an INFO table with its folder
   File,       // a file with its folder
-  Item,       // an item name
-  Own,        // checked by the tool itself (TableRowScript)
+  Item,        // an item of the table, by the one item name rule
+  RelateItem,  // an item, or "relate//item" of a related table (forms that keep relates)
+  ItemList,    // items parted by blanks, each as Item
+  Own,         // checked by the tool itself (TableRowScript)
 };
 
 // A column of the batch grid. Tools write each row with designated
@@ -114,8 +116,9 @@ class BatchToolForm : public ToolForm {
   bool Synchronising() const { return sync_; }
   bool FormValid() const { return valid_; }
   // The shared name check of a column's word, as typed and as sent (empty,
-  // "<optional>" and "#" pass): the vmacnames check of the column's kind;
-  // an item column's word by the one item name rule.
+  // "<optional>", "#" and the tool's own list entries pass): the vmacnames
+  // check of the column's kind; an item column's word by the one item name
+  // rule, a relate item only in a form that keeps relates.
   std::optional<std::string> WordProblem(int column, const std::string& text) const;
 
   // The controls every batch tool form has.
@@ -213,6 +216,9 @@ class BatchToolForm : public ToolForm {
   // The same for a file dropped from the file system (forms that accept
   // files); by default as a selected dataset.
   virtual std::optional<TextList> RowForFile(const std::string& path, bool first) { return RowForDataset(path, first); }
+  // An entry of the tool's own lists that is no name (the all-items entry
+  // of an item column): it passes the word check as it stands.
+  virtual bool IsListEntry(int /*column*/, const std::string& /*word*/) const { return false; }
   // The tool's start values at load (lists, options).
   virtual void OnLoadValues() {}
   // The tool's rewriting of the lock lines (after BuildLockList).
@@ -408,6 +414,9 @@ class BatchToolForm : public ToolForm {
   std::string ColumnDefault(int column) const;
   bool CheckFieldWord(const Binding& b);
   bool CheckCellWords(int column, int firstRow, int lastRow);
+  // Cells a tool's check refused and left as they were (before: their texts
+  // before the check) get the column's default back and are marked.
+  void ResetRefusedCells(int firstRow, int lastRow, int column, const TextList& before);
   bool CheckWords(int firstRow, int lastRow);
   std::optional<TextList> BuildCommandArguments();
   bool SendNumbersAsValues(std::string& arguments, int row);

@@ -24,11 +24,6 @@ std::string MakeValidItemName(std::string_view text);
 using vmacnames::ItemNameLength;
 using vmacnames::ItemNameUpper;
 
-// Whether cleaning changes a typed name beyond its case. A name typed in
-// small letters ("jour") is a valid name that the box shows in capitals: it
-// is taken, and the focus moves on from its box as from any other.
-bool ItemNameNeedsCleaning(std::string_view typed);
-
 // Asks the GIS object library's field checker, with `workspace` as its
 // validation workspace (may be none), about a field collection; `fixed`
 // receives the corrected copy. True when the checker reported errors.
