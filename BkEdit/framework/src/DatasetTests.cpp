@@ -179,6 +179,31 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
   return std::nullopt;
 }
 
+std::optional<std::string> CoverageTablesProblem(std::string_view path) {
+  namespace ws = platform::workspace;
+  std::optional<ws::Coverage> coverage;
+  try {
+    const fs::path folder = platform::files::ToNative(path);
+    if (!ws::Coverage::IsCoverage(folder)) return std::nullopt;
+    coverage.emplace(folder);
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // no coverage to read: the callers say so
+  }
+  // Every table of the coverage, each where the engine finds it (a
+  // stand-alone one of the info folder first), read as the table manager
+  // reads it.
+  for (const std::string& extension : coverage->TableExtensions()) {
+    try {
+      auto file = ws::FindCoverageTable(*coverage, extension);
+      if (!file) continue;
+      ws::CheckNumbers(ws::InfoTable::Parse(platform::files::ReadWholeFile(*file), platform::files::ToWindows(*file)));
+    } catch (const platform::rt::Error& e) {
+      return "Table " + std::string(path) + "." + extension + " cannot be read: " + e.what();
+    }
+  }
+  return std::nullopt;
+}
+
 bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle) {
   try {
     auto [folder, name] = SplitFolder(path);

@@ -392,7 +392,9 @@ Table CoverageWorkspace::OpenTable(std::string_view name) const {
   auto folder = ws::FindChild(native_, coverName);
   std::string extension = ExtensionOf(className);
   if (!folder || extension.empty() || !ws::Coverage::IsCoverage(*folder)) Missing("The table " + std::string(name), path_);
-  auto file = ws::Coverage(*folder).TablePath(extension);
+  // Found as the engine finds it: a stand-alone "<cover>.<ext>" of the info
+  // folder first, else the coverage's own.
+  auto file = ws::FindCoverageTable(ws::Coverage(*folder), extension);
   if (!file) Missing("The table " + std::string(name), path_);
   t.file_ = file->string();
   t.featureClass_ = true;
@@ -408,7 +410,7 @@ Table CoverageWorkspace::OpenFeatureClass(std::string_view name) const {
     Missing("The feature class " + std::string(name), path_);
   ws::Coverage coverage(*folder);
   std::string extension = ExtensionOf(className);
-  if (auto file = extension.empty() ? std::nullopt : coverage.TablePath(extension)) {
+  if (!extension.empty() && coverage.HasTable(extension)) {
     Table t = OpenTable(name);
     return t;
   }

@@ -11,6 +11,8 @@
 #include <fstream>
 
 #include "WorkspaceFixture.h"
+#include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/CoverageClasses.h"
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/ItemFillers.h"
 #include "platform/host/GisData.h"
@@ -99,6 +101,35 @@ class ItemFillersTest : public testing::WorkspaceFixture {
   }
   frmItems form_;
 };
+
+// A coverage whose attribute table stands alone in the info folder beside it
+// ("info\\soil4.pat.tdf", as the engine's commands leave it) is the same
+// coverage to every question the host answers: its classes, its kind, its
+// items.
+TEST_F(ItemFillersTest, AStandAloneAttributeTableIsTheCoveragesOwn) {
+  ws::Polygon polygon;
+  polygon.id = 1;
+  polygon.rings = {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}};
+  ws::InfoTable pat;
+  pat.AddItem({"AREA", 8, 12, 'F', 3});
+  pat.AddItem({"SOIL4#", 4, 5, 'B', 0});
+  pat.AddItem({"KIND", 4, 4, 'C', 0});
+  auto cover = ws::Coverage::Create(root_ / "work" / "soil4");
+  cover.WritePolygons({polygon});
+  cover.WriteTable("pat", pat);
+  std::filesystem::rename(root_ / "work" / "soil4" / "pat.tdf", root_ / "work" / "info" / "soil4.pat.tdf");
+  ASSERT_FALSE(cover.TablePath("pat"));  // it holds none of its own
+  ASSERT_TRUE(cover.HasTable("pat"));
+
+  EXPECT_EQ(GetFeatureItemNames("W:\\work\\soil4", "Poly"), (Names{"AREA", "SOIL4#", "KIND"}));
+  EXPECT_TRUE(CoverageMatchesType("W:\\work\\soil4", "POLYGONCOVERAGE"));
+  std::string first;
+  EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\soil4"), nullptr, "Poly;Line", true, first), 1);
+  EXPECT_EQ(first, "Poly");
+  auto fields = GetFeatureTableFields("W:\\work\\soil4", "Polygon");
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->size(), 5u);  // FID, Shape and the three items
+}
 
 // What the callers read of a table's fields: Add from ASCII counts the items
 // after the first field that are not redefined, Join tables takes the

@@ -3,7 +3,10 @@
 // (and a value that cannot be read said so), the ID base check, the label
 // position options, and their script blocks.
 
+#include <fstream>
+
 #include "TopologyTest.h"
+#include "platform/files/WholeFile.h"
 #include "frmCentroidLabels.h"
 #include "frmCreateLabels.h"
 
@@ -157,6 +160,45 @@ TEST_F(LabelsTest, SavedLabelRowsLoadBack) {
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_THAT(all, ::testing::HasSubstr(c.saved));
   }
+}
+
+// The dataset test every tool uses sees a coverage as the engine does: a
+// polygon attribute table that stands alone in the info folder is the
+// coverage's own, and a table the table manager cannot read (cut short) is
+// refused where the coverage is named, in one box with the reason, before
+// the tool reads or carries it.
+TEST_F(LabelsTest, EveryToolTakesAStandAloneTableAndRefusesADamagedOne) {
+  LabelledCover("alone", {"3", "5"}, "LOT_ID");
+  const fs::path own = Dir("alone") / "pat.tdf";
+  fs::rename(own, root_ / "data" / "info" / "alone.pat.tdf");
+  LabelledCover("cut", {"3", "5"}, "LOT_ID");
+  const std::string whole = platform::files::ReadWholeFile(Dir("cut") / "pat.tdf");
+  std::ofstream(Dir("cut") / "pat.tdf", std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 9);
+  struct Tool {
+    const char* tool;
+    const char* form;
+  };
+  const Tool tools[] = {{"BkCreatePolygonLabels", "frmCreateLabels"},
+                        {"BkCentroidLabels", "frmCentroidLabels"},
+                        {"BkUpdateIDs", "frmIDEdit"},
+                        {"BkDissolve", "frmDissolve"}};
+  for (const Tool& t : tools) {
+    SCOPED_TRACE(t.form);
+    user_.ClearBoxes();
+    StartTool(t.tool, {}, t.form, [&](ui::Form& f) {
+      auto& form = dynamic_cast<BatchToolForm&>(f);
+      user_.Click(form.cmdBatch);
+      user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\alone\n");
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\alone");
+      EXPECT_TRUE(user_.Boxes().empty());
+      user_.AnswerNextBox(ui::vbOK, "Table C:\\data\\cut.pat cannot be read");
+      user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\cut\n");
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
+      EXPECT_EQ(user_.Boxes().size(), 1u);
+      user_.Click(form.cmdCancel);
+    });
+  }
+  EXPECT_TRUE(Commands().empty());
 }
 
 }  // namespace
