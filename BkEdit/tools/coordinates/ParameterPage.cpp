@@ -511,7 +511,18 @@ void ParameterPage::OnUnitsClick() {
 void ParameterPage::OnKeyPress(int row, int& key) {
   if (key == 8 || key == 9 || key == 32 || key == 46 || key == 45 || key == 44 || (key >= '0' && key <= '9')) return;
   key = 0;
-  if (!rt::Trim(txtParams_[row].Text()).empty()) CheckParameter(lblParams_[row].Caption(), row);
+  ui::TextBox& box = txtParams_[row];
+  if (rt::Trim(box.Text()).empty()) return;
+  // The value is checked; a value that passes keeps its text and caret as
+  // they were, so that the next key goes where the refused one would have.
+  const std::string text = box.Text();
+  const int start = box.SelStart(), length = box.SelLength();
+  refused_ = false;
+  CheckParameter(lblParams_[row].Caption(), row);
+  if (refused_) return;
+  box.SetText(text);
+  box.SetSelStart(start);
+  box.SetSelLength(length);
 }
 
 void ParameterPage::OnLostFocus(int row) {

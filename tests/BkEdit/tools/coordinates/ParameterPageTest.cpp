@@ -209,6 +209,14 @@ TEST_F(ParameterPageTest, AKeyTheBoxDoesNotTakeIsDroppedAndTheValueChecked) {
   user_.Type(box, "x");
   EXPECT_EQ(box.Text(), "50 00 00.0");
   EXPECT_TRUE(user_.Pending().empty());
+  // A key refused in a value that passes leaves the text and the caret as
+  // they were: the next digits follow the typed ones.
+  for (const auto& [typed, shown] : {std::pair{"1e2", "12"}, {"-70 5x", "-70 5"}, {"-70 5x3", "-70 53"}}) {
+    user_.SetText(box, "");
+    user_.Type(box, typed);
+    EXPECT_EQ(box.Text(), shown) << typed;
+  }
+  EXPECT_TRUE(user_.Boxes().size() == 1u);
 }
 
 }  // namespace
