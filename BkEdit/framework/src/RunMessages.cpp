@@ -105,7 +105,7 @@ void ShowMessages(const std::string& caption, RunStatus status, const std::vecto
   } else if (status == RunStatus::Warned) {
     answer = MsgBox(GetString(texts::kAWarningWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) +
                         "\r\n" + GetString(texts::kWouldYouLikeToSee),
-                    buttons + vbExclamation, GetString(texts::kExecutionError));
+                    buttons + vbExclamation, GetString(texts::kWarningTitle));
     asked = true;
   } else if (status == RunStatus::Failed) {
     answer = MsgBox(GetString(texts::kAnErrorWasGeneratedByHead) + caption + GetString(texts::kRunMessagesBlank) +
