@@ -36,6 +36,7 @@
 #include "platform/com/Guid.h"
 #include "platform/com/VaskIds.h"
 #include "platform/host/HelpCalls.h"
+#include "platform/host/Names.h"
 #include "platform/host/ToolHost.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
@@ -278,6 +279,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     std::string progId = runClass.find('.') == std::string::npos ? "BkEdit." + runClass : runClass;
+    // An input that names nothing is said as such before any tool starts.
+    for (const std::string& input : inputs) {
+      if (host::NameForPath(input)) continue;
+      std::cerr << "benchkit: --input " << platform::rt::EscapeControls(input)
+                << ": there is no dataset, file or folder of that name\n";
+      return 2;
+    }
     OpenForms forms;
     host::ToolHost toolHost;
 #ifdef VARNELL_HAVE_QT

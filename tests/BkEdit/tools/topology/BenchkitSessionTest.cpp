@@ -92,6 +92,13 @@ TEST_F(BenchkitSessionTest, BuildRunsOnANetworkShareFromAFreshRegistry) {
   EXPECT_TRUE(ws::Coverage(root_ / "share" / "gis" / "streams").ReadPolygons().empty());
 }
 
+// An input that names nothing is said as such, before any tool starts.
+TEST_F(BenchkitSessionTest, AnInputThatNamesNothingIsSaidAsSuch) {
+  auto [output, status] = RunBenchkit("--run BkBuild --input 'C:\\data\\nothing'");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(output, "benchkit: --input C:\\data\\nothing: there is no dataset, file or folder of that name\n");
+}
+
 // The README's example, as a new user runs it: a fresh registry, the example
 // session on (a copy of) the examples. Clean does its work: the stream line
 // (one arc of 100 m) is cleaned as lines into a new coverage, with no box.
