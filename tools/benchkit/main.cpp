@@ -18,8 +18,8 @@
 // The per-process settings key goes at the end, and when SIGINT or SIGTERM
 // stops the host; a start removes the keys of processes that no longer run.
 //
-// Exit status: 0 done, 1 a session line (or the tool's start) failed, 2 usage,
-// 3 the library failed to load.
+// Exit status: 0 done, 1 a session line (or the tool's start) failed, 2 usage
+// or an input that names nothing, 3 the library failed to load.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -83,7 +83,8 @@ void PrintUsage(std::ostream& out) {
 #ifdef VARNELL_HAVE_QT
          "  --show           the form on the screen; a session plays there at a pace a person can follow\n"
 #endif
-         "Exit status: 0 done, 1 a session line (or the start) failed, 2 usage, 3 the library failed to load.\n";
+         "Exit status: 0 done, 1 a session line (or the start) failed, 2 usage or an input that names nothing, 3 "
+         "the library failed to load.\n";
 }
 
 int Usage() {

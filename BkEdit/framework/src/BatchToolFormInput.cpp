@@ -68,7 +68,18 @@ void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& nam
   if (IsLoaded()) names->Clear();
 }
 
-void BatchToolForm::FillFromPaths(const TextList& paths, bool files) {
+void BatchToolForm::FillFromPaths(const TextList& given, bool files) {
+  // A name the command line cannot take is refused as it comes in, as it is
+  // when typed, not first at OK; the first path taken fills the dialog.
+  TextList paths;
+  for (const std::string& path : given) {
+    if (auto why = WordProblem(1, path)) {
+      Warn(*why);
+      if (!IsLoaded()) return;
+      continue;
+    }
+    paths.push_back(path);
+  }
   const int32_t count = static_cast<int32_t>(paths.size());
   for (int32_t i = 1; i <= count; ++i) {
     const std::string& path = paths[static_cast<std::size_t>(i - 1)];

@@ -253,6 +253,21 @@ TEST_F(CleanTest, OneRefusedFieldStopsTheRunEvenWhenALaterFieldPasses) {
   EXPECT_TRUE(jobs_.empty());
 }
 
+// A host input whose name the command line cannot take (a letter beyond
+// A to Z) is refused as it comes in, with the reason, not first at OK; the
+// other inputs are taken.
+TEST_F(CleanTest, AHostInputTheCommandLineCannotTakeIsRefusedAsItComesIn) {
+  ws::Coverage::Create(Dir("rivi\xc3\xa8re"));
+  user_.AnswerNextBox(ui::vbOK, "rivi\xc3\xa8re");
+  StartTool("BkClean", {"C:\\data\\rivi\xc3\xa8re", "C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    EXPECT_EQ(form.txtInCov.Text(), "C:\\data\\soils");
+    EXPECT_EQ(form.ctlBatch1.RowCount(), 2);  // the caption row and soils
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 1u);
+}
+
 TEST_F(CleanTest, CellsTypedIntoTheGridAreCheckedAndEveryWordOfARowBeforeTheRun) {
   StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
