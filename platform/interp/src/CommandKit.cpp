@@ -1,5 +1,6 @@
 #include "platform/interp/CommandKit.h"
 
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
@@ -8,12 +9,7 @@ namespace platform::interp::kit {
 std::string Lower(std::string_view text) { return rt::LCase(text); }
 std::string Upper(std::string_view text) { return rt::UCase(text); }
 
-std::string FormatPlainNumber(double value) {
-  if (value == 0) return "0";
-  // Written with a point whatever number format the C library has been
-  // given, 15 significant digits, in plain decimals (0.00001, not 1e-05).
-  return workspace::PlainNumber(value);
-}
+std::string FormatPlainNumber(double value) { return rt::PlainDecimal(value, 15); }
 
 void UsageError(std::string_view usage) { throw CommandError("Usage: " + std::string(usage)); }
 

@@ -77,7 +77,9 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
     }
     if (kind == "-vat") {
       auto grid = ws.FindGrid(where.name);
-      return grid && FindChild(*grid, "vat.tdf").has_value();
+      if (!grid) return false;
+      auto tables = TablesOfDataset(*grid);
+      return std::find(tables.begin(), tables.end(), "vat") != tables.end();
     }
     auto cov = FindCoverage(where);
     if (!cov) return false;
@@ -274,6 +276,10 @@ void SetProjection(VmacEngine& engine, const fs::path& folder) {
       {"spheroid", "PRJ$SPHEROID"}, {"xshift", "PRJ$XSHIFT"}, {"yshift", "PRJ$YSHIFT"}, {"radius", "PRJ$RADIUS"}};
   for (const auto& line : *lines) {
     auto [key, value] = FirstWord(line);
+    // The shifts and the radius are numbers: shown as every number is.
+    const bool numeric = SameText(key, "xshift") || SameText(key, "yshift") || SameText(key, "radius");
+    if (numeric)
+      if (auto number = ParseNumber(value)) value = FormatPlainNumber(*number);
     for (const auto& [k, variable] : kKeys)
       if (SameText(key, k)) engine.SetVariable(variable, value);
   }

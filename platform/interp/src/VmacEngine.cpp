@@ -372,6 +372,23 @@ struct VmacEngine::Impl {
     std::string_view inlineThen = TrimSpacesTabsAndLineEndsView(rest.substr(then + 5));
     Sequence& seq = *sequences.back();
     bool lineForm = !seq.LastEndedLine();
+    if (!inlineThen.empty() && !IsDirective(inlineThen, "&if") && !OpensBlock(inlineThen)) {
+      // "&then s &else t" in one statement: t is the else-branch. (After an
+      // inner "&if" an &else is that &if's own.)
+      size_t at = FindKeyword(inlineThen, "&else");
+      if (at != std::string_view::npos) {
+        std::string_view inlineElse = TrimSpacesTabsAndLineEndsView(inlineThen.substr(at + 5));
+        inlineThen = TrimSpacesTabsAndLineEndsView(inlineThen.substr(0, at));
+        if (inlineThen.empty()) throw VmacError("&then without a statement before &else");
+        if (condition) {
+          if (!RunStatement(inlineThen)) return false;
+          if (OpensBlock(inlineElse)) TakeBlock(seq);  // the block of "&else &do" is not run
+        } else if (!inlineElse.empty()) {
+          if (!RunStatement(inlineElse)) return false;
+        }
+        return true;
+      }
+    }
     if (!inlineThen.empty()) {
       if (condition) {
         if (!RunStatement(inlineThen)) return false;

@@ -176,6 +176,13 @@ std::vector<Token> Words(const SubstitutedText& s) {
   return words;
 }
 
+// An expression nested deeper than kMaxExpressionNesting: refused wherever
+// the expression stands.
+class NestedTooDeeply : public VmacError {
+ public:
+  using VmacError::VmacError;
+};
+
 class Parser {
  public:
   explicit Parser(const SubstitutedText& text) {
@@ -223,7 +230,7 @@ class Parser {
   class Nest {
    public:
     explicit Nest(Parser& parser) : parser_(parser) {
-      if (++parser_.depth_ > kMaxExpressionNesting) throw VmacError("Expression nested too deeply");
+      if (++parser_.depth_ > kMaxExpressionNesting) throw NestedTooDeeply("Expression nested too deeply");
     }
     ~Nest() { --parser_.depth_; }
     Nest(const Nest&) = delete;
@@ -398,6 +405,9 @@ std::string AssignedValue(const SubstitutedText& text) {
   if (Words(t).size() < 2) return t.text;
   try {
     return Parser(t).Parse().text;
+  } catch (const NestedTooDeeply&) {
+    // Too deep is refused, as in every other expression; it is no text.
+    throw;
   } catch (const VmacError&) {
     return t.text;
   }

@@ -1,5 +1,6 @@
 #include "platform/rt/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -265,13 +266,70 @@ double Fix(double value) { return std::trunc(value); }
 
 double Int(double value) { return std::floor(value); }
 
-std::string PlainDecimal(double value) {
-  if (value == 0) return "0";
-  // Wide enough for every double in full: the smallest has 324 decimals.
-  char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc()) end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
+namespace {
+// Moves the exponent of a number's text ("1.5e+05", "-2e-07") into its
+// digits ("150000", "-0.0000002"), in place; returns its new end. Text
+// without an exponent stays as it is. The buffer holds kPlainDecimalBuffer
+// characters from begin.
+char* WithoutExponent(char* begin, char* end) {
+  char* e = std::find(begin, end, 'e');
+  if (e == end) return end;
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+  bool negative = *begin == '-';
+  char digits[64];
+  int n = 0, whole = -1;  // whole: the digits before the point
+  for (char* p = begin + negative; p < e && n < 64; ++p) {
+    if (*p == '.') whole = n;
+    else digits[n++] = *p;
+  }
+  if (whole < 0) whole = n;
+  int point = whole + exponent;  // where the point goes among the digits
+  if (point < -400 || point > 400) return end;
+  char* out = begin + negative;
+  if (point <= 0) {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -point, '0');
+    out = std::copy(digits, digits + n, out);
+  } else if (point >= n) {
+    out = std::copy(digits, digits + n, out);
+    out = std::fill_n(out, point - n, '0');
+  } else {
+    out = std::copy(digits, digits + point, out);
+    *out++ = '.';
+    out = std::copy(digits + point, digits + n, out);
+  }
+  return out;
+}
+}  // namespace
+
+char* PlainDecimalTo(double value, char* buffer, int significant) {
+  if (value == 0) {
+    *buffer = '0';
+    return buffer + 1;
+  }
+  char* end = buffer;
+  if (significant <= 0) {
+    // Wide enough for every double in full: the smallest has 324 decimals.
+    auto result = std::to_chars(buffer, buffer + kPlainDecimalBuffer, value, std::chars_format::fixed);
+    end = result.ec == std::errc() ? result.ptr : std::to_chars(buffer, buffer + kPlainDecimalBuffer, value).ptr;
+  } else {
+    auto result = std::to_chars(buffer, buffer + kPlainDecimalBuffer, value, std::chars_format::general, significant);
+    if (result.ec != std::errc()) return buffer;
+    end = WithoutExponent(buffer, result.ptr);
+  }
+  // A value that rounds to zero is "0" too, never "-0".
+  if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
+    buffer[0] = '0';
+    return buffer + 1;
+  }
+  return end;
+}
+
+std::string PlainDecimal(double value, int significant) {
+  char buffer[kPlainDecimalBuffer];
+  return std::string(buffer, PlainDecimalTo(value, buffer, significant));
 }
 
 }  // namespace platform::rt

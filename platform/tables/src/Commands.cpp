@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "CommandsInternal.h"
@@ -226,6 +227,33 @@ std::vector<int> FeatureNumbers(const Table& table, const std::string& cover) {
   return out;
 }
 
+// The arc table of a coverage made from `source` once its arcs are `arcs`:
+// the records of the arcs that are gone go, and the nodes and polygons on
+// either side of each arc left are those of its geometry. `copied` is the
+// source's arc table as copied, record for record.
+ws::InfoTable ArcTableOfArcs(const ws::Coverage& source, ws::InfoTable copied, const std::vector<ws::Arc>& arcs) {
+  std::vector<int> numbers = FeatureNumbers(Table::FromInfo(source.ReadTable("aat")), source.Name());
+  std::map<int, const ws::Arc*> byNumber;
+  for (const ws::Arc& a : arcs) byNumber[a.id] = &a;
+  const int fnode = copied.FindItem("FNODE#"), tnode = copied.FindItem("TNODE#");
+  const int lpoly = copied.FindItem("LPOLY#"), rpoly = copied.FindItem("RPOLY#");
+  ws::InfoTable table;
+  table.items = std::move(copied.items);
+  for (size_t r = 0; r < copied.records.size() && r < numbers.size(); ++r) {
+    auto arc = byNumber.find(numbers[r]);
+    if (arc == byNumber.end()) continue;
+    table.records.push_back(std::move(copied.records[r]));
+    const size_t at = table.records.size() - 1;
+    const std::pair<int, int> sides[] = {{fnode, arc->second->fromNode},
+                                         {tnode, arc->second->toNode},
+                                         {lpoly, arc->second->leftPolygon},
+                                         {rpoly, arc->second->rightPolygon}};
+    for (const auto& [item, value] : sides)
+      if (item >= 0) table.SetNumber(at, static_cast<size_t>(item), value);
+  }
+  return table;
+}
+
 void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std::string>& args) {
   if (args.size() < 2 || args.size() > 3) throw TableCommandError("Usage: reselect <in coverage> <out coverage> [poly|line|point]");
   // The expressions come first, so that a failure does not leave them behind.
@@ -313,6 +341,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
         if (!kept.count(a.rightPolygon)) a.rightPolygon = 0;
       }
       out.WriteArcs(arcs);
+      if (out.HasTable("aat")) out.WriteTable("aat", ArcTableOfArcs(in, out.ReadTable("aat"), arcs));
     }
   }
   Publish(staged);

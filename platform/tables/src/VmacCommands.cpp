@@ -62,6 +62,11 @@ class EngineSource : public StatementSource {
   std::deque<std::string> pending_;
 };
 
+// After a failure the rest of the line is dropped, and with it any
+// "listoutput screen" it held: the listings go back to the messages, so that
+// no later command lists into a file the failed line meant to close.
+void EndListingFile(TablesState& state) { state.listFile.reset(); }
+
 // What stays with one engine.
 struct EngineTables {
   TablesState state;
@@ -77,7 +82,8 @@ auto Guard(F&& f) -> decltype(f()) {
 
 class TablesDialogue : public platform::interp::Dialogue {
  public:
-  TablesDialogue(Session& session, EngineSource& source, Store& store) : session_(session), source_(source), store_(store) {}
+  TablesDialogue(Session& session, EngineSource& source, Store& store, TablesState& state)
+      : session_(session), source_(source), store_(store), state_(state) {}
 
   // A statement that fails is reported with its severity and changes nothing;
   // after an error the rest of its line is dropped and the manager goes on
@@ -131,6 +137,7 @@ class TablesDialogue : public platform::interp::Dialogue {
     engine.Error(message);
     source_.DropRestOfLine();
     engine.SkipInputLine();
+    EndListingFile(state_);
   }
 
   static std::string FirstWord(std::string_view text) {
@@ -158,6 +165,7 @@ class TablesDialogue : public platform::interp::Dialogue {
   Session& session_;
   EngineSource& source_;
   Store& store_;
+  TablesState& state_;
 };
 
 void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& word, const interp::CommandCall& call) {
@@ -180,7 +188,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
   EngineSource source(engine);
   auto runManager = [&](ManagerMode mode) {
     Session session(host, tables.state, tables.store, source, mode);
-    TablesDialogue dialogue(session, source, tables.store);
+    TablesDialogue dialogue(session, source, tables.store, tables.state);
     if (!TrimWhitespace(call.rest).empty() && word != "listoutput") {
       if (!dialogue.Statement(engine, call.markedRest)) return;
     }
@@ -189,6 +197,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
   try {
     Guard([&] { RunCommandWords(host, tables.state, tables.store, source, word, call.args, runManager); });
   } catch (...) {
+    EndListingFile(tables.state);
     // What was changed before the failure is kept.
     try {
       tables.store.EndSession(outermost);

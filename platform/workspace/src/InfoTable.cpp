@@ -1,6 +1,7 @@
 #include "platform/workspace/InfoTable.h"
 
 #include "ReadWhole.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/TableFile.h"
@@ -37,52 +38,11 @@ std::optional<double> ParseNumberBlankAsZero(std::string_view text) {
 
 namespace {
 
-// The number text from begin to end ("-1.25e+07", "5e-05") rewritten in
-// plain decimal notation ("-12500000", "0.00005"), the same digits; returns
-// its new end. Text without an exponent stays as it is. The buffer holds
-// kValueBuffer characters from begin.
-char* WithoutExponent(char* begin, char* end) {
-  char* e = std::find(begin, end, 'e');
-  if (e == end) return end;
-  int exponent = 0;
-  std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-  bool negative = *begin == '-';
-  char digits[64];
-  int n = 0, whole = -1;  // whole: the digits before the point
-  for (char* p = begin + negative; p < e && n < 64; ++p) {
-    if (*p == '.') whole = n;
-    else digits[n++] = *p;
-  }
-  if (whole < 0) whole = n;
-  int point = whole + exponent;  // where the point goes among the digits
-  if (point < -400 || point > 400) return end;
-  char* out = begin + negative;
-  if (point <= 0) {
-    *out++ = '0';
-    *out++ = '.';
-    out = std::fill_n(out, -point, '0');
-    out = std::copy(digits, digits + n, out);
-  } else if (point >= n) {
-    out = std::copy(digits, digits + n, out);
-    out = std::fill_n(out, point - n, '0');
-  } else {
-    out = std::copy(digits, digits + point, out);
-    *out++ = '.';
-    out = std::copy(digits + point, digits + n, out);
-  }
-  return out;
-}
-
-// Rounded to `digits` significant digits as "%.*g" rounds, in plain decimal
-// notation: 1.5e+07 is written 15000000, 1e-05 is 0.00001.
+// A number rounded to `digits` significant digits in plain decimals, by the
+// one writer of plain decimals.
 char* GeneralTo(double value, int digits, char* buffer) {
-  auto [end, ec] = std::to_chars(buffer, buffer + kValueBuffer, value, std::chars_format::general, digits);
-  if (ec != std::errc()) return buffer;
-  if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
-    buffer[0] = '0';
-    return buffer + 1;
-  }
-  return WithoutExponent(buffer, end);
+  static_assert(kValueBuffer >= rt::kPlainDecimalBuffer);
+  return rt::PlainDecimalTo(value, buffer, digits);
 }
 
 char* FixedTo(double value, int decimals, char* buffer) {
@@ -92,10 +52,7 @@ char* FixedTo(double value, int decimals, char* buffer) {
 
 }  // namespace
 
-std::string PlainNumber(double value, int significant) {
-  char buffer[kValueBuffer];
-  return std::string(buffer, GeneralTo(value, significant, buffer));
-}
+std::string PlainNumber(double value, int significant) { return rt::PlainDecimal(value, significant); }
 
 namespace {
 

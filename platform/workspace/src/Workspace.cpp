@@ -17,6 +17,7 @@
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/WriteDoor.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 
 namespace platform::workspace {
@@ -159,16 +160,11 @@ class TextOut {
   TextOut& operator<<(int value) { return Format(static_cast<long long>(value)); }
   TextOut& operator<<(size_t value) { return Format(static_cast<long long>(value)); }
   // The shortest text in plain decimal notation that reads back as the same
-  // double ("0.1", "500000", never "5e+05"): these files are read by people
-  // and other programs too.
+  // double ("0.1", "500000", never "5e+05"; 0 never "-0"): these files are
+  // read by people and other programs too.
   TextOut& operator<<(double value) {
-    char* at = Room(kNumber);
-    auto result = std::to_chars(at, at + kNumber, value, std::chars_format::fixed);
-    if (result.ec != std::errc()) {
-      at = Room(kLongNumber);  // a very large or very small number in full
-      result = std::to_chars(at, at + kLongNumber, value, std::chars_format::fixed);
-    }
-    if (result.ec == std::errc()) used_ = static_cast<size_t>(result.ptr - text_.data());
+    char* at = Room(rt::kPlainDecimalBuffer);
+    used_ = static_cast<size_t>(rt::PlainDecimalTo(value, at) - text_.data());
     return *this;
   }
   std::string Take() {
@@ -177,8 +173,7 @@ class TextOut {
   }
 
  private:
-  static constexpr size_t kNumber = 32;       // room for most numbers' text
-  static constexpr size_t kLongNumber = 400;  // room for any double's in plain decimals
+  static constexpr size_t kNumber = 32;  // room for a whole number's text
   char* Room(size_t n) {
     if (used_ + n > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + n));
     return text_.data() + used_;
@@ -535,36 +530,7 @@ bool Coverage::DeleteTable(std::string_view extension) const {
 }
 
 
-namespace {
-// The extensions of the stand-alone tables "<cover>.<ext>" of the info folder
-// beside a coverage, as stored.
-std::vector<std::string> StandAloneExtensions(const Coverage& cover) {
-  std::vector<std::string> out;
-  fs::path workspace = cover.Folder().parent_path();
-  if (!Workspace::IsWorkspace(workspace)) return out;
-  const std::string prefix = cover.Name() + ".";
-  for (const auto& table : Workspace(workspace).InfoTables())
-    if (table.size() > prefix.size() && SameName(std::string_view(table).substr(0, prefix.size()), prefix))
-      out.push_back(table.substr(prefix.size()));
-  return out;
-}
-}  // namespace
-
-std::vector<std::string> Coverage::TableExtensions() const {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (EndsWithNoCase(name, ".tdf") && name.size() > 4 && it->is_regular_file(ec)) {
-      std::string ext = LowerName(name.substr(0, name.size() - 4));
-      if (ext != "prj" && ext != "w001001") out.push_back(ext);
-    }
-  }
-  for (const auto& ext : StandAloneExtensions(*this)) out.push_back(LowerName(ext));
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
+std::vector<std::string> Coverage::TableExtensions() const { return TablesOfDataset(folder_); }
 
 std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
   std::vector<std::string> out;
@@ -576,9 +542,11 @@ std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
     if (stem.size() > prefix.size() && SameName(stem.substr(0, prefix.size()), prefix))
       out.push_back(stem.substr(prefix.size()));
   }
-  for (const auto& ext : StandAloneExtensions(*this))
+  for (const auto& table : FilesOfDataset(folder_).standAlone) {
+    const std::string& ext = table.extension;
     if (ext.size() > prefix.size() && SameName(std::string_view(ext).substr(0, prefix.size()), prefix))
       out.push_back(ext.substr(prefix.size()));
+  }
   std::sort(out.begin(), out.end(), LessNoCase);
   out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return SameName(a, b); }),
             out.end());
@@ -979,6 +947,23 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   return files;
 }
 
+std::vector<std::string> TablesOfDataset(const fs::path& folder) {
+  std::vector<std::string> out;
+  // A folder that is no grid is read as a coverage's.
+  const bool grid = Grid::IsGrid(folder);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!EndsWithNoCase(name, ".tdf") || name.size() <= 4 || !it->is_regular_file(ec)) continue;
+    std::string ext = LowerName(name.substr(0, name.size() - 4));
+    if (grid ? ext == "vat" : ext != "prj" && ext != "w001001") out.push_back(ext);
+  }
+  for (const auto& table : FilesOfDataset(folder).standAlone) out.push_back(LowerName(table.extension));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view shown) {
   const std::string fail = "Cannot copy " + std::string(shown) + ": ";
   DatasetFiles files = FilesOfDataset(from);
@@ -1245,9 +1230,11 @@ std::vector<std::string> Workspace::Images() const {
 
 std::vector<std::string> Workspace::AllInfoTables() const {
   std::vector<std::string> out = InfoTables();
-  for (const auto& cover : Coverages())
-    for (const auto& ext : Coverage(folder_ / cover).TableExtensions()) out.push_back(cover + "." + ext);
-  // A stand-alone table of a coverage is one of its tables too: named once,
+  std::vector<std::string> datasets = Coverages();
+  for (auto& grid : Grids()) datasets.push_back(std::move(grid));
+  for (const auto& dataset : datasets)
+    for (const auto& ext : TablesOfDataset(folder_ / dataset)) out.push_back(dataset + "." + ext);
+  // A stand-alone table of a dataset is one of its tables too: named once,
   // as stored in the info folder (listed first).
   std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return LowerName(a) < LowerName(b); });
   out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return SameName(a, b); }), out.end());

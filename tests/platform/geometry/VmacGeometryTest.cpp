@@ -106,6 +106,27 @@ TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem)
   EXPECT_EQ(Run("generate act; input x; lines; q").severity, 2);  // the name is taken
 }
 
+// A number goes out in plain decimals, zero as "0", in a message or a
+// variable as in a file: the shifts of a projection file, and a vertex
+// read as "-0" written back in the coverage's arcs and by ungenerate alike.
+TEST_F(VmacGeometry, NumbersGoOutInPlainDecimals) {
+  ws::WriteFileAtomically(w / "roads" / "prj.tdf", "Projection    UTM\nUnits         METERS\nXshift        1.5e3\nYshift        0.0\n");
+  ASSERT_EQ(Run("&describe roads").severity, 0);
+  EXPECT_EQ(Var("PRJ$XSHIFT"), "1500");
+  EXPECT_EQ(Var("PRJ$YSHIFT"), "0");
+
+  ws::WriteFileAtomically(w / "zero.txt", "1\r\n-0 -0.0\r\n12.5 -0\r\nEND\r\nEND\r\n");
+  const std::string dir = Win(w.Folder());
+  for (const std::string& line : {"generate zl; input " + dir + "\\zero.txt; lines; q", "ungenerate line zl " + dir + "\\zl.txt # fixed"}) {
+    auto r = Run(line);
+    ASSERT_EQ(r.severity, 0) << line << "\n" << Joined(r);
+  }
+  EXPECT_EQ(platform::files::ReadWholeFile(w / "zl.txt"), "1\r\n0   0\r\n12.5   0\r\nEND\r\nEND\r\n");
+  const std::string arcs = platform::files::ReadWholeFile(w / "zl" / "arc.geo");
+  EXPECT_NE(arcs.find("\n0 0\n12.5 0\n"), std::string::npos) << arcs;
+  EXPECT_EQ(arcs.find("-0"), std::string::npos) << arcs;
+}
+
 #ifdef GEOMETRY_WITH_TABLES
 // Every file of the workspace and its bytes.
 std::map<std::string, std::string> AllFiles(const fs::path& folder) {
@@ -541,6 +562,78 @@ TEST_F(ProgramScripts, ReselectKeepsPolygonOneAsAPolygonAndTheOutsideAsZero) {
       EXPECT_NEAR(Number(pat, k, "AREA"), c.areas[k], 1e-9) << k;
       EXPECT_EQ(Value(pat, k, "WS_NAME"), c.name);
     }
+  }
+}
+
+// A polygon reselect's arc table holds a record for each arc left and no
+// other, each with the polygons on its sides as the arcs give them.
+TEST_F(VmacGeometry, ReselectOfPolygonsKeepsTheArcTableWithItsArcs) {
+  // North (polygon 1) and South (2); arc 2 between them, arcs 1 and 3 outside.
+  ws::Coverage cov(w / "ws");
+  cov.WriteArcs({{1, 1, 2, 0, 1, 35, {{15, 0}, {0, 0}, {0, 10}, {15, 10}}},
+                 {2, 2, 1, 2, 1, 10, {{15, 10}, {15, 0}}},
+                 {3, 1, 2, 0, 2, 35, {{15, 0}, {30, 0}, {30, 10}, {15, 10}}}});
+  auto aat = platform::geometry::NewArcTable("ws");
+  aat.AddItem(ws::Item{"KIND", 4, 5, 'B', 0});
+  const std::vector<std::vector<std::string>> rows = {{"1", "2", "0", "1", "35", "1", "1", "7"},
+                                                      {"2", "1", "2", "1", "10", "2", "2", "8"},
+                                                      {"1", "2", "0", "2", "35", "3", "3", "9"}};
+  for (const auto& row : rows) {
+    size_t r = aat.AddRecord();
+    for (size_t i = 0; i < row.size(); ++i) aat.SetValue(r, i, row[i]);
+  }
+  cov.WriteTable("aat", aat);
+  struct Case {
+    std::string name;
+    // ARCS#, LPOLY#, RPOLY#, KIND of each record of the output's arc table
+    std::vector<std::vector<double>> records;
+  };
+  const std::vector<Case> cases = {{"North", {{1, 0, 1, 7}, {2, 0, 1, 8}}}, {"South", {{2, 2, 0, 8}, {3, 0, 2, 9}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = "lres_" + c.name;
+    Push({"reselect WS_NAME = '" + c.name + "'; ;", "n; n; "});
+    auto r = Run("reselect ws " + out + " poly");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    ws::Coverage res(w / out);
+    auto table = res.ReadTable("aat");
+    std::vector<std::vector<double>> found;
+    for (size_t k = 0; k < table.records.size(); ++k)
+      found.push_back({Number(table, k, out + "#"), Number(table, k, "LPOLY#"), Number(table, k, "RPOLY#"), Number(table, k, "KIND")});
+    EXPECT_EQ(found, c.records);
+    std::vector<std::vector<double>> arcs;
+    for (const auto& a : res.ReadArcs()) arcs.push_back({double(a.id), double(a.leftPolygon), double(a.rightPolygon)});
+    ASSERT_EQ(arcs.size(), found.size());
+    for (size_t k = 0; k < arcs.size(); ++k) EXPECT_EQ(arcs[k], std::vector<double>(found[k].begin(), found[k].begin() + 3)) << k;
+  }
+}
+
+// A failed line drops its rest, the "listoutput screen" in it too: the
+// listings go back to the messages rather than into the file.
+TEST_F(VmacGeometry, AFailedLineSendsListingsBackToTheMessages) {
+  ws::InfoTable t1;
+  t1.items = {{"A", 4, 5, 'B', 0, 0}};
+  t1.records = {{"1"}, {"2"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t1", t1);
+  struct Case {
+    std::vector<std::string> lines;  // the last one fails
+    std::string file, text;          // the listing file and what it holds after
+  };
+  const Case cases[] = {
+      // A statement of the manager fails.
+      {{"listoutput lo3.txt init; listoutput note a; items nosuch; listoutput screen"}, "lo3.txt", "a\r\n"},
+      {{"tables; listoutput lo4.txt init; listoutput note b; items nosuch; listoutput screen; q"}, "lo4.txt", "b\r\n"},
+      // A command fails as a whole.
+      {{"listoutput lo5.txt init", "copyinfo nosuch t2; listoutput screen"}, "lo5.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    for (size_t k = 0; k + 1 < c.lines.size(); ++k) ASSERT_EQ(Run(c.lines[k]).severity, 0);
+    EXPECT_EQ(Run(c.lines.back()).severity, 2);
+    auto r = Run("list t1");
+    EXPECT_EQ(r.severity, 0) << Joined(r);
+    EXPECT_NE(Joined(r).find("     2      2"), std::string::npos) << Joined(r);
+    EXPECT_EQ(platform::files::ReadWholeFile(w / c.file), c.text);
   }
 }
 

@@ -186,6 +186,11 @@ TEST_F(VmacTest, IfBranches) {
       {"&IF 'a b' = 'A B' &THEN &sv junk = same", "same"},
       {"&if .TRUE. &then &do; &sv junk = in; &do; &sv junk = %junk%ner; &end; &end", "inner"},
       {"&if .FALSE. &then &do; &sv junk = 1; &end; &else &do; &do; &sv junk = 2; &end; &end", "2"},
+      // An &else in the statement of an inline then-branch starts the else-branch.
+      {"&if 1 = 2 &then &sv junk = a &else &sv junk = b", "b"},
+      {"&if 1 = 1 &then &sv junk = a &else &sv junk = b", "a"},
+      {"&if 1 = 2 &then &sv junk = a &else &sv junk = b; &sv junk = %junk%c", "bc"},
+      {"&if 1 = 1 &then &if 1 = 2 &then &sv junk = a &else &sv junk = b", "b"},
   };
   for (const Case& c : cases) {
     engine_->DeleteVariable("junk");
@@ -219,6 +224,19 @@ TEST_F(VmacTest, ExistsOptions) {
   for (const Case& c : cases) EXPECT_EQ(Value(std::string("[exists ") + c.args + "]"), c.expected ? ".TRUE." : ".FALSE.") << c.args;
   auto r = Run("&sv x = [exists roads -bogus]");
   EXPECT_EQ(r.severity, 2);
+}
+
+// A grid's value table is one of its tables whether it lies in the grid's
+// folder or stand-alone in the info folder: [exists -vat] and the listing
+// of tables find it either way.
+TEST_F(VmacTest, AGridsValueTableCountsWhereverItLies) {
+  fs::copy_file(root_ / "ws1" / "info" / "dflow.tmp.tdf", root_ / "ws1" / "info" / "elev.vat.tdf");
+  fs::copy(root_ / "ws1" / "elev", root_ / "ws1" / "dem");
+  fs::copy_file(root_ / "ws1" / "info" / "dflow.tmp.tdf", root_ / "ws1" / "dem" / "vat.tdf");
+  EXPECT_EQ(Value("[exists elev -vat]"), ".TRUE.");
+  EXPECT_EQ(Value("[exists dem -vat]"), ".TRUE.");
+  EXPECT_EQ(Value("[exists roads -vat]"), ".FALSE.");
+  EXPECT_EQ(Value("[listfile *.vat -info]"), "dem.vat elev.vat");
 }
 
 TEST_F(VmacTest, TextAndItemFunctions) {
@@ -843,6 +861,13 @@ TEST_F(VmacTest, ExpressionLimits) {
     for (int i = 0; i < count; ++i) s += "- ";
     return s;
   };
+  auto spaced = [](int depth, const char* inner) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "( ";
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += " )";
+    return s;
+  };
   std::string chain = "1";
   for (int i = 1; i < 3001; ++i) chain += " + 1";
   struct Case {
@@ -858,6 +883,9 @@ TEST_F(VmacTest, ExpressionLimits) {
       {"&sv x = [calc " + signs(201) + "7]", 2},
       {"&sv x = [calc " + chain + "]", 0},
       {"&if " + chain + " = 3001 &then &sv x = 3001", 0},
+      // &sv computes an expression too: too deep is refused, never kept as text.
+      {"&sv x = " + spaced(200, "3 + 4"), 0},
+      {"&sv x = " + spaced(201, "3 + 4"), 2},
   };
   for (const Case& c : cases) {
     engine_->DeleteVariable("x");

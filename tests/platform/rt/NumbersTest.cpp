@@ -139,6 +139,21 @@ TEST(PlainDecimalTest, ShortestWithoutExponent) {
   EXPECT_EQ(largest.substr(0, 6), "179769");
 }
 
+// Rounded to some significant digits, as messages and table values show
+// numbers: still no exponent and no "-0".
+TEST(PlainDecimalTest, RoundedToSignificantDigits) {
+  struct Case {
+    double value;
+    int significant;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1 + 0.2, 15, "0.3"},     {1500, 15, "1500"},          {-1e-20, 15, "-0.00000000000000000001"},
+      {2.0 / 3, 7, "0.6666667"},  {123456789, 3, "123000000"}, {-0.0, 15, "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlainDecimal(c.value, c.significant), c.text) << c.value;
+}
+
 TEST(ConversionTest, CIntAndCLngRoundHalvesToEven) {
   struct Case { double value; int expected; };
   const Case cases[] = {

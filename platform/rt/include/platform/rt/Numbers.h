@@ -11,6 +11,7 @@
 // not a number raises kTypeMismatch; a value out of range raises kOverflow.
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,10 +74,17 @@ bool IsNumeric(std::string_view text);
 // as decimal separator is no plain number (CDbl reads it as 50).
 bool IsPlainNumber(std::string_view text);
 
-// The shortest text that reads back as the value, in plain decimal notation
-// with "." whatever the locale: never an exponent ("500000", not "5e+05"; "0.00001"),
-// and zero is "0", never "-0". For files that people and other programs read.
-std::string PlainDecimal(double value);
+// The one writer of numbers in plain decimal notation, for every file and
+// message that people and other programs read: "." whatever the locale,
+// never an exponent ("500000", not "5e+05"; "0.00001"), and zero (or a value
+// that rounds to it) is "0", never "-0". With `significant` 0 the shortest
+// text that reads back as the value; else the value rounded to that many
+// significant digits ("0.3" for 0.1 + 0.2 at 15).
+std::string PlainDecimal(double value, int significant = 0);
+// The same written into a buffer of at least kPlainDecimalBuffer
+// characters; returns its end.
+constexpr size_t kPlainDecimalBuffer = 512;
+char* PlainDecimalTo(double value, char* buffer, int significant = 0);
 
 // Rounds to the given number of decimals, halves to the even neighbour. The
 // half is judged on the decimal value (15 digits for a double, 7 for a

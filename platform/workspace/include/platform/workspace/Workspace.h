@@ -274,6 +274,11 @@ struct DatasetFiles {
   std::vector<StandAloneTable> standAlone;
 };
 DatasetFiles FilesOfDataset(const fs::path& folder);
+// The extensions (lower case) of every table of a coverage or a grid: its
+// own in its folder (a grid's is its "vat") and its stand-alone ones
+// (FilesOfDataset), each once. [exists] and the listings of tables go
+// through it.
+std::vector<std::string> TablesOfDataset(const fs::path& folder);
 // Copies a dataset into a new folder (a staging folder): its folder, then
 // each stand-alone table as the new folder's own "<ext>.tdf" (in its place
 // when the folder held one of that extension too: the stand-alone one is the
@@ -321,8 +326,9 @@ class Workspace {
   std::vector<std::string> Images() const;
   // Stand-alone INFO tables of the info folder.
   std::vector<std::string> InfoTables() const;
-  // Every INFO table by its name: the stand-alone ones and "<cov>.<ext>" of
-  // each coverage's own tables, each name once (without regard to case).
+  // Every INFO table by its name: the stand-alone ones and "<dataset>.<ext>"
+  // of the tables of each coverage and grid (TablesOfDataset), each name
+  // once (without regard to case).
   std::vector<std::string> AllInfoTables() const;
 
   std::optional<fs::path> FindCoverage(std::string_view name) const;
