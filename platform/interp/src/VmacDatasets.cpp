@@ -387,13 +387,19 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
   throw VmacError("&sys " + std::string(command) + ": " + why);
 }
 
+// What a path that &sys takes for a file is instead, after its name: " is
+// a folder, not a file", " does not exist".
+std::string NotAFile(const fs::path& path) {
+  return IsFolder(path) ? " is a folder, not a file: &sys copies and deletes files only" : " does not exist";
+}
+
 void System(VmacEngine& engine, const std::vector<std::string>& words, const std::string& text) {
   std::string verb = words.empty() ? "" : Lower(words[0]);
   std::error_code ec;
   if ((verb == "copy" || verb == "cp") && words.size() == 3) {
     fs::path from = engine.NativePath(Unquote(words[1]));
     fs::path to = engine.NativePath(Unquote(words[2]));
-    if (!IsFile(from)) throw VmacError("&sys copy: " + words[1] + " does not exist");
+    if (!IsFile(from)) throw VmacError("&sys copy: " + words[1] + NotAFile(from));
     std::string shown = Unquote(words[2]);
     if (IsFolder(to)) {
       to /= from.filename();
@@ -419,7 +425,7 @@ void System(VmacEngine& engine, const std::vector<std::string>& words, const std
     std::string leaf = files::GetFileName(windows);
     if (leaf.find_first_of("*?") == std::string::npos) {
       fs::path file = engine.NativePath(windows);
-      if (!IsFile(file)) throw VmacError("&sys del: " + words[1] + " does not exist");
+      if (!IsFile(file)) throw VmacError("&sys del: " + words[1] + NotAFile(file));
       // Its door holds a table's dataset and keeps a file of a dataset or a
       // read-only one.
       try {

@@ -210,6 +210,11 @@ std::optional<fs::path> FindCoverage(Host& host, const std::string& name) {
 
 fs::path NewCoveragePath(Host& host, const std::string& name) {
   Location location = Locate(host, name);
+  try {
+    ws::CheckOutputPlace(location.folder / location.name, name);
+  } catch (const ws::WorkspaceError& e) {
+    throw TableCommandError(e.what());
+  }
   if (location.Space().FindCoverage(location.name) || ws::FindChild(location.folder, location.name))
     throw TableCommandError("Coverage " + name + " already exists");
   return location.folder / location.name;

@@ -257,11 +257,10 @@ std::string WhyNotWritten(const fs::path& native, std::string_view given, std::s
 
 void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::vector<size_t>& items,
             const fs::path& file, bool delimited, bool init, std::string_view shown) {
-  // A text file may be written over (init) or added to, a dataset's file
-  // never (a folder is refused below, as a file that cannot be read or written).
+  // A text file may be written over (init) or added to; a dataset's file
+  // or a folder never.
   try {
-    std::error_code ec;
-    if (!fs::is_directory(file, ec)) (void)ws::WriteDoor::TextFile(file, shown, true);
+    (void)ws::WriteDoor::TextFile(file, shown, true);
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }

@@ -862,6 +862,18 @@ std::optional<std::string> DatasetFolderKind(const fs::path& folder) {
   return std::nullopt;
 }
 
+// A link of the path's name (in any case) that leads nowhere takes the name
+// without being anything: "<name> is a link to <target>, which does not
+// exist"; empty for any other path.
+std::string DanglingLinkReason(const fs::path& path) {
+  std::error_code ec;
+  std::optional<fs::path> entry = fs::is_symlink(path, ec) ? std::optional<fs::path>(path)
+                                                             : FindChild(path.parent_path(), path.filename().string());
+  if (!entry || !fs::is_symlink(*entry, ec) || fs::exists(*entry, ec)) return {};
+  const fs::path to = fs::read_symlink(*entry, ec);
+  return entry->filename().string() + " is a link to " + (ec ? std::string("a place") : ShownPath(to)) + ", which does not exist";
+}
+
 // The folder above a path's last part, absolute ("x.txt" lies in the current folder).
 fs::path FolderAbove(const fs::path& path) {
   std::error_code ec;
@@ -888,7 +900,9 @@ void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayRepla
   if (auto dataset = DatasetOfFile(file)) throw WorkspaceError("Cannot write " + named + ": it would lie in " + *dataset);
   std::error_code ec;
   auto existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
-  if (existing && fs::is_directory(*existing, ec)) throw WorkspaceError("Cannot write " + named + ": it is a folder");
+  if (existing && fs::is_directory(*existing, ec))
+    throw WorkspaceError("Cannot write " + named + ": it is " + DatasetFolderKind(*existing).value_or("a folder"));
+  if (std::string why = DanglingLinkReason(file); !why.empty()) throw WorkspaceError("Cannot write " + named + ": " + why);
   if (existing && ImageInfo::IsImage(*existing))
     throw WorkspaceError("Cannot write " + named + ": it is image " + existing->filename().string());
   if (existing && !mayReplace) throw WorkspaceError(named + " already exists");
@@ -905,6 +919,7 @@ void CheckOutputPlace(const fs::path& target, std::string_view shown) {
     throw WorkspaceError(fail + "the name is " + std::to_string(name.size()) + " bytes long; a name holds at most " +
                          std::to_string(kMaxDatasetName));
   if (auto dataset = DatasetOfFile(target)) throw WorkspaceError(fail + "it would lie in " + *dataset);
+  if (std::string why = DanglingLinkReason(target); !why.empty()) throw WorkspaceError(fail + why);
   const fs::path folder = FolderAbove(target);
   if (!Workspace::IsWorkspace(folder)) {
     // The folder as typed, without the quotes around the whole name.

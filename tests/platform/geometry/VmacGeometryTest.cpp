@@ -637,6 +637,39 @@ TEST_F(VmacGeometry, AFailedLineSendsListingsBackToTheMessages) {
   }
 }
 
+// A message says what is wrong with the name the user gave: a link that
+// leads nowhere, a folder taken for a file, a coverage taken for a text file.
+TEST_F(VmacGeometry, MessagesSayWhatTheNameIs) {
+  fs::create_symlink(w / "nowhere", w / "lnkdangle");
+  ws::InfoTable t1;
+  t1.items = {{"A", 4, 5, 'B', 0, 0}};
+  t1.records = {{"1"}};
+  ws::Workspace(w.Folder()).WriteInfoTable("t1", t1);
+  ws::WriteFileAtomically(w / "one.txt", "1\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
+  struct Case {
+    std::string line;
+    std::vector<std::string> fragments;  // of the message
+  };
+  const std::vector<std::string> dangling = {"lnkdangle is a link to ", "nowhere, which does not exist"};
+  const Case cases[] = {
+      {"copy roads lnkdangle", dangling},
+      {"generate lnkdangle; input " + Win(w / "one.txt") + "; lines; q", dangling},
+      {"buffer roads lnkdangle # # 10 # line round full", dangling},
+      {"&sys copy roads rv", {"&sys copy: roads is a folder, not a file"}},
+      {"&sys del roads", {"&sys del: roads is a folder, not a file"}},
+      {"tables; sel t1; unload roads; q", {"Cannot write roads: it is coverage roads"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2);
+    for (const auto& fragment : c.fragments) EXPECT_NE(Joined(r).find(fragment), std::string::npos) << Joined(r);
+  }
+  EXPECT_TRUE(fs::is_symlink(w / "lnkdangle"));
+  EXPECT_FALSE(fs::exists(w / "rv"));
+  EXPECT_TRUE(ws::Coverage::IsCoverage(w / "roads"));
+}
+
 TEST_F(ProgramScripts, GradientGivesEachArcItsSlope) {
   ws::Grid g;
   g.cellSize = 10;
