@@ -158,18 +158,21 @@ void Dissolve(const fs::path& in, const fs::path& out, const RelatedItem& relate
 
 namespace {
 
-// The arcs of a layer simplified together, in their order.
-std::vector<Geom> Simplified(const Geos& geos, const Layer& layer, double tolerance) {
-  std::vector<Geom> copies;
-  for (const Geom& g : layer.geoms) copies.push_back(Own(geos, GEOSGeom_clone_r(geos, g.get()), "Cannot copy an arc"));
-  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
+// The arcs of a layer simplified together, in their order, as one
+// collection: the layer's geometries go into it (memory holds each arc once).
+Geom Simplified(const Geos& geos, Layer& layer, double tolerance) {
+  const size_t count = layer.geoms.size();
+  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(layer.geoms));
+  layer.geoms.clear();
   Geom simple = Own(geos, GEOSTopologyPreserveSimplify_r(geos, all.get(), tolerance), "Cannot generalize");
-  int n = GEOSGetNumGeometries_r(geos, simple.get());
-  if (n != static_cast<int>(layer.geoms.size())) throw GeometryError("Cannot generalize: the arcs came back changed in number");
-  std::vector<Geom> out;
-  for (int k = 0; k < n; ++k)
-    out.push_back(Own(geos, GEOSGeom_clone_r(geos, GEOSGetGeometryN_r(geos, simple.get(), k)), "Cannot copy an arc"));
-  return out;
+  if (GEOSGetNumGeometries_r(geos, simple.get()) != static_cast<int>(count))
+    throw GeometryError("Cannot generalize: the arcs came back changed in number");
+  return simple;
+}
+
+// Arc k of a simplified collection.
+const GEOSGeometry* Part(const Geos& geos, const Geom& simple, size_t k) {
+  return GEOSGetGeometryN_r(geos, simple.get(), static_cast<int>(k));
 }
 
 }  // namespace
@@ -177,39 +180,42 @@ std::vector<Geom> Simplified(const Geos& geos, const Layer& layer, double tolera
 void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) {
   if (!(tolerance >= 0)) throw GeometryError("The weed tolerance must be 0 or more");
   Geos geos;
-  // In place, the coverage is held from the read to the write-back: no other
-  // process updates it in between.
-  std::optional<workspace::WriteDoor> door;
-  if (SameFolder(in, out)) door.emplace(InPlace(in));
-  Layer layer = ReadLines(geos, in);
-  std::vector<Geom> simple = Simplified(geos, layer, tolerance);
   if (!SameFolder(in, out)) {
+    Layer layer = ReadLines(geos, in);
+    Geom simple = Simplified(geos, layer, tolerance);
     const Georeference from = GeoreferenceOf({in});
     Carried carried = CarriedItems(layer, {}, false);
     std::vector<OutFeature> features;
-    for (size_t k = 0; k < simple.size(); ++k) {
-      OutFeature f{std::move(simple[k]), {}};
+    for (size_t k = 0; k < layer.numbers.size(); ++k) {
+      OutFeature f{Own(geos, GEOSGeom_clone_r(geos, Part(geos, simple, k)), "Cannot copy an arc"), {}};
       for (int source : carried.source) f.values.push_back(layer.table.records[layer.records[k]][static_cast<size_t>(source)]);
       features.push_back(std::move(f));
     }
+    simple.reset();
     WriteLineCoverage(geos, out, from, std::move(features), carried.items, layer.ids);
     return;
   }
+  // In place, the coverage is held from the read to the write-back: no other
+  // process updates it in between.
+  workspace::WriteDoor door = InPlace(in);
   workspace::Coverage cov = OpenCoverage(in);
   if (cov.HasPolygons())
     throw GeometryError("Coverage " + cov.Name() + " has polygons made of its arcs; generalize it into a new coverage");
+  // The arcs are read once: their points go into the geometry, which goes
+  // into the simplification, whose result goes back into the arcs. At no
+  // time does memory hold the points of the coverage twice over.
+  std::vector<workspace::Arc> arcs;
+  Layer layer = ReadLines(geos, in, &arcs);
+  Geom simple = Simplified(geos, layer, tolerance);
   try {
-    std::vector<workspace::Arc> arcs = cov.ReadArcs();
-    std::map<int, size_t> featureOf;
-    for (size_t k = 0; k < layer.numbers.size(); ++k) featureOf.emplace(layer.numbers[k], k);
     int lengthItem = layer.table.FindItem("LENGTH");
-    for (auto& arc : arcs) {
-      auto it = featureOf.find(arc.id);
-      if (it == featureOf.end()) continue;
-      arc.points = Coordinates(geos, simple[it->second].get());
+    for (size_t k = 0; k < arcs.size(); ++k) {
+      workspace::Arc& arc = arcs[k];
+      arc.points = Coordinates(geos, Part(geos, simple, k));
       arc.length = workspace::PathLength(arc.points);
-      if (lengthItem >= 0) layer.table.SetNumber(layer.records[it->second], lengthItem, arc.length);
+      if (lengthItem >= 0) layer.table.SetNumber(layer.records[k], lengthItem, arc.length);
     }
+    simple.reset();
     // The extent of the arcs as they are now and of the coverage's points.
     workspace::Extent extent;
     bool first = true;
@@ -220,7 +226,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
     for (const auto& arc : arcs)
       for (const auto& p : arc.points) widen(p);
     for (const auto& label : cov.ReadLabels()) widen(label.point);
-    workspace::DatasetUpdate update(*door);
+    workspace::DatasetUpdate update(door);
     cov.WriteArcs(arcs, update);
     cov.WriteExtent(extent, update);
     if (auto file = CoverageTableFile(cov, "aat")) update.Write(*file, layer.table.Format());

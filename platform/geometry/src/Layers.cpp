@@ -166,7 +166,7 @@ Layer ReadPolygons(const Geos& geos, const fs::path& folder) {
   return layer;
 }
 
-Layer ReadLines(const Geos& geos, const fs::path& folder) {
+Layer ReadLines(const Geos& geos, const fs::path& folder, std::vector<workspace::Arc>* arcsOut) {
   Coverage cov = OpenCoverage(folder);
   Layer layer;
   layer.name = cov.Name();
@@ -181,8 +181,11 @@ Layer ReadLines(const Geos& geos, const fs::path& folder) {
       throw GeometryError("Arc " + std::to_string(arcs[k].id) + " of " + layer.name + ": " + e.what());
     }
     layer.numbers.push_back(arcs[k].id);
+    // Each arc's points go as soon as the geometry holds them.
+    std::vector<Point>().swap(arcs[k].points);
   }
   AttachTable(layer, cov, "aat", FeatureClass::Line);
+  if (arcsOut) *arcsOut = std::move(arcs);
   return layer;
 }
 

@@ -46,7 +46,9 @@ std::optional<workspace::InfoTable> ReadCoverageTable(const workspace::Coverage&
 // record while the PAT numbers its records) is no feature and is left out.
 Layer ReadPolygons(const Geos& geos, const fs::path& cover);
 // The arcs of a coverage. A missing AAT gives a table of standard items.
-Layer ReadLines(const Geos& geos, const fs::path& cover);
+// With `arcs`, the coverage's arcs in file order as read, each without its
+// points (the layer's geometry holds them; memory holds them once).
+Layer ReadLines(const Geos& geos, const fs::path& cover, std::vector<workspace::Arc>* arcs = nullptr);
 
 // The items of a layer that an output carries, each with its source: an item
 // index of the layer's table, -1 the internal number, -2 the user id.

@@ -1,0 +1,156 @@
+// Peak memory of the commands that rewrite a whole line coverage in place —
+// generalize, clean (line) and build (line) — per vertex of the coverage.
+//
+//   bench_geometry_memory [--benchmark_filter=Generalize]
+//
+// Each run works on a fresh copy of a line coverage of the given number of
+// vertices: arcs of 1,000 vertices each, every one a random walk along its
+// own strip, so that no two arcs cross (clean finds nothing to cut) and
+// generalize has vertices to weed. The command runs in a child process of
+// its own, so that its peak resident memory is its own and not the
+// high-water mark of whatever ran before it in this process:
+//   peak_rss_per_vertex   the child's peak resident memory / vertices
+//   coverage_per_vertex   the coverage's files (arcs and tables) / vertices
+//   peak_per_coverage     the two divided: how many times its own size the
+//                         command needs
+//   empty_child_per_vertex  a child that runs nothing, for the part of the
+//                         peak that is the program itself
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/geometry/CoverageGeometry.h"
+#include "platform/geometry/Generalization.h"
+#include "platform/workspace/Workspace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ws = platform::workspace;
+namespace geo = platform::geometry;
+
+constexpr long kVerticesPerArc = 1000;
+
+struct Folder {
+  fs::path path = fs::temp_directory_path() / ("geometry-memory-bench-" + std::to_string(::getpid()));
+  Folder() {
+    fs::remove_all(path);
+    ws::Workspace::Create(path);
+  }
+  ~Folder() { fs::remove_all(path); }
+};
+
+Folder& Shared() {
+  static Folder folder;
+  return folder;
+}
+
+// Runs `work` in a child process; its peak resident memory in bytes, or -1
+// when it failed.
+long long ChildPeak(const std::function<void()>& work) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int code = 0;
+    try {
+      work();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      code = 1;
+    }
+    std::_Exit(code);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+// The line coverage of `vertices` vertices, built (nodes, lengths, AAT); made
+// once, in a child, so that this process stays small.
+fs::path LineCoverage(long vertices) {
+  fs::path cover = Shared().path / ("lines" + std::to_string(vertices));
+  if (fs::exists(cover)) return cover;
+  long long made = ChildPeak([&] {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> step(-0.3, 0.3);
+    std::vector<ws::Arc> arcs;
+    const long count = vertices / kVerticesPerArc;
+    for (long k = 0; k < count; ++k) {
+      ws::Arc arc;
+      arc.id = static_cast<int>(k + 1);
+      double y = 0;
+      for (long v = 0; v < kVerticesPerArc; ++v) {
+        y = std::clamp(y + step(random), -1.0, 1.0);
+        arc.points.push_back({static_cast<double>(v) + 0.25 * std::sin(static_cast<double>(v + k)), 10.0 * static_cast<double>(k) + y});
+      }
+      arcs.push_back(std::move(arc));
+    }
+    auto cov = ws::Coverage::Create(cover);
+    cov.WriteArcs(arcs);
+    geo::BuildLines(cover);
+  });
+  if (made < 0) throw std::runtime_error("Cannot make the coverage " + cover.string());
+  return cover;
+}
+
+uintmax_t FolderBytes(const fs::path& folder) {
+  uintmax_t bytes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return bytes;
+}
+
+void PeakPerVertex(benchmark::State& state, const std::function<void(const fs::path&)>& command) {
+  const long vertices = static_cast<long>(state.range(0));
+  const fs::path source = LineCoverage(vertices);
+  const fs::path work = Shared().path / "work";
+  const double coverage = static_cast<double>(FolderBytes(source));
+  long long peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(work);
+    fs::copy(source, work, fs::copy_options::recursive);
+    state.ResumeTiming();
+    peak = ChildPeak([&] { command(work); });
+    if (peak < 0) {
+      state.SkipWithError("the command failed");
+      break;
+    }
+  }
+  const long long empty = ChildPeak([] {});
+  const double n = static_cast<double>(vertices);
+  state.counters["peak_rss_per_vertex"] = static_cast<double>(peak) / n;
+  state.counters["coverage_per_vertex"] = coverage / n;
+  state.counters["peak_per_coverage"] = static_cast<double>(peak) / coverage;
+  state.counters["empty_child_per_vertex"] = static_cast<double>(empty) / n;
+}
+
+void BM_GeneralizePeak(benchmark::State& state) {
+  PeakPerVertex(state, [](const fs::path& cover) { geo::GeneralizeLines(cover, cover, 0.5); });
+}
+void BM_CleanPeak(benchmark::State& state) {
+  PeakPerVertex(state, [](const fs::path& cover) { geo::Clean(cover, cover, std::nullopt, std::nullopt, geo::FeatureClass::Line); });
+}
+void BM_BuildPeak(benchmark::State& state) {
+  PeakPerVertex(state, [](const fs::path& cover) { geo::BuildLines(cover); });
+}
+
+BENCHMARK(BM_GeneralizePeak)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CleanPeak)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildPeak)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
