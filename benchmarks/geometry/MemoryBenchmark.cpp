@@ -149,8 +149,8 @@ void BM_BuildPeak(benchmark::State& state) {
   PeakPerVertex(state, [](const fs::path& cover) { geo::BuildLines(cover); });
 }
 
-BENCHMARK(BM_GeneralizePeak)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CleanPeak)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BuildPeak)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GeneralizePeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CleanPeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildPeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -900,8 +900,10 @@ void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayRepla
   if (auto dataset = DatasetOfFile(file)) throw WorkspaceError("Cannot write " + named + ": it would lie in " + *dataset);
   std::error_code ec;
   auto existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
-  if (existing && fs::is_directory(*existing, ec))
-    throw WorkspaceError("Cannot write " + named + ": it is " + DatasetFolderKind(*existing).value_or("a folder"));
+  if (existing && fs::is_directory(*existing, ec)) {
+    const auto kind = DatasetFolderKind(*existing);
+    throw WorkspaceError("Cannot write " + named + ": it is a folder" + (kind ? " (" + *kind + ")" : std::string()));
+  }
   if (std::string why = DanglingLinkReason(file); !why.empty()) throw WorkspaceError("Cannot write " + named + ": " + why);
   if (existing && ImageInfo::IsImage(*existing))
     throw WorkspaceError("Cannot write " + named + ": it is image " + existing->filename().string());

@@ -657,7 +657,7 @@ TEST_F(VmacGeometry, MessagesSayWhatTheNameIs) {
       {"buffer roads lnkdangle # # 10 # line round full", dangling},
       {"&sys copy roads rv", {"&sys copy: roads is a folder, not a file"}},
       {"&sys del roads", {"&sys del: roads is a folder, not a file"}},
-      {"tables; sel t1; unload roads; q", {"Cannot write roads: it is coverage roads"}},
+      {"tables; sel t1; unload roads; q", {"Cannot write roads: it is a folder (coverage roads)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

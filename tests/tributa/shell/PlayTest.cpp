@@ -125,7 +125,7 @@ TEST_F(PlayTest, FailedCopyAndExportNameThePathsAsTypedAndSayWhy) {
        {"Cannot make W:\\rot\\roads2: the folder W:\\rot does not exist",
         "Cannot make W:\\file\\roads3: W:\\file is not a folder",
         "Cannot write the file W:\\rot\\o.csv: the folder W:\\rot does not exist",
-        "Cannot read the file W:\\ws\\adir.csv to append to it"}) {
+        "Cannot write W:\\ws\\adir.csv: it is a folder"}) {
     EXPECT_NE(out_.find(message + said + " -> OK\n"), std::string::npos) << said << "\n" << out_;
   }
   EXPECT_EQ(out_.find(dir_.string()), std::string::npos) << out_;
