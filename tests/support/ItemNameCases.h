@@ -37,6 +37,8 @@ inline constexpr ItemNameCase kItemNameCases[] = {
     {"co$t", false, false},
     {"OWN//GRP", false, true},
     {"OWN//two words", false, false},
+    {"a.b", false, false},
+    {"at@x", false, false},
 };
 
 }  // namespace varnell::testing

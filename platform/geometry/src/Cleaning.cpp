@@ -1,6 +1,8 @@
 // Clean, polygons formed from arcs, renode by elevation items, ID edit and
 // the label commands (create labels, centroid labels).
 
+#include "vmacnames/VmacNames.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -348,9 +350,9 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
   if (old) {
     for (size_t i = 0; i < old->items.size(); ++i) {
       const Item& item = old->items[i];
-      if (item.IsRedefined() || out.pat.FindItem(item.name) >= 0 || workspace::SameName(item.name, "AREA") ||
-          workspace::SameName(item.name, "PERIMETER") || workspace::SameName(item.name, oldPrefix + "#") ||
-          workspace::SameName(item.name, oldPrefix + "-ID"))
+      if (item.IsRedefined() || out.pat.FindItem(item.name) >= 0 || vmacnames::SameItemName(item.name, "AREA") ||
+          vmacnames::SameItemName(item.name, "PERIMETER") || vmacnames::SameItemName(item.name, oldPrefix + "#") ||
+          vmacnames::SameItemName(item.name, oldPrefix + "-ID"))
         continue;
       Item copy = item;
       copy.start = 0;

@@ -5,6 +5,7 @@
 #include "Layers.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::geometry {
 
@@ -44,6 +45,7 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   std::error_code ec;
   if (!fs::is_directory(out.parent_path(), ec)) throw GeometryError("Workspace " + out.parent_path().string() + " does not exist");
   if (fs::exists(out, ec) || workspace::FindChild(out.parent_path(), name)) throw GeometryError(name + " already exists");
+  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Grid, name)) throw GeometryError(*why);
   if (polygons.geoms.empty()) throw GeometryError("Coverage " + polygons.name + " has no polygons");
 
   std::vector<Geom> parts;
@@ -130,6 +132,7 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
   auto records = FeatureRecords(aat, cov.Name(), numbers, "arc attribute table of " + cov.Name());
   int column = aat.FindItem(item);
   if (column < 0) {
+    if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Item, item)) throw GeometryError(*why);
     try {
       aat.AddItem(workspace::Item{std::string(item), 8, 12, 'F', 4});
     } catch (const workspace::WorkspaceError& e) {

@@ -3,6 +3,7 @@
 #include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TableFile.h"
+#include "vmacnames/VmacNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,7 @@ using workspace::Arc;
 using workspace::Coverage;
 using workspace::InfoTable;
 using workspace::Item;
-using workspace::SameName;
+using vmacnames::SameItemName;
 
 std::string ItemPrefix(std::string_view cover) { return rt::UCase(cover); }
 
@@ -42,7 +43,7 @@ std::vector<std::string> StandardNames(std::string_view cover, FeatureClass cls)
 
 bool IsStandard(const std::vector<std::string>& names, std::string_view item) {
   for (const auto& n : names)
-    if (SameName(n, item)) return true;
+    if (SameItemName(n, item)) return true;
   return false;
 }
 
@@ -195,9 +196,9 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
   auto standard = StandardNames(layer.name, layer.cls);
   auto taken = [&](const std::string& name) {
     for (const auto& s : skipNames)
-      if (SameName(s, name)) return true;
+      if (SameItemName(s, name)) return true;
     for (const auto& i : carried.items)
-      if (SameName(i.name, name)) return true;
+      if (SameItemName(i.name, name)) return true;
     return false;
   };
   auto add = [&](Item item, int source) {
@@ -209,7 +210,7 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
   if (withMeasures && layer.cls == FeatureClass::Poly) {
     for (size_t i = 0; i < layer.table.items.size(); ++i) {
       const Item& item = layer.table.items[i];
-      if (SameName(item.name, "AREA") || SameName(item.name, "PERIMETER")) add(item, static_cast<int>(i));
+      if (SameItemName(item.name, "AREA") || SameItemName(item.name, "PERIMETER")) add(item, static_cast<int>(i));
     }
   }
   if (withIds) {
@@ -295,7 +296,7 @@ workspace::WriteDoor InPlace(const fs::path& folder) {
 StagedCoverage::StagedCoverage(workspace::WriteDoor door, const workspace::Extent& extent)
     : door_(std::move(door)), cover_(fs::path()) {
   const std::string name = door_.Target().filename().string();
-  if (name.find_first_of("\\ ") != std::string::npos) throw GeometryError("Invalid coverage name '" + name + "'");
+  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, name)) throw GeometryError(*why);
   std::error_code ec;
   fs::remove_all(door_.Folder(), ec);
   try {

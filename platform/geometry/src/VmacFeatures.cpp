@@ -67,6 +67,7 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
   }
   const fs::path out = [&] {
     auto where = engine.Locate(call.args[0]);
+    CheckNewName(vmacnames::NameKind::Coverage, where.name);
     return where.folder / where.name;
   }();
   const bool offsetIds = offset == "FEATURES" || offset == "ALL";

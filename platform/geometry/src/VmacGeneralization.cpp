@@ -11,10 +11,12 @@ namespace platform::geometry {
 namespace {
 
 // The output: an existing coverage of that name (so that an output equal to
-// the input is found however it is written), else the new folder.
+// the input is found however it is written), else the new folder, whose
+// name follows the one rule of names.
 fs::path OutputCoverage(VmacEngine& engine, const std::string& name) {
   auto where = engine.Locate(Unquote(name));
   if (auto path = workspace::Workspace(where.folder).FindCoverage(where.name)) return *path;
+  CheckNewName(vmacnames::NameKind::Coverage, where.name);
   return where.folder / where.name;
 }
 

@@ -19,11 +19,13 @@ namespace platform::geometry {
 namespace {
 
 // Where a new dataset goes: a workspace, by the workspace's one rule (named
-// as the user gave it); the operations refuse a name that is taken.
-fs::path Target(VmacEngine& engine, const std::string& name) {
+// as the user gave it), with a name by the one rule of names; the
+// operations refuse a name that is taken.
+fs::path Target(VmacEngine& engine, const std::string& name, vmacnames::NameKind kind = vmacnames::NameKind::Coverage) {
   auto where = engine.Locate(Unquote(name));
   fs::path target = where.folder / where.name;
   Run([&] { workspace::CheckOutputPlace(target, Unquote(name)); });
+  CheckNewName(kind, where.name);
   return target;
 }
 
@@ -190,7 +192,7 @@ void GridClipCommand(VmacEngine& engine, const CommandCall& call) {
   }
   fs::path grid = ExistingGrid(engine, Unquote(call.args[0]));
   fs::path cover = ExistingCoverage(engine, Unquote(clip));
-  fs::path out = Target(engine, call.args[1]);
+  fs::path out = Target(engine, call.args[1], vmacnames::NameKind::Grid);
   ClipGrid(grid, cover, out);
 }
 

@@ -102,6 +102,7 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
   auto target = engine.Locate(outName);
   fs::path out = target.folder / target.name;
   Run([&] { workspace::CheckOutputPlace(out, outName); });
+  CheckNewName(kind == "GRID" ? vmacnames::NameKind::Grid : vmacnames::NameKind::Coverage, target.name);
 
   Resampling method = Resampling::Nearest;
   double cellSize = 0;

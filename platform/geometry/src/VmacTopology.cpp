@@ -37,7 +37,10 @@ void CleanCommand(VmacEngine& engine, const CommandCall& call) {
   if (!outName.empty()) {
     auto where = engine.Locate(outName);
     out = where.folder / where.name;
-    if (auto found = workspace::FindChild(where.folder, where.name)) out = *found;
+    if (auto found = workspace::FindChild(where.folder, where.name))
+      out = *found;
+    else
+      CheckNewName(vmacnames::NameKind::Coverage, where.name);
   }
   CleanSummary s = Clean(in, out, dangle, fuzzy, fc);
   engine.Message(std::to_string(s.arcs) + " arcs" + (fc == FeatureClass::Poly ? ", " + std::to_string(s.polygons) + " polygons" : "") +

@@ -42,4 +42,8 @@ std::filesystem::path Existing(VmacEngine& engine, std::string_view name, bool g
 std::filesystem::path ExistingCoverage(VmacEngine& engine, std::string_view name) { return Existing(engine, name, false); }
 std::filesystem::path ExistingGrid(VmacEngine& engine, std::string_view name) { return Existing(engine, name, true); }
 
+void CheckNewName(vmacnames::NameKind kind, std::string_view name) {
+  if (auto why = vmacnames::NewNameProblem(kind, name)) throw CommandError(*why);
+}
+
 }  // namespace platform::interp::kit

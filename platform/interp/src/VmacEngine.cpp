@@ -17,6 +17,7 @@
 #include "platform/rt/Shown.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/Workspace.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::interp {
 
@@ -1175,6 +1176,10 @@ void RegisterCoreCommands(VmacEngine& engine) {
     if (call.args.size() != 1) throw VmacError("Usage: CREATEWORKSPACE <workspace>");
     fs::path native = e.NativePath(call.args[0]);
     if (workspace::Workspace::IsWorkspace(native)) throw VmacError(call.args[0] + " already exists");
+    fs::path folder = native.lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();
+    if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Workspace, folder.filename().string()))
+      throw VmacError(*why);
     try {
       workspace::Workspace::Create(native);
     } catch (const workspace::WorkspaceError& e) {

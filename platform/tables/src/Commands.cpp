@@ -13,6 +13,7 @@
 #include "platform/tables/Expression.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/WriteDoor.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::tables {
 
@@ -141,10 +142,14 @@ std::string General(double v) { return ws::PlainNumber(v); }
 
 // A new coverage is made in a staging folder beside its target and moved into
 // place only when whole (its WriteDoor), as the geoprocessing commands make
-// theirs: a command that fails half way leaves no coverage behind.
+// theirs: a command that fails half way leaves no coverage behind. Its name
+// follows the one rule of names.
 ws::WriteDoor NewCoverage(const fs::path& target, std::string_view shown) {
   try {
-    return ws::WriteDoor::NewDataset(target, shown);
+    ws::WriteDoor door = ws::WriteDoor::NewDataset(target, shown);
+    if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, target.filename().string()))
+      throw TableCommandError(*why);
+    return door;
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }
@@ -184,10 +189,10 @@ void CopyCoverage(const fs::path& from, const ws::WriteDoor& to, std::string_vie
       ws::InfoTable table = copy.ReadTable(ext);
       bool changed = false;
       for (auto& item : table.items) {
-        if (ws::SameName(item.name, oldName + "#")) {
+        if (vmacnames::SameItemName(item.name, oldName + "#")) {
           item.name = Upper(newName) + "#";
           changed = true;
-        } else if (ws::SameName(item.name, oldName + "-id")) {
+        } else if (vmacnames::SameItemName(item.name, oldName + "-id")) {
           item.name = Upper(newName) + "-ID";
           changed = true;
         }

@@ -11,6 +11,7 @@
 #include "platform/files/Paths.h"
 #include "platform/rt/Shown.h"
 #include "platform/workspace/WriteDoor.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::tables {
 
@@ -60,6 +61,8 @@ ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first
     throw TableCommandError("An item definition needs a name, a width, an output width and a type");
   ws::Item item;
   item.name = words[first];
+  // A name the user gives a new item follows the item-name rule of the forms.
+  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Item, item.name)) throw TableCommandError(*why);
   item.width = WholeNumber(words[first + 1], "item width");
   item.outputWidth = WholeNumber(words[first + 2], "output width");
   const std::string& type = words[first + 3];
@@ -289,6 +292,7 @@ Table& Store::Create(std::string_view name, Table table) {
   std::optional<Version> version;
   try {
     ws::CheckOutputPlace(location.folder / location.name, location.given);
+    if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::InfoTable, location.name)) throw TableCommandError(*why);
     fs::path target = space.InfoTablePathForWriting(location.name);
     // No other process makes the table between the check and the write,
     // nor changes it before this command is done with it.

@@ -1,6 +1,7 @@
 #include "platform/tables/Table.h"
 
 #include "platform/interp/CommandKit.h"
+#include "vmacnames/VmacNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -316,16 +317,16 @@ constexpr size_t kIndexedItems = 32;  // a table with fewer items is searched in
 int Table::Find(std::string_view name) const {
   if (columns_.size() < kIndexedItems) {
     for (size_t i = 0; i < columns_.size(); ++i)
-      if (ws::SameName(columns_[i].item.name, name)) return static_cast<int>(i);
+      if (vmacnames::SameItemName(columns_[i].item.name, name)) return static_cast<int>(i);
     return -1;
   }
   if (!indexed_) {
     index_.clear();
     index_.reserve(columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i) index_.emplace(ws::LowerName(columns_[i].item.name), static_cast<int>(i));
+    for (size_t i = 0; i < columns_.size(); ++i) index_.emplace(vmacnames::ItemNameKey(columns_[i].item.name), static_cast<int>(i));
     indexed_ = true;
   }
-  auto it = index_.find(ws::LowerName(name));
+  auto it = index_.find(vmacnames::ItemNameKey(name));
   return it == index_.end() ? -1 : it->second;
 }
 
@@ -358,7 +359,7 @@ void Table::AddItem(const ws::Item& item, int position) {
   if (column.IsNumeric()) column.numbers.assign(rows_, 0.0);
   else column.texts.assign(rows_, std::string());
   if (position < 0 || position > static_cast<int>(columns_.size())) position = static_cast<int>(columns_.size());
-  if (indexed_ && position == static_cast<int>(columns_.size())) index_.emplace(ws::LowerName(column.item.name), position);
+  if (indexed_ && position == static_cast<int>(columns_.size())) index_.emplace(vmacnames::ItemNameKey(column.item.name), position);
   else ForgetIndex();
   columns_.insert(columns_.begin() + position, std::move(column));
   if (item.IsRedefined()) {

@@ -1,5 +1,10 @@
 #include "vmacnames/VmacNames.h"
 
+#include <algorithm>
+
+#include "platform/rt/CaseFold.h"
+#include "platform/rt/Shown.h"
+#include "platform/rt/Text.h"
 #include "platform/rt/Utf8.h"
 
 namespace vmacnames {
@@ -108,6 +113,16 @@ Problem SimpleName(std::string_view name, std::string_view kind, std::size_t max
 }
 
 Problem CoverName(std::string_view name) { return SimpleName(name, "coverage name", kMaxCoverName, NameChar); }
+Problem GridName(std::string_view name) { return SimpleName(name, "grid name", kMaxGridName, NameChar); }
+Problem TableItemName(std::string_view name) { return SimpleName(name, "item name", kMaxItemName, TableItemChar, true); }
+
+// An INFO table name ("roads.pat"): no two dots in a row, none at the end.
+Problem InfoTableName(std::string_view name) {
+  Problem problem = SimpleName(name, "table name", kMaxInfoTableName, TableChar);
+  if (!problem && name.back() == '.') problem = "ends in \".\"";
+  if (!problem && name.find("..") != std::string_view::npos) problem = "holds two dots in a row";
+  return problem;
+}
 
 // A file's own name: a file name, which may hold letters beyond ASCII.
 Problem FilePart(std::string_view name) {
@@ -236,53 +251,33 @@ std::size_t ItemNameLength(std::string_view name) {
   return count;
 }
 
-namespace {
-
-// The capital of a small letter of the Latin, Greek and Cyrillic alphabets
-// (one letter for one: "ß" has no capital of its own and stays); any other
-// character is returned as it is.
-char32_t Capital(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 0x20;
-  if ((c >= 0xe0 && c <= 0xfe && c != 0xf7)) return c - 0x20;                     // à..þ
-  if (c == 0xff) return 0x178;                                                   // ÿ
-  if (c == 0x131) return U'I';                                                   // dotless i
-  if (c == 0x17f) return U'S';                                                   // long s
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14a && c <= 0x177)) return c & ~char32_t{1};  // even capital, odd small
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17e)) return c % 2 == 0 ? c - 1 : c;  // odd capital
-  if (c >= 0x3b1 && c <= 0x3c9 && c != 0x3c2) return c - 0x20;                  // α..ω
-  if (c == 0x3c2) return 0x3a3;                                                  // final sigma
-  if (c == 0x3ac) return 0x386;
-  if (c >= 0x3ad && c <= 0x3af) return c - 0x25;
-  if (c == 0x3cc) return 0x38c;
-  if (c == 0x3cd || c == 0x3ce) return c - 0x3f;
-  if (c >= 0x430 && c <= 0x44f) return c - 0x20;                                // а..я
-  if (c >= 0x450 && c <= 0x45f) return c - 0x50;                                // ѐ..џ
-  return c;
-}
-
-}  // namespace
-
+// Each character in the runtime's upper case, where that is a letter of
+// item names: "ß" keeps its form, as its capital "ẞ" is none.
 std::string ItemNameUpper(std::string_view name) {
   std::string out;
   out.reserve(name.size());
   for (std::size_t at = 0; at < name.size();) {
-    const char c = name[at];
-    if (c >= 'a' && c <= 'z') {
-      out += static_cast<char>(c - 0x20);
-      ++at;
-      continue;
-    }
+    const std::size_t length = std::max<std::size_t>(platform::rt::Utf8Sequence(name, at), 1);
+    const std::string_view character = name.substr(at, length);
+    const std::string upper = platform::rt::UpperCase(character);
     char32_t code = 0;
-    const std::size_t length = platform::rt::Utf8Sequence(name, at, &code);
-    if (length == 0) {  // ASCII, or a byte of no character: as it is
-      out += c;
-      ++at;
-      continue;
-    }
-    platform::rt::AppendUtf8(Capital(code), out);
+    const bool kept = platform::rt::Utf8Sequence(upper, 0, &code) == 0 || IsItemNameLetter(code);  // ASCII: kept
+    out += kept ? std::string_view(upper) : character;
     at += length;
   }
   return out;
+}
+
+std::string ItemNameKey(std::string_view name) { return platform::rt::FoldCase(name); }
+
+bool SameItemName(std::string_view a, std::string_view b) {
+  const auto ascii = [](std::string_view t) {
+    for (char c : t)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  };
+  if (ascii(a) && ascii(b)) return platform::rt::SameText(a, b);
+  return ItemNameKey(a) == ItemNameKey(b);
 }
 
 Reason CheckCoverName(std::string_view field, std::string_view name) {
@@ -290,18 +285,11 @@ Reason CheckCoverName(std::string_view field, std::string_view name) {
 }
 
 Reason CheckGridName(std::string_view field, std::string_view name) {
-  return Check(field, name, "grid name",
-               name.empty() ? std::nullopt : SimpleName(name, "grid name", kMaxGridName, NameChar));
+  return Check(field, name, "grid name", name.empty() ? std::nullopt : GridName(name));
 }
 
 Reason CheckInfoTableName(std::string_view field, std::string_view name) {
-  Problem problem;
-  if (!name.empty()) {
-    problem = SimpleName(name, "table name", kMaxInfoTableName, TableChar);
-    if (!problem && name.back() == '.') problem = "ends in \".\"";
-    if (!problem && name.find("..") != std::string_view::npos) problem = "holds two dots in a row";
-  }
-  return Check(field, name, "table name", problem);
+  return Check(field, name, "table name", name.empty() ? std::nullopt : InfoTableName(name));
 }
 
 Reason CheckItemName(std::string_view field, std::string_view name) {
@@ -310,8 +298,7 @@ Reason CheckItemName(std::string_view field, std::string_view name) {
 }
 
 Reason CheckTableItemName(std::string_view field, std::string_view name) {
-  return Check(field, name, "item name",
-               name.empty() ? std::nullopt : SimpleName(name, "item name", kMaxItemName, TableItemChar, true));
+  return Check(field, name, "item name", name.empty() ? std::nullopt : TableItemName(name));
 }
 
 Reason CheckRelateItemName(std::string_view field, std::string_view name) {
@@ -319,6 +306,26 @@ Reason CheckRelateItemName(std::string_view field, std::string_view name) {
   if (cut == std::string_view::npos) return CheckTableItemName(field, name);
   if (auto why = CheckItemName(field, name.substr(0, cut))) return why;
   return CheckTableItemName(field, name.substr(cut + 2));
+}
+
+Reason NewNameProblem(NameKind kind, std::string_view name) {
+  struct Rule {
+    const char* what;
+    Problem (*problem)(std::string_view);
+  };
+  static constexpr Rule kRules[] = {
+      {"coverage name", CoverName},
+      {"grid name", GridName},
+      {"table name", InfoTableName},
+      {"workspace name", [](std::string_view n) { return ShareName(n, "workspace name"); }},
+      {"item name", TableItemName},
+  };
+  const Rule& rule = kRules[static_cast<int>(kind)];
+  Problem problem = name.empty() ? Problem("is empty") : rule.problem(name);
+  if (!problem) return std::nullopt;
+  // In quotes the name does not hold, so that its own quotes stand out ("'c d'").
+  const char quote = name.find('\'') == std::string_view::npos ? '\'' : '"';
+  return "Invalid " + std::string(rule.what) + " " + quote + platform::rt::ShownToken(name) + quote + ": it " + *problem;
 }
 
 Reason CheckFolderPath(std::string_view field, std::string_view path) {

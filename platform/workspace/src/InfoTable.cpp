@@ -5,6 +5,7 @@
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/TableFile.h"
+#include "vmacnames/VmacNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -283,7 +284,7 @@ std::string FormatValue(const Item& item, double value) {
 
 int InfoTable::FindItem(std::string_view name) const {
   for (size_t i = 0; i < items.size(); ++i)
-    if (SameName(items[i].name, name)) return static_cast<int>(i);
+    if (vmacnames::SameItemName(items[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -512,7 +513,7 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     } catch (const WorkspaceError& e) {
       throw fail(e.what());
     }
-    if (!names.insert(LowerName(item.name)).second) throw fail("item " + rt::ShownToken(item.name) + " defined twice");
+    if (!names.insert(vmacnames::ItemNameKey(item.name)).second) throw fail("item " + rt::ShownToken(item.name) + " defined twice");
     if (!item.IsRedefined() && (recordLength += item.width) > kMaxRecordLength)
       throw fail("the record grows beyond " + std::to_string(kMaxRecordLength) + " bytes");
     head.items.push_back(std::move(item));

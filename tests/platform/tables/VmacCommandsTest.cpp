@@ -147,8 +147,9 @@ TEST_F(VmacCommandsTest, ItemNamesFollowTheWorkspaceNameRule) {
     EXPECT_EQ(FileText(file), before);
     EXPECT_FALSE(Space().HasInfoTable("parcels2"));
   }
-  // Dots inside a name are no separator.
-  EXPECT_EQ(Run("additem parcels a.b 4 5 b").severity, 0);
+  // A dot is no separator, but no character of an item name either (the
+  // forms' rule): refused too.
+  EXPECT_EQ(Run("additem parcels a.b 4 5 b").severity, 2);
 }
 
 // A statement echoed in a message keeps its division signs, also where a
@@ -167,11 +168,12 @@ TEST_F(VmacCommandsTest, AnEchoedStatementKeepsItsDivisionSigns) {
 }
 
 // A quoted path is read the same in every command: copy, copyinfo and
-// killinfo take "C:\nw 2\gap" as createworkspace does.
+// killinfo take "C:\nw 2\gap" as createworkspace does. (A new workspace's
+// own name holds no blank, so this one is made beforehand.)
 TEST_F(VmacCommandsTest, QuotedPathsReadTheSameInEveryCommand) {
   MakeParcels();
   ws::Coverage::Create(workspace_ / "soils");
-  ASSERT_EQ(Run("createworkspace \"C:\\nw 2\"").severity, 0);
+  ws::Workspace::Create(root_ / "c" / "nw 2");
   ASSERT_TRUE(fs::is_directory(root_ / "c" / "nw 2" / "info"));
   const std::string lines[] = {
       "copy soils \"C:\\nw 2\\gap\"",
@@ -440,11 +442,13 @@ TEST_F(VmacCommandsTest, AResultIsOneValueInATableStatement) {
     EXPECT_EQ(Column("plots", "LABEL"), (std::vector<std::string>{"x", v}));
     EXPECT_EQ(Column("plots", "CODE"), (std::vector<std::string>{"1", "5"}));
   }
-  // A command's word holding a quote is one word.
+  // A command's word holding a quote is one word: the item name arrives
+  // whole (not the usage), and the name rule refuses its quote.
   engine_.SetVariable("a", "o'brien");
   auto added = Run("additem plots plots [value a] 4 5 B");
-  EXPECT_EQ(added.severity, 0) << (added.messages.empty() ? "" : added.messages.back());
-  EXPECT_GE(Read("plots").FindItem("o'brien"), 0);
+  EXPECT_EQ(added.severity, 2);
+  EXPECT_THAT(added.messages,
+              ::testing::Contains("Invalid item name \"o'brien\": it holds \"'\", which an item name cannot hold"));
 }
 
 // A number a message shows is in plain decimal notation, as the files write

@@ -207,4 +207,37 @@ TEST(VmacNames, ReasonNamesTheFieldAndQuotesTheText) {
             "Activity type: \"clear\ncut\" holds a line break, which a value cannot hold.");
 }
 
+// What the engine is asked to make: one message a refusal, the name in
+// quotes it does not hold.
+TEST(VmacNames, ANewNameIsRefusedWithOneMessage) {
+  using vmacnames::NameKind;
+  using vmacnames::NewNameProblem;
+  EXPECT_EQ(NewNameProblem(NameKind::Coverage, "c d"),
+            "Invalid coverage name 'c d': it holds a blank, which a coverage name cannot hold");
+  EXPECT_EQ(NewNameProblem(NameKind::Grid, "elevation2020x"),
+            "Invalid grid name 'elevation2020x': it is longer than 13 characters, the most a grid name can have");
+  EXPECT_EQ(NewNameProblem(NameKind::InfoTable, "o'brien"),
+            "Invalid table name \"o'brien\": it holds \"'\", which a table name cannot hold");
+  EXPECT_EQ(NewNameProblem(NameKind::Workspace, "nw 2"),
+            "Invalid workspace name 'nw 2': it holds a blank, which a workspace name cannot hold");
+  EXPECT_EQ(NewNameProblem(NameKind::Item, "9lives"),
+            "Invalid item name '9lives': it does not begin with a letter or \"_\", as an item name must");
+  EXPECT_EQ(NewNameProblem(NameKind::Item, ""), "Invalid item name '': it is empty");
+  EXPECT_EQ(NewNameProblem(NameKind::InfoTable, "roads.pat"), std::nullopt);
+  EXPECT_EQ(NewNameProblem(NameKind::Workspace, "ws-2.old"), std::nullopt);
+  EXPECT_EQ(NewNameProblem(NameKind::Item, "H\xc3\x96HE"), std::nullopt);
+}
+
+// Item names compare by the one case fold: "höhe" is "HÖHE", "größe" is
+// "GRÖßE" ("ß" has no capital of its own); no other letter is.
+TEST(VmacNames, ItemNamesCompareByTheOneCaseFold) {
+  EXPECT_TRUE(vmacnames::SameItemName("h\xc3\xb6he", "H\xc3\x96HE"));
+  EXPECT_TRUE(vmacnames::SameItemName("label", "LABEL"));
+  EXPECT_TRUE(vmacnames::SameItemName("gr\xc3\xb6\xc3\x9f" "e", "GR\xc3\x96\xc3\x9f" "E"));
+  EXPECT_FALSE(vmacnames::SameItemName("h\xc3\xb6he", "HOHE"));
+  EXPECT_FALSE(vmacnames::SameItemName("\xce\xb1", "A"));  // Greek alpha is no Latin A
+  EXPECT_EQ(vmacnames::ItemNameUpper("gr\xc3\xb6\xc3\x9f" "e"), "GR\xc3\x96\xc3\x9f" "E");
+  EXPECT_EQ(vmacnames::ItemNameKey("\xce\xa0\xce\x9f\xce\x9b\xce\x97"), "\xcf\x80\xce\xbf\xce\xbb\xce\xb7");
+}
+
 }  // namespace

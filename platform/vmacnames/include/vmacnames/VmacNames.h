@@ -1,9 +1,12 @@
 #pragma once
 // The interpreter's rules for the names and values that user text puts into
-// command lines. Each check returns nothing when the text may go into a
-// command as it stands, or a reason for the user that names the field
-// ("Copy To", "Data directory", ...). A refused text is never sent: a blank,
-// ";", "[", "]", "%", "&" or a quote would change what the interpreter runs.
+// command lines, and for the names of what the engine makes. Each check
+// returns nothing when the text may go into a command as it stands, or a
+// reason for the user that names the field ("Copy To", "Data directory",
+// ...). A refused text is never sent: a blank, ";", "[", "]", "%", "&" or a
+// quote would change what the interpreter runs. The engine goes by the same
+// rules (NewNameProblem, SameItemName), so what a form takes the engine
+// takes, and what the engine makes a form can name.
 
 #include <optional>
 #include <string>
@@ -34,11 +37,16 @@ Reason CheckInfoTableName(std::string_view field, std::string_view name);
 // Item names. Their letters are A to Z and the letters of the Latin, Greek
 // and Cyrillic alphabets beyond them ("ÑANDÚ", "größe"), written in UTF-8;
 // they are counted in characters, not bytes (ItemNameLength), and compared
-// in the upper case ItemNameUpper gives ("größe" is "GRÖßE"). Every check
-// of an item name, and every form that takes one, goes by these.
+// without regard to case by the runtime's one case fold (SameItemName:
+// "höhe" is "HÖHE"); ItemNameUpper gives the upper case of that fold
+// ("größe" is "GRÖßE"). Every check of an item name, every form that takes
+// one and every lookup of an item by the engine goes by these.
 bool IsItemNameLetter(char32_t c);
 std::size_t ItemNameLength(std::string_view name);
 std::string ItemNameUpper(std::string_view name);
+// The key under which an item is found: the name case-folded.
+std::string ItemNameKey(std::string_view name);
+bool SameItemName(std::string_view a, std::string_view b);
 
 // An item name: a letter or "_" (the names the forms clean: "_ND_AVG"),
 // then letters, digits and "_".
@@ -69,6 +77,17 @@ Reason CheckCoverPath(std::string_view field, std::string_view path);
 // file's own name is a file name, not a dataset name, and may also hold the
 // letters of item names beyond A to Z ("données.txt").
 Reason CheckFileName(std::string_view field, std::string_view path);
+
+// What the engine names: a new dataset, table or workspace, or a new item.
+enum class NameKind { Coverage, Grid, InfoTable, Workspace, Item };
+
+// The one rule for a name the engine is asked to make, as the forms check
+// it: a coverage by CheckCoverName, a grid by CheckGridName, an INFO table
+// by CheckInfoTableName, a workspace's own folder name by the folder names
+// of CheckFolderPath, an item by CheckTableItemName. The one message of a
+// refusal, with the name as given: "Invalid coverage name 'c d': it holds a
+// blank, which a coverage name cannot hold"; nothing when it may be made.
+Reason NewNameProblem(NameKind kind, std::string_view name);
 
 // A value that goes into a command as a bare word (a number, a code): not
 // empty, no blanks, no control characters, none of ; [ ] % & ' " `; beyond

@@ -18,6 +18,7 @@
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/workspace/InfoTable.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::interp::kit {
 
@@ -92,6 +93,9 @@ std::string Option(const CommandCall& call, size_t i);
 // "Grid ...") naming it as given here.
 std::filesystem::path ExistingCoverage(VmacEngine& engine, std::string_view name);
 std::filesystem::path ExistingGrid(VmacEngine& engine, std::string_view name);
+// The name of a new dataset or item by the one rule of names
+// (vmacnames::NewNameProblem); CommandError with its message.
+void CheckNewName(vmacnames::NameKind kind, std::string_view name);
 
 // ---- Implementation ----
 namespace detail {

@@ -74,7 +74,8 @@ class InfoTable {
   // One vector of values per record, one text per item, in item order.
   std::vector<std::vector<std::string>> records;
 
-  // The index of an item by name without regard to case, or -1.
+  // The index of an item by name without regard to case (the one fold of
+  // item names, vmacnames::SameItemName: "höhe" finds "HÖHE"), or -1.
   int FindItem(std::string_view name) const;
   // Sum of the widths of the items that are not redefined: the record length in bytes.
   int RecordLength() const;
