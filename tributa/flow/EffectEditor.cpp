@@ -86,7 +86,7 @@ void EffectEditor::Form_Load() {
   MSFlexGrid1.SetTextMatrix(0, 0, "Activity Type");
   MSFlexGrid1.SetTextMatrix(0, 1, percent_ ? "Percent Change in Flow" : "Change in Flow cfs/mi2");
   MSFlexGrid1.SetTextMatrix(0, 2, "Years to Hydrologic Recovery");
-  MakeActivityTable(table, out, ClassItem);
+  MakeActivityTable(table, out, ClassItem, percent_);
   tableItem_ = ClassItem;
   tableClip_ = ClipCount;
   FillFromTable();
@@ -106,7 +106,7 @@ void EffectEditor::Form_Activate() {
   Label2.SetCaption(hints.median);
   Label3.SetCaption(hints.recovery);
   if (tableItem_ != ClassItem || tableClip_ != ClipCount) {
-    MakeActivityTable(DataDir + "\\tmp_act.pat", DataDir + "\\dflow.tmp", ClassItem);
+    MakeActivityTable(DataDir + "\\tmp_act.pat", DataDir + "\\dflow.tmp", ClassItem, percent_);
     tableItem_ = ClassItem;
     tableClip_ = ClipCount;
   }
@@ -193,6 +193,21 @@ std::optional<std::string> EffectEditor::RefusedEntry(const std::string& text) c
   if (platform::rt::Trim(text).empty()) return std::nullopt;  // nothing typed: nothing is written
   const std::string field = MSFlexGrid1.TextMatrix(0, editedCol_);
   const std::optional<double> number = TypedNumber(text);
+  // A number whose exponent takes it beyond what a double holds ("1e400")
+  // is a number all the same: too large, as "1e308" is.
+  const std::string trimmed = platform::rt::Trim(text);
+  const std::size_t e = trimmed.find_first_of("eE");
+  if (!number && e != std::string::npos && e > 0 && platform::rt::IsPlainNumber(trimmed.substr(0, e))) {
+    std::string exponent = trimmed.substr(e + 1);
+    const bool negative = !exponent.empty() && exponent[0] == '-';
+    if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) exponent.erase(0, 1);
+    if (!exponent.empty() && exponent.find_first_not_of("0123456789") == std::string::npos) {
+      if (negative)
+        return field + ": \"" + text +
+               "\" is too near 0: the table would hold 0. Type 0, or a number of at least 1.4E-45 either way.";
+      return field + ": \"" + text + "\" is too large. The table holds numbers from -3.4E+38 to 3.4E+38.";
+    }
+  }
   if (!number) {
     return field + ": \"" + text + "\" is not a number. Type digits, with \"" +
            std::string(1, platform::rt::CurrentLocale().decimalSeparator) +
@@ -255,7 +270,7 @@ void EffectEditor::In_TextBox_LostFocus() {
       // gateway has shown why it did not.
       const int32_t severity = RunWithInput(lines, "tables");
       if (severity == 0 || severity == 1) {
-        NoteEffectValue(classValue_, editedCol_, text);
+        NoteEffectValue(classValue_, editedCol_, text, percent_);
         MSFlexGrid1.SetRow(editedRow_);
         MSFlexGrid1.SetCol(editedCol_);
         MSFlexGrid1.SetTextMatrix(editedRow_, editedCol_, text);

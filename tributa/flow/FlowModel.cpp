@@ -13,8 +13,10 @@
 #include "platform/ui/Form.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
 #include "tributa/shell/TextChecks.h"
 #include "tributa/shell/VaskCalls.h"
+#include "vmacnames/VmacNames.h"
 
 namespace tributa {
 
@@ -159,7 +161,7 @@ void SummarizeYearFlow(int16_t year) {
   RunWithInput({"select calc" + yr + ".tmp", "&sv .junk = [show number total]",
                 "&if %.junk% gt 0 &then; statistics " + WsItem + " " + out + " ; sum area; sum flow; end; select " + out,
                 "additem " + out + " year 4 5 i frequency  ; additem " + out + " unit 8 9 c; additem " + out +
-                    " comma 1 1 i",
+                    " comma 1 1 c",
                 "calc year = " + yr, ByPercent ? "calc unit = 'pct'; q" : "calc unit = 'cfs/mi2'; q"},
                "tables");
 }
@@ -173,17 +175,18 @@ void MergeYearResults(int16_t year) {
 
 namespace {
 
-// The values given since the activity-effect table was made, by activity
-// type: [0] the change in flow, [1] the years to recovery.
-std::map<std::string, std::array<std::string, 2>>& GivenEffects() {
-  static std::map<std::string, std::array<std::string, 2>> given;
-  return given;
-}
+// The values given since the activity-effect table was made (the
+// program-wide EffectsGiven).
+std::map<std::string, std::array<std::string, 2>>& GivenEffects() { return EffectsGiven; }
 
 }  // namespace
 
-void NoteEffectValue(const std::string& type, int column, const std::string& text) {
+void NoteEffectValue(const std::string& type, int column, const std::string& text, bool percent) {
   if (column != 1 && column != 2) return;
+  if (GivenEffects().empty()) {
+    EffectsGivenItem = ClassItem;
+    EffectsGivenByPercent = percent;
+  }
   GivenEffects()[platform::rt::Trim(type)][static_cast<std::size_t>(column - 1)] = text;
 }
 
@@ -193,14 +196,39 @@ std::string GivenEffectValue(const std::string& type, int column) {
   return found == GivenEffects().end() ? std::string() : found->second[static_cast<std::size_t>(column - 1)];
 }
 
-void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item) {
-  // A table made anew holds no given values.
+void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item, bool percent) {
+  // A table made anew (another watershed clipped) keeps the values given
+  // for an activity type it still holds, when they were given for the same
+  // activity field and kind of change; the others go with the old table.
+  std::map<std::string, std::array<std::string, 2>> kept;
+  if (EffectsGivenItem == item && EffectsGivenByPercent == percent) kept.swap(GivenEffects());
   GivenEffects().clear();
   RunVmacCommand("&if [exists " + out + " -INFO] &then; killinfo " + out);
   RunVmacCommand("Statistics " + table + " " + out + " " + item + "; Sum area; End");
   RunVmacCommand("Additem " + out + " " + out + " d_flow 4 8 f 2");
   RunVmacCommand("Additem " + out + " " + out + " hyd_rec 4 4 f 1");
   RunVmacCommand("Additem " + out + " " + out + " yr_rec 4 6 f 1");
+  if (kept.empty()) return;
+  for (const EffectRow& row :
+       ParseEffectListing(RunListing("&fullscreen &nopaging; list " + out + " " + item + " d_flow hyd_rec"))) {
+    const auto given = kept.find(platform::rt::Trim(row.type));
+    if (given == kept.end() || vmacnames::CheckQuotedValue("Activity type", row.type)) continue;
+    std::vector<std::string> lines = {"Select " + out, "reselect " + item + " = '" + row.type + "'"};
+    for (int column : {1, 2}) {
+      const std::string& text = given->second[static_cast<std::size_t>(column - 1)];
+      const std::optional<double> number = TypedNumber(text);
+      if (!number) continue;
+      lines.push_back(std::string(column == 1 ? "calc d_flow = " : "calc hyd_rec = ") +
+                      platform::rt::FormatNumber(*number));
+    }
+    lines.push_back("q");
+    const int32_t severity = RunWithInput(lines, "tables");
+    if (severity != 0 && severity != 1) continue;
+    for (int column : {1, 2}) {
+      const std::string& text = given->second[static_cast<std::size_t>(column - 1)];
+      if (!text.empty()) NoteEffectValue(row.type, column, text, percent);
+    }
+  }
 }
 
 namespace {

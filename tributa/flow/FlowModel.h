@@ -38,8 +38,12 @@ void SummarizeYearFlow(int16_t year);
 void MergeYearResults(int16_t year);
 
 // The activity-effect table `out`: one record per value of `item` in the
-// attribute table `table`, with the items d_flow, hyd_rec and yr_rec.
-void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item);
+// attribute table `table`, with the items d_flow, hyd_rec and yr_rec. The
+// values given to the table it replaces for the same item and kind of
+// change (`percent`: the percent editor's) are written into the records of the same activity
+// type, so a watershed chosen anew keeps them.
+void MakeActivityTable(const std::string& table, const std::string& out, const std::string& item,
+                       bool percent = true);
 
 // Whether a number typed for the activity-effect table fits its 4-byte
 // floating-point items (d_flow, hyd_rec), as the command carries it (the
@@ -52,7 +56,8 @@ EffectFit EffectValueFit(double value);
 // last made it, as the user typed them: per activity type (blank included),
 // column 1 the change in flow, column 2 the years to recovery. A value not
 // given since reads "".
-void NoteEffectValue(const std::string& type, int column, const std::string& text);
+// `percent`: given in the percent editor, not the absolute one.
+void NoteEffectValue(const std::string& type, int column, const std::string& text, bool percent = true);
 std::string GivenEffectValue(const std::string& type, int column);
 
 // Whether every activity type of the clipped activities (the values of

@@ -213,7 +213,7 @@ vmacnames::Reason CheckValue(const Key& key, const std::string& value) {
     case Rule::ControlItem:
       return value.empty() ? std::nullopt : vmacnames::CheckItemName(key.key, value);
     case Rule::Watershed:
-      return vmacnames::CheckQuotedValue(key.key, value);
+      return vmacnames::CheckLiteralValue(key.key, value);
     case Rule::Name:
       return value.empty() ? std::nullopt : vmacnames::CheckGridName(key.key, value);
     case Rule::Climate:
@@ -292,7 +292,7 @@ bool LoadParameterFile(const std::string& caller) {
     Entry entry{key, {line.substr(blank + 1)}};
     if (auto why = CheckValue(*key, entry.setting.value)) {
       return Fail("The parameter file " + path + " cannot be loaded: line " + std::to_string(n + 1) + " (" +
-                  key->key + ") is refused.\r" + *why);
+                  key->key + ") is refused. " + *why);
     }
     try {
       if (key->rule == Rule::Flag) entry.setting.flag = platform::rt::CBool(entry.setting.value);

@@ -104,7 +104,7 @@ void SP_frm::WS_Item_List_Click() {
 void SP_frm::WS_Name_List_Click() {
   if (WS_Name_List.ListIndex() < 0) return;
   const std::string name = WS_Name_List.Text();
-  if (auto why = vmacnames::CheckQuotedValue("Watershed", name)) {
+  if (auto why = vmacnames::CheckLiteralValue("Watershed", name)) {
     WsName = "All";
     WS_Name_List.SetListIndex(-1);
     MsgBox(*why, vbOKOnly, kProgramTitle);

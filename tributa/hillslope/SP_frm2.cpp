@@ -389,7 +389,7 @@ bool SP_frm2::CheckChoices(std::string& missing) {
   vmacnames::Reason why = vmacnames::CheckFolderPath("Data directory", DataDir);
   if (!why) why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
   if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
-  if (!why) why = vmacnames::CheckQuotedValue("Watershed", WsName);
+  if (!why) why = vmacnames::CheckLiteralValue("Watershed", WsName);
   for (Kind kind : {Kind::Fire, Kind::Harvest}) {
     KindState k = Of(kind);
     if (why || !InUse(k.act)) continue;

@@ -19,6 +19,7 @@ using platform::rt::FormatNumber;
 using platform::ui::Forms;
 
 void EndRoadWizard(platform::ui::Form& modelPage) {
+  RoadRunEnded = true;
   try {
     platform::ui::Form& menu = Forms::GetByName("frmSplash_SP");
     menu.SetEnabled(true);

@@ -9,6 +9,7 @@
 #include "tributa/roads/RoadResults.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/Nav_workspace_frm.h"
 #include "tributa/shell/VaskCalls.h"
 #include "tributa/shell/WorkDatasets.h"
 #include "vmacnames/VmacNames.h"
@@ -128,6 +129,9 @@ bool IsLookUpCandidate(const std::string& table) {
 }
 
 void SPRE_Var_LUT_frm::Form_Load() {
+  // Page 1's Continue has made and deleted tables since the data directory
+  // was chosen: the tables offered are those there now.
+  RereadDataDirectory();
   for (const std::string& table : ListItems(InfoFileList)) {
     table_list_junk.AddItem(table);
     if (IsLookUpCandidate(table)) Table_list.AddItem(table);

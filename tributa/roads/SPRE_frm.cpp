@@ -107,6 +107,13 @@ void SPRE_frm::Form_Load() {
   ElevGrid.clear();
   CurCover.clear();
   Cover_List.Clear();
+  // Opened again after a run: the road layers of the data directory chosen
+  // before, the run's new layer among them.
+  if (RoadRunEnded && !DataDir.empty()) {
+    RoadRunEnded = false;
+    RereadDataDirectory();
+    AddRoadLayers(Cover_List);
+  }
 }
 
 void SPRE_frm::Nav_cmd_Click() {

@@ -128,9 +128,10 @@ void Choose_WS_frm::WS_List_GotFocus() {
 }
 
 void Choose_WS_frm::WS_List_Click() {
-  // The value goes into the clip's selection in quotes: blanks are fine.
+  // The value goes into the clip's selection in quotes: blanks, commas and
+  // one kind of quote ("O'Brien Cr") are fine.
   const std::string name = WS_List.Text();
-  if (auto why = vmacnames::CheckQuotedValue("Watershed", name)) {
+  if (auto why = vmacnames::CheckLiteralValue("Watershed", name)) {
     WsName.clear();
     Tell(*why);
     return;
@@ -173,7 +174,7 @@ void Choose_WS_frm::OK_cmd_Click() {
   }
   vmacnames::Reason why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
   if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
-  if (!why) why = vmacnames::CheckQuotedValue("Watershed", WsName);
+  if (!why) why = vmacnames::CheckLiteralValue("Watershed", WsName);
   if (why) {
     Tell(*why);
     return;
@@ -222,7 +223,7 @@ bool ClipActivitiesToWatershed() {
   vmacnames::Reason why = vmacnames::CheckFolderPath("Data directory", DataDir);
   if (!why) why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
   if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
-  if (!why) why = vmacnames::CheckQuotedValue("Watershed", WsName);
+  if (!why) why = vmacnames::CheckLiteralValue("Watershed", WsName);
   if (!why) why = vmacnames::CheckCoverName("Current coverage", source);
   if (!why && IsClipOutput(source)) why = "Current coverage: choose the coverage to clip again.";
   if (why) {
@@ -236,7 +237,7 @@ bool ClipActivitiesToWatershed() {
   RunVmacCommand("&if [exists tmp_WS -cover] &then; kill tmp_WS all");
   RunVmacCommand("&if [exists tmp_ACT -cover] &then; kill tmp_ACT all");
   if (WsName != "All") {
-    RunWithInput({"reselect " + WsItem + " = '" + WsName + "'; ;", "n; n; "}, "reselect " + WsCover + " tmp_WS");
+    RunWithInput({"reselect " + WsItem + " = " + vmacnames::QuotedLiteral(WsName) + "; ;", "n; n; "}, "reselect " + WsCover + " tmp_WS");
   } else {
     RunVmacCommand("copy " + WsCover + " tmp_ws");
   }

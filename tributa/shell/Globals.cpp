@@ -1,6 +1,7 @@
 #include "tributa/shell/Globals.h"
 
 #include "platform/com/Creation.h"
+#include "tributa/shell/RunHold.h"
 
 namespace tributa {
 
@@ -43,13 +44,17 @@ namespace tributa {
   X(bool, SkipYear, false) X(int32_t, ClipCount, 0)                         \
   X(std::string, BufferedRoadCover, {}) X(std::string, BufferedFromCover, {}) \
   X(std::vector<std::string>, EarlierDataDirs, {})                          \
-  X(std::vector<std::string>, WrittenFiles, {})
+  X(std::vector<std::string>, WrittenFiles, {})                             \
+  X(bool, RoadRunEnded, false)
 
 #define TRIBUTA_DEFINE(type, name, start) type name = start;
 TRIBUTA_FIELDS(TRIBUTA_DEFINE)
 #undef TRIBUTA_DEFINE
 
 std::array<std::string, 21> LulcNames;
+std::map<std::string, std::array<std::string, 2>> EffectsGiven;
+std::string EffectsGivenItem;
+bool EffectsGivenByPercent = false;
 platform::com::Variant RoadSpItem;
 platform::com::Variant PnwSpItem;
 platform::com::Variant ConnectedRoadLength;
@@ -78,10 +83,14 @@ void ResetGlobals() {
   TRIBUTA_FIELDS(TRIBUTA_RESET)
 #undef TRIBUTA_RESET
   LulcNames = {};
+  EffectsGiven.clear();
+  EffectsGivenItem.clear();
+  EffectsGivenByPercent = false;
   RoadSpItem = {};
   PnwSpItem = {};
   ConnectedRoadLength = {};
   RoadSedDelivered = {};
+  ReleaseDataDirectories();
   // The lists first: the interpreter object goes last, as at the program's end.
   VaskMsgList.Release();
   CoverList.Release();

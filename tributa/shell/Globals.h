@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,8 +117,18 @@ extern std::string AggSpName;
 extern int16_t CellSize;        // 10 from the main menu's load
 extern double BackgroundRate;   // 0.1 from the main menu's load
 extern std::array<std::string, 21> LulcNames;
+// Flowshift: the effects given in the activity-effect editors, as typed, by
+// activity type ([0] the change in flow, [1] the years to recovery), and the
+// activity field and kind of change (percent or absolute) they were given
+// for.
+extern std::map<std::string, std::array<std::string, 2>> EffectsGiven;
+extern std::string EffectsGivenItem;
+extern bool EffectsGivenByPercent;
 
 // Road model.
+// A road run ended (EndRoadWizard): page 1 opened again lists the road
+// layers of the data directory chosen before.
+extern bool RoadRunEnded;
 extern std::string RoadModel;  // "Fixed", "PNW", "SPRE_ENF", "Var_LUT" or "Variable"
 extern std::string RateItem;
 extern std::string SumItem;

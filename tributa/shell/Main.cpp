@@ -86,15 +86,28 @@ std::filesystem::path ServerLibraryFile() {
 // On a fresh registry the interpreter server is not registered yet: register
 // the library built beside the program (which also registers the embedded
 // interpreter as the local workstation), as benchkit does, so that the
-// program runs without a set-up step. A registration that is there already
-// is left as it is; one that fails leaves the splash to say that the
-// interpreter cannot be started.
-void EnsureServerRegistered() {
+// program runs without a set-up step. A registration that names a library
+// that is there is left as it is; one whose library is gone (a build moved
+// or removed) is made again from the library beside the program, and
+// without one the program ends saying what to run (false). A registration
+// that fails leaves the splash to say that the interpreter cannot be
+// started.
+bool EnsureServerRegistered() {
   auto& registry = platform::registry::Registry::Default();
-  if (registry.KeyExists(std::string("HKEY_CLASSES_ROOT\\CLSID\\") + tributa::kVaskClassId + "\\InprocServer32"))
-    return;
+  const std::string key = std::string("HKEY_CLASSES_ROOT\\CLSID\\") + tributa::kVaskClassId + "\\InprocServer32";
   const std::filesystem::path file = ServerLibraryFile();
-  if (!std::filesystem::exists(file)) return;
+  if (registry.KeyExists(key)) {
+    const std::string registered = registry.GetString(key, "").value_or("");
+    std::error_code ec;
+    if (registered.empty() || std::filesystem::exists(registered, ec)) return true;
+    if (!std::filesystem::exists(file)) {
+      std::cerr << "tributa: the registry " << platform::registry::Registry::DefaultFilePath().string()
+                << " names the interpreter server " << registered
+                << ", which is not there. Register the server of your build: regsvr <build>/lib/libvask.so\n";
+      return false;
+    }
+  }
+  if (!std::filesystem::exists(file)) return true;
   try {
     platform::com::ServerLibrary library(file);
     if (platform::com::Failed(library.RegisterServer()))
@@ -102,6 +115,7 @@ void EnsureServerRegistered() {
   } catch (const platform::rt::RuntimeError& e) {
     std::cerr << "tributa: " << e.description() << "\n";
   }
+  return true;
 }
 
 // Readies the program; false, after saying which file and what is wrong
@@ -111,7 +125,7 @@ bool Prepare() {
   // The user's number format, from the environment (docs/settings.md).
   platform::rt::UseEnvironmentLocale();
   try {
-    EnsureServerRegistered();
+    if (!EnsureServerRegistered()) return false;
   } catch (const platform::registry::RegistryError& e) {
     std::cerr << "tributa: the registry " << platform::registry::Registry::DefaultFilePath().string()
               << " cannot be read: " << e.what() << "\n";

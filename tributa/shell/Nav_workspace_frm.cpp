@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
+#include "tributa/shell/RunHold.h"
 #include "tributa/shell/PageInput.h"
 #include "tributa/shell/Tributa_frm.h"
 #include "tributa/shell/VaskCalls.h"
@@ -143,9 +144,10 @@ void AddCoveragesOfType(const std::vector<std::string>& covers, const char* type
   }
 }
 
-// Adds the line coverages to a road list; the coverages without features
-// (a line coverage with no arcs) cannot be a road layer: the user is told
-// once which are left out, and why.
+}  // namespace
+
+// The coverages without features (a line coverage with no arcs) cannot be a
+// road layer: the user is told once which are left out, and why.
 void AddRoadLayers(ListControl& roads) {
   std::vector<std::string> empty;
   for (const std::string& cover : UserCoverages(CommandSafeCoverages())) {
@@ -160,7 +162,19 @@ void AddRoadLayers(ListControl& roads) {
          vbOKOnly, kProgramTitle);
 }
 
-}  // namespace
+void RereadDataDirectory() {
+  if (DataDir.empty()) return;
+  try {
+    ListClear(CoverList);
+    ListClear(GridList);
+    ListClear(InfoFileList);
+    GetCover(DataDir, CoverList);
+    GetGrid(DataDir, GridList);
+    GetFile(DataDir + "\\* -INFO", InfoFileList);
+  } catch (const platform::rt::RuntimeError& e) {
+    MsgBox(e.description(), vbOKOnly, kProgramTitle);
+  }
+}
 
 void Nav_workspace_frm::OK_cmd_Click() {
   using platform::ui::Screen;
@@ -170,6 +184,9 @@ void Nav_workspace_frm::OK_cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  // Another program running models in the folder would share its work
+  // datasets: the dialog stays open until the folder is this program's.
+  if (!HoldDataDirectory(folder)) return;
 
   Screen().SetMousePointer(platform::ui::vbHourglass);
   try {

@@ -40,4 +40,15 @@ class Nav_workspace_frm : public platform::ui::Form {
 // coverage is dropped first, so a script that fails leaves no answer.
 void TestFeatureType(const std::string& coverage);
 
+// Reads the data directory's coverages, grids and INFO tables into
+// CoverList, GridList and InfoFileList again, as the dialog's OK does: a run
+// makes and deletes datasets after the lists were read. Nothing without a
+// data directory.
+void RereadDataDirectory();
+
+// Adds the road layers of CoverList to a road list: the line coverages a
+// person may pick (no work coverages, no names a command refuses); the
+// coverages without arcs are named in a box once and left out.
+void AddRoadLayers(platform::ui::ListControl& roads);
+
 }  // namespace tributa

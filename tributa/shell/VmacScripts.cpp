@@ -7,6 +7,7 @@
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/shell/Globals.h"
+#include "vmacnames/VmacNames.h"
 
 namespace tributa {
 
@@ -52,7 +53,7 @@ std::string ClipToWatershedCall(std::string_view dataDir, std::string_view layer
                                 std::string_view output, std::string_view wsCover,
                                 std::string_view wsItem, std::string_view wsName) {
   return ScriptCall("clip_to_watershed",
-                    {S(dataDir), S(layer), S(output), S(wsCover), S(wsItem), "'" + S(wsName) + "'"});
+                    {S(dataDir), S(layer), S(output), S(wsCover), S(wsItem), vmacnames::QuotedLiteral(wsName)});
 }
 
 std::string MakeUniqueValuesTableCall(std::string_view table, std::string_view attributeTable,

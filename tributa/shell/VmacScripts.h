@@ -28,7 +28,8 @@ std::string KillManyInfoShortCall(std::string_view pattern);
 // Deletes the coverages matching the pattern: "killmany <pattern> all".
 std::string KillManyCall(std::string_view pattern);
 
-// Clips a layer to the watershed ("All" for all of them) under the output name.
+// Clips a layer to the watershed ("All" for all of them) under the output name;
+// the watershed goes in the quotes it does not hold (vmacnames::QuotedLiteral).
 std::string ClipToWatershedCall(std::string_view dataDir, std::string_view layer,
                                 std::string_view output, std::string_view wsCover,
                                 std::string_view wsItem, std::string_view wsName);

@@ -384,6 +384,27 @@ Reason CheckQuotedValue(std::string_view field, std::string_view value) {
   return Check(field, value, "value", problem);
 }
 
+namespace {
+
+bool LiteralValueChar(char c) { return c == '\'' || c == '"' || QuotedValueChar(c); }
+
+}  // namespace
+
+Reason CheckLiteralValue(std::string_view field, std::string_view value) {
+  Problem problem = ValueText(value, LiteralValueChar);
+  if (!problem && value.find('\'') != std::string_view::npos && value.find('"') != std::string_view::npos)
+    problem = "holds both quotes (' and \"), which no literal can hold";
+  if (!problem && !value.empty() && value.find_first_not_of(' ') == std::string_view::npos) {
+    problem = "holds only blanks";
+  }
+  return Check(field, value, "value", problem);
+}
+
+std::string QuotedLiteral(std::string_view value) {
+  const char quote = value.find('\'') == std::string_view::npos ? '\'' : '"';
+  return quote + std::string(value) + quote;
+}
+
 Reason CheckInputLine(std::string_view field, std::string_view text) {
   Problem problem;
   // ";" would split the line; "%" and "[ ]" would have a variable or a

@@ -169,6 +169,13 @@ std::vector<Case> Cases() {
       {"quoted", CheckQuotedValue, "a\tb", false, "holds a tab"},
       {"quoted", CheckQuotedValue, "Rivi\xe8re", false, "no UTF-8 character"},
       {"quoted", CheckQuotedValue, std::string(65, 'w'), false, "longer than 64"},
+      {"literal", CheckLiteralValue, "O'Brien Cr", true, ""},
+      {"literal", CheckLiteralValue, "Say \"no\"", true, ""},
+      {"literal", CheckLiteralValue, "Ñandú Ñuñoa, Alto", true, ""},
+      {"literal", CheckLiteralValue, "O'Brien \"Cr\"", false, "holds both quotes"},
+      {"literal", CheckLiteralValue, "a`b", false, "holds \"`\""},
+      {"literal", CheckLiteralValue, "x'; killinfo y", false, "holds \";\""},
+      {"literal", CheckLiteralValue, "  ", false, "holds only blanks"},
       {"input", CheckInputLine, "", true, ""},
       {"input", CheckInputLine, "  Clarke 1866  ", true, ""},
       {"input", CheckInputLine, "reselect NAME = 'B & C'", true, ""},
@@ -238,6 +245,13 @@ TEST(VmacNames, ItemNamesCompareByTheOneCaseFold) {
   EXPECT_FALSE(vmacnames::SameItemName("\xce\xb1", "A"));  // Greek alpha is no Latin A
   EXPECT_EQ(vmacnames::ItemNameUpper("gr\xc3\xb6\xc3\x9f" "e"), "GR\xc3\x96\xc3\x9f" "E");
   EXPECT_EQ(vmacnames::ItemNameKey("\xce\xa0\xce\x9f\xce\x9b\xce\x97"), "\xcf\x80\xce\xbf\xce\xbb\xce\xb7");
+}
+
+// A literal goes in the quotes it does not hold.
+TEST(QuotedLiteral, TakesTheQuoteTheValueDoesNotHold) {
+  EXPECT_EQ(vmacnames::QuotedLiteral("Alder Creek"), "'Alder Creek'");
+  EXPECT_EQ(vmacnames::QuotedLiteral("O'Brien Cr"), "\"O'Brien Cr\"");
+  EXPECT_EQ(vmacnames::QuotedLiteral("Say \"no\""), "'Say \"no\"'");
 }
 
 }  // namespace

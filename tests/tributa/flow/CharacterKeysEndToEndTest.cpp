@@ -273,7 +273,8 @@ TEST_F(CharacterKeysEndToEndTest, PercentRunOnOneWatershedThenQuit) {
 // The re-clip: the percent editor filled for Alder Creek and cancelled, the
 // watershed step run again for all watersheds without choosing the
 // coverage again. The editor, shown again, holds the types of the new clip
-// (rx burn among them), and the run covers every watershed.
+// (rx burn among them) with the values given for the types of the first
+// clip kept, and the run covers every watershed.
 TEST_F(CharacterKeysEndToEndTest, PercentRunAfterClippingAgainToAllWatersheds) {
   ASSERT_EQ(Play(session::Start() + session::Watershed("Alder Creek") + session::Editor(true) +
                  session::Values("Activity_frm", {"32", "40"}, {"10", "5"}) + "click Activity_frm.Cancel_cmd\n" +
@@ -282,7 +283,7 @@ TEST_F(CharacterKeysEndToEndTest, PercentRunAfterClippingAgainToAllWatersheds) {
                  "click Activity_frm.OK_cmd\n" + session::RunAndShow() + session::Quit()),
             0)
       << out_;
-  EXPECT_NE(out_.find("clear cut\t\t\nfire\t\t\nrx burn\t\t\n"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("clear cut\t32\t10\nfire\t40\t5\nrx burn\t\t\n"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("Step 4: choose a watershed first"), std::string::npos) << out_;
   std::vector<ShownRow> rows = kAlderPercent;
   rows.insert(rows.end(), kOthersPercent.begin(), kOthersPercent.end());

@@ -53,7 +53,7 @@ class FlowModelTest : public testing::FlowTest {
         "PushString: &if %.junk% gt 0 &then; statistics WS_ID dflow" + yr + ".tmp ; sum area; sum flow; end; select dflow" +
             yr + ".tmp",
         "PushString: additem dflow" + yr + ".tmp year 4 5 i frequency  ; additem dflow" + yr +
-            ".tmp unit 8 9 c; additem dflow" + yr + ".tmp comma 1 1 i",
+            ".tmp unit 8 9 c; additem dflow" + yr + ".tmp comma 1 1 c",
         "PushString: calc year = " + yr,
         byShare ? "PushString: calc unit = 'pct'; q" : "PushString: calc unit = 'cfs/mi2'; q",
         "tables",

@@ -10,7 +10,10 @@
 // Areas in square miles: 5,000 m2 x 0.0000003861021989 = 0.0019 -> 0.002,
 // 6,000 m2 -> 0.0023 -> 0.002.
 
+#include <fstream>
+
 #include "MillSessionSupport.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/InfoTable.h"
 
 namespace tributa {
@@ -169,6 +172,40 @@ TEST_F(FlowMillSessions, ResultTablesRefuseTheTablesOfTheRun) {
   ASSERT_EQ(Play(session), 0) << out_;
   EXPECT_EQ(out_.find("exists already"), std::string::npos) << out_;
   EXPECT_TRUE(Snapshot({"acts", "sheds"}) == before);
+}
+
+// Another watershed chosen after the effects were typed keeps them for the
+// activity types it holds: Mill, Upper alone holds the clear cut of 2000
+// (20 % over 4 years), shown again and run: 10.00 in 2000, 7.50 in 2001
+// (MillSessionsTest's heading works them out); the fire is not there.
+TEST_F(FlowMillSessions, AnotherWatershedKeepsTheEffectsTyped) {
+  std::string session = millSession::Start();
+  session = session.substr(0, session.find("click flow_frm.Continue_cmd"));
+  session +=
+      "click flow_frm.WS_cmd\nchoose Choose_WS_frm.Cover_list sheds\nchoose Choose_WS_frm.Item_List WS_NAME\n"
+      "choose Choose_WS_frm.WS_List Mill, Upper\nclick Choose_WS_frm.OK_cmd\n"
+      "click flow_frm.By_Activity\nchoose Choose_Activity_Field_frm.Act_Item_List TYPE\n"
+      "click Choose_Activity_Field_frm.OK_cmd\nprint Activity_frm.MSFlexGrid1\nclick Activity_frm.OK_cmd\n"
+      "click flow_frm.Continue_cmd\ntype Flow_frm2.Yr_SimBegin_txt 2000\ntype Flow_frm2.Yr_SimEnd_txt 2001\n"
+      "click Flow_frm2.Calc_cmd\nclick Flow_frm2.Display_Results_Cmd\nprint Display_Results_frm.MSFlexGrid1\n";
+  ASSERT_EQ(Play(session), 0) << out_;
+  EXPECT_NE(out_.find("clear cut\t20\t4\n"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("fire\t"), std::string::npos) << out_;
+  for (const char* row : {"Mill, Upper\t2000\t0.002\t10.00\tpct\n", "Mill, Upper\t2001\t0.002\t7.50\tpct\n"}) {
+    EXPECT_NE(out_.find(row), std::string::npos) << row << "\n" << out_;
+  }
+  // The unloaded rows keep the Comma item blank, as the table defines it.
+  std::ifstream unloaded(Mill() / "results.tbl.txt");
+  std::string line;
+  std::getline(unloaded, line);  // the heading
+  int rows = 0;
+  while (std::getline(unloaded, line)) {
+    ++rows;
+    const std::string last = platform::rt::Trim(line.substr(line.rfind(',') + 1));
+    EXPECT_TRUE(last.empty() || last == "\r") << line;
+    EXPECT_NE(line.find(",pct,"), std::string::npos) << line;
+  }
+  EXPECT_EQ(rows, 2);
 }
 
 }  // namespace

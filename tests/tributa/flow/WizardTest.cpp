@@ -386,6 +386,7 @@ TEST_F(WizardTest, EditorRefusesTextThatIsNoPlainNumberAndStaysOnTheCell) {
       {"-1,25e1", true, "calc d_flow = -12.5", ""},
       {"1e308", false, "", "Percent Change in Flow: \"1e308\" is too large. The table holds numbers from -3.4E+38 to 3.4E+38."},
       {"-3.5e38", false, "", "is too large"},
+      {"1e400", false, "", "Percent Change in Flow: \"1e400\" is too large. The table holds numbers from -3.4E+38"},
       {"3.4e38", false, "calc d_flow = 3.4E+38", ""},
       {"1e-50", false, "", "Percent Change in Flow: \"1e-50\" is too near 0: the table would hold 0."},
       {"-1e-40", false, "calc d_flow = -1E-40", ""},

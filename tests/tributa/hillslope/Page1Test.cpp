@@ -20,7 +20,7 @@ class Page1Test : public testing::HillslopeTest {
     engine_->SetList(ListKind::Item, "D:\\ws\\wsheds -poly", {"AREA", "WS_ID", "WS_NAME"});
     engine_->SetList(ListKind::Item, "D:\\ws\\basins -poly", {"AREA", "BASIN"});
     engine_->SetList(ListKind::Unique, "D:\\ws\\wsheds -poly WS_NAME",
-                     {"Alder Creek", "Bear's Den", "Birch Creek"});
+                     {"Alder Creek", "Bear's \"Den\"", "Birch Creek"});
   }
   SP_frm& Page() {
     SP_frm& page = Forms::Get<SP_frm>();
@@ -38,7 +38,7 @@ TEST_F(Page1Test, ChoicesFillTheListsAndTheWatershedState) {
   user_.Choose(page.WS_Item_List, "WS_NAME");
   EXPECT_EQ(WsItem, "WS_NAME");
   EXPECT_EQ(WsName, "All");  // until a watershed is clicked
-  EXPECT_EQ(Entries(page.WS_Name_List), (std::vector<std::string>{"Alder Creek", "Bear's Den", "Birch Creek"}));
+  EXPECT_EQ(Entries(page.WS_Name_List), (std::vector<std::string>{"Alder Creek", "Bear's \"Den\"", "Birch Creek"}));
   user_.Choose(page.WS_Name_List, "Alder Creek");  // a blank is fine: it goes in quotes
   EXPECT_EQ(WsName, "Alder Creek");
 
@@ -52,16 +52,17 @@ TEST_F(Page1Test, ChoicesFillTheListsAndTheWatershedState) {
   EXPECT_TRUE(user_.Boxes().empty());
 }
 
-// The watershed goes into the clip command between single quotes: a value
-// holding a quote would end the quotes early, and is refused. The list then
-// shows no watershed chosen, which is what Continue does: all watersheds.
+// The watershed goes into the clip command in the quotes it does not hold:
+// a value holding both quotes would end them early, and is refused. The list
+// then shows no watershed chosen, which is what Continue does: all
+// watersheds.
 TEST_F(Page1Test, WatershedWithAQuoteIsRefused) {
   SP_frm& page = Page();
   user_.Choose(page.Cover_List3, "wsheds");
   user_.Choose(page.WS_Item_List, "WS_NAME");
   user_.Choose(page.WS_Name_List, "Birch Creek");
-  user_.AnswerNextBox(vbOK, "Bear's Den");
-  user_.Choose(page.WS_Name_List, "Bear's Den");
+  user_.AnswerNextBox(vbOK, "Bear's \"Den\"\" holds both quotes");
+  user_.Choose(page.WS_Name_List, "Bear's \"Den\"");
   EXPECT_EQ(WsName, "All");
   EXPECT_EQ(page.WS_Name_List.ListIndex(), -1);
   user_.Click(page.Continue_Cmd);

@@ -314,12 +314,12 @@ TEST_F(Page2Test, ContinueRefusesBeforeClippingAnything) {
          FireYearItem = "GONE";  // as a parameter file may leave it
        },
        "Year field must be integer (B or I), you chose: \r\n(Fire year field GONE)"},
-      {"watershed holding a quote",
+      {"watershed holding both quotes",
        [&](SP_frm2& p) {
          full(p);
-         WsName = "Bear's Den";
+         WsName = "Bear's \"Den\"";
        },
-       "Bear's Den"},
+       "holds both quotes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -167,7 +167,8 @@ TEST_F(ParameterFilesTest, BadFileChangesNothing) {
       {"a year that is no number", "Yr_SimBegin 19x5\r\n", obsolete + "19x5 is missing.", false},
       {"a command in a layer name", "Fire_Activity_Cover fires] &then; &sys del *\r\n",
        "line 24 (Fire_Activity_Cover) is refused.", false},
-      {"a quote in the watershed", "WS_Name Bear's Den\r\n", "line 24 (WS_Name) is refused.", false},
+      // The two sentences of the box stand apart.
+      {"both quotes in the watershed", "WS_Name Bear's \"Den\"\r\n", "line 24 (WS_Name) is refused. ", false},
       {"a variable in an item", "TH_Act_Yr_field %x%\r\n", "line 24 (TH_Act_Yr_field) is refused.", false},
       {"a climate file elsewhere", "Climate ..\\..\\secret.txt\r\n", "line 24 (Climate) is refused.", false},
       {"a data directory with a command", "Pathname D:\\ws; kill all\r\n", "line 24 (Pathname) is refused.", false},

@@ -309,6 +309,30 @@ TEST_F(RoadMillSessions, Page1AfterBackActsOnWhatItShows) {
   EXPECT_EQ(Column("rdsb", "aat", "CLASS"), (std::vector<std::string>{"Rd.12Axy", "Ruta B"}));
 }
 
+// After a run the wizard opened again lists the road layers of the folder
+// chosen before, the run's new layer among them, with no new choice of the
+// folder; the look-up table list offers the tables there are after page 1's
+// Continue: the variable-rate run's summary table "rdsv.SPvar" went with the
+// layer rdsv it replaced, and the statistics tables are no user's tables.
+TEST_F(RoadMillSessions, ListsAfterARunShowWhatTheFolderHolds) {
+  WriteRates();
+  const std::string session = RoadPage1() +
+                              "type SPRE_frm.NewCov_txt rdsv\nclick SPRE_frm.Var_Option\nanswer OK\n"
+                              "click SPRE_frm.Calc_Cmd\nchoose SPRE_Var_frm.Item_List CLASS\n"
+                              "click SPRE_Var_frm.Assign_VarSPRE_Cmd\nclick SPRE_Assign_VarRates_frm.OK_cmd\n"
+                              "answer OK\nclick SPRE_Var_frm.Calculate_cmd\nexpect-box Total length (km) = 1\n"
+                              "click Tributa_frm.SP_Cmd\nclick frmSplash_SP.SPRE_Cmd\nlist SPRE_frm.Cover_List\n"
+                              "choose SPRE_frm.Cover_List rds\ntype SPRE_frm.NewCov_txt rdsv\n"
+                              "click SPRE_frm.Var_LUT_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n"
+                              "list SPRE_Var_LUT_frm.Table_list\n";
+  ASSERT_EQ(Play(session), 0) << out_;
+  EXPECT_NE(out_.find("SPRE_frm.Cover_List:\nrds\nrdsv\n"), std::string::npos)
+      << out_;
+  const std::string tables = out_.substr(out_.find("SPRE_Var_LUT_frm.Table_list:\n"));
+  EXPECT_NE(tables.find("\nrates\n"), std::string::npos) << out_;
+  for (const char* gone : {"spvar", "SPvar", "SPVAR", ".stat", ".STAT"})
+    EXPECT_EQ(tables.find(gone), std::string::npos) << gone << "\n" << out_;
+}
 
 // The Eldorado page on every watershed of sheds. "1000,5" in the converter
 // box is no number: it is refused when the box is left and at Calculate,

@@ -185,14 +185,18 @@ TEST_F(ChooseWatershedTest, MissingItemAndUnsafeValueAreRefused) {
   EXPECT_EQ(WsName, "All");
   EXPECT_TRUE(chooser.Visible());
 
-  // A value goes into the clip in quotes: blanks are fine, a quote is not,
-  // and a refused value is not kept.
-  engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID", {"Deer Creek", "O'Hara Creek"});
+  // A value goes into the clip in the quotes it does not hold: blanks and
+  // one kind of quote are fine, both kinds are not, and a refused value is
+  // not kept.
+  engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID",
+                   {"Deer Creek", "O'Hara Creek", "O'Hara \"Cr\""});
   user_.Choose(chooser.Item_List, "WS_ID");
   user_.Choose(chooser.WS_List, "Deer Creek");
   EXPECT_EQ(WsName, "Deer Creek");
-  user_.AnswerNextBox(vbOK, "Watershed: \"O'Hara Creek\" holds \"'\"");
   user_.Choose(chooser.WS_List, "O'Hara Creek");
+  EXPECT_EQ(WsName, "O'Hara Creek");
+  user_.AnswerNextBox(vbOK, "Watershed: \"O'Hara \"Cr\"\" holds both quotes");
+  user_.Choose(chooser.WS_List, "O'Hara \"Cr\"");
   EXPECT_EQ(WsName, "");
   EXPECT_TRUE(user_.Pending().empty());
 

@@ -234,5 +234,34 @@ TEST_F(PlayTest, AnUnreadableRegistryIsNamedAndEndsTheProgram) {
   }
 }
 
+// A registry whose interpreter server is a library that is no longer there
+// (a build moved or removed): the program registers the server built beside
+// it again, and the interpreter answers (the copy is made and reported).
+TEST_F(PlayTest, AServerRegisteredAtAPathThatIsGoneIsRegisteredAgain) {
+  std::string registry;
+  {
+    std::ifstream in(dir_ / "registry.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    registry = text.str();
+  }
+  const std::string library = varnell::testing::kVaskLibrary.string();
+  const std::size_t at = registry.find(library);
+  ASSERT_NE(at, std::string::npos) << registry;
+  registry.replace(at, library.size(), "/nowhere/lib/libvask.so");
+  std::ofstream(dir_ / "registry.txt", std::ios::trunc) << registry;
+  const std::string session = "click frmSplash.Label7\nclick Tributa_frm.Copy_Cmd\n"
+                              "type Copy_frm.Copy_path_from_txt " + ws_ + "\\roads\n"
+                              "type Copy_frm.Copy_Path_To_txt " + ws_ + "\\roads2\n"
+                              "answer OK\nclick Copy_frm.OK_Cmd\nexpect-box Coverage is copied to: " + ws_ +
+                              "\\roads2\nclick Tributa_frm.Quit_Cmd\n";
+  ASSERT_EQ(Play(session), 0) << out_;
+  EXPECT_EQ(out_.find("can't create object"), std::string::npos) << out_;
+  std::ifstream in(dir_ / "registry.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().find("/nowhere/"), std::string::npos) << text.str();
+}
+
 }  // namespace
 }  // namespace tributa

@@ -5,7 +5,12 @@
 // that exist already, and the work tables a run makes beside the user's
 // layer.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -13,6 +18,7 @@
 #include "platform/rt/Text.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+#include "tributa/shell/RunHold.h"
 
 namespace tributa {
 namespace {
@@ -188,6 +194,104 @@ TEST_F(RunInputs, NoRunChangesWhatItReads) {
     for (const std::string& path : c.absent) EXPECT_FALSE(Holds(path)) << path;
     if (c.check) c.check();
   }
+}
+
+// A watershed named with an apostrophe works as names with blanks and
+// commas do: "Élan Creek" (x 100..300) renamed "O'Brien Cr". The road
+// wizard clips road 1 to its 200 m; Flowshift on it alone finds the fire of
+// 2001 on 6,000 of its 20,000 m2: 0.3 x 40 % = 12.00 in 2001, half of it,
+// 6.00, in 2002 (two years to recovery).
+TEST_F(RunInputs, AWatershedNameWithAnApostropheIsQuotedForTheCommands) {
+  auto vmac = platform::interp::MakeEngine("vmac");
+  for (const char* line : {"w W:\\mill", "tables; sel sheds.pat; resel WS_ID = 2; calc WS_NAME = \"O'Brien Cr\"; q"})
+    ASSERT_EQ(vmac->Execute(line).severity, 0) << line;
+  const std::string chooser =
+      "click SPRE_frm.WS_cmd\nchoose Choose_WS_frm.Cover_list sheds\nchoose Choose_WS_frm.Item_List WS_NAME\n"
+      "choose Choose_WS_frm.WS_List O'Brien Cr\nclick Choose_WS_frm.OK_cmd\n";
+  ASSERT_EQ(Play(RoadModelPage(chooser, "rdso", "Fixed_Option") +
+                 "expect-box Finished Reselecting Watershed: O'Brien Cr\n"),
+            0)
+      << out_;
+  EXPECT_NE(out_.find("Finished Reselecting Watershed: O'Brien Cr\nLength of roads (km): 0.2"), std::string::npos)
+      << out_;
+  // The clip holds the fire alone: its one row takes 40 % and 2 years.
+  std::string flow = FlowPage2();
+  flow.replace(flow.find("click Choose_WS_frm.OK_cmd"), 0, "choose Choose_WS_frm.WS_List O'Brien Cr\n");
+  const std::size_t editor = flow.find("cell Activity_frm.MSFlexGrid1");
+  flow.replace(editor, flow.find("click Activity_frm.OK_cmd") - editor,
+               "cell Activity_frm.MSFlexGrid1 1 1 40\nkey Activity_frm.In_TextBox Enter\n"
+               "type Activity_frm.In_TextBox 2\nkey Activity_frm.In_TextBox Enter\n");
+  ASSERT_EQ(Play(flow + "type Flow_frm2.Yr_SimEnd_txt 2002\nclick Flow_frm2.Calc_cmd\n"
+                        "click Flow_frm2.Display_Results_Cmd\nprint Display_Results_frm.MSFlexGrid1\n"),
+            0)
+      << out_;
+  EXPECT_NE(out_.find("O'Brien Cr\t2001\t0.002\t12.00\tpct\nO'Brien Cr\t2002\t0.002\t6.00\tpct\n"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+}
+
+// Two programs run Flowshift in one folder at once: the second waits at the
+// data-directory dialog until the first has ended, and both give the whole
+// results (MillSessionsTest.cpp of Flowshift works them out: Mill, Upper
+// 10.00 % in 2000 and 7.50 % in 2001, Élan Creek 12.00 % in 2001).
+TEST_F(RunInputs, TwoRunsInOneFolderTakeTurns) {
+  // Each run its own results table: only the work datasets are shared.
+  for (int n : {1, 2}) {
+    std::ofstream(dir_ / ("flow" + std::to_string(n) + ".session"))
+        << FlowPage2() << "type Flow_frm2.Yr_SimEnd_txt 2001\ntype Flow_frm2.Result_Tbl_Txt run" << n
+        << ".tbl\nclick Flow_frm2.Calc_cmd\nclick Flow_frm2.Display_Results_Cmd\n"
+           "print Display_Results_frm.MSFlexGrid1\nclick Display_Results_frm.Cancel_Cmd\n"
+           "click Flow_frm2.Cancel_cmd\nclick Tributa_frm.Quit_Cmd\n";
+  }
+  const auto run = [this](int n) {
+    const std::string out = (dir_ / ("out" + std::to_string(n) + ".txt")).string();
+    return "(cd '" + (dir_ / "start").string() + "' && DISPLAY= WAYLAND_DISPLAY= VARNELL_RUN_WAIT=600 VARNELL_REGISTRY='" +
+           (dir_ / "registry.txt").string() + "' VARNELL_ENGINE=vmac VARNELL_DRIVES='W=" + dir_.string() + "' '" +
+           (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
+           (dir_ / ("flow" + std::to_string(n) + ".session")).string() +
+           "' >'" + out + "' 2>&1; echo $? >'" + out + ".status')";
+  };
+  // The registry gets the interpreter server on the first run: once here,
+  // so that the two runs find it there.
+  ASSERT_EQ(Play("click frmSplash.Label7\nclick Tributa_frm.Quit_Cmd\n"), 0) << out_;
+  ASSERT_EQ(std::system((run(1) + " & " + run(2) + " & wait").c_str()), 0);
+  for (int n : {1, 2}) {
+    std::ifstream status(dir_ / ("out" + std::to_string(n) + ".txt.status"));
+    std::ifstream in(dir_ / ("out" + std::to_string(n) + ".txt"));
+    std::stringstream out;
+    out << in.rdbuf();
+    int code = -1;
+    status >> code;
+    EXPECT_EQ(code, 0) << out.str();
+    for (const char* row : {"Mill, Upper\t2000\t0.002\t10.00\tpct\n", "Mill, Upper\t2001\t0.002\t7.50\tpct\n",
+                            "Élan Creek\t2001\t0.002\t12.00\tpct\n"}) {
+      EXPECT_NE(out.str().find(row), std::string::npos) << row << "\n" << out.str();
+    }
+    EXPECT_EQ(out.str().find("Severity"), std::string::npos) << out.str();
+  }
+}
+
+// While another program holds the folder, the data-directory dialog says
+// so (at once with no wait) and stays open; no data directory is taken.
+TEST_F(RunInputs, AFolderHeldByAnotherRunIsRefusedWithABox) {
+  const std::string hold = RunHoldFile("W:\\mill");
+  ASSERT_FALSE(hold.empty());
+  std::filesystem::create_directories(std::filesystem::path(hold).parent_path());
+  const int fd = ::open(hold.c_str(), O_RDWR | O_CREAT, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const int status = Play(
+      "click frmSplash.Label7\nclick Tributa_frm.SP_Cmd\nclick frmSplash_SP.SPRE_Cmd\nclick SPRE_frm.Nav_cmd\n"
+      "choose Nav_workspace_frm.Drive1 w:\nchoose Nav_workspace_frm.Dir1 ..\nchoose Nav_workspace_frm.Dir1 mill\n"
+      "answer OK\nclick Nav_workspace_frm.OK_cmd\n"
+      "expect-box Another run of Tributa is using the folder \n"
+      "expect Nav_workspace_frm visible\n",
+      "VARNELL_RUN_WAIT=0");
+  ::close(fd);
+  ASSERT_EQ(status, 0) << out_;
+  EXPECT_NE(out_.find("mill. The models' work datasets have fixed names"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("rds"), std::string::npos) << out_;  // no list was filled
 }
 
 }  // namespace

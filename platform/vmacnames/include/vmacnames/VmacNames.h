@@ -100,6 +100,16 @@ Reason CheckValue(std::string_view field, std::string_view value);
 // break or another control character, bytes that are no UTF-8 characters.
 Reason CheckQuotedValue(std::string_view field, std::string_view value);
 
+// A value that goes into a command as a literal in the quotes it does not
+// hold (QuotedLiteral): the rules of CheckQuotedValue, except that it may
+// hold one kind of quote, ' or " ("O'Brien Cr"), not both.
+Reason CheckLiteralValue(std::string_view field, std::string_view value);
+
+// The value as a literal: in single quotes ('Alder Creek'), or in double
+// quotes when it holds a single one ("O'Brien Cr"). The value must pass
+// CheckLiteralValue.
+std::string QuotedLiteral(std::string_view value);
+
 // Text that goes into a line of input queued for a command (a projection
 // line, a parameter value): it may be empty and may hold blanks, but no ";"
 // (which would split it into two lines), no "%", "[" or "]" (which the

@@ -1,0 +1,124 @@
+#include "tributa/shell/RunHold.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Ui.h"
+#include "tributa/shell/Globals.h"
+#include "tributa/shell/PageInput.h"
+
+namespace tributa {
+
+namespace {
+
+// The held folders, by their folder on disk, with the descriptor whose lock
+// is the hold.
+std::map<std::string, int>& Held() {
+  static std::map<std::string, int> held;
+  return held;
+}
+
+std::filesystem::path LockFolder() {
+  if (const char* folder = std::getenv("VARNELL_LOCKS"); folder != nullptr && *folder != '\0') return folder;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0')
+    return std::filesystem::path(runtime) / "varnell-locks";
+  return std::filesystem::temp_directory_path() / ("varnell-locks-" + std::to_string(::getuid()));
+}
+
+double WaitSeconds() {
+  constexpr double kDefault = 30;
+  const char* text = std::getenv("VARNELL_RUN_WAIT");
+  if (text == nullptr || *text == '\0') return kDefault;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  return end != text && *end == '\0' && seconds >= 0 ? seconds : kDefault;
+}
+
+}  // namespace
+
+std::string RunHoldFile(const std::string& folder) {
+  std::filesystem::path native;
+  try {
+    native = platform::files::ToNative(folder);
+  } catch (const platform::rt::RuntimeError&) {
+    return {};
+  }
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(native, ec);
+  // The folder's place on disk in the file's name: letters and digits as
+  // they are, every other byte as "%XX".
+  std::string name = "tributa-run-";
+  for (unsigned char c : (ec ? native : canonical).string()) {
+    if (std::isalnum(c)) {
+      name += static_cast<char>(c);
+    } else {
+      constexpr const char* kHex = "0123456789ABCDEF";
+      name += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  if (name.size() > 240) name = "tributa-run-" + std::to_string(std::hash<std::string>()(name));
+  return (LockFolder() / name).string();
+}
+
+bool HoldDataDirectory(const std::string& folder) {
+  const std::string file = RunHoldFile(folder);
+  if (file.empty()) return true;  // a folder the drive map does not reach: its listing says so
+  if (Held().count(file)) return true;
+  // The folder is the dataset locks' too, made as they make it: the
+  // user's alone.
+  std::error_code ec;
+  std::filesystem::create_directories(LockFolder().parent_path(), ec);
+  ::mkdir(LockFolder().c_str(), 0700);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return true;  // no lock folder: nothing to hold by
+  using Clock = std::chrono::steady_clock;
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(WaitSeconds()));
+  auto pause = std::chrono::milliseconds(1);
+  bool waited = false;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      ::close(fd);
+      return true;  // a file system without locks: nothing to hold by
+    }
+    if (Clock::now() >= deadline) {
+      ::close(fd);
+      if (waited) SetPointer(platform::ui::vbDefault);
+      platform::ui::MsgBox("Another run of Tributa is using the folder " + folder +
+                               ". The models' work datasets have fixed names, so two runs in one folder would "
+                               "spoil each other's. Choose the folder again when that run has ended, or work on "
+                               "a copy of your data in another folder.",
+                           platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
+      return false;
+    }
+    if (!waited) SetPointer(platform::ui::vbHourglass);
+    waited = true;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(100));
+  }
+  Held()[file] = fd;
+  return true;
+}
+
+void ReleaseDataDirectories() {
+  for (const auto& [folder, fd] : Held()) ::close(fd);  // ends the lock
+  Held().clear();
+}
+
+}  // namespace tributa

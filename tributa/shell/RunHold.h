@@ -1,0 +1,30 @@
+#pragma once
+// The hold of a data directory. The work datasets of the models have fixed
+// names (tmp_ACT, dflow.tmp, calc.tmp ...), so two programs running models
+// in one folder would write over each other's and delete them at Quit. A
+// program therefore holds each data directory it chooses, from the choice
+// until it ends (Quit cleans the work datasets out of every one of them),
+// and another program waits for the hold or is refused.
+
+#include <string>
+
+namespace tributa {
+
+// The file whose lock (flock) is the hold of the data directory `folder` (a
+// drive path): in the folder of the lock files (VARNELL_LOCKS, else
+// "$XDG_RUNTIME_DIR/varnell-locks", else "<tmp>/varnell-locks-<uid>"), named
+// after the folder's place on disk, so that nothing is written into the
+// data directory. Empty when the drive map does not reach the folder.
+std::string RunHoldFile(const std::string& folder);
+
+// Takes the hold of the data directory `folder` (a drive path, "W:\mill")
+// for this program, or says it has it. Another program's hold is waited
+// for, at most the seconds of VARNELL_RUN_WAIT (30 unless set; 0 refuses at
+// once); then a box says that another run is using the folder, and false.
+// A hold file that cannot be made (no lock folder) holds nothing.
+bool HoldDataDirectory(const std::string& folder);
+
+// Ends every hold of this program (its end; tests).
+void ReleaseDataDirectories();
+
+}  // namespace tributa
