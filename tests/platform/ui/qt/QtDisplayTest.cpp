@@ -190,6 +190,14 @@ class QtDisplayTest : public ::testing::Test {
     f.log.clear();
     return f;
   }
+  // The form's window shown and made the active window, so that keys reach
+  // it; null when it does not come to the screen.
+  QWidget* ActiveWindowOf(Form& f) {
+    QWidget* window = display_ ? display_->WindowOf(f) : nullptr;
+    if (!window || !QTest::qWaitForWindowExposed(window)) return nullptr;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+  }
   std::unique_ptr<QtDisplay> display_;
 };
 
@@ -975,10 +983,8 @@ TEST_F(QtDisplayTest, AListTabbedToShowsItsFocusMark) {
   auto& f = FreshForm();
   auto* list = qobject_cast<QListWidget*>(display.WidgetOf(f.Kind_Lst));
   ASSERT_NE(list, nullptr);
-  QWidget* window = display.WindowOf(f);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* window = ActiveWindowOf(f);
+  ASSERT_NE(window, nullptr);
   QTest::mouseClick(display.WidgetOf(f.Wet_Chk), Qt::LeftButton);  // tab order: Wet_Chk 3, Kind_Lst 4
   display.Refresh();
   const QImage without = list->grab().toImage();
@@ -1003,10 +1009,8 @@ TEST_F(QtDisplayTest, AnEmptyListShowsTheFocusAndAChosenEntryStaysShown) {
   auto& f = FreshForm();
   auto* list = qobject_cast<QListWidget*>(display.WidgetOf(f.Kind_Lst));
   ASSERT_NE(list, nullptr);
-  QWidget* window = display.WindowOf(f);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* window = ActiveWindowOf(f);
+  ASSERT_NE(window, nullptr);
 
   f.Kind_Lst.Clear();
   QTest::mouseClick(display.WidgetOf(f.Wet_Chk), Qt::LeftButton);  // tab order: Wet_Chk 3, Kind_Lst 4
@@ -1738,10 +1742,8 @@ TEST_F(QtDisplayTest, TheFocusedButtonOrOptionDrawsItsFocusFrame) {
   auto& f = Forms::Get<Focus_frm>();
   f.Show();
   display.Refresh();
-  QWidget* window = display.WindowOf(f);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* window = ActiveWindowOf(f);
+  ASSERT_NE(window, nullptr);
   UserActions person;
   for (Control* c : std::initializer_list<Control*>{&f.Run_Cmd, &f.Browse_Cmd, &f.Kind_Opt}) {
     QWidget* w = display.WidgetOf(*c);
