@@ -51,6 +51,15 @@ class EngineNames : public varnell::testing::VmacWorkspaceTest {
     t.records = {{"1", "7"}, {"2", "8"}};
     ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   }
+  // The line run with its input lines queued; a refused command may leave
+  // some of them queued: they go with it.
+  CommandResult WithInput(const std::vector<std::string>& input, const std::string& line) {
+    Push(input);
+    CommandResult r = Run(line);
+    while (engine.NextInput()) {
+    }
+    return r;
+  }
   ws::Workspace Space() { return ws::Workspace(w.Folder()); }
   std::string TableText(const std::string& name) { return platform::files::ReadWholeFile(*Space().FindInfoTable(name)); }
 };
@@ -86,14 +95,6 @@ TEST_F(EngineNames, EveryCommandThatNamesANewDatasetGoesByTheFormsRule) {
     std::function<CommandResult(const NameCase&)> run;
   };
   const std::string folder = Win(w.Folder());
-  // A refused command may leave its input lines queued: they go with it.
-  auto with = [&](std::vector<std::string> input, std::string line) {
-    Push(input);
-    CommandResult r = Run(line);
-    while (engine.NextInput()) {
-    }
-    return r;
-  };
   const std::vector<Command> commands = {
       {"copy", NameKind::Coverage, [&](const NameCase& n) { return Run("copy act " + n.Typed(n.name)); }},
       {"clip", NameKind::Coverage, [&](const NameCase& n) { return Run("clip roads act " + n.Typed(n.name) + " line"); }},
@@ -102,27 +103,27 @@ TEST_F(EngineNames, EveryCommandThatNamesANewDatasetGoesByTheFormsRule) {
       {"buffer", NameKind::Coverage,
        [&](const NameCase& n) { return Run("buffer roads " + n.Typed(n.name) + " # # 1 # line round full"); }},
       {"generate", NameKind::Coverage,
-       [&](const NameCase& n) { return with({"input " + folder + "\\gen.txt", "lines", "quit"}, "generate " + n.Typed(n.name)); }},
+       [&](const NameCase& n) { return WithInput({"input " + folder + "\\gen.txt", "lines", "quit"}, "generate " + n.Typed(n.name)); }},
       {"dissolve", NameKind::Coverage, [&](const NameCase& n) { return Run("dissolve act " + n.Typed(n.name) + " TYPE poly"); }},
       {"generalize", NameKind::Coverage, [&](const NameCase& n) { return Run("generalize roads " + n.Typed(n.name) + " 0.1"); }},
       {"clean", NameKind::Coverage, [&](const NameCase& n) { return Run("clean roads " + n.Typed(n.name) + " # # line"); }},
       {"append", NameKind::Coverage,
-       [&](const NameCase& n) { return with({"roads", "rivers", "end"}, "append " + n.Typed(n.name) + " line all"); }},
+       [&](const NameCase& n) { return WithInput({"roads", "rivers", "end"}, "append " + n.Typed(n.name) + " line all"); }},
       {"reselect", NameKind::Coverage,
-       [&](const NameCase& n) { return with({"reselect TYPE = 'fire'; ;", "n; n; "}, "reselect act " + n.Typed(n.name) + " poly"); }},
+       [&](const NameCase& n) { return WithInput({"reselect TYPE = 'fire'; ;", "n; n; "}, "reselect act " + n.Typed(n.name) + " poly"); }},
       {"project cover", NameKind::Coverage,
-       [&](const NameCase& n) { return with(kToFeet, "project cover roads " + n.Typed(n.name)); }},
+       [&](const NameCase& n) { return WithInput(kToFeet, "project cover roads " + n.Typed(n.name)); }},
       {"gridclip", NameKind::Grid, [&](const NameCase& n) { return Run("gridclip elev " + n.Typed(n.name) + " cover act"); }},
-      {"project grid", NameKind::Grid, [&](const NameCase& n) { return with(kToFeet, "project grid elev " + n.Typed(n.name)); }},
+      {"project grid", NameKind::Grid, [&](const NameCase& n) { return WithInput(kToFeet, "project grid elev " + n.Typed(n.name)); }},
       {"copyinfo", NameKind::InfoTable, [&](const NameCase& n) { return Run("copyinfo t " + n.Typed(n.name)); }},
       {"additem", NameKind::InfoTable, [&](const NameCase& n) { return Run("additem t " + n.Typed(n.name) + " NEW 4 5 B"); }},
       {"dropitem", NameKind::InfoTable, [&](const NameCase& n) { return Run("dropitem t " + n.Typed(n.name) + " VAL"); }},
       {"joinitem", NameKind::InfoTable, [&](const NameCase& n) { return Run("joinitem t t " + n.Typed(n.name) + " ID"); }},
       {"pullitems", NameKind::InfoTable, [&](const NameCase& n) { return Run("pullitems t " + n.Typed(n.name) + " ID"); }},
       {"statistics", NameKind::InfoTable,
-       [&](const NameCase& n) { return with({"sum VAL", "end", "n", "n"}, "statistics t " + n.Typed(n.name)); }},
+       [&](const NameCase& n) { return WithInput({"sum VAL", "end", "n", "n"}, "statistics t " + n.Typed(n.name)); }},
       {"tables define", NameKind::InfoTable,
-       [&](const NameCase& n) { return with({"define " + n.Typed(n.name), "ID 4 5 B", "", "q"}, "tables"); }},
+       [&](const NameCase& n) { return WithInput({"define " + n.Typed(n.name), "ID 4 5 B", "", "q"}, "tables"); }},
       {"createworkspace", NameKind::Workspace,
        [&](const NameCase& n) { return Run("createworkspace " + n.Typed(folder + "\\" + n.name)); }},
   };
@@ -182,19 +183,11 @@ TEST_F(EngineNames, EveryCommandThatMakesAnItemGoesByTheFormsRule) {
     std::string table;  // the table it adds to ("roads.aat" for the arc table)
     std::function<CommandResult(const std::string&)> run;
   };
-  // A refused command may leave its input lines queued: they go with it.
-  auto with = [&](std::vector<std::string> input, std::string line) {
-    Push(input);
-    CommandResult r = Run(line);
-    while (engine.NextInput()) {
-    }
-    return r;
-  };
   const std::vector<Command> commands = {
       {"additem", "t", [&](const std::string& item) { return Run("additem t t " + item + " 4 5 B"); }},
-      {"tables additem", "t", [&](const std::string& item) { return with({"sel t", "additem " + item + " 4 5 B", "q"}, "tables"); }},
-      {"tables redefine", "t", [&](const std::string& item) { return with({"sel t", "redefine", "1 " + item + " 4 4 C", "", "q"}, "tables"); }},
-      {"tables define", "d", [&](const std::string& item) { return with({"define d", item + " 4 5 B", "", "q"}, "tables"); }},
+      {"tables additem", "t", [&](const std::string& item) { return WithInput({"sel t", "additem " + item + " 4 5 B", "q"}, "tables"); }},
+      {"tables redefine", "t", [&](const std::string& item) { return WithInput({"sel t", "redefine", "1 " + item + " 4 4 C", "", "q"}, "tables"); }},
+      {"tables define", "d", [&](const std::string& item) { return WithInput({"define d", item + " 4 5 B", "", "q"}, "tables"); }},
       {"arcgradient", "roads.aat", [&](const std::string& item) { return Run("arcgradient roads elev " + item); }},
   };
   for (const Command& command : commands) {
