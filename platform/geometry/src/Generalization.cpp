@@ -9,6 +9,7 @@
 
 #include "Index.h"
 #include "Layers.h"
+#include "PointRemoval.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -156,42 +157,27 @@ void Dissolve(const fs::path& in, const fs::path& out, const RelatedItem& relate
   DissolveBy(geos, layer, out, from, cls, {definition}, recordValues);
 }
 
-namespace {
-
-// The arcs of a layer simplified together, in their order, as one
-// collection: the layer's geometries go into it (memory holds each arc once).
-Geom Simplified(const Geos& geos, Layer& layer, double tolerance) {
-  const size_t count = layer.geoms.size();
-  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(layer.geoms));
-  layer.geoms.clear();
-  Geom simple = Own(geos, GEOSTopologyPreserveSimplify_r(geos, all.get(), tolerance), "Cannot generalize");
-  if (GEOSGetNumGeometries_r(geos, simple.get()) != static_cast<int>(count))
-    throw GeometryError("Cannot generalize: the arcs came back changed in number");
-  return simple;
-}
-
-// Arc k of a simplified collection.
-const GEOSGeometry* Part(const Geos& geos, const Geom& simple, size_t k) {
-  return GEOSGetGeometryN_r(geos, simple.get(), static_cast<int>(k));
-}
-
-}  // namespace
-
 void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) {
   if (!(tolerance >= 0)) throw GeometryError("The weed tolerance must be 0 or more");
-  Geos geos;
   if (!SameFolder(in, out)) {
-    Layer layer = ReadLines(geos, in);
-    Geom simple = Simplified(geos, layer, tolerance);
+    // The arcs that are features (those with a record) are weeded together
+    // and make the new coverage.
+    ArcsAndTable read = ReadArcsAndTable(OpenCoverage(in));
+    Layer& layer = read.layer;
+    std::vector<workspace::Arc> arcs;
+    arcs.reserve(read.places.size());
+    for (size_t place : read.places) arcs.push_back(std::move(read.arcs[place]));
+    read.arcs.clear();
+    RemovePoints(arcs, tolerance);
+    Geos geos;
     const Georeference from = GeoreferenceOf({in});
     Carried carried = CarriedItems(layer, {}, false);
     std::vector<OutFeature> features;
-    for (size_t k = 0; k < layer.numbers.size(); ++k) {
-      OutFeature f{Own(geos, GEOSGeom_clone_r(geos, Part(geos, simple, k)), "Cannot copy an arc"), {}};
+    for (size_t k = 0; k < arcs.size(); ++k) {
+      OutFeature f{MakeLine(geos, arcs[k].points), {}};
       for (int source : carried.source) f.values.push_back(layer.table.records[layer.records[k]][static_cast<size_t>(source)]);
       features.push_back(std::move(f));
     }
-    simple.reset();
     WriteLineCoverage(geos, out, from, std::move(features), carried.items, layer.ids);
     return;
   }
@@ -201,21 +187,17 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
   workspace::Coverage cov = OpenCoverage(in);
   if (cov.HasPolygons())
     throw GeometryError("Coverage " + cov.Name() + " has polygons made of its arcs; generalize it into a new coverage");
-  // The arcs are read once: their points go into the geometry, which goes
-  // into the simplification, whose result goes back into the arcs. At no
-  // time does memory hold the points of the coverage twice over.
-  std::vector<workspace::Arc> arcs;
-  Layer layer = ReadLines(geos, in, &arcs);
-  Geom simple = Simplified(geos, layer, tolerance);
+  // Every arc is weeded where it lies, in the arrays it was read into, and
+  // written back from there: memory holds the coverage's points once.
+  ArcsAndTable read = ReadArcsAndTable(cov);
+  std::vector<workspace::Arc>& arcs = read.arcs;
+  Layer& layer = read.layer;
+  RemovePoints(arcs, tolerance);
   try {
-    int lengthItem = layer.table.FindItem("LENGTH");
-    for (size_t k = 0; k < arcs.size(); ++k) {
-      workspace::Arc& arc = arcs[k];
-      arc.points = Coordinates(geos, Part(geos, simple, k));
-      arc.length = workspace::PathLength(arc.points);
-      if (lengthItem >= 0) layer.table.SetNumber(layer.records[k], lengthItem, arc.length);
-    }
-    simple.reset();
+    for (auto& arc : arcs) arc.length = workspace::PathLength(arc.points);
+    if (int lengthItem = layer.table.FindItem("LENGTH"); lengthItem >= 0)
+      for (size_t k = 0; k < read.places.size(); ++k)
+        layer.table.SetNumber(layer.records[k], lengthItem, arcs[read.places[k]].length);
     // The extent of the arcs as they are now and of the coverage's points.
     workspace::Extent extent;
     bool first = true;

@@ -57,9 +57,11 @@ auto GuardNamed(const std::string& what, F f) -> decltype(f()) {
   }
 }
 
-// Reads the attribute table of a layer and pairs features with records;
-// drop(k) tells whether a feature without a record may be left out.
-void AttachTable(Layer& layer, const Coverage& cov, const char* extension, FeatureClass cls) {
+// Reads the attribute table of a layer and pairs features with records,
+// leaving out a feature without a record or with a negative AREA (the
+// outside polygon); the places of the features kept among those given. The
+// layer's geometry, when it holds any, goes with its features.
+std::vector<size_t> AttachTable(Layer& layer, const Coverage& cov, const char* extension, FeatureClass cls) {
   const std::string& name = layer.name;
   std::string what = std::string(extension) + " table of " + name;
   if (auto table = ReadCoverageTable(cov, extension)) {
@@ -76,11 +78,13 @@ void AttachTable(Layer& layer, const Coverage& cov, const char* extension, Featu
   int idItem = layer.table.FindItem(ItemPrefix(name) + "-ID");
   int areaItem = cls == FeatureClass::Poly ? layer.table.FindItem("AREA") : -1;
   Layer kept;
-  for (size_t k = 0; k < layer.geoms.size(); ++k) {
+  std::vector<size_t> places;
+  for (size_t k = 0; k < layer.numbers.size(); ++k) {
     long r = records[k];
     if (r < 0) continue;  // the outside polygon, or a feature the table does not hold
     if (areaItem >= 0 && layer.table.Number(static_cast<size_t>(r), areaItem).value_or(0) < 0) continue;
-    kept.geoms.push_back(std::move(layer.geoms[k]));
+    places.push_back(k);
+    if (!layer.geoms.empty()) kept.geoms.push_back(std::move(layer.geoms[k]));
     kept.numbers.push_back(layer.numbers[k]);
     int id = layer.numbers[k];
     if (idItem >= 0) id = static_cast<int>(std::lround(layer.table.Number(static_cast<size_t>(r), idItem).value_or(id)));
@@ -95,6 +99,7 @@ void AttachTable(Layer& layer, const Coverage& cov, const char* extension, Featu
   auto standard = StandardNames(name, cls);
   for (const auto& item : layer.table.items)
     if (IsStandard(standard, item.name)) ++layer.baseItems;
+  return places;
 }
 
 }  // namespace
@@ -188,6 +193,22 @@ Layer ReadLines(const Geos& geos, const fs::path& folder, std::vector<workspace:
   AttachTable(layer, cov, "aat", FeatureClass::Line);
   if (arcsOut) *arcsOut = std::move(arcs);
   return layer;
+}
+
+ArcsAndTable ReadArcsAndTable(const Coverage& cov) {
+  ArcsAndTable read;
+  Layer& layer = read.layer;
+  layer.name = cov.Name();
+  layer.cls = FeatureClass::Line;
+  if (!cov.HasArcs()) throw GeometryError("Coverage " + layer.name + " has no arcs");
+  read.arcs = GuardNamed("Coverage " + layer.name, [&] { return cov.ReadArcs(); });
+  for (const auto& arc : read.arcs) {
+    if (arc.points.size() < 2)
+      throw GeometryError("Arc " + std::to_string(arc.id) + " of " + layer.name + ": An arc needs at least two vertices");
+    layer.numbers.push_back(arc.id);
+  }
+  read.places = AttachTable(layer, cov, "aat", FeatureClass::Line);
+  return read;
 }
 
 Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNames, bool withIds, bool withMeasures) {

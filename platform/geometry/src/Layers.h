@@ -49,6 +49,14 @@ Layer ReadPolygons(const Geos& geos, const fs::path& cover);
 // With `arcs`, the coverage's arcs in file order as read, each without its
 // points (the layer's geometry holds them; memory holds them once).
 Layer ReadLines(const Geos& geos, const fs::path& cover, std::vector<workspace::Arc>* arcs = nullptr);
+// The arcs of a coverage as read, each checked to have two vertices, and the
+// layer of their table without geometry: feature k is arcs[places[k]].
+struct ArcsAndTable {
+  std::vector<workspace::Arc> arcs;
+  Layer layer;
+  std::vector<size_t> places;
+};
+ArcsAndTable ReadArcsAndTable(const workspace::Coverage& cov);
 
 // The items of a layer that an output carries, each with its source: an item
 // index of the layer's table, -1 the internal number, -2 the user id.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -50,20 +51,37 @@ bool Sync(const fs::path& path) noexcept {
   }
 }
 
-// Writes a file and flushes it to disk; the reason it could not, or "".
-std::string WriteSynced(const fs::path& path, std::string_view content, bool sync) {
+// Writes all of content to fd; the reason it could not, or "".
+std::string WriteWhole(int fd, std::string_view content) {
+  for (size_t done = 0; done < content.size();) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::strerror(n < 0 ? errno : EIO);
+    done += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+// Writes a file made piece by piece and flushes it to disk; the reason it
+// could not, or "".
+std::string WriteSynced(const fs::path& path, const DatasetUpdate::Fill& fill, bool sync) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::strerror(errno);
   std::string why;
-  for (size_t done = 0; why.empty() && done < content.size();) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) why = std::strerror(n < 0 ? errno : EIO);
-    else done += static_cast<size_t>(n);
+  try {
+    fill([&](std::string_view piece) {
+      if (why.empty()) why = WriteWhole(fd, piece);
+    });
+  } catch (const std::exception& e) {
+    if (why.empty()) why = e.what();
   }
   if (why.empty() && sync && ::fsync(fd) != 0) why = std::strerror(errno);
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
   return why;
+}
+
+std::string WriteSynced(const fs::path& path, std::string_view content, bool sync) {
+  return WriteSynced(path, [content](const std::function<void(std::string_view)>& write) { write(content); }, sync);
 }
 
 bool IsPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos; }
@@ -431,6 +449,11 @@ DatasetUpdate::DatasetUpdate(const WriteDoor& door) : folder_(door.Target()) {
 DatasetUpdate::~DatasetUpdate() = default;
 
 void DatasetUpdate::Write(const fs::path& file, std::string content) {
+  auto shared = std::make_shared<const std::string>(std::move(content));
+  Write(file, [shared](const std::function<void(std::string_view)>& write) { write(*shared); });
+}
+
+void DatasetUpdate::Write(const fs::path& file, Fill fill) {
   std::error_code ec;
   fs::path parent = fs::weakly_canonical(file.parent_path(), ec);
   fs::path own = fs::weakly_canonical(folder_, ec);
@@ -444,10 +467,10 @@ void DatasetUpdate::Write(const fs::path& file, std::string content) {
     throw WorkspaceError("Cannot write " + file.string() + " with dataset " + folder_.filename().string());
   for (auto& f : files_)
     if (f.target == target) {
-      f.content = std::move(content);
+      f.fill = std::move(fill);
       return;
     }
-  files_.push_back(File{std::move(target), std::move(content)});
+  files_.push_back(File{std::move(target), std::move(fill)});
 }
 
 void DatasetUpdate::Commit() {
@@ -481,7 +504,7 @@ void DatasetUpdate::Commit() {
   if (auto why = WriteSynced(preparing, journal, false); !why.empty()) abandon("the update journal", why);
   Step(step);
   for (const auto& f : files_) {
-    if (auto why = WriteSynced(folder_ / (f.target + suffix), f.content, true); !why.empty()) abandon(f.target, why);
+    if (auto why = WriteSynced(folder_ / (f.target + suffix), f.fill, true); !why.empty()) abandon(f.target, why);
     Step(step);
   }
   // The switch: from here on the new files are the dataset.

@@ -171,6 +171,12 @@ class TextOut {
     text_.resize(used_);
     return std::move(text_);
   }
+  size_t Size() const { return used_; }
+  // Hands the text so far to write and starts again, keeping the room.
+  void HandTo(const std::function<void(std::string_view)>& write) {
+    if (used_ > 0) write({text_.data(), used_});
+    used_ = 0;
+  }
 
  private:
   static constexpr size_t kNumber = 32;  // room for a whole number's text
@@ -595,17 +601,21 @@ std::vector<Arc> Coverage::ReadArcs() const {
 
 namespace {
 
-std::string ArcsText(const std::vector<Arc>& arcs) {
-  size_t points = 0;
-  for (const auto& a : arcs) points += a.points.size() + 2;
-  TextOut out(PointsText(points));
+// The text form of arcs, handed to write in pieces of about a megabyte, so
+// that the text of a large coverage is never held whole.
+void ArcsText(const std::vector<Arc>& arcs, const std::function<void(std::string_view)>& write) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  TextOut out(kPiece + 4096);
   out << "ARCS 1\n";
   for (const auto& a : arcs) {
     out << "ARC " << a.id << ' ' << a.fromNode << ' ' << a.toNode << ' ' << a.leftPolygon << ' ' << a.rightPolygon << ' '
         << a.length << ' ' << a.points.size() << '\n';
-    WritePoints(out, a.points);
+    for (const auto& p : a.points) {
+      out << p.x << ' ' << p.y << '\n';
+      if (out.Size() >= kPiece) out.HandTo(write);
+    }
   }
-  return out.Take();
+  out.HandTo(write);
 }
 
 std::string PolygonsText(const std::vector<Polygon>& polygons) {
@@ -635,7 +645,10 @@ fs::path FileOf(const fs::path& folder, std::string_view name) {
 }  // namespace
 
 void Coverage::WriteArcs(const std::vector<Arc>& arcs, GeometryForm form) const {
-  WriteFileAtomically(FileOf(folder_, "arc.geo"), form == GeometryForm::Compact ? ArcsCompact(arcs) : ArcsText(arcs));
+  if (form == GeometryForm::Compact)
+    WriteFileAtomically(FileOf(folder_, "arc.geo"), ArcsCompact(arcs));
+  else
+    WriteFileAtomically(FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) { ArcsText(arcs, write); });
 }
 
 void Coverage::WriteArcs(const std::vector<ArcRecord>& arcs, const std::function<void(const PointSink&)>& points) const {
@@ -656,7 +669,7 @@ void Coverage::WriteArcs(const std::vector<ArcRecord>& arcs, const std::function
 }
 
 void Coverage::WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const {
-  update.Write(FileOf(folder_, "arc.geo"), ArcsText(arcs));
+  update.Write(FileOf(folder_, "arc.geo"), [&arcs](const std::function<void(std::string_view)>& write) { ArcsText(arcs, write); });
 }
 
 void Coverage::WriteExtent(const Extent& extent, DatasetUpdate& update) const {

@@ -3,9 +3,11 @@
 
 #include "platform/geometry/VmacGeometry.h"
 
+#include <geos_c.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "CoverageFixtures.h"
 #include "platform/files/Paths.h"
@@ -241,6 +243,90 @@ TEST_F(Generalization, PointRemovalDoesNotLetArcsCross) {
   EXPECT_EQ(ArcPoints("alone2", 0).size(), 2u);
   ASSERT_EQ(Run("generalize pair pair2 2").severity, 0);
   EXPECT_EQ(ArcPoints("pair2", 0).size(), 3u);
+}
+
+// GEOS's topology-preserving simplification of one line, for comparison.
+Ring GeosSimplified(const Ring& line, double tolerance) {
+  GEOSContextHandle_t geos = GEOS_init_r();
+  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(line.size()), 2);
+  for (size_t k = 0; k < line.size(); ++k) GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(k), line[k].x, line[k].y);
+  GEOSGeometry* g = GEOSGeom_createLineString_r(geos, seq);
+  GEOSGeometry* simple = GEOSTopologyPreserveSimplify_r(geos, g, tolerance);
+  const GEOSCoordSequence* out = GEOSGeom_getCoordSeq_r(geos, simple);
+  unsigned n = 0;
+  GEOSCoordSeq_getSize_r(geos, out, &n);
+  Ring points(n);
+  for (unsigned k = 0; k < n; ++k) GEOSCoordSeq_getXY_r(geos, out, k, &points[k].x, &points[k].y);
+  GEOSGeom_destroy_r(geos, simple);
+  GEOSGeom_destroy_r(geos, g);
+  GEOS_finish_r(geos);
+  return points;
+}
+
+// One arc alone, so that no other arc decides what it may lose: the
+// vertices kept are those GEOS keeps, to the bit, at each tolerance. Random
+// walks that turn back across themselves (the arc must not come to cross
+// itself where it did not), a closed ring (it keeps four vertices at least),
+// and vertices exactly on one line, one of them repeated.
+TEST_F(Generalization, PointRemovalKeepsWhatGeosKeepsOfOneArc) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> step(-1.0, 1.0);
+  std::vector<Ring> lines;
+  for (int walk = 0; walk < 2; ++walk) {
+    Ring line{{0, 0}};
+    for (int k = 0; k < 600; ++k) line.push_back({line.back().x + step(random), line.back().y + step(random)});
+    lines.push_back(line);
+  }
+  Ring ring;
+  for (int k = 0; k < 200; ++k) {
+    const double angle = 2 * M_PI * k / 200, radius = 8 + step(random);
+    ring.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+  }
+  ring.push_back(ring.front());
+  lines.push_back(ring);
+  lines.push_back({{0, 0}, {1, 0}, {2, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {6, 0}, {3, 0}});
+  int n = 0;
+  for (const Ring& line : lines)
+    for (double tolerance : {0.0, 0.3, 1.0, 4.0}) {
+      const std::string in = "w" + std::to_string(n), out = "v" + std::to_string(n++);
+      MakeLineCover(w / in, {line});
+      ASSERT_EQ(Run("generalize " + in + " " + out + " " + std::to_string(tolerance)).severity, 0);
+      const Ring expected = GeosSimplified(line, tolerance), got = ArcPoints(out, 0);
+      ASSERT_EQ(got.size(), expected.size()) << "line " << n / 4 << ", tolerance " << tolerance;
+      for (size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].x, expected[k].x) << "line " << n / 4 << ", tolerance " << tolerance << ", vertex " << k;
+        EXPECT_EQ(got[k].y, expected[k].y) << "line " << n / 4 << ", tolerance " << tolerance << ", vertex " << k;
+      }
+    }
+}
+
+// (5,1) lies within 2 of the chord (0,0)-(10,0) of the arc (0,0) (5,1)
+// (10,0); a second arc decides whether the chord may be taken. It may when
+// the two only share end points or lie apart, not when the second one
+// crosses the chord, ends on it, or runs along part of it.
+TEST_F(Generalization, PointRemovalLetsArcsMeetOnlyWhereTheyMet) {
+  struct Case {
+    const char* what;
+    Ring other;
+    size_t kept;
+  } cases[] = {
+      {"apart", {{0, -1}, {10, -1}}, 2},
+      {"sharing an end point", {{10, 0}, {15, -4}}, 2},
+      {"sharing both end points", {{0, 0}, {5, -0.5}, {10, 0}}, 2},
+      {"crossing the chord", {{5, 0.5}, {5, -3}}, 3},
+      {"ending on the chord", {{5, 0}, {5, -3}}, 3},
+      {"ending on the chord at a vertex of its own", {{4, -5}, {5, 0}, {6, -5}}, 3},
+      {"along part of the chord", {{2, 0}, {4, 0}}, 3},
+      {"along the chord and beyond", {{5, 0}, {12, 0}}, 3},
+      {"on the chord's line beyond its end", {{11, 0}, {14, 0}}, 2},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string in = "t" + std::to_string(n), out = "u" + std::to_string(n++);
+    MakeLineCover(w / in, {{{0, 0}, {5, 1}, {10, 0}}, c.other});
+    ASSERT_EQ(Run("generalize " + in + " " + out + " 2").severity, 0) << c.what;
+    EXPECT_EQ(ArcPoints(out, 0).size(), c.kept) << c.what;
+  }
 }
 
 TEST_F(Generalization, GeneralizeRefusalsAndErrorCheck) {

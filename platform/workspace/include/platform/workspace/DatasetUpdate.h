@@ -45,6 +45,12 @@ class DatasetUpdate {
   // folder beside it (WorkspaceError for any other place). Nothing is written
   // before Commit; a file staged twice takes the last content.
   void Write(const fs::path& file, std::string content);
+  // The same for content made piece by piece as Commit writes the file:
+  // fill hands each piece to the writer it is given, so that a large file
+  // is never held whole. What fill reads must live until Commit; an
+  // exception from it leaves the dataset as it was.
+  using Fill = std::function<void(const std::function<void(std::string_view)>& write)>;
+  void Write(const fs::path& file, Fill fill);
   // Replaces every staged file at once. WorkspaceError when a new file cannot
   // be written (the dataset is left as it was) or, after the switch, when a
   // rename fails (the next open finishes the update).
@@ -53,7 +59,7 @@ class DatasetUpdate {
  private:
   struct File {
     std::string target;  // relative to the dataset folder: "aat.tdf", "../info/roads.aat.tdf"
-    std::string content;
+    Fill fill;
   };
   fs::path folder_;
   std::vector<File> files_;

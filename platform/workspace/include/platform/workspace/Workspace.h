@@ -155,8 +155,11 @@ class Coverage {
   void WriteArcs(const std::vector<ArcRecord>& arcs, const std::function<void(const PointSink&)>& points) const;
   void WritePolygons(const FlatPolygons& polygons) const;
   // As WriteArcs, WritePolygons and WriteLabels, staged in an update of this coverage so
-  // that they are replaced together with its other files.
+  // that they are replaced together with its other files. The arcs' text is
+  // made as the update is committed, piece by piece, from the arcs given,
+  // which must live until then (a temporary does not compile).
   void WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const;
+  void WriteArcs(std::vector<Arc>&& arcs, DatasetUpdate& update) const = delete;
   void WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const;
   std::vector<Label> ReadLabels() const;  // lab.geo
   void WriteLabels(const std::vector<Label>& labels, GeometryForm form = GeometryForm::Text) const;

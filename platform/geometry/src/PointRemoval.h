@@ -1,0 +1,36 @@
+#pragma once
+// Point removal on the arcs of a coverage, held as they are read: the points
+// of each arc once, in its own array, and a few bits and a small index per
+// point beside them (about 4 bytes a vertex), in place of a geometry object
+// per arc and an object per segment.
+
+#include <vector>
+
+#include "platform/workspace/Workspace.h"
+
+namespace platform::geometry::detail {
+
+// Removes from every arc the vertices that the Douglas–Peucker rule drops
+// at the tolerance, without letting arcs cross one another or themselves
+// where they did not: a stretch of an arc becomes the straight segment
+// between its ends when no vertex of it lies farther than the tolerance from
+// that segment and the segment would meet no other segment of any arc (as
+// it is at that moment) other than at shared end points. Otherwise the
+// stretch is split at its farthest vertex and each half is tried the same
+// way, the first half first. Arcs are worked one after another in their
+// order; end points stay, and an arc whose ends meet keeps at least four
+// vertices (a ring stays a ring). Each arc needs two vertices at least.
+//
+// This is the topology-preserving simplification GEOS documents, with the
+// same distance, the same tests of segments against segments and the same
+// rules for short and closed arcs, so that it keeps the vertices GEOS keeps;
+// GEOS itself took the arcs in an order of their addresses in memory, here
+// it is their order in the coverage.
+void RemovePoints(std::vector<workspace::Arc>& arcs, double tolerance);
+
+// Whether two segments meet other than in end points they share: they cross,
+// one ends inside the other, or they overlap along a stretch that is not the
+// whole of both. The tests of the side a point lies on are exact.
+bool SegmentsMeetInside(workspace::Point p1, workspace::Point p2, workspace::Point q1, workspace::Point q2);
+
+}  // namespace platform::geometry::detail
