@@ -24,6 +24,9 @@ namespace platform::geometry::detail {
 using workspace::Arc;
 using workspace::Point;
 
+// The helpers have a namespace of their own, so that their short names meet
+// no others when the library's files are compiled together.
+namespace removal {
 namespace {
 
 // ---------------------------------------------------------------- exact side
@@ -347,8 +350,10 @@ class Remover {
 };
 
 }  // namespace
+}  // namespace removal
 
 bool SegmentsMeetInside(Point p1, Point p2, Point q1, Point q2) {
+  using namespace removal;
   if (std::max(p1.x, p2.x) < std::min(q1.x, q2.x) || std::max(q1.x, q2.x) < std::min(p1.x, p2.x) ||
       std::max(p1.y, p2.y) < std::min(q1.y, q2.y) || std::max(q1.y, q2.y) < std::min(p1.y, p2.y))
     return false;
@@ -387,7 +392,7 @@ bool SegmentsMeetInside(Point p1, Point p2, Point q1, Point q2) {
 
 void RemovePoints(std::vector<Arc>& arcs, double tolerance) {
   if (arcs.empty()) return;
-  Remover(arcs, tolerance).Run();
+  removal::Remover(arcs, tolerance).Run();
 }
 
 }  // namespace platform::geometry::detail
