@@ -8,9 +8,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "Index.h"
 #include "Layers.h"
+#include "PointRemoval.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -222,17 +224,28 @@ std::vector<WorkArc> NodeAndTrace(const Geos& geos, const std::vector<WorkArc>& 
   return pieces;
 }
 
-// The arcs of a coverage noded where they cross or touch, after their
-// vertices are snapped together within the fuzzy tolerance; then the
-// vertices and nodes of the pieces are snapped again and noded again, until
-// no two points lie within the tolerance (a few rounds at most). Each piece
-// is traced back to its input arc and turned the way that arc runs.
-std::vector<WorkArc> NodedArcs(const Geos& geos, const std::vector<Geom>& lines, double fuzzy) {
-  std::vector<WorkArc> work;
-  for (size_t k = 0; k < lines.size(); ++k) work.push_back({Coordinates(geos, lines[k].get()), static_cast<int>(k), 0});
+// The arcs cut where they cross or touch, as NodeAndTrace cuts them. Arcs
+// that meet only in their end points are cut nowhere: each is its own
+// piece, as it is, and GEOS is not asked (its union would hold the arcs
+// three times over in its own form).
+std::vector<WorkArc> Noded(const Geos& geos, std::vector<WorkArc> arcs) {
+  std::vector<std::span<const workspace::Point>> spans;
+  spans.reserve(arcs.size());
+  for (const auto& a : arcs) spans.emplace_back(a.points);
+  if (ArcsMeetOnlyAtTheirEnds(spans)) return arcs;
+  spans = {};
+  return NodeAndTrace(geos, arcs);
+}
+
+// The arcs noded where they cross or touch, after their vertices are
+// snapped together within the fuzzy tolerance; then the vertices and nodes
+// of the pieces are snapped again and noded again, until no two points lie
+// within the tolerance (a few rounds at most). Each piece is traced back to
+// its input arc and turned the way that arc runs.
+std::vector<WorkArc> NodedArcs(const Geos& geos, std::vector<WorkArc> work, double fuzzy) {
   if (fuzzy > 0) SnapVertices(work, fuzzy);
-  std::vector<WorkArc> pieces = NodeAndTrace(geos, work);
-  for (int round = 0; fuzzy > 0 && round < 4 && SnapVertices(pieces, fuzzy); ++round) pieces = NodeAndTrace(geos, pieces);
+  std::vector<WorkArc> pieces = Noded(geos, std::move(work));
+  for (int round = 0; fuzzy > 0 && round < 4 && SnapVertices(pieces, fuzzy); ++round) pieces = Noded(geos, std::move(pieces));
   return MergePieces(std::move(pieces));
 }
 
@@ -501,20 +514,33 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   if (!std::isfinite(dangleLength) || !std::isfinite(fuzzyTolerance))
     throw GeometryError("The dangle length and the fuzzy tolerance must be finite numbers");
 
-  Layer lines = ReadLines(geos, in);
+  // The arcs that are features (those with a record), each worked where it
+  // was read.
+  ArcsAndTable read = ReadArcsAndTable(cov);
+  const Layer& lines = read.layer;
+  std::vector<WorkArc> input;
+  input.reserve(read.places.size());
+  for (size_t k = 0; k < read.places.size(); ++k)
+    input.push_back({std::move(read.arcs[read.places[k]].points), static_cast<int>(k), 0});
+  read.arcs = {};
   const Georeference from = SameFolder(in, out) ? Georeference{} : GeoreferenceOf({in});
   std::optional<InfoTable> oldAat = ReadCoverageTable(cov, "aat");
   Before before;
   if (cls == FeatureClass::Poly) before = ReadBefore(geos, in);
 
   CleanSummary summary;
-  std::vector<WorkArc> work = RemoveDangles(NodedArcs(geos, lines.geoms, fuzzyTolerance), dangleLength, summary.danglesRemoved);
+  std::vector<WorkArc> work =
+      RemoveDangles(NodedArcs(geos, std::move(input), fuzzyTolerance), dangleLength, summary.danglesRemoved);
   std::vector<workspace::Arc> arcs;
   std::vector<int> sources;
   for (size_t k = 0; k < work.size(); ++k) {
     workspace::Arc a;
     a.id = static_cast<int>(k + 1);
-    a.points = work[k].points;
+    // Polygons are formed from the work arcs; lines need them no more.
+    if (cls == FeatureClass::Poly)
+      a.points = work[k].points;
+    else
+      a.points = std::move(work[k].points);
     a.length = workspace::PathLength(a.points);
     arcs.push_back(std::move(a));
     sources.push_back(work[k].source);

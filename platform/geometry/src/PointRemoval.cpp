@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace platform::geometry::detail {
 
@@ -164,60 +165,28 @@ double DistanceToSegment(Point p, Point a, Point b) {
   return std::fabs(across) * std::sqrt(((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)));
 }
 
-// ------------------------------------------------------------- the removal
+// ------------------------------------------------------- runs of segments
 
 constexpr uint32_t kRun = 16;  // segments in a run
 constexpr size_t kFan = 16;    // children of a node of the tree
 
-class Remover {
+// The segments of arcs by runs of up to kRun consecutive segments of one
+// arc: the runs in the order of a sort-tile packing (by x in slices, by y
+// within a slice), then boxes over every kFan nodes up to one root.
+class RunTree {
  public:
-  Remover(std::vector<Arc>& arcs, double tolerance)
-      : arcs_(arcs), tolerance_(tolerance), start_(Starts(arcs)), gone_(start_.back()), kept_(start_.back() + 1),
-        made_(start_.back()) {
-    kept_.Set(start_.back());  // a stop for the search of the next kept vertex
-    BuildTree();
-  }
-
-  void Run() {
-    for (uint32_t a = 0; a < arcs_.size(); ++a) Simplify(a);
-    for (uint32_t a = 0; a < arcs_.size(); ++a) {
-      auto& points = arcs_[a].points;
-      if (points.size() < 2) continue;
-      size_t to = 0;
-      for (size_t k = 0; k < points.size(); ++k)
-        if (kept_.Get(start_[a] + k)) points[to++] = points[k];
-      points.resize(to);
-    }
-  }
-
- private:
-  struct Leaf {
+  struct Run {
     uint32_t arc, first, count;
   };
-  struct Section {
-    uint32_t i, j;
-    size_t depth;
-  };
 
-  // Each arc's first point in the numbering of all points, and their count.
-  static std::vector<size_t> Starts(const std::vector<Arc>& arcs) {
-    std::vector<size_t> starts(arcs.size() + 1);
-    for (size_t a = 0; a < arcs.size(); ++a) starts[a + 1] = starts[a] + arcs[a].points.size();
-    return starts;
-  }
-
-  const Point& At(uint32_t arc, uint32_t k) const { return arcs_[arc].points[k]; }
-
-  // Runs in the order of a sort-tile packing (by x in slices, by y within
-  // a slice), then boxes over every kFan nodes up to one root.
-  void BuildTree() {
-    std::vector<Leaf> runs;
+  explicit RunTree(std::vector<std::span<const Point>> arcs) : arcs_(std::move(arcs)) {
+    std::vector<Run> runs;
     firstRun_.resize(arcs_.size());
     for (uint32_t a = 0; a < arcs_.size(); ++a) {
       firstRun_[a] = static_cast<uint32_t>(runs.size());
-      if (arcs_[a].points.size() < 2) continue;
-      const uint32_t segments = static_cast<uint32_t>(arcs_[a].points.size()) - 1;
-      for (uint32_t s = 0; s < segments; s += kRun) runs.push_back(Leaf{a, s, std::min(kRun, segments - s)});
+      if (arcs_[a].size() < 2) continue;
+      const uint32_t segments = static_cast<uint32_t>(arcs_[a].size()) - 1;
+      for (uint32_t s = 0; s < segments; s += kRun) runs.push_back(Run{a, s, std::min(kRun, segments - s)});
     }
     const size_t n = runs.size();
     std::vector<Box> boxes(n);
@@ -234,11 +203,11 @@ class Remover {
       for (size_t k = from; k < to; ++k) order[k].first = boxes[order[k].second].ymin + boxes[order[k].second].ymax;
       std::sort(order.begin() + static_cast<long>(from), order.begin() + static_cast<long>(to));
     }
-    leaves_.resize(n);
+    runs_.resize(n);
     leafOf_.resize(n);
     levels_.emplace_back(n);
     for (size_t k = 0; k < n; ++k) {
-      leaves_[k] = runs[order[k].second];
+      runs_[k] = runs[order[k].second];
       levels_[0][k] = boxes[order[k].second];
       leafOf_[order[k].second] = static_cast<uint32_t>(k);
     }
@@ -250,47 +219,114 @@ class Remover {
     }
   }
 
-  // The box of run leaf and every box above it take in box.
-  void Grow(size_t leaf, const Box& box) {
+  size_t Arcs() const { return arcs_.size(); }
+  std::span<const Point> Points(uint32_t arc) const { return arcs_[arc]; }
+  const Point& At(uint32_t arc, uint32_t k) const { return arcs_[arc][k]; }
+
+  // The box of the run holding segment k of arc, and every box above it,
+  // take in box.
+  void Grow(uint32_t arc, uint32_t k, const Box& box) {
+    size_t node = leafOf_[firstRun_[arc] + k / kRun];
     for (auto& level : levels_) {
-      level[leaf].Take(box);
-      leaf /= kFan;
+      level[node].Take(box);
+      node /= kFan;
     }
+  }
+
+  // Calls visit with each run whose box meets box, until it returns true;
+  // whether one did.
+  template <class Visit>
+  bool Any(const Box& box, Visit visit) {
+    if (levels_[0].empty()) return false;
+    stack_.clear();
+    stack_.push_back({levels_.size() - 1, 0});
+    while (!stack_.empty()) {
+      auto [level, node] = stack_.back();
+      stack_.pop_back();
+      if (!levels_[level][node].Meets(box)) continue;
+      if (level == 0) {
+        if (visit(runs_[node])) return true;
+        continue;
+      }
+      const size_t end = std::min(levels_[level - 1].size(), (node + 1) * kFan);
+      for (size_t child = node * kFan; child < end; ++child) stack_.push_back({level - 1, child});
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::span<const Point>> arcs_;
+  std::vector<uint32_t> firstRun_;        // each arc's first run
+  std::vector<uint32_t> leafOf_;          // each run's place among the leaves
+  std::vector<Run> runs_;                 // runs in the order of the tree
+  std::vector<std::vector<Box>> levels_;  // boxes of the runs, of the nodes above, ..., of the root
+  std::vector<std::pair<size_t, size_t>> stack_;
+};
+
+template <class Arcs, class PointsOf>
+std::vector<std::span<const Point>> Spans(const Arcs& arcs, PointsOf pointsOf) {
+  std::vector<std::span<const Point>> spans;
+  spans.reserve(arcs.size());
+  for (const auto& a : arcs) spans.emplace_back(pointsOf(a));
+  return spans;
+}
+
+// ------------------------------------------------------------- the removal
+
+class Remover {
+ public:
+  Remover(std::vector<Arc>& arcs, double tolerance)
+      : arcs_(arcs), tree_(Spans(arcs, [](const Arc& a) -> const std::vector<Point>& { return a.points; })),
+        tolerance_(tolerance), start_(Starts(arcs)), gone_(start_.back()), kept_(start_.back() + 1), made_(start_.back()) {
+    kept_.Set(start_.back());  // a stop for the search of the next kept vertex
+  }
+
+  void Run() {
+    for (uint32_t a = 0; a < arcs_.size(); ++a) Simplify(a);
+    for (uint32_t a = 0; a < arcs_.size(); ++a) {
+      auto& points = arcs_[a].points;
+      if (points.size() < 2) continue;
+      size_t to = 0;
+      for (size_t k = 0; k < points.size(); ++k)
+        if (kept_.Get(start_[a] + k)) points[to++] = points[k];
+      points.resize(to);
+    }
+  }
+
+ private:
+  struct Section {
+    uint32_t i, j;
+    size_t depth;
+  };
+
+  // Each arc's first point in the numbering of all points, and their count.
+  static std::vector<size_t> Starts(const std::vector<Arc>& arcs) {
+    std::vector<size_t> starts(arcs.size() + 1);
+    for (size_t a = 0; a < arcs.size(); ++a) starts[a + 1] = starts[a] + arcs[a].points.size();
+    return starts;
   }
 
   // Whether the segment from vertex i to vertex j of arc would meet a segment
   // of the output made so far, or a segment of the input still standing
   // other than those it replaces, other than in shared end points.
   bool Blocked(uint32_t arc, uint32_t i, uint32_t j) {
-    const Point p = At(arc, i), q = At(arc, j);
+    const Point p = tree_.At(arc, i), q = tree_.At(arc, j);
     const Box box = BoxOf(p, q);
-    stack_.clear();
-    if (levels_.empty() || levels_[0].empty()) return false;
-    stack_.push_back({levels_.size() - 1, 0});
-    while (!stack_.empty()) {
-      auto [level, node] = stack_.back();
-      stack_.pop_back();
-      if (!levels_[level][node].Meets(box)) continue;
-      if (level > 0) {
-        const size_t end = std::min(levels_[level - 1].size(), (node + 1) * kFan);
-        for (size_t child = node * kFan; child < end; ++child) stack_.push_back({level - 1, child});
-        continue;
-      }
-      const Leaf& leaf = leaves_[node];
-      const size_t base = start_[leaf.arc];
-      for (uint32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
+    return tree_.Any(box, [&](const RunTree::Run& run) {
+      const size_t base = start_[run.arc];
+      for (uint32_t k = run.first; k < run.first + run.count; ++k) {
         const size_t g = base + k;
-        if (!gone_.Get(g) && !(leaf.arc == arc && k >= i && k < j)) {
-          const Point a = At(leaf.arc, k), b = At(leaf.arc, k + 1);
+        if (!gone_.Get(g) && !(run.arc == arc && k >= i && k < j)) {
+          const Point a = tree_.At(run.arc, k), b = tree_.At(run.arc, k + 1);
           if (BoxOf(a, b).Meets(box) && SegmentsMeetInside(a, b, p, q)) return true;
         }
         if (made_.Get(g)) {
-          const Point a = At(leaf.arc, k), b = At(leaf.arc, static_cast<uint32_t>(kept_.NextAfter(g) - base));
+          const Point a = tree_.At(run.arc, k), b = tree_.At(run.arc, static_cast<uint32_t>(kept_.NextAfter(g) - base));
           if (BoxOf(a, b).Meets(box) && SegmentsMeetInside(a, b, p, q)) return true;
         }
       }
-    }
-    return false;
+      return false;
+    });
   }
 
   void Simplify(uint32_t arc) {
@@ -326,7 +362,7 @@ class Remover {
       if (flatten) {
         for (uint32_t k = s.i; k < s.j; ++k) gone_.Set(base + k);
         made_.Set(base + s.i);
-        Grow(leafOf_[firstRun_[arc] + s.i / kRun], BoxOf(points[s.i], points[s.j]));
+        tree_.Grow(arc, s.i, BoxOf(points[s.i], points[s.j]));
         ++segments;
         continue;
       }
@@ -336,18 +372,51 @@ class Remover {
   }
 
   std::vector<Arc>& arcs_;
+  RunTree tree_;
   double tolerance_;
-  std::vector<size_t> start_;       // each arc's first point in the numbering of all points; the count last
-  Bits gone_;                       // the input segment starting at the point is replaced
-  Bits kept_;                       // the point stays
-  Bits made_;                       // an output segment starts at the point
-  std::vector<uint32_t> firstRun_;  // each arc's first run
-  std::vector<uint32_t> leafOf_;    // each run's place among the leaves
-  std::vector<Leaf> leaves_;        // runs in the order of the tree
-  std::vector<std::vector<Box>> levels_;  // boxes of the leaves, of the nodes above, ..., of the root
-  std::vector<std::pair<size_t, size_t>> stack_;
+  std::vector<size_t> start_;  // each arc's first point in the numbering of all points; the count last
+  Bits gone_;                  // the input segment starting at the point is replaced
+  Bits kept_;                  // the point stays
+  Bits made_;                  // an output segment starts at the point
   std::vector<Section> sections_;
 };
+
+// ------------------------------------------------------ meeting at the ends
+
+// Where two segments meet: nowhere, in one end point of each that they share
+// (which ones), or otherwise (crossing, an end on the other's inside, along
+// a stretch). Neither segment has length 0.
+struct Meeting {
+  enum { None, SharedEnd, Other } kind = None;
+  int endOfP = 0, endOfQ = 0;  // for SharedEnd: 0 the first point, 1 the second
+};
+
+bool Before(Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+Meeting MeetingOf(Point p1, Point p2, Point q1, Point q2) {
+  if (!BoxOf(p1, p2).Meets(BoxOf(q1, q2))) return {};
+  const int pq1 = Side(p1, p2, q1), pq2 = Side(p1, p2, q2);
+  if (pq1 * pq2 > 0) return {};
+  const int qp1 = Side(q1, q2, p1), qp2 = Side(q1, q2, p2);
+  if (qp1 * qp2 > 0) return {};
+  auto shared = [&]() -> Meeting {
+    for (int u = 0; u < 2; ++u)
+      for (int v = 0; v < 2; ++v)
+        if (Same(u ? p2 : p1, v ? q2 : q1)) return {Meeting::SharedEnd, u, v};
+    return {Meeting::Other};
+  };
+  if (pq1 == 0 && pq2 == 0 && qp1 == 0 && qp2 == 0) {
+    // On one line: points in (x, y) order run along it.
+    const Point pLow = Before(p2, p1) ? p2 : p1, pHigh = Before(p2, p1) ? p1 : p2;
+    const Point qLow = Before(q2, q1) ? q2 : q1, qHigh = Before(q2, q1) ? q1 : q2;
+    const Point from = Before(pLow, qLow) ? qLow : pLow, to = Before(pHigh, qHigh) ? pHigh : qHigh;
+    if (Before(to, from)) return {};
+    if (Before(from, to)) return {Meeting::Other};
+    return shared();  // end to end
+  }
+  if (pq1 == 0 || pq2 == 0 || qp1 == 0 || qp2 == 0) return shared();
+  return {Meeting::Other};
+}
 
 }  // namespace
 }  // namespace removal
@@ -387,6 +456,38 @@ bool SegmentsMeetInside(Point p1, Point p2, Point q1, Point q2) {
   // They meet in one point: an end point of one on the other, or a crossing.
   if (pq1 == 0 || pq2 == 0 || qp1 == 0 || qp2 == 0)
     return !(Same(p1, q1) || Same(p1, q2) || Same(p2, q1) || Same(p2, q2));
+  return true;
+}
+
+bool ArcsMeetOnlyAtTheirEnds(const std::vector<std::span<const Point>>& arcs) {
+  using namespace removal;
+  RunTree tree(arcs);
+  for (uint32_t a = 0; a < tree.Arcs(); ++a) {
+    const auto points = tree.Points(a);
+    if (points.size() < 2) return false;
+    for (uint32_t i = 0; i + 1 < points.size(); ++i) {
+      if (Same(points[i], points[i + 1])) return false;
+      const Point p1 = points[i], p2 = points[i + 1];
+      // Each pair once: with the segments of arcs after this one, and of
+      // this arc after this segment.
+      const bool met = tree.Any(BoxOf(p1, p2), [&](const RunTree::Run& run) {
+        if (run.arc < a) return false;
+        const auto other = tree.Points(run.arc);
+        for (uint32_t k = run.first; k < run.first + run.count; ++k) {
+          if (run.arc == a && k <= i) continue;
+          const Meeting m = MeetingOf(p1, p2, other[k], other[k + 1]);
+          if (m.kind == Meeting::None) continue;
+          if (m.kind == Meeting::Other) return true;
+          const size_t u = i + static_cast<size_t>(m.endOfP), v = k + static_cast<size_t>(m.endOfQ);
+          if (run.arc == a && u == v) continue;  // the vertex between two segments of the arc
+          if ((u == 0 || u + 1 == points.size()) && (v == 0 || v + 1 == other.size())) continue;  // ends
+          return true;
+        }
+        return false;
+      });
+      if (met) return false;
+    }
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 // point beside them (about 4 bytes a vertex), in place of a geometry object
 // per arc and an object per segment.
 
+#include <span>
 #include <vector>
 
 #include "platform/workspace/Workspace.h"
@@ -32,5 +33,13 @@ void RemovePoints(std::vector<workspace::Arc>& arcs, double tolerance);
 // one ends inside the other, or they overlap along a stretch that is not the
 // whole of both. The tests of the side a point lies on are exact.
 bool SegmentsMeetInside(workspace::Point p1, workspace::Point p2, workspace::Point q1, workspace::Point q2);
+
+// Whether arcs meet one another, and themselves, only in arc end points:
+// no two segments share a point but two segments of one arc following each
+// other in the vertex between them, and segments whose shared end point is
+// an end point of both their arcs. Such arcs are cut nowhere when arcs are
+// cut where they cross or touch. An arc with a vertex repeated at once, or
+// with fewer than two, gives false.
+bool ArcsMeetOnlyAtTheirEnds(const std::vector<std::span<const workspace::Point>>& arcs);
 
 }  // namespace platform::geometry::detail

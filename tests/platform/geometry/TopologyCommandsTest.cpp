@@ -239,6 +239,44 @@ TEST_F(TopologyCommands, CleanTurnsEveryPieceTheWayItsArcRuns) {
   EXPECT_EQ(ArcPoints(w / "ringcut"), expected);
 }
 
+// Arcs that meet only in their end points are cut nowhere and come out as
+// they went in, in their order: two arcs between the same two nodes, a ring
+// whose start is where they end, a line on from there through vertices in a
+// straight line. Touching anywhere else cuts: a spur ending on a vertex of a
+// ring cuts the ring there; an arc ending on a segment of its own cuts that
+// segment.
+TEST_F(TopologyCommands, CleanCutsArcsOnlyWhereTheyMeetOtherThanEndToEnd) {
+  using P = std::vector<std::pair<double, double>>;
+  struct Case {
+    const char* what;
+    std::vector<Ring> lines;
+    std::vector<P> expected;
+  } cases[] = {
+      {"ends only",
+       {{{0, 0}, {5, 3}, {10, 0}}, {{0, 0}, {5, -3}, {10, 0}}, {{10, 0}, {9, 4}, {12, 5}, {13, 2}, {10, 0}}, {{10, 0}, {20, 0}, {25, 0}, {30, 0}}},
+       {{{0, 0}, {5, 3}, {10, 0}}, {{0, 0}, {5, -3}, {10, 0}}, {{10, 0}, {9, 4}, {12, 5}, {13, 2}, {10, 0}}, {{10, 0}, {20, 0}, {25, 0}, {30, 0}}}},
+      {"a spur on a vertex of a ring",
+       {{{3, 3}, {9, 3}, {9, 5}, {9, 8}, {3, 8}, {3, 3}}, {{9, 5}, {12, 5}}},
+       {{{3, 3}, {9, 3}, {9, 5}}, {{9, 5}, {9, 8}, {3, 8}, {3, 3}}, {{9, 5}, {12, 5}}}},
+      {"an arc ending on itself",
+       {{{0, 0}, {6, 0}, {6, 4}, {3, 4}, {3, 0}}},
+       {{{0, 0}, {3, 0}}, {{3, 0}, {6, 0}, {6, 4}, {3, 4}, {3, 0}}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = "m" + std::to_string(n), out = "mc" + std::to_string(n++);
+    MakeLineCover(w / in, c.lines);
+    ASSERT_EQ(Run("clean " + in + " " + out + " 0 # line").severity, 0);
+    std::vector<P> got;
+    for (const auto& a : ws::Coverage(w / out).ReadArcs()) {
+      auto& points = got.emplace_back();
+      for (const auto& p : a.points) points.emplace_back(p.x, p.y);
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
 // A dangle removed from a ring leaves the ring's two pieces meeting at the
 // dangle's foot (10,5) and nowhere else: they are one arc again, from the
 // ring's own start round to it.
