@@ -1,0 +1,429 @@
+// Coverages: their tables, extent, geometry files (arcs, labels, polygons,
+// regions) and settings.
+
+#include "platform/workspace/Workspace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+
+#include "CompactGeometry.h"
+#include "DataText.h"
+#include "Entries.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/WriteDoor.h"
+
+namespace platform::workspace {
+
+namespace {
+
+InfoTable ExtentTable(const Extent& e) {
+  InfoTable t;
+  for (const char* name : {"XMIN", "YMIN", "XMAX", "YMAX"}) t.AddItem(Item{name, 8, 18, 'F', 5});
+  size_t r = t.AddRecord();
+  t.SetNumber(r, 0, e.xmin);
+  t.SetNumber(r, 1, e.ymin);
+  t.SetNumber(r, 2, e.xmax);
+  t.SetNumber(r, 3, e.ymax);
+  return t;
+}
+
+}  // namespace
+
+double PathLength(const std::vector<Point>& points) {
+  double length = 0;
+  for (size_t i = 1; i < points.size(); ++i)
+    length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+  return length;
+}
+
+std::optional<std::string> CoverageSettings::Get(std::string_view key) const {
+  for (const auto& [k, v] : values)
+    if (SameName(k, key)) return v;
+  return std::nullopt;
+}
+
+void CoverageSettings::Set(std::string_view key, std::string value) {
+  for (auto& [k, v] : values)
+    if (SameName(k, key)) {
+      v = std::move(value);
+      return;
+    }
+  values.emplace_back(LowerName(key), std::move(value));
+}
+
+// ---- Coverage ----
+
+Coverage::Coverage(fs::path folder) : folder_(std::move(folder)) { CompletePendingUpdate(folder_); }
+
+bool Coverage::IsCoverage(const fs::path& folder) {
+  return IsFolder(folder) && FindChild(folder, "tic.tdf") && FindChild(folder, "bnd.tdf");
+}
+
+Coverage Coverage::Create(const fs::path& folder, const Extent& extent) {
+  std::error_code ec;
+  if (fs::exists(folder, ec)) throw WorkspaceError(folder.filename().string() + " already exists");
+  if (!fs::create_directory(folder, ec) || ec)
+    throw WorkspaceError("Cannot create " + ShownPath(folder) + (ec ? ": " + ec.message() : std::string()));
+  Coverage coverage(folder);
+  InfoTable tic;
+  tic.AddItem(Item{"IDTIC", 4, 5, 'B', 0});
+  tic.AddItem(Item{"XTIC", 8, 18, 'F', 5});
+  tic.AddItem(Item{"YTIC", 8, 18, 'F', 5});
+  coverage.WriteTable("tic", tic);
+  coverage.WriteExtent(extent);
+  return coverage;
+}
+
+std::optional<fs::path> Coverage::TablePath(std::string_view extension) const {
+  CheckName(extension);
+  return FindChild(folder_, std::string(extension) + ".tdf");
+}
+
+// The coverage's tables are found by one rule (FindCoverageTable): a
+// stand-alone "<cover>.<ext>" of the info folder beside it first, else its own.
+bool Coverage::HasTable(std::string_view extension) const {
+  CheckName(extension);
+  return FindCoverageTable(*this, extension).has_value();
+}
+
+InfoTable Coverage::ReadTable(std::string_view extension) const {
+  CheckName(extension);
+  auto path = FindCoverageTable(*this, extension);
+  if (!path) throw WorkspaceError("Coverage " + Name() + " has no " + LowerName(extension) + " table");
+  return InfoTable::Read(*path);
+}
+
+void Coverage::WriteTable(std::string_view extension, const InfoTable& table) const {
+  CheckName(extension);
+  auto path = FindCoverageTable(*this, extension);
+  table.Write(path ? *path : folder_ / (LowerName(extension) + ".tdf"));
+}
+
+bool Coverage::DeleteTable(std::string_view extension) const {
+  CheckName(extension);
+  // Every file of the table goes: a stand-alone one and the coverage's own.
+  bool deleted = false;
+  while (auto path = FindCoverageTable(*this, extension)) {
+    DeleteTableFile(WriteDoor::DatasetFile(*path, Name() + "." + LowerName(extension), "delete"));
+    deleted = true;
+  }
+  return deleted;
+}
+
+std::vector<std::string> Coverage::TableExtensions() const { return TablesOfDataset(folder_); }
+
+std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!EndsWithNoCase(name, ".tdf")) continue;
+    std::string stem = name.substr(0, name.size() - 4);
+    if (stem.size() > prefix.size() && SameName(stem.substr(0, prefix.size()), prefix))
+      out.push_back(stem.substr(prefix.size()));
+  }
+  for (const auto& table : FilesOfDataset(folder_).standAlone) {
+    const std::string& ext = table.extension;
+    if (ext.size() > prefix.size() && SameName(std::string_view(ext).substr(0, prefix.size()), prefix))
+      out.push_back(ext.substr(prefix.size()));
+  }
+  std::sort(out.begin(), out.end(), LessNoCase);
+  out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return SameName(a, b); }),
+            out.end());
+  return out;
+}
+
+Extent Coverage::ReadExtent() const {
+  InfoTable t = ReadTable("bnd");
+  Extent e;
+  if (t.records.empty()) return e;
+  auto get = [&](const char* item) {
+    int i = t.FindItem(item);
+    if (i < 0) throw WorkspaceError("Coverage " + Name() + ": bnd table has no item " + item);
+    return t.Number(0, i).value_or(0);
+  };
+  e.xmin = get("XMIN");
+  e.ymin = get("YMIN");
+  e.xmax = get("XMAX");
+  e.ymax = get("YMAX");
+  return e;
+}
+
+void Coverage::WriteExtent(const Extent& extent) const { WriteTable("bnd", ExtentTable(extent)); }
+
+std::vector<Arc> Coverage::ReadArcs() const {
+  auto path = FindChild(folder_, "arc.geo");
+  if (!path) return {};
+  Reader in(*path);
+  in.Expect("ARCS");
+  if (CompactVersion(in)) return ArcsFromCompact(in);
+  std::vector<Arc> arcs;
+  while (!in.AtEnd()) {
+    in.Expect("ARC");
+    Arc a;
+    a.id = in.Integer();
+    a.fromNode = in.Integer();
+    a.toNode = in.Integer();
+    a.leftPolygon = in.Integer();
+    a.rightPolygon = in.Integer();
+    a.length = in.Number();
+    a.points = ReadPoints(in, in.Count());
+    arcs.push_back(std::move(a));
+  }
+  return arcs;
+}
+
+namespace {
+
+// The text form of arcs, handed to write in pieces of about a megabyte, so
+// that the text of a large coverage is never held whole.
+void ArcsText(const std::vector<Arc>& arcs, const std::function<void(std::string_view)>& write) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  TextOut out(kPiece + 4096);
+  out << "ARCS 1\n";
+  for (const auto& a : arcs) {
+    out << "ARC " << a.id << ' ' << a.fromNode << ' ' << a.toNode << ' ' << a.leftPolygon << ' ' << a.rightPolygon << ' '
+        << a.length << ' ' << a.points.size() << '\n';
+    for (const auto& p : a.points) {
+      out << p.x << ' ' << p.y << '\n';
+      if (out.Size() >= kPiece) out.HandTo(write);
+    }
+  }
+  out.HandTo(write);
+}
+
+std::string PolygonsText(const std::vector<Polygon>& polygons) {
+  size_t points = 0;
+  for (const auto& p : polygons) {
+    points += 2;
+    for (const auto& ring : p.rings) points += ring.size() + 1;
+  }
+  TextOut out(PointsText(points));
+  out << "POLYGONS 1\n";
+  for (const auto& p : polygons) {
+    out << "POLYGON " << p.id << ' ' << p.area << ' ' << p.perimeter << ' ' << p.rings.size() << '\n';
+    for (const auto& ring : p.rings) {
+      out << "RING " << ring.size() << '\n';
+      WritePoints(out, ring);
+    }
+  }
+  return out.Take();
+}
+
+// A file of a folder by name without regard to case, else the name as given.
+fs::path FileOf(const fs::path& folder, std::string_view name) {
+  auto path = FindChild(folder, name);
+  return path ? *path : folder / std::string(name);
+}
+
+}  // namespace
+
+void Coverage::WriteArcs(const std::vector<Arc>& arcs, GeometryForm form) const {
+  if (form == GeometryForm::Compact)
+    WriteFileAtomically(FileOf(folder_, "arc.geo"), ArcsCompact(arcs));
+  else
+    WriteFileAtomically(FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) { ArcsText(arcs, write); });
+}
+
+void Coverage::WriteArcs(const std::vector<ArcRecord>& arcs, const std::function<void(const PointSink&)>& points) const {
+  size_t count = 0;
+  for (const auto& a : arcs) count += static_cast<size_t>(a.points);
+  std::string header = "ARCS 2 " + std::to_string(arcs.size()) + ' ' + std::to_string(count) + '\n';
+  WriteFileAtomically(FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) {
+    write(header);
+    write(Bytes(arcs));
+    size_t given = 0;
+    points([&](const Point* p, size_t n) {
+      given += n;
+      if (given > count) return;
+      write({reinterpret_cast<const char*>(p), n * sizeof(Point)});
+    });
+    if (given != count) throw WorkspaceError("Coverage " + Name() + ": the arcs do not hold all the points");
+  });
+}
+
+void Coverage::WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const {
+  update.Write(FileOf(folder_, "arc.geo"), [&arcs](const std::function<void(std::string_view)>& write) { ArcsText(arcs, write); });
+}
+
+void Coverage::WriteExtent(const Extent& extent, DatasetUpdate& update) const {
+  update.Write(FileOf(folder_, "bnd.tdf"), ExtentTable(extent).Format());
+}
+
+std::vector<Label> Coverage::ReadLabels() const {
+  auto path = FindChild(folder_, "lab.geo");
+  if (!path) return {};
+  Reader in(*path);
+  in.Expect("LABELS");
+  if (CompactVersion(in)) return LabelsFromCompact(in);
+  std::vector<Label> labels;
+  while (!in.AtEnd()) {
+    Label l;
+    l.id = in.Integer();
+    l.point.x = in.Number();
+    l.point.y = in.Number();
+    labels.push_back(l);
+  }
+  return labels;
+}
+
+namespace {
+
+std::string LabelsText(const std::vector<Label>& labels) {
+  TextOut out(PointsText(labels.size() + 1));
+  out << "LABELS 1\n";
+  for (const auto& l : labels) out << l.id << ' ' << l.point.x << ' ' << l.point.y << '\n';
+  return out.Take();
+}
+
+}  // namespace
+
+void Coverage::WriteLabels(const std::vector<Label>& labels, GeometryForm form) const {
+  WriteFileAtomically(FileOf(folder_, "lab.geo"), form == GeometryForm::Compact ? LabelsCompact(labels) : LabelsText(labels));
+}
+
+void Coverage::WriteLabels(const std::vector<Label>& labels, DatasetUpdate& update) const {
+  update.Write(FileOf(folder_, "lab.geo"), LabelsText(labels));
+}
+
+std::vector<Polygon> Coverage::ReadPolygons() const {
+  auto path = FindChild(folder_, "pal.geo");
+  if (!path) return {};
+  Reader in(*path);
+  in.Expect("POLYGONS");
+  if (CompactVersion(in)) return PolygonsFromCompact(in);
+  std::vector<Polygon> polygons;
+  while (!in.AtEnd()) {
+    in.Expect("POLYGON");
+    Polygon p;
+    p.id = in.Integer();
+    p.area = in.Number();
+    p.perimeter = in.Number();
+    size_t rings = in.Count();
+    for (size_t r = 0; r < rings; ++r) {
+      in.Expect("RING");
+      p.rings.push_back(ReadPoints(in, in.Count()));
+    }
+    polygons.push_back(std::move(p));
+  }
+  return polygons;
+}
+
+void Coverage::WritePolygons(const std::vector<Polygon>& polygons, GeometryForm form) const {
+  WriteFileAtomically(FileOf(folder_, "pal.geo"),
+                      form == GeometryForm::Compact ? PolygonsCompact(polygons) : PolygonsText(polygons));
+}
+
+void Coverage::WritePolygons(const FlatPolygons& polygons) const {
+  size_t rings = 0, points = 0;
+  for (const auto& p : polygons.polygons) rings += static_cast<size_t>(p.rings);
+  for (int32_t n : polygons.ringSizes) points += static_cast<size_t>(n);
+  if (rings != polygons.ringSizes.size() || points != polygons.points.size())
+    throw WorkspaceError("Coverage " + Name() + ": the polygons do not hold all the rings and points");
+  std::string header = "POLYGONS 2 " + std::to_string(polygons.polygons.size()) + ' ' + std::to_string(rings) + ' ' +
+                       std::to_string(points) + '\n';
+  WriteFileAtomically(FileOf(folder_, "pal.geo"), [&](const std::function<void(std::string_view)>& write) {
+    write(header);
+    write(Bytes(polygons.polygons));
+    write(Bytes(polygons.ringSizes));
+    write(Bytes(polygons.points));
+  });
+}
+
+void Coverage::WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const {
+  update.Write(FileOf(folder_, "pal.geo"), PolygonsText(polygons));
+}
+
+std::vector<Region> Coverage::ReadRegions(std::string_view subclass) const {
+  auto path = FindChild(folder_, "reg" + std::string(subclass) + ".geo");
+  if (!path) return {};
+  Reader in(*path);
+  in.Expect("REGIONS");
+  in.Expect("1");
+  std::vector<Region> regions;
+  while (!in.AtEnd()) {
+    in.Expect("REGION");
+    Region region;
+    region.id = in.Integer();
+    size_t polygons = in.Count();
+    for (size_t p = 0; p < polygons; ++p) {
+      in.Expect("POLYGON");
+      size_t rings = in.Count();
+      std::vector<std::vector<Point>> polygon;
+      for (size_t r = 0; r < rings; ++r) {
+        in.Expect("RING");
+        polygon.push_back(ReadPoints(in, in.Count()));
+      }
+      region.polygons.push_back(std::move(polygon));
+    }
+    regions.push_back(std::move(region));
+  }
+  return regions;
+}
+
+void Coverage::WriteRegions(std::string_view subclass, const std::vector<Region>& regions) const {
+  TextOut out;
+  out << "REGIONS 1\n";
+  for (const auto& region : regions) {
+    out << "REGION " << region.id << ' ' << region.polygons.size() << '\n';
+    for (const auto& polygon : region.polygons) {
+      out << "POLYGON " << polygon.size() << '\n';
+      for (const auto& ring : polygon) {
+        out << "RING " << ring.size() << '\n';
+        WritePoints(out, ring);
+      }
+    }
+  }
+  WriteFileAtomically(FileOf(folder_, "reg" + std::string(subclass) + ".geo"), out.Take());
+}
+
+bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }
+bool Coverage::HasLabels() const { return FindChild(folder_, "lab.geo").has_value(); }
+bool Coverage::HasPolygons() const { return FindChild(folder_, "pal.geo").has_value(); }
+
+CoverageSettings Coverage::ReadSettings() const {
+  CoverageSettings settings;
+  auto path = FindChild(folder_, "cov.txt");
+  if (!path) return settings;
+  std::istringstream in(ReadTextFile(*path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos || line[b] == '#') continue;
+    size_t e = line.find_first_of(" \t", b);
+    std::string key = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    std::string value;
+    if (e != std::string::npos) {
+      size_t v = line.find_first_not_of(" \t", e);
+      if (v != std::string::npos) value = line.substr(v);
+    }
+    settings.Set(key, value);
+  }
+  return settings;
+}
+
+namespace {
+std::string SettingsText(const CoverageSettings& settings) {
+  std::string text;
+  for (const auto& [k, v] : settings.values) text += k + " " + v + "\n";
+  return text;
+}
+}  // namespace
+
+void Coverage::WriteSettings(const CoverageSettings& settings) const {
+  auto path = FindChild(folder_, "cov.txt");
+  WriteFileAtomically(path ? *path : folder_ / "cov.txt", SettingsText(settings));
+}
+
+void Coverage::WriteSettings(const CoverageSettings& settings, DatasetUpdate& update) const {
+  auto path = FindChild(folder_, "cov.txt");
+  update.Write(path ? *path : folder_ / "cov.txt", SettingsText(settings));
+}
+
+std::optional<std::vector<std::string>> Coverage::ReadProjection() const { return ReadProjectionFile(folder_); }
+
+}  // namespace platform::workspace

@@ -1,0 +1,235 @@
+// The dataset rules: where a new dataset or text file may go, which files
+// make a dataset, and when a dataset or a file is read-only.
+
+#include "platform/workspace/Workspace.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "Entries.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/WriteDoor.h"
+
+namespace platform::workspace {
+
+namespace {
+
+// What a folder is, when it is a dataset's or an info folder ("coverage
+// roads", "the info folder of ws"); its entries are read once.
+std::optional<std::string> DatasetFolderKind(const fs::path& folder) {
+  const std::string name = folder.filename().string();
+  if (SameName(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
+    return "the info folder of " + folder.parent_path().filename().string();
+  bool tic = false, bnd = false, grid = false, tin = false, stack = false;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() != 7 && entry.size() != 11) continue;
+    tic = tic || SameName(entry, "tic.tdf");
+    bnd = bnd || SameName(entry, "bnd.tdf");
+    grid = grid || SameName(entry, "w001001.tdf");
+    tin = tin || SameName(entry, "tin.tdf");
+    stack = stack || (SameName(entry, "stk.tdf") && it->is_regular_file(ec));
+  }
+  if (tic && bnd) return "coverage " + name;
+  if (grid) return "grid " + name;
+  if (tin) return "TIN " + name;
+  if (stack) return "stack " + name;
+  return std::nullopt;
+}
+
+// A link of the path's name (in any case) that leads nowhere takes the name
+// without being anything: "<name> is a link to <target>, which does not
+// exist"; empty for any other path.
+std::string DanglingLinkReason(const fs::path& path) {
+  std::error_code ec;
+  std::optional<fs::path> entry = fs::is_symlink(path, ec) ? std::optional<fs::path>(path)
+                                                             : FindChild(path.parent_path(), path.filename().string());
+  if (!entry || !fs::is_symlink(*entry, ec) || fs::exists(*entry, ec)) return {};
+  const fs::path to = fs::read_symlink(*entry, ec);
+  return entry->filename().string() + " is a link to " + (ec ? std::string("a place") : ShownPath(to)) + ", which does not exist";
+}
+
+// The folder above a path's last part, absolute ("x.txt" lies in the current folder).
+fs::path FolderAbove(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal().parent_path();
+}
+
+}  // namespace
+
+std::optional<std::string> DatasetOfFile(const fs::path& file) {
+  // Each folder above the file, up to the root: a dataset's files lie in its
+  // folder, and no one else's files lie anywhere below it.
+  fs::path folder = FolderAbove(file);
+  while (true) {
+    if (auto kind = DatasetFolderKind(folder)) return kind;
+    fs::path up = folder.parent_path();
+    if (up.empty() || up == folder) return std::nullopt;
+    folder = up;
+  }
+}
+
+void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace) {
+  const std::string named(shown);
+  if (auto dataset = DatasetOfFile(file)) throw WorkspaceError("Cannot write " + named + ": it would lie in " + *dataset);
+  std::error_code ec;
+  auto existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
+  if (existing && fs::is_directory(*existing, ec)) {
+    const auto kind = DatasetFolderKind(*existing);
+    throw WorkspaceError("Cannot write " + named + ": it is a folder" + (kind ? " (" + *kind + ")" : std::string()));
+  }
+  if (std::string why = DanglingLinkReason(file); !why.empty()) throw WorkspaceError("Cannot write " + named + ": " + why);
+  if (existing && ImageInfo::IsImage(*existing))
+    throw WorkspaceError("Cannot write " + named + ": it is image " + existing->filename().string());
+  if (existing && !mayReplace) throw WorkspaceError(named + " already exists");
+  if (std::string why = FileReadOnlyReason(file); !why.empty()) throw WorkspaceError("Cannot write " + named + ": " + why);
+}
+
+void CheckOutputPlace(const fs::path& target, std::string_view shown) {
+  const std::string fail = "Cannot make " + std::string(shown) + ": ";
+  const std::string name = target.filename().string();
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
+    throw WorkspaceError(fail + "it needs a name");
+  if (name[0] == '.') throw WorkspaceError(fail + UserNameError(name));
+  if (name.size() > kMaxDatasetName)
+    throw WorkspaceError(fail + "the name is " + std::to_string(name.size()) + " bytes long; a name holds at most " +
+                         std::to_string(kMaxDatasetName));
+  if (auto dataset = DatasetOfFile(target)) throw WorkspaceError(fail + "it would lie in " + *dataset);
+  if (std::string why = DanglingLinkReason(target); !why.empty()) throw WorkspaceError(fail + why);
+  const fs::path folder = FolderAbove(target);
+  if (!Workspace::IsWorkspace(folder)) {
+    // The folder as typed, without the quotes around the whole name.
+    std::string_view typed = shown;
+    if (typed.size() >= 2 && (typed.front() == '"' || typed.front() == '\'') && typed.back() == typed.front())
+      typed = typed.substr(1, typed.size() - 2);
+    const size_t cut = typed.find_last_of("\\/");
+    const std::string place = cut == std::string_view::npos ? ShownPath(folder) : std::string(typed.substr(0, cut + 1));
+    std::error_code ec;
+    std::string bare = place;
+    while (bare.size() > 1 && (bare.back() == '\\' || bare.back() == '/')) bare.pop_back();
+    if (!fs::exists(folder, ec)) throw WorkspaceError(fail + "the folder " + bare + " does not exist");
+    if (!fs::is_directory(folder, ec)) throw WorkspaceError(fail + bare + " is not a folder");
+    throw WorkspaceError(fail + place + " is not a workspace");
+  }
+}
+
+DatasetFiles FilesOfDataset(const fs::path& folder) {
+  DatasetFiles files;
+  files.folder = folder;
+  const std::string name = folder.filename().string();
+  const fs::path parent = folder.parent_path();
+  if (name.empty() || name[0] == '.' || !(Coverage::IsCoverage(folder) || Grid::IsGrid(folder)) ||
+      !Workspace::IsWorkspace(parent))
+    return files;
+  auto info = FindChild(parent, "info");
+  const std::string prefix = name + ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() <= prefix.size() + 4 || !EndsWithNoCase(entry, ".tdf") || !SameName(entry.substr(0, prefix.size()), prefix))
+      continue;
+    // "a.b.aat" is table aat of dataset "a.b", never table "b.aat" of "a".
+    std::string extension = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+    if (extension.find('.') != std::string::npos || IsTemporaryName(entry) || !it->is_regular_file(ec)) continue;
+    files.standAlone.push_back({std::move(extension), it->path()});
+  }
+  std::sort(files.standAlone.begin(), files.standAlone.end(),
+            [](const StandAloneTable& a, const StandAloneTable& b) { return LessNoCase(a.extension, b.extension); });
+  return files;
+}
+
+std::vector<std::string> TablesOfDataset(const fs::path& folder) {
+  std::vector<std::string> out;
+  // A folder that is no grid is read as a coverage's.
+  const bool grid = Grid::IsGrid(folder);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!EndsWithNoCase(name, ".tdf") || name.size() <= 4 || !it->is_regular_file(ec)) continue;
+    std::string ext = LowerName(name.substr(0, name.size() - 4));
+    if (grid ? ext == "vat" : ext != "prj" && ext != "w001001") out.push_back(ext);
+  }
+  for (const auto& table : FilesOfDataset(folder).standAlone) out.push_back(LowerName(table.extension));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view shown) {
+  const std::string fail = "Cannot copy " + std::string(shown) + ": ";
+  DatasetFiles files = FilesOfDataset(from);
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive, ec);
+  if (ec) throw WorkspaceError(fail + ec.message());
+  for (const auto& table : files.standAlone) {
+    const std::string extension = LowerName(table.extension);
+    // The folder's own table of that extension, whatever its case, gives way.
+    if (auto own = FindChild(to, extension + ".tdf")) fs::remove(*own, ec);
+    fs::copy_file(table.file, to / (extension + ".tdf"), fs::copy_options::overwrite_existing, ec);
+    if (ec) throw WorkspaceError(fail + "table " + std::string(shown) + "." + table.extension + ": " + ec.message());
+  }
+}
+
+std::string DatasetReadOnlyReason(const fs::path& folder) {
+  std::string why;
+  auto check = [&](const fs::path& file) {
+    why = ReadOnlyReason(file);
+    if (why.empty()) return false;
+    // A read-only file by its place in the dataset.
+    if (why.rfind("it is", 0) == 0) why = file.lexically_relative(folder.parent_path()).generic_string() + why.substr(2);
+    return true;
+  };
+  DatasetFiles files = FilesOfDataset(folder);
+  if (check(folder)) return why;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (check(it->path())) return why;
+  for (const auto& table : files.standAlone)
+    if (check(table.file)) return why;
+  return {};
+}
+
+void CheckDatasetWritable(const fs::path& folder, std::string_view verb, std::string_view shown) {
+  if (std::string why = DatasetReadOnlyReason(folder); !why.empty())
+    throw WorkspaceError("Cannot " + std::string(verb) + " " + std::string(shown) + ": " + why);
+}
+
+std::string FileReadOnlyReason(const fs::path& file) {
+  const fs::path dataset = DatasetFolderOf(file);
+  const bool info = SameName(dataset.filename().string(), "info");
+  if (!info && DatasetFolderKind(dataset))
+    if (std::string why = DatasetReadOnlyReason(dataset); !why.empty()) return why;
+  if (std::string why = ReadOnlyReason(file); !why.empty() || !info) return why;
+  // The tables of the info folder are the workspace's, as a dataset is: a
+  // read-only workspace folder keeps them too.
+  return ReadOnlyReason(dataset);
+}
+
+void DeleteDataset(const WriteDoor& door) {
+  if (door.GetKind() != WriteDoor::Kind::Delete) throw WorkspaceError("Cannot delete " + door.Shown() + " through this door");
+  const fs::path& folder = door.Target();
+  // An update left half done is finished first: its new tables are the
+  // dataset's too.
+  CompletePendingUpdate(folder);
+  std::vector<fs::path> tables;
+  for (const auto& table : FilesOfDataset(folder).standAlone) tables.push_back(table.file);
+  RemoveDataset(folder, tables, door.Shown());
+}
+
+std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder) {
+  auto path = FindChild(datasetFolder, "prj.tdf");
+  if (!path || !IsFile(*path)) return std::nullopt;
+  std::vector<std::string> lines;
+  std::istringstream in(ReadTextFile(*path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace platform::workspace

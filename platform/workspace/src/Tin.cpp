@@ -1,0 +1,39 @@
+// TINs: the nodes of a TIN and its file tin.tdf.
+
+#include "platform/workspace/Workspace.h"
+
+#include "DataText.h"
+#include "Entries.h"
+#include "platform/workspace/AtomicFile.h"
+
+namespace platform::workspace {
+
+bool Tin::IsTin(const fs::path& folder) { return IsFolder(folder) && FindChild(folder, "tin.tdf"); }
+
+Tin Tin::Read(const fs::path& folder) {
+  auto path = FindChild(folder, "tin.tdf");
+  if (!path) throw WorkspaceError(folder.filename().string() + " is not a TIN");
+  Reader in(*path);
+  in.Expect("TIN");
+  in.Expect("1");
+  Tin t;
+  while (!in.AtEnd()) {
+    Node n;
+    n.x = in.Number();
+    n.y = in.Number();
+    n.z = in.Number();
+    t.nodes.push_back(n);
+  }
+  return t;
+}
+
+void Tin::Write(const fs::path& folder) const {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  TextOut out(nodes.size() * 60);
+  out << "TIN 1\n";
+  for (const auto& n : nodes) out << n.x << ' ' << n.y << ' ' << n.z << '\n';
+  WriteFileAtomically(folder / "tin.tdf", out.Take());
+}
+
+}  // namespace platform::workspace
