@@ -6,7 +6,8 @@
 // Each run works on a fresh copy of a line coverage of the given number of
 // vertices: arcs of 1,000 vertices each, every one a random walk along its
 // own strip, so that no two arcs cross (clean finds nothing to cut) and
-// generalize has vertices to weed. The command runs in a child process of
+// generalize has vertices to weed; for BM_CleanCrossingPeak ten arcs run
+// across the strips (clean cuts every arc ten times). The command runs in a child process of
 // its own, so that its peak resident memory is its own and not the
 // high-water mark of whatever ran before it in this process:
 //   peak_rss_per_vertex   the child's peak resident memory / vertices
@@ -80,9 +81,11 @@ long long ChildPeak(const std::function<void()>& work) {
 }
 
 // The line coverage of `vertices` vertices, built (nodes, lengths, AAT); made
-// once, in a child, so that this process stays small.
-fs::path LineCoverage(long vertices) {
-  fs::path cover = Shared().path / ("lines" + std::to_string(vertices));
+// once, in a child, so that this process stays small. With crossings, ten
+// straight arcs of two vertices run across all the strips, so that clean
+// has every arc to cut ten times.
+fs::path LineCoverage(long vertices, bool crossings = false) {
+  fs::path cover = Shared().path / ("lines" + std::to_string(vertices) + (crossings ? "x" : ""));
   if (fs::exists(cover)) return cover;
   long long made = ChildPeak([&] {
     std::mt19937 random(11);
@@ -99,6 +102,10 @@ fs::path LineCoverage(long vertices) {
       }
       arcs.push_back(std::move(arc));
     }
+    for (int k = 0; crossings && k < 10; ++k) {
+      const double x = 50.5 + 100.0 * k;
+      arcs.push_back(ws::Arc{static_cast<int>(arcs.size() + 1), 0, 0, 0, 0, 0, {{x, -5.0}, {x, 10.0 * static_cast<double>(count)}}});
+    }
     auto cov = ws::Coverage::Create(cover);
     cov.WriteArcs(arcs);
     geo::BuildLines(cover);
@@ -114,9 +121,9 @@ uintmax_t FolderBytes(const fs::path& folder) {
   return bytes;
 }
 
-void PeakPerVertex(benchmark::State& state, const std::function<void(const fs::path&)>& command) {
+void PeakPerVertex(benchmark::State& state, const std::function<void(const fs::path&)>& command, bool crossings = false) {
   const long vertices = static_cast<long>(state.range(0));
-  const fs::path source = LineCoverage(vertices);
+  const fs::path source = LineCoverage(vertices, crossings);
   const fs::path work = Shared().path / "work";
   const double coverage = static_cast<double>(FolderBytes(source));
   long long peak = 0;
@@ -145,12 +152,18 @@ void BM_GeneralizePeak(benchmark::State& state) {
 void BM_CleanPeak(benchmark::State& state) {
   PeakPerVertex(state, [](const fs::path& cover) { geo::Clean(cover, cover, std::nullopt, std::nullopt, geo::FeatureClass::Line); });
 }
+// Clean of arcs that cross: the arcs are cut through GEOS's union.
+void BM_CleanCrossingPeak(benchmark::State& state) {
+  PeakPerVertex(
+      state, [](const fs::path& cover) { geo::Clean(cover, cover, std::nullopt, std::nullopt, geo::FeatureClass::Line); }, true);
+}
 void BM_BuildPeak(benchmark::State& state) {
   PeakPerVertex(state, [](const fs::path& cover) { geo::BuildLines(cover); });
 }
 
 BENCHMARK(BM_GeneralizePeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CleanPeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CleanCrossingPeak)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BuildPeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -161,13 +161,10 @@ std::vector<WorkArc> NodeAndTrace(const Geos& geos, const std::vector<WorkArc>& 
   }
   std::vector<WorkArc> pieces;
   if (lines.empty()) return pieces;
+  // One collection holds the lines, for the union and for the index alike.
+  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(lines));
   std::vector<const GEOSGeometry*> raw;
-  std::vector<Geom> copies;
-  for (const auto& l : lines) {
-    raw.push_back(l.get());
-    copies.push_back(Own(geos, GEOSGeom_clone_r(geos, l.get()), "Cannot copy an arc"));
-  }
-  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
+  for (size_t k = 0; k < used.size(); ++k) raw.push_back(GEOSGetGeometryN_r(geos, all.get(), static_cast<int>(k)));
   Geom noded = Own(geos, GEOSUnaryUnion_r(geos, all.get()), "Cannot node the arcs");
   // The arcs near a piece are found through an index.
   GeometryIndex index(geos, raw);
