@@ -58,7 +58,9 @@ void Acc_frm::Form_Load() {
   TakeYear(page2.Yr_SimBegin_txt.Text(), YearBegin);
   TakeYear(page2.Yr_SimEnd_txt.Text(), YearEnd);
   RunVmacCommand("workspace " + DataDir + "\\; ");
-  const double widths[] = {2200, 900, 1600, 1200};
+  // The columns fit beside the grid's vertical scroll bar (255 twips) and
+  // frame: 5400 of its 6240 twips, the sum's heading whole in its column.
+  const double widths[] = {1800, 700, 2000, 900};
   for (int c = 0; c < 4; ++c) MSFlexGrid1.SetColWidth(c, widths[c]);
   const std::string file = FlowAccumTbl + ".txt";
   RunVmacCommand(WriteHeaderCommand(file));

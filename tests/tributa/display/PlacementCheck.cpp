@@ -1,7 +1,8 @@
 // The Flowshift session played on the screen, with a check after every line:
 // every widget of every form shown stands where the model puts it (its
 // control's twips at the display's twips per pixel, in its container's
-// widget), and the window is the form's client area. The printed output goes
+// widget), the window is the form's client area, and every grid's columns
+// stand whole beside its scroll bar. The printed output goes
 // to the file named by VARNELL_SHOWN_OUTPUT for the script to compare with
 // the headless run.
 //
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableWidget>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +69,17 @@ std::vector<std::string> Misplaced(const QtDisplay& display, const Form& form) {
            << expected.height();
     else if (w->isHidden() == c->Visible())
       line << Describe(*c) << " is " << (w->isHidden() ? "hidden" : "shown") << " against the model";
+    else if (auto* grid = qobject_cast<QTableWidget*>(w); grid && !grid->isHidden()) {
+      // A grid's columns stand whole beside its scroll bar: the columns that
+      // scroll end within the cells' viewport, whose width leaves out the
+      // frame and the vertical scroll bar.
+      int right = 0;
+      for (int col = 0; col < grid->columnCount(); ++col)
+        if (!grid->isColumnHidden(col)) right += grid->columnWidth(col);
+      if (right > grid->viewport()->width())
+        line << Describe(*c) << ": its columns need " << right << " pixels, beside its scroll bar it shows "
+             << grid->viewport()->width();
+    }
     if (!line.str().empty()) wrong.push_back(line.str());
   }
   return wrong;
@@ -124,7 +137,8 @@ TEST(FlowshiftOnTheScreen, EveryWidgetStandsWhereTheModelPutsIt) {
   EXPECT_EQ(status, 0);
   for (const auto& wrong : misplaced) ADD_FAILURE() << wrong;
   // The forms of the whole run were on the screen and checked.
-  for (const char* form : {"frmSplash", "Tributa_frm", "flow_frm", "Nav_workspace_frm", "Activity_frm", "Flow_frm2"})
+  for (const char* form : {"frmSplash", "Tributa_frm", "flow_frm", "Nav_workspace_frm", "Activity_frm", "Flow_frm2",
+                           "Display_Results_frm", "Acc_frm"})
     EXPECT_TRUE(checked.count(form)) << form << " was never checked";
 }
 
