@@ -253,16 +253,16 @@ void EffectEditor::In_TextBox_LostFocus() {
   const std::string text = In_TextBox.Text();
   if (!platform::rt::Trim(text).empty() && !RefusedEntry(text)) {
     // A blank activity type is a value like any other: it goes in as ''.
-    vmacnames::Reason why;
-    if (!classValue_.empty()) why = vmacnames::CheckQuotedValue("Activity type", classValue_);
-    if (why) {
-      MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
+    vmacnames::Literal type{"''", std::nullopt};
+    if (!classValue_.empty()) type = vmacnames::QuotedLiteral("Activity type", classValue_);
+    if (type.why) {
+      MsgBox(*type.why, platform::ui::vbOKOnly, kProgramTitle);
     } else {
       // The number goes into the command in the general number form, so
       // that a locale's separators never reach the interpreter.
       const std::string number = platform::rt::FormatNumber(*TypedNumber(text));
       RunVmacCommand("workspace " + DataDir);
-      std::vector<std::string> lines = {"Select dflow.tmp", "reselect " + ClassItem + " = '" + classValue_ + "'"};
+      std::vector<std::string> lines = {"Select dflow.tmp", "reselect " + ClassItem + " = " + type.text};
       if (editedCol_ == 1) lines.push_back("calc d_flow = " + number);
       if (editedCol_ == 2) lines.push_back("calc hyd_rec = " + number);
       lines.push_back("q");

@@ -212,8 +212,9 @@ void MakeActivityTable(const std::string& table, const std::string& out, const s
   for (const EffectRow& row :
        ParseEffectListing(RunListing("&fullscreen &nopaging; list " + out + " " + item + " d_flow hyd_rec"))) {
     const auto given = kept.find(platform::rt::Trim(row.type));
-    if (given == kept.end() || vmacnames::CheckQuotedValue("Activity type", row.type)) continue;
-    std::vector<std::string> lines = {"Select " + out, "reselect " + item + " = '" + row.type + "'"};
+    const vmacnames::Literal type = vmacnames::QuotedLiteral("Activity type", row.type);
+    if (given == kept.end() || type.why) continue;
+    std::vector<std::string> lines = {"Select " + out, "reselect " + item + " = " + type.text};
     for (int column : {1, 2}) {
       const std::string& text = given->second[static_cast<std::size_t>(column - 1)];
       const std::optional<double> number = TypedNumber(text);

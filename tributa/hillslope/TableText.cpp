@@ -110,11 +110,9 @@ std::string SelectionValue(const std::string& key, std::string* why) {
   if (ReadBackNumber(key)) return platform::rt::Trim(key);
   // A blank value (the outside polygon's, say) is selected as the empty text.
   if (platform::rt::Trim(key).empty()) return "''";
-  if (auto reason = vmacnames::CheckQuotedValue("Class value", key)) {
-    if (why) *why = *reason;
-    return {};
-  }
-  return "'" + key + "'";
+  vmacnames::Literal literal = vmacnames::QuotedLiteral("Class value", key);
+  if (literal.why && why) *why = *literal.why;
+  return literal.text;
 }
 
 std::optional<std::string> TableValueFitProblem(const std::string& text, double value) {

@@ -40,8 +40,9 @@ void ShowListedRecord(platform::ui::MSFlexGrid& grid, int row, const ListedRecor
 std::optional<double> ListedCellNumber(const std::string& shown);
 
 // The text that selects a listed key: a number as it stands, any other text
-// in single quotes ('' for a blank key). Empty when the key cannot go into a command (it holds a
-// quote, ";" or "%"); `why` then says so.
+// as a literal in the quotes it does not hold ('high', "Bob's burn"; '' for a
+// blank key). Empty when the key cannot go into a command (it holds both
+// quotes, ";" or "%"); `why` then says so.
 std::string SelectionValue(const std::string& key, std::string* why);
 
 // Why a number typed for a 4-byte floating-point item of the hillslope work

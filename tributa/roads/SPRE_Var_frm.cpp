@@ -205,7 +205,7 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   if (auto classes = ClassLengths(CurCover, ClassItem)) {
     std::vector<ClassLength> without;
     for (const ClassLength& c : *classes) {
-      if (vmacnames::CheckQuotedValue("Class value", c.value)) without.push_back(c);
+      if (vmacnames::QuotedLiteral("Class value", c.value).why) without.push_back(c);
     }
     TellClassesWithoutRate(ClassItem, *classes, without);
   }
@@ -407,14 +407,15 @@ void SPRE_Assign_VarRates_frm::In_Textbox_GotFocus() {
 }
 
 bool SPRE_Assign_VarRates_frm::SendRate(const std::string& classValue, double rate) {
-  vmacnames::Reason why = vmacnames::CheckQuotedValue("Class value", classValue);
+  const vmacnames::Literal value = vmacnames::QuotedLiteral("Class value", classValue);
+  vmacnames::Reason why = value.why;
   if (!why) why = vmacnames::CheckFolderPath("Data directory", DataDir);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return false;
   }
   RunVmacCommand("workspace " + DataDir);
-  RunWithInput({"Select " + CurCover + ".aat", "reselect " + ClassItem + " = '" + classValue + "'",
+  RunWithInput({"Select " + CurCover + ".aat", "reselect " + ClassItem + " = " + value.text,
                 "calc " + RateItem + " = " + FormatNumber(rate), "q"},
                "tables");
   return true;

@@ -237,7 +237,8 @@ bool ClipActivitiesToWatershed() {
   RunVmacCommand("&if [exists tmp_WS -cover] &then; kill tmp_WS all");
   RunVmacCommand("&if [exists tmp_ACT -cover] &then; kill tmp_ACT all");
   if (WsName != "All") {
-    RunWithInput({"reselect " + WsItem + " = " + vmacnames::QuotedLiteral(WsName) + "; ;", "n; n; "}, "reselect " + WsCover + " tmp_WS");
+    RunWithInput({"reselect " + WsItem + " = " + vmacnames::QuotedLiteral("Watershed", WsName).text + "; ;", "n; n; "},
+                 "reselect " + WsCover + " tmp_WS");
   } else {
     RunVmacCommand("copy " + WsCover + " tmp_ws");
   }

@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "platform/com/Library.h"
+#include "platform/com/Server.h"
+#include "platform/com/VaskIds.h"
 #include "platform/office/Excel.h"
 #include "platform/office/Word.h"
 #include "platform/registry/Registry.h"
@@ -54,7 +56,8 @@ void PrintUsage(std::ostream& out) {
          "  This build has no display: the program runs only with a session.\n";
 #endif
   out << "Exit status: 0 done, 1 a session line could not be played, 2 usage, 3 the registry\n"
-         "(VARNELL_REGISTRY) cannot be read.\n";
+         "(VARNELL_REGISTRY) cannot be read, or its interpreter server is not whole and there is no\n"
+         "server library beside the program to register.\n";
 }
 
 int Usage() {
@@ -83,31 +86,53 @@ std::filesystem::path ServerLibraryFile() {
   return self.parent_path().parent_path() / "lib" / "libvask.so";
 }
 
+// What the registration of the interpreter server lacks of what this
+// program creates by it: the values its registration writes for the class
+// (ClassRegistration: the class key, its server file, ProgID and type
+// library, the ProgID's keys), and the type library's key; the first
+// missing, as "<key>" or "<key> value <name>", or nothing.
+std::optional<std::string> MissingRegistration(const platform::registry::Registry& registry) {
+  const platform::com::ClassEntry vask{platform::com::kVaskClassId, platform::com::kVaskProgId, "", nullptr};
+  for (const auto& text : platform::com::ClassRegistration(vask, ServerLibraryFile(), platform::com::kVaskLibraryId)) {
+    if (!registry.GetString(text.key, text.name))
+      return text.name.empty() ? text.key : text.key + " value " + text.name;
+  }
+  const std::string library = "HKEY_CLASSES_ROOT\\TypeLib\\" + platform::com::kVaskLibraryId.ToString();
+  if (!registry.KeyExists(library)) return library;
+  return std::nullopt;
+}
+
 // On a fresh registry the interpreter server is not registered yet: register
 // the library built beside the program (which also registers the embedded
 // interpreter as the local workstation), as benchkit does, so that the
-// program runs without a set-up step. A registration that names a library
-// that is there is left as it is; one whose library is gone (a build moved
-// or removed) is made again from the library beside the program, and
-// without one the program ends saying what to run (false). A registration
-// that fails leaves the splash to say that the interpreter cannot be
-// started.
+// program runs without a set-up step. A registration that lacks any of what
+// the program creates by it (MissingRegistration: a registration stopped
+// half way, a key removed), or whose library is gone (a build moved or
+// removed), is made again from the library beside the program; without one
+// the program ends saying what is missing and what to run (false). A
+// registration that fails leaves the splash to say that the interpreter
+// cannot be started.
 bool EnsureServerRegistered() {
   auto& registry = platform::registry::Registry::Default();
   const std::string key = std::string("HKEY_CLASSES_ROOT\\CLSID\\") + tributa::kVaskClassId + "\\InprocServer32";
   const std::filesystem::path file = ServerLibraryFile();
-  if (registry.KeyExists(key)) {
-    const std::string registered = registry.GetString(key, "").value_or("");
-    std::error_code ec;
-    if (registered.empty() || std::filesystem::exists(registered, ec)) return true;
-    if (!std::filesystem::exists(file)) {
-      std::cerr << "tributa: the registry " << platform::registry::Registry::DefaultFilePath().string()
-                << " names the interpreter server " << registered
-                << ", which is not there. Register the server of your build: regsvr <build>/lib/libvask.so\n";
-      return false;
-    }
+  const std::optional<std::string> registered = registry.GetString(key, "");
+  std::error_code ec;
+  const bool gone = registered && !registered->empty() && !std::filesystem::exists(*registered, ec);
+  const std::optional<std::string> missing = MissingRegistration(registry);
+  if (!gone && !missing) return true;
+  if (!std::filesystem::exists(file)) {
+    // Nothing registered and no library: the splash says the interpreter
+    // cannot be started.
+    if (!registry.KeyExists(std::string("HKEY_CLASSES_ROOT\\CLSID\\") + tributa::kVaskClassId)) return true;
+    std::cerr << "tributa: the registry " << platform::registry::Registry::DefaultFilePath().string();
+    if (gone)
+      std::cerr << " names the interpreter server " << *registered << ", which is not there.";
+    else
+      std::cerr << " lacks " << *missing << " of the interpreter server's registration.";
+    std::cerr << " Register the server of your build: regsvr <build>/lib/libvask.so\n";
+    return false;
   }
-  if (!std::filesystem::exists(file)) return true;
   try {
     platform::com::ServerLibrary library(file);
     if (platform::com::Failed(library.RegisterServer()))

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -49,6 +50,46 @@ double WaitSeconds() {
   return end != text && *end == '\0' && seconds >= 0 ? seconds : kDefault;
 }
 
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point Deadline() {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(WaitSeconds()));
+}
+
+// The meeting of two programs (VARNELL_RUN_BARRIER, for tests): a folder
+// where each program that chooses a data directory leaves a mark, a file
+// named by its process id, before it asks for the hold.
+std::filesystem::path BarrierFolder() {
+  const char* folder = std::getenv("VARNELL_RUN_BARRIER");
+  return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
+void LeaveMark() {
+  const std::filesystem::path folder = BarrierFolder();
+  if (folder.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::ofstream(folder / std::to_string(::getpid()));
+}
+
+// Once this program holds the folder: waits until another program has left
+// its mark too (at most the seconds of VARNELL_RUN_WAIT), so that the other
+// asks for the folder while this one holds it.
+void AwaitAnotherMark() {
+  const std::filesystem::path folder = BarrierFolder();
+  if (folder.empty()) return;
+  const auto deadline = Deadline();
+  for (;;) {
+    std::error_code ec;
+    int marks = 0;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+      ++marks;
+    if (marks >= 2 || Clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 }  // namespace
 
 std::string RunHoldFile(const std::string& folder) {
@@ -75,7 +116,10 @@ std::string RunHoldFile(const std::string& folder) {
   return (LockFolder() / name).string();
 }
 
-bool HoldDataDirectory(const std::string& folder) {
+namespace {
+
+// The lock of the hold file, waited for as HoldDataDirectory says.
+bool TakeHold(const std::string& folder) {
   const std::string file = RunHoldFile(folder);
   if (file.empty()) return true;  // a folder the drive map does not reach: its listing says so
   if (Held().count(file)) return true;
@@ -86,9 +130,7 @@ bool HoldDataDirectory(const std::string& folder) {
   ::mkdir(LockFolder().c_str(), 0700);
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return true;  // no lock folder: nothing to hold by
-  using Clock = std::chrono::steady_clock;
-  const auto deadline =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(WaitSeconds()));
+  const auto deadline = Deadline();
   auto pause = std::chrono::milliseconds(1);
   bool waited = false;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -113,6 +155,15 @@ bool HoldDataDirectory(const std::string& folder) {
     pause = std::min(pause * 2, std::chrono::milliseconds(100));
   }
   Held()[file] = fd;
+  return true;
+}
+
+}  // namespace
+
+bool HoldDataDirectory(const std::string& folder) {
+  LeaveMark();
+  if (!TakeHold(folder)) return false;
+  AwaitAnotherMark();
   return true;
 }
 

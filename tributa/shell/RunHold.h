@@ -22,6 +22,10 @@ std::string RunHoldFile(const std::string& folder);
 // for, at most the seconds of VARNELL_RUN_WAIT (30 unless set; 0 refuses at
 // once); then a box says that another run is using the folder, and false.
 // A hold file that cannot be made (no lock folder) holds nothing.
+// With VARNELL_RUN_BARRIER naming a folder (tests), the program leaves a
+// mark there before it asks for the hold, and once it holds the folder
+// waits (at most as long) until another program has left one: two programs
+// started together thus meet, the second asking while the first holds.
 bool HoldDataDirectory(const std::string& folder);
 
 // Ends every hold of this program (its end; tests).

@@ -52,8 +52,8 @@ std::string KillManyCall(std::string_view pattern) {
 std::string ClipToWatershedCall(std::string_view dataDir, std::string_view layer,
                                 std::string_view output, std::string_view wsCover,
                                 std::string_view wsItem, std::string_view wsName) {
-  return ScriptCall("clip_to_watershed",
-                    {S(dataDir), S(layer), S(output), S(wsCover), S(wsItem), vmacnames::QuotedLiteral(wsName)});
+  return ScriptCall("clip_to_watershed", {S(dataDir), S(layer), S(output), S(wsCover), S(wsItem),
+                                          vmacnames::QuotedLiteral("Watershed", wsName).text});
 }
 
 std::string MakeUniqueValuesTableCall(std::string_view table, std::string_view attributeTable,

@@ -82,7 +82,7 @@ com::ServerModule& Module() {
   // The standard registration names each class by its ProgID.
   static com::ServerModule module(
       &TypeLibrary(),
-      {com::ClassEntry::Of<Vask>(kVaskClassId, "Varnell.Vask", "Varnell.Vask"),
+      {com::ClassEntry::Of<Vask>(kVaskClassId, com::kVaskProgId, com::kVaskProgId),
        com::ClassEntry::Of<BNKi18nInit>(kBNKi18nInitClassId, "vask.BNKi18nInit",
                                         "vask.BNKi18nInit")});
   return module;

@@ -65,20 +65,29 @@ class ClassFactory final : public IClassFactory {
 
 }  // namespace
 
+std::vector<RegistryText> ClassRegistration(const ClassEntry& entry, const std::filesystem::path& file,
+                                            const Guid& libid) {
+  const std::string clsid = entry.clsid.ToString();
+  const std::string key = detail::kClassesRoot + "CLSID\\" + clsid;
+  std::vector<RegistryText> values = {
+      {key, "", entry.description},
+      {key + "\\InprocServer32", "", file.string()},
+      {key + "\\InprocServer32", "ThreadingModel", "Apartment"},
+  };
+  if (!entry.progId.empty()) {
+    values.push_back({key + "\\ProgID", "", entry.progId});
+    values.push_back({detail::kClassesRoot + entry.progId, "", entry.description});
+    values.push_back({detail::kClassesRoot + entry.progId + "\\CLSID", "", clsid});
+  }
+  if (!libid.IsNull()) values.push_back({key + "\\TypeLib", "", libid.ToString()});
+  return values;
+}
+
 HResult RegisterClass(platform::registry::Registry& registry, const ClassEntry& entry,
                       const std::filesystem::path& file, const Guid& libid) {
   try {
-    const std::string clsid = entry.clsid.ToString();
-    const std::string key = detail::kClassesRoot + "CLSID\\" + clsid;
-    registry.SetString(key, "", entry.description);
-    registry.SetString(key + "\\InprocServer32", "", file.string());
-    registry.SetString(key + "\\InprocServer32", "ThreadingModel", "Apartment");
-    if (!entry.progId.empty()) {
-      registry.SetString(key + "\\ProgID", "", entry.progId);
-      registry.SetString(detail::kClassesRoot + entry.progId, "", entry.description);
-      registry.SetString(detail::kClassesRoot + entry.progId + "\\CLSID", "", clsid);
-    }
-    if (!libid.IsNull()) registry.SetString(key + "\\TypeLib", "", libid.ToString());
+    for (const RegistryText& text : ClassRegistration(entry, file, libid))
+      registry.SetString(text.key, text.name, text.value);
     return kOk;
   } catch (const platform::rt::Error&) {
     return kSelfRegClass;  // the registry or the identifier refused

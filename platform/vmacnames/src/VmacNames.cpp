@@ -34,15 +34,17 @@ bool ValueChar(char c) {
   }
 }
 
-// A plain ASCII character a value in quotes ('Alder Creek') may hold: blanks
-// are part of the literal; a quote would end it, ";" and a line break would
-// end the statement, and "%" would have a variable put in its place.
-bool QuotedValueChar(char c) {
+// A plain ASCII character a literal ('Alder Creek', "O'Brien Cr") may hold:
+// blanks and one kind of quote are part of it (CheckLiteralValue refuses
+// both kinds in one value); "`" is no quote the literal can take, ";" and a
+// line break would end the statement, and "%" would have a variable put in
+// its place.
+bool LiteralValueChar(char c) {
   auto u = static_cast<unsigned char>(c);
   if (c == ' ') return true;
   if (u < 0x20 || u == 0x7f) return false;
   switch (c) {
-    case ';': case '%': case '\'': case '"': case '`':
+    case ';': case '%': case '`':
       return false;
     default:
       return true;
@@ -376,20 +378,6 @@ Reason CheckValue(std::string_view field, std::string_view value) {
   return Check(field, value, "value", ValueText(value, ValueChar));
 }
 
-Reason CheckQuotedValue(std::string_view field, std::string_view value) {
-  Problem problem = ValueText(value, QuotedValueChar);
-  if (!problem && !value.empty() && value.find_first_not_of(' ') == std::string_view::npos) {
-    problem = "holds only blanks";
-  }
-  return Check(field, value, "value", problem);
-}
-
-namespace {
-
-bool LiteralValueChar(char c) { return c == '\'' || c == '"' || QuotedValueChar(c); }
-
-}  // namespace
-
 Reason CheckLiteralValue(std::string_view field, std::string_view value) {
   Problem problem = ValueText(value, LiteralValueChar);
   if (!problem && value.find('\'') != std::string_view::npos && value.find('"') != std::string_view::npos)
@@ -400,9 +388,10 @@ Reason CheckLiteralValue(std::string_view field, std::string_view value) {
   return Check(field, value, "value", problem);
 }
 
-std::string QuotedLiteral(std::string_view value) {
+Literal QuotedLiteral(std::string_view field, std::string_view value) {
+  if (Reason why = CheckLiteralValue(field, value)) return {std::string(), std::move(why)};
   const char quote = value.find('\'') == std::string_view::npos ? '\'' : '"';
-  return quote + std::string(value) + quote;
+  return {quote + std::string(value) + quote, std::nullopt};
 }
 
 Reason CheckInputLine(std::string_view field, std::string_view text) {

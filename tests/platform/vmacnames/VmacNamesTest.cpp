@@ -152,30 +152,25 @@ std::vector<Case> Cases() {
       {"value", CheckValue, "\xc0\xaf", false, "no UTF-8 character"},
       {"value", CheckValue, "\xed\xa0\x80", false, "no UTF-8 character"},
       {"value", CheckValue, "\xe6\xb2", false, "no UTF-8 character"},
-      {"quoted", CheckQuotedValue, "Alder Creek", true, ""},
-      {"quoted", CheckQuotedValue, "clear cut", true, ""},
-      {"quoted", CheckQuotedValue, "12", true, ""},
-      {"quoted", CheckQuotedValue, "a&b [c]", true, ""},
-      {"quoted", CheckQuotedValue, "Rivi\xc3\xa8re Noire", true, ""},
-      {"quoted", CheckQuotedValue, "", false, "a value is needed"},
-      {"quoted", CheckQuotedValue, "   ", false, "holds only blanks"},
-      {"quoted", CheckQuotedValue, "O'Brien Creek", false, "holds \"'\""},
-      {"quoted", CheckQuotedValue, "a\"b", false, "holds the character '\"'"},
-      {"quoted", CheckQuotedValue, "a`b", false, "holds \"`\""},
-      {"quoted", CheckQuotedValue, "x; killinfo y", false, "holds \";\""},
-      {"quoted", CheckQuotedValue, "a%b%", false, "holds \"%\""},
-      {"quoted", CheckQuotedValue, "a\nb", false, "holds a line break"},
-      {"quoted", CheckQuotedValue, "a\rb", false, "holds a line break"},
-      {"quoted", CheckQuotedValue, "a\tb", false, "holds a tab"},
-      {"quoted", CheckQuotedValue, "Rivi\xe8re", false, "no UTF-8 character"},
-      {"quoted", CheckQuotedValue, std::string(65, 'w'), false, "longer than 64"},
+      {"literal", CheckLiteralValue, "Alder Creek", true, ""},
+      {"literal", CheckLiteralValue, "clear cut", true, ""},
+      {"literal", CheckLiteralValue, "12", true, ""},
+      {"literal", CheckLiteralValue, "a&b [c]", true, ""},
+      {"literal", CheckLiteralValue, "Rivi\xc3\xa8re Noire", true, ""},
       {"literal", CheckLiteralValue, "O'Brien Cr", true, ""},
       {"literal", CheckLiteralValue, "Say \"no\"", true, ""},
       {"literal", CheckLiteralValue, "Ñandú Ñuñoa, Alto", true, ""},
+      {"literal", CheckLiteralValue, "", false, "a value is needed"},
+      {"literal", CheckLiteralValue, "   ", false, "holds only blanks"},
       {"literal", CheckLiteralValue, "O'Brien \"Cr\"", false, "holds both quotes"},
       {"literal", CheckLiteralValue, "a`b", false, "holds \"`\""},
       {"literal", CheckLiteralValue, "x'; killinfo y", false, "holds \";\""},
-      {"literal", CheckLiteralValue, "  ", false, "holds only blanks"},
+      {"literal", CheckLiteralValue, "a%b%", false, "holds \"%\""},
+      {"literal", CheckLiteralValue, "a\nb", false, "holds a line break"},
+      {"literal", CheckLiteralValue, "a\rb", false, "holds a line break"},
+      {"literal", CheckLiteralValue, "a\tb", false, "holds a tab"},
+      {"literal", CheckLiteralValue, "Rivi\xe8re", false, "no UTF-8 character"},
+      {"literal", CheckLiteralValue, std::string(65, 'w'), false, "longer than 64"},
       {"input", CheckInputLine, "", true, ""},
       {"input", CheckInputLine, "  Clarke 1866  ", true, ""},
       {"input", CheckInputLine, "reselect NAME = 'B & C'", true, ""},
@@ -210,7 +205,7 @@ TEST(VmacNames, ReasonNamesTheFieldAndQuotesTheText) {
   EXPECT_EQ(vmacnames::CheckCoverName("Copy To", ""), "Copy To: a coverage name is needed.");
   EXPECT_EQ(vmacnames::CheckValue("Watershed", "a;b"),
             "Watershed: \"a;b\" holds \";\", which a value cannot hold.");
-  EXPECT_EQ(vmacnames::CheckQuotedValue("Activity type", "clear\ncut"),
+  EXPECT_EQ(vmacnames::CheckLiteralValue("Activity type", "clear\ncut"),
             "Activity type: \"clear\ncut\" holds a line break, which a value cannot hold.");
 }
 
@@ -247,11 +242,19 @@ TEST(VmacNames, ItemNamesCompareByTheOneCaseFold) {
   EXPECT_EQ(vmacnames::ItemNameKey("\xce\xa0\xce\x9f\xce\x9b\xce\x97"), "\xcf\x80\xce\xbf\xce\xbb\xce\xb7");
 }
 
-// A literal goes in the quotes it does not hold.
+// A literal goes in the quotes it does not hold; a value no literal can
+// hold gives no text, only the reason.
 TEST(QuotedLiteral, TakesTheQuoteTheValueDoesNotHold) {
-  EXPECT_EQ(vmacnames::QuotedLiteral("Alder Creek"), "'Alder Creek'");
-  EXPECT_EQ(vmacnames::QuotedLiteral("O'Brien Cr"), "\"O'Brien Cr\"");
-  EXPECT_EQ(vmacnames::QuotedLiteral("Say \"no\""), "'Say \"no\"'");
+  const std::pair<std::string, std::string> taken[] = {
+      {"Alder Creek", "'Alder Creek'"}, {"O'Brien Cr", "\"O'Brien Cr\""}, {"Say \"no\"", "'Say \"no\"'"}};
+  for (const auto& [value, literal] : taken) {
+    const vmacnames::Literal l = vmacnames::QuotedLiteral("Class value", value);
+    EXPECT_EQ(l.text, literal);
+    EXPECT_FALSE(l.why) << *l.why;
+  }
+  const vmacnames::Literal refused = vmacnames::QuotedLiteral("Class value", "O'Brien \"Cr\"");
+  EXPECT_EQ(refused.text, "");
+  EXPECT_EQ(refused.why, "Class value: \"O'Brien \"Cr\"\" holds both quotes (' and \"), which no literal can hold.");
 }
 
 }  // namespace

@@ -24,34 +24,6 @@ using platform::workspace::InfoTable;
 
 namespace millSession {
 
-std::string Start(const std::string& folder = "mill") {
-  return "click frmSplash.Label7\n"
-         "click Tributa_frm.Flow_Cmd\n"
-         "click frmSplash_flow.Continue_Cmd\n"
-         "click flow_frm.Nav_cmd\n"
-         "choose Nav_workspace_frm.Drive1 w:\n"
-         "choose Nav_workspace_frm.Dir1 ..\n"
-         "choose Nav_workspace_frm.Dir1 " + folder + "\n"
-         "click Nav_workspace_frm.OK_cmd\n"
-         "choose flow_frm.Cover_List acts\n"
-         "choose flow_frm.Item_List YEAR\n"
-         "click flow_frm.WS_cmd\n"
-         "choose Choose_WS_frm.Cover_list sheds\n"
-         "choose Choose_WS_frm.Item_List WS_NAME\n"
-         "click Choose_WS_frm.OK_cmd\n"
-         "click flow_frm.By_Activity\n"
-         "choose Choose_Activity_Field_frm.Act_Item_List TYPE\n"
-         "click Choose_Activity_Field_frm.OK_cmd\n"
-         "cell Activity_frm.MSFlexGrid1 1 1 20\n"
-         "key Activity_frm.In_TextBox Enter\n"
-         "type Activity_frm.In_TextBox 40\nkey Activity_frm.In_TextBox Enter\n"
-         "type Activity_frm.In_TextBox 4\nkey Activity_frm.In_TextBox Enter\n"
-         "type Activity_frm.In_TextBox 2\nkey Activity_frm.In_TextBox Enter\n"
-         "click Activity_frm.OK_cmd\n"
-         "click flow_frm.Continue_cmd\n"
-         "type Flow_frm2.Yr_SimBegin_txt 2000\n";
-}
-
 std::string Show() {
   return "click Flow_frm2.Display_Results_Cmd\n"
          "print Display_Results_frm.MSFlexGrid1\n"
@@ -72,8 +44,7 @@ class FlowMillSessions : public testing::MillSessionTest {
 // rows read as the table holds them, the unit in its column, and no empty
 // row after the last.
 TEST_F(FlowMillSessions, AWatershedNameWithACommaStaysInOneCell) {
-  ASSERT_EQ(Play(millSession::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" +
-                 millSession::Show()),
+  ASSERT_EQ(Play(FlowPage2() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" + millSession::Show()),
             0)
       << out_;
   for (const char* row : {"Mill, Upper\t2000\t0.002\t10.00\tpct\n", "Mill, Upper\t2001\t0.002\t7.50\tpct\n",
@@ -95,7 +66,7 @@ TEST_F(FlowMillSessions, AWatershedNameWithACommaStaysInOneCell) {
 // keeps the merge (the rows of 2002 and 2003 of the first run stay), Yes
 // empties the table, so the run over 2000 and 2001 shows only its own rows.
 TEST_F(FlowMillSessions, CalculateIntoAResultsTableThatExistsAsksFirst) {
-  ASSERT_EQ(Play(millSession::Start() +
+  ASSERT_EQ(Play(FlowPage2() +
                  "type Flow_frm2.Yr_SimEnd_txt 2003\n"
                  "click Flow_frm2.Calc_cmd\n"
                  "type Flow_frm2.Yr_SimEnd_txt 2001\n"
@@ -122,8 +93,8 @@ TEST_F(FlowMillSessions, CalculateIntoAResultsTableThatExistsAsksFirst) {
 // work tables and layers go from both, and nothing else does.
 TEST_F(FlowMillSessions, QuitCleansEveryDataDirectoryOfTheSession) {
   fs::copy(Mill(), dir_ / "other", fs::copy_options::recursive);
-  ASSERT_EQ(Play(millSession::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" +
-                 millSession::Show() + "click Flow_frm2.Cancel_cmd\n" +
+  ASSERT_EQ(Play(FlowPage2() + "type Flow_frm2.Yr_SimEnd_txt 2003\nclick Flow_frm2.Calc_cmd\n" + millSession::Show() +
+                 "click Flow_frm2.Cancel_cmd\n" +
                  // the road wizard's page 1 in another data directory
                  "click Tributa_frm.SP_Cmd\n"
                  "click frmSplash_SP.SPRE_Cmd\n"
@@ -164,7 +135,7 @@ TEST_F(FlowMillSessions, ResultTablesRefuseTheTablesOfTheRun) {
       {"Result_Tbl_Txt acts.aat", "Results table: \"acts.aat\" is the attribute table of the activity layer this run clipped."},
       {"Accum_tbl_Text RESULTS1", "Cumulative table: \"RESULTS1\" is the results table of this run."},
   };
-  std::string session = millSession::Start() + "type Flow_frm2.Yr_SimEnd_txt 2003\n";
+  std::string session = FlowPage2() + "type Flow_frm2.Yr_SimEnd_txt 2003\n";
   for (const auto& [box, why] : cases) {
     if (box.rfind("Accum", 0) == 0) session += "type Flow_frm2.Result_Tbl_Txt results1\n";
     session += "type Flow_frm2." + box + "\nanswer OK\nclick Flow_frm2.Calc_cmd\nexpect-box " + why + "\n";
@@ -179,15 +150,13 @@ TEST_F(FlowMillSessions, ResultTablesRefuseTheTablesOfTheRun) {
 // (20 % over 4 years), shown again and run: 10.00 in 2000, 7.50 in 2001
 // (MillSessionsTest's heading works them out); the fire is not there.
 TEST_F(FlowMillSessions, AnotherWatershedKeepsTheEffectsTyped) {
-  std::string session = millSession::Start();
+  std::string session = FlowPage2();
   session = session.substr(0, session.find("click flow_frm.Continue_cmd"));
-  session +=
-      "click flow_frm.WS_cmd\nchoose Choose_WS_frm.Cover_list sheds\nchoose Choose_WS_frm.Item_List WS_NAME\n"
-      "choose Choose_WS_frm.WS_List Mill, Upper\nclick Choose_WS_frm.OK_cmd\n"
-      "click flow_frm.By_Activity\nchoose Choose_Activity_Field_frm.Act_Item_List TYPE\n"
-      "click Choose_Activity_Field_frm.OK_cmd\nprint Activity_frm.MSFlexGrid1\nclick Activity_frm.OK_cmd\n"
-      "click flow_frm.Continue_cmd\ntype Flow_frm2.Yr_SimBegin_txt 2000\ntype Flow_frm2.Yr_SimEnd_txt 2001\n"
-      "click Flow_frm2.Calc_cmd\nclick Flow_frm2.Display_Results_Cmd\nprint Display_Results_frm.MSFlexGrid1\n";
+  session += Watershed("flow_frm", "Mill, Upper") +
+             "click flow_frm.By_Activity\nchoose Choose_Activity_Field_frm.Act_Item_List TYPE\n"
+             "click Choose_Activity_Field_frm.OK_cmd\nprint Activity_frm.MSFlexGrid1\nclick Activity_frm.OK_cmd\n"
+             "click flow_frm.Continue_cmd\ntype Flow_frm2.Yr_SimBegin_txt 2000\ntype Flow_frm2.Yr_SimEnd_txt 2001\n"
+             "click Flow_frm2.Calc_cmd\nclick Flow_frm2.Display_Results_Cmd\nprint Display_Results_frm.MSFlexGrid1\n";
   ASSERT_EQ(Play(session), 0) << out_;
   EXPECT_NE(out_.find("clear cut\t20\t4\n"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("fire\t"), std::string::npos) << out_;

@@ -436,24 +436,34 @@ TEST_F(WizardTest, EditorRefusesTextThatIsNoPlainNumberAndStaysOnTheCell) {
 }
 
 TEST_F(WizardTest, ActivityTypesWithBlanksAreWrittenQuotedAndOthersRefused) {
-  // The third activity type is blank: a value like any other.
-  Listing({"     1  clear cut  0.00  0.0", "     2  O'Brien    0.00  0.0", "     3             0.00  0.0"});
+  // The fourth activity type is blank: a value like any other.
+  Listing({"     1  clear cut  0.00  0.0", "     2  O'Brien    0.00  0.0", "     3  a%b        0.00  0.0",
+           "     4             0.00  0.0"});
   Activity_frm& editor = OpenEditor<Activity_frm>();
-  EXPECT_EQ(GridRow(editor.MSFlexGrid1, 3), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(GridRow(editor.MSFlexGrid1, 4), (std::vector<std::string>{"", "", ""}));
   engine_->ClearLog();
   Enter(editor, 1, 1, "30");
   EXPECT_EQ(Lines(), WriteBack("clear cut", "calc d_flow = 30"));
+  // A type holding a quote goes in the other quotes.
   engine_->ClearLog();
-  user_.AnswerNextBox(vbOK, "Activity type: \"O'Brien\" holds \"'\"");
   user_.Type(editor.In_TextBox, "10");
   user_.Press(editor.In_TextBox, vbKeyReturn);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"workspace D:\\ws", "PushString: Select dflow.tmp",
+                                               "PushString: reselect TYPE = \"O'Brien\"",
+                                               "PushString: calc d_flow = 10", "PushString: q", "tables"}));
+  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "10");
+  // "%" would have a variable put in its place: refused, nothing sent.
+  engine_->ClearLog();
+  user_.AnswerNextBox(vbOK, "Activity type: \"a%b\" holds \"%\"");
+  user_.Type(editor.In_TextBox, "11");
+  user_.Press(editor.In_TextBox, vbKeyReturn);
   EXPECT_TRUE(engine_->Log().empty());
-  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "");
+  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(3, 1), "");
   EXPECT_TRUE(user_.Pending().empty());
-  Enter(editor, 3, 1, "12");
+  Enter(editor, 4, 1, "12");
   EXPECT_EQ(Lines(), WriteBack("", "calc d_flow = 12"));
-  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(3, 1), "12");
-  EXPECT_EQ(Prompts().size(), 1u);  // the O'Brien refusal only
+  EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(4, 1), "12");
+  EXPECT_EQ(Prompts().size(), 1u);  // the "a%b" refusal only
 }
 
 // A cell shows a value once it is given and the table took it; shown again

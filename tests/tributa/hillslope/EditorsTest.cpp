@@ -200,13 +200,13 @@ TEST_F(EditorsTest, RatesEditorRefusals) {
   EXPECT_EQ(grid.TextMatrix(1, 1), "0.100000");
   EXPECT_EQ(grid.Row(), 1);
 
-  // A key the interpreter could not take in quotes is not sent.
+  // A key no literal can hold (both quotes) is not sent.
   TearDown();
   SetUp();
-  RatesListing({Listed(1, "o'brien", {"0.100000", "1.000000"})});
+  RatesListing({Listed(1, "o'brien \"x\"", {"0.100000", "1.000000"})});
   Enter_SP_frm& quoted = Rates();
   user_.ClickCell(quoted.MSFlexGrid1, 1, 1);
-  user_.AnswerNextBox(vbOK, "Class value: \"o'brien\"");
+  user_.AnswerNextBox(vbOK, "Class value: \"o'brien \"x\"\" holds both quotes");
   Enter(quoted, "1");
   EXPECT_TRUE(Commands().empty());
   EXPECT_EQ(quoted.MSFlexGrid1.TextMatrix(1, 1), "0.100000");

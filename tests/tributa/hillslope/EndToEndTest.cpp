@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -80,17 +81,43 @@ class EndToEndTest : public testing::ShellTest {
     sheds.Write(pat);
   }
 
-  // The example session up to the line that begins with `stop`, on the
-  // renamed watershed.
-  static std::string SessionUpTo(const std::string& stop) {
+  // Plays the session text (written to a file of the test's folder) from
+  // the folder `from` (the test's own when empty).
+  int PlaySession(const std::string& session, const fs::path& from = {}) {
+    const fs::path file = dir_ / "played.session";
+    std::ofstream(file) << session;
+    return Play(file, from);
+  }
+
+  // The example session up to the line that begins with `stop`, each line
+  // through `edit`, which may change it or empty it to leave it out.
+  static std::string ExampleUpTo(const std::string& stop, const std::function<void(std::string&)>& edit = {}) {
     std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
     std::string session, line;
     while (std::getline(base, line) && line.rfind(stop, 0) != 0) {
-      if (line == "choose SP_frm.WS_Name_List Birch Creek") line = "choose SP_frm.WS_Name_List Birch, Upper";
-      // The example goes to W:\ first, so it plays from W:\start too.
-      session += line + "\n";
+      if (edit) edit(line);
+      if (!line.empty()) session += line + "\n";
     }
     return session;
+  }
+
+  // The example up to the line that begins with `stop`, on the watershed
+  // renamed by RenameBirchCreek. The example goes to W:\ first, so it plays
+  // from W:\start too.
+  static std::string SessionUpTo(const std::string& stop) {
+    return ExampleUpTo(stop, [](std::string& line) {
+      if (line == "choose SP_frm.WS_Name_List Birch Creek") line = "choose SP_frm.WS_Name_List Birch, Upper";
+    });
+  }
+
+  // Page 3 of the example ready for Calc: the fire rates and both recovery
+  // tables taken as they are made, the years 2003 to 2005.
+  static std::string TablesTaken() {
+    return ExampleUpTo("click SP_frm3.Back_Cmd") +
+           "click SP_frm3.Enter_Fire_SPAmounts_Cmd\nclick Enter_SP_frm.OK_Cmd\n"
+           "click SP_frm3.Enter_Fire_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
+           "click SP_frm3.Enter_TH_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
+           "type SP_frm3.Yr_SimBegin_txt 2003\ntype SP_frm3.Yr_SimEnd_Txt 2005\n";
   }
 
   std::string out_;
@@ -135,11 +162,17 @@ TEST_F(EndToEndTest, WizardClipsTheLayersOfBothKindsToOneWatershed) {
 // Page 3's steps 18a and 19a over the example: the tables made from the
 // clipped layers, listed into the editors, edited there and written by the
 // table manager. In "Birch Creek" the geology gives the classes 1 and 2,
-// the fires the types "high" and "low".
+// the fires the types "high", renamed "O'Neil" here (a type holding a quote
+// goes into the commands in the other quotes), and "low".
 TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
-  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string session, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
+  const fs::path fires = dir_ / "hillslope" / "fires" / "pat.tdf";
+  InfoTable pat = InfoTable::Read(fires);
+  const auto sev = static_cast<std::size_t>(pat.FindItem("SEV"));
+  for (std::size_t r = 0; r < pat.records.size(); ++r) {
+    if (pat.Value(r, sev) == "high") pat.SetValue(r, sev, "O'Neil");
+  }
+  pat.Write(fires);
+  std::string session = ExampleUpTo("click SP_frm3.Back_Cmd");
   session +=
       "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
       "print Enter_SP_frm.MSFlexGrid1\n"
@@ -163,9 +196,7 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
       "choose Enter_SP_rec_frm.LULC_Combo shrub\n"
       "click Enter_SP_rec_frm.OK_Cmd\n"
       "expect Enter_SP_rec_frm unloaded\n";
-  const fs::path file = dir_ / "editors.session";
-  std::ofstream(file) << session;
-  ASSERT_EQ(Play(file), 0) << out_;
+  ASSERT_EQ(PlaySession(session), 0) << out_;
   EXPECT_EQ(out_.find("box "), std::string::npos) << out_;
   EXPECT_NE(out_.find("Enter_SP_frm.MSFlexGrid1:\nCF\tBackground SP Mg/ha yr\tErosion weight\n"
                       "1\t0.100000\t1.000000\n2\t0.100000\t1.000000\n"),
@@ -173,7 +204,7 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
       << out_;
   EXPECT_NE(out_.find("\n1\t0.75\t1.000000\n2\t1.25\t3\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("Enter_SP_rec_frm.MSFlexGrid1:\nSEV\tYears to Recovery\tBegin SP Mg/ha yr\t"
-                      "Management or Cover\nhigh\t6\t0.100\t\nlow\t6\t0.100\t\n"),
+                      "Management or Cover\nO'Neil\t6\t0.100\t\nlow\t6\t0.100\t\n"),
             std::string::npos)
       << out_;
 
@@ -191,7 +222,9 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
   InfoTable recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
   ASSERT_EQ(recovery.records.size(), 2u);
   const double years[] = {12, 6}, rate[] = {0.25, 0.1}, cover[] = {1, 12};
+  const char* types[] = {"O'Neil", "low"};
   for (std::size_t r = 0; r < 2; ++r) {
+    EXPECT_EQ(recovery.Value(r, static_cast<std::size_t>(recovery.FindItem("SEV"))), types[r]) << r;
     EXPECT_EQ(number(recovery, r, "HYD_REC"), years[r]) << r;
     EXPECT_NEAR(number(recovery, r, "WEIGHT"), rate[r], 1e-6) << r;
     EXPECT_EQ(number(recovery, r, "LULC"), cover[r]) << r;
@@ -235,30 +268,16 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndCalcWithoutTheModelScripts
     return files;
   };
 
-  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string prepared, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) prepared += line + "\n";
-  prepared +=
-      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
-      "click Enter_SP_frm.OK_Cmd\n"
-      "click SP_frm3.Enter_Fire_Rec\n"
-      "click Enter_SP_rec_frm.OK_Cmd\n"
-      "click SP_frm3.Enter_TH_Rec\n"
-      "click Enter_SP_rec_frm.OK_Cmd\n"
-      "type SP_frm3.Yr_SimBegin_txt 2003\n"
-      "type SP_frm3.Yr_SimEnd_Txt 2005\n";
+  const std::string prepared = TablesTaken();
   const std::string close = "click SP_frm3.Cancel_cmd\nexpect frmSplash_SP visible\n";
 
   prepare();
-  const fs::path without = dir_ / "without-calc.session";
-  std::ofstream(without) << prepared << close;
-  ASSERT_EQ(Play(without, start), 0) << out_;
+  ASSERT_EQ(PlaySession(prepared + close, start), 0) << out_;
   const std::vector<std::string> leftWithoutCalc = listing();
 
   prepare();
-  const fs::path file = dir_ / "calc.session";
-  std::ofstream(file) << prepared << "answer OK\nclick SP_frm3.Calc_Cmd\nexpect SP_frm3 visible\n" << close;
-  ASSERT_EQ(Play(file, start), 0) << out_;
+  ASSERT_EQ(PlaySession(prepared + "answer OK\nclick SP_frm3.Calc_Cmd\nexpect SP_frm3 visible\n" + close, start), 0)
+      << out_;
   std::string folder = "C:" + fs::path(VARNELL_BIN_DIR).lexically_normal().string() + "\\vmacs";
   std::replace(folder.begin(), folder.end(), '/', '\\');
   const std::string box =
@@ -299,28 +318,21 @@ TEST_F(EndToEndTest, AClippedStreamLayerOfAnEarlierRunIsFoundInTheDataDirectory)
   } remove{start};
   fs::copy(dir_ / "hillslope" / "streams", dir_ / "hillslope" / "tmp_str", fs::copy_options::recursive);
 
-  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string session, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm2.Save_param_file_cmd", 0) != 0) {
+  std::string session = ExampleUpTo("click SP_frm2.Save_param_file_cmd", [](std::string& line) {
     if (line == "choose SP_frm2.Stream_Combo streams") line = "choose SP_frm2.Stream_Combo tmp_str";
     // No control-factor layer is touched: a choice there would load page 3,
     // whose load makes the data directory the workspace.
-    if (line.find("CFCover_List") != std::string::npos || line.find("CF_Item_List") != std::string::npos) continue;
-    session += line + "\n";
-  }
+    if (line.find("CFCover_List") != std::string::npos || line.find("CF_Item_List") != std::string::npos) line.clear();
+  });
   session += "click SP_frm2.Continue_Cmd\nexpect SP_frm3 visible\n";
-  const fs::path file = dir_ / "tmp_str.session";
-  std::ofstream(file) << session;
-  ASSERT_EQ(Play(file, start), 0) << out_;
+  ASSERT_EQ(PlaySession(session, start), 0) << out_;
   EXPECT_EQ(out_.find("box "), std::string::npos) << out_;
 }
 
 // Rates and years below 0, and years that are not whole, are refused where
 // they are typed, with nothing written; the values taken afterwards are.
 TEST_F(EndToEndTest, NegativeRatesAndYearsAndFractionalYearsAreRefused) {
-  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string session, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
+  std::string session = ExampleUpTo("click SP_frm3.Back_Cmd");
   session +=
       // A background rate of -5: leaving its box and the steps that write
       // it refuse it (the refusal puts the focus back into the box).
@@ -374,9 +386,7 @@ TEST_F(EndToEndTest, NegativeRatesAndYearsAndFractionalYearsAreRefused) {
       "type Enter_SP_rec_frm.MSFlexGrid1 0\n"
       "click Enter_SP_rec_frm.OK_Cmd\n"
       "expect Enter_SP_rec_frm unloaded\n";
-  const fs::path file = dir_ / "refused.session";
-  std::ofstream(file) << session;
-  ASSERT_EQ(Play(file), 0) << out_;
+  ASSERT_EQ(PlaySession(session), 0) << out_;
 
   const platform::workspace::Workspace ws(dir_ / "hillslope");
   auto number = [](const InfoTable& t, std::size_t r, const char* item) {
@@ -435,9 +445,7 @@ TEST_F(EndToEndTest, RatesTheTablesCannotTakeAreRefusedWhereTheyAreTyped) {
       "answer OK\n"
       "click SP_frm3.Calc_Cmd\n"
       "expect-box Fire result name: \"TMP_EL\" is\n";
-  const fs::path file = dir_ / "fit.session";
-  std::ofstream(file) << session;
-  ASSERT_EQ(Play(file, dir_ / "start"), 0) << out_;
+  ASSERT_EQ(PlaySession(session, dir_ / "start"), 0) << out_;
   EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("Default is 1\n"), std::string::npos) << out_;
   const InfoTable rates = platform::workspace::Workspace(dir_ / "hillslope").ReadInfoTable("sp_Firetmp_rates");
@@ -462,9 +470,7 @@ TEST_F(EndToEndTest, ClimatePickerShowsTheDriveOfItsFolderTree) {
       "print Climate_frm.Drive1\n"
       "print Climate_frm.Dir1\n"
       "click Climate_frm.Cancel_cmd\n";
-  const fs::path file = dir_ / "climate.session";
-  std::ofstream(file) << session;
-  ASSERT_EQ(Play(file, dir_ / "start"), 0) << out_;
+  ASSERT_EQ(PlaySession(session, dir_ / "start"), 0) << out_;
   const std::size_t drive = out_.find("Climate_frm.Drive1:\n");
   const std::size_t tree = out_.find("Climate_frm.Dir1:\n");
   ASSERT_NE(drive, std::string::npos) << out_;
@@ -495,9 +501,7 @@ TEST_F(EndToEndTest, ResultNamesRefuseTheLayersChosenForTheRun) {
     return files;
   };
   const auto before = snapshot();
-  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string session, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
+  std::string session = ExampleUpTo("click SP_frm3.Back_Cmd");
   session +=
       "click SP_frm3.Enter_Fire_SPAmounts_Cmd\nclick Enter_SP_frm.OK_Cmd\n"
       "click SP_frm3.Enter_Fire_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
@@ -519,9 +523,7 @@ TEST_F(EndToEndTest, ResultNamesRefuseTheLayersChosenForTheRun) {
     session += "type SP_frm3." + box + "\nanswer OK\nclick SP_frm3.Calc_Cmd\nexpect-box " + why + "\n";
   }
   session += "click SP_frm3.Cancel_cmd\n";
-  const fs::path file = dir_ / "names.session";
-  std::ofstream(file) << session;
-  ASSERT_EQ(Play(file), 0) << out_;
+  ASSERT_EQ(PlaySession(session), 0) << out_;
   EXPECT_EQ(out_.find("not installed"), std::string::npos) << out_;
   EXPECT_TRUE(snapshot() == before);
 }
@@ -530,9 +532,7 @@ TEST_F(EndToEndTest, ResultNamesRefuseTheLayersChosenForTheRun) {
 // items of the recovery and rates tables cannot hold and an emptied box,
 // and step 19a refuses it again; no table is written.
 TEST_F(EndToEndTest, BackgroundRateBoxRefusesWhatTheTablesCannotHold) {
-  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string prepared, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) prepared += line + "\n";
+  const std::string prepared = ExampleUpTo("click SP_frm3.Back_Cmd");
   // The rate typed, and the box emptied by its keys.
   const std::pair<std::string, std::string> cases[] = {
       {"type SP_frm3.Backgrd_rate_txt 1e308\n",
@@ -542,10 +542,11 @@ TEST_F(EndToEndTest, BackgroundRateBoxRefusesWhatTheTablesCannotHold) {
   };
   for (const auto& [typed, why] : cases) {
     // One box when the box is left for the button, one from the step.
-    const fs::path file = dir_ / "rate.session";
-    std::ofstream(file) << prepared << typed << "answer OK\nanswer OK\nclick SP_frm3.Enter_Fire_Rec\nexpect-box "
-                        << why << "\n";
-    ASSERT_EQ(Play(file), 0) << typed << "\n" << out_;
+    ASSERT_EQ(
+        PlaySession(prepared + typed + "answer OK\nanswer OK\nclick SP_frm3.Enter_Fire_Rec\nexpect-box " + why + "\n"),
+        0)
+        << typed << "\n"
+        << out_;
     EXPECT_NE(out_.find(why), std::string::npos) << out_;
     EXPECT_FALSE(fs::exists(dir_ / "hillslope" / "info" / "sp_firetmp_hyd.tdf")) << out_;
   }
@@ -555,25 +556,17 @@ TEST_F(EndToEndTest, BackgroundRateBoxRefusesWhatTheTablesCannotHold) {
 // parameter file of the choices made (28 lines): the delivery menu opens on
 // it and the stream division, which needs no outside script, runs.
 TEST_F(EndToEndTest, CalcWithoutTheModelScriptsLeavesTheDeliveryMenuUsable) {
-  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string session, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
-  session +=
-      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\nclick Enter_SP_frm.OK_Cmd\n"
-      "click SP_frm3.Enter_Fire_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
-      "click SP_frm3.Enter_TH_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
-      "type SP_frm3.Yr_SimBegin_txt 2003\ntype SP_frm3.Yr_SimEnd_Txt 2005\n"
+  std::string session =
+      TablesTaken() +
       "answer OK\nclick SP_frm3.Calc_Cmd\nexpect-box scripts are not installed\n"
       "click SP_frm3.Cancel_cmd\nexpect frmSplash_SP visible\n"
       "click frmSplash_SP.SD_cmd\nclick Nav_workspace_frm.OK_cmd\nexpect frmSplash_sed visible\n"
       "answer OK\nclick frmSplash_sed.DivideStreams_Cmd\nexpect-box Stream layer arcs are shortened to 100m\n";
-  const fs::path file = dir_ / "delivery.session";
-  std::ofstream(file) << session;
-  ASSERT_EQ(Play(file), 0) << out_;
+  ASSERT_EQ(PlaySession(session), 0) << out_;
   EXPECT_EQ(out_.find("error opening the parameter file"), std::string::npos) << out_;
   std::ifstream parameters(dir_ / "hillslope" / "parameter_file.txt");
   int lines = 0;
-  while (std::getline(parameters, line)) ++lines;
+  for (std::string line; std::getline(parameters, line);) ++lines;
   EXPECT_EQ(lines, 28);
 }
 
@@ -593,14 +586,8 @@ TEST_F(EndToEndTest, StreamDivisionAsksBeforeReplacingACoverageOfItsName) {
     return files;
   };
   const auto before = snapshot();
-  std::ifstream base(fs::path(VARNELL_EXAMPLES) / "hillslope.session");
-  std::string session, line;
-  while (std::getline(base, line) && line.rfind("click SP_frm3.Back_Cmd", 0) != 0) session += line + "\n";
-  session +=
-      "click SP_frm3.Enter_Fire_SPAmounts_Cmd\nclick Enter_SP_frm.OK_Cmd\n"
-      "click SP_frm3.Enter_Fire_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
-      "click SP_frm3.Enter_TH_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
-      "type SP_frm3.Yr_SimBegin_txt 2003\ntype SP_frm3.Yr_SimEnd_Txt 2005\n"
+  std::string session =
+      TablesTaken() +
       "answer OK\nclick SP_frm3.Calc_Cmd\nexpect-box scripts are not installed\n"
       "click SP_frm3.Cancel_cmd\n"
       "click frmSplash_SP.SD_cmd\nclick Nav_workspace_frm.OK_cmd\n"
@@ -608,9 +595,7 @@ TEST_F(EndToEndTest, StreamDivisionAsksBeforeReplacingACoverageOfItsName) {
       "answer No\nclick frmSplash_sed.DivideStreams_Cmd\n"
       "expect-box The coverage tmp_str40 exists already. Dividing tmp_str makes it anew: replace it?\n"
       "expect Wait_frm unloaded\n";
-  const fs::path file = dir_ / "divide.session";
-  std::ofstream(file) << session;
-  ASSERT_EQ(Play(file), 0) << out_;
+  ASSERT_EQ(PlaySession(session), 0) << out_;
   EXPECT_EQ(out_.find("shortened"), std::string::npos) << out_;
   EXPECT_TRUE(snapshot() == before);
 }

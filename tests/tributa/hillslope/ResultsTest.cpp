@@ -53,7 +53,9 @@ TEST(TableTextTest, SelectionValues) {
   EXPECT_EQ(SelectionValue("high ground", &why), "'high ground'");
   EXPECT_EQ(SelectionValue("12a", &why), "'12a'");
   EXPECT_EQ(SelectionValue("", &why), "''");
-  EXPECT_EQ(SelectionValue("it's", &why), "");
+  EXPECT_EQ(SelectionValue("it's", &why), "\"it's\"");
+  EXPECT_EQ(why, "");
+  EXPECT_EQ(SelectionValue("it's \"x\"", &why), "");
   EXPECT_NE(why.find("Class value"), std::string::npos);
 }
 

@@ -427,10 +427,11 @@ TEST_F(RoadsEndToEnd, VariableRateModelAndItsEditor) {
 }
 
 // The variable-rate model by SURF, road 13 being "O'Brien": the editor
-// cannot write a rate for a value with a quote nor for the blank one (roads
-// 11 and 14), so before the run the user is told that those classes, 300 +
-// 50 = 350 m of the 470 m, have no rate. "pav ed" (road 12, 120 m) at 2
-// kg/m2, width 3: 720 kg, 1 Mg whole; 470 m, 0 km whole.
+// writes its rate in the other quotes, but cannot write one for the blank
+// class (roads 11 and 14), so before the run the user is told that this
+// class, 250 + 50 = 300 m of the 470 m, has no rate. Width 3: "pav ed" (road
+// 12, 120 m) at 2 kg/m2: 720 kg; O'Brien (road 13, 50 m) at 1 kg/m2: 150 kg;
+// 870 kg, 1 Mg whole; 470 m, 0 km whole.
 TEST_F(RoadsEndToEnd, VariableRateTellsWhichClassesHaveNoRate) {
   ASSERT_EQ(vmac_->Execute("tables; sel roads.aat; resel roads-id = 13; calc SURF = \"O'Brien\"; q").severity, 0);
   ASSERT_EQ(Column(Aat(), "SURF"), (std::vector<std::string>{"", "pav ed", "O'Brien", ""}));
@@ -443,21 +444,22 @@ TEST_F(RoadsEndToEnd, VariableRateTellsWhichClassesHaveNoRate) {
   user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
     auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
     for (int row = 1; row < editor.MSFlexGrid1.Rows(); ++row) {
-      if (editor.MSFlexGrid1.TextMatrix(row, 0) != "pav ed") continue;
+      const std::string surface = editor.MSFlexGrid1.TextMatrix(row, 0);
+      if (surface != "pav ed" && surface != "O'Brien") continue;
       user_.ClickCell(editor.MSFlexGrid1, row, 1);
-      user_.Type(editor.In_Textbox, "2");
+      user_.Type(editor.In_Textbox, surface == "pav ed" ? "2" : "1");
       user_.ClickCell(editor.MSFlexGrid1, row, 0);
     }
     user_.Click(editor.OK_cmd);
   });
   user_.Click(page.Assign_VarSPRE_Cmd);
   user_.AnswerNextBox(platform::ui::vbOK,
-                      "These classes of SURF have no rate: \"\", \"O'Brien\". Their 350 m of road (of 470 m) get no "
+                      "These classes of SURF have no rate: \"\". Their 300 m of road (of 470 m) get no "
                       "sediment production in this run.");
   user_.AnswerNextBox(platform::ui::vbOK, "Total SP (Mg/yr) = 1\nTotal length (km) = 0");
   user_.Click(page.Calculate_cmd);
   EXPECT_TRUE(user_.Pending().empty());
-  EXPECT_EQ(Column(Aat(), "SPvar"), (std::vector<std::string>{"0.00000", "720.00000", "0.00000", "0.00000"}));
+  EXPECT_EQ(Column(Aat(), "SPvar"), (std::vector<std::string>{"0.00000", "720.00000", "150.00000", "0.00000"}));
 }
 
 // The look-up-table model: RATES gives each CLASS a sediment production in

@@ -51,6 +51,10 @@ class RoadMillSessions : public testing::MillSessionTest {
   bool HasArcItem(const std::string& cover, const char* item) const {
     return ws::Coverage(Mill() / cover).ReadTable("aat").FindItem(item) >= 0;
   }
+  // The road preparation page: the gradients of the copy from elev.
+  static std::string Gradients() {
+    return "choose SPRE_frm2.Grid_List elev\nclick SPRE_frm2.Calc_Grad_Cmd\nclick SPRE_frm2.Calc_Cmd\n";
+  }
 };
 
 // Page 1 refuses, in any letter case, a new layer named like a dataset the
@@ -84,51 +88,55 @@ TEST_F(RoadMillSessions, EveryNameBoxRefusesTheDatasetsOfTheRun) {
   WriteRates();
   ASSERT_TRUE(fs::exists(Mill() / "info" / "rates.tdf"));
   const auto before = Snapshot({"rds", "sheds", "elev", "acts", "info/rates.tdf"});
-  const std::string prep = "choose SPRE_frm2.Grid_List elev\nclick SPRE_frm2.Calc_Grad_Cmd\nclick SPRE_frm2.Calc_Cmd\n";
+  const std::string prep = Gradients();
   struct Page {
     std::string open;    // from the splash to the page, names ready
     std::string box;     // the name box
     std::string run;     // the button that takes it
     std::vector<std::pair<std::string, std::string>> cases;  // name, the box's reason
   };
-  const auto page1 = [](const std::string& model, const std::string& layer) {
-    return RoadPage1() + "type SPRE_frm.NewCov_txt " + layer + "\nclick SPRE_frm." + model +
-           "\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
-  };
   const std::vector<Page> pages = {
-      {RoadPage1() + AllSheds() + "click SPRE_frm.PNW_Option\n", "SPRE_frm.NewCov_txt", "SPRE_frm.Calc_Cmd",
+      {RoadPage1() + AllSheds() + "click SPRE_frm.PNW_Option\n",
+       "SPRE_frm.NewCov_txt",
+       "SPRE_frm.Calc_Cmd",
        {{"Sheds", "New layer: \"Sheds\" is the watershed coverage of this run."},
         {"RDS", "New layer: \"RDS\" is the road layer of this run."},
         {"Tmp_ws", "New layer: \"Tmp_ws\" is a work coverage of the watershed clip."},
         {"TMP", "New layer: \"TMP\" is the work coverage of the road shortening."},
         {"ELEV", "New layer: \"ELEV\" is a grid of the data directory."}}},
-      {page1("PNW_Option", "rdsn") + prep + "choose SPRE_PNW_frm.Sum_item_List CLASS\n", "SPRE_PNW_frm.PNW_item_txt",
+      {RoadModelPage("", "rdsn", "PNW_Option") + prep + "choose SPRE_PNW_frm.Sum_item_List CLASS\n",
+       "SPRE_PNW_frm.PNW_item_txt",
        "SPRE_PNW_frm.Calc_cmd",
        {{"length", "SP field: \"length\" is "},
         {"Class", "SP field: \"Class\" is the summary field of this run."},
         {"fnode#", "SP field: \"fnode#\""}}},
-      {page1("PNW_Option", "rdsn") + prep + "choose SPRE_PNW_frm.Sum_item_List CLASS\n", "SPRE_PNW_frm.SPpnw_txt",
+      {RoadModelPage("", "rdsn", "PNW_Option") + prep + "choose SPRE_PNW_frm.Sum_item_List CLASS\n",
+       "SPRE_PNW_frm.SPpnw_txt",
        "SPRE_PNW_frm.Calc_cmd",
        {{"RDS.AAT", "Summary table: \"RDS.AAT\" is the attribute table of the road layer this run copied."},
         {"rdsn.aat", "Summary table: \"rdsn.aat\" is the attribute table of the road layer of this run."},
         {"sheds.pat", "Summary table: \"sheds.pat\" names the attribute table of a layer"},
         {"SPF.tmp", "Summary table: \"SPF.tmp\" is a work table of the road models."},
         {"rds.stat", "Summary table: \"rds.stat\" is a work table of the road models."}}},
-      {page1("Fixed_Option", "rdsf") + "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list CLASS\n",
-       "SPRE_Fixed_frm.Text3", "SPRE_Fixed_frm.Calc_Cmd",
+      {RoadModelPage("", "rdsf", "Fixed_Option") +
+           "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list CLASS\n",
+       "SPRE_Fixed_frm.Text3",
+       "SPRE_Fixed_frm.Calc_Cmd",
        {{"LENGTH", "SP field: \"LENGTH\" is an item the layer rdsf holds for itself."},
         {"class", "SP field: \"class\" is the summary field of this run."},
         {"tmp_", "Summary table: \"tmp_tbl\" is a work table of the road models."}}},
-      {page1("Var_Option", "rdsv") +
+      {RoadModelPage("", "rdsv", "Var_Option") +
            "choose SPRE_Var_frm.Item_List CLASS\nclick SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
            "click SPRE_Assign_VarRates_frm.OK_cmd\n",
-       "SPRE_Var_frm.Text3", "SPRE_Var_frm.Calculate_cmd",
+       "SPRE_Var_frm.Text3",
+       "SPRE_Var_frm.Calculate_cmd",
        {{"aat", "Summary table: \"rdsv.aat\" is the attribute table of the road layer of this run."},
         {"CLASS", "SP field: \"CLASS\" is the rate class field of this run."}}},
-      {page1("Var_LUT_Option", "rdsl") +
+      {RoadModelPage("", "rdsl", "Var_LUT_Option") +
            "choose SPRE_Var_LUT_frm.Table_list rates\nchoose SPRE_Var_LUT_frm.Table_item_list CLASS\n"
            "choose SPRE_Var_LUT_frm.Table_SPRate_List SED\nchoose SPRE_Var_LUT_frm.Cover_item_list CLASS\n",
-       "SPRE_Var_LUT_frm.SPfixed_txt", "SPRE_Var_LUT_frm.Calc_Cmd",
+       "SPRE_Var_LUT_frm.SPfixed_txt",
+       "SPRE_Var_LUT_frm.Calc_Cmd",
        {{"RATES", "Summary table: \"RATES\" is the look-up table of this run."},
         {"rdsl.AAT", "Summary table: \"rdsl.AAT\" is the attribute table of the road layer of this run."}}},
   };
@@ -171,14 +179,7 @@ TEST_F(RoadMillSessions, EveryNameBoxRefusesTheDatasetsOfTheRun) {
 TEST_F(RoadMillSessions, EldoradoTotalsWithAndWithoutAWatershed) {
   const std::pair<std::string, std::string> runs[] = {{"", "1.3"}, {AllSheds(), "2"}};
   for (const auto& [watershed, mg] : runs) {
-    const std::string session = RoadPage1() + watershed +
-                                "type SPRE_frm.NewCov_txt rdse\n"
-                                "click SPRE_frm.SPRE_ENF_Option\n"
-                                "answer OK\n"
-                                "click SPRE_frm.Calc_Cmd\n"
-                                "choose SPRE_frm2.Grid_List elev\n"
-                                "click SPRE_frm2.Calc_Grad_Cmd\n"
-                                "click SPRE_frm2.Calc_Cmd\n"
+    const std::string session = RoadModelPage(watershed, "rdse", "SPRE_ENF_Option") + Gradients() +
                                 "type SPRE_ENF_frm.SE_Txt 1000\n"
                                 "answer OK\n"
                                 "click SPRE_ENF_frm.Calc_Cmd\n"
@@ -195,9 +196,7 @@ TEST_F(RoadMillSessions, EldoradoTotalsWithAndWithoutAWatershed) {
 // negative storm erosivity, are refused when their box is left and again at
 // Calculate; no run starts.
 TEST_F(RoadMillSessions, ValuesTheSedimentItemsCannotHoldAreRefusedWhereTyped) {
-  const std::string eldorado = "click SPRE_frm.SPRE_ENF_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n"
-                               "choose SPRE_frm2.Grid_List elev\nclick SPRE_frm2.Calc_Grad_Cmd\n"
-                               "click SPRE_frm2.Calc_Cmd\n";
+  const std::string eldorado = "click SPRE_frm.SPRE_ENF_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n" + Gradients();
   const std::string fixed = "click SPRE_frm.Fixed_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
   struct Case {
     std::string page, box, value, run, why;
@@ -256,17 +255,13 @@ TEST_F(RoadMillSessions, RoadListSaysWhyALayerWithoutArcsIsLeftOut) {
 // 0.01 = 4302 kg; road 2 is flat: 0. Fixed rate 1 kg/m2, width 3: 1800 and
 // 240 kg.
 TEST_F(RoadMillSessions, SummaryFieldTakesTheLayersOwnItems) {
-  const std::string pnw = RoadPage1() +
-                          "type SPRE_frm.NewCov_txt rdsp\nclick SPRE_frm.PNW_Option\nanswer OK\n"
-                          "click SPRE_frm.Calc_Cmd\nchoose SPRE_frm2.Grid_List elev\n"
-                          "click SPRE_frm2.Calc_Grad_Cmd\nclick SPRE_frm2.Calc_Cmd\n"
+  const std::string pnw = RoadModelPage("", "rdsp", "PNW_Option") + Gradients() +
                           "choose SPRE_PNW_frm.Sum_item_List RDSP-ID\nclick SPRE_PNW_frm.Calc_cmd\n"
                           "print SPRE_Display_frm.MSFlexGrid1\nclick SPRE_Display_frm.Close_cmd\n";
   ASSERT_EQ(Play(pnw), 0) << out_;
   EXPECT_NE(out_.find("1\t600\t4302.00\n2\t80\t0.00\n"), std::string::npos) << out_;
-  const std::string fixed = RoadPage1() +
-                            "type SPRE_frm.NewCov_txt rdsf\nclick SPRE_frm.Fixed_Option\nanswer OK\n"
-                            "click SPRE_frm.Calc_Cmd\ntype SPRE_Fixed_frm.Text2 1\n"
+  const std::string fixed = RoadModelPage("", "rdsf", "Fixed_Option") +
+                            "type SPRE_Fixed_frm.Text2 1\n"
                             "choose SPRE_Fixed_frm.Item_list RDSF#\nclick SPRE_Fixed_frm.Calc_Cmd\n"
                             "print SPRE_Display_frm.MSFlexGrid1\nclick SPRE_Display_frm.Close_cmd\n";
   ASSERT_EQ(Play(fixed), 0) << out_;
@@ -280,11 +275,7 @@ TEST_F(RoadMillSessions, SummaryFieldTakesTheLayersOwnItems) {
 // gave that layer its rate item; the layers copied after Back come from
 // rds and lack it. 600 + 80 m of road: 0.7 km.
 TEST_F(RoadMillSessions, Page1AfterBackActsOnWhatItShows) {
-  const std::string session = RoadPage1() +
-                              "type SPRE_frm.NewCov_txt rdsa\n"
-                              "click SPRE_frm.Var_Option\n"
-                              "answer OK\n"
-                              "click SPRE_frm.Calc_Cmd\n"
+  const std::string session = RoadModelPage("", "rdsa", "Var_Option") +
                               "choose SPRE_Var_frm.Item_List CLASS\n"
                               "click SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
                               "click SPRE_Assign_VarRates_frm.OK_cmd\n"
@@ -316,9 +307,8 @@ TEST_F(RoadMillSessions, Page1AfterBackActsOnWhatItShows) {
 // layer rdsv it replaced, and the statistics tables are no user's tables.
 TEST_F(RoadMillSessions, ListsAfterARunShowWhatTheFolderHolds) {
   WriteRates();
-  const std::string session = RoadPage1() +
-                              "type SPRE_frm.NewCov_txt rdsv\nclick SPRE_frm.Var_Option\nanswer OK\n"
-                              "click SPRE_frm.Calc_Cmd\nchoose SPRE_Var_frm.Item_List CLASS\n"
+  const std::string session = RoadModelPage("", "rdsv", "Var_Option") +
+                              "choose SPRE_Var_frm.Item_List CLASS\n"
                               "click SPRE_Var_frm.Assign_VarSPRE_Cmd\nclick SPRE_Assign_VarRates_frm.OK_cmd\n"
                               "answer OK\nclick SPRE_Var_frm.Calculate_cmd\nexpect-box Total length (km) = 1\n"
                               "click Tributa_frm.SP_Cmd\nclick frmSplash_SP.SPRE_Cmd\nlist SPRE_frm.Cover_List\n"
@@ -344,14 +334,7 @@ TEST_F(RoadMillSessions, ListsAfterARunShowWhatTheFolderHolds) {
 //   3678.8 kg: 3.7 Mg; 680 m: 0.7 km.
 // The per-watershed window keeps "Mill, Upper" in one cell.
 TEST_F(RoadMillSessions, EldoradoConverterRefusesATextThatIsNoNumber) {
-  const std::string session = RoadPage1() + AllSheds() +
-                              "type SPRE_frm.NewCov_txt rdsws\n"
-                              "click SPRE_frm.SPRE_ENF_Option\n"
-                              "answer OK\n"
-                              "click SPRE_frm.Calc_Cmd\n"
-                              "choose SPRE_frm2.Grid_List elev\n"
-                              "click SPRE_frm2.Calc_Grad_Cmd\n"
-                              "click SPRE_frm2.Calc_Cmd\n"
+  const std::string session = RoadModelPage(AllSheds(), "rdsws", "SPRE_ENF_Option") + Gradients() +
                               "type SPRE_ENF_frm.Text1 1000,5\n"
                               "answer OK\n"
                               "answer OK\n"
@@ -377,22 +360,31 @@ TEST_F(RoadMillSessions, EldoradoConverterRefusesATextThatIsNoNumber) {
 // keeps the cell; 1.5 typed over it is written.
 TEST_F(RoadMillSessions, RateEditorSaysWhyItRefusesATextAndKeepsTheCell) {
   const std::string editor = "SPRE_Assign_VarRates_frm";
-  const std::string session = RoadPage1() +
-                              "type SPRE_frm.NewCov_txt rdsv\n"
-                              "click SPRE_frm.Var_Option\n"
-                              "answer OK\n"
-                              "click SPRE_frm.Calc_Cmd\n"
+  const std::string session = RoadModelPage("", "rdsv", "Var_Option") +
                               "choose SPRE_Var_frm.Item_List CLASS\n"
                               "click SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
-                              "cell " + editor + ".MSFlexGrid1 1 1 1,5\n"
+                              "cell " +
+                              editor +
+                              ".MSFlexGrid1 1 1 1,5\n"
                               "answer OK\n"
-                              "key " + editor + ".In_Textbox Enter\n"
+                              "key " +
+                              editor +
+                              ".In_Textbox Enter\n"
                               "expect-box SP rate of Rd.12Axy: \"1,5\" is not a number\n"
-                              "print " + editor + ".In_Textbox\n"
-                              "set " + editor + ".In_Textbox 1.5\n"
-                              "key " + editor + ".In_Textbox Enter\n"
-                              "print " + editor + ".MSFlexGrid1\n"
-                              "click " + editor + ".OK_cmd\n";
+                              "print " +
+                              editor +
+                              ".In_Textbox\n"
+                              "set " +
+                              editor +
+                              ".In_Textbox 1.5\n"
+                              "key " +
+                              editor +
+                              ".In_Textbox Enter\n"
+                              "print " +
+                              editor +
+                              ".MSFlexGrid1\n"
+                              "click " +
+                              editor + ".OK_cmd\n";
   ASSERT_EQ(Play(session), 0) << out_;
   EXPECT_NE(out_.find(editor + ".In_Textbox:\n1,5\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("Rd.12Axy\t1.5\nRuta B\t0\n"), std::string::npos) << out_;
@@ -402,14 +394,7 @@ TEST_F(RoadMillSessions, RateEditorSaysWhyItRefusesATextAndKeepsTheCell) {
 // A negative PNW coefficient is refused when its box is left and at
 // Calculate; nothing is computed.
 TEST_F(RoadMillSessions, NegativePnwCoefficientIsRefused) {
-  const std::string session = RoadPage1() +
-                              "type SPRE_frm.NewCov_txt rdsp\n"
-                              "click SPRE_frm.PNW_Option\n"
-                              "answer OK\n"
-                              "click SPRE_frm.Calc_Cmd\n"
-                              "choose SPRE_frm2.Grid_List elev\n"
-                              "click SPRE_frm2.Calc_Grad_Cmd\n"
-                              "click SPRE_frm2.Calc_Cmd\n"
+  const std::string session = RoadModelPage("", "rdsp", "PNW_Option") + Gradients() +
                               "type SPRE_PNW_frm.PNW_Param_txt -0.01\n"
                               "answer OK\n"
                               "answer OK\n"
@@ -428,11 +413,7 @@ TEST_F(RoadMillSessions, NegativePnwCoefficientIsRefused) {
 TEST_F(RoadMillSessions, ACommaLocaleShowsTheResultsWithItsSeparator) {
   const std::string comma = varnell::testing::CommaLocaleEnvironment();
   if (comma.empty()) GTEST_SKIP() << "localedef could not make a comma locale";
-  const std::string session = RoadPage1() +
-                              "type SPRE_frm.NewCov_txt rdsc\n"
-                              "click SPRE_frm.PNW_Option\n"
-                              "answer OK\n"
-                              "click SPRE_frm.Calc_Cmd\n"
+  const std::string session = RoadModelPage("", "rdsc", "PNW_Option") +
                               "expect-box Length of roads (km): 0,7\n"
                               "choose SPRE_frm2.Grid_List elev\n"
                               "click SPRE_frm2.Calc_Grad_Cmd\n"

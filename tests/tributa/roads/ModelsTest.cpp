@@ -465,9 +465,11 @@ TEST_F(VariableRate, EditorKeepsEarlierRatesAndWritesEachRate) {
 }
 
 TEST_F(VariableRate, EditorCancelPutsBackWhatWasThereAndRefusesQuotes) {
-  Classes("2", "paved\r\nO'Brien\r\n");
+  Classes("3", "paved\r\nO'Brien\r\na%b\r\n");
   SPRE_Var_frm& page = Page();
-  engine_->On("tables").WriteFile("D:\\ws\\SPVarRates.txt", "paved,0.20000\r\nO'Brien,0.00000\r\n").Times(1);
+  engine_->On("tables")
+      .WriteFile("D:\\ws\\SPVarRates.txt", "paved,0.20000\r\nO'Brien,0.00000\r\na%b,0.00000\r\n")
+      .Times(1);
   user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
     auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
     // The item is new: it is added, not dropped.
@@ -475,12 +477,16 @@ TEST_F(VariableRate, EditorCancelPutsBackWhatWasThereAndRefusesQuotes) {
     engine_->ClearLog();
     user_.ClickCell(editor.MSFlexGrid1, 1, 1);
     user_.Type(editor.In_Textbox, "0.75");
-    // A class value holding a quote would end the quoted literal: refused.
+    // A class value holding a quote goes in the other quotes.
     user_.ClickCell(editor.MSFlexGrid1, 2, 1);
     user_.Type(editor.In_Textbox, "0.3");
-    user_.AnswerNextBox(vbOK, "Class value");
+    // One holding "%" would have a variable put in its place: refused.
+    user_.ClickCell(editor.MSFlexGrid1, 3, 1);
+    user_.Type(editor.In_Textbox, "0.4");
+    user_.AnswerNextBox(vbOK, "Class value: \"a%b\" holds \"%\"");
     user_.ClickCell(editor.MSFlexGrid1, 1, 0);
-    EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "0");
+    EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(2, 1), "0.3");
+    EXPECT_EQ(editor.MSFlexGrid1.TextMatrix(3, 1), "0");
     // A negative rate is refused; text that is no number is dropped by
     // Cancel.
     user_.ClickCell(editor.MSFlexGrid1, 1, 1);
@@ -495,11 +501,15 @@ TEST_F(VariableRate, EditorCancelPutsBackWhatWasThereAndRefusesQuotes) {
   });
   user_.Click(page.Assign_VarSPRE_Cmd);
   EXPECT_TRUE(user_.Pending().empty());
-  // 0.75 written to paved, then Cancel writes back its 0.2.
-  EXPECT_EQ(Commands(), (std::vector<std::string>{"workspace D:\\ws", "tables", "workspace D:\\ws", "tables"}));
-  EXPECT_EQ(Pushed(), (std::vector<std::string>{"Select roads2.aat", "reselect SURF = 'paved'", "calc roa_rate = 0.75",
-                                                "q", "Select roads2.aat", "reselect SURF = 'paved'",
-                                                "calc roa_rate = 0.2", "q"}));
+  // 0.75 written to paved and 0.3 to O'Brien, then Cancel writes back
+  // their 0.2 and 0.
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"workspace D:\\ws", "tables", "workspace D:\\ws", "tables",
+                                                  "workspace D:\\ws", "tables", "workspace D:\\ws", "tables"}));
+  EXPECT_EQ(Pushed(),
+            (std::vector<std::string>{"Select roads2.aat", "reselect SURF = 'paved'", "calc roa_rate = 0.75", "q",
+                                      "Select roads2.aat", "reselect SURF = \"O'Brien\"", "calc roa_rate = 0.3", "q",
+                                      "Select roads2.aat", "reselect SURF = 'paved'", "calc roa_rate = 0.2", "q",
+                                      "Select roads2.aat", "reselect SURF = \"O'Brien\"", "calc roa_rate = 0", "q"}));
   EXPECT_TRUE(page.Calculate_cmd.Enabled());
 }
 

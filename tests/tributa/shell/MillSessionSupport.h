@@ -136,26 +136,54 @@ class MillSessionTest : public ShellTest {
     return files;
   }
 
+  // The data-directory dialog from the folder button of `page` to W:\<folder>.
+  static std::string ChooseFolder(const std::string& page, const std::string& folder = "mill") {
+    return "click " + page +
+           ".Nav_cmd\nchoose Nav_workspace_frm.Drive1 w:\nchoose Nav_workspace_frm.Dir1 ..\n"
+           "choose Nav_workspace_frm.Dir1 " +
+           folder + "\nclick Nav_workspace_frm.OK_cmd\n";
+  }
+
+  // The watershed chooser from the watershed button of `page`: the
+  // watershed `name` of sheds by WS_NAME, every one when empty.
+  static std::string Watershed(const std::string& page, const std::string& name = "") {
+    return "click " + page +
+           ".WS_cmd\nchoose Choose_WS_frm.Cover_list sheds\nchoose Choose_WS_frm.Item_List WS_NAME\n" +
+           (name.empty() ? std::string() : "choose Choose_WS_frm.WS_List " + name + "\n") +
+           "click Choose_WS_frm.OK_cmd\n";
+  }
+
   // The road wizard's page 1 from the main menu, on W:\mill with the road
   // layer rds.
   static std::string RoadPage1() {
-    return "click frmSplash.Label7\n"
-           "click Tributa_frm.SP_Cmd\n"
-           "click frmSplash_SP.SPRE_Cmd\n"
-           "click SPRE_frm.Nav_cmd\n"
-           "choose Nav_workspace_frm.Drive1 w:\n"
-           "choose Nav_workspace_frm.Dir1 ..\n"
-           "choose Nav_workspace_frm.Dir1 mill\n"
-           "click Nav_workspace_frm.OK_cmd\n"
-           "choose SPRE_frm.Cover_List rds\n";
+    return "click frmSplash.Label7\nclick Tributa_frm.SP_Cmd\nclick frmSplash_SP.SPRE_Cmd\n" +
+           ChooseFolder("SPRE_frm") + "choose SPRE_frm.Cover_List rds\n";
   }
 
   // The watershed step of page 1: every watershed of sheds by WS_NAME.
-  static std::string AllSheds() {
-    return "click SPRE_frm.WS_cmd\n"
-           "choose Choose_WS_frm.Cover_list sheds\n"
-           "choose Choose_WS_frm.Item_List WS_NAME\n"
-           "click Choose_WS_frm.OK_cmd\n";
+  static std::string AllSheds() { return Watershed("SPRE_frm"); }
+
+  // Page 1 of the road wizard on rds after the `watershed` steps, copied to
+  // `layer` for the model of the option `model` ("PNW_Option"): the model's
+  // pages follow.
+  static std::string RoadModelPage(const std::string& watershed, const std::string& layer, const std::string& model) {
+    return RoadPage1() + watershed + "type SPRE_frm.NewCov_txt " + layer + "\nclick SPRE_frm." + model +
+           "\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
+  }
+
+  // Flowshift to page 2 on W:\<folder>: acts by YEAR, every watershed of
+  // sheds, the effects by TYPE: clear cut 20 % over 4 years, fire 40 % over
+  // 2 (the types in that order), the first year 2000.
+  static std::string FlowPage2(const std::string& folder = "mill") {
+    return "click frmSplash.Label7\nclick Tributa_frm.Flow_Cmd\nclick frmSplash_flow.Continue_Cmd\n" +
+           ChooseFolder("flow_frm", folder) + "choose flow_frm.Cover_List acts\nchoose flow_frm.Item_List YEAR\n" +
+           Watershed("flow_frm") +
+           "click flow_frm.By_Activity\nchoose Choose_Activity_Field_frm.Act_Item_List TYPE\n"
+           "click Choose_Activity_Field_frm.OK_cmd\ncell Activity_frm.MSFlexGrid1 1 1 20\n"
+           "key Activity_frm.In_TextBox Enter\ntype Activity_frm.In_TextBox 40\nkey Activity_frm.In_TextBox Enter\n"
+           "type Activity_frm.In_TextBox 4\nkey Activity_frm.In_TextBox Enter\n"
+           "type Activity_frm.In_TextBox 2\nkey Activity_frm.In_TextBox Enter\n"
+           "click Activity_frm.OK_cmd\nclick flow_frm.Continue_cmd\ntype Flow_frm2.Yr_SimBegin_txt 2000\n";
   }
 
   std::string out_;

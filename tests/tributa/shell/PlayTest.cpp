@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "ShellTestSupport.h"
+#include "platform/com/VaskIds.h"
 #include "platform/interp/Engine.h"
+#include "platform/registry/Registry.h"
 
 namespace tributa {
 namespace {
@@ -261,6 +265,62 @@ TEST_F(PlayTest, AServerRegisteredAtAPathThatIsGoneIsRegisteredAgain) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str().find("/nowhere/"), std::string::npos) << text.str();
+}
+
+// Each value the registration writes for the class the program creates,
+// and its type library's key, removed in turn (as a registration stopped
+// half way, or a hand, leaves it): the program registers the server again,
+// so the value is back and the interpreter answers (the copy is made).
+TEST_F(PlayTest, ARegistrationLackingAValueIsMadeWholeAgain) {
+  const std::string cls = std::string("HKEY_CLASSES_ROOT\\CLSID\\") + platform::com::kVaskClassIdText;
+  const std::string progId = std::string("HKEY_CLASSES_ROOT\\") + platform::com::kVaskProgId;
+  const std::string library = std::string("HKEY_CLASSES_ROOT\\TypeLib\\") + platform::com::kVaskLibraryIdText;
+  struct Case {
+    std::string key;
+    std::optional<std::string> value;  // a value of the key; the whole key when none
+  };
+  const Case cases[] = {
+      {cls, ""},
+      {cls + "\\InprocServer32", std::nullopt},
+      {cls + "\\InprocServer32", "ThreadingModel"},
+      {cls + "\\ProgID", std::nullopt},
+      {cls + "\\TypeLib", std::nullopt},
+      {progId, ""},
+      {progId + "\\CLSID", std::nullopt},
+      {library, std::nullopt},
+  };
+  // A key with everything below it.
+  const std::function<void(platform::registry::Registry&, const std::string&)> removeTree =
+      [&](platform::registry::Registry& registry, const std::string& key) {
+        for (const std::string& sub : registry.SubKeys(key)) removeTree(registry, key + "\\" + sub);
+        ASSERT_TRUE(registry.DeleteKey(key)) << key;
+      };
+  int copy = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + (c.value ? " value \"" + *c.value + "\"" : ""));
+    {
+      platform::registry::Registry registry(dir_ / "registry.txt");
+      if (c.value) {
+        ASSERT_TRUE(registry.DeleteValue(c.key, *c.value));
+      } else {
+        removeTree(registry, c.key);
+      }
+    }
+    const std::string to = ws_ + "\\copy" + std::to_string(++copy);
+    ASSERT_EQ(Play("click frmSplash.Label7\nclick Tributa_frm.Copy_Cmd\ntype Copy_frm.Copy_path_from_txt " + ws_ +
+                   "\\roads\ntype Copy_frm.Copy_Path_To_txt " + to +
+                   "\nanswer OK\nclick Copy_frm.OK_Cmd\n"
+                   "expect-box Coverage is copied to: " +
+                   to + "\nclick Tributa_frm.Quit_Cmd\n"),
+              0)
+        << out_;
+    platform::registry::Registry registry(dir_ / "registry.txt");
+    if (c.value) {
+      EXPECT_TRUE(registry.GetString(c.key, *c.value)) << out_;
+    } else {
+      EXPECT_TRUE(registry.KeyExists(c.key)) << out_;
+    }
+  }
 }
 
 }  // namespace

@@ -56,29 +56,6 @@ class RunInputs : public testing::MillSessionTest {
     for (std::size_t r = 0; r < t.records.size(); ++r) values.push_back(t.Value(r, static_cast<std::size_t>(i)));
     return values;
   }
-
-  // Flowshift page 2 on acts by TYPE, every watershed of sheds: clear cut
-  // 20 % over 4 years, fire 40 % over 2, from 2000.
-  static std::string FlowPage2() {
-    return "click frmSplash.Label7\nclick Tributa_frm.Flow_Cmd\nclick frmSplash_flow.Continue_Cmd\n"
-           "click flow_frm.Nav_cmd\nchoose Nav_workspace_frm.Drive1 w:\nchoose Nav_workspace_frm.Dir1 ..\n"
-           "choose Nav_workspace_frm.Dir1 mill\nclick Nav_workspace_frm.OK_cmd\n"
-           "choose flow_frm.Cover_List acts\nchoose flow_frm.Item_List YEAR\nclick flow_frm.WS_cmd\n"
-           "choose Choose_WS_frm.Cover_list sheds\nchoose Choose_WS_frm.Item_List WS_NAME\n"
-           "click Choose_WS_frm.OK_cmd\nclick flow_frm.By_Activity\n"
-           "choose Choose_Activity_Field_frm.Act_Item_List TYPE\nclick Choose_Activity_Field_frm.OK_cmd\n"
-           "cell Activity_frm.MSFlexGrid1 1 1 20\nkey Activity_frm.In_TextBox Enter\n"
-           "type Activity_frm.In_TextBox 40\nkey Activity_frm.In_TextBox Enter\n"
-           "type Activity_frm.In_TextBox 4\nkey Activity_frm.In_TextBox Enter\n"
-           "type Activity_frm.In_TextBox 2\nkey Activity_frm.In_TextBox Enter\n"
-           "click Activity_frm.OK_cmd\nclick flow_frm.Continue_cmd\ntype Flow_frm2.Yr_SimBegin_txt 2000\n";
-  }
-
-  // Page 1 of the road wizard on rds, copied to `layer` for `model`.
-  static std::string RoadModelPage(const std::string& watershed, const std::string& layer, const std::string& model) {
-    return RoadPage1() + watershed + "type SPRE_frm.NewCov_txt " + layer + "\nclick SPRE_frm." + model +
-           "\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
-  }
 };
 
 TEST_F(RunInputs, NoRunChangesWhatItReads) {
@@ -196,45 +173,62 @@ TEST_F(RunInputs, NoRunChangesWhatItReads) {
   }
 }
 
-// A watershed named with an apostrophe works as names with blanks and
-// commas do: "Élan Creek" (x 100..300) renamed "O'Brien Cr". The road
-// wizard clips road 1 to its 200 m; Flowshift on it alone finds the fire of
-// 2001 on 6,000 of its 20,000 m2: 0.3 x 40 % = 12.00 in 2001, half of it,
-// 6.00, in 2002 (two years to recovery).
-TEST_F(RunInputs, AWatershedNameWithAnApostropheIsQuotedForTheCommands) {
+// Values holding an apostrophe work as values with blanks and commas do, in
+// every model: the watershed "Élan Creek" (x 100..300) renamed "O'Brien Cr",
+// the activity type "fire" renamed "Bob's fire", the road class "Ruta B"
+// renamed "O'Hara Rd".
+//   The road wizard clips road 1 to O'Brien Cr's 200 m.
+//   Flowshift, effects typed on every watershed (the types in order: Bob's
+//   fire 20 % over 4 years, clear cut 40 % over 2), then O'Brien Cr chosen:
+//   the fire's effects are kept, and it covers 6,000 of 20,000 m2: 0.3 x 20
+//   = 6.00 in 2001, three quarters of it, 4.50, in 2002.
+//   Variable rate, width 3: O'Hara Rd (road 2, 80 m) at 0.5 kg/m2: 120 kg;
+//   Rd.12Axy (road 1, 600 m) at 2 kg/m2: 3600 kg.
+TEST_F(RunInputs, ValuesWithAnApostropheAreQuotedForTheCommands) {
   auto vmac = platform::interp::MakeEngine("vmac");
-  for (const char* line : {"w W:\\mill", "tables; sel sheds.pat; resel WS_ID = 2; calc WS_NAME = \"O'Brien Cr\"; q"})
+  for (const char* line : {"w W:\\mill", "tables; sel sheds.pat; resel WS_ID = 2; calc WS_NAME = \"O'Brien Cr\"; q",
+                           "tables; sel acts.pat; resel TYPE = 'fire'; calc TYPE = \"Bob's fire\"; q",
+                           "tables; sel rds.aat; resel CLASS = 'Ruta B'; calc CLASS = \"O'Hara Rd\"; q"})
     ASSERT_EQ(vmac->Execute(line).severity, 0) << line;
-  const std::string chooser =
-      "click SPRE_frm.WS_cmd\nchoose Choose_WS_frm.Cover_list sheds\nchoose Choose_WS_frm.Item_List WS_NAME\n"
-      "choose Choose_WS_frm.WS_List O'Brien Cr\nclick Choose_WS_frm.OK_cmd\n";
-  ASSERT_EQ(Play(RoadModelPage(chooser, "rdso", "Fixed_Option") +
-                 "expect-box Finished Reselecting Watershed: O'Brien Cr\n"),
-            0)
-      << out_;
-  EXPECT_NE(out_.find("Finished Reselecting Watershed: O'Brien Cr\nLength of roads (km): 0.2"), std::string::npos)
-      << out_;
-  // The clip holds the fire alone: its one row takes 40 % and 2 years.
   std::string flow = FlowPage2();
-  flow.replace(flow.find("click Choose_WS_frm.OK_cmd"), 0, "choose Choose_WS_frm.WS_List O'Brien Cr\n");
-  const std::size_t editor = flow.find("cell Activity_frm.MSFlexGrid1");
-  flow.replace(editor, flow.find("click Activity_frm.OK_cmd") - editor,
-               "cell Activity_frm.MSFlexGrid1 1 1 40\nkey Activity_frm.In_TextBox Enter\n"
-               "type Activity_frm.In_TextBox 2\nkey Activity_frm.In_TextBox Enter\n");
-  ASSERT_EQ(Play(flow + "type Flow_frm2.Yr_SimEnd_txt 2002\nclick Flow_frm2.Calc_cmd\n"
-                        "click Flow_frm2.Display_Results_Cmd\nprint Display_Results_frm.MSFlexGrid1\n"),
-            0)
-      << out_;
-  EXPECT_NE(out_.find("O'Brien Cr\t2001\t0.002\t12.00\tpct\nO'Brien Cr\t2002\t0.002\t6.00\tpct\n"),
-            std::string::npos)
-      << out_;
-  EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+  flow = flow.substr(0, flow.find("click flow_frm.Continue_cmd"));
+  const std::string rates = "SPRE_Assign_VarRates_frm";
+  const std::pair<std::string, std::vector<std::string>> runs[] = {
+      {RoadModelPage(Watershed("SPRE_frm", "O'Brien Cr"), "rdso", "Fixed_Option") +
+           "expect-box Finished Reselecting Watershed: O'Brien Cr\n",
+       {"Finished Reselecting Watershed: O'Brien Cr\nLength of roads (km): 0.2"}},
+      {flow + Watershed("flow_frm", "O'Brien Cr") +
+           "click flow_frm.By_Activity\n"
+           "choose Choose_Activity_Field_frm.Act_Item_List TYPE\nclick Choose_Activity_Field_frm.OK_cmd\n"
+           "print Activity_frm.MSFlexGrid1\nclick Activity_frm.OK_cmd\nclick flow_frm.Continue_cmd\n"
+           "type Flow_frm2.Yr_SimBegin_txt 2000\ntype Flow_frm2.Yr_SimEnd_txt 2002\nclick Flow_frm2.Calc_cmd\n"
+           "click Flow_frm2.Display_Results_Cmd\nprint Display_Results_frm.MSFlexGrid1\n",
+       {"Activity_frm.MSFlexGrid1:\nActivity Type\tPercent Change in Flow\tYears to Hydrologic Recovery\n"
+        "Bob's fire\t20\t4\n",
+        "O'Brien Cr\t2001\t0.002\t6.00\tpct\nO'Brien Cr\t2002\t0.002\t4.50\tpct\n"}},
+      {RoadModelPage("", "rdsv", "Var_Option") +
+           "choose SPRE_Var_frm.Item_List CLASS\n"
+           "click SPRE_Var_frm.Assign_VarSPRE_Cmd\ncell " +
+           rates + ".MSFlexGrid1 1 1 0.5\nkey " + rates + ".In_Textbox Enter\ntype " + rates + ".In_Textbox 2\nkey " +
+           rates + ".In_Textbox Enter\nclick " + rates +
+           ".OK_cmd\nchoose SPRE_Var_frm.Sum_Item_List CLASS\nclick SPRE_Var_frm.Calculate_cmd\n"
+           "print SPRE_Display_frm.MSFlexGrid1\nclick SPRE_Display_frm.Close_cmd\n",
+       {"O'Hara Rd\t80\t120.00\nRd.12Axy\t600\t3600.00\n"}},
+  };
+  // A refused value's box, which no line answers, stops the run.
+  for (const auto& [session, shown] : runs) {
+    ASSERT_EQ(Play(session), 0) << out_;
+    for (const std::string& text : shown) EXPECT_NE(out_.find(text), std::string::npos) << text << "\n" << out_;
+    EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+  }
 }
 
 // Two programs run Flowshift in one folder at once: the second waits at the
 // data-directory dialog until the first has ended, and both give the whole
 // results (MillSessionsTest.cpp of Flowshift works them out: Mill, Upper
-// 10.00 % in 2000 and 7.50 % in 2001, Élan Creek 12.00 % in 2001).
+// 10.00 % in 2000 and 7.50 % in 2001, Élan Creek 12.00 % in 2001). The two
+// meet (VARNELL_RUN_BARRIER): the first to hold the folder goes on only once
+// the second has asked for it, so their runs would overlap without the hold.
 TEST_F(RunInputs, TwoRunsInOneFolderTakeTurns) {
   // Each run its own results table: only the work datasets are shared.
   for (int n : {1, 2}) {
@@ -246,11 +240,13 @@ TEST_F(RunInputs, TwoRunsInOneFolderTakeTurns) {
   }
   const auto run = [this](int n) {
     const std::string out = (dir_ / ("out" + std::to_string(n) + ".txt")).string();
-    return "(cd '" + (dir_ / "start").string() + "' && DISPLAY= WAYLAND_DISPLAY= VARNELL_RUN_WAIT=600 VARNELL_REGISTRY='" +
-           (dir_ / "registry.txt").string() + "' VARNELL_ENGINE=vmac VARNELL_DRIVES='W=" + dir_.string() + "' '" +
+    return "(cd '" + (dir_ / "start").string() +
+           "' && DISPLAY= WAYLAND_DISPLAY= VARNELL_RUN_WAIT=600 VARNELL_RUN_BARRIER='" + (dir_ / "meet").string() +
+           "' VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() +
+           "' VARNELL_ENGINE=vmac VARNELL_DRIVES='W=" + dir_.string() + "' '" +
            (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
-           (dir_ / ("flow" + std::to_string(n) + ".session")).string() +
-           "' >'" + out + "' 2>&1; echo $? >'" + out + ".status')";
+           (dir_ / ("flow" + std::to_string(n) + ".session")).string() + "' >'" + out + "' 2>&1; echo $? >'" + out +
+           ".status')";
   };
   // The registry gets the interpreter server on the first run: once here,
   // so that the two runs find it there.

@@ -94,21 +94,22 @@ Reason NewNameProblem(NameKind kind, std::string_view name);
 // ASCII only valid UTF-8.
 Reason CheckValue(std::string_view field, std::string_view value);
 
-// A value that goes into a command inside single quotes, as a literal
-// ("reselect WS_NAME = 'Alder Creek'"): blanks are part of it. Refused: an
-// empty value or one of blanks only, a quote (' " `), ";", "%", a line
-// break or another control character, bytes that are no UTF-8 characters.
-Reason CheckQuotedValue(std::string_view field, std::string_view value);
-
 // A value that goes into a command as a literal in the quotes it does not
-// hold (QuotedLiteral): the rules of CheckQuotedValue, except that it may
-// hold one kind of quote, ' or " ("O'Brien Cr"), not both.
+// hold (QuotedLiteral): blanks, commas and one kind of quote, ' or " ("O'Brien
+// Cr"), are part of it. Refused: an empty value or one of blanks only, both
+// quotes, "`", ";", "%", a line break or another control character, bytes
+// that are no UTF-8 characters.
 Reason CheckLiteralValue(std::string_view field, std::string_view value);
 
-// The value as a literal: in single quotes ('Alder Creek'), or in double
-// quotes when it holds a single one ("O'Brien Cr"). The value must pass
-// CheckLiteralValue.
-std::string QuotedLiteral(std::string_view value);
+// A value as a literal of a command: in single quotes ('Alder Creek'), or in
+// double quotes when it holds a single one ("O'Brien Cr"). A value that
+// cannot be one (CheckLiteralValue) gives no text but the reason, naming
+// `field`. The one way a value reaches a command as a literal.
+struct Literal {
+  std::string text;  // the literal with its quotes; empty when refused
+  Reason why;        // why the value cannot be a literal
+};
+Literal QuotedLiteral(std::string_view field, std::string_view value);
 
 // Text that goes into a line of input queued for a command (a projection
 // line, a parameter value): it may be empty and may hold blanks, but no ";"

@@ -43,14 +43,25 @@ struct ClassEntry {
   }
 };
 
-// Writes the standard keys of an in-process server class in file `file`:
+// A value of the registry: its key, its name ("" for the key's default)
+// and its text.
+struct RegistryText {
+  std::string key, name, value;
+};
+
+// The standard keys of an in-process server class in file `file`, as
+// RegisterClass writes them (keys under HKEY_CLASSES_ROOT):
 //   CLSID\{clsid}                     "" = description
 //   CLSID\{clsid}\InprocServer32      "" = file, "ThreadingModel" = "Apartment"
 //   CLSID\{clsid}\ProgID              "" = ProgID
 //   CLSID\{clsid}\TypeLib             "" = {libid}          (when `libid` is set)
 //   <ProgID>                          "" = description
 //   <ProgID>\CLSID                    "" = {clsid}
-// kSelfRegClass when the registry cannot be written.
+std::vector<RegistryText> ClassRegistration(const ClassEntry& entry, const std::filesystem::path& file,
+                                            const Guid& libid = {});
+
+// Writes ClassRegistration. kSelfRegClass when the registry cannot be
+// written.
 HResult RegisterClass(platform::registry::Registry& registry, const ClassEntry& entry,
                       const std::filesystem::path& file, const Guid& libid = {});
 // Deletes the CLSID\{clsid} and <ProgID> key trees. kSelfRegClass on failure;

@@ -11,6 +11,7 @@ namespace platform::com {
 inline constexpr const char kVaskLibraryIdText[] = "{16F99910-974E-11D0-89E5-080009A874FA}";
 inline constexpr const char kIVaskIdText[] = "{16F99911-974E-11D0-89E5-080009A874FA}";
 inline constexpr const char kVaskClassIdText[] = "{16F99912-974E-11D0-89E5-080009A874FA}";
+inline constexpr const char kVaskProgId[] = "Varnell.Vask";
 
 inline constexpr Guid kVaskLibraryId{kVaskLibraryIdText};
 inline constexpr Guid kIVaskId{kIVaskIdText};
