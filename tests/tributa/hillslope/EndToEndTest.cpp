@@ -512,11 +512,6 @@ TEST_F(EndToEndTest, ResultNamesRefuseTheLayersChosenForTheRun) {
       {"Fire_Result_Txt Streams", "Fire result name: \"Streams\" is the stream layer chosen for this run."},
       {"Fire_Result_Txt TMP_EL", "Fire result name: \"TMP_EL\" is the elevation grid of this run."},
       {"TH_Result_txt elev", "Harvest result name: \"elev\" is the elevation grid chosen for this run."},
-      // The result names against each other: the combined result's, which
-      // the run always makes, and the other kind's.
-      {"Fire_Result_Txt hillsp", "Fire result name: \"hillsp\" is the combined result name of this run."},
-      {"TH_Result_txt HILLSP", "Harvest result name: \"HILLSP\" is the combined result name of this run."},
-      {"TH_Result_txt firesp", "Harvest result name: \"firesp\" is the fire result name of this run."},
   };
   for (const auto& [box, why] : cases) {
     if (box.rfind("TH_", 0) == 0) session += "type SP_frm3.Fire_Result_Txt FireSP\n";
@@ -568,36 +563,6 @@ TEST_F(EndToEndTest, CalcWithoutTheModelScriptsLeavesTheDeliveryMenuUsable) {
   int lines = 0;
   for (std::string line; std::getline(parameters, line);) ++lines;
   EXPECT_EQ(lines, 28);
-}
-
-// The stream division makes "<stream layer><length>" anew: a coverage of
-// that name (here the user's tmp_str40) is replaced only when the user says
-// so; answered No, it stays as it was and nothing is divided.
-TEST_F(EndToEndTest, StreamDivisionAsksBeforeReplacingACoverageOfItsName) {
-  fs::copy(dir_ / "hillslope" / "streams", dir_ / "hillslope" / "tmp_str40", fs::copy_options::recursive);
-  const auto snapshot = [this] {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "hillslope" / "tmp_str40")) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream content;
-      content << in.rdbuf();
-      files[entry.path().string()] = content.str();
-    }
-    return files;
-  };
-  const auto before = snapshot();
-  std::string session =
-      TablesTaken() +
-      "answer OK\nclick SP_frm3.Calc_Cmd\nexpect-box scripts are not installed\n"
-      "click SP_frm3.Cancel_cmd\n"
-      "click frmSplash_SP.SD_cmd\nclick Nav_workspace_frm.OK_cmd\n"
-      "type frmSplash_sed.length_text 40\n"
-      "answer No\nclick frmSplash_sed.DivideStreams_Cmd\n"
-      "expect-box The coverage tmp_str40 exists already. Dividing tmp_str makes it anew: replace it?\n"
-      "expect Wait_frm unloaded\n";
-  ASSERT_EQ(PlaySession(session), 0) << out_;
-  EXPECT_EQ(out_.find("shortened"), std::string::npos) << out_;
-  EXPECT_TRUE(snapshot() == before);
 }
 
 }  // namespace

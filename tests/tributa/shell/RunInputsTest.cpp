@@ -2,8 +2,8 @@
 // played on W:\mill (MillSessionSupport.h): a table joined into the working
 // layer, an item the rate editor writes, a name refused before any button
 // sends it, a new layer named like the workspace's INFO folder, text files
-// that exist already, and the work tables a run makes beside the user's
-// layer.
+// and coverages that exist already, the work tables a run makes beside the
+// user's layer, and the hillslope results named against each other.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,6 +55,25 @@ class RunInputs : public testing::MillSessionTest {
     if (i < 0) return {std::string("(no item ") + item + ")"};
     for (std::size_t r = 0; r < t.records.size(); ++r) values.push_back(t.Value(r, static_cast<std::size_t>(i)));
     return values;
+  }
+
+  // The hillslope wizard on every watershed of sheds to page 3, ready for
+  // Calc: the fires and the harvests both from acts (YEAR, TYPE), the fires
+  // weighted by the watersheds' WS_ID, the elevation grid elev, the stream
+  // layer rds; the tables taken as made, the years 2000 to 2001.
+  static std::string HillslopeCalc() {
+    return "click frmSplash.Label7\nclick Tributa_frm.SP_Cmd\nclick frmSplash_SP.HSP_Cmd\n" + ChooseFolder("SP_frm") +
+           "choose SP_frm.Cover_List3 sheds\nchoose SP_frm.WS_Item_List WS_NAME\nclick SP_frm.Continue_Cmd\n"
+           "choose SP_frm2.Fire_combo acts\nchoose SP_frm2.Fire_Yr_Item_Combo YEAR\n"
+           "choose SP_frm2.Fire_Sev_Item_Combo TYPE\nchoose SP_frm2.FireCFCover_List sheds\n"
+           "choose SP_frm2.FireCF_Item_List WS_ID\nchoose SP_frm2.TH_Combo acts\n"
+           "choose SP_frm2.TH_Yr_Item_Combo YEAR\nchoose SP_frm2.TH_Act_Item_Combo TYPE\n"
+           "choose SP_frm2.THCFCover_List None\nchoose SP_frm2.Elev_Combo elev\nchoose SP_frm2.Stream_Combo rds\n"
+           "click SP_frm2.Continue_Cmd\nexpect SP_frm3 visible\n"
+           "click SP_frm3.Enter_Fire_SPAmounts_Cmd\nclick Enter_SP_frm.OK_Cmd\n"
+           "click SP_frm3.Enter_Fire_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
+           "click SP_frm3.Enter_TH_Rec\nclick Enter_SP_rec_frm.OK_Cmd\n"
+           "type SP_frm3.Yr_SimBegin_txt 2000\ntype SP_frm3.Yr_SimEnd_Txt 2001\n";
   }
 };
 
@@ -159,6 +178,29 @@ TEST_F(RunInputs, NoRunChangesWhatItReads) {
            "expect-box processed here is: 2\nclick SPRE_Display_SN_Results.Close_cmd\n",
        {"sheds"},
        {"rds/stat.tdf", "rds/wsstat.tdf"},
+       nullptr},
+      {"hillslope result names against each other: the combined result's, which the run always makes, and the "
+       "other kind's",
+       nullptr,
+       HillslopeCalc() +
+           "type SP_frm3.Fire_Result_Txt hillsp\nanswer OK\nclick SP_frm3.Calc_Cmd\n"
+           "expect-box Fire result name: \"hillsp\" is the combined result name of this run.\n"
+           "type SP_frm3.Fire_Result_Txt FireSP\ntype SP_frm3.TH_Result_txt HILLSP\nanswer OK\n"
+           "click SP_frm3.Calc_Cmd\nexpect-box Harvest result name: \"HILLSP\" is the combined result name of this run.\n"
+           "type SP_frm3.TH_Result_txt firesp\nanswer OK\nclick SP_frm3.Calc_Cmd\n"
+           "expect-box Harvest result name: \"firesp\" is the fire result name of this run.\n",
+       {"acts", "sheds", "rds", "elev"},
+       {"hillsp", "firesp", "parameter_file.txt"},
+       nullptr},
+      {"the stream division's coverage that exists already",
+       [this] { fs::copy(Mill() / "rds", Mill() / "tmp_str40", fs::copy_options::recursive); },
+       HillslopeCalc() +
+           "answer OK\nclick SP_frm3.Calc_Cmd\nexpect-box scripts are not installed\nclick SP_frm3.Cancel_cmd\n"
+           "click frmSplash_SP.SD_cmd\nclick Nav_workspace_frm.OK_cmd\ntype frmSplash_sed.length_text 40\n"
+           "answer No\nclick frmSplash_sed.DivideStreams_Cmd\n"
+           "expect-box The coverage tmp_str40 exists already. Dividing tmp_str makes it anew: replace it?\n",
+       {"tmp_str40", "rds"},
+       {},
        nullptr},
   };
   for (const Case& c : cases) {
