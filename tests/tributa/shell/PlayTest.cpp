@@ -26,11 +26,12 @@ class PlayTest : public testing::ShellTest {
     ws_ = platform::files::ToWindows(dir_ / "ws");
   }
 
-  // Runs the program on the session; its exit status, output in out_.
-  int Play(const std::string& session, const std::string& environment = "") {
+  // Runs the program (the build's unless named) on the session; its exit
+  // status, output in out_.
+  int Play(const std::string& session, const std::string& environment = "", const fs::path& program = {}) {
     std::ofstream(dir_ / "session.txt") << session;
     std::string command = environment + " VARNELL_REGISTRY='" + (dir_ / "registry.txt").string() + "' VARNELL_ENGINE=vmac '" +
-                          (fs::path(VARNELL_BIN_DIR) / "tributa").string() + "' --play '" +
+                          (program.empty() ? fs::path(VARNELL_BIN_DIR) / "tributa" : program).string() + "' --play '" +
                           (dir_ / "session.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>&1";
     int status = std::system(command.c_str());
     std::ifstream in(dir_ / "out.txt");
@@ -321,6 +322,27 @@ TEST_F(PlayTest, ARegistrationLackingAValueIsMadeWholeAgain) {
       EXPECT_TRUE(registry.KeyExists(c.key)) << out_;
     }
   }
+}
+
+// A program with no server library beside it (a copy elsewhere) cannot
+// make a registration that lacks a value whole: it names the value and what
+// to run, and ends with status 3; the registry stays as it was.
+TEST_F(PlayTest, ARegistrationLackingAValueWithNoLibraryToRegisterSaysWhatToRun) {
+  const fs::path program = dir_ / "elsewhere" / "bin" / "tributa";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(fs::path(VARNELL_BIN_DIR) / "tributa", program);
+  const std::string key = std::string("HKEY_CLASSES_ROOT\\CLSID\\") + platform::com::kVaskClassIdText + "\\InprocServer32";
+  {
+    platform::registry::Registry registry(dir_ / "registry.txt");
+    ASSERT_TRUE(registry.DeleteValue(key, "ThreadingModel"));
+  }
+  EXPECT_EQ(Play("click frmSplash.Label7\nclick Tributa_frm.Quit_Cmd\n", "", program), 3) << out_;
+  EXPECT_NE(out_.find("lacks " + key +
+                      " value ThreadingModel of the interpreter server's registration. Register the server of your "
+                      "build: regsvr <build>/lib/libvask.so"),
+            std::string::npos)
+      << out_;
+  EXPECT_FALSE(platform::registry::Registry(dir_ / "registry.txt").GetString(key, "ThreadingModel"));
 }
 
 }  // namespace
