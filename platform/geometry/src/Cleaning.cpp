@@ -223,13 +223,20 @@ std::vector<WorkArc> NodeAndTrace(const Geos& geos, const std::vector<WorkArc>& 
 
 // The arcs cut where they cross or touch, as NodeAndTrace cuts them. Arcs
 // that meet only in their end points are cut nowhere: each is its own
-// piece, as it is, and GEOS is not asked (its union would hold the arcs
-// three times over in its own form).
+// piece, as it is but for a vertex repeated at once (which the union drops
+// too), and GEOS is not asked (its union would hold the arcs three times
+// over in its own form).
 std::vector<WorkArc> Noded(const Geos& geos, std::vector<WorkArc> arcs) {
   std::vector<std::span<const workspace::Point>> spans;
   spans.reserve(arcs.size());
   for (const auto& a : arcs) spans.emplace_back(a.points);
-  if (ArcsMeetOnlyAtTheirEnds(spans)) return arcs;
+  if (ArcsMeetOnlyAtTheirEnds(spans)) {
+    for (auto& a : arcs)
+      a.points.erase(std::unique(a.points.begin(), a.points.end(),
+                                 [](const workspace::Point& p, const workspace::Point& q) { return p.x == q.x && p.y == q.y; }),
+                     a.points.end());
+    return arcs;
+  }
   spans = {};
   return NodeAndTrace(geos, arcs);
 }

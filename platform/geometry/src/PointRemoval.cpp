@@ -462,25 +462,35 @@ bool SegmentsMeetInside(Point p1, Point p2, Point q1, Point q2) {
 bool ArcsMeetOnlyAtTheirEnds(const std::vector<std::span<const Point>>& arcs) {
   using namespace removal;
   RunTree tree(arcs);
+  // Whether vertices u and v of an arc are one point repeated (one vertex
+  // once repeats are dropped).
+  auto oneVertex = [](std::span<const Point> points, size_t u, size_t v) {
+    for (size_t t = std::min(u, v); t < std::max(u, v); ++t)
+      if (!Same(points[t], points[t + 1])) return false;
+    return true;
+  };
+  auto isEnd = [&](std::span<const Point> points, size_t u) {
+    return oneVertex(points, 0, u) || oneVertex(points, u, points.size() - 1);
+  };
   for (uint32_t a = 0; a < tree.Arcs(); ++a) {
     const auto points = tree.Points(a);
-    if (points.size() < 2) return false;
+    if (points.size() < 2 || oneVertex(points, 0, points.size() - 1)) return false;
     for (uint32_t i = 0; i + 1 < points.size(); ++i) {
-      if (Same(points[i], points[i + 1])) return false;
       const Point p1 = points[i], p2 = points[i + 1];
+      if (Same(p1, p2)) continue;  // a vertex repeated: no segment
       // Each pair once: with the segments of arcs after this one, and of
       // this arc after this segment.
       const bool met = tree.Any(BoxOf(p1, p2), [&](const RunTree::Run& run) {
         if (run.arc < a) return false;
         const auto other = tree.Points(run.arc);
         for (uint32_t k = run.first; k < run.first + run.count; ++k) {
-          if (run.arc == a && k <= i) continue;
+          if ((run.arc == a && k <= i) || Same(other[k], other[k + 1])) continue;
           const Meeting m = MeetingOf(p1, p2, other[k], other[k + 1]);
           if (m.kind == Meeting::None) continue;
           if (m.kind == Meeting::Other) return true;
           const size_t u = i + static_cast<size_t>(m.endOfP), v = k + static_cast<size_t>(m.endOfQ);
-          if (run.arc == a && u == v) continue;  // the vertex between two segments of the arc
-          if ((u == 0 || u + 1 == points.size()) && (v == 0 || v + 1 == other.size())) continue;  // ends
+          if (run.arc == a && oneVertex(points, u, v)) continue;  // the vertex between two segments of the arc
+          if (isEnd(points, u) && isEnd(other, v)) continue;        // ends of both arcs
           return true;
         }
         return false;

@@ -38,8 +38,9 @@ bool SegmentsMeetInside(workspace::Point p1, workspace::Point p2, workspace::Poi
 // no two segments share a point but two segments of one arc following each
 // other in the vertex between them, and segments whose shared end point is
 // an end point of both their arcs. Such arcs are cut nowhere when arcs are
-// cut where they cross or touch. An arc with a vertex repeated at once, or
-// with fewer than two, gives false.
+// cut where they cross or touch (only a vertex repeated at once goes). A
+// vertex repeated at once is taken as one; an arc of fewer than two
+// different points gives false.
 bool ArcsMeetOnlyAtTheirEnds(const std::vector<std::span<const workspace::Point>>& arcs);
 
 }  // namespace platform::geometry::detail

@@ -242,9 +242,9 @@ TEST_F(TopologyCommands, CleanTurnsEveryPieceTheWayItsArcRuns) {
 // Arcs that meet only in their end points are cut nowhere and come out as
 // they went in, in their order: two arcs between the same two nodes, a ring
 // whose start is where they end, a line on from there through vertices in a
-// straight line. Touching anywhere else cuts: a spur ending on a vertex of a
-// ring cuts the ring there; an arc ending on a segment of its own cuts that
-// segment.
+// straight line; a vertex repeated at once goes. Touching anywhere else
+// cuts: a spur ending on a vertex of a ring cuts the ring there; an arc
+// ending on a segment of its own cuts that segment.
 TEST_F(TopologyCommands, CleanCutsArcsOnlyWhereTheyMeetOtherThanEndToEnd) {
   using P = std::vector<std::pair<double, double>>;
   struct Case {
@@ -255,6 +255,9 @@ TEST_F(TopologyCommands, CleanCutsArcsOnlyWhereTheyMeetOtherThanEndToEnd) {
       {"ends only",
        {{{0, 0}, {5, 3}, {10, 0}}, {{0, 0}, {5, -3}, {10, 0}}, {{10, 0}, {9, 4}, {12, 5}, {13, 2}, {10, 0}}, {{10, 0}, {20, 0}, {25, 0}, {30, 0}}},
        {{{0, 0}, {5, 3}, {10, 0}}, {{0, 0}, {5, -3}, {10, 0}}, {{10, 0}, {9, 4}, {12, 5}, {13, 2}, {10, 0}}, {{10, 0}, {20, 0}, {25, 0}, {30, 0}}}},
+      {"ends only, vertices repeated at once",
+       {{{0, 0}, {0, 0}, {5, 3}, {5, 3}, {10, 0}}, {{10, 0}, {10, 0}, {20, 0}, {20, 0}}},
+       {{{0, 0}, {5, 3}, {10, 0}}, {{10, 0}, {20, 0}}}},
       {"a spur on a vertex of a ring",
        {{{3, 3}, {9, 3}, {9, 5}, {9, 8}, {3, 8}, {3, 3}}, {{9, 5}, {12, 5}}},
        {{{3, 3}, {9, 3}, {9, 5}}, {{9, 5}, {9, 8}, {3, 8}, {3, 3}}, {{9, 5}, {12, 5}}}},
