@@ -15,6 +15,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/TextFile.h"
 
 namespace platform::geometry {
 

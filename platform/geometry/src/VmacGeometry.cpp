@@ -11,6 +11,7 @@
 #include "platform/geometry/VmacTopology.h"
 #include "VmacCommandKit.h"
 #include "platform/rt/Error.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 

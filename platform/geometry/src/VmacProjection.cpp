@@ -4,6 +4,7 @@
 
 #include "platform/geometry/Projection.h"
 #include "VmacCommandKit.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::geometry {

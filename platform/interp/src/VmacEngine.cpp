@@ -16,6 +16,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Shown.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 #include "vmacnames/VmacNames.h"
 

@@ -8,6 +8,7 @@
 #include "VmacText.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/CaseFold.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/interp/VmacEngine.h"
+#include "platform/workspace/TextFile.h"
 
 namespace platform::interp {
 

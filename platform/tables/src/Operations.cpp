@@ -1,6 +1,7 @@
 #include "Operations.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Shown.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/WriteDoor.h"
 
 #include <algorithm>

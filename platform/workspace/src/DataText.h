@@ -15,6 +15,7 @@
 
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::workspace {

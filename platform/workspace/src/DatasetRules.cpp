@@ -9,6 +9,7 @@
 #include "Entries.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/WriteDoor.h"
 
 namespace platform::workspace {

@@ -21,6 +21,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 #include "Staging.h"

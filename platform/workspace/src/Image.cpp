@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Entries.h"
+#include "platform/workspace/TextFile.h"
 
 namespace platform::workspace {
 

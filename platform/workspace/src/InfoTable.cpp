@@ -1,10 +1,10 @@
 #include "platform/workspace/InfoTable.h"
 
-#include "ReadWhole.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/TableFile.h"
+#include "platform/workspace/TextFile.h"
 #include "vmacnames/VmacNames.h"
 
 #include <algorithm>
@@ -658,12 +658,6 @@ bool CutToItem(const Item& item, std::string& value) {
   value.resize(CutToWidth(value, item.width).size());
   return true;
 }
-
-TextFileContent::TextFileContent(files::WholeFile whole) : whole_(std::move(whole)), text_(whole_.Text()) {
-  if (text_.starts_with(kByteOrderMark)) text_.remove_prefix(kByteOrderMark.size());
-}
-
-TextFileContent ReadTextFile(const std::filesystem::path& file) { return TextFileContent(ReadWhole(file)); }
 
 InfoTable InfoTable::Read(const std::filesystem::path& file) { return Parse(ReadTextFile(file).Text(), file.string()); }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/files/WholeFile.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/WorkspaceError.h"
 
 namespace platform::workspace {
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/workspace/TextFile.h"
+
 namespace platform::workspace {
 
 static_assert(std::endian::native == std::endian::little, "the compact table form is written as the machine holds it");

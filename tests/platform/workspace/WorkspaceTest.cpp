@@ -18,6 +18,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 
 namespace fs = std::filesystem;

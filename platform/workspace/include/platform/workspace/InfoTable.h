@@ -12,17 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/WholeFile.h"
-#include "platform/rt/Error.h"
 #include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/WorkspaceError.h"
 
 namespace platform::workspace {
-
-// A failure to read, write or find workspace data; the text says what and where.
-class WorkspaceError : public platform::rt::Error {
- public:
-  using platform::rt::Error::Error;
-};
 
 // One item of an INFO table. The type letter is one of C (character),
 // I (integer), B (binary integer), F (binary floating point), N (number with
@@ -221,28 +214,5 @@ std::string_view CutToWidth(std::string_view text, int width, bool* split = null
 // another program) is cut at the width, never inside a character. Every
 // reader of either form, text or compact, keeps values so; true when cut.
 bool CutToItem(const Item& item, std::string& value);
-
-// The UTF-8 byte-order mark an editor may save at the start of a text file.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// A text file's content, read whole, without the byte-order mark at its
-// start; the text lives as long as the object.
-class TextFileContent {
- public:
-  explicit TextFileContent(files::WholeFile whole);
-  std::string_view Text() const { return text_; }
-  operator std::string() const { return std::string(text_); }
-
- private:
-  files::WholeFile whole_;
-  std::string_view text_;
-};
-
-// Reads a text file whole: every text file the workspace and the interpreter
-// read (tables, geometry, grids, TINs, image heads, coverage settings,
-// projections, data files, scripts, [read]) comes through here, so a UTF-8
-// byte-order mark at its start, as editors save one, is passed over by all
-// alike. WorkspaceError when it cannot be read.
-TextFileContent ReadTextFile(const std::filesystem::path& file);
 
 }  // namespace platform::workspace
