@@ -48,6 +48,7 @@
 #include "platform/tables/VmacCommands.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace {
 
@@ -140,7 +141,8 @@ void MakeWorkspace(size_t n, const fs::path& folder) {
   // ... and the table as the previous year's command leaves it.
   ws::FileSource in(file);
   auto working = platform::tables::Table::Read(in, file.string());
-  ws::WriteFileAtomically(folder / "calc.tmp.pristine",
+  const fs::path pristine = folder / "calc.tmp.pristine";
+  ws::WriteFileAtomically(ws::WriteDoor::DatasetFile(pristine, "calc.tmp.pristine"), pristine,
                           [&](const ws::ByteSink& write) { working.WriteCompact(write); });
   fs::copy_file(folder / "calc.tmp.pristine", file, fs::copy_options::overwrite_existing);
 }
@@ -400,10 +402,11 @@ void LoadAndSave(benchmark::State& state) {
   size_t n = static_cast<size_t>(state.range(0));
   RestoreTable(n);
   fs::path copy = Workspace(n) / "info" / "copy.tmp.tdf";
+  const auto door = ws::WriteDoor::DatasetFile(copy, "copy.tmp");
   for (auto _ : state) {
     ws::FileSource in(TableFile(n));
     auto table = platform::tables::Table::Read(in, "calc.tmp");
-    ws::WriteFileAtomically(copy, [&](const ws::ByteSink& write) { table.WriteCompact(write); });
+    ws::WriteFileAtomically(door, copy, [&](const ws::ByteSink& write) { table.WriteCompact(write); });
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }

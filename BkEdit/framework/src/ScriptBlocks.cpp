@@ -16,8 +16,9 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Ui.h"
-#include "platform/workspace/AtomicFile.h"
+#include "platform/files/WholeFile.h"
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace bkedit {
 
@@ -81,24 +82,24 @@ void Inform(const std::string& text, const std::string& title, int icon) {
   ui::MsgBox(text, icon + ui::vbMsgBoxSetForeground, title);
 }
 
-// Overwriting replaces the file whole: the block goes to a temporary file
-// beside it, which then takes its place, so that a failed write leaves the old
-// file as it was. Refused as writing in place would be: 76 without the
-// folder, 70 for a folder or a read-only file.
-void ReplaceBlockFile(const std::string& path, const std::string& text) {
+// The block file is written through the workspace's door of a text file:
+// never a dataset, a file inside one or in an info folder, nor a read-only
+// file or folder (error 70, its description the door's reason); 76 without
+// the folder. Overwriting replaces the file whole, and appending writes the
+// old text and the block as a new whole file, so that a failed write leaves
+// the old file as it was.
+void WriteBlockFile(const std::string& path, const std::string& block, bool append) {
   namespace fs = std::filesystem;
   const fs::path file = platform::files::ToNative(path);
   std::error_code error;
-  const fs::file_status status = fs::status(file, error);
-  if (fs::is_directory(status)) platform::rt::Raise(platform::rt::kPermissionDenied);
-  if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
-    platform::rt::Raise(platform::rt::kPermissionDenied);
-  if (!fs::exists(status) && !fs::is_directory(file.parent_path(), error))
+  if (!fs::exists(file, error) && !fs::is_directory(file.parent_path(), error))
     platform::rt::Raise(platform::rt::kPathNotFound);
   try {
-    platform::workspace::WriteFileAtomically(file, text);
-  } catch (const platform::workspace::WorkspaceError&) {
-    platform::rt::Raise(platform::rt::kPermissionDenied);
+    const auto door = platform::workspace::WriteDoor::TextFile(file, path, true);
+    std::string text = append && fs::exists(file, error) ? platform::files::ReadWholeFile(file) : std::string();
+    door.WriteText(text + block);
+  } catch (const platform::rt::Error& e) {
+    throw platform::rt::RuntimeError(platform::rt::kPermissionDenied, e.what());
   }
 }
 
@@ -172,13 +173,7 @@ void SaveToScript(const std::string& path, const std::string& commandWord, const
       if (!part.empty()) line(ScriptPartLine(part, prefix, endLine));
   }
   line(endLine);
-  if (keptSaveOperation == kSaveAppend) {
-    TextStream file = TextStream::Open(path, IOMode::ForAppending, true);
-    file.Write(block);
-    file.Close();
-  } else {
-    ReplaceBlockFile(path, block);
-  }
+  WriteBlockFile(path, block, keptSaveOperation == kSaveAppend);
 
   const bool appended = existed && keptSaveOperation == kSaveAppend;
   Inform(GetString(appended ? texts::kBatchContentsWereAppendedToLabel : texts::kBatchFileWasSavedToLabel) + "\r\n" +

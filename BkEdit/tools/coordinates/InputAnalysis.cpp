@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 #include "ProjectRoutines.h"
 #include "bkedit/framework/Localization.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/WriteDoor.h"
 #include "vmacnames/VmacNames.h"
 
 namespace bkedit {
@@ -170,6 +172,10 @@ class CornerFiles {
   CornerFiles& operator=(const CornerFiles&) = delete;
 
   fs::path Native(const char* name) const { return folder_ / name; }
+  // Writes one of the files through the workspace's door of a text file.
+  void Write(const char* name, std::string_view content) const {
+    platform::workspace::WriteDoor::TextFile(Native(name), Windows(name), true).WriteText(content);
+  }
   std::string Windows(const char* name) const { return windowsFolder_ + "\\" + name; }
 
  private:
@@ -321,12 +327,10 @@ std::string InputAnalysis::GetGeographicExtent(const VaskRef& vask, std::string_
   CornerFiles files;
   std::string points = files.Windows("xxdat"), projected = files.Windows("xxdatout");
   RequireCommandText(CheckCommandPath("Temporary file", points));
-  platform::workspace::WriteFileAtomically(
-      files.Native("xxdat"), PointLine(xmin, ymin) + "\r\n" + PointLine(xmin, ymax) + "\r\n" + PointLine(xmax, ymin) +
-                                 "\r\n" + PointLine(xmax, ymax) + "\r\n");
+  files.Write("xxdat", PointLine(xmin, ymin) + "\r\n" + PointLine(xmin, ymax) + "\r\n" + PointLine(xmax, ymin) + "\r\n" +
+                          PointLine(xmax, ymax) + "\r\n");
   std::string inputPrj = std::string(inputPath) + "\\prj.tdf";
-  platform::workspace::WriteFileAtomically(files.Native("xxdat.prj"),
-                                           platform::files::ReadWholeFile(platform::files::ToNative(inputPrj)));
+  files.Write("xxdat.prj", platform::files::ReadWholeFile(platform::files::ToNative(inputPrj)));
 
   Push(vask, "OUTPUT");
   Push(vask, "PROJECTION geographic");

@@ -43,7 +43,8 @@ bool IsEnd(std::string_view word) {
 
 }  // namespace
 
-void UngenerateLines(const fs::path& cover, const fs::path& file) {
+void UngenerateLines(const fs::path& cover, const workspace::WriteDoor& door) {
+  const fs::path& file = door.Target();
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   std::vector<workspace::Arc> arcs;
@@ -77,7 +78,7 @@ void UngenerateLines(const fs::path& cover, const fs::path& file) {
   }
   text += "END\r\n";
   try {
-    workspace::WriteFileAtomically(file, text);
+    workspace::WriteFileAtomically(door, file, text);
   } catch (const platform::rt::Error& e) {
     throw GeometryError(std::string("Cannot write ") + file.string() + ": " + e.what());
   }

@@ -45,7 +45,6 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   std::error_code ec;
   if (!fs::is_directory(out.parent_path(), ec)) throw GeometryError("Workspace " + out.parent_path().string() + " does not exist");
   if (fs::exists(out, ec) || workspace::FindChild(out.parent_path(), name)) throw GeometryError(name + " already exists");
-  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Grid, name)) throw GeometryError(*why);
   if (polygons.geoms.empty()) throw GeometryError("Coverage " + polygons.name + " has no polygons");
 
   std::vector<Geom> parts;
@@ -98,7 +97,7 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   }
   if (!any) throw GeometryError("Coverage " + polygons.name + " covers no cell of grid " + gridFolder.filename().string());
 
-  workspace::WriteDoor door = Guard([&] { return workspace::WriteDoor::NewDataset(out, name); });
+  workspace::WriteDoor door = Guard([&] { return workspace::WriteDoor::NewDataset(out, vmacnames::NameKind::Grid, name); });
   fs::remove_all(door.Folder(), ec);
   try {
     result.Write(door.Folder());

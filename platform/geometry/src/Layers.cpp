@@ -301,13 +301,13 @@ void StagedCoverage::Take(const Georeference& from) const {
   }
 }
 
-workspace::WriteDoor NewOutput(const fs::path& target) {
+workspace::WriteDoor NewOutput(const fs::path& target, vmacnames::NameKind kind) {
   fs::path parent = target.parent_path();
   std::error_code ec;
   if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
   std::string name = target.filename().string();
   if (fs::exists(target, ec) || workspace::FindChild(parent, name)) throw GeometryError(name + " already exists");
-  return Guard([&] { return workspace::WriteDoor::NewDataset(target, name); });
+  return Guard([&] { return workspace::WriteDoor::NewDataset(target, kind, name); });
 }
 
 workspace::WriteDoor InPlace(const fs::path& folder) {
@@ -316,8 +316,6 @@ workspace::WriteDoor InPlace(const fs::path& folder) {
 
 StagedCoverage::StagedCoverage(workspace::WriteDoor door, const workspace::Extent& extent)
     : door_(std::move(door)), cover_(fs::path()) {
-  const std::string name = door_.Target().filename().string();
-  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, name)) throw GeometryError(*why);
   std::error_code ec;
   fs::remove_all(door_.Folder(), ec);
   try {
@@ -726,7 +724,7 @@ class BoundaryArcs {
 // compact form is written column by column; a carried value of a numeric
 // item that is not a number (a table written by hand) keeps the table in the
 // text form, where it stays as it was.
-void WriteAttributeTable(const fs::path& file, const std::vector<Item>& items, size_t standard, size_t records,
+void WriteAttributeTable(const workspace::WriteDoor& door, const fs::path& file, const std::vector<Item>& items, size_t standard, size_t records,
                          const std::function<double(size_t, size_t)>& number,
                          std::vector<std::vector<std::string>>& carried) {
   std::vector<std::vector<double>> carriedNumbers(items.size() - standard);
@@ -762,7 +760,7 @@ void WriteAttributeTable(const fs::path& file, const std::vector<Item>& items, s
     table.Write(file);
     return;
   }
-  workspace::WriteFileAtomically(file, [&](const workspace::ByteSink& write) {
+  workspace::WriteFileAtomically(door, file, [&](const workspace::ByteSink& write) {
     std::string head;
     workspace::AppendCompactHead(head, items, records);
     write(head);
@@ -863,7 +861,7 @@ void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput 
     BoundaryArcs arcs(features.polygons_);
     cov.WriteArcs(arcs.Records(), [&](const workspace::PointSink& sink) { arcs.Points(sink); });
     // AREA, PERIMETER, <OUT>#, <OUT>-ID
-    WriteAttributeTable(cov.Folder() / "pat.tdf", items, standardItems, n, [&](size_t item, size_t k) {
+    WriteAttributeTable(staged.Door(), cov.Folder() / "pat.tdf", items, standardItems, n, [&](size_t item, size_t k) {
       return item == 0 ? polygons[k].area : item == 1 ? polygons[k].perimeter : item == 2 ? static_cast<double>(k + 1) : userId(k);
     }, features.records_);
     staged.Commit();
@@ -882,7 +880,7 @@ void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput 
     for (const auto& a : arcs) sink(a.points.data(), a.points.size());
   });
   // FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH, <OUT>#, <OUT>-ID
-  WriteAttributeTable(cov.Folder() / "aat.tdf", items, standardItems, n, [&](size_t item, size_t k) {
+  WriteAttributeTable(staged.Door(), cov.Folder() / "aat.tdf", items, standardItems, n, [&](size_t item, size_t k) {
     switch (item) {
       case 0: return static_cast<double>(arcs[k].fromNode);
       case 1: return static_cast<double>(arcs[k].toNode);

@@ -93,10 +93,11 @@ struct Georeference {
 // table without its items or with a value that is no number.
 Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicIds = false);
 
-// The door of a new dataset at target (a coverage, a grid): GeometryError
-// when the workspace is missing, the name is not a dataset's, something of
-// that name exists, or the workspace's rules refuse it (WriteDoor).
-workspace::WriteDoor NewOutput(const fs::path& target);
+// The door of a new dataset of the kind at target (a coverage, a grid):
+// GeometryError when the workspace is missing, something of that name
+// exists, or the workspace's rules refuse it (WriteDoor: the place, the
+// name rule of the kind).
+workspace::WriteDoor NewOutput(const fs::path& target, vmacnames::NameKind kind = vmacnames::NameKind::Coverage);
 
 // The door of a dataset changed in place (WriteDoor::Change), held from the
 // read to the write-back: GeometryError when another holds it or a file of
@@ -114,6 +115,8 @@ class StagedCoverage {
   StagedCoverage& operator=(const StagedCoverage&) = delete;
 
   const workspace::Coverage& Cover() const { return cover_; }
+  // The door of the new coverage, which its writers take.
+  const workspace::WriteDoor& Door() const { return door_; }
   // Writes the tics and the projection file the coverage takes over.
   void Take(const Georeference& from) const;
   // Moves the staging folder to the target name.

@@ -220,7 +220,7 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
   });
   detail::MapCoverageFeatures(staging.Folder(), inName, outName, [&](Point p) { return projector.Forward(p); }, true);
   detail::Guard([&] {
-    workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
+    workspace::WriteFileAtomically(staging, staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
   });
   detail::Guard([&] {
@@ -295,7 +295,7 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
   if (cellSize < 0 || !std::isfinite(cellSize)) throw GeometryError("The cell size must be above 0");
   workspace::Grid grid = detail::Guard([&] { return workspace::Grid::Read(in); });
   if (grid.ncols <= 0 || grid.nrows <= 0) throw GeometryError("Grid " + in.filename().string() + " has no cells");
-  workspace::WriteDoor staging = detail::NewOutput(out);
+  workspace::WriteDoor staging = detail::NewOutput(out, vmacnames::NameKind::Grid);
 
   // The projected extent: points along the edges, as an edge seldom stays straight.
   Bounds bounds;
@@ -337,7 +337,7 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
     }
   detail::Guard([&] {
     result.Write(staging.Folder());
-    workspace::WriteFileAtomically(staging.Folder() / "prj.tdf", ProjectionText(outputLines));
+    workspace::WriteFileAtomically(staging, staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
   });
   detail::Guard([&] {

@@ -96,7 +96,7 @@ void UngenerateCommand(VmacEngine& engine, const CommandCall& call) {
   // The file must not exist: nothing is written over.
   Run([&] {
     const auto door = workspace::WriteDoor::TextFile(file, Unquote(call.args[2]), false);
-    UngenerateLines(cover, door.Target());
+    UngenerateLines(cover, door);
   });
 }
 

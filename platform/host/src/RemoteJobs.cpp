@@ -14,7 +14,7 @@
 #include "platform/com/Call.h"
 #include "platform/rt/Error.h"
 #include "platform/strings/VaskStrings.h"
-#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/WriteDoor.h"
 #include "platform/workspace/InfoTable.h"
 
 namespace platform::host {
@@ -151,7 +151,8 @@ int32_t GeoprocessingJob::Submit(const std::string& jobName, const std::string& 
   for (const auto& command : commands) out << command << "\r\n";
   // Whole or not at all: whatever reads the spool never sees half a job.
   try {
-    workspace::WriteFileAtomically(folder / (std::to_string(id) + ".job"), out.str());
+    const auto job = folder / (std::to_string(id) + ".job");
+    workspace::WriteDoor::TextFile(job, job.filename().string(), true).WriteText(out.str());
   } catch (const workspace::WorkspaceError&) {
     return kJobSpoolFailed;
   }

@@ -146,10 +146,7 @@ std::string General(double v) { return ws::PlainNumber(v); }
 // follows the one rule of names.
 ws::WriteDoor NewCoverage(const fs::path& target, std::string_view shown) {
   try {
-    ws::WriteDoor door = ws::WriteDoor::NewDataset(target, shown);
-    if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, target.filename().string()))
-      throw TableCommandError(*why);
-    return door;
+    return ws::WriteDoor::NewDataset(target, vmacnames::NameKind::Coverage, shown);
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }

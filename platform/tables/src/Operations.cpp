@@ -259,9 +259,10 @@ std::string WhyNotWritten(const fs::path& native, std::string_view given, std::s
 void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::vector<size_t>& items,
             const fs::path& file, bool delimited, bool init, std::string_view shown) {
   // A text file may be written over (init) or added to; a dataset's file
-  // or a folder never.
+  // or a folder never. The door is kept to the write.
+  std::optional<ws::WriteDoor> door;
   try {
-    (void)ws::WriteDoor::TextFile(file, shown, true);
+    door.emplace(ws::WriteDoor::TextFile(file, shown, true));
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }
@@ -293,7 +294,7 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
     content += line;
   }
   try {
-    ws::WriteFileAtomically(file, content);
+    door->WriteText(content);
   } catch (const ws::WorkspaceError& e) {
     // The system's reason is what follows the machine's path it names.
     std::string reason = e.what();

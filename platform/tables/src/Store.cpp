@@ -159,10 +159,11 @@ std::optional<Store::Version> Store::VersionOf(const fs::path& file, uint64_t ha
   return VersionOf(st, hash, checked);
 }
 
-std::optional<Store::Version> Store::Write(const fs::path& file, const Table& table) {
+std::optional<Store::Version> Store::Write(const ws::WriteDoor& door, const Table& table) {
   ws::ContentHash hash;
   long long now = Now();
-  ws::WriteFileAtomically(file, [&](const ws::ByteSink& write) {
+  const fs::path& file = door.Target();
+  ws::WriteFileAtomically(door, file, [&](const ws::ByteSink& write) {
     table.WriteCompact([&](std::string_view piece) {
       hash.Add(piece);
       write(piece);
@@ -291,17 +292,22 @@ Table& Store::Create(std::string_view name, Table table) {
   std::optional<fs::path> file;
   std::optional<Version> version;
   try {
-    ws::CheckOutputPlace(location.folder / location.name, location.given);
-    if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::InfoTable, location.name)) throw TableCommandError(*why);
-    fs::path target = space.InfoTablePathForWriting(location.name);
-    // No other process makes the table between the check and the write,
-    // nor changes it before this command is done with it.
-    Hold(target, location.given);
-    if (space.FindInfoTable(location.name)) throw TableCommandError("Table " + location.given + " already exists");
-    version = Write(target, table);
+    const fs::path target = location.folder / location.name;
+    // No other process makes the table between the check and the write, nor
+    // changes it before this command is done with it: its hold is taken in
+    // this store's order (Hold) where the place lets it be made, and the
+    // door, which asks the rules, takes it again.
+    ws::CheckOutputPlace(target, location.given);
+    Hold(space.InfoTablePathForWriting(location.name), location.given);
+    const ws::WriteDoor door = ws::WriteDoor::NewTable(target, location.given);
+    try {
+      version = Write(door, table);
+    } catch (const ws::WorkspaceError& e) {
+      throw TableCommandError("Table " + location.given + " cannot be made: " + e.what());
+    }
     file = space.FindInfoTable(location.name);
   } catch (const ws::WorkspaceError& e) {
-    throw TableCommandError("Table " + location.given + " cannot be made: " + e.what());
+    throw TableCommandError(e.what());
   }
   if (!file) throw TableCommandError("Table " + location.given + " cannot be made");
   Entry entry;
@@ -339,11 +345,12 @@ void Store::Flush() {
       ++it;
       continue;
     }
-    // The check and the write-back hold the table's dataset, so that no
-    // other process writes it in between.
-    std::optional<ws::DatasetHold> hold;
+    // The check and the write-back go through the door of the table's file,
+    // which holds its dataset, so that no other process writes it in
+    // between, and refuses a table whose dataset may not be changed.
+    std::optional<ws::WriteDoor> door;
     try {
-      hold.emplace(ws::DatasetFolderOf(entry.file), entry.location.given);
+      door.emplace(ws::WriteDoor::DatasetFile(entry.file, entry.location.given, "write"));
     } catch (const ws::DatasetBusy&) {
       if (!failure) failure.emplace("Table " + entry.location.given + " is being updated by another process; it is not written");
       it = Retire(it);
@@ -363,7 +370,7 @@ void Store::Flush() {
       continue;
     }
     try {
-      if (auto version = Write(entry.file, *entry.table)) entry.version = *version;
+      if (auto version = Write(*door, *entry.table)) entry.version = *version;
       entry.changed = false;
     } catch (const ws::WorkspaceError& e) {
       if (!failure) failure.emplace("Table " + entry.location.given + " cannot be written: " + e.what());

@@ -21,6 +21,7 @@
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::tables {
 
@@ -117,9 +118,10 @@ class Store {
   // content (read or written since `checked`).
   static Version VersionOf(const struct stat& status, uint64_t hash, long long checked);
   static std::optional<Version> VersionOf(const fs::path& file, uint64_t hash, long long checked);
-  // Writes a table in the compact form, replacing the file atomically (its
-  // folder flushed by the next Flush); gives its version.
-  std::optional<Version> Write(const fs::path& file, const Table& table);
+  // Writes a table in the compact form through the door of its file,
+  // replacing the file atomically (its folder flushed by the next Flush);
+  // gives its version.
+  std::optional<Version> Write(const ws::WriteDoor& door, const Table& table);
   // Whether the file is still the one the entry was read from or last wrote.
   static bool Fresh(Entry& entry);
   // Holds the dataset of a table file from its read to its write-back (the

@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AtomicWrite.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::workspace {
 
@@ -173,6 +175,27 @@ void RemoveAbandonedTemporaries(const fs::path& folder) {
     std::error_code ignored;
     fs::remove_all(it->path(), ignored);
   }
+}
+
+namespace {
+
+void CheckReached(const WriteDoor& door, const fs::path& file) {
+  if (!door.Reaches(file))
+    throw WorkspaceError("Cannot write " + ShownPath(file) + ": it is no file of " + door.Shown() + ", whose door was opened");
+}
+
+}  // namespace
+
+void WriteFileAtomically(const WriteDoor& door, const fs::path& file, std::string_view content) {
+  CheckReached(door, file);
+  WriteFileAtomically(file, content);
+}
+
+void WriteFileAtomically(const WriteDoor& door, const fs::path& file,
+                         const std::function<void(const std::function<void(std::string_view)>&)>& fill,
+                         FolderFlushes* folders) {
+  CheckReached(door, file);
+  WriteFileAtomically(file, fill, folders);
 }
 
 void WriteFileAtomically(const fs::path& file, std::string_view content) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "AtomicWrite.h"
 #include "CompactGeometry.h"
 #include "DataText.h"
 #include "Entries.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "AtomicWrite.h"
 #include "DataText.h"
 #include "Entries.h"
 #include "platform/workspace/AtomicFile.h"

@@ -2,6 +2,7 @@
 
 #include "platform/workspace/Workspace.h"
 
+#include "AtomicWrite.h"
 #include "DataText.h"
 #include "Entries.h"
 #include "platform/workspace/AtomicFile.h"

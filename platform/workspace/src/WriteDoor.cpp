@@ -2,18 +2,13 @@
 
 #include <system_error>
 
+#include "AtomicWrite.h"
 #include "Staging.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::workspace {
-
-std::string NewNameError(std::string_view name) {
-  // The one place the name rule of a new dataset or table is asked.
-  if (!name.empty() && name[0] == '.') return UserNameError(name);
-  return {};
-}
 
 WriteDoor::WriteDoor(Kind kind, fs::path target, std::string_view shown)
     : kind_(kind), target_(std::move(target)), shown_(shown.empty() ? target_.filename().string() : std::string(shown)) {}
@@ -44,15 +39,18 @@ void WriteDoor::Hold(const fs::path& folder, std::string_view verb) {
   }
 }
 
-WriteDoor WriteDoor::NewDataset(const fs::path& target, std::string_view shown, bool mayReplace) {
+WriteDoor WriteDoor::NewDataset(const fs::path& target, vmacnames::NameKind kind, std::string_view shown,
+                                bool mayReplace) {
   WriteDoor door(Kind::NewDataset, target, shown);
-  const std::string fail = "Cannot make " + door.shown_ + ": ";
   CheckOutputPlace(target, door.shown_);
-  if (std::string why = NewNameError(target.filename().string()); !why.empty()) throw WorkspaceError(fail + why);
   // A dataset whose deletion a dead process left switched is gone first.
   DeletionPending(target);
   std::error_code ec;
   auto existing = fs::exists(target, ec) ? std::optional<fs::path>(target) : FindChild(target.parent_path(), target.filename().string());
+  // The one name rule, as the forms and the engine's commands ask it; a
+  // dataset replaced keeps the name it has.
+  if (!existing || !mayReplace)
+    if (auto why = vmacnames::NewNameProblem(kind, target.filename().string())) throw WorkspaceError(*why);
   if (existing) {
     if (!mayReplace || !fs::is_directory(*existing, ec)) throw WorkspaceError(door.shown_ + " already exists");
     door.target_ = *existing;
@@ -61,6 +59,20 @@ WriteDoor WriteDoor::NewDataset(const fs::path& target, std::string_view shown, 
     CheckDatasetWritable(*existing, "replace", door.shown_);
   }
   door.staging_ = StagingFolder(door.target_, door.shown_);
+  return door;
+}
+
+WriteDoor WriteDoor::NewTable(const fs::path& target, std::string_view shown) {
+  WriteDoor door(Kind::NewTable, target, shown);
+  CheckOutputPlace(target, door.shown_);
+  const std::string name = target.filename().string();
+  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::InfoTable, name)) throw WorkspaceError(*why);
+  const Workspace space(target.parent_path());
+  door.target_ = space.InfoTablePathForWriting(name);
+  door.Hold(DatasetFolderOf(door.target_), "make");
+  if (space.FindInfoTable(name)) throw WorkspaceError("Table " + door.shown_ + " already exists");
+  if (std::string why = FileReadOnlyReason(door.target_); !why.empty())
+    throw WorkspaceError("Cannot make " + door.shown_ + ": " + why);
   return door;
 }
 
@@ -115,8 +127,42 @@ void WriteDoor::Publish() {
   published_ = true;
 }
 
+namespace {
+
+// Whether `file` lies in `folder`, at any depth.
+bool LiesIn(const fs::path& file, const fs::path& folder) {
+  if (folder.empty()) return false;
+  const fs::path rel = file.lexically_normal().lexically_relative(folder.lexically_normal());
+  return !rel.empty() && rel != "." && *rel.begin() != "..";
+}
+
+bool SameEntry(const fs::path& a, const fs::path& b) {
+  if (a.lexically_normal() == b.lexically_normal()) return true;
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+bool WriteDoor::Reaches(const fs::path& file) const {
+  switch (kind_) {
+    case Kind::NewDataset:
+      return LiesIn(file, staging_);
+    case Kind::Change:
+      return LiesIn(file, target_) || SameEntry(DatasetFolderOf(file), target_);
+    case Kind::NewTable:
+    case Kind::TextFile:
+    case Kind::DatasetFile:
+      return SameEntry(file, target_);
+    case Kind::Delete:
+    case Kind::DeleteFile:
+      break;
+  }
+  return false;
+}
+
 void WriteDoor::WriteText(std::string_view content) const {
-  if (kind_ != Kind::TextFile && kind_ != Kind::DatasetFile) throw WorkspaceError("Cannot write " + shown_ + " through this door");
+  if (kind_ != Kind::TextFile && kind_ != Kind::DatasetFile && kind_ != Kind::NewTable) throw WorkspaceError("Cannot write " + shown_ + " through this door");
   WriteFileAtomically(target_, content);
 }
 

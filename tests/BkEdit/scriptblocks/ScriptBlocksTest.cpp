@@ -11,8 +11,10 @@
 #include "bkedit/framework/frmFileExists.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Ui.h"
+#include "platform/workspace/Workspace.h"
 
 namespace bkedit {
 namespace {
@@ -160,6 +162,48 @@ TEST_F(ScriptBlocksTest, OverwriteReplacesTheFileWholeAndRefusesAReadOnlyFile) {
     EXPECT_EQ(error.number(), platform::rt::kPermissionDenied);
   }
   EXPECT_EQ(LoadSavedScript(file_, "Clean"), TextList{"CLEAN W:\\d"});
+  EXPECT_TRUE(user.Pending().empty());
+}
+
+// The block file is written through the workspace's door of a text file: a
+// file inside a dataset or an info folder, or a read-only one, is refused
+// with the reason (error 70), appended to or overwritten, and keeps its text.
+TEST_F(ScriptBlocksTest, TheBlockFileIsWrittenOnlyWhereATextFileMayBe) {
+  namespace fs = std::filesystem;
+  platform::workspace::Workspace::Create(root_ / "ws");
+  platform::workspace::Coverage::Create(root_ / "ws" / "cov");
+  struct Case {
+    std::string path;
+    fs::path file;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"W:\\ws\\cov\\rows.vmac", root_ / "ws" / "cov" / "rows.vmac", "it would lie in coverage cov"},
+      {"W:\\ws\\info\\rows.vmac", root_ / "ws" / "info" / "rows.vmac", "it would lie in the info folder of ws"},
+      {"W:\\ro.vmac", root_ / "ro.vmac", "it is read-only"},
+  };
+  const std::string kept = "/* kept\r\n";
+  for (const Case& c : cases) std::ofstream(c.file, std::ios::binary) << kept;
+  fs::permissions(root_ / "ro.vmac", fs::perms::owner_read);
+  ScriptedUser user;
+  for (const Case& c : cases) {
+    for (auto option : {&frmFileExists::OptAppend, &frmFileExists::optOverWrite}) {
+      SCOPED_TRACE(c.path + (option == &frmFileExists::OptAppend ? " append" : " overwrite"));
+      user.OnModal("frmFileExists", [&, option](Form& f) {
+        auto& ask = static_cast<frmFileExists&>(f);
+        user.Click(ask.*option);
+        user.Click(ask.cmdOK);
+      });
+      try {
+        SaveToScript(c.path, "clean", "Clean", {"W:\\a"}, std::nullopt, false);
+        ADD_FAILURE() << "the block was written";
+      } catch (const platform::rt::RuntimeError& error) {
+        EXPECT_EQ(error.number(), platform::rt::kPermissionDenied);
+        EXPECT_NE(error.description().find(c.reason), std::string::npos) << error.description();
+      }
+      EXPECT_EQ(platform::files::ReadWholeFile(c.file), kept);
+    }
+  }
   EXPECT_TRUE(user.Pending().empty());
 }
 

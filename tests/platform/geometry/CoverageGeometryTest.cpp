@@ -421,7 +421,7 @@ TEST(GenerateText, RoundTripsThroughUngenerate) {
   auto e = ws::Coverage(w / "gen").ReadExtent();
   EXPECT_EQ(std::make_tuple(e.xmin, e.ymin, e.xmax, e.ymax), std::make_tuple(0.0, -3.5, 100.25, 0.001));
   geo::BuildLines(w / "gen");
-  geo::UngenerateLines(w / "gen", w / "ungen.txt");
+  geo::UngenerateLines(w / "gen", ws::WriteDoor::TextFile(w / "ungen.txt", "ungen.txt", false));
   std::string written = platform::files::ReadWholeFile(w / "ungen.txt");
   EXPECT_EQ(written, "1\r\n0   0\r\n100   0\r\n100.25   -3.5\r\nEND\r\n7\r\n100.25   -3.5\r\n0.1   0.001\r\nEND\r\nEND\r\n");
   auto again = geo::ParseGenerateLines(written);
@@ -650,7 +650,8 @@ TEST(Failures, InvalidOrMissingInputWritesNothing) {
       {[&] { geo::Clip(w / "roads", w / "ws", w / "WS", FeatureClass::Line); }, "WS already exists"},
       {[&] { geo::Intersect(w / "ws", w / "roads", w / "out", FeatureClass::Poly); }, "roads has no polygons"},
       {[&] { geo::BufferLines(w / "ws", w / "out", 5); }, "ws has no arcs"},
-      {[&] { geo::UngenerateLines(w / "roads", w / "no-folder" / "x.txt"); }, "no such folder"},
+      {[&] { geo::UngenerateLines(w / "roads", ws::WriteDoor::TextFile(w / "no-folder" / "x.txt", "x.txt", false)); },
+       "no such folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fragment);

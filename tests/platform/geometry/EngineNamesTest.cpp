@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ using varnell::testing::Joined;
 using varnell::testing::Win;
 using vmacnames::NameKind;
 
-void WriteText(const fs::path& file, const std::string& text) { ws::WriteFileAtomically(file, text); }
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 const std::string kUtm = "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n";
 const std::vector<std::string> kToFeet = {"OUTPUT", "PROJECTION UTM", "ZONE 10", "DATUM WGS84", "UNITS FEET", "PARAMETERS", "END"};

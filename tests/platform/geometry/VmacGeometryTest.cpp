@@ -25,6 +25,9 @@ using platform::interp::VmacEngine;
 using varnell::testing::Joined;
 using varnell::testing::Win;
 
+// A test's own file, written as it is (no command writes it).
+void PutText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
 class VmacGeometry : public varnell::testing::VmacWorkspaceTest {
  protected:
   void SetUp() override {
@@ -77,7 +80,7 @@ TEST_F(VmacGeometry, CommandsAnswerWithTheirSeverity) {
 }
 
 TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem) {
-  ws::WriteFileAtomically(w / "gen_rds_ws.txt", "1\r\n0 0\r\n100  0\r\nEND\r\n2\r\n100  0\r\n100  50\r\nEND\r\nEND\r\n");
+  PutText(w / "gen_rds_ws.txt", "1\r\n0 0\r\n100  0\r\nEND\r\n2\r\n100  0\r\n100  50\r\nEND\r\nEND\r\n");
   std::string dir = Win(w.Folder());
   for (const std::string& line : {"generate RdTmp; input " + dir + "\\gen_rds_ws.txt;lines; q;", std::string("build RdTmp lines"),
                                   std::string("renode RdTmp"), "ungenerate line RdTmp " + dir + "\\ungen_rds_ws.txt # fixed"}) {
@@ -98,7 +101,7 @@ TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem)
   EXPECT_EQ(ws::Coverage(w / "queued").ReadArcs().size(), 2u);
 
   // A malformed file: severity 2 with the line, and no coverage.
-  ws::WriteFileAtomically(w / "bad.txt", "1\r\n0 0\r\nnot a vertex\r\nEND\r\nEND\r\n");
+  PutText(w / "bad.txt", "1\r\n0 0\r\nnot a vertex\r\nEND\r\nEND\r\n");
   auto r = Run("generate badcov; input " + dir + "\\bad.txt; lines; q");
   EXPECT_EQ(r.severity, 2);
   EXPECT_NE(Joined(r).find("line 3"), std::string::npos) << Joined(r);
@@ -110,12 +113,12 @@ TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem)
 // variable as in a file: the shifts of a projection file, and a vertex
 // read as "-0" written back in the coverage's arcs and by ungenerate alike.
 TEST_F(VmacGeometry, NumbersGoOutInPlainDecimals) {
-  ws::WriteFileAtomically(w / "roads" / "prj.tdf", "Projection    UTM\nUnits         METERS\nXshift        1.5e3\nYshift        0.0\n");
+  PutText(w / "roads" / "prj.tdf", "Projection    UTM\nUnits         METERS\nXshift        1.5e3\nYshift        0.0\n");
   ASSERT_EQ(Run("&describe roads").severity, 0);
   EXPECT_EQ(Var("PRJ$XSHIFT"), "1500");
   EXPECT_EQ(Var("PRJ$YSHIFT"), "0");
 
-  ws::WriteFileAtomically(w / "zero.txt", "1\r\n-0 -0.0\r\n12.5 -0\r\nEND\r\nEND\r\n");
+  PutText(w / "zero.txt", "1\r\n-0 -0.0\r\n12.5 -0\r\nEND\r\nEND\r\n");
   const std::string dir = Win(w.Folder());
   for (const std::string& line : {"generate zl; input " + dir + "\\zero.txt; lines; q", "ungenerate line zl " + dir + "\\zl.txt # fixed"}) {
     auto r = Run(line);
@@ -199,7 +202,7 @@ TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    for (const auto& [name, content] : c.files) ws::WriteFileAtomically(w / name, content);
+    for (const auto& [name, content] : c.files) PutText(w / name, content);
     for (const auto& q : c.queued) engine.PushString(q);
     auto r = Run(c.line);
     EXPECT_EQ(r.severity, 0) << Joined(r);
@@ -387,10 +390,10 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
   for (const Case& c : tokens) {
     SCOPED_TRACE(c.shown);
     MakeLineCover(w / "bad", {{{0, 0}, {50, 0}}});
-    ws::WriteFileAtomically(w / "bad" / "arc.geo", "ARCS 1\nARC 1 " + c.token + " 2 0 0 50 2\n0 0\n50 0\n");
-    ws::WriteFileAtomically(w / "gen.txt", c.token + "\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
-    ws::WriteFileAtomically(w / "add.txt", c.token + "\n");
-    ws::WriteFileAtomically(w / "info" / "badtab.tdf", "INFO 1\nITEMS 1\n" + c.token + " 4 5 X 0\nRECORDS 0\n");
+    PutText(w / "bad" / "arc.geo", "ARCS 1\nARC 1 " + c.token + " 2 0 0 50 2\n0 0\n50 0\n");
+    PutText(w / "gen.txt", c.token + "\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
+    PutText(w / "add.txt", c.token + "\n");
+    PutText(w / "info" / "badtab.tdf", "INFO 1\nITEMS 1\n" + c.token + " 4 5 X 0\nRECORDS 0\n");
     const Refusal cases[] = {
         {"&describe bad", "arc.geo: expected a number, found " + c.shown + "\n"},
         {"generate gen; input " + dir + "\\gen.txt; lines; q", "expected an arc id, found '" + c.shown + "'"},
@@ -645,7 +648,7 @@ TEST_F(VmacGeometry, MessagesSayWhatTheNameIs) {
   t1.items = {{"A", 4, 5, 'B', 0, 0}};
   t1.records = {{"1"}};
   ws::Workspace(w.Folder()).WriteInfoTable("t1", t1);
-  ws::WriteFileAtomically(w / "one.txt", "1\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
+  PutText(w / "one.txt", "1\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
   struct Case {
     std::string line;
     std::vector<std::string> fragments;  // of the message

@@ -201,7 +201,7 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
   const fs::path target = t.Ws() / "pj";
   pid_t writer = 0;
   bool killed = KilledAtStep(1, [&] {
-    WriteDoor door = WriteDoor::NewDataset(target, "pj");
+    WriteDoor door = WriteDoor::NewDataset(target, vmacnames::NameKind::Coverage, "pj");
     fs::create_directory(door.Folder());
     Put(door.Folder() / "arc.geo", "ARCS 1\n");
     door.Publish();
@@ -218,7 +218,7 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
     fs::create_directory(t.Ws() / old);
     Put(t.Ws() / old / "arc.geo", "ARCS 1\n");
   }
-  const WriteDoor next = WriteDoor::NewDataset(t.Ws() / "other", "other");
+  const WriteDoor next = WriteDoor::NewDataset(t.Ws() / "other", vmacnames::NameKind::Coverage, "other");
   EXPECT_FALSE(fs::exists(next.Folder()));
   EXPECT_EQ(Names(t.Ws()), (std::vector<std::string>{".pj.part-" + std::to_string(::getppid()) + "-0", "info"}));
   EXPECT_NE(writer, 0);
@@ -289,7 +289,7 @@ TEST(DatasetHold, AWaiterForADatasetThatIsReplacedHoldsTheNewOne) {
     DatasetHold hold(target);
     writerHolds.set_value();
     replace.get_future().wait();
-    WriteDoor door = WriteDoor::NewDataset(target, "roads", true);
+    WriteDoor door = WriteDoor::NewDataset(target, vmacnames::NameKind::Coverage, "roads", true);
     Coverage::Create(door.Folder());
     door.Publish();
   });
@@ -351,7 +351,7 @@ TEST(DatasetUpdate, ADeleterKilledAtAnyStepLeavesTheWholeDatasetOrNone) {
       EXPECT_EQ(Leftovers(tgt), List{});
       DeleteDataset(WriteDoor::Delete(tgt, "tgt"));
     } else {
-      EXPECT_NO_THROW(WriteDoor::NewDataset(tgt, "tgt"));
+      EXPECT_NO_THROW(WriteDoor::NewDataset(tgt, vmacnames::NameKind::Coverage, "tgt"));
     }
     EXPECT_EQ(Names(t.Ws()), List{"info"});
     EXPECT_EQ(Names(info), List{});

@@ -20,6 +20,7 @@
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace fs = std::filesystem;
 using namespace platform::workspace;
@@ -356,7 +357,7 @@ TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
   for (const auto& name : {gone, live, own, std::string(".t.tdf.tmp-x-1"), std::string("notes.tmp-1-1")})
     std::ofstream(folder.path() / name) << "partial";
 
-  WriteFileAtomically(file, "new content");
+  WriteFileAtomically(WriteDoor::TextFile(file, "t.tdf", true), file, "new content");
   EXPECT_EQ(platform::files::ReadWholeFile(file), "new content");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
@@ -372,7 +373,8 @@ TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
     EXPECT_FALSE(IsTemporaryName(name)) << name;
 
   // A file that cannot be written leaves the folder as it was.
-  EXPECT_THROW(WriteFileAtomically(folder.path() / "no" / "such" / "t.tdf", "x"), WorkspaceError);
+  const fs::path nowhere = folder.path() / "no" / "such" / "t.tdf";
+  EXPECT_THROW(WriteFileAtomically(WriteDoor::TextFile(nowhere, "t.tdf", true), nowhere, "x"), WorkspaceError);
 }
 
 // The table manager reads every value of a numeric item as a number (an

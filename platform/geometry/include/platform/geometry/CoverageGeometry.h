@@ -28,6 +28,7 @@
 #include "platform/rt/Error.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::geometry {
 
@@ -75,8 +76,9 @@ void BufferLines(const fs::path& in, const fs::path& out, double distance);
 
 // The arcs of a coverage as generate text: for each arc a line with its user
 // id, one line per vertex with x and y (fixed-point, three blanks between),
-// "END"; and a last "END". Lines end with CR LF. Written atomically.
-void UngenerateLines(const fs::path& cover, const fs::path& file);
+// "END"; and a last "END". Lines end with CR LF. Written atomically, to the
+// file of the door (WriteDoor::TextFile).
+void UngenerateLines(const fs::path& cover, const workspace::WriteDoor& file);
 
 struct GeneratedArc {
   int id = 0;

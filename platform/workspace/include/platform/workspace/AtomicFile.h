@@ -50,18 +50,25 @@ void CheckWritable(const std::filesystem::path& file, std::string_view verb = "w
 // own way; empty when it may be written.
 std::string ReadOnlyReason(const std::filesystem::path& file);
 
+class WriteDoor;
+
 // Writes the content through a temporary file: write, flush its data, rename,
-// then flush the folder. The new file keeps the old one's permissions. A
-// read-only file or folder is refused (CheckWritable). Throws WorkspaceError naming the file; the old file
-// is left as it was and no temporary stays behind. In a staging folder of
-// this process (DatasetUpdate.h) the file is written as it is: the folder is
-// published as a whole, and PublishDataset flushes its files then.
-void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
+// then flush the folder. The new file keeps the old one's permissions. The
+// door is the proof that the workspace's rules let the file be written
+// (WriteDoor.h): the file must be one it reaches (WriteDoor::Reaches: a file
+// of the staging folder of its new dataset, of the dataset it changes, or its
+// own file); any other is refused, so nothing is written but through a door.
+// A read-only file or folder is refused (CheckWritable). Throws
+// WorkspaceError naming the file; the old file is left as it was and no
+// temporary stays behind. In a staging folder of this process
+// (DatasetUpdate.h) the file is written as it is: the folder is published as
+// a whole, and PublishDataset flushes its files then.
+void WriteFileAtomically(const WriteDoor& door, const std::filesystem::path& file, std::string_view content);
 // The same for content made piece by piece: `fill` hands each piece to the
 // writer it is given (small pieces are gathered, large ones written at once).
 // With `folders`, the folder is flushed by them instead, once for all the
 // files written through them.
-void WriteFileAtomically(const std::filesystem::path& file,
+void WriteFileAtomically(const WriteDoor& door, const std::filesystem::path& file,
                          const std::function<void(const std::function<void(std::string_view)>&)>& fill,
                          FolderFlushes* folders = nullptr);
 

@@ -10,7 +10,8 @@
 //   1. the place: a new dataset only where a workspace holds it
 //      (CheckOutputPlace), a text file never as or in a dataset
 //      (CheckOutputFile), a file deleted never from inside a dataset folder;
-//   2. the name of a new dataset (NewNameError);
+//   2. the name of a new dataset: the one name rule of the forms and the
+//      engine (vmacnames::NewNameProblem), its message as it gives it;
 //   3. the hold on the dataset (DatasetHold), kept as long as the door;
 //   4. the read-only rule over every file of the dataset (FilesOfDataset,
 //      DatasetReadOnlyReason; for one file FileReadOnlyReason).
@@ -21,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "vmacnames/VmacNames.h"
+
 namespace platform::workspace {
 
 namespace fs = std::filesystem;
@@ -29,14 +32,25 @@ class DatasetHold;
 
 class WriteDoor {
  public:
-  enum class Kind { NewDataset, Change, Delete, TextFile, DatasetFile, DeleteFile };
+  enum class Kind { NewDataset, NewTable, Change, Delete, TextFile, DatasetFile, DeleteFile };
 
-  // A new dataset (coverage, grid, TIN) at target, the workspace folder
-  // followed by its name, written in a staging folder (Folder(), not made)
-  // and put in place whole by Publish. Something of that name is refused
-  // ("<shown> already exists") unless mayReplace; a dataset replaced is
-  // held and must be writable, and takes the new one in one step.
-  static WriteDoor NewDataset(const fs::path& target, std::string_view shown, bool mayReplace = false);
+  // A new dataset of the kind (vmacnames::NameKind::Coverage, Grid) at
+  // target, the workspace folder followed by its name, written in a staging
+  // folder (Folder(), not made) and put in place whole by Publish. A name
+  // the kind's rule refuses is refused with NewNameProblem's message
+  // ("Invalid coverage name 'c d': it holds a blank, ..."). Something of
+  // that name is refused ("<shown> already exists") unless mayReplace; a
+  // dataset replaced is held and must be writable, and takes the new one in
+  // one step.
+  static WriteDoor NewDataset(const fs::path& target, vmacnames::NameKind kind, std::string_view shown,
+                              bool mayReplace = false);
+  // A new INFO table named by target, the workspace folder followed by its
+  // name ("<ws>/t4", "<ws>/roads.xcode"); Target() is its file
+  // (Workspace::InfoTablePathForWriting). The place rule, the name rule of
+  // tables (NewNameProblem), the hold on the dataset or info folder that is
+  // to hold it, a table of that name ("Table <shown> already exists"), the
+  // read-only rule of its file.
+  static WriteDoor NewTable(const fs::path& target, std::string_view shown);
   // An existing dataset changed in place (its files, its stand-alone
   // tables). `verb` words the refusal: "Cannot <verb> <shown>: <why>".
   static WriteDoor Change(const fs::path& folder, std::string_view shown, std::string_view verb = "change");
@@ -68,11 +82,17 @@ class WriteDoor {
   // Where the files are written: a new dataset's staging folder, else Target().
   const fs::path& Folder() const { return kind_ == Kind::NewDataset ? staging_ : target_; }
   const std::string& Shown() const { return shown_; }
+  // Whether the door lets `file` be written (WriteFileAtomically, AtomicFile.h):
+  // a file in a new dataset's staging folder; a file of the dataset changed,
+  // in its folder or a stand-alone table of it; a text file's, a dataset
+  // file's or a new table's own file. A deleting door reaches none.
+  bool Reaches(const fs::path& file) const;
 
   // A new dataset: its staging folder, flushed, becomes the target (or
   // takes the place of the one replaced). WorkspaceError when it cannot.
   void Publish();
-  // A text or dataset file: the content replaces it atomically.
+  // A text file, a dataset file or a new table: the content replaces it
+  // atomically.
   void WriteText(std::string_view content) const;
   // A file of DeleteFile or DatasetFile: removed. WorkspaceError with the
   // system's reason.
@@ -89,10 +109,6 @@ class WriteDoor {
   bool replaces_ = false;
   bool published_ = false;
 };
-
-// The name rule for a new dataset or table name: the refusal's reason, empty
-// when the name may be used.
-std::string NewNameError(std::string_view name);
 
 // Deletes a dataset with all of its files, its folder and its stand-alone
 // tables as one (RemoveDataset, DatasetUpdate.h). WorkspaceError "Cannot

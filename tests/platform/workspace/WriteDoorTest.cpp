@@ -1,0 +1,154 @@
+// The door of every write: no file is written but through a door, and a new
+// dataset's name goes by the one name rule of the forms and the engine.
+
+#include "platform/workspace/WriteDoor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <type_traits>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/Workspace.h"
+#include "vmacnames/VmacNames.h"
+
+namespace write_door {
+
+namespace fs = std::filesystem;
+using namespace platform::workspace;
+using vmacnames::NameKind;
+
+// A file is written only with a door: the atomic writer takes one, and no
+// door is made but through its rules (docs/architecture.md, "Writing").
+template <class... Args>
+concept WritesAFile = requires(Args&&... args) { platform::workspace::WriteFileAtomically(std::forward<Args>(args)...); };
+using Fill = std::function<void(const std::function<void(std::string_view)>&)>;
+static_assert(!WritesAFile<const fs::path&, std::string_view>);
+static_assert(!WritesAFile<const fs::path&, const Fill&>);
+static_assert(WritesAFile<const WriteDoor&, const fs::path&, std::string_view>);
+static_assert(WritesAFile<const WriteDoor&, const fs::path&, const Fill&>);
+static_assert(!std::is_constructible_v<WriteDoor, WriteDoor::Kind, fs::path, std::string_view>);
+
+// Every entry name below a folder.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) out.push_back(e.path().lexically_relative(folder).string());
+  return out;
+}
+
+// The door takes a new coverage's or grid's name exactly when the forms'
+// check takes it, and refuses it for the reason that check gives. What each
+// takes is worked out by hand: a letter, then letters, digits and "_";
+// letters are A to Z only; at most 32 characters, 13 for a grid.
+TEST(WriteDoor, ANewDatasetsNameGoesByTheFormsRule) {
+  varnell::testing::TempFolder root("door");
+  const fs::path ws = root / "ws";
+  Workspace::Create(ws);
+  struct Case {
+    std::string name;
+    bool coverage, grid;  // taken as a coverage's name, as a grid's
+  };
+  const std::vector<Case> cases = {
+      {"roads", true, true},
+      {"c_d2", true, true},
+      {"c d", false, false},
+      {"r;kill", false, false},
+      {"o'brien", false, false},
+      {"say\"hi\"", false, false},
+      {"a[b]", false, false},
+      {"abcdefghijklm", true, true},    // 13 characters
+      {"abcdefghijklmn", true, false},  // 14
+      {std::string(32, 'c'), true, false},
+      {std::string(33, 'c'), false, false},
+      {"r\xc3\xa9seau", false, false},  // "réseau"
+      {"\xc3\x89T\xc3\x89", false, false},  // "ÉTÉ"
+      {"9lives", false, false},
+      {"_x", false, false},
+      {"a.b", false, false},
+      {"a-b", false, false},
+  };
+  const auto entries = Entries(ws);
+  for (const Case& c : cases) {
+    for (const NameKind kind : {NameKind::Coverage, NameKind::Grid}) {
+      const bool grid = kind == NameKind::Grid;
+      SCOPED_TRACE(std::string(grid ? "grid " : "coverage ") + c.name);
+      const bool taken = grid ? c.grid : c.coverage;
+      const auto forms = grid ? vmacnames::CheckGridName("Output", c.name) : vmacnames::CheckCoverName("Output", c.name);
+      EXPECT_EQ(!forms.has_value(), taken) << forms.value_or("");
+      std::string refused;
+      try {
+        (void)WriteDoor::NewDataset(ws / c.name, kind, c.name);
+      } catch (const WorkspaceError& e) {
+        refused = e.what();
+      }
+      EXPECT_EQ(refused.empty(), taken) << refused;
+      if (!taken && forms) {
+        // The forms say 'Output: "<name>" <why>.'; the door says
+        // "Invalid <kind> name '<name>': it <why>".
+        const std::string head = "Output: \"" + c.name + "\" ";
+        ASSERT_EQ(forms->rfind(head, 0), 0u) << *forms;
+        const std::string why = forms->substr(head.size(), forms->size() - head.size() - 1);
+        EXPECT_EQ(refused.rfind(grid ? "Invalid grid name " : "Invalid coverage name ", 0), 0u) << refused;
+        EXPECT_TRUE(refused.ends_with(": it " + why)) << refused << "\n" << *forms;
+      }
+      EXPECT_EQ(Entries(ws), entries);  // a door not used leaves nothing
+    }
+  }
+  // A dataset that is replaced keeps the name it has.
+  Coverage::Create(ws / "c d");
+  EXPECT_NO_THROW((void)WriteDoor::NewDataset(ws / "c d", NameKind::Coverage, "c d", true));
+}
+
+// A door lets its writers write only the files of its place: a text file's
+// door that file, a changed dataset's door the files of its folder and its
+// stand-alone tables, a new dataset's door its staging folder; a deleting
+// door none. A file it does not reach is refused and not made.
+TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
+  varnell::testing::TempFolder root("door");
+  const fs::path ws = root / "ws";
+  Workspace::Create(ws);
+  Coverage::Create(ws / "c");
+  const WriteDoor text = WriteDoor::TextFile(ws / "a.txt", "a.txt", true);
+  const WriteDoor change = WriteDoor::Change(ws / "c", "c");
+  const WriteDoor fresh = WriteDoor::NewDataset(ws / "n", NameKind::Coverage, "n");
+  fs::create_directory(fresh.Folder());
+  struct Case {
+    const WriteDoor* door;
+    fs::path file;
+    bool reached;
+  };
+  const std::vector<Case> cases = {
+      {&text, ws / "a.txt", true},
+      {&text, ws / "b.txt", false},
+      {&text, ws / "c" / "a.txt", false},
+      {&change, ws / "c" / "arc.geo", true},
+      {&change, ws / "info" / "c.aat.tdf", true},
+      {&change, ws / "info" / "t.tdf", false},
+      {&change, ws / "a.txt", false},
+      {&fresh, fresh.Folder() / "arc.geo", true},
+      {&fresh, ws / "c" / "lab.geo", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    fs::remove(c.file);
+    if (c.reached) {
+      EXPECT_NO_THROW(WriteFileAtomically(*c.door, c.file, "x"));
+      EXPECT_TRUE(fs::exists(c.file));
+    } else {
+      EXPECT_THROW(WriteFileAtomically(*c.door, c.file, "x"), WorkspaceError);
+      EXPECT_FALSE(fs::exists(c.file));
+    }
+  }
+  fs::remove(ws / "c" / "arc.geo");
+  const WriteDoor gone = WriteDoor::Delete(ws / "c", "c");
+  EXPECT_THROW(WriteFileAtomically(gone, ws / "c" / "arc.geo", "x"), WorkspaceError);
+  EXPECT_FALSE(fs::exists(ws / "c" / "arc.geo"));
+}
+
+}  // namespace write_door
