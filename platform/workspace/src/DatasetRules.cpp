@@ -120,6 +120,8 @@ void CheckOutputPlace(const fs::path& target, std::string_view shown) {
 DatasetFiles FilesOfDataset(const fs::path& folder) {
   DatasetFiles files;
   files.folder = folder;
+  // The tables of the dataset this one replaced are none of its files.
+  ReplacementPending(folder);
   const std::string name = folder.filename().string();
   const fs::path parent = folder.parent_path();
   if (name.empty() || name[0] == '.' || !(Coverage::IsCoverage(folder) || Grid::IsGrid(folder)) ||

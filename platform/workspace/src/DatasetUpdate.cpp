@@ -97,10 +97,12 @@ bool IsTarget(const std::string& target) {
   return parts.size() == 3 && parts[0] == ".." && SameName(parts[1], "info") && IsPlainName(parts[2]);
 }
 
-// A journal replaces its targets (UPDATE) or deletes them with the dataset
-// folder (DELETE).
+// A journal replaces its targets (UPDATE), deletes them with the dataset
+// folder (DELETE), or removes them, the stand-alone tables of the dataset
+// that the folder holding it replaced (REPLACE).
 struct Journal {
   bool deletes = false;
+  bool removes = false;
   long pid = 0;
   std::vector<std::string> targets;
 };
@@ -115,9 +117,11 @@ std::optional<Journal> ReadJournal(const fs::path& file) {
   }
   std::string word, version;
   Journal j;
-  if (!(in >> word >> version >> j.pid) || (word != "UPDATE" && word != "DELETE") || version != "1" || j.pid <= 0)
+  if (!(in >> word >> version >> j.pid) || (word != "UPDATE" && word != "DELETE" && word != "REPLACE") || version != "1" ||
+      j.pid <= 0)
     return std::nullopt;
   j.deletes = word == "DELETE";
+  j.removes = word == "REPLACE";
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) {
@@ -219,19 +223,51 @@ void FlushStaging(const fs::path& staging) {
 }  // namespace
 
 namespace {
-// After a replacement: the stand-alone tables of the old dataset go with it
-// (the new one holds its own tables in its folder).
-void RemoveOldTables(const DatasetFiles& old) {
+
+// The stand-alone tables of a replaced dataset go with it (the new one holds
+// its own tables in its folder): each table the journal of `folder` lists,
+// then the journal. Whoever finds the journal switched finishes it, as the
+// tables belong to no dataset any more.
+void RemoveReplacedTables(const fs::path& folder, const std::vector<std::string>& targets, int* step) {
   std::error_code ec;
-  for (const auto& table : old.standAlone) fs::remove(table.file, ec);
-  if (!old.standAlone.empty()) SyncToDisk(old.standAlone.front().file.parent_path());
+  for (const auto& t : targets) {
+    fs::remove(folder / t, ec);
+    if (step) Step(*step);
+  }
+  for (const auto& f : Folders(folder, targets))
+    if (f != folder) Sync(f);
+  fs::remove(folder / kSwitched, ec);
+  Sync(folder);
 }
+
 }  // namespace
 
 void ReplaceDataset(const fs::path& staging, const fs::path& target) {
   CheckDatasetWritable(target, "replace", target.filename().string());
   const DatasetFiles oldFiles = FilesOfDataset(target);
+  // The old dataset's stand-alone tables would be read as the new one's own:
+  // they go with the switch. Their journal goes into the new folder, so that
+  // it becomes the dataset's with the exchange below and whoever opens the
+  // dataset next finishes it when this process is killed after the switch.
+  std::vector<std::string> oldTables;
+  int step = 0;
+  if (!oldFiles.standAlone.empty()) {
+    std::string journal = "REPLACE 1 " + std::to_string(::getpid()) + "\n";
+    for (const auto& table : oldFiles.standAlone) {
+      oldTables.push_back("../" + table.file.parent_path().filename().string() + "/" + table.file.filename().string());
+      journal += oldTables.back() + "\n";
+    }
+    if (auto why = WriteSynced(staging / kSwitched, journal, false); !why.empty())
+      throw WorkspaceError("Cannot replace " + target.filename().string() + ": the journal cannot be written (" + why + ")");
+    Step(step);
+  }
   FlushStaging(staging);
+  auto switched = [&] {
+    if (oldTables.empty()) return;
+    Step(step);
+    RemoveReplacedTables(target, oldTables, &step);
+    Step(step);
+  };
   if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
     if (errno != EINVAL)
       throw WorkspaceError("Cannot replace " + target.filename().string() + ": " + std::strerror(errno));
@@ -247,14 +283,14 @@ void ReplaceDataset(const fs::path& staging, const fs::path& target) {
       throw WorkspaceError("Cannot replace " + target.filename().string() + ": " + ec.message());
     }
     SyncToDisk(target.parent_path());
+    switched();
     fs::remove_all(old, ec);
-    RemoveOldTables(oldFiles);
     return;
   }
   SyncToDisk(target.parent_path());
+  switched();
   std::error_code ec;
   fs::remove_all(staging, ec);  // the old dataset
-  RemoveOldTables(oldFiles);
 }
 
 void PublishDataset(const fs::path& staging, const fs::path& target) {
@@ -413,6 +449,19 @@ bool DeletionPending(const fs::path& folder) noexcept {
   }
 }
 
+bool ReplacementPending(const fs::path& folder) noexcept {
+  try {
+    std::error_code ec;
+    if (!fs::is_regular_file(folder / kSwitched, ec)) return false;
+    auto j = ReadJournal(folder / kSwitched);
+    if (!j || !j->removes) return false;
+    RemoveReplacedTables(folder, j->targets, nullptr);
+    return true;
+  } catch (...) {  // boundary: noexcept
+    return false;
+  }
+}
+
 void CompletePendingUpdate(const fs::path& folder) noexcept {
   if (folder.empty()) return;
   try {
@@ -424,6 +473,10 @@ void CompletePendingUpdate(const fs::path& folder) noexcept {
     if (!j) return;
     if (j->deletes) {
       FinishDeletion(folder, j->pid);
+      return;
+    }
+    if (j->removes) {
+      RemoveReplacedTables(folder, j->targets, nullptr);
       return;
     }
     bool done = true;

@@ -114,17 +114,22 @@ std::vector<std::string> Workspace::InfoTables() const {
     if (name.size() > 4 && EndsWithNoCase(name, ".tdf") && it->is_regular_file(ec)) out.push_back(name.substr(0, name.size() - 4));
   }
   // The tables of a dataset that is being deleted, or whose deletion a dead
-  // process left switched, are gone with it.
+  // process left switched, are gone with it; so are those of a dataset
+  // replaced whole, whose replacer was killed before it removed them.
   std::set<std::string> datasets, deleted;
+  bool replaced = false;
   for (const auto& name : out)
     if (size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) datasets.insert(name.substr(0, dot));
-  for (const auto& dataset : datasets)
+  for (const auto& dataset : datasets) {
     if (DeletionPending(folder_ / dataset)) deleted.insert(dataset);
-  if (!deleted.empty())
+    else replaced = ReplacementPending(folder_ / dataset) || replaced;
+  }
+  if (!deleted.empty() || replaced)
     out.erase(std::remove_if(out.begin(), out.end(),
                              [&](const std::string& name) {
                                const size_t dot = name.rfind('.');
-                               return dot != std::string::npos && dot > 0 && deleted.count(name.substr(0, dot)) > 0;
+                               if (dot != std::string::npos && dot > 0 && deleted.count(name.substr(0, dot)) > 0) return true;
+                               return replaced && !IsFile(*info / (name + ".tdf"));
                              }),
               out.end());
   std::sort(out.begin(), out.end(), LessNoCase);

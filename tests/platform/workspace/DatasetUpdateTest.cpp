@@ -190,6 +190,50 @@ std::vector<std::string> Names(const fs::path& folder) {
   return out;
 }
 
+// A coverage replaced whole takes the place of the old one and of its
+// stand-alone tables as one: a replacer killed at any step leaves the old
+// coverage with its tables, or the new one with its own tables only, never
+// the old tables read as the new coverage's, whichever way it is looked at
+// first.
+TEST(DatasetUpdate, AReplacerKilledAtAnyStepLeavesTheOldDatasetOrTheNewOne) {
+  TempWorkspace t;
+  const fs::path tgt = t.Ws() / "tgt", info = t.Ws() / "info";
+  const Workspace space(t.Ws());
+  using List = std::vector<std::string>;
+  // Each look says whether it sees the old coverage's tables.
+  const std::vector<std::function<bool()>> looks{
+      [&] { return space.InfoTables() == List{"tgt.aat", "tgt.xtr"}; },
+      [&] { return Get(space.FindInfoTable("tgt.aat").value_or(fs::path())) == "old aat"; },
+      [&] { return !FilesOfDataset(tgt).standAlone.empty(); },
+      [&] { return Get(FindCoverageTable(Coverage(tgt), "aat").value_or(fs::path())) == "old aat"; },
+  };
+  // Steps: 1 the journal, 2 the switch, 3-4 the tables, 5 the end.
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    Coverage::Create(tgt);
+    Put(tgt / "arc.geo", "old arcs");
+    Put(info / "tgt.aat.tdf", "old aat");
+    Put(info / "tgt.xtr.tdf", "old xtr");
+    const bool killed = KilledAtStep(step, [&] {
+      WriteDoor door = WriteDoor::NewDataset(tgt, vmacnames::NameKind::Coverage, "tgt", true);
+      Coverage::Create(door.Folder());
+      Put(door.Folder() / "arc.geo", "new arcs");
+      Put(door.Folder() / "aat.tdf", "new aat");
+      door.Publish();
+    });
+    const bool old = killed && step < 2;
+    for (size_t i = 0; i < looks.size(); ++i) EXPECT_EQ(looks[(i + static_cast<size_t>(step)) % looks.size()](), old) << i;
+    EXPECT_EQ(Get(tgt / "arc.geo"), old ? "old arcs" : "new arcs");
+    EXPECT_EQ(Names(info), (old ? List{"tgt.aat.tdf", "tgt.xtr.tdf"} : List{}));
+    EXPECT_EQ(Leftovers(tgt), List{});
+    for (const auto& e : fs::directory_iterator(t.Ws())) fs::remove_all(e.path());
+    fs::create_directory(info);
+    if (!killed) break;
+  }
+  EXPECT_EQ(step, 6);
+}
+
 }  // namespace
 
 // A new dataset killed before it was published leaves its staging folder;

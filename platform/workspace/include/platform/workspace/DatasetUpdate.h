@@ -90,6 +90,16 @@ void RemoveDataset(const fs::path& folder, const std::vector<fs::path>& tables, 
 // (the folder and the tables it lists removed). Never throws.
 bool DeletionPending(const fs::path& folder) noexcept;
 
+// A dataset replaced whole takes the place of the old one and of its
+// stand-alone tables in one step: the folder that replaces it carries a
+// journal (".update", "REPLACE 1 <pid>" and the tables) in through the
+// switch, and the tables go after it. Whoever looks at the dataset next
+// (CompletePendingUpdate, ReplacementPending, FilesOfDataset, the table
+// listings) finishes what a killed replacer left: the old tables are never
+// read as the new dataset's. ReplacementPending: whether the folder held
+// such a journal, now finished. Never throws.
+bool ReplacementPending(const fs::path& folder) noexcept;
+
 // A new dataset is written in a staging folder beside its target and moved
 // into place once complete, or takes the place of the dataset it replaces in
 // one step: WriteDoor::NewDataset gives the folder and Publish moves it
@@ -153,7 +163,9 @@ fs::path DatasetFolderOf(const fs::path& tableFile);
 
 // Test hook: called with 1, 2, ... after each step of a commit (the journal,
 // each new file, the switch, each rename, the end), of PublishDataset (the
-// files flushed, the rename) and of RemoveDataset (the journal, the switch,
+// files flushed, the rename), of the replacement of a dataset with
+// stand-alone tables (the journal, the switch, each table, the end) and of
+// RemoveDataset (the journal, the switch,
 // each table, the folder out of the workspace, the end; without tables only
 // the last two), so that a test can end a forked writer there and look at
 // what is left. Null to remove it.
