@@ -3,7 +3,7 @@
 // changes, replaces or deletes a dataset, a table file or a text file first
 // opens a WriteDoor for it; the writers take the door as their argument
 // (DatasetUpdate, DeleteDataset, DeleteTableFile, the staging of a new
-// dataset, WriteText), so a writer without one does not compile.
+// dataset, WriteText, AtomicFile.h's WriteFileAtomically): no door, no write.
 //
 // Opening a door applies the workspace's rules, in this order, and throws
 // WorkspaceError with the first that refuses:
