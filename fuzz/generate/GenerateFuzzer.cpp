@@ -12,6 +12,7 @@
 #include "common/FuzzFolder.h"
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   fuzz::fs::remove_all(cover, ec);
   geo::CreateLineCoverage(cover, arcs);
-  geo::UngenerateLines(cover, root / "lines.gen");
+  geo::UngenerateLines(cover, platform::workspace::WriteDoor::TextFile(root / "lines.gen", "lines.gen", true));
   std::ifstream in(root / "lines.gen", std::ios::binary);
   std::stringstream written;
   written << in.rdbuf();
