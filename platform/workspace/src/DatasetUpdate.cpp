@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/files/WholeFile.h"
+#include "platform/rt/Error.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/TextFile.h"
@@ -73,8 +74,11 @@ std::string WriteSynced(const fs::path& path, const DatasetUpdate::Fill& fill, b
     fill([&](std::string_view piece) {
       if (why.empty()) why = WriteWhole(fd, piece);
     });
-  } catch (const std::exception& e) {
+  } catch (const platform::rt::Error& e) {
     if (why.empty()) why = e.what();
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
   if (why.empty() && sync && ::fsync(fd) != 0) why = std::strerror(errno);
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
@@ -558,7 +562,16 @@ void DatasetUpdate::Commit() {
   if (auto why = WriteSynced(preparing, journal, false); !why.empty()) abandon("the update journal", why);
   Step(step);
   for (const auto& f : files_) {
-    if (auto why = WriteSynced(folder_ / (f.target + suffix), f.fill, true); !why.empty()) abandon(f.target, why);
+    std::string why;
+    try {
+      why = WriteSynced(folder_ / (f.target + suffix), f.fill, true);
+    } catch (...) {
+      // Anything else a fill throws leaves nothing staged behind it either.
+      for (const auto& t : targets) fs::remove(folder_ / (t + suffix), ec);
+      fs::remove(preparing, ec);
+      throw;
+    }
+    if (!why.empty()) abandon(f.target, why);
     Step(step);
   }
   // The switch: from here on the new files are the dataset.
