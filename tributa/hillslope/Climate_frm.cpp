@@ -2,6 +2,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/shell/Globals.h"
@@ -64,13 +65,12 @@ void Climate_frm::ListClimates() {
 }
 
 void Climate_frm::ShowDriveOfTree() {
-  followingTree_ = true;
+  platform::rt::ScopedValue following(followingTree_, true);
   try {
     Drive1.SetDrive(Dir1.Path());
   } catch (const platform::rt::RuntimeError&) {
     // A folder on no mapped drive: the drive list stays as it is.
   }
-  followingTree_ = false;
 }
 
 // The tree follows the drive chosen; the climates folder, when there is
@@ -95,13 +95,12 @@ void Climate_frm::Dir1_Change() {
     return;
   }
   if (platform::rt::StrComp(Dir1.Path(), climates_, true) == 0) return;
-  puttingBack_ = true;
   try {
+    platform::rt::ScopedValue puttingBack(puttingBack_, true);
     Dir1.SetPath(climates_);
   } catch (const platform::rt::RuntimeError&) {
     // A folder that cannot be opened: the box below says where climates come from.
   }
-  puttingBack_ = false;
   ShowDriveOfTree();
   MsgBox("Climate files are taken from the folder " + climates_ + " only.", vbOKOnly, kProgramTitle);
 }

@@ -3,6 +3,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/roads/Erosivity_frm.h"
 #include "tributa/roads/ReadBack.h"
@@ -167,18 +168,16 @@ void SPRE_ENF_frm::Text1_Change() {
   if (converting_) return;
   auto value = TypedNumber(Text1.Text());
   if (!value) return;
-  converting_ = true;
+  platform::rt::ScopedValue converting(converting_, true);
   SE_Txt.SetText(platform::rt::CStr(*value * kErosivityFactor));
-  converting_ = false;
 }
 
 void SPRE_ENF_frm::SE_Txt_Change() {
   if (converting_) return;
   auto value = TypedNumber(SE_Txt.Text());
   if (!value) return;
-  converting_ = true;
+  platform::rt::ScopedValue converting(converting_, true);
   Text1.SetText(platform::rt::CStr(*value / kErosivityFactor));
-  converting_ = false;
 }
 
 std::vector<std::string> EnfModelLines(double width, double stormEnergy) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/rt/Error.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/shell/Gateway.h"
 #include "tributa/shell/Globals.h"
@@ -52,13 +53,12 @@ void Nav_workspace_frm::Drive1_Change() {
   } catch (const platform::rt::RuntimeError&) {
     MsgBox("Drive " + Drive1.Drive() + " cannot be read.", vbOKOnly, kProgramTitle);
     // The folder list still shows the folder it showed: put its drive back.
-    restoringDrive_ = true;
+    platform::rt::ScopedValue restoring(restoringDrive_, true);
     try {
       Drive1.SetDrive(Dir1.Path());
     } catch (const platform::rt::RuntimeError&) {
       // The folder's drive cannot be read either: the drive list stays where it is.
     }
-    restoringDrive_ = false;
   }
 }
 

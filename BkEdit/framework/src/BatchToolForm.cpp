@@ -17,6 +17,7 @@
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Clipboard.h"
@@ -122,15 +123,8 @@ bool BatchToolForm::CheckOutputCells(std::string& text, int column, int firstRow
 
 std::string BatchToolForm::DatasetUnits(const std::string& path) {
   if (unitsBusy_) return {};
-  unitsBusy_ = true;
-  try {
-    std::string units = Routines().GetDatasetUnits(Vask(), path);
-    unitsBusy_ = false;
-    return units;
-  } catch (...) {
-    unitsBusy_ = false;
-    throw;
-  }
+  platform::rt::ScopedValue busy(unitsBusy_, true);
+  return Routines().GetDatasetUnits(Vask(), path);
 }
 
 std::string BatchToolForm::Text(int32_t number) { return GetString(number); }
@@ -786,16 +780,13 @@ bool BatchToolForm::CheckWords(int firstRow, int lastRow) {
 }
 
 void BatchToolForm::ShowRow(const TextList& cells, bool sync) {
-  bool was = sync_;
-  sync_ = sync;
   try {
+    platform::rt::ScopedValue syncing(sync_, sync);
     ShowRowInDialog(cells);
   } catch (const RuntimeError&) {
-    sync_ = was;
     ToolError(ToolErrorExit::UnloadForm, ToolErrorKind::Running);
     return;
   }
-  sync_ = was;
   if (IsLoaded()) MarkFieldsChecked();
 }
 
@@ -845,13 +836,12 @@ void BatchToolForm::SwitchView() {
 // A row the user chose in the grid is shown in the dialog; the grid keeps the
 // focus, so that what is typed next goes into the cell chosen.
 void BatchToolForm::OnRowSelected(const TextList& cells) {
-  sync_ = false;
+  platform::rt::ScopedValue unsynced(sync_, false);
   if (static_cast<int>(cells.size()) == ctlBatch1.colcount()) {
     EnableParameterControls(true);
     ShowRow(cells, false);
     if (IsLoaded() && firstField_ && ActiveControl() != &ctlBatch1) FocusField(*firstField_);
   }
-  sync_ = true;
 }
 
 void BatchToolForm::OnColumnsSelected(int first, int last) { SelectColumns(first, last); }
@@ -860,11 +850,10 @@ void BatchToolForm::OnGridReset() {
   passed_.clear();
   filledFor_.clear();
   tablesDone_.clear();
-  sync_ = false;
+  platform::rt::ScopedValue unsynced(sync_, false);
   EnableParameterControls(true);
   ShowRow(ctlBatch1.GetNewRowValues(), false);
   if (IsLoaded() && firstField_) FocusField(*firstField_);
-  sync_ = true;
 }
 
 void BatchToolForm::OnRowRemoved(int row) {

@@ -18,6 +18,7 @@
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Clipboard.h"
@@ -129,12 +130,12 @@ void BatchToolForm::OnBrowseInput() {
     auto chosen = Routines().BrowseDatasets(Text(spec_.browseTitleText), spec_.inputTypes, true, hWnd());
     // The focus stays on the browse button that opened the browser, as after
     // any dialog a button opens.
-    browsing_ = true;
-    FillFromSelection(chosen);
-    browsing_ = false;
+    {
+      platform::rt::ScopedValue browsing(browsing_, true);
+      FillFromSelection(chosen);
+    }
     ui::Screen().SetMousePointer(ui::vbDefault);
   } catch (const RuntimeError&) {
-    browsing_ = false;
     ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Browsing);
   }
 }

@@ -4,6 +4,7 @@
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/rt/Text.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/ui/Dialogs.h"
 
 namespace bkedit {
@@ -131,10 +132,11 @@ void frmGeneralize::SetUnits(const std::string& path) {
 bool frmGeneralize::CheckField(int column) {
   switch (column) {
     case 1: {
-      checkingInput_ = true;
-      bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd());
-      checkingInput_ = false;
-      if (!ok) return false;
+      {
+        platform::rt::ScopedValue checking(checkingInput_, true);
+        if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
+          return false;
+      }
       const std::string input = txtInCov.Text();
       SetUnits(input);
       // An empty output becomes the input; an output that names another

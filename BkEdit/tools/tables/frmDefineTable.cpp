@@ -9,6 +9,7 @@
 #include "bkedit/framework/Validation.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
@@ -196,12 +197,13 @@ char frmDefineTable::TypeLetter() const {
 }
 
 void frmDefineTable::OnLoadValues() {
-  showing_ = true;
-  optType[0].SetValue(true);
-  txtItemWidth.SetText("8");
-  txtDisplayWidth.SetText("8");
-  txtDecimals.SetText("");
-  showing_ = false;
+  {
+    platform::rt::ScopedValue showing(showing_, true);
+    optType[0].SetValue(true);
+    txtItemWidth.SetText("8");
+    txtDisplayWidth.SetText("8");
+    txtDecimals.SetText("");
+  }
   SetDecimalState();
   items_.clear();
   lastShown_ = 0;
@@ -225,18 +227,12 @@ void frmDefineTable::WriteItemsToGrid() {
 void frmDefineTable::UpdateCount() { lblCount.SetCaption(Text(texts::kItemsHead) + std::to_string(items_.size())); }
 
 void frmDefineTable::MoveScroll(int position) {
-  moving_ = true;
-  try {
-    hscIndex.SetMax(std::max<int>(1, static_cast<int>(items_.size())));
-    if (hscIndex.Value() == position)
-      ShowItem(position);
-    else
-      hscIndex.SetValue(position);
-  } catch (...) {
-    moving_ = false;
-    throw;
-  }
-  moving_ = false;
+  platform::rt::ScopedValue moving(moving_, true);
+  hscIndex.SetMax(std::max<int>(1, static_cast<int>(items_.size())));
+  if (hscIndex.Value() == position)
+    ShowItem(position);
+  else
+    hscIndex.SetValue(position);
 }
 
 bool frmDefineTable::NameTaken(const std::string& name, int exceptPosition) const {
@@ -297,15 +293,16 @@ void frmDefineTable::ShowItem(int position) {
   if (position < 1 || position > static_cast<int>(items_.size())) return;
   std::vector<std::string> parts = SplitAt(items_[static_cast<std::size_t>(position - 1)], ',');
   if (parts.size() < 4) return;
-  showing_ = true;
-  txtItemName.SetText(parts[0]);
-  txtItemWidth.SetText(parts[1]);
-  txtDisplayWidth.SetText(parts[2]);
-  const auto& types = tables::ItemTypes();
-  for (std::size_t i = 0; i < types.size(); ++i)
-    if (parts[3].size() == 1 && types[i].letter == UCase(parts[3])[0]) optType[static_cast<int>(i)].SetValue(true);
-  txtDecimals.SetText(tables::HasDecimals(TypeLetter()) && parts.size() > 4 ? parts[4] : "");
-  showing_ = false;
+  {
+    platform::rt::ScopedValue showing(showing_, true);
+    txtItemName.SetText(parts[0]);
+    txtItemWidth.SetText(parts[1]);
+    txtDisplayWidth.SetText(parts[2]);
+    const auto& types = tables::ItemTypes();
+    for (std::size_t i = 0; i < types.size(); ++i)
+      if (parts[3].size() == 1 && types[i].letter == UCase(parts[3])[0]) optType[static_cast<int>(i)].SetValue(true);
+    txtDecimals.SetText(tables::HasDecimals(TypeLetter()) && parts.size() > 4 ? parts[4] : "");
+  }
   SetDecimalState();
   for (std::size_t i = 0; i < itemFields_.size(); ++i) itemChecked_[i] = itemFields_[i]->Text();
 }
@@ -329,11 +326,10 @@ void frmDefineTable::ChooseType(int option) {
   }
   if (stored != std::string(1, letter)) {
     const tables::ItemType* type = tables::FindItemType(letter);
-    showing_ = true;
+    platform::rt::ScopedValue showing(showing_, true);
     txtItemWidth.SetText(std::to_string(type->defaultWidth));
     txtDisplayWidth.SetText(std::to_string(type->defaultOutput));
     txtDecimals.SetText(tables::DefaultDecimals(letter, type->defaultWidth));
-    showing_ = false;
   }
   SetDecimalState();
   StoreCurrentItem();
@@ -473,13 +469,14 @@ void frmDefineTable::ShowRowInDialog(const TextList& cells) {
   items_.clear();
   for (const std::string& part : SplitAt(cells[1], ';'))
     if (!Trim(part).empty()) items_.push_back(Trim(part));
-  showing_ = true;
-  txtItemName.SetText(Text(texts::kItem) + "1");
-  optType[0].SetValue(true);
-  txtItemWidth.SetText("8");
-  txtDisplayWidth.SetText("8");
-  txtDecimals.SetText("");
-  showing_ = false;
+  {
+    platform::rt::ScopedValue showing(showing_, true);
+    txtItemName.SetText(Text(texts::kItem) + "1");
+    optType[0].SetValue(true);
+    txtItemWidth.SetText("8");
+    txtDisplayWidth.SetText("8");
+    txtDecimals.SetText("");
+  }
   lastShown_ = items_.empty() ? 0 : 1;
   UpdateCount();
   if (!items_.empty()) MoveScroll(1);

@@ -10,6 +10,7 @@
 #include "bkedit/framework/Validation.h"
 #include "platform/host/TableItemViewer.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
@@ -239,9 +240,8 @@ void frmExtractItems::OnListClick() {
     TextList checked = CheckedEntries();
     RebuildList(checked, std::vector<bool>(checked.size(), true), "");
     if (!checked.empty()) {
-      rebuilding_ = true;
+      platform::rt::ScopedValue rebuilding(rebuilding_, true);
       lstItems.SetListIndex(std::min(std::max(at, 0), static_cast<int>(checked.size()) - 1));
-      rebuilding_ = false;
     }
   }
   UpdateButtons();
@@ -320,18 +320,20 @@ void frmExtractItems::ShowRowInDialog(const TextList& cells) {
   txtOutTab.SetText(RowCell(cells, 2));
   const std::string input = Trim(RowCell(cells, 1));
   if (!input.empty()) {
-    showingRow_ = true;
-    chkSelected.SetValue(0);
-    FillItemList(input);
-    const TextList words = NonEmptyWords(RowCell(cells, 3));
-    rebuilding_ = true;
-    for (int i = 0; i < lstItems.ListCount(); ++i)
-      if (std::find(words.begin(), words.end(), lstItems.List(i)) != words.end()) lstItems.SetSelected(i, true);
-    rebuilding_ = false;
-    WriteField(3, RowCell(cells, 3));  // the cell keeps its order until the list changes
-    acceptedInput_ = input;
-    chkSelected.SetValue(ViewFlag(ctlBatch1.CurrentRow()) ? 1 : 0);
-    showingRow_ = false;
+    {
+      platform::rt::ScopedValue showing(showingRow_, true);
+      chkSelected.SetValue(0);
+      FillItemList(input);
+      const TextList words = NonEmptyWords(RowCell(cells, 3));
+      {
+        platform::rt::ScopedValue rebuilding(rebuilding_, true);
+        for (int i = 0; i < lstItems.ListCount(); ++i)
+          if (std::find(words.begin(), words.end(), lstItems.List(i)) != words.end()) lstItems.SetSelected(i, true);
+      }
+      WriteField(3, RowCell(cells, 3));  // the cell keeps its order until the list changes
+      acceptedInput_ = input;
+      chkSelected.SetValue(ViewFlag(ctlBatch1.CurrentRow()) ? 1 : 0);
+    }
     if (chkSelected.Value() != 0) {
       const TextList checked = CheckedEntries();
       RebuildList(checked, std::vector<bool>(checked.size(), true), "");
@@ -339,9 +341,8 @@ void frmExtractItems::ShowRowInDialog(const TextList& cells) {
   } else {
     lstItems.Clear();
     order_.clear();
-    showingRow_ = true;
+    platform::rt::ScopedValue showing(showingRow_, true);
     chkSelected.SetValue(0);
-    showingRow_ = false;
   }
   UpdateButtons();
   UpdateViewerButton();

@@ -9,6 +9,7 @@
 #include "bkedit/framework/Validation.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
@@ -285,12 +286,13 @@ bool frmJoinItems::CheckCells(int column, int firstRow, int lastRow, std::string
 }
 
 void frmJoinItems::ShowRowInDialog(const TextList& cells) {
-  showing_ = true;
-  txtInTable.SetText(RowCell(cells, 1));
-  txtJoinTable.SetText(RowCell(cells, 2));
-  txtOutTable.SetText(RowCell(cells, 3));
-  for (int i = 0; i < 3; ++i) optType[i].SetValue(RowCell(cells, 6) == kMethods[i]);
-  showing_ = false;
+  {
+    platform::rt::ScopedValue showing(showing_, true);
+    txtInTable.SetText(RowCell(cells, 1));
+    txtJoinTable.SetText(RowCell(cells, 2));
+    txtOutTable.SetText(RowCell(cells, 3));
+    for (int i = 0; i < 3; ++i) optType[i].SetValue(RowCell(cells, 6) == kMethods[i]);
+  }
   if (platform::rt::IsEmptyOrSpaces(RowCell(cells, 1))) {
     cboStartItem.Clear();
     cboRelateItem.Clear();

@@ -10,6 +10,7 @@
 #include "platform/host/TableItemViewer.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 
@@ -161,23 +162,21 @@ void frmRedefineItems::ChooseType(char letter, bool defaults) {
   const auto& types = tables::ItemTypes();
   for (std::size_t i = 0; i < types.size(); ++i)
     if (types[i].letter == letter) {
-      bool was = showing_;
-      showing_ = true;
+      platform::rt::ScopedValue showing(showing_, true);
       cboItemType.SetListIndex(static_cast<int>(i));
-      showing_ = was;
     }
   if (defaults) ApplyTypeDefaults();
 }
 
 void frmRedefineItems::ApplyTypeDefaults() {
   const tables::ItemType* type = tables::FindItemType(TypeLetter());
-  bool was = showing_;
-  showing_ = true;
-  txtItemWidth.SetText(std::to_string(type->defaultWidth));
-  txtItemOutput.SetText(std::to_string(type->defaultOutput));
-  txtItemDecimal.SetText(type->defaultDecimals);
-  if (Trim(txtItemColumn.Text()).empty()) txtItemColumn.SetText("1");
-  showing_ = was;
+  {
+    platform::rt::ScopedValue showing(showing_, true);
+    txtItemWidth.SetText(std::to_string(type->defaultWidth));
+    txtItemOutput.SetText(std::to_string(type->defaultOutput));
+    txtItemDecimal.SetText(type->defaultDecimals);
+    if (Trim(txtItemColumn.Text()).empty()) txtItemColumn.SetText("1");
+  }
   SetTypeControls();
   WriteDefinitionToGrid();
 }
@@ -239,9 +238,10 @@ bool frmRedefineItems::CheckItemFields() {
       ok = false;
     } else {
       const std::string name = ItemNameUpper(typed);
-      showing_ = true;
-      txtItemName.SetText(name);
-      showing_ = false;
+      {
+        platform::rt::ScopedValue showing(showing_, true);
+        txtItemName.SetText(name);
+      }
       if (TableHoldsItem(name)) {
         Warn(Text(texts::kTheTableAlreadyHoldsAnHead) + name + Text(texts::kChooseAnotherName));
         txtItemName.SetText("");

@@ -6,6 +6,7 @@
 #include "bkedit/framework/Texts.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 
@@ -168,16 +169,8 @@ bool frmClean::CheckInput() {
 bool frmClean::CheckField(int column) {
   switch (column) {
     case 1: {
-      checkingInput_ = true;
-      bool ok = false;
-      try {
-        ok = CheckInput();
-      } catch (...) {
-        checkingInput_ = false;
-        throw;
-      }
-      checkingInput_ = false;
-      return ok;
+      platform::rt::ScopedValue checking(checkingInput_, true);
+      return CheckInput();
     }
     case 2: {
       CheckMode mode = CheckMode::Lenient;  // the input itself may be the output

@@ -2,6 +2,7 @@
 
 #include "platform/batchgrid/BatchGridObject.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/ui/Constants.h"
@@ -82,17 +83,18 @@ TextList ctlBatch::Locks() const {
 
 void ctlBatch::InitGrid() {
   if (colcount_ < 1) Fail(ui::kInvalidPropertyValue);
-  moving_ = true;
   editing_ = false;
-  SetFixedRows(0);
-  SetFixedCols(0);
-  SetRows(2);
-  SetCols(colcount_ + 1);
-  SetFixedRows(1);
-  SetFixedCols(1);
-  SetRow(1);
-  SetCol(1);
-  moving_ = false;
+  {
+    rt::ScopedValue moving(moving_, true);
+    SetFixedRows(0);
+    SetFixedCols(0);
+    SetRows(2);
+    SetCols(colcount_ + 1);
+    SetFixedRows(1);
+    SetFixedCols(1);
+    SetRow(1);
+    SetCol(1);
+  }
   TextList captions = Captions();
   TextList defaults = Defaults();
   SetTextMatrix(0, 0, "");
@@ -132,19 +134,14 @@ void ctlBatch::CheckColumn(int column) const {
 }
 
 void ctlBatch::MoveFromCode(int row, int column) {
-  bool was = moving_;
-  moving_ = true;
-  try {
+  {
+    rt::ScopedValue moving(moving_, true);
     if (row != Row() || column != Col()) {
       FinishEdit();
       SetRow(row);
       SetCol(column);
     }
-  } catch (...) {
-    moving_ = was;
-    throw;
   }
-  moving_ = was;
   lastRow_ = row;
 }
 
@@ -186,10 +183,10 @@ void ctlBatch::RemoveRow(int row) {
     ResetGrid();
     return;
   }
-  bool was = moving_;
-  moving_ = true;
-  RemoveItem(row);
-  moving_ = was;
+  {
+    rt::ScopedValue moving(moving_, true);
+    RemoveItem(row);
+  }
   std::set<std::pair<int, int>> kept;
   for (auto [r, c] : marks_)
     if (r != row) kept.insert({r > row ? r - 1 : r, c});
@@ -336,14 +333,8 @@ bool ctlBatch::UserKeyDown(int keyCode, int shift) {
     case ui::vbKeyLeft:
     case ui::vbKeyRight: {
       FinishEdit();
-      extending_ = shifted;
-      try {
-        MSFlexGrid::UserKeyDown(keyCode, 0);
-      } catch (...) {
-        extending_ = false;
-        throw;
-      }
-      extending_ = false;
+      rt::ScopedValue extending(extending_, shifted);
+      MSFlexGrid::UserKeyDown(keyCode, 0);
       return true;
     }
     case ui::vbKeyDelete:

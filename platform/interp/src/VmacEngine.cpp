@@ -14,6 +14,7 @@
 #include "VmacText.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/rt/Shown.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TextFile.h"
@@ -665,13 +666,7 @@ struct VmacEngine::Impl {
     } pop{scopes};
     try {
       // A script's own statements are no input for a dialogue running outside it.
-      std::vector<Dialogue*> saved;
-      saved.swap(dialogues);
-      struct Restore {
-        std::vector<Dialogue*>& d;
-        std::vector<Dialogue*>& s;
-        ~Restore() { d.swap(s); }
-      } restore{dialogues, saved};
+      rt::ScopedValue<std::vector<Dialogue*>> outside(dialogues, {});
       RunSequence(seq);
     } catch (const ScriptReturn&) {
       // &return ends the script here.

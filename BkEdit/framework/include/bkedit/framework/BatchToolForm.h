@@ -41,6 +41,7 @@
 #include "bkedit/framework/ToolForm.h"
 #include "platform/batchgrid/ctlBatch.h"
 #include "platform/host/Relates.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/ui/Controls.h"
 
 namespace bkedit {
@@ -306,15 +307,8 @@ class BatchToolForm : public ToolForm {
   // refills the dialog's lists must not change the current row).
   template <class F>
   void Unsynced(F&& f) {
-    bool was = sync_;
-    sync_ = false;
-    try {
-      f();
-    } catch (...) {
-      sync_ = was;
-      throw;
-    }
-    sync_ = was;
+    platform::rt::ScopedValue unsynced(sync_, false);
+    f();
   }
   // The shared dataset checks, with the browse tip after a pass: an input
   // dataset of a kind (access Lenient reads it, Strict writes it) in a field
