@@ -36,7 +36,9 @@ struct Row {
   throw std::runtime_error(file + ":" + std::to_string(line) + ": " + what);
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
+// The fields at each separator, an empty text being one empty field: as
+// platform/rt's SplitAtEach, which the generator, beneath the runtime, cannot use.
+std::vector<std::string> SplitAtEach(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (;;) {
@@ -89,11 +91,11 @@ std::vector<Row> Read(const std::string& file) {
     ++number;
     if (!text.empty() && text.back() == '\r') Fail(file, number, "the line ends in a carriage return");
     if (text.empty() || text[0] == '#') continue;
-    const auto fields = Split(text, '\t');
+    const auto fields = SplitAtEach(text, '\t');
     if (fields.size() != 4) Fail(file, number, "a line needs four fields split by tabs: services, id, name, text");
     Row row;
     row.line = number;
-    row.services = Split(fields[0], ',');
+    row.services = SplitAtEach(fields[0], ',');
     for (const std::string& service : row.services) {
       bool known = false;
       for (const char* s : kServices) known = known || service == s;

@@ -22,7 +22,9 @@ using platform::ui::vbOKOnly;
 
 namespace {
 
-bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
+// Nothing given: empty, or the one space the form shows in a box or keeps
+// for a list with nothing chosen.
+bool IsNotGiven(const std::string& s) { return s.empty() || s == " "; }
 
 bool IsConstantGrade(const std::string& s) { return s == "0" || s == "1"; }
 
@@ -227,7 +229,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   }
   StormEnergy = SE_Txt.Text();
   auto stormEnergy = TypedNumber(StormEnergy);
-  if (IsBlank(StormEnergy) || !stormEnergy) {
+  if (IsNotGiven(StormEnergy) || !stormEnergy) {
     MsgBox(kStormEnergyMessage, vbOKOnly, kProgramTitle);
     FocusIfPossible(SE_Txt);
     return;
@@ -236,7 +238,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
     FocusIfPossible(SE_Txt);
     return;
   }
-  if (IsBlank(GradItem) || IsBlank(GradedItem) || IsBlank(LenItem)) {
+  if (IsNotGiven(GradItem) || IsNotGiven(GradedItem) || IsNotGiven(LenItem)) {
     MsgBox(" Choose a road gradient field, road length field or a graded field.", vbOKOnly, kProgramTitle);
     return;
   }

@@ -91,7 +91,8 @@ std::vector<RunDataset> OwnItems(const std::string& cover) {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
+// Names as a person typed them: blanks around and the case of letters do not count.
+bool SameTypedName(const std::string& a, const std::string& b) {
   return platform::rt::StrComp(platform::rt::Trim(a), platform::rt::Trim(b), true) == 0;
 }
 
@@ -105,17 +106,17 @@ std::optional<std::string> NameOfRunDataset(const std::string& field, const std:
   if (typed.empty()) return std::nullopt;
   for (const RunDataset& dataset : datasets) {
     if (dataset.name.empty()) continue;
-    if (dataset.kind == kind && SameName(typed, dataset.name)) return field + ": \"" + name + "\" is " + dataset.role + ".";
+    if (dataset.kind == kind && SameTypedName(typed, dataset.name)) return field + ": \"" + name + "\" is " + dataset.role + ".";
     if (kind == DatasetKind::Table && dataset.kind == DatasetKind::Layer) {
       for (const char* table : kFeatureTables) {
-        if (SameName(typed, platform::rt::Trim(dataset.name) + "." + table))
+        if (SameTypedName(typed, platform::rt::Trim(dataset.name) + "." + table))
           return field + ": \"" + name + "\" is the attribute table of " + dataset.role + ".";
       }
     }
   }
   if (kind == DatasetKind::Table && IsWorkTable(typed))
     return field + ": \"" + name + "\" is a work table of the program, which it writes over and deletes.";
-  if (kind == DatasetKind::Layer && SameName(typed, "info"))
+  if (kind == DatasetKind::Layer && SameTypedName(typed, "info"))
     return field + ": \"" + name + "\" is the folder of the data directory's INFO tables; no layer can take its name.";
   if (kind == DatasetKind::Layer && IsWorkCoverage(typed))
     return field + ": \"" + name + "\" is a work layer of the program, which it writes over.";
@@ -133,7 +134,7 @@ std::optional<std::string> NameOfRunDataset(const std::string& field, const std:
 bool MayReplaceFile(const std::string& file) {
   const std::string path = DataDir + "\\" + file;
   for (const std::string& written : WrittenFiles)
-    if (SameName(written, path)) return true;
+    if (SameTypedName(written, path)) return true;
   bool exists = false;
   try {
     exists = platform::files::FileSystemObject().FileExists(path);

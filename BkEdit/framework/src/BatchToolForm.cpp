@@ -31,13 +31,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextOK = texts::kOK;
-constexpr int32_t kTextCancel = texts::kCancel;
-constexpr int32_t kTextHelp = texts::kHelp;
-constexpr int32_t kTextBatchAtLoad = texts::kBatchAtLoad;
-constexpr int32_t kTextBatch = texts::kBatch;
-constexpr int32_t kTextSingle = texts::kSingle;
-constexpr int32_t kTextOutputUsedTwice = texts::kOutputUsedTwice;
 constexpr int32_t kPictureArrowBatch = 15095;
 constexpr int32_t kPictureArrowSingle = 15096;
 // The OK, Cancel, Help and Batch buttons' frame.
@@ -130,21 +123,21 @@ std::string BatchToolForm::DatasetUnits(const std::string& path) {
 std::string BatchToolForm::Text(int32_t number) { return GetString(number); }
 
 void BatchToolForm::Warn(const std::string& prompt) {
-  ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
+  ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle));
 }
 
 BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(std::move(name)), spec_(std::move(spec)) {
   SetCaption(Text(spec_.captionText));
   SetTag(std::to_string(spec_.captionText));
   cmdOK.SetCaption("OK");
-  cmdOK.SetTag(std::to_string(kTextOK));
+  cmdOK.SetTag(std::to_string(texts::kOK));
   cmdCancel.SetCaption("Cancel");
-  cmdCancel.SetTag(std::to_string(kTextCancel));
+  cmdCancel.SetTag(std::to_string(texts::kCancel));
   cmdCancel.SetCancel(true);
   cmdHelp.SetCaption("Help");
-  cmdHelp.SetTag(std::to_string(kTextHelp));
+  cmdHelp.SetTag(std::to_string(texts::kHelp));
   cmdBatch.SetCaption("Batch   ");
-  cmdBatch.SetTag(std::to_string(kTextBatchAtLoad));
+  cmdBatch.SetTag(std::to_string(texts::kBatchAtLoad));
   for (ui::Control* c : std::initializer_list<ui::Control*>{&cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow})
     c->SetContainer(fraOKCancel);
   picParameters.SetBorderStyle(0);
@@ -355,8 +348,8 @@ void BatchToolForm::Form_Load() {
   SetPictures();
   OnLoadValues();
   ui::Screen().SetMousePointer(ui::vbDefault);
-  const std::string settings = Text(kTextSettings);
-  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, Text(kTextAlwaysOnTop), "0"));
+  const std::string settings = Text(texts::kSettings);
+  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, Text(texts::kAlwaysOnTop), "0"));
   SetWindowTopmost(hWnd(), topmost ? -1 : 0);
   SaveToolSetting(GetProcessKey(), settings, kToolCurrentlyRunning, "1");
   RestoreFormPosition(*this);
@@ -507,7 +500,7 @@ void BatchToolForm::ResizeParameters() {
 
 void BatchToolForm::Form_Unload(int&) {
   SaveFormPosition(*this);
-  SaveToolSetting(GetProcessKey(), Text(kTextSettings), kToolCurrentlyRunning, "0");
+  SaveToolSetting(GetProcessKey(), Text(texts::kSettings), kToolCurrentlyRunning, "0");
   vask_.reset();
   messages_.reset();
   relates_.reset();
@@ -521,7 +514,7 @@ void BatchToolForm::ToolError(ToolErrorExit exit, ToolErrorKind kind) {
     Routines().HandleToolError(*this, exit, kind);
   } catch (const RuntimeError& e) {
     // Without the library's error exit: say what failed, and unload as asked.
-    ui::MsgBox(e.description(), ui::vbCritical + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
+    ui::MsgBox(e.description(), ui::vbCritical + ui::vbMsgBoxSetForeground, Text(texts::kBenchkitWarning));
     if (exit == ToolErrorExit::UnloadForm && IsLoaded()) ui::Unload(*this);
   }
 }
@@ -726,7 +719,7 @@ std::optional<std::string> BatchToolForm::WordProblem(int column, const std::str
 std::string BatchToolForm::ColumnDefault(int column) const {
   if (column < 1 || column > static_cast<int>(spec_.columns.size())) return {};
   const std::string& value = spec_.columns[column - 1].defaultValue;
-  return value == platform::batchgrid::kOptionalMarker ? Text(kTextOptional) : value;
+  return value == platform::batchgrid::kOptionalMarker ? Text(texts::kOptional) : value;
 }
 
 // A word the command line cannot take is refused as soon as the field is
@@ -810,7 +803,7 @@ void BatchToolForm::SelectColumns(int first, int last) {
 
 void BatchToolForm::SwitchView() {
   if (!batchView_) {
-    cmdBatch.SetCaption(Text(kTextSingle));
+    cmdBatch.SetCaption(Text(texts::kSingle));
     try {
       DrawTransparentBitmap(picArrow, platform::host::ResourceImages().LoadPicture(kPictureArrowBatch)->Handle(), 0, 0,
                             kLightGrey);
@@ -822,7 +815,7 @@ void BatchToolForm::SwitchView() {
     ctlBatch1.SetVisible(true);
     SetHeight(BatchViewHeight());
   } else {
-    cmdBatch.SetCaption(Text(kTextBatch));
+    cmdBatch.SetCaption(Text(texts::kBatch));
     SetPictures();
     batchView_ = false;
     ctlBatch1.SetVisible(false);
@@ -946,7 +939,7 @@ void BatchToolForm::OnLoadRequested() {
     if (LoadScriptRows(file)) return;
     TextList lines = Routines().LoadSavedScript(file, Caption());
     if (lines.empty()) {
-      Warn(Text(kTextNotBenchkitFormat));
+      Warn(Text(texts::kNotBenchkitFormat));
       return;
     }
     AddBatchFileRows(lines);
@@ -960,7 +953,7 @@ bool BatchToolForm::BatchGridHasEntries() {
   TextList row = ctlBatch1.GetRowValues(1);
   TextList defaults = ctlBatch1.GetNewRowValues();
   if (row.size() != defaults.size()) return false;
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (row[i] == defaults[i]) continue;
     if (row[i] == "#" && defaults[i] == optional) continue;
@@ -975,7 +968,7 @@ void BatchToolForm::AddBatchFileRows(const TextList& lines) {
   for (const std::string& line : lines) {
     TextList words = SplitBlanks(line);
     if (words.size() != columns + 1) {
-      Warn(Text(kTextNotBenchkitFormat));
+      Warn(Text(texts::kNotBenchkitFormat));
       return;
     }
     // Number words come back in the user's notation (the verb is word 1).
@@ -1008,7 +1001,7 @@ std::optional<TextList> BatchToolForm::BuildCommandArguments() {
     arguments = ctlBatch1.GetAllArguments(1, columns);
     if (arguments && spec_.outputColumn && !ctlBatch1.CheckOutputColumn(spec_.outputColumn)) {
       const BatchColumn& c = spec_.columns[spec_.outputColumn - 1];
-      Warn(Text(c.captionText) + Text(kTextOutputUsedTwice));
+      Warn(Text(c.captionText) + Text(texts::kOutputUsedTwice));
       ui::Screen().SetMousePointer(ui::vbDefault);
       OnRowSelected(ctlBatch1.GetRowValues(ctlBatch1.CurrentRow()));
       SelectColumns(spec_.outputColumn, spec_.outputColumn);

@@ -32,7 +32,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextOutputTable = texts::kOutputTable;
 
 }  // namespace
 
@@ -148,7 +147,7 @@ void BatchToolForm::OnBrowseOutput() {
   for (const Binding& b : bindings_) {
     if (b.focus != outputField_ || b.column < 1 || b.column > static_cast<int>(spec_.columns.size())) continue;
     if (spec_.columns[static_cast<std::size_t>(b.column - 1)].word == ColumnWord::InfoTable) {
-      title = kTextOutputTable;
+      title = texts::kOutputTable;
       types = "INFO";
     }
   }

@@ -32,7 +32,7 @@ Ptr<platform::host::Collection> KeepNamesOfTypes(const Ptr<IDispatch>& names, co
   if (!all) return kept;
   for (const Variant& item : all->Items()) {
     Ptr<IDispatch> name = item.ObjectValue();
-    for (const std::string& type : SplitList(types, ";")) {
+    for (const std::string& type : platform::rt::Split(types, ";")) {
       bool matches = false;
       try {
         matches = CatalogObjectMatchesType(name, type);

@@ -90,7 +90,7 @@ void BatchToolForm::RunTablesRows(int firstRow, int lastRow) {
     ui::Screen().SetMousePointer(ui::vbDefault);
     const int answer =
         ui::MsgBox(Text(texts::kTheseRowsRanWithoutAnLabel) + done + "\r\n" + Text(texts::kRunThemAgainYesRuns),
-                   ui::vbYesNoCancel + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
+                   ui::vbYesNoCancel + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle));
     if (answer == ui::vbCancel || !IsLoaded()) return;
     if (answer == ui::vbNo) {
       std::vector<TextList> kept;
@@ -190,7 +190,7 @@ void BatchToolForm::LoadFollowUpRows(const std::string& file) {
   TextList lines;
   std::optional<TextList> followUps;
   Routines().LoadSavedFollowUps(file, Caption(), lines, followUps);
-  const std::string notFormat = Text(kTextNotBenchkitFormat);
+  const std::string notFormat = Text(texts::kNotBenchkitFormat);
   if (lines.empty() || !followUps || followUps->size() != lines.size()) {
     Warn(notFormat);
     return;
@@ -219,7 +219,7 @@ void BatchToolForm::LoadTablesRows(const std::string& file) {
   TextList workspaces;
   std::optional<TextList> scripts;
   Routines().LoadSavedTables(file, Caption(), workspaces, scripts);
-  const std::string notFormat = Text(kTextNotBenchkitFormat);
+  const std::string notFormat = Text(texts::kNotBenchkitFormat);
   if (workspaces.empty() || !scripts || scripts->empty()) {
     Warn(notFormat);
     return;

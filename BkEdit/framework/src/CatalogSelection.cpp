@@ -143,13 +143,13 @@ int32_t GetSelectedCatalogItems(const Ptr<Collection>& items) {
 }
 
 bool IsToolRunning() {
-  std::string flag = GetToolSetting(GetProcessKey(), GetString(kTextSettings), "ToolCurrentlyRunning", "0");
+  std::string flag = GetToolSetting(GetProcessKey(), GetString(texts::kSettings), "ToolCurrentlyRunning", "0");
   return SettingAsBool(flag);
 }
 
 bool SelectionMatchesTypes(const Ptr<Collection>& items, std::string_view typeList) {
   if (!items || items->Count() == 0) return false;
-  auto types = SplitList(detail::UCase(typeList), ";");
+  auto types = platform::rt::Split(detail::UCase(typeList), ";");
   for (const auto& entry : items->Items()) {
     Ptr<IDispatch> item = entry.IsObject() ? entry.ObjectValue() : Ptr<IDispatch>();
     if (!item) return false;

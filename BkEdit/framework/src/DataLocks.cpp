@@ -106,7 +106,7 @@ bool AcquireLocks(const TextList& locks, const std::function<bool(const std::str
       message += GetString(texts::kUnableToEstablishAWRITELabel) + "\r\n" + writeFailures + "\r\n";
     using namespace platform::ui;
     const int answer = MsgBox(message, vbRetryCancel + vbExclamation + vbMsgBoxHelpButton + vbMsgBoxSetForeground,
-                              GetString(kTextBenchkitWarning), "Benchkit.hlp", 4160000);
+                              GetString(texts::kBenchkitWarning), "Benchkit.hlp", 4160000);
     if (answer != vbRetry) return false;
   }
 }

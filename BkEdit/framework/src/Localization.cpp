@@ -34,7 +34,7 @@ void ReplaceIn(std::string& word, Separators s, bool firstOnly) {
 }
 
 std::string ConvertWords(const std::string& entry, Separators s, bool firstOnly, int onlyWord) {
-  auto words = SplitList(entry, " ");
+  auto words = platform::rt::Split(entry, " ");
   if (onlyWord > 0) {
     if (static_cast<size_t>(onlyWord) > words.size())
       platform::rt::Raise(platform::rt::kSubscriptOutOfRange);
@@ -42,7 +42,7 @@ std::string ConvertWords(const std::string& entry, Separators s, bool firstOnly,
   } else {
     for (auto& word : words) ReplaceIn(word, s, firstOnly);
   }
-  return detail::LTrim(JoinList(words, " "));
+  return detail::LTrim(platform::rt::Join(words, " "));
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ size_t LeafSeparator(std::string_view path) {
   return std::max(colon, slash);
 }
 
-std::vector<std::string> Split(std::string_view text, std::string_view delimiter,
-                               bool ignoreCase) {
+// rt::Split with the delimiter found without regard to case.
+std::vector<std::string> SplitIgnoringCase(std::string_view text, std::string_view delimiter) {
   std::vector<std::string> fields;
   if (text.empty()) return fields;
   if (delimiter.empty()) {
@@ -29,7 +29,7 @@ std::vector<std::string> Split(std::string_view text, std::string_view delimiter
   }
   size_t from = 0;
   for (;;) {
-    size_t at = ignoreCase ? detail::IFind(text, delimiter, from) : text.find(delimiter, from);
+    size_t at = detail::IFind(text, delimiter, from);
     if (at == std::string_view::npos) break;
     fields.emplace_back(text.substr(from, at - from));
     from = at + delimiter.size();
@@ -42,7 +42,7 @@ std::vector<std::string> Split(std::string_view text, std::string_view delimiter
 // regard to case; no fields for a blank list.
 std::vector<std::string> Fields(std::string_view list, std::string_view delimiter) {
   if (IsEmptyOrSpaces(list)) return {};
-  return Split(list, delimiter, true);
+  return SplitIgnoringCase(list, delimiter);
 }
 
 [[noreturn]] void InvalidPosition() { platform::rt::Raise(platform::rt::kInvalidCall); }
@@ -68,19 +68,6 @@ std::string GetParentPath(std::string_view path) {
 std::string CapitalizeFirst(std::string_view text) {
   std::string r(text);
   if (!r.empty()) r[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(r[0])));
-  return r;
-}
-
-std::vector<std::string> SplitList(std::string_view text, std::string_view delimiter) {
-  return Split(text, delimiter, false);
-}
-
-std::string JoinList(const std::vector<std::string>& fields, std::string_view delimiter) {
-  std::string r;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) r.append(delimiter);
-    r.append(fields[i]);
-  }
   return r;
 }
 
@@ -112,7 +99,7 @@ std::string ListReplaceItem(std::string_view list, std::string_view oldText,
       break;
     }
   }
-  return JoinList(fields, delimiter);
+  return platform::rt::Join(fields, delimiter);
 }
 
 std::string ListRemoveItem(std::string_view list, std::string_view text,
@@ -121,19 +108,19 @@ std::string ListRemoveItem(std::string_view list, std::string_view text,
   std::vector<std::string> kept;
   for (auto& f : Fields(list, delimiter))
     if (f != text) kept.push_back(std::move(f));
-  return JoinList(kept, delimiter);
+  return platform::rt::Join(kept, delimiter);
 }
 
 std::string ListInsertItem(std::string_view list, std::string_view item,
                            std::string_view delimiter, int position) {
-  auto fields = IsEmptyOrSpaces(list) ? std::vector<std::string>{} : Split(list, delimiter, false);
+  auto fields = IsEmptyOrSpaces(list) ? std::vector<std::string>{} : platform::rt::Split(list, delimiter);
   if (position < 0 || static_cast<size_t>(position) > fields.size() + 1) InvalidPosition();
   if (position == 0) {
     if (fields.empty()) return std::string(item);
     return std::string(list) + std::string(delimiter) + std::string(item);
   }
   fields.insert(fields.begin() + (position - 1), std::string(item));
-  return JoinList(fields, delimiter);
+  return platform::rt::Join(fields, delimiter);
 }
 
 std::string ListRemoveAt(std::string_view list, int position, std::string_view delimiter) {
@@ -141,9 +128,9 @@ std::string ListRemoveAt(std::string_view list, int position, std::string_view d
   if (IsEmptyOrSpaces(list)) return std::string(list);
   auto fields = Fields(list, delimiter);
   if (static_cast<size_t>(position) > fields.size()) return std::string(list);
-  if (position == 0) return JoinList(fields, delimiter);
+  if (position == 0) return platform::rt::Join(fields, delimiter);
   fields.erase(fields.begin() + (position - 1));
-  return JoinList(fields, delimiter);
+  return platform::rt::Join(fields, delimiter);
 }
 
 int CountTokens(std::string& text, std::string_view separator) {

@@ -32,8 +32,6 @@ std::string ServerSetting(const std::string& section, std::string_view name, std
 // The numbers of the server string service's texts that this file shows;
 // they mean other things in the main string service.
 namespace server_texts {
-constexpr int32_t kNoShare = texts::kServerUnableToSendRequestTo;
-constexpr int32_t kShareHint = texts::kServerMakeSureThatYourLocal;
 // The server's error codes and their two texts (0: no second text).
 struct ErrorTexts {
   int32_t code;
@@ -56,7 +54,6 @@ constexpr ErrorTexts kErrors[] = {
     {-1100, texts::kServerTheConnectionToTheServer, texts::kServerTheJobMayNotHave},
     {-1102, texts::kServerTheServerDidNotAnswer, texts::kServerTryAgainLaterOrChoose},
 };
-constexpr int32_t kOtherError = texts::kServerTheGeoprocessingServerCouldNot;
 }  // namespace server_texts
 
 constexpr std::string_view kShellFolders =
@@ -84,8 +81,8 @@ bool ConvertCommandsToUnc(const platform::com::Ptr<platform::com::IDispatch>& va
       // Only a network path may take the drive's place; an empty answer or
       // "undefined variable" would corrupt the job.
       if (answer.rfind("\\\\", 0) != 0 || answer.find(":\\") != std::string::npos) {
-        MsgBox(ServerText(server_texts::kNoShare) + "\r\n" + ServerText(server_texts::kShareHint),
-               vbExclamation + vbMsgBoxSetForeground, ServerText(kTextBenchkitWarning));
+        MsgBox(ServerText(texts::kServerUnableToSendRequestTo) + "\r\n" + ServerText(texts::kServerMakeSureThatYourLocal),
+               vbExclamation + vbMsgBoxSetForeground, ServerText(texts::kBenchkitWarning));
         return false;
       }
       std::string tail = command.substr(at + 2);
@@ -124,7 +121,7 @@ void ShowServerError(int32_t code) {
   } else {
     // An unlisted code: the one general message, with the code so that it
     // can be looked up.
-    message = ServerText(server_texts::kOtherError) + "\r\nError code: " + std::to_string(code);
+    message = ServerText(texts::kServerTheGeoprocessingServerCouldNot) + "\r\nError code: " + std::to_string(code);
   }
   MsgBox(message, vbExclamation + vbMsgBoxSetForeground, "Geoprocessing server error");
 }
@@ -176,7 +173,7 @@ int32_t SubmitRemoteJob(const platform::com::Ptr<platform::com::IDispatch>& vask
                             ? "Error locating selected Geoprocessing server connection information."
                             : "Error locating the selected Geoprocessing server connection information.";
     MsgBox(std::string(first) + "\r\nSelect a server from the Remote Processing dialog and try again.",
-           vbExclamation, GetString(kTextBenchkitWarning));
+           vbExclamation, GetString(texts::kBenchkitWarning));
     return 2;
   }
   std::string executionTime;
@@ -201,13 +198,13 @@ int32_t SubmitRemoteJob(const platform::com::Ptr<platform::com::IDispatch>& vask
                ServerSection(connection) + "\" of this process, and is read with the key file " +
                platform::host::PasswordConverter::DefaultKeyFile().string() +
                ": put back the key file it was stored with, or store the password again with this one.",
-           vbExclamation, GetString(kTextBenchkitWarning));
+           vbExclamation, GetString(texts::kBenchkitWarning));
     return 2;
   }
   if (!loaded) {
     MsgBox("The Geoprocessing server connection '" + connection +
                "' has no server name.\r\nSelect a server from the Remote Processing dialog and try again.",
-           vbExclamation, GetString(kTextBenchkitWarning));
+           vbExclamation, GetString(texts::kBenchkitWarning));
     return 2;
   }
   auto list = NewMessageList();

@@ -165,12 +165,12 @@ void HandleToolError(Form& form, ToolErrorExit exit, ToolErrorKind kind) {
       break;
   }
   if (!message.empty()) {
-    MsgBox(message, vbCritical + vbMsgBoxSetForeground, GetString(kTextBenchkitWarning));
+    MsgBox(message, vbCritical + vbMsgBoxSetForeground, GetString(texts::kBenchkitWarning));
   }
   if (unloadHere && exit != ToolErrorExit::UnloadForm && form.IsLoaded()) Unload(form);
   if (exit == ToolErrorExit::UnloadForm) {
     if (form.IsLoaded()) Unload(form);
-    SaveToolSetting(GetProcessKey(), GetString(kTextSettings), GetString(kTextToolCurrentlyRunning), "0");
+    SaveToolSetting(GetProcessKey(), GetString(texts::kSettings), GetString(texts::kToolCurrentlyRunning), "0");
   }
 }
 

@@ -24,7 +24,6 @@ using platform::com::Call;
 using platform::com::Variant;
 namespace strings = platform::strings;
 
-constexpr int32_t kTextProcessingRequest = texts::kProcessingRequest;
 
 bool RemoteModeSet() { return GetToolSetting(GetProcessKey(), kSectionServer, kProcessRemotely, "0") == "1"; }
 
@@ -96,7 +95,7 @@ int32_t RunToolCommand(bool releaseEarly, const std::string& commandWord, Ptr<ID
   if (!runLocks.Acquire()) return 2;
 
   platform::ui::FormRef<frmProcessing> window;
-  if (!releaseEarly) window->SetMessage(GetString(kTextProcessingRequest));
+  if (!releaseEarly) window->SetMessage(GetString(texts::kProcessingRequest));
   window->Varnellstring = messages;
   window->VaskObj = vask;
   state.rowCount = static_cast<int32_t>(arguments.size());
@@ -108,7 +107,7 @@ int32_t RunToolCommand(bool releaseEarly, const std::string& commandWord, Ptr<ID
 
   state.lastSeverity = SendCommand(vask, GetPrecisionClause(), messages);
   if (releaseEarly) runLocks.Release();
-  window->SetMessage(GetString(kTextProcessingRequest));
+  window->SetMessage(GetString(texts::kProcessingRequest));
   state.followUps = followUps;
   window->Show(platform::ui::vbModal);
   runLocks.Release();
@@ -261,7 +260,7 @@ int32_t ExecuteWizardJob(Ptr<IDispatch> vask, const TextList& commands, const st
   state.percentComplete = 0;
   state.runStatus = 0;
   state.lastSeverity = SendCommand(vask, GetPrecisionClause(), state.wizardMessages);
-  window->SetMessage(GetString(kTextProcessingRequest));
+  window->SetMessage(GetString(texts::kProcessingRequest));
   state.followUps = preLines;
   window->Show(platform::ui::vbModal);
   runLocks.Release();

@@ -202,8 +202,8 @@ void StepWizardForm::Form_Load() {
   ShowBrowsePictures();
   currentStep_ = 0;
   ShowStep(0);
-  const std::string settings = GetString(kTextSettings);
-  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, GetString(kTextAlwaysOnTop), "0"));
+  const std::string settings = GetString(texts::kSettings);
+  bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, GetString(texts::kAlwaysOnTop), "0"));
   SetWindowTopmost(hWnd(), topmost ? -1 : 0);
   SaveToolSetting(GetProcessKey(), settings, kToolCurrentlyRunning, "1");
   RestoreFormPosition(*this);
@@ -211,7 +211,7 @@ void StepWizardForm::Form_Load() {
 
 void StepWizardForm::Form_Unload(int&) {
   SaveFormPosition(*this);
-  SaveToolSetting(GetProcessKey(), GetString(kTextSettings), kToolCurrentlyRunning, "0");
+  SaveToolSetting(GetProcessKey(), GetString(texts::kSettings), kToolCurrentlyRunning, "0");
   TearDownWizard();
   vask_.reset();
 }

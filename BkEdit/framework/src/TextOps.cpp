@@ -8,9 +8,6 @@ namespace bkedit {
 
 using detail::Trim;
 
-double MinDouble(double a, double b) { return a < b ? a : b; }
-double MaxDouble(double a, double b) { return a > b ? a : b; }
-
 std::optional<std::string> TextAfter(std::string_view text, std::string_view marker) {
   size_t at = text.find(marker);
   if (at == std::string_view::npos) return std::nullopt;
@@ -30,7 +27,7 @@ std::string StripExtension(std::string_view name) {
 }
 
 std::optional<std::string> GetWordAt(int n, std::string_view text) {
-  auto words = SplitList(text, " ");
+  auto words = platform::rt::Split(text, " ");
   if (n < 1 || static_cast<size_t>(n) > words.size()) return std::nullopt;
   return words[n - 1];
 }

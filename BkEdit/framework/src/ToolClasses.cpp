@@ -78,7 +78,7 @@ class CommandInterface : public ICommand {
   std::string get_HelpFile() final { return kToolHelpFile; }
   int32_t get_HelpContextID() final { return CommandHelpContext(); }
   int32_t get_Bitmap() final { return PictureHandle(); }
-  std::string get_Category() final { return GetString(kTextCommandCategory); }
+  std::string get_Category() final { return GetString(texts::kCommandCategory); }
   void OnCreate(Ptr<IDispatch> hook) final { CommandOnCreate(std::move(hook)); }
   void OnClick() final { CommandOnClick(); }
 
@@ -312,8 +312,8 @@ class BkToolClass : public Object,
   bool WarnIfToolRunning() {
     if (!IsToolRunning()) return false;
     // Titled with the tool library's title.
-    ui::MsgBox(GetString(kTextToolAlreadyRunning), ui::vbExclamation | ui::vbMsgBoxSetForeground,
-               GetString(kTextToolLibraryTitle));
+    ui::MsgBox(GetString(texts::kToolAlreadyRunning), ui::vbExclamation | ui::vbMsgBoxSetForeground,
+               GetString(texts::kToolLibraryTitle));
     return true;
   }
 
@@ -383,9 +383,9 @@ class BkToolClass : public Object,
     std::string caption = form && form->IsLoaded() ? form->Caption() : NameOrFixed();
     ui::Screen().SetMousePointer(ui::vbDefault);
     ui::MsgBox("An error occurred while starting '" + caption + "'.",
-               ui::vbCritical | ui::vbMsgBoxSetForeground, GetString(kTextBenchkitWarning));
+               ui::vbCritical | ui::vbMsgBoxSetForeground, GetString(texts::kBenchkitWarning));
     if (form && form->IsLoaded()) ui::Unload(*form);
-    SaveToolSetting(GetProcessKey(), GetString(kTextSettings), "ToolCurrentlyRunning", "0");
+    SaveToolSetting(GetProcessKey(), GetString(texts::kSettings), "ToolCurrentlyRunning", "0");
   }
 
   const ToolSpec& tool_;

@@ -70,7 +70,7 @@ bool ToolForm::TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& p
                     : kinds.front() == "FOLDER" ? GetString(texts::kIsNotAWorkspace)
                                                 : GetString(texts::kNotCoverage);
   platform::ui::MsgBox(path + why, platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground,
-                       GetString(kTextWarningTitle));
+                       GetString(texts::kWarningTitle));
   return false;
 }
 
@@ -87,8 +87,8 @@ void SetOutputToFileForNextLoad(bool outputToFile) { PendingOutputToFile() = out
 bool OutputToFileForNextLoad() { return PendingOutputToFile(); }
 
 void WarnNoUsableInput() {
-  platform::ui::MsgBox(GetString(kTextNoUsableInput) + "\r\n" + GetString(kTextNoUsableInputDetail),
-                       platform::ui::vbExclamation, GetString(kTextWarningTitle));
+  platform::ui::MsgBox(GetString(texts::kNoUsableInput) + "\r\n" + GetString(texts::kNoUsableInputDetail),
+                       platform::ui::vbExclamation, GetString(texts::kWarningTitle));
 }
 
 // --- The placeholder form.
@@ -116,12 +116,12 @@ void frmToolPlaceholder::Form_Load() {
   lblMessage.SetCaption("The form of the tool \"" + name + "\" (" + tool_->formName +
                         ") is not part of this version of the tool library yet.");
   if (tool_->formMarksRunning)
-    SaveToolSetting(GetProcessKey(), GetString(kTextSettings), "ToolCurrentlyRunning", "1");
+    SaveToolSetting(GetProcessKey(), GetString(texts::kSettings), "ToolCurrentlyRunning", "1");
 }
 
 void frmToolPlaceholder::Form_Unload(int&) {
   if (tool_->formMarksRunning)
-    SaveToolSetting(GetProcessKey(), GetString(kTextSettings), "ToolCurrentlyRunning", "0");
+    SaveToolSetting(GetProcessKey(), GetString(texts::kSettings), "ToolCurrentlyRunning", "0");
 }
 
 void frmToolPlaceholder::VaskInit(Ptr<IDispatch>& vask) {

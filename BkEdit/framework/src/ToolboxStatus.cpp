@@ -73,8 +73,8 @@ double SettingAsNumber(std::string_view text) {
 
 bool GetToolRunningFlag(std::string_view processKey) {
   try {
-    return SettingAsBool(GetToolSetting(processKey, GetString(kTextSettings),
-                                        GetString(kTextToolCurrentlyRunning), "0"));
+    return SettingAsBool(GetToolSetting(processKey, GetString(texts::kSettings),
+                                        GetString(texts::kToolCurrentlyRunning), "0"));
   } catch (const platform::rt::Error&) {
     return false;  // a flag that cannot be read: no tool runs
   }
@@ -82,7 +82,7 @@ bool GetToolRunningFlag(std::string_view processKey) {
 
 void SetToolRunningFlag(std::string_view processKey, bool running) {
   try {
-    SaveToolSetting(processKey, GetString(kTextSettings), GetString(kTextToolCurrentlyRunning),
+    SaveToolSetting(processKey, GetString(texts::kSettings), GetString(texts::kToolCurrentlyRunning),
                     running ? "1" : "0");
   } catch (const platform::rt::Error&) {
     // A registry that cannot be written keeps the flag it had; the flag is only a hint.
@@ -177,9 +177,9 @@ int32_t GetProcessRemotely() {
   if (mode != -1) return platform::rt::CLng(mode);
   std::string source = GetRegistryValue(kWorkstationKey, "SourceDir", "UNDEFINED");
   if (source != "UNDEFINED" && FolderExists(source)) return 0;
-  platform::ui::MsgBox(GetString(kTextNoProcessingMode),
+  platform::ui::MsgBox(GetString(texts::kNoProcessingMode),
                        platform::ui::vbExclamation | platform::ui::vbMsgBoxSetForeground,
-                       GetString(kTextBenchkitWarning));
+                       GetString(texts::kBenchkitWarning));
   return -1;
 }
 

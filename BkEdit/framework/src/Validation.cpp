@@ -21,7 +21,7 @@ namespace detail {
 
 void ShowWarning(const std::string& prompt) {
   platform::ui::MsgBox(prompt, platform::ui::vbOKOnly + platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground,
-                       GetString(kTextBenchkitWarning));
+                       GetString(texts::kBenchkitWarning));
 }
 
 }  // namespace detail

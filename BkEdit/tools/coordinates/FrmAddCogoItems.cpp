@@ -16,7 +16,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kTextDropReportTitle = texts::kBenchkitWarning;
 
 BatchToolSpec AddCogoSpec() {
   BatchToolSpec s;
@@ -155,7 +154,7 @@ void FrmAddCogoItems::OnDropFiles(const TextList& files) {
   }
   if (ctlBatch1.RowCount() > 2) ShowAddedRows();
   std::string report = DropReport(notCoverages, notLines, cogo);
-  if (!report.empty()) ui::MsgBox(report, ui::vbExclamation, Text(kTextDropReportTitle));
+  if (!report.empty()) ui::MsgBox(report, ui::vbExclamation, Text(texts::kBenchkitWarning));
 }
 
 }  // namespace bkedit

@@ -17,7 +17,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kTextNotCogo = texts::kNotCogo;
 
 // The entries of the lists (their text numbers) and the words they write
 // into the grid, which are the command's words.
@@ -26,7 +25,7 @@ struct TextWordEntry {
   const char* word;
 };
 constexpr TextWordEntry kCalculate[] = {
-    {texts::kAll, "All"}, {texts::kArea_218, "Area"}, {texts::kPerimeter, "Perimeter"}, {texts::kClosure, "Closure"}};
+    {texts::kAll, "All"}, {texts::kCalculateArea, "Area"}, {texts::kPerimeter, "Perimeter"}, {texts::kClosure, "Closure"}};
 constexpr TextWordEntry kAdjustment[] = {
     {texts::kCompass, "Compass"}, {texts::kTransit, "Transit"}, {texts::kCrandall, "Crandall"}};
 
@@ -155,7 +154,7 @@ void FrmCalculateLegal::ShowRowInDialog(const TextList& cells) {
 // lists' (translated) texts.
 std::optional<TextList> FrmCalculateLegal::RowForDataset(const std::string& path, bool first) {
   if (!IsCogoCoverage(path)) {
-    Warn(path + Text(kTextNotCogo));
+    Warn(path + Text(texts::kNotCogo));
     if (first) {
       std::string parent = GetParentPath(path);
       SaveInputPath(parent);
@@ -179,7 +178,7 @@ bool FrmCalculateLegal::IsUsableDrop(const std::string& file) {
       {IsCoverageDataset(file), texts::kNotCoverage},
       {CoverageMatchesType(file, "LINECOVERAGE"), texts::kIsNotALineCoverage},
       {CoverageMatchesType(file, "POLYGONCOVERAGE"), texts::kIsNotAPolygonCoverage},
-      {IsCogoCoverage(file), kTextNotCogo},
+      {IsCogoCoverage(file), texts::kNotCogo},
   };
   for (const Test& t : tests) {
     if (t.passed) continue;

@@ -19,7 +19,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextPrecisionBrowseTitle = texts::kPrecisionBrowseTitle;
 // The grid holds the type as these words whatever the options' captions
 // read; the command takes the coverage words.
 constexpr const char* kLine = "Line";
@@ -62,7 +61,7 @@ BatchToolSpec NewCogoSpec() {
   s.outputColumn = 2;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "COVERAGE";
-  s.browseTitleText = kTextPrecisionBrowseTitle;
+  s.browseTitleText = texts::kPrecisionBrowseTitle;
   s.formWidthMetric = 3113;
   return s;
 }
@@ -202,7 +201,7 @@ void FrmNewCogoCoverages::OnRowLoaded(TextList& cells) {
 void FrmNewCogoCoverages::OnBrowsePrecisionCoverage() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(Text(kTextPrecisionBrowseTitle), "POLYGONCOVERAGE", false, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(texts::kPrecisionBrowseTitle), "POLYGONCOVERAGE", false, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (!chosen || chosen->Count() < 1) return;
     Ptr<IDispatch> item = chosen->Item(1).ToObject();

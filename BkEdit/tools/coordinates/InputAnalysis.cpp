@@ -140,7 +140,7 @@ std::vector<int32_t> SuggestProjections(int32_t extentClass, int32_t orientation
       if (it != list.end()) list.erase(it);
     }
   }
-  list.push_back(kGeographicProjection);
+  list.push_back(texts::kGeographicProjection);
   return list;
 }
 
@@ -352,7 +352,7 @@ std::string InputAnalysis::GetGeographicExtent(const VaskRef& vask, std::string_
       for (const auto& m : messages) text += "\r\n" + m;
     }
     platform::ui::MsgBox(text, platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground,
-                         GetString(kTextWarningTitle));
+                         GetString(texts::kWarningTitle));
     return ExtentText(-180, -90, 180, 90);
   }
   // The projected extent holds all four corners: a projected rectangle is

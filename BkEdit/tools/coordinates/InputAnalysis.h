@@ -18,7 +18,6 @@ inline constexpr int32_t kExtentWorld = 1524, kExtentContinent = 1525, kExtentRe
 inline constexpr int32_t kLatitudePolar = 1528, kLatitudeMiddle = 1529, kLatitudeTropical = 1530,
                          kLatitudeSubtropical = 1531;
 inline constexpr int32_t kOrientationNorthSouth = 1532, kOrientationEastWest = 1533, kOrientationEven = 1534;
-inline constexpr int32_t kGeographicProjection = 2109;
 
 // Extent and latitude spans in degrees: a and b both negative |b - a|; a
 // negative, b not b + |a|; a not negative, b negative (across the 180th

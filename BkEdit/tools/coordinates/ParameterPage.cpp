@@ -26,8 +26,6 @@ namespace {
 
 using D = RowDefault;
 
-constexpr int32_t kGeographic = 2109;
-constexpr int32_t kTextNotANumber = texts::kNotANumber;
 constexpr double kRowPitch = 330;
 constexpr double kFirstRowTop = 300;
 constexpr double kBoxLeft = 2760, kBoxWidth = 1500, kBoxHeight = 285;
@@ -224,7 +222,7 @@ bool Passes(Test test, const std::string& text) {
 }
 
 void Warn(int32_t message) {
-  ui::MsgBox(GetString(message), ui::vbExclamation | ui::vbMsgBoxSetForeground, GetString(kTextWarningTitle));
+  ui::MsgBox(GetString(message), ui::vbExclamation | ui::vbMsgBoxSetForeground, GetString(texts::kWarningTitle));
 }
 
 }  // namespace
@@ -418,7 +416,7 @@ void ParameterPage::SetUpParameterPage(int32_t displayId, const ParameterInput& 
   lblParams_[1].SetCaption(Text(t.unitsLabel));
   lblParams_[1].SetVisible(true);
   cboUnits_.Clear();
-  if (displayId == kGeographic) {
+  if (displayId == texts::kGeographicProjection) {
     for (int32_t id : {t.dd, t.dm, t.ds, t.radians}) cboUnits_.AddItem(Text(id));
     cboUnits_.SetListIndex(0);
   } else {
@@ -452,7 +450,7 @@ void ParameterPage::SetUpParameterPage(int32_t displayId, const ParameterInput& 
     txtParams_[row].SetVisible(true);
     lblUnits_[row].SetVisible(true);
   }
-  if (displayId != kGeographic && count_ + 2 <= 11) {
+  if (displayId != texts::kGeographicProjection && count_ + 2 <= 11) {
     for (int k = 1; k <= 2; ++k) {
       int row = count_ + k;
       lblParams_[row].SetCaption(Text(k == 1 ? t.xShift : t.yShift));
@@ -558,7 +556,7 @@ bool ParameterPage::CheckParameter(const std::string& label, int row) {
       throw rt::RuntimeError(rt::kTypeMismatch, "not a number");
     return true;
   } catch (const rt::RuntimeError&) {
-    ui::MsgBox(label + Text(kTextNotANumber), ui::vbExclamation | ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
+    ui::MsgBox(label + Text(texts::kNotANumber), ui::vbExclamation | ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle));
     refused_ = true;
     box.SetText("");
     box.SetFocus();

@@ -36,9 +36,6 @@ constexpr WizardTexts kProjectWizardTexts{2569, 1567, 1566, 1568, 1569, 1570, 15
 constexpr WizardTexts kDefineWizardTexts{1088, 1027, 1026, 1028, 1029, 1030, 1031, 1018, 1019, 1021, 1022};
 constexpr int32_t kEquatorialStereographic = 2161;
 constexpr int32_t kNewZealandSpheroid = 2478;
-constexpr int32_t kTextPrjSaved = texts::kPrjSaved;
-constexpr int32_t kTextPrjSavedEnd = texts::kPrjSavedEnd;
-constexpr int32_t kTextReadOnlyFolder = texts::kReadOnlyFolder;
 
 // The ten sphere projections whose value lines start at row 3 (the radius
 // goes on the PARAMETERS line only).
@@ -302,8 +299,8 @@ bool WritePrjFile(std::string_view path, const std::optional<TextList>& projecti
   if (!projectionText) return false;
   std::string folder = rt::Left(path, rt::InStrRev(path, "\\"));
   if (IsReadOnlyFile(folder)) {
-    platform::ui::MsgBox(Text(kTextReadOnlyFolder) + rt::Left(folder, rt::Len(folder) - 1) + ".",
-                         platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground, Text(kTextWarningTitle));
+    platform::ui::MsgBox(Text(texts::kReadOnlyFolder) + rt::Left(folder, rt::Len(folder) - 1) + ".",
+                         platform::ui::vbExclamation + platform::ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle));
     return false;
   }
   std::string content = "/* Project file create by \r\n/* Benchkit projection wizard\r\nInput\r\n";
@@ -313,8 +310,8 @@ bool WritePrjFile(std::string_view path, const std::optional<TextList>& projecti
       if (!part.empty()) content += part + "\r\n";
   content += "/* \r\n";
   ReplacePrjFile(path, content, false);
-  platform::ui::MsgBox(Text(kTextPrjSaved) + "\r\n" + std::string(path) + Text(kTextPrjSavedEnd),
-                       platform::ui::vbInformation + platform::ui::vbMsgBoxSetForeground, Text(kTextToolLibraryTitle));
+  platform::ui::MsgBox(Text(texts::kPrjSaved) + "\r\n" + std::string(path) + Text(texts::kPrjSavedEnd),
+                       platform::ui::vbInformation + platform::ui::vbMsgBoxSetForeground, Text(texts::kToolLibraryTitle));
   return true;
 }
 

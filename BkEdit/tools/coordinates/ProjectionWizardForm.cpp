@@ -244,11 +244,11 @@ void ProjectionWizardForm::SaveToVmac() {
 }
 
 void ProjectionWizardForm::Warn(const std::string& text) const {
-  ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(kTextWarningTitle));
+  ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(texts::kWarningTitle));
 }
 
 void ProjectionWizardForm::Inform(int32_t text, ui::Control& focus) const {
-  ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(kTextWarningTitle));
+  ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(texts::kWarningTitle));
   if (focus.IsReachable()) focus.SetFocus();
 }
 

@@ -21,9 +21,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextNotCoverageOrGrid = texts::kNotCoverageOrGrid;
-constexpr int32_t kTextLinkBrowseTitle = texts::kLinkBrowseTitle;
-constexpr int32_t kTextAllFiles = texts::kAllFiles;
 constexpr const char* kResampleWords[] = {"Nearest", "Bilinear", "Cubic"};
 constexpr const char* kTransformWords[] = {"Bivariate", "Linear"};
 
@@ -263,7 +260,7 @@ void frmAdjust::OnDropFiles(const TextList& files) {
   bool first = true;
   for (const std::string& file : files) {
     if (!IsCoverageDataset(file) && !IsGridDataset(file)) {
-      Warn(file + Text(kTextNotCoverageOrGrid));
+      Warn(file + Text(texts::kNotCoverageOrGrid));
       if (!IsLoaded()) return;
       continue;
     }
@@ -292,7 +289,7 @@ void frmAdjust::OnRowLoaded(TextList& cells) {
 void frmAdjust::OnBrowseLink() {
   if (optLink[0].Value()) {
     try {
-      auto chosen = Routines().BrowseDatasets(Text(kTextLinkBrowseTitle), "LINKCOVERAGE", false, hWnd());
+      auto chosen = Routines().BrowseDatasets(Text(texts::kLinkBrowseTitle), "LINKCOVERAGE", false, hWnd());
       if (!chosen || chosen->Count() < 1) return;
       Ptr<IDispatch> item = chosen->Item(1).ToObject();
       std::string path = GetCatalogObjectPath(item);
@@ -309,7 +306,7 @@ void frmAdjust::OnBrowseLink() {
   }
   // A link file: chosen through the file dialog, then checked as a typed one.
   try {
-    cdlFile.Filter = Text(kTextAllFiles) + "|*.*";
+    cdlFile.Filter = Text(texts::kAllFiles) + "|*.*";
     cdlFile.InitDir = GetInputPath();
     cdlFile.Flags = 4;
     cdlFile.SetFileName("");

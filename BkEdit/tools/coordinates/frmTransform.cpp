@@ -17,8 +17,6 @@ using platform::rt::RuntimeError;
 
 namespace {
 
-constexpr int32_t kTextNotCoverage = texts::kNotCoverage;
-constexpr int32_t kTextOutputBrowseTitle = texts::kOutputBrowseTitle;
 constexpr const char* kWords[] = {"Affine", "Projective", "Similarity"};
 
 BatchToolSpec TransformSpec() {
@@ -154,7 +152,7 @@ void frmTransform::OnDropFiles(const TextList& files) {
   bool first = true;
   for (const std::string& file : files) {
     if (!IsCoverageDataset(file)) {
-      ui::MsgBox(file + Text(kTextNotCoverage), ui::vbExclamation, Text(kTextWarningTitle));
+      ui::MsgBox(file + Text(texts::kNotCoverage), ui::vbExclamation, Text(texts::kWarningTitle));
       if (!IsLoaded()) return;
       continue;
     }
@@ -175,7 +173,7 @@ void frmTransform::OnDropFiles(const TextList& files) {
 void frmTransform::OnBrowseExistingOutput() {
   try {
     ui::Screen().SetMousePointer(ui::vbHourglass);
-    auto chosen = Routines().BrowseDatasets(Text(kTextOutputBrowseTitle), "COVERAGE", false, hWnd());
+    auto chosen = Routines().BrowseDatasets(Text(texts::kOutputBrowseTitle), "COVERAGE", false, hWnd());
     ui::Screen().SetMousePointer(ui::vbDefault);
     if (!chosen || chosen->Count() < 1) return;
     Ptr<IDispatch> item = chosen->Item(1).ToObject();

@@ -142,7 +142,7 @@ FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSp
   AddParameterControls({&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblInSubclass,
                         &txtInSub, &lblSelect, &txtSelect, &cmdGetSelect, &lblInItem, &cboInItem, &lblOutItem,
                         &txtOutitem, &lblRings, &optSingle, &optMulti});
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   txtSelect.SetText(optional);
   txtOutitem.SetText(optional);
   cboInItem.AddItem(optional);
@@ -156,7 +156,7 @@ std::string FrmArcToRegion::FillArcItemList(const std::string& coverage, bool fi
   TextList items = GetTableItemNames(Trim(coverage) + ".aat", hWnd()).value_or(TextList{});
   AddRelateItems(items, Trim(coverage), "arc");
   if (firstOnly) return items.size() > 5 ? items[5] : std::string();
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   cboInItem.Clear();
   cboInItem.AddItem(optional);
   if (items.empty()) {
@@ -216,7 +216,7 @@ std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::strin
 }
 
 bool FrmArcToRegion::CheckField(int column) {
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   switch (column) {
     case 1: {
       bool same = platform::rt::SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()));
@@ -263,7 +263,7 @@ bool FrmArcToRegion::CheckField(int column) {
 
 bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   switch (column) {
     case 1: {
       bool same = platform::rt::SameText(Trim(ctlBatch1.GetCell(firstRow, 2)), text);
@@ -324,7 +324,7 @@ void FrmArcToRegion::ShowRowInDialog(const TextList& cells) {
 }
 
 std::optional<TextList> FrmArcToRegion::RowForDataset(const std::string& path, bool first) {
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   if (!InfoTableExists(path + ".aat", hWnd())) {
     Warn(path + Text(texts::kHasNoArcAttributeTable));
     return std::nullopt;

@@ -159,7 +159,7 @@ FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()
   AddParameterControls({&LblInCov, &txtInCov, &cmdGetInCov, &lblOutSubclass, &txtOutSubclass, &lblInItem, &cboInItem,
                         &lblOutItem, &txtOutitem, &chkBlank, &lblMeasure, &cboMeasure, &lblStart, &fraStart, &optUL,
                         &optUR, &optLL, &optLR});
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   txtOutitem.SetText(optional);
   cboInItem.AddItem(optional);
   cboInItem.SetListIndex(0);
@@ -188,7 +188,7 @@ std::pair<std::string, std::string> FrmArcToRoute::FillRouteItemLists(const std:
   }
   if (firstOnly)
     return {items.size() > 5 ? items[5] : std::string(), numeric.size() > 4 ? numeric[4] : std::string()};
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   cboInItem.Clear();
   cboMeasure.Clear();
   txtOutitem.SetText("");
@@ -224,14 +224,14 @@ void FrmArcToRoute::ShowOutItemList(bool list) {
 }
 
 void FrmArcToRoute::EnableOutItemControls() {
-  bool enabled = cboInItem.Text() != Text(kTextOptional);
+  bool enabled = cboInItem.Text() != Text(texts::kOptional);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblOutItem, &txtOutitem, &cboOutitem, &chkBlank})
     c->SetEnabled(enabled);
 }
 
 void FrmArcToRoute::OnInItemClick() {
   const std::string item = cboInItem.Text();
-  if (item == Text(kTextOptional)) {
+  if (item == Text(texts::kOptional)) {
     txtOutitem.SetText(item);
   } else if (item.find("//") != std::string::npos) {
     chkBlank.SetCaption(Text(texts::kIncludeLinesWhoseRelatedItem));
@@ -250,7 +250,7 @@ void FrmArcToRoute::OnInItemClick() {
 }
 
 bool FrmArcToRoute::CheckField(int column) {
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   switch (column) {
     case 1: {
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) {
@@ -336,7 +336,7 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
     }
     case 4: {
       const std::string input = Trim(ctlBatch1.GetCell(firstRow, 1)), system = Trim(ctlBatch1.GetCell(firstRow, 2));
-      if (system.empty() || text == Text(kTextOptional) || text == "#") return true;
+      if (system.empty() || text == Text(texts::kOptional) || text == "#") return true;
       if (RouteSystemExists(input, system)) {
         auto items = GetFeatureItemNames(input, "route." + system, hWnd()).value_or(TextList{});
         for (const std::string& item : items)
@@ -378,7 +378,7 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
 
 void FrmArcToRoute::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 7) return;
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   txtInCov.SetText(cells[0]);
   txtOutSubclass.SetText(cells[1]);
   if (!Trim(cells[0]).empty()) {
@@ -414,7 +414,7 @@ void FrmArcToRoute::ShowRowInDialog(const TextList& cells) {
 }
 
 std::optional<TextList> FrmArcToRoute::RowForDataset(const std::string& path, bool first) {
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   if (!first && !InfoTableExists(path + ".aat", hWnd())) {
     Warn(path + Text(texts::kHasNoArcAttributeTable));
     return std::nullopt;
@@ -449,10 +449,10 @@ bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
     Warn(Text(texts::kNotBenchkitFormat));
     return true;
   }
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
   for (const std::string& line : lines) {
-    TextList words = SplitList(line, " ");
+    TextList words = platform::rt::Split(line, " ");
     if (words.size() != 8) {
       Warn(file + ": " + Text(texts::kNotBenchkitFormat));
       if (!IsLoaded()) return true;

@@ -206,7 +206,7 @@ std::string FrmRegionClean::ConvertNumberSeparators(const std::string& text, cha
 
 std::string FrmRegionClean::AnswerText(const std::string& expressions) {
   if (expressions.find(';') == std::string::npos) return {};
-  TextList parts = SplitList(expressions, ";");
+  TextList parts = platform::rt::Split(expressions, ";");
   std::string answer;
   const std::size_t lines = parts.size() - 1;  // the text after the last ";" is no line
   for (std::size_t k = 0; k < lines; ++k) answer += parts[k] + ";[unquote ''];n;" + (k + 1 < lines ? "y;" : "n");
@@ -216,7 +216,7 @@ std::string FrmRegionClean::AnswerText(const std::string& expressions) {
 }
 
 std::string FrmRegionClean::ExpressionsOfAnswer(const std::string& answer) {
-  TextList parts = SplitList(answer, ";");
+  TextList parts = platform::rt::Split(answer, ";");
   std::string out;
   for (std::size_t k = 0; k < parts.size(); k += 4)
     if (!Trim(parts[k]).empty()) out += parts[k] + ";";
@@ -287,7 +287,7 @@ void FrmRegionClean::ShowExpressions() {
 void FrmRegionClean::SetExpressions(const std::string& cell) {
   expressions_.Clear();
   if (cell.find(';') != std::string::npos)
-    for (const std::string& part : SplitList(cell, ";"))
+    for (const std::string& part : platform::rt::Split(cell, ";"))
       if (!Trim(part).empty()) expressions_.Add(TypeOfPart(part), ExpressionOfPart(part), "");
   ShowExpressions();
 }
@@ -385,7 +385,7 @@ bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::stri
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string cell = ctlBatch1.GetCell(r, 4);
         if (cell.find(';') == std::string::npos) continue;
-        TextList parts = SplitList(cell, ";");
+        TextList parts = platform::rt::Split(cell, ";");
         for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
           const std::string& part = parts[k];
           bool keyword = false;
@@ -443,7 +443,7 @@ bool FrmRegionClean::RewriteArguments(TextList& arguments) {
   const int firstRow = BatchView() ? 1 : ctlBatch1.CurrentRow();
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const int row = firstRow + static_cast<int>(i);
-    TextList words = SplitList(arguments[i], " ");
+    TextList words = platform::rt::Split(arguments[i], " ");
     if (words.size() < 3 || !InfoTableExists(words[0] + ".aat", hWnd())) continue;
     if (words[2] != "#" || !Trim(ctlBatch1.GetCell(row, 4)).empty()) continue;
     ui::MsgBox(Text(texts::kGiveASelectionFileOr), ui::vbInformation + ui::vbMsgBoxSetForeground,
@@ -474,7 +474,7 @@ bool FrmRegionClean::LoadScriptRows(const std::string& file) {
   }
   const int start = ctlBatch1.RowCount() == 2 ? 1 : ctlBatch1.RowCount() - 1;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    TextList words = SplitList(rows[i], " ");
+    TextList words = platform::rt::Split(rows[i], " ");
     if (words.size() != 4) {
       Warn(Text(texts::kNotBenchkitFormat));
       return true;

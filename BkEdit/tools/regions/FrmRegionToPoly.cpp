@@ -96,7 +96,7 @@ FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPo
                       &lblSubclass, &LblOutCov, &LblInCov, &ctlBatch1});
   AddParameterControls({&LblInCov, &txtInCov, &LblOutCov, &TxtOutCov, &cmdGetInCov, &cmdGetOutCov, &lblSubclass,
                         &cboSubclass, &lblOutTable, &txtOutTable, &cmdGetOutTable});
-  txtOutTable.SetText(Text(kTextOptional));
+  txtOutTable.SetText(Text(texts::kOptional));
 }
 
 VARNELL_REGISTER_FORM(FrmRegionToPoly)
@@ -125,7 +125,7 @@ std::optional<bool> FrmRegionToPoly::Overlap(const std::string& coverage, const 
 
 bool FrmRegionToPoly::UpdateOutputTableRequirement() {
   ui::Screen().SetMousePointer(ui::vbHourglass);
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   std::string table = Trim(txtOutTable.Text());
   bool valid = true;
   if (!table.empty() && table != optional) {
@@ -194,7 +194,7 @@ bool FrmRegionToPoly::CheckField(int column) {
       return true;
     }
     case 4: {
-      const std::string optional = Text(kTextOptional);
+      const std::string optional = Text(texts::kOptional);
       std::string table = Trim(txtOutTable.Text());
       bool ok;
       if (!table.empty() && table != optional)
@@ -226,7 +226,7 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
       return true;
     case 4: {
       // A row whose table is left out runs only when its regions do not overlap.
-      const std::string optional = Text(kTextOptional);
+      const std::string optional = Text(texts::kOptional);
       if (text != optional && text != "#") {
         if (!ValidateOutputTableCells(text, CellRange{grid, 4, firstRow, lastRow}, "", CheckMode::Strict, false))
           return false;
@@ -273,7 +273,7 @@ void FrmRegionToPoly::ShowRowInDialog(const TextList& cells) {
 std::optional<TextList> FrmRegionToPoly::RowForDataset(const std::string& path, bool first) {
   std::string subclass = FillRegionSubclassList(path, true);
   if (first) return TextList{path, TxtOutCov.Text(), subclass, txtOutTable.Text()};
-  std::string table = Text(kTextOptional);
+  std::string table = Text(texts::kOptional);
   if (!subclass.empty()) {
     auto overlap = Overlap(path, subclass);
     if (!overlap || *overlap) table.clear();
@@ -284,7 +284,7 @@ std::optional<TextList> FrmRegionToPoly::RowForDataset(const std::string& path, 
 // A row whose table is left out ends with its subclass and one blank.
 bool FrmRegionToPoly::RewriteArguments(TextList& arguments) {
   for (std::string& a : arguments) {
-    auto words = SplitList(a, " ");
+    auto words = platform::rt::Split(a, " ");
     if (words.size() >= 4 && words[3] == "#") a.pop_back();
   }
   return true;

@@ -180,7 +180,7 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
       if (platform::rt::SameText(text, input)) {
         // In place: the input must be a polygon coverage that can be written.
         return Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, grid, 2, firstRow, lastRow,
-                                                    Text(kTextOptional), CheckMode::Strict, hWnd());
+                                                    Text(texts::kOptional), CheckMode::Strict, hWnd());
       }
       if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, CheckMode::Strict))
         return false;

@@ -39,18 +39,6 @@ constexpr int64_t kLimit = 1000000000;
 
 std::string Text(int32_t number) { return GetString(number); }
 
-TextList Split(std::string_view text, char separator) {
-  TextList parts;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t at = text.find(separator, start);
-    parts.emplace_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return parts;
-}
-
 // A whole number of at most ten digits, blanks around allowed.
 std::optional<int64_t> WholeNumber(std::string_view text) {
   std::string t = Trim(text);
@@ -131,7 +119,7 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
 
 // "WORKSPACE <folder>": the folder, or nothing.
 std::optional<std::string> SavedWorkspace(std::string_view line) {
-  TextList words = Split(line, ' ');
+  TextList words = platform::rt::SplitAtEach(line, ' ');
   if (words.size() != 2 || words[0] != "WORKSPACE" || words[1].empty()) return std::nullopt;
   return words[1];
 }
@@ -212,7 +200,7 @@ int64_t LeadingNumber(std::string_view text) {
 
 std::optional<std::vector<ItemDefinition>> ParseDefinitions(std::string_view text, std::string& why) {
   const std::string field = Text(texts::kItemDefinitions);
-  TextList definitions = Split(Trim(text), ';');
+  TextList definitions = platform::rt::SplitAtEach(Trim(text), ';');
   if (definitions.size() > 1 && Trim(definitions.back()).empty()) definitions.pop_back();
   std::vector<ItemDefinition> items;
   for (const std::string& definition : definitions) {
@@ -220,7 +208,7 @@ std::optional<std::vector<ItemDefinition>> ParseDefinitions(std::string_view tex
       why = field + ": a definition is empty.";
       return std::nullopt;
     }
-    auto item = ReadItem(Split(definition, ','), 0, field, why);
+    auto item = ReadItem(platform::rt::SplitAtEach(definition, ','), 0, field, why);
     if (!item) return std::nullopt;
     if (auto bad = CheckNumbers(*item, 0, true)) {
       why = *bad;
@@ -250,7 +238,7 @@ std::string DefinitionsText(const std::vector<ItemDefinition>& items) {
 
 std::optional<ItemDefinition> ParseRedefinition(std::string_view text, std::string& why) {
   const std::string field = Text(texts::kItemDefinition);
-  TextList parts = Split(Trim(text), ';');
+  TextList parts = platform::rt::SplitAtEach(Trim(text), ';');
   if (parts.size() > 1 && Trim(parts.back()).empty()) parts.pop_back();
   auto start = parts.empty() ? std::nullopt : WholeNumber(parts[0]);
   if (!start) {
@@ -306,7 +294,7 @@ std::string AddFromScript(std::string_view table, std::string_view file) {
 
 std::optional<TextList> DefineCellsFromSaved(std::string_view workspaceLine, std::string_view script) {
   auto workspace = SavedWorkspace(workspaceLine);
-  TextList parts = Split(script, ';');
+  TextList parts = platform::rt::SplitAtEach(script, ';');
   if (!workspace || parts.size() < 5 || !StartsWithWord(parts[0], "DEFINE ")) return std::nullopt;
   std::string table = Trim(parts[0].substr(7));
   // Groups of name, width, display width, type and, for F and N, decimals,
@@ -332,7 +320,7 @@ std::optional<TextList> DefineCellsFromSaved(std::string_view workspaceLine, std
 
 std::optional<TextList> RedefineCellsFromSaved(std::string_view workspaceLine, std::string_view script) {
   auto workspace = SavedWorkspace(workspaceLine);
-  TextList parts = Split(script, ';');
+  TextList parts = platform::rt::SplitAtEach(script, ';');
   if (!workspace || parts.size() < 8 || !StartsWithWord(parts[0], "SELECT ") ||
       UCase(Trim(parts[1])) != "REDEFINE")
     return std::nullopt;
@@ -352,7 +340,7 @@ std::optional<TextList> RedefineCellsFromSaved(std::string_view workspaceLine, s
 
 std::optional<TextList> AddFromCellsFromSaved(std::string_view workspaceLine, std::string_view script) {
   auto workspace = SavedWorkspace(workspaceLine);
-  TextList parts = Split(script, ';');
+  TextList parts = platform::rt::SplitAtEach(script, ';');
   if (!workspace || parts.size() < 4 || !StartsWithWord(parts[0], "select ")) return std::nullopt;
   std::string table = Trim(parts[0].substr(7));
   // The add statement: the second part, or the third behind the severity
@@ -395,7 +383,7 @@ namespace {
 
 TextList FileLines(std::string_view file) {
   std::string all = platform::files::TextStream::Open(file, platform::files::IOMode::ForReading).ReadAll();
-  TextList lines = Split(all, '\n');
+  TextList lines = platform::rt::SplitAtEach(all, '\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the last line's line break
   for (std::string& line : lines)
     if (!line.empty() && line.back() == '\r') line.pop_back();

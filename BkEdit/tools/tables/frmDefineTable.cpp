@@ -63,18 +63,6 @@ BatchToolSpec DefineTableSpec() {
   return s;
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return parts;
-}
-
 }  // namespace
 
 frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineTableSpec()) {
@@ -239,7 +227,7 @@ bool frmDefineTable::NameTaken(const std::string& name, int exceptPosition) cons
   // Names are compared as names: "AREA" is free beside "AREA2".
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (static_cast<int>(i) + 1 == exceptPosition) continue;
-    if (platform::rt::StrComp(SplitAt(items_[i], ',')[0], name, true) == 0) return true;
+    if (platform::rt::StrComp(platform::rt::SplitAtEach(items_[i], ',')[0], name, true) == 0) return true;
   }
   return false;
 }
@@ -291,7 +279,7 @@ void frmDefineTable::ShowItem(int position) {
   lblIndexValue.SetCaption(position >= 1 ? std::to_string(position) : " ");
   SetDecimalState();
   if (position < 1 || position > static_cast<int>(items_.size())) return;
-  std::vector<std::string> parts = SplitAt(items_[static_cast<std::size_t>(position - 1)], ',');
+  std::vector<std::string> parts = platform::rt::SplitAtEach(items_[static_cast<std::size_t>(position - 1)], ',');
   if (parts.size() < 4) return;
   {
     platform::rt::ScopedValue showing(showing_, true);
@@ -321,7 +309,7 @@ void frmDefineTable::ChooseType(int option) {
   const char letter = tables::ItemTypes()[static_cast<std::size_t>(option)].letter;
   std::string stored;
   if (lastShown_ >= 1 && lastShown_ <= static_cast<int>(items_.size())) {
-    auto parts = SplitAt(items_[static_cast<std::size_t>(lastShown_ - 1)], ',');
+    auto parts = platform::rt::SplitAtEach(items_[static_cast<std::size_t>(lastShown_ - 1)], ',');
     if (parts.size() >= 4) stored = UCase(parts[3]);
   }
   if (stored != std::string(1, letter)) {
@@ -467,7 +455,7 @@ void frmDefineTable::ShowRowInDialog(const TextList& cells) {
   if (static_cast<int>(cells.size()) != ctlBatch1.colcount()) return;
   txtOutINFOFile.SetText(cells[0]);
   items_.clear();
-  for (const std::string& part : SplitAt(cells[1], ';'))
+  for (const std::string& part : platform::rt::SplitAtEach(cells[1], ';'))
     if (!Trim(part).empty()) items_.push_back(Trim(part));
   {
     platform::rt::ScopedValue showing(showing_, true);

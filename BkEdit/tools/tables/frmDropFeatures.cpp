@@ -19,11 +19,9 @@ using platform::rt::Trim;
 
 namespace {
 
-constexpr int32_t kTextGeometry = texts::kGeometry;
-constexpr int32_t kTextAttributes = texts::kAttributes;
 
-std::string GeometryText() { return platform::host::StringService().Find(kTextGeometry).value_or("Attributes and geometry"); }
-std::string AttributesText() { return platform::host::StringService().Find(kTextAttributes).value_or("Attributes only"); }
+std::string GeometryText() { return platform::host::StringService().Find(texts::kGeometry).value_or("Attributes and geometry"); }
+std::string AttributesText() { return platform::host::StringService().Find(texts::kAttributes).value_or("Attributes only"); }
 
 BatchToolSpec DropSpec() {
   BatchToolSpec s;

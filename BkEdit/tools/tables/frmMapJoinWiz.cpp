@@ -77,7 +77,7 @@ constexpr Kind kKinds[] = {
 std::string frmMapJoinWiz::Text(int32_t number) { return GetString(number); }
 
 void frmMapJoinWiz::Warn(const std::string& text) {
-  ui::MsgBox(text, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
+  ui::MsgBox(text, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(texts::kBenchkitWarning));
 }
 
 frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
@@ -218,7 +218,7 @@ VARNELL_REGISTER_FORM(frmMapJoinWiz)
 
 void frmMapJoinWiz::SetUpWizard() {
   clipSkipped_ = true;
-  txtClipCov.SetText(Text(kTextOptional));
+  txtClipCov.SetText(Text(texts::kOptional));
   clipChanged_ = false;
   cboIdOffset.SetListIndex(0);
   ResetClassList();
@@ -424,11 +424,11 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
   if (!platform::rt::IsEmptyOrSpaces(reference_) && name == "Unknown")
     return ui::MsgBox(path + Text(texts::kHasNoCoordinateSystemAppend),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                      Text(kTextBenchkitWarning)) == ui::vbYes;
+                      Text(texts::kBenchkitWarning)) == ui::vbYes;
   if (reference_ == "Unknown" && !platform::rt::IsEmptyOrSpaces(name))
     return ui::MsgBox(path + Text(texts::kHasACoordinateSystemThe),
                       ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
-                      Text(kTextBenchkitWarning)) == ui::vbYes;
+                      Text(texts::kBenchkitWarning)) == ui::vbYes;
   Warn(path + Text(texts::kHasAnotherCoordinateSystemThan));
   return false;
 }
@@ -600,7 +600,7 @@ void frmMapJoinWiz::UpdateRemoveButton() { cmdRemove.SetEnabled(lstInCov.ListInd
 
 // A clip needs Mapjoin, and Mapjoin's clip needs the polygons.
 void frmMapJoinWiz::UpdateTopologyOption() {
-  const std::string optional = Text(kTextOptional);
+  const std::string optional = Text(texts::kOptional);
   for (const std::string& entry : TickedEntries()) {
     if (entry != "Poly") {
       clipSkipped_ = true;
@@ -619,7 +619,7 @@ void frmMapJoinWiz::UpdateTopologyOption() {
 void frmMapJoinWiz::ValidateWizardFields() {
   if (clipChanged_) {
     clipChanged_ = false;
-    if (Routines().ValidateInputDatasetBox(txtClipCov, RequiredKind::Polygon, Text(kTextOptional), CheckMode::Lenient,
+    if (Routines().ValidateInputDatasetBox(txtClipCov, RequiredKind::Polygon, Text(texts::kOptional), CheckMode::Lenient,
                                            hWnd())) {
       cmdGetInCov.SetToolTipText(GetInputPath());
       cmdGetClipCov.SetToolTipText(GetInputPath());
@@ -656,7 +656,7 @@ std::string frmMapJoinWiz::IdOffsetWord() const {
 }
 
 bool frmMapJoinWiz::ClipEntersCommand() const {
-  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(kTextOptional) &&
+  return !clipSkipped_ && Trim(txtClipCov.Text()) != Text(texts::kOptional) &&
          !platform::rt::IsEmptyOrSpaces(txtClipCov.Text());
 }
 
@@ -717,7 +717,7 @@ std::vector<std::string> frmMapJoinWiz::BuildReadLocks() const {
   std::vector<std::string> locks;
   for (const std::string& input : Inputs()) locks.push_back("LOCKMANAGER " + input + " SET READ");
   const std::string clip = Trim(txtClipCov.Text());
-  if (!clip.empty() && clip != Text(kTextOptional)) locks.push_back("LOCKMANAGER " + clip + " SET READ");
+  if (!clip.empty() && clip != Text(texts::kOptional)) locks.push_back("LOCKMANAGER " + clip + " SET READ");
   return locks;
 }
 

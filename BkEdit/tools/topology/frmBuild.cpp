@@ -113,7 +113,7 @@ void frmBuild::OnFeatureClassClick() {
   if (cboFeatureClass.Text() == "Poly" && PointsWithoutTopology(txtInCov.Text())) {
     int answer =
         ui::MsgBox(Text(texts::kTheCoverageHoldsPointsWithout) + "\r\n" + Text(texts::kBuildPolygonsAllTheSame),
-                   ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
+                   ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(texts::kBenchkitWarning));
     if (answer == ui::vbNo) {
       cboFeatureClass.SetListIndex(0);  // its Click writes the first entry
       return;

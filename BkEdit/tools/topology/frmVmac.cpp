@@ -112,7 +112,7 @@ std::optional<TextList> frmVmac::RowForDataset(const std::string& path, bool) { 
 std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool) {
   if (!FileExists(path, "VMAC")) {
     ui::MsgBox(path + Text(texts::kIsNotAVmacScript), ui::vbExclamation + ui::vbMsgBoxSetForeground,
-               Text(kTextBenchkitWarning));
+               Text(texts::kBenchkitWarning));
     return std::nullopt;
   }
   return TextList{path};
@@ -124,7 +124,7 @@ std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool) {
 // titled as the file checks' are.
 bool frmVmac::LoadScriptRows(const std::string& file) {
   auto box = [](const std::string& prompt) {
-    ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(kTextBenchkitWarning));
+    ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(texts::kBenchkitWarning));
   };
   TextList lines = Routines().LoadSavedScript(file, Caption());
   if (lines.empty()) {

@@ -125,7 +125,7 @@ std::optional<Guid> ClassIdFromProgId(std::string_view progId) {
     ClassState& state = State();
     std::lock_guard lock(state.mutex);
     for (const ClassEntry& entry : state.localClasses) {
-      if (!entry.progId.empty() && detail::SameName(entry.progId, progId)) return entry.clsid;
+      if (!entry.progId.empty() && rt::SameText(entry.progId, progId)) return entry.clsid;
     }
   }
   auto text =

@@ -25,7 +25,7 @@ const Member* MemberTable::Find(DispId id, CallKind kinds) const {
 
 DispId MemberTable::IdOf(std::string_view name) const {
   for (const Member& member : members_) {
-    if (detail::SameName(member.name, name)) return member.id;
+    if (rt::SameText(member.name, name)) return member.id;
   }
   return kDispIdUnknown;
 }

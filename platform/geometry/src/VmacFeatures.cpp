@@ -13,7 +13,7 @@ namespace {
 
 void AddXYCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.empty() || call.args.size() > 2) throw VmacError("Usage: ADDXY <cover> {POINT|NODE}");
-  std::string cls = call.args.size() > 1 ? Upper(call.args[1]) : "POINT";
+  std::string cls = call.args.size() > 1 ? UCase(call.args[1]) : "POINT";
   if (cls != "POINT" && cls != "NODE") throw VmacError("ADDXY adds coordinates to POINT or NODE features, not " + cls);
   fs::path cover = ExistingCoverage(engine, call.args[0]);
   AddXY(cover, cls == "POINT" ? PointFeatures::Point : PointFeatures::Node);
@@ -21,7 +21,7 @@ void AddXYCommand(VmacEngine& engine, const CommandCall& call) {
 
 void DropFeaturesCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() != 3) throw VmacError("Usage: DROPFEATURES <cover> <feature class> ATTRIBUTES|GEOMETRY");
-  std::string what = Upper(call.args[2]);
+  std::string what = UCase(call.args[2]);
   if (what != "ATTRIBUTES" && what != "GEOMETRY") throw VmacError("Unknown option " + call.args[2]);
   fs::path cover = ExistingCoverage(engine, call.args[0]);
   DropFeatures(cover, call.args[1], what == "GEOMETRY");
@@ -34,16 +34,16 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
   std::vector<std::string> inputs;
   while (auto line = engine.NextInput()) {
     std::string name = TrimSpacesTabsAndLineEnds(*line);
-    if (Upper(name) == "END") break;
+    if (UCase(name) == "END") break;
     if (!name.empty()) inputs.push_back(name);
   }
-  const std::string offset = Upper(call.args.back());
+  const std::string offset = UCase(call.args.back());
   if (offset != "NONE" && offset != "TICS" && offset != "FEATURES" && offset != "ALL")
     throw VmacError("APPEND with the clip coverage " + call.args.back() +
                     " is not performed by this interpreter (NONE, TICS, FEATURES or ALL comes last)");
   bool line = false, poly = false, noTest = false;
   for (size_t i = 1; i + 1 < call.args.size(); ++i) {
-    const std::string word = Upper(call.args[i]);
+    const std::string word = UCase(call.args[i]);
     if (word == "LINE") line = true;
     else if (word == "POLY") poly = true;
     else if (word == "NET") line = poly = true;

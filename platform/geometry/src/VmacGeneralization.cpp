@@ -28,12 +28,12 @@ void DissolveCommand(VmacEngine& engine, const CommandCall& call) {
   if (cls == "line" || cls == "arc") {
     featureClass = FeatureClass::Line;
   } else if (cls == "net" || cls.rfind("region.", 0) == 0) {
-    NotPerformed("DISSOLVE of the feature class " + Upper(cls));
+    NotPerformed("DISSOLVE of the feature class " + UCase(cls));
   } else if (!cls.empty() && cls != "poly" && cls != "polygon") {
     throw VmacError("Unknown feature class " + call.args[3]);
   }
   std::string item = Unquote(call.args[2]);
-  if (Lower(item) == "#all") item.clear();
+  if (LCase(item) == "#all") item.clear();
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   fs::path out = OutputCoverage(engine, call.args[1]);
   if (size_t at = item.find("//"); at != std::string::npos) {

@@ -36,7 +36,7 @@ FeatureClass ClassOption(const CommandCall& call, size_t i, FeatureClass fallbac
   if (v == "poly" || v == "polygon" || v == "polys" || v == "polygons") return FeatureClass::Poly;
   if (v == "line" || v == "lines" || v == "arc" || v == "arcs") return FeatureClass::Line;
   if (v == "point" || v == "points" || v == "net" || v == "link" || v == "node")
-    NotPerformed(Upper(command) + " of the feature class " + Upper(v));
+    NotPerformed(UCase(command) + " of the feature class " + UCase(v));
   throw VmacError("Unknown feature class " + call.args[i]);
 }
 
@@ -60,7 +60,7 @@ void Overlay(VmacEngine& engine, const CommandCall& call, bool join) {
   FeatureClass cls = ClassOption(call, 3, FeatureClass::Poly, join ? "intersect" : "clip");
   NoFuzzyTolerance(call, 4);
   std::string joinOption = Option(call, 5);
-  if (!joinOption.empty() && joinOption != "join") NotPerformed("INTERSECT with " + Upper(joinOption));
+  if (!joinOption.empty() && joinOption != "join") NotPerformed("INTERSECT with " + UCase(joinOption));
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   fs::path with = ExistingCoverage(engine, Unquote(call.args[1]));
   fs::path out = Target(engine, call.args[2]);
@@ -76,9 +76,9 @@ void BufferCommand(VmacEngine& engine, const CommandCall& call) {
   double distance = Distance(call.args[4]);
   NoFuzzyTolerance(call, 5);
   std::string cls = Option(call, 6), ends = Option(call, 7), side = Option(call, 8);
-  if (!cls.empty() && cls != "line") NotPerformed("BUFFER of the feature class " + Upper(cls));
-  if (!ends.empty() && ends != "round") NotPerformed("BUFFER with " + Upper(ends) + " ends");
-  if (!side.empty() && side != "full") NotPerformed("BUFFER on the " + Upper(side) + " side");
+  if (!cls.empty() && cls != "line") NotPerformed("BUFFER of the feature class " + UCase(cls));
+  if (!ends.empty() && ends != "round") NotPerformed("BUFFER with " + UCase(ends) + " ends");
+  if (!side.empty() && side != "full") NotPerformed("BUFFER on the " + UCase(side) + " side");
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   fs::path out = Target(engine, call.args[1]);
   BufferLines(in, out, distance);
@@ -87,7 +87,7 @@ void BufferCommand(VmacEngine& engine, const CommandCall& call) {
 void UngenerateCommand(VmacEngine& engine, const CommandCall& call) {
   CheckUsage(call, 3, 5, "UNGENERATE LINE <cover> <out_file> {NO_INFO} {FIXED}");
   std::string cls = Option(call, 0);
-  if (cls != "line" && cls != "lines") NotPerformed("UNGENERATE " + Upper(call.args[0]));
+  if (cls != "line" && cls != "lines") NotPerformed("UNGENERATE " + UCase(call.args[0]));
   std::string info = Option(call, 3), format = Option(call, 4);
   if (!info.empty() && info != "no_info") throw VmacError("Unknown UNGENERATE option " + call.args[3]);
   if (!format.empty() && format != "fixed") throw VmacError("Unknown UNGENERATE option " + call.args[4]);
@@ -110,7 +110,7 @@ class GenerateDialogue : public interp::Dialogue {
     std::string text = TrimSpacesTabsAndLineEnds(statement);
     if (text.empty()) return true;
     size_t e = text.find_first_of(" \t");
-    std::string word = Lower(text.substr(0, e));
+    std::string word = LCase(text.substr(0, e));
     std::string rest = e == std::string::npos ? "" : TrimSpacesTabsAndLineEnds(std::string_view(text).substr(e));
     if (word == "quit" || word == "q") return false;
     if (word == "input") {
@@ -133,7 +133,7 @@ class GenerateDialogue : public interp::Dialogue {
     }
     if (word == "points" || word == "point" || word == "polygons" || word == "polys" || word == "fishnet" || word == "circles" ||
         word == "boxes" || word == "copytics" || word == "tics")
-      NotPerformed("GENERATE " + Upper(word));
+      NotPerformed("GENERATE " + UCase(word));
     throw VmacError("Unknown GENERATE statement " + text);
   }
 
@@ -172,7 +172,7 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
   } else if (cls == "node" || cls == "nodes") {
     BuildNodes(cover);
   } else if (cls == "point" || cls == "points" || cls.rfind("annotation", 0) == 0) {
-    NotPerformed("BUILD " + Upper(cls));
+    NotPerformed("BUILD " + UCase(cls));
   } else {
     throw VmacError("Unknown feature class " + call.args[1]);
   }
@@ -204,7 +204,7 @@ void GradientCommand(VmacEngine& engine, const CommandCall& call) {
   std::string item = call.args.size() == 3 ? Unquote(call.args[2]) : "GRADIENT";
   GradientSummary summary;
   Run([&] { summary = ArcGradients(cover, grid, item); });
-  engine.Message(Upper(item) + " set on " + std::to_string(summary.arcs) + " arcs, " + std::to_string(summary.missing) +
+  engine.Message(UCase(item) + " set on " + std::to_string(summary.arcs) + " arcs, " + std::to_string(summary.missing) +
                  " without a grid value (-999)");
 }
 
@@ -233,7 +233,7 @@ void RegisterGeometryCommands(VmacEngine& engine) {
   RegisterTopologyCommands(engine);
   RegisterFeatureCommands(engine);
   for (const char* word : kNotPerformed)
-    engine.RegisterCommand(word, [w = Upper(word)](VmacEngine&, const CommandCall&) { NotPerformed(w); });
+    engine.RegisterCommand(word, [w = UCase(word)](VmacEngine&, const CommandCall&) { NotPerformed(w); });
 }
 
 }  // namespace platform::geometry

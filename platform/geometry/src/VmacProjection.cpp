@@ -14,7 +14,7 @@ namespace {
 // The first word of an input line (up to a space or tab) in upper case.
 std::string KeywordOf(const std::string& line) {
   std::string text = TrimSpacesAndTabs(line);
-  return Upper(text.substr(0, text.find_first_of(" \t")));
+  return UCase(text.substr(0, text.find_first_of(" \t")));
 }
 
 // The "INPUT" and "OUTPUT" descriptions read from the command's input up to "END".
@@ -81,7 +81,7 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
   const char* usage =
       "Usage: PROJECT <FILE|COVER|GRID> <input> <output> {#} {NEAREST|BILINEAR|CUBIC} {cell_size} {x y}";
   if (call.args.size() < 3) throw VmacError(usage);
-  std::string kind = Upper(Unquote(call.args[0]));
+  std::string kind = UCase(Unquote(call.args[0]));
   std::string inName = Unquote(call.args[1]), outName = Unquote(call.args[2]);
   if (kind == "FILE") {
     if (call.args.size() != 3) throw VmacError(usage);
@@ -114,7 +114,7 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
     size_t i = 3;
     if (i < call.args.size() && call.args[i] == "#") ++i;
     if (i < call.args.size()) {
-      std::string m = Upper(call.args[i]);
+      std::string m = UCase(call.args[i]);
       if (m == "NEAREST" || m == "BILINEAR" || m == "CUBIC") {
         method = m == "NEAREST" ? Resampling::Nearest : m == "BILINEAR" ? Resampling::Bilinear : Resampling::Cubic;
         ++i;

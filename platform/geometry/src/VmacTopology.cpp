@@ -23,7 +23,7 @@ std::optional<double> Tolerance(const CommandCall& call, size_t i, const char* w
 
 void CleanCommand(VmacEngine& engine, const CommandCall& call) {
   CheckUsage(call, 1, 5, "CLEAN <in_cover> {out_cover} {dangle_length} {fuzzy_tolerance} {POLY|LINE}");
-  std::string cls = Lower(Argument(call, 4));
+  std::string cls = LCase(Argument(call, 4));
   FeatureClass fc = FeatureClass::Poly;
   if (cls == "line" || cls == "lines")
     fc = FeatureClass::Line;
@@ -84,7 +84,7 @@ void CreateLabelsCommand(VmacEngine& engine, const CommandCall& call) {
 
 void CentroidLabelsCommand(VmacEngine& engine, const CommandCall& call) {
   CheckUsage(call, 1, 2, "CENTROIDLABELS <cover> {OUTSIDE|INSIDE}");
-  std::string where = Lower(Argument(call, 1));
+  std::string where = LCase(Argument(call, 1));
   if (!where.empty() && where != "outside" && where != "inside") throw VmacError("Unknown label position " + call.args[1]);
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CentroidLabels(cover, where == "inside"); });

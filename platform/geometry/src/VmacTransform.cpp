@@ -18,7 +18,7 @@ std::string RmsText(double rms) { return rt::PlainDecimal(std::round(rms * 1e6) 
 void TransformCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() < 2 || call.args.size() > 3)
     throw VmacError("Usage: TRANSFORM <in_cover> <out_cover> {AFFINE|PROJECTIVE|SIMILARITY}");
-  std::string word = call.args.size() == 3 ? Lower(Unquote(call.args[2])) : "";
+  std::string word = call.args.size() == 3 ? LCase(Unquote(call.args[2])) : "";
   TransformKind kind;
   if (word.empty() || word == "#" || word == "affine")
     kind = TransformKind::Affine;
@@ -42,7 +42,7 @@ const char* const kCogoWords[] = {"createcogo", "arccogo", "addcogoatt", "lotare
 void RegisterTransformCommands(VmacEngine& engine) {
   engine.RegisterCommand("transform", TransformCommand);
   for (const char* word : kCogoWords) {
-    engine.RegisterCommand(word, [upper = Upper(word)](VmacEngine&, const CommandCall&) { NotPerformed(upper); });
+    engine.RegisterCommand(word, [upper = UCase(word)](VmacEngine&, const CommandCall&) { NotPerformed(upper); });
   }
 }
 

@@ -26,7 +26,8 @@ namespace {
 constexpr const char* kBrowserTitle = "Browse for data";
 constexpr char kPathSeparator = '|';
 
-std::vector<std::string> Split(std::string_view text, char separator) {
+// The pieces between the separators, trimmed of spaces and tabs; empty ones left out.
+std::vector<std::string> TrimmedNonEmptyParts(std::string_view text, char separator) {
   std::vector<std::string> parts;
   std::size_t from = 0;
   while (from <= text.size()) {
@@ -119,7 +120,7 @@ std::string TypeInWords(const std::string& type) {
 // The kinds the browser shows, in words: "coverages with arcs, coverages with polygons".
 std::string KindsInWords(const DatasetBrowseRequest& request) {
   std::vector<std::string> shown;
-  for (const std::string& type : Split(request.types, ';')) {
+  for (const std::string& type : TrimmedNonEmptyParts(request.types, ';')) {
     std::string text = TypeInWords(type);
     if (std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(std::move(text));
   }
@@ -148,7 +149,7 @@ std::string StartFolder(const DatasetBrowseRequest& request) {
 
 bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrowseRequest& request) {
   if (!name) return false;
-  auto types = Split(request.types, ';');
+  auto types = TrimmedNonEmptyParts(request.types, ';');
   if (types.empty() || !request.matches) return true;
   for (const std::string& type : types) {
     try {
@@ -402,7 +403,7 @@ void frmDatasetBrowser::Accept() {
     if (typed.empty() || typed == SelectionText()) {
       for (int i : SelectedEntries()) chosen.push_back(entries_[i].path);
     } else if (request_.multiple && typed.size() > 1 && typed.front() == '"') {
-      std::vector<std::string> names = Split(typed, '"');
+      std::vector<std::string> names = TrimmedNonEmptyParts(typed, '"');
       for (const std::string& name : names) {
         std::string path = (name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
                                ? name
@@ -488,7 +489,7 @@ com::Ptr<Collection> BrowseForDatasets(const DatasetBrowseRequest& request) {
   auto list = MakeCollection();
   auto chosen = RunDialog(request, false);
   if (!chosen) return list;
-  auto paths = Split(*chosen, kPathSeparator);
+  auto paths = TrimmedNonEmptyParts(*chosen, kPathSeparator);
   if (!request.multiple && paths.size() > 1)
     throw ui::UserActionError(BrowserName(request) + " takes one dataset, not " + std::to_string(paths.size()));
   for (const std::string& path : paths) {
@@ -505,7 +506,7 @@ com::Ptr<Collection> BrowseForDatasets(const DatasetBrowseRequest& request) {
 std::string BrowseForNewDataset(const DatasetBrowseRequest& request) {
   auto chosen = RunDialog(request, true);
   if (!chosen) return {};
-  auto paths = Split(*chosen, kPathSeparator);
+  auto paths = TrimmedNonEmptyParts(*chosen, kPathSeparator);
   if (paths.size() != 1)
     throw ui::UserActionError(BrowserName(request) + " takes the name of one new dataset");
   std::string folder = platform::files::GetParentFolderName(paths.front());

@@ -16,17 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) { return platform::rt::StrComp(a, b, true) == 0; }
-
 bool HasExtension(const fs::path& file, std::string_view extension) {
-  return SameName(file.extension().string(), extension);
+  return rt::SameText(file.extension().string(), extension);
 }
 
 // The file of the folder named like `name` without regard to case.
 std::optional<fs::path> Sibling(const fs::path& folder, const std::string& name) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (SameName(it->path().filename().string(), name) && it->is_regular_file(ec))
+    if (rt::SameText(it->path().filename().string(), name) && it->is_regular_file(ec))
       return it->path();
   return std::nullopt;
 }

@@ -6,9 +6,6 @@
 
 namespace platform::interp::kit {
 
-std::string Lower(std::string_view text) { return rt::LCase(text); }
-std::string Upper(std::string_view text) { return rt::UCase(text); }
-
 std::string FormatPlainNumber(double value) { return rt::PlainDecimal(value, 15); }
 
 void UsageError(std::string_view usage) { throw CommandError("Usage: " + std::string(usage)); }
@@ -23,7 +20,7 @@ std::string Argument(const CommandCall& call, size_t i) {
   return v == "#" ? "" : v;
 }
 
-std::string Option(const CommandCall& call, size_t i) { return Lower(Argument(call, i)); }
+std::string Option(const CommandCall& call, size_t i) { return LCase(Argument(call, i)); }
 
 void NotPerformed(std::string_view what) {
   throw CommandError(std::string(what) + " is not performed by this interpreter");

@@ -9,7 +9,7 @@
 
 namespace platform::interp {
 
-using kit::Lower;
+using rt::LCase;
 
 bool MatchesPattern(std::string_view pattern, std::string_view text) {
   // Classic wildcard walk with one backtrack point.
@@ -68,9 +68,9 @@ ScriptedEngine::Rule& ScriptedEngine::On(std::string pattern) {
   return *rules_.back();
 }
 
-void ScriptedEngine::SetVariable(std::string_view name, std::string value) { variables_[Lower(name)] = std::move(value); }
+void ScriptedEngine::SetVariable(std::string_view name, std::string value) { variables_[LCase(name)] = std::move(value); }
 
-void ScriptedEngine::SetProperty(std::string_view name, std::string value) { properties_[Lower(name)] = std::move(value); }
+void ScriptedEngine::SetProperty(std::string_view name, std::string value) { properties_[LCase(name)] = std::move(value); }
 
 void ScriptedEngine::SetList(ListKind kind, std::string arguments, std::vector<std::string> items) {
   lists_[{static_cast<int>(kind), std::move(arguments)}] = std::move(items);
@@ -100,9 +100,9 @@ CommandResult ScriptedEngine::Execute(std::string_view line) {
     result.messages = rule->messages_;
     for (const auto& [name, value] : rule->variables_) {
       if (value)
-        variables_[Lower(name)] = *value;
+        variables_[LCase(name)] = *value;
       else
-        variables_.erase(Lower(name));
+        variables_.erase(LCase(name));
     }
     for (const auto& [path, content] : rule->files_) {
       std::ofstream out(files::ToNative(path), std::ios::binary | std::ios::trunc);
@@ -124,14 +124,14 @@ void ScriptedEngine::PushString(std::string_view line) {
 
 std::optional<std::string> ScriptedEngine::GetVariable(std::string_view name) {
   log_.push_back("GetVariable: " + std::string(name));
-  auto it = variables_.find(Lower(name));
+  auto it = variables_.find(LCase(name));
   if (it == variables_.end()) return std::nullopt;
   return it->second;
 }
 
 std::optional<std::string> ScriptedEngine::GetProperty(std::string_view name) {
   log_.push_back("GetProperty: " + std::string(name));
-  auto it = properties_.find(Lower(name));
+  auto it = properties_.find(LCase(name));
   if (it == properties_.end()) return std::nullopt;
   return it->second;
 }

@@ -37,7 +37,7 @@ std::optional<Coverage> FindCoverage(const VmacEngine::Location& where) {
 
 // "-route.main" -> ("-route", "main").
 std::pair<std::string, std::string> OptionAndSubclass(const std::string& option) {
-  std::string o = Lower(option);
+  std::string o = LCase(option);
   size_t dot = o.find('.');
   if (dot == std::string::npos) return {o, ""};
   return {o.substr(0, dot), option.substr(dot + 1)};
@@ -144,7 +144,7 @@ InfoTable ReadTable(const TableRef& ref) {
 
 std::string ItemInfo(VmacEngine& engine, const std::vector<std::string>& a) {
   if (a.size() != 4) throw VmacError("Usage: [iteminfo <table|coverage> <-info|-poly|-line|...> <item> <-exists|-definition|...>]");
-  std::string what = Lower(a[3]);
+  std::string what = LCase(a[3]);
   TableRef ref = ResolveTable(engine, a[0], a[1]);
   if (what == "-exists") {
     Workspace ws(ref.where.folder);
@@ -217,7 +217,7 @@ std::vector<std::string> Matching(VmacEngine& engine, const std::string& pattern
   fs::path folder = engine.NativePath(parent.empty() ? windows : parent);
   if (!IsFolder(folder)) return {};
   Workspace ws(folder);
-  std::string kind = Lower(option);
+  std::string kind = LCase(option);
   std::vector<std::string> names;
   if (kind == "-info") {
     names = ws.AllInfoTables();
@@ -238,7 +238,7 @@ std::vector<std::string> Matching(VmacEngine& engine, const std::string& pattern
       if (kind == "-workspace" && !Workspace::IsWorkspace(it->path())) continue;
       names.push_back(it->path().filename().string());
     }
-    std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) { return Lower(x) < Lower(y); });
+    std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) { return LCase(x) < LCase(y); });
   } else {
     throw VmacError("Unknown list option " + option);
   }
@@ -394,7 +394,7 @@ std::string NotAFile(const fs::path& path) {
 }
 
 void System(VmacEngine& engine, const std::vector<std::string>& words, const std::string& text) {
-  std::string verb = words.empty() ? "" : Lower(words[0]);
+  std::string verb = words.empty() ? "" : LCase(words[0]);
   std::error_code ec;
   if ((verb == "copy" || verb == "cp") && words.size() == 3) {
     fs::path from = engine.NativePath(Unquote(words[1]));

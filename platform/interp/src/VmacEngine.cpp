@@ -268,7 +268,7 @@ struct VmacEngine::Impl {
     const std::string_view commandWord = FirstWordView(text).first;
     const size_t restAt = static_cast<size_t>(commandWord.data() + commandWord.size() - text.data());
     call.markedRest = marked.Part(restAt, text.size()).Trimmed();
-    auto it = commands.find(Lower(call.word));
+    auto it = commands.find(LCase(call.word));
     if (it == commands.end()) {
       std::string text = "Unknown command or not available in this interpreter: " + call.word;
       for (const std::string& failure : libraryFailures) text += " (a command library could not be loaded: " + failure + ")";
@@ -284,7 +284,7 @@ struct VmacEngine::Impl {
   bool Directive(std::string_view statement) {
     auto [wordView, rest] = FirstWordView(statement);
     std::string word(wordView);
-    std::string w = Lower(word);
+    std::string w = LCase(word);
     if (w == "&if") return If(rest);
     if (w == "&do") return Do(rest);
     if (w == "&else") throw VmacError("&else without &if");
@@ -343,7 +343,7 @@ struct VmacEngine::Impl {
   void DeleteVars(const std::string& pattern) {
     bool global = !pattern.empty() && pattern[0] == '.';
     auto& map = global ? globals : CurrentScope().locals;
-    std::string p = Lower(pattern);
+    std::string p = LCase(pattern);
     for (auto it = map.begin(); it != map.end();) {
       if (files::MatchesWildcard(p, it->first))
         it = map.erase(it);
@@ -354,7 +354,7 @@ struct VmacEngine::Impl {
 
   // The settings are keywords: written, never a function's result.
   void Severity(const SubstitutedText& marked) {
-    auto words = SplitWordsKeepingQuotes(Lower(marked.text));
+    auto words = SplitWordsKeepingQuotes(LCase(marked.text));
     if (marked.AnyFromResult(0, marked.text.size()) || words.size() != 2 || (words[0] != "&error" && words[0] != "&warning") ||
         (words[1] != "&ignore" && words[1] != "&fail"))
       throw VmacError("Usage: &severity &error|&warning &ignore|&fail");
@@ -560,7 +560,7 @@ struct VmacEngine::Impl {
       return RunSequence(body);
     };
     if (words.empty()) return runBody();
-    std::string first = Lower(words[0]);
+    std::string first = LCase(words[0]);
     if (first == "&while" || first == "&until") {
       std::string condition = FirstWord(rest).second;
       while (true) {
@@ -831,7 +831,7 @@ struct VmacEngine::Impl {
     RefuseResultAsName(call, "a function");
     auto words = call.Words();
     if (words.empty()) throw VmacError("Empty function []");
-    std::string name = Lower(words[0]);
+    std::string name = LCase(words[0]);
     std::vector<std::string> args;
     for (size_t i = 1; i < words.size(); ++i) args.push_back(Unquote(words[i]));
     if (name == "show") return Show(args);
@@ -878,7 +878,7 @@ struct VmacEngine::Impl {
     if (args.empty()) throw VmacError("Usage: [show keyword ...]");
     for (auto it = dialogues.rbegin(); it != dialogues.rend(); ++it)
       if (auto answer = (*it)->Show(engine, args)) return *answer;
-    auto it = shows.find(Lower(args[0]));
+    auto it = shows.find(LCase(args[0]));
     if (it == shows.end()) throw VmacError("Cannot show " + args[0]);
     std::vector<std::string> rest(args.begin() + 1, args.end());
     return it->second(engine, rest);
@@ -948,13 +948,13 @@ std::optional<std::string> VmacEngine::GetVariable(std::string_view name) {
 }
 
 std::optional<std::string> VmacEngine::GetProperty(std::string_view name) {
-  std::string n = Lower(TrimSpacesTabsAndLineEnds(name));
+  std::string n = LCase(TrimSpacesTabsAndLineEnds(name));
   if (n == "workspace") return workspace_;
   return std::nullopt;
 }
 
 void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler) {
-  impl_->commands[Lower(word)] = std::move(handler);
+  impl_->commands[LCase(word)] = std::move(handler);
 }
 
 void VmacEngine::NoteLibraryFailure(std::string text) { impl_->libraryFailures.push_back(std::move(text)); }
@@ -968,11 +968,11 @@ std::vector<std::string> VmacEngine::CommandWords() const {
 }
 
 void VmacEngine::RegisterFunction(std::string_view name, FunctionHandler handler) {
-  impl_->functions[Lower(name)] = std::move(handler);
+  impl_->functions[LCase(name)] = std::move(handler);
 }
 
 void VmacEngine::RegisterShow(std::string_view keyword, FunctionHandler handler) {
-  impl_->shows[Lower(keyword)] = std::move(handler);
+  impl_->shows[LCase(keyword)] = std::move(handler);
 }
 
 void VmacEngine::Message(std::string text) { impl_->Report(0, std::move(text)); }
@@ -1050,7 +1050,7 @@ std::optional<std::string> VmacEngine::NextInput() {
 std::string VmacEngine::Substitute(std::string_view text) { return impl_->SubstituteMarked(text).text; }
 
 std::optional<std::string> VmacEngine::Variable(std::string_view name) const {
-  std::string key = Lower(name);
+  std::string key = LCase(name);
   const auto& map = !key.empty() && key[0] == '.' ? impl_->globals : impl_->scopes.back().locals;
   auto it = map.find(key);
   if (it == map.end()) return std::nullopt;
@@ -1058,14 +1058,14 @@ std::optional<std::string> VmacEngine::Variable(std::string_view name) const {
 }
 
 void VmacEngine::SetVariable(std::string_view name, std::string value) {
-  std::string key = Lower(name);
+  std::string key = LCase(name);
   auto& map = !key.empty() && key[0] == '.' ? impl_->globals : impl_->scopes.back().locals;
   if (map.size() >= kMaxVariables && !map.count(key)) throw VmacError("Too many variables");
   map[key] = std::move(value);
 }
 
 bool VmacEngine::DeleteVariable(std::string_view name) {
-  std::string key = Lower(name);
+  std::string key = LCase(name);
   auto& map = !key.empty() && key[0] == '.' ? impl_->globals : impl_->scopes.back().locals;
   return map.erase(key) > 0;
 }

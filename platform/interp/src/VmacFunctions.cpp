@@ -55,7 +55,7 @@ std::string ShowSelection(VmacEngine& engine, const std::vector<std::string>& ar
   if (!selection) throw VmacError("No INFO table is selected");
   if (number) {
     Need(args, 1, 1, "[show number total|select]");
-    std::string which = Lower(args[0]);
+    std::string which = LCase(args[0]);
     if (which == "total") return std::to_string(selection->table.records.size());
     if (which == "select" || which == "selected") return std::to_string(selection->selected.size());
     throw VmacError("Usage: [show number total|select]");
@@ -87,7 +87,7 @@ std::optional<int> FileUnit(const std::string& text) {
 
 std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& args) {
   Need(args, 3, 3, "[open <file> <status variable> -read|-write|-append]");
-  std::string mode = Lower(args[2]);
+  std::string mode = LCase(args[2]);
   std::ios::openmode how;
   if (mode == "-read")
     how = std::ios::in | std::ios::binary;
@@ -178,12 +178,12 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
 
   engine.RegisterFunction("after", [](VmacEngine&, Args a) {
     auto [s, search] = StringAndSearch(a, "[after <string> <search>]");
-    size_t at = Upper(s).find(Upper(search));
+    size_t at = UCase(s).find(UCase(search));
     return at == std::string::npos ? std::string() : s.substr(at + search.size());
   });
   engine.RegisterFunction("before", [](VmacEngine&, Args a) {
     auto [s, search] = StringAndSearch(a, "[before <string> <search>]");
-    size_t at = Upper(s).find(Upper(search));
+    size_t at = UCase(s).find(UCase(search));
     return at == std::string::npos ? s : s.substr(0, at);
   });
   engine.RegisterFunction("length", [](VmacEngine&, Args a) { return std::to_string(CharacterCount(Joined(a))); });

@@ -62,7 +62,7 @@ Relate Checked(VmacEngine& e, Relate r, const std::string& table, const std::str
 void AddRelate(VmacEngine& e, const std::vector<std::string>& args) {
   if (args.size() < 6 || args.size() > 7)
     throw VmacError("Usage: RELATE ADD <relate> <table> INFO <from item> <to item> LINEAR|ORDERED|LINK [RW|RO]");
-  Relate r{args[0], "", args[3], args[4], Lower(args[5]), args.size() == 7 ? Lower(args[6]) : "rw"};
+  Relate r{args[0], "", args[3], args[4], LCase(args[5]), args.size() == 7 ? LCase(args[6]) : "rw"};
   e.HoldRelate(Checked(e, std::move(r), args[1], args[2]));
 }
 
@@ -82,7 +82,7 @@ std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std
   std::string table = TrimSpacesTabsAndLineEnds(definition.substr(0, end));
   if (table.empty()) return std::nullopt;
   try {
-    return Checked(e, Relate{name, "", words[1], words[2], Lower(words[3]), Lower(words[4])}, table, words[0]);
+    return Checked(e, Relate{name, "", words[1], words[2], LCase(words[3]), LCase(words[4])}, table, words[0]);
   } catch (const platform::rt::Error&) {
     return std::nullopt;  // its table is gone or out of reach: not held
   }
@@ -175,7 +175,7 @@ void RegisterRelateCommands(VmacEngine& engine) {
   engine.RegisterCommand("relate", [](VmacEngine& e, const CommandCall& call) {
     std::vector<std::string> args;
     for (const std::string& a : call.args) args.push_back(Unquote(a));
-    std::string verb = args.empty() ? "" : Lower(args[0]);
+    std::string verb = args.empty() ? "" : LCase(args[0]);
     if (!args.empty()) args.erase(args.begin());
     if (verb == "add") {
       AddRelate(e, args);

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/TextScan.h"
 #include "platform/workspace/InfoTable.h"
 
 namespace platform::interp {
 
 namespace {
-bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
 }  // namespace
 
@@ -24,8 +24,8 @@ SubstitutedText SubstitutedText::Part(size_t from, size_t to) const {
 
 SubstitutedText SubstitutedText::Trimmed() const {
   size_t b = 0, e = text.size();
-  while (b < e && IsBlankByte(text[b]) && !FromResult(b)) ++b;
-  while (e > b && IsBlankByte(text[e - 1]) && !FromResult(e - 1)) --e;
+  while (b < e && rt::IsSpaceTabOrLineEnd(text[b]) && !FromResult(b)) ++b;
+  while (e > b && rt::IsSpaceTabOrLineEnd(text[e - 1]) && !FromResult(e - 1)) --e;
   return Part(b, e);
 }
 
@@ -34,10 +34,10 @@ std::vector<std::string> SubstitutedText::Words() const {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
-    while (i < n && IsBlankByte(text[i])) ++i;
+    while (i < n && rt::IsSpaceTabOrLineEnd(text[i])) ++i;
     if (i >= n) break;
     const size_t start = i;
-    while (i < n && !IsBlankByte(text[i])) {
+    while (i < n && !rt::IsSpaceTabOrLineEnd(text[i])) {
       const char c = text[i];
       if (!IsQuote(c)) {
         ++i;
@@ -61,7 +61,7 @@ std::vector<std::string> SubstitutedText::Words() const {
           ++j;
         }
         const bool closed = j < n && FromResult(j) && text[j] == c &&
-                            (j + 1 == n || !FromResult(j + 1) || IsBlankByte(text[j + 1]));
+                            (j + 1 == n || !FromResult(j + 1) || rt::IsSpaceTabOrLineEnd(text[j + 1]));
         i = closed ? j + 1 : i + 1;
       } else {
         ++i;
@@ -139,8 +139,6 @@ bool IsLogical(const Value& v, bool* result) {
   return false;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // A word of an expression. Words are split at written blanks outside written
 // quotes: a function's result is never split, and a word holding any byte of
 // one is data.
@@ -156,11 +154,11 @@ std::vector<Token> Words(const SubstitutedText& s) {
   const std::string& t = s.text;
   size_t i = 0;
   while (i < t.size()) {
-    while (i < t.size() && IsBlank(t[i]) && !s.FromResult(i)) ++i;
+    while (i < t.size() && rt::IsSpaceTabOrLineEnd(t[i]) && !s.FromResult(i)) ++i;
     if (i >= t.size()) break;
     size_t b = i;
     char quote = 0;
-    for (; i < t.size() && (quote || s.FromResult(i) || !IsBlank(t[i])); ++i) {
+    for (; i < t.size() && (quote || s.FromResult(i) || !rt::IsSpaceTabOrLineEnd(t[i])); ++i) {
       if (s.FromResult(i)) continue;
       if (quote) {
         if (t[i] == quote) quote = 0;
@@ -219,7 +217,7 @@ class Parser {
     if (pos_ >= tokens_.size() || tokens_[pos_].data) return false;
     for (const char* op : ops)
       if (SameText(tokens_[pos_].text, op)) {
-        if (which) *which = Lower(op);
+        if (which) *which = LCase(op);
         ++pos_;
         return true;
       }
@@ -287,7 +285,7 @@ class Parser {
       return left;
     Value right = Sum();
     if (op == "cn" || op == "nc") {
-      bool contains = Upper(left.text).find(Upper(right.text)) != std::string::npos;
+      bool contains = UCase(left.text).find(UCase(right.text)) != std::string::npos;
       return Value{Logical(op == "cn" ? contains : !contains)};
     }
     int cmp;
@@ -296,7 +294,7 @@ class Parser {
     if (a && b) {
       cmp = *a < *b ? -1 : *a > *b ? 1 : 0;
     } else {
-      std::string x = Upper(left.text), y = Upper(right.text);
+      std::string x = UCase(left.text), y = UCase(right.text);
       cmp = x < y ? -1 : x > y ? 1 : 0;
     }
     bool r;

@@ -280,6 +280,14 @@ std::vector<std::string> Split(std::string_view s, std::string_view delimiter) {
   return parts;
 }
 
+std::vector<std::string> SplitAtEach(std::string_view s, char separator) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t at; (at = s.find(separator, from)) != std::string_view::npos; from = at + 1) parts.emplace_back(s.substr(from, at - from));
+  parts.emplace_back(s.substr(from));
+  return parts;
+}
+
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter) {
   std::string out;
   for (size_t i = 0; i < parts.size(); ++i) {

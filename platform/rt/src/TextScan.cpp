@@ -9,9 +9,6 @@ namespace platform::rt {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-// std::isspace in the C locale, whatever locale the program has set.
-bool IsWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 template <class IsTrimmed>
 std::string_view LeadingTrimmedView(std::string_view text, IsTrimmed trimmed) {
@@ -34,7 +31,7 @@ std::string_view TrimmedView(std::string_view text, IsTrimmed trimmed) {
 // at the text's end.
 size_t QuotedWordEnd(std::string_view text, size_t i) {
   char quote = 0;
-  for (; i < text.size() && (quote || !IsBlank(text[i])); ++i) {
+  for (; i < text.size() && (quote || !IsSpaceTabOrLineEnd(text[i])); ++i) {
     char c = text[i];
     if (quote) {
       if (c == quote) quote = 0;
@@ -60,9 +57,9 @@ std::string_view TrimLeadingSpacesAndTabsView(std::string_view text) {
 std::string_view TrimTrailingSpacesAndTabsView(std::string_view text) {
   return TrailingTrimmedView(text, detail::IsSpaceOrTab);
 }
-std::string TrimSpacesTabsAndLineEnds(std::string_view text) { return std::string(TrimmedView(text, IsBlank)); }
-std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text) { return TrimmedView(text, IsBlank); }
-std::string_view TrimTrailingSpacesTabsAndLineEndsView(std::string_view text) { return TrailingTrimmedView(text, IsBlank); }
+std::string TrimSpacesTabsAndLineEnds(std::string_view text) { return std::string(TrimmedView(text, IsSpaceTabOrLineEnd)); }
+std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text) { return TrimmedView(text, IsSpaceTabOrLineEnd); }
+std::string_view TrimTrailingSpacesTabsAndLineEndsView(std::string_view text) { return TrailingTrimmedView(text, IsSpaceTabOrLineEnd); }
 std::string TrimWhitespace(std::string_view text) { return std::string(TrimmedView(text, IsWhitespace)); }
 std::string_view TrimWhitespaceView(std::string_view text) { return TrimmedView(text, IsWhitespace); }
 
@@ -70,7 +67,7 @@ std::vector<std::string> SplitWordsKeepingQuotes(std::string_view text) {
   std::vector<std::string> words;
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsSpaceTabOrLineEnd(text[i])) ++i;
     if (i >= text.size()) break;
     size_t end = QuotedWordEnd(text, i);
     words.emplace_back(text.substr(i, end - i));
@@ -136,7 +133,7 @@ std::string ListValue(std::string_view value) {
 
 std::vector<std::string> SplitList(std::string_view list) {
   std::vector<std::string> values;
-  auto separates = [](char c) { return IsBlank(c) || c == ','; };
+  auto separates = [](char c) { return IsSpaceTabOrLineEnd(c) || c == ','; };
   const size_t n = list.size();
   size_t i = 0;
   while (i < n) {

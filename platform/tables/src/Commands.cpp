@@ -27,7 +27,7 @@ const std::vector<std::string>& TableCommandWords() {
 namespace {
 
 bool IsAnswer(const std::string& text) {
-  std::string a = Lower(TrimWhitespace(text));
+  std::string a = LCase(TrimWhitespace(text));
   return a == "y" || a == "yes" || a == "n" || a == "no";
 }
 
@@ -92,7 +92,7 @@ void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& ar
   int position = -1;
   if (args.size() > first + used) {
     const std::string& after = args[first + used];
-    if (Lower(after) == "$recno") {
+    if (LCase(after) == "$recno") {
       position = 0;
     } else {
       int index = table.Find(after);
@@ -117,7 +117,7 @@ std::vector<std::string> ReadItemNames(StatementSource& input) {
   std::vector<std::string> names;
   while (auto next = input.Next()) {
     auto words = SplitAtWhitespace(*next);
-    if (words.empty() || Lower(words[0]) == "end") break;
+    if (words.empty() || LCase(words[0]) == "end") break;
     names.insert(names.end(), words.begin(), words.end());
   }
   return names;
@@ -130,7 +130,7 @@ std::optional<double> MetersPerUnit(const std::string& name) {
       {"kilometers", 1000},  {"kilometer", 1000},   {"miles", 1609.344}, {"mile", 1609.344},
       {"inches", 0.0254},    {"inch", 0.0254},      {"centimeters", 0.01}, {"millimeters", 0.001},
       {"yards", 0.9144},     {"yard", 0.9144}};
-  std::string n = Lower(name);
+  std::string n = LCase(name);
   for (const auto& [word, meters] : units)
     if (n == word) return meters;
   auto v = ws::ParseNumberBlankAsZero(name);
@@ -187,10 +187,10 @@ void CopyCoverage(const fs::path& from, const ws::WriteDoor& to, std::string_vie
       bool changed = false;
       for (auto& item : table.items) {
         if (vmacnames::SameItemName(item.name, oldName + "#")) {
-          item.name = Upper(newName) + "#";
+          item.name = UCase(newName) + "#";
           changed = true;
         } else if (vmacnames::SameItemName(item.name, oldName + "-id")) {
-          item.name = Upper(newName) + "-ID";
+          item.name = UCase(newName) + "-ID";
           changed = true;
         }
       }
@@ -273,7 +273,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   auto source = FindCoverage(host, args[0]);
   if (!source) throw TableCommandError("Coverage " + args[0] + " does not exist");
   ws::Coverage in(*source);
-  std::string kind = args.size() == 3 ? Lower(args[2]) : (in.HasPolygons() || in.HasTable("pat") ? "poly" : "line");
+  std::string kind = args.size() == 3 ? LCase(args[2]) : (in.HasPolygons() || in.HasTable("pat") ? "poly" : "line");
   std::string ext = kind == "line" ? "aat" : kind == "poly" || kind == "point" ? "pat" : "";
   if (ext.empty()) throw TableCommandError("Unknown feature class " + args[2]);
   if (!in.HasTable(ext)) throw TableCommandError("Coverage " + args[0] + " has no " + ext + " table");
@@ -281,7 +281,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   std::vector<uint32_t> selected = AllRows(table);
   for (const auto& statement : statements) {
     auto words = SplitAtWhitespace(statement);
-    std::string w = Lower(words[0]);
+    std::string w = LCase(words[0]);
     std::string expression = statement;
     if (w == "reselect" || w == "resel" || w == "aselect" || w == "asel") expression = TrimWhitespace(statement.substr(words[0].size()));
     if (w == "nselect" || w == "nsel") {
@@ -365,22 +365,22 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     runManager(ManagerMode::Info);
   } else if (word == "listoutput") {
     if (args.empty()) throw TableCommandError("Usage: listoutput <file> [init] | screen");
-    if (Lower(args[0]) == "screen") {
+    if (LCase(args[0]) == "screen") {
       state.listFile.reset();
       return;
     }
-    if (Lower(args[0]) == "note") {
+    if (LCase(args[0]) == "note") {
       std::string text;
       for (size_t i = 1; i < args.size(); ++i) text += (i > 1 ? " " : "") + args[i];
       Output(host, state, text);
       return;
     }
-    SetListFile(host, state, args[0], args.size() > 1 && Lower(args[1]) == "init");
+    SetListFile(host, state, args[0], args.size() > 1 && LCase(args[1]) == "init");
     // Queued listing statements ("listoutput note ...", "items ...") run now.
     runManager(ManagerMode::Tables);
   } else if (word == "kill") {
     if (args.empty() || args.size() > 2) throw TableCommandError("Usage: kill <coverage|grid|tin> [all]");
-    if (args.size() == 2 && Lower(args[1]) != "all") throw TableCommandError("Unknown kill option " + args[1]);
+    if (args.size() == 2 && LCase(args[1]) != "all") throw TableCommandError("Unknown kill option " + args[1]);
     // A coverage, a grid or a TIN of that name; nothing else (no INFO table, no plain folder).
     Location location = Locate(host, args[0]);
     ws::Workspace space = location.Space();
@@ -416,7 +416,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
       throw TableCommandError("Usage: joinitem <in> <join> <out> <relate item> [<start item>] [linear|ordered|link]");
     std::string start = args.size() > 4 ? args[4] : "";
     std::string method = args.size() > 5 ? args[5] : "";
-    if (args.size() == 5 && (Lower(start) == "linear" || Lower(start) == "ordered" || Lower(start) == "link")) {
+    if (args.size() == 5 && (LCase(start) == "linear" || LCase(start) == "ordered" || LCase(start) == "link")) {
       method = start;
       start.clear();
     }
@@ -448,8 +448,8 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
       host.Emit(0, "Precision " + state.precisionNew + " " + state.precisionDerived);
       return;
     }
-    std::string fresh = Upper(args[0]);
-    std::string derived = args.size() > 1 ? Upper(args[1]) : state.precisionDerived;
+    std::string fresh = UCase(args[0]);
+    std::string derived = args.size() > 1 ? UCase(args[1]) : state.precisionDerived;
     if ((fresh != "SINGLE" && fresh != "DOUBLE") ||
         (derived != "HIGHEST" && derived != "LOWEST" && derived != "SINGLE" && derived != "DOUBLE") || args.size() > 2)
       throw TableCommandError("Usage: precision <single|double> [highest|lowest|single|double]");

@@ -10,7 +10,7 @@
 
 namespace platform::tables {
 
-using interp::kit::Lower;
+using rt::LCase;
 using interp::kit::TrimTrailingSpacesView;
 
 namespace {
@@ -210,7 +210,7 @@ class ExpressionParser {
   }
 
   const Token& Peek() const { return tokens_[pos_]; }
-  bool IsWord(const char* word) const { return Peek().kind == Tok::Word && Lower(Peek().text) == word; }
+  bool IsWord(const char* word) const { return Peek().kind == Tok::Word && LCase(Peek().text) == word; }
   bool IsSymbol(const char* symbol) const { return Peek().kind == Tok::Symbol && Peek().text == symbol; }
 
   int Add(Expression::Node node) {
@@ -283,7 +283,7 @@ class ExpressionParser {
 
   std::optional<Cmp> ComparisonOperator() const {
     const Token& t = Peek();
-    std::string w = Lower(t.text);
+    std::string w = LCase(t.text);
     if (t.kind == Tok::Symbol) {
       if (w == "=" || w == "==") return Cmp::Eq;
       if (w == "<>" || w == "^=" || w == "!=") return Cmp::Ne;
@@ -475,7 +475,7 @@ class ExpressionParser {
         return v;
       }
       case Tok::Word: {
-        std::string w = Lower(t.text);
+        std::string w = LCase(t.text);
         if (w == "and" || w == "or" || w == "not" || ComparisonOperator()) Fail("unexpected '" + t.text + "'");
         ++pos_;
         int index = table_.Find(t.text);

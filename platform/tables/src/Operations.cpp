@@ -23,8 +23,8 @@ std::vector<Statistic> ReadStatistics(StatementSource& input) {
   std::vector<Statistic> out;
   while (auto statement = input.Next()) {
     auto words = SplitAtWhitespace(*statement);
-    if (words.empty() || Lower(words[0]) == "end") return out;
-    std::string kind = Lower(words[0]);
+    if (words.empty() || LCase(words[0]) == "end") return out;
+    std::string kind = LCase(words[0]);
     if (kind != "sum" && kind != "mean" && kind != "min" && kind != "max")
       throw TableCommandError("Unknown statistic '" + *statement + "' (sum, mean, min, max or end)");
     if (words.size() != 2) throw TableCommandError("A statistic names one item: '" + *statement + "'");
@@ -461,7 +461,7 @@ Table JoinItems(const Table& in, const Table& join, const std::string& relateIte
   int inRelate = in.Find(relateItem);
   if (inRelate < 0) throw TableCommandError("Item " + relateItem + " not found in the input table");
   int joinRelate = join.Find(relateItem);
-  std::string how = Lower(method);
+  std::string how = LCase(method);
   if (how.empty()) how = "linear";
   if (how != "linear" && how != "ordered" && how != "link") throw TableCommandError("Unknown join method '" + method + "'");
   if (joinRelate < 0 && how != "link") throw TableCommandError("Item " + relateItem + " not found in the join table");

@@ -52,24 +52,24 @@ bool Session::Ended() const { return quit_; }
 void Session::Fail(const std::string& message, int severity) { host_.Emit(severity, message); }
 
 bool Session::IsAnswer(const std::string& text) {
-  std::string a = Lower(TrimWhitespace(text));
+  std::string a = LCase(TrimWhitespace(text));
   return a == "y" || a == "yes" || a == "n" || a == "no";
 }
 
 std::string Session::Function(const std::string& inner) {
   auto words = SplitAtWhitespace(inner);
-  if (!words.empty() && Lower(words[0]) == "unquote") {
+  if (!words.empty() && LCase(words[0]) == "unquote") {
     return Unquote(Rest(inner, 1));
   }
-  if (words.empty() || Lower(words[0]) != "show") return "[" + inner + "]";
+  if (words.empty() || LCase(words[0]) != "show") return "[" + inner + "]";
   Table& table = Current();
-  std::string what = words.size() > 1 ? Lower(words[1]) : "";
+  std::string what = words.size() > 1 ? LCase(words[1]) : "";
   if (what == "number" && words.size() == 3) {
-    std::string which = Lower(words[2]);
+    std::string which = LCase(words[2]);
     if (which == "total") return std::to_string(table.Rows());
     if (which == "select" || which == "selected") return std::to_string(selected_.size());
   }
-  if (what == "record" && words.size() == 5 && Lower(words[3]) == "item") {
+  if (what == "record" && words.size() == 5 && LCase(words[3]) == "item") {
     auto n = ws::ParseNumberBlankAsZero(words[2]);
     if (!n || *n < 1 || *n > static_cast<double>(table.Rows()))
       throw TableCommandError("No record " + words[2] + " in " + currentName_);
@@ -108,7 +108,7 @@ void Session::Command(const std::string& text) {
     loginPending_ = false;
     return;  // the INFO login answer
   }
-  std::string word = Lower(words[0]);
+  std::string word = LCase(words[0]);
   std::string rest = Rest(text, 1);
 
   if (word == "q" || word == "quit" || word == "stop" || word == "exit") {
@@ -151,7 +151,7 @@ void Session::Command(const std::string& text) {
   } else if (word == "unload") {
     UnloadStatement(words);
   } else if (word == "add") {
-    if (words.size() < 3 || Lower(words[1]) != "from") throw TableCommandError("Use: add from <file>");
+    if (words.size() < 3 || LCase(words[1]) != "from") throw TableCommandError("Use: add from <file>");
     Table& table = Current();
     SplitCuts cuts;
     size_t added = AddFrom(table, host_.NativePath(Rest(text, 2)), &cuts);
@@ -281,7 +281,7 @@ void Session::AddItem(const std::vector<std::string>& args) {
   int position = -1;
   if (args.size() > first + used) {
     const std::string& after = args[first + used];
-    if (Lower(after) == "$recno") {
+    if (LCase(after) == "$recno") {
       position = 0;
     } else {
       int index = table->Find(after);
@@ -371,7 +371,7 @@ void Session::UnloadStatement(const std::vector<std::string>& words) {
   bool delimited = false, init = false;
   std::vector<std::string> names;
   for (size_t i = 2; i < words.size(); ++i) {
-    std::string w = Lower(words[i]);
+    std::string w = LCase(words[i]);
     if (w == "delimited") delimited = true;
     else if (w == "init") init = true;
     else if (w == "columnar") delimited = false;
@@ -387,7 +387,7 @@ void Session::Purge() {
   auto next = input_.Next();
   bool confirmed = false;
   if (next && IsAnswer(*next)) {
-    std::string a = Lower(TrimWhitespace(*next));
+    std::string a = LCase(TrimWhitespace(*next));
     confirmed = a == "y" || a == "yes";
   } else if (next) {
     input_.Unread(*next);
@@ -432,7 +432,7 @@ std::string Session::KeyOfName(const std::string& name) {
 void Session::CopyStatement(const std::vector<std::string>& words) {
   if (words.size() < 3 || words.size() > 4) throw TableCommandError("Use: copy <table> <new table> [nodata]");
   bool noData = words.size() == 4;
-  if (noData && Lower(words[3]) != "nodata") throw TableCommandError("Unknown copy option " + words[3]);
+  if (noData && LCase(words[3]) != "nodata") throw TableCommandError("Unknown copy option " + words[3]);
   Table copy = store_.Load(words[1]);
   if (noData) copy.KeepRows({});
   store_.Create(words[2], std::move(copy));
@@ -441,24 +441,24 @@ void Session::CopyStatement(const std::vector<std::string>& words) {
 void Session::ListOutput(const std::string& rest) {
   auto words = SplitAtWhitespace(rest);
   if (words.empty()) throw TableCommandError("Use: listoutput note <text> | screen | <file> [init]");
-  std::string first = Lower(words[0]);
+  std::string first = LCase(words[0]);
   if (first == "note") {
     Output(host_, state_, Rest(rest, 1));
   } else if (first == "screen") {
     state_.listFile.reset();
   } else {
-    SetListFile(host_, state_, words[0], words.size() > 1 && Lower(words[1]) == "init");
+    SetListFile(host_, state_, words[0], words.size() > 1 && LCase(words[1]) == "init");
   }
 }
 
 void Session::Merge(const std::string& text) {
   auto words = SplitAtWhitespace(text);
-  if (words.size() < 5 || Lower(words[1]) != "into" || Lower(words[3]) != "on")
+  if (words.size() < 5 || LCase(words[1]) != "into" || LCase(words[3]) != "on")
     throw TableCommandError("Use: MERGE INTO <table> ON <item>,... [U]");
   // The key items follow ON, separated by commas; a last word "U" is the option.
   size_t end = words.size();
   bool update = false;
-  if (end > 5 && Lower(words[end - 1]) == "u") {
+  if (end > 5 && LCase(words[end - 1]) == "u") {
     update = true;
     --end;
   }

@@ -26,12 +26,12 @@
 namespace platform::tables {
 
 // The table commands read text with the interpreter's command kit.
-using interp::kit::Lower;
+using rt::LCase;
 using interp::kit::SplitAtWhitespace;
 using interp::kit::TrimTrailingSpacesView;
 using interp::kit::TrimWhitespace;
 using interp::kit::Unquote;
-using interp::kit::Upper;
+using rt::UCase;
 
 namespace fs = std::filesystem;
 

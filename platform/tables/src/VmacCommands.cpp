@@ -142,7 +142,7 @@ class TablesDialogue : public platform::interp::Dialogue {
 
   static std::string FirstWord(std::string_view text) {
     auto words = SplitAtWhitespace(text);
-    std::string word = words.empty() ? std::string() : Lower(words[0]);
+    std::string word = words.empty() ? std::string() : LCase(words[0]);
     if (!word.empty() && word.back() == ']') word.pop_back();
     return word;
   }

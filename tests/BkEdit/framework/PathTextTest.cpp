@@ -45,12 +45,9 @@ TEST(PathText, BareNameHasNoParent) {
   }
 }
 
-TEST(PathText, CapitalizeFirstAndComparisons) {
+TEST(PathText, CapitalizeFirst) {
   EXPECT_EQ(CapitalizeFirst("c:\\work"), "C:\\work");
   EXPECT_EQ(CapitalizeFirst(""), "");
-  EXPECT_EQ(MaxOf(2, 3), 3);
-  EXPECT_EQ(MinOf(2.5, 1.5), 1.5);
-  EXPECT_EQ(MaxOf<std::string>("b", "a"), "b");
 }
 
 enum class Op { Count, Item, IndexOf, Replace, RemoveItem, Insert, RemoveAt };
@@ -108,13 +105,10 @@ TEST(PathText, ListOperations) {
 
 TEST(PathText, DelimiterCase) {
   // Most list operations find a lettered delimiter without regard to case;
-  // SplitList and ListInsertItem compare it exactly.
+  // ListInsertItem compares it exactly.
   EXPECT_EQ(ListCount("aXbxc", "x"), 3);
   EXPECT_EQ(ListItem("aXbxc", 2, "x"), "b");
-  EXPECT_EQ(SplitList("aXbxc", "x").size(), 2u);
   EXPECT_EQ(ListInsertItem("aXb", "c", "x", 2), "aXb" "xc");
-  EXPECT_TRUE(SplitList("", ";").empty());
-  EXPECT_EQ(SplitList("a;;b", ";"), (std::vector<std::string>{"a", "", "b"}));
 }
 
 TEST(PathText, PositionsOutsideTheLimitsAreErrors) {

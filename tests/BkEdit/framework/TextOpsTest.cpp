@@ -10,10 +10,7 @@ namespace {
 
 using Pieces = std::vector<std::string>;
 
-TEST(TextOps, MinMaxAndMarkers) {
-  EXPECT_EQ(MinDouble(2.0, 2.0), 2.0);
-  EXPECT_EQ(MaxDouble(-1.0, 3.0), 3.0);
-  EXPECT_EQ(MinDouble(-1.0, 3.0), -1.0);
+TEST(TextOps, Markers) {
   EXPECT_EQ(TextAfter("C:\\work\\Info\\t1", "Info\\"), "t1");
   EXPECT_EQ(TextBefore("C:\\work\\Info\\t1", "Info\\"), "C:\\work\\");
   EXPECT_EQ(TextBefore("Info\\t1", "Info\\"), "");

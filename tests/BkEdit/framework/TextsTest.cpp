@@ -18,6 +18,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "glossa/StringTable.h"
 #include "platform/host/StringService.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Form.h"
 
 namespace bkedit {
@@ -34,16 +35,6 @@ struct CatalogRow {
   std::string text;
 };
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
 // The rows of the text catalog, read as docs/texts.md describes them.
 std::vector<CatalogRow> ReadCatalog() {
   std::ifstream in(VARNELL_TEXT_CATALOG, std::ios::binary);
@@ -52,7 +43,7 @@ std::vector<CatalogRow> ReadCatalog() {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (line.empty() || line[0] == '#') continue;
-    const auto fields = SplitAt(line, '\t');
+    const auto fields = platform::rt::SplitAtEach(line, '\t');
     if (fields.size() != 4) {
       ADD_FAILURE() << "catalog line " << number << ": " << line;
       continue;
@@ -66,7 +57,7 @@ std::vector<CatalogRow> ReadCatalog() {
       }
       text += c;
     }
-    rows.push_back({number, SplitAt(fields[0], ','), std::stoi(fields[1]), fields[2], text});
+    rows.push_back({number, platform::rt::SplitAtEach(fields[0], ','), std::stoi(fields[1]), fields[2], text});
   }
   return rows;
 }

@@ -38,7 +38,7 @@ TEST(CommandKit, EachTrimRemovesItsOwnCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    EXPECT_EQ(kit::TrimSpaces(c.text), c.spaces);
+    EXPECT_EQ(kit::Trim(c.text), c.spaces);
     EXPECT_EQ(kit::TrimSpacesAndTabs(c.text), c.spacesAndTabs);
     EXPECT_EQ(kit::TrimSpacesTabsAndLineEnds(c.text), c.spacesTabsAndLineEnds);
     EXPECT_EQ(kit::TrimSpacesTabsAndLineEndsView(c.text), c.spacesTabsAndLineEnds);
@@ -90,8 +90,8 @@ TEST(CommandKit, WordsQuotesAndCase) {
   EXPECT_EQ(kit::Unquote("\"a\""), "a");
   EXPECT_EQ(kit::Unquote("'a\""), "'a\"");
   EXPECT_EQ(kit::Unquote("'"), "'");
-  EXPECT_EQ(kit::Lower("AbC\xC3\x84"), "abc\xC3\x84");
-  EXPECT_EQ(kit::Upper("aBc\xC3\xA4"), "ABC\xC3\xA4");
+  EXPECT_EQ(kit::LCase("AbC\xC3\x84"), "abc\xC3\x84");
+  EXPECT_EQ(kit::UCase("aBc\xC3\xA4"), "ABC\xC3\xA4");
   EXPECT_TRUE(kit::SameText("Info", "iNFO"));
   EXPECT_FALSE(kit::SameText("Info", "Infos"));
 }

@@ -178,6 +178,10 @@ TEST(TextTest, ReplaceSplitJoin) {
   EXPECT_EQ(Split("a::b", "::"), (Parts{"a", "b"}));
   EXPECT_EQ(Join(Split("a;;b", ";"), ";"), "a;;b");
   EXPECT_EQ(Join({}, ";"), "");
+  // SplitAtEach differs from Split on the empty text only: one empty field.
+  const std::pair<const char*, Parts> atEach[] = {
+      {"", {""}}, {";", {"", ""}}, {"a;;b", {"a", "", "b"}}, {"a;", {"a", ""}}, {"abc", {"abc"}}};
+  for (const auto& [text, parts] : atEach) EXPECT_EQ(SplitAtEach(text, ';'), parts) << text;
 }
 
 TEST(TextTest, StrComp) {

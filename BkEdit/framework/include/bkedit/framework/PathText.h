@@ -5,10 +5,14 @@
 // "C:roads"). A delimited list is one text whose fields are separated by a
 // delimiter text; fields are numbered from 1 and empty fields count
 // ("a;;b" has three fields). A list that is empty or blanks only has no fields.
+// A text is split into its fields and joined back by platform/rt/Text.h's
+// Split and Join.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/rt/Text.h"
 
 namespace bkedit {
 
@@ -23,16 +27,6 @@ std::string GetParentPath(std::string_view path);
 
 // The first character upper-cased, the rest unchanged.
 std::string CapitalizeFirst(std::string_view text);
-
-// a when a > b (a < b for MinOf), otherwise b: on a tie the second argument.
-template <typename T>
-T MaxOf(const T& a, const T& b) { return a > b ? a : b; }
-template <typename T>
-T MinOf(const T& a, const T& b) { return a < b ? a : b; }
-
-// The fields of the text, split at the delimiter (exact comparison). An empty
-// text gives no fields.
-std::vector<std::string> SplitList(std::string_view text, std::string_view delimiter);
 
 // The number of fields; 0 for a blank list. The delimiter is found without
 // regard to letter case, as in the other list operations below (except
@@ -66,8 +60,5 @@ std::string ListRemoveAt(std::string_view list, int position, std::string_view d
 // The number of non-empty stretches between separators. The text is trimmed,
 // also in the caller's variable.
 int CountTokens(std::string& text, std::string_view separator);
-
-// Joins the fields with the delimiter between them.
-std::string JoinList(const std::vector<std::string>& fields, std::string_view delimiter);
 
 }  // namespace bkedit

@@ -16,9 +16,6 @@ namespace bkedit {
 
 using TextList = std::vector<std::string>;
 
-double MinDouble(double a, double b);  // a when a < b, else b
-double MaxDouble(double a, double b);  // a when a > b, else b
-
 // The text after / before the first occurrence of the marker (exact case);
 // nullopt when the marker does not occur.
 std::optional<std::string> TextAfter(std::string_view text, std::string_view marker);

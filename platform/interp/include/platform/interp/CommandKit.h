@@ -33,7 +33,7 @@ template <class... Errors, class F>
 auto AsCommandError(F&& f) -> decltype(f());
 
 // ---- Text (platform/rt/TextScan.h and Text.h) ----
-inline std::string TrimSpaces(std::string_view text) { return rt::Trim(text); }
+using rt::Trim;
 using rt::TrimSpacesAndTabs;
 using rt::TrimSpacesTabsAndLineEnds;
 using rt::TrimSpacesTabsAndLineEndsView;
@@ -53,8 +53,8 @@ using rt::CharacterCount;
 using rt::CharacterOffset;
 
 // ASCII letters only.
-std::string Lower(std::string_view text);
-std::string Upper(std::string_view text);
+using rt::LCase;
+using rt::UCase;
 // Equal but for the case of ASCII letters.
 using rt::SameText;
 

@@ -50,6 +50,9 @@ std::string Replace(std::string_view s, std::string_view find, std::string_view 
 // Fields between the delimiters; an empty text gives no fields, an empty
 // delimiter the whole text as one field.
 std::vector<std::string> Split(std::string_view s, std::string_view delimiter);
+// The fields at each separator, an empty text being one empty field: n
+// separators always give n + 1 fields (a record's columns, a definition's parts).
+std::vector<std::string> SplitAtEach(std::string_view s, char separator);
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter);
 
 // Case-sensitive pattern match: "*" any run, "?" one character, "#" one

@@ -63,6 +63,10 @@ std::string ListValue(std::string_view value);
 std::vector<std::string> SplitList(std::string_view list);
 
 // ---- Characters ----
+// The engine's blank: a space, a tab or a line end.
+inline bool IsSpaceTabOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Whitespace: std::isspace in the C locale, whatever locale the program has set.
+inline bool IsWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // Texts count characters, not bytes: a UTF-8 character of several bytes is
 // one. A continuation byte belongs to the character before it, malformed or
 // not (Utf8.h judges sequences; this counts what a person sees as typed).
