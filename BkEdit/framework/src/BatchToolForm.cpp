@@ -154,8 +154,8 @@ BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(st
     defaults.push_back(c.defaultValue);
     widths.push_back(std::to_string(c.widthPercent));
     required.push_back(c.required ? "y" : "n");
-    locks.push_back(c.lock);
-    anyLock = anyLock || !c.lock.empty();
+    locks.emplace_back(LockWord(c.lock));
+    anyLock = anyLock || c.lock != ColumnLock::None;
   }
   ctlBatch1.Setcolcount(n);
   ctlBatch1.Setcolcaptions(JoinWith(captions, "\r\n"));

@@ -34,7 +34,7 @@ void BatchToolForm::LockTablesByKind(TextList& locks) {
   const int columns = std::min(ctlBatch1.colcount(), static_cast<int>(spec_.columns.size()));
   for (int column = 1; column <= columns; ++column) {
     const BatchColumn& c = spec_.columns[static_cast<std::size_t>(column - 1)];
-    if (c.word != ColumnWord::InfoTable || c.lock.empty()) continue;
+    if (c.word != ColumnWord::InfoTable || c.lock == ColumnLock::None) continue;
     for (int row = 1; row < ctlBatch1.RowCount(); ++row) {
       const std::string table = platform::rt::Trim(ctlBatch1.GetCell(row, column));
       if (!table.empty() && table != "#") tables.insert(platform::rt::UCase(table));

@@ -28,7 +28,7 @@ BatchToolSpec AddCogoSpec() {
       {.captionText = texts::kAddCogoItemsInputCoverage,
        .defaultValue = "",
        .required = true,
-       .lock = "sw",
+       .lock = ColumnLock::SchemaWrite,
        .widthPercent = 100,
        .word = ColumnWord::CoverPath,
        .number = false},

@@ -30,7 +30,7 @@ BatchToolSpec VmacSpec() {
       {.captionText = texts::kInputVmac,
        .defaultValue = "",
        .required = true,
-       .lock = "",
+       .lock = ColumnLock::None,
        .widthPercent = 100,
        .word = ColumnWord::File,
        .number = false},

@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,19 @@ enum class ColumnWord {
   Own,         // checked by the tool itself (TableRowScript)
 };
 
+// The lock a column's datasets take while a run works on them.
+enum class ColumnLock { None, Read, Write, SchemaWrite };
+// The grid's ColLocks word of a lock: "", "r", "w" or "sw".
+constexpr std::string_view LockWord(ColumnLock lock) {
+  switch (lock) {
+    case ColumnLock::Read: return "r";
+    case ColumnLock::Write: return "w";
+    case ColumnLock::SchemaWrite: return "sw";
+    case ColumnLock::None: break;
+  }
+  return "";
+}
+
 // A column of the batch grid. Tools write each row with designated
 // initializers naming every field in this order, so that a swapped field
 // cannot compile.
@@ -67,7 +81,7 @@ struct BatchColumn {
   int32_t captionText = 0;        // caption text number (texts::k...)
   std::string defaultValue;       // "", a word, or "<optional>"
   bool required = false;
-  std::string lock;               // "r", "w", "sw" or ""
+  ColumnLock lock = ColumnLock::None;
   int widthPercent = 0;
   ColumnWord word = ColumnWord::Value;
   bool number = false;            // "." in command lines, the user's separator in the dialog
