@@ -571,7 +571,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   if (SameFolder(in, out)) {
     Guard([&] {
       workspace::DatasetUpdate update(*door);
-      cov.WriteArcs(arcs, update);
+      WriteRenumberedArcs(update, cov, cov.ReadArcs(), arcs);
       // The extent of what the coverage holds now, as a new output's.
       cov.WriteExtent(ExtentOfArcs(arcs, polygonFiles ? polygonFiles->labels : cov.ReadLabels()), update);
       if (polygonFiles) {
@@ -659,6 +659,7 @@ void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   auto arcs = Guard([&] { return cov.ReadArcs(); });
+  const std::vector<workspace::Arc> before = arcs;
   std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
   if (!aat) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
   int from = aat->FindItem(fromItem), to = aat->FindItem(toItem);
@@ -698,7 +699,7 @@ void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std
   }
   Guard([&] {
     workspace::DatasetUpdate update(door);
-    cov.WriteArcs(arcs, update);
+    WriteRenumberedArcs(update, cov, before, arcs);
     update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
     update.Commit();
     return 0;

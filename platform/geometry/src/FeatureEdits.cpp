@@ -135,7 +135,11 @@ void AddXY(const fs::path& cover, PointFeatures features) {
   }
   auto file = CoverageTableFile(cov, extension);
   ws::InfoTable table = ws::InfoTable::Read(*file);
-  const std::vector<long> records = RecordsOf(table, name, numbers, rt::UCase(extension));
+  // Coordinates go to the record of each feature's own number: a node table
+  // that does not match the arcs' nodes (one left as it was when the nodes
+  // were numbered anew) is refused, not written for other nodes.
+  const std::vector<long> records = features == PointFeatures::Node ? NodeRecords(table, name, numbers)
+                                                                   : RecordsOf(table, name, numbers, rt::UCase(extension));
   for (const char* item : {"X-COORD", "Y-COORD"})
     if (table.FindItem(item) < 0) table.AddItem(ws::Item{item, 8, 18, 'F', 5});
   const size_t x = static_cast<size_t>(table.FindItem("X-COORD")), y = static_cast<size_t>(table.FindItem("Y-COORD"));

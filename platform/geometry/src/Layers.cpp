@@ -125,6 +125,97 @@ std::vector<long> FeatureRecords(const InfoTable& table, std::string_view cover,
   return out;
 }
 
+std::vector<long> NodeRecords(const InfoTable& nat, std::string_view cover, const std::vector<int>& nodes) {
+  const std::string what = "node attribute table of " + std::string(cover);
+  std::vector<long> records = FeatureRecords(nat, cover, nodes, what);
+  const int numberItem = nat.FindItem(ItemPrefix(cover) + "#");
+  if (numberItem < 0 || !nat.items[static_cast<size_t>(numberItem)].IsNumeric()) return records;  // by position
+  const std::string head = "The " + what + " does not match its nodes: ";
+  const std::string rebuild = " (build " + std::string(cover) + " node makes it anew from the arcs)";
+  std::vector<bool> used(nat.records.size(), false);
+  for (size_t k = 0; k < nodes.size(); ++k) {
+    if (records[k] < 0) throw GeometryError(head + "node " + std::to_string(nodes[k]) + " has no record" + rebuild);
+    used[static_cast<size_t>(records[k])] = true;
+  }
+  for (size_t r = 0; r < nat.records.size(); ++r) {
+    if (used[r]) continue;
+    const long number = std::lround(nat.Number(r, static_cast<size_t>(numberItem)).value_or(0));
+    const bool node = std::find(nodes.begin(), nodes.end(), number) != nodes.end();
+    throw GeometryError(head + "record " + std::to_string(r + 1) + (node ? " holds node " : " is of node ") +
+                        std::to_string(number) + (node ? " again" : ", which no arc ends at") + rebuild);
+  }
+  return records;
+}
+
+std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vector<Arc>& before,
+                                            const std::vector<Arc>& after) {
+  std::optional<InfoTable> old = ReadCoverageTable(cov, "nat");
+  if (!old) return std::nullopt;
+  const std::string name = cov.Name();
+  bool sameArcs = before.size() == after.size();
+  for (size_t k = 0; sameArcs && k < after.size(); ++k) {
+    const auto& a = before[k].points;
+    const auto& b = after[k].points;
+    sameArcs = !a.empty() && !b.empty() && a.front().x == b.front().x && a.front().y == b.front().y &&
+               a.back().x == b.back().x && a.back().y == b.back().y;
+  }
+  // The first old node at each point, in arc order (for arcs made anew).
+  std::map<std::pair<double, double>, int> oldAt;
+  std::vector<int> oldNumbers;
+  for (const Arc& a : before) {
+    if (a.points.empty()) continue;
+    oldAt.try_emplace({a.points.front().x, a.points.front().y}, a.fromNode);
+    oldAt.try_emplace({a.points.back().x, a.points.back().y}, a.toNode);
+    oldNumbers.push_back(a.fromNode);
+    oldNumbers.push_back(a.toNode);
+  }
+  std::sort(oldNumbers.begin(), oldNumbers.end());
+  oldNumbers.erase(std::unique(oldNumbers.begin(), oldNumbers.end()), oldNumbers.end());
+  // A table without "<cover>#" holds the old nodes by position, in number order.
+  const std::vector<long> oldRecords = FeatureRecords(*old, name, oldNumbers, "node attribute table of " + name);
+  std::map<int, long> recordOf;
+  for (size_t k = 0; k < oldNumbers.size(); ++k) recordOf.emplace(oldNumbers[k], oldRecords[k]);
+  struct Node {
+    int oldNumber = 0;
+    int arc = 0;
+  };
+  std::map<int, Node> nodes;
+  for (size_t k = 0; k < after.size(); ++k) {
+    const Arc& a = after[k];
+    if (a.points.empty()) continue;
+    auto oldOf = [&](const workspace::Point& p, int sameEnd) {
+      if (sameArcs) return sameEnd;
+      auto it = oldAt.find({p.x, p.y});
+      return it == oldAt.end() ? 0 : it->second;
+    };
+    nodes.try_emplace(a.fromNode, Node{oldOf(a.points.front(), sameArcs ? before[k].fromNode : 0), a.id});
+    nodes.try_emplace(a.toNode, Node{oldOf(a.points.back(), sameArcs ? before[k].toNode : 0), a.id});
+  }
+  InfoTable nat;
+  nat.items = old->items;
+  const int numberItem = nat.FindItem(ItemPrefix(name) + "#");
+  const int idItem = nat.FindItem(ItemPrefix(name) + "-ID");
+  const int arcItem = nat.FindItem("ARC#");
+  for (const auto& [number, node] : nodes) {
+    auto it = recordOf.find(node.oldNumber);
+    const bool kept = node.oldNumber > 0 && it != recordOf.end() && it->second >= 0;
+    if (kept) nat.records.push_back(old->records[static_cast<size_t>(it->second)]);
+    else nat.AddRecord();
+    const size_t r = nat.records.size() - 1;
+    if (numberItem >= 0) nat.SetNumber(r, static_cast<size_t>(numberItem), number);
+    if (arcItem >= 0) nat.SetNumber(r, static_cast<size_t>(arcItem), node.arc);
+    if (!kept && idItem >= 0) nat.SetNumber(r, static_cast<size_t>(idItem), number);
+  }
+  return nat;
+}
+
+void WriteRenumberedArcs(workspace::DatasetUpdate& update, const Coverage& cov, const std::vector<Arc>& before,
+                         const std::vector<Arc>& after) {
+  std::optional<InfoTable> nat = NodeTableFollowing(cov, before, after);
+  cov.WriteArcs(after, update);
+  if (nat) update.Write(*CoverageTableFile(cov, "nat"), nat->Format());
+}
+
 workspace::Coverage OpenCoverage(const fs::path& folder) {
   if (!Coverage::IsCoverage(folder)) throw GeometryError("Coverage " + folder.filename().string() + " does not exist");
   return Coverage(folder);

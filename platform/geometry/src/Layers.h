@@ -190,6 +190,28 @@ std::vector<long> FeatureRecords(const workspace::InfoTable& table, std::string_
 // from 1 in the order the arcs first reach them.
 void NumberNodes(std::vector<workspace::Arc>& arcs);
 
+// The record of each node number (nodes) in a node attribute table that
+// matches the nodes: one record for each node and none for any other number.
+// GeometryError naming the node without a record, or the record of no node.
+std::vector<long> NodeRecords(const workspace::InfoTable& nat, std::string_view cover, const std::vector<int>& nodes);
+
+// The node attribute table of a coverage whose nodes were numbered anew, from
+// `before` to `after`; nullopt when the coverage has none. Each node keeps its
+// attributes under its new number: it takes the record of the node its arc
+// end had before (the same arcs renumbered), or of the first node that lay
+// at its point (arcs made anew). A node that had no record gets an empty one;
+// a record whose node is gone goes. "<cover>#" holds the new number and
+// "ARC#" the first arc (in file order) ending there.
+std::optional<workspace::InfoTable> NodeTableFollowing(const workspace::Coverage& cov,
+                                                       const std::vector<workspace::Arc>& before,
+                                                       const std::vector<workspace::Arc>& after);
+
+// Stages the renumbered arcs of a coverage changed in place, and with them
+// its node attribute table following the new numbers: the one way arcs whose
+// nodes were numbered anew are written back.
+void WriteRenumberedArcs(workspace::DatasetUpdate& update, const workspace::Coverage& cov,
+                         const std::vector<workspace::Arc>& before, const std::vector<workspace::Arc>& after);
+
 // The upper-case item prefix of a coverage name ("tmp_ws" -> "TMP_WS").
 std::string ItemPrefix(std::string_view cover);
 

@@ -56,13 +56,21 @@ std::vector<workspace::Arc> ReadArcsChecked(const workspace::Coverage& cov) {
   return arcs;
 }
 
+// The arcs of a coverage as read, and as they are to be written with their
+// nodes numbered anew.
+struct Renumbered {
+  const std::vector<workspace::Arc>& before;
+  const std::vector<workspace::Arc>& after;
+};
+
 // Replaces the geometry file and the attribute table of a coverage together
-// (table may be null: only the geometry).
-void ReplaceFiles(const workspace::WriteDoor& door, const workspace::Coverage& cov, const std::vector<workspace::Arc>* arcs,
+// (table may be null: only the geometry); renumbered arcs bring their node
+// attribute table along.
+void ReplaceFiles(const workspace::WriteDoor& door, const workspace::Coverage& cov, std::optional<Renumbered> arcs,
                   const std::vector<workspace::Polygon>* polygons, std::string_view extension, const InfoTable* table) {
   Guard([&] {
     workspace::DatasetUpdate update(door);
-    if (arcs) cov.WriteArcs(*arcs, update);
+    if (arcs) WriteRenumberedArcs(update, cov, arcs->before, arcs->after);
     if (polygons) cov.WritePolygons(*polygons, update);
     if (table) update.Write(CoverageTableFile(cov, extension).value_or(cov.Folder() / (std::string(extension) + ".tdf")), table->Format());
     update.Commit();
@@ -77,6 +85,7 @@ void BuildLines(const fs::path& cover) {
   const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
+  const std::vector<workspace::Arc> before = arcs;
   std::optional<InfoTable> old = ReadCoverageTable(cov, "aat");
   std::vector<int> numbers, ids;
   for (const auto& a : arcs) numbers.push_back(a.id), ids.push_back(a.id);
@@ -96,7 +105,7 @@ void BuildLines(const fs::path& cover) {
     aat.SetNumber(k, 5, static_cast<double>(k + 1));
     aat.SetNumber(k, 6, ids[k]);
   }
-  ReplaceFiles(door, cov, &arcs, nullptr, "aat", &aat);
+  ReplaceFiles(door, cov, Renumbered{before, arcs}, nullptr, "aat", &aat);
 }
 
 size_t BuildPolygons(const fs::path& cover) {
@@ -124,7 +133,7 @@ size_t BuildPolygons(const fs::path& cover) {
     pat.SetNumber(k, 2, layer.numbers[k]);
     pat.SetNumber(k, 3, ids[k]);
   }
-  ReplaceFiles(door, cov, nullptr, &polygons, "pat", &pat);
+  ReplaceFiles(door, cov, std::nullopt, &polygons, "pat", &pat);
   return layer.numbers.size();
 }
 
@@ -162,7 +171,7 @@ void BuildNodes(const fs::path& cover) {
     nat.SetNumber(k, 2, ids[k]);
     ++k;
   }
-  ReplaceFiles(door, cov, nullptr, nullptr, "nat", &nat);
+  ReplaceFiles(door, cov, std::nullopt, nullptr, "nat", &nat);
 }
 
 void Renode(const fs::path& cover) {
@@ -170,6 +179,7 @@ void Renode(const fs::path& cover) {
   const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
+  const std::vector<workspace::Arc> before = arcs;
   NumberNodes(arcs);
   std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
   int from = -1, to = -1;
@@ -186,7 +196,7 @@ void Renode(const fs::path& cover) {
       if (to >= 0) aat->SetNumber(r, to, arcs[k].toNode);
     }
   }
-  ReplaceFiles(door, cov, &arcs, nullptr, "aat", aat ? &*aat : nullptr);
+  ReplaceFiles(door, cov, Renumbered{before, arcs}, nullptr, "aat", aat ? &*aat : nullptr);
 }
 
 }  // namespace platform::geometry

@@ -2,7 +2,12 @@
 // coverage offers, the option rules of the delete form, their command lines
 // and locks, and both commands end to end on the Vmac engine.
 
+#include <map>
+
 #include "TablesTest.h"
+#include "bkedit/framework/RunMessages.h"
+#include "platform/files/WholeFile.h"
+#include "platform/rt/Text.h"
 #include "frmAddxy.h"
 #include "frmDropFeatures.h"
 
@@ -102,6 +107,123 @@ TEST_F(FeatureClassToolsTest, AddXYFillsTheNodesThatBuildMadeOnTheVmacEngine) {
   EXPECT_EQ(*nat.Number(0, 4), 0);
   EXPECT_EQ(*nat.Number(1, 3), 3);
   EXPECT_EQ(*nat.Number(1, 4), 4);
+}
+
+// A line coverage "net" of three arcs whose nodes are numbered by hand,
+// with its node attribute table: arc 1 (0,0)-(10,0), arc 2 (10,0)-(10,10),
+// arc 3 (10,0)-(20,0); nodes 90 at (0,0), 70 at (10,0), 50 at (10,10) and
+// 60 at (20,0), each named in the item PLACE. `natNodes` gives the node
+// numbers of the table's records, in order.
+void MakeNet(const fs::path& folder, const std::vector<int>& natNodes) {
+  const std::map<int, std::string> places = {{90, "west"}, {70, "mid"}, {50, "top"}, {60, "east"}};
+  ws::Coverage net = ws::Coverage::Create(folder);
+  std::vector<ws::Arc> arcs(3);
+  const std::vector<std::vector<ws::Point>> points = {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 0}, {20, 0}}};
+  const int ends[3][2] = {{90, 70}, {70, 50}, {70, 60}};
+  ws::InfoTable aat;
+  for (const char* item : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({item, 4, 5, 'B', 0});
+  aat.AddItem({"LENGTH", 8, 18, 'F', 5});
+  aat.AddItem({"NET#", 4, 5, 'B', 0});
+  aat.AddItem({"NET-ID", 4, 5, 'B', 0});
+  for (int k = 0; k < 3; ++k) {
+    arcs[k].id = k + 1;
+    arcs[k].fromNode = ends[k][0];
+    arcs[k].toNode = ends[k][1];
+    arcs[k].points = points[k];
+    arcs[k].length = 10;
+    size_t r = aat.AddRecord();
+    aat.SetNumber(r, 0, ends[k][0]);
+    aat.SetNumber(r, 1, ends[k][1]);
+    aat.SetNumber(r, 4, 10);
+    aat.SetNumber(r, 5, k + 1);
+    aat.SetNumber(r, 6, k + 1);
+  }
+  net.WriteArcs(arcs);
+  net.WriteTable("aat", aat);
+  ws::InfoTable nat;
+  nat.AddItem({"ARC#", 4, 5, 'B', 0});
+  nat.AddItem({"NET#", 4, 5, 'B', 0});
+  nat.AddItem({"NET-ID", 4, 5, 'B', 0});
+  nat.AddItem({"PLACE", 8, 8, 'C', 0});
+  for (int node : natNodes) {
+    size_t r = nat.AddRecord();
+    nat.SetNumber(r, 1, node);
+    nat.SetNumber(r, 2, node);
+    nat.SetValue(r, 3, places.count(node) ? places.at(node) : "nowhere");
+  }
+  net.WriteTable("nat", nat);
+}
+
+// Renumber nodes carries the node attribute table along, and Add XY then
+// writes each node's own point. Arcs in file order reach (0,0) first, then
+// (10,0), (10,10) and (20,0): nodes 1 to 4, which were 90, 70, 50 and 60.
+// The table follows: one record per new number, in number order, with the
+// attributes of the node that lay there and the first arc ending there.
+TEST_F(FeatureClassToolsTest, AfterRenumberingNodesAddXYWritesEachNodesOwnPoint) {
+  UseVmacEngine();
+  MakeNet(root_ / "data" / "net", {50, 60, 70, 90});
+  StartTool("BkRenumberNodes", {"C:\\data\\net"}, "frmRenumberNodes", [&](ui::Form& f) {
+    user_.AnswerNextBox(ui::vbNo, "successfully");  // the log offered after the run
+    user_.Click(dynamic_cast<BatchToolForm&>(f).cmdOK);
+  });
+  StartTool("BkAddXY", {"C:\\data\\net"}, "frmAddxy", [&](ui::Form& f) {
+    frmAddxy& form = dynamic_cast<frmAddxy&>(f);
+    EXPECT_EQ(form.cboFeatureClass.Text(), "Node");
+    user_.Click(form.cmdOK);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 1u);  // the log offered after the renumbering, no more
+  ws::InfoTable nat = ws::Coverage(root_ / "data" / "net").ReadTable("nat");
+  ASSERT_EQ(nat.items.size(), 6u);
+  ASSERT_EQ(nat.records.size(), 4u);
+  struct Row {
+    int arc, node, id;
+    const char* place;
+    double x, y;
+  } const rows[] = {{1, 1, 90, "west", 0, 0}, {1, 2, 70, "mid", 10, 0}, {2, 3, 50, "top", 10, 10}, {3, 4, 60, "east", 20, 0}};
+  for (size_t r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(*nat.Number(r, 0), rows[r].arc);
+    EXPECT_EQ(*nat.Number(r, 1), rows[r].node);
+    EXPECT_EQ(*nat.Number(r, 2), rows[r].id);
+    EXPECT_EQ(platform::rt::Trim(nat.Value(r, 3)), rows[r].place);
+    EXPECT_EQ(*nat.Number(r, 4), rows[r].x);
+    EXPECT_EQ(*nat.Number(r, 5), rows[r].y);
+  }
+}
+
+// Add XY refuses a node attribute table that does not match the arcs'
+// nodes (90, 70, 50 and 60), saying why, and leaves it as it was.
+TEST_F(FeatureClassToolsTest, AddXYRefusesANodeTableThatDoesNotMatchTheNodes) {
+  UseVmacEngine();
+  struct Case {
+    std::vector<int> natNodes;
+    const char* reason;
+  } const cases[] = {
+      {{50, 60, 90}, "node 70 has no record"},
+      {{50, 60, 70, 90, 6}, "record 5 is of node 6, which no arc ends at"},
+      {{50, 60, 70, 90, 60}, "record 5 holds node 60 again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    fs::remove_all(root_ / "data" / "net");
+    MakeNet(root_ / "data" / "net", c.natNodes);
+    const std::string before = platform::files::ReadWholeFile(root_ / "data" / "net" / "nat.tdf");
+    user_.ClearBoxes();
+    std::string log;
+    StartTool("BkAddXY", {"C:\\data\\net"}, "frmAddxy", [&](ui::Form& f) {
+      // The run fails; its log, offered, gives the reason.
+      user_.AnswerNextBox(ui::vbYes, "error").OnModal("frmOutInfo", [&](ui::Form& info) {
+        log = dynamic_cast<frmOutInfo&>(info).rtbErrors.Text();
+        ui::Unload(info);
+      });
+      user_.Click(dynamic_cast<frmAddxy&>(f).cmdOK);
+      if (f.IsLoaded()) user_.Click(dynamic_cast<frmAddxy&>(f).cmdCancel);
+    });
+    EXPECT_THAT(log, HasSubstr("The node attribute table of net does not match its nodes: " + std::string(c.reason)));
+    EXPECT_EQ(user_.Boxes().size(), 1u);
+    EXPECT_EQ(platform::files::ReadWholeFile(root_ / "data" / "net" / "nat.tdf"), before);
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+  }
 }
 
 TEST_F(FeatureClassToolsTest, DeleteOptionsFollowWhatTheCoverageHolds) {
