@@ -149,6 +149,17 @@ std::vector<int32_t> DatumCodeIds() {
   return ids;
 }
 
+std::optional<std::vector<std::string>> InterpreterDatums(const VaskRef& vask) {
+  if (!vask) return std::nullopt;
+  SendVaskCommand(vask, "&dv " + std::string(kRequestVariable));
+  if (SendVaskCommand(vask, "&s " + std::string(kRequestVariable) + " [show datums]") != 0) return std::nullopt;
+  std::vector<std::string> codes;
+  for (const std::string& code : rt::Split(rt::Trim(ReadVaskVariable(vask, kRequestVariable)), " "))
+    if (!code.empty()) codes.push_back(rt::UCase(code));
+  if (codes.empty()) return std::nullopt;
+  return codes;
+}
+
 std::string MapDatumAlias(std::string_view code) {
   static const std::map<std::string, std::string, std::less<>> aliases = {
       {"VOI", "VOR"},     {"EUR_O", "EUR_T"}, {"NOS", "NSD"},   {"BOR", "BUR"},   {"EUR_N", "EUR_S"},

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bkedit/framework/DatasetRequests.h"
+
 namespace platform::ui {
 class ListBox;
 }
@@ -61,6 +63,11 @@ std::vector<int32_t> DatumCodeIds();
 // interpreter ("VOI" -> "VOR", ...); any other code unchanged. Compared
 // upper-cased.
 std::string MapDatumAlias(std::string_view code);
+
+// The datum codes the interpreter in use projects between, as it answers
+// [show datums]; nullopt when it gives no answer (an interpreter that does
+// not say), and then no datum is left out.
+std::optional<std::vector<std::string>> InterpreterDatums(const VaskRef& vask);
 
 // "COVERAGE", "GRID", "TIN" or "INVALID", testing in that order.
 std::string GetDatasetKind(std::string_view path, long ownerWindow = 0);

@@ -1,5 +1,6 @@
 #include "frmProjectWizard.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "Coordinates.h"
@@ -336,6 +337,9 @@ bool frmProjectWizard::CheckMatchDatum() {
   }
   if (analysis_.InputProjection == "STATEPLANE" && !(cnt(templateDatum_) || five(templateDatum_)))
     return refuse(T(texts::kAStatePlaneInputCan));
+  interpreterDatums_ = InterpreterDatums(VaskObject());
+  if (analysis_.HasDatum)
+    if (auto why = DatumRefusal(in, templateDatum_)) return refuse(*why);
   return true;
 }
 
@@ -423,10 +427,35 @@ void frmProjectWizard::HelpCoordSysClicked() {
   filling_ = false;
 }
 
+bool frmProjectWizard::InterpreterProjects(const std::string& code) const {
+  if (!interpreterDatums_) return true;
+  const std::string upper = rt::UCase(code);
+  return std::find(interpreterDatums_->begin(), interpreterDatums_->end(), upper) != interpreterDatums_->end();
+}
+
+// A datum the interpreter knows no shift for is projected only within
+// itself, with its spheroid named, which the output lines of a chosen datum
+// do not do: a pair of datums needs both known, unless it is one datum.
+std::optional<std::string> frmProjectWizard::DatumRefusal(const std::string& in, const std::string& out) const {
+  if (!interpreterDatums_ || in.find("USER_DEFINED") != std::string::npos) return std::nullopt;
+  if (!out.empty() && MapDatumAlias(in) == MapDatumAlias(out)) return std::nullopt;  // one datum: no shift
+  for (const std::string& code : {in, out}) {
+    if (code.empty() || InterpreterProjects(code)) continue;
+    std::string known;
+    for (const std::string& k : *interpreterDatums_) known += (known.empty() ? "" : ", ") + k;
+    return "The datum " + code + " cannot be projected by this interpreter, which projects between the datums " +
+           known + " only.";
+  }
+  return std::nullopt;
+}
+
 void frmProjectWizard::FillDatumList(float xmin, float ymin, float xmax, float ymax, bool showAll) {
   const std::string& datum = analysis_.InputDatum;
   lstDatums.Clear();
+  // Only what the interpreter in use can project to is offered.
+  interpreterDatums_ = InterpreterDatums(VaskObject());
   auto add = [this](int32_t id, long data) {
+    if (!InterpreterProjects(GetDatumCode(static_cast<int32_t>(data)))) return;
     lstDatums.AddItem(T(id));
     lstDatums.SetItemData(lstDatums.NewIndex(), data);
   };
@@ -492,7 +521,7 @@ void frmProjectWizard::AdjustIslandDatums() {
   if (datum != "NAD83" && datum != "HPGN" && datum != "OLD_HAWAIIAN") return;
   if (SelectedProjectionId() != kStatePlane) {
     for (int32_t id : {2043, 2041})
-      if (lstDatums.FindItem(T(id)) < 0) AddTextEntry(lstDatums, id);
+      if (lstDatums.FindItem(T(id)) < 0 && InterpreterProjects(GetDatumCode(id + 1))) AddTextEntry(lstDatums, id);
   } else {
     for (int i = lstDatums.ListCount() - 1; i >= 0; --i)
       if (lstDatums.List(i) == T(texts::kOldHawaiianMeanOLDHAWAIIAN) ||
@@ -582,6 +611,10 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       ShowGridSettings(false);
       return DatumStepShown() ? 5 : 6;
     case 5:
+      if (auto why = DatumRefusal(analysis_.InputDatum, "")) {
+        Warn(T(texts::kWhatDatumAppliesToYour) + kCrLf + *why);
+        return std::nullopt;
+      }
       if (lstDatums.ListIndex() < 0) {
         Warn(T(texts::kWhatDatumAppliesToYour) + kCrLf + "Choose the datum of the output from the list.");
         if (lstDatums.IsReachable()) lstDatums.SetFocus();

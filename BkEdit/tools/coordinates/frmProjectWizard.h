@@ -81,6 +81,11 @@ class frmProjectWizard : public ProjectionWizardForm {
  private:
   void AnalyzeInput();
   bool CheckMatchDatum();
+  // Whether the interpreter in use projects to and from a datum code (every
+  // code when it does not say which), and the reason to show when a datum
+  // of the input, or the pair of it and the match dataset's, cannot be.
+  bool InterpreterProjects(const std::string& code) const;
+  std::optional<std::string> DatumRefusal(const std::string& in, const std::string& out) const;
   void WireDatasetBox(platform::ui::TextBox& box, bool& changed, std::function<bool()> check, platform::ui::ListBox* list);
   void BrowseMatch();
   void BrowseOutput();
@@ -97,6 +102,8 @@ class frmProjectWizard : public ProjectionWizardForm {
   bool outputChanged_ = false;
   bool filling_ = false;
   std::string templateDatum_;
+  // The datums the interpreter in use projects between, as last asked.
+  std::optional<std::vector<std::string>> interpreterDatums_;
 };
 
 }  // namespace bkedit

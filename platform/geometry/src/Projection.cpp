@@ -670,6 +670,12 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
   return def;
 }
 
+std::vector<std::string> ShiftedDatums() {
+  std::vector<std::string> codes;
+  for (const auto& [code, datum] : Datums()) codes.push_back(code);
+  return codes;
+}
+
 std::vector<std::string> ProjectionFileLines(const ProjectionDescription& d) {
   std::vector<std::string> lines;
   lines.push_back("Projection    " + d.projection);

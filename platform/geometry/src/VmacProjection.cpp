@@ -149,6 +149,15 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
 
 }  // namespace
 
-void RegisterProjectionCommands(VmacEngine& engine) { engine.RegisterCommand("project", ProjectCommand); }
+void RegisterProjectionCommands(VmacEngine& engine) {
+  engine.RegisterCommand("project", ProjectCommand);
+  // The datums PROJECT shifts between, parted by blanks.
+  engine.RegisterShow("datums", [](VmacEngine&, const std::vector<std::string>& args) {
+    if (!args.empty()) throw VmacError("Usage: [show datums]");
+    std::string codes;
+    for (const std::string& code : ShiftedDatums()) codes += (codes.empty() ? "" : " ") + code;
+    return codes;
+  });
+}
 
 }  // namespace platform::geometry

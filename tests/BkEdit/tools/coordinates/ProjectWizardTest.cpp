@@ -361,6 +361,55 @@ TEST_F(ProjectWizardTest, ChosenSystemOnTheVmacEngineWithTheDefaultEnvironment) 
   EXPECT_EQ(grid.nrows, 2);
 }
 
+// The datum page offers only the datums the engine in use projects: for
+// lines around Bogota (74 W, 4.5 N) the South American suggestions are 30
+// local datums and the two world ones, and the Vmac engine shifts between
+// the world ones alone (of every datum, 14 of those the page lists). An
+// input on a datum it knows no shift for (Bogota Observatory) is refused on
+// the datum page with the reason, before anything runs.
+TEST_F(ProjectWizardTest, TheDatumPageOffersWhatTheVmacEngineProjects) {
+  UseVmacEngine();
+  auto bogota = ws::Coverage::Create(Dir("bogota"), {-75, 4, -73, 5});
+  ws::Arc a;
+  a.id = 1;
+  a.points = {{-75, 4}, {-73, 5}};
+  bogota.WriteArcs({a});
+  struct Case {
+    const char* datum;
+    const char* refusal;  // at the datum page's Next, "" for none
+  } const cases[] = {
+      {"WGS84", ""},
+      {"BOO", "The datum BOO cannot be projected by this interpreter, which projects between the datums ADI, AGD84, "
+              "ARF, AUA, AUG, EUR, GDA94, GEO, HPGN, NAD27, NAD83, NAR, NAS_C, OGB, TOY, WGS72, WGS84 only."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.datum);
+    user_.ClearBoxes();
+    Write("bogota\\prj.tdf", std::string("Projection    GEOGRAPHIC\r\nUnits         DD\r\nDatum         ") + c.datum +
+                                 "\r\nSpheroid      INTERNATIONAL1924\r\nParameters\r\n");
+    StartTool("BkProjectWizard", {"C:\\data\\bogota"}, "frmProjectWizard", [&](ui::Form& f) {
+      auto& w = dynamic_cast<frmProjectWizard&>(f);
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.Choose(w.lstCandidates, "Mercator");
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 5);
+      std::vector<std::string> offered;
+      for (int i = 0; i < w.lstDatums.ListCount(); ++i) offered.push_back(w.lstDatums.List(i));
+      EXPECT_THAT(offered, ElementsAre("World Geodetic System 1972 (WGS72)", "World Geodetic System 1984 (WGS84)"));
+      user_.Click(w.chkShowAllDatums);
+      EXPECT_EQ(w.lstDatums.ListCount(), 14);
+      user_.Choose(w.lstDatums, "World Geodetic System 1972 (WGS72)");
+      if (*c.refusal) user_.AnswerNextBox(ui::vbOK, c.refusal);
+      user_.Click(w.cmdNav[kNavNext]);
+      EXPECT_EQ(w.CurrentStep(), *c.refusal ? 5 : 6);
+      user_.Click(w.cmdNav[kNavCancel]);
+    });
+    EXPECT_EQ(user_.Boxes().size(), *c.refusal ? 1u : 0u);
+    EXPECT_TRUE(Commands().empty());
+  }
+}
+
 // An emptied parameter (refused by the page, or cleared) stops Next and
 // Finish: dropping it would move the later values up a row.
 TEST_F(ProjectWizardTest, AnEmptyParameterStopsNextAndFinish) {

@@ -48,6 +48,13 @@ struct ProjDefinition {
   double unitToDegree = 0;  // geographic only: degrees per unit of the coordinates (radians: 180/pi)
 };
 
+// The datum codes whose figure and shift to WGS 84 are known here, in code
+// order: a system on one of them is projected to a system on any other.
+// Another datum is projected only within itself, with its spheroid named.
+// The interpreter answers them to [show datums], so that the project wizard
+// offers what this mapping can do.
+std::vector<std::string> ShiftedDatums();
+
 // The one mapping to PROJ. GeometryError naming what it cannot express.
 ProjDefinition ToProj(const ProjectionDescription& description);
 
