@@ -35,6 +35,7 @@
 
 #include "platform/com/Guid.h"
 #include "platform/com/VaskIds.h"
+#include "platform/files/Paths.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/host/Names.h"
 #include "platform/host/ToolHost.h"
@@ -284,7 +285,8 @@ int main(int argc, char** argv) {
     for (const std::string& input : inputs) {
       if (host::NameForPath(input)) continue;
       std::cerr << "benchkit: --input " << platform::rt::EscapeControls(input)
-                << ": there is no dataset, file or folder of that name\n";
+                << (platform::files::WindowsForm(input) ? ": there is no dataset, file or folder of that name\n"
+                                                        : ": it lies on no drive of the drive map (VARNELL_DRIVES)\n");
       return 2;
     }
     OpenForms forms;

@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
       for (const auto& m : result.messages) std::cout << "  " << m << "\n";
     };
     if (!workspace.empty()) {
-      std::string windows = workspace[0] == '/' ? platform::files::ToWindows(workspace) : workspace;
-      if (windows.empty() || windows[0] == '/') {
+      std::string windows = workspace[0] == '/' ? platform::files::WindowsForm(workspace).value_or("") : workspace;
+      if (windows.empty()) {
         std::cerr << "vmac: " << Shown(workspace) << " is on no mapped drive (see VARNELL_DRIVES)\n";
         return 2;
       }

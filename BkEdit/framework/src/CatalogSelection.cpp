@@ -70,8 +70,9 @@ std::string FolderOf(const Ptr<IDatasetName>& dataset) {
   return CapitalizeFirst(workspace->get_PathName());
 }
 
+// A name without a folder is shown as it is: no "\\" is put before it.
 std::string Join(const std::string& folder, std::string_view name) {
-  if (detail::EndsWith(folder, "\\")) return folder + std::string(name);
+  if (folder.empty() || detail::EndsWith(folder, "\\")) return folder + std::string(name);
   return folder + "\\" + std::string(name);
 }
 

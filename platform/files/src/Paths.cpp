@@ -303,6 +303,28 @@ std::string ToWindows(const fs::path& native) {
   return clean.string();
 }
 
+std::optional<std::string> WindowsForm(std::string_view path) {
+  const bool drive = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+  const bool share = path.size() >= 2 && IsSep(path[0]) && IsSep(path[1]);
+  const bool driveRoot = !path.empty() && path[0] == '\\';
+  if (drive || share || driveRoot) {
+    std::string windows(path);
+    for (char& c : windows)
+      if (c == '/') c = '\\';
+    return windows;
+  }
+  if (path.empty()) return std::nullopt;
+  std::string shown;
+  try {
+    shown = ToWindows(fs::path(path).lexically_normal());
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // no current folder for a relative path
+  }
+  const bool held = (shown.size() >= 2 && shown[1] == ':') || (shown.size() >= 2 && shown[0] == '\\' && shown[1] == '\\');
+  if (!held) return std::nullopt;
+  return shown;
+}
+
 namespace {
 std::mutex g_appFolderMutex;
 fs::path g_appFolder;  // empty: the executable's folder

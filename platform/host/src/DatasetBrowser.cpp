@@ -166,8 +166,7 @@ std::optional<std::string> TypedFolderPath(const std::string& typed, const std::
   if (drive) return typed.size() == 2 ? typed + "\\" : typed;
   if (typed.rfind("\\\\", 0) == 0) return typed;  // a share
   if (typed.front() == '/') {
-    std::string windows = platform::files::ToWindows(fs::path(typed).lexically_normal());
-    if (windows.size() >= 2 && windows[1] == ':') return windows;
+    if (auto windows = platform::files::WindowsForm(typed)) return *windows;
     why = typed + " is on no drive of this computer. Type a drive path, such as " +
           std::string(1, platform::files::CurrentDriveMap().DriveLetters().back()) + ":\\data.";
     return std::nullopt;

@@ -398,16 +398,12 @@ Ptr<IDispatch> MakeNameEnumeration(std::vector<Ptr<IDispatch>> names) {
 }
 
 Ptr<IDispatch> NameForPath(std::string_view typedPath) {
-  // In a Windows path (a drive or a share) "/" separates folders as "\\"
-  // does: "K:/aud/tri2" names K:\aud\tri2. A native path stays as it is.
-  std::string normalised(typedPath);
-  const bool windows = (normalised.size() >= 2 && normalised[1] == ':') ||
-                       (normalised.size() >= 2 && (normalised[0] == '\\' || normalised[0] == '/') &&
-                        (normalised[1] == '\\' || normalised[1] == '/'));
-  if (windows)
-    for (char& c : normalised)
-      if (c == '/') c = '\\';
-  const std::string_view windowsPath = normalised;
+  // Names hold the path in the one form paths are shown and sent in: "/"
+  // of a drive or share path read as "\\" ("K:/aud/tri2" names K:\aud\tri2),
+  // a Linux path as its drive path. One that no drive holds names nothing.
+  const std::optional<std::string> shown = platform::files::WindowsForm(typedPath);
+  if (!shown) return {};
+  const std::string_view windowsPath = *shown;
   fs::path native;
   try {
     native = platform::files::ToNative(windowsPath);

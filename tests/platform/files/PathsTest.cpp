@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "TempTree.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
@@ -70,6 +72,34 @@ TEST_F(PathsTest, ToWindowsUsesTheClosestRoot) {
   EXPECT_EQ(ToWindows("/usr/lib"), "/usr/lib");  // held by no root: Linux form
   EXPECT_EQ(ToNative(ToWindows("/usr/lib")), fs::path("/usr/lib"));
   EXPECT_EQ(ToNative(ToWindows(c() / "data" / "roads")), c() / "data" / "roads");
+}
+
+// Every path a user or a program gives is shown and sent on in one form,
+// the Windows form: never a Linux path with a "\" put before it.
+TEST_F(PathsTest, APathIsShownInItsWindowsForm) {
+  fs::path saved = fs::current_path();
+  fs::current_path(c() / "data");
+  const std::string share = (root_ / "share").string();
+  struct Case {
+    std::string given;
+    std::optional<std::string> shown;
+  } const cases[] = {
+      {R"(C:\data\roads)", R"(C:\data\roads)"},
+      {"C:/data/roads", R"(C:\data\roads)"},
+      {R"(c:\DATA\Roads)", R"(c:\DATA\Roads)"},  // as typed: the interpreter finds it
+      {R"(\\Server\Share\x)", R"(\\Server\Share\x)"},
+      {"//Server/Share/x", R"(\\Server\Share\x)"},
+      {R"(\data\roads)", R"(\data\roads)"},  // the root of the current drive
+      {(c() / "data" / "roads").string(), R"(C:\data\roads)"},
+      {(c() / "data" / ".." / "data" / "roads").string() + "/", R"(C:\data\roads)"},
+      {c().string(), R"(C:\)"},
+      {share + "/a/b.txt", R"(\\Server\Share\a\b.txt)"},
+      {"roads", R"(C:\data\roads)"},  // relative: in the current folder
+      {"/usr/lib", std::nullopt},     // on no drive
+      {"", std::nullopt},
+  };
+  for (const Case& tc : cases) EXPECT_EQ(WindowsForm(tc.given), tc.shown) << tc.given;
+  fs::current_path(saved);
 }
 
 // The map a caller took is its own: setting another (here, or on another

@@ -166,6 +166,20 @@ TEST_F(BenchkitTest, StartsAToolOnInputDatasets) {
   EXPECT_EQ(result.status, 0) << result.out;
 }
 
+// The form shows an input path in the one form paths are shown in, however
+// it was given: a drive path with "/", or a Linux path (normalised), is the
+// drive path of the dataset, never a Linux path with "\" put before it.
+TEST_F(BenchkitTest, AnInputPathIsShownAsItsDrivePath) {
+  const std::string linux = (root_ / "data" / "work" / "roads").string();
+  for (const std::string& given :
+       {std::string("W:\\work\\roads"), std::string("W:/work/roads"), linux, (root_ / "data" / "work" / "." / "roads").string()}) {
+    SCOPED_TRACE(given);
+    Result result = Run("--run BkGeneralizeLines --input '" + given + "'");
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("txtInCov: W:\\work\\roads\n"), std::string::npos) << result.out;
+  }
+}
+
 // Browse buttons open the host's dataset browser, which a session answers
 // with its file line: the chosen dataset lands in the box; a dataset of
 // another kind is one a person could not have chosen, and stops the run.

@@ -84,6 +84,14 @@ std::filesystem::path ToNative(std::string_view windowsPath);
 // A path that no root holds is returned in Linux form (ToNative accepts it back).
 std::string ToWindows(const std::filesystem::path& native);
 
+// The one form in which a path a user or a program gives is shown and sent
+// on: the Windows form. A drive path ("C:/data/x" as "C:\data\x") and a
+// network path ("//gis/data/x" as "\\gis\data\x") keep their text with "/"
+// read as "\"; a Linux path ("/srv/gis/x") or a relative one becomes the
+// Windows form of the file it names, through the drive map; nullopt when no
+// drive or share holds that file (the interpreter reaches none there).
+std::optional<std::string> WindowsForm(std::string_view path);
+
 // The running executable's folder in Windows form (App.Path).
 std::string AppPath();
 
