@@ -62,62 +62,48 @@ std::pair<std::string, std::string> ToleranceTexts(ToleranceKind kind) {
   }
 }
 
-bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallbackView, ToleranceKind kind) {
-  const std::string fallback(fallbackView);
-  ValidatedField field(box);
-  std::string entry = detail::Trim(box.Text());
+namespace {
+
+// The one tolerance check, of a box or of a range of grid cells alike: the
+// same entry gets the same answer in the same words (the kind's own heading)
+// in either view. An empty entry takes the restore text (a coverage's stored
+// tolerance), which is checked too when it is no value of the kind; a
+// refused entry gets it back, or an empty field when it is refused as well,
+// so that one refusal shows one box.
+bool CheckTolerance(ValidatedField& field, const std::string& raw, const std::string& fallback, ToleranceKind kind) {
+  std::string entry = detail::Trim(raw);
   if (entry == fallback && RestoreIsValue(kind, fallback)) return true;
   if (entry.empty()) {
-    box.SetText(fallback);
-    if (!RestoreIsValue(kind, fallback)) entry = fallback;
-    else return !fallback.empty();
+    field.Put(fallback);
+    if (RestoreIsValue(kind, fallback)) return !fallback.empty();
+    entry = fallback;
   }
-  // A refused value gets the coverage's stored one back, unless that one is
-  // refused too (a coverage that stores no fuzzy tolerance): then the box is
-  // emptied, so that one refusal shows one box.
-  auto refuse = [&](const std::string& prompt) {
-    detail::ShowWarning(prompt);
+  auto [heading, bound] = ToleranceTexts(kind);
+  auto refuse = [&](const std::string& reason) {
+    detail::ShowWarning(heading + "\r\n" + reason);
     field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());
     return false;
   };
-  if (entry.find(' ') != std::string::npos)
-    return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
-  auto [heading, bound] = ToleranceTexts(kind);
+  if (entry.find(' ') != std::string::npos) return refuse(T(texts::kSpacesAreNotPermitted));
   auto value = PlainNumberOf(entry);
-  if (!value) return refuse(heading + "\r\n" + T(texts::kTheToleranceMustBeSpecified));
+  if (!value) return refuse(T(texts::kTheToleranceMustBeSpecified));
   bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
-  if (!ok) return refuse(heading + "\r\n" + bound);
+  if (!ok) return refuse(bound);
   return true;
 }
 
-bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells, std::string_view fallbackView,
+}  // namespace
+
+bool ValidateToleranceBox(platform::ui::TextBox& box, std::string_view fallback, ToleranceKind kind) {
+  ValidatedField field(box);
+  return CheckTolerance(field, box.Text(), std::string(fallback), kind);
+}
+
+bool ValidateToleranceCells(const std::string& cellText, const CellRange& cells, std::string_view fallback,
                             ToleranceKind kind) {
-  const std::string fallback(fallbackView);
   std::string text = cellText;  // the caller's text stays as it is
   ValidatedField field(text, cells);
-  std::string entry = detail::Trim(cellText);
-  if (entry == fallback && RestoreIsValue(kind, fallback)) return true;
-  if (cellText.empty()) {
-    field.Restore(fallback);
-    if (!RestoreIsValue(kind, fallback)) entry = fallback;
-    else return !fallback.empty();
-  }
-  auto refuse = [&](const std::string& prompt) {
-    detail::ShowWarning(prompt);
-    field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());
-    return false;
-  };
-  if (entry.find(' ') != std::string::npos)
-    return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kSpacesAreNotPermitted));
-  auto value = PlainNumberOf(entry);
-  if (!value) return refuse(T(texts::kInvalidToleranceValue) + "\r\n" + T(texts::kTheToleranceMustBeSpecified));
-  bool ok = AboveZeroOnly(kind) ? *value > 0 : *value >= 0;
-  if (!ok) {
-    // The kind's own bound, so that a kind that allows 0 does not say "greater than 0".
-    auto [heading, bound] = ToleranceTexts(kind);
-    return refuse(heading + "\r\n" + bound);
-  }
-  return true;
+  return CheckTolerance(field, cellText, std::string(fallback), kind);
 }
 
 namespace {

@@ -218,6 +218,57 @@ TEST_F(AllToolFormsTest, ARefusedCellShowsOneBoxAndIsResetAndMarked) {
   }
 }
 
+// A tolerance box and its grid column are one check: each entry is refused
+// in the same words in the dialog and in the grid, the kind's own heading
+// first, of Clean's dangle length and fuzzy tolerance, the weed tolerance of
+// Generalize lines and the distance of Find building conflicts.
+TEST_F(AllToolFormsTest, EveryToleranceIsRefusedInTheSameWordsInTheDialogAndTheGrid) {
+  struct Tool {
+    const char* tool;
+    const char* form;
+    const char* box;
+    int column;
+    const char* heading;
+    const char* bound;
+  } const tools[] = {
+      {"BkClean", "frmClean", "txtDangle", 3, "Invalid dangle tolerance value.",
+       "Dangle tolerance must have a value greater than or equal to 0."},
+      {"BkClean", "frmClean", "txtFuzzy", 4, "Invalid fuzzy tolerance value.",
+       "Fuzzy tolerance must have a value greater than 0."},
+      {"BkGeneralizeLines", "frmGeneralize", "txtWeed", 3, "Invalid weed tolerance value.",
+       "Weed tolerance must have a value greater than or equal to 0."},
+      {"BkFindBuildingConflicts", "FrmFindConflicts", "txtDistance", 3, "Invalid search tolerance value.",
+       "Search tolerance must have a value greater than 0."},
+  };
+  for (const Tool& t : tools) {
+    SCOPED_TRACE(std::string(t.form) + "." + t.box);
+    const std::pair<const char*, std::string> entries[] = {
+        {"1 2", "Spaces are not permitted."},
+        {"x", "The tolerance must be specified as a numeric value."},
+        {"-1", t.bound},
+    };
+    for (const auto& [entry, reason] : entries) {
+      SCOPED_TRACE(entry);
+      const std::string said = std::string(t.heading) + "\r\n" + reason;
+      user_.ClearBoxes();
+      StartTool(t.tool, {}, t.form, [&](platform::ui::Form& f) {
+        auto& form = dynamic_cast<BatchToolForm&>(f);
+        auto& box = dynamic_cast<platform::ui::TextBox&>(*f.FindControl(t.box));
+        user_.SetText(box, "");
+        user_.AnswerNextBox(platform::ui::vbOK, said);
+        user_.Type(box, entry);
+        user_.Press(box, platform::ui::vbKeyReturn);
+        user_.Click(form.cmdBatch);
+        user_.AnswerNextBox(platform::ui::vbOK, said);
+        user_.TypeIntoCell(form.ctlBatch1, 1, t.column, std::string(entry) + "\n");
+        user_.Click(form.cmdCancel);
+      });
+      EXPECT_EQ(user_.Boxes().size(), 2u);
+      SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+    }
+  }
+}
+
 TEST_F(AllToolFormsTest, EveryBrowseButtonShowsTheBrowsePicture) {
   int buttons = 0;
   const int checked = CheckEveryToolForm([&](platform::ui::ScriptedUser&, platform::ui::Form& f) {
