@@ -218,6 +218,36 @@ TEST_F(AppendWizardTest, AppendRunsOnTheVmacEngine) {
   EXPECT_EQ(*aat.Number(1, 4), 5);  // the arc from (0,0) to (3,4)
 }
 
+// A coverage whose arc attribute table stands alone in the info folder
+// (riv4), and one with a table of its own beside a stand-alone one (rivers),
+// are line coverages to the wizard as to the engine: both are taken, their
+// common class is Line, and the engine appends their two arcs.
+TEST_F(AppendWizardTest, CoveragesWithStandAloneTablesShareTheirClassOnTheVmacEngine) {
+  UseVmacEngine();
+  MakeCoverage("riv4", Cover::Lines);
+  fs::rename(root_ / "data" / "riv4" / "aat.tdf", root_ / "data" / "info" / "riv4.aat.tdf");
+  MakeCoverage("rivers", Cover::Lines);
+  fs::copy_file(root_ / "data" / "rivers" / "aat.tdf", root_ / "data" / "info" / "rivers.aat.tdf");
+  ASSERT_TRUE(ws::Coverage(root_ / "data" / "riv4").HasTable("aat"));
+  StartTool("BkAppendWizard", {}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    for (const char* typed : {"C:\\data\\riv4", "C:\\data\\rivers"}) {
+      user_.SetText(form.txtInCov, typed);
+      user_.Press(form.txtInCov, ui::vbKeyReturn);
+    }
+    EXPECT_THAT(Entries(form.lstInCov), ElementsAre("C:\\data\\riv4", "C:\\data\\rivers"));
+    Next(form);
+    EXPECT_THAT(Entries(form.lstAppendOptions), ElementsAre("Line"));
+    Tick(form, "Line");
+    Next(form);
+    user_.SetText(form.txtOutCov, "C:\\data\\allrivers");
+    Next(form);
+    user_.Click(form.cmdNav[kNavFinish]);
+  });
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  EXPECT_EQ(ws::Coverage(root_ / "data" / "allrivers").ReadTable("aat").records.size(), 2u);
+}
+
 // A name the command's input cannot take is refused as it is added, its
 // field named once; a coverage without features is refused for what it is.
 TEST_F(AppendWizardTest, UnusableCoveragesAreRefusedWhenTheyAreAdded) {
