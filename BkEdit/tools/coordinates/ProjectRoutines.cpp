@@ -1,6 +1,7 @@
 #include "ProjectRoutines.h"
 
 #include <array>
+#include <cctype>
 #include <map>
 
 #include "bkedit/framework/DatasetTests.h"
@@ -153,9 +154,14 @@ std::optional<std::vector<std::string>> InterpreterDatums(const VaskRef& vask) {
   if (!vask) return std::nullopt;
   SendVaskCommand(vask, "&dv " + std::string(kRequestVariable));
   if (SendVaskCommand(vask, "&s " + std::string(kRequestVariable) + " [show datums]") != 0) return std::nullopt;
+  // An answer that is no list of codes (letters, digits and "_") is none.
   std::vector<std::string> codes;
-  for (const std::string& code : rt::Split(rt::Trim(ReadVaskVariable(vask, kRequestVariable)), " "))
-    if (!code.empty()) codes.push_back(rt::UCase(code));
+  for (const std::string& code : rt::Split(rt::Trim(ReadVaskVariable(vask, kRequestVariable)), " ")) {
+    if (code.empty()) continue;
+    for (char c : code)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
+    codes.push_back(rt::UCase(code));
+  }
   if (codes.empty()) return std::nullopt;
   return codes;
 }
