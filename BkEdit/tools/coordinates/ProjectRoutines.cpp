@@ -154,9 +154,12 @@ std::optional<std::vector<std::string>> InterpreterDatums(const VaskRef& vask) {
   if (!vask) return std::nullopt;
   SendVaskCommand(vask, "&dv " + std::string(kRequestVariable));
   if (SendVaskCommand(vask, "&s " + std::string(kRequestVariable) + " [show datums]") != 0) return std::nullopt;
-  // An answer that is no list of codes (letters, digits and "_") is none.
+  // An answer that is no list of codes (letters, digits and "_") is none, as
+  // is the interpreter's word for a variable it never set.
+  const std::string answer = rt::Trim(ReadVaskVariable(vask, kRequestVariable));
+  if (rt::UCase(answer) == "UNDEFINED VARIABLE") return std::nullopt;
   std::vector<std::string> codes;
-  for (const std::string& code : rt::Split(rt::Trim(ReadVaskVariable(vask, kRequestVariable)), " ")) {
+  for (const std::string& code : rt::Split(answer, " ")) {
     if (code.empty()) continue;
     for (char c : code)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
