@@ -269,6 +269,51 @@ TEST_F(AllToolFormsTest, EveryToleranceIsRefusedInTheSameWordsInTheDialogAndTheG
   }
 }
 
+// A coverage whose attribute table stands alone in the info folder is the
+// coverage's own to every tool that takes it: the tool takes it from the
+// host's selection without a word, and its item list offers the table's
+// items. riv4 is a line coverage whose arc table (with the item FLOW) is
+// info\riv4.aat; soil4 a polygon coverage whose polygon table (with KIND) is
+// info\soil4.pat.
+TEST_F(AllToolFormsTest, EveryToolTakesACoverageWhoseTableStandsAloneAndListsItsItems) {
+  UseVmacEngine();
+  auto alone = [&](const std::string& name, Cover kind, const std::string& extension, const platform::workspace::Item& item) {
+    platform::workspace::Coverage cov = MakeCoverage(name, kind);
+    platform::workspace::InfoTable table = cov.ReadTable(extension);
+    table.AddItem(item);
+    cov.WriteTable(extension, table);
+    std::filesystem::rename(root_ / "data" / name / (extension + ".tdf"), root_ / "data" / "info" / (name + "." + extension + ".tdf"));
+    ASSERT_FALSE(cov.TablePath(extension));
+  };
+  alone("riv4", Cover::Lines, "aat", {"FLOW", 4, 5, 'B', 0});
+  alone("soil4", Cover::Polygons, "pat", {"KIND", 4, 5, 'B', 0});
+  struct Case {
+    const char* tool;
+    const char* form;
+    const char* input;
+    const char* list;
+    const char* item;
+  } const cases[] = {
+      {"BkRenumberNodes", "frmRenumberNodes", "C:\\data\\riv4", "cboFromElevItem", "FLOW"},
+      {"BkDissolve", "frmDissolve", "C:\\data\\riv4", "cboDissolveItem", "FLOW"},
+      {"BkDissolve", "frmDissolve", "C:\\data\\soil4", "cboDissolveItem", "KIND"},
+      {"BkLineCovToRoutes", "FrmArcToRoute", "C:\\data\\riv4", "cboInItem", "FLOW"},
+      {"BkLineCovToRegions", "FrmArcToRegion", "C:\\data\\riv4", "cboInItem", "FLOW"},
+      {"BkDissolveRegions", "frmRegionDissolve", "C:\\data\\soil4", "cboDissolveItem", "KIND"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " " + c.input);
+    user_.ClearBoxes();
+    StartTool(c.tool, {c.input}, c.form, [&](platform::ui::Form& f) {
+      auto& list = dynamic_cast<platform::ui::ComboBox&>(*f.FindControl(c.list));
+      EXPECT_THAT(Entries(list), ::testing::Contains(c.item));
+      user_.Click(dynamic_cast<BatchToolForm&>(f).cmdCancel);
+    });
+    EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+  }
+}
+
 TEST_F(AllToolFormsTest, EveryBrowseButtonShowsTheBrowsePicture) {
   int buttons = 0;
   const int checked = CheckEveryToolForm([&](platform::ui::ScriptedUser&, platform::ui::Form& f) {
