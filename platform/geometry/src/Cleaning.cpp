@@ -571,7 +571,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   if (SameFolder(in, out)) {
     Guard([&] {
       workspace::DatasetUpdate update(*door);
-      WriteRenumberedArcs(update, cov, cov.ReadArcs(), arcs);
+      WriteRenumberedArcs(update, cov, arcs);
       // The extent of what the coverage holds now, as a new output's.
       cov.WriteExtent(ExtentOfArcs(arcs, polygonFiles ? polygonFiles->labels : cov.ReadLabels()), update);
       if (polygonFiles) {
@@ -659,7 +659,7 @@ void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   auto arcs = Guard([&] { return cov.ReadArcs(); });
-  const std::vector<workspace::Arc> before = arcs;
+  const std::vector<NodeEnd> before = NodeEnds(arcs);
   std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
   if (!aat) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
   int from = aat->FindItem(fromItem), to = aat->FindItem(toItem);

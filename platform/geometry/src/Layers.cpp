@@ -147,27 +147,32 @@ std::vector<long> NodeRecords(const InfoTable& nat, std::string_view cover, cons
   return records;
 }
 
-std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vector<Arc>& before,
+std::vector<NodeEnd> NodeEnds(const std::vector<Arc>& arcs) {
+  std::vector<NodeEnd> ends;
+  ends.reserve(arcs.size() * 2);
+  for (const Arc& a : arcs) {
+    if (a.points.empty()) continue;
+    ends.push_back({a.points.front(), a.fromNode});
+    ends.push_back({a.points.back(), a.toNode});
+  }
+  return ends;
+}
+
+std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vector<NodeEnd>& before,
                                             const std::vector<Arc>& after) {
   std::optional<InfoTable> old = ReadCoverageTable(cov, "nat");
   if (!old) return std::nullopt;
   const std::string name = cov.Name();
-  bool sameArcs = before.size() == after.size();
-  for (size_t k = 0; sameArcs && k < after.size(); ++k) {
-    const auto& a = before[k].points;
-    const auto& b = after[k].points;
-    sameArcs = !a.empty() && !b.empty() && a.front().x == b.front().x && a.front().y == b.front().y &&
-               a.back().x == b.back().x && a.back().y == b.back().y;
-  }
+  const std::vector<NodeEnd> now = NodeEnds(after);
+  bool sameArcs = before.size() == now.size();
+  for (size_t k = 0; sameArcs && k < now.size(); ++k)
+    sameArcs = before[k].at.x == now[k].at.x && before[k].at.y == now[k].at.y;
   // The first old node at each point, in arc order (for arcs made anew).
   std::map<std::pair<double, double>, int> oldAt;
   std::vector<int> oldNumbers;
-  for (const Arc& a : before) {
-    if (a.points.empty()) continue;
-    oldAt.try_emplace({a.points.front().x, a.points.front().y}, a.fromNode);
-    oldAt.try_emplace({a.points.back().x, a.points.back().y}, a.toNode);
-    oldNumbers.push_back(a.fromNode);
-    oldNumbers.push_back(a.toNode);
+  for (const NodeEnd& e : before) {
+    oldAt.try_emplace({e.at.x, e.at.y}, e.number);
+    oldNumbers.push_back(e.number);
   }
   std::sort(oldNumbers.begin(), oldNumbers.end());
   oldNumbers.erase(std::unique(oldNumbers.begin(), oldNumbers.end()), oldNumbers.end());
@@ -180,16 +185,20 @@ std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vect
     int arc = 0;
   };
   std::map<int, Node> nodes;
-  for (size_t k = 0; k < after.size(); ++k) {
-    const Arc& a = after[k];
+  size_t end = 0;
+  for (const Arc& a : after) {
     if (a.points.empty()) continue;
-    auto oldOf = [&](const workspace::Point& p, int sameEnd) {
-      if (sameArcs) return sameEnd;
-      auto it = oldAt.find({p.x, p.y});
-      return it == oldAt.end() ? 0 : it->second;
-    };
-    nodes.try_emplace(a.fromNode, Node{oldOf(a.points.front(), sameArcs ? before[k].fromNode : 0), a.id});
-    nodes.try_emplace(a.toNode, Node{oldOf(a.points.back(), sameArcs ? before[k].toNode : 0), a.id});
+    for (int number : {a.fromNode, a.toNode}) {
+      const NodeEnd& e = now[end];
+      int oldNumber = 0;
+      if (sameArcs) {
+        oldNumber = before[end].number;
+      } else if (auto it = oldAt.find({e.at.x, e.at.y}); it != oldAt.end()) {
+        oldNumber = it->second;
+      }
+      nodes.try_emplace(number, Node{oldNumber, a.id});
+      ++end;
+    }
   }
   InfoTable nat;
   nat.items = old->items;
@@ -209,11 +218,17 @@ std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vect
   return nat;
 }
 
-void WriteRenumberedArcs(workspace::DatasetUpdate& update, const Coverage& cov, const std::vector<Arc>& before,
+void WriteRenumberedArcs(workspace::DatasetUpdate& update, const Coverage& cov, const std::vector<NodeEnd>& before,
                          const std::vector<Arc>& after) {
   std::optional<InfoTable> nat = NodeTableFollowing(cov, before, after);
   cov.WriteArcs(after, update);
   if (nat) update.Write(*CoverageTableFile(cov, "nat"), nat->Format());
+}
+
+void WriteRenumberedArcs(workspace::DatasetUpdate& update, const Coverage& cov, const std::vector<Arc>& after) {
+  std::vector<NodeEnd> before;
+  if (cov.HasTable("nat")) before = NodeEnds(cov.ReadArcs());
+  WriteRenumberedArcs(update, cov, before, after);
 }
 
 workspace::Coverage OpenCoverage(const fs::path& folder) {

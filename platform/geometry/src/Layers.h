@@ -195,22 +195,33 @@ void NumberNodes(std::vector<workspace::Arc>& arcs);
 // GeometryError naming the node without a record, or the record of no node.
 std::vector<long> NodeRecords(const workspace::InfoTable& nat, std::string_view cover, const std::vector<int>& nodes);
 
+// The ends of each arc (from, then to) with their node numbers: what a
+// node attribute table needs of the arcs before their nodes are numbered anew.
+struct NodeEnd {
+  workspace::Point at;
+  int number = 0;
+};
+std::vector<NodeEnd> NodeEnds(const std::vector<workspace::Arc>& arcs);
+
 // The node attribute table of a coverage whose nodes were numbered anew, from
-// `before` to `after`; nullopt when the coverage has none. Each node keeps its
-// attributes under its new number: it takes the record of the node its arc
-// end had before (the same arcs renumbered), or of the first node that lay
-// at its point (arcs made anew). A node that had no record gets an empty one;
-// a record whose node is gone goes. "<cover>#" holds the new number and
-// "ARC#" the first arc (in file order) ending there.
-std::optional<workspace::InfoTable> NodeTableFollowing(const workspace::Coverage& cov,
-                                                       const std::vector<workspace::Arc>& before,
+// the arc ends `before` to the arcs `after`; nullopt when the coverage has
+// none. Each node keeps its attributes under its new number: it takes the
+// record of the node its arc end had before (the same arcs renumbered), or of
+// the first node that lay at its point (arcs made anew). A node that had no
+// record gets an empty one; a record whose node is gone goes. "<cover>#"
+// holds the new number and "ARC#" the first arc (in file order) ending there.
+std::optional<workspace::InfoTable> NodeTableFollowing(const workspace::Coverage& cov, const std::vector<NodeEnd>& before,
                                                        const std::vector<workspace::Arc>& after);
 
 // Stages the renumbered arcs of a coverage changed in place, and with them
 // its node attribute table following the new numbers: the one way arcs whose
-// nodes were numbered anew are written back.
+// nodes were numbered anew are written back. Without `before` (arcs made
+// anew), the old ends are read from the coverage, only when it has a node
+// attribute table.
 void WriteRenumberedArcs(workspace::DatasetUpdate& update, const workspace::Coverage& cov,
-                         const std::vector<workspace::Arc>& before, const std::vector<workspace::Arc>& after);
+                         const std::vector<NodeEnd>& before, const std::vector<workspace::Arc>& after);
+void WriteRenumberedArcs(workspace::DatasetUpdate& update, const workspace::Coverage& cov,
+                         const std::vector<workspace::Arc>& after);
 
 // The upper-case item prefix of a coverage name ("tmp_ws" -> "TMP_WS").
 std::string ItemPrefix(std::string_view cover);

@@ -59,7 +59,7 @@ std::vector<workspace::Arc> ReadArcsChecked(const workspace::Coverage& cov) {
 // The arcs of a coverage as read, and as they are to be written with their
 // nodes numbered anew.
 struct Renumbered {
-  const std::vector<workspace::Arc>& before;
+  const std::vector<NodeEnd>& before;
   const std::vector<workspace::Arc>& after;
 };
 
@@ -85,7 +85,7 @@ void BuildLines(const fs::path& cover) {
   const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
-  const std::vector<workspace::Arc> before = arcs;
+  const std::vector<NodeEnd> before = NodeEnds(arcs);
   std::optional<InfoTable> old = ReadCoverageTable(cov, "aat");
   std::vector<int> numbers, ids;
   for (const auto& a : arcs) numbers.push_back(a.id), ids.push_back(a.id);
@@ -179,7 +179,7 @@ void Renode(const fs::path& cover) {
   const workspace::WriteDoor door = InPlace(cover);
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
-  const std::vector<workspace::Arc> before = arcs;
+  const std::vector<NodeEnd> before = NodeEnds(arcs);
   NumberNodes(arcs);
   std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
   int from = -1, to = -1;
