@@ -191,6 +191,37 @@ TEST_F(FeatureClassToolsTest, AfterRenumberingNodesAddXYWritesEachNodesOwnPoint)
   }
 }
 
+// Every command that numbers the nodes of a coverage in place takes its node
+// attribute table along: after each, Add XY writes each place's own point,
+// and the table holds one record for each of the nodes 1 to 4. Renode by
+// the items FNODE# and TNODE# (the old numbers, one per point) meets at the
+// same points as renode; clean makes the arcs anew and finds each old node
+// at its point.
+TEST_F(FeatureClassToolsTest, EveryCommandThatNumbersNodesTakesTheNodeTableAlong) {
+  for (const char* command : {"Build C:\\data\\net Line", "RENODE C:\\data\\net # #", "RENODE C:\\data\\net FNODE# TNODE#",
+                              "Clean C:\\data\\net C:\\data\\net 0 0.001 Line"}) {
+    SCOPED_TRACE(command);
+    fs::remove_all(root_ / "data" / "net");
+    MakeNet(root_ / "data" / "net", {50, 60, 70, 90});
+    auto engine = platform::interp::MakeEngine("vmac");
+    for (const std::string line : {std::string(command), std::string("ADDXY C:\\data\\net NODE")}) {
+      auto result = engine->Execute(line);
+      ASSERT_EQ(result.severity, 0) << line << ": " << Join(result.messages);
+    }
+    ws::InfoTable nat = ws::Coverage(root_ / "data" / "net").ReadTable("nat");
+    ASSERT_EQ(nat.records.size(), 4u);
+    std::map<std::string, std::pair<double, double>> points;
+    std::vector<double> numbers;
+    for (size_t r = 0; r < 4; ++r) {
+      points[platform::rt::Trim(nat.Value(r, 3))] = {*nat.Number(r, 4), *nat.Number(r, 5)};
+      numbers.push_back(*nat.Number(r, 1));
+    }
+    EXPECT_EQ(points, (std::map<std::string, std::pair<double, double>>{
+                          {"west", {0, 0}}, {"mid", {10, 0}}, {"top", {10, 10}}, {"east", {20, 0}}}));
+    EXPECT_EQ(numbers, (std::vector<double>{1, 2, 3, 4}));
+  }
+}
+
 // Add XY refuses a node attribute table that does not match the arcs'
 // nodes (90, 70, 50 and 60), saying why, and leaves it as it was.
 TEST_F(FeatureClassToolsTest, AddXYRefusesANodeTableThatDoesNotMatchTheNodes) {
