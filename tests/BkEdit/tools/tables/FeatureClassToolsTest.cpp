@@ -204,7 +204,7 @@ TEST_F(FeatureClassToolsTest, EveryCommandThatNumbersNodesTakesTheNodeTableAlong
     fs::remove_all(root_ / "data" / "net");
     MakeNet(root_ / "data" / "net", {50, 60, 70, 90});
     auto engine = platform::interp::MakeEngine("vmac");
-    for (const std::string line : {std::string(command), std::string("ADDXY C:\\data\\net NODE")}) {
+    for (const std::string& line : {std::string(command), std::string("ADDXY C:\\data\\net NODE")}) {
       auto result = engine->Execute(line);
       ASSERT_EQ(result.severity, 0) << line << ": " << Join(result.messages);
     }
