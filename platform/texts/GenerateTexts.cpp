@@ -80,7 +80,7 @@ std::string Unescape(const std::string& field, const std::string& file, int line
 }
 
 std::vector<Row> Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);  // bytes: build
   if (!in) throw std::runtime_error(file + ": cannot be read");
   std::vector<Row> rows;
   std::map<std::pair<std::string, long>, int> seen;  // service and id -> line
@@ -152,7 +152,7 @@ std::string Literal(const std::string& text) {
 
 void WriteIfChanged(const std::string& path, const std::string& content) {
   {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);  // bytes: build
     std::stringstream old;
     old << in.rdbuf();
     if (in && old.str() == content) return;

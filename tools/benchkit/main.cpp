@@ -180,7 +180,7 @@ void RemoveSettingsOnStopSignals() {
   if (::pipe2(g_stopSignals, O_CLOEXEC) != 0) return;  // then a later start removes the key
   std::thread([] {
     unsigned char number = 0;
-    while (::read(g_stopSignals[0], &number, 1) < 0 && errno == EINTR) {
+    while (::read(g_stopSignals[0], &number, 1) < 0 && errno == EINTR) {  // bytes: signal
     }
     try {
       host::DeleteProcessSettings();

@@ -1,9 +1,10 @@
 #include "tributa/shell/VmacScripts.h"
 
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "tributa/shell/Globals.h"
@@ -124,13 +125,14 @@ std::vector<std::string> ScriptsNotInstalled(const std::vector<std::string>& scr
       reasons.push_back(shown + " is missing");
       continue;
     }
-    std::ifstream in(file, std::ios::binary);
     std::string first;
-    if (!in || (!std::getline(in, first) && !in.eof())) {
+    try {
+      const auto content = platform::files::ReadTextFile(file);
+      first = content.Text().substr(0, content.Text().find('\n'));
+    } catch (const platform::files::FileReadError&) {
       reasons.push_back(shown + " cannot be read");
       continue;
     }
-    if (first.starts_with("\xEF\xBB\xBF")) first.erase(0, 3);  // a byte-order mark
     if (first.starts_with(kPlaceholderMarker)) reasons.push_back(shown + " is a placeholder");
   }
   return reasons;

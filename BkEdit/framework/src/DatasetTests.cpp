@@ -172,7 +172,7 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
     // Read as the table manager reads it: the file's form, then every
     // number of a numeric item.
     namespace ws = platform::workspace;
-    ws::CheckNumbers(ws::InfoTable::Parse(platform::files::ReadWholeFile(*file), platform::files::ToWindows(*file)));
+    (void)ws::ReadCheckedTable(*file, platform::files::ToWindows(*file));
   } catch (const platform::rt::Error& e) {
     return "Table " + std::string(path) + " cannot be read: " + e.what();
   }
@@ -196,7 +196,7 @@ std::optional<std::string> CoverageTablesProblem(std::string_view path) {
     try {
       auto file = ws::FindCoverageTable(*coverage, extension);
       if (!file) continue;
-      ws::CheckNumbers(ws::InfoTable::Parse(platform::files::ReadWholeFile(*file), platform::files::ToWindows(*file)));
+      (void)ws::ReadCheckedTable(*file, platform::files::ToWindows(*file));
     } catch (const platform::rt::Error& e) {
       return "Table " + std::string(path) + "." + extension + " cannot be read: " + e.what();
     }

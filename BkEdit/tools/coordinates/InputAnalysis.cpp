@@ -259,7 +259,7 @@ std::string PointLine(float x, float y) {
 std::optional<std::vector<std::pair<double, double>>> ReadCorners(const fs::path& file) {
   std::string content;
   try {
-    content = platform::files::ReadWholeFile(file);
+    content = platform::files::ReadTextFile(file);
   } catch (const platform::rt::Error&) {
     return std::nullopt;  // a file that cannot be read gives no corners
   }
@@ -330,7 +330,7 @@ std::string InputAnalysis::GetGeographicExtent(const VaskRef& vask, std::string_
   files.Write("xxdat", PointLine(xmin, ymin) + "\r\n" + PointLine(xmin, ymax) + "\r\n" + PointLine(xmax, ymin) + "\r\n" +
                           PointLine(xmax, ymax) + "\r\n");
   std::string inputPrj = std::string(inputPath) + "\\prj.tdf";
-  files.Write("xxdat.prj", platform::files::ReadWholeFile(platform::files::ToNative(inputPrj)));
+  files.Write("xxdat.prj", std::string(platform::files::ReadTextFile(platform::files::ToNative(inputPrj)).Text()));
 
   Push(vask, "OUTPUT");
   Push(vask, "PROJECTION geographic");

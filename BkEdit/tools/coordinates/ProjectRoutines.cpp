@@ -188,7 +188,7 @@ std::string GetDatasetKind(std::string_view path, long ownerWindow) {
 std::vector<std::string> ReadPrjFileLines(std::string_view path) {
   std::string content;
   try {
-    content = platform::files::ReadWholeFile(platform::files::ToNative(path));
+    content = platform::files::ReadTextFile(platform::files::ToNative(path));
   } catch (const platform::rt::Error&) {
     throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + std::string(path));
   }

@@ -320,7 +320,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
   if (choice.matchTask) {
     std::string content;
     try {
-      content = platform::files::ReadWholeFile(platform::files::ToNative(choice.matchPath + "\\prj.tdf"));
+      content = platform::files::ReadTextFile(platform::files::ToNative(choice.matchPath + "\\prj.tdf"));
     } catch (const platform::rt::Error&) {
       throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + choice.matchPath + "\\prj.tdf");
     }

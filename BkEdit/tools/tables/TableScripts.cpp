@@ -6,10 +6,11 @@
 #include "bkedit/framework/GisItems.h"
 #include "bkedit/framework/ItemNames.h"
 #include "bkedit/framework/Texts.h"
-#include "platform/files/TextFile.h"
+#include "platform/files/Paths.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/workspace/DelimitedRecords.h"
 #include "platform/workspace/InfoTable.h"
 #include "vmacnames/VmacNames.h"
 
@@ -379,46 +380,6 @@ bool IsNumberValue(std::string_view value) {
   return i == v.size();
 }
 
-namespace {
-
-TextList FileLines(std::string_view file) {
-  std::string all = platform::files::TextStream::Open(file, platform::files::IOMode::ForReading).ReadAll();
-  TextList lines = platform::rt::SplitAtEach(all, '\n');
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the last line's line break
-  for (std::string& line : lines)
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-  return lines;
-}
-
-}  // namespace
-
-std::vector<AsciiValue> SplitAsciiLine(std::string_view line) {
-  std::vector<AsciiValue> values(1);
-  bool inQuotes = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    AsciiValue& value = values.back();
-    if (inQuotes) {
-      if (c != '"') {
-        value.text += c;
-      } else if (i + 1 < line.size() && line[i + 1] == '"') {
-        value.text += '"';
-        ++i;
-      } else {
-        inQuotes = false;
-      }
-    } else if (c == '"' && !value.quoted && Trim(value.text).empty()) {
-      value.text.clear();
-      value.quoted = inQuotes = true;
-    } else if (c == ',') {
-      values.emplace_back();
-    } else if (!(value.quoted && (c == ' ' || c == '\t'))) {
-      value.text += c;
-    }
-  }
-  return values;
-}
-
 std::string CutToWidth(std::string_view text, std::size_t width) {
   if (text.size() <= width) return std::string(text);
   std::size_t n = width;
@@ -440,80 +401,86 @@ char ItemLetter(int32_t type) {
   }
 }
 
+// The records of a text file for the table's ordinary items, as the table
+// manager's add from reads them (one reader for both); nothing when the
+// table's items or the file cannot be read.
+std::optional<platform::workspace::DelimitedRecords> ReadAsciiFile(std::string_view table, std::string_view file,
+                                                                  std::vector<platform::workspace::Item>& items) {
+  auto fields = GetFeatureTableFields(table, "INFO");
+  if (!fields) return std::nullopt;
+  items.clear();
+  for (std::size_t f = 1; f < fields->size(); ++f) {
+    const TableField& field = (*fields)[f];
+    if (!field.redefined)
+      items.push_back({field.name, field.width, field.outputWidth, ItemLetter(field.itemType), field.decimals});
+  }
+  try {
+    return platform::workspace::ReadDelimitedRecords(platform::files::ToNative(file), items);
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file) {
+  namespace ws = platform::workspace;
   AsciiCheck result;
   if (Trim(table).empty() || Trim(file).empty()) return result;
-  auto fields = GetFeatureTableFields(table, "INFO");
-  TextList lines;
-  try {
-    if (fields) lines = FileLines(file);
-  } catch (const platform::rt::RuntimeError&) {
-    fields.reset();
-  }
-  if (!fields) {
+  std::vector<ws::Item> items;
+  const auto read = ReadAsciiFile(table, file, items);
+  if (!read) {
     result.code = 5;
     return result;
   }
-  std::vector<const TableField*> items;
-  for (std::size_t f = 1; f < fields->size(); ++f)
-    if (!(*fields)[f].redefined) items.push_back(&(*fields)[f]);
-  const int32_t expected = static_cast<int32_t>(items.size());
-  for (std::size_t l = 0; l < lines.size(); ++l) {
-    result.line = static_cast<int32_t>(l) + 1;
-    if (lines[l].empty()) {
-      result.code = 1;
-      return result;
+  if (const auto& refusal = read->refusal) {
+    result.line = static_cast<int32_t>(refusal->line);
+    const ws::Item& item = items.empty() ? ws::Item{} : items[refusal->item];
+    switch (refusal->fault) {
+      case ws::DelimitedFault::NotUtf8:
+        result.code = 8;
+        break;
+      case ws::DelimitedFault::Unclosed:
+        result.code = 9;
+        break;
+      case ws::DelimitedFault::ValueCount:
+        result.code = 2;
+        result.position = static_cast<int32_t>(items.size());
+        break;
+      case ws::DelimitedFault::NotANumber:
+        result.code = 3;
+        result.position = static_cast<int32_t>(refusal->item) + 1;
+        break;
+      case ws::DelimitedFault::BeyondItem:
+        result.code = item.type == 'I' ? 6 : 7;
+        result.position = static_cast<int32_t>(refusal->item) + 1;
+        result.width = item.width;
+        result.range = ws::ItemRange(item);
+        break;
     }
-    const std::vector<AsciiValue> values = SplitAsciiLine(lines[l]);
-    if (static_cast<int32_t>(values.size()) != expected) {
-      result.code = 2;
-      result.position = expected;
-      return result;
-    }
-    for (int32_t p = 0; p < expected; ++p) {
-      const int32_t type = items[p]->itemType;
-      // A numeric item takes what the table manager's add from takes: its
-      // number parser ("0999", "+123", "12.0", a blank for 0) and its test of
-      // what the item can hold (an integer item's width, a binary item's
-      // range). Any text goes into a character or date item.
-      if (type >= 3 && type <= 6) {
-        const platform::workspace::Item item{items[p]->name, items[p]->width, items[p]->outputWidth,
-                                             ItemLetter(type), items[p]->decimals};
-        const std::optional<double> parsed = platform::workspace::ParseNumberBlankAsZero(Trim(values[p].text));
-        if (!parsed) {
-          result.code = 3;
-          result.position = p + 1;
-          return result;
-        }
-        if (!platform::workspace::Fits(item, *parsed)) {
-          result.code = type == 3 ? 6 : 7;
-          result.position = p + 1;
-          result.width = items[p]->width;
-          result.range = platform::workspace::ItemRange(item);
-          return result;
-        }
-        continue;
+    return result;
+  }
+  // The first character value wider than its item, trailing blanks (the
+  // item's own padding) left out.
+  for (std::size_t r = 0; r < read->records.size(); ++r) {
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (items[k].type != 'C') continue;
+      std::string_view text = read->records[r][k];
+      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+      const auto width = static_cast<std::size_t>(std::max(items[k].width, 0));
+      if (text.size() > width) {
+        result.cut = {static_cast<int32_t>(read->lines[r]), static_cast<int32_t>(k) + 1, items[k].width, CutToWidth(text, width)};
+        return result;
       }
-      if (type != 2 || result.cut.line) continue;
-      std::string text = values[p].quoted ? values[p].text : Trim(values[p].text);
-      while (!text.empty() && text.back() == ' ') text.pop_back();  // the item's own padding
-      const auto width = static_cast<std::size_t>(std::max(items[p]->width, 0));
-      if (text.size() > width)
-        result.cut = {result.line, p + 1, items[p]->width, CutToWidth(text, width)};
     }
   }
-  result.line = 0;
   return result;
 }
 
-int32_t AsciiRecordCount(std::string_view file) {
-  try {
-    return static_cast<int32_t>(FileLines(file).size());
-  } catch (const platform::rt::RuntimeError&) {
-    return 0;
-  }
+int32_t AsciiRecordCount(std::string_view table, std::string_view file) {
+  std::vector<platform::workspace::Item> items;
+  const auto read = ReadAsciiFile(table, file, items);
+  return read ? static_cast<int32_t>(read->records.size()) : 0;
 }
 
 int FirstOfferedItem(std::string_view path, bool featureTable) {

@@ -103,25 +103,19 @@ std::optional<TextList> DefineCellsFromSaved(std::string_view workspaceLine, std
 std::optional<TextList> RedefineCellsFromSaved(std::string_view workspaceLine, std::string_view script);
 std::optional<TextList> AddFromCellsFromSaved(std::string_view workspaceLine, std::string_view script);
 
-// One value of a line of a text file, read as the table manager's add from
-// reads it: a value in double quotes may hold commas ("" stands for one
-// quote), and blanks around the quotes are not part of it. Unquoted values
-// keep their blanks.
-struct AsciiValue {
-  std::string text;
-  bool quoted = false;
-};
-std::vector<AsciiValue> SplitAsciiLine(std::string_view line);
 // The longest start of a text that fits in width bytes without cutting a
 // UTF-8 character in two.
 std::string CutToWidth(std::string_view text, std::size_t width);
 
-// A text file checked against the items of an INFO table.
+// A text file checked against the items of an INFO table: read by the
+// reader the table manager's add from reads it with
+// (platform::workspace::ReadDelimitedRecords), so the form refuses exactly
+// what the manager refuses.
 struct AsciiCheck {
-  int32_t code = 0;      // 0 accepted; 1 empty line; 2 number of values; 3 no number for a numeric
-                         // item; 5 the table's items cannot be read; 6 a value wider than its
-                         // integer item; 7 a number beyond what its binary or floating item holds
-                         // (the table manager's add from refuses exactly these values)
+  int32_t code = 0;      // 0 accepted; 2 number of values; 3 no number for a numeric item; 5 the
+                         // table's items or the file cannot be read; 6 a value wider than its
+                         // integer item; 7 a number beyond what its binary or floating item holds;
+                         // 8 bytes that are no UTF-8 text; 9 a double quote that is not closed
   int32_t line = 0;      // from 1
   int32_t position = 0;  // the expected number of values (2), the item's position (3, 6, 7)
   int32_t width = 0;     // the item's width (6, 7)
@@ -136,8 +130,9 @@ struct AsciiCheck {
   } cut;
 };
 AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file);
-// The records a file that passed the check adds: its lines.
-int32_t AsciiRecordCount(std::string_view file);
+// The records a file that passed the check adds to the table: its lines
+// that are not blank.
+int32_t AsciiRecordCount(std::string_view table, std::string_view file);
 // Whether a value of a text file counts as a number: blanks around, a sign,
 // digits with one ".", an exponent.
 bool IsNumberValue(std::string_view value);

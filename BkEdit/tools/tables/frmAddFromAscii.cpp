@@ -99,8 +99,13 @@ bool frmAddFromAscii::ReportAsciiCheck(const std::string& table, const std::stri
              file + Text(texts::kIsWiderThanItsItem) + std::to_string(check.cut.width) +
              Text(texts::kBytesItIsStoredCut) + check.cut.kept + "\".");
       return false;
-    case 1:
-      text = Text(texts::kTheFileHoldsAnEmpty);
+    case 8:
+      text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
+             Text(texts::kItHoldsBytesNotUtf8);
+      break;
+    case 9:
+      text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
+             Text(texts::kAQuotedValueIsNotClosed);
       break;
     case 2:
       text = Text(texts::kLineHead) + line + Text(texts::kOfTheFile) + Text(texts::kCannotBeAdded) + "\r\n" +
@@ -322,7 +327,7 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
         expected[table] = -1;  // unknown: not read back
       }
     }
-    if (expected[table] >= 0) expected[table] += tables::AsciiRecordCount(cells[1]);
+    if (expected[table] >= 0) expected[table] += tables::AsciiRecordCount(cells[0], cells[1]);
   }
   int32_t status = BatchToolForm::RunTables(job, rows);
   if (status >= 2 || GetProcessRemotely() != 0) return status;

@@ -40,8 +40,14 @@ TextStream TextStream::OpenNative(const fs::path& file, IOMode mode, bool create
   }
   if (exists && mode != IOMode::ForReading && detail::IsReadOnly(st)) Raise(platform::rt::kPermissionDenied);
 
-  const char* how = mode == IOMode::ForReading ? "rb" : mode == IOMode::ForWriting ? "wb" : "ab";
-  std::FILE* f = std::fopen(file.c_str(), how);
+  if (mode == IOMode::ForReading) {
+    try {
+      return TextStream(ReadTextFile(file));
+    } catch (const FileReadError&) {
+      Raise(platform::rt::kPermissionDenied);  // there, but not to be read
+    }
+  }
+  std::FILE* f = std::fopen(file.c_str(), mode == IOMode::ForWriting ? "wb" : "ab");  // bytes: writer
   if (!f) {
     if (errno == ENOENT || errno == ENOTDIR) Raise(platform::rt::kPathNotFound);
     Raise(platform::rt::kPermissionDenied);
@@ -49,8 +55,11 @@ TextStream TextStream::OpenNative(const fs::path& file, IOMode mode, bool create
   return TextStream(f, mode);
 }
 
+TextStream::TextStream(TextFileContent content)
+    : text_(std::make_unique<TextFileContent>(std::move(content))), mode_(IOMode::ForReading) {}
+
 TextStream::TextStream(TextStream&& other) noexcept
-    : file_(other.file_), mode_(other.mode_), line_(other.line_) {
+    : file_(other.file_), text_(std::move(other.text_)), at_(other.at_), mode_(other.mode_), line_(other.line_) {
   other.file_ = nullptr;
 }
 
@@ -58,6 +67,8 @@ TextStream& TextStream::operator=(TextStream&& other) noexcept {
   if (this != &other) {
     if (file_) std::fclose(file_);
     file_ = other.file_;
+    text_ = std::move(other.text_);
+    at_ = other.at_;
     mode_ = other.mode_;
     line_ = other.line_;
     other.file_ = nullptr;
@@ -70,43 +81,38 @@ TextStream::~TextStream() {
 }
 
 void TextStream::RequireReading() {
-  if (!file_ || mode_ != IOMode::ForReading) RaiseBadFileMode();
+  if (!text_) RaiseBadFileMode();
 }
 
 void TextStream::RequireWriting() {
-  if (!file_ || mode_ == IOMode::ForReading) RaiseBadFileMode();
+  if (!file_) RaiseBadFileMode();
 }
 
 bool TextStream::AtEndOfStream() {
   RequireReading();
-  int c = std::fgetc(file_);
-  if (c == EOF) return true;
-  std::ungetc(c, file_);
-  return false;
+  return Rest().empty();
 }
 
 std::string TextStream::ReadLine() {
   RequireReading();
-  std::string line;
-  int c = std::fgetc(file_);
-  if (c == EOF) Raise(platform::rt::kInputPastEnd);
-  while (c != EOF && c != '\n') {
-    line.push_back(static_cast<char>(c));
-    c = std::fgetc(file_);
+  std::string_view rest = Rest();
+  if (rest.empty()) Raise(platform::rt::kInputPastEnd);
+  const size_t end = rest.find('\n');
+  std::string line(rest.substr(0, end));
+  if (end == std::string_view::npos) {
+    at_ += rest.size();
+  } else {
+    at_ += end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
   }
-  if (std::ferror(file_)) RaiseIOError();
-  if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
   ++line_;
   return line;
 }
 
 std::string TextStream::ReadAll() {
   RequireReading();
-  std::string text;
-  char buffer[8192];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
-  if (std::ferror(file_)) RaiseIOError();
+  std::string text(Rest());
+  at_ += text.size();
   for (char c : text)
     if (c == '\n') ++line_;
   return text;
@@ -125,6 +131,7 @@ void TextStream::WriteLine(std::string_view text) {
 }
 
 void TextStream::Close() {
+  text_.reset();
   if (!file_) return;
   std::FILE* f = file_;
   file_ = nullptr;

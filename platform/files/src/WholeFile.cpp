@@ -27,7 +27,7 @@ WholeFile::WholeFile(const std::filesystem::path& file) {
       data_ = std::move(bigger);
       capacity *= 2;
     }
-    ssize_t n = ::read(fd, data_.get() + size_, capacity - size_);
+    ssize_t n = ::read(fd, data_.get() + size_, capacity - size_);  // bytes: the reader
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
@@ -40,5 +40,11 @@ WholeFile::WholeFile(const std::filesystem::path& file) {
 }
 
 std::string ReadWholeFile(const std::filesystem::path& file) { return std::string(WholeFile(file).Text()); }
+
+TextFileContent::TextFileContent(WholeFile whole) : whole_(std::move(whole)), text_(whole_.Text()) {
+  if (text_.starts_with(kByteOrderMark)) text_.remove_prefix(kByteOrderMark.size());
+}
+
+TextFileContent ReadTextFile(const std::filesystem::path& file) { return TextFileContent(WholeFile(file)); }
 
 }  // namespace platform::files

@@ -31,7 +31,7 @@ std::optional<fs::path> Sibling(const fs::path& folder, const std::string& name)
 
 // The first bytes of a file; fewer when it is shorter.
 std::string Head(const fs::path& file, size_t count) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);  // bytes: binary
   std::string bytes(count, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(count));
   bytes.resize(static_cast<size_t>(in.gcount()));

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "CoverageTables.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::host {
@@ -163,9 +163,14 @@ class WorkspaceObject : public Object, public IWorkspace {
       file.reset();
     }
     if (!file) NoTable(name);
-    std::ifstream in(*file);
     std::string header;
-    std::getline(in, header);
+    try {
+      // Its first line names the columns; read as every text file is.
+      const auto content = ws::ReadTextFile(*file);
+      header = content.Text().substr(0, content.Text().find('\n'));
+    } catch (const ws::WorkspaceError& e) {
+      throw platform::rt::RuntimeError(kNoSuchTable, e.what(), "Workspace");
+    }
     if (!header.empty() && header.back() == '\r') header.pop_back();
     std::vector<FieldSpec> fields{{"ObjectID", kFieldObjectId}};
     size_t from = 0;

@@ -40,7 +40,7 @@ int32_t NextRequestId(const std::filesystem::path& folder) {
   if (fd < 0) return 0;
   ::flock(fd, LOCK_EX);
   char buffer[32] = {};
-  const auto n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+  const auto n = ::pread(fd, buffer, sizeof buffer - 1, 0);  // bytes: under a lock
   int32_t id = n > 0 ? std::atoi(buffer) : 0;
   ++id;
   // A number whose job file is there (the counter was lost, the file stayed)
@@ -252,7 +252,7 @@ std::vector<unsigned char> ReadKey(const std::filesystem::path& file) {
   }
   if ((info.st_mode & 077) != 0 || info.st_uid != ::getuid())
     KeyError(platform::rt::kPermissionDenied, file, "may be read by others; it is not used.");
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);  // bytes: binary
   in.read(reinterpret_cast<char*>(key.data()), static_cast<std::streamsize>(key.size()));
   if (!in.is_open() || in.gcount() != static_cast<std::streamsize>(key.size()))
     KeyError(platform::rt::kInputPastEnd, file, "does not hold a key.");

@@ -409,7 +409,7 @@ void System(VmacEngine& engine, const std::vector<std::string>& words, const std
     // read-only file (its door), and whole or not at all.
     std::string content;
     try {
-      content = files::ReadWholeFile(from);
+      content = files::ReadWholeFile(from);  // bytes: copy
     } catch (const files::FileReadError& e) {
       throw VmacError("&sys copy: cannot read " + words[1] + ": " + e.what());
     }

@@ -13,6 +13,7 @@
 #include "VmacInternal.h"
 #include "VmacText.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/ScopedValue.h"
 #include "platform/rt/Shown.h"
@@ -1130,8 +1131,9 @@ void VmacEngine::SelectTable(std::string_view name) {
 }
 
 bool SkipByteOrderMark(std::string& firstLine) {
-  if (!firstLine.starts_with("\xEF\xBB\xBF")) return false;
-  firstLine.erase(0, 3);
+  // The same mark the one reader of text files passes over.
+  if (!firstLine.starts_with(files::kByteOrderMark)) return false;
+  firstLine.erase(0, files::kByteOrderMark.size());
   return true;
 }
 

@@ -116,7 +116,7 @@ std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& 
       return "0";
     }
   } else {
-    stream = std::make_unique<std::fstream>(file, how);
+    stream = std::make_unique<std::fstream>(file, how);  // bytes: writer
   }
   if (!*stream) {
     engine.SetVariable(args[1], "100");

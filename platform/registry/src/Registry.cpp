@@ -222,7 +222,7 @@ struct Registry::State {
     std::string text;
     char buffer[65536];
     for (;;) {
-      ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+      ssize_t n = ::read(fd.get(), buffer, sizeof buffer);  // bytes: under a lock
       if (n < 0) {
         if (errno == EINTR) continue;
         throw RegistryError(file, 0, Errno("cannot read"));

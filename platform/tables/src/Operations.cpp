@@ -1,7 +1,7 @@
 #include "Operations.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Shown.h"
-#include "platform/workspace/TextFile.h"
+#include "platform/workspace/DelimitedRecords.h"
 #include "platform/workspace/WriteDoor.h"
 
 #include <algorithm>
@@ -271,7 +271,7 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
     std::error_code ec;
     if (fs::exists(file, ec)) {
       try {
-        content = platform::files::ReadWholeFile(file);
+        content = platform::files::ReadWholeFile(file);  // bytes: copy
       } catch (const platform::files::FileReadError&) {
         throw TableCommandError("Cannot read the file " + std::string(shown) + " to append to it");
       }
@@ -304,50 +304,9 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
   }
 }
 
-namespace {
-
-struct Field {
-  std::string text;
-  bool quoted = false;
-};
-
-// The fields of a comma-delimited line. A field in double quotes may hold
-// commas ("" is one quote); blanks around the quotes are not part of it.
-std::vector<Field> SplitFields(std::string_view line) {
-  std::vector<Field> fields(1);
-  bool inQuotes = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    Field& field = fields.back();
-    if (inQuotes) {
-      if (c == '"') {
-        if (i + 1 < line.size() && line[i + 1] == '"') {
-          field.text += '"';
-          ++i;
-        } else {
-          inQuotes = false;
-        }
-      } else {
-        field.text += c;
-      }
-    } else if (c == '"' && !field.quoted && TrimWhitespace(field.text).empty()) {
-      field.text.clear();
-      field.quoted = true;
-      inQuotes = true;
-    } else if (c == ',') {
-      fields.emplace_back();
-    } else if (!(field.quoted && (c == ' ' || c == '\t'))) {
-      field.text += c;
-    }
-  }
-  return fields;
-}
-
-}  // namespace
-
 std::vector<std::string> SplitDelimited(std::string_view line) {
   std::vector<std::string> out;
-  for (auto& field : SplitFields(line)) out.push_back(std::move(field.text));
+  for (auto& field : ws::SplitDelimitedLine(line)) out.push_back(std::move(field.text));
   return out;
 }
 
@@ -366,53 +325,46 @@ std::string SplitCuts::Warning() const {
 }
 
 size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
-  std::istringstream in;
+  std::vector<size_t> columns;
+  std::vector<ws::Item> items;
+  for (size_t i = 0; i < table.ItemCount(); ++i) {
+    if (table.At(i).item.IsRedefined()) continue;
+    columns.push_back(i);
+    items.push_back(table.At(i).item);
+  }
+  ws::DelimitedRecords read;
   try {
-    in.str(ws::ReadTextFile(file));
+    read = ws::ReadDelimitedRecords(file, items);
   } catch (const ws::WorkspaceError&) {
     throw TableCommandError("Cannot read the file " + file.string());
   }
-  std::vector<size_t> items;
-  for (size_t i = 0; i < table.ItemCount(); ++i)
-    if (!table.At(i).item.IsRedefined()) items.push_back(i);
-  std::vector<std::vector<std::string>> records;
-  std::string line;
-  size_t number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (TrimWhitespace(line).empty()) continue;
-    auto fields = SplitFields(line);
-    if (fields.size() != items.size())
-      throw TableCommandError("Line " + std::to_string(number) + " of " + file.filename().string() + " has " +
-                         std::to_string(fields.size()) + " values for " + std::to_string(items.size()) + " items");
-    std::vector<std::string> values;
-    for (size_t k = 0; k < items.size(); ++k) {
-      const Column& column = table.At(items[k]);
-      // Blanks around a value are padding, as the other readers of a record
-      // take them; quotes keep what they hold.
-      std::string value = fields[k].quoted && !column.IsNumeric() ? fields[k].text : TrimWhitespace(fields[k].text);
-      auto where = [&] { return "Line " + std::to_string(number) + " of " + file.filename().string() + ": "; };
-      if (column.IsNumeric()) {
-        auto v = ws::ParseNumberBlankAsZero(value);
-        if (!v)
-          throw TableCommandError(where() + "item " + column.item.name + " takes a number, not '" + rt::ShownToken(value) + "'");
-        if (!ws::Fits(column.item, *v)) throw TableCommandError(where() + RangeError(column.item, *v).what());
-      }
-      values.push_back(std::move(value));
+  if (const auto& refusal = read.refusal) {
+    const std::string line = "Line " + std::to_string(refusal->line) + " of " + file.filename().string();
+    switch (refusal->fault) {
+      case ws::DelimitedFault::NotUtf8:
+        throw TableCommandError(line + " holds bytes that are not UTF-8 text");
+      case ws::DelimitedFault::Unclosed:
+        throw TableCommandError(line + ": a value in double quotes has no closing quote");
+      case ws::DelimitedFault::ValueCount:
+        throw TableCommandError(line + " has " + std::to_string(refusal->values) + " values for " +
+                                std::to_string(items.size()) + " items");
+      case ws::DelimitedFault::NotANumber:
+        throw TableCommandError(line + ": item " + items[refusal->item].name + " takes a number, not '" +
+                                rt::ShownToken(refusal->value) + "'");
+      case ws::DelimitedFault::BeyondItem:
+        throw TableCommandError(line + ": " + RangeError(items[refusal->item], refusal->number).what());
     }
-    records.push_back(std::move(values));
   }
-  for (const auto& fields : records) {
+  for (const auto& values : read.records) {
     size_t r = table.AddRow();
-    for (size_t k = 0; k < items.size(); ++k) {
+    for (size_t k = 0; k < columns.size(); ++k) {
       bool split = false;
-      table.SetText(r, items[k], fields[k], &split);
-      if (split && cuts) cuts->Note(table.At(items[k]).item, r);
+      table.SetText(r, columns[k], values[k], &split);
+      if (split && cuts) cuts->Note(table.At(columns[k]).item, r);
     }
     if (table.HasRedefined()) table.RefreshRedefined(r);
   }
-  return records.size();
+  return read.records.size();
 }
 
 void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, size_t toRow, size_t toItem,

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 
 #include "Internal.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Form.h"
@@ -470,9 +470,12 @@ void RichTextBox::Edited(bool changed) {
 }
 
 void RichTextBox::SetFileName(std::string windowsPath) {
-  std::ifstream in(platform::files::ToNative(windowsPath), std::ios::binary);
-  if (!in) detail::Fail(platform::rt::kFileNotFound, "File not found: " + windowsPath);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content;
+  try {
+    content = platform::files::ReadTextFile(platform::files::ToNative(windowsPath));
+  } catch (const platform::files::FileReadError&) {
+    detail::Fail(platform::rt::kFileNotFound, "File not found: " + windowsPath);
+  }
   fileName_ = std::move(windowsPath);
   if (content.rfind("{\\rtf", 0) == 0) content = RichTextToPlain(content);
   SetText(std::move(content));

@@ -191,7 +191,7 @@ Picture PictureFromBytes(std::string_view b) {
 
 Picture LoadPicture(std::string_view windowsPath) {
   if (windowsPath.empty()) return {};
-  std::ifstream in(platform::files::ToNative(windowsPath), std::ios::binary);
+  std::ifstream in(platform::files::ToNative(windowsPath), std::ios::binary);  // bytes: binary
   if (!in) detail::Fail(platform::rt::kFileNotFound, "File not found: " + std::string(windowsPath));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Picture p = PictureFromBytes(bytes);

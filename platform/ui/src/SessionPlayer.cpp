@@ -1,12 +1,13 @@
 #include "platform/ui/SessionPlayer.h"
 
 #include <cctype>
-#include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "Internal.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
@@ -200,8 +201,10 @@ SessionPlayer::SessionPlayer(std::ostream& out, std::ostream& err) : out_(out), 
 SessionPlayer::~SessionPlayer() = default;
 
 int SessionPlayer::PlayFile(const std::filesystem::path& file, std::function<void()> start) {
-  std::ifstream in(file);
-  if (!in) {
+  std::istringstream in;
+  try {
+    in.str(std::string(platform::files::ReadTextFile(file).Text()));
+  } catch (const platform::files::FileReadError&) {
     err_ << platform::rt::EscapeControls(file.string()) << ": cannot read the session file\n";
     return 1;
   }
@@ -229,8 +232,6 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    // A file saved with a byte-order mark starts with it: it is no text.
-    if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     lines_.push_back({number, text});
   }
   std::string failure;

@@ -357,6 +357,17 @@ void CheckNumbers(const InfoTable& table) {
       for (size_t r = 0; r < table.records.size(); ++r) (void)table.NumberOrError(r, c);
 }
 
+InfoTable ReadCheckedTable(const std::filesystem::path& file, const std::string& where) {
+  const std::string shown = where.empty() ? file.string() : where;
+  InfoTable table = InfoTable::Parse(ReadTextFile(file).Text(), shown);
+  try {
+    CheckNumbers(table);
+  } catch (const WorkspaceError& e) {
+    throw WorkspaceError(shown + ": " + e.what());
+  }
+  return table;
+}
+
 std::string InfoTable::Shown(size_t record, size_t item) const {
   const Item& it = items.at(item);
   const std::string& text = Value(record, item);

@@ -85,7 +85,7 @@ std::optional<uint64_t> HashFile(const std::filesystem::path& file) {
   ContentHash hash;
   bool ok = true;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = ::read(fd, buffer, sizeof buffer);  // bytes: table
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
@@ -138,7 +138,7 @@ size_t FileSource::Fill(size_t wanted) {
       end_ -= begin_;
       begin_ = 0;
     }
-    ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+    ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);  // bytes: table
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw WorkspaceError("Cannot read " + file_.string() + ": " + std::strerror(errno));
     if (n == 0) {
@@ -181,7 +181,7 @@ void FileSource::Read(void* dest, size_t n) {
   }
   // Large pieces go straight from the file to their place.
   while (n > 0) {
-    ssize_t got = eof_ ? 0 : ::read(fd_, out, n);
+    ssize_t got = eof_ ? 0 : ::read(fd_, out, n);  // bytes: table
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw WorkspaceError("Cannot read " + file_.string() + ": " + std::strerror(errno));
     if (got == 0) throw WorkspaceError(file_.string() + ": the file ends early");

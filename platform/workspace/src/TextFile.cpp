@@ -1,13 +1,15 @@
 #include "platform/workspace/TextFile.h"
 
-#include "ReadWhole.h"
+#include "platform/workspace/WorkspaceError.h"
 
 namespace platform::workspace {
 
-TextFileContent::TextFileContent(files::WholeFile whole) : whole_(std::move(whole)), text_(whole_.Text()) {
-  if (text_.starts_with(kByteOrderMark)) text_.remove_prefix(kByteOrderMark.size());
+TextFileContent ReadTextFile(const std::filesystem::path& file) {
+  try {
+    return files::ReadTextFile(file);
+  } catch (const files::FileReadError& e) {
+    throw WorkspaceError(e.what());
+  }
 }
-
-TextFileContent ReadTextFile(const std::filesystem::path& file) { return TextFileContent(ReadWhole(file)); }
 
 }  // namespace platform::workspace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "RuntimeErrorNumber.h"
 #include "TempTree.h"
+#include "platform/files/FileSystemObject.h"
 #include "platform/files/TextFile.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 
 using namespace platform::files;
@@ -60,6 +66,45 @@ TEST_F(TextFileTest, ReadsCrLfAndLfLines) {
   EXPECT_EQ(ErrorNumberOf([&] { in.WriteLine("x"); }), 54);  // bad file mode
   in.Close();
   EXPECT_EQ(ErrorNumberOf([&] { in.AtEndOfStream(); }), 54);
+}
+
+// Every way the libraries read a text file goes through ReadTextFile: a
+// UTF-8 byte-order mark at the start of the file is no part of its first
+// line; one further on is text.
+TEST_F(TextFileTest, EveryReaderPassesOverAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  Put("data/bom.txt", bom + "id,name\r\n1," + bom + "a\r\n");
+  const std::string path = R"(C:\data\bom.txt)";
+  struct Reader {
+    const char* name;
+    std::function<std::string()> read;  // the file's text, lines joined by \n
+  };
+  auto noCr = [](std::string text) {
+    std::erase(text, '\r');
+    return text;
+  };
+  auto joined = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+  };
+  auto byLines = [&](TextStream in) {
+    std::vector<std::string> lines;
+    while (!in.AtEndOfStream()) lines.push_back(in.ReadLine());
+    return joined(lines);
+  };
+  const Reader readers[] = {
+      {"ReadTextFile", [&] { return noCr(std::string(ReadTextFile(ToNative(path)).Text())); }},
+      {"ReadLines", [&] { return joined(ReadLines(path)); }},
+      {"TextStream::ReadLine", [&] { return byLines(TextStream::Open(path, IOMode::ForReading)); }},
+      {"TextStream::ReadAll",
+       [&] { return noCr(TextStream::Open(path, IOMode::ForReading).ReadAll()); }},
+      {"FileSystemObject::OpenTextFile", [&] { return byLines(FileSystemObject().OpenTextFile(path)); }},
+  };
+  for (const Reader& reader : readers) EXPECT_EQ(reader.read(), "id,name\n1," + bom + "a\n") << reader.name;
+  Put("data/bom.txt", bom);
+  EXPECT_EQ(ReadLines(path), std::vector<std::string>{});
+  EXPECT_THROW(ReadTextFile(c() / "data" / "missing.txt"), FileReadError);
 }
 
 TEST_F(TextFileTest, OpenFailuresCarryThePlatformNumbers) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "PosixLocale.h"
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
+#include "platform/host/GisTables.h"
 
 namespace platform::host::gis {
 namespace {
@@ -36,6 +38,22 @@ TEST(GisDataTest, StoredNumbersReadAlikeInACommaProcessLocale) {
   EXPECT_EQ(soils.RowCount(&narrow), 2);  // 200 and 200
   EXPECT_DOUBLE_EQ(workspace.OpenCoverage("soils").Tolerance(1), 0.002);
 
+  platform::files::SetDriveMap(platform::files::DriveMap());
+}
+
+// A text table saved with a UTF-8 byte-order mark is read as every text file
+// is: its first column is "ID", not the mark and "ID".
+TEST(GisDataTest, ATextTableSavedWithAByteOrderMarkNamesItsFirstColumn) {
+  const varnell::testing::TempFolder root("gistext");
+  std::ofstream(root / "pts.csv", std::ios::binary) << "\xEF\xBB\xBFID,NAME\r\n1,a\r\n";
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetDrive('C', root);
+  platform::files::SetDriveMap(map);
+  auto workspace = OpenWorkspaceFromFile("C:\\", kTableFileWorkspaceFactory).As<IWorkspace>();
+  auto fields = workspace->OpenTable("pts").As<ITable>()->get_Fields().As<IFields>();
+  ASSERT_EQ(fields->get_FieldCount(), 3);  // ObjectID, ID, NAME
+  EXPECT_EQ(fields->get_Field(1).As<IField>()->get_Name(), "ID");
+  EXPECT_EQ(fields->FindField("ID"), 1);
   platform::files::SetDriveMap(platform::files::DriveMap());
 }
 

@@ -314,6 +314,9 @@ TEST_F(Controls, AListViewRefusesADuplicateKeyAndKeepsItsItemsSorted) {
 TEST_F(Controls, ARichTextBoxShowsTheFileSetAsItsFileName) {
   form.RichTextBox1.SetFileName(Write("refs.txt", "Elliot 1999\r\nMegahan 2001\r\n"));
   EXPECT_EQ(form.RichTextBox1.Text(), "Elliot 1999\r\nMegahan 2001\r\n");
+  // Read as every text file is: a byte-order mark at its start is no text.
+  form.RichTextBox1.SetFileName(Write("saved.txt", "\xEF\xBB\xBF" "Elliot 1999\r\n"));
+  EXPECT_EQ(form.RichTextBox1.Text(), "Elliot 1999\r\n");
   form.RichTextBox1.SetFileName(
       Write("welcome.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Welcome\\par caf\\'e9 \\{ok\\}}"));
   EXPECT_EQ(form.RichTextBox1.Text(), "Welcome\r\ncaf\xE9 {ok}");

@@ -4,6 +4,10 @@
 
 #include "UiTest.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -107,7 +111,12 @@ TEST_F(SessionPlayerTest, PlaysASessionThroughAModalFormToTheEnd) {
 
 // A session file saved with a UTF-8 byte-order mark plays from its first line.
 TEST_F(SessionPlayerTest, ASessionSavedWithAByteOrderMarkPlaysItsFirstLine) {
-  EXPECT_EQ(Play("\xEF\xBB\xBFset Session_frm.Name_Txt Ada\nprint Session_frm.Name_Txt\n"), 0) << err.str();
+  const auto file = std::filesystem::temp_directory_path() / ("session-bom-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFset Session_frm.Name_Txt Ada\nprint Session_frm.Name_Txt\n";
+  SessionPlayer player(out, err);
+  Forms::Get<Session_frm>().Show();
+  EXPECT_EQ(player.PlayFile(file), 0) << err.str();
+  std::filesystem::remove(file);
   EXPECT_EQ(out.str(), "Session_frm.Name_Txt:\nAda\n");
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "CoordinatesFixture.h"
@@ -92,6 +93,9 @@ TEST_F(PrjFiles, LinesOfCrLfAndBareLineFeedFiles) {
   ASSERT_EQ(lines.size(), 7u);  // nothing for the remainder after the last line feed
   EXPECT_EQ(lines[4], "29 30  0.000 /* 1st standard parallel");
   EXPECT_THROW(ReadPrjFileLines("P:\\missing.tdf"), platform::rt::RuntimeError);
+  // Saved with a byte-order mark: read as every text file is, the mark no text.
+  std::ofstream(root_ / "bom.tdf", std::ios::binary) << "\xEF\xBB\xBFProjection    GEOGRAPHIC\r\nUnits         DD\r\n";
+  EXPECT_THAT(ReadPrjFileLines("W:\\bom.tdf"), ElementsAre("Projection    GEOGRAPHIC", "Units         DD"));
 
   platform::ui::Form form("frmList");
   platform::ui::ListBox list(&form, "lstInputParams");

@@ -49,7 +49,9 @@ TEST_F(AddFromAsciiTest, FilesThatDoNotFitTheTableAreRefusedWithLineAndPosition)
        "item is numeric."},
       {"12\n", "Line 1 of the file cannot be added.\r\nEach line of C:\\data\\bad.txt must hold 2 values, one for "
                "each item of the table."},
-      {"12,Oak\n\n", "The file holds an empty line: it cannot be added."},
+      {"12,Oak\n13,caf\xE9\n",
+       "Line 2 of the file cannot be added.\r\nIt holds bytes that are not UTF-8 text."},
+      {"8,\"unterminated\n", "Line 1 of the file cannot be added.\r\nA value in double quotes has no closing quote."},
       {"12,Oak\n123456789012345,Elm\n",
        "Line 2 of the file cannot be added.\r\nThe value at position 1 in C:\\data\\bad.txt is wider than its "
        "integer item, which holds 8 characters."},

@@ -186,8 +186,8 @@ TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
       {"12,Oak Street\n12\n", {2, 2, 2, 0}},
       {"12,45\n", {0, 0, 0, 0}},  // a number goes into a character item, as add from takes it
       {"Oak,Street\n", {3, 1, 1, 0}},
-      {"12,Oak Street\n\n13,Elm\n", {1, 2, 0, 0}},
-      {"12,Oak Street\n\n", {1, 2, 0, 0}},  // ends with two line breaks
+      {"12,Oak Street\n\n13,Elm\n", {0, 0, 0, 0}},  // a blank line adds nothing, as in add from
+      {"12,Oak Street\n\n", {0, 0, 0, 0}},        // ends with two line breaks
       {"1,a,b\n", {2, 1, 2, 0}},
       // ID is I 8: eight characters fit, the sign counted; 15 digits do not.
       {"12345678,a\n-1234567,b\n", {0, 0, 0, 0}},
@@ -223,12 +223,15 @@ TEST_F(AsciiCheckTest, CodesWithLineAndPosition) {
   WriteFile("check.txt", "12,\"" + nineteen + "a \"\n");  // 20 bytes and the item's own padding
   EXPECT_EQ(CheckAsciiAgainstTable("C:\\data\\parcels", "C:\\data\\check.txt").cut.line, 0);
   EXPECT_EQ(CheckAsciiAgainstTable("C:\\data\\nosuch", "C:\\data\\check.txt").code, 5);
-  EXPECT_EQ(AsciiRecordCount("C:\\data\\parcels.txt"), 2);
+  EXPECT_EQ(AsciiRecordCount("C:\\data\\parcels", "C:\\data\\parcels.txt"), 2);
+  WriteFile("check.txt", "12,Oak\r\n\r\n  \r\n13,Elm");  // blank lines, no line break at the end
+  EXPECT_EQ(AsciiRecordCount("C:\\data\\parcels", "C:\\data\\check.txt"), 2);
 }
 
 }  // namespace
 }  // namespace bkedit::testing
 
+#include "bkedit/framework/DatasetTests.h"
 #include "platform/interp/Engine.h"
 
 namespace bkedit::testing {
@@ -284,6 +287,79 @@ TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
     const bool taken = run.severity < 2;
     EXPECT_EQ(taken, form.code == 0) << (run.messages.empty() ? std::string() : run.messages.back());
   }
+}
+
+// Whole lines through the form's check and the table manager's add from of
+// the embedded engine: both take the same files, add the same records and
+// refuse the same line. parcels has ID (I 8) and NAME (C 20) and a redefined
+// item that takes no value. Worked out by hand: a byte-order mark is no part
+// of the first value; "caf\xE9" is Latin-1, no UTF-8; a double quote opened
+// and never closed leaves the line unreadable; blank lines are no records;
+// only double quotes quote, so single quotes stay in a character value and
+// make a number no number.
+TEST_F(AsciiCheckTest, TheFormAndTheTableManagerReadLinesAlike) {
+  struct Case {
+    const char* text;
+    int32_t code, line;                              // the form's answer
+    const char* refusal;                             // the manager's message, or nullptr when it adds
+    std::vector<std::vector<std::string>> records;   // the records added: ID and NAME
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" "12,Oak\r\n13,Elm\r\n", 0, 0, nullptr, {{"12", "Oak"}, {"13", "Elm"}}},
+      {"12,caf\xC3\xA9\n", 0, 0, nullptr, {{"12", "caf\xC3\xA9"}}},
+      {"12,Oak\n13,caf\xE9\n", 8, 2, "Line 2 of lines.txt holds bytes that are not UTF-8 text", {}},
+      {"12,Oak\n8,\"unterminated\n9,Elm\n", 9, 2,
+       "Line 2 of lines.txt: a value in double quotes has no closing quote", {}},
+      {"12,Oak\n\n  \r\n13,Elm", 0, 0, nullptr, {{"12", "Oak"}, {"13", "Elm"}}},
+      {"12,'Oak, Elm'\n", 2, 1, "Line 1 of lines.txt has 3 values for 2 items", {}},
+      {"12,'Oak'\n", 0, 0, nullptr, {{"12", "'Oak'"}}},
+      {"'12',Oak\n", 3, 1, "Line 1 of lines.txt: item ID takes a number", {}},
+      {"12,\"say \"\"hi\"\"\"\n", 0, 0, nullptr, {{"12", "say \"hi\""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Data().WriteInfoTable("lines", Data().ReadInfoTable("parcels"));
+    WriteFile("lines.txt", c.text);
+    const AsciiCheck form = CheckAsciiAgainstTable("C:\\data\\lines", "C:\\data\\lines.txt");
+    EXPECT_EQ(form.code, c.code);
+    EXPECT_EQ(form.line, c.line);
+    EXPECT_EQ(AsciiRecordCount("C:\\data\\lines", "C:\\data\\lines.txt"), static_cast<int32_t>(c.records.size()));
+    auto engine = platform::interp::MakeEngine("vmac");
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(engine->Execute("workspace C:\\data").severity, 0);
+    engine->PushString(AddFromScript("lines", "C:\\data\\lines.txt"));
+    const auto run = engine->Execute("tables");
+    const std::string said = run.messages.empty() ? std::string() : run.messages.back();
+    if (c.refusal) {
+      EXPECT_GE(run.severity, 2);
+      EXPECT_THAT(said, ::testing::HasSubstr(c.refusal));
+    } else {
+      EXPECT_LT(run.severity, 2) << said;
+    }
+    std::vector<std::vector<std::string>> added;
+    for (const auto& record : Data().ReadInfoTable("lines").records) added.push_back({record.at(0), record.at(1)});
+    EXPECT_EQ(added, c.records);
+  }
+}
+
+// The tools' table checks read a table as the table manager does, through
+// the one text reader: a table saved with a byte-order mark is readable.
+TEST_F(AsciiCheckTest, TheTableChecksReadATableSavedWithAByteOrderMark) {
+  const auto file = Data().FindInfoTable("parcels");
+  ASSERT_TRUE(file);
+  std::ifstream in(*file, std::ios::binary);
+  const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::ofstream(*file, std::ios::binary | std::ios::trunc) << "\xEF\xBB\xBF" << table;
+  EXPECT_EQ(InfoTableProblem("C:\\data\\parcels"), std::nullopt);
+  MakeCoverage("lines", Cover::Lines);
+  const auto aat = ws::FindCoverageTable(ws::Coverage(root_ / "data" / "lines"), "aat");
+  ASSERT_TRUE(aat);
+  std::ifstream aatIn(*aat, std::ios::binary);
+  const std::string aatText((std::istreambuf_iterator<char>(aatIn)), std::istreambuf_iterator<char>());
+  aatIn.close();
+  std::ofstream(*aat, std::ios::binary | std::ios::trunc) << "\xEF\xBB\xBF" << aatText;
+  EXPECT_EQ(CoverageTablesProblem("C:\\data\\lines"), std::nullopt);
 }
 
 }  // namespace

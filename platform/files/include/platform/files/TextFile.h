@@ -1,12 +1,17 @@
 #pragma once
 // Text files as the system's code reads and writes them: lines end in CR LF
-// when written; CR LF or LF are accepted when read. Text is kept as bytes.
+// when written; CR LF or LF are accepted when read. Text is kept as bytes; a
+// file opened for reading is read through ReadTextFile (a byte-order mark at
+// its start is passed over).
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files/WholeFile.h"
 
 namespace platform::files {
 
@@ -45,10 +50,14 @@ class TextStream {
 
  private:
   TextStream(std::FILE* file, IOMode mode) : file_(file), mode_(mode) {}
+  explicit TextStream(TextFileContent content);
   void RequireReading();
   void RequireWriting();
+  std::string_view Rest() const { return text_->Text().substr(at_); }
 
-  std::FILE* file_ = nullptr;
+  std::FILE* file_ = nullptr;                // writing and appending
+  std::unique_ptr<TextFileContent> text_;    // reading: the file's text
+  size_t at_ = 0;                            // reading: where the next line starts
   IOMode mode_ = IOMode::ForReading;
   long line_ = 1;
 };

@@ -32,4 +32,30 @@ class WholeFile {
 // The same, as a string.
 std::string ReadWholeFile(const std::filesystem::path& file);
 
+// The UTF-8 byte-order mark an editor may save at the start of a text file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A text file's content, read whole, without the byte-order mark at its
+// start; the text lives as long as the object.
+class TextFileContent {
+ public:
+  explicit TextFileContent(WholeFile whole);
+  std::string_view Text() const { return text_; }
+  operator std::string() const { return std::string(text_); }
+
+ private:
+  WholeFile whole_;
+  std::string_view text_;
+};
+
+// Reads a text file whole: the one reader of text files. Every text file the
+// programs read (tables, geometry, settings, scripts, session files, data
+// files, the lines of a text stream) comes through here, so a UTF-8
+// byte-order mark at its start, as editors save one, is passed over by all
+// alike. FileReadError "Cannot read <path>" when it cannot be read (the
+// workspace's ReadTextFile gives the same text as a WorkspaceError). A file
+// read as bytes goes around it only where docs/architecture.md ("Files read
+// as bytes") says why.
+TextFileContent ReadTextFile(const std::filesystem::path& file);
+
 }  // namespace platform::files

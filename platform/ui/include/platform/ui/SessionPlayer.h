@@ -43,7 +43,9 @@ class SessionPlayer {
   // given, runs first with the lines already read (the program shows its
   // first form there), so that a modal form it shows is played too; the
   // session's leading answer and file lines are queued before it, so that
-  // they answer the dialogs it shows while it starts.
+  // they answer the dialogs it shows while it starts. PlayFile reads the
+  // file as every text file is read (files::ReadTextFile: a byte-order mark
+  // at its start is passed over); Play takes the lines as they are.
   int PlayFile(const std::filesystem::path& file, std::function<void()> start = {});
   int Play(std::istream& in, std::string sourceName = "session", std::function<void()> start = {});
 

@@ -112,6 +112,14 @@ class InfoTable {
 // is not.
 void CheckNumbers(const InfoTable& table);
 
+// A table read as the table manager reads it: the file's form (Read), then
+// every value of a numeric item a number (CheckNumbers). Whatever follows a
+// table the manager could not read (a relate, a tool's check of its input)
+// reads it so. WorkspaceError naming `where` (the file when empty) and the
+// first fault: "W:\aud\info\badletter.tdf: Item QTY of record 2 holds '2x0',
+// not a number".
+InfoTable ReadCheckedTable(const std::filesystem::path& file, const std::string& where = {});
+
 // The head of a table file: its form, its items, the number of records, and where the
 // records start (offset into the text, and the line number there, from 1).
 struct InfoHead {
