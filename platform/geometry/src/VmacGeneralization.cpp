@@ -43,13 +43,10 @@ void DissolveCommand(VmacEngine& engine, const CommandCall& call) {
     related.item = item.substr(at + 2);
     const interp::Relate* relate = engine.FindRelate(related.relate);
     if (!relate) throw VmacError("Relate " + related.relate + " does not exist");
-    auto where = engine.Locate(relate->table);
-    auto file = workspace::Workspace(where.folder).FindInfoTable(where.name);
-    if (!file) throw VmacError("INFO table " + relate->table + " of relate " + relate->name + " does not exist");
     related.fromItem = relate->fromItem;
     related.toItem = relate->toItem;
     related.kind = relate->kind;
-    related.table = workspace::InfoTable::Read(*file);
+    related.table = engine.ReadRelateTable(relate->name, relate->table);
     Dissolve(in, out, related, featureClass);
     return;
   }

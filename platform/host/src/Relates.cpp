@@ -1,6 +1,7 @@
 #include "platform/host/Relates.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/com/Call.h"
 #include "platform/files/Paths.h"
@@ -82,13 +83,16 @@ std::string FeatureOption(std::string_view word) {
   RaiseRelateError("Relate items cannot be listed for the feature class \"" + std::string(word) + "\".");
 }
 
+// The relate's table read as the table manager reads it, as the
+// interpreter reads it for the relate (ReadCheckedTable): a table the
+// manager could not read is refused here too, with its reason.
 platform::workspace::InfoTable ReadRelateTable(const Relate& r) {
   try {
     std::filesystem::path native = platform::files::ToNative(r.table);
     platform::workspace::Workspace ws(native.parent_path());
     auto file = ws.FindInfoTable(native.filename().string());
     if (!file) RaiseRelateError("The relate table " + r.table + " of " + r.name + " does not exist.");
-    return platform::workspace::InfoTable::Read(*file);
+    return platform::workspace::ReadCheckedTable(*file, r.table);
   } catch (const platform::rt::RuntimeError&) {
     throw;
   } catch (const platform::rt::Error& e) {
@@ -137,15 +141,26 @@ void RelateManager::AddRelateItems(const VaskRef& vask, std::vector<std::string>
   RequireVask(vask);
   if (auto why = vmacnames::CheckFileName("Coverage", coverage)) RaiseRelateError(*why);
   std::string option = FeatureOption(featureWord);
+  // A relate whose table cannot be read offers nothing; the others still do,
+  // and the first such relate is named afterwards.
+  std::optional<platform::rt::RuntimeError> unread;
   for (const Relate& r : set.Relates()) {
     if (!Sendable(r)) continue;
     std::string answer = Ask(vask, "[iteminfo " + std::string(coverage) + " " + option + " " + r.fromItem + " -exists]");
     if (answer != ".TRUE.") continue;
-    for (const auto& item : ReadRelateTable(r).items) {
+    platform::workspace::InfoTable table;
+    try {
+      table = ReadRelateTable(r);
+    } catch (const platform::rt::RuntimeError& e) {
+      if (!unread) unread = e;
+      continue;
+    }
+    for (const auto& item : table.items) {
       if (platform::rt::SameText(item.name, r.toItem)) continue;
       items.push_back(r.name + "//" + item.name);
     }
   }
+  if (unread) throw *unread;
 }
 
 bool RelateManager::CheckRelateItem(const VaskRef&, std::string_view relate, const RelateSet& set,

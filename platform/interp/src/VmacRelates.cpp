@@ -49,11 +49,7 @@ Relate Checked(VmacEngine& e, Relate r, const std::string& table, const std::str
   if (r.kind != "linear" && r.kind != "ordered" && r.kind != "link") throw VmacError("Unknown relate type " + r.kind);
   if (r.access != "rw" && r.access != "ro") throw VmacError("Unknown relate access " + r.access);
   if (!IsName(r.fromItem, "#-$")) throw VmacError("Invalid item name " + r.fromItem);
-  auto where = e.Locate(table);
-  workspace::Workspace ws(where.folder);
-  auto file = ws.FindInfoTable(where.name);
-  if (!file) throw VmacError("INFO table " + table + " does not exist");
-  if (workspace::InfoTable::Read(*file).FindItem(r.toItem) < 0)
+  if (e.ReadRelateTable(r.name, table).FindItem(r.toItem) < 0)
     throw VmacError("Item " + r.toItem + " not found in " + table);
   r.table = e.WindowsPath(table);
   return r;
@@ -92,6 +88,17 @@ std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std
 
 std::string Relate::Definition() const {
   return table + " info " + fromItem + " " + toItem + " " + kind + " " + access;
+}
+
+workspace::InfoTable VmacEngine::ReadRelateTable(std::string_view relate, std::string_view table) const {
+  auto where = Locate(table);
+  auto file = workspace::Workspace(where.folder).FindInfoTable(where.name);
+  if (!file) throw VmacError("INFO table " + std::string(table) + " of relate " + std::string(relate) + " does not exist");
+  try {
+    return workspace::ReadCheckedTable(*file, WindowsPath(table));
+  } catch (const workspace::WorkspaceError& e) {
+    throw VmacError("Relate " + std::string(relate) + ": the table " + std::string(table) + " cannot be read: " + e.what());
+  }
 }
 
 const Relate* VmacEngine::FindRelate(std::string_view name) const {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <random>
 
 #include "CoverageFixtures.h"
@@ -139,6 +140,31 @@ TEST_F(Generalization, DissolveByARelateItem) {
   auto r = Run("Dissolve stands out own//NOSUCH Poly");
   EXPECT_EQ(r.severity, 2);
   EXPECT_NE(Joined(r).find("Item NOSUCH not found in the table of relate own"), std::string::npos) << Joined(r);
+}
+
+// A relate to a table the table manager cannot read (badletter: record 2
+// holds "2x0" in its number item QTY) is refused where it is defined, with
+// the reason, and where the engine follows it: Dissolve writes nothing.
+TEST_F(Generalization, ARelateToADamagedTableIsRefusedWhereDefinedAndWhereFollowed) {
+  MakePolygonCover(w / "plots", {{Box(0, 0, 10, 10)}, {Box(10, 0, 20, 10)}},
+                   {{ws::Item{"ID", 4, 5, 'B', 0}, {"1", "2"}}});
+  const std::string good = "INFO 1\nITEMS 2\nID 4 5 B 0\nQTY 4 4 I 0\nRECORDS 2\n1\t10\n2\t20\n";
+  const std::string damaged = "INFO 1\nITEMS 2\nID 4 5 B 0\nQTY 4 4 I 0\nRECORDS 2\n1\t10\n2\t2x0\n";
+  const fs::path table = w.Folder() / "info" / "badletter.tdf";
+  std::ofstream(table, std::ios::binary) << damaged;
+  auto r = Run("relate add bad badletter info ID ID linear");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_NE(Joined(r).find("Relate bad: the table badletter cannot be read"), std::string::npos) << Joined(r);
+  EXPECT_NE(Joined(r).find("Item QTY of record 2 holds '2x0', not a number"), std::string::npos) << Joined(r);
+  EXPECT_EQ(engine.FindRelate("bad"), nullptr);
+  // Held while the table was whole, then followed after it was damaged.
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << good;
+  ASSERT_EQ(Run("relate add bad badletter info ID ID linear").severity, 0);
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << damaged;
+  r = Run("dissolve plots out bad//QTY poly");
+  EXPECT_EQ(r.severity, 2);
+  EXPECT_NE(Joined(r).find("Item QTY of record 2 holds '2x0', not a number"), std::string::npos) << Joined(r);
+  EXPECT_FALSE(fs::exists(w / "out"));
 }
 
 TEST_F(Generalization, DissolveRefusals) {

@@ -180,6 +180,32 @@ TEST_F(RelatesTest, RelateItemsOfAFeatureClass) {
     EXPECT_EQ(manager_.CheckRelateItem(Vask(), c.relate, set, c.item), c.numeric) << c.relate << "//" << c.item;
 }
 
+// A relate table the table manager cannot read (record 2 holds "2x0" in the
+// number item AREA_HA) is refused wherever the host follows the relate: its
+// items are not offered (those of the other relates are), and the failure
+// names the relate and the reason; its items are not taken as numeric.
+TEST_F(RelatesTest, ARelateToADamagedTableOffersNothing) {
+  std::ofstream(root_ / "ws1" / "info" / "badletter.tdf")
+      << "INFO 1\nITEMS 2\nWS_ID 4 5 B 0\nAREA_HA 8 12 F 2\nRECORDS 2\n1\t12.50\n2\t2x0\n";
+  RelateSet set;
+  set.Add({"bad", "C:\\ws1\\badletter", "WS_ID", "WS_ID"});
+  set.Add({"names", "C:\\ws1\\wsnames", "WS_ID", "WS_ID"});
+  std::vector<std::string> items{"AREA"};
+  try {
+    manager_.AddRelateItems(Vask(), items, set, "C:\\ws1\\soils", "Poly");
+    ADD_FAILURE() << "a damaged relate table was listed";
+  } catch (const platform::rt::RuntimeError& e) {
+    EXPECT_THAT(e.description(), HasSubstr("The relate table C:\\ws1\\badletter of bad could not be read"));
+    EXPECT_THAT(e.description(), HasSubstr("Item AREA_HA of record 2 holds '2x0', not a number"));
+  }
+  EXPECT_THAT(items, ElementsAre("AREA", "names//WSNAME", "names//AREA_HA"));
+  EXPECT_THROW(manager_.CheckRelateItem(Vask(), "bad", set, "AREA_HA"), platform::rt::RuntimeError);
+  EXPECT_TRUE(manager_.CheckRelateItem(Vask(), "names", set, "AREA_HA"));
+  // The interpreter refuses to put it in force, with the reason.
+  EXPECT_NE(engine_->Execute("relate add bad C:\\ws1\\badletter info WS_ID WS_ID linear").severity, 0);
+  EXPECT_THROW(manager_.Apply(Vask(), set), platform::rt::RuntimeError);
+}
+
 TEST_F(RelatesTest, FailuresAreRunTimeErrors) {
   RelateSet set;
   set.Add({"names", "C:\\ws1\\wsnames", "WS_ID", "WS_ID"});

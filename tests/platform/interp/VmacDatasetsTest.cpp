@@ -393,7 +393,7 @@ TEST_F(VmacTest, RelatesAreHeldByNameWithTheirTablesFullPath) {
     const char* message;
   };
   const Case refused[] = {
-      {"relate add x nosuch info ws_id ws_id linear", "INFO table nosuch does not exist"},
+      {"relate add x nosuch info ws_id ws_id linear", "INFO table nosuch of relate x does not exist"},
       {"relate add x wsnames info ws_id area linear", "Item area not found in wsnames"},
       {"relate add x wsnames oracle ws_id ws_id linear", "there are no database connections"},
       {"relate add x wsnames info ws_id ws_id sideways", "Unknown relate type sideways"},

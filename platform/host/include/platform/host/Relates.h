@@ -61,13 +61,16 @@ class RelateManager {
   // the held relates from the feature class of the coverage ("arc", "Line",
   // "Poly", "NET", "Region.<sub>" ...): for each relate whose from item the
   // class's table holds, every item of the relate table but its to item, as
-  // "<relate>//<item>".
+  // "<relate>//<item>". A relate table is read as the table manager reads it
+  // (workspace::ReadCheckedTable): a relate whose table is missing or cannot
+  // be read offers no item; the items of the others are appended all the
+  // same, then RuntimeError names the first such relate and the reason.
   void AddRelateItems(const VaskRef& vask, std::vector<std::string>& items, const RelateSet& set,
                       std::string_view coverage, std::string_view featureWord) const;
 
   // Whether the item reached through the relate may stand where a number is
   // asked for: the set holds the relate and its table a numeric item of that
-  // name.
+  // name. RuntimeError when the relate's table cannot be read.
   bool CheckRelateItem(const VaskRef& vask, std::string_view relate, const RelateSet& set,
                        std::string_view item) const;
 

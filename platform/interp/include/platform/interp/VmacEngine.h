@@ -211,6 +211,12 @@ class VmacEngine : public Engine {
   const Relate* FindRelate(std::string_view name) const;
   // Holds a relate; one of the same name is replaced in its place.
   void HoldRelate(Relate relate);
+  // The INFO table a relate reaches (`table` as the relate or its command
+  // names it), read as the table manager reads it
+  // (workspace::ReadCheckedTable): a relate to a table the manager cannot
+  // read is refused where it is defined and wherever it is followed.
+  // VmacError naming the relate, the table and the reason.
+  workspace::InfoTable ReadRelateTable(std::string_view relate, std::string_view table) const;
   // Forgets one relate (false when it is not held) or all.
   bool DropRelate(std::string_view name);
   void DropAllRelates();
