@@ -96,7 +96,7 @@ void WriteBlockFile(const std::string& path, const std::string& block, bool appe
     platform::rt::Raise(platform::rt::kPathNotFound);
   try {
     const auto door = platform::workspace::WriteDoor::TextFile(file, path, true);
-    std::string text = append && fs::exists(file, error) ? platform::files::ReadWholeFile(file) : std::string();
+    std::string text = append && fs::exists(file, error) ? platform::files::ReadWholeFile(file) : std::string();  // bytes: copy
     door.WriteText(text + block);
   } catch (const platform::rt::Error& e) {
     throw platform::rt::RuntimeError(platform::rt::kPermissionDenied, e.what());
