@@ -36,14 +36,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/TextScan.h"
 #include "platform/tables/Table.h"
 #include "platform/tables/VmacCommands.h"
 #include "platform/workspace/AtomicFile.h"
@@ -450,20 +456,23 @@ BENCHMARK(LoadAndSave)->SIZES->Iterations(2);
 BENCHMARK(SelectWideTable)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A figure of /proc/self/status in bytes ("VmRSS: %ld kB"), or -1.
-long Memory(const char* format) {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return -1;
-  char line[256];
-  long kib = -1;
-  while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, format, &kib) == 1) break;
-  std::fclose(status);
-  return kib < 0 ? -1 : kib * 1024L;
+// The line "<key> <n> kB" of /proc/self/status, in bytes; -1 without one.
+long Memory(std::string_view key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with(key)) continue;
+    std::string_view rest = std::string_view(line).substr(key.size());
+    if (rest.ends_with(" kB")) rest.remove_suffix(3);
+    const auto kib = platform::rt::ReadWhole(rest, 0, LONG_MAX / 1024);
+    return kib ? static_cast<long>(*kib) * 1024L : -1;
+  }
+  return -1;
 }
 
 // The peak resident memory of this process in bytes (its high-water mark,
 // which starts anew when a program is started).
-long PeakMemory() { return Memory("VmHWM: %ld kB"); }
+long PeakMemory() { return Memory("VmHWM:"); }
 
 // Runs one year of the "tables" command on n records in a child process
 // (this program started again) and gives its peak resident memory in bytes,
@@ -480,9 +489,15 @@ long PeakMemoryOfYear(size_t n, long* before) {
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   long peak = -1;
-  if (std::FILE* in = std::fopen(report.c_str(), "r")) {
-    if (std::fscanf(in, "%ld %ld", &peak, before) != 2) peak = -1;
-    std::fclose(in);
+  std::ifstream in(report);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto words = platform::rt::SplitAtWhitespace(text);
+  if (words.size() == 2) {
+    const auto first = platform::rt::ReadWhole(words[0], 0, LONG_MAX), second = platform::rt::ReadWhole(words[1], 0, LONG_MAX);
+    if (first && second) {
+      peak = static_cast<long>(*first);
+      *before = static_cast<long>(*second);
+    }
   }
   return peak;
 }
@@ -602,11 +617,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--make-workspace") {
-    MakeWorkspace(std::stoul(argv[2]), argv[3]);
+    const auto records = platform::rt::ReadWhole(argv[2], 0, LLONG_MAX);
+    if (!records) {
+      std::fprintf(stderr, "bench_tables: \"%s\" is no count of records\n", argv[2]);
+      return 2;
+    }
+    MakeWorkspace(static_cast<size_t>(*records), argv[3]);
     return 0;
   }
   if (argc == 4 && std::string(argv[1]) == "--year-in-child") {
-    long before = Memory("VmRSS: %ld kB");
+    long before = Memory("VmRSS:");
     Interpreter interpreter{fs::path(argv[2])};
     if (!interpreter.Tables(kYearWork, std::size(kYearWork))) return 1;
     std::FILE* out = std::fopen(argv[3], "w");

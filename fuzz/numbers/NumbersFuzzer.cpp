@@ -1,6 +1,9 @@
 // Fuzzes number text: Val, IsNumeric, CDbl and the conversions built on them,
-// in four locales (the first byte chooses one). Text is a number or raises a
-// RuntimeError, never a crash; IsNumeric says exactly whether CDbl accepts it.
+// and the readers of file and typed text, in four locales (the first byte
+// chooses one). Text is a number or raises a RuntimeError, never a crash;
+// IsNumeric says exactly whether CDbl accepts it; a number the file reader
+// takes is finite and never -0, and the plain-decimal writer's text of it
+// reads back as the same number.
 
 #include <cmath>
 #include <cstddef>
@@ -41,6 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Text refused: accepted stays false.
   }
   if (numeric != accepted) __builtin_trap();
+
+  for (const auto number : {ReadFileNumber(text), ReadTypedNumber(text, Blank::kZero)}) {
+    if (!number) continue;
+    if (!std::isfinite(*number) || (*number == 0 && std::signbit(*number))) __builtin_trap();
+    if (ReadFileNumber(PlainDecimal(*number)) != number) __builtin_trap();
+  }
+  (void)ReadWhole(text, -1000, 1000);
 
   Converts([&] { (void)Val(text); });
   Converts([&] { (void)CInt(text); });

@@ -41,6 +41,7 @@
 #include "platform/host/ToolHost.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Options.h"
 #include "platform/rt/Shown.h"
 #include "platform/ui/Backend.h"
@@ -106,7 +107,7 @@ bool HasDisplay() {
 
 int Pace() {
   const char* pace = std::getenv("VARNELL_PACE");
-  return pace ? std::atoi(pace) : 400;
+  return pace ? platform::rt::ReadWhole<int>(pace).value_or(0) : 400;
 }
 
 // The tools in a tree by their tree location ("Category\\Group"); a double

@@ -16,6 +16,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Options.h"
 #include "platform/rt/Text.h"
 
@@ -103,13 +104,16 @@ Args Parse(int argc, char** argv) {
 std::optional<uint32_t> ParseDword(const std::string& text) {
   if (text.empty()) return std::nullopt;
   bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  const char* begin = text.c_str() + (hex ? 2 : 0);
-  if (*begin == '-' || *begin == '+' || std::isspace(static_cast<unsigned char>(*begin))) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  unsigned long long v = std::strtoull(begin, &end, hex ? 16 : 10);
-  if (errno != 0 || *end != '\0' || end == begin || v > 0xFFFFFFFFull) return std::nullopt;
-  return static_cast<uint32_t>(v);
+  const std::string_view digits = std::string_view(text).substr(hex ? 2 : 0);
+  // Digits only: no sign and no blanks, in either base.
+  if (digits.empty() || !std::isxdigit(static_cast<unsigned char>(digits.front())) ||
+      !std::isxdigit(static_cast<unsigned char>(digits.back())))
+    return std::nullopt;
+  if (hex) {
+    const auto v = platform::rt::ReadHex(digits, 0xFFFFFFFFull);
+    return v ? std::optional<uint32_t>(static_cast<uint32_t>(*v)) : std::nullopt;
+  }
+  return platform::rt::ReadWhole<uint32_t>(digits);
 }
 
 void PrintValue(const std::string& name, const Value& value) {

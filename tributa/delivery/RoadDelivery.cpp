@@ -43,7 +43,7 @@ std::string Metres(double value) { return platform::rt::FormatNumber(platform::r
 std::optional<double> ReadSumLength(const std::vector<std::string>& input) {
   RunVmacCommand("&dv junk");
   RunWithInput(input, "tables");
-  return ReadBackNumber(GetVariable("junk"));
+  return platform::rt::ReadFileNumber(GetVariable("junk"));
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ bool OneWatershed() {
   RunVmacCommand("&dv .sed_all");
   RunVmacCommand(SedDelRdsCall({DataDir, RoadCover, StreamCover, item.empty() ? "#" : item, RoadSpPerMetreItem}));
   const std::string text = GetVariable(".sed_all");
-  std::optional<double> kg = ReadBackNumber(text);
+  std::optional<double> kg = platform::rt::ReadFileNumber(text);
   if (!kg) return Stop("The delivered sediment could not be read (.sed_all: " + text + ").");
   RoadSedDelivered = Variant(*kg / 1000);
   return true;

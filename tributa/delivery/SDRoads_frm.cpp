@@ -33,7 +33,7 @@ bool RefuseInput(const std::string& message) {
 
 // A whole number of metres from 1 up, or nothing.
 std::optional<int16_t> ZoneWidth(const std::string& text) {
-  const std::optional<double> typed = TypedNumber(text);
+  const std::optional<double> typed = platform::rt::ReadTypedNumber(text);
   if (!typed) return std::nullopt;
   try {
     const int16_t width = platform::rt::CInt(*typed);
@@ -143,7 +143,7 @@ void SDRoads_frm::Item_list_Click() {
 }
 
 void SDRoads_frm::AnnPrecip_txt_LostFocus() {
-  const std::optional<double> typed = TypedNumber(AnnPrecip_txt.Text());
+  const std::optional<double> typed = platform::rt::ReadTypedNumber(AnnPrecip_txt.Text());
   if (typed) AnnPrecip = *typed;
   if (!typed || AnnPrecip <= 0) {
     MsgBox("Please enter a positive numeric value for annual precipitation.", vbOKOnly, kProgramTitle);
@@ -156,7 +156,7 @@ void SDRoads_frm::BWidth_txt_LostFocus() {
     BufferWidth = *width;
     return;
   }
-  if (const std::optional<double> typed = TypedNumber(text)) {
+  if (const std::optional<double> typed = platform::rt::ReadTypedNumber(text)) {
     try {
       BufferWidth = platform::rt::CInt(*typed);
     } catch (const platform::rt::RuntimeError&) {
@@ -173,7 +173,7 @@ bool SDRoads_frm::CheckInputs() {
   if (bufferMethod_.empty()) return RefuseInput("Please select a stream buffer method");
   // A box showing text that is no number keeps the last good value behind
   // it: a run with that value would not be the run the form shows.
-  if (bufferMethod_ == "Calculate" && !TypedNumber(AnnPrecip_txt.Text())) {
+  if (bufferMethod_ == "Calculate" && !platform::rt::ReadTypedNumber(AnnPrecip_txt.Text())) {
     return RefuseInput("Please enter a positive numeric value for annual precipitation.");
   }
   if (bufferMethod_ == "Calculate" && AnnPrecip == 0) {
@@ -206,7 +206,7 @@ bool SDRoads_frm::EstimatedZone() {
   RunVmacCommand("statistics RdBuff" + w + ".aat RdL" + w + " ; sum length;;n;n;");
   RunVmacCommand("&dv junk");
   RunWithInput({"select RdL" + w, "&sv junk = [show record 1 item sum-length]; q;"}, "tables");
-  std::optional<double> metres = ReadBackNumber(GetVariable("junk"));
+  std::optional<double> metres = platform::rt::ReadFileNumber(GetVariable("junk"));
   if (!metres) {
     return RefuseInput("The length of the roads inside the " + w + " m delivery zone could not be read.");
   }

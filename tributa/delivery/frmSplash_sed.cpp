@@ -162,7 +162,7 @@ void frmSplash_sed::SDHillslope_cmd_Click() {
   UnloadWait();
   SetPointer(platform::ui::vbDefault);
 
-  const std::optional<double> n = ReadBackNumber(count);
+  const std::optional<double> n = platform::rt::ReadFileNumber(count);
   if (!n || *n < 1 || *n != std::floor(*n) || *n > 1e6) {
     Tell("The number of result lines per year could not be read from the table " + table + " (\"" + count +
          "\"), so no report is made.");
@@ -221,7 +221,7 @@ void frmSplash_sed::DivideStreams_Cmd_Click() {
   }
   // Below 1 the division would never end.
   std::optional<int16_t> length;
-  if (const std::optional<double> typed = TypedNumber(text)) {
+  if (const std::optional<double> typed = platform::rt::ReadTypedNumber(text)) {
     try {
       length = platform::rt::CInt(*typed);
     } catch (const platform::rt::RuntimeError&) {

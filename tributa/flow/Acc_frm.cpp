@@ -41,7 +41,7 @@ namespace {
 // A year box of page 2 as a year; the year kept when the box holds no plain
 // number in the user's locale, or none that fits.
 void TakeYear(const std::string& text, int16_t& year) {
-  const std::optional<double> typed = TypedNumber(text);
+  const std::optional<double> typed = platform::rt::ReadTypedNumber(text);
   if (!typed) return;
   try {
     year = platform::rt::CInt(*typed);

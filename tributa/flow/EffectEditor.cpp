@@ -192,12 +192,12 @@ void EffectEditor::In_TextBox_KeyUp(int& KeyCode, int /*Shift*/) {
 std::optional<std::string> EffectEditor::RefusedEntry(const std::string& text) const {
   if (platform::rt::Trim(text).empty()) return std::nullopt;  // nothing typed: nothing is written
   const std::string field = MSFlexGrid1.TextMatrix(0, editedCol_);
-  const std::optional<double> number = TypedNumber(text);
+  const std::optional<double> number = platform::rt::ReadTypedNumber(text);
   // A number whose exponent takes it beyond what a double holds ("1e400")
   // is a number all the same: too large, as "1e308" is.
   const std::string trimmed = platform::rt::Trim(text);
   const std::size_t e = trimmed.find_first_of("eE");
-  if (!number && e != std::string::npos && e > 0 && platform::rt::IsPlainNumber(trimmed.substr(0, e))) {
+  if (!number && e != std::string::npos && e > 0 && platform::rt::ReadTypedNumber(trimmed.substr(0, e))) {
     std::string exponent = trimmed.substr(e + 1);
     const bool negative = !exponent.empty() && exponent[0] == '-';
     if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) exponent.erase(0, 1);
@@ -260,7 +260,7 @@ void EffectEditor::In_TextBox_LostFocus() {
     } else {
       // The number goes into the command in the general number form, so
       // that a locale's separators never reach the interpreter.
-      const std::string number = platform::rt::FormatNumber(*TypedNumber(text));
+      const std::string number = platform::rt::FormatNumber(*platform::rt::ReadTypedNumber(text));
       RunVmacCommand("workspace " + DataDir);
       std::vector<std::string> lines = {"Select dflow.tmp", "reselect " + ClassItem + " = " + type.text};
       if (editedCol_ == 1) lines.push_back("calc d_flow = " + number);

@@ -17,11 +17,10 @@ EffectFit EffectValueFit(double value) {
   // The number as the command line carries it, read back as the table
   // manager reads it.
   const std::string sent = platform::rt::FormatNumber(value);
-  double carried = 0;
-  const auto [end, ec] = std::from_chars(sent.data(), sent.data() + sent.size(), carried);
-  if (ec != std::errc() || end != sent.data() + sent.size()) return EffectFit::TooLarge;
-  if (std::fabs(carried) > std::numeric_limits<float>::max()) return EffectFit::TooLarge;
-  if (carried != 0 && static_cast<float>(carried) == 0.0f) return EffectFit::TooSmall;
+  const auto carried = platform::rt::ReadFileNumber(sent);
+  if (!carried) return EffectFit::TooLarge;
+  if (std::fabs(*carried) > std::numeric_limits<float>::max()) return EffectFit::TooLarge;
+  if (*carried != 0 && static_cast<float>(*carried) == 0.0f) return EffectFit::TooSmall;
   return EffectFit::Fits;
 }
 

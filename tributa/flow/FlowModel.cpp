@@ -217,7 +217,7 @@ void MakeActivityTable(const std::string& table, const std::string& out, const s
     std::vector<std::string> lines = {"Select " + out, "reselect " + item + " = " + type.text};
     for (int column : {1, 2}) {
       const std::string& text = given->second[static_cast<std::size_t>(column - 1)];
-      const std::optional<double> number = TypedNumber(text);
+      const std::optional<double> number = platform::rt::ReadTypedNumber(text);
       if (!number) continue;
       lines.push_back(std::string(column == 1 ? "calc d_flow = " : "calc hyd_rec = ") +
                       platform::rt::FormatNumber(*number));

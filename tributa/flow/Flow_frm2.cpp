@@ -75,7 +75,7 @@ void Flow_frm2::Form_Load() {
 bool Flow_frm2::EndYearRule() {
   if (Yr_SimEnd_txt.Text().empty()) Yr_SimEnd_txt.SetText(Yr_SimBegin_txt.Text());
   const std::string text = Yr_SimEnd_txt.Text();
-  if (TypedNumber(text) == 0.0) {
+  if (platform::rt::ReadTypedNumber(text) == 0.0) {
     YearEnd = 0;
     return true;
   }
@@ -154,7 +154,7 @@ void Flow_frm2::Calc_cmd_Click() {
   }
   YearBegin = platform::rt::CInt(*begin);
   if (!EndYearRule()) return;
-  if (*TypedNumber(Yr_SimEnd_txt.Text()) - *begin < 0) {
+  if (*platform::rt::ReadTypedNumber(Yr_SimEnd_txt.Text()) - *begin < 0) {
     MsgBox(" Modelling period ends before it begins, please adjust years!!", vbOKOnly, kProgramTitle);
     FocusIfPossible(Yr_SimBegin_txt);
     return;

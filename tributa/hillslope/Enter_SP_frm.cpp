@@ -100,7 +100,7 @@ void Enter_SP_frm::In_TextBox_GotFocus() { RecordEditedCell(); }
 bool Enter_SP_frm::EntryIsWritable() {
   const std::string text = In_TextBox.Text();
   if (text.empty()) return true;
-  const std::optional<double> value = TypedNumber(text);
+  const std::optional<double> value = platform::rt::ReadTypedNumber(text);
   if (!value) {
     MsgBox("The value you have entered is not numeric, please try again.", platform::ui::vbOKOnly, kProgramTitle);
     return false;
@@ -126,7 +126,7 @@ void Enter_SP_frm::In_TextBox_Validate(bool& Cancel) {
 
 bool Enter_SP_frm::WriteEntry() {
   const std::string text = In_TextBox.Text();
-  const std::optional<double> value = TypedNumber(text);
+  const std::optional<double> value = platform::rt::ReadTypedNumber(text);
   if (!value || *value < 0) return true;
   if (editedRow_ < 1 || editedRow_ > static_cast<int32_t>(keys_.size())) return true;
   std::string why;

@@ -199,7 +199,7 @@ void Enter_SP_rec_frm::LULC_Combo_Click() {
 std::optional<double> Enter_SP_rec_frm::CellNumber(int row, int col) const {
   const std::string& text = MSFlexGrid1.TextMatrix(row, col);
   if (!rows_[row - 1].typed[col - 1]) return ListedCellNumber(text);
-  return TypedNumber(text);
+  return platform::rt::ReadTypedNumber(text);
 }
 
 // Years to recovery go into a whole-number item of three digits, the rate

@@ -173,7 +173,7 @@ constexpr const char* kBackgroundRateField = "Undisturbed erosion rate (Mg/ha yr
 // The undisturbed erosion rate a text gives: a number of 0 or more that
 // the 4-byte items of the rates and recovery tables hold.
 std::optional<double> BackgroundRateOf(const std::string& text) {
-  const std::optional<double> rate = TypedNumber(text);
+  const std::optional<double> rate = platform::rt::ReadTypedNumber(text);
   if (!rate || *rate < 0 || FourByteProblem(kBackgroundRateField, text)) return std::nullopt;
   return rate;
 }
@@ -202,7 +202,7 @@ bool SP_frm3::BackgroundRateIsValid() {
 
 bool SP_frm3::TakeEndYear() {
   const std::string text = Yr_SimEnd_Txt.Text();
-  const std::optional<double> typed = TypedNumber(text);
+  const std::optional<double> typed = platform::rt::ReadTypedNumber(text);
   if (!typed) {
     MsgBox("Enter a four digit year for the end of the modelling period.", vbOKOnly, kProgramTitle);
     return false;
@@ -298,7 +298,7 @@ bool SP_frm3::CalcChecksPass() {
   if (YearEnd < YearBegin) {
     return refuse(" Modeling period ends before it begins, please adjust years!", &Yr_SimBegin_txt);
   }
-  if (!TypedNumber(Backgrd_rate_txt.Text())) {
+  if (!platform::rt::ReadTypedNumber(Backgrd_rate_txt.Text())) {
     return refuse("Please enter a numeric undisturbed erosion rate.  Default is " +
                       platform::rt::CStr(kDefaultBackgroundRate),
                   &Backgrd_rate_txt);

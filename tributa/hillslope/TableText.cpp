@@ -102,12 +102,12 @@ void ShowListedRecord(platform::ui::MSFlexGrid& grid, int row, const ListedRecor
 
 std::optional<double> ListedCellNumber(const std::string& shown) {
   // ShownNumber leaves what is no plain number as the interpreter wrote it.
-  if (auto value = TypedNumber(shown)) return value;
-  return ReadBackNumber(shown);
+  if (auto value = platform::rt::ReadTypedNumber(shown)) return value;
+  return platform::rt::ReadFileNumber(shown);
 }
 
 std::string SelectionValue(const std::string& key, std::string* why) {
-  if (ReadBackNumber(key)) return platform::rt::Trim(key);
+  if (platform::rt::ReadFileNumber(key)) return platform::rt::Trim(key);
   // A blank value (the outside polygon's, say) is selected as the empty text.
   if (platform::rt::Trim(key).empty()) return "''";
   vmacnames::Literal literal = vmacnames::QuotedLiteral("Class value", key);
@@ -149,7 +149,7 @@ std::string FieldAt(const std::vector<std::string>& fields, std::size_t index) {
 }
 
 std::string RoundedField(const std::string& field, int decimals) {
-  std::optional<double> number = ReadBackNumber(field);
+  std::optional<double> number = platform::rt::ReadFileNumber(field);
   if (!number) return field;
   try {
     return platform::rt::FormatSingle(platform::rt::Round(platform::rt::CSng(*number), decimals));

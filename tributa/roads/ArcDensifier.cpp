@@ -40,12 +40,7 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 // A finite number written with "." whatever the user's locale.
-std::optional<double> Coordinate(const std::string& text) {
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<double> Coordinate(const std::string& text) { return platform::rt::ReadFileNumber(text); }
 
 struct Point {
   double x = 0;

@@ -1,17 +1,17 @@
 #pragma once
 // Numbers the interpreter answers with are written with "." whatever the
-// user's locale; they are read here strictly, so that a message such as
-// "undefined variable" is never taken for a number.
+// user's locale; they are read with platform::rt::ReadFileNumber, which
+// takes the whole text or nothing, so that a message such as "undefined
+// variable" is never taken for a number.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tributa {
+#include "platform/rt/Numbers.h"
 
-// The number the text holds (blanks around it allowed), or nothing.
-std::optional<double> ReadBackNumber(std::string_view text);
+namespace tributa {
 
 // The fields of a line the table manager unloaded, delimited or in columns:
 // cut at the commas outside double quotes. A quoted value (one that holds a

@@ -49,13 +49,13 @@ std::vector<std::string> DataItems(const std::string& layerAndKind) {
 }
 
 std::optional<double> TypedRoadWidth(const std::string& text) {
-  auto width = TypedNumber(text);
+  auto width = platform::rt::ReadTypedNumber(text);
   if (!width || !(*width > 0)) return std::nullopt;
   return width;
 }
 
 std::optional<std::string> RoadWidthProblem(const std::string& text) {
-  auto width = TypedNumber(text);
+  auto width = platform::rt::ReadTypedNumber(text);
   if (!width) return std::string("Please enter the road width in meters");
   if (!(*width > 0)) return "Please enter a road width of more than 0 meters: \"" + text + "\" is not used.";
   return std::nullopt;
@@ -66,7 +66,7 @@ bool TakeRoadWidth(const std::string& text) {
     platform::ui::MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
     return false;
   }
-  RoadWidth = *TypedNumber(text);
+  RoadWidth = *platform::rt::ReadTypedNumber(text);
   return true;
 }
 
@@ -137,7 +137,7 @@ std::optional<std::vector<ClassLength>> ClassLengths(const std::string& cover, c
   std::vector<ClassLength> classes;
   for (const std::string& line : *lines) {
     const std::vector<std::string> values = UnloadedValues(line);
-    auto metres = values.size() == 2 ? ReadBackNumber(values[1]) : std::nullopt;
+    auto metres = values.size() == 2 ? platform::rt::ReadFileNumber(values[1]) : std::nullopt;
     if (!metres) return std::nullopt;
     classes.push_back({values[0], *metres});
   }
@@ -153,8 +153,8 @@ std::optional<std::vector<std::string>> TableValues(const std::string& table, co
 }
 
 bool SameClass(const std::string& a, const std::string& b) {
-  auto x = ReadBackNumber(a);
-  auto y = ReadBackNumber(b);
+  auto x = platform::rt::ReadFileNumber(a);
+  auto y = platform::rt::ReadFileNumber(b);
   if (x && y) return *x == *y;
   return platform::rt::RTrim(a) == platform::rt::RTrim(b);
 }

@@ -24,7 +24,7 @@ void BackToRoadPage1();
 // directory ("<cover> -line", "<table> -INFO"); none without an interpreter.
 std::vector<std::string> DataItems(const std::string& layerAndKind);
 
-// The road width typed (TypedNumber), when it is above 0 m: a width of 0 or
+// The road width typed (ReadTypedNumber), when it is above 0 m: a width of 0 or
 // below would give no or negative sediment.
 std::optional<double> TypedRoadWidth(const std::string& text);
 

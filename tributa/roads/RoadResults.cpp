@@ -50,7 +50,7 @@ std::array<std::string, 3> ResultRow(const std::string& line) {
     const std::size_t point = field.find('.');
     if (point != std::string::npos && IsDecimalNumber(field)) field = field.substr(0, point + 3);
   }
-  if (auto length = ReadBackNumber(row[1])) row[1] = platform::rt::FormatNumber(platform::rt::Round(*length));
+  if (auto length = platform::rt::ReadFileNumber(row[1])) row[1] = platform::rt::FormatNumber(platform::rt::Round(*length));
   return row;
 }
 

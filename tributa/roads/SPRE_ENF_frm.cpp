@@ -141,7 +141,7 @@ void SPRE_ENF_frm::Graded_List_Click() {
                 "reselect " + GradedItem + " ne 0 and " + GradedItem + " ne 1",
                 "&sv junk = [show number select]; q;"},
                "tables");
-  auto others = ReadBackNumber(GetVariable("junk"));
+  auto others = platform::rt::ReadFileNumber(GetVariable("junk"));
   if (others && *others > 0) {
     MsgBox("Please choose a graded item with values of one or zero only.", vbOKOnly, kProgramTitle);
     FocusIfPossible(Graded_List);
@@ -154,7 +154,7 @@ void SPRE_ENF_frm::Width_Txt_LostFocus() {
 
 std::optional<std::string> ErosivityProblem(const std::string& field, const std::string& text) {
   if (auto why = NotANumberProblem(field, text)) return why;
-  const auto value = TypedNumber(text);
+  const auto value = platform::rt::ReadTypedNumber(text);
   if (value && *value < 0) return field + ": \"" + text + "\" is below 0; a storm erosivity is 0 or more.";
   return FourByteProblem(field, text);
 }
@@ -168,7 +168,7 @@ bool SPRE_ENF_frm::RefuseNoNumber(platform::ui::TextBox& box, const char* field)
 
 void SPRE_ENF_frm::Text1_Change() {
   if (converting_) return;
-  auto value = TypedNumber(Text1.Text());
+  auto value = platform::rt::ReadTypedNumber(Text1.Text());
   if (!value) return;
   platform::rt::ScopedValue converting(converting_, true);
   SE_Txt.SetText(platform::rt::CStr(*value * kErosivityFactor));
@@ -176,7 +176,7 @@ void SPRE_ENF_frm::Text1_Change() {
 
 void SPRE_ENF_frm::SE_Txt_Change() {
   if (converting_) return;
-  auto value = TypedNumber(SE_Txt.Text());
+  auto value = platform::rt::ReadTypedNumber(SE_Txt.Text());
   if (!value) return;
   platform::rt::ScopedValue converting(converting_, true);
   Text1.SetText(platform::rt::CStr(*value / kErosivityFactor));
@@ -212,7 +212,7 @@ void SPRE_ENF_frm::Restore() {
 }
 
 void SPRE_ENF_frm::Calc_Cmd_Click() {
-  auto width = TypedNumber(Width_Txt.Text());
+  auto width = platform::rt::ReadTypedNumber(Width_Txt.Text());
   if (!width || !(*width > 0)) {
     // A width of 0 or below would give a road of no or negative area.
     MsgBox(width ? *RoadWidthProblem(Width_Txt.Text()) : std::string("Please enter a road width value."), vbOKOnly,
@@ -228,7 +228,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
     return;
   }
   StormEnergy = SE_Txt.Text();
-  auto stormEnergy = TypedNumber(StormEnergy);
+  auto stormEnergy = platform::rt::ReadTypedNumber(StormEnergy);
   if (IsNotGiven(StormEnergy) || !stormEnergy) {
     MsgBox(kStormEnergyMessage, vbOKOnly, kProgramTitle);
     FocusIfPossible(SE_Txt);
@@ -269,8 +269,8 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   RunWithInput({"sel " + stat + ";", "&sv junk = [SHOW record 1 item sum-sn_sp]",
                 "&sv junk2 = [SHOW record 1 item sum-length]", "q"},
                "Tables");
-  auto kg = ReadBackNumber(GetVariable("junk"));
-  auto metres = ReadBackNumber(GetVariable("junk2"));
+  auto kg = platform::rt::ReadFileNumber(GetVariable("junk"));
+  auto metres = platform::rt::ReadFileNumber(GetVariable("junk2"));
   KillWorkTable(stat);
   if (!kg || !metres) {
     Restore();
@@ -298,7 +298,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
     RunVmacCommand("statistics " + CurCover + ".aat " + wsstat + " " + SumItem +
                    "; sum sn_sp; sum length; mean area; end; n; n;");
     RunVmacCommand("&if ^ [exists " + wsstat + " -INFO] &then; &sv junk = 0; &else &SV junk = 1 ");
-    byWatershed = ReadBackNumber(GetVariable("junk")) == 1.0;
+    byWatershed = platform::rt::ReadFileNumber(GetVariable("junk")) == 1.0;
   }
   SetPointer(platform::ui::vbDefault);
   MsgBox("Road sediment production calculations are complete. \nThe total sediment(Mg) produced from roads "
@@ -321,7 +321,7 @@ std::array<std::string, 2> WatershedRow(const std::string& line) {
   // Split outside quotes: a watershed name may hold commas ("Mill, Upper").
   const std::vector<std::string> fields = UnloadedValues(line);
   std::string sp = fields.size() > 1 ? fields[1] : fields[0];  // no comma: the line stays the field
-  if (auto value = ReadBackNumber(sp)) {
+  if (auto value = platform::rt::ReadFileNumber(sp)) {
     try {
       sp = FormatNumber(platform::rt::Round(platform::rt::CSng(*value)));
     } catch (const platform::rt::RuntimeError&) {

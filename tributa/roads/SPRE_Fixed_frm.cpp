@@ -94,7 +94,7 @@ void SPRE_Fixed_frm::Text1_LostFocus() { TakeRoadWidth(Text1.Text()); }
 void SPRE_Fixed_frm::Text2_LostFocus() {
   if (auto why = FourByteProblem(kFixedRateField, Text2.Text())) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
-  } else if (auto rate = TypedNumber(Text2.Text())) {
+  } else if (auto rate = platform::rt::ReadTypedNumber(Text2.Text())) {
     FixedRate = *rate;
   } else {
     MsgBox("Please enter the road SP in kg/meters squared", vbOKOnly, kProgramTitle);
@@ -127,13 +127,13 @@ std::vector<std::string> FixedModelLines(double width, double rate) {
 }
 
 std::optional<double> FixedTotalMg(const std::string& junk2) {
-  auto kg = ReadBackNumber(CutAfterPoint(platform::rt::Trim(junk2), 2));
+  auto kg = platform::rt::ReadFileNumber(CutAfterPoint(platform::rt::Trim(junk2), 2));
   if (!kg) return std::nullopt;
   return ShownTotal(*kg / 1000);
 }
 
 std::optional<double> FixedTotalKm(const std::string& junk3) {
-  auto metres = ReadBackNumber(junk3);
+  auto metres = platform::rt::ReadFileNumber(junk3);
   if (!metres) return std::nullopt;
   return ShownTotal(*metres / 1000);
 }
@@ -149,7 +149,7 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
     FocusIfPossible(Text2);
     return;
   }
-  FixedRate = TypedNumber(Text2.Text()).value_or(0);
+  FixedRate = platform::rt::ReadTypedNumber(Text2.Text()).value_or(0);
   if (!(FixedRate > 0)) {
     MsgBox("Please enter a sediment production rate in kg/m2.", vbOKOnly, kProgramTitle);
     FocusIfPossible(Text2);
@@ -160,7 +160,7 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
     FocusIfPossible(Text1);
     return;
   }
-  RoadWidth = *TypedNumber(Text1.Text());
+  RoadWidth = *platform::rt::ReadTypedNumber(Text1.Text());
   if (!SumItem.empty()) SumTable = sp.substr(0, 10) + "tbl";
   vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
   if (!why) why = vmacnames::CheckItemName("SP field", sp);

@@ -161,7 +161,7 @@ std::optional<std::string> PnwRunProblem(const std::string& coefficient) {
 }
 
 std::optional<std::string> CoefficientProblem(const std::string& coefficient) {
-  const std::optional<double> a = TypedNumber(coefficient);
+  const std::optional<double> a = platform::rt::ReadTypedNumber(coefficient);
   if (!a) return "Coefficient a: \"" + coefficient + "\" is not a number.";
   // A negative coefficient would give negative sediment.
   if (*a < 0) return "Please enter a coefficient a of 0 or more: \"" + coefficient + "\" is not used.";
@@ -182,7 +182,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
-  const double coefficient = *TypedNumber(coefficientText);
+  const double coefficient = *platform::rt::ReadTypedNumber(coefficientText);
   if (!SumItem.empty() && !MayReplaceFile(SumTable + ".txt")) return;
   if (!UseRoadDataWorkspace()) return;
 
@@ -199,8 +199,8 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
 
   const std::string sp = SpItem();
   const TotalTexts totals = SumArcTotals(CurCover, sp);
-  auto kg = ReadBackNumber(totals.sp);
-  auto metres = ReadBackNumber(totals.length);
+  auto kg = platform::rt::ReadFileNumber(totals.sp);
+  auto metres = platform::rt::ReadFileNumber(totals.length);
   if (!kg || !metres) {
     Restore();
     MsgBox("The totals of the run could not be read: check the length and gradient fields and the coefficient.",

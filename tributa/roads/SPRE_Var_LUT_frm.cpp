@@ -198,18 +198,18 @@ std::optional<double> LutTotalMg(const std::string& junk2) {
   std::string text = platform::rt::Trim(junk2);
   const std::size_t point = text.find('.');
   if (point != std::string::npos) text = text.substr(0, point + 4);
-  auto kg = ReadBackNumber(text);
+  auto kg = platform::rt::ReadFileNumber(text);
   if (!kg) return std::nullopt;
   return *kg / 1000;
 }
 
 std::optional<double> LutTotalKm(const std::string& junk3) {
   std::string text = platform::rt::Trim(junk3);
-  auto whole = ReadBackNumber(text);  // a number as a whole before it is cut
+  auto whole = platform::rt::ReadFileNumber(text);  // a number as a whole before it is cut
   if (!whole) return std::nullopt;
   const std::size_t point = text.find('.');
   if (point != std::string::npos) text = text.substr(0, point);
-  auto metres = ReadBackNumber(text);
+  auto metres = platform::rt::ReadFileNumber(text);
   return (metres ? *metres : 0) / 1000;
 }
 

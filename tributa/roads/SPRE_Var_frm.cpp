@@ -141,7 +141,7 @@ void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
   const std::string count = AssignAndRead("junk", "[listunique " + CurCover + " -line " + ClassItem + " SPVar.txt]");
   int16_t n = 0;
   try {
-    auto value = ReadBackNumber(count);
+    auto value = platform::rt::ReadFileNumber(count);
     n = value ? platform::rt::CInt(FormatNumber(*value)) : 0;
   } catch (const platform::rt::RuntimeError&) {
     n = -2;  // more classes than a count holds
@@ -149,7 +149,7 @@ void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
   if (n < 1) {
     MsgBox("Summary process sends error - too many types (-2), could not create file(-1), or empty file (0). Error "
            "= " +
-               (ReadBackNumber(count) ? std::to_string(n) : platform::rt::Trim(count)),
+               (platform::rt::ReadFileNumber(count) ? std::to_string(n) : platform::rt::Trim(count)),
            vbOKOnly, kProgramTitle);
     return;
   }
@@ -179,7 +179,7 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
     FocusIfPossible(Text1);
     return;
   }
-  RoadWidth = *TypedNumber(Text1.Text());
+  RoadWidth = *platform::rt::ReadTypedNumber(Text1.Text());
   vmacnames::Reason why = vmacnames::CheckCoverName("Road layer", CurCover);
   if (!why) why = vmacnames::CheckItemName("SP field", sp);
   if (!why) why = vmacnames::CheckItemName("SP per metre field", RoadSpPerMetreItem);
@@ -233,8 +233,8 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
     RunVmacCommand("statistics " + aat + " " + SumTable + "; sum length; sum " + sp + "; end;");
     totals = ReadTotals(SumTable, "sum-" + sp, "sum-length", "unload " + SumTable + ".txt delimited init ; ");
   }
-  auto kg = ReadBackNumber(totals.sp);
-  auto metres = ReadBackNumber(totals.length);
+  auto kg = platform::rt::ReadFileNumber(totals.sp);
+  auto metres = platform::rt::ReadFileNumber(totals.length);
   SetPointer(platform::ui::vbDefault);
   if (!kg || !metres) {
     MsgBox("The totals of the run could not be read: check the rates, the SP field and the summary field.", vbOKOnly,
@@ -371,7 +371,7 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
     auto found = rates.find(classes[i]);
     std::string shown;
     if (found != rates.end()) {
-      auto value = ReadBackNumber(found->second);
+      auto value = platform::rt::ReadFileNumber(found->second);
       shown = value ? FormatNumber(*value) : found->second;
     }
     MSFlexGrid1.SetTextMatrix(row, 1, shown);
@@ -389,7 +389,7 @@ void SPRE_Assign_VarRates_frm::Form_QueryUnload(int& /*Cancel*/, int UnloadMode)
 void SPRE_Assign_VarRates_frm::Revert() {
   for (const auto& [row, written] : written_) {
     if (!written) continue;
-    auto value = ReadBackNumber(found_[row]);
+    auto value = platform::rt::ReadFileNumber(found_[row]);
     SendRate(MSFlexGrid1.TextMatrix(row, 0), value ? *value : 0);
   }
   written_.clear();
@@ -424,7 +424,7 @@ bool SPRE_Assign_VarRates_frm::SendRate(const std::string& classValue, double ra
 std::optional<std::string> SPRE_Assign_VarRates_frm::RefusedRate(const std::string& text) const {
   if (platform::rt::Trim(text).empty()) return std::nullopt;  // nothing typed: nothing is written
   if (auto why = NotANumberProblem("SP rate of " + EditClassValue, text)) return why;
-  if (*TypedNumber(text) < 0) return std::string("Please enter a rate of 0 or more (kg/m2).");
+  if (*platform::rt::ReadTypedNumber(text) < 0) return std::string("Please enter a rate of 0 or more (kg/m2).");
   return std::nullopt;
 }
 
@@ -442,7 +442,7 @@ bool SPRE_Assign_VarRates_frm::WriteRate() {
   if (EditRow < 1 || EditRow >= MSFlexGrid1.Rows()) return true;
   const std::string text = In_Textbox.Text();
   if (RefusedRate(text)) return false;  // said by the caller, or by the validation
-  const std::optional<double> rate = TypedNumber(text);
+  const std::optional<double> rate = platform::rt::ReadTypedNumber(text);
   if (!rate) return true;  // blanks: nothing is written
   SetPointer(platform::ui::vbHourglass);
   if (SendRate(EditClassValue, *rate)) {

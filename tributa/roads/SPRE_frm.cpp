@@ -147,7 +147,7 @@ std::optional<std::string> NewLayerProblem(const std::string& newCover, const st
 }
 
 float RoadLengthKm(const std::string& junk2) {
-  auto metres = ReadBackNumber(junk2);
+  auto metres = platform::rt::ReadFileNumber(junk2);
   if (!metres) return 0;
   float length = 0;
   try {

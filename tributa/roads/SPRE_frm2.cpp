@@ -58,7 +58,7 @@ SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
 void SPRE_frm2::Grid_List_Click() { ElevGrid = Grid_List.Text(); }
 
 std::optional<int16_t> SegmentLength(const std::string& text) {
-  auto typed = TypedNumber(text);
+  auto typed = platform::rt::ReadTypedNumber(text);
   if (!typed) return std::nullopt;
   try {
     int16_t length = platform::rt::CInt(*typed);

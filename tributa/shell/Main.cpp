@@ -23,6 +23,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Options.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Form.h"
@@ -223,7 +224,7 @@ int main(int argc, char** argv) {
     display.emplace(platform::ui::qt::QtDisplay::Role::DisplayOnly);
     // VARNELL_PACE: milliseconds between two lines (400 unless set).
     const char* pace = std::getenv("VARNELL_PACE");
-    display->SetPace(pace ? std::atoi(pace) : 400);
+    display->SetPace(pace ? platform::rt::ReadWhole<int>(pace).value_or(0) : 400);
   }
 #else
   if (show) return Usage();

@@ -25,26 +25,15 @@ void FocusIfPossible(platform::ui::Control& control) {
 
 void SetPointer(int pointer) { platform::ui::Screen().SetMousePointer(pointer); }
 
-std::optional<double> TypedNumber(std::string_view text) {
-  if (!platform::rt::IsPlainNumber(text)) return std::nullopt;
-  try {
-    const double value = platform::rt::CDbl(text);
-    if (std::isfinite(value)) return value;
-  } catch (const platform::rt::RuntimeError&) {
-    // beyond the range of a double
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> NotANumberProblem(const std::string& field, const std::string& text) {
-  if (platform::rt::Trim(text).empty() || TypedNumber(text)) return std::nullopt;
+  if (platform::rt::Trim(text).empty() || platform::rt::ReadTypedNumber(text)) return std::nullopt;
   return field + ": \"" + text + "\" is not a number. Type digits, with \"" +
          std::string(1, platform::rt::CurrentLocale().decimalSeparator) +
          "\" before the decimals and no group separators.";
 }
 
 std::optional<std::string> FourByteProblem(const std::string& field, const std::string& text) {
-  const auto value = TypedNumber(text);
+  const auto value = platform::rt::ReadTypedNumber(text);
   if (!value || std::fabs(*value) <= static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
   return field + ": \"" + text + "\" is more than the table can hold (a 4-byte number, at most " + ShownNumber("3.4") +
          "E+38).";
@@ -72,7 +61,7 @@ std::string ShownNumber(std::string_view text) {
 }
 
 std::optional<double> FourDigitYear(const std::string& text) {
-  auto value = TypedNumber(text);
+  auto value = platform::rt::ReadTypedNumber(text);
   if (value && *value > 999 && *value < 10000) return value;
   return std::nullopt;
 }

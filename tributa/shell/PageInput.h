@@ -18,15 +18,14 @@ void FocusIfPossible(platform::ui::Control& control);
 // The mouse pointer of the screen.
 void SetPointer(int pointer);
 
-// The one reader of numbers typed into the program's fields: a plain number
-// in the user's locale, blanks around it allowed. Text with a group
-// separator is no number: "1,5" with "." as decimal separator is refused,
-// never read as 15, and so is "2.5" with ",". Nothing for text that is no
-// finite number. Boxes the program fills itself take the locale's form
-// (CStr), so that they read back.
-std::optional<double> TypedNumber(std::string_view text);
+// Numbers typed into the program's fields are read by the one reader of
+// typed numbers, platform::rt::ReadTypedNumber (platform/rt/Numbers.h): a
+// plain number in the user's locale, blanks around it allowed; "1,5" with
+// "." as decimal separator is refused, never read as 15, and so is "2.5"
+// with ",". Boxes the program fills itself take the locale's form (CStr), so
+// that they read back.
 
-// Why a text typed into the field is no number (TypedNumber), naming the
+// Why a text typed into the field is no number (ReadTypedNumber), naming the
 // field and the locale's decimal separator; nothing for a number, and for
 // blanks, which the caller treats as nothing typed.
 std::optional<std::string> NotANumberProblem(const std::string& field, const std::string& text);
@@ -44,7 +43,7 @@ std::optional<std::string> FourByteProblem(const std::string& field, const std::
 // keep ".".
 std::string ShownNumber(std::string_view text);
 
-// The value of a year box when it is a typed number (TypedNumber; "1,995"
+// The value of a year box when it is a typed number (ReadTypedNumber; "1,995"
 // is none) above 999 and below 10000.
 std::optional<double> FourDigitYear(const std::string& text);
 

@@ -17,6 +17,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Ui.h"
@@ -45,9 +46,8 @@ double WaitSeconds() {
   constexpr double kDefault = 30;
   const char* text = std::getenv("VARNELL_RUN_WAIT");
   if (text == nullptr || *text == '\0') return kDefault;
-  char* end = nullptr;
-  const double seconds = std::strtod(text, &end);
-  return end != text && *end == '\0' && seconds >= 0 ? seconds : kDefault;
+  const auto seconds = platform::rt::ReadFileNumber(text);
+  return seconds && *seconds >= 0 ? *seconds : kDefault;
 }
 
 using Clock = std::chrono::steady_clock;

@@ -64,7 +64,7 @@ TextList SplitBlanks(std::string_view text) {
 double MetricOrDefine(int32_t number, double designTwips) {
   platform::host::LayoutMetrics metrics;
   try {
-    return std::strtod(metrics.GetString(number).c_str(), nullptr);
+    return platform::rt::ReadFileNumber(metrics.GetString(number)).value_or(designTwips);
   } catch (const RuntimeError&) {
     platform::host::LayoutMetrics::Define(number, static_cast<int32_t>(designTwips));
     return designTwips;
@@ -413,7 +413,7 @@ void BatchToolForm::LocalizeTexts() {
   platform::host::StringService service;
   auto known = [&](const std::string& tag) {
     if (tag.empty()) return true;
-    int32_t n = static_cast<int32_t>(std::strtol(tag.c_str(), nullptr, 10));
+    const int32_t n = platform::rt::ReadWhole<int32_t>(tag).value_or(0);
     return n <= 0 || service.Find(n).has_value();
   };
   bool all = known(Tag());
@@ -1055,7 +1055,8 @@ bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
     const BatchColumn& c = spec_.columns[k];
     std::string& word = words[k];
     if (!c.number || word == "#" || word == platform::batchgrid::kOptionalMarker) continue;
-    if (!platform::rt::IsPlainNumber(word)) {
+    const auto number = platform::rt::ReadTypedNumber(word);
+    if (!number) {
       ui::Screen().SetMousePointer(ui::vbDefault);
       Warn("Row " + std::to_string(row) + " cannot run.\r\n" + Text(c.captionText) + ": \"" + word +
            "\" is not a number.");
@@ -1066,7 +1067,7 @@ bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
       EnableParameterControls(true);
       return false;
     }
-    word = platform::rt::FormatNumber(platform::rt::CDbl(word));
+    word = platform::rt::FormatNumber(*number);
   }
   arguments = JoinWith(words, " ");
   return true;

@@ -180,7 +180,7 @@ void SetLocaleFont(ui::Font& font, const std::string& faceName) {
 void LocalizeFormFonts(ui::Form& form) {
   std::string text =
       GetRegistryValue("\\HKEY_CURRENT_USER\\Control Panel\\International", "Locale", "0");
-  int32_t locale = static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 16));
+  const auto locale = static_cast<int32_t>(platform::rt::ReadHex(text, 0x7FFFFFFF).value_or(0));
   for (int32_t english : kEnglishLocales)
     if (locale == english) return;
   std::string face = platform::host::DefaultGuiFontFace();

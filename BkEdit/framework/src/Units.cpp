@@ -18,20 +18,7 @@ namespace bkedit {
 
 namespace gis = platform::host::gis;
 
-std::optional<double> InterpreterNumber(std::string_view text) {
-  std::string t = detail::Trim(text);
-  if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.erase(0, 1);
-  double value = 0;
-  // from_chars reads "." whatever the process locale (strtod would take the
-  // locale's separator and stop at "." in a comma locale).
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 namespace {
-
-std::optional<double> VariableNumber(const std::string& text) { return InterpreterNumber(text); }
 
 bool DescribeDataset(const VaskRef& vask, std::string_view dataset) {
   if (!vask || detail::IsEmptyOrSpaces(dataset) || CheckCommandPath("Dataset", dataset)) return false;
@@ -41,7 +28,7 @@ bool DescribeDataset(const VaskRef& vask, std::string_view dataset) {
 
 std::optional<double> DescribedNumber(const VaskRef& vask, std::string_view dataset, std::string_view variable) {
   if (!DescribeDataset(vask, dataset)) return std::nullopt;
-  return VariableNumber(ReadVaskVariable(vask, variable));
+  return platform::rt::ReadFileNumber(ReadVaskVariable(vask, variable));
 }
 
 // Metres in one unit of the texts 23608 ... 23616 that convert.
@@ -62,7 +49,7 @@ std::string MapUnits(std::string_view units, bool zUnits) {
   if (upper == "METERS" || (!zUnits && upper == "METER")) return GetString(texts::kM);
   if (upper == "FEET") return GetString(texts::kFt);
   if (!zUnits && upper == "RADIANS") return "Radians";
-  auto v = VariableNumber(trimmed);
+  auto v = platform::rt::ReadFileNumber(trimmed);
   if (!v) return {};
   double value = *v;
   if (value == 100) return GetString(texts::kCm);
@@ -111,7 +98,7 @@ std::string GetZUnitsName(const VaskRef& vask, std::string_view dataset) {
 std::string GetZFactor(const VaskRef& vask, std::string_view dataset, std::string_view fallback) {
   if (detail::IsEmptyOrSpaces(dataset)) return {};
   auto fallbackText = [&] {
-    auto v = VariableNumber(std::string(fallback));
+    auto v = platform::rt::ReadFileNumber(std::string(fallback));
     return v ? platform::rt::FormatNumber(*v) : std::string(fallback);
   };
   if (!DescribeDataset(vask, dataset)) return fallbackText();
@@ -126,7 +113,7 @@ std::string GetZFactor(const VaskRef& vask, std::string_view dataset, std::strin
   for (const std::string& message : messages->Strings()) {
     if (message.find("by z_factor of") == std::string::npos) continue;
     for (int w = 1, n = ListCount(message, " "); w <= n; ++w)
-      if (auto v = VariableNumber(ListItem(message, w, " "))) return platform::rt::FormatNumber(*v);
+      if (auto v = platform::rt::ReadFileNumber(ListItem(message, w, " "))) return platform::rt::FormatNumber(*v);
     break;
   }
   return fallbackText();
@@ -134,23 +121,23 @@ std::string GetZFactor(const VaskRef& vask, std::string_view dataset, std::strin
 
 std::optional<double> GetDefaultTolerance(const VaskRef& vask, std::string_view dataset) {
   if (!DescribeDataset(vask, dataset)) return std::nullopt;
-  auto xmin = VariableNumber(ReadVaskVariable(vask, "DSC$XMIN"));
-  auto xmax = VariableNumber(ReadVaskVariable(vask, "DSC$XMAX"));
-  auto ymin = VariableNumber(ReadVaskVariable(vask, "DSC$YMIN"));
-  auto ymax = VariableNumber(ReadVaskVariable(vask, "DSC$YMAX"));
+  auto xmin = platform::rt::ReadFileNumber(ReadVaskVariable(vask, "DSC$XMIN"));
+  auto xmax = platform::rt::ReadFileNumber(ReadVaskVariable(vask, "DSC$XMAX"));
+  auto ymin = platform::rt::ReadFileNumber(ReadVaskVariable(vask, "DSC$YMIN"));
+  auto ymax = platform::rt::ReadFileNumber(ReadVaskVariable(vask, "DSC$YMAX"));
   if (!xmin || !xmax || !ymin || !ymax) return std::nullopt;
   double dx = std::fabs(*xmax - *xmin), dy = std::fabs(*ymax - *ymin);
-  return *VariableNumber(platform::rt::FormatNumber((dx >= dy ? dx : dy) / 10000));
+  return *platform::rt::ReadFileNumber(platform::rt::FormatNumber((dx >= dy ? dx : dy) / 10000));
 }
 
 std::optional<std::string> FormatDefaultTolerance(const VaskRef& vask, std::string_view dataset, int32_t decimals) {
   if (!DescribeDataset(vask, dataset)) return std::nullopt;
-  auto xmin = VariableNumber(ReadVaskVariable(vask, "DSC$XMIN"));
-  auto xmax = VariableNumber(ReadVaskVariable(vask, "DSC$XMAX"));
+  auto xmin = platform::rt::ReadFileNumber(ReadVaskVariable(vask, "DSC$XMIN"));
+  auto xmax = platform::rt::ReadFileNumber(ReadVaskVariable(vask, "DSC$XMAX"));
   if (!xmin || !xmax) return std::nullopt;
   float width = static_cast<float>(std::fabs(*xmax - *xmin)) / 10000.0f;
   double value = width;
-  if (decimals != 0) value = *VariableNumber(TruncateDecimals(platform::rt::FormatSingle(width), ".", decimals));
+  if (decimals != 0) value = *platform::rt::ReadFileNumber(TruncateDecimals(platform::rt::FormatSingle(width), ".", decimals));
   return platform::rt::FormatNumber(value);
 }
 

@@ -24,14 +24,7 @@ bool AboveZeroOnly(ToleranceKind kind) {
 // The numeric value of a plain number in the user's locale, or nothing: a
 // thousands separator is refused, so that "1,5" typed with "." as decimal
 // separator is not taken for fifteen.
-std::optional<double> PlainNumberOf(const std::string& entry) {
-  if (!platform::rt::IsPlainNumber(entry)) return std::nullopt;
-  try {
-    return platform::rt::CDbl(entry);
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // a number out of range is no number
-  }
-}
+std::optional<double> PlainNumberOf(const std::string& entry) { return platform::rt::ReadTypedNumber(entry); }
 
 // Whether the restore text (a coverage's stored tolerance) is itself a value
 // of the kind: a coverage that stores no fuzzy tolerance gives "0", which is

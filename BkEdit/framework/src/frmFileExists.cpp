@@ -7,6 +7,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/host/LayoutMetrics.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 
 namespace bkedit {
 
@@ -15,11 +16,9 @@ namespace {
 // A size from the layout service, or the design value when it has none.
 double MetricOrDesign(int32_t number, double designValue) {
   try {
-    return std::stod(platform::host::LayoutMetrics().GetString(number));
+    return platform::rt::ReadFileNumber(platform::host::LayoutMetrics().GetString(number)).value_or(designValue);
   } catch (const platform::rt::RuntimeError&) {
     return designValue;  // the service has no such size
-  } catch (const std::logic_error&) {
-    return designValue;  // std::stod's answer for a text that is no number, or one out of range
   }
 }
 

@@ -230,8 +230,9 @@ std::string FrmCreateCogoCovers::GuessCurveItem() const {
 bool FrmCreateCogoCovers::CheckNumber(ui::TextBox* box, int column, int firstRow, int lastRow,
                                       const std::string& text) {
   const char* fallback = column == 6 ? "2" : column == 7 ? "0" : "1";
-  bool number = platform::rt::IsPlainNumber(text);
-  bool valid = number && (column != 6 || (platform::rt::CDbl(text) >= 0 && platform::rt::CDbl(text) <= 10));
+  const auto typed = platform::rt::ReadTypedNumber(text);
+  const bool number = typed.has_value();
+  const bool valid = number && (column != 6 || (*typed >= 0 && *typed <= 10));
   if (valid) return true;
   Warn(column == 6 && number ? Text(texts::kDecimalPlacesMustBeA) : Text(texts::kTheValueMustBeA));
   if (!IsLoaded()) return false;

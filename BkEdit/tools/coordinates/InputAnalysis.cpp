@@ -269,10 +269,9 @@ std::optional<std::vector<std::pair<double, double>>> ReadCorners(const fs::path
     if (line.empty()) continue;
     std::vector<double> values;
     for (const auto& word : SplitTrimmed(line, ' ')) {
-      double v = 0;
-      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-      if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
-      values.push_back(v);
+      const auto v = rt::ReadFileNumber(word);
+      if (!v) return std::nullopt;
+      values.push_back(*v);
     }
     if (values.size() != 2) return std::nullopt;
     corners.emplace_back(values[0], values[1]);

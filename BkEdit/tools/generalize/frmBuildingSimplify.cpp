@@ -164,9 +164,10 @@ bool frmBuildingSimplify::CheckField(int column) {
       const std::string text = platform::rt::Trim(txtTolerance.Text());
       if (text.empty()) return true;  // left to the required-cell rule
       std::string refusal;
-      if (!platform::rt::IsPlainNumber(text))
+      const auto tolerance = platform::rt::ReadTypedNumber(text);
+      if (!tolerance)
         refusal = Text(texts::kTheValueMustBeA);
-      else if (!(platform::rt::CDbl(text) > 0))
+      else if (!(*tolerance > 0))
         refusal = Text(texts::kTheToleranceMustBeGreater);
       if (!refusal.empty()) {
         Warn(refusal);
@@ -177,8 +178,7 @@ bool frmBuildingSimplify::CheckField(int column) {
       }
       // The minimum area defaults to the tolerance squared, in the user's notation.
       if (platform::rt::Trim(txtArea.Text()).empty()) {
-        double t = platform::rt::CDbl(text);
-        txtArea.SetText(platform::rt::CStr(t * t));
+        txtArea.SetText(platform::rt::CStr(*tolerance * *tolerance));
       }
       return true;
     }
@@ -186,9 +186,10 @@ bool frmBuildingSimplify::CheckField(int column) {
       const std::string text = platform::rt::Trim(txtArea.Text());
       if (text.empty()) return true;
       std::string refusal;
-      if (!platform::rt::IsPlainNumber(text))
+      const auto area = platform::rt::ReadTypedNumber(text);
+      if (!area)
         refusal = Text(texts::kTheValueMustBeA);
-      else if (platform::rt::CDbl(text) < 0)
+      else if (*area < 0)
         refusal = Text(texts::kTheMinimumAreaMustBe);
       if (refusal.empty()) return true;
       Warn(refusal);
@@ -229,13 +230,17 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
       return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
     case 3:
       if (text.empty()) return true;
-      if (!platform::rt::IsPlainNumber(text)) return refuse(Text(texts::kTheValueMustBeA));
-      if (!(platform::rt::CDbl(text) > 0)) return refuse(Text(texts::kTheToleranceMustBeGreater));
+      if (const auto tolerance = platform::rt::ReadTypedNumber(text); !tolerance)
+        return refuse(Text(texts::kTheValueMustBeA));
+      else if (!(*tolerance > 0))
+        return refuse(Text(texts::kTheToleranceMustBeGreater));
       return true;
     case 4:
       if (text.empty() || text == Optional()) return true;
-      if (!platform::rt::IsPlainNumber(text)) return refuse(Text(texts::kTheValueMustBeA));
-      if (platform::rt::CDbl(text) < 0) return refuse(Text(texts::kTheMinimumAreaMustBe));
+      if (const auto area = platform::rt::ReadTypedNumber(text); !area)
+        return refuse(Text(texts::kTheValueMustBeA));
+      else if (*area < 0)
+        return refuse(Text(texts::kTheMinimumAreaMustBe));
       return true;
     case 5: {
       if (text.empty() || text == Optional()) return true;

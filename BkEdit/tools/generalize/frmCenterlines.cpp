@@ -98,8 +98,9 @@ void frmCenterlines::SetUnits(const std::string& path) {
 
 // The maximum width must be above 0, the minimum width 0 or more.
 std::optional<frmCenterlines::Refusal> frmCenterlines::WidthRefusal(int column, const std::string& text) {
-  if (!platform::rt::IsPlainNumber(text)) return Refusal{Text(texts::kTheValueMustBeA), true};
-  double value = platform::rt::CDbl(text);
+  const auto typed = platform::rt::ReadTypedNumber(text);
+  if (!typed) return Refusal{Text(texts::kTheValueMustBeA), true};
+  const double value = *typed;
   if (column == 3 && !(value > 0))
     return Refusal{Text(texts::kInvalidMaximumWidth) + "\r\n" + Text(texts::kTheMaximumWidthMustBe)};
   if (column == 4 && value < 0)

@@ -9,6 +9,7 @@
 #include "platform/files/Paths.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/DelimitedRecords.h"
 #include "platform/workspace/InfoTable.h"
@@ -43,13 +44,8 @@ std::string Text(int32_t number) { return GetString(number); }
 // A whole number of at most ten digits, blanks around allowed.
 std::optional<int64_t> WholeNumber(std::string_view text) {
   std::string t = Trim(text);
-  if (t.empty() || t.size() > 10) return std::nullopt;
-  int64_t value = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  if (t.empty() || t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return platform::rt::ReadWhole(t, 0, 9999999999);
 }
 
 std::optional<std::string> CheckName(std::string_view typed, const std::string& field) {
@@ -187,16 +183,18 @@ int32_t DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minim
 }
 
 int64_t LeadingNumber(std::string_view text) {
+  // The blanks, the sign and the digits at the start, as far as they go
+  // ("12abc" is 12, "abc" 0); beyond ten times the limit all is too large.
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = i < text.size() && text[i] == '-';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > 10 * kLimit) break;
-  }
-  return negative ? -value : value;
+  const bool negative = i < text.size() && text[i] == '-';
+  std::size_t end = i < text.size() && (text[i] == '-' || text[i] == '+') ? i + 1 : i;
+  const std::size_t digits = end;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == digits) return 0;
+  const int64_t past = 10 * kLimit + 1;
+  const auto value = platform::rt::ReadWhole(text.substr(i, end - i), -past, past);
+  return value ? *value : negative ? -past : past;
 }
 
 std::optional<std::vector<ItemDefinition>> ParseDefinitions(std::string_view text, std::string& why) {

@@ -95,7 +95,7 @@ std::optional<long> frmCreateLabels::GetHighestPolyLblUserID(const std::string& 
   long highest = 0;
   for (const std::string& v : *values) {
     // Values are read as the interpreter writes them, with "." as separator.
-    auto number = InterpreterNumber(v);
+    auto number = platform::rt::ReadFileNumber(v);
     if (!number || std::fabs(*number) > 2147483647.0) return std::nullopt;
     highest = std::max(highest, static_cast<long>(std::nearbyint(*number)));
   }

@@ -3,6 +3,7 @@
 #include "platform/batchgrid/BatchGridObject.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/ScopedValue.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/ui/Constants.h"
@@ -120,7 +121,7 @@ void ctlBatch::ApplyColumnWidths() {
   double usable = std::max(WidthTwips() - kRowHeaderTwips, 0.0);
   for (int c = 1; c <= colcount_; ++c) {
     std::string w = rt::TrimSpacesAndTabs(LineOf(widths, c));
-    double percent = w.empty() ? 100.0 / colcount_ : std::strtod(w.c_str(), nullptr);
+    double percent = w.empty() ? 100.0 / colcount_ : rt::ReadFileNumber(w).value_or(0.0);
     SetColWidth(c, usable * percent / 100.0);
   }
 }

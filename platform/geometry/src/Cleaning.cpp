@@ -13,6 +13,7 @@
 #include "Index.h"
 #include "Layers.h"
 #include "PointRemoval.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -466,7 +467,7 @@ InfoTable ArcTable(const std::string& name, const std::vector<workspace::Arc>& a
   return aat;
 }
 
-std::string NumberText(double v) { return workspace::PlainNumber(v); }
+std::string NumberText(double v) { return rt::PlainDecimal(v, 15); }
 
 // A polygon coverage's polygons that are features, with their labels.
 struct LabelledPolygons {
@@ -509,7 +510,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   auto settings = cov.ReadSettings();
   auto stored = [&](const char* key) {
     auto v = settings.Get(key);
-    return v ? std::strtod(v->c_str(), nullptr) : 0.0;
+    return v ? rt::ReadFileNumber(*v).value_or(0.0) : 0.0;
   };
   double dangleLength = dangle.value_or(stored("tolerance_dangle"));
   double fuzzyTolerance = fuzzy.value_or(stored("tolerance_fuzzy"));

@@ -10,6 +10,7 @@
 #include "Index.h"
 #include "Layers.h"
 #include "PointRemoval.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -38,10 +39,8 @@ namespace {
 // Whether two values of the relate's items stand for the same key.
 bool SameKey(const std::string& a, const std::string& b, bool numbers) {
   if (numbers) {
-    char* endA = nullptr;
-    char* endB = nullptr;
-    double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
-    if (endA != a.c_str() && endB != b.c_str() && rt::IsEmptyOrSpaces(endA) && rt::IsEmptyOrSpaces(endB)) return x == y;
+    const auto x = rt::ReadFileNumber(a), y = rt::ReadFileNumber(b);
+    if (x && y) return *x == *y;
   }
   return Compared(a) == Compared(b);
 }
@@ -63,10 +62,9 @@ std::vector<std::string> RelatedValues(const Layer& layer, const RelatedItem& re
     const std::string& key = record[static_cast<size_t>(from)];
     const std::vector<std::string>* match = nullptr;
     if (related.kind == "link") {
-      char* end = nullptr;
-      double n = std::strtod(key.c_str(), &end);
-      if (end != key.c_str() && n >= 1 && n <= static_cast<double>(related.table.records.size()) && n == std::floor(n))
-        match = &related.table.records[static_cast<size_t>(n) - 1];
+      const auto n = rt::ReadFileNumber(key);
+      if (n && *n >= 1 && *n <= static_cast<double>(related.table.records.size()) && *n == std::floor(*n))
+        match = &related.table.records[static_cast<size_t>(*n) - 1];
     } else {
       for (const auto& r : related.table.records)
         if (SameKey(key, r[static_cast<size_t>(to)], numbers)) {

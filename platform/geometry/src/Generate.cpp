@@ -16,10 +16,9 @@ using namespace detail;
 namespace {
 
 bool ParseDouble(std::string_view text, double& value) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+  const auto number = rt::ReadFileNumber(text);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 // Words of a line split at blanks, tabs and commas.

@@ -1,5 +1,6 @@
 #include "Layers.h"
 
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TableFile.h"
@@ -847,7 +848,7 @@ void WriteAttributeTable(const workspace::WriteDoor& door, const fs::path& file,
         continue;
       }
       // A value of the text form as a number: blank is 0.
-      auto number = workspace::ParseNumberBlankAsZero(text);
+      auto number = rt::ReadFileNumber(text, rt::Blank::kZero);
       allNumbers = number.has_value();
       column[r] = workspace::KeptNumber(items[c], number.value_or(0));
       last = &text;

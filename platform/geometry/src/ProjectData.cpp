@@ -99,12 +99,9 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
       if (i >= line.size()) break;
       size_t j = line.find(' ', i);
       if (j == std::string::npos) j = line.size();
-      const char* first = line.data() + i;
-      if (*first == '+') ++first;
-      double v = 0;
-      auto [p, ec] = std::from_chars(first, line.data() + j, v);
-      if (ec != std::errc() || p != line.data() + j || !std::isfinite(v)) bad = true;
-      values.push_back(v);
+      const auto v = rt::ReadFileNumber(std::string_view(line).substr(i, j - i));
+      if (!v) bad = true;
+      values.push_back(v.value_or(0));
       i = j;
     }
     if (values.empty() && !bad) continue;

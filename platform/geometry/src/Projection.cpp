@@ -32,7 +32,7 @@ double Angle(const std::string& text, const char* what) {
   if (words.empty() || words.size() > 3) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not an angle");
   double sum = 0;
   for (size_t i = 0; i < words.size(); ++i) {
-    auto v = rt::ParseNumber(words[i]);
+    auto v = rt::ReadFileNumber(words[i]);
     if (!v) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not an angle");
     sum += std::fabs(*v) / std::pow(60.0, static_cast<double>(i));
   }
@@ -40,7 +40,7 @@ double Angle(const std::string& text, const char* what) {
 }
 
 double Plain(const std::string& text, const char* what) {
-  auto v = rt::ParseNumber(text);
+  auto v = rt::ReadFileNumber(text);
   if (!v) throw GeometryError(std::string("The ") + what + " \"" + text + "\" is not a number");
   return *v;
 }
@@ -272,7 +272,7 @@ const ProjApi& Proj() {
 // zone's FIPS number finds them. The CRS named "<datum> / <zone name>" (metres
 // before feet) gives the projection; figure and units are added by ToProj.
 std::string StatePlane(const ProjectionDescription& d) {
-  auto number = rt::ParseNumber(d.fipsZone);
+  auto number = rt::ReadFileNumber(d.fipsZone);
   if (!number || *number != std::floor(*number) || *number < 1 || *number > 9999)
     throw GeometryError("The FIPSZONE \"" + d.fipsZone + "\" is not a state plane zone number");
   std::string datum = d.datum.empty() || d.datum == "NONE" ? "NAD27" : d.datum;
@@ -352,7 +352,7 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
     return "+proj=longlat";
   }
   if (k == "UTM") {
-    auto zone = rt::ParseNumber(d.zone);
+    auto zone = rt::ReadFileNumber(d.zone);
     if (!zone || *zone != std::floor(*zone) || *zone < 1 || *zone > 60)
       throw GeometryError("The UTM zone \"" + d.zone + "\" is not a zone from 1 to 60");
     return "+proj=utm +zone=" + PlainDecimal(*zone);
@@ -580,7 +580,7 @@ ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
       d.spheroid = rt::UCase(rest);
     } else if (word == "XSHIFT" || word == "YSHIFT" || word == "RADIUS") {
       need();
-      auto v = rt::ParseNumber(rest);
+      auto v = rt::ReadFileNumber(rest);
       if (!v) throw GeometryError(word + " " + rest + " is not a number");
       (word == "XSHIFT" ? d.xShift : word == "YSHIFT" ? d.yShift : d.radius.emplace()) = *v;
     } else if (word == "PARAMETERS") {
@@ -660,7 +660,7 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
     units = " +units=m";
   } else if (u == "FEET") {
     units = " +units=us-ft";
-  } else if (auto perMetre = rt::ParseNumber(u); perMetre && *perMetre > 0) {
+  } else if (auto perMetre = rt::ReadFileNumber(u); perMetre && *perMetre > 0) {
     units = " +to_meter=" + PlainDecimal(1 / *perMetre);
   } else {
     throw GeometryError("UNITS " + d.units + " is not performed by this interpreter");

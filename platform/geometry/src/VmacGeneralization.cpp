@@ -57,7 +57,7 @@ void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() < 3 || call.args.size() > 5)
     throw VmacError("Usage: GENERALIZE <in_cover> <out_cover> <weed_tolerance> {POINTREMOVE|BENDSIMPLIFY} {NOERRORCHECK|ERRORCHECK}");
   std::string text = Unquote(call.args[2]);
-  auto weed = ParsePlainNumber(text);
+  auto weed = ReadFileNumber(text);
   if (!weed) throw VmacError("The weed tolerance " + text + " is not a number");
   double tolerance = *weed;
   if (tolerance < 0) throw VmacError("The weed tolerance must be 0 or more");

@@ -46,7 +46,7 @@ void NoFuzzyTolerance(const CommandCall& call, size_t i) {
 
 double Distance(const std::string& text) {
   std::string t = Unquote(text);
-  auto v = ParsePlainNumber(t);
+  auto v = ReadFileNumber(t);
   if (!v) throw VmacError("The buffer distance " + t + " is not a number");
   if (!(*v > 0)) throw VmacError("The buffer distance must be above 0");
   return *v;

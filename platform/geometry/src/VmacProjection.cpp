@@ -126,7 +126,7 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
         numbers.push_back(0);
         continue;
       }
-      auto v = ParsePlainNumber(call.args[i]);
+      auto v = ReadFileNumber(call.args[i]);
       if (!v) throw VmacError("PROJECT GRID: " + call.args[i] + " is not a number");
       numbers.push_back(*v);
     }

@@ -15,7 +15,7 @@ namespace {
 std::optional<double> Tolerance(const CommandCall& call, size_t i, const char* what) {
   std::string t = Argument(call, i);
   if (t.empty()) return std::nullopt;
-  auto v = ParsePlainNumber(t);
+  auto v = ReadFileNumber(t);
   if (!v) throw VmacError(std::string("The ") + what + " " + t + " is not a number");
   if (*v < 0) throw VmacError(std::string("The ") + what + " must not be below 0");
   return v;
@@ -73,9 +73,9 @@ void CreateLabelsCommand(VmacEngine& engine, const CommandCall& call) {
   std::string base = Argument(call, 1);
   long idBase = 0;
   if (!base.empty()) {
-    auto [end, ec] = std::from_chars(base.data() + (base[0] == '+' ? 1 : 0), base.data() + base.size(), idBase);
-    if (ec != std::errc() || end != base.data() + base.size() || std::labs(idBase) > 2000000000L)
-      throw VmacError("The ID base " + base + " is not a whole number");
+    const auto whole = ReadWhole(base, -2000000000L, 2000000000L);
+    if (!whole) throw VmacError("The ID base " + base + " is not a whole number");
+    idBase = static_cast<long>(*whole);
   }
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CreateLabels(cover, idBase); });

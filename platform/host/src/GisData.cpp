@@ -1,6 +1,5 @@
 #include "platform/host/GisData.h"
 
-#include <locale.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/host/Names.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
@@ -31,13 +31,9 @@ namespace {
 
 constexpr int kNoSuchDataset = 3044;
 
-// A number as the workspace stores it and a where clause gives it ("0.002"),
-// read with a point whatever number format the C library has been given (a
-// toolkit sets it from the environment).
-double ReadNumber(const char* text, char** end = nullptr) {
-  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return ::strtod_l(text, end, c);
-}
+// A value of a numeric field as the workspace stores it ("0.002", blank for
+// 0); a text that is no number counts as 0.
+double FieldNumber(std::string_view text) { return rt::ReadFileNumber(text, rt::Blank::kZero).value_or(0.0); }
 
 [[noreturn]] void Missing(std::string_view what, std::string_view where) {
   throw RuntimeError(kNoSuchDataset, std::string(what) + " does not exist in " + std::string(where) + ".", "GisData");
@@ -92,9 +88,9 @@ std::optional<Condition> ParseWhere(const std::vector<Field>& fields, std::strin
   for (size_t i = 0; i < fields.size(); ++i)
     if (rt::SameText(fields[i].name, name)) c.field = static_cast<int32_t>(i);
   std::string number = opEnd == std::string::npos ? std::string() : text.substr(opEnd);
-  char* end = nullptr;
-  c.value = ReadNumber(number.c_str(), &end);
-  bool numberOk = end && end != number.c_str() && std::string_view(end).find_first_not_of(' ') == std::string_view::npos;
+  const auto value = rt::ReadFileNumber(number);
+  const bool numberOk = value.has_value();
+  c.value = value.value_or(0.0);
   static const std::vector<std::string> ops = {"=", "<>", "<", "<=", ">", ">="};
   if (c.field < 0 || !numberOk || std::find(ops.begin(), ops.end(), c.op) == ops.end())
     platform::rt::Raise(platform::rt::kInvalidCall, "QueryFilter");
@@ -102,7 +98,7 @@ std::optional<Condition> ParseWhere(const std::vector<Field>& fields, std::strin
 }
 
 bool Passes(const Condition& c, const Row& row) {
-  double v = ReadNumber(row.values[c.field].c_str(), nullptr);
+  double v = FieldNumber(row.values[c.field]);
   if (c.op == "=") return v == c.value;
   if (c.op == "<>") return v != c.value;
   if (c.op == "<") return v < c.value;
@@ -211,7 +207,7 @@ void AttachShapes(TableContent& content, const std::string& coverageFolder, cons
   for (size_t i = 0; i < content.fields.size(); ++i)
     if (rt::SameText(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
   for (size_t r = 0; r < content.rows.size(); ++r) {
-    long id = numberField >= 0 ? std::lround(ReadNumber(content.rows[r].values[numberField].c_str(), nullptr))
+    long id = numberField >= 0 ? std::lround(FieldNumber(content.rows[r].values[numberField]))
                                : static_cast<long>(r + 1);
     auto it = shapes.find(id);
     if (it != shapes.end()) content.rows[r].shape = it->second;
@@ -235,7 +231,7 @@ void KeepLabelledRows(TableContent& content, const std::string& coverageFolder, 
     for (const auto& label : coverage.ReadLabels()) labelled.insert(label.id);
   std::vector<Row> kept;
   for (auto& row : content.rows)
-    if (labelled.count(std::lround(ReadNumber(row.values[numberField].c_str(), nullptr)))) kept.push_back(std::move(row));
+    if (labelled.count(std::lround(FieldNumber(row.values[numberField])))) kept.push_back(std::move(row));
   content.rows = std::move(kept);
 }
 
@@ -319,7 +315,7 @@ Cursor SortTable(const Table& table, const QueryFilter* filter, std::string_view
     const std::string& x = a.values[index];
     const std::string& y = b.values[index];
     if (numeric) {
-      double dx = ReadNumber(x.c_str(), nullptr), dy = ReadNumber(y.c_str(), nullptr);
+      double dx = FieldNumber(x), dy = FieldNumber(y);
       return ascending ? dx < dy : dy < dx;
     }
     return ascending ? x < y : y < x;
@@ -335,7 +331,7 @@ double CoverageDataset::Tolerance(int32_t kind) const {
   std::optional<std::string> value;
   if (kind >= 1 && kind <= 8) value = settings.Get(std::string("tolerance_") + names[kind]);
   if (!value) value = settings.Get("tolerance_" + std::to_string(kind));
-  return value ? ReadNumber(value->c_str(), nullptr) : 0.0;
+  return value ? FieldNumber(*value) : 0.0;
 }
 
 std::optional<SpatialReference> CoverageDataset::GetSpatialReference() const {

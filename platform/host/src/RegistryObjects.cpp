@@ -4,6 +4,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 
 namespace platform::host {
 
@@ -89,7 +90,7 @@ void RegistryKey::AddValue(std::string_view name, std::string_view data, int typ
   RequireExists();
   try {
     if (type == kRegDword)
-      Reg().SetDword(path_, name, static_cast<uint32_t>(std::strtoul(std::string(data).c_str(), nullptr, 10)));
+      Reg().SetDword(path_, name, platform::rt::ReadWhole<uint32_t>(data).value_or(0));
     else
       Reg().SetString(path_, name, data);
   } catch (const RegistryError& e) {

@@ -13,6 +13,7 @@
 
 #include "platform/com/Call.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/workspace/WriteDoor.h"
 #include "platform/workspace/InfoTable.h"
@@ -41,7 +42,7 @@ int32_t NextRequestId(const std::filesystem::path& folder) {
   ::flock(fd, LOCK_EX);
   char buffer[32] = {};
   const auto n = ::pread(fd, buffer, sizeof buffer - 1, 0);  // bytes: under a lock
-  int32_t id = n > 0 ? std::atoi(buffer) : 0;
+  int32_t id = n > 0 ? platform::rt::ReadWhole<int32_t>(buffer).value_or(0) : 0;
   ++id;
   // A number whose job file is there (the counter was lost, the file stayed)
   // is taken: that job is kept, and the new one goes on from it.

@@ -18,6 +18,7 @@
 #include "platform/host/ToolInterfaces.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedUser.h"
 
@@ -139,7 +140,7 @@ std::string CreateProcessSettings() {
   for (const std::string& sub : reg.SubKeys(kSettingsRoot)) {
     if (sub.empty() || sub.size() > 9 || !std::all_of(sub.begin(), sub.end(), [](char c) { return c >= '0' && c <= '9'; }))
       continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(sub));
+    const pid_t pid = static_cast<pid_t>(platform::rt::ReadWhole(sub, 0, 999999999).value_or(0));
     if (pid != getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) reg.DeleteKey(kSettingsRoot + "\\" + sub);
   }
   const std::string defaults = kSettingsRoot + "\\Default";

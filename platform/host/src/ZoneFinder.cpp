@@ -81,10 +81,8 @@ int32_t ZoneFinder::AskUser(const char* place) {
   form.Show(ui::vbModal);
   if (ui::Forms::IsLoaded<frmZoneFinder>()) ui::Unload(ui::Forms::Get<frmZoneFinder>());
   std::string answer = platform::rt::Trim(typed);
-  if (answer.empty() || answer.size() > 6) return 0;
-  for (char c : answer)
-    if (c < '0' || c > '9') return 0;
-  return std::stoi(answer);
+  if (answer.empty() || answer.size() > 6 || answer.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<int>(platform::rt::ReadWhole(answer, 0, 999999).value_or(0));
 }
 
 }  // namespace platform::host

@@ -6,8 +6,6 @@
 
 namespace platform::interp::kit {
 
-std::string FormatPlainNumber(double value) { return rt::PlainDecimal(value, 15); }
-
 void UsageError(std::string_view usage) { throw CommandError("Usage: " + std::string(usage)); }
 
 void CheckUsage(const CommandCall& call, size_t min, size_t max, std::string_view usage) {

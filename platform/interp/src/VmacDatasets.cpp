@@ -178,7 +178,7 @@ std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& pat
     values.push_back(item.IsNumeric() ? TrimSpacesTabsAndLineEnds(shown)
                                       : std::string(rt::TrimTrailingSpacesTabsAndLineEndsView(shown)));
   }
-  auto number = [](const std::string& s) { return ParseNumber(s).value_or(0); };
+  auto number = [](const std::string& s) { return ReadFileNumber(s).value_or(0); };
   if (item.IsNumeric())
     std::stable_sort(values.begin(), values.end(), [&](const std::string& x, const std::string& y) { return number(x) < number(y); });
   else
@@ -279,17 +279,17 @@ void SetProjection(VmacEngine& engine, const fs::path& folder) {
     // The shifts and the radius are numbers: shown as every number is.
     const bool numeric = SameText(key, "xshift") || SameText(key, "yshift") || SameText(key, "radius");
     if (numeric)
-      if (auto number = ParseNumber(value)) value = FormatPlainNumber(*number);
+      if (auto number = ReadFileNumber(value)) value = PlainDecimal(*number, 15);
     for (const auto& [k, variable] : kKeys)
       if (SameText(key, k)) engine.SetVariable(variable, value);
   }
 }
 
 void SetExtent(VmacEngine& engine, const Extent& e) {
-  engine.SetVariable("DSC$XMIN", FormatPlainNumber(e.xmin));
-  engine.SetVariable("DSC$YMIN", FormatPlainNumber(e.ymin));
-  engine.SetVariable("DSC$XMAX", FormatPlainNumber(e.xmax));
-  engine.SetVariable("DSC$YMAX", FormatPlainNumber(e.ymax));
+  engine.SetVariable("DSC$XMIN", PlainDecimal(e.xmin, 15));
+  engine.SetVariable("DSC$YMIN", PlainDecimal(e.ymin, 15));
+  engine.SetVariable("DSC$XMAX", PlainDecimal(e.xmax, 15));
+  engine.SetVariable("DSC$YMAX", PlainDecimal(e.ymax, 15));
 }
 
 }  // namespace
@@ -332,18 +332,18 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
     // A grid's extent under both names: the dataset's (DSC$) and the grid's own (GRD$).
     Extent extent = grid.GetExtent();
     SetExtent(engine, extent);
-    engine.SetVariable("GRD$XMIN", FormatPlainNumber(extent.xmin));
-    engine.SetVariable("GRD$YMIN", FormatPlainNumber(extent.ymin));
-    engine.SetVariable("GRD$XMAX", FormatPlainNumber(extent.xmax));
-    engine.SetVariable("GRD$YMAX", FormatPlainNumber(extent.ymax));
-    engine.SetVariable("GRD$DX", FormatPlainNumber(grid.cellSize));
-    engine.SetVariable("GRD$DY", FormatPlainNumber(grid.cellSize));
+    engine.SetVariable("GRD$XMIN", PlainDecimal(extent.xmin, 15));
+    engine.SetVariable("GRD$YMIN", PlainDecimal(extent.ymin, 15));
+    engine.SetVariable("GRD$XMAX", PlainDecimal(extent.xmax, 15));
+    engine.SetVariable("GRD$YMAX", PlainDecimal(extent.ymax, 15));
+    engine.SetVariable("GRD$DX", PlainDecimal(grid.cellSize, 15));
+    engine.SetVariable("GRD$DY", PlainDecimal(grid.cellSize, 15));
     engine.SetVariable("GRD$NCOLS", std::to_string(grid.ncols));
     engine.SetVariable("GRD$NROWS", std::to_string(grid.nrows));
     engine.SetVariable("GRD$TYPE", grid.isInteger ? "INTEGER" : "FLOAT");
     if (auto range = grid.ValueRange()) {
-      engine.SetVariable("GRD$ZMIN", FormatPlainNumber(range->first));
-      engine.SetVariable("GRD$ZMAX", FormatPlainNumber(range->second));
+      engine.SetVariable("GRD$ZMIN", PlainDecimal(range->first, 15));
+      engine.SetVariable("GRD$ZMAX", PlainDecimal(range->second, 15));
     }
     SetProjection(engine, *path);
     return;
@@ -361,8 +361,8 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
         zmax = std::max(zmax, n.z);
       }
       SetExtent(engine, e);
-      engine.SetVariable("TIN$ZMIN", FormatPlainNumber(zmin));
-      engine.SetVariable("TIN$ZMAX", FormatPlainNumber(zmax));
+      engine.SetVariable("TIN$ZMIN", PlainDecimal(zmin, 15));
+      engine.SetVariable("TIN$ZMAX", PlainDecimal(zmax, 15));
     }
     SetProjection(engine, *path);
     return;

@@ -602,15 +602,15 @@ struct VmacEngine::Impl {
       byText = toText.Part(by + 3, toText.text.size());
       toText = toText.Part(0, by);
     }
-    auto from = ParseNumber(Evaluate(fromText)), end = ParseNumber(Evaluate(toText)), step = ParseNumber(Evaluate(byText));
+    auto from = ReadFileNumber(Evaluate(fromText)), end = ReadFileNumber(Evaluate(toText)), step = ReadFileNumber(Evaluate(byText));
     if (!from || !end || !step || *step == 0) throw VmacError("&do needs numbers and a step other than 0");
     // The values are counted from the start rather than summed step by step,
     // so that a decimal step reaches the end (0.3 / 0.1 is 2.9999999999999996).
     const double steps = std::floor((*end - *from) / *step + 1e-9);
     if (steps >= 1 && *from + *step == *from)
-      throw VmacError("&do cannot count from " + FormatPlainNumber(*from) + " by " + FormatPlainNumber(*step));
+      throw VmacError("&do cannot count from " + PlainDecimal(*from, 15) + " by " + PlainDecimal(*step, 15));
     for (double k = 0; k <= steps; ++k) {
-      engine.SetVariable(var, FormatPlainNumber(*from + k * *step));
+      engine.SetVariable(var, PlainDecimal(*from + k * *step, 15));
       if (!runBody()) return false;
     }
     return true;

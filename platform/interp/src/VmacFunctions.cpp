@@ -24,7 +24,7 @@ void Need(const std::vector<std::string>& args, size_t min, size_t max, const ch
 }
 
 double Number(const std::string& text) {
-  auto n = ParseNumber(text);
+  auto n = ReadFileNumber(text);
   if (!n) throw VmacError("Not a number: " + text);
   return *n;
 }
@@ -78,7 +78,7 @@ namespace {
 
 // The unit of an open file: a whole number ("1.5" and "1e20" are none).
 std::optional<int> FileUnit(const std::string& text) {
-  auto n = ParseNumber(text);
+  auto n = ReadFileNumber(text);
   if (!n || *n != std::floor(*n) || std::fabs(*n) > 1e9) return std::nullopt;
   return static_cast<int>(*n);
 }
@@ -247,29 +247,29 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
   engine.RegisterFunction("calc", [](VmacEngine&, Args a) { return Evaluate(Joined(a)); });
   engine.RegisterFunction("abs", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[abs <number>]");
-    return FormatPlainNumber(std::fabs(Number(a[0])));
+    return PlainDecimal(std::fabs(Number(a[0])), 15);
   });
   engine.RegisterFunction("round", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[round <number>]");
-    return FormatPlainNumber(std::round(Number(a[0])));
+    return PlainDecimal(std::round(Number(a[0])), 15);
   });
   engine.RegisterFunction("truncate", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[truncate <number>]");
-    return FormatPlainNumber(std::trunc(Number(a[0])));
+    return PlainDecimal(std::trunc(Number(a[0])), 15);
   });
   engine.RegisterFunction("sqrt", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[sqrt <number>]");
     double n = Number(a[0]);
     if (n < 0) throw VmacError("[sqrt] of a negative number");
-    return FormatPlainNumber(std::sqrt(n));
+    return PlainDecimal(std::sqrt(n), 15);
   });
   engine.RegisterFunction("min", [](VmacEngine&, Args a) {
     Need(a, 2, 2, "[min <a> <b>]");
-    return FormatPlainNumber(std::min(Number(a[0]), Number(a[1])));
+    return PlainDecimal(std::min(Number(a[0]), Number(a[1])), 15);
   });
   engine.RegisterFunction("max", [](VmacEngine&, Args a) {
     Need(a, 2, 2, "[max <a> <b>]");
-    return FormatPlainNumber(std::max(Number(a[0]), Number(a[1])));
+    return PlainDecimal(std::max(Number(a[0]), Number(a[1])), 15);
   });
   engine.RegisterFunction("entryname", [](VmacEngine&, Args a) {
     Need(a, 1, 2, "[entryname <path> [-noext]]");

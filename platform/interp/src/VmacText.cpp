@@ -124,7 +124,7 @@ struct Value {
   std::optional<double> number;
 };
 
-Value NumberValue(double v) { return Value{FormatPlainNumber(v), false, v}; }
+Value NumberValue(double v) { return Value{PlainDecimal(v, 15), false, v}; }
 
 bool IsLogical(const Value& v, bool* result) {
   if (v.quoted) return false;
@@ -246,7 +246,7 @@ class Parser {
 
   static double Num(const Value& v) {
     if (v.number) return *v.number;
-    auto n = v.quoted ? std::nullopt : ParseNumber(v.text);
+    auto n = v.quoted ? std::nullopt : ReadFileNumber(v.text);
     if (!n) throw VmacError("Not a number: " + v.text);
     return *n;
   }
@@ -289,8 +289,8 @@ class Parser {
       return Value{Logical(op == "cn" ? contains : !contains)};
     }
     int cmp;
-    auto a = left.number ? left.number : left.quoted ? std::nullopt : ParseNumber(left.text);
-    auto b = right.number ? right.number : right.quoted ? std::nullopt : ParseNumber(right.text);
+    auto a = left.number ? left.number : left.quoted ? std::nullopt : ReadFileNumber(left.text);
+    auto b = right.number ? right.number : right.quoted ? std::nullopt : ReadFileNumber(right.text);
     if (a && b) {
       cmp = *a < *b ? -1 : *a > *b ? 1 : 0;
     } else {

@@ -34,12 +34,9 @@ constexpr double kDefaultWidth = 8.43;
 
 // A plain number with "." as separator, blanks around allowed.
 bool PlainNumber(std::string_view text, double& value) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+  const auto number = platform::rt::ReadFileNumber(text);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 int32_t ColumnNumber(std::string_view letters) {
@@ -527,10 +524,13 @@ bool ParseCell(std::string_view text, int32_t& row, int32_t& column) {
   std::size_t letters = 0;
   while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters]))) ++letters;
   std::string_view digits = text.substr(letters);
-  if (letters == 0 || digits.empty() || digits.front() == '0') return false;
+  if (letters == 0 || digits.empty() || digits.front() == '0' ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
   column = ColumnNumber(text.substr(0, letters));
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
-  return column != 0 && ec == std::errc() && end == digits.data() + digits.size() && row >= 1 && row <= kMaxRow;
+  const auto number = platform::rt::ReadWhole(digits, 1, kMaxRow);
+  if (number) row = static_cast<int32_t>(*number);
+  return column != 0 && number;
 }
 
 std::string Sheet::Shown(int32_t row, int32_t column) const {

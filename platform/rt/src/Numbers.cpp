@@ -57,6 +57,8 @@ NumberText Assemble(bool negative, const std::string& whole, const std::string& 
   return n;
 }
 
+using detail::IsWhitespace;
+
 // The whole text as a number in the locale, or nothing when it is not one.
 std::optional<NumberText> ParseLocaleNumber(std::string_view s) {
   const Locale& locale = CurrentLocale();
@@ -230,18 +232,133 @@ double Val(std::string_view text) {
   return *value;
 }
 
+namespace {
+
+// The readers' form, checked without a copy: the text (blanks taken off) is
+// a sign, digits with at most one separator, and an exponent. Gives the
+// power of ten just above the leading digit (to tell overflow from
+// underflow), or nothing when the text is not of the form.
+struct PlainForm {
+  bool zero = true;
+  long magnitude = 0;
+};
+
+std::optional<PlainForm> ScanPlain(std::string_view t, char decimal) {
+  size_t p = 0;
+  if (p < t.size() && (t[p] == '+' || t[p] == '-')) ++p;
+  PlainForm form;
+  long whole = 0, leadingFractionZeros = 0;
+  bool digits = false, seenFractionDigit = false;
+  for (; p < t.size() && IsDigit(t[p]); ++p) {
+    digits = true;
+    if (t[p] != '0' || !form.zero) {
+      form.zero = false;
+      ++whole;
+    }
+  }
+  if (p < t.size() && t[p] == decimal) {
+    for (++p; p < t.size() && IsDigit(t[p]); ++p) {
+      digits = true;
+      if (form.zero && t[p] == '0' && !seenFractionDigit) {
+        ++leadingFractionZeros;
+      } else if (t[p] != '0' || !form.zero) {
+        if (form.zero) seenFractionDigit = true;
+        form.zero = false;
+      }
+    }
+  }
+  if (!digits) return std::nullopt;
+  long exponent = 0;
+  if (p < t.size() && (t[p] == 'E' || t[p] == 'e')) {
+    ++p;
+    bool negative = false;
+    if (p < t.size() && (t[p] == '+' || t[p] == '-')) negative = t[p++] == '-';
+    if (p >= t.size() || !IsDigit(t[p])) return std::nullopt;
+    exponent = ReadExponent(t, p);
+    if (negative) exponent = -exponent;
+  }
+  if (p != t.size()) return std::nullopt;
+  form.magnitude = (whole > 0 ? whole : -leadingFractionZeros) + exponent;
+  return form;
+}
+
+std::optional<double> ReadNumber(std::string_view text, char decimal, Blank blank) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsWhitespace(text[b])) ++b;
+  while (e > b && IsWhitespace(text[e - 1])) --e;
+  if (b == e) return blank == Blank::kZero ? std::optional<double>(0.0) : std::nullopt;
+  std::string_view t = text.substr(b, e - b);
+  const std::optional<PlainForm> form = ScanPlain(t, decimal);
+  if (!form) return std::nullopt;
+  if (form->zero) return 0.0;  // "-0" too
+  if (t[0] == '+') t.remove_prefix(1);
+  std::string copy;
+  if (decimal != '.') {  // std::from_chars takes "." only
+    copy.assign(t);
+    std::replace(copy.begin(), copy.end(), decimal, '.');
+    t = copy;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    if (form->magnitude > 0) return std::nullopt;  // beyond a double
+    return 0.0;                                    // below its smallest
+  }
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return value == 0 ? 0.0 : value;
+}
+
+}  // namespace
+
+std::optional<double> ReadFileNumber(std::string_view text, Blank blank) { return ReadNumber(text, '.', blank); }
+
+std::optional<double> ReadTypedNumber(std::string_view text, Blank blank) {
+  return ReadNumber(text, CurrentLocale().decimalSeparator, blank);
+}
+
+std::optional<long long> ReadWhole(std::string_view text, long long low, long long high) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsWhitespace(text[b])) ++b;
+  while (e > b && IsWhitespace(text[e - 1])) --e;
+  bool negative = false;
+  if (b < e && (text[b] == '+' || text[b] == '-')) negative = text[b++] == '-';
+  if (b == e) return std::nullopt;
+  unsigned long long magnitude = 0;
+  constexpr unsigned long long kLimit = 1ULL << 63;  // |LLONG_MIN|
+  for (size_t p = b; p < e; ++p) {
+    if (!IsDigit(text[p])) return std::nullopt;
+    const unsigned digit = static_cast<unsigned>(text[p] - '0');
+    if (magnitude > (kLimit - digit) / 10) return std::nullopt;  // beyond any long long
+    magnitude = magnitude * 10 + digit;
+  }
+  if (!negative && magnitude == kLimit) return std::nullopt;
+  const long long value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<unsigned long long> ReadHex(std::string_view text, unsigned long long high) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsWhitespace(text[b])) ++b;
+  while (e > b && IsWhitespace(text[e - 1])) --e;
+  if (b == e) return std::nullopt;
+  unsigned long long value = 0;
+  for (size_t p = b; p < e; ++p) {
+    const char c = text[p];
+    unsigned digit = 0;
+    if (IsDigit(c)) digit = static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+    else return std::nullopt;
+    if (digit > high || value > (high - digit) / 16) return std::nullopt;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
 bool IsNumeric(std::string_view text) {
   std::optional<NumberText> n = ParseLocaleNumber(text);
   return n && ToValue<double>(*n).has_value();
-}
-
-bool IsPlainNumber(std::string_view text) {
-  const Locale& locale = CurrentLocale();
-  if (locale.thousandsSeparator != locale.decimalSeparator &&
-      text.find(locale.thousandsSeparator) != std::string_view::npos) {
-    return false;
-  }
-  return IsNumeric(text);
 }
 
 double Round(double value, int digits) {
@@ -330,6 +447,17 @@ char* PlainDecimalTo(double value, char* buffer, int significant) {
 std::string PlainDecimal(double value, int significant) {
   char buffer[kPlainDecimalBuffer];
   return std::string(buffer, PlainDecimalTo(value, buffer, significant));
+}
+
+char* FixedDecimalTo(double value, int decimals, char* buffer) {
+  const int d = std::clamp(decimals, 0, 300);
+  auto [end, ec] = std::to_chars(buffer, buffer + kPlainDecimalBuffer, value, std::chars_format::fixed, d);
+  return ec == std::errc() ? end : buffer;
+}
+
+std::string FixedDecimal(double value, int decimals) {
+  char buffer[kPlainDecimalBuffer];
+  return std::string(buffer, FixedDecimalTo(value, decimals, buffer));
 }
 
 }  // namespace platform::rt

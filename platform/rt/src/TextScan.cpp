@@ -184,21 +184,4 @@ size_t CharacterOffset(std::string_view text, size_t chars) {
   return i;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-  std::string_view t = TrimSpacesTabsAndLineEndsView(text);
-  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-  if (t.empty() || t[0] == '+') return std::nullopt;
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<double> ParsePlainNumber(std::string_view text) {
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 }  // namespace platform::rt

@@ -133,12 +133,12 @@ std::optional<double> MetersPerUnit(const std::string& name) {
   std::string n = LCase(name);
   for (const auto& [word, meters] : units)
     if (n == word) return meters;
-  auto v = ws::ParseNumberBlankAsZero(name);
+  auto v = rt::ReadFileNumber(name, rt::Blank::kZero);
   if (IsNumberText(name) && v && *v > 0) return *v;
   return std::nullopt;
 }
 
-std::string General(double v) { return ws::PlainNumber(v); }
+std::string General(double v) { return rt::PlainDecimal(v, 15); }
 
 // A new coverage is made in a staging folder beside its target and moved into
 // place only when whole (its WriteDoor), as the geoprocessing commands make

@@ -50,7 +50,7 @@ bool IsWordChar(char c) {
 
 // A number's text: 15 significant digits in plain decimal notation, as the
 // table manager shows numbers, so a character item holding "500000" equals 500000.
-std::string GeneralText(double v) { return ws::PlainNumber(v); }
+std::string GeneralText(double v) { return rt::PlainDecimal(v, 15); }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ class ExpressionParser {
         size_t b = i;
         while (i < s.size() && FromResult(i)) ++i;
         std::string value(s.substr(b, i - b));
-        auto number = rt::ParseNumber(value);
+        auto number = rt::ReadFileNumber(value);
         if (number) {
           t.kind = Tok::Number;
           t.text = interp::kit::TrimSpacesTabsAndLineEnds(value);
@@ -172,7 +172,7 @@ class ExpressionParser {
         }
         t.kind = Tok::Number;
         t.text = std::string(s.substr(b, i - b));
-        auto number = ws::ParseNumberBlankAsZero(t.text);
+        auto number = rt::ReadFileNumber(t.text, rt::Blank::kZero);
         if (!number) Fail("bad number " + t.text);
         t.number = *number;
         if (i < s.size() && IsWordStart(s[i])) Fail("bad number " + t.text + s[i]);
@@ -346,7 +346,7 @@ class ExpressionParser {
       Value& text = leftText ? left : right;
       Value& number = leftText ? right : left;
       const auto& textNode = (*nodes_)[static_cast<size_t>(text.node)];
-      auto parsed = textNode.op == Op::Text ? ws::ParseNumberBlankAsZero(textNode.text) : std::nullopt;
+      auto parsed = textNode.op == Op::Text ? rt::ReadFileNumber(textNode.text, rt::Blank::kZero) : std::nullopt;
       if (parsed) {
         (*nodes_)[static_cast<size_t>(text.node)] = Expression::Node{Op::Number};
         (*nodes_)[static_cast<size_t>(text.node)].number = *parsed;

@@ -390,7 +390,7 @@ void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& 
   if (!target.IsNumeric()) return;
   double v = 0;
   if (source.IsNumeric()) v = source.numbers[fromRow];
-  else if (auto parsed = ws::ParseNumberBlankAsZero(source.texts[fromRow])) v = *parsed;
+  else if (auto parsed = rt::ReadFileNumber(source.texts[fromRow], rt::Blank::kZero)) v = *parsed;
   else return;
   if (!ws::Fits(target, v)) throw RangeError(target, v);
 }

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <limits>
 #include <charconv>
 #include <cctype>
 #include <fstream>
@@ -70,7 +71,7 @@ std::string Session::Function(const std::string& inner) {
     if (which == "select" || which == "selected") return std::to_string(selected_.size());
   }
   if (what == "record" && words.size() == 5 && LCase(words[3]) == "item") {
-    auto n = ws::ParseNumberBlankAsZero(words[2]);
+    auto n = rt::ReadFileNumber(words[2], rt::Blank::kZero);
     if (!n || *n < 1 || *n > static_cast<double>(table.Rows()))
       throw TableCommandError("No record " + words[2] + " in " + currentName_);
     int item = table.Find(words[4]);
@@ -232,7 +233,7 @@ void Session::Calc(const std::string& text) {
     if (e.GetKind() == Expression::Kind::Text) {
       for (size_t i = 0; i < selected_.size(); ++i) {
         std::string_view t = e.Text(selected_[i]);
-        auto v = ws::ParseNumberBlankAsZero(t);
+        auto v = rt::ReadFileNumber(t, rt::Blank::kZero);
         if (!v) throw TableCommandError("Item " + column.item.name + " takes numbers, not '" + std::string(t) + "'");
         values[i] = *v;
       }
@@ -348,10 +349,9 @@ void Session::Redefine() {
       char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[3].empty() ? ' ' : fields[3][0])));
       if (type == 'F' || type == 'N') fields.push_back(Answer("number of decimals"));
     }
-    int start_column = 0;
-    if (!IsWholeNumber(start) ||
-        std::from_chars(start.data(), start.data() + start.size(), start_column).ec != std::errc() || start_column < 1)
-      throw TableCommandError("Bad starting column '" + start + "'");
+    const auto column = IsWholeNumber(start) ? rt::ReadWhole(start, 1, std::numeric_limits<int>::max()) : std::nullopt;
+    if (!column) throw TableCommandError("Bad starting column '" + start + "'");
+    const int start_column = static_cast<int>(*column);
     ws::Item item = ParseItemDefinition(fields, 0);
     item.start = start_column;
     int length = 0;

@@ -42,16 +42,15 @@ fs::path Host::NativePath(std::string_view path) {
 }
 
 bool IsNumberText(std::string_view text) {
-  return !TrimWhitespace(text).empty() && ws::ParseNumberBlankAsZero(text).has_value();
+  return rt::ReadFileNumber(text).has_value();
 }
 
 namespace {
 
 int WholeNumber(const std::string& word, const std::string& what) {
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || ptr != word.data() + word.size()) throw TableCommandError("Bad " + what + " '" + rt::ShownToken(word) + "'");
-  return value;
+  const auto value = rt::ReadWhole<int>(word);
+  if (!value) throw TableCommandError("Bad " + what + " '" + rt::ShownToken(word) + "'");
+  return *value;
 }
 
 }  // namespace

@@ -22,8 +22,6 @@ namespace {
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-double Reparse(const char* text) { return std::strtod(text, nullptr); }
-
 // Rounds to d decimals exactly as printing with "%.*f" and reading back would.
 // The product v * 10^d decides the result unless it lies near a half, where
 // the slower printed form settles it.
@@ -37,9 +35,7 @@ double RoundDecimals(double v, int d) {
       if (std::fabs(f - 0.5) > 1e-6) return std::nearbyint(x) / p;
     }
   }
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(d, 0, 300), v);
-  return Reparse(buffer);
+  return rt::ReadFileNumber(rt::FixedDecimal(v, d)).value_or(v);
 }
 
 // Rounds to the given significant digits as "%.*g" would.
@@ -57,9 +53,7 @@ double RoundSignificant(double v, int digits) {
       return r;
     }
   }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
-  return Reparse(buffer);
+  return rt::ReadFileNumber(rt::PlainDecimal(v, digits)).value_or(v);
 }
 
 std::string RightAligned(const std::string& text, int width) {
@@ -137,14 +131,12 @@ namespace {
 // fewest digits that read back as the value; never in exponent form, as the
 // files write numbers.
 std::string Written(double value) {
-  char buffer[64];
   if (std::fabs(value) < 1e17 && value == std::floor(value)) {
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
+    return rt::FixedDecimal(value, 0);
   }
   std::string text;
   for (int digits = 15; digits <= 17; ++digits)
-    if (text = ws::PlainNumber(value, digits); ws::ParseNumberBlankAsZero(text) == value) break;
+    if (text = rt::PlainDecimal(value, digits); rt::ReadFileNumber(text) == value) break;
   return text;
 }
 
@@ -275,7 +267,7 @@ Table Table::Parse(std::string_view text, const std::string& where) {
         continue;
       }
       ws::CheckValueRange(column.item, values[c], where, "line", reader.Line());
-      auto v = ws::ParseNumberBlankAsZero(values[c]);
+      auto v = rt::ReadFileNumber(values[c], rt::Blank::kZero);
       if (!v)
         throw ws::WorkspaceError(where + ", line " + std::to_string(reader.Line()) + ": Item " + column.item.name +
                                  " of record " + std::to_string(r + 1) + " holds '" + std::string(values[c]) +
@@ -446,7 +438,7 @@ bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split
   Column& column = columns_.at(item);
   if (split) *split = false;
   if (column.IsNumeric()) {
-    auto v = ws::ParseNumberBlankAsZero(value);
+    auto v = rt::ReadFileNumber(value, rt::Blank::kZero);
     if (!v) return false;
     column.numbers.at(row) = CheckedNumber(column.item, *v);
   } else if (column.item.type == 'C') {
@@ -508,7 +500,7 @@ void Decode(Column& column, size_t row, std::string_view piece) {
     }
     case 'I':
     case 'N': {
-      auto v = ws::ParseNumberBlankAsZero(piece);
+      auto v = rt::ReadFileNumber(piece, rt::Blank::kZero);
       column.numbers[row] = v ? StoredNumber(item, *v) : 0.0;
       break;
     }

@@ -10,6 +10,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Form.h"
 
@@ -415,16 +416,9 @@ bool ScrollBar::UserKeyDown(int keyCode, int) {
 }
 
 bool ScrollBar::UserSetText(std::string_view text) {
-  std::string s(text);
-  std::size_t used = 0;
-  int v = 0;
-  try {
-    v = std::stoi(s, &used);
-  } catch (const std::logic_error&) {
-    used = 0;  // std::stoi's answer for no number, or one out of range
-  }
-  if (used == 0 || used != s.size()) detail::Fail(kInvalidPropertyValue);
-  SetValue(v);
+  const auto v = rt::ReadWhole<int>(text);
+  if (!v) detail::Fail(kInvalidPropertyValue);
+  SetValue(*v);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Internal.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
@@ -39,16 +40,9 @@ std::string_view Word(std::string_view& rest) {
 
 int Number(std::string_view word, const char* what) {
   if (word.empty()) throw BadLine(std::string("missing ") + what);
-  int value = 0;
-  bool negative = word.front() == '-';
-  std::size_t i = negative ? 1 : 0;
-  if (i == word.size()) throw BadLine(std::string("bad ") + what + " \"" + std::string(word) + "\"");
-  for (; i < word.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(word[i])) || value > 100000000)
-      throw BadLine(std::string("bad ") + what + " \"" + std::string(word) + "\"");
-    value = value * 10 + (word[i] - '0');
-  }
-  return negative ? -value : value;
+  const auto value = rt::ReadWhole(word, -999999999, 999999999);
+  if (!value) throw BadLine(std::string("bad ") + what + " \"" + std::string(word) + "\"");
+  return static_cast<int>(*value);
 }
 
 struct NamedKey {

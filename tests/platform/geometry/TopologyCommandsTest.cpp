@@ -21,6 +21,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "CommandMessages.h"
+#include "PosixLocale.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
@@ -68,6 +69,22 @@ class TopologyCommands : public ::testing::Test {
   TempWorkspace w;
   VmacEngine engine;
 };
+
+// The dangle length a coverage stores is file text, read with "." whatever
+// number format the C library has been given: in a comma locale its "1.5"
+// was read as 1, and the stub of length 1 stayed.
+TEST_F(TopologyCommands, CleanTakesTheStoredDangleLengthInACommaProcessLocale) {
+  ws::Coverage sketch(w / "sketch");
+  ws::CoverageSettings settings = sketch.ReadSettings();
+  settings.Set("tolerance_dangle", "1.5");
+  sketch.WriteSettings(settings);
+  varnell::testing::CommaProcessLocale process;
+  if (!process.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
+  auto r = Run("clean sketch parts # 0.00005 poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "6 arcs, 2 polygons, 3 dangles removed\n");
+  EXPECT_EQ(ws::Coverage(w / "parts").ReadSettings().Get("tolerance_dangle").value_or(""), "1.5");
+}
 
 // With a dangle length of 1.5 the overshoots (0.5 and 0.3) and the stub go;
 // the spur stays. Polygons: 4 x 10 = 40 (perimeter 28) and 6 x 10 = 60

@@ -51,29 +51,28 @@ TEST(CommandKit, ABlankOrBlanksAroundANumberAreReadAsEachReadingSays) {
     const char* text;
     std::optional<double> number;
     std::optional<double> blankAsZero;
-    std::optional<double> plain;
   };
   const Case cases[] = {
-      {"", std::nullopt, 0.0, std::nullopt},
-      {"  \t ", std::nullopt, 0.0, std::nullopt},
-      {"\v", std::nullopt, 0.0, std::nullopt},
-      {"12.5", 12.5, 12.5, 12.5},
-      {" 12.5 ", 12.5, 12.5, std::nullopt},
-      {"+3", 3.0, 3.0, std::nullopt},
-      {"-0.25e2", -25.0, -25.0, -25.0},
-      {"\v7", std::nullopt, 7.0, std::nullopt},
-      {"+", std::nullopt, std::nullopt, std::nullopt},
-      {"++1", std::nullopt, std::nullopt, std::nullopt},
-      {"1,5", std::nullopt, std::nullopt, std::nullopt},
-      {"1e999", std::nullopt, std::nullopt, std::nullopt},
-      {"inf", std::nullopt, std::nullopt, std::nullopt},
-      {"x", std::nullopt, std::nullopt, std::nullopt},
+      {"", std::nullopt, 0.0},
+      {"  \t ", std::nullopt, 0.0},
+      {"\v", std::nullopt, 0.0},
+      {"12.5", 12.5, 12.5},
+      {" 12.5 ", 12.5, 12.5},
+      {"+3", 3.0, 3.0},
+      {"-0.25e2", -25.0, -25.0},
+      {"\v7", 7.0, 7.0},
+      {"+", std::nullopt, std::nullopt},
+      {"++1", std::nullopt, std::nullopt},
+      {"+-1", std::nullopt, std::nullopt},
+      {"1,5", std::nullopt, std::nullopt},
+      {"1e999", std::nullopt, std::nullopt},
+      {"inf", std::nullopt, std::nullopt},
+      {"x", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    EXPECT_EQ(kit::ParseNumber(c.text), c.number);
-    EXPECT_EQ(kit::ParseNumberBlankAsZero(c.text), c.blankAsZero);
-    EXPECT_EQ(kit::ParsePlainNumber(c.text), c.plain);
+    EXPECT_EQ(kit::ReadFileNumber(c.text), c.number);
+    EXPECT_EQ(kit::ReadFileNumber(c.text, kit::Blank::kZero), c.blankAsZero);
   }
 }
 

@@ -80,6 +80,20 @@ TEST_F(VmacTest, TheProcessLocaleChangesNoNumber) {
   EXPECT_EQ(Value("2.5 * 3"), "7.5");
 }
 
+// A function reads its numbers as the interpreter writes them, by the one
+// reader of file text: one sign at most ("+-5" is no number, as "--5" is
+// not), digits, "." and an exponent; no hexadecimal, nothing beyond a double.
+TEST_F(VmacTest, FunctionsReadNumbersByTheOneReader) {
+  for (const char* text : {"+-5", "-+5", "0x10", "nan", "inf", "1e400", "1,5"}) {
+    const auto r = Run(std::string("&sv x = [abs ") + text + "]");
+    EXPECT_EQ(r.severity, 2) << text;
+  }
+  EXPECT_EQ(Value("[abs +5]"), "5");
+  EXPECT_EQ(Value("[abs -0]"), "0");
+  EXPECT_EQ(Value("[abs -1.5e3]"), "1500");
+  EXPECT_EQ(Value("[abs 1e-400]"), "0");
+}
+
 // A counted loop takes each value from the start by whole steps, a decimal
 // step included (0, 0.1, 0.2, 0.3: 0.3 / 0.1 is short of 3 in binary), and
 // refuses a step lost in the size of its values (1E+16 + 1 is 1E+16 again).

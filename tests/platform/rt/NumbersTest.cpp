@@ -222,9 +222,9 @@ TEST(ConversionTest, PlainNumbersHaveNoGroupSeparator) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsPlainNumber(c.text), c.point);
+    EXPECT_EQ(ReadTypedNumber(c.text).has_value(), c.point);
     ScopedLocale scoped(CommaLocale());
-    EXPECT_EQ(IsPlainNumber(c.text), c.comma);
+    EXPECT_EQ(ReadTypedNumber(c.text).has_value(), c.comma);
   }
 }
 

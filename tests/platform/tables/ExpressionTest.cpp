@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/rt/Numbers.h"
 #include "platform/tables/Expression.h"
 #include "platform/tables/Table.h"
 
@@ -166,7 +167,7 @@ TEST(StoredNumber, KeepsTheFormOfTheItem) {
   for (const auto& c : cases) {
     EXPECT_EQ(StoredNumber(c.item, c.in), c.out) << c.item.type << c.item.decimals << " " << c.in;
     // The stored form is what the file holds: reading the text back gives it again.
-    auto back = ws::ParseNumberBlankAsZero(ws::FormatValue(c.item, c.out));
+    auto back = platform::rt::ReadFileNumber(ws::FormatValue(c.item, c.out), platform::rt::Blank::kZero);
     ASSERT_TRUE(back);
     EXPECT_EQ(StoredNumber(c.item, *back), c.out);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/rt/Locale.h"
+#include "platform/rt/Numbers.h"
 #include "tributa/shell/PageInput.h"
 
 namespace tributa {
@@ -41,9 +42,9 @@ TEST(TypedNumber, PlainNumbersOfTheLocaleOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(TypedNumber(c.text), c.point);
+    EXPECT_EQ(platform::rt::ReadTypedNumber(c.text), c.point);
     platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
-    EXPECT_EQ(TypedNumber(c.text), c.comma);
+    EXPECT_EQ(platform::rt::ReadTypedNumber(c.text), c.comma);
   }
 }
 

@@ -19,10 +19,6 @@
 
 namespace bkedit {
 
-// A number as the interpreter writes it ("." whatever the locale, blanks
-// around), or nothing when the whole text is not a finite number.
-std::optional<double> InterpreterNumber(std::string_view text);
-
 // The number of target units in one source unit; 1 when either name is not
 // one of m, mm, cm, km, ft, yd, mi (texts 23608 to 23612, 23614, 23616).
 double GetUnitConversionFactor(std::string_view source, std::string_view target);

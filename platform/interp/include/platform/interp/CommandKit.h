@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/workspace/InfoTable.h"
@@ -58,16 +59,16 @@ using rt::UCase;
 // Equal but for the case of ASCII letters.
 using rt::SameText;
 
-// ---- Numbers ----
-// Blank is none: ParseNumber; nothing around and no '+': ParsePlainNumber.
-using rt::ParseNumber;
-using rt::ParsePlainNumber;
-// A number as a table field holds it: whitespace around it allowed, a
-// leading '+' too, and a blank text is 0; nullopt when it is none.
-using workspace::ParseNumberBlankAsZero;
-// The number in general form: whole numbers without a point, otherwise up to
-// 15 significant digits, never an exponent.
-std::string FormatPlainNumber(double value);
+// ---- Numbers (platform/rt/Numbers.h) ----
+// Commands, scripts and the engine's variables hold numbers as file text:
+// "." whatever the locale. Read with ReadFileNumber (a blank is none, or 0
+// with Blank::kZero, as a table field holds it) or ReadWhole; write with
+// PlainDecimal(value, 15): whole numbers without a point, otherwise up to 15
+// significant digits, never an exponent.
+using rt::Blank;
+using rt::PlainDecimal;
+using rt::ReadFileNumber;
+using rt::ReadWhole;
 
 // ---- Expressions ----
 // How deep parentheses, signs and "not" may nest in an expression, in the

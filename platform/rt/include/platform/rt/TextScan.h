@@ -1,6 +1,6 @@
 #pragma once
 // Reading text that people and scripts write: trims named by what they
-// remove, words, quotes, characters and numbers. The interpreter's command
+// remove, words, quotes and characters. The interpreter's command
 // kit (platform/interp/CommandKit.h) gives these to the command libraries;
 // the libraries beneath the interpreter use them from here.
 //
@@ -75,12 +75,7 @@ std::size_t CharacterCount(std::string_view text);
 // text's size when it has no more characters.
 std::size_t CharacterOffset(std::string_view text, std::size_t chars);
 
-// ---- Numbers ----
-// A number in the text, spaces, tabs and line ends around it allowed, a
-// leading '+' too; nullopt when it is none (a blank text is none).
-std::optional<double> ParseNumber(std::string_view text);
-// A number written as it is, with nothing around it and no '+': the whole
-// text is a finite number or it is none.
-std::optional<double> ParsePlainNumber(std::string_view text);
+// Numbers in text are read by platform/rt/Numbers.h (ReadFileNumber,
+// ReadTypedNumber, ReadWhole).
 
 }  // namespace platform::rt
