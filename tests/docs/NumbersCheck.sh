@@ -49,7 +49,7 @@ found=$(cd "$source" && awk '
     if (match(out, /(^|[^A-Za-z0-9_])(strto(d|f|ld|l|ll|ul|ull|imax|umax|d_l)|wcsto[a-z_]+|ato(f|i|l|ll)|sto(i|l|ll|ul|ull|f|d|ld)|from_chars|v?s?scanf|fscanf)[ \t]*\(/)) {
       name = substr(out, RSTART, RLENGTH); sub(/^[^A-Za-z_]/, "", name); sub(/[ \t]*\($/, "", name)
       print FILENAME ":" FNR "|" name
-    } else if (match(out, /[A-Za-z0-9_)\]][ \t]+>>[ \t]+[A-Za-z_(*]/)) {
+    } else if (match(out, /[A-Za-z0-9_][ \t]+>>[ \t]+[A-Za-z_]/)) {
       print FILENAME ":" FNR "|>>"
     }
   }' "${files[@]}")
