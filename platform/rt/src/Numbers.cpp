@@ -316,6 +316,18 @@ std::optional<double> ReadTypedNumber(std::string_view text, Blank blank) {
   return ReadNumber(text, CurrentLocale().decimalSeparator, blank);
 }
 
+bool IsNonFiniteNumberText(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsWhitespace(text[b])) ++b;
+  while (e > b && IsWhitespace(text[e - 1])) --e;
+  std::string_view t = text.substr(b, e - b);
+  if (const auto form = ScanPlain(t, '.')) return !form->zero && form->magnitude > 0 && !ReadFileNumber(t);
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  std::string word;
+  for (char c : t) word += detail::AsciiLower(c);
+  return word == "nan" || word == "inf" || word == "infinity";
+}
+
 std::optional<long long> ReadWhole(std::string_view text, long long low, long long high) {
   size_t b = 0, e = text.size();
   while (b < e && IsWhitespace(text[b])) ++b;

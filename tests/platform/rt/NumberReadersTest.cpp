@@ -136,6 +136,14 @@ TEST(NumberReaders, WholeNumbersWithinTheirRange) {
   EXPECT_EQ(ReadWhole<uint32_t>("-1"), std::nullopt);
 }
 
+// What the file reader refuses but names a number all the same.
+TEST(NumberReaders, NonFiniteNumberTexts) {
+  for (const char* text : {"nan", " -INF", "+Infinity", "1e999", "-1e999", "99999e304"})
+    EXPECT_TRUE(IsNonFiniteNumberText(text)) << text;
+  for (const char* text : {"1e308", "1e-999", "abc", "", "+-inf", "0x10", "1,5", "nanx"})
+    EXPECT_FALSE(IsNonFiniteNumberText(text)) << text;
+}
+
 TEST(NumberReaders, HexadecimalDigits) {
   EXPECT_EQ(ReadHex("409", 0xFFFFFFFF), 1033u);
   EXPECT_EQ(ReadHex(" fF ", 0xFFFFFFFF), 255u);

@@ -110,6 +110,12 @@ std::optional<long long> ReadWhole(std::string_view text, long long low, long lo
 // Hexadecimal digits (0-9, a-f, A-F) without sign or "0x", the same blanks
 // around, within [0, high] ("409" is 1033).
 std::optional<unsigned long long> ReadHex(std::string_view text, unsigned long long high);
+// Whether a text that ReadFileNumber refuses names a number all the same,
+// one that no finite double holds: "nan", "inf" or "infinity" (any case,
+// one sign, as the C library writes them), or a number of the file form
+// beyond a double's range ("1e999"). Table readers tell such a value from
+// text that is no number at all.
+bool IsNonFiniteNumberText(std::string_view text);
 // Within the range of T: ReadWhole<int32_t>(text).
 template <std::integral T>
   requires(!std::same_as<T, bool> && sizeof(T) <= sizeof(long long) &&
