@@ -1,6 +1,7 @@
 #include "platform/workspace/AtomicFile.h"
 
 #include <algorithm>
+#include <limits>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "AtomicWrite.h"
+#include "platform/rt/Numbers.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
@@ -110,12 +112,13 @@ bool IsNameWithMarker(std::string_view name, std::string_view markerText, long* 
   std::string_view rest = name.substr(marker + markerText.size());
   size_t dash = rest.find('-');
   if (dash == std::string_view::npos || dash == 0 || dash + 1 >= rest.size()) return false;
-  long writer = 0;
-  auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, writer);
-  if (ec != std::errc() || end != rest.data() + dash) return false;
+  const std::string_view digits = rest.substr(0, dash);
+  if (digits.find_first_not_of("-0123456789") != std::string_view::npos) return false;
+  const auto writer = rt::ReadWhole(digits, std::numeric_limits<long>::min(), std::numeric_limits<long>::max());
+  if (!writer) return false;
   for (char c : rest.substr(dash + 1))
     if (c < '0' || c > '9') return false;
-  if (pid) *pid = writer;
+  if (pid) *pid = static_cast<long>(*writer);
   return true;
 }
 

@@ -20,16 +20,6 @@
 
 namespace platform::workspace {
 
-// A number word as Num writes it (a leading '+' is allowed too); nullopt for
-// anything else.
-inline std::optional<double> NumberWord(std::string_view w) {
-  if (!w.empty() && w[0] == '+') w.remove_prefix(1);
-  double v = 0;
-  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (w.empty() || ec != std::errc() || end != w.data() + w.size()) return std::nullopt;
-  return v;
-}
-
 inline bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Reads whitespace-separated words of a whole file, with the file name for
@@ -48,21 +38,12 @@ class Reader {
     std::string_view w = Word();
     if (w != keyword) throw Error("expected " + std::string(keyword) + ", found " + rt::ShownToken(w));
   }
+  // A word that is a number as the numbers module reads file text.
   double Number() {
-    // Read where it stands; a word that is not all number is looked at again.
-    SkipBlanks();
-    const char* first = text_.data() + at_;
-    const char* last = text_.data() + text_.size();
-    double v = 0;
-    auto [end, ec] = std::from_chars(first, last, v);
-    if (ec == std::errc() && end != first && (end == last || IsBlank(*end)) && std::isfinite(v)) {
-      at_ = static_cast<size_t>(end - text_.data());
-      return v;
-    }
     std::string_view w = Word();
-    auto word = NumberWord(w);
-    if (!word || !std::isfinite(*word)) throw Error("expected a number, found " + rt::ShownToken(w));
-    return *word;
+    auto number = rt::ReadFileNumber(w);
+    if (!number) throw Error("expected a number, found " + rt::ShownToken(w));
+    return *number;
   }
   int Integer() {
     double v = Number();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <limits>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,8 @@
 
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/TextScan.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/TextFile.h"
@@ -119,15 +122,18 @@ std::optional<Journal> ReadJournal(const fs::path& file) {
   } catch (const WorkspaceError&) {
     return std::nullopt;  // a journal that cannot be read is none
   }
-  std::string word, version;
-  Journal j;
-  if (!(in >> word >> version >> j.pid) || (word != "UPDATE" && word != "DELETE" && word != "REPLACE") || version != "1" ||
-      j.pid <= 0)
-    return std::nullopt;
-  j.deletes = word == "DELETE";
-  j.removes = word == "REPLACE";
+  // "UPDATE 1 <pid>", "DELETE 1 <pid>" or "REPLACE 1 <pid>", then one target a line.
   std::string line;
   std::getline(in, line);
+  const std::vector<std::string> head = rt::SplitAtWhitespace(line);
+  if (head.size() < 3 || (head[0] != "UPDATE" && head[0] != "DELETE" && head[0] != "REPLACE") || head[1] != "1")
+    return std::nullopt;
+  const auto pid = rt::ReadWhole(head[2], 1, std::numeric_limits<long>::max());
+  if (!pid) return std::nullopt;
+  Journal j;
+  j.pid = static_cast<long>(*pid);
+  j.deletes = head[0] == "DELETE";
+  j.removes = head[0] == "REPLACE";
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     if (!IsTarget(line)) return std::nullopt;
@@ -151,7 +157,7 @@ long UpdatePid(const std::string& name) {
   if (at == std::string::npos) return 0;
   std::string digits = name.substr(at + std::string(kPreparing).size());
   if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::stol(digits);
+  return static_cast<long>(rt::ReadWhole(digits, 0, 999999999).value_or(0));
 }
 
 // Removes what writers that died before their switch left: their prepare

@@ -55,7 +55,7 @@ Grid Grid::Read(const fs::path& folder) {
     if (w == "*") {
       g.cells.push_back(std::nullopt);
     } else {
-      auto v = NumberWord(w);
+      auto v = rt::ReadFileNumber(w);
       if (!v) throw in.Error("bad cell value " + rt::ShownToken(w));
       g.cells.push_back(*v);
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Entries.h"
+#include "platform/rt/Numbers.h"
 #include "platform/workspace/TextFile.h"
 
 namespace platform::workspace {
@@ -19,20 +20,30 @@ bool ImageInfo::IsImage(const fs::path& file) {
 
 ImageInfo ImageInfo::Read(const fs::path& file) {
   ImageInfo info;
-  std::istringstream in;
+  std::string text;
   try {
-    in.str(ReadTextFile(file));
+    text = ReadTextFile(file);
   } catch (const WorkspaceError&) {
     return info;  // an image that cannot be read has no head to tell
   }
-  std::string word;
-  if (in >> word && word == "IMAGE") {
-    long c = 0, r = 0, b = 0;
-    if (in >> c >> r >> b && c >= 0 && r >= 0 && b > 0 && c < 1e9 && r < 1e9 && b < 1e6) {
-      info.ncols = static_cast<int>(c);
-      info.nrows = static_cast<int>(r);
-      info.nbands = static_cast<int>(b);
-    }
+  // "IMAGE <columns> <rows> <bands>", the first words of the file.
+  std::string_view rest = text;
+  auto word = [&rest] {
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+    size_t end = 0;
+    while (end < rest.size() && !blank(rest[end])) ++end;
+    const std::string_view w = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return w;
+  };
+  if (word() != "IMAGE") return info;
+  const auto c = rt::ReadWhole(word(), 0, 999999999), r = rt::ReadWhole(word(), 0, 999999999),
+             b = rt::ReadWhole(word(), 1, 999999);
+  if (c && r && b) {
+    info.ncols = static_cast<int>(*c);
+    info.nrows = static_cast<int>(*r);
+    info.nbands = static_cast<int>(*b);
   }
   return info;
 }

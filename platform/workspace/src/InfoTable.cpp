@@ -4,6 +4,7 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
 #include "platform/workspace/TableFile.h"
 #include "platform/workspace/TextFile.h"
 #include "vmacnames/VmacNames.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
@@ -23,20 +25,6 @@
 #include <unordered_set>
 
 namespace platform::workspace {
-
-std::optional<double> ParseNumberBlankAsZero(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  if (b == e) return 0.0;
-  const char* first = text.data() + b;
-  const char* last = text.data() + e;
-  if (*first == '+') ++first;
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || ptr != last || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
 
 namespace {
 
@@ -48,13 +36,11 @@ char* GeneralTo(double value, int digits, char* buffer) {
 }
 
 char* FixedTo(double value, int decimals, char* buffer) {
-  auto [end, ec] = std::to_chars(buffer, buffer + kValueBuffer, value, std::chars_format::fixed, decimals);
-  return ec == std::errc() ? end : buffer;
+  static_assert(kValueBuffer >= rt::kPlainDecimalBuffer);
+  return rt::FixedDecimalTo(value, decimals, buffer);
 }
 
 }  // namespace
-
-std::string PlainNumber(double value, int significant) { return rt::PlainDecimal(value, significant); }
 
 namespace {
 
@@ -206,25 +192,21 @@ std::string Place(const std::string& where, const char* unit, size_t n, const It
 void CheckNumberRange(const Item& item, double value, const std::string& where, const char* unit, size_t n) {
   if (!std::isfinite(value)) throw WorkspaceError(Place(where, unit, n, item) + " holds no finite number");
   if (!Fits(item, value))
-    throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + PlainNumber(value) + " (" + ItemRange(item) + ")");
+    throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::PlainDecimal(value, 15) + " (" + ItemRange(item) + ")");
 }
 
 void CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit, size_t n) {
   if (!item.IsNumeric()) return;
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  if (b == e) return;
-  const char* first = text.data() + b;
-  const char* last = text.data() + e;
-  if (*first == '+') ++first;
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(first, last, v);
-  if (ptr != last || ec == std::errc::invalid_argument) return;  // no number: the caller's to judge
-  const std::string shown = rt::ShownToken(text.substr(b, e - b));
-  if (ec != std::errc() || !std::isfinite(v))
-    throw WorkspaceError(Place(where, unit, n, item) + " holds " + shown + ", no finite number");
-  if (!Fits(item, v)) throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + shown + " (" + ItemRange(item) + ")");
+  const std::string_view trimmed = rt::TrimWhitespaceView(text);
+  if (trimmed.empty()) return;
+  const std::string shown = rt::ShownToken(trimmed);
+  const auto v = rt::ReadFileNumber(trimmed);
+  if (!v) {
+    if (rt::IsNonFiniteNumberText(trimmed))
+      throw WorkspaceError(Place(where, unit, n, item) + " holds " + shown + ", no finite number");
+    return;  // no number: the caller's to judge
+  }
+  if (!Fits(item, *v)) throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + shown + " (" + ItemRange(item) + ")");
 }
 
 std::string_view CutToWidth(std::string_view text, int width, bool* split) {
@@ -273,7 +255,7 @@ char* FormatValueTo(const Item& item, double value, char* buffer) {
     if (item.width == 8 && std::fabs(kept * kPow10[item.decimals]) < kExactLimit) return ShortestTo(item, kept, buffer);
   }
   char* end = ShownValueTo(item, kept, buffer);
-  auto back = ParseNumberBlankAsZero(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  auto back = rt::ReadFileNumber(std::string_view(buffer, static_cast<size_t>(end - buffer)), rt::Blank::kZero);
   if (back && KeptNumber(item, *back) == kept) return end;
   return ShortestTo(item, kept, buffer);
 }
@@ -325,7 +307,7 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
   const Item& it = items.at(item);
   auto& cell = records.at(record).at(item);
   if (it.IsNumeric()) {
-    auto number = ParseNumberBlankAsZero(value);
+    auto number = rt::ReadFileNumber(value, rt::Blank::kZero);
     if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + rt::ShownToken(value) + "'");
     if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + rt::ShownToken(value));
     cell = FormatValue(it, *number);
@@ -339,11 +321,11 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
 void InfoTable::SetNumber(size_t record, size_t item, double value) {
   const Item& it = items.at(item);
   auto& cell = records.at(record).at(item);
-  if (it.IsNumeric() && !Fits(it, value)) throw WorkspaceError("Item " + it.name + " cannot hold " + PlainNumber(value));
-  cell = it.IsNumeric() ? FormatValue(it, value) : PlainNumber(value);
+  if (it.IsNumeric() && !Fits(it, value)) throw WorkspaceError("Item " + it.name + " cannot hold " + rt::PlainDecimal(value, 15));
+  cell = it.IsNumeric() ? FormatValue(it, value) : rt::PlainDecimal(value, 15);
 }
 
-std::optional<double> InfoTable::Number(size_t record, size_t item) const { return ParseNumberBlankAsZero(Value(record, item)); }
+std::optional<double> InfoTable::Number(size_t record, size_t item) const { return rt::ReadFileNumber(Value(record, item), rt::Blank::kZero); }
 
 double InfoTable::NumberOrError(size_t record, size_t item) const {
   if (auto number = Number(record, item)) return *number;
@@ -372,7 +354,7 @@ std::string InfoTable::Shown(size_t record, size_t item) const {
   const Item& it = items.at(item);
   const std::string& text = Value(record, item);
   if (!it.IsNumeric()) return text;
-  auto number = ParseNumberBlankAsZero(text);
+  auto number = rt::ReadFileNumber(text, rt::Blank::kZero);
   return number ? ShownValue(it, *number) : text;
 }
 
@@ -465,9 +447,10 @@ bool ParsePlainItem(std::string_view line, Item& item) {
   }
   if (count < 5 || words[3].size() != 1) return false;
   auto number = [](std::string_view word, int& value) {
-    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    std::from_chars(word.data(), word.data() + word.size(), value);
-    return true;
+    if (word.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const auto whole = rt::ReadWhole(word, 0, 999999999);
+    if (whole) value = static_cast<int>(*whole);
+    return whole.has_value();
   };
   if (!number(words[1], item.width) || !number(words[2], item.outputWidth) || !number(words[4], item.decimals) ||
       (count == 6 && !number(words[5], item.start)))
@@ -488,13 +471,12 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
   auto more = [&] { return pos < text.size(); };
   auto header = [&](std::string_view keyword) -> size_t {
     if (!more()) throw fail("missing " + std::string(keyword));
-    std::istringstream in{std::string(NextLine(text, pos))};
-    std::string word;
-    long long count = -1;
-    if (!(in >> word >> count) || word != keyword || count < 0) throw fail("expected " + std::string(keyword) + " <count>");
-    if (count > 100000000) throw fail("count too large");
+    const std::vector<std::string> words = rt::SplitAtWhitespace(NextLine(text, pos));
+    const auto count = words.size() >= 2 && words[0] == keyword ? rt::ReadWhole(words[1], 0, LLONG_MAX) : std::nullopt;
+    if (!count) throw fail("expected " + std::string(keyword) + " <count>");
+    if (*count > 100000000) throw fail("count too large");
     ++n;
-    return static_cast<size_t>(count);
+    return static_cast<size_t>(*count);
   };
   std::string_view first = more() ? NextLine(text, pos) : std::string_view();
   if (first == "INFO 2") head.version = 2;
@@ -513,12 +495,19 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     std::string_view line = NextLine(text, pos);
     Item item;
     if (!ParsePlainItem(line, item)) {
-      std::istringstream in{std::string(line)};
-      std::string type;
-      if (!(in >> item.name >> item.width >> item.outputWidth >> type >> item.decimals) || type.size() != 1)
+      // Signed numbers, and words beyond the start, are read here.
+      const std::vector<std::string> words = rt::SplitAtWhitespace(line);
+      const auto width = words.size() >= 5 ? rt::ReadWhole<int>(words[1]) : std::nullopt;
+      const auto output = words.size() >= 5 ? rt::ReadWhole<int>(words[2]) : std::nullopt;
+      const auto decimals = words.size() >= 5 ? rt::ReadWhole<int>(words[4]) : std::nullopt;
+      if (!width || !output || !decimals || words[3].size() != 1)
         throw fail("expected <name> <width> <output width> <type> <decimals> [<start>]");
-      item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
-      in >> item.start;
+      item.name = words[0];
+      item.width = *width;
+      item.outputWidth = *output;
+      item.decimals = *decimals;
+      item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(words[3][0])));
+      if (words.size() >= 6) item.start = rt::ReadWhole<int>(words[5]).value_or(0);
     }
     try {
       item.Check();
@@ -552,11 +541,10 @@ std::optional<size_t> InfoHeadLength(std::string_view text) {
   size_t second = text.find('\n', first + 1);
   if (second == std::string_view::npos) return std::nullopt;
   // Read as ParseInfoHead reads it.
-  std::istringstream in{std::string(text.substr(first + 1, second - first - 1))};
-  std::string word;
-  long long count = -1;
-  if (!(in >> word >> count) || word != "ITEMS" || count < 0 || static_cast<unsigned long long>(count) > kMaxItems)
-    return second + 1;
+  const std::vector<std::string> words = rt::SplitAtWhitespace(text.substr(first + 1, second - first - 1));
+  const auto items = words.size() >= 2 && words[0] == "ITEMS" ? rt::ReadWhole(words[1], 0, kMaxItems) : std::nullopt;
+  if (!items) return second + 1;
+  const long long count = *items;
   size_t pos = second + 1;
   for (long long i = 0; i <= count; ++i) {
     size_t end = text.find('\n', pos);

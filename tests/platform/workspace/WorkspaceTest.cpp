@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "platform/rt/Numbers.h"
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
@@ -48,7 +49,7 @@ class TempCopy {
 TEST(TextFiles, EveryReaderPassesOverAByteOrderMark) {
   TempCopy copy(kFixture);
   const fs::path w = copy.path();
-  auto first = [](const std::vector<Point>& points) { return PlainNumber(points.at(0).x) + "," + PlainNumber(points.at(0).y); };
+  auto first = [](const std::vector<Point>& points) { return platform::rt::PlainDecimal(points.at(0).x, 15) + "," + platform::rt::PlainDecimal(points.at(0).y, 15); };
   struct Case {
     const char* file;
     std::function<std::string()> read;
@@ -58,7 +59,7 @@ TEST(TextFiles, EveryReaderPassesOverAByteOrderMark) {
       {"ortho.img", [&] { auto i = ImageInfo::Read(w / "ortho.img"); return std::to_string(i.ncols) + " " + std::to_string(i.nrows) + " " + std::to_string(i.nbands); }, "4 3 3"},
       {"soils/cov.txt", [&] { return Coverage(w / "soils").ReadSettings().Get("precision").value_or("none"); }, "single"},
       {"roads/arc.geo", [&] { auto a = Coverage(w / "roads").ReadArcs(); return std::to_string(a.size()) + " " + first(a.at(0).points); }, ""},
-      {"soils/pal.geo", [&] { auto p = Coverage(w / "soils").ReadPolygons(); return std::to_string(p.size()) + " " + PlainNumber(p.at(0).area); }, ""},
+      {"soils/pal.geo", [&] { auto p = Coverage(w / "soils").ReadPolygons(); return std::to_string(p.size()) + " " + platform::rt::PlainDecimal(p.at(0).area, 15); }, ""},
       {"soils/lab.geo", [&] { auto l = Coverage(w / "soils").ReadLabels(); return std::to_string(l.size()) + " " + first({l.at(0).point}); }, ""},
       {"elev/w001001.tdf", [&] { auto g = Grid::Read(w / "elev"); return std::to_string(g.ncols) + " " + std::to_string(g.nrows); }, ""},
       {"surf/tin.tdf", [&] { return std::to_string(Tin::Read(w / "surf").nodes.size()); }, ""},
@@ -234,8 +235,8 @@ TEST(InfoTable, NumbersAreShownInTheItemsPrintedForm) {
       {{"I", 20, 20, 'I', 0}, 1e17, "100000000000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShownValue(c.item, c.value), c.shown) << c.item.name << " " << c.value;
-  EXPECT_EQ(PlainNumber(2.5e-8), "0.000000025");
-  EXPECT_EQ(PlainNumber(-4.5e20), "-450000000000000000000");
+  EXPECT_EQ(platform::rt::PlainDecimal(2.5e-8, 15), "0.000000025");
+  EXPECT_EQ(platform::rt::PlainDecimal(-4.5e20, 15), "-450000000000000000000");
 }
 
 // Decimals of every length and magnitude, whole or not, in every numeric

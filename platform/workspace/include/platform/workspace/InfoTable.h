@@ -50,9 +50,9 @@ bool SameName(std::string_view a, std::string_view b);
 // A name with its ASCII letters in lower case: the key under which SameName finds it.
 std::string LowerName(std::string_view name);
 
-// The number a field's text holds: whitespace around it allowed, a leading
-// '+' too, and a blank text is 0; nullopt when it is no finite number.
-std::optional<double> ParseNumberBlankAsZero(std::string_view text);
+// The number a field's text holds is read by the numbers module,
+// rt::ReadFileNumber(text, rt::Blank::kZero) (platform/rt/Numbers.h): a blank
+// text is 0. Numbers in plain decimals are written by rt::PlainDecimal.
 
 // The most items one table holds, and the longest record (the widths of its
 // ordinary items added up) in bytes; a head beyond either is refused.
@@ -181,10 +181,6 @@ std::string FormatValue(const Item& item, double value);
 // The same written into a buffer of at least kValueBuffer characters; returns its end.
 constexpr size_t kValueBuffer = 512;
 char* FormatValueTo(const Item& item, double value, char* buffer);
-// A number rounded to `significant` digits, in plain decimal notation (never
-// an exponent: 500000, not "5e+05"; 0.00001, not "1e-05"): the form of
-// numbers in the text people and other programs read.
-std::string PlainNumber(double value, int significant = 15);
 // A number as it is shown: F items rounded to their decimals (without
 // decimals: 7 significant digits for 4 bytes, 15 for 8); else as FormatValue.
 // Always in plain decimal notation.
