@@ -7,7 +7,5 @@ namespace platform::rt::detail {
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
-// What std::isspace takes in the C locale: space, tab, line ends, '\v', '\f'.
-inline bool IsWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace platform::rt::detail

@@ -10,6 +10,7 @@
 #include "Decimal.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
+#include "platform/rt/TextScan.h"
 
 namespace platform::rt {
 namespace {
@@ -56,8 +57,6 @@ NumberText Assemble(bool negative, const std::string& whole, const std::string& 
   }
   return n;
 }
-
-using detail::IsWhitespace;
 
 // The whole text as a number in the locale, or nothing when it is not one.
 std::optional<NumberText> ParseLocaleNumber(std::string_view s) {
