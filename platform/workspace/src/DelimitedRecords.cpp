@@ -1,5 +1,6 @@
 #include "platform/workspace/DelimitedRecords.h"
 
+#include "platform/rt/Numbers.h"
 #include "platform/rt/TextScan.h"
 #include "platform/workspace/TextFile.h"
 #include "platform/rt/Utf8.h"
@@ -46,7 +47,7 @@ std::optional<DelimitedRefusal> ReadLine(std::string_view line, size_t number, c
     std::string value = fields[k].quoted && !numeric ? std::move(fields[k].text) : rt::TrimWhitespace(fields[k].text);
     if (numeric) {
       refusal.item = k;
-      const std::optional<double> number = ParseNumberBlankAsZero(value);
+      const std::optional<double> number = rt::ReadFileNumber(value, rt::Blank::kZero);
       if (!number) {
         refusal.fault = DelimitedFault::NotANumber;
         refusal.value = value;
