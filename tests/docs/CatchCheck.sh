@@ -10,24 +10,13 @@
 set -euo pipefail
 source=$1
 doc="$source/docs/architecture.md"
-folders=(platform BkEdit tributa vask Glossa tools)
+source "$(dirname "$0")/ListedFiles.sh"
 
-# The table: "| kind | what it does with what it takes | `file`, `file` |"
-# between the heading "### Catch boundaries" and the next heading.
-table=$(awk '/^### Catch boundaries/ {on = 1; next} /^#/ {on = 0} on && /^\| / && !/^\|[- |]*$/' "$doc")
-[ -n "$table" ] || { echo "$doc: no table under \"### Catch boundaries\""; exit 1; }
-pairs=$(awk -F'|' 'NR > 1 {
-  kind = $2; gsub(/^ +| +$/, "", kind)
-  n = split($4, files, ",")
-  for (i = 1; i <= n; ++i) { f = files[i]; gsub(/[ `]/, "", f); if (f != "") print kind "|" f }
-}' <<<"$table")
+pairs=$(listed_files "$doc" "### Catch boundaries") || { echo "$pairs"; exit 1; }
 
 status=0
 files=()
-for folder in "${folders[@]}"; do
-  [ -d "$source/$folder" ] || continue
-  while IFS= read -r f; do files+=("$f"); done < <(cd "$source" && find "$folder" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
-done
+while IFS= read -r f; do files+=("$f"); done < <(our_sources "$source")
 [ ${#files[@]} -gt 0 ] || { echo "found no sources under $source: the search is broken"; exit 1; }
 
 # For each broad handler: "file:line|kind" (kind empty when unmarked), or

@@ -10,23 +10,12 @@
 set -euo pipefail
 source=$1
 doc="$source/docs/architecture.md"
-folders=(platform BkEdit tributa vask Glossa tools)
+source "$(dirname "$0")/ListedFiles.sh"
 
-# The table: "| kind | why | `file`, `file` |" between the heading
-# "### Files read as bytes" and the next heading.
-table=$(awk '/^### Files read as bytes/ {on = 1; next} /^#/ {on = 0} on && /^\| / && !/^\|[- |]*$/' "$doc")
-[ -n "$table" ] || { echo "$doc: no table under \"### Files read as bytes\""; exit 1; }
-pairs=$(awk -F'|' 'NR > 1 {
-  kind = $2; gsub(/^ +| +$/, "", kind)
-  n = split($4, files, ",")
-  for (i = 1; i <= n; ++i) { f = files[i]; gsub(/[ `]/, "", f); if (f != "") print kind "|" f }
-}' <<<"$table")
+pairs=$(listed_files "$doc" "### Files read as bytes") || { echo "$pairs"; exit 1; }
 
 files=()
-for folder in "${folders[@]}"; do
-  [ -d "$source/$folder" ] || continue
-  while IFS= read -r f; do files+=("$f"); done < <(cd "$source" && find "$folder" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) | sort)
-done
+while IFS= read -r f; do files+=("$f"); done < <(our_sources "$source")
 [ ${#files[@]} -gt 0 ] || { echo "found no sources under $source: the search is broken"; exit 1; }
 
 # Each read by own means: "file:line|kind" (kind empty when unmarked).

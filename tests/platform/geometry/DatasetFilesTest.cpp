@@ -81,6 +81,23 @@ class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
     Codes(2).Write(w / "info" / "t.tdf");
     WriteText(w / "note.txt", "keep\n");
   }
+  // A grid "elev" and a TIN "surf", the datasets other than coverages.
+  void MakeGridAndTin() {
+    ws::Grid g;
+    g.ncols = g.nrows = 1;
+    g.cells = {1};
+    g.Write(w / "elev");
+    ws::Tin tin;
+    tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+    tin.Write(w / "surf");
+  }
+  // Every kind of dataset beside the coverages: a grid, a TIN, a stack and an image.
+  void MakeEveryOtherKind() {
+    MakeGridAndTin();
+    fs::create_directory(w / "stk1");
+    WriteText(w / "stk1" / "stk.tdf", "elev\n");
+    WriteText(w / "photo.img", "IMAGE 2 1 1\n1 2\n");
+  }
 };
 
 const std::vector<std::string> kToFeet = {"OUTPUT", "PROJECTION UTM", "ZONE 10", "DATUM WGS84", "UNITS FEET", "PARAMETERS", "END"};
@@ -223,13 +240,7 @@ TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) 
 // is none, nor inside a dataset of any kind; a name too long for the
 // workspace is refused saying so, naming no staging folder.
 TEST_F(DatasetFiles, OutputsGoOnlyWhereTheWorkspaceRuleLetsThem) {
-  ws::Grid g;
-  g.ncols = g.nrows = 1;
-  g.cells = {1};
-  g.Write(w / "elev");
-  ws::Tin tin;
-  tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
-  tin.Write(w / "surf");
+  MakeGridAndTin();
   fs::create_directory(w / "surf" / "info");  // a TIN that looks like a workspace too
   WriteText(w / "gen.txt", "1\n0 0\n3 4\nEND\nEND\n");
   fs::create_directory(w / "plain");  // a folder that is no workspace
@@ -281,16 +292,7 @@ TEST_F(DatasetFiles, CopyNamesTheDatasetAsTheUserGaveIt) {
 // One check for every file a command writes: no writer writes a dataset of
 // any kind or a file inside one; every byte of the workspace stays.
 TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
-  ws::Grid g;
-  g.ncols = g.nrows = 1;
-  g.cells = {1};
-  g.Write(w / "elev");
-  ws::Tin tin;
-  tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
-  tin.Write(w / "surf");
-  fs::create_directory(w / "stk1");
-  WriteText(w / "stk1" / "stk.tdf", "elev\n");
-  WriteText(w / "photo.img", "IMAGE 2 1 1\n1 2\n");
+  MakeEveryOtherKind();
   WriteText(w / "p.txt", "500000 4000000\n");
   const std::vector<std::string> targets = {
       "ln\\nat.tdf", "ln\\tic.tdf", "ln",         "elev\\w001001.tdf", "elev\\x.txt", "elev",
@@ -405,16 +407,7 @@ TEST_F(DatasetFiles, EveryWriterGoesThroughTheOneDoor) {
     fs::create_directory(w / "info");
     MakeData();
     WriteText(w / "gen.txt", "1\n0 0\n3 4\nEND\nEND\n");
-    ws::Grid g;
-    g.ncols = g.nrows = 1;
-    g.cells = {1};
-    g.Write(w / "elev");
-    ws::Tin tin;
-    tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
-    tin.Write(w / "surf");
-    fs::create_directory(w / "stk1");
-    WriteText(w / "stk1" / "stk.tdf", "elev\n");
-    WriteText(w / "photo.img", "IMAGE 2 1 1\n1 2\n");
+    MakeEveryOtherKind();
   };
   // The entries of a snapshot that are no part of `target`.
   auto others = [](std::map<std::string, std::string> all, const std::string& target) {

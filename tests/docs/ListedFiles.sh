@@ -1,0 +1,26 @@
+# Sourced by the tree checks that hold a table of listed files in
+# docs/architecture.md. Not run on its own.
+
+# Our sources under SOURCE, one a line, relative to it: every C++ source and
+# header kind the build compiles, in the folders of our code.
+our_sources() {
+  local source=$1 folder
+  for folder in platform BkEdit tributa vask Glossa tools; do
+    [ -d "$source/$folder" ] || continue
+    (cd "$source" && find "$folder" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.inc' \) | sort)
+  done
+}
+
+# The rows of the table "| kind | why | `file`, `file` |" between the heading
+# HEADING of DOC and the next heading, as "kind|file" lines. Fails, saying so,
+# when there is no such table.
+listed_files() {
+  local doc=$1 heading=$2 table
+  table=$(awk -v h="$heading" '$0 == h {on = 1; next} /^#/ {on = 0} on && /^\| / && !/^\|[- |]*$/' "$doc")
+  [ -n "$table" ] || { echo "$doc: no table under \"$heading\""; return 1; }
+  awk -F'|' 'NR > 1 {
+    kind = $2; gsub(/^ +| +$/, "", kind)
+    n = split($4, files, ",")
+    for (i = 1; i <= n; ++i) { f = files[i]; gsub(/[ `]/, "", f); if (f != "") print kind "|" f }
+  }' <<<"$table"
+}
