@@ -68,7 +68,7 @@ long long ChildPeak(const std::function<void()>& work) {
     int code = 0;
     try {
       work();
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // boundary: program top
       std::fprintf(stderr, "%s\n", e.what());
       code = 1;
     }

@@ -38,7 +38,6 @@
 #include <ctime>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
@@ -47,8 +46,10 @@
 #include <string_view>
 
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/tables/Table.h"
 #include "platform/tables/VmacCommands.h"
@@ -458,9 +459,8 @@ BENCHMARK(SelectWideTable)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benc
 // A figure of /proc/self/status in bytes ("VmRSS: %ld kB"), or -1.
 // The line "<key> <n> kB" of /proc/self/status, in bytes; -1 without one.
 long Memory(std::string_view key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
+  const auto status = platform::files::ReadTextFile("/proc/self/status");
+  for (const std::string& line : platform::rt::SplitAtEach(status.Text(), '\n')) {
     if (!line.starts_with(key)) continue;
     std::string_view rest = std::string_view(line).substr(key.size());
     if (rest.ends_with(" kB")) rest.remove_suffix(3);
@@ -489,9 +489,8 @@ long PeakMemoryOfYear(size_t n, long* before) {
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   long peak = -1;
-  std::ifstream in(report);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto words = platform::rt::SplitAtWhitespace(text);
+  const auto text = platform::files::ReadTextFile(report);
+  const auto words = platform::rt::SplitAtWhitespace(text.Text());
   if (words.size() == 2) {
     const auto first = platform::rt::ReadWhole(words[0], 0, LONG_MAX), second = platform::rt::ReadWhole(words[1], 0, LONG_MAX);
     if (first && second) {
@@ -629,7 +628,7 @@ int main(int argc, char** argv) {
     long before = Memory("VmRSS:");
     Interpreter interpreter{fs::path(argv[2])};
     if (!interpreter.Tables(kYearWork, std::size(kYearWork))) return 1;
-    std::FILE* out = std::fopen(argv[3], "w");
+    std::FILE* out = std::fopen(argv[3], "w");  // bytes: writer
     if (!out) return 1;
     std::fprintf(out, "%ld %ld\n", PeakMemory(), before);
     return std::fclose(out) == 0 ? 0 : 1;

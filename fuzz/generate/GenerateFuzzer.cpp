@@ -4,12 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "common/FuzzFolder.h"
+#include "platform/files/WholeFile.h"
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
@@ -49,10 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::fs::remove_all(cover, ec);
   geo::CreateLineCoverage(cover, arcs);
   geo::UngenerateLines(cover, platform::workspace::WriteDoor::TextFile(root / "lines.gen", "lines.gen", true));
-  std::ifstream in(root / "lines.gen", std::ios::binary);
-  std::stringstream written;
-  written << in.rdbuf();
-  auto again = geo::ParseGenerateLines(written.str(), "lines.gen");
+  const auto written = platform::files::ReadTextFile(root / "lines.gen");
+  auto again = geo::ParseGenerateLines(written.Text(), "lines.gen");
   if (again.size() != arcs.size()) __builtin_trap();
   for (size_t i = 0; i < arcs.size(); ++i)
     if (again[i].id != arcs[i].id || !SamePoints(again[i].points, arcs[i].points)) __builtin_trap();

@@ -2,12 +2,15 @@
 # docs/architecture.md. Not run on its own.
 
 # Our sources under SOURCE, one a line, relative to it: every C++ source and
-# header kind the build compiles, in the folders of our code.
+# header kind the build compiles, in the folders of our code (the libraries,
+# the deliverables, the programs, the benchmarks and the fuzz targets; not the
+# tests).
 our_sources() {
   local source=$1 folder
-  for folder in platform BkEdit tributa vask Glossa tools; do
+  for folder in platform BkEdit tributa vask Glossa tools benchmarks fuzz; do
     [ -d "$source/$folder" ] || continue
-    (cd "$source" && find "$folder" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.inc' \) | sort)
+    (cd "$source" && find "$folder" -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o -name '*.h' \
+                                              -o -name '*.hpp' -o -name '*.hh' -o -name '*.inc' -o -name '*.ipp' \) | sort)
   done
 }
 

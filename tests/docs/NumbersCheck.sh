@@ -2,14 +2,14 @@
 # NumbersCheck.sh SOURCE: text becomes a number only in the numbers module
 # (platform/rt/Numbers.h, docs/numbers.md). A call of one of the C and C++
 # libraries' readers (strtod and its kin, atoi and its kin, std::stoi and its
-# kin, std::from_chars, the scanf family) or a stream's ">>" into a name, in a
-# source of the programs and libraries (not the tests), is named by file:line
+# kin, std::from_chars, the scanf family) or a stream's ">>" into a name, in
+# one of our sources (ListedFiles.sh: not the tests), is named by file:line
 # unless docs/numbers.md lists the file under "### Files that read digits".
 # Comments are not read.
 set -euo pipefail
 source=$1
 doc="$source/docs/numbers.md"
-folders=(platform BkEdit tributa vask Glossa tools benchmarks fuzz)
+source "$(dirname "$0")/ListedFiles.sh"
 
 allowed=$(awk '/^### Files that read digits/ {on = 1; next} /^#/ {on = 0} on' "$doc" |
   grep -o '`[^`]*`' | tr -d '`' | grep '/' || true)
@@ -21,11 +21,7 @@ while IFS= read -r f; do
 done <<<"$allowed"
 
 files=()
-for folder in "${folders[@]}"; do
-  [ -d "$source/$folder" ] || continue
-  while IFS= read -r f; do files+=("$f"); done < <(cd "$source" &&
-    find "$folder" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.inc' -o -name '*.cc' \) | sort)
-done
+while IFS= read -r f; do files+=("$f"); done < <(our_sources "$source")
 [ ${#files[@]} -gt 0 ] || { echo "found no sources under $source: the search is broken"; exit 1; }
 
 found=$(cd "$source" && awk '
