@@ -71,7 +71,9 @@ bool CheckTolerance(ValidatedField& field, const std::string& raw, const std::st
     if (RestoreIsValue(kind, fallback)) return !fallback.empty();
     entry = fallback;
   }
-  auto [heading, bound] = ToleranceTexts(kind);
+  const auto wording = ToleranceTexts(kind);
+  const std::string& heading = wording.first;
+  const std::string& bound = wording.second;
   auto refuse = [&](const std::string& reason) {
     detail::ShowWarning(heading + "\r\n" + reason);
     field.Restore(RestoreIsValue(kind, fallback) ? fallback : std::string());

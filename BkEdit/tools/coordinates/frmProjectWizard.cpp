@@ -629,7 +629,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       }
       if (outputChanged_) return std::nullopt;
       if (rt::UCase(analysis_.DatasetKind) == "GRID") {
-        auto twoLine = [this](int32_t a, int32_t b, ui::Control& focus) {
+        auto twoLine = [](int32_t a, int32_t b, ui::Control& focus) {
           ui::MsgBox(T(a) + kCrLf + T(b), ui::vbInformation | ui::vbMsgBoxSetForeground, T(texts::kWarningTitle));
           if (focus.IsReachable()) focus.SetFocus();
         };

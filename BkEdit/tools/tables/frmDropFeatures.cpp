@@ -92,7 +92,7 @@ frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()
   cboFeatures.Click = [this] { OnFeaturesClick(); };
   for (int i = 0; i < 2; ++i) {
     optApplies[i].Click = [this, i] { OnAppliesClick(i); };
-    optApplies[i].MouseUp = [this, i](int, int, double, double) {
+    optApplies[i].MouseUp = [this](int, int, double, double) {
       UpdateDeleteOptions(cboFeatures.Text());
       OnAppliesClick(optApplies[1].Value() ? 1 : 0);
     };
