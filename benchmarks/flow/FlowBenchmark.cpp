@@ -28,9 +28,9 @@
 #include "platform/strings/VaskStrings.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
-#include "tributa/flow/FlowModel.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
+#include "flow/FlowModel.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
 
 namespace {
 

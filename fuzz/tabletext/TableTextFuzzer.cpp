@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tributa/hillslope/TableText.h"
+#include "hillslope/TableText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 4096) return 0;

@@ -1,9 +1,9 @@
-#include "tributa/delivery/DeliveryReport.h"
+#include "delivery/DeliveryReport.h"
 
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/rt/Text.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 

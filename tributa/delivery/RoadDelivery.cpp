@@ -1,4 +1,4 @@
-#include "tributa/delivery/RoadDelivery.h"
+#include "delivery/RoadDelivery.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,12 +8,12 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/delivery/DeliveryReport.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/VaskCalls.h"
-#include "tributa/shell/VmacScripts.h"
+#include "delivery/DeliveryReport.h"
+#include "roads/ReadBack.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/VaskCalls.h"
+#include "shell/VmacScripts.h"
 
 namespace tributa {
 

@@ -1,4 +1,4 @@
-#include "tributa/delivery/SDRoads_frm.h"
+#include "delivery/SDRoads_frm.h"
 
 #include <optional>
 
@@ -6,17 +6,17 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/delivery/RoadDelivery.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/HelpDocument.h"
-#include "tributa/shell/PageInput.h"
-#include "tributa/shell/Tell.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/VaskCalls.h"
-#include "tributa/shell/VmacScripts.h"
-#include "tributa/shell/Wait_frm.h"
+#include "delivery/RoadDelivery.h"
+#include "roads/ReadBack.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/HelpDocument.h"
+#include "shell/PageInput.h"
+#include "shell/Tell.h"
+#include "shell/Tributa_frm.h"
+#include "shell/VaskCalls.h"
+#include "shell/VmacScripts.h"
+#include "shell/Wait_frm.h"
 
 namespace tributa {
 

@@ -1,13 +1,13 @@
-#include "tributa/flow/Acc_frm.h"
+#include "flow/Acc_frm.h"
 
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
-#include "tributa/flow/Display_Results_frm.h"
-#include "tributa/flow/Flow_frm2.h"
-#include "tributa/shell/Export_frm.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
+#include "flow/Display_Results_frm.h"
+#include "flow/Flow_frm2.h"
+#include "shell/Export_frm.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

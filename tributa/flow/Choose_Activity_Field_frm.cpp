@@ -1,9 +1,9 @@
-#include "tributa/flow/Choose_Activity_Field_frm.h"
+#include "flow/Choose_Activity_Field_frm.h"
 
 #include "platform/ui/Dialogs.h"
-#include "tributa/flow/EffectEditor.h"
-#include "tributa/flow/flow_frm.h"
-#include "tributa/shell/Globals.h"
+#include "flow/EffectEditor.h"
+#include "flow/flow_frm.h"
+#include "shell/Globals.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,11 +1,11 @@
-#include "tributa/flow/DFlow_Refs_frm.h"
+#include "flow/DFlow_Refs_frm.h"
 
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/flow/FlowModel.h"
-#include "tributa/shell/Globals.h"
+#include "flow/FlowModel.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 

@@ -1,15 +1,15 @@
-#include "tributa/flow/Display_Results_frm.h"
+#include "flow/Display_Results_frm.h"
 
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
-#include "tributa/flow/Acc_frm.h"
-#include "tributa/flow/FlowModel.h"
-#include "tributa/flow/flow_frm.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
-#include "tributa/shell/Wait_frm.h"
+#include "flow/Acc_frm.h"
+#include "flow/FlowModel.h"
+#include "flow/flow_frm.h"
+#include "roads/ReadBack.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
+#include "shell/Wait_frm.h"
 
 namespace tributa {
 

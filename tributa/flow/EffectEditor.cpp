@@ -1,4 +1,4 @@
-#include "tributa/flow/EffectEditor.h"
+#include "flow/EffectEditor.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,12 +8,12 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/flow/DFlow_Refs_frm.h"
-#include "tributa/flow/FlowModel.h"
-#include "tributa/flow/flow_frm.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
+#include "flow/DFlow_Refs_frm.h"
+#include "flow/FlowModel.h"
+#include "flow/flow_frm.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

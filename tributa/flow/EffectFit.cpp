@@ -2,7 +2,7 @@
 // readers (and their fuzz target, built without the program library) use it
 // too.
 
-#include "tributa/flow/FlowModel.h"
+#include "flow/FlowModel.h"
 
 #include <charconv>
 #include <cmath>

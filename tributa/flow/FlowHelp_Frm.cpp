@@ -1,9 +1,9 @@
-#include "tributa/flow/FlowHelp_Frm.h"
+#include "flow/FlowHelp_Frm.h"
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 

@@ -1,4 +1,4 @@
-#include "tributa/flow/FlowModel.h"
+#include "flow/FlowModel.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +11,11 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
-#include "tributa/shell/TextChecks.h"
-#include "tributa/shell/VaskCalls.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
+#include "shell/TextChecks.h"
+#include "shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
-#include "tributa/shell/PageInput.h"
+#include "shell/PageInput.h"
 
 namespace tributa {
 

@@ -1,7 +1,7 @@
-#include "tributa/flow/frmSplash_flow.h"
+#include "flow/frmSplash_flow.h"
 
-#include "tributa/flow/flow_frm.h"
-#include "tributa/shell/Tributa_frm.h"
+#include "flow/flow_frm.h"
+#include "shell/Tributa_frm.h"
 
 namespace tributa {
 

@@ -1,11 +1,11 @@
-#include "tributa/hillslope/Climate_frm.h"
+#include "hillslope/Climate_frm.h"
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/ScopedValue.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,17 +1,17 @@
-#include "tributa/hillslope/Display_AggSP_frm.h"
+#include "hillslope/Display_AggSP_frm.h"
 
 #include <filesystem>
 
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
-#include "tributa/hillslope/Display_SPResults_frm.h"
-#include "tributa/hillslope/SP_frm3.h"
-#include "tributa/hillslope/TableText.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
-#include "tributa/shell/VaskCalls.h"
+#include "hillslope/Display_SPResults_frm.h"
+#include "hillslope/SP_frm3.h"
+#include "hillslope/TableText.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
+#include "shell/VaskCalls.h"
 
 namespace tributa {
 

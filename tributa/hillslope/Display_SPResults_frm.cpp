@@ -1,16 +1,16 @@
-#include "tributa/hillslope/Display_SPResults_frm.h"
+#include "hillslope/Display_SPResults_frm.h"
 
 #include <filesystem>
 
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
-#include "tributa/hillslope/SP_frm2.h"
-#include "tributa/hillslope/TableText.h"
-#include "tributa/shell/Export_frm.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
+#include "hillslope/SP_frm2.h"
+#include "hillslope/TableText.h"
+#include "shell/Export_frm.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
 
 namespace tributa {
 

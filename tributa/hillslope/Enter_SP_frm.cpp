@@ -1,13 +1,13 @@
-#include "tributa/hillslope/Enter_SP_frm.h"
+#include "hillslope/Enter_SP_frm.h"
 
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/hillslope/SP_frm3.h"
-#include "tributa/hillslope/TableText.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
+#include "hillslope/SP_frm3.h"
+#include "hillslope/TableText.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
 
 namespace tributa {
 

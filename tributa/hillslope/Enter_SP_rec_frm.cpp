@@ -1,4 +1,4 @@
-#include "tributa/hillslope/Enter_SP_rec_frm.h"
+#include "hillslope/Enter_SP_rec_frm.h"
 
 #include <cmath>
 
@@ -6,12 +6,12 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/hillslope/SP_frm3.h"
-#include "tributa/hillslope/TableText.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
+#include "hillslope/SP_frm3.h"
+#include "hillslope/TableText.h"
+#include "roads/ReadBack.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
 
 namespace tributa {
 

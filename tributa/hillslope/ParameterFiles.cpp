@@ -1,15 +1,15 @@
-#include "tributa/hillslope/ParameterFiles.h"
+#include "hillslope/ParameterFiles.h"
 
 #include "platform/files/FileSystemObject.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/hillslope/SP_frm2.h"
-#include "tributa/hillslope/frmSplash_SP.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/VaskCalls.h"
+#include "hillslope/SP_frm2.h"
+#include "hillslope/frmSplash_SP.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,13 +1,13 @@
-#include "tributa/hillslope/SP_frm.h"
+#include "hillslope/SP_frm.h"
 
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/hillslope/SP_frm2.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/Nav_workspace_frm.h"
-#include "tributa/shell/PageInput.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/VaskCalls.h"
+#include "hillslope/SP_frm2.h"
+#include "shell/Globals.h"
+#include "shell/Nav_workspace_frm.h"
+#include "shell/PageInput.h"
+#include "shell/Tributa_frm.h"
+#include "shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,10 +1,10 @@
-#include "tributa/hillslope/SpGridScripts.h"
+#include "hillslope/SpGridScripts.h"
 
 #include "platform/rt/Numbers.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/VmacScripts.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/VmacScripts.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,4 +1,4 @@
-#include "tributa/hillslope/TableText.h"
+#include "hillslope/TableText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,10 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Grid.h"
-#include "tributa/flow/FlowModel.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/shell/PageInput.h"
-#include "tributa/shell/TextChecks.h"
+#include "flow/FlowModel.h"
+#include "roads/ReadBack.h"
+#include "shell/PageInput.h"
+#include "shell/TextChecks.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,12 +1,12 @@
-#include "tributa/hillslope/frmSplash_SP.h"
+#include "hillslope/frmSplash_SP.h"
 
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/hillslope/SP_frm.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/HelpDocument.h"
-#include "tributa/shell/Nav_workspace_frm.h"
-#include "tributa/shell/Tributa_frm.h"
+#include "hillslope/SP_frm.h"
+#include "shell/Globals.h"
+#include "shell/HelpDocument.h"
+#include "shell/Nav_workspace_frm.h"
+#include "shell/Tributa_frm.h"
 
 namespace tributa {
 

@@ -1,4 +1,4 @@
-#include "tributa/roads/ArcDensifier.h"
+#include "roads/ArcDensifier.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,11 +10,11 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/roads/RoadModels.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/Tell.h"
+#include "roads/ReadBack.h"
+#include "roads/RoadModels.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/Tell.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,4 +1,4 @@
-#include "tributa/roads/Erosivity_frm.h"
+#include "roads/Erosivity_frm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 

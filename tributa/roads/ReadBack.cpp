@@ -1,4 +1,4 @@
-#include "tributa/roads/ReadBack.h"
+#include "roads/ReadBack.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "tributa/roads/RoadModels.h"
+#include "roads/RoadModels.h"
 
 #include "platform/files/FileSystemObject.h"
 #include "platform/files/TextFile.h"
@@ -7,11 +7,11 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/roads/SPRE_frm.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/VaskCalls.h"
+#include "roads/ReadBack.h"
+#include "roads/SPRE_frm.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/VaskCalls.h"
 
 namespace tributa {
 

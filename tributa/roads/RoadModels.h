@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
 
 namespace tributa {
 

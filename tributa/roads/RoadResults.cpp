@@ -1,4 +1,4 @@
-#include "tributa/roads/RoadResults.h"
+#include "roads/RoadResults.h"
 
 #include <algorithm>
 
@@ -8,10 +8,10 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
-#include "tributa/shell/Tributa_frm.h"
+#include "roads/ReadBack.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
+#include "shell/Tributa_frm.h"
 
 namespace tributa {
 

@@ -1,16 +1,16 @@
-#include "tributa/roads/SPRE_ENF_frm.h"
+#include "roads/SPRE_ENF_frm.h"
 
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/ScopedValue.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/roads/Erosivity_frm.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/roads/RoadModels.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/VaskCalls.h"
+#include "roads/Erosivity_frm.h"
+#include "roads/ReadBack.h"
+#include "roads/RoadModels.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

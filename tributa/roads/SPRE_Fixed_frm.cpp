@@ -1,4 +1,4 @@
-#include "tributa/roads/SPRE_Fixed_frm.h"
+#include "roads/SPRE_Fixed_frm.h"
 
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -6,13 +6,13 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/roads/ReadBack.h"
-#include "tributa/roads/RoadModels.h"
-#include "tributa/roads/RoadResults.h"
-#include "tributa/roads/SPRE_frm.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/VaskCalls.h"
+#include "roads/ReadBack.h"
+#include "roads/RoadModels.h"
+#include "roads/RoadResults.h"
+#include "roads/SPRE_frm.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,10 +1,10 @@
-#include "tributa/shell/Copy_frm.h"
+#include "shell/Copy_frm.h"
 
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/VaskCalls.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/Tributa_frm.h"
+#include "shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

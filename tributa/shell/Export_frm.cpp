@@ -1,11 +1,11 @@
-#include "tributa/shell/Export_frm.h"
+#include "shell/Export_frm.h"
 
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/VaskCalls.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/Tributa_frm.h"
+#include "shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

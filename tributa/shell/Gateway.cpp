@@ -1,10 +1,10 @@
-#include "tributa/shell/Gateway.h"
+#include "shell/Gateway.h"
 
 #include "platform/rt/Error.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/VaskCalls.h"
+#include "shell/Globals.h"
+#include "shell/VaskCalls.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

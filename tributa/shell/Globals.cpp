@@ -1,7 +1,7 @@
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 
 #include "platform/com/Creation.h"
-#include "tributa/shell/RunHold.h"
+#include "shell/RunHold.h"
 
 namespace tributa {
 

@@ -1,11 +1,11 @@
-#include "tributa/shell/HelpDocument.h"
+#include "shell/HelpDocument.h"
 
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 

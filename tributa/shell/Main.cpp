@@ -28,8 +28,8 @@
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/frmSplash.h"
+#include "shell/Globals.h"
+#include "shell/frmSplash.h"
 
 #ifdef VARNELL_HAVE_QT
 #include <QApplication>

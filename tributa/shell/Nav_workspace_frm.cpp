@@ -1,18 +1,18 @@
-#include "tributa/shell/Nav_workspace_frm.h"
+#include "shell/Nav_workspace_frm.h"
 
 #include <vector>
 
 #include "platform/rt/Error.h"
 #include "platform/rt/ScopedValue.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Gateway.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/RunHold.h"
-#include "tributa/shell/PageInput.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/VaskCalls.h"
-#include "tributa/shell/VmacScripts.h"
-#include "tributa/shell/WorkDatasets.h"
+#include "shell/Gateway.h"
+#include "shell/Globals.h"
+#include "shell/RunHold.h"
+#include "shell/PageInput.h"
+#include "shell/Tributa_frm.h"
+#include "shell/VaskCalls.h"
+#include "shell/VmacScripts.h"
+#include "shell/WorkDatasets.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,4 +1,4 @@
-#include "tributa/shell/PageInput.h"
+#include "shell/PageInput.h"
 
 #include <cmath>
 #include <limits>
@@ -10,8 +10,8 @@
 #include "platform/ui/Ui.h"
 #include "platform/files/FileSystemObject.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/WorkDatasets.h"
+#include "shell/Globals.h"
+#include "shell/WorkDatasets.h"
 
 namespace tributa {
 

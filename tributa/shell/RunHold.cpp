@@ -1,4 +1,4 @@
-#include "tributa/shell/RunHold.h"
+#include "shell/RunHold.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,8 +21,8 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Ui.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/PageInput.h"
+#include "shell/Globals.h"
+#include "shell/PageInput.h"
 
 namespace tributa {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 

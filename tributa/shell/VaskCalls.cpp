@@ -1,8 +1,8 @@
-#include "tributa/shell/VaskCalls.h"
+#include "shell/VaskCalls.h"
 
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 

@@ -1,4 +1,4 @@
-#include "tributa/shell/VmacScripts.h"
+#include "shell/VmacScripts.h"
 
 #include <filesystem>
 #include <string>
@@ -7,7 +7,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {

@@ -1,4 +1,4 @@
-#include "tributa/shell/Wait_frm.h"
+#include "shell/Wait_frm.h"
 
 namespace tributa {
 

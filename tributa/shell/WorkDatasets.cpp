@@ -1,10 +1,10 @@
-#include "tributa/shell/WorkDatasets.h"
+#include "shell/WorkDatasets.h"
 
 #include <cctype>
 #include <string_view>
 
 #include "platform/rt/Text.h"
-#include "tributa/shell/Globals.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 

@@ -1,8 +1,8 @@
-#include "tributa/shell/frmSplash.h"
+#include "shell/frmSplash.h"
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
-#include "tributa/shell/Tributa_frm.h"
+#include "shell/Tributa_frm.h"
 
 namespace tributa {
 

@@ -8,7 +8,7 @@
 #include "DeliveryTestSupport.h"
 #include "platform/interp/Engine.h"
 #include "platform/workspace/Workspace.h"
-#include "tributa/delivery/SDRoads_frm.h"
+#include "delivery/SDRoads_frm.h"
 
 namespace tributa {
 namespace {

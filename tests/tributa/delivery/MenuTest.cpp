@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "DeliveryTestSupport.h"
-#include "tributa/delivery/SDRoads_frm.h"
-#include "tributa/delivery/frmSplash_sed.h"
-#include "tributa/hillslope/ParameterFiles.h"
+#include "delivery/SDRoads_frm.h"
+#include "delivery/frmSplash_sed.h"
+#include "hillslope/ParameterFiles.h"
 
 namespace tributa {
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "DeliveryTestSupport.h"
-#include "tributa/delivery/RoadDelivery.h"
-#include "tributa/delivery/SDRoads_frm.h"
-#include "tributa/shell/Wait_frm.h"
+#include "delivery/RoadDelivery.h"
+#include "delivery/SDRoads_frm.h"
+#include "shell/Wait_frm.h"
 
 namespace tributa {
 namespace {

@@ -38,8 +38,8 @@
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/qt/QtDisplay.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/frmSplash.h"
+#include "shell/Globals.h"
+#include "shell/frmSplash.h"
 
 namespace {
 

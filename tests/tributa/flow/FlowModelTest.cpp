@@ -1,9 +1,9 @@
 // The flow model's command lines against the scripted engine.
 
-#include "tributa/flow/FlowModel.h"
+#include "flow/FlowModel.h"
 
 #include "FlowTestSupport.h"
-#include "tributa/shell/VaskCalls.h"
+#include "shell/VaskCalls.h"
 
 namespace tributa {
 namespace {

@@ -6,14 +6,14 @@
 #include "FlowTestSupport.h"
 #include "GridCells.h"
 #include "platform/rt/Text.h"
-#include "tributa/flow/Acc_frm.h"
-#include "tributa/flow/DFlow_Refs_frm.h"
-#include "tributa/flow/Display_Results_frm.h"
-#include "tributa/flow/FlowHelp_Frm.h"
-#include "tributa/flow/Flow_frm2.h"
-#include "tributa/flow/EffectEditor.h"
-#include "tributa/flow/flow_frm.h"
-#include "tributa/shell/Export_frm.h"
+#include "flow/Acc_frm.h"
+#include "flow/DFlow_Refs_frm.h"
+#include "flow/Display_Results_frm.h"
+#include "flow/FlowHelp_Frm.h"
+#include "flow/Flow_frm2.h"
+#include "flow/EffectEditor.h"
+#include "flow/flow_frm.h"
+#include "shell/Export_frm.h"
 
 namespace tributa {
 namespace {

@@ -5,13 +5,13 @@
 #include "GridCells.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/Ui.h"
-#include "tributa/flow/Choose_Activity_Field_frm.h"
-#include "tributa/flow/EffectEditor.h"
-#include "tributa/flow/Flow_frm2.h"
-#include "tributa/flow/flow_frm.h"
-#include "tributa/flow/frmSplash_flow.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/Wait_frm.h"
+#include "flow/Choose_Activity_Field_frm.h"
+#include "flow/EffectEditor.h"
+#include "flow/Flow_frm2.h"
+#include "flow/flow_frm.h"
+#include "flow/frmSplash_flow.h"
+#include "shell/Tributa_frm.h"
+#include "shell/Wait_frm.h"
 
 namespace tributa {
 namespace {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "HillslopeTestSupport.h"
-#include "tributa/hillslope/Climate_frm.h"
-#include "tributa/hillslope/SP_frm2.h"
+#include "hillslope/Climate_frm.h"
+#include "hillslope/SP_frm2.h"
 
 namespace tributa {
 namespace {

@@ -5,9 +5,9 @@
 #include "HillslopeTestSupport.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/Clipboard.h"
-#include "tributa/hillslope/Enter_SP_frm.h"
-#include "tributa/hillslope/Enter_SP_rec_frm.h"
-#include "tributa/hillslope/SP_frm3.h"
+#include "hillslope/Enter_SP_frm.h"
+#include "hillslope/Enter_SP_rec_frm.h"
+#include "hillslope/SP_frm3.h"
 
 namespace tributa {
 namespace {

@@ -5,14 +5,14 @@
 
 #include "HillslopeTestSupport.h"
 #include "platform/com/Call.h"
-#include "tributa/hillslope/ParameterFiles.h"
-#include "tributa/hillslope/SP_frm.h"
-#include "tributa/hillslope/SP_frm2.h"
-#include "tributa/hillslope/frmSplash_SP.h"
-#include "tributa/shell/HelpDocument.h"
-#include "tributa/shell/Nav_workspace_frm.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/VaskCalls.h"
+#include "hillslope/ParameterFiles.h"
+#include "hillslope/SP_frm.h"
+#include "hillslope/SP_frm2.h"
+#include "hillslope/frmSplash_SP.h"
+#include "shell/HelpDocument.h"
+#include "shell/Nav_workspace_frm.h"
+#include "shell/Tributa_frm.h"
+#include "shell/VaskCalls.h"
 
 namespace tributa {
 namespace {

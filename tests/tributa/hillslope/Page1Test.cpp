@@ -1,10 +1,10 @@
 // Page 1 of the hillslope wizard against the scripted engine.
 
 #include "HillslopeTestSupport.h"
-#include "tributa/hillslope/SP_frm.h"
-#include "tributa/hillslope/SP_frm2.h"
-#include "tributa/shell/Nav_workspace_frm.h"
-#include "tributa/shell/Tributa_frm.h"
+#include "hillslope/SP_frm.h"
+#include "hillslope/SP_frm2.h"
+#include "shell/Nav_workspace_frm.h"
+#include "shell/Tributa_frm.h"
 
 namespace tributa {
 namespace {

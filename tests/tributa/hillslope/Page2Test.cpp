@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "HillslopeTestSupport.h"
-#include "tributa/hillslope/SP_frm.h"
-#include "tributa/hillslope/SP_frm2.h"
-#include "tributa/hillslope/SP_frm3.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/Wait_frm.h"
+#include "hillslope/SP_frm.h"
+#include "hillslope/SP_frm2.h"
+#include "hillslope/SP_frm3.h"
+#include "shell/Tributa_frm.h"
+#include "shell/Wait_frm.h"
 
 namespace tributa {
 namespace {

@@ -8,12 +8,12 @@
 #include "HillslopeTestSupport.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Locale.h"
-#include "tributa/hillslope/Display_AggSP_frm.h"
-#include "tributa/hillslope/Display_SPResults_frm.h"
-#include "tributa/hillslope/Enter_SP_frm.h"
-#include "tributa/hillslope/Enter_SP_rec_frm.h"
-#include "tributa/hillslope/SP_frm3.h"
-#include "tributa/shell/Wait_frm.h"
+#include "hillslope/Display_AggSP_frm.h"
+#include "hillslope/Display_SPResults_frm.h"
+#include "hillslope/Enter_SP_frm.h"
+#include "hillslope/Enter_SP_rec_frm.h"
+#include "hillslope/SP_frm3.h"
+#include "shell/Wait_frm.h"
 
 namespace tributa {
 namespace {

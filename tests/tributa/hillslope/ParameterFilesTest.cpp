@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "HillslopeTestSupport.h"
-#include "tributa/hillslope/ParameterFiles.h"
-#include "tributa/hillslope/SP_frm2.h"
-#include "tributa/hillslope/frmSplash_SP.h"
+#include "hillslope/ParameterFiles.h"
+#include "hillslope/SP_frm2.h"
+#include "hillslope/frmSplash_SP.h"
 
 namespace tributa {
 namespace {

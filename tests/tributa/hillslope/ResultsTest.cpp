@@ -9,11 +9,11 @@
 #include "HillslopeTestSupport.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Locale.h"
-#include "tributa/hillslope/Display_AggSP_frm.h"
-#include "tributa/hillslope/Display_SPResults_frm.h"
-#include "tributa/hillslope/SP_frm3.h"
-#include "tributa/hillslope/TableText.h"
-#include "tributa/shell/Export_frm.h"
+#include "hillslope/Display_AggSP_frm.h"
+#include "hillslope/Display_SPResults_frm.h"
+#include "hillslope/SP_frm3.h"
+#include "hillslope/TableText.h"
+#include "shell/Export_frm.h"
 
 namespace tributa {
 namespace {

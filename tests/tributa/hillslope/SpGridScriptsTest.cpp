@@ -2,7 +2,7 @@
 
 #include "HillslopeTestSupport.h"
 #include "platform/rt/Locale.h"
-#include "tributa/hillslope/SpGridScripts.h"
+#include "hillslope/SpGridScripts.h"
 
 namespace tributa {
 namespace {

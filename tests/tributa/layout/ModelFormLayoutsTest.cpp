@@ -12,11 +12,11 @@
 #include "LayoutCheck.h"
 #include "ShellTestSupport.h"
 #include "platform/files/Paths.h"
-#include "tributa/hillslope/Climate_frm.h"
-#include "tributa/hillslope/ParameterFiles.h"
-#include "tributa/hillslope/SP_frm3.h"
-#include "tributa/roads/RoadResults.h"
-#include "tributa/shell/Globals.h"
+#include "hillslope/Climate_frm.h"
+#include "hillslope/ParameterFiles.h"
+#include "hillslope/SP_frm3.h"
+#include "roads/RoadResults.h"
+#include "shell/Globals.h"
 
 namespace tributa {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "tributa/roads/ArcDensifier.h"
+#include "roads/ArcDensifier.h"
 
 namespace tributa {
 namespace {

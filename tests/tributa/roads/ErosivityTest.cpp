@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "FlowTestSupport.h"
-#include "tributa/roads/Erosivity_frm.h"
-#include "tributa/roads/SPRE_ENF_frm.h"
+#include "roads/Erosivity_frm.h"
+#include "roads/SPRE_ENF_frm.h"
 
 namespace tributa {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "FlowTestSupport.h"
 #include "GridCells.h"
-#include "tributa/roads/ArcDensifier.h"
-#include "tributa/roads/RoadResults.h"
-#include "tributa/roads/SPRE_PNW_frm.h"
-#include "tributa/roads/SPRE_frm.h"
-#include "tributa/roads/SPRE_frm2.h"
-#include "tributa/shell/Tributa_frm.h"
+#include "roads/ArcDensifier.h"
+#include "roads/RoadResults.h"
+#include "roads/SPRE_PNW_frm.h"
+#include "roads/SPRE_frm.h"
+#include "roads/SPRE_frm2.h"
+#include "shell/Tributa_frm.h"
 
 namespace tributa {
 namespace {

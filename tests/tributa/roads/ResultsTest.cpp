@@ -4,8 +4,8 @@
 
 #include "FlowTestSupport.h"
 #include "GridCells.h"
-#include "tributa/roads/RoadResults.h"
-#include "tributa/roads/SPRE_PNW_frm.h"
+#include "roads/RoadResults.h"
+#include "roads/SPRE_PNW_frm.h"
 
 namespace tributa {
 namespace {

@@ -1,8 +1,8 @@
 #include "CallerForms.h"
 #include "ShellTestSupport.h"
-#include "tributa/shell/Choose_WS_frm.h"
-#include "tributa/shell/VaskCalls.h"
-#include "tributa/shell/Wait_frm.h"
+#include "shell/Choose_WS_frm.h"
+#include "shell/VaskCalls.h"
+#include "shell/Wait_frm.h"
 
 namespace tributa {
 namespace {

@@ -1,8 +1,8 @@
 #include "CallerForms.h"
 #include "ShellTestSupport.h"
-#include "tributa/shell/Copy_frm.h"
-#include "tributa/shell/Export_frm.h"
-#include "tributa/shell/Tributa_frm.h"
+#include "shell/Copy_frm.h"
+#include "shell/Export_frm.h"
+#include "shell/Tributa_frm.h"
 
 namespace tributa {
 namespace {

@@ -1,9 +1,9 @@
 #include "CallerForms.h"
 #include "ShellTestSupport.h"
 #include "platform/interp/Engine.h"
-#include "tributa/shell/Nav_workspace_frm.h"
-#include "tributa/shell/VaskCalls.h"
-#include "tributa/shell/WorkDatasets.h"
+#include "shell/Nav_workspace_frm.h"
+#include "shell/VaskCalls.h"
+#include "shell/WorkDatasets.h"
 
 namespace tributa {
 namespace {

@@ -1,8 +1,8 @@
-#include "tributa/shell/Gateway.h"
+#include "shell/Gateway.h"
 
 #include "ShellTestSupport.h"
 #include "platform/com/Object.h"
-#include "tributa/shell/VaskCalls.h"
+#include "shell/VaskCalls.h"
 
 namespace tributa {
 namespace {

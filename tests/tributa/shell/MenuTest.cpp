@@ -1,9 +1,9 @@
 #include "CallerForms.h"
 #include "ShellTestSupport.h"
-#include "tributa/shell/Copy_frm.h"
-#include "tributa/shell/Export_frm.h"
-#include "tributa/shell/Tributa_frm.h"
-#include "tributa/shell/frmSplash.h"
+#include "shell/Copy_frm.h"
+#include "shell/Export_frm.h"
+#include "shell/Tributa_frm.h"
+#include "shell/frmSplash.h"
 
 namespace tributa {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/rt/Locale.h"
 #include "platform/rt/Numbers.h"
-#include "tributa/shell/PageInput.h"
+#include "shell/PageInput.h"
 
 namespace tributa {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/rt/Text.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
-#include "tributa/shell/RunHold.h"
+#include "shell/RunHold.h"
 
 namespace tributa {
 namespace {

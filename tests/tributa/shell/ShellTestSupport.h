@@ -21,9 +21,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Ui.h"
-#include "tributa/hillslope/ParameterFiles.h"
-#include "tributa/shell/Globals.h"
-#include "tributa/shell/VmacScripts.h"
+#include "hillslope/ParameterFiles.h"
+#include "shell/Globals.h"
+#include "shell/VmacScripts.h"
 
 namespace tributa::testing {
 

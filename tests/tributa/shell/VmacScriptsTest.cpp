@@ -1,4 +1,4 @@
-#include "tributa/shell/VmacScripts.h"
+#include "shell/VmacScripts.h"
 
 #include <gtest/gtest.h>
 
