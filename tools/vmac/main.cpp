@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     VmacEngine engine;
     engine.KeepRelatesInSettings();  // the relates of the user's earlier sessions, and for the later ones
     platform::interp::LoadVmacExtensions(engine);
+    // A line that waits for another process's hold says so now, not only
+    // with the line's messages once the wait is over.
+    engine.TellWaitsAsTheyStart([](const std::string& notice) { std::cerr << "vmac: " << Shown(notice) << std::endl; });
     int highest = 0;
     auto run = [&](const std::vector<std::string>& queued, const std::string& line) {
       for (const auto& q : queued) engine.PushString(q);

@@ -911,7 +911,10 @@ CommandResult VmacEngine::Execute(std::string_view line) {
   m.result = {};
   // A command that waits for another process's hold on a dataset says so
   // as the wait starts.
-  workspace::DatasetWaitNotice waits([this](const std::string& message) { Message(message); });
+  workspace::DatasetWaitNotice waits([this](const std::string& message) {
+    Message(message);
+    if (tellWaits_) tellWaits_(message);
+  });
   m.steps = 0;
   m.nesting = 0;
   m.warnings = 0;
@@ -977,6 +980,10 @@ void VmacEngine::RegisterShow(std::string_view keyword, FunctionHandler handler)
 }
 
 void VmacEngine::Message(std::string text) { impl_->Report(0, std::move(text)); }
+
+void VmacEngine::TellWaitsAsTheyStart(std::function<void(const std::string& notice)> tell) {
+  tellWaits_ = std::move(tell);
+}
 
 void VmacEngine::Warning(std::string text) {
   impl_->Report(1, UserPaths(text));

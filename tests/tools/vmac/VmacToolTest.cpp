@@ -9,12 +9,16 @@
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "HeldElsewhere.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -40,9 +44,9 @@ class VmacToolTest : public testing::Test {
     unsetenv("VARNELL_DRIVES");
   }
 
-  // Runs vmac with the arguments and the text as its standard input, from
-  // another folder than the workspace's.
-  Outcome Vmac(std::vector<std::string> args, const std::string& input = "") {
+  // Starts vmac with the arguments and the text as its standard input, from
+  // another folder than the workspace's; Finish waits for it to end.
+  pid_t Start(std::vector<std::string> args, const std::string& input = "") {
     std::ofstream(root_ / "in.txt", std::ios::binary) << input;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -55,16 +59,23 @@ class VmacToolTest : public testing::Test {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
+    if (posix_spawn(&pid, VMAC_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+  Outcome Finish(pid_t pid) {
     Outcome outcome;
-    if (posix_spawn(&pid, VMAC_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
+    if (pid != 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     outcome.out = Read(root_ / "out.txt");
     outcome.err = Read(root_ / "err.txt");
     return outcome;
+  }
+  Outcome Vmac(std::vector<std::string> args, const std::string& input = "") {
+    return Finish(Start(std::move(args), input));
   }
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -162,6 +173,33 @@ TEST_F(VmacToolTest, ConvertDriveToUncAnswersTheShare) {
   Outcome o = Vmac({"-v", ".uncpath", "&s .uncpath [show convertdrive2unc C:\\]"});
   EXPECT_EQ(o.status, 0) << o.out << o.err;
   EXPECT_EQ(o.out, "[0] &s .uncpath [show convertdrive2unc C:\\]\n.uncpath=\\\\gis\\cdrive\n");
+}
+
+// A line that waits for another process's hold on its dataset says so on the
+// error output as the wait starts, not only among the line's messages once
+// the wait is over; then it goes on when the hold goes.
+TEST_F(VmacToolTest, ALineThatWaitsForADatasetSaysSoAsItStarts) {
+  const fs::path roads = root_ / "c" / "ws" / "roads";
+  std::optional<varnell::testing::HeldElsewhere> held(std::in_place, roads);
+  const pid_t pid = Start({"-w", "C:\\ws", "kill roads"});
+  ASSERT_NE(pid, 0);
+  const std::string notice = "Waiting for roads: another process is updating it";
+  // The hold is waited for up to two minutes: the notice comes long before.
+  bool told = false;
+  for (int i = 0; i < 300 && !told; ++i) {
+    told = Read(root_ / "err.txt") == "vmac: " + notice + "\n";
+    if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  int status = 0;
+  const bool stillWaiting = waitpid(pid, &status, WNOHANG) == 0;
+  held.reset();
+  Outcome o = Finish(pid);
+  EXPECT_TRUE(told) << o.err;
+  EXPECT_TRUE(stillWaiting);
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_EQ(o.err, "vmac: " + notice + "\n");
+  EXPECT_EQ(o.out, "[0] kill roads\n  " + notice + "\n");
+  EXPECT_FALSE(fs::exists(roads));
 }
 
 }  // namespace

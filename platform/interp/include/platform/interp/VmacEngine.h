@@ -156,6 +156,11 @@ class VmacEngine : public Engine {
   // Adds a message to the running line's answer (severity 0), or a warning (1).
   void Message(std::string text);
   void Warning(std::string text);
+  // Where a line that waits for another process's hold on a dataset also says
+  // so at once, as the wait starts ("Waiting for roads: another process is
+  // updating it"), for a program that shows a line's messages only when the
+  // line is done. The notice is among the line's messages as well.
+  void TellWaitsAsTheyStart(std::function<void(const std::string& notice)> tell);
   // Records an error (severity 2 and its message) without stopping the line:
   // for a command that reports a failure and goes on.
   void Error(std::string text);
@@ -235,6 +240,7 @@ class VmacEngine : public Engine {
   std::unique_ptr<TableSelection> selection_;
   std::vector<Relate> relates_;
   bool keepRelates_ = false;
+  std::function<void(const std::string&)> tellWaits_;
 };
 
 // The longest line read from a script file or, by tools/vmac, from its input.
