@@ -1,26 +1,33 @@
-# The layer check: cmake/layers.txt says, folder by folder, which of our
-# libraries each target may link and include. Included by the top
-# CMakeLists.txt (the configure: varnell_read_layers, then varnell_check_links
-# once every folder is added) and run as a script by the test test_layers
-# (the includes and docs/architecture.md):
+# The layer check: cmake/layers.txt says, target by target, which of our
+# libraries each may link and include. Included by the top CMakeLists.txt:
+# varnell_read_layers reads the file, varnell_check_layers (once every folder
+# is added) fails the configure when a folder makes a target no line names,
+# and writes what the build resolves for each target to
+# <build>/layers-targets.txt, which tests/docs/LayerCheck.sh (the test
+# test_layers) holds, with the compiler's dependency output, to the file.
+# Run as a script, it checks that docs/architecture.md holds the file's table
+# (the test test_layers_table):
 #
-#   cmake -DVARNELL_ROOT=<source folder> [-DVARNELL_LAYERS=<layers file>]
-#         [-DVARNELL_DOC=<architecture doc>] -P cmake/LayerCheck.cmake
-#
-# Every failure names the offending pair: the target or source, and the
-# library it may not use.
+#   cmake -DVARNELL_LAYERS=<layers file> -DVARNELL_DOC=<architecture doc> -P cmake/LayerCheck.cmake
 
 cmake_policy(VERSION 3.25)
 
-# Reads the layers file into VARNELL_LAYER_FOLDERS (in order) and, per folder
-# F (with "/" as "_" in the variable name), VARNELL_LAYER_<F>_NAME,
-# _TARGETS and _USES ("platform" expanded); VARNELL_LAYER_TARGETS lists every
-# target named. A "may use" that names a target of no earlier line fails.
+# Reads the layers file into VARNELL_LAYER_FOLDERS (in order, each once),
+# VARNELL_LAYER_LINES (one key a line, for the docs' table) and, per folder F
+# (with "/" as "_" in the variable name), VARNELL_LAYER_<F>_TARGETS (of all its
+# lines); per target T: VARNELL_LAYER_TARGET_<T>_FOLDER, _USES (its line's
+# targets and what the line may use, "platform" expanded) and _REACH (_USES
+# with what each of those may reach in turn: what a header read may come
+# from, a used library's public headers including their own libraries').
+# VARNELL_LAYER_TARGETS lists every target named. A "may use" that names a
+# target of no earlier line fails.
 function(varnell_read_layers file)
   file(STRINGS "${file}" lines)
   set(folders)
+  set(keys)
   set(all_targets)
   set(platform_targets)
+  set(number 0)
   foreach(line IN LISTS lines)
     if(line MATCHES "^[ \t]*#" OR line MATCHES "^[ \t]*$")
       continue()
@@ -49,18 +56,42 @@ function(varnell_read_layers file)
         list(APPEND expanded ${use})
       endif()
     endforeach()
+    math(EXPR number "${number} + 1")
+    set(VARNELL_LAYER_LINE_${number}_NAME "${name}" PARENT_SCOPE)
+    set(VARNELL_LAYER_LINE_${number}_FOLDER "${folder}" PARENT_SCOPE)
+    set(VARNELL_LAYER_LINE_${number}_TARGETS "${targets}" PARENT_SCOPE)
+    set(VARNELL_LAYER_LINE_${number}_USES_AS_WRITTEN "${uses}" PARENT_SCOPE)
+    list(APPEND keys ${number})
+    set(reach ${targets} ${expanded})
+    foreach(use IN LISTS expanded)
+      list(APPEND reach ${VARNELL_LAYER_TARGET_${use}_REACH})
+    endforeach()
+    list(REMOVE_DUPLICATES reach)
+    set(own ${targets} ${expanded})
+    list(REMOVE_DUPLICATES own)
+    foreach(target IN LISTS targets)
+      if(target IN_LIST all_targets)
+        message(FATAL_ERROR "${file}: ${target} is named on two lines")
+      endif()
+      set(VARNELL_LAYER_TARGET_${target}_FOLDER "${folder}")
+      set(VARNELL_LAYER_TARGET_${target}_FOLDER "${folder}" PARENT_SCOPE)
+      set(VARNELL_LAYER_TARGET_${target}_USES "${own}" PARENT_SCOPE)
+      set(VARNELL_LAYER_TARGET_${target}_REACH "${reach}")
+      set(VARNELL_LAYER_TARGET_${target}_REACH "${reach}" PARENT_SCOPE)
+    endforeach()
     string(REPLACE "/" "_" key "${folder}")
-    set(VARNELL_LAYER_${key}_NAME "${name}" PARENT_SCOPE)
-    set(VARNELL_LAYER_${key}_TARGETS "${targets}" PARENT_SCOPE)
-    set(VARNELL_LAYER_${key}_USES "${expanded}" PARENT_SCOPE)
-    set(VARNELL_LAYER_${key}_USES_AS_WRITTEN "${uses}" PARENT_SCOPE)
-    list(APPEND folders "${folder}")
+    list(APPEND VARNELL_LAYER_${key}_TARGETS ${targets})
+    set(VARNELL_LAYER_${key}_TARGETS "${VARNELL_LAYER_${key}_TARGETS}" PARENT_SCOPE)
+    if(NOT folder IN_LIST folders)
+      list(APPEND folders "${folder}")
+    endif()
     list(APPEND all_targets ${targets})
     if(folder MATCHES "^platform/")
       list(APPEND platform_targets ${targets})
     endif()
   endforeach()
   set(VARNELL_LAYER_FOLDERS "${folders}" PARENT_SCOPE)
+  set(VARNELL_LAYER_LINES "${keys}" PARENT_SCOPE)
   set(VARNELL_LAYER_TARGETS "${all_targets}" PARENT_SCOPE)
 endfunction()
 
@@ -79,17 +110,25 @@ function(varnell_folder_targets dir out)
   set(${out} "${targets}" PARENT_SCOPE)
 endfunction()
 
-# The configure's half: every target of every folder is on its folder's line,
-# and links (publicly or privately) only what that line allows.
-function(varnell_check_links)
+# The configure's half: every target a folder makes is on a line of that
+# folder (a failure names it), and the build's own account of each target is
+# written to <build>/layers-targets.txt for the check (tests/docs/LayerCheck.sh):
+# its links and include paths as the build resolves them (generator
+# expressions evaluated, aliases named by the target they stand for), what its
+# line lets it link (its uses) and read (its reach), and which targets each
+# folder holds. The check reads that file and the compiler's dependency output
+# after the build.
+function(varnell_check_layers)
   set(problems)
+  set(rows "root|${PROJECT_SOURCE_DIR}|${PROJECT_BINARY_DIR}\n")
+  set(aliases)
   foreach(folder IN LISTS VARNELL_LAYER_FOLDERS)
     string(REPLACE "/" "_" key "${folder}")
-    set(allowed ${VARNELL_LAYER_${key}_TARGETS} ${VARNELL_LAYER_${key}_USES})
     if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt")
       list(APPEND problems "cmake/layers.txt names ${folder}, which has no CMakeLists.txt")
       continue()
     endif()
+    string(APPEND rows "folder|${folder}|${VARNELL_LAYER_${key}_TARGETS}\n")
     varnell_folder_targets("${PROJECT_SOURCE_DIR}/${folder}" defined)
     foreach(target IN LISTS defined)
       get_target_property(type ${target} TYPE)
@@ -97,21 +136,31 @@ function(varnell_check_links)
         continue()
       endif()
       if(NOT target IN_LIST VARNELL_LAYER_${key}_TARGETS)
-        list(APPEND problems "${folder} makes ${target}, which its line in cmake/layers.txt does not name")
+        list(APPEND problems "${folder} makes ${target}, which no line of ${folder} in cmake/layers.txt names")
         continue()
       endif()
+      # The aliases a link may be written with: every name a link entry
+      # holds, also inside a generator expression, that is an alias.
       get_target_property(links ${target} LINK_LIBRARIES)
       get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
-      # Every name a link entry holds, also inside a generator expression
-      # ($<LINK_ONLY:x>, $<BUILD_INTERFACE:x>, ...).
       foreach(entry IN LISTS links interface)
-        string(REGEX MATCHALL "[A-Za-z0-9_.+-]+" names "${entry}")
-        foreach(link IN LISTS names)
-          if(link IN_LIST VARNELL_LAYER_TARGETS AND NOT link IN_LIST allowed)
-            list(APPEND problems "${target} (${folder}) links ${link}, which its line of the layers file does not allow")
+        string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" names "${entry}")
+        foreach(name IN LISTS names)
+          if(TARGET "${name}")
+            get_target_property(aliased "${name}" ALIASED_TARGET)
+            if(aliased AND NOT "${name}|${aliased}" IN_LIST aliases)
+              list(APPEND aliases "${name}|${aliased}")
+              string(APPEND rows "alias|${name}|${aliased}\n")
+            endif()
           endif()
         endforeach()
       endforeach()
+      set(t ${target})
+      string(APPEND rows "target|${t}|${folder}|${type}|${VARNELL_LAYER_TARGET_${t}_USES}|${VARNELL_LAYER_TARGET_${t}_REACH}"
+        "|$<TARGET_GENEX_EVAL:${t},$<TARGET_PROPERTY:${t},LINK_LIBRARIES>>"
+        "|$<TARGET_GENEX_EVAL:${t},$<TARGET_PROPERTY:${t},INTERFACE_LINK_LIBRARIES>>"
+        "|$<TARGET_PROPERTY:${t},INCLUDE_DIRECTORIES>"
+        "|$<TARGET_PROPERTY:${t},INTERFACE_INCLUDE_DIRECTORIES>\n")
     endforeach()
   endforeach()
   if(problems)
@@ -119,140 +168,35 @@ function(varnell_check_links)
     string(REPLACE ";" "\n  " text "${problems}")
     message(FATAL_ERROR "The layer check failed:\n  ${text}")
   endif()
-endfunction()
-
-# The folder of the line a source file belongs to: the longest line folder
-# that holds it; empty when none does.
-function(varnell_owning_folder file out)
-  set(best "")
-  foreach(folder IN LISTS VARNELL_LAYER_FOLDERS)
-    string(LENGTH "${folder}/" length)
-    string(SUBSTRING "${file}" 0 ${length} head)
-    string(LENGTH "${best}" best_length)
-    if(head STREQUAL "${folder}/" AND length GREATER best_length)
-      set(best "${folder}")
-    endif()
-  endforeach()
-  set(${out} "${best}" PARENT_SCOPE)
-endfunction()
-
-# The script's half: the includes of every source, and the docs' table.
-function(varnell_check_includes root)
-  # Which target's public headers an include path names: <folder>/include/<path>.
-  set(problems)
-  set(sources)
-  # Every file the compiler may read: sources, headers and included pieces.
-  set(kinds *.cpp *.cc *.cxx *.h *.hpp *.hh *.inc *.ipp)
-  foreach(folder IN LISTS VARNELL_LAYER_FOLDERS)
-    set(patterns)
-    foreach(kind IN LISTS kinds)
-      list(APPEND patterns "${root}/${folder}/${kind}")
-    endforeach()
-    file(GLOB_RECURSE found RELATIVE "${root}" ${patterns})
-    list(APPEND sources ${found})
-  endforeach()
-  list(REMOVE_DUPLICATES sources)
-  # Which line each header belongs to, by the path a source includes it by:
-  # under the line's include folder, the include folder of a part of it
-  # (BkEdit/framework/include), or from the source root (tributa/shell/...).
-  # A header is known by both paths: a path inside an include folder is
-  # named from the source root too ("x/include/x/X.h").
-  set(header_kinds *.h *.hpp *.hh *.inc *.ipp)
-  foreach(folder IN LISTS VARNELL_LAYER_FOLDERS)
-    file(GLOB include_roots LIST_DIRECTORIES true "${root}/${folder}/include" "${root}/${folder}/*/include")
-    foreach(include_root IN LISTS include_roots)
-      set(patterns)
-      foreach(kind IN LISTS header_kinds)
-        list(APPEND patterns "${include_root}/${kind}")
-      endforeach()
-      file(GLOB_RECURSE headers RELATIVE "${include_root}" ${patterns})
-      foreach(header IN LISTS headers)
-        set(VARNELL_HEADER_${header} "${folder}")
-      endforeach()
-    endforeach()
-    set(patterns)
-    foreach(kind IN LISTS header_kinds)
-      list(APPEND patterns "${root}/${folder}/${kind}")
-    endforeach()
-    file(GLOB_RECURSE headers RELATIVE "${root}" ${patterns})
-    foreach(header IN LISTS headers)
-      set(VARNELL_HEADER_${header} "${folder}")
-    endforeach()
-  endforeach()
-  foreach(source IN LISTS sources)
-    varnell_owning_folder("${source}" own)
-    string(REPLACE "/" "_" own_key "${own}")
-    set(allowed_folders "${own}")
-    foreach(folder IN LISTS VARNELL_LAYER_FOLDERS)
-      string(REPLACE "/" "_" key "${folder}")
-      foreach(target IN LISTS VARNELL_LAYER_${key}_TARGETS)
-        if(target IN_LIST VARNELL_LAYER_${own_key}_USES)
-          list(APPEND allowed_folders "${folder}")
-        endif()
-      endforeach()
-    endforeach()
-    # An include through a macro names no path the check can follow.
-    file(STRINGS "${root}/${source}" hidden REGEX "^[ \t]*#[ \t]*include[ \t]+[A-Za-z_]")
-    foreach(line IN LISTS hidden)
-      string(STRIP "${line}" line)
-      list(APPEND problems "${source} has \"${line}\": an include through a macro, which the layer check cannot follow")
-    endforeach()
-    file(STRINGS "${root}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" path "${line}")
-      if(path MATCHES "(^|/)\\.\\./")
-        list(APPEND problems "${source} includes \"${path}\": a header of another folder is included by its library's include path")
-        continue()
-      endif()
-      set(folder "${VARNELL_HEADER_${path}}")
-      if(folder AND NOT folder IN_LIST allowed_folders)
-        string(REPLACE "/" "_" key "${folder}")
-        string(REPLACE ";" " " targets "${VARNELL_LAYER_${key}_TARGETS}")
-        list(APPEND problems "${source} (${own}) includes ${path} of ${targets}, which its line of the layers file does not allow")
-      endif()
-    endforeach()
-  endforeach()
-  set(VARNELL_LAYER_PROBLEMS "${problems}" PARENT_SCOPE)
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/layers-targets.txt" CONTENT "${rows}")
 endfunction()
 
 # The table of docs/architecture.md, as the layers file gives it.
 function(varnell_layer_table out)
   set(text "| layer | folder | targets | may use |\n|---|---|---|---|\n")
-  foreach(folder IN LISTS VARNELL_LAYER_FOLDERS)
-    string(REPLACE "/" "_" key "${folder}")
-    string(REPLACE ";" "`, `" targets "${VARNELL_LAYER_${key}_TARGETS}")
-    string(REPLACE ";" ", " uses "${VARNELL_LAYER_${key}_USES_AS_WRITTEN}")
+  foreach(line IN LISTS VARNELL_LAYER_LINES)
+    string(REPLACE ";" "`, `" targets "${VARNELL_LAYER_LINE_${line}_TARGETS}")
+    string(REPLACE ";" ", " uses "${VARNELL_LAYER_LINE_${line}_USES_AS_WRITTEN}")
     if(uses STREQUAL "")
       set(uses "—")
     elseif(uses STREQUAL "platform")
       set(uses "any platform library")
     endif()
-    string(APPEND text "| ${VARNELL_LAYER_${key}_NAME} | `${folder}` | `${targets}` | ${uses} |\n")
+    string(APPEND text "| ${VARNELL_LAYER_LINE_${line}_NAME} | `${VARNELL_LAYER_LINE_${line}_FOLDER}` | `${targets}` | ${uses} |\n")
   endforeach()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE AND CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  if(NOT VARNELL_ROOT)
-    message(FATAL_ERROR "usage: cmake -DVARNELL_ROOT=<source folder> [-DVARNELL_LAYERS=<file>] [-DVARNELL_DOC=<file>] -P LayerCheck.cmake")
-  endif()
-  if(NOT VARNELL_LAYERS)
-    set(VARNELL_LAYERS "${VARNELL_ROOT}/cmake/layers.txt")
+  if(NOT VARNELL_LAYERS OR NOT VARNELL_DOC)
+    message(FATAL_ERROR "usage: cmake -DVARNELL_LAYERS=<layers file> -DVARNELL_DOC=<architecture doc> -P LayerCheck.cmake")
   endif()
   varnell_read_layers("${VARNELL_LAYERS}")
-  varnell_check_includes("${VARNELL_ROOT}")
-  set(problems ${VARNELL_LAYER_PROBLEMS})
-  if(VARNELL_DOC)
-    varnell_layer_table(table)
-    file(READ "${VARNELL_DOC}" doc)
-    string(FIND "${doc}" "${table}" at)
-    if(at EQUAL -1)
-      list(APPEND problems "${VARNELL_DOC} does not hold the table of cmake/layers.txt; it should read:\n${table}")
-    endif()
+  varnell_layer_table(table)
+  file(READ "${VARNELL_DOC}" doc)
+  string(FIND "${doc}" "${table}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${VARNELL_DOC} does not hold the table of cmake/layers.txt; it should read:\n${table}")
   endif()
-  if(problems)
-    string(REPLACE ";" "\n  " text "${problems}")
-    message(FATAL_ERROR "The layer check failed:\n  ${text}")
-  endif()
-  message(STATUS "The layer check passed")
+  message(STATUS "The table of docs/architecture.md is the layers file's")
 endif()
