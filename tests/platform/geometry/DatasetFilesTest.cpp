@@ -4,14 +4,17 @@
 // rule over every command that deletes or replaces; where new outputs may go;
 // every command that writes a text file, against every dataset kind; and
 // every writer against a held dataset, a read-only one, a place inside
-// another and an existing output.
+// another and an existing output, every word the engine registers being a
+// writer with such rows or one that writes nothing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "CoverageFixtures.h"
 #include "HeldElsewhere.h"
@@ -331,83 +334,304 @@ TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
     }
 }
 
+// What a writer is run against: a dataset another process holds, a read-only
+// one, a place inside another dataset, an output that exists.
+enum class Against { Held, ReadOnly, Inside, Existing };
+
+struct WriterRow {
+  Against against;
+  std::string target;   // held, or made read-only (relative to the workspace; "." is the workspace)
+  std::string line;
+  std::string message;  // a part of the refusal; empty: done whole, and only `target` changed
+  std::vector<std::string> input = {};  // lines for the dialogue the command opens
+};
+
+// The word a row runs: its line's first word; for the table manager
+// ("tables; sel t; calc ...; q") "tables " and the last statement before q.
+std::string WordOf(const std::string& line) {
+  auto first = [](const std::string& text) {
+    const auto from = text.find_first_not_of(' ');
+    if (from == std::string::npos) return std::string();
+    return ws::LowerName(text.substr(from, text.find_first_of(" ;", from) - from));
+  };
+  const std::string word = first(line);
+  if (word != "tables") return word;
+  std::string statement;
+  for (size_t at = line.find(';'); at != std::string::npos; at = line.find(';', at + 1))
+    if (const std::string w = first(line.substr(at + 1)); !w.empty() && w != "q") statement = w;
+  return "tables " + statement;
+}
+
+// Every command that writes, replaces or deletes, against each case that
+// applies to it (kWriters below says which); `workspace` is the workspace as
+// the engine's user writes it.
+std::vector<WriterRow> WriterRows(const std::string& workspace) {
+  using enum Against;
+  const std::string held = "being updated by another process", readOnly = "read-only", inTin = "it would lie in TIN surf";
+  const std::vector<std::string> reselect = {"reselect LN-ID = 2; ;", "n; n; "};
+  const std::vector<std::string> statistics = {"sum CODE", "end"};
+  const std::vector<std::string> appended = {"ln", "ln", "end"};
+  return {
+      // The table commands.
+      {Held, "info", "additem t t M 4 5 b", held},
+      {ReadOnly, "info/t.tdf", "additem t t M 4 5 b", readOnly},
+      {Inside, "", "additem t surf\\t5 M 4 5 b", inTin},
+      {Existing, "", "additem t ln.xcode M 4 5 b", "already exists"},
+      {Held, "ln", "dropitem ln.aat ln.aat LN-ID", held},
+      {ReadOnly, "ln", "dropitem ln.aat ln.aat LN-ID", readOnly},
+      {Inside, "", "dropitem ln.aat surf\\a2 LN-ID", inTin},
+      {Existing, "", "dropitem ln.aat t LN-ID", "already exists"},
+      {Held, "info", "joinitem t ln.xcode t CODE", held},
+      {ReadOnly, "info/t.tdf", "joinitem t ln.xcode t CODE", readOnly},
+      {Inside, "", "joinitem t ln.xcode surf\\j CODE", inTin},
+      {Existing, "", "joinitem t ln.xcode placed.aat CODE", "already exists"},
+      {Held, "info", "pullitems t t5 CODE", held},
+      {ReadOnly, "info", "pullitems t t5 CODE", readOnly},
+      {Inside, "", "pullitems t surf\\t5 CODE", inTin},
+      {Existing, "", "pullitems t ln.xcode CODE", "already exists"},
+      {Held, "info", "statistics t t5", held, statistics},
+      {ReadOnly, "info", "statistics t t5", readOnly, statistics},
+      {Inside, "", "statistics t surf\\t5", inTin, statistics},
+      {Existing, "", "statistics t ln.xcode", "already exists", statistics},
+      {Held, "info", "copyinfo t t4", held},
+      {ReadOnly, "info", "copyinfo t t4", readOnly},
+      {Inside, "", "copyinfo t surf\\t4", inTin},
+      {Existing, "", "copyinfo t ln.xcode", "already exists"},
+      {ReadOnly, ".", "copy ln ln2", readOnly},
+      {Inside, "", "copy ln ln\\x", "it would lie in coverage ln"},
+      {Existing, "", "copy ln placed", "already exists"},
+      {Held, "ln", "kill ln", held},
+      {ReadOnly, "ln", "kill ln all", readOnly},
+      {Held, "elev", "kill elev", held},
+      {ReadOnly, "elev", "kill elev", readOnly},
+      {Held, "surf", "kill surf", held},
+      {ReadOnly, "surf", "kill surf", readOnly},
+      {Held, "ln", "killinfo ln.xcode", held},
+      {Held, "info", "killinfo t", held},
+      {ReadOnly, ".", "killinfo t", readOnly},
+      {ReadOnly, ".", "reselect ln ln3 line", readOnly, reselect},
+      {Inside, "", "reselect ln surf\\x line", inTin, reselect},
+      {Existing, "", "reselect ln placed line", "already exists", reselect},
+      {ReadOnly, "note.txt", "listoutput note.txt init", readOnly},
+      {Inside, "", "listoutput ln\\x.txt init", "it would lie in coverage ln"},
+      {Existing, "note.txt", "listoutput note.txt init", ""},
+      // The workspace.
+      {ReadOnly, ".", "createworkspace inner", readOnly},
+      {Inside, "", "createworkspace ln\\inner", "it would lie in coverage ln"},
+      {Inside, "", "createworkspace placed", "it would lie in coverage placed"},
+      {Existing, "", "createworkspace " + workspace, "already exists"},
+      // The geometry commands.
+      {ReadOnly, ".", "clip ln pol lc line", readOnly},
+      {Inside, "", "clip ln pol surf\\lc line", inTin},
+      {Existing, "", "clip ln pol placed line", "already exists"},
+      {ReadOnly, ".", "intersect ln pol lc line", readOnly},
+      {Inside, "", "intersect ln pol surf\\lc line", inTin},
+      {Existing, "", "intersect ln pol placed line", "already exists"},
+      {ReadOnly, ".", "buffer ln lb # # 1", readOnly},
+      {Inside, "", "buffer ln surf\\lb # # 1", inTin},
+      {Existing, "", "buffer ln placed # # 1", "already exists"},
+      {ReadOnly, ".", "dissolve pol pd #all", readOnly},
+      {Inside, "", "dissolve pol surf\\pd #all", inTin},
+      {Existing, "", "dissolve pol placed #all", "already exists"},
+      {ReadOnly, ".", "append la line none", readOnly, appended},
+      {Inside, "", "append surf\\la line none", inTin, appended},
+      {Existing, "", "append placed line none", "already exists", appended},
+      {ReadOnly, ".", "project cover ln lnp", readOnly, kToFeet},
+      {Inside, "", "project cover ln surf\\p", inTin, kToFeet},
+      {Existing, "", "project cover ln placed", "already exists", kToFeet},
+      {ReadOnly, ".", "project grid elev e3", readOnly, kToFeet},
+      {Inside, "", "project grid elev surf\\e3", inTin, kToFeet},
+      {Existing, "", "project grid elev placed", "already exists", kToFeet},
+      {ReadOnly, ".", "ungenerate line ln u.txt", readOnly},
+      {Inside, "", "ungenerate line ln surf\\u.txt", inTin},
+      {Existing, "", "ungenerate line ln note.txt", "already exists"},
+      {ReadOnly, ".", "generate g2; input gen.txt; lines; q", readOnly},
+      {Inside, "", "generate surf\\c; input gen.txt; lines; q", inTin},
+      {Existing, "", "generate placed; input gen.txt; lines; q", "already exists"},
+      {ReadOnly, ".", "gridclip elev e2 cover pol", readOnly},
+      {Inside, "", "gridclip elev surf\\e2 cover pol", inTin},
+      {Existing, "", "gridclip elev placed cover pol", "already exists"},
+      {Held, "ln", "generalize ln ln 1", held},
+      {ReadOnly, "ln", "generalize ln ln 1", readOnly},
+      {Inside, "", "generalize ln surf\\g 1", inTin},
+      {Existing, "", "generalize ln placed 1", "already exists"},
+      {Held, "ln", "clean ln", held},
+      {ReadOnly, "ln", "clean ln", readOnly},
+      {Inside, "", "clean ln surf\\c", inTin},
+      {Existing, "", "clean ln placed", "already exists"},
+      {Held, "placed", "transform ln placed affine", held},
+      {ReadOnly, "placed", "transform ln placed affine", readOnly},
+      {Existing, "placed", "transform ln placed affine", ""},
+      {Held, "ln", "build ln line", held},
+      {ReadOnly, "ln", "build ln line", readOnly},
+      {Held, "ln", "renode ln", held},
+      {ReadOnly, "ln", "renode ln", readOnly},
+      {Held, "ln", "dropfeatures ln line attributes", held},
+      {ReadOnly, "ln", "dropfeatures ln line attributes", readOnly},
+      {Held, "ln", "arcgradient ln elev", held},
+      {ReadOnly, "ln", "arcgradient ln elev", readOnly},
+      {Held, "pol", "addxy pol point", held},
+      {ReadOnly, "pol", "addxy pol point", readOnly},
+      {Held, "pol", "createlabels pol", held},
+      {ReadOnly, "pol", "createlabels pol", readOnly},
+      {Held, "pol", "centroidlabels pol", held},
+      {ReadOnly, "pol", "centroidlabels pol", readOnly},
+      // The interpreter's own: &sys.
+      {Held, "info", "&sys del info\\t.tdf", held},
+      {Held, "info", "&sys del info\\*.tdf", held},
+      {Held, "ln", "&sys del info\\ln.xcode.tdf", held},
+      {ReadOnly, ".", "&sys del info\\t.tdf", readOnly},
+      {ReadOnly, "note.txt", "&sys del note.txt", readOnly},
+      {ReadOnly, "note.txt", "&sys copy gen.txt note.txt", readOnly},
+      {Inside, "", "&sys copy gen.txt ln\\arc.geo", "it would lie in coverage ln"},
+      {Inside, "", "&sys copy gen.txt ln", "it would lie in coverage ln"},
+      {Inside, "", "&sys copy gen.txt elev\\w001001.tdf", "it would lie in grid elev"},
+      {Inside, "", "&sys copy gen.txt surf\\tin.tdf", "it would lie in TIN surf"},
+      {Inside, "", "&sys copy gen.txt stk1\\stk.tdf", "it would lie in stack stk1"},
+      {Inside, "", "&sys copy gen.txt photo.img", "it is image photo.img"},
+      {Inside, "", "&sys copy gen.txt info\\t.tdf", "it would lie in the info folder"},
+      {Inside, "", "&sys del ln\\arc.geo", "it is a file of coverage ln"},
+      {Inside, "", "&sys del elev\\*.tdf", "it is a file of grid elev"},
+      {Existing, "note.txt", "&sys copy gen.txt note.txt", ""},
+      // The table manager's statements: a table written back, made, deleted.
+      {Held, "info", "tables; sel t; calc CODE = 7; q", held},
+      {Held, "ln", "tables; sel ln.aat; calc LN-ID = 7; q", held},
+      {ReadOnly, "info/t.tdf", "tables; sel t; calc CODE = 7; q", readOnly},
+      {Existing, "t", "tables; sel t; calc CODE = 7; q", ""},
+      {Held, "info", "tables; copy t t5; q", held},
+      {Held, "ln", "tables; copy t ln.xc2; q", held},
+      {ReadOnly, "info", "tables; copy t t5; q", readOnly},
+      {ReadOnly, "ln", "tables; copy t ln.xc2; q", readOnly},
+      {Inside, "", "tables; copy t ln\\t5; q", "it would lie in coverage ln"},
+      {Inside, "", "tables; copy t surf\\t5; q", inTin},
+      {Existing, "", "tables; copy t ln.xcode; q", "already exists"},
+      {Existing, "", "tables; copy ln.xcode t; q", "already exists"},
+      {Held, "info", "tables; kill t; q", held},
+      {ReadOnly, "info/t.tdf", "tables; kill t; q", readOnly},
+      {ReadOnly, "note.txt", "tables; sel t; unload note.txt CODE init; q", readOnly},
+      {Inside, "", "tables; sel t; unload ln\\x.txt CODE; q", "it would lie in coverage ln"},
+      {Existing, "note.txt", "tables; sel t; unload note.txt CODE init; q", ""},
+  };
+}
+
+// Each word the engine registers either writes nothing (kWritesNothing, or
+// refused by this interpreter: kRefused) or is a writer with rows against
+// each case that applies to it.
+const std::vector<std::string> kRefused = {
+    "addcogoatt", "adjust",      "arccogo",      "arcroute",       "buildingsimplify", "centerline", "createcogo",
+    "eliminate",  "erase",       "findconflicts", "identity",      "lotarea",          "mapjoin",    "measureroute",
+    "polyregion", "projectcopy", "projectdefine", "regionclass",   "regionclean",      "regiondissolve", "regionpoly",
+    "regionquery", "regionselect", "split",      "thiessen",       "union",            "update"};
+const std::map<std::string, std::string> kWritesNothing = {
+    {"workspace", "sets the engine's current workspace"},
+    {"w", "sets the engine's current workspace"},
+    {"relate", "keeps relates in the settings file, outside every workspace"},
+    {"list", "lists to the screen or to the file listoutput opened"},
+    {"precision", "a setting of the session"},
+    {"getzfactor", "a number on the screen"},
+    {"idedit", "checks the user-IDs: it writes nothing"},
+    {"tables", "opens the table manager: its statements that write are writers of their own (\"tables calc\")"},
+    {"info", "opens the table manager: its statements that write are writers of their own (\"tables calc\")"},
+};
+
+struct Writer {
+  std::string word;
+  std::vector<Against> applies;
+  std::string why;  // why a case does not apply
+};
+// An output made new holds nothing another process could hold (an existing
+// one is refused); a dataset changed in place or deleted has no new place and
+// exists; a text file is held by nothing.
+const std::string kNewOutput = "makes a new output: nothing to hold";
+const std::string kInPlace = "changes or deletes what exists: no new place";
+const std::vector<Writer> kWriters = [] {
+  using enum Against;
+  const std::vector<Against> all = {Held, ReadOnly, Inside, Existing}, made = {ReadOnly, Inside, Existing},
+                             changed = {Held, ReadOnly};
+  return std::vector<Writer>{
+      {"additem", all, ""},
+      {"dropitem", all, ""},
+      {"joinitem", all, ""},
+      {"pullitems", all, ""},
+      {"statistics", all, ""},
+      {"copyinfo", all, ""},
+      {"copy", made, kNewOutput},
+      {"kill", changed, kInPlace},
+      {"killinfo", changed, kInPlace},
+      {"reselect", made, kNewOutput},
+      {"listoutput", made, "writes a text file, which nothing holds"},
+      {"createworkspace", made, kNewOutput},
+      {"intersect", made, kNewOutput},
+      {"buffer", made, kNewOutput},
+      {"dissolve", made, kNewOutput},
+      {"append", made, kNewOutput},
+      {"clip", made, kNewOutput},
+      {"project", made, kNewOutput},
+      {"ungenerate", made, "writes a text file, which nothing holds"},
+      {"generate", made, kNewOutput},
+      {"gridclip", made, kNewOutput},
+      {"generalize", all, ""},
+      {"clean", all, ""},
+      {"transform", {Held, ReadOnly, Existing}, "its output is an existing coverage, whose tics it takes: no new place"},
+      {"build", changed, kInPlace},
+      {"renode", changed, kInPlace},
+      {"dropfeatures", changed, kInPlace},
+      {"arcgradient", changed, kInPlace},
+      {"addxy", changed, kInPlace},
+      {"createlabels", changed, kInPlace},
+      {"centroidlabels", changed, kInPlace},
+      {"&sys", all, ""},
+      {"tables calc", changed, kInPlace},
+      {"tables copy", all, ""},
+      {"tables kill", changed, kInPlace},
+      {"tables unload", made, "writes a text file, which nothing holds"},
+  };
+}();
+
+// Every word the engine registers, with both command libraries, is a writer
+// or writes nothing; every writer has a row against each case that applies,
+// and every row's word is a writer's: a new command that writes fails here
+// until it has its rows.
+TEST_F(DatasetFiles, EveryWordIsAWriterWithRowsOrWritesNothing) {
+  for (const auto& word : engine.CommandWords()) {
+    const bool refused = std::find(kRefused.begin(), kRefused.end(), word) != kRefused.end();
+    const bool quiet = kWritesNothing.count(word) > 0;
+    const bool writer = std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; });
+    EXPECT_EQ(refused + quiet + writer, 1) << word << " is registered: list it as a writer with rows, or as writing nothing";
+  }
+  // A refused word is refused however it is called.
+  for (const auto& word : kRefused) {
+    auto r = Run(word);
+    EXPECT_NE(Joined(r).find("is not performed by this interpreter"), std::string::npos) << word << ": " << Joined(r);
+  }
+  std::map<std::string, std::set<Against>> covered;
+  for (const auto& row : WriterRows("W:\\")) covered[WordOf(row.line)].insert(row.against);
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.word);
+    for (Against a : writer.applies) EXPECT_TRUE(covered[writer.word].count(a)) << "no row against " << static_cast<int>(a);
+    EXPECT_EQ(writer.applies.size() == 4, writer.why.empty()) << "say why a case does not apply, and only then";
+  }
+  for (const auto& [word, cases] : covered)
+    EXPECT_TRUE(std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; }))
+        << "rows of " << word << ", which is no writer";
+}
+
 // Every command that writes, replaces or deletes goes through the workspace's
 // one door: against a dataset another holds, a read-only one, a place inside
 // another dataset, and an output that exists, each is refused naming the
 // reason or done whole, and every other byte of the workspace stays.
 TEST_F(DatasetFiles, EveryWriterGoesThroughTheOneDoor) {
   constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  enum class Against { Held, ReadOnly, Inside, Existing };
-  struct Case {
-    Against against;
-    std::string target;  // held, or made read-only (relative to the workspace; "." is the workspace)
-    std::string line;
-    std::string message;  // a part of the refusal; empty: done whole, and only `target` changed
-  };
-  const std::string held = "being updated by another process", readOnly = "read-only";
-  const std::vector<Case> cases = {
-      {Against::Held, "ln", "kill ln", held},
-      {Against::Held, "ln", "killinfo ln.xcode", held},
-      {Against::Held, "info", "killinfo t", held},
-      {Against::Held, "info", "&sys del info\\t.tdf", held},
-      {Against::Held, "info", "&sys del info\\*.tdf", held},
-      {Against::Held, "ln", "&sys del info\\ln.xcode.tdf", held},
-      {Against::Held, "info", "additem t t M 4 5 b", held},
-      {Against::Held, "ln", "tables; sel ln.aat; calc LN-ID = 7; q", held},
-      {Against::Held, "ln", "dropfeatures ln line attributes", held},
-      {Against::Held, "ln", "build ln line", held},
-      {Against::Held, "ln", "generalize ln ln 1", held},
-      {Against::Held, "placed", "transform ln placed affine", held},
-      // The table manager's writes: a table written back, made, deleted.
-      {Against::Held, "info", "tables; sel t; calc CODE = 7; q", held},
-      {Against::Held, "info", "tables; copy t t5; q", held},
-      {Against::Held, "ln", "tables; copy t ln.xc2; q", held},
-      {Against::Held, "info", "tables; kill t; q", held},
-      {Against::ReadOnly, "ln", "build ln line", readOnly},
-      {Against::ReadOnly, "ln", "generalize ln ln 1", readOnly},
-      {Against::ReadOnly, "placed", "transform ln placed affine", readOnly},
-      {Against::ReadOnly, ".", "killinfo t", readOnly},
-      {Against::ReadOnly, ".", "&sys del info\\t.tdf", readOnly},
-      {Against::ReadOnly, ".", "copy ln ln2", readOnly},
-      {Against::ReadOnly, ".", "createworkspace inner", readOnly},
-      {Against::ReadOnly, "note.txt", "&sys copy gen.txt note.txt", readOnly},
-      {Against::ReadOnly, "note.txt", "&sys del note.txt", readOnly},
-      {Against::ReadOnly, "info/t.tdf", "tables; sel t; calc CODE = 7; q", readOnly},
-      {Against::ReadOnly, "info", "tables; copy t t5; q", readOnly},
-      {Against::ReadOnly, "ln", "tables; copy t ln.xc2; q", readOnly},
-      {Against::ReadOnly, "info/t.tdf", "tables; kill t; q", readOnly},
-      {Against::Inside, "", "&sys copy gen.txt ln\\arc.geo", "it would lie in coverage ln"},
-      {Against::Inside, "", "&sys copy gen.txt ln", "it would lie in coverage ln"},
-      {Against::Inside, "", "&sys copy gen.txt elev\\w001001.tdf", "it would lie in grid elev"},
-      {Against::Inside, "", "&sys copy gen.txt surf\\tin.tdf", "it would lie in TIN surf"},
-      {Against::Inside, "", "&sys copy gen.txt stk1\\stk.tdf", "it would lie in stack stk1"},
-      {Against::Inside, "", "&sys copy gen.txt photo.img", "it is image photo.img"},
-      {Against::Inside, "", "&sys copy gen.txt info\\t.tdf", "it would lie in the info folder"},
-      {Against::Inside, "", "&sys del ln\\arc.geo", "it is a file of coverage ln"},
-      {Against::Inside, "", "&sys del elev\\*.tdf", "it is a file of grid elev"},
-      {Against::Inside, "", "createworkspace ln\\inner", "it would lie in coverage ln"},
-      {Against::Inside, "", "createworkspace placed", "it would lie in coverage placed"},
-      {Against::Inside, "", "copy ln ln\\x", "it would lie in coverage ln"},
-      {Against::Inside, "", "generate surf\\c; input gen.txt; lines; q", "it would lie in TIN surf"},
-      {Against::Inside, "", "tables; copy t ln\\t5; q", "it would lie in coverage ln"},
-      {Against::Inside, "", "tables; copy t surf\\t5; q", "it would lie in TIN surf"},
-      {Against::Inside, "", "tables; sel t; unload ln\\x.txt CODE; q", "it would lie in coverage ln"},
-      {Against::Existing, "", "copy ln placed", "already exists"},
-      {Against::Existing, "", "copyinfo t ln.xcode", "already exists"},
-      {Against::Existing, "", "generate placed; input gen.txt; lines; q", "already exists"},
-      {Against::Existing, "", "ungenerate line ln note.txt", "already exists"},
-      {Against::Existing, "placed", "transform ln placed affine", ""},
-      {Against::Existing, "note.txt", "&sys copy gen.txt note.txt", ""},
-      {Against::Existing, "", "tables; copy t ln.xcode; q", "already exists"},
-      {Against::Existing, "", "tables; copy ln.xcode t; q", "already exists"},
-      {Against::Existing, "t", "tables; sel t; calc CODE = 7; q", ""},
-  };
+  // Each case starts from a copy of the same workspace, made once.
+  WriteText(w / "gen.txt", "1\n0 0\n3 4\nEND\nEND\n");
+  MakeEveryOtherKind();
+  MakePolygonCover(w / "pol", {{Box(-1, -1, 11, 11)}});
+  fs::copy_file(w / "ln" / "prj.tdf", w / "elev" / "prj.tdf");
+  const varnell::testing::TempFolder pristine("writers");
+  fs::copy(w.Folder(), pristine.Path(), fs::copy_options::recursive);
   auto reset = [&] {
     for (const auto& e : fs::directory_iterator(w.Folder())) fs::remove_all(e.path());
-    fs::create_directory(w / "info");
-    MakeData();
-    WriteText(w / "gen.txt", "1\n0 0\n3 4\nEND\nEND\n");
-    MakeEveryOtherKind();
+    fs::copy(pristine.Path(), w.Folder(), fs::copy_options::recursive);
   };
   // The entries of a snapshot that are no part of `target`.
   auto others = [](std::map<std::string, std::string> all, const std::string& target) {
@@ -417,10 +641,11 @@ TEST_F(DatasetFiles, EveryWriterGoesThroughTheOneDoor) {
     return all;
   };
   ws::SetDatasetHoldWait(0);
-  for (const auto& c : cases) {
+  for (const auto& c : WriterRows(Win(w.Folder()))) {
     SCOPED_TRACE(c.line + " against " + std::to_string(static_cast<int>(c.against)) + " " + c.target);
     reset();
     const auto before = Snapshot(w.Folder());
+    Push(c.input);
     CommandResult r;
     if (c.against == Against::Held) {
       varnell::testing::HeldElsewhere other(w / c.target);
