@@ -43,17 +43,17 @@ double PathLength(const std::vector<Point>& points) {
 
 std::optional<std::string> CoverageSettings::Get(std::string_view key) const {
   for (const auto& [k, v] : values)
-    if (SameName(k, key)) return v;
+    if (rt::SameText(k, key)) return v;
   return std::nullopt;
 }
 
 void CoverageSettings::Set(std::string_view key, std::string value) {
   for (auto& [k, v] : values)
-    if (SameName(k, key)) {
+    if (rt::SameText(k, key)) {
       v = std::move(value);
       return;
     }
-  values.emplace_back(LowerName(key), std::move(value));
+  values.emplace_back(rt::LCase(key), std::move(value));
 }
 
 // ---- Coverage ----
@@ -94,14 +94,14 @@ bool Coverage::HasTable(std::string_view extension) const {
 InfoTable Coverage::ReadTable(std::string_view extension) const {
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
-  if (!path) throw WorkspaceError("Coverage " + Name() + " has no " + LowerName(extension) + " table");
+  if (!path) throw WorkspaceError("Coverage " + Name() + " has no " + rt::LCase(extension) + " table");
   return InfoTable::Read(*path);
 }
 
 void Coverage::WriteTable(std::string_view extension, const InfoTable& table) const {
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
-  table.Write(path ? *path : folder_ / (LowerName(extension) + ".tdf"));
+  table.Write(path ? *path : folder_ / (rt::LCase(extension) + ".tdf"));
 }
 
 bool Coverage::DeleteTable(std::string_view extension) const {
@@ -109,7 +109,7 @@ bool Coverage::DeleteTable(std::string_view extension) const {
   // Every file of the table goes: a stand-alone one and the coverage's own.
   bool deleted = false;
   while (auto path = FindCoverageTable(*this, extension)) {
-    DeleteTableFile(WriteDoor::DatasetFile(*path, Name() + "." + LowerName(extension), "delete"));
+    DeleteTableFile(WriteDoor::DatasetFile(*path, Name() + "." + rt::LCase(extension), "delete"));
     deleted = true;
   }
   return deleted;
@@ -124,16 +124,16 @@ std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
     std::string name = it->path().filename().string();
     if (!EndsWithNoCase(name, ".tdf")) continue;
     std::string stem = name.substr(0, name.size() - 4);
-    if (stem.size() > prefix.size() && SameName(stem.substr(0, prefix.size()), prefix))
+    if (stem.size() > prefix.size() && rt::SameText(stem.substr(0, prefix.size()), prefix))
       out.push_back(stem.substr(prefix.size()));
   }
   for (const auto& table : FilesOfDataset(folder_).standAlone) {
     const std::string& ext = table.extension;
-    if (ext.size() > prefix.size() && SameName(std::string_view(ext).substr(0, prefix.size()), prefix))
+    if (ext.size() > prefix.size() && rt::SameText(std::string_view(ext).substr(0, prefix.size()), prefix))
       out.push_back(ext.substr(prefix.size()));
   }
   std::sort(out.begin(), out.end(), LessNoCase);
-  out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return SameName(a, b); }),
+  out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return rt::SameText(a, b); }),
             out.end());
   return out;
 }

@@ -15,12 +15,11 @@
 
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
+#include "platform/rt/TextScan.h"
 #include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::workspace {
-
-inline bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Reads whitespace-separated words of a whole file, with the file name for
 // errors. Words are views into the file's one buffer.
@@ -31,7 +30,7 @@ class Reader {
     SkipBlanks();
     if (at_ == text_.size()) throw Error("unexpected end of file");
     size_t start = at_;
-    while (at_ < text_.size() && !IsBlank(text_[at_])) ++at_;
+    while (at_ < text_.size() && !rt::IsWhitespace(text_[at_])) ++at_;
     return text_.substr(start, at_ - start);
   }
   void Expect(std::string_view keyword) {
@@ -65,7 +64,7 @@ class Reader {
   // compact file).
   std::string_view Rest() {
     while (at_ < text_.size() && text_[at_] != '\n') {
-      if (!IsBlank(text_[at_])) throw Error("expected the end of the header line");
+      if (!rt::IsWhitespace(text_[at_])) throw Error("expected the end of the header line");
       ++at_;
     }
     if (at_ == text_.size()) throw Error("unexpected end of file");
@@ -77,7 +76,7 @@ class Reader {
 
  private:
   void SkipBlanks() {
-    while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+    while (at_ < text_.size() && rt::IsWhitespace(text_[at_])) ++at_;
   }
   fs::path file_;
   TextFileContent content_;

@@ -20,18 +20,18 @@ namespace {
 // roads", "the info folder of ws"); its entries are read once.
 std::optional<std::string> DatasetFolderKind(const fs::path& folder) {
   const std::string name = folder.filename().string();
-  if (SameName(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
+  if (rt::SameText(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
     return "the info folder of " + folder.parent_path().filename().string();
   bool tic = false, bnd = false, grid = false, tin = false, stack = false;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
     if (entry.size() != 7 && entry.size() != 11) continue;
-    tic = tic || SameName(entry, "tic.tdf");
-    bnd = bnd || SameName(entry, "bnd.tdf");
-    grid = grid || SameName(entry, "w001001.tdf");
-    tin = tin || SameName(entry, "tin.tdf");
-    stack = stack || (SameName(entry, "stk.tdf") && it->is_regular_file(ec));
+    tic = tic || rt::SameText(entry, "tic.tdf");
+    bnd = bnd || rt::SameText(entry, "bnd.tdf");
+    grid = grid || rt::SameText(entry, "w001001.tdf");
+    tin = tin || rt::SameText(entry, "tin.tdf");
+    stack = stack || (rt::SameText(entry, "stk.tdf") && it->is_regular_file(ec));
   }
   if (tic && bnd) return "coverage " + name;
   if (grid) return "grid " + name;
@@ -132,7 +132,7 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (entry.size() <= prefix.size() + 4 || !EndsWithNoCase(entry, ".tdf") || !SameName(entry.substr(0, prefix.size()), prefix))
+    if (entry.size() <= prefix.size() + 4 || !EndsWithNoCase(entry, ".tdf") || !rt::SameText(entry.substr(0, prefix.size()), prefix))
       continue;
     // "a.b.aat" is table aat of dataset "a.b", never table "b.aat" of "a".
     std::string extension = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
@@ -152,10 +152,10 @@ std::vector<std::string> TablesOfDataset(const fs::path& folder) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (!EndsWithNoCase(name, ".tdf") || name.size() <= 4 || !it->is_regular_file(ec)) continue;
-    std::string ext = LowerName(name.substr(0, name.size() - 4));
+    std::string ext = rt::LCase(name.substr(0, name.size() - 4));
     if (grid ? ext == "vat" : ext != "prj" && ext != "w001001") out.push_back(ext);
   }
-  for (const auto& table : FilesOfDataset(folder).standAlone) out.push_back(LowerName(table.extension));
+  for (const auto& table : FilesOfDataset(folder).standAlone) out.push_back(rt::LCase(table.extension));
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
@@ -168,7 +168,7 @@ void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view
   fs::copy(from, to, fs::copy_options::recursive, ec);
   if (ec) throw WorkspaceError(fail + ec.message());
   for (const auto& table : files.standAlone) {
-    const std::string extension = LowerName(table.extension);
+    const std::string extension = rt::LCase(table.extension);
     // The folder's own table of that extension, whatever its case, gives way.
     if (auto own = FindChild(to, extension + ".tdf")) fs::remove(*own, ec);
     fs::copy_file(table.file, to / (extension + ".tdf"), fs::copy_options::overwrite_existing, ec);
@@ -202,7 +202,7 @@ void CheckDatasetWritable(const fs::path& folder, std::string_view verb, std::st
 
 std::string FileReadOnlyReason(const fs::path& file) {
   const fs::path dataset = DatasetFolderOf(file);
-  const bool info = SameName(dataset.filename().string(), "info");
+  const bool info = rt::SameText(dataset.filename().string(), "info");
   if (!info && DatasetFolderKind(dataset))
     if (std::string why = DatasetReadOnlyReason(dataset); !why.empty()) return why;
   if (std::string why = ReadOnlyReason(file); !why.empty() || !info) return why;

@@ -101,7 +101,7 @@ bool IsTarget(const std::string& target) {
   fs::path p(target);
   std::vector<std::string> parts;
   for (const auto& part : p) parts.push_back(part.string());
-  return parts.size() == 3 && parts[0] == ".." && SameName(parts[1], "info") && IsPlainName(parts[2]);
+  return parts.size() == 3 && parts[0] == ".." && rt::SameText(parts[1], "info") && IsPlainName(parts[2]);
 }
 
 // A journal replaces its targets (UPDATE), deletes them with the dataset
@@ -199,7 +199,7 @@ fs::path StagingFolder(const fs::path& target, std::string_view shown) {
   if (!fs::exists(target, ec)) {
     const std::string prefix = target.filename().string() + ".";
     for (const auto& table : Workspace(target.parent_path()).InfoTables())
-      if (table.size() > prefix.size() && SameName(std::string_view(table).substr(0, prefix.size()), prefix) &&
+      if (table.size() > prefix.size() && rt::SameText(std::string_view(table).substr(0, prefix.size()), prefix) &&
           table.find('.', prefix.size()) == std::string::npos)
         throw WorkspaceError("Cannot make " + named + ": the info folder holds a table " + table +
                              ", which would be its table; kill it with killinfo first");
@@ -403,9 +403,9 @@ DatasetHold::~DatasetHold() {
 fs::path DatasetFolderOf(const fs::path& tableFile) {
   fs::path parent = tableFile.parent_path();
   if (parent.empty()) parent = ".";
-  if (!SameName(parent.filename().string(), "info") || !Workspace::IsWorkspace(parent.parent_path())) return parent;
+  if (!rt::SameText(parent.filename().string(), "info") || !Workspace::IsWorkspace(parent.parent_path())) return parent;
   std::string name = tableFile.filename().string();
-  if (name.size() > 4 && SameName(name.substr(name.size() - 4), ".tdf")) name.resize(name.size() - 4);
+  if (name.size() > 4 && rt::SameText(name.substr(name.size() - 4), ".tdf")) name.resize(name.size() - 4);
   size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return parent;
   std::error_code ec;
@@ -525,7 +525,7 @@ void DatasetUpdate::Write(const fs::path& file, Fill fill) {
   std::string target;
   if (parent == own)
     target = name;
-  else if (parent.parent_path() == own.parent_path() && SameName(parent.filename().string(), "info"))
+  else if (parent.parent_path() == own.parent_path() && rt::SameText(parent.filename().string(), "info"))
     target = "../" + parent.filename().string() + "/" + name;
   if (target.empty() || !IsTarget(target))
     throw WorkspaceError("Cannot write " + file.string() + " with dataset " + folder_.filename().string());

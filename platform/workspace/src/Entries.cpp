@@ -3,12 +3,12 @@
 namespace platform::workspace {
 
 bool LessNoCase(const std::string& a, const std::string& b) {
-  std::string la = LowerName(a), lb = LowerName(b);
+  std::string la = rt::LCase(a), lb = rt::LCase(b);
   return la != lb ? la < lb : a < b;
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && SameName(text.substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() && rt::SameText(text.substr(text.size() - suffix.size()), suffix);
 }
 
 void CheckName(std::string_view name) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::workspace {

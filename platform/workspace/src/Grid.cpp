@@ -35,7 +35,7 @@ Grid Grid::Read(const fs::path& folder) {
   in.Expect("1");
   Grid g;
   in.Expect("TYPE");
-  std::string type = LowerName(in.Word());
+  std::string type = rt::LCase(in.Word());
   if (type != "integer" && type != "float") throw in.Error("TYPE is INTEGER or FLOAT");
   g.isInteger = type == "integer";
   in.Expect("CELLSIZE");

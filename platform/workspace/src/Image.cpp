@@ -12,7 +12,7 @@ namespace platform::workspace {
 
 bool ImageInfo::IsImage(const fs::path& file) {
   if (!IsFile(file)) return false;
-  std::string ext = LowerName(file.extension().string());
+  std::string ext = rt::LCase(file.extension().string());
   for (const char* known : {".img", ".tif", ".tiff", ".bil", ".bip", ".bsq", ".jpg", ".bmp", ".sid", ".gis", ".lan", ".rlc"})
     if (ext == known) return true;
   return false;

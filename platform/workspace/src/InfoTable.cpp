@@ -97,10 +97,6 @@ char* ShownValueTo(const Item& item, double value, char* buffer) {
 
 }  // namespace
 
-std::string LowerName(std::string_view name) { return rt::LCase(name); }
-
-bool SameName(std::string_view a, std::string_view b) { return rt::SameText(a, b); }
-
 std::string Item::Definition() const {
   return std::to_string(width) + "," + std::to_string(outputWidth) + "," +
          static_cast<char>(std::toupper(static_cast<unsigned char>(type))) + "," + std::to_string(decimals);

@@ -33,7 +33,7 @@ std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name)
   if (ec) return std::nullopt;
   for (; it != end; it.increment(ec)) {
     if (ec) break;
-    if (SameName(it->path().filename().string(), name)) return it->path();
+    if (rt::SameText(it->path().filename().string(), name)) return it->path();
   }
   return std::nullopt;
 }
@@ -99,8 +99,8 @@ std::vector<std::string> Workspace::AllInfoTables() const {
     for (const auto& ext : TablesOfDataset(folder_ / dataset)) out.push_back(dataset + "." + ext);
   // A stand-alone table of a dataset is one of its tables too: named once,
   // as stored in the info folder (listed first).
-  std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return LowerName(a) < LowerName(b); });
-  out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return SameName(a, b); }), out.end());
+  std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return rt::LCase(a) < rt::LCase(b); });
+  out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return rt::SameText(a, b); }), out.end());
   return out;
 }
 
@@ -167,7 +167,7 @@ std::optional<fs::path> Workspace::FindInfoTable(std::string_view name) const {
     auto path = Coverage(*cov).TablePath(extension);
     if (path && IsFile(*path)) return path;
   }
-  if (SameName(extension, "vat"))
+  if (rt::SameText(extension, "vat"))
     if (auto grid = FindGrid(dataset)) {
       auto path = FindChild(*grid, "vat.tdf");
       if (path && IsFile(*path)) return path;
@@ -199,9 +199,9 @@ fs::path Workspace::InfoTablePathForWriting(std::string_view name) const {
     if (auto cov = FindCoverage(dataset)) {
       Coverage coverage(*cov);
       auto path = coverage.TablePath(extension);
-      return path ? *path : coverage.Folder() / (LowerName(extension) + ".tdf");
+      return path ? *path : coverage.Folder() / (rt::LCase(extension) + ".tdf");
     }
-    if (SameName(extension, "vat"))
+    if (rt::SameText(extension, "vat"))
       if (auto grid = FindGrid(dataset)) return *grid / "vat.tdf";
   }
   auto info = FindChild(folder_, "info");

@@ -110,7 +110,7 @@ WriteDoor WriteDoor::DeleteFile(const fs::path& file, std::string_view shown) {
   // A file of a coverage, grid, TIN or stack goes only with its dataset; an
   // INFO table file is a table whole.
   const fs::path holder = DatasetFolderOf(file);
-  const bool inInfo = SameName(file.parent_path().filename().string(), "info") && Workspace::IsWorkspace(file.parent_path().parent_path());
+  const bool inInfo = rt::SameText(file.parent_path().filename().string(), "info") && Workspace::IsWorkspace(file.parent_path().parent_path());
   if (!inInfo)
     if (auto dataset = DatasetOfFile(file)) throw WorkspaceError(fail + "it is a file of " + *dataset + "; kill the dataset instead");
   if (inInfo) door.Hold(holder, "delete");

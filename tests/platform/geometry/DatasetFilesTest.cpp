@@ -23,6 +23,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -144,7 +145,7 @@ TEST_F(DatasetFiles, EveryCommandTakesACoveragesStandAloneTablesAlong) {
     if (c.deletesIn) {
       EXPECT_FALSE(fs::exists(w / "ln"));
       for (const auto& e : fs::directory_iterator(w / "info"))
-        EXPECT_NE(ws::LowerName(e.path().filename().string()).rfind("ln.", 0), 0u) << e.path();
+        EXPECT_NE(platform::rt::LCase(e.path().filename().string()).rfind("ln.", 0), 0u) << e.path();
       ASSERT_EQ(Run("&sv a = [exists ln.aat -info]").severity, 0);
       EXPECT_EQ(Var("a"), ".FALSE.");
       // A new ln has its own arcs only: none of the killed one's records.
@@ -352,7 +353,7 @@ std::string WordOf(const std::string& line) {
   auto first = [](const std::string& text) {
     const auto from = text.find_first_not_of(' ');
     if (from == std::string::npos) return std::string();
-    return ws::LowerName(text.substr(from, text.find_first_of(" ;", from) - from));
+    return platform::rt::LCase(text.substr(from, text.find_first_of(" ;", from) - from));
   };
   const std::string word = first(line);
   if (word != "tables") return word;

@@ -45,10 +45,9 @@ struct Item {
 // and is not "." or "..". WorkspaceError otherwise.
 void CheckNewItemName(std::string_view name);
 
-// Compares names without regard to the case of ASCII letters (rt::SameText).
-bool SameName(std::string_view a, std::string_view b);
-// A name with its ASCII letters in lower case: the key under which SameName finds it.
-std::string LowerName(std::string_view name);
+// Names of the workspace (datasets, tables, items, files) compare without
+// regard to the case of ASCII letters: rt::SameText, and rt::LCase for the
+// key under which a name is found (platform/rt/Text.h).
 
 // The number a field's text holds is read by the numbers module,
 // rt::ReadFileNumber(text, rt::Blank::kZero) (platform/rt/Numbers.h): a blank
