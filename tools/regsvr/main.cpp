@@ -82,6 +82,6 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const platform::rt::RuntimeError& error) {
     std::cerr << "regsvr: " << error.description() << "\n";
-    return error.number() == com::kEntryPointNotFound ? 4 : 3;
+    return error.number() == platform::rt::kEntryPointNotFound ? 4 : 3;
   }
 }

@@ -412,7 +412,7 @@ namespace {
 intptr_t ActiveFormWindow() {
   platform::ui::Form* form = platform::ui::Screen().ActiveForm();
   if (!form)
-    throw platform::rt::RuntimeError(91, "Object variable or With block variable not set",
+    throw platform::rt::RuntimeError(platform::rt::kObjectNotSet, "Object variable or With block variable not set",
                                      "ShowHelpTopic");
   return form->hWnd();
 }

@@ -34,7 +34,7 @@ std::string LineOf(const TextList& lines, int k) {
   return k >= 1 && k <= static_cast<int>(lines.size()) ? lines[k - 1] : std::string();
 }
 
-[[noreturn]] void Fail(int number) { rt::Raise(number, "BatchGrid.ctlBatch"); }
+[[noreturn]] void Fail(rt::ErrorNumber number) { rt::Raise(number, "BatchGrid.ctlBatch"); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ ctlBatch::ctlBatch(ui::Form* form, std::string name, int index) : ui::MSFlexGrid
 }
 
 void ctlBatch::Setcolcount(int n) {
-  if (n < 1) Fail(ui::kInvalidPropertyValue);
+  if (n < 1) Fail(rt::kInvalidPropertyValue);
   colcount_ = n;
 }
 
@@ -83,7 +83,7 @@ TextList ctlBatch::Locks() const {
 }
 
 void ctlBatch::InitGrid() {
-  if (colcount_ < 1) Fail(ui::kInvalidPropertyValue);
+  if (colcount_ < 1) Fail(rt::kInvalidPropertyValue);
   editing_ = false;
   {
     rt::ScopedValue moving(moving_, true);
@@ -127,11 +127,11 @@ void ctlBatch::ApplyColumnWidths() {
 }
 
 void ctlBatch::CheckRow(int row) const {
-  if (row < 1 || row >= Rows()) Fail(ui::kInvalidPropertyArrayIndex);
+  if (row < 1 || row >= Rows()) Fail(rt::kInvalidPropertyArrayIndex);
 }
 
 void ctlBatch::CheckColumn(int column) const {
-  if (column < 1 || column > colcount_ || column >= Cols()) Fail(ui::kInvalidPropertyArrayIndex);
+  if (column < 1 || column > colcount_ || column >= Cols()) Fail(rt::kInvalidPropertyArrayIndex);
 }
 
 void ctlBatch::MoveFromCode(int row, int column) {
@@ -164,7 +164,7 @@ TextList ctlBatch::GetRowValues(int row) {
 TextList ctlBatch::GetNewRowValues() const { return Defaults(); }
 
 void ctlBatch::AddRow(const TextList& cells) {
-  if (colcount_ < 1) Fail(ui::kInvalidPropertyValue);
+  if (colcount_ < 1) Fail(rt::kInvalidPropertyValue);
   if (cells.size() > static_cast<std::size_t>(colcount_)) Fail(rt::kInvalidCall);
   TextList values = Defaults();
   std::copy(cells.begin(), cells.end(), values.begin());

@@ -4,7 +4,7 @@ namespace platform::com {
 
 DispatchError::DispatchError(uint16_t code, std::string description, std::string source,
                              std::string helpFile, int helpContext)
-    : RuntimeError(code != 0 ? int{code} : int{platform::rt::kAutomationError}, std::move(description),
+    : RuntimeError(code != 0 ? platform::rt::ErrorNumber{code} : platform::rt::kAutomationError, std::move(description),
                    std::move(source), std::move(helpFile), helpContext),
       code_(code) {}
 

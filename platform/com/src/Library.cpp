@@ -19,7 +19,7 @@ ServerLibrary::ServerLibrary(const std::filesystem::path& file)
   handle_ = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* reason = dlerror();
-    throw rt::RuntimeError(kErrorLoadingLibrary,
+    throw rt::RuntimeError(rt::kErrorLoadingLibrary,
                            "Cannot load library " + file_.string() + ": " +
                                (reason ? reason : "unknown reason"));
   }
@@ -33,7 +33,7 @@ void* ServerLibrary::Symbol(const char* name) const {
   dlerror();
   void* symbol = dlsym(handle_, name);
   if (!symbol) {
-    throw rt::RuntimeError(kEntryPointNotFound, "Library " + file_.string() +
+    throw rt::RuntimeError(rt::kEntryPointNotFound, "Library " + file_.string() +
                                                     " does not export " + name);
   }
   return symbol;

@@ -79,13 +79,13 @@ Variant Object::Invoke(DispId id, CallKind kind, std::span<Variant> args) {
   if (!member) rt::Raise(rt::kMethodNotSupported, className_);
   const int count = static_cast<int>(args.size());
   if (count > member->params || count < member->params - member->optional) {
-    throw rt::RuntimeError(kWrongArgumentCount,
+    throw rt::RuntimeError(rt::kWrongArgumentCount,
                            "Wrong number of arguments or invalid property assignment",
                            className_);
   }
   for (int i = 0; i < member->params - member->optional; ++i) {
     if (args[i].IsMissing()) {
-      throw rt::RuntimeError(kArgumentNotOptional, "Argument not optional", className_);
+      throw rt::RuntimeError(rt::kArgumentNotOptional, "Argument not optional", className_);
     }
   }
   // The handler may drop the caller's last reference; keep the object alive.

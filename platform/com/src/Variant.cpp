@@ -11,7 +11,7 @@ namespace rt = platform::rt;
 namespace {
 
 [[noreturn]] void RaiseInvalidUseOfNull() {
-  throw rt::RuntimeError(kInvalidUseOfNull, "Invalid use of Null");
+  throw rt::RuntimeError(rt::kInvalidUseOfNull, "Invalid use of Null");
 }
 
 [[noreturn]] void RaiseTypeMismatch() { rt::Raise(rt::kTypeMismatch); }
@@ -165,7 +165,7 @@ void Arguments::Set(size_t index, Variant value) {
 
 const Variant& Arguments::Required(size_t index) const {
   const Variant& value = (*this)[index];
-  if (value.IsMissing()) throw rt::RuntimeError(kArgumentNotOptional, "Argument not optional");
+  if (value.IsMissing()) throw rt::RuntimeError(rt::kArgumentNotOptional, "Argument not optional");
   return value;
 }
 

@@ -35,7 +35,7 @@ bool PathIsReadOnly(const fs::path& p) {
   return StatPath(p, st) && detail::IsReadOnly(st);
 }
 
-int AttributesOf(const fs::path& p, int missingError) {
+int AttributesOf(const fs::path& p, platform::rt::ErrorNumber missingError) {
   struct stat st {};
   if (!StatPath(p, st)) Raise(missingError);
   int attributes = kNormal;

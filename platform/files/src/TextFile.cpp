@@ -16,11 +16,8 @@ using platform::rt::RuntimeError;
 namespace platform::files {
 namespace {
 
-constexpr int kBadFileMode = 54;
-constexpr int kDeviceIOError = 57;
-
-[[noreturn]] void RaiseBadFileMode() { throw RuntimeError(kBadFileMode, "Bad file mode"); }
-[[noreturn]] void RaiseIOError() { throw RuntimeError(kDeviceIOError, "Device I/O error"); }
+[[noreturn]] void RaiseBadFileMode() { platform::rt::Raise(platform::rt::kBadFileMode); }
+[[noreturn]] void RaiseIOError() { platform::rt::Raise(platform::rt::kDeviceIOError); }
 
 }  // namespace
 

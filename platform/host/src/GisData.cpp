@@ -29,14 +29,12 @@ using platform::host::detail::FieldTypeOf;
 
 namespace {
 
-constexpr int kNoSuchDataset = 3044;
-
 // A value of a numeric field as the workspace stores it ("0.002", blank for
 // 0); a text that is no number counts as 0.
 double FieldNumber(std::string_view text) { return rt::ReadFileNumber(text, rt::Blank::kZero).value_or(0.0); }
 
 [[noreturn]] void Missing(std::string_view what, std::string_view where) {
-  throw RuntimeError(kNoSuchDataset, std::string(what) + " does not exist in " + std::string(where) + ".", "GisData");
+  throw RuntimeError(platform::rt::kNoSuchDataset, std::string(what) + " does not exist in " + std::string(where) + ".", "GisData");
 }
 
 fs::path NativeFolder(std::string_view folder) {

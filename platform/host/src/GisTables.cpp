@@ -21,8 +21,6 @@ namespace ws = platform::workspace;
 
 namespace {
 
-constexpr int kNoSuchTable = 3044;
-
 const MemberTable& NoMembers() {
   static const MemberTable table;
   return table;
@@ -125,7 +123,7 @@ class WorkspaceObject : public Object, public IWorkspace {
 
  private:
   [[noreturn]] void NoTable(std::string_view name) {
-    throw platform::rt::RuntimeError(kNoSuchTable, "The table " + std::string(name) + " does not exist in " + path_ + ".",
+    throw platform::rt::RuntimeError(platform::rt::kNoSuchDataset, "The table " + std::string(name) + " does not exist in " + path_ + ".",
                                      "Workspace");
   }
 
@@ -152,7 +150,7 @@ class WorkspaceObject : public Object, public IWorkspace {
       for (const auto& item : table.items) fields.push_back({item.name, FieldTypeOf(item)});
       return fields;
     } catch (const ws::WorkspaceError& e) {
-      throw platform::rt::RuntimeError(kNoSuchTable, e.what(), "Workspace");
+      throw platform::rt::RuntimeError(platform::rt::kNoSuchDataset, e.what(), "Workspace");
     }
   }
 
@@ -169,7 +167,7 @@ class WorkspaceObject : public Object, public IWorkspace {
       const auto content = ws::ReadTextFile(*file);
       header = content.Text().substr(0, content.Text().find('\n'));
     } catch (const ws::WorkspaceError& e) {
-      throw platform::rt::RuntimeError(kNoSuchTable, e.what(), "Workspace");
+      throw platform::rt::RuntimeError(platform::rt::kNoSuchDataset, e.what(), "Workspace");
     }
     if (!header.empty() && header.back() == '\r') header.pop_back();
     std::vector<FieldSpec> fields{{"ObjectID", kFieldObjectId}};

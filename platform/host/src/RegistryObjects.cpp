@@ -56,7 +56,7 @@ bool RegistryKey::Exists() const {
 
 void RegistryKey::RequireExists() const {
   if (!Exists())
-    throw platform::rt::RuntimeError(platform::registry::kRegistryErrorNumber,
+    throw platform::rt::RuntimeError(platform::rt::kPathFileAccessError,
                                      "The registry key " + FullPath() + " does not exist.",
                                      "Registry");
 }

@@ -238,7 +238,7 @@ namespace {
 
 constexpr const char* kStoragePrefix = "sb1:";
 
-[[noreturn]] void KeyError(int number, const std::filesystem::path& file, const std::string& what) {
+[[noreturn]] void KeyError(platform::rt::ErrorNumber number, const std::filesystem::path& file, const std::string& what) {
   throw platform::rt::RuntimeError(number, "The server password key file " + file.string() + " " + what,
                                    "PasswordConverter");
 }
@@ -279,7 +279,7 @@ std::vector<unsigned char> KeyForStoring(const std::filesystem::path& file) {
   ::close(fd);
   if (!written) {
     ::unlink(file.c_str());  // ours, made just now: no half-written key stays behind
-    KeyError(57, file, "cannot be written.");
+    KeyError(platform::rt::kDeviceIOError, file, "cannot be written.");
   }
   return key;
 }

@@ -34,7 +34,7 @@ RegistryError::RegistryError(fs::path file, int line, const std::string& message
 RegistryError::RegistryError(const std::string& message) : platform::rt::Error(message) {}
 
 void RaiseRuntimeError(const RegistryError& error) {
-  throw platform::rt::RuntimeError(kRegistryErrorNumber, error.what(), "Registry");
+  throw platform::rt::RuntimeError(platform::rt::kPathFileAccessError, error.what(), "Registry");
 }
 
 namespace {

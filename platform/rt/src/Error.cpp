@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <ostream>
 
 namespace platform::rt {
 
@@ -21,7 +22,7 @@ std::string DescribeCurrentException() {
   }
 }
 
-RuntimeError::RuntimeError(int number, std::string description, std::string source,
+RuntimeError::RuntimeError(ErrorNumber number, std::string description, std::string source,
                            std::string helpFile, int helpContext)
     : Error(description),
       number_(number),
@@ -30,7 +31,9 @@ RuntimeError::RuntimeError(int number, std::string description, std::string sour
       helpFile_(std::move(helpFile)),
       helpContext_(helpContext) {}
 
-std::string DefaultDescription(int number) {
+std::ostream& operator<<(std::ostream& out, ErrorNumber number) { return out << Code(number); }
+
+std::string DefaultDescription(ErrorNumber number) {
   switch (number) {
     case kInvalidCall: return "Invalid procedure call or argument";
     case kOverflow: return "Overflow";
@@ -39,18 +42,36 @@ std::string DefaultDescription(int number) {
     case kDivisionByZero: return "Division by zero";
     case kTypeMismatch: return "Type mismatch";
     case kFileNotFound: return "File not found";
+    case kBadFileMode: return "Bad file mode";
     case kFileAlreadyOpen: return "File already open";
+    case kDeviceIOError: return "Device I/O error";
     case kFileAlreadyExists: return "File already exists";
     case kInputPastEnd: return "Input past end of file";
+    case kDeviceUnavailable: return "Device unavailable";
     case kPermissionDenied: return "Permission denied";
     case kPathNotFound: return "Path not found";
+    case kObjectNotSet: return "Object variable or With block variable not set";
     case kInvalidPatternString: return "Invalid pattern string";
+    case kInvalidUseOfNull: return "Invalid use of Null";
     // The standard text keeps "|" where the runtime's callers put the identifier.
     case kResourceNotFound: return "Resource with identifier '|' not found";
+    case kFormNotLoaded: return "Object was unloaded";
+    case kInvalidPropertyValue: return "Invalid property value";
+    case kInvalidPropertyArrayIndex: return "Invalid property array index";
+    case kPropertyReadOnly: return "'Text' property is read-only";
+    case kFormAlreadyDisplayed: return "Form already displayed; can't show modally";
     case kObjectRequired: return "Object required";
     case kCannotCreateObject: return "ActiveX component can't create object";
     case kMethodNotSupported: return "Object doesn't support this property or method";
     case kAutomationError: return "Automation error";
+    case kArgumentNotOptional: return "Argument not optional";
+    case kFormatMismatch: return "Specified format doesn't match format of data";
+    case kInvalidPicture: return "Invalid picture";
+    case kCannotRemoveLastRow: return "Cannot remove last non-fixed row";
+    case kCancelSelected: return "Cancel was selected.";
+    case kListIndexOutOfBounds: return "Index out of bounds";
+    case kElementNotFound: return "Element not found";
+    case kKeyNotUnique: return "Key is not unique in collection";
     default: return "Application-defined or object-defined error";
   }
 }
@@ -60,7 +81,7 @@ RuntimeError ResourceNotFound(long id, std::string source) {
                       std::move(source));
 }
 
-void Raise(int number, std::string source) {
+void Raise(ErrorNumber number, std::string source) {
   throw RuntimeError(number, DefaultDescription(number), std::move(source));
 }
 

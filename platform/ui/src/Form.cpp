@@ -85,25 +85,8 @@ namespace detail {
 long NextHandle() noexcept { return S().nextHandle += 4; }
 long NextZ() noexcept { return ++S().nextZ; }
 
-void Fail(int number, std::string description) {
-  if (description.empty()) {
-    switch (number) {
-      case kInvalidPropertyValue: description = "Invalid property value"; break;
-      case kInvalidPropertyArrayIndex: description = "Invalid property array index"; break;
-      case kPropertyReadOnly: description = "'Text' property is read-only"; break;
-      case kFormAlreadyDisplayed: description = "Form already displayed; can't show modally"; break;
-      case kFormNotLoaded: description = "Object was unloaded"; break;
-      case kInvalidPicture: description = "Invalid picture"; break;
-      case kFormatMismatch: description = "Specified format doesn't match format of data"; break;
-      case kCancelSelected: description = "Cancel was selected."; break;
-      case kListIndexOutOfBounds: description = "Index out of bounds"; break;
-      case kElementNotFound: description = "Element not found"; break;
-      case kKeyNotUnique: description = "Key is not unique in collection"; break;
-      case kCannotRemoveLastRow: description = "Cannot remove last non-fixed row"; break;
-      case kDeviceUnavailable: description = "Device unavailable"; break;
-      default: description = platform::rt::DefaultDescription(number); break;
-    }
-  }
+void Fail(platform::rt::ErrorNumber number, std::string description) {
+  if (description.empty()) description = platform::rt::DefaultDescription(number);
   throw platform::rt::RuntimeError(number, std::move(description));
 }
 
@@ -120,10 +103,10 @@ std::string ControlPath(const Control& c) {
 }
 
 void ThrowNoArrayElement(const std::string& name, int index) {
-  Fail(340, "Control array element '" + std::to_string(index) + "' doesn't exist in " + name);
+  Fail(platform::rt::kNoArrayElement, "Control array element '" + std::to_string(index) + "' doesn't exist in " + name);
 }
 void ThrowArrayElementExists(const std::string& name, int index) {
-  Fail(360, "Object already loaded: " + name + "(" + std::to_string(index) + ")");
+  Fail(platform::rt::kArrayElementLoaded, "Object already loaded: " + name + "(" + std::to_string(index) + ")");
 }
 
 }  // namespace detail

@@ -4,8 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/Error.h"
+
 namespace platform::ui {
 class Control;
+// The run-time error numbers, by their names, in the layer's sources.
+using enum platform::rt::ErrorNumber;
 }
 
 namespace platform::ui::detail {
@@ -15,7 +19,7 @@ long NextZ() noexcept;
 
 // Throws platform::rt::RuntimeError with the platform's description of the
 // number (or the one given).
-[[noreturn]] void Fail(int number, std::string description = {});
+[[noreturn]] void Fail(platform::rt::ErrorNumber number, std::string description = {});
 
 // Sorts before b, the case of ASCII letters ignored (rt::StrComp).
 bool ILess(std::string_view a, std::string_view b) noexcept;

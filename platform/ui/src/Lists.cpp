@@ -34,7 +34,7 @@ ListControl::ListControl(Form* form, std::string name, int index) : Control(form
   SetDesignColours(vbWindowBackground, vbWindowText);
 }
 
-void ListControl::CheckIndex(int index, int error) const {
+void ListControl::CheckIndex(int index, platform::rt::ErrorNumber error) const {
   if (index < 0 || index >= ListCount()) detail::Fail(error);
 }
 

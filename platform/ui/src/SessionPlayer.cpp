@@ -251,7 +251,7 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
   } catch (const EndProgram&) {
     return 0;
   } catch (const platform::rt::RuntimeError& e) {
-    failure = "run-time error " + std::to_string(e.number()) + ": " + e.description();
+    failure = "run-time error " + std::to_string(platform::rt::Code(e.number())) + ": " + e.description();
   } catch (const ScriptedUserSignal& e) {
     failure = e.what();
   } catch (const std::exception&) {  // boundary: program top

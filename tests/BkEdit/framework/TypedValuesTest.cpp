@@ -1,24 +1,61 @@
 // Values that must not be taken for one another compile only when written as
-// what they are: a word is no column lock. Each check below names a field the
-// tools fill; were it to take the plain value again, this file would not
-// compile.
+// what they are: a plain number is no error number, and a word is no column
+// lock. Each check below names a call or a field the tools use; were it to
+// take the plain value again, this file would not compile.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
 #include "bkedit/framework/BatchToolForm.h"
+#include "platform/rt/Error.h"
 
 namespace bkedit {
 namespace {
+
+namespace rt = platform::rt;
+
+template <class A>
+concept IsRaised = requires(A a) { rt::Raise(a); };
+template <class A>
+concept MakesARunTimeError = std::is_constructible_v<rt::RuntimeError, A, std::string>;
+
+static_assert(IsRaised<rt::ErrorNumber> && !IsRaised<int> && !IsRaised<long> && !IsRaised<unsigned short>);
+static_assert(MakesARunTimeError<rt::ErrorNumber> && !MakesARunTimeError<int>);
+static_assert(!std::is_convertible_v<rt::ErrorNumber, int> && !std::is_convertible_v<int, rt::ErrorNumber>);
+static_assert(std::is_same_v<decltype(std::declval<rt::RuntimeError>().number()), rt::ErrorNumber>);
 
 template <class A>
 concept LocksAColumn = requires(BatchColumn c, A a) { c.lock = a; };
 
 static_assert(LocksAColumn<ColumnLock> && !LocksAColumn<const char*> && !LocksAColumn<std::string> &&
               !LocksAColumn<int>);
+
+// The numbers behind the error names, as a person and the peers read them:
+// the numbers each library raised before they were one list.
+TEST(TypedValuesTest, ErrorNumbersKeepTheirNumbers) {
+  const std::pair<rt::ErrorNumber, int> numbers[] = {
+      {rt::kInvalidCall, 5},           {rt::kTypeMismatch, 13},         {rt::kErrorLoadingLibrary, 48},
+      {rt::kBadFileMode, 54},          {rt::kDeviceIOError, 57},        {rt::kDeviceUnavailable, 68},
+      {rt::kPathFileAccessError, 75},  {rt::kObjectNotSet, 91},         {rt::kInvalidUseOfNull, 94},
+      {rt::kResourceNotFound, 326},    {rt::kNoArrayElement, 340},      {rt::kArrayElementLoaded, 360},
+      {rt::kFormNotLoaded, 364},       {rt::kInvalidPropertyValue, 380}, {rt::kPropertyReadOnly, 383},
+      {rt::kFormAlreadyDisplayed, 400}, {rt::kArgumentNotOptional, 449}, {rt::kWrongArgumentCount, 450},
+      {rt::kEntryPointNotFound, 453},  {rt::kFormatMismatch, 461},      {rt::kInvalidPicture, 481},
+      {rt::kNoSuchDataset, 3044},      {rt::kCannotRemoveLastRow, 30015}, {rt::kCancelSelected, 32755},
+      {rt::kListIndexOutOfBounds, 35600}, {rt::kElementNotFound, 35601}, {rt::kKeyNotUnique, 35602},
+  };
+  for (const auto& [name, number] : numbers) EXPECT_EQ(rt::Code(name), number);
+  try {
+    rt::Raise(rt::kBadFileMode);
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_EQ(rt::Code(e.number()), 54);
+    EXPECT_EQ(e.description(), "Bad file mode");
+  }
+}
 
 // The words behind the locks, as the batch grid reads them.
 TEST(TypedValuesTest, GiveTheirWords) {

@@ -159,22 +159,22 @@ TEST(ObjectTest, CallFailuresAreRuntimeErrors) {
   struct Case {
     const char* what;
     std::function<void()> call;
-    int number;
+    rt::ErrorNumber number;
   };
   const Case cases[] = {
       {"unknown id", [&] { Call(tally, 99); }, rt::kMethodNotSupported},
       {"unknown name", [&] { Call(tally, "Nope"); }, rt::kMethodNotSupported},
       {"put on a read-only property", [&] { PutProperty(tally, "Count", 1); },
        rt::kMethodNotSupported},
-      {"too many arguments", [&] { Call(tally, "Bump", {1}); }, kWrongArgumentCount},
+      {"too many arguments", [&] { Call(tally, "Bump", {1}); }, rt::kWrongArgumentCount},
       {"too few arguments",
        [&] {
          std::vector<Variant> none;
          tally->Invoke(3, CallKind::PropertyPut, none);
        },
-       kWrongArgumentCount},
+       rt::kWrongArgumentCount},
       {"required argument missing", [&] { PutProperty(tally, "Label", Variant::Missing()); },
-       kArgumentNotOptional},
+       rt::kArgumentNotOptional},
       {"no object", [&] { Call(Ptr<IDispatch>(), "Bump"); }, rt::kObjectRequired},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;

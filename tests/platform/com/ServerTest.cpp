@@ -68,7 +68,7 @@ rt::RuntimeError ErrorOf(const std::function<void()>& action) {
   } catch (const rt::RuntimeError& error) {
     return error;
   }
-  return rt::RuntimeError(0, "no error");
+  return rt::RuntimeError(rt::ErrorNumber{}, "no error");
 }
 
 // A list class of the caller's own, to be recognised by the server by its
@@ -203,7 +203,7 @@ TEST_F(ServerTest, DispatchExceptionsReachTheCallerWithTheirDescription) {
   Register();
   Ptr<IDispatch> recorder = CreateObject(comtest::kRecorderProgId);
   rt::RuntimeError error = ErrorOf([&] { Call(recorder, "Fail", {1234}); });
-  EXPECT_EQ(error.number(), 1234);
+  EXPECT_EQ(rt::Code(error.number()), 1234);
   EXPECT_EQ(error.description(), comtest::kFailDescription);
   EXPECT_EQ(error.source(), comtest::kRecorderProgId);
   EXPECT_EQ(error.helpFile(), comtest::kFailHelpFile);

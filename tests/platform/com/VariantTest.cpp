@@ -67,7 +67,7 @@ TEST(VariantTest, RaisesRuntimeErrorsForValuesThatDoNotConvert) {
   EXPECT_EQ(ErrorNumberOf([] { Variant("maybe").ToBool(); }), kTypeMismatch);
   EXPECT_EQ(ErrorNumberOf([] { Variant(int32_t{40000}).ToInteger(); }), kOverflow);
   EXPECT_EQ(ErrorNumberOf([] { Variant(3e10).ToLong(); }), kOverflow);
-  EXPECT_EQ(ErrorNumberOf([] { Variant::Null().ToString(); }), kInvalidUseOfNull);
+  EXPECT_EQ(ErrorNumberOf([] { Variant::Null().ToString(); }), platform::rt::kInvalidUseOfNull);
   EXPECT_EQ(ErrorNumberOf([] { Variant::Missing().ToLong(); }), kTypeMismatch);
   EXPECT_EQ(ErrorNumberOf([] { Variant::Nothing().ToString(); }), kTypeMismatch);
   EXPECT_EQ(ErrorNumberOf([] { Variant(1).ToObject(); }), kTypeMismatch);
@@ -99,7 +99,7 @@ TEST(VariantTest, ArgumentsPastTheEndAreMissing) {
   Arguments args(call);
   EXPECT_TRUE(args.IsMissing(0));
   EXPECT_TRUE(args.IsMissing(5));
-  EXPECT_EQ(ErrorNumberOf([&] { args.String(0); }), kArgumentNotOptional);
+  EXPECT_EQ(ErrorNumberOf([&] { args.String(0); }), platform::rt::kArgumentNotOptional);
   EXPECT_EQ(ErrorNumberOf([&] { args.Set(3, 1); }), platform::rt::kInvalidCall);
 }
 

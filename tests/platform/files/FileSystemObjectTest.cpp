@@ -91,7 +91,7 @@ TEST_F(FileSystemObjectTest, CopiesFiles) {
     const char* source;
     const char* destination;
     bool overwrite;
-    int error;
+    platform::rt::ErrorNumber error;
   } cases[] = {
       {R"(C:\data\c.txt)", R"(C:\data\roads\c.txt)", false, platform::rt::kFileAlreadyExists},
       {R"(C:\data\c.txt)", R"(C:\data\roads\c.txt)", true, platform::rt::kPermissionDenied},

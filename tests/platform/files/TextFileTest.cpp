@@ -63,9 +63,9 @@ TEST_F(TextFileTest, ReadsCrLfAndLfLines) {
   EXPECT_EQ(in.ReadAll(), "two\n");
   EXPECT_TRUE(in.AtEndOfStream());
   EXPECT_EQ(ErrorNumberOf([&] { in.ReadLine(); }), platform::rt::kInputPastEnd);
-  EXPECT_EQ(ErrorNumberOf([&] { in.WriteLine("x"); }), 54);  // bad file mode
+  EXPECT_EQ(ErrorNumberOf([&] { in.WriteLine("x"); }), platform::rt::kBadFileMode);
   in.Close();
-  EXPECT_EQ(ErrorNumberOf([&] { in.AtEndOfStream(); }), 54);
+  EXPECT_EQ(ErrorNumberOf([&] { in.AtEndOfStream(); }), platform::rt::kBadFileMode);
 }
 
 // Every way the libraries read a text file goes through ReadTextFile: a
@@ -115,7 +115,7 @@ TEST_F(TextFileTest, OpenFailuresCarryThePlatformNumbers) {
     const char* path;
     IOMode mode;
     bool create;
-    int error;
+    platform::rt::ErrorNumber error;
   } cases[] = {
       {R"(C:\data\missing.txt)", IOMode::ForReading, true, platform::rt::kFileNotFound},
       {R"(C:\data\missing.txt)", IOMode::ForAppending, false, platform::rt::kFileNotFound},

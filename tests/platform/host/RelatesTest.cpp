@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "TempFolder.h"
 #include "platform/com/Object.h"
@@ -210,14 +211,14 @@ TEST_F(RelatesTest, FailuresAreRunTimeErrors) {
   RelateSet set;
   set.Add({"names", "C:\\ws1\\wsnames", "WS_ID", "WS_ID"});
   std::vector<std::string> items;
-  auto number = [](auto&& call) {
+  auto number = [](auto&& call) -> std::optional<platform::rt::ErrorNumber> {
     try {
       call();
     } catch (const platform::rt::RuntimeError& e) {
       EXPECT_EQ(e.source(), "RelateManager");
       return e.number();
     }
-    return 0;
+    return std::nullopt;
   };
   EXPECT_EQ(number([&] { manager_.Load(nullptr, set); }), platform::rt::kObjectRequired);
   EXPECT_EQ(number([&] { manager_.Apply(nullptr, set); }), platform::rt::kObjectRequired);

@@ -125,7 +125,7 @@ TEST_F(ExcelTest, ErrorsNameTheirCause) {
       c.call();
       ADD_FAILURE() << "no error";
     } catch (const rt::RuntimeError& e) {
-      EXPECT_EQ(e.number(), c.number) << e.description();
+      EXPECT_EQ(rt::Code(e.number()), c.number) << e.description();
     }
   }
   // Quit closes the workbook unsaved: nothing is written, and a reference

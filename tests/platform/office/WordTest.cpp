@@ -72,7 +72,7 @@ TEST_F(WordTest, MissingDocumentIsAnErrorAndOpensNothing) {
       Call(documents, "Open", {path, Variant::Missing(), true});
       ADD_FAILURE() << "opened";
     } catch (const rt::RuntimeError& e) {
-      EXPECT_EQ(e.number(), kFileNotFound);
+      EXPECT_EQ(rt::Code(e.number()), kFileNotFound);
       EXPECT_NE(e.description().find(path), std::string::npos);
     }
   }

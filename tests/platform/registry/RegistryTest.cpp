@@ -108,7 +108,7 @@ TEST_F(RegistryTest, RefusesKeysThatNameNoHive) {
   try {
     RaiseRuntimeError(RegistryError("broken"));
   } catch (const platform::rt::RuntimeError& e) {
-    EXPECT_EQ(e.number(), kRegistryErrorNumber);
+    EXPECT_EQ(e.number(), platform::rt::kPathFileAccessError);
     EXPECT_EQ(e.description(), "broken");
   }
 }

@@ -10,7 +10,7 @@
 namespace platform::rt::testing {
 
 // Expects the call to raise the run-time error with this number.
-inline void ExpectError(int number, const std::function<void()>& call) {
+inline void ExpectError(ErrorNumber number, const std::function<void()>& call) {
   try {
     call();
     ADD_FAILURE() << "no error raised, expected " << number;

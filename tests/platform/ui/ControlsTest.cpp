@@ -90,7 +90,7 @@ TEST_F(Controls, ADropDownListTakesOnlyTheTextOfAnEntry) {
   c.SetText("TALLGRASS");
   EXPECT_EQ(c.ListIndex(), 1);
   EXPECT_EQ(c.Text(), "tallgrass");
-  EXPECT_EQ(ErrorNumberOf([&] { c.SetText("forest"); }), kPropertyReadOnly);
+  EXPECT_EQ(ErrorNumberOf([&] { c.SetText("forest"); }), platform::rt::kPropertyReadOnly);
   EXPECT_EQ(c.ListIndex(), 1);
   EXPECT_EQ(form.log, (Log{"Combo1.Click tallgrass"}));
 }
@@ -124,7 +124,7 @@ TEST_F(Controls, ListEntriesKeepTheirDataAndTheCurrentEntryThroughEdits) {
   EXPECT_EQ(l.ListIndex(), -1);
   EXPECT_EQ(l.List(5), "");
   EXPECT_EQ(ErrorNumberOf([&] { l.RemoveItem(5); }), platform::rt::kInvalidCall);
-  EXPECT_EQ(ErrorNumberOf([&] { l.ItemData(5); }), kInvalidPropertyArrayIndex);
+  EXPECT_EQ(ErrorNumberOf([&] { l.ItemData(5); }), platform::rt::kInvalidPropertyArrayIndex);
   l.Clear();
   EXPECT_EQ(l.ListCount(), 0);
 }
@@ -153,7 +153,7 @@ TEST_F(Controls, AScrollBarValueFollowsAMaxBelowIt) {
   s.SetMax(-20);  // a map smaller than its viewport: the range is -20 to 0
   EXPECT_EQ(s.Value(), 0);
   EXPECT_EQ(form.log, (Log{"HScroll1.Change 80", "HScroll1.Change 50", "HScroll1.Change 0"}));
-  EXPECT_EQ(ErrorNumberOf([&] { s.SetValue(5); }), kInvalidPropertyValue);
+  EXPECT_EQ(ErrorNumberOf([&] { s.SetValue(5); }), platform::rt::kInvalidPropertyValue);
   s.SetMax(100);
   s.SetSmallChange(7);
   s.SetLargeChange(30);
@@ -204,7 +204,7 @@ TEST_F(Controls, JpegPicturesAreDecodedIntoTheirPixels) {
 
   const std::string headerOnly =
       std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 17) + std::string(12, '\0');
-  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(Write("cut.jpg", headerOnly)); }), kInvalidPicture);
+  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(Write("cut.jpg", headerOnly)); }), platform::rt::kInvalidPicture);
   // Cut two bytes into the scan data: what is there shows.
   const std::size_t scan = halves.find(std::string("\xFF\xDA", 2));
   ASSERT_NE(scan, std::string::npos);
@@ -228,7 +228,7 @@ TEST_F(Controls, DamagedJpegBytesGiveAPictureOrInvalidPicture) {
         ASSERT_EQ(p.Rgb->size(), static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height) * 3);
         ++pictures;
       } catch (const platform::rt::RuntimeError& e) {
-        ASSERT_EQ(e.number(), kInvalidPicture) << "byte " << at;
+        ASSERT_EQ(e.number(), platform::rt::kInvalidPicture) << "byte " << at;
         ++refused;
       }
     }
@@ -266,7 +266,7 @@ TEST_F(Controls, PicturesTakeTheirSizeFromJpegAndBitmapHeaders) {
   EXPECT_EQ(j.Height, 480);
   EXPECT_EQ(b.Width, 100);
   EXPECT_EQ(b.Height, 50);
-  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(Write("note.txt", "not a picture")); }), kInvalidPicture);
+  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(Write("note.txt", "not a picture")); }), platform::rt::kInvalidPicture);
   EXPECT_EQ(ErrorNumberOf([&] { LoadPicture((dir / "missing.jpg").string()); }), platform::rt::kFileNotFound);
   EXPECT_TRUE(LoadPicture("").IsEmpty());
 
@@ -299,7 +299,7 @@ TEST_F(Controls, AListViewRefusesADuplicateKeyAndKeepsItsItemsSorted) {
   v.SetSorted(true);
   v.ListItems().Add(-1, "k1", "shrub").SetSubItems(1, "3");
   v.ListItems().Add(-1, "k2", "Forest").SetSubItems(1, "1");
-  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Add(-1, "K1", "grass"); }), kKeyNotUnique);
+  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Add(-1, "K1", "grass"); }), platform::rt::kKeyNotUnique);
   EXPECT_EQ(v.ListItems().Count(), 2);
   EXPECT_EQ(v.ListItems().Item(1).Text, "Forest");
   EXPECT_EQ(v.ListItems().Item("k1").Index(), 2);
@@ -307,8 +307,8 @@ TEST_F(Controls, AListViewRefusesADuplicateKeyAndKeepsItsItemsSorted) {
   v.SetSortOrder(lvwDescending);
   EXPECT_EQ(v.ListItems().Item(1).SubItems(1), "3");
   EXPECT_EQ(v.ColumnHeaders().Item(1).Tag, "20301");
-  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Item(3); }), kListIndexOutOfBounds);
-  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Item("k9"); }), kElementNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Item(3); }), platform::rt::kListIndexOutOfBounds);
+  EXPECT_EQ(ErrorNumberOf([&] { v.ListItems().Item("k9"); }), platform::rt::kElementNotFound);
 }
 
 TEST_F(Controls, ARichTextBoxShowsTheFileSetAsItsFileName) {
@@ -330,7 +330,7 @@ TEST_F(Controls, ARichTextBoxShowsTheFileSetAsItsFileName) {
 
 TEST_F(Controls, AProgressBarTakesValuesInItsRange) {
   form.ProgressBar1.SetValue(40);
-  EXPECT_EQ(ErrorNumberOf([&] { form.ProgressBar1.SetValue(101); }), kInvalidPropertyValue);
+  EXPECT_EQ(ErrorNumberOf([&] { form.ProgressBar1.SetValue(101); }), platform::rt::kInvalidPropertyValue);
   EXPECT_DOUBLE_EQ(form.ProgressBar1.Value(), 40);
 }
 
@@ -360,7 +360,7 @@ TEST_F(Controls, FolderAndFileListsFollowTheirPathAndPattern) {
   EXPECT_EQ(ErrorNumberOf([&] { form.Dir1.SetPath((dir / "nowhere").string()); }), platform::rt::kPathNotFound);
 
   EXPECT_EQ(form.Drive1.Drive(), "c:");
-  EXPECT_EQ(ErrorNumberOf([&] { form.Drive1.SetDrive("Q:"); }), kDeviceUnavailable);
+  EXPECT_EQ(ErrorNumberOf([&] { form.Drive1.SetDrive("Q:"); }), platform::rt::kDeviceUnavailable);
 }
 
 TEST_F(Controls, TheCommonDialogGivesTheFileTheUserChose) {
@@ -377,7 +377,7 @@ TEST_F(Controls, TheCommonDialogGivesTheFileTheUserChose) {
   EXPECT_EQ(d.FileName(), existing);  // a cancelled dialog changes nothing
   d.CancelError = true;
   user.CancelNextFile();
-  EXPECT_EQ(ErrorNumberOf([&] { d.ShowOpen(); }), kCancelSelected);
+  EXPECT_EQ(ErrorNumberOf([&] { d.ShowOpen(); }), platform::rt::kCancelSelected);
 
   user.ChooseNextFile((dir / "missing.vmac").string());
   EXPECT_THROW(d.ShowOpen(), UserActionError);
@@ -402,7 +402,7 @@ TEST_F(Controls, ARegisteredFormatHasOneNumberSeenSignedIn16Bits) {
   data.SetData("C:\\data\\roads", names);
   EXPECT_TRUE(data.GetFormat(asInteger));
   EXPECT_EQ(data.GetData(asInteger), "C:\\data\\roads");
-  EXPECT_EQ(ErrorNumberOf([&] { data.GetData(vbCFText); }), kFormatMismatch);
+  EXPECT_EQ(ErrorNumberOf([&] { data.GetData(vbCFText); }), platform::rt::kFormatMismatch);
 
   Clipboard::Clear();
   EXPECT_EQ(Clipboard::GetText(), "");
@@ -527,8 +527,8 @@ TEST_F(Controls, ColoursStartAsThePlatformsAndResolveToTheDefaultScheme) {
   form.Label1.SetBackColor(RGB(0, 128, 0));
   EXPECT_EQ(form.Label1.BackColor(), 0x008000);
   for (long bad : {0x1000000L, 0x80000019L, -1L})
-    EXPECT_EQ(ErrorNumberOf([&] { form.Label1.SetForeColor(bad); }), kInvalidPropertyValue) << std::hex << bad;
-  EXPECT_EQ(ErrorNumberOf([&] { form.SetBackColor(0x80000030L); }), kInvalidPropertyValue);
+    EXPECT_EQ(ErrorNumberOf([&] { form.Label1.SetForeColor(bad); }), platform::rt::kInvalidPropertyValue) << std::hex << bad;
+  EXPECT_EQ(ErrorNumberOf([&] { form.SetBackColor(0x80000030L); }), platform::rt::kInvalidPropertyValue);
   EXPECT_EQ(form.Label1.ForeColor(), vbButtonText);  // a refused value changes nothing
 }
 
@@ -539,10 +539,10 @@ TEST_F(Controls, ControlArrayElementsAreFoundByIndexAndLoadedAtRunTime) {
   EXPECT_FALSE(added.Visible());
   EXPECT_DOUBLE_EQ(added.Left(), form.Cell[0].Left());
   EXPECT_EQ(form.Cell.UBound(), 5);
-  EXPECT_EQ(ErrorNumberOf([&] { form.Cell.Load(5); }), 360);
+  EXPECT_EQ(ErrorNumberOf([&] { form.Cell.Load(5); }), platform::rt::kArrayElementLoaded);
   form.Cell.Unload(5);
   EXPECT_EQ(form.FindControl("Cell", 5), nullptr);
-  EXPECT_EQ(ErrorNumberOf([&] { form.Cell[5]; }), 340);
+  EXPECT_EQ(ErrorNumberOf([&] { form.Cell[5]; }), platform::rt::kNoArrayElement);
 }
 
 // The caret keys in a text of several lines: Home and End go to the start

@@ -215,7 +215,7 @@ TEST_F(UiTest, ShowingAVisibleFormModallyIsAnError) {
     d.Show(vbModal);
     FAIL() << "no error";
   } catch (const platform::rt::RuntimeError& e) {
-    EXPECT_EQ(e.number(), kFormAlreadyDisplayed);
+    EXPECT_EQ(e.number(), platform::rt::kFormAlreadyDisplayed);
   }
 }
 

@@ -63,7 +63,7 @@ TEST_F(GridTest, AddItemSplitsAtTabsAndRemoveItemKeepsTheFixedRowsAndOneMore) {
     grid.RemoveItem(1);
     FAIL() << "no error";
   } catch (const platform::rt::RuntimeError& e) {
-    EXPECT_EQ(e.number(), kCannotRemoveLastRow);
+    EXPECT_EQ(e.number(), platform::rt::kCannotRemoveLastRow);
   }
 }
 

@@ -316,7 +316,7 @@ struct QtDisplay::Impl : QObject {
     } catch (const UserActionError&) {
       // A disabled or hidden control takes no action: nothing happens.
     } catch (const platform::rt::RuntimeError& e) {
-      ShowUnexpectedError("Run-time error " + std::to_string(e.number()) + ":\n" + e.description());
+      ShowUnexpectedError("Run-time error " + std::to_string(platform::rt::Code(e.number())) + ":\n" + e.description());
     } catch (const std::exception&) {  // boundary: event loop
       ShowUnexpectedError(platform::rt::DescribeCurrentException());
     } catch (...) {  // boundary: event loop

@@ -41,7 +41,7 @@ class frmTestWizard : public StepWizardForm {
   }
   int PreviousStep(int step) override { return step == 2 ? 0 : step - 1; }
   int32_t Finish() override {
-    if (fail) throw platform::rt::RuntimeError(5, "Invalid procedure call");
+    if (fail) throw platform::rt::RuntimeError(platform::rt::kInvalidCall, "Invalid procedure call");
     return status;
   }
   ui::Control* StepFocus(int step) override { return step < 3 ? &txtStep[step] : nullptr; }

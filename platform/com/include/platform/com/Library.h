@@ -8,10 +8,6 @@
 
 namespace platform::com {
 
-// Run-time error numbers for library loading.
-inline constexpr int kErrorLoadingLibrary = 48;
-inline constexpr int kEntryPointNotFound = 453;
-
 class ServerLibrary {
  public:
   // Loads the library. RuntimeError kErrorLoadingLibrary naming the file and

@@ -106,11 +106,6 @@ class Variant {
       value_;
 };
 
-// Run-time error numbers the call machinery raises besides those of platform/rt.
-inline constexpr int kInvalidUseOfNull = 94;
-inline constexpr int kArgumentNotOptional = 449;
-inline constexpr int kWrongArgumentCount = 450;
-
 // A member handler's view of its arguments: by-reference arguments read
 // through to the caller's variable; arguments past the end read as Missing.
 class Arguments {

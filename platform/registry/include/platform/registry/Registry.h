@@ -37,10 +37,8 @@ class RegistryError : public platform::rt::Error {
   int line_ = 0;
 };
 
-// Run-time error number for a registry failure where the caller expects a
-// run-time error: 75 (path/file access error), with the RegistryError's message.
-inline constexpr int kRegistryErrorNumber = 75;
-// Throws platform::rt::RuntimeError(kRegistryErrorNumber, error.what(), "Registry").
+// A registry failure where the caller expects a run-time error: throws
+// platform::rt::RuntimeError(rt::kPathFileAccessError, error.what(), "Registry").
 [[noreturn]] void RaiseRuntimeError(const RegistryError& error);
 
 // How long a write waits for another process's write of the same file

@@ -157,22 +157,6 @@ enum FileOpenConstants : int {
   cdlOFNFileMustExist = 0x1000,
 };
 
-// Error numbers of the form and control layer.
-enum UiErrorNumber : int {
-  kInvalidPropertyValue = 380,
-  kInvalidPropertyArrayIndex = 381,
-  kPropertyReadOnly = 383,
-  kFormAlreadyDisplayed = 400,
-  kFormNotLoaded = 364,
-  kInvalidPicture = 481,
-  kFormatMismatch = 461,
-  kCancelSelected = 32755,
-  kListIndexOutOfBounds = 35600,
-  kElementNotFound = 35601,
-  kKeyNotUnique = 35602,
-  kCannotRemoveLastRow = 30015,
-  kDeviceUnavailable = 68,
-};
 
 // Size of a pixel in twips on the headless screen (96 dots per inch).
 inline constexpr int kTwipsPerPixel = 15;

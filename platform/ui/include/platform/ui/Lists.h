@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rt/Error.h"
 #include "platform/ui/Controls.h"
 
 namespace platform::ui {
@@ -57,7 +58,7 @@ class ListControl : public Control {
  protected:
   bool UserKeyDown(int keyCode, int shift) override;
   bool UserChoose(std::string_view entry) override;
-  void CheckIndex(int index, int error) const;
+  void CheckIndex(int index, platform::rt::ErrorNumber error) const;
   std::vector<Item> items_;
   int listIndex_ = -1;
 
