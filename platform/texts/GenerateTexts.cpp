@@ -3,7 +3,7 @@
 //   platform_textgen <catalog.tsv> <output folder>
 //
 // writes, under the output folder,
-//   platform/texts/TextIds.h     the named constants (namespace platform::texts),
+//   platform/texts/TextIds.h     the text id type and the named texts (namespace platform::texts),
 //   platform/texts/ToolTexts.inc, ServerTexts.inc, GlossaTexts.inc
 //                                the rows {id, "text"}, of each service, by number.
 // A file whose content would not change is left alone, so that nothing is
@@ -174,16 +174,62 @@ std::string Rows(const std::vector<Row>& rows, const std::string& service) {
   return out;
 }
 
+// The text id type comes with the catalog it names: a TextId is made only
+// here, for a number the catalog holds (a name, Numbered(n) checked as the
+// code compiles, Find(n) for a number read at run time).
+const char* const kTextIdType =
+    "// A text of the catalog, by its number. Code names one as texts::kName,\n"
+    "// or as texts::Numbered(n) for a text the catalog gives no name (a number\n"
+    "// the catalog lacks does not compile); a number read at run time (a form's\n"
+    "// tag, a list entry's data) becomes one through texts::Find. A plain\n"
+    "// number is no text id, and TextId{} is no text.\n"
+    "class TextId {\n"
+    " public:\n"
+    "  constexpr TextId() = default;\n"
+    "  // The number, where a string service or a peer takes one.\n"
+    "  constexpr std::int32_t Number() const { return number_; }\n"
+    "  constexpr bool IsText() const { return number_ != 0; }\n"
+    "  friend constexpr auto operator<=>(TextId, TextId) = default;  // by number\n"
+    "\n"
+    " private:\n"
+    "  constexpr explicit TextId(std::int32_t number) : number_(number) {}\n"
+    "  friend consteval TextId Numbered(std::int32_t number);\n"
+    "  friend constexpr std::optional<TextId> Find(std::int32_t number);\n"
+    "  std::int32_t number_ = 0;\n"
+    "};\n\n";
+
 std::string Ids(const std::vector<Row>& rows) {
   std::map<std::string, const Row*> byName;
   for (const Row& row : rows)
     if (!row.name.empty()) byName.emplace(row.name, &row);
   std::map<long, std::vector<const Row*>> byId;
   for (const auto& [name, row] : byName) byId[row->id].push_back(row);
+  std::set<long> numbers;
+  for (const Row& row : rows) numbers.insert(row.id);
   std::string out = std::string("#pragma once\n") + kNotice +
-                    "// The numbers of the user's texts, by name. A name stands for the number\n"
-                    "// in every service that holds it (the catalog's services column).\n\n"
-                    "#include <cstdint>\n\nnamespace platform::texts {\n\n";
+                    "// The texts of the catalog: the text id type, every number the catalog\n"
+                    "// holds, and the named texts. A name stands for the number in every\n"
+                    "// service that holds it (the catalog's services column).\n\n"
+                    "#include <algorithm>\n#include <compare>\n#include <cstdint>\n#include <iterator>\n#include <optional>\n\n"
+                    "namespace platform::texts {\n\n" +
+                    kTextIdType + "// Every number the catalog holds, in order.\ninline constexpr std::int32_t kNumbers[] = {";
+  std::size_t count = 0;
+  for (long id : numbers) out += std::string(count++ % 12 == 0 ? "\n    " : " ") + std::to_string(id) + ",";
+  out +=
+      "\n};\n\n"
+      "constexpr bool InCatalog(std::int32_t number) {\n"
+      "  return std::binary_search(std::begin(kNumbers), std::end(kNumbers), number);\n"
+      "}\n\n"
+      "// The text of a number the catalog holds; another number does not compile.\n"
+      "consteval TextId Numbered(std::int32_t number) {\n"
+      "  if (!InCatalog(number)) throw \"the text catalog holds no text of this number\";\n"
+      "  return TextId(number);\n"
+      "}\n\n"
+      "// The text of a number read at run time, or nothing when the catalog lacks it.\n"
+      "constexpr std::optional<TextId> Find(std::int32_t number) {\n"
+      "  if (!InCatalog(number)) return std::nullopt;\n"
+      "  return TextId(number);\n"
+      "}\n\n";
   for (const auto& [id, named] : byId) {
     for (const Row* row : named) {
       std::string services;
@@ -191,8 +237,8 @@ std::string Ids(const std::vector<Row>& rows) {
         if (other.name == row->name)
           for (const std::string& s : other.services) services += (services.empty() ? "" : ", ") + s;
       std::string shown = row->text.size() > 60 ? row->text.substr(0, 57) + "..." : row->text;
-      out += "inline constexpr std::int32_t " + row->name + " = " + std::to_string(id) + ";  // " + services + ": " +
-             Literal(shown) + "\n";
+      out += "inline constexpr TextId " + row->name + " = Numbered(" + std::to_string(id) + ");  // " + services +
+             ": " + Literal(shown) + "\n";
     }
   }
   return out + "\n}  // namespace platform::texts\n";

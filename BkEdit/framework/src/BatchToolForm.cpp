@@ -120,7 +120,7 @@ std::string BatchToolForm::DatasetUnits(const std::string& path) {
   return Routines().GetDatasetUnits(Vask(), path);
 }
 
-std::string BatchToolForm::Text(int32_t number) { return GetString(number); }
+std::string BatchToolForm::Text(TextId number) { return GetString(number); }
 
 void BatchToolForm::Warn(const std::string& prompt) {
   ui::MsgBox(prompt, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle));
@@ -128,16 +128,16 @@ void BatchToolForm::Warn(const std::string& prompt) {
 
 BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(std::move(name)), spec_(std::move(spec)) {
   SetCaption(Text(spec_.captionText));
-  SetTag(std::to_string(spec_.captionText));
+  SetTag(std::to_string(spec_.captionText.Number()));
   cmdOK.SetCaption("OK");
-  cmdOK.SetTag(std::to_string(texts::kOK));
+  cmdOK.SetTag(std::to_string(texts::kOK.Number()));
   cmdCancel.SetCaption("Cancel");
-  cmdCancel.SetTag(std::to_string(texts::kCancel));
+  cmdCancel.SetTag(std::to_string(texts::kCancel.Number()));
   cmdCancel.SetCancel(true);
   cmdHelp.SetCaption("Help");
-  cmdHelp.SetTag(std::to_string(texts::kHelp));
+  cmdHelp.SetTag(std::to_string(texts::kHelp.Number()));
   cmdBatch.SetCaption("Batch   ");
-  cmdBatch.SetTag(std::to_string(texts::kBatchAtLoad));
+  cmdBatch.SetTag(std::to_string(texts::kBatchAtLoad.Number()));
   for (ui::Control* c : std::initializer_list<ui::Control*>{&cmdOK, &cmdCancel, &cmdHelp, &cmdBatch, &picArrow})
     c->SetContainer(fraOKCancel);
   picParameters.SetBorderStyle(0);
@@ -306,10 +306,10 @@ void BatchToolForm::PutOnPanel(std::initializer_list<ui::Control*> controls) {
   for (ui::Control* control : controls) control->SetContainer(picParameters);
 }
 
-void BatchToolForm::PlaceLabel(ui::Label& label, int32_t tag, double rowTop, double width) {
+void BatchToolForm::PlaceLabel(ui::Label& label, TextId tag, double rowTop, double width) {
   label.SetContainer(picParameters);
   label.SetCaption(Text(tag));
-  label.SetTag(std::to_string(tag));
+  label.SetTag(std::to_string(tag.Number()));
   label.Move(120, rowTop + 30, width, 255);
 }
 
@@ -630,7 +630,7 @@ bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn
     if (b.column < firstColumn || b.column > lastColumn) continue;
     bool needs = false;
     for (int r = firstRow; r <= lastRow && !needs; ++r)
-      needs = CellNeedsCheck(r, b.column) || (CheckAlways(b.column) && !platform::rt::Trim(ctlBatch1.GetCell(r, b.column)).empty());
+      needs = CellNeedsCheck(r, b.column) || (ColumnChecksAlways(b.column) && !platform::rt::Trim(ctlBatch1.GetCell(r, b.column)).empty());
     if (!needs) continue;
     std::string text = platform::rt::Trim(ctlBatch1.GetCell(firstRow, b.column));
     const bool remake = refill && NeedsRefill(firstRow, lastRow, b.column);
@@ -720,6 +720,10 @@ std::string BatchToolForm::ColumnDefault(int column) const {
   if (column < 1 || column > static_cast<int>(spec_.columns.size())) return {};
   const std::string& value = spec_.columns[column - 1].defaultValue;
   return value == platform::batchgrid::kOptionalMarker ? Text(texts::kOptional) : value;
+}
+
+bool BatchToolForm::ColumnChecksAlways(int column) const {
+  return column >= 1 && column <= static_cast<int>(spec_.columns.size()) && spec_.columns[column - 1].checkAlways;
 }
 
 // A word the command line cannot take is refused as soon as the field is

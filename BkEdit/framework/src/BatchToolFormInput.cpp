@@ -142,7 +142,7 @@ void BatchToolForm::OnBrowseInput() {
 void BatchToolForm::OnBrowseOutput() {
   // The browser asks for what the output field holds: a field of INFO
   // tables names a new table, whatever the spec's coverage defaults say.
-  int32_t title = spec_.outputBrowseTitleText;
+  TextId title = spec_.outputBrowseTitleText;
   std::string types = spec_.outputTypes;
   for (const Binding& b : bindings_) {
     if (b.focus != outputField_ || b.column < 1 || b.column > static_cast<int>(spec_.columns.size())) continue;

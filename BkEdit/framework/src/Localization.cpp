@@ -111,7 +111,8 @@ void SetControlCaption(ui::Control& control, std::string text) {
   platform::rt::Raise(platform::rt::kMethodNotSupported, control.Name());
 }
 
-int16_t TextNumber(std::string_view text) { return platform::rt::CInt(text); }
+// The text whose number a tag or caption holds.
+TextId TextNumber(std::string_view text) { return TextOfNumber(platform::rt::CInt(text)); }
 
 // The leading number of a text, rounded (0 without one).
 int32_t LeadingNumber(std::string_view text) {
@@ -146,8 +147,8 @@ void LocalizeFormTexts(ui::Form& form) {
     } else if (!IsSkipped(type)) {
       int32_t caption = LeadingNumber(control->Tag());
       int32_t tip = LeadingNumber(control->ToolTipText());
-      if (caption > 0) SetControlCaption(*control, GetString(caption));
-      if (tip > 0) control->SetToolTipText(GetString(tip));
+      if (caption > 0) SetControlCaption(*control, GetString(TextOfNumber(caption)));
+      if (tip > 0) control->SetToolTipText(GetString(TextOfNumber(tip)));
     }
   }
 }

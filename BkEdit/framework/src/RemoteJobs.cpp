@@ -32,11 +32,11 @@ std::string ServerSetting(const std::string& section, std::string_view name, std
 // The numbers of the server string service's texts that this file shows;
 // they mean other things in the main string service.
 namespace server_texts {
-// The server's error codes and their two texts (0: no second text).
+// The server's error codes and their two texts (TextId{}: no second text).
 struct ErrorTexts {
   int32_t code;
-  int32_t first;
-  int32_t second;
+  TextId first;
+  TextId second;
 };
 constexpr ErrorTexts kErrors[] = {
     {-9, texts::kServerTheGeoprocessingServerWasNot, texts::kServerCheckTheServerNameOf},
@@ -44,7 +44,7 @@ constexpr ErrorTexts kErrors[] = {
     {-12, texts::kServerTheServerRefusedTheUser, texts::kServerCheckTheUserLoginAnd},
     {-13, texts::kServerTheServerRefusedThePassword, texts::kServerEnterThePasswordOfThe},
     {-15, texts::kServerTheServerDoesNotRun, texts::kServerTheConnectionMustNameA},
-    {-65, texts::kServerTheConnectionNamesNoGeoprocessing, 0},
+    {-65, texts::kServerTheConnectionNamesNoGeoprocessing, TextId{}},
     {-100, texts::kServerTheJobCouldNotBe, texts::kServerCheckThatTheJobFolder},
     {-101, texts::kServerTheServersJobQueueIs, texts::kServerTryAgainLater},
     {-102, texts::kServerTheJobHoldsNoCommands, texts::kServerNothingWasSubmitted},
@@ -117,7 +117,7 @@ void ShowServerError(int32_t code) {
   std::string message;
   if (known) {
     message = ServerText(known->first);
-    if (known->second) message += "\r\n" + ServerText(known->second);
+    if (known->second.IsText()) message += "\r\n" + ServerText(known->second);
   } else {
     // An unlisted code: the one general message, with the code so that it
     // can be looked up.

@@ -13,6 +13,8 @@ namespace bkedit {
 // A text of the server string service. Its numbers mean other things than
 // those of the main service, so a number it lacks never falls back there
 // (run-time error 326).
-inline std::string ServerText(int32_t number) { return platform::host::ServerStringService().GetString(number); }
+inline std::string ServerText(TextId text) {
+  return platform::host::ServerStringService().GetString(text.Number());
+}
 
 }  // namespace bkedit

@@ -22,7 +22,7 @@ constexpr double kParked = -10000;
 constexpr int kKeyF1 = 112;
 
 struct NavButtonDesign {
-  int32_t text;
+  TextId text;
   double left;
 };
 constexpr NavButtonDesign kNavButtons[] = {{texts::kWizardHelp, 200},
@@ -40,7 +40,7 @@ StepWizardForm::StepWizardForm(std::string name, StepWizardSpec spec)
       cmdNav(this, "cmdNav", 5),
       spec_(std::move(spec)) {
   SetCaption(GetString(spec_.captionText));
-  SetTag(std::to_string(spec_.captionText));
+  SetTag(std::to_string(spec_.captionText.Number()));
   SetKeyPreview(true);
   // The design size is the client area's: 6105 by 5370 twips.
   SetWidth(6105 + 2 * kBorderTwips);
@@ -69,7 +69,7 @@ StepWizardForm::StepWizardForm(std::string name, StepWizardSpec spec)
     ui::CommandButton& b = cmdNav[i];
     b.SetContainer(picNav);
     b.SetCaption(GetString(kNavButtons[i].text));
-    b.SetTag(std::to_string(kNavButtons[i].text));
+    b.SetTag(std::to_string(kNavButtons[i].text.Number()));
     b.SetLeft(kNavButtons[i].left);
     b.SetTop(120);
     b.SetWidth(1092);
@@ -106,7 +106,7 @@ void StepWizardForm::SetUpTaskStep(const TaskChoice& first, const TaskChoice& se
   first.option.SetValue(true);
 }
 
-void StepWizardForm::SetUpDatasetRow(int step, ui::Label& label, int32_t labelText, ui::TextBox& box,
+void StepWizardForm::SetUpDatasetRow(int step, ui::Label& label, TextId labelText, ui::TextBox& box,
                                      ui::CommandButton& browse) {
   Design(label, labelText);
   Place(label, fraStep[step], 120, 780, 900, 255);
@@ -114,8 +114,8 @@ void StepWizardForm::SetUpDatasetRow(int step, ui::Label& label, int32_t labelTe
   Place(browse, fraStep[step], 5460, 750, 360, 300);
 }
 
-void StepWizardForm::SetUpParameterList(int step, ui::Frame& frame, int32_t frameText, ui::Label& note,
-                                        int32_t noteText, ui::ListBox& list) {
+void StepWizardForm::SetUpParameterList(int step, ui::Frame& frame, TextId frameText, ui::Label& note,
+                                        TextId noteText, ui::ListBox& list) {
   Design(frame, frameText);
   Place(frame, fraStep[step], 120, 1260, 5800, 3300);
   Design(note, noteText);
@@ -195,8 +195,8 @@ void StepWizardForm::Form_Load() {
   onSummary_ = false;
   for (int s = 0; s <= spec_.summaryStep; ++s) fraStep[s].SetLeft(kParked);
   // The service's texts replace the design captions once it has them all.
-  bool all = platform::host::StringService().Find(spec_.captionText).has_value();
-  for (const auto& b : kNavButtons) all = all && platform::host::StringService().Find(b.text).has_value();
+  bool all = platform::host::StringService().Find(spec_.captionText.Number()).has_value();
+  for (const auto& b : kNavButtons) all = all && platform::host::StringService().Find(b.text.Number()).has_value();
   if (all) LocalizeFormTexts(*this);
   SetUpWizard();
   ShowBrowsePictures();

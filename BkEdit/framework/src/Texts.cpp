@@ -1,9 +1,15 @@
 #include "bkedit/framework/Texts.h"
 
 #include "platform/host/StringService.h"
+#include "platform/rt/Error.h"
 
 namespace bkedit {
 
-std::string GetString(int32_t number) { return platform::host::StringService().GetString(number); }
+std::string GetString(TextId text) { return platform::host::StringService().GetString(text.Number()); }
+
+TextId TextOfNumber(int32_t number) {
+  if (const auto text = texts::Find(number)) return *text;
+  throw platform::rt::ResourceNotFound(number);
+}
 
 }  // namespace bkedit

@@ -144,7 +144,7 @@ class BkToolClass : public Object,
 
   // IBenchkitFind
   std::string get_VaskCommands() override { return GetString(tool_.commandWordsText); }
-  std::string get_Keywords() override { return tool_.keywordsText ? GetString(tool_.keywordsText) : ""; }
+  std::string get_Keywords() override { return tool_.keywordsText.IsText() ? GetString(tool_.keywordsText) : ""; }
   // IBenchkitTDE and IToolboxTool
   void putref_VaskObject(Ptr<IDispatch> vask) override { vask_ = std::move(vask); }
   Ptr<IDispatch> get_VaskObject() override { return vask_; }
@@ -404,7 +404,7 @@ class BkHelpTopic : public Object, public IBenchkitTool {
  public:
   explicit BkHelpTopic(const HelpTopicSpec& topic)
       : Object(topic.className, Members(), &Module()), topic_(topic) {
-    if (topic.nameText) picture_ = ResourceImages().LoadPicture(kHelpTopicPicture);
+    if (topic.nameText.IsText()) picture_ = ResourceImages().LoadPicture(kHelpTopicPicture);
   }
   static const MemberTable& Members() {
     static const MemberTable table;
@@ -426,7 +426,7 @@ class BkHelpTopic : public Object, public IBenchkitTool {
 
  protected:
   void* FindInterface(const Guid& iid) noexcept override {
-    if (iid == IBenchkitTool::kIid) return topic_.nameText ? static_cast<IBenchkitTool*>(this) : nullptr;
+    if (iid == IBenchkitTool::kIid) return topic_.nameText.IsText() ? static_cast<IBenchkitTool*>(this) : nullptr;
     return Object::FindInterface(iid);
   }
 

@@ -109,7 +109,7 @@ frmToolPlaceholder::frmToolPlaceholder() : ToolForm("frmToolPlaceholder"), tool_
 void frmToolPlaceholder::Prepare(const ToolSpec& tool) { PendingTool() = &tool; }
 
 void frmToolPlaceholder::Form_Load() {
-  std::string name = tool_->nameText ? GetString(tool_->nameText)
+  std::string name = tool_->nameText.IsText() ? GetString(tool_->nameText)
                      : tool_->kind == ToolKind::DeleteFeatureClass ? std::string(kDeleteFeatureClassCaption)
                                                                  : std::string(tool_->className);
   SetCaption(name);

@@ -33,7 +33,7 @@ std::optional<double> DescribedNumber(const VaskRef& vask, std::string_view data
 
 // Metres in one unit of the texts 23608 ... 23616 that convert.
 std::optional<double> MetresPer(std::string_view name) {
-  static const std::pair<int32_t, double> units[] = {{texts::kM, 1.0},      {texts::kMm, 0.001},  {texts::kCm, 0.01},
+  static const std::pair<TextId, double> units[] = {{texts::kM, 1.0},      {texts::kMm, 0.001},  {texts::kCm, 0.01},
                                                      {texts::kKm, 1000.0},  {texts::kFt, 0.3048}, {texts::kYd, 0.9144},
                                                      {texts::kMi, 1609.344}};
   for (const auto& [text, metres] : units)

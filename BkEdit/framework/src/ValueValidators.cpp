@@ -111,14 +111,14 @@ bool ValidateZFactor(ValidatedField& field, const std::string& raw, std::string_
     field.Restore(fallback);
     return false;
   }
-  int32_t why = 0;
+  TextId why{};
   if (entry.find(' ') != std::string::npos)
     why = texts::kSpacesAreNotPermitted;
   else if (auto value = PlainNumberOf(entry); !value)
     why = texts::kTheValueMustBeNumeric;
   else if (*value <= 0)
     why = texts::kValueValidatorsTheValueMustBeGreater;
-  if (why == 0) return true;
+  if (!why.IsText()) return true;
   detail::ShowWarning(T(texts::kInvalidValue) + "\r\n" + T(why));
   field.Restore(fallback);
   return false;

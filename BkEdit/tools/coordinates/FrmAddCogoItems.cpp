@@ -31,7 +31,8 @@ BatchToolSpec AddCogoSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 100,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
@@ -64,7 +65,7 @@ FrmAddCogoItems::FrmAddCogoItems() : BatchToolForm("FrmAddCogoItems", AddCogoSpe
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov})
     c->SetContainer(picParameters);
-  LayDatasetRow(lblInCov, "&Input coverage:", 87, txtInCov, cmdGetInCov, 120, 3420);
+  LayDatasetRow(lblInCov, "&Input coverage:", texts::Numbered(87), txtInCov, cmdGetInCov, 120, 3420);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
   BindInputBrowse(cmdGetInCov, txtInCov);

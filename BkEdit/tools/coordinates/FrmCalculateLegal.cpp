@@ -21,7 +21,7 @@ namespace {
 // The entries of the lists (their text numbers) and the words they write
 // into the grid, which are the command's words.
 struct TextWordEntry {
-  int32_t text;
+  TextId text;
   const char* word;
 };
 constexpr TextWordEntry kCalculate[] = {
@@ -42,21 +42,24 @@ BatchToolSpec LegalSpec() {
        .lock = ColumnLock::Write,
        .widthPercent = 40,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kCalculate,
        .defaultValue = "All",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kAdjustment,
        .defaultValue = "Compass",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -84,11 +87,11 @@ FrmCalculateLegal::FrmCalculateLegal() : BatchToolForm("FrmCalculateLegal", Lega
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LblInCov, &txtInCov, &cmdGetInCov, &lblCalculate,
                                                              &cboCalculate, &lblAdjustment, &cboAdjustment})
     c->SetContainer(picParameters);
-  LayDatasetRow(LblInCov, "&Input coverage:", 205, txtInCov, cmdGetInCov, 120);
-  Lay(lblCalculate, "&Calculate:", 204, 120, 570, 1455, 255);
+  LayDatasetRow(LblInCov, "&Input coverage:", texts::Numbered(205), txtInCov, cmdGetInCov, 120);
+  Lay(lblCalculate, "&Calculate:", texts::Numbered(204), 120, 570, 1455, 255);
   cboCalculate.SetStyle(ui::vbComboDropdownList);
   cboCalculate.Move(1620, 540, 2400, 315);
-  Lay(lblAdjustment, "&Adjusment:", 203, 120, 990, 1455, 255);
+  Lay(lblAdjustment, "&Adjusment:", texts::Numbered(203), 120, 990, 1455, 255);
   cboAdjustment.SetStyle(ui::vbComboDropdownList);
   cboAdjustment.Move(1620, 960, 2400, 315);
 
@@ -172,7 +175,7 @@ std::optional<TextList> FrmCalculateLegal::RowForDataset(const std::string& path
 bool FrmCalculateLegal::IsUsableDrop(const std::string& file) {
   struct Test {
     bool passed;
-    int32_t text;
+    TextId text;
   };
   const Test tests[] = {
       {IsCoverageDataset(file), texts::kNotCoverage},

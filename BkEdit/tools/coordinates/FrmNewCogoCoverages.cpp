@@ -41,21 +41,24 @@ BatchToolSpec NewCogoSpec() {
        .lock = ColumnLock::None,
        .widthPercent = 10,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kNewCogoCoveragesOutputCoverage,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 45,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kPrecision,
        .defaultValue = kDouble,
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 45,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -77,15 +80,15 @@ FrmNewCogoCoverages::FrmNewCogoCoverages() : BatchToolForm("FrmNewCogoCoverages"
   for (ui::Control* c : std::initializer_list<ui::Control*>{&optDouble, &optSingle, &optTic, &lblTicCov, &txtTicCov,
                                                              &cmdGetTicCov})
     c->SetContainer(fraPrecision);
-  Lay(lblType, "&COGO coverage type:", 313, 120, 150, 2160, 255);
-  Lay(optArc, "Line", 312, 2340, 120, 1095, 255);
-  Lay(optPoint, "Point", 311, 3480, 120, 1095, 255);
-  LayDatasetRow(lblOutCov, "&Output coverage:", 314, txtOutCov, cmdGetOutCov, 540);
-  Lay(fraPrecision, "Select coverage precision", 321, 120, 960, 5415, 1275);
-  Lay(optDouble, "Double", 309, 120, 270, 1095, 255);
-  Lay(optSingle, "Single", 308, 1260, 270, 1095, 255);
-  Lay(optTic, "Copy from existing coverage", 307, 2400, 270, 2895, 255);
-  Lay(lblTicCov, "Coverage:", 310, 120, 750, 1095, 255);
+  Lay(lblType, "&COGO coverage type:", texts::Numbered(313), 120, 150, 2160, 255);
+  Lay(optArc, "Line", texts::Numbered(312), 2340, 120, 1095, 255);
+  Lay(optPoint, "Point", texts::Numbered(311), 3480, 120, 1095, 255);
+  LayDatasetRow(lblOutCov, "&Output coverage:", texts::Numbered(314), txtOutCov, cmdGetOutCov, 540);
+  Lay(fraPrecision, "Select coverage precision", texts::Numbered(321), 120, 960, 5415, 1275);
+  Lay(optDouble, "Double", texts::Numbered(309), 120, 270, 1095, 255);
+  Lay(optSingle, "Single", texts::Numbered(308), 1260, 270, 1095, 255);
+  Lay(optTic, "Copy from existing coverage", texts::Numbered(307), 2400, 270, 2895, 255);
+  Lay(lblTicCov, "Coverage:", texts::Numbered(310), 120, 750, 1095, 255);
   txtTicCov.Move(1260, 720, 3540, 315);
   cmdGetTicCov.Move(4860, 720, 330, 315);
   cmdGetTicCov.SetStyle(1);

@@ -55,14 +55,14 @@ float TwoThirdsPoint(float a, float b) { return static_cast<float>(double(b) - (
 float SixthPoint(float a, float b) { return static_cast<float>(double(a) + (double(b) - a) / 6); }
 float FiveSixthsPoint(float a, float b) { return static_cast<float>(double(b) - (double(b) - a) / 6); }
 
-int32_t ExtentClassId(float a, float b) {
+TextId ExtentClassId(float a, float b) {
   if (a >= 90 || b >= 90) return kExtentWorld;
   if (a >= 30 || b >= 30) return kExtentContinent;
   if (a >= 10 || b >= 10) return kExtentRegion;
   return kExtentLocal;
 }
 
-int32_t OrientationClassId(float a, float b) {
+TextId OrientationClassId(float a, float b) {
   // A zero span makes the quotient fail, which leaves the even class.
   const float limit = 0.7f;
   if (b == 0) return kOrientationEven;
@@ -72,7 +72,7 @@ int32_t OrientationClassId(float a, float b) {
   return kOrientationEven;
 }
 
-int32_t LatitudeClassId(float ymin, float ymax) {
+TextId LatitudeClassId(float ymin, float ymax) {
   float m = std::fabs(MidPoint(ymin, ymax));
   if (m >= 75) return kLatitudePolar;
   if (m >= 40) return kLatitudeMiddle;
@@ -86,35 +86,40 @@ std::string GetLatitudeClass(float ymin, float ymax) { return GetString(Latitude
 
 namespace {
 
-using Ids = std::vector<int32_t>;
+using Ids = std::vector<TextId>;
 
-const Ids kE1 = {2075, 2091, 2093, 2095, 2101, 2125, 2127, 2129, 2137, 2145, 2153};
-const Ids kE2 = {2075, 2111, 2121, 2137, 2141, 2159, 2161, 2163};
-const Ids kE3 = {2073, 2075, 2079, 2087, 2089, 2091, 2097, 2099, 2111, 2119, 2121,
-                 2125, 2133, 2135, 2141, 2149, 2151, 2159, 2161, 2163, 2171};
-const Ids kE4 = {2073, 2079, 2087, 2089, 2091, 2097, 2099, 2111, 2119, 2121, 2125, 2133,
-                 2135, 2141, 2143, 2149, 2151, 2157, 2159, 2161, 2163, 2167, 2171, 2173};
-const Ids kO1 = {2073, 2079, 2119, 2121, 2143, 2153, 2157, 2167, 2173};
-const Ids kO2 = {2101, 2157, 2167, 2173};
-const Ids kL1 = {2075, 2111, 2121, 2137, 2163};
-const Ids kL2 = {2087, 2089, 2091, 2121, 2125, 2161, 2167};
-const Ids kL3 = {2073, 2079, 2119, 2143, 2159, 2173};
-const Ids kL4 = {2073, 2079, 2087, 2089, 2091, 2119, 2121, 2125, 2143, 2159, 2161, 2167};
+// The projections' display texts by their catalog numbers.
+Ids IdsOf(std::initializer_list<int32_t> numbers) {
+  Ids ids;
+  for (int32_t n : numbers) ids.push_back(TextOfNumber(n));
+  return ids;
+}
 
-bool Holds(const Ids& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+const Ids kE1 = IdsOf({2075, 2091, 2093, 2095, 2101, 2125, 2127, 2129, 2137, 2145, 2153});
+const Ids kE2 = IdsOf({2075, 2111, 2121, 2137, 2141, 2159, 2161, 2163});
+const Ids kE3 = IdsOf({2073, 2075, 2079, 2087, 2089, 2091, 2097, 2099, 2111, 2119, 2121,
+                 2125, 2133, 2135, 2141, 2149, 2151, 2159, 2161, 2163, 2171});
+const Ids kE4 = IdsOf({2073, 2079, 2087, 2089, 2091, 2097, 2099, 2111, 2119, 2121, 2125, 2133,
+                 2135, 2141, 2143, 2149, 2151, 2157, 2159, 2161, 2163, 2167, 2171, 2173});
+const Ids kO1 = IdsOf({2073, 2079, 2119, 2121, 2143, 2153, 2157, 2167, 2173});
+const Ids kO2 = IdsOf({2101, 2157, 2167, 2173});
+const Ids kL1 = IdsOf({2075, 2111, 2121, 2137, 2163});
+const Ids kL2 = IdsOf({2087, 2089, 2091, 2121, 2125, 2161, 2167});
+const Ids kL3 = IdsOf({2073, 2079, 2119, 2143, 2159, 2173});
+const Ids kL4 = IdsOf({2073, 2079, 2087, 2089, 2091, 2119, 2121, 2125, 2143, 2159, 2161, 2167});
 
-const Ids& LatitudeTable(int32_t latitudeClass) {
-  switch (latitudeClass) {
-    case kLatitudePolar: return kL1;
-    case kLatitudeTropical: return kL2;
-    case kLatitudeMiddle: return kL3;
-    default: return kL4;
-  }
+bool Holds(const Ids& ids, TextId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+const Ids& LatitudeTable(TextId latitudeClass) {
+  if (latitudeClass == kLatitudePolar) return kL1;
+  if (latitudeClass == kLatitudeTropical) return kL2;
+  if (latitudeClass == kLatitudeMiddle) return kL3;
+  return kL4;
 }
 
 }  // namespace
 
-std::vector<int32_t> SuggestProjections(int32_t extentClass, int32_t orientationClass, int32_t latitudeClass) {
+std::vector<TextId> SuggestProjections(TextId extentClass, TextId orientationClass, TextId latitudeClass) {
   Ids list, work;
   const Ids& latitude = LatitudeTable(latitudeClass);
   bool oriented = false;
@@ -122,20 +127,20 @@ std::vector<int32_t> SuggestProjections(int32_t extentClass, int32_t orientation
     work = kE1;
   } else {
     const Ids& extent = extentClass == kExtentContinent ? kE2 : extentClass == kExtentRegion ? kE3 : kE4;
-    for (int32_t id : extent)
+    for (TextId id : extent)
       if (Holds(latitude, id)) work.push_back(id);
     if (extentClass != kExtentContinent && orientationClass != kOrientationEven) {
       const Ids& orientation = orientationClass == kOrientationEastWest ? kO1 : kO2;
-      for (int32_t id : work)
+      for (TextId id : work)
         if (Holds(orientation, id)) list.push_back(id);
       oriented = true;
     }
   }
   if (!oriented) list.insert(list.end(), work.begin(), work.end());
   if (latitudeClass == kLatitudePolar) {
-    for (int32_t id : kL1)
+    for (TextId id : kL1)
       if (!Holds(list, id)) list.push_back(id);
-    for (int32_t id : kE1) {
+    for (TextId id : kE1) {
       auto it = std::find(list.begin(), list.end(), id);
       if (it != list.end()) list.erase(it);
     }

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/Texts.h"
 
 namespace bkedit {
 
 // Class text numbers.
-inline constexpr int32_t kExtentWorld = 1524, kExtentContinent = 1525, kExtentRegion = 1526, kExtentLocal = 1527;
-inline constexpr int32_t kLatitudePolar = 1528, kLatitudeMiddle = 1529, kLatitudeTropical = 1530,
-                         kLatitudeSubtropical = 1531;
-inline constexpr int32_t kOrientationNorthSouth = 1532, kOrientationEastWest = 1533, kOrientationEven = 1534;
+inline constexpr TextId kExtentWorld = texts::Numbered(1524), kExtentContinent = texts::Numbered(1525), kExtentRegion = texts::Numbered(1526), kExtentLocal = texts::Numbered(1527);
+inline constexpr TextId kLatitudePolar = texts::Numbered(1528), kLatitudeMiddle = texts::Numbered(1529), kLatitudeTropical = texts::Numbered(1530), kLatitudeSubtropical = texts::Numbered(1531);
+inline constexpr TextId kOrientationNorthSouth = texts::Numbered(1532), kOrientationEastWest = texts::Numbered(1533), kOrientationEven = texts::Numbered(1534);
 
 // Extent and latitude spans in degrees: a and b both negative |b - a|; a
 // negative, b not b + |a|; a not negative, b negative (across the 180th
@@ -30,16 +30,16 @@ float SixthPoint(float a, float b);       // a + (b - a) / 6
 float FiveSixthsPoint(float a, float b);  // b - (b - a) / 6
 
 // Class text numbers of spans and latitudes, and their texts.
-int32_t ExtentClassId(float lonSpan, float latSpan);
-int32_t OrientationClassId(float lonSpan, float latSpan);
-int32_t LatitudeClassId(float ymin, float ymax);
+TextId ExtentClassId(float lonSpan, float latSpan);
+TextId OrientationClassId(float lonSpan, float latSpan);
+TextId LatitudeClassId(float ymin, float ymax);
 std::string GetExtentClass(float lonSpan, float latSpan);
 std::string GetOrientationClass(float lonSpan, float latSpan);
 std::string GetLatitudeClass(float ymin, float ymax);
 
 // The projections (display text numbers) suggested for the three classes, in
 // the order they are added to the (sorted) candidate list; "Geographic" last.
-std::vector<int32_t> SuggestProjections(int32_t extentClass, int32_t orientationClass, int32_t latitudeClass);
+std::vector<TextId> SuggestProjections(TextId extentClass, TextId orientationClass, TextId latitudeClass);
 
 // What the interpreter reports of the input and the extent derived from it.
 struct InputAnalysis {
@@ -53,7 +53,7 @@ struct InputAnalysis {
   std::string InputRadius;
   bool HasSpheroid = false;
   float GeoXMin = 0, GeoYMin = 0, GeoXMax = 0, GeoYMax = 0;
-  int32_t LatitudeClass = 0, ExtentClass = 0, OrientationClass = 0;
+  TextId LatitudeClass{}, ExtentClass{}, OrientationClass{};
   // The corners could not be projected and the whole world was assumed.
   bool UsedWorldExtent = false;
 

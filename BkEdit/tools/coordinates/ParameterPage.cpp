@@ -36,30 +36,38 @@ constexpr double kTwoLineHeight = 390, kTwoLinePitch = 450;
 
 // The texts that differ between the two pages.
 struct PageTexts {
-  int32_t unitsLabel, meters, feetInternational, feet;
-  int32_t dd, dm, ds, radians;
-  int32_t angle;          // unit label of an angle in degrees, minutes and seconds
-  int32_t xShift, yShift;
-  int32_t northPole, southPole, rsoFirst, rsoSecond;
+  TextId unitsLabel, meters, feetInternational, feet;
+  TextId dd, dm, ds, radians;
+  TextId angle;          // unit label of an angle in degrees, minutes and seconds
+  TextId xShift, yShift;
+  TextId northPole, southPole, rsoFirst, rsoSecond;
 };
-constexpr PageTexts kProjectPageTexts{1565, 1566, 1567, 2569, 1568, 1569, 1570, 1571,
-                                      1582, 1613, 1614, 1503, 1504, 1506, 1507};
-constexpr PageTexts kDefinePageTexts{1025, 1026, 1027, 1088, 1028, 1029, 1030, 1031,
-                                     1042, 1081, 1082, 1018, 1019, 1021, 1022};
+constexpr PageTexts kProjectPageTexts{
+    texts::Numbered(1565), texts::Numbered(1566), texts::Numbered(1567), texts::Numbered(2569), texts::Numbered(1568),
+    texts::Numbered(1569), texts::Numbered(1570), texts::Numbered(1571), texts::Numbered(1582), texts::Numbered(1613),
+    texts::Numbered(1614), texts::Numbered(1503), texts::Numbered(1504), texts::Numbered(1506), texts::Numbered(1507)};
+constexpr PageTexts kDefinePageTexts{
+    texts::Numbered(1025), texts::Numbered(1026), texts::Numbered(1027), texts::Numbered(1088), texts::Numbered(1028),
+    texts::Numbered(1029), texts::Numbered(1030), texts::Numbered(1031), texts::Numbered(1042), texts::Numbered(1081),
+    texts::Numbered(1082), texts::Numbered(1018), texts::Numbered(1019), texts::Numbered(1021), texts::Numbered(1022)};
 
 const PageTexts& TextsOf(ParameterWizard w) {
   return w == ParameterWizard::Project ? kProjectPageTexts : kDefinePageTexts;
 }
 
-using Table = std::map<int32_t, ParameterLayout>;
+using Table = std::map<TextId, ParameterLayout>;
 
 void Put(Table& t, std::initializer_list<int32_t> ids, int count, std::vector<ParameterRowSpec> rows,
          ZoneList zone = ZoneList::None) {
-  for (int32_t id : ids) t[id] = ParameterLayout{count, rows, zone};
+  for (int32_t id : ids) t[TextOfNumber(id)] = ParameterLayout{count, rows, zone};
 }
 
-ParameterRowSpec P(int32_t label, D value, int32_t unit) { return {label, value, "", unit}; }
-ParameterRowSpec L(int32_t label, const char* literal, int32_t unit) { return {label, D::Literal, literal, unit}; }
+// The table's rows name their texts by catalog number (a unit of 0: none).
+TextId RowUnitText(int32_t unit) { return unit == 0 ? TextId{} : TextOfNumber(unit); }
+ParameterRowSpec P(int32_t label, D value, int32_t unit) { return {TextOfNumber(label), value, "", RowUnitText(unit)}; }
+ParameterRowSpec L(int32_t label, const char* literal, int32_t unit) {
+  return {TextOfNumber(label), D::Literal, literal, RowUnitText(unit)};
+}
 
 const Table& ProjectTable() {
   static const Table table = [] {
@@ -97,8 +105,8 @@ const Table& ProjectTable() {
     Put(t, {2169}, 5, {P(1590, D::X1, a), P(1591, D::LAT, a), P(1592, D::X2, a), P(1593, D::LAT, a)});
     Put(t, {2083}, 8, {r, P(1590, D::CM, a), P(1591, D::YMAX, a), P(1592, D::XMIN, a), P(1593, D::LAT, a),
                        P(1611, D::XMAX, a), P(1612, D::LAT, a)});
-    Put(t, {kUtm}, 2, {P(1610, D::None, 0)}, ZoneList::Utm);
-    Put(t, {kStatePlane}, 2, {P(1608, D::None, 0)}, ZoneList::StatePlane);
+    Put(t, {kUtm.Number()}, 2, {P(1610, D::None, 0)}, ZoneList::Utm);
+    Put(t, {kStatePlane.Number()}, 2, {P(1608, D::None, 0)}, ZoneList::StatePlane);
     Put(t, {2171}, 2, {P(1596, D::None, 0)}, ZoneList::Poles);
     Put(t, {2147}, 2, {P(1610, D::None, 0)}, ZoneList::Rso);
     return t;
@@ -139,8 +147,8 @@ const Table& DefineTable() {
     Put(t, {2123}, 3, {ang(1075), ang(1049)});
     Put(t, {2169}, 5, {ang(1058), ang(1059), ang(1060), ang(1061)});
     Put(t, {2083}, 8, {r, ang(1058), ang(1059), ang(1060), ang(1061), ang(1079), ang(1080)});
-    Put(t, {kUtm}, 2, {P(1078, D::None, 0)}, ZoneList::Utm);
-    Put(t, {kStatePlane}, 2, {P(1076, D::None, 0)}, ZoneList::StatePlane);
+    Put(t, {kUtm.Number()}, 2, {P(1078, D::None, 0)}, ZoneList::Utm);
+    Put(t, {kStatePlane.Number()}, 2, {P(1076, D::None, 0)}, ZoneList::StatePlane);
     Put(t, {2171}, 2, {P(1064, D::None, 0)}, ZoneList::Poles);
     Put(t, {2147}, 2, {P(1078, D::None, 0)}, ZoneList::Rso);
     return t;
@@ -152,9 +160,9 @@ const Table& DefineTable() {
 enum class Test { Longitude, Latitude, Positive, Azimuth, Satellite, Path, Numeric };
 enum class Reset { Empty, RowDefault, Literal };
 struct Check {
-  std::vector<int32_t> labels;
+  std::vector<int32_t> labels;  // catalog numbers
   Test test;
-  int32_t message;
+  TextId message;
   Reset reset;
   const char* literal;
 };
@@ -221,13 +229,13 @@ bool Passes(Test test, const std::string& text) {
   }
 }
 
-void Warn(int32_t message) {
+void Warn(TextId message) {
   ui::MsgBox(GetString(message), ui::vbExclamation | ui::vbMsgBoxSetForeground, GetString(texts::kWarningTitle));
 }
 
 }  // namespace
 
-const ParameterLayout& LayoutOf(ParameterWizard wizard, int32_t displayId) {
+const ParameterLayout& LayoutOf(ParameterWizard wizard, TextId displayId) {
   static const ParameterLayout none;
   const Table& t = wizard == ParameterWizard::Project ? ProjectTable() : DefineTable();
   auto it = t.find(displayId);
@@ -292,7 +300,7 @@ ParameterPage::ParameterPage(ParameterWizard wizard, ui::Frame& frame, ui::Contr
   cboUnits_.Click = [this] { OnUnitsClick(); };
 }
 
-std::string ParameterPage::Text(int32_t number) const { return GetString(number); }
+std::string ParameterPage::Text(TextId number) const { return GetString(number); }
 
 std::string ParameterPage::DefaultText(RowDefault value, const char* literal, int decimals) const {
   auto angle = [&](float degrees) {
@@ -368,9 +376,9 @@ void ParameterPage::FillZoneList(const ParameterInput& input) {
     }
     case ZoneList::StatePlane: {
       ui::Screen().SetMousePointer(ui::vbHourglass);
-      for (int32_t id = 2175; id <= 2445; id += 2) {
-        cboZone_.AddItem(Text(id));
-        cboZone_.SetItemData(cboZone_.NewIndex(), rt::CLng(Text(id + 1)));
+      for (int32_t n = 2175; n <= 2445; n += 2) {
+        cboZone_.AddItem(Text(TextOfNumber(n)));
+        cboZone_.SetItemData(cboZone_.NewIndex(), rt::CLng(Text(TextOfNumber(n + 1))));
       }
       ui::Screen().SetMousePointer(ui::vbDefault);
       if (!project) break;
@@ -400,7 +408,7 @@ void ParameterPage::FillZoneList(const ParameterInput& input) {
   }
 }
 
-void ParameterPage::SetUpParameterPage(int32_t displayId, const ParameterInput& input) {
+void ParameterPage::SetUpParameterPage(TextId displayId, const ParameterInput& input) {
   const PageTexts& t = TextsOf(wizard_);
   displayId_ = displayId;
   input_ = input;
@@ -417,10 +425,10 @@ void ParameterPage::SetUpParameterPage(int32_t displayId, const ParameterInput& 
   lblParams_[1].SetVisible(true);
   cboUnits_.Clear();
   if (displayId == texts::kGeographicProjection) {
-    for (int32_t id : {t.dd, t.dm, t.ds, t.radians}) cboUnits_.AddItem(Text(id));
+    for (TextId id : {t.dd, t.dm, t.ds, t.radians}) cboUnits_.AddItem(Text(id));
     cboUnits_.SetListIndex(0);
   } else {
-    for (int32_t id : {t.meters, t.feetInternational, t.feet}) cboUnits_.AddItem(Text(id));
+    for (TextId id : {t.meters, t.feetInternational, t.feet}) cboUnits_.AddItem(Text(id));
     if (wizard_ == ParameterWizard::Project)
       cboUnits_.SetText(input.projection != "GEOGRAPHIC" ? input.units : Text(t.meters));
     else
@@ -442,7 +450,7 @@ void ParameterPage::SetUpParameterPage(int32_t displayId, const ParameterInput& 
     const auto& spec = layout.rows[k];
     lblParams_[row].SetCaption(Text(spec.label));
     txtParams_[row].SetText(DefaultText(spec.value, spec.literal, 1));
-    lblUnits_[row].SetCaption(spec.unit ? Text(spec.unit) : std::string());
+    lblUnits_[row].SetCaption(spec.unit.IsText() ? Text(spec.unit) : std::string());
   }
   count_ = layout.count;
   for (int row = first; row <= layout.count; ++row) {
@@ -534,7 +542,7 @@ bool ParameterPage::CheckParameter(const std::string& label, int row) {
     if (lblUnits_[row].Caption() == Text(t.angle)) box.SetText(NormalizeDmsText(box.Text()));
     for (const auto& check : ChecksOf(wizard_)) {
       bool named = false;
-      for (int32_t number : check.labels) named = named || Text(number) == label;
+      for (int32_t number : check.labels) named = named || Text(TextOfNumber(number)) == label;
       if (!named) continue;
       if (Passes(check.test, box.Text())) return true;
       Warn(check.message);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bkedit/framework/Texts.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Lists.h"
 
@@ -27,10 +29,10 @@ enum class ParameterWizard { Project, Define };
 enum class RowDefault { None, Radius, CM, LAT, SP1, SP2, X1, X2, XMIN, YMIN, XMAX, YMAX, Literal };
 
 struct ParameterRowSpec {
-  int32_t label;          // text number of the row's label
+  TextId label;           // the row's label
   RowDefault value;       // the project wizard's default (the define wizard: Radius or None)
   const char* literal;    // the default of RowDefault::Literal
-  int32_t unit;           // text number of the unit label, 0 for none
+  TextId unit;            // the unit label, TextId{} for none
 };
 
 enum class ZoneList { None, Utm, StatePlane, Poles, Rso };
@@ -42,7 +44,7 @@ struct ParameterLayout {
 };
 
 // The rows of a projection (display text number) on a wizard's page.
-const ParameterLayout& LayoutOf(ParameterWizard wizard, int32_t displayId);
+const ParameterLayout& LayoutOf(ParameterWizard wizard, TextId displayId);
 
 // What the project wizard's defaults and zone proposals come from.
 struct ParameterInput {
@@ -63,14 +65,14 @@ class ParameterPage {
 
   // Lays the page out for a projection; the project wizard's zone proposals
   // run here.
-  void SetUpParameterPage(int32_t displayId, const ParameterInput& input = {});
+  void SetUpParameterPage(TextId displayId, const ParameterInput& input = {});
   void ShowParameterRows(int n);
   // Checks one value box; true when the value stands.
   bool CheckParameter(const std::string& label, int row);
 
   int ParameterCount() const noexcept { return count_; }
-  int32_t DisplayId() const noexcept { return displayId_; }
-  bool IsGeographic() const noexcept { return displayId_ == 2109; }
+  TextId DisplayId() const noexcept { return displayId_; }
+  bool IsGeographic() const noexcept { return displayId_ == texts::kGeographicProjection; }
   // The default of a row kind as the page writes it.
   std::string DefaultText(RowDefault value, const char* literal, int decimals) const;
   // The rows' texts by row number, 2 .. ParameterCount + 2.
@@ -86,7 +88,7 @@ class ParameterPage {
   void OnKeyPress(int row, int& key);
   void OnLostFocus(int row);
   void OnUnitsClick();
-  std::string Text(int32_t number) const;
+  std::string Text(TextId number) const;
 
   ParameterWizard wizard_;
   platform::ui::Frame& frame_;
@@ -96,7 +98,7 @@ class ParameterPage {
   platform::ui::ComboBox& cboUnits_;
   platform::ui::ComboBox& cboZone_;
   int count_ = 1;
-  int32_t displayId_ = 0;
+  TextId displayId_{};
   bool refused_ = false;  // the last check refused its value
   ParameterInput input_;
   std::vector<ParameterRowSpec> rows_;  // the rows shown, 2 ..

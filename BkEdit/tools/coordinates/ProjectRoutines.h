@@ -24,19 +24,19 @@ namespace bkedit {
 // One projection entry: display text number (its description is one higher),
 // keyword, the option line of a variant ("" for none), projection on a sphere.
 struct ProjectionEntry {
-  int32_t displayId;
+  TextId displayId;
   const char* keyword;
   const char* option;
   bool sphere;
 };
 
 // The display text numbers of the projections the wizards treat apart.
-inline constexpr int32_t kNewZealandGrid = 2131;  // has no datum step
-inline constexpr int32_t kStatePlane = 2157;      // has a zone list
-inline constexpr int32_t kUtm = 2173;             // has a zone list
+inline constexpr TextId kNewZealandGrid = texts::Numbered(2131);  // has no datum step
+inline constexpr TextId kStatePlane = texts::Numbered(2157);      // has a zone list
+inline constexpr TextId kUtm = texts::Numbered(2173);             // has a zone list
 
 // The spheroid entry of a spheroid given by its axes.
-inline constexpr int32_t kUserDefinedSpheroid = 1009;
+inline constexpr TextId kUserDefinedSpheroid = texts::Numbered(1009);
 
 // The line break of the wizards' messages and summaries.
 inline constexpr const char* kCrLf = "\r\n";
@@ -44,7 +44,7 @@ inline constexpr const char* kCrLf = "\r\n";
 // The 53 entries in display-text order (2069, 2071, ..., 2173).
 const std::vector<ProjectionEntry>& ProjectionKeywordTable();
 // The entry of a display text number; nullptr for a number outside the table.
-const ProjectionEntry* FindProjectionEntry(int32_t displayId);
+const ProjectionEntry* FindProjectionEntry(TextId displayId);
 // The entry whose display text (from the string service) equals the text
 // exactly, the first in table order; nullptr when none does.
 const ProjectionEntry* FindProjectionByText(std::string_view displayText);

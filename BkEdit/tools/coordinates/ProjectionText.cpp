@@ -29,23 +29,32 @@ namespace {
 
 // Text numbers that differ between the two wizards.
 struct WizardTexts {
-  int32_t feet, feetInternational, meters, dd, dm, ds, radians;
-  int32_t northPole, southPole, rsoFirst, rsoSecond;
+  TextId feet, feetInternational, meters, dd, dm, ds, radians;
+  TextId northPole, southPole, rsoFirst, rsoSecond;
 };
-constexpr WizardTexts kProjectWizardTexts{2569, 1567, 1566, 1568, 1569, 1570, 1571, 1503, 1504, 1506, 1507};
-constexpr WizardTexts kDefineWizardTexts{1088, 1027, 1026, 1028, 1029, 1030, 1031, 1018, 1019, 1021, 1022};
-constexpr int32_t kEquatorialStereographic = 2161;
-constexpr int32_t kNewZealandSpheroid = 2478;
+constexpr WizardTexts kProjectWizardTexts{texts::Numbered(2569), texts::Numbered(1567), texts::Numbered(1566),
+                                          texts::Numbered(1568), texts::Numbered(1569), texts::Numbered(1570),
+                                          texts::Numbered(1571), texts::Numbered(1503), texts::Numbered(1504),
+                                          texts::Numbered(1506), texts::Numbered(1507)};
+constexpr WizardTexts kDefineWizardTexts{texts::Numbered(1088), texts::Numbered(1027), texts::Numbered(1026),
+                                         texts::Numbered(1028), texts::Numbered(1029), texts::Numbered(1030),
+                                         texts::Numbered(1031), texts::Numbered(1018), texts::Numbered(1019),
+                                         texts::Numbered(1021), texts::Numbered(1022)};
+constexpr TextId kEquatorialStereographic = texts::Numbered(2161);
+constexpr TextId kPolarStereographic = texts::Numbered(2163);
+constexpr TextId kNewZealandSpheroid = texts::Numbered(2478);
 
 // The ten sphere projections whose value lines start at row 3 (the radius
 // goes on the PARAMETERS line only).
-bool ValuesFromRow3(int32_t id) {
-  for (int32_t v : {2087, 2083, 2085, 2093, 2095, 2103, 2105, 2117, 2129, 2077})
+bool ValuesFromRow3(TextId id) {
+  for (TextId v : {texts::Numbered(2087), texts::Numbered(2083), texts::Numbered(2085), texts::Numbered(2093),
+                   texts::Numbered(2095), texts::Numbered(2103), texts::Numbered(2105), texts::Numbered(2117),
+                   texts::Numbered(2129), texts::Numbered(2077)})
     if (v == id) return true;
   return false;
 }
 
-std::string Text(int32_t id) { return GetString(id); }
+std::string Text(TextId id) { return GetString(id); }
 
 // A piece of a projection line: no ";" and no line break.
 const std::string& Line(const std::string& field, const std::string& text) {
@@ -76,9 +85,10 @@ std::string Row(const ProjectionChoice& c, int row) {
 std::string RowName(int row) { return "Parameter " + std::to_string(row); }
 
 std::string UnitWord(const WizardTexts& t, const std::string& units) {
-  const std::pair<int32_t, const char*> table[] = {{t.feet, "feet"}, {t.feetInternational, "3.280839895"},
-                                                   {t.meters, "meters"}, {t.dd, "DD"}, {t.dm, "DM"},
-                                                   {t.ds, "DS"},     {t.radians, "radians"}};
+  const std::pair<TextId, const char*> table[] = {{t.feet, "feet"},      {t.feetInternational, "3.280839895"},
+                                                  {t.meters, "meters"},  {t.dd, "DD"},
+                                                  {t.dm, "DM"},          {t.ds, "DS"},
+                                                  {t.radians, "radians"}};
   for (const auto& [id, word] : table)
     if (Text(id) == units) return word;
   return Line("Units", units);
@@ -120,7 +130,7 @@ void DatumPart(ProjectionWizard wizard, const ProjectionChoice& c, const Project
       lines.push_back("DATUM " + GetDatumCode(static_cast<int32_t>(c.defineDatum.itemData)));
       lines.push_back("PARAMETERS");
     } else if (c.spheroid.text != Text(kUserDefinedSpheroid)) {
-      lines.push_back("SPHEROID " + Text(static_cast<int32_t>(c.spheroid.itemData)));
+      lines.push_back("SPHEROID " + Text(TextOfNumber(static_cast<int32_t>(c.spheroid.itemData))));
       lines.push_back("PARAMETERS");
     } else {
       lines.push_back("PARAMETERS " + NumberText("Semi-major axis", c.semiMajor) + " " +
@@ -164,19 +174,23 @@ void DatumPart(ProjectionWizard wizard, const ProjectionChoice& c, const Project
 
 void ValuePart(ProjectionWizard wizard, const ProjectionChoice& c, const ProjectionEntry* entry, TextList& lines) {
   const WizardTexts& t = wizard == ProjectionWizard::Project ? kProjectWizardTexts : kDefineWizardTexts;
-  int32_t id = entry ? entry->displayId : 0;
+  TextId id = entry ? entry->displayId : TextId{};
   std::string keyword = entry ? rt::UCase(entry->keyword) : "";
   auto row = [&](int r) { return ValueRow(RowName(r), Row(c, r)); };
   if (id == kEquatorialStereographic) {
     lines.insert(lines.end(), {row(2), row(3), "EQUATORIAL", row(4)});
-  } else if (id == 2163) {
+  } else if (id == kPolarStereographic) {
     lines.insert(lines.end(), {row(3), row(4), Line("Zone", c.zone), row(5)});
   } else if (keyword == "UPS") {
-    if (c.zone == Text(t.northPole)) lines.push_back("NORTHPOLE");
-    else if (c.zone == Text(t.southPole)) lines.push_back("SOUTHPOLE");
+    if (c.zone == Text(t.northPole))
+      lines.push_back("NORTHPOLE");
+    else if (c.zone == Text(t.southPole))
+      lines.push_back("SOUTHPOLE");
   } else if (keyword == "RSO") {
-    if (c.zone == Text(t.rsoFirst)) lines.push_back("1");
-    else if (c.zone == Text(t.rsoSecond)) lines.push_back("2");
+    if (c.zone == Text(t.rsoFirst))
+      lines.push_back("1");
+    else if (c.zone == Text(t.rsoSecond))
+      lines.push_back("2");
   } else {
     int first = ValuesFromRow3(id) ? 3 : 2;
     bool keepEmpty = first == 3 || wizard == ProjectionWizard::Define;
@@ -211,8 +225,8 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
   TextList lines;
   if (c.matchTask && !project) {
     // The match dataset's prj.tdf is copied; the script gets its command.
-    out.commands.push_back("PROJECTCOPY " + KindWord(c.matchKind) + " " + CommandPath("Match dataset", c.matchPath) + " " +
-                           KindWord(c.datasetKind) + " " + CommandPath("Input dataset", c.inputPath));
+    out.commands.push_back("PROJECTCOPY " + KindWord(c.matchKind) + " " + CommandPath("Match dataset", c.matchPath) +
+                           " " + KindWord(c.datasetKind) + " " + CommandPath("Input dataset", c.inputPath));
     out.projectionText.push_back("");
     return out;
   }
@@ -264,7 +278,8 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
         throw ProjectionTextError("Resampling: \"" + c.resampling + "\" is not NEAREST, BILINEAR or CUBIC.");
       std::string line = "Project GRID " + in + " " + outPath + " # " + method + " ";
       if (!c.cellSize.empty()) line += CommandValue("Cell size", c.cellSize) + " ";
-      if (c.origin) line += CommandValue("Origin x", c.origin->first) + " " + CommandValue("Origin y", c.origin->second);
+      if (c.origin)
+        line += CommandValue("Origin x", c.origin->first) + " " + CommandValue("Origin y", c.origin->second);
       out.commands.push_back(line);
     } else {
       out.commands.push_back("Project COVER " + in + " " + outPath);
@@ -272,7 +287,8 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
     ConvertListDecimals(out.commands, " ", kToPoint);
     ConvertListDecimals(out.projectionText, ";", kToPoint);
   } else {
-    out.commands.push_back("ProjectDefine " + KindWord(c.datasetKind) + " " + CommandPath("Input dataset", c.inputPath));
+    out.commands.push_back("ProjectDefine " + KindWord(c.datasetKind) + " " +
+                           CommandPath("Input dataset", c.inputPath));
   }
   return out;
 }
@@ -286,7 +302,8 @@ void ReplacePrjFile(std::string_view path, std::string_view content, bool ofData
   namespace ws = platform::workspace;
   try {
     const auto native = platform::files::ToNative(path);
-    const ws::WriteDoor door = ofDataset ? ws::WriteDoor::DatasetFile(native, path) : ws::WriteDoor::TextFile(native, path, true);
+    const ws::WriteDoor door =
+        ofDataset ? ws::WriteDoor::DatasetFile(native, path) : ws::WriteDoor::TextFile(native, path, true);
     door.WriteText(content);
   } catch (const platform::rt::Error& e) {
     throw rt::RuntimeError(rt::kPermissionDenied, e.what());
@@ -311,7 +328,8 @@ bool WritePrjFile(std::string_view path, const std::optional<TextList>& projecti
   content += "/* \r\n";
   ReplacePrjFile(path, content, false);
   platform::ui::MsgBox(Text(texts::kPrjSaved) + "\r\n" + std::string(path) + Text(texts::kPrjSavedEnd),
-                       platform::ui::vbInformation + platform::ui::vbMsgBoxSetForeground, Text(texts::kToolLibraryTitle));
+                       platform::ui::vbInformation + platform::ui::vbMsgBoxSetForeground,
+                       Text(texts::kToolLibraryTitle));
   return true;
 }
 

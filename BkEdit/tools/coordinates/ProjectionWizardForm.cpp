@@ -57,9 +57,9 @@ void ProjectionWizardForm::SetUpProjectionStep(double frameHeight, double listTo
 }
 
 void ProjectionWizardForm::ListProjections() {
-  for (int32_t id = kFirstProjection; id <= kLastProjection; id += 2) {
-    AddTextEntry(lstCandidates, id);
-    AddTextEntry(lstSupportedCS, id);
+  for (int32_t n = kFirstProjection; n <= kLastProjection; n += 2) {
+    AddTextEntry(lstCandidates, TextOfNumber(n));
+    AddTextEntry(lstSupportedCS, TextOfNumber(n));
   }
   lstCandidates.SetListIndex(0);
 }
@@ -77,15 +77,15 @@ int ProjectionWizardForm::PreviousStep(int step) {
   }
 }
 
-int32_t ProjectionWizardForm::SelectedProjectionId() const {
+TextId ProjectionWizardForm::SelectedProjectionId() const {
   const ProjectionEntry* entry = FindProjectionByText(lstCandidates.Text());
-  return entry ? entry->displayId : 0;
+  return entry ? entry->displayId : TextId{};
 }
 
-void ProjectionWizardForm::ShowProjection(int32_t parametersText) {
+void ProjectionWizardForm::ShowProjection(TextId parametersText) {
   projectionChanged_ = true;
   int index = lstSupportedCS.FindItem(lstCandidates.Text());
-  if (index >= 0) txtCandidateDesc.SetText(T(static_cast<int32_t>(lstSupportedCS.ItemData(index))));
+  if (index >= 0) txtCandidateDesc.SetText(T(TextOfNumber(static_cast<int32_t>(lstSupportedCS.ItemData(index)))));
   fraCSParameters.SetCaption(lstCandidates.Text() + " " + T(parametersText));
 }
 
@@ -247,7 +247,7 @@ void ProjectionWizardForm::Warn(const std::string& text) const {
   ui::MsgBox(text, ui::vbExclamation | ui::vbMsgBoxSetForeground, T(texts::kWarningTitle));
 }
 
-void ProjectionWizardForm::Inform(int32_t text, ui::Control& focus) const {
+void ProjectionWizardForm::Inform(TextId text, ui::Control& focus) const {
   ui::MsgBox(T(text), ui::vbInformation | ui::vbMsgBoxSetForeground, T(texts::kWarningTitle));
   if (focus.IsReachable()) focus.SetFocus();
 }

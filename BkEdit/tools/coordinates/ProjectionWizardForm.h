@@ -70,7 +70,7 @@ class ProjectionWizardForm : public StepWizardForm {
   virtual int EnterProjectionStep() { return 3; }
 
   bool MatchTask() const { return optTask[0].Value(); }
-  int32_t SelectedProjectionId() const;
+  TextId SelectedProjectionId() const;
 
   // Step 3: the projection list and its description beside it in a frame of
   // the given height, the list at the given top; the supported list hidden.
@@ -80,13 +80,13 @@ class ProjectionWizardForm : public StepWizardForm {
   // An entry named by a display text id: the text of the id, and the id + 1
   // (the number of its code text) as its item data.
   template <class List>
-  static void AddTextEntry(List& list, int32_t displayId) {
+  static void AddTextEntry(List& list, TextId displayId) {
     list.AddItem(GetString(displayId));
-    list.SetItemData(list.NewIndex(), displayId + 1);
+    list.SetItemData(list.NewIndex(), displayId.Number() + 1);
   }
   // A projection clicked: its description, and the parameter frame's caption
   // (the projection, a blank and the text).
-  void ShowProjection(int32_t parametersText);
+  void ShowProjection(TextId parametersText);
   // Next on step 3: notes whether the chosen projection is one on a sphere.
   void NoteSphereProjection();
 
@@ -124,7 +124,7 @@ class ProjectionWizardForm : public StepWizardForm {
   ProjectionChoice PageChoice() const;
   void SaveToVmac();
   void Warn(const std::string& text) const;
-  void Inform(int32_t text, platform::ui::Control& focus) const;
+  void Inform(TextId text, platform::ui::Control& focus) const;
 
   ProjectionWizard wizard_;
   ParameterPage page_;

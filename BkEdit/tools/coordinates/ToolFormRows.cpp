@@ -7,7 +7,7 @@ namespace bkedit {
 
 namespace ui = platform::ui;
 
-void LayDatasetRow(ui::Label& label, const char* caption, int32_t text, ui::TextBox& box, ui::CommandButton& browse,
+void LayDatasetRow(ui::Label& label, const char* caption, TextId text, ui::TextBox& box, ui::CommandButton& browse,
                    double top, double boxWidth) {
   Lay(label, caption, text, 120, top + 30, 1455, 255);
   box.Move(1620, top, boxWidth, 315);

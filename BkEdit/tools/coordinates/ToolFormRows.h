@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bkedit/framework/Texts.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
 
@@ -17,16 +18,16 @@ namespace bkedit {
 // The design caption, the text number (kept in the Tag for the string
 // service) and the place in twips of a control.
 template <class C>
-void Lay(C& control, const char* caption, int32_t text, double left, double top, double width, double height) {
+void Lay(C& control, const char* caption, TextId text, double left, double top, double width, double height) {
   control.SetCaption(caption);
-  control.SetTag(std::to_string(text));
+  control.SetTag(std::to_string(text.Number()));
   control.Move(left, top, width, height);
 }
 
 // A dataset row of a batch tool's parameters at a top: the label at the left
 // edge, its text on the box's line, the path box at 1620 and the browse
 // button (graphical) beside it.
-void LayDatasetRow(platform::ui::Label& label, const char* caption, int32_t text, platform::ui::TextBox& box,
+void LayDatasetRow(platform::ui::Label& label, const char* caption, TextId text, platform::ui::TextBox& box,
                    platform::ui::CommandButton& browse, double top, double boxWidth = 3540);
 
 // The index of the entry of a choice list's table whose word is the given

@@ -37,49 +37,56 @@ BatchToolSpec AdjustSpec() {
        .lock = ColumnLock::None,
        .widthPercent = 20,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kLinkDataset,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 20,
        .word = ColumnWord::File,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kOutputDataset,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 20,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kDirection,
        .defaultValue = "Forward",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 10,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kAdjustTics,
        .defaultValue = "No",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 10,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kResampling,
        .defaultValue = "Nearest",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 10,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kAdjustTransformation,
        .defaultValue = "Bivariate",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 10,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 3;
@@ -100,38 +107,41 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
                                                              &chkDirection, &chkTics, &fraResample, &fraTransform,
                                                              &lblOutDataset, &txtOutDataset, &cmdGetOutDataset})
     c->SetContainer(picParameters);
-  LayDatasetRow(lblInDataset, "&Input dataset:", 5314, txtInDataset, cmdGetInDataset, 120);
+  LayDatasetRow(lblInDataset, "&Input dataset:", texts::Numbered(5314), txtInDataset, cmdGetInDataset, 120);
 
-  Lay(fraLink, "Control points", 5301, 120, 510, 5475, 975);
+  Lay(fraLink, "Control points", texts::Numbered(5301), 120, 510, 5475, 975);
   linkMargin_ = picParameters.Width() - fraLink.Width();
   const char* linkCaptions[] = {"From Link coverage", "From Link file"};
+  const TextId linkTexts[] = {texts::Numbered(5303), texts::Numbered(5302)};
   for (int i = 0; i < 2; ++i) {
     optLink[i].SetContainer(fraLink);
-    Lay(optLink[i], linkCaptions[i], 5303 - i, 120 + 2400 * i, 240, 2295, 255);
+    Lay(optLink[i], linkCaptions[i], linkTexts[i], 120 + 2400 * i, 240, 2295, 255);
   }
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblLink, &txtLink, &cmdGetLink}) c->SetContainer(fraLink);
-  Lay(lblLink, "Link dataset:", 5304, 120, 600, 1335, 255);
+  Lay(lblLink, "Link dataset:", texts::Numbered(5304), 120, 600, 1335, 255);
   txtLink.Move(1500, 570, 3540, 315);
   cmdGetLink.Move(5120, 570, 330, 315);
   cmdGetLink.SetStyle(1);
 
-  LayDatasetRow(lblOutDataset, "&Output dataset:", 5315, txtOutDataset, cmdGetOutDataset, 1560);
-  Lay(chkDirection, "Adjust links in reverse", 5305, 120, 1980, 2655, 255);
-  Lay(chkTics, "Adjust tics", 5306, 2880, 1980, 2535, 255);
+  LayDatasetRow(lblOutDataset, "&Output dataset:", texts::Numbered(5315), txtOutDataset, cmdGetOutDataset, 1560);
+  Lay(chkDirection, "Adjust links in reverse", texts::Numbered(5305), 120, 1980, 2655, 255);
+  Lay(chkTics, "Adjust tics", texts::Numbered(5306), 2880, 1980, 2535, 255);
 
-  Lay(fraResample, "Resampling method", 5310, 120, 2340, 2625, 1215);
+  Lay(fraResample, "Resampling method", texts::Numbered(5310), 120, 2340, 2625, 1215);
   const char* resampleCaptions[] = {"&Nearest neighbor", "Bi&linear interpolation", "&Cubic convolution"};
+  const TextId resampleTexts[] = {texts::Numbered(5313), texts::Numbered(5312), texts::Numbered(5311)};
   for (int i = 0; i < 3; ++i) {
     optResample[i].SetContainer(fraResample);
-    Lay(optResample[i], resampleCaptions[i], 5313 - i, 120, 240 + 300 * i, 2415, 255);
+    Lay(optResample[i], resampleCaptions[i], resampleTexts[i], 120, 240 + 300 * i, 2415, 255);
     optResample[i].Click = [this, i] { WriteField(6, kResampleWords[i]); };
     optResample[i].GotFocus = [this] { ValidateDialogFields(); };
   }
-  Lay(fraTransform, "Transformation method", 5307, 2915, 2340, 2625, 1215);
+  Lay(fraTransform, "Transformation method", texts::Numbered(5307), 2915, 2340, 2625, 1215);
   const char* transformCaptions[] = {"Bivariate", "Linear"};
+  const TextId transformTexts[] = {texts::Numbered(5309), texts::Numbered(5308)};
   for (int i = 0; i < 2; ++i) {
     optTransform[i].SetContainer(fraTransform);
-    Lay(optTransform[i], transformCaptions[i], 5309 - i, 120, 240 + 300 * i, 2415, 255);
+    Lay(optTransform[i], transformCaptions[i], transformTexts[i], 120, 240 + 300 * i, 2415, 255);
     optTransform[i].Click = [this, i] { WriteField(7, kTransformWords[i]); };
     optTransform[i].GotFocus = [this] { ValidateDialogFields(); };
   }

@@ -73,9 +73,9 @@ frmProjectDefine::frmProjectDefine()
       {optTask[1], texts::kDefineTheCoordinateSystemInteractively, lblDescTask2, texts::kYouSelectAProjectionAnd},
       {optTask[0], texts::kDefineACoordinateSystemFor, lblDescTask1, texts::kMatchesTheCoordinateSystemOf});
   // Page 1.
-  SetUpDatasetRow(1, lblDataset, 931, txtInDataset, cmdGetDataset);
+  SetUpDatasetRow(1, lblDataset, texts::Numbered(931), txtInDataset, cmdGetDataset);
   // Page 2.
-  SetUpDatasetRow(2, lblMatchDataset, 947, txtMatchDataset, cmdGetMatchDataset);
+  SetUpDatasetRow(2, lblMatchDataset, texts::Numbered(947), txtMatchDataset, cmdGetMatchDataset);
   SetUpParameterList(2, fraMatchParams, texts::kCoordinateSystemParameters, lblMatchParams,
                      texts::kTheParametersListedBelowAreThoseOfTheMatchLabel, lstTemplateParams);
   // Page 3.
@@ -320,14 +320,14 @@ void frmProjectDefine::BrowseMatch() {
 // --- Pages 3 to 5.
 
 void frmProjectDefine::ProjectionClicked() {
-  ShowProjection(1024);
+  ShowProjection(texts::Numbered(1024));
   optDatumType[1].SetEnabled(true);
 }
 
-void frmProjectDefine::FillDatumList(int32_t displayId) {
+void frmProjectDefine::FillDatumList(TextId displayId) {
   lstDatums.Clear();
   auto range = [this](int32_t from, int32_t to) {
-    for (int32_t id = from; id <= to; id += 2) AddTextEntry(lstDatums, id);
+    for (int32_t n = from; n <= to; n += 2) AddTextEntry(lstDatums, TextOfNumber(n));
   };
   if (displayId == kStatePlane) {
     range(2035, 2037);
@@ -343,13 +343,13 @@ void frmProjectDefine::FillDatumList(int32_t displayId) {
 
 void frmProjectDefine::FillSpheroidList() {
   cboSpheroid.Clear();
-  for (int32_t id = 2447; id <= 2507; id += 2) AddTextEntry(cboSpheroid, id);
+  for (int32_t n = 2447; n <= 2507; n += 2) AddTextEntry(cboSpheroid, TextOfNumber(n));
   cboSpheroid.SetListIndex(3);
 }
 
 void frmProjectDefine::SpheroidClicked() {
   for (int k = 0; k <= 30; ++k)
-    if (cboSpheroid.Text() == T(951 + k)) {
+    if (cboSpheroid.Text() == T(TextOfNumber(951 + k))) {
       txtSemiMajor.SetText(LocaleNumber(kSpheroidAxes[k].major));
       txtSemiMinor.SetText(LocaleNumber(kSpheroidAxes[k].minor));
       return;
@@ -368,12 +368,12 @@ void frmProjectDefine::DatumTypeClicked(int index) {
 }
 
 void frmProjectDefine::CheckAxis(ui::TextBox& box, bool major) {
-  int32_t message = 0;
+  TextId message{};
   if (!rt::IsNumeric(rt::Trim(box.Text())))
     message = major ? texts::kTheSemimajorAxisMustBe : texts::kTheSemiminorAxisMustBe;
   else if (rt::CDbl(rt::Trim(box.Text())) < 0)
     message = major ? texts::kTheSemimajorAxisCannotBe : texts::kTheSemiminorAxisCannotBe;
-  if (!message) return;
+  if (!message.IsText()) return;
   Warn(T(message));
   box.SetText("");
   if (box.IsReachable()) box.SetFocus();
@@ -399,14 +399,14 @@ bool frmProjectDefine::CheckSpheroidPage() {
     ui::TextBox& box = i == 0 ? txtSemiMajor : txtSemiMinor;
     bool major = i == 0;
     std::string text = rt::Trim(box.Text());
-    int32_t message = 0;
+    TextId message{};
     if (text.empty())
       message = major ? texts::kEnterTheSemimajorAxis : texts::kEnterTheSemiminorAxis;
     else if (!rt::IsNumeric(text))
       message = major ? texts::kTheSemimajorAxisMustBe : texts::kTheSemiminorAxisMustBe;
     else if (rt::CDbl(text) <= 0)
       message = major ? texts::kTheSemimajorAxisCannotBe : texts::kTheSemiminorAxisCannotBe;
-    if (!message) continue;
+    if (!message.IsText()) continue;
     Warn(T(message));
     if (box.IsReachable()) box.SetFocus();
     return false;

@@ -25,7 +25,7 @@ class frmProjectDefine : public ProjectionWizardForm {
 
   void CheckInputDataset();
   void CheckMatchDataset();
-  void FillDatumList(int32_t displayId);
+  void FillDatumList(TextId displayId);
   void FillSpheroidList();
   ProjectionChoice Choice() const override;
   const std::string& DatasetKind() const noexcept { return datasetKind_; }

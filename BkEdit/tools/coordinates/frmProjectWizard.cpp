@@ -66,11 +66,11 @@ frmProjectWizard::frmProjectWizard()
   SetUpTaskStep({optTask[1], texts::kProjectMyDataToA, lblDescTask2, texts::kYouSelectACoordinateSystem},
                 {optTask[0], texts::kProjectMyDataToMatch, lblDescTask1, texts::kProjectsYourDataToMatch});
   // Step 1.
-  SetUpDatasetRow(1, lblDataset, 1459, txtInDataset, cmdGetDataset);
+  SetUpDatasetRow(1, lblDataset, texts::Numbered(1459), txtInDataset, cmdGetDataset);
   SetUpParameterList(1, fraSourceParams, texts::kCoordinateSystemParameters, lblSourceParams,
                      texts::kTheParametersOfTheCoordinateLabel, lstInputParams);
   // Step 2.
-  SetUpDatasetRow(2, lblMatchDataset, 1412, txtMatchDataset, cmdGetMatchDataset);
+  SetUpDatasetRow(2, lblMatchDataset, texts::Numbered(1412), txtMatchDataset, cmdGetMatchDataset);
   SetUpParameterList(2, fraMatchParams, texts::kMatchDataset, lblMatchParams, texts::kTheParametersListedBelowAreLabel,
                      lstTemplateParams);
   // Step 3.
@@ -98,12 +98,12 @@ frmProjectWizard::frmProjectWizard()
   Place(chkShowAllDatums, fraStep[5], 120, 4150, 5800, 300);
   chkShowAllDatums.SetValue(1);
   // Step 6.
-  SetUpDatasetRow(6, lblOutDataset, 1431, txtOutDataset, cmdGetOutDataset);
+  SetUpDatasetRow(6, lblOutDataset, texts::Numbered(1431), txtOutDataset, cmdGetOutDataset);
   Design(fraGridSettings, texts::kGridSettings);
   Place(fraGridSettings, fraStep[6], 120, 1260, 5800, 3300);
   Design(lblResample, texts::kResamplingMethodLabel);
   Place(lblResample, fraGridSettings, 120, 300, 1800, 255);
-  const int32_t methods[] = {texts::kNearest, texts::kBilinear, texts::kCubic};
+  const TextId methods[] = {texts::kNearest, texts::kBilinear, texts::kCubic};
   for (int i = 0; i < 3; ++i) {
     Design(optResample[i], methods[i]);
     Place(optResample[i], fraGridSettings, 2000 + i * 1200, 280, 1150, 300);
@@ -404,7 +404,7 @@ void frmProjectWizard::BrowseOutput() {
 
 // --- The projection list and the datum list.
 
-void frmProjectWizard::ProjectionClicked() { ShowProjection(1564); }
+void frmProjectWizard::ProjectionClicked() { ShowProjection(texts::Numbered(1564)); }
 
 void frmProjectWizard::HelpCoordSysClicked() {
   if (filling_) return;
@@ -413,10 +413,10 @@ void frmProjectWizard::HelpCoordSysClicked() {
   chkHelpCoordSys.SetEnabled(false);
   lstCandidates.Clear();
   if (chkHelpCoordSys.Value() == 1) {
-    for (int32_t id : SuggestProjections(analysis_.ExtentClass, analysis_.OrientationClass, analysis_.LatitudeClass))
+    for (TextId id : SuggestProjections(analysis_.ExtentClass, analysis_.OrientationClass, analysis_.LatitudeClass))
       AddTextEntry(lstCandidates, id);
   } else {
-    for (int32_t id = 2069; id <= 2173; id += 2) AddTextEntry(lstCandidates, id);
+    for (int32_t n = 2069; n <= 2173; n += 2) AddTextEntry(lstCandidates, TextOfNumber(n));
   }
   if (lstCandidates.ListCount() > 0) {
     lstCandidates.SetListIndex(0);
@@ -456,7 +456,7 @@ void frmProjectWizard::FillDatumList(float xmin, float ymin, float xmax, float y
   interpreterDatums_ = InterpreterDatums(VaskObject());
   auto add = [this](int32_t id, long data) {
     if (!InterpreterProjects(GetDatumCode(static_cast<int32_t>(data)))) return;
-    lstDatums.AddItem(T(id));
+    lstDatums.AddItem(T(TextOfNumber(id)));
     lstDatums.SetItemData(lstDatums.NewIndex(), data);
   };
   auto range = [&](int32_t from, int32_t to) {
@@ -520,8 +520,9 @@ void frmProjectWizard::AdjustIslandDatums() {
   const std::string& datum = analysis_.InputDatum;
   if (datum != "NAD83" && datum != "HPGN" && datum != "OLD_HAWAIIAN") return;
   if (SelectedProjectionId() != kStatePlane) {
-    for (int32_t id : {2043, 2041})
-      if (lstDatums.FindItem(T(id)) < 0 && InterpreterProjects(GetDatumCode(id + 1))) AddTextEntry(lstDatums, id);
+    for (TextId id : {texts::Numbered(2043), texts::Numbered(2041)})
+      if (lstDatums.FindItem(T(id)) < 0 && InterpreterProjects(GetDatumCode(id.Number() + 1)))
+        AddTextEntry(lstDatums, id);
   } else {
     for (int i = lstDatums.ListCount() - 1; i >= 0; --i)
       if (lstDatums.List(i) == T(texts::kOldHawaiianMeanOLDHAWAIIAN) ||
@@ -550,7 +551,7 @@ void frmProjectWizard::ShowGridSettings(bool fromMatch) {
 }
 
 bool frmProjectWizard::CheckZone() {
-  int32_t id = SelectedProjectionId();
+  TextId id = SelectedProjectionId();
   if (id != kStatePlane && id != kUtm) return true;
   std::string zone = rt::Trim(cboZone.Text());
   bool ok;
@@ -571,9 +572,9 @@ bool frmProjectWizard::CheckZone() {
 
 // The classes of the input's extent, shown under the suggestion box.
 int frmProjectWizard::EnterProjectionStep() {
-  lblExtentValue.SetCaption(analysis_.ExtentClass ? T(analysis_.ExtentClass) : std::string());
-  lblOrientationValue.SetCaption(analysis_.OrientationClass ? T(analysis_.OrientationClass) : std::string());
-  lblLatitudeValue.SetCaption(analysis_.LatitudeClass ? T(analysis_.LatitudeClass) : std::string());
+  lblExtentValue.SetCaption(analysis_.ExtentClass.IsText() ? T(analysis_.ExtentClass) : std::string());
+  lblOrientationValue.SetCaption(analysis_.OrientationClass.IsText() ? T(analysis_.OrientationClass) : std::string());
+  lblLatitudeValue.SetCaption(analysis_.LatitudeClass.IsText() ? T(analysis_.LatitudeClass) : std::string());
   return 3;
 }
 
@@ -629,7 +630,7 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       }
       if (outputChanged_) return std::nullopt;
       if (rt::UCase(analysis_.DatasetKind) == "GRID") {
-        auto twoLine = [](int32_t a, int32_t b, ui::Control& focus) {
+        auto twoLine = [](TextId a, TextId b, ui::Control& focus) {
           ui::MsgBox(T(a) + kCrLf + T(b), ui::vbInformation | ui::vbMsgBoxSetForeground, T(texts::kWarningTitle));
           if (focus.IsReachable()) focus.SetFocus();
         };

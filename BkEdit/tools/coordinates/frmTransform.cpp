@@ -32,21 +32,24 @@ BatchToolSpec TransformSpec() {
        .lock = ColumnLock::Read,
        .widthPercent = 35,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kTransformOutputCoverage,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::Write,
        .widthPercent = 35,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kTransformTransformation,
        .defaultValue = "Affine",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
@@ -67,16 +70,17 @@ frmTransform::frmTransform() : BatchToolForm("frmTransform", TransformSpec()) {
   for (ui::Control* c : std::initializer_list<ui::Control*>{&lblInCov, &txtInCov, &cmdGetInCov, &lblOutCov, &txtOutCov,
                                                              &cmdGetOutCov, &FraTransformation, &lblTransformation})
     c->SetContainer(picParameters);
-  LayDatasetRow(lblInCov, "&Input coverage:", 2812, txtInCov, cmdGetInCov, 120);
-  LayDatasetRow(lblOutCov, "&Output coverage:", 2811, txtOutCov, cmdGetOutCov, 540);
-  Lay(lblTransformation, "&Transformation:", 2810, 120, 990, 1455, 255);
+  LayDatasetRow(lblInCov, "&Input coverage:", texts::Numbered(2812), txtInCov, cmdGetInCov, 120);
+  LayDatasetRow(lblOutCov, "&Output coverage:", texts::Numbered(2811), txtOutCov, cmdGetOutCov, 540);
+  Lay(lblTransformation, "&Transformation:", texts::Numbered(2810), 120, 990, 1455, 255);
   // A borderless frame: its design caption ("Frame1") is never drawn, so it
   // shows none.
   FraTransformation.Move(1620, 900, 3540, 435);
   const char* captions[] = {"Affine", "Projective", "Similarity"};
+  const TextId captionTexts[] = {texts::Numbered(2807), texts::Numbered(2808), texts::Numbered(2809)};
   for (int i = 0; i < 3; ++i) {
     optTransformation[i].SetContainer(FraTransformation);
-    Lay(optTransformation[i], captions[i], 2807 + i, 60 + 1170 * i, 90, 1110, 255);
+    Lay(optTransformation[i], captions[i], captionTexts[i], 60 + 1170 * i, 90, 1110, 255);
     optTransformation[i].Click = [this] { WriteField(3, TransformationWord()); };
     optTransformation[i].GotFocus = [this] { ValidateDialogFields(); };
   }

@@ -10,6 +10,8 @@ namespace ui = platform::ui;
 
 namespace {
 
+// The refusal that also empties the input field.
+constexpr TextId kNoBuildingSubclass = texts::Numbered(5005);
 
 BatchToolSpec FindConflictsSpec() {
   BatchToolSpec s;
@@ -24,21 +26,24 @@ BatchToolSpec FindConflictsSpec() {
        .lock = ColumnLock::Read,
        .widthPercent = 35,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kPolyToRegionOutputCoverage,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 35,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kDistance,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Value,
-       .number = true},
+       .number = true,
+       .checkAlways = true},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -97,14 +102,14 @@ void FrmFindConflicts::OnGridRowRemoved(int) {
   FitFormToGrid();
 }
 
-int32_t FrmFindConflicts::FailedBuildingTest(const std::string& path) {
-  if (!RegionSubclassExists(Vask(), path, "BLDGSIM")) return 5005;
-  if (!DescribeTopologyPolygonsIs2(Vask(), path)) return 5007;
-  if (!InfoItemExists(Vask(), path + ".patbldgsim", "BDS-GROUP")) return 5004;
-  return 0;
+TextId FrmFindConflicts::FailedBuildingTest(const std::string& path) {
+  if (!RegionSubclassExists(Vask(), path, "BLDGSIM")) return kNoBuildingSubclass;
+  if (!DescribeTopologyPolygonsIs2(Vask(), path)) return texts::Numbered(5007);
+  if (!InfoItemExists(Vask(), path + ".patbldgsim", "BDS-GROUP")) return texts::Numbered(5004);
+  return TextId{};
 }
 
-void FrmFindConflicts::Refuse(const std::string& path, int32_t text) { Warn(path + Text(text)); }
+void FrmFindConflicts::Refuse(const std::string& path, TextId text) { Warn(path + Text(text)); }
 
 bool FrmFindConflicts::CheckField(int column) {
   switch (column) {
@@ -112,7 +117,7 @@ bool FrmFindConflicts::CheckField(int column) {
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Region, "", CheckMode::Lenient, hWnd()))
         return false;
       const std::string input = txtInCov.Text();
-      if (int32_t failed = FailedBuildingTest(input)) {
+      if (const TextId failed = FailedBuildingTest(input); failed.IsText()) {
         Refuse(input, failed);
         if (!IsLoaded()) return false;
         txtInCov.SetText("");  // its Change empties column 1
@@ -137,7 +142,7 @@ bool FrmFindConflicts::CheckCells(int column, int firstRow, int lastRow, std::st
       bool ok = Routines().ValidateInputDatasetCells(text, RequiredKind::Region, grid, 1, firstRow, lastRow, "",
                                                      CheckMode::Lenient, hWnd());
       if (ok) {
-        if (int32_t failed = FailedBuildingTest(text)) {
+        if (const TextId failed = FailedBuildingTest(text); failed.IsText()) {
           Refuse(text, failed);
           ok = false;
         }
@@ -168,9 +173,9 @@ void FrmFindConflicts::ShowRowInDialog(const TextList& cells) {
 }
 
 std::optional<TextList> FrmFindConflicts::RowForDataset(const std::string& path, bool first) {
-  if (int32_t failed = FailedBuildingTest(path)) {
+  if (const TextId failed = FailedBuildingTest(path); failed.IsText()) {
     Refuse(path, failed);
-    if (first && failed == 5005 && IsLoaded()) txtInCov.SetText("");
+    if (first && failed == kNoBuildingSubclass && IsLoaded()) txtInCov.SetText("");
     return std::nullopt;
   }
   if (first) return TextList{path, TxtOutCov.Text(), txtDistance.Text()};

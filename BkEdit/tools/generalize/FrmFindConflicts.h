@@ -27,19 +27,19 @@ class FrmFindConflicts : public BatchToolForm {
   // The text number of the first building-coverage test the coverage fails
   // (5005 no subclass BLDGSIM, 5007 polygon topology not 2, 5004 no item
   // BDS-GROUP), or 0 when it passes them all.
-  int32_t FailedBuildingTest(const std::string& path);
+  // The text that says why the coverage cannot be checked, or none.
+  TextId FailedBuildingTest(const std::string& path);
 
  protected:
   bool CheckField(int column) override;
   bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
-  bool CheckAlways(int column) const override { return column == 3; }
   void OnParametersResized(double w) override;
   void OnGridRowRemoved(int row) override;
 
  private:
-  void Refuse(const std::string& path, int32_t text);
+  void Refuse(const std::string& path, TextId text);
   // The grid grows with its rows (250 twips a row while the form is below
   // 8000 twips) and shrinks with them (while it is above 1560 twips); the
   // form follows the grid.

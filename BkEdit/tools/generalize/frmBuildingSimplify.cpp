@@ -28,42 +28,48 @@ BatchToolSpec BuildingSimplifySpec() {
        .lock = ColumnLock::Read,
        .widthPercent = 25,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kBuildingSimplifyOutputCoverage,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 25,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kTolerance,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 15,
        .word = ColumnWord::Value,
-       .number = true},
+       .number = true,
+       .checkAlways = false},
       {.captionText = texts::kArea,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 9,
        .word = ColumnWord::Value,
-       .number = true},
+       .number = true,
+       .checkAlways = false},
       {.captionText = texts::kBuildingSimplifySelectionFile,
        .defaultValue = "<optional>",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 14,
        .word = ColumnWord::File,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kBuildingConflicts,
        .defaultValue = "NOTCHECK",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 12,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -93,7 +99,7 @@ frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify"
   PlaceBrowseField(txtSelect, cmdGetSelect, 1620, 1380, 3540);
   txtSelect.SetText(Optional());
   chkConflict.SetCaption("Check for building conflicts");
-  chkConflict.SetTag(std::to_string(texts::kCheckForBuildingConflicts));
+  chkConflict.SetTag(std::to_string(texts::kCheckForBuildingConflicts.Number()));
   chkConflict.Move(120, 1800, 5400, 255);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 2220, 3540);
 

@@ -27,35 +27,40 @@ BatchToolSpec GeneralizeSpec() {
        .lock = ColumnLock::Read,
        .widthPercent = 30,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kOutputCover,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kWeedTolerance,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 15,
        .word = ColumnWord::Value,
-       .number = true},
+       .number = true,
+       .checkAlways = false},
       {.captionText = texts::kSimplification,
        .defaultValue = "Pointremove",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 15,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kCheckErrors,
        .defaultValue = "NoErrorCheck",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 10,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = 2;
@@ -84,13 +89,13 @@ frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()
   txtWeed.Move(1620, 540, 1770, 315);
   lblUnits[0].Move(3440, 570, 1770, 255);
   optSimple[0].SetCaption("Remove points");
-  optSimple[0].SetTag(std::to_string(texts::kRemovePoints));
+  optSimple[0].SetTag(std::to_string(texts::kRemovePoints.Number()));
   optSimple[0].Move(1620, 990, 1700, 255);
   optSimple[1].SetCaption("Remove curves");
-  optSimple[1].SetTag(std::to_string(texts::kRemoveCurves));
+  optSimple[1].SetTag(std::to_string(texts::kRemoveCurves.Number()));
   optSimple[1].Move(3440, 990, 1700, 255);
   chkError.SetCaption("Check for output line errors ----------------");
-  chkError.SetTag(std::to_string(texts::kCheckForOutputLineErrors));
+  chkError.SetTag(std::to_string(texts::kCheckForOutputLineErrors.Number()));
   chkError.Move(120, 1380, 5400, 255);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 1800, 3540);
 

@@ -36,49 +36,56 @@ BatchToolSpec ArcToRegionSpec() {
        .lock = ColumnLock::Write,
        .widthPercent = 23,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kArcToRegionOutputCoverage,
        .defaultValue = "",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 18,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kSubclass,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 13,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kInItem,
        .defaultValue = "<optional>",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 13,
        .word = ColumnWord::RelateItem,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kOutItem,
        .defaultValue = "<optional>",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 13,
        .word = ColumnWord::Item,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kArcToRegionSelectionFile,
        .defaultValue = "<optional>",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 13,
        .word = ColumnWord::File,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kRings,
        .defaultValue = "MULTIRING",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 7,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -111,11 +118,11 @@ FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSp
   fraOptions.Move(1680, 1740, 3870, 435);
   optMulti.SetContainer(fraOptions);
   optMulti.SetCaption("from multiple rings");
-  optMulti.SetTag(std::to_string(texts::kFromMultipleRings));
+  optMulti.SetTag(std::to_string(texts::kFromMultipleRings.Number()));
   optMulti.Move(60, 120, 2010, 255);
   optSingle.SetContainer(fraOptions);
   optSingle.SetCaption("from single ring");
-  optSingle.SetTag(std::to_string(texts::kFromSingleRing));
+  optSingle.SetTag(std::to_string(texts::kFromSingleRing.Number()));
   optSingle.Move(2130, 120, 1740, 255);
   txtInSub.Move(1680, 2280, 1740, 315);
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1680, 2700, 3480);

@@ -51,7 +51,6 @@ class FrmArcToRoute : public BatchToolForm {
  protected:
   bool CheckField(int column) override;
   bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
-  bool CheckAlways(int column) const override { return column == 7; }
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool RewriteArguments(TextList& arguments) override;

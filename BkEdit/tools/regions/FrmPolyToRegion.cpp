@@ -27,21 +27,25 @@ BatchToolSpec PolyToRegionSpec() {
        .lock = ColumnLock::Write,
        .widthPercent = 35,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kPolyToRegionOutputCoverage,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 35,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kPolyToRegionSubclass,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       // The subclass is checked again whenever the input or the output changed.
+       .checkAlways = true},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;

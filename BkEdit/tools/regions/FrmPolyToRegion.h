@@ -28,8 +28,6 @@ class FrmPolyToRegion : public BatchToolForm {
   bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
-  // The subclass is checked again whenever the input or the output changed.
-  bool CheckAlways(int column) const override { return column == 3; }
 
  private:
   bool CheckSubclass();

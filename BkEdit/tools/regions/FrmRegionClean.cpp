@@ -39,28 +39,32 @@ BatchToolSpec RegionCleanSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 25,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kRegionCleanOutputCoverage,
        .defaultValue = "",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 25,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kRegionCleanSelectionFile,
        .defaultValue = "",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 20,
        .word = ColumnWord::File,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kExpressions,
        .defaultValue = "",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Own,
-       .number = false},
+       .number = false,
+       .checkAlways = true},
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -117,7 +121,7 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   PlaceLabel(LblOutCov, texts::kRegionCleanOutputCoverageLabel, 540);
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 540, 3540);
   fraselect.SetCaption("Arc selection:");
-  fraselect.SetTag(std::to_string(texts::kArcSelectionLabel));
+  fraselect.SetTag(std::to_string(texts::kArcSelectionLabel.Number()));
   fraselect.Move(120, 960, 5430, 2760);
   picOptions.SetContainer(fraselect);
   picOptions.Move(60, 240, 5300, 2460);
@@ -125,17 +129,17 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
                                                              &txtSelect, &cmdGetSelect, &optAllArcs})
     c->SetContainer(picOptions);
   optBuild.SetCaption("&Build a query:");
-  optBuild.SetTag(std::to_string(texts::kBuildAQueryLabel));
+  optBuild.SetTag(std::to_string(texts::kBuildAQueryLabel.Number()));
   optBuild.Move(0, 0, 2000, 255);
   lvwExpression.Move(0, 300, 4800, 1100);
   cmdNewExp.Move(4860, 300, 330, 315);
   optSelect.SetCaption("Use &selection file:");
-  optSelect.SetTag(std::to_string(texts::kUseSelectionFileLabel));
+  optSelect.SetTag(std::to_string(texts::kUseSelectionFileLabel.Number()));
   optSelect.Move(0, 1500, 2400, 255);
   txtSelect.Move(0, 1800, 4800, 315);
   cmdGetSelect.Move(4860, 1800, 330, 315);
   optAllArcs.SetCaption("All arcs");
-  optAllArcs.SetTag(std::to_string(texts::kAllArcs));
+  optAllArcs.SetTag(std::to_string(texts::kAllArcs.Number()));
   optAllArcs.Move(0, 2150, 2000, 255);
   for (ui::CommandButton* b : {&cmdGetSelect, &cmdNewExp}) b->SetStyle(1);
   lvwExpression.SetView(3);  // report

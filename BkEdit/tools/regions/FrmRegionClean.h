@@ -50,7 +50,6 @@ class FrmRegionClean : public BatchToolForm {
  protected:
   bool CheckField(int column) override;
   bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
-  bool CheckAlways(int column) const override { return column == 4; }
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   int ArgumentColumns() const override { return 3; }

@@ -43,7 +43,6 @@ class FrmRegionToPoly : public BatchToolForm {
   bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
-  bool CheckAlways(int column) const override { return column == 4; }
   bool RewriteArguments(TextList& arguments) override;
   void OnParametersResized(double w) override;
 

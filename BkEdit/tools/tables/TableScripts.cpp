@@ -39,7 +39,7 @@ using platform::rt::UCase;
 
 constexpr int64_t kLimit = 1000000000;
 
-std::string Text(int32_t number) { return GetString(number); }
+std::string Text(TextId number) { return GetString(number); }
 
 // A whole number of at most ten digits, blanks around allowed.
 std::optional<int64_t> WholeNumber(std::string_view text) {
@@ -54,10 +54,10 @@ std::optional<std::string> CheckName(std::string_view typed, const std::string& 
 
 // The numbers and the type of a definition, by the type's rules.
 std::optional<std::string> CheckNumbers(const ItemDefinition& item, int64_t decimalsMinimum, bool dateRule) {
-  if (int32_t m = WidthRule(item.type, item.width)) return item.name + ": " + Text(m);
-  if (int32_t m = OutputRule(item.type, item.output, dateRule)) return item.name + ": " + Text(m);
+  if (const TextId m = WidthRule(item.type, item.width); m.IsText()) return item.name + ": " + Text(m);
+  if (const TextId m = OutputRule(item.type, item.output, dateRule); m.IsText()) return item.name + ": " + Text(m);
   if (item.decimals)
-    if (int32_t m = DecimalsRule(item.type, *item.decimals, item.width, decimalsMinimum))
+    if (const TextId m = DecimalsRule(item.type, *item.decimals, item.width, decimalsMinimum); m.IsText())
       return item.name + ": " + Text(m);
   return std::nullopt;
 }
@@ -150,36 +150,36 @@ std::string DefaultDecimals(char letter, int64_t width) {
   return type ? type->defaultDecimals : "";
 }
 
-int32_t WidthRule(char letter, int64_t width) {
+TextId WidthRule(char letter, int64_t width) {
   if (width < 1) return texts::kTheItemWidthMustBe;
   switch (letter) {
     case 'I':
-      return width <= 16 ? 0 : texts::kAnIntegerItemIs1;
+      return width <= 16 ? TextId{} : texts::kAnIntegerItemIs1;
     case 'C':
-      return width <= 320 ? 0 : texts::kACharacterItemIs1;
+      return width <= 320 ? TextId{} : texts::kACharacterItemIs1;
     case 'B':
-      return width == 2 || width == 4 ? 0 : texts::kABinaryItemIs2;
+      return width == 2 || width == 4 ? TextId{} : texts::kABinaryItemIs2;
     case 'F':
-      return width == 4 || width == 8 ? 0 : texts::kAFloatingPointItemIs;
+      return width == 4 || width == 8 ? TextId{} : texts::kAFloatingPointItemIs;
     case 'N':
-      return width <= 16 ? 0 : texts::kANumericItemIs1;
+      return width <= 16 ? TextId{} : texts::kANumericItemIs1;
     case 'D':
-      return width == 8 ? 0 : texts::kADateItemIs8;
+      return width == 8 ? TextId{} : texts::kADateItemIs8;
     default:
       return texts::kTheItemWidthMustBe;
   }
 }
 
-int32_t OutputRule(char letter, int64_t output, bool dateRule) {
-  if (letter == 'D' && dateRule) return output < 5 ? 3329 : output > 10 ? 3330 : 0;
-  return output < 1 ? texts::kTheDisplayWidthMustBe1OrMore : output > kLimit ? texts::kTheDisplayWidthMustNot : 0;
+TextId OutputRule(char letter, int64_t output, bool dateRule) {
+  if (letter == 'D' && dateRule) return output < 5 ? texts::Numbered(3329) : output > 10 ? texts::Numbered(3330) : TextId{};
+  return output < 1 ? texts::kTheDisplayWidthMustBe1OrMore : output > kLimit ? texts::kTheDisplayWidthMustNot : TextId{};
 }
 
-int32_t DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minimum) {
+TextId DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minimum) {
   if (decimals < minimum) return texts::kDecimalPlacesBelowTheLeast;
   if (decimals > kLimit) return texts::kDecimalPlacesMustNotExceed;
-  if (letter == 'N' && decimals >= width) return 3328;
-  return 0;
+  if (letter == 'N' && decimals >= width) return texts::Numbered(3328);
+  return TextId{};
 }
 
 int64_t LeadingNumber(std::string_view text) {

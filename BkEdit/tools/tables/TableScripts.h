@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bkedit/framework/Texts.h"
+
 namespace bkedit::tables {
 
 using TextList = std::vector<std::string>;
@@ -23,7 +25,7 @@ struct ItemType {
   int32_t defaultWidth;
   int32_t defaultOutput;
   const char* defaultDecimals;  // "" for the types without decimals
-  int32_t widthMessage;        // the text of a width the type does not allow
+  TextId widthMessage;        // the text of a width the type does not allow
 };
 
 // Integer, Character, Binary, Floating point, Numeric, Date (the option order).
@@ -36,14 +38,14 @@ bool HasDecimals(char letter);
 // less the width minus 1; "" without decimals.
 std::string DefaultDecimals(char letter, int64_t width);
 
-// The rules: 0 when the value is allowed, else the number of the text that
-// says why. Width: below 1 20073; I 1-16, C 1-320, B 2 or 4, F 4 or 8, N 1-16,
+// The rules: no text when the value is allowed, else the text that says
+// why. Width: below 1 20073; I 1-16, C 1-320, B 2 or 4, F 4 or 8, N 1-16,
 // D 8 (20074 to 20079). Display width: D 5 to 10 (3329, 3330) where dateRule,
 // else 1 to 1,000,000,000 (20071, 20072). Decimal places: from minimum to
 // 1,000,000,000 (20063, 20064), for N below the width (3328).
-int32_t WidthRule(char letter, int64_t width);
-int32_t OutputRule(char letter, int64_t output, bool dateRule);
-int32_t DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minimum);
+TextId WidthRule(char letter, int64_t width);
+TextId OutputRule(char letter, int64_t output, bool dateRule);
+TextId DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minimum);
 
 // Why a typed item name cannot go into a definition as it stands (the
 // message names the field), or nothing: it must be as the form cleans it

@@ -36,14 +36,16 @@ BatchToolSpec AddFromSpec() {
        .lock = ColumnLock::Write,
        .widthPercent = 50,
        .word = ColumnWord::InfoTable,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kASCIIFile,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 50,
        .word = ColumnWord::File,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";

@@ -32,14 +32,16 @@ BatchToolSpec AddXYSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 70,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kFeature,
        .defaultValue = "Point",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

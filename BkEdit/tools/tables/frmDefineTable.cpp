@@ -47,14 +47,16 @@ BatchToolSpec DefineTableSpec() {
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::InfoTable,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kItemDefinitions,
        .defaultValue = "ITEM1,8,8,I;",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 70,
        .word = ColumnWord::Own,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.outputColumn = 1;  // no two rows define the same table
@@ -72,7 +74,7 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineTableSp
   PlaceLabel(lblOutINFOFile, texts::kDefineTableOutputTableLabel, 120, 1215);
   PlaceBrowseField(txtOutINFOFile, cmdGetOutINFOFile, 1380, 120, 3900);
   fraDefinition.SetCaption("Item definition");
-  fraDefinition.SetTag(std::to_string(texts::kDefineTableItemDefinition));
+  fraDefinition.SetTag(std::to_string(texts::kDefineTableItemDefinition.Number()));
   fraDefinition.Move(120, 540, 5535, 3375);
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &cmdInsert, &cmdRemove, &lblIndex, &lblIndexValue, &hscIndex, &lblCount, &fraTypes, &lblItemName,
@@ -96,7 +98,7 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineTableSp
     l.field.Move(1500, l.top, 1500, 315);
   }
   fraTypes.SetCaption("Item &type");
-  fraTypes.SetTag(std::to_string(texts::kItemType));
+  fraTypes.SetTag(std::to_string(texts::kItemType.Number()));
   fraTypes.Move(3120, 240, 2295, 2055);
   const char* captions[] = {"Integer", "Character", "Binary", "Floating point", "Numeric", "Date"};
   for (int i = 0; i < 6; ++i) {
@@ -106,16 +108,16 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineTableSp
     optType[i].Move(120, 240 + 300 * i, 2055, 255);
   }
   lblIndex.SetCaption("Item number:");
-  lblIndex.SetTag(std::to_string(texts::kItemNumberLabel));
+  lblIndex.SetTag(std::to_string(texts::kItemNumberLabel.Number()));
   lblIndex.Move(120, 2430, 1335, 255);
   lblIndexValue.Move(1500, 2430, 600, 255);
   lblCount.Move(2160, 2430, 1800, 255);
   hscIndex.Move(120, 2760, 5295, 255);
   cmdInsert.SetCaption("New &item");
-  cmdInsert.SetTag(std::to_string(texts::kNewItem));
+  cmdInsert.SetTag(std::to_string(texts::kNewItem.Number()));
   cmdInsert.Move(120, 3060, 1500, 255);
   cmdRemove.SetCaption("&Remove item");
-  cmdRemove.SetTag(std::to_string(texts::kRemoveItem));
+  cmdRemove.SetTag(std::to_string(texts::kRemoveItem.Number()));
   cmdRemove.Move(1740, 3060, 1500, 255);
 
   BindTextField(1, txtOutINFOFile, {&lblOutINFOFile, &cmdGetOutINFOFile});
@@ -366,7 +368,7 @@ bool frmDefineTable::CheckItemFields() {
   if (changed(1)) {
     if (Trim(txtItemWidth.Text()).empty()) {
       txtItemWidth.SetText(std::to_string(type->defaultWidth));
-    } else if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text()))) {
+    } else if (const TextId m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text())); m.IsText()) {
       ok = false;
       Warn(Text(m));
       txtItemWidth.SetText(std::to_string(type->defaultWidth));
@@ -376,7 +378,7 @@ bool frmDefineTable::CheckItemFields() {
   if (changed(2)) {
     if (Trim(txtDisplayWidth.Text()).empty()) {
       txtDisplayWidth.SetText(std::to_string(type->defaultOutput));
-    } else if (int32_t m = tables::OutputRule(letter, tables::LeadingNumber(txtDisplayWidth.Text()), true)) {
+    } else if (const TextId m = tables::OutputRule(letter, tables::LeadingNumber(txtDisplayWidth.Text()), true); m.IsText()) {
       ok = false;
       Warn(Text(m));
       txtDisplayWidth.SetText(std::to_string(type->defaultOutput));
@@ -387,7 +389,7 @@ bool frmDefineTable::CheckItemFields() {
     const int64_t width = tables::LeadingNumber(txtItemWidth.Text());
     if (Trim(txtDecimals.Text()).empty()) {
       txtDecimals.SetText(tables::DefaultDecimals(letter, width));
-    } else if (int32_t m = tables::DecimalsRule(letter, tables::LeadingNumber(txtDecimals.Text()), width, 0)) {
+    } else if (const TextId m = tables::DecimalsRule(letter, tables::LeadingNumber(txtDecimals.Text()), width, 0); m.IsText()) {
       ok = false;
       Warn(Text(m));
       txtDecimals.SetText(tables::DefaultDecimals(letter, width));

@@ -19,9 +19,8 @@ using platform::rt::Trim;
 
 namespace {
 
-
-std::string GeometryText() { return platform::host::StringService().Find(texts::kGeometry).value_or("Attributes and geometry"); }
-std::string AttributesText() { return platform::host::StringService().Find(texts::kAttributes).value_or("Attributes only"); }
+std::string GeometryText() { return platform::host::StringService().Find(texts::kGeometry.Number()).value_or("Attributes and geometry"); }
+std::string AttributesText() { return platform::host::StringService().Find(texts::kAttributes.Number()).value_or("Attributes only"); }
 
 BatchToolSpec DropSpec() {
   BatchToolSpec s;
@@ -36,14 +35,16 @@ BatchToolSpec DropSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 40,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kDropFeaturesFeature,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 40,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = true},
       // The choice as the grid shows it ("Attributes only"): RowCommand sends its word.
       {.captionText = texts::kAppliesTo,
        .defaultValue = AttributesText(),
@@ -51,7 +52,8 @@ BatchToolSpec DropSpec() {
        .lock = ColumnLock::None,
        .widthPercent = 20,
        .word = ColumnWord::Own,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "COVERAGE";
@@ -78,10 +80,10 @@ frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()
   // The two choices one above the other: side by side their captions do not fit.
   fraApplies.Move(1620, 960, 3420, 630);
   optApplies[0].SetCaption("Attributes only");
-  optApplies[0].SetTag(std::to_string(texts::kAttributesOnly));
+  optApplies[0].SetTag(std::to_string(texts::kAttributesOnly.Number()));
   optApplies[0].Move(0, 30, 2400, 255);
   optApplies[1].SetCaption("Attributes and geometry");
-  optApplies[1].SetTag(std::to_string(texts::kAttributesAndGeometry));
+  optApplies[1].SetTag(std::to_string(texts::kAttributesAndGeometry.Number()));
   optApplies[1].Move(0, 345, 2760, 255);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});

@@ -34,7 +34,6 @@ class frmDropFeatures : public BatchToolForm {
  protected:
   bool CheckField(int column) override;
   bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
-  bool CheckAlways(int column) const override { return column == 2; }
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -41,21 +41,24 @@ BatchToolSpec CopyItemsSpec() {
        .lock = ColumnLock::Read,
        .widthPercent = 30,
        .word = ColumnWord::InfoTable,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kExtractItemsOutputTable,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::InfoTable,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kItemS,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 40,
        .word = ColumnWord::ItemList,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "INFO";
@@ -100,7 +103,7 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
   PlaceLabel(lblInTab, texts::kExtractItemsInputTableLabel, 120, 1215);
   PlaceBrowseField(txtInTab, cmdGetInTab, 1380, 120, 3660);
   cmdShowTable.SetCaption("View items...");
-  cmdShowTable.SetTag(std::to_string(texts::kViewItems));
+  cmdShowTable.SetTag(std::to_string(texts::kViewItems.Number()));
   cmdShowTable.Move(1380, 480, 1455, 315);
   PlaceLabel(lblItems, texts::kItemsLabel, 840, 1215);
   lstItems.SetStyle(ui::vbListBoxCheckbox);
@@ -108,7 +111,7 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
   cmdUp.Move(5100, 870, 330, 315);
   cmdDown.Move(5100, 1260, 330, 315);
   chkSelected.SetCaption("Show only the checked items");
-  chkSelected.SetTag(std::to_string(texts::kShowOnlyTheCheckedItems));
+  chkSelected.SetTag(std::to_string(texts::kShowOnlyTheCheckedItems.Number()));
   chkSelected.Move(1380, 2880, 3660, 255);
   PlaceLabel(lblOutTab, texts::kExtractItemsOutputTableLabel, 3300, 1215);
   PlaceBrowseField(txtOutTab, cmdGetOutTab, 1380, 3300, 3660);

@@ -59,7 +59,7 @@ struct Kind {
   const char* word;      // class word of the attribute comparison, or subclass word
   const char* entry;     // the class list's entry ("" for the subclass kinds)
   const char* kindName;  // the subclass kind ("" for the single classes)
-  int32_t message;       // a coverage without the kind's type
+  TextId message;        // a coverage without the kind's type
 };
 constexpr Kind kKinds[] = {
     {"POINTCOVERAGE", "point", "Point", "", texts::kHasNoPointFeatures},
@@ -74,7 +74,7 @@ constexpr Kind kKinds[] = {
 
 }  // namespace
 
-std::string frmMapJoinWiz::Text(int32_t number) { return GetString(number); }
+std::string frmMapJoinWiz::Text(TextId text) { return GetString(text); }
 
 void frmMapJoinWiz::Warn(const std::string& text) {
   ui::MsgBox(text, ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(texts::kBenchkitWarning));
@@ -106,7 +106,7 @@ frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
   place(cmdRemove, fraStep[0], 5100, 1320, 330, 315);
   place(chkNoTest, fraStep[0], 240, 3840, 4800, 255);
   chkNoTest.SetCaption("Append all features but not feature attributes");
-  chkNoTest.SetTag(std::to_string(texts::kAppendAllFeaturesButNot));
+  chkNoTest.SetTag(std::to_string(texts::kAppendAllFeaturesButNot.Number()));
   cmdRemove.SetEnabled(false);
   // Step 1: the classes.
   caption(lblClasses, "Feature classes:", "10");
@@ -133,7 +133,7 @@ frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
   place(cmdGetOutCov, fraStep[3], 5100, 900, 330, 315);
   place(chkTopology, fraStep[3], 240, 1380, 4800, 255);
   chkTopology.SetCaption("Build topology for the output coverage (Mapjoin)");
-  chkTopology.SetTag(std::to_string(texts::kBuildTopologyForTheOutput));
+  chkTopology.SetTag(std::to_string(texts::kBuildTopologyForTheOutput.Number()));
   caption(lblOffsetNote,
           "Feature and Tic IDs can optionally be offset to ensure unique ID values for output coverage features.",
           "35");
@@ -147,7 +147,7 @@ frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
   place(lstSummary, fraStep[4], 240, 600, 5400, 3500);
   place(cmdSaveToVmac, fraStep[4], 240, 4200, 1800, 345);
   cmdSaveToVmac.SetCaption("Save to Vmac...");
-  cmdSaveToVmac.SetTag(std::to_string(texts::kSaveToVmac));
+  cmdSaveToVmac.SetTag(std::to_string(texts::kSaveToVmac.Number()));
   for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetClipCov, &cmdGetOutCov, &cmdRemove}) b->SetStyle(1);
 
   // Adding a typed coverage: Enter, a double click, or leaving the field.
@@ -436,7 +436,7 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
 bool frmMapJoinWiz::CheckCoverageHasClass(const std::string& entry, const std::string& path) {
   struct Need {
     const char* types[2];
-    int32_t message;
+    TextId message;
   };
   const std::string upper = UCase(entry);
   std::optional<Need> need;
@@ -474,7 +474,7 @@ bool frmMapJoinWiz::CheckCoverageHasClass(const std::string& entry, const std::s
 
 void frmMapJoinWiz::ResetClassList() {
   lstAppendOptions.Clear();
-  for (int32_t text : {texts::kMapJoinWizPoint, texts::kLine, texts::kMapJoinWizPolygon, texts::kMapJoinWizNode,
+  for (TextId text : {texts::kMapJoinWizPoint, texts::kLine, texts::kMapJoinWizPolygon, texts::kMapJoinWizNode,
                        texts::kAnnotation, texts::kSection, texts::kRoute, texts::kRegion})
     lstAppendOptions.AddItem(Text(text));
 }

@@ -73,7 +73,7 @@ class frmMapJoinWiz : public StepWizardForm {
  private:
   enum class Mode { AllCoverages, NewestOnly };
 
-  static std::string Text(int32_t number);
+  static std::string Text(TextId number);
   void Warn(const std::string& text);
   std::vector<std::string> Inputs() const;
   std::vector<std::string> TickedEntries() const;

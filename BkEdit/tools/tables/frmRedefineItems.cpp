@@ -37,14 +37,16 @@ BatchToolSpec RedefineSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 60,
        .word = ColumnWord::InfoTable,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kItemDefinition,
        .defaultValue = "",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 40,
        .word = ColumnWord::Own,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::TablesJob;
   s.inputTypes = "INFO";
@@ -59,20 +61,20 @@ BatchToolSpec RedefineSpec() {
 frmRedefineItems::frmRedefineItems() : BatchToolForm("frmRedefineItems", RedefineSpec()) {
   PlaceFrame(5580, 3330, 3765, ButtonStack::Spaced);
   fraOKCancel.SetLeft(5640);  // 60 twips from the parameter area, not 45
-  cmdOK.SetTag(std::to_string(texts::kRedefineItemsOK));
-  cmdCancel.SetTag(std::to_string(texts::kRedefineItemsCancel));
+  cmdOK.SetTag(std::to_string(texts::kRedefineItemsOK.Number()));
+  cmdCancel.SetTag(std::to_string(texts::kRedefineItemsCancel.Number()));
   cmdHelp.SetCaption("&Help");
-  cmdHelp.SetTag(std::to_string(texts::kRedefineItemsHelp));
-  cmdBatch.SetTag(std::to_string(texts::kBatchHead));
+  cmdHelp.SetTag(std::to_string(texts::kRedefineItemsHelp.Number()));
+  cmdBatch.SetTag(std::to_string(texts::kBatchHead.Number()));
 
   PutOnPanel({&cmdShowItems, &fraDefinition});
   PlaceLabel(lblInTab, texts::kTableLabel, 120, 1215);
   PlaceBrowseField(txtInTab, cmdGetInTab, 1380, 120, 3660);
   cmdShowItems.SetCaption("View items...");
-  cmdShowItems.SetTag(std::to_string(texts::kViewItems));
+  cmdShowItems.SetTag(std::to_string(texts::kViewItems.Number()));
   cmdShowItems.Move(1380, 500, 1500, 345);
   fraDefinition.SetCaption("Redefined item definition");
-  fraDefinition.SetTag(std::to_string(texts::kItemDefinition));
+  fraDefinition.SetTag(std::to_string(texts::kItemDefinition.Number()));
   fraDefinition.Move(120, 900, 5340, 2340);
   struct Line {
     ui::Label& label;
@@ -219,7 +221,7 @@ bool frmRedefineItems::CheckItemFields() {
   auto changed = [this](ui::TextBox& field) { return field.Text() != itemChecked_[&field]; };
   bool ok = true;
   const char letter = TypeLetter();
-  auto fail = [&](ui::TextBox& field, int32_t message) {
+  auto fail = [&](ui::TextBox& field, TextId message) {
     Warn(Text(message));
     ApplyTypeDefaults();
     if (Visible() && field.IsReachable()) field.SetFocus();
@@ -251,12 +253,12 @@ bool frmRedefineItems::CheckItemFields() {
     if (!ok && IsLoaded() && Visible() && txtItemName.IsReachable()) txtItemName.SetFocus();
   }
   if (ok && changed(txtItemWidth) && !Trim(txtItemWidth.Text()).empty())
-    if (int32_t m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text()))) fail(txtItemWidth, m);
+    if (const TextId m = tables::WidthRule(letter, tables::LeadingNumber(txtItemWidth.Text())); m.IsText()) fail(txtItemWidth, m);
   if (ok && changed(txtItemOutput) && !Trim(txtItemOutput.Text()).empty()) {
     std::string output = Trim(txtItemOutput.Text());
     if (!platform::rt::IsNumeric(output))
       fail(txtItemOutput, texts::kTheDisplayWidthMustBeANumber);
-    else if (int32_t m = tables::OutputRule(letter, tables::LeadingNumber(output), false))
+    else if (const TextId m = tables::OutputRule(letter, tables::LeadingNumber(output), false); m.IsText())
       fail(txtItemOutput, m);
   }
   if (ok && changed(txtItemDecimal) && !Trim(txtItemDecimal.Text()).empty()) {

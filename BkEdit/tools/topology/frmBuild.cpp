@@ -25,14 +25,16 @@ BatchToolSpec BuildSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 70,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kFeature,
        .defaultValue = "Poly",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = true},
   };
   s.runner = RunnerKind::ToolJob;
   // A successful run says so and offers its messages (how many polygons were

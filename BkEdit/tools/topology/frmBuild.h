@@ -31,7 +31,6 @@ class frmBuild : public BatchToolForm {
   bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
-  bool CheckAlways(int column) const override { return column == 2; }
   void OnParametersResized(double w) override;
 
  private:

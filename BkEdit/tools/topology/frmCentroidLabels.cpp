@@ -24,14 +24,16 @@ BatchToolSpec CentroidLabelsSpec() {
        .lock = ColumnLock::Write,
        .widthPercent = 75,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kLabelPosition,
        .defaultValue = "Outside",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 25,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
@@ -56,10 +58,10 @@ frmCentroidLabels::frmCentroidLabels() : BatchToolForm("frmCentroidLabels", Cent
   fraPosition.Move(1620, 540, 3540, 795);
   for (int i = 0; i < 2; ++i) optPosition[i].SetContainer(fraPosition);
   optPosition[0].SetCaption("Allow centroids outside the polygon");
-  optPosition[0].SetTag(std::to_string(texts::kAllowCentroidsOutsideThePolygon));
+  optPosition[0].SetTag(std::to_string(texts::kAllowCentroidsOutsideThePolygon.Number()));
   optPosition[0].Move(0, 60, 3480, 255);
   optPosition[1].SetCaption("Force labels inside the polygon");
-  optPosition[1].SetTag(std::to_string(texts::kForceLabelsInsideThePolygon));
+  optPosition[1].SetTag(std::to_string(texts::kForceLabelsInsideThePolygon.Number()));
   optPosition[1].Move(0, 420, 3480, 255);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});

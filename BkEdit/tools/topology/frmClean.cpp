@@ -30,35 +30,40 @@ BatchToolSpec CleanSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 30,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kOutputCover,
        .defaultValue = "",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kDangleLength,
        .defaultValue = "",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 15,
        .word = ColumnWord::Value,
-       .number = true},
+       .number = true,
+       .checkAlways = false},
       {.captionText = texts::kFuzzyTolerance,
        .defaultValue = "",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 15,
        .word = ColumnWord::Value,
-       .number = true},
+       .number = true,
+       .checkAlways = false},
       {.captionText = texts::kFeatureClass,
        .defaultValue = "Poly",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 10,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
@@ -91,10 +96,10 @@ frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
   fraFeatureClass.Move(1620, 1770, 2400, 435);
   for (int i = 0; i < 2; ++i) optFeatureClass[i].SetContainer(fraFeatureClass);
   optFeatureClass[0].SetCaption("Poly");
-  optFeatureClass[0].SetTag(std::to_string(texts::kPoly));
+  optFeatureClass[0].SetTag(std::to_string(texts::kPoly.Number()));
   optFeatureClass[0].Move(60, 120, 1035, 255);
   optFeatureClass[1].SetCaption("Line");
-  optFeatureClass[1].SetTag(std::to_string(texts::kCleanLine));
+  optFeatureClass[1].SetTag(std::to_string(texts::kCleanLine.Number()));
   optFeatureClass[1].Move(1200, 120, 1035, 255);
 
   BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});

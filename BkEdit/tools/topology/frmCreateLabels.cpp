@@ -32,14 +32,16 @@ BatchToolSpec CreateLabelsSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 75,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kIDBaseValue,
        .defaultValue = "0",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 25,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

@@ -27,14 +27,16 @@ BatchToolSpec IDEditSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 70,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kIDEditFeature,
        .defaultValue = "Poly",
        .required = true,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Value,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;

@@ -30,21 +30,24 @@ BatchToolSpec RenumberNodesSpec() {
        .lock = ColumnLock::SchemaWrite,
        .widthPercent = 40,
        .word = ColumnWord::CoverPath,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kFromNodeElevItem,
        .defaultValue = "<optional>",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Item,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
       {.captionText = texts::kToNodeElevItem,
        .defaultValue = "<optional>",
        .required = false,
        .lock = ColumnLock::None,
        .widthPercent = 30,
        .word = ColumnWord::Item,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJob;
   s.showLogOnSuccess = true;
@@ -58,7 +61,7 @@ BatchToolSpec RenumberNodesSpec() {
   return s;
 }
 
-std::string Optional() { return platform::host::StringService().Find(texts::kOptional).value_or("<optional>"); }
+std::string Optional() { return platform::host::StringService().Find(texts::kOptional.Number()).value_or("<optional>"); }
 
 // The items of a coverage's arc attribute table; none when it cannot be read.
 TextList ArcItems(const std::string& coverage, long window) {

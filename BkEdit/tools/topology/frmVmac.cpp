@@ -33,7 +33,8 @@ BatchToolSpec VmacSpec() {
        .lock = ColumnLock::None,
        .widthPercent = 100,
        .word = ColumnWord::File,
-       .number = false},
+       .number = false,
+       .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;

@@ -126,13 +126,13 @@ TEST_F(ChecksTest, OutputCoverageCells) {
     std::string message;  // a fragment of the one box shown, or "" for none
   } cases[] = {
       {"W:\\work\\newcov", CheckMode::Strict, true, ""},
-      {"W:\\work\\averylongcovname", CheckMode::Strict, false, GetString(26022)},
-      {"W:\\work\\\\roads", CheckMode::Strict, false, "Path W:\\work\\\\" + GetString(23704)},
+      {"W:\\work\\averylongcovname", CheckMode::Strict, false, GetString(texts::Numbered(26022))},
+      {"W:\\work\\\\roads", CheckMode::Strict, false, "Path W:\\work\\\\" + GetString(texts::Numbered(23704))},
       {"W:\\work\\roads", CheckMode::Strict, false, "A coverage named W:\\work\\roads"},
       {"W:\\work\\elev", CheckMode::Strict, false, "A grid named "},
       {"W:\\work\\roads", CheckMode::Lenient, true, ""},
-      {"W:\\work\\roads\\inner", CheckMode::Strict, false, GetString(26036)},
-      {"W:\\work\\2roads", CheckMode::Strict, false, GetString(26023)},
+      {"W:\\work\\roads\\inner", CheckMode::Strict, false, GetString(texts::Numbered(26036))},
+      {"W:\\work\\2roads", CheckMode::Strict, false, GetString(texts::Numbered(26023))},
       {"W:\\work\\road-s", CheckMode::Strict, false, "'-'"},
       {"W:\\nowhere\\roads", CheckMode::Strict, false, "Path W:\\nowhere\\roads"},
       // A Linux path is refused as one, not completed and refused for its length.
@@ -163,10 +163,10 @@ TEST_F(ChecksTest, BareNameIsCompletedAndExistingTableRefusedInCells) {
   // An existing table is refused by the cells form too, and a leaf of 33
   // characters, as the box refuses it; 14 and 32 characters pass both forms.
   for (std::string entry : {"W:\\work\\stats", "W:\\work\\t23456789012345678901234567890123"}) {
-    user_.AnswerNextBox(ui::vbOK, entry == "W:\\work\\stats" ? GetString(26027) : GetString(26028));
+    user_.AnswerNextBox(ui::vbOK, entry == "W:\\work\\stats" ? GetString(texts::Numbered(26027)) : GetString(texts::Numbered(26028)));
     EXPECT_FALSE(ValidateOutputTableCells(entry, Cells(1, 1), "", CheckMode::Strict, false));
   }
-  EXPECT_EQ(GetString(26028), "Specified INFO table name exceeds 32 characters.");
+  EXPECT_EQ(GetString(texts::Numbered(26028)), "Specified INFO table name exceeds 32 characters.");
   for (std::string entry : {"W:\\work\\fourteenchars1", "W:\\work\\t2345678901234567890123456789012"}) {
     EXPECT_TRUE(ValidateOutputTableCells(entry, Cells(1, 1), "", CheckMode::Strict, false)) << entry;
     ui::TextBox& box = ShownBox();
@@ -186,7 +186,7 @@ TEST_F(ChecksTest, FileExtensionsOfAnyLength) {
   std::string entry = "W:\\work\\model.vmac";
   EXPECT_TRUE(ValidateInputFileCells(entry, Cells(1, 1), "", CheckMode::Lenient, "vmac"));
   entry = "W:\\work\\notes.txt";
-  user_.AnswerNextBox(ui::vbOK, GetString(26024) + "dat");
+  user_.AnswerNextBox(ui::vbOK, GetString(texts::Numbered(26024)) + "dat");
   EXPECT_FALSE(ValidateInputFileCells(entry, Cells(1, 1), "", CheckMode::Lenient, "dat"));
 }
 
@@ -202,7 +202,7 @@ TEST_F(ChecksTest, InputDatasetKinds) {
                {"W:\\work\\elev", RequiredKind::CoverageOrGrid, true},
                {"W:\\work\\missing", RequiredKind::Coverage, false}};
   for (const auto& c : cases) {
-    if (!c.accepted) user_.AnswerNextBox(ui::vbOK, c.entry + GetString(26011) + InputKindWord(c.kind, true));
+    if (!c.accepted) user_.AnswerNextBox(ui::vbOK, c.entry + GetString(texts::Numbered(26011)) + InputKindWord(c.kind, true));
     std::string text = c.entry;
     EXPECT_EQ(ValidateInputDatasetCells(text, c.kind, Cells(1, 1), "", CheckMode::Lenient, 0), c.accepted)
         << c.entry << " " << CodeOf(c.kind);
@@ -217,7 +217,7 @@ TEST_F(ChecksTest, AFolderWithALetterBeyondAToZIsRefusedWhereItIsTyped) {
   ws::Workspace::Create(root_ / "b\xc3\xb6" "den");
   auto flur = ws::Coverage::Create(root_ / "b\xc3\xb6" "den" / "flur");
   const std::string input = "W:\\b\xc3\xb6" "den\\flur", output = "W:\\b\xc3\xb6" "den\\neu";
-  const std::string why = GetString(26035) + "\r\nFolder: \"W:\\b\xc3\xb6" "den\" holds \"\xc3\xb6\", a character "
+  const std::string why = GetString(texts::Numbered(26035)) + "\r\nFolder: \"W:\\b\xc3\xb6" "den\" holds \"\xc3\xb6\", a character "
                           "other than the plain letters A to Z, which a path cannot hold.";
   ui::TextBox& box = ShownBox();
   for (int k = 0; k < 5; ++k) user_.AnswerNextBox(ui::vbOK, why);
@@ -256,11 +256,11 @@ TEST_F(ChecksTest, TolerancesByKind) {
       {ToleranceKind::Weed, "-1", false, "Weed tolerance must have a value greater than or equal to 0."},
       // A number outside the list (as a cast from a stored number gives) takes 0 or more.
       {static_cast<ToleranceKind>(9), "0", true, ""},
-      {ToleranceKind::Fuzzy, "1 5", false, GetString(26009)},
-      {ToleranceKind::Proximal, "abc", false, GetString(26008)},
+      {ToleranceKind::Fuzzy, "1 5", false, GetString(texts::Numbered(26009))},
+      {ToleranceKind::Proximal, "abc", false, GetString(texts::Numbered(26008))},
       // A thousands separator is no part of a number typed into a field.
-      {ToleranceKind::Fuzzy, "1,5", false, GetString(26008)},
-      {ToleranceKind::Dangle, "1,000.5", false, GetString(26008)},
+      {ToleranceKind::Fuzzy, "1,5", false, GetString(texts::Numbered(26008))},
+      {ToleranceKind::Dangle, "1,000.5", false, GetString(texts::Numbered(26008))},
   };
   for (const auto& c : cases) {
     if (!c.accepted) user_.AnswerNextBox(ui::vbOK, c.message);
@@ -269,11 +269,11 @@ TEST_F(ChecksTest, TolerancesByKind) {
   }
   platform::rt::ScopedLocale comma({',', '.', 1031});
   EXPECT_TRUE(ValidateToleranceCells("0,5", Cells(1, 1), "", ToleranceKind::Fuzzy));
-  user_.AnswerNextBox(ui::vbOK, GetString(26008));
+  user_.AnswerNextBox(ui::vbOK, GetString(texts::Numbered(26008)));
   EXPECT_FALSE(ValidateToleranceCells("1.000,5", Cells(1, 1), "", ToleranceKind::Fuzzy));
-  user_.AnswerNextBox(ui::vbOK, GetString(26017));
+  user_.AnswerNextBox(ui::vbOK, GetString(texts::Numbered(26017)));
   EXPECT_FALSE(ValidateZFactorCells("0", Cells(1, 1), "1"));
-  user_.AnswerNextBox(ui::vbOK, GetString(26016));
+  user_.AnswerNextBox(ui::vbOK, GetString(texts::Numbered(26016)));
   EXPECT_FALSE(ValidateZFactorCells("1.5", Cells(1, 1), "1"));
 }
 
@@ -294,7 +294,7 @@ TEST_F(ChecksTest, ItemsAndSubclassesAskTheInterpreterSafely) {
   engine_->On("&dv .toolbox_request").Unset(".toolbox_request");
   engine_->On("&set .toolbox_request [ITEMINFO W:\\work\\stats -Info ID -exists]").Set(".toolbox_request", ".TRUE.");
   std::string item = "ID";
-  user_.AnswerNextBox(ui::vbOK, GetString(26029));
+  user_.AnswerNextBox(ui::vbOK, GetString(texts::Numbered(26029)));
   EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", CheckMode::Strict));
   // A name that would change the command is refused before anything is sent.
   engine_->ClearLog();
@@ -303,7 +303,7 @@ TEST_F(ChecksTest, ItemsAndSubclassesAskTheInterpreterSafely) {
   EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", CheckMode::Strict));
   EXPECT_TRUE(engine_->Commands().empty());
   item = "seventeen_chars_x";
-  user_.AnswerNextBox(ui::vbOK, GetString(26031));
+  user_.AnswerNextBox(ui::vbOK, GetString(texts::Numbered(26031)));
   EXPECT_FALSE(ValidateItemCells(vask_, item, "W:\\work\\stats", Cells(1, 1), "", CheckMode::Lenient));
 
   std::string sub = "region.soils";
@@ -311,7 +311,7 @@ TEST_F(ChecksTest, ItemsAndSubclassesAskTheInterpreterSafely) {
   EXPECT_EQ(sub, "soils");
   EXPECT_EQ(engine_->Commands().back(), "&set .toolbox_request [exists W:\\work\\lakes -Region.soils]");
   sub = "fifteencharssub";
-  user_.AnswerNextBox(ui::vbOK, GetString(26022));
+  user_.AnswerNextBox(ui::vbOK, GetString(texts::Numbered(26022)));
   EXPECT_FALSE(ValidateSubclassCells(vask_, sub, "", Cells(1, 1), CheckMode::Strict, "REGION."));
 }
 
@@ -376,14 +376,14 @@ TEST_F(ChecksTest, UnitsAndTolerances) {
   } factors[] = {{23609, 23608, 0.3048}, {23616, 23608, 0.9144}, {23614, 23611, 1609344}, {23613, 23608, 1},
                  {23608, 23608, 1}};
   for (const auto& f : factors)
-    EXPECT_DOUBLE_EQ(GetUnitConversionFactor(GetString(f.from), GetString(f.to)), f.factor) << f.from << " " << f.to;
-  EXPECT_TRUE(IsKnownUnitName(GetString(23608), GetString(23616)));
-  EXPECT_FALSE(IsKnownUnitName(GetString(23608), GetString(23613)));
+    EXPECT_DOUBLE_EQ(GetUnitConversionFactor(GetString(TextOfNumber(f.from)), GetString(TextOfNumber(f.to))), f.factor) << f.from << " " << f.to;
+  EXPECT_TRUE(IsKnownUnitName(GetString(texts::Numbered(23608)), GetString(texts::Numbered(23616))));
+  EXPECT_FALSE(IsKnownUnitName(GetString(texts::Numbered(23608)), GetString(texts::Numbered(23613))));
   struct {
     std::string units, name;
-  } names[] = {{"NO", GetString(23606)}, {"DD", GetString(23607)},  {"Meters", GetString(23608)},
-               {"FEET", GetString(23609)}, {"39.37", GetString(23613)}, {"2.5", "2.5" + GetString(23617)},
-               {"100", GetString(23610)},  {"junk", ""}};
+  } names[] = {{"NO", GetString(texts::Numbered(23606))}, {"DD", GetString(texts::Numbered(23607))},  {"Meters", GetString(texts::Numbered(23608))},
+               {"FEET", GetString(texts::Numbered(23609))}, {"39.37", GetString(texts::Numbered(23613))}, {"2.5", "2.5" + GetString(texts::Numbered(23617))},
+               {"100", GetString(texts::Numbered(23610))},  {"junk", ""}};
   for (const auto& n : names) EXPECT_EQ(UnitsNameOf(n.units), n.name) << n.units;
 
   EXPECT_EQ(GetDefaultTolerance(vask_, "W:\\work\\missing"), std::nullopt);  // "undefined variable"

@@ -99,12 +99,12 @@ TEST(TextsTest, EachServiceServesTheCatalogsTexts) {
   EXPECT_GT(tool.size(), 1000u);  // the reading sees the catalog it is meant to see
   EXPECT_GT(server.size(), 20u);
   // The numbers the names stand for are the catalog's.
-  const std::pair<int32_t, const char*> named[] = {{texts::kBenchkitWarning, "kBenchkitWarning"},
+  const std::pair<TextId, const char*> named[] = {{texts::kBenchkitWarning, "kBenchkitWarning"},
                                                    {texts::kOptional, "kOptional"},
                                                    {texts::kWarningTitle, "kWarningTitle"}};
   for (const auto& [id, name] : named) {
     bool found = false;
-    for (const CatalogRow& row : rows) found = found || (row.name == name && row.id == id);
+    for (const CatalogRow& row : rows) found = found || (row.name == name && row.id == id.Number());
     EXPECT_TRUE(found) << name;
   }
 }
@@ -122,12 +122,12 @@ TEST(TextsTest, TheServerServiceKeepsItsOwnMeanings) {
 TEST(TextsTest, EveryToolAndHelpTopicTextResolves) {
   std::set<int32_t> numbers;
   for (const ToolSpec& tool : ToolTable())
-    for (int32_t n : {tool.nameText, tool.messageText, tool.commandMessageText, tool.treeText, tool.keywordsText,
-                      tool.commandWordsText})
-      if (n) numbers.insert(n);
+    for (TextId n : {tool.nameText, tool.messageText, tool.commandMessageText, tool.treeText, tool.keywordsText,
+                     tool.commandWordsText})
+      if (n.IsText()) numbers.insert(n.Number());
   for (const HelpTopicSpec& topic : HelpTopicTable())
-    for (int32_t n : {topic.nameText, topic.messageText, topic.treeText})
-      if (n) numbers.insert(n);
+    for (TextId n : {topic.nameText, topic.messageText, topic.treeText})
+      if (n.IsText()) numbers.insert(n.Number());
   EXPECT_GT(numbers.size(), 100u);
   EXPECT_EQ(Missing(numbers), "");
 }

@@ -73,18 +73,18 @@ TEST_F(ToolClassesTest, EveryToolAnswersTheHost) {
     EXPECT_EQ(bool(object.As<IBenchkitTDE>()),
               spec.kind == ToolKind::Template || spec.kind == ToolKind::ExecuteVmac);
     if (tree) {
-      EXPECT_EQ(tree->get_Name(), StringText(spec.nameText));
+      EXPECT_EQ(tree->get_Name(), StringText(spec.nameText.Number()));
       EXPECT_FALSE(tree->get_Name().empty());
-      EXPECT_EQ(tree->get_Message(), StringText(spec.messageText));
-      EXPECT_EQ(tree->get_TreeviewLocation(), StringText(spec.treeText));
+      EXPECT_EQ(tree->get_Message(), StringText(spec.messageText.Number()));
+      EXPECT_EQ(tree->get_TreeviewLocation(), StringText(spec.treeText.Number()));
       EXPECT_EQ(tree->get_HelpFile(), "Benchkit.hlp");
       EXPECT_EQ(tree->get_HelpContextID(), spec.helpContext);
       EXPECT_EQ(tree->get_Modality(), 1);
       auto* picture = AsPicture(tree->get_Bitmap());
       ASSERT_NE(picture, nullptr);
       EXPECT_EQ(picture->Number(), spec.bitmap);
-      EXPECT_EQ(find->get_VaskCommands(), StringText(spec.commandWordsText));
-      EXPECT_EQ(find->get_Keywords(), spec.keywordsText ? StringText(spec.keywordsText) : "");
+      EXPECT_EQ(find->get_VaskCommands(), StringText(spec.commandWordsText.Number()));
+      EXPECT_EQ(find->get_Keywords(), spec.keywordsText.IsText() ? StringText(spec.keywordsText.Number()) : "");
     }
     if (command) {
       EXPECT_EQ(command->get_Name(), spec.commandName);
@@ -98,7 +98,7 @@ TEST_F(ToolClassesTest, EveryToolAnswersTheHost) {
         EXPECT_EQ(command->get_Caption(), tree->get_Name());
         EXPECT_EQ(command->get_Tooltip(), tree->get_Name());
         EXPECT_EQ(command->get_Bitmap(), AsPicture(tree->get_Bitmap())->Handle());
-        EXPECT_EQ(command->get_Message(), StringText(spec.commandMessageText));
+        EXPECT_EQ(command->get_Message(), StringText(spec.commandMessageText.Number()));
       }
     }
   }
@@ -329,15 +329,15 @@ TEST_F(ToolClassesTest, HelpTopics) {
     auto object = CreateToolLibraryClass(spec.className);
     ASSERT_TRUE(object);
     auto topic = object.As<IBenchkitTool>();
-    if (!spec.nameText) {
+    if (!spec.nameText.IsText()) {
       EXPECT_FALSE(topic);
       EXPECT_FALSE(object.As<ICommand>());
       continue;
     }
     ASSERT_TRUE(topic);
-    EXPECT_EQ(topic->get_Name(), StringText(spec.nameText));
-    EXPECT_EQ(topic->get_Message(), StringText(spec.messageText));
-    EXPECT_EQ(topic->get_TreeviewLocation(), StringText(spec.treeText));
+    EXPECT_EQ(topic->get_Name(), StringText(spec.nameText.Number()));
+    EXPECT_EQ(topic->get_Message(), StringText(spec.messageText.Number()));
+    EXPECT_EQ(topic->get_TreeviewLocation(), StringText(spec.treeText.Number()));
     EXPECT_EQ(AsPicture(topic->get_Bitmap())->Number(), 15119);
     topic->put_Modality(0);
     EXPECT_EQ(topic->get_Modality(), 1);

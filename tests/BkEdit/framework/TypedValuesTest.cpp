@@ -1,6 +1,6 @@
 // Values that must not be taken for one another compile only when written as
-// what they are: a plain number is no error number, and a word is no column
-// lock. Each check below names a call or a field the tools use; were it to
+// what they are: a plain number is no text id and no error number, and a
+// word is no column lock. Each check below names a call or a field the tools use; were it to
 // take the plain value again, this file would not compile.
 
 #include <gtest/gtest.h>
@@ -11,12 +11,26 @@
 #include <utility>
 
 #include "bkedit/framework/BatchToolForm.h"
+#include "bkedit/framework/Texts.h"
 #include "platform/rt/Error.h"
 
 namespace bkedit {
 namespace {
 
 namespace rt = platform::rt;
+
+template <class A>
+concept ShowsAsText = requires(A a) { GetString(a); };
+template <class A>
+concept CaptionsAColumn = requires(BatchColumn c, A a) { c.captionText = a; };
+// A number names a text in code only when the catalog holds it.
+template <int32_t N>
+concept NumbersAText = requires { typename std::integral_constant<int32_t, texts::Numbered(N).Number()>; };
+
+static_assert(ShowsAsText<TextId> && !ShowsAsText<int> && !ShowsAsText<int16_t> && !ShowsAsText<long>);
+static_assert(CaptionsAColumn<TextId> && !CaptionsAColumn<int>);
+static_assert(!std::is_convertible_v<TextId, int32_t> && !std::is_constructible_v<TextId, int32_t>);
+static_assert(NumbersAText<2109> && NumbersAText<2110> && !NumbersAText<999999> && !NumbersAText<0>);
 
 template <class A>
 concept IsRaised = requires(A a) { rt::Raise(a); };
@@ -54,6 +68,23 @@ TEST(TypedValuesTest, ErrorNumbersKeepTheirNumbers) {
   } catch (const rt::RuntimeError& e) {
     EXPECT_EQ(rt::Code(e.number()), 54);
     EXPECT_EQ(e.description(), "Bad file mode");
+  }
+}
+
+// A number read at run time is a text only when the catalog holds it.
+TEST(TypedValuesTest, TextsOfNumbersReadAtRunTime) {
+  EXPECT_EQ(texts::kGeographicProjection.Number(), 2109);
+  EXPECT_EQ(texts::Find(2109), texts::kGeographicProjection);
+  EXPECT_EQ(TextOfNumber(2110).Number(), 2110);
+  EXPECT_FALSE(texts::Find(999999).has_value());
+  EXPECT_FALSE(texts::Find(0).has_value());
+  EXPECT_FALSE(TextId{}.IsText());
+  try {
+    TextOfNumber(999999);
+    ADD_FAILURE() << "no error";
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_EQ(e.number(), rt::kResourceNotFound);
+    EXPECT_EQ(e.description(), "Resource with identifier '999999' not found");
   }
 }
 

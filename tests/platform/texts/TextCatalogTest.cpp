@@ -57,10 +57,12 @@ TEST(TextCatalogTest, MakesEachServicesRowsAndTheNames) {
   EXPECT_EQ(Read(out / "GlossaTexts.inc"), notice + "{7, \" Seven, with blanks \"},\n{12, \"\"},\n");
   EXPECT_EQ(Read(out / "ServerTexts.inc"), notice + "{7, \"A \\\"quoted\\\" \\\\ back\\tslash\"},\n");
   const std::string ids = Read(out / "TextIds.h");
-  EXPECT_NE(ids.find("inline constexpr std::int32_t kSeven = 7;  // glossa, tool: \" Seven, with blanks \"\n"),
+  EXPECT_NE(ids.find("inline constexpr TextId kSeven = Numbered(7);  // glossa, tool: \" Seven, with blanks \"\n"),
             std::string::npos)
       << ids;
-  EXPECT_NE(ids.find("inline constexpr std::int32_t kServerSeven = 7;"), std::string::npos) << ids;
+  EXPECT_NE(ids.find("inline constexpr TextId kServerSeven = Numbered(7);"), std::string::npos) << ids;
+  // Every number of every service, once, in order: the numbers a TextId may hold.
+  EXPECT_NE(ids.find("inline constexpr std::int32_t kNumbers[] = {\n    3, 7, 12,\n};"), std::string::npos) << ids;
 }
 
 // A file whose content stays is not written again, so nothing that includes

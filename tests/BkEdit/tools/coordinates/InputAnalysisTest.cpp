@@ -51,18 +51,18 @@ TEST(ClassTexts, ExtentOrientationLatitude) {
                         {1, 30, 1525, 1532},  {9, 9, 1527, 1534},  {0, 0, 1527, 1534},  {0, 5, 1527, 1532},
                         {5, 0, 1527, 1534},   {7, 10, 1526, 1532}, {360, 360, 1524, 1534}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ExtentClassId(c.a, c.b), c.extent) << c.a << " " << c.b;
-    EXPECT_EQ(OrientationClassId(c.a, c.b), c.orientation) << c.a << " " << c.b;
+    EXPECT_EQ(ExtentClassId(c.a, c.b).Number(), c.extent) << c.a << " " << c.b;
+    EXPECT_EQ(OrientationClassId(c.a, c.b).Number(), c.orientation) << c.a << " " << c.b;
   }
   struct Lat {
     float ymin, ymax;
     int cls;
   };
   const Lat lats[] = {{30, 50, 1529}, {20, 40, 1530}, {30, 45, 1531}, {70, 90, 1528}, {-90, -60, 1528}, {-50, -30, 1529}};
-  for (const auto& l : lats) EXPECT_EQ(LatitudeClassId(l.ymin, l.ymax), l.cls) << l.ymin << " " << l.ymax;
-  EXPECT_EQ(GetExtentClass(5, 10), GetString(1526));
-  EXPECT_EQ(GetOrientationClass(5, 10), GetString(1532));
-  EXPECT_EQ(GetLatitudeClass(30, 50), GetString(1529));
+  for (const auto& l : lats) EXPECT_EQ(LatitudeClassId(l.ymin, l.ymax).Number(), l.cls) << l.ymin << " " << l.ymax;
+  EXPECT_EQ(GetExtentClass(5, 10), GetString(texts::Numbered(1526)));
+  EXPECT_EQ(GetOrientationClass(5, 10), GetString(texts::Numbered(1532)));
+  EXPECT_EQ(GetLatitudeClass(30, 50), GetString(texts::Numbered(1529)));
 }
 
 TEST(Suggestions, ByClasses) {
@@ -83,8 +83,12 @@ TEST(Suggestions, ByClasses) {
       // Polar: L1's entries join the oriented list (2121), then E1's leave it.
       {1526, 1533, 1528, {2121, 2111, 2163, 2109}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SuggestProjections(c.extent, c.orientation, c.latitude), c.ids) << c.extent << " " << c.latitude;
+  for (const auto& c : cases) {
+    std::vector<int32_t> numbers;
+    for (TextId id : SuggestProjections(TextOfNumber(c.extent), TextOfNumber(c.orientation), TextOfNumber(c.latitude)))
+      numbers.push_back(id.Number());
+    EXPECT_EQ(numbers, c.ids) << c.extent << " " << c.latitude;
+  }
 }
 
 // The scripted engine, answering "PROJECT FILE" by writing the projected
@@ -174,9 +178,9 @@ TEST_F(GeographicExtent, ProjectsTheFourCornersAndTakesTheirExtremes) {
   analysis_.ClassifyExtent("-123.6;44.8;-122.4;45.6");
   EXPECT_FLOAT_EQ(analysis_.GeoXMin, -123.6f);
   EXPECT_FLOAT_EQ(analysis_.GeoYMax, 45.6f);
-  EXPECT_EQ(analysis_.ExtentClass, 1527);
-  EXPECT_EQ(analysis_.LatitudeClass, 1529);
-  EXPECT_EQ(analysis_.OrientationClass, 1533);  // 1.2 by 0.8 degrees: 0.8 / 1.2 is below 0.7
+  EXPECT_EQ(analysis_.ExtentClass.Number(), 1527);
+  EXPECT_EQ(analysis_.LatitudeClass.Number(), 1529);
+  EXPECT_EQ(analysis_.OrientationClass.Number(), 1533);  // 1.2 by 0.8 degrees: 0.8 / 1.2 is below 0.7
 }
 
 TEST_F(GeographicExtent, SendsNoDatumLineWithoutADatum) {
@@ -200,9 +204,9 @@ TEST_F(GeographicExtent, UnreadablePointsGiveTheWholeWorldAndSaySo) {
     EXPECT_TRUE(user.Pending().empty());
     ExpectTempFolderAsBefore();
     analysis_.ClassifyExtent("-180;-90;180;90");
-    EXPECT_EQ(analysis_.ExtentClass, 1524);
-    EXPECT_EQ(analysis_.OrientationClass, 1533);  // 360 by 180 degrees
-    EXPECT_EQ(analysis_.LatitudeClass, 1530);
+    EXPECT_EQ(analysis_.ExtentClass.Number(), 1524);
+    EXPECT_EQ(analysis_.OrientationClass.Number(), 1533);  // 360 by 180 degrees
+    EXPECT_EQ(analysis_.LatitudeClass.Number(), 1530);
     EXPECT_FLOAT_EQ(MidPoint(analysis_.GeoYMin, analysis_.GeoYMax), 0);
   }
 }

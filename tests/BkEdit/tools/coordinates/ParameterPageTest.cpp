@@ -70,29 +70,29 @@ ParameterInput Extent(float xmin, float ymin, float xmax, float ymax) {
 TEST_F(ParameterPageTest, ProjectRowsAndDefaultsFromTheExtent) {
   ParameterPage& page = Page(ParameterWizard::Project);
   ParameterInput input{-10, 40, 10, 60, "", "meters", "UTM", "WGS84"};
-  page.SetUpParameterPage(2129, input);  // Mollweide: radius, central meridian, shifts
+  page.SetUpParameterPage(texts::Numbered(2129), input);  // Mollweide: radius, central meridian, shifts
   EXPECT_EQ(page.ParameterCount(), 3);
   EXPECT_THAT(Shown(), ElementsAre("Radius of the sphere:=6370997 Meters", "Central meridian:=0 00 00.0 dd mm ss",
                                    "X shift:=0 meters", "Y shift:=0 meters"));
   // Albers over 30 to 90 N: parallels one sixth inside, 40 and 80.
-  page.SetUpParameterPage(2073, {-120, 30, -110, 90, "", "feet", "UTM", "NAD27"});
+  page.SetUpParameterPage(texts::Numbered(2073), {-120, 30, -110, 90, "", "feet", "UTM", "NAD27"});
   EXPECT_THAT(Shown(), ElementsAre("First standard parallel:=40 00 00.0 dd mm ss",
                                    "Second standard parallel:=80 00 00.0 dd mm ss",
                                    "Central meridian:=-115 00 00.0 dd mm ss", "Latitude of origin:=60 00 00.0 dd mm ss",
                                    "False easting:=0 Meters", "False northing:=0 Meters", "X shift:=0 feet",
                                    "Y shift:=0 feet"));
   // The input's radius, a whole number.
-  page.SetUpParameterPage(2075, {0, 0, 2, 2, "6371000.7", "meters", "GEOGRAPHIC", ""});
+  page.SetUpParameterPage(texts::Numbered(2075), {0, 0, 2, 2, "6371000.7", "meters", "GEOGRAPHIC", ""});
   EXPECT_EQ(Form().txtParams[2].Text(), "6371001");
   EXPECT_EQ(Form().cboUnits.Text(), "Meters");  // a geographic input gets metres
   // UPS: the pole of the extent's side.
-  page.SetUpParameterPage(2171, Extent(0, 70, 10, 80));
+  page.SetUpParameterPage(texts::Numbered(2171), Extent(0, 70, 10, 80));
   EXPECT_EQ(Form().cboZone.Text(), "North Pole");
-  page.SetUpParameterPage(2171, Extent(0, -80, 10, 0));
+  page.SetUpParameterPage(texts::Numbered(2171), Extent(0, -80, 10, 0));
   EXPECT_EQ(Form().cboZone.Text(), "South Pole");
   EXPECT_THAT(Shown(), ElementsAre("X shift:=0 ", "Y shift:=0 "));
   // Geographic: angle units, no rows.
-  page.SetUpParameterPage(2109, input);
+  page.SetUpParameterPage(texts::Numbered(2109), input);
   EXPECT_EQ(Form().cboUnits.Text(), "Decimal degrees");
   EXPECT_EQ(Form().cboUnits.ListCount(), 4);
   EXPECT_TRUE(Shown().empty());
@@ -132,7 +132,7 @@ TEST_F(ParameterPageTest, LongNamesWrapWhereTheFrameHasRoomForTwoLines) {
                        Form().lblUnits, Form().cboUnits, Form().cboZone);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.projection) + " row " + std::to_string(c.row));
-    (c.wizard == ParameterWizard::Project ? page : define).SetUpParameterPage(c.projection, Extent(-10, 40, 10, 60));
+    (c.wizard == ParameterWizard::Project ? page : define).SetUpParameterPage(TextOfNumber(c.projection), Extent(-10, 40, 10, 60));
     const ui::Label& label = Form().lblParams[c.row];
     EXPECT_TRUE(label.Visible());
     EXPECT_EQ(Form().txtParams[c.row].TopTwips(), c.boxTop);
@@ -144,12 +144,12 @@ TEST_F(ParameterPageTest, LongNamesWrapWhereTheFrameHasRoomForTwoLines) {
 
 TEST_F(ParameterPageTest, DefineRowsStartEmptyButTheRadius) {
   ParameterPage& page = Page(ParameterWizard::Define);
-  page.SetUpParameterPage(2139);  // Perspective
+  page.SetUpParameterPage(texts::Numbered(2139));  // Perspective
   EXPECT_THAT(Shown(), ElementsAre("Radius of the sphere:=6370997 Meters", "Height of the perspective point:= Meters",
                                    "Central meridian:= dd mm ss", "Latitude of the projection's origin:= dd mm ss",
                                    "False easting:= Meters", "False northing:= Meters", "X shift:=0 Meters",
                                    "Y shift:=0 Meters"));
-  page.SetUpParameterPage(2173);
+  page.SetUpParameterPage(texts::Numbered(2173));
   EXPECT_EQ(Form().cboZone.ListCount(), 60);
   EXPECT_EQ(Form().cboZone.ListIndex(), -1);
   EXPECT_EQ(page.FirstBlank(), &Form().cboZone);
@@ -184,7 +184,7 @@ TEST_F(ParameterPageTest, RefusedValuesAreResetWithTheirMessage) {
   };
   for (const auto& c : cases) {
     ParameterPage& page = Page(c.wizard);
-    page.SetUpParameterPage(c.projection, Extent(-10, 40, 10, 60));
+    page.SetUpParameterPage(TextOfNumber(c.projection), Extent(-10, 40, 10, 60));
     ui::TextBox& box = Form().txtParams[c.row];
     user_.Focus(box);
     user_.SetText(box, c.typed);
@@ -201,7 +201,7 @@ TEST_F(ParameterPageTest, RefusedValuesAreResetWithTheirMessage) {
 
 TEST_F(ParameterPageTest, AKeyTheBoxDoesNotTakeIsDroppedAndTheValueChecked) {
   ParameterPage& page = Page(ParameterWizard::Project);
-  page.SetUpParameterPage(2111, Extent(-10, 40, 10, 60));
+  page.SetUpParameterPage(texts::Numbered(2111), Extent(-10, 40, 10, 60));
   ui::TextBox& box = Form().txtParams[4];
   user_.Focus(box);
   user_.SetText(box, "95");

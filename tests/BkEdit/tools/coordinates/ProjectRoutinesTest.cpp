@@ -23,7 +23,7 @@ TEST(ProjectionTable, KeywordsOptionsAndSpheres) {
   std::set<std::string> keywords;
   int spheres = 0;
   for (size_t k = 0; k < table.size(); ++k) {
-    EXPECT_EQ(table[k].displayId, 2069 + 2 * static_cast<int>(k));
+    EXPECT_EQ(table[k].displayId.Number(), 2069 + 2 * static_cast<int>(k));
     keywords.insert(table[k].keyword);
     spheres += table[k].sphere;
   }
@@ -40,20 +40,20 @@ TEST(ProjectionTable, KeywordsOptionsAndSpheres) {
                         {2163, "Stereographic", "2", false}, {2135, "Oblique_Mercator", "2", false},
                         {2157, "Stateplane", "", false},    {2173, "UTM", "", false}};
   for (const auto& c : cases) {
-    const ProjectionEntry* e = FindProjectionEntry(c.id);
+    const ProjectionEntry* e = FindProjectionEntry(TextOfNumber(c.id));
     ASSERT_NE(e, nullptr) << c.id;
     EXPECT_STREQ(e->keyword, c.keyword);
     EXPECT_STREQ(e->option, c.option);
     EXPECT_EQ(e->sphere, c.sphere) << c.id;
   }
-  EXPECT_EQ(FindProjectionEntry(2070), nullptr);
+  EXPECT_EQ(FindProjectionEntry(texts::Numbered(2070)), nullptr);
 }
 
 TEST(ProjectionTable, KeywordOfDisplayText) {
   // Every display text resolves and names its own entry.
   for (const auto& e : ProjectionKeywordTable()) EXPECT_EQ(FindProjectionByText(GetString(e.displayId)), &e);
-  EXPECT_EQ(GetProjectionKeyword(GetString(2091)), "Cylindrical");
-  EXPECT_EQ(GetProjectionKeyword(GetString(2095)), "Eckert VI");
+  EXPECT_EQ(GetProjectionKeyword(GetString(texts::Numbered(2091))), "Cylindrical");
+  EXPECT_EQ(GetProjectionKeyword(GetString(texts::Numbered(2095))), "Eckert VI");
   EXPECT_EQ(GetProjectionKeyword("Not a projection"), "Not a projection");
 }
 

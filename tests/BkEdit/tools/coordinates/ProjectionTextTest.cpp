@@ -25,10 +25,10 @@ using ::testing::HasSubstr;
 namespace ui = platform::ui;
 
 // The output of roads (W:\ws1\roads, whose prj.tdf is UTM zone 10 on NAD83).
-ProjectionChoice ToRoads(int32_t projection) {
+ProjectionChoice ToRoads(TextId projection) {
   ProjectionChoice c;
   c.projection = GetString(projection);
-  c.units = GetString(1566);
+  c.units = GetString(texts::Numbered(1566));
   c.inputPath = "W:\\ws1\\roads";
   c.outputPath = "W:\\ws1\\roads2";
   c.datasetKind = "COVERAGE";
@@ -41,7 +41,7 @@ class ProjectionTextTest : public testing::CoordinatesFixture {};
 TEST_F(ProjectionTextTest, UtmAndStatePlane) {
   // UTM zone 17 for an input without a datum on GRS 1980; its only row is
   // hidden and empty, and the shift rows hold 0.
-  ProjectionChoice utm = ToRoads(2173);
+  ProjectionChoice utm = ToRoads(texts::Numbered(2173));
   utm.zone = "17";
   utm.parameterCount = 2;
   utm.rows = {{2, ""}, {3, "0"}, {4, "0"}};
@@ -52,8 +52,8 @@ TEST_F(ProjectionTextTest, UtmAndStatePlane) {
   EXPECT_THAT(p.commands, ElementsAre("Project COVER W:\\ws1\\roads W:\\ws1\\roads2"));
 
   // State plane in feet on NAD83: the zone's FIPS code, no spheroid line.
-  ProjectionChoice sp = ToRoads(2157);
-  sp.units = GetString(2569);
+  ProjectionChoice sp = ToRoads(texts::Numbered(2157));
+  sp.units = GetString(texts::Numbered(2569));
   sp.zone = "California III";
   sp.zoneItemData = 403;
   sp.parameterCount = 2;
@@ -70,8 +70,8 @@ TEST_F(ProjectionTextTest, UtmAndStatePlane) {
   EXPECT_THAT(p.commands, ElementsAre("Project GRID W:\\ws1\\roads W:\\ws1\\roads2 # BILINEAR 30 "));
 
   // The define wizard: no OUTPUT and END, the keyword upper-cased, every row.
-  ProjectionChoice d = ToRoads(2157);
-  d.units = GetString(1088);
+  ProjectionChoice d = ToRoads(texts::Numbered(2157));
+  d.units = GetString(texts::Numbered(1088));
   d.zoneItemData = 403;
   d.parameterCount = 2;
   d.rows = {{3, "0"}, {4, "0"}};
@@ -82,7 +82,7 @@ TEST_F(ProjectionTextTest, UtmAndStatePlane) {
 }
 
 TEST_F(ProjectionTextTest, PrjFileLayoutAndReadOnlyFolder) {
-  ProjectionChoice utm = ToRoads(2173);
+  ProjectionChoice utm = ToRoads(texts::Numbered(2173));
   utm.zone = "17";
   utm.parameterCount = 2;
   utm.rows = {{3, "0"}, {4, "0"}};
@@ -99,7 +99,7 @@ TEST_F(ProjectionTextTest, PrjFileLayoutAndReadOnlyFolder) {
             "/* Project file create by \r\n/* Benchkit projection wizard\r\nInput\r\n"
             "Projection    UTM\r\nZone          10\r\nDatum         NAD83\r\nUnits         METERS\r\nParameters\r\n"
             "OUTPUT\r\nPROJECTION UTM\r\nUNITS meters\r\nZONE 17\r\nDATUM NAD83\r\nPARAMETERS\r\nEND\r\n/* \r\n");
-  EXPECT_EQ(user.Boxes().back().Prompt, GetString(2571) + "\r\nW:\\ws1\\roads.prj" + GetString(23702));
+  EXPECT_EQ(user.Boxes().back().Prompt, GetString(texts::Numbered(2571)) + "\r\nW:\\ws1\\roads.prj" + GetString(texts::Numbered(23702)));
   EXPECT_FALSE(WritePrjFile("W:\\ws1\\none.prj", std::nullopt, input));
 
   std::filesystem::create_directories(root_ / "locked");
@@ -108,7 +108,7 @@ TEST_F(ProjectionTextTest, PrjFileLayoutAndReadOnlyFolder) {
                                std::filesystem::perm_options::remove);
   user.AnswerNextBox(ui::vbOK);
   EXPECT_FALSE(WritePrjFile("W:\\locked\\roads.prj", p.projectionText, input));
-  EXPECT_EQ(user.Boxes().back().Prompt, GetString(25109) + "W:\\locked.");
+  EXPECT_EQ(user.Boxes().back().Prompt, GetString(texts::Numbered(25109)) + "W:\\locked.");
   EXPECT_FALSE(std::filesystem::exists(root_ / "locked" / "roads.prj"));
   EXPECT_TRUE(user.Pending().empty());
 }
@@ -116,7 +116,7 @@ TEST_F(ProjectionTextTest, PrjFileLayoutAndReadOnlyFolder) {
 TEST_F(ProjectionTextTest, DatumPartsAndValueParts) {
   // Albers for an input without a datum on CLARKE1866 whose prj.tdf has no
   // PARAMETERS values; rows 2 to 7 and the shifts.
-  ProjectionChoice albers = ToRoads(2073);
+  ProjectionChoice albers = ToRoads(texts::Numbered(2073));
   albers.parameterCount = 7;
   albers.rows = {{2, "29 30 00.0"}, {3, "45 30 00.0"}, {4, "-96 00 00.0"}, {5, "23 00 00.0"},
                  {6, "0"},          {7, "0"},          {8, "0"},           {9, "0"}};
@@ -133,13 +133,13 @@ TEST_F(ProjectionTextTest, DatumPartsAndValueParts) {
 
   // Sphere projections: the radius twice; Mollweide's values from row 3,
   // Azimuthal's from row 2 (the radius again).
-  ProjectionChoice moll = ToRoads(2129);
+  ProjectionChoice moll = ToRoads(texts::Numbered(2129));
   moll.parameterCount = 3;
   moll.rows = {{2, "6370997"}, {3, "-100 00 00.0"}, {4, "0"}, {5, "0"}};
   p = BuildProjectionCommands(ProjectionWizard::Project, moll);
   EXPECT_THAT(p.projectionText,
               ElementsAre("OUTPUT;PROJECTION Mollweide;UNITS meters;PARAMETERS 6370997 6370997;-100 00 00.0;END"));
-  ProjectionChoice azimuthal = ToRoads(2075);
+  ProjectionChoice azimuthal = ToRoads(texts::Numbered(2075));
   azimuthal.parameterCount = 6;
   azimuthal.rows = {{2, "6370997"}, {3, "10 00 00.0"}, {4, "45 00 00.0"}, {5, "0"}, {6, "0"}, {7, "1.5"}, {8, "0"}};
   p = BuildProjectionCommands(ProjectionWizard::Project, azimuthal);
@@ -153,7 +153,7 @@ TEST_F(ProjectionTextTest, DatumPartsAndValueParts) {
   }
 
   // Variants: the option line, then the value part.
-  ProjectionChoice equatorial = ToRoads(2161);
+  ProjectionChoice equatorial = ToRoads(texts::Numbered(2161));
   equatorial.parameterCount = 4;
   equatorial.rows = {{2, "0 00 00.0"}, {3, "0 00 00.0"}, {4, "1"}, {5, "0"}, {6, "0"}};
   p = BuildProjectionCommands(ProjectionWizard::Project, equatorial);
@@ -162,8 +162,8 @@ TEST_F(ProjectionTextTest, DatumPartsAndValueParts) {
   equatorial.inputRadius = "6371000.4";
   p = BuildProjectionCommands(ProjectionWizard::Project, equatorial);
   EXPECT_THAT(p.projectionText[0], HasSubstr(";PARAMETERS 6371000 6371000;"));
-  ProjectionChoice ups = ToRoads(2171);
-  ups.zone = GetString(1504);
+  ProjectionChoice ups = ToRoads(texts::Numbered(2171));
+  ups.zone = GetString(texts::Numbered(1504));
   ups.parameterCount = 2;
   ups.rows = {{3, "0"}, {4, "0"}};
   ups.inputSpheroid = "WGS84";
@@ -171,12 +171,12 @@ TEST_F(ProjectionTextTest, DatumPartsAndValueParts) {
   EXPECT_THAT(p.projectionText, ElementsAre("OUTPUT;PROJECTION UPS;UNITS meters;SPHEROID WGS84;PARAMETERS;SOUTHPOLE;END"));
 
   // Geographic never gets shifts; New Zealand without a datum gets its spheroid.
-  ProjectionChoice geo = ToRoads(2109);
-  geo.units = GetString(1568);
+  ProjectionChoice geo = ToRoads(texts::Numbered(2109));
+  geo.units = GetString(texts::Numbered(1568));
   geo.rows = {{2, "5"}, {3, "5"}};
   p = BuildProjectionCommands(ProjectionWizard::Project, geo);
   EXPECT_THAT(p.projectionText, ElementsAre("OUTPUT;PROJECTION Geographic;UNITS DD;PARAMETERS ;END"));
-  ProjectionChoice nz = ToRoads(2131);
+  ProjectionChoice nz = ToRoads(texts::Numbered(2131));
   nz.rows = {{2, "0"}, {3, "0"}};
   p = BuildProjectionCommands(ProjectionWizard::Project, nz);
   EXPECT_THAT(p.projectionText,
@@ -184,7 +184,7 @@ TEST_F(ProjectionTextTest, DatumPartsAndValueParts) {
 }
 
 TEST_F(ProjectionTextTest, MatchTaskTemplateLines) {
-  ProjectionChoice match = ToRoads(2173);
+  ProjectionChoice match = ToRoads(texts::Numbered(2173));
   match.matchTask = true;
   match.templateLines = {"Projection\tUTM", "Zone 10 /* the zone", "/* a comment", "Parameters"};
   auto p = BuildProjectionCommands(ProjectionWizard::Project, match);
@@ -203,17 +203,17 @@ TEST_F(ProjectionTextTest, RefusesTextThatWouldMakeExtraLines) {
   const Case cases[] = {
       {"zone with ;", [](ProjectionChoice& c) { c.zone = "10;PROJECTION GEOGRAPHIC"; }},
       {"zone not a zone", [](ProjectionChoice& c) { c.zone = "61"; }},
-      {"radius with ;", [](ProjectionChoice& c) { c.projection = GetString(2129); c.parameterCount = 3; c.rows[2] = "6370997;END"; }},
-      {"radius not a number", [](ProjectionChoice& c) { c.projection = GetString(2129); c.parameterCount = 3; c.rows[2] = "big"; }},
-      {"pasted row", [](ProjectionChoice& c) { c.projection = GetString(2073); c.parameterCount = 7; c.rows[2] = "29\r\n30"; }},
-      {"pasted row with ;", [](ProjectionChoice& c) { c.projection = GetString(2073); c.parameterCount = 7; c.rows[3] = "45;0"; }},
+      {"radius with ;", [](ProjectionChoice& c) { c.projection = GetString(texts::Numbered(2129)); c.parameterCount = 3; c.rows[2] = "6370997;END"; }},
+      {"radius not a number", [](ProjectionChoice& c) { c.projection = GetString(texts::Numbered(2129)); c.parameterCount = 3; c.rows[2] = "big"; }},
+      {"pasted row", [](ProjectionChoice& c) { c.projection = GetString(texts::Numbered(2073)); c.parameterCount = 7; c.rows[2] = "29\r\n30"; }},
+      {"pasted row with ;", [](ProjectionChoice& c) { c.projection = GetString(texts::Numbered(2073)); c.parameterCount = 7; c.rows[3] = "45;0"; }},
       {"shift", [](ProjectionChoice& c) { c.rows[3] = "abc"; }},
       {"units", [](ProjectionChoice& c) { c.units = "meters;END"; }},
       {"output path", [](ProjectionChoice& c) { c.outputPath = "W:\\ws1\\a b"; }},
-      {"state plane zone not in the list", [](ProjectionChoice& c) { c.projection = GetString(2157); }},
+      {"state plane zone not in the list", [](ProjectionChoice& c) { c.projection = GetString(texts::Numbered(2157)); }},
   };
   for (const auto& c : cases) {
-    ProjectionChoice choice = ToRoads(2173);
+    ProjectionChoice choice = ToRoads(texts::Numbered(2173));
     choice.zone = "10";
     choice.parameterCount = 2;
     choice.rows = {{3, "0"}, {4, "0"}};

@@ -43,7 +43,7 @@ TEST(TableScriptsTest, TypeRulesAndDefaults) {
                          {'C', 321, 20075}, {'B', 2, 0},   {'B', 3, 20076}, {'B', 4, 0},      {'F', 4, 0},
                          {'F', 6, 20077}, {'F', 8, 0},     {'N', 16, 0},    {'N', 17, 20078}, {'D', 8, 0},
                          {'D', 7, 20079}, {'C', -1, 20073}};
-  for (const Case& c : widths) EXPECT_EQ(WidthRule(c.type, c.width), c.message) << c.type << " " << c.width;
+  for (const Case& c : widths) EXPECT_EQ(WidthRule(c.type, c.width).Number(), c.message) << c.type << " " << c.width;
 
   struct Defaults {
     char type;
@@ -60,14 +60,14 @@ TEST(TableScriptsTest, TypeRulesAndDefaults) {
     EXPECT_EQ(DefaultDecimals(defaults[i].type, defaults[i].width), defaults[i].decimals);
   }
   EXPECT_EQ(DefaultDecimals('N', 3), "2");  // a narrow numeric item: one decimal fewer than its width
-  EXPECT_EQ(OutputRule('D', 4, true), 3329);
-  EXPECT_EQ(OutputRule('D', 11, true), 3330);
-  EXPECT_EQ(OutputRule('D', 11, false), 0);
-  EXPECT_EQ(OutputRule('C', 0, true), 20071);
-  EXPECT_EQ(OutputRule('C', 1000000001, true), 20072);
-  EXPECT_EQ(DecimalsRule('N', 3, 3, 0), 3328);
-  EXPECT_EQ(DecimalsRule('N', 2, 3, 0), 0);
-  EXPECT_EQ(DecimalsRule('F', 0, 4, 1), 20063);  // redefined items need one place at least
+  EXPECT_EQ(OutputRule('D', 4, true).Number(), 3329);
+  EXPECT_EQ(OutputRule('D', 11, true).Number(), 3330);
+  EXPECT_EQ(OutputRule('D', 11, false).Number(), 0);
+  EXPECT_EQ(OutputRule('C', 0, true).Number(), 20071);
+  EXPECT_EQ(OutputRule('C', 1000000001, true).Number(), 20072);
+  EXPECT_EQ(DecimalsRule('N', 3, 3, 0).Number(), 3328);
+  EXPECT_EQ(DecimalsRule('N', 2, 3, 0).Number(), 0);
+  EXPECT_EQ(DecimalsRule('F', 0, 4, 1).Number(), 20063);  // redefined items need one place at least
   EXPECT_EQ(LeadingNumber("12abc"), 12);
   EXPECT_EQ(LeadingNumber("abc"), 0);
 }

@@ -78,17 +78,20 @@ constexpr std::string_view LockWord(ColumnLock lock) {
 // initializers naming every field in this order, so that a swapped field
 // cannot compile.
 struct BatchColumn {
-  int32_t captionText = 0;        // caption text number (texts::k...)
+  TextId captionText{};        // caption text number (texts::k...)
   std::string defaultValue;       // "", a word, or "<optional>"
   bool required = false;
   ColumnLock lock = ColumnLock::None;
   int widthPercent = 0;
   ColumnWord word = ColumnWord::Value;
   bool number = false;            // "." in command lines, the user's separator in the dialog
+  // The cells are checked whenever a check covers them, not only when they
+  // changed since they last passed.
+  bool checkAlways = false;
 };
 
 struct BatchToolSpec {
-  int32_t captionText = 0;  // the form's caption (texts::k...)
+  TextId captionText{};  // the form's caption (texts::k...)
   int32_t helpContext = 0;
   std::string toolname;      // the grid's tool name: the word of saved rows
   std::string savedWord;     // the word of saved rows when it is not the tool name
@@ -106,9 +109,9 @@ struct BatchToolSpec {
   // the kind test to it.
   bool reportsInputKinds = false;
   bool dropFiles = false;    // the first field also takes dropped files (OnDropFiles)
-  int32_t browseTitleText = texts::kInputCoverages;
+  TextId browseTitleText = texts::kInputCoverages;
   bool acceptsFiles = false;  // drops of files from the file system (RowForFile)
-  int32_t outputBrowseTitleText = texts::kOutputCoverageBrowseTitle;
+  TextId outputBrowseTitleText = texts::kOutputCoverageBrowseTitle;
   std::string outputTypes = "COVERAGE";  // catalog types of the output browse dialog
   int32_t formWidthMetric = 0;  // LayoutMetrics number of the form's width
   // The form offers items reached through relates: it keeps a RelateSet,
@@ -204,10 +207,10 @@ class BatchToolForm : public ToolForm {
   void PutOnPanel(std::initializer_list<platform::ui::Control*> controls);
   // A label on the panel: its text number (its tag) gives its caption; in
   // the label column (120 twips in) 30 twips below the top of its row.
-  void PlaceLabel(platform::ui::Label& label, int32_t tag, double rowTop, double width = 1455);
+  void PlaceLabel(platform::ui::Label& label, TextId tag, double rowTop, double width = 1455);
   struct PanelLabel {
     platform::ui::Label& label;
-    int32_t tag;
+    TextId tag;
     double rowTop;
   };
   void PlaceLabels(std::initializer_list<PanelLabel> labels, double width = 1455);
@@ -242,9 +245,6 @@ class BatchToolForm : public ToolForm {
   virtual void OnOutputBrowsed() {}
   // A character typed into a column's text field (before Enter is handled).
   virtual void OnFieldKeyPress(int /*column*/, int /*keyAscii*/) {}
-  // Columns whose cells are checked whenever a check covers them, not only
-  // when they changed since they last passed.
-  virtual bool CheckAlways(int /*column*/) const { return false; }
   // After the full- and half-width fields took the panel's width w.
   virtual void OnParametersResized(double /*w*/) {}
   // After the parameter controls were enabled or disabled, by the view or
@@ -357,7 +357,7 @@ class BatchToolForm : public ToolForm {
   void FillFromPaths(const TextList& paths, bool files);
   // A text by number from the string service, or the design wording when
   // the service has none.
-  static std::string Text(int32_t number);
+  static std::string Text(TextId number);
   // A warning box titled text 20002.
   static void Warn(const std::string& prompt);
   // The interpreter object (from VaskInit).
@@ -420,6 +420,8 @@ class BatchToolForm : public ToolForm {
   // The shared name check of a field's text or a range of cells, which get
   // the column's default back when refused.
   std::string ColumnDefault(int column) const;
+  // The column's checkAlways (BatchColumn).
+  bool ColumnChecksAlways(int column) const;
   bool CheckFieldWord(const Binding& b);
   bool CheckCellWords(int column, int firstRow, int lastRow);
   // Cells a tool's check refused and left as they were (before: their texts

@@ -33,7 +33,7 @@
 namespace bkedit {
 
 struct StepWizardSpec {
-  int32_t captionText = 0;  // text number of the caption, kept in the Tag
+  TextId captionText{};  // text number of the caption, kept in the Tag
   int summaryStep = 0;      // the last step, which shows Finish
   int32_t helpBase = 0;     // help context of step s: s * 100 + helpBase
   std::vector<int> helpSteps;  // steps on which the Help button is enabled
@@ -66,8 +66,8 @@ class StepWizardForm : public ToolForm {
   // text number (kept in the Tag for the string service) and its text as
   // caption; Place puts it into a container at a place in twips.
   template <class C>
-  static void Design(C& control, int32_t number) {
-    control.SetTag(std::to_string(number));
+  static void Design(C& control, TextId number) {
+    control.SetTag(std::to_string(number.Number()));
     control.SetCaption(GetString(number));
   }
   static void Place(platform::ui::Control& c, platform::ui::Control& container, double left, double top, double width,
@@ -75,13 +75,13 @@ class StepWizardForm : public ToolForm {
 
   // The set-up the projection wizards share.
   struct StepTitle {
-    int32_t text;
+    TextId text;
   };
   struct TaskChoice {
     platform::ui::OptionButton& option;
-    int32_t optionText;
+    TextId optionText;
     platform::ui::Label& description;
-    int32_t descriptionText;
+    TextId descriptionText;
   };
   // The title of each step, at the top of its frame.
   void SetUpStepTitles(const std::vector<StepTitle>& titles);
@@ -90,12 +90,12 @@ class StepWizardForm : public ToolForm {
   void SetUpTaskStep(const TaskChoice& first, const TaskChoice& second);
   // A dataset row of a step: the label "Dataset:", the path box and the
   // browse button.
-  void SetUpDatasetRow(int step, platform::ui::Label& label, int32_t labelText, platform::ui::TextBox& box,
+  void SetUpDatasetRow(int step, platform::ui::Label& label, TextId labelText, platform::ui::TextBox& box,
                        platform::ui::CommandButton& browse);
   // A frame under the dataset row that lists a dataset's parameters below a
   // note.
-  void SetUpParameterList(int step, platform::ui::Frame& frame, int32_t frameText, platform::ui::Label& note,
-                          int32_t noteText, platform::ui::ListBox& list);
+  void SetUpParameterList(int step, platform::ui::Frame& frame, TextId frameText, platform::ui::Label& note,
+                          TextId noteText, platform::ui::ListBox& list);
 
  protected:
   // The step that Next leads to after the page's checks, or nullopt when a

@@ -1,8 +1,9 @@
 #pragma once
-// Texts by number from the host's string service. The numbers have names,
-// texts::kName, made by the build from the text catalog
-// (platform/texts/catalog.tsv, docs/texts.md): a name the catalog lacks does
-// not compile.
+// Texts by number from the host's string service. The texts are named,
+// texts::kName, or numbered, texts::Numbered(n), by the text catalog the
+// build makes (platform/texts/catalog.tsv, docs/texts.md): a name or a number
+// the catalog lacks does not compile, nor does a plain number where a text is
+// meant (TextId).
 
 #include <cstdint>
 #include <string>
@@ -12,10 +13,16 @@
 namespace bkedit {
 
 namespace texts = platform::texts;
+using platform::texts::TextId;
 
-// The string service's text of the number (run-time error 326 when it has none).
-std::string GetString(int32_t number);
+// The string service's text (run-time error 326 when it has none).
+std::string GetString(TextId text);
 // The same, under the short name of the sources that show many texts.
-inline std::string T(int32_t number) { return GetString(number); }
+inline std::string T(TextId text) { return GetString(text); }
+
+// The text of a number known only at run time: a form's tag, a list entry's
+// data, a range of the catalog's numbers. Run-time error 326 when the catalog
+// holds no text of that number.
+TextId TextOfNumber(int32_t number);
 
 }  // namespace bkedit

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "bkedit/framework/Texts.h"
+
 namespace bkedit {
 
 inline constexpr const char* kToolHelpFile = "Benchkit.hlp";
@@ -35,12 +37,12 @@ struct ToolSpec {
   const char* commandName;  // "BNK_Clean"; nullptr without a command interface
   ToolKind kind;
   // Text numbers; 0 where the class has no such member, or (keywords) answers "".
-  int32_t nameText;
-  int32_t messageText;
-  int32_t commandMessageText;
-  int32_t treeText;
-  int32_t keywordsText;
-  int32_t commandWordsText;
+  TextId nameText;
+  TextId messageText;
+  TextId commandMessageText;
+  TextId treeText;
+  TextId keywordsText;
+  TextId commandWordsText;
   int32_t helpContext;
   int32_t bitmap;  // 0: no picture
   SelectionTest test;
@@ -54,9 +56,9 @@ struct ToolSpec {
 struct HelpTopicSpec {
   const char* className;
   const char* classId;
-  int32_t nameText;  // 0: the class has no host interface
-  int32_t messageText;
-  int32_t treeText;
+  TextId nameText;  // 0: the class has no host interface
+  TextId messageText;
+  TextId treeText;
   int32_t helpContext;
 
   std::string ProgId() const { return std::string(kProgIdPrefix) + className; }
