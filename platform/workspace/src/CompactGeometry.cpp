@@ -41,11 +41,12 @@ class BinaryOut {
   size_t at_ = 0;
 };
 
-// Reads the records of a compact file, checking that they fill it exactly.
+// Reads the records of a compact file in order, checking that they fill it
+// exactly.
 class BinaryIn {
  public:
-  BinaryIn(Reader& in, std::string_view data, size_t expected) : in_(in), data_(data) {
-    if (data.size() != expected) throw in.Error("the records do not fill the file");
+  BinaryIn(Reader& in, uint64_t expected) : in_(in), data_(in.RestOfFile()) {
+    if (data_.Left() != expected) throw in.Error("the records do not fill the file");
   }
   int32_t Int() {
     int32_t v;
@@ -72,13 +73,9 @@ class BinaryIn {
   }
 
  private:
-  void Get(void* out, size_t n) {
-    std::memcpy(out, data_.data() + at_, n);  // the size was checked as a whole
-    at_ += n;
-  }
+  void Get(void* out, size_t n) { data_.Read(out, n); }  // the size was checked as a whole
   Reader& in_;
-  std::string_view data_;
-  size_t at_ = 0;
+  ByteSource& data_;
 };
 
 constexpr size_t kArcRecord = 6 * 4 + 8, kPolygonRecord = 2 * 4 + 2 * 8, kRingRecord = 4, kLabelRecord = 2 * 4 + 2 * 8,
@@ -106,7 +103,7 @@ std::string ArcsCompact(const std::vector<Arc>& arcs) {
 
 std::vector<Arc> ArcsFromCompact(Reader& in) {
   size_t count = in.Count(), points = in.Count();
-  BinaryIn data(in, in.Rest(), count * kArcRecord + points * kPointRecord);
+  BinaryIn data(in, count * kArcRecord + points * kPointRecord);
   std::vector<Arc> arcs(count);
   std::vector<size_t> sizes(count);
   size_t left = points;
@@ -150,7 +147,7 @@ std::string PolygonsCompact(const std::vector<Polygon>& polygons) {
 
 std::vector<Polygon> PolygonsFromCompact(Reader& in) {
   size_t count = in.Count(), rings = in.Count(), points = in.Count();
-  BinaryIn data(in, in.Rest(), count * kPolygonRecord + rings * kRingRecord + points * kPointRecord);
+  BinaryIn data(in, count * kPolygonRecord + rings * kRingRecord + points * kPointRecord);
   std::vector<Polygon> polygons(count);
   size_t ringsLeft = rings, pointsLeft = points;
   for (auto& p : polygons) {
@@ -188,7 +185,7 @@ std::string LabelsCompact(const std::vector<Label>& labels) {
 
 std::vector<Label> LabelsFromCompact(Reader& in) {
   size_t count = in.Count();
-  BinaryIn data(in, in.Rest(), count * kLabelRecord);
+  BinaryIn data(in, count * kLabelRecord);
   std::vector<Label> labels(count);
   for (auto& l : labels) {
     l.id = data.Int();

@@ -1,10 +1,11 @@
 #pragma once
 // The text of the workspace's data files (geometry, grids, TINs): words and
-// numbers read from a whole file (Reader) and written into one growing buffer
-// (TextOut).
+// numbers read from a file in order (Reader) and written into one growing
+// buffer (TextOut).
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -16,22 +17,30 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/TextScan.h"
-#include "platform/workspace/TextFile.h"
+#include "platform/workspace/TableFile.h"
 #include "platform/workspace/Workspace.h"
 
 namespace platform::workspace {
 
-// Reads whitespace-separated words of a whole file, with the file name for
-// errors. Words are views into the file's one buffer.
+// Reads whitespace-separated words of a file in order, through the
+// workspace's buffered reader of files (FileSource: a byte-order mark at the
+// start is passed over, as ReadTextFile passes it), so that only a window of
+// the file is held at a time however large it is. Errors name the file.
+// A word is a view into the window, valid until the next word is read.
 class Reader {
  public:
-  Reader(const fs::path& file) : file_(file), content_(ReadTextFile(file)), text_(content_.Text()) {}
+  explicit Reader(const fs::path& file, size_t window = kWindow) : file_(file), source_(file), window_(window) {}
   std::string_view Word() {
     SkipBlanks();
     if (at_ == text_.size()) throw Error("unexpected end of file");
-    size_t start = at_;
-    while (at_ < text_.size() && !rt::IsWhitespace(text_[at_])) ++at_;
-    return text_.substr(start, at_ - start);
+    for (size_t end = at_;;) {
+      while (end < text_.size() && !rt::IsWhitespace(text_[end])) ++end;
+      if (end < text_.size()) return Take(end);
+      // The word may go on beyond the window.
+      size_t seen = end - at_;
+      if (!Refill()) return Take(text_.size());
+      end = at_ + seen;
+    }
   }
   void Expect(std::string_view keyword) {
     std::string_view w = Word();
@@ -58,30 +67,55 @@ class Reader {
     SkipBlanks();
     return at_ == text_.size();
   }
-  // Characters not yet read.
-  size_t Left() const { return text_.size() - at_; }
-  // What follows the end of the current line, all of it (the numbers of a
-  // compact file).
-  std::string_view Rest() {
-    while (at_ < text_.size() && text_[at_] != '\n') {
-      if (!rt::IsWhitespace(text_[at_])) throw Error("expected the end of the header line");
-      ++at_;
+  // Bytes not yet read (of the file as large as it was when opened).
+  uint64_t Left() { return source_.Left() - at_; }
+  // Passes over the end of the current line, which holds nothing more, and
+  // gives the bytes after it (the numbers of a compact file), read in order.
+  ByteSource& RestOfFile() {
+    for (;;) {
+      while (at_ < text_.size() && text_[at_] != '\n') {
+        if (!rt::IsWhitespace(text_[at_])) throw Error("expected the end of the header line");
+        ++at_;
+      }
+      if (at_ < text_.size()) break;
+      if (!Refill()) throw Error("unexpected end of file");
     }
-    if (at_ == text_.size()) throw Error("unexpected end of file");
-    std::string_view rest = text_.substr(at_ + 1);
-    at_ = text_.size();
-    return rest;
+    source_.Skip(at_ + 1);
+    text_ = {};
+    at_ = 0;
+    return source_;
   }
   WorkspaceError Error(const std::string& why) const { return WorkspaceError(file_.string() + ": " + why); }
 
+  // What is held of the file at a time (more only for a longer word).
+  static constexpr size_t kWindow = size_t{1} << 13;
+
  private:
+  std::string_view Take(size_t end) {
+    std::string_view word = text_.substr(at_, end - at_);
+    at_ = end;
+    return word;
+  }
   void SkipBlanks() {
-    while (at_ < text_.size() && rt::IsWhitespace(text_[at_])) ++at_;
+    for (;;) {
+      while (at_ < text_.size() && rt::IsWhitespace(text_[at_])) ++at_;
+      if (at_ < text_.size() || !Refill()) return;
+    }
+  }
+  // Lets go of what has been read and takes the next bytes into the window,
+  // keeping those from at_ on; false when the file has no more.
+  bool Refill() {
+    size_t kept = text_.size() - at_;
+    source_.Skip(at_);
+    at_ = 0;
+    text_ = source_.Peek(std::max(window_, 2 * kept));
+    return text_.size() > kept;
   }
   fs::path file_;
-  TextFileContent content_;
-  std::string_view text_;
-  size_t at_ = 0;
+  FileSource source_;
+  size_t window_;
+  std::string_view text_;  // the window: bytes of the file from the source's place on
+  size_t at_ = 0;          // the place in the window
 };
 
 // The text of a file being written, in one growing buffer; words and
@@ -144,7 +178,7 @@ inline void WritePoints(TextOut& out, const std::vector<Point>& points) {
 
 inline std::vector<Point> ReadPoints(Reader& in, size_t n) {
   std::vector<Point> points;
-  points.reserve(std::min(n, in.Left() / 4));  // a point takes four characters at least
+  points.reserve(static_cast<size_t>(std::min<uint64_t>(n, in.Left() / 4)));  // a point takes four characters at least
   for (size_t i = 0; i < n; ++i) {
     Point p;
     p.x = in.Number();

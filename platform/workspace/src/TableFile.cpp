@@ -123,7 +123,7 @@ FileSource::~FileSource() {
 
 size_t FileSource::Fill(size_t wanted) {
   if (end_ - begin_ >= wanted || eof_) return std::min(wanted, end_ - begin_);
-  if (wanted > capacity_ - begin_) {
+  if (wanted > capacity_) {
     size_t capacity = std::max(capacity_, wanted);
     std::unique_ptr<char[]> bigger(new char[capacity]);
     std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);

@@ -643,6 +643,77 @@ void WriteText(const fs::path& file, const std::string& text) { std::ofstream(fi
 
 }  // namespace
 
+// Geometry, grid and TIN files are read in pieces, not whole. A file many
+// pieces long, of numbers so long that nearly every bound between two pieces
+// falls inside one, reads as the numbers written: in words, after a
+// byte-order mark, and in the compact form.
+TEST(TextFiles, AFileOfManyPiecesReadsAsWritten) {
+  TempCopy dir;
+  const fs::path w = dir.path();
+  Coverage cov = Coverage::Create(w / "c");
+  fs::create_directory(w / "t");
+  fs::create_directory(w / "g");
+  constexpr int kNumbers = 12000;  // 29 characters and a blank each: 360 KB
+  auto word = [](int k) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%016d.125000000000", k);
+    return std::string(text);
+  };
+  auto numbers = [&](int first, int count, int perLine) {
+    std::string text;
+    for (int k = first; k < first + count; ++k) text += word(k) + ((k - first + 1) % perLine ? " " : "\n");
+    return text;
+  };
+  std::string arcText = "ARCS 1\n";
+  for (int a = 0; a < 3; ++a) arcText += "ARC " + std::to_string(a + 1) + " 1 2 0 0 1 2000\n" + numbers(a * 4000, 4000, 2);
+  std::string labelText = "LABELS 1\n";
+  for (int k = 0; k < kNumbers; k += 2) labelText += "7 " + word(k) + " " + word(k + 1) + "\n";
+  auto points = [](const std::vector<Point>& p, std::vector<double>& out) {
+    for (const auto& q : p) out.insert(out.end(), {q.x, q.y});
+  };
+  auto arcNumbers = [&] {
+    std::vector<double> out;
+    for (const auto& a : cov.ReadArcs()) points(a.points, out);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    std::function<std::vector<double>()> read;
+  };
+  const Case cases[] = {
+      {"arc.geo", [&] { WriteText(w / "c" / "arc.geo", arcText); }, arcNumbers},
+      {"arc.geo with a byte-order mark", [&] { WriteText(w / "c" / "arc.geo", "\xEF\xBB\xBF" + arcText); }, arcNumbers},
+      {"arc.geo compact", [&] { cov.WriteArcs(cov.ReadArcs(), GeometryForm::Compact); }, arcNumbers},
+      {"lab.geo", [&] { WriteText(w / "c" / "lab.geo", labelText); },
+       [&] {
+         std::vector<double> out;
+         for (const auto& l : cov.ReadLabels()) points({l.point}, out);
+         return out;
+       }},
+      {"tin.tdf", [&] { WriteText(w / "t" / "tin.tdf", "TIN 1\n" + numbers(0, kNumbers, 3)); },
+       [&] {
+         std::vector<double> out;
+         for (const auto& n : Tin::Read(w / "t").nodes) out.insert(out.end(), {n.x, n.y, n.z});
+         return out;
+       }},
+      {"w001001.tdf",
+       [&] { WriteText(w / "g" / "w001001.tdf", "GRID 1\nTYPE FLOAT\nCELLSIZE 1\nORIGIN 0 0\nSIZE 120 100\nCELLS\n" + numbers(0, kNumbers, 120)); },
+       [&] {
+         std::vector<double> out;
+         for (const auto& v : Grid::Read(w / "g").cells) out.push_back(v.value_or(-1));
+         return out;
+       }},
+  };
+  std::vector<double> expected;
+  for (int k = 0; k < kNumbers; ++k) expected.push_back(k + 0.125);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.write();
+    EXPECT_EQ(c.read(), expected);
+  }
+}
+
 TEST(Workspace, CompactGeometryFilesReadBackExactly) {
   TempCopy dir;
   Coverage cov = Coverage::Create(dir.path() / "c");

@@ -49,10 +49,11 @@ class TextFileContent {
 };
 
 // Reads a text file whole: the one reader of text files. Every text file the
-// programs read (tables, geometry, settings, scripts, session files, data
-// files, the lines of a text stream) comes through here, so a UTF-8
-// byte-order mark at its start, as editors save one, is passed over by all
-// alike. FileReadError "Cannot read <path>" when it cannot be read (the
+// programs read (tables, settings, scripts, session files, data files, the
+// lines of a text stream) comes through here, so a UTF-8 byte-order mark at
+// its start, as editors save one, is passed over by all alike; the files that
+// grow with the data (geometry, grids, TINs, the table manager's tables) are
+// read in pieces by the workspace's FileSource, by the same rules. FileReadError "Cannot read <path>" when it cannot be read (the
 // workspace's ReadTextFile gives the same text as a WorkspaceError). A file
 // read as bytes goes around it only where docs/architecture.md ("Files read
 // as bytes") says why.

@@ -63,7 +63,9 @@ class MemorySource : public ByteSource {
 };
 
 // A file read from its start through one buffer; large reads go straight to
-// their destination. Every byte read from the file is hashed. A UTF-8
+// their destination. The reader of the files that grow with the data: the
+// table manager's tables, and the geometry, grid and TIN files (their words
+// through Reader, src/DataText.h). Every byte read from the file is hashed. A UTF-8
 // byte-order mark at its start is passed over, as ReadTextFile passes it.
 class FileSource : public ByteSource {
  public:

@@ -15,10 +15,12 @@ using files::kByteOrderMark;
 using files::TextFileContent;
 
 // Reads a text file whole: every text file the workspace and the interpreter
-// read (tables, geometry, grids, TINs, image heads, coverage settings,
-// projections, data files, scripts, [read]) comes through here, so a UTF-8
-// byte-order mark at its start, as editors save one, is passed over by all
-// alike. WorkspaceError ("Cannot read <path>", as files::ReadTextFile says
+// read (tables, image heads, coverage settings, projections, data files,
+// scripts, [read]) comes through here, so a UTF-8 byte-order mark at its
+// start, as editors save one, is passed over by all alike. The files that grow
+// with the data (geometry, grids, TINs, the table manager's tables) are read
+// in pieces through FileSource (TableFile.h), which passes the mark over the
+// same way and fails with the same "Cannot read <path>". WorkspaceError ("Cannot read <path>", as files::ReadTextFile says
 // it) when it cannot be read.
 TextFileContent ReadTextFile(const std::filesystem::path& file);
 
