@@ -13,7 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "AtomicWrite.h"
+#include "Staging.h"
 #include "platform/rt/Numbers.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
@@ -168,15 +171,24 @@ void FolderFlushes::Flush() {
 void RemoveAbandonedTemporaries(const fs::path& folder) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec), end;
+  std::vector<fs::path> abandoned;
+  bool moving = false;
   for (; !ec && it != end; it.increment(ec)) {
     long pid = 0;
     std::string name = it->path().filename().string();
+    moving = moving || IsMoveJournalName(name);
     // Staging folders of earlier versions of project and transform were
     // named ".<name>.part-<pid>-<n>": theirs go as well.
     if (!IsTemporaryName(name, &pid) && !IsNameWithMarker(name, ".part-", &pid)) continue;
     if (pid == ::getpid() || !ProcessIsGone(pid)) continue;
+    abandoned.push_back(it->path());
+  }
+  // A dataset that a killed replacer moved aside is one of them: it is put
+  // back, or removed with its journal, first.
+  if (moving) FinishMovedReplacements(folder);
+  for (const auto& path : abandoned) {
     std::error_code ignored;
-    fs::remove_all(it->path(), ignored);
+    fs::remove_all(path, ignored);
   }
 }
 

@@ -17,4 +17,10 @@ void WriteFileAtomically(const std::filesystem::path& file,
                          const std::function<void(const std::function<void(std::string_view)>&)>& fill,
                          FolderFlushes* folders = nullptr);
 
+// For the library's writers that fill a temporary themselves (a staging
+// folder, a folder leaving the workspace): a fresh temporary name beside the
+// target. Outside the library nothing places a temporary beside a dataset:
+// every writer there goes through its door.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+
 }  // namespace platform::workspace

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -28,6 +30,7 @@
 #include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
+#include "AtomicWrite.h"
 #include "Staging.h"
 
 namespace platform::workspace {
@@ -38,6 +41,7 @@ constexpr const char* kSwitched = ".update";       // the journal once the updat
 constexpr const char* kPreparing = ".update-";     // + pid: the journal while the files are written
 
 std::atomic<UpdateStepHook> stepHook{nullptr};
+std::atomic<bool> folderExchange{true};
 
 void Step(int& step) {
   ++step;
@@ -252,6 +256,115 @@ void RemoveReplacedTables(const fs::path& folder, const std::vector<std::string>
 
 }  // namespace
 
+namespace {
+
+// The journal of a replacement by moves, in the workspace folder:
+// ".<name>.replace-<pid>".
+constexpr std::string_view kMoving = ".replace-";
+
+fs::path MoveJournal(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + std::string(kMoving) + std::to_string(::getpid()));
+}
+
+// The dataset name and the writer of a move's journal name, or nullopt.
+std::optional<std::pair<std::string, long>> MoveJournalName(std::string_view file) {
+  const size_t at = file.rfind(kMoving);
+  if (file.size() < 2 || file[0] != '.' || at == std::string_view::npos || at < 2) return std::nullopt;
+  const std::string_view digits = file.substr(at + kMoving.size());
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const auto pid = rt::ReadWhole(digits, 1, std::numeric_limits<long>::max());
+  if (!pid) return std::nullopt;
+  return std::make_pair(std::string(file.substr(1, at - 1)), static_cast<long>(*pid));
+}
+
+// On a file system that cannot exchange two folders in one step, the old
+// dataset is moved aside and the new one into its place. A journal in the
+// workspace folder, "REPLACE 1 <pid>" and the old folder's name aside, is on
+// the disk before the first move: a process killed between the two moves
+// leaves the name without a folder, and whoever looks for the dataset next
+// moves the old one back (FinishMovedReplacements). Once the new one is in
+// place the old one and the journal go.
+void MoveIntoPlace(const fs::path& staging, const fs::path& target, int& step, const std::function<void()>& switched) {
+  const std::string name = target.filename().string();
+  const fs::path parent = target.parent_path();
+  const fs::path aside = TemporaryPathFor(target);
+  const fs::path journal = MoveJournal(target);
+  std::error_code ec;
+  if (auto why = WriteSynced(journal, "REPLACE 1 " + std::to_string(::getpid()) + "\n" + aside.filename().string() + "\n", true);
+      !why.empty()) {
+    fs::remove(journal, ec);
+    throw WorkspaceError("Cannot replace " + name + ": the journal cannot be written (" + why + ")");
+  }
+  if (!Sync(parent)) {
+    fs::remove(journal, ec);
+    throw WorkspaceError("Cannot replace " + name + ": its workspace folder cannot be flushed to the disk");
+  }
+  Step(step);
+  fs::rename(target, aside, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    fs::remove(journal, ec);
+    throw WorkspaceError("Cannot replace " + name + ": " + why);
+  }
+  Sync(parent);
+  Step(step);
+  fs::rename(staging, target, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    std::error_code back;
+    fs::rename(aside, target, back);
+    if (!back) fs::remove(journal, back);  // else the next look puts it back
+    throw WorkspaceError("Cannot replace " + name + ": " + why);
+  }
+  SyncToDisk(parent);
+  switched();
+  fs::remove_all(aside, ec);
+  fs::remove(journal, ec);
+  Sync(parent);
+  Step(step);
+}
+
+}  // namespace
+
+bool IsMoveJournalName(std::string_view file) { return MoveJournalName(file).has_value(); }
+
+bool FinishMovedReplacements(const fs::path& workspace, std::string_view name) noexcept {
+  bool back = false;
+  try {
+    std::error_code ec;
+    std::vector<std::pair<fs::path, std::string>> journals;
+    for (fs::directory_iterator it(workspace, ec), end; !ec && it != end; it.increment(ec)) {
+      const auto found = MoveJournalName(it->path().filename().string());
+      if (!found || (!name.empty() && !rt::SameText(found->first, name))) continue;
+      if (found->second == ::getpid() || Running(found->second)) continue;
+      journals.emplace_back(it->path(), found->first);
+    }
+    for (const auto& [journal, dataset] : journals) {
+      auto j = ReadJournal(journal);
+      if (!j || !j->removes || j->targets.size() != 1 || !IsPlainName(j->targets[0]) || j->targets[0][0] != '.') {
+        fs::remove(journal, ec);  // one half written: nothing had moved yet
+        continue;
+      }
+      const fs::path aside = workspace / j->targets[0], target = workspace / dataset;
+      if (!fs::exists(target, ec) && fs::exists(aside, ec)) {
+        // Killed between the two moves: the old dataset goes back.
+        if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0 &&
+            (errno != EINVAL || fs::exists(target, ec) || ::rename(aside.c_str(), target.c_str()) != 0))
+          continue;  // another finished it, or it is tried again at the next look
+        back = true;
+        Sync(workspace);
+      } else {
+        fs::remove_all(aside, ec);  // the new one is in place
+      }
+      fs::remove(journal, ec);
+      Sync(workspace);
+    }
+  } catch (...) {  // boundary: noexcept
+    // The journal stays: the next look finishes it.
+  }
+  return back;
+}
+
 void ReplaceDataset(const fs::path& staging, const fs::path& target) {
   CheckDatasetWritable(target, "replace", target.filename().string());
   const DatasetFiles oldFiles = FilesOfDataset(target);
@@ -278,23 +391,11 @@ void ReplaceDataset(const fs::path& staging, const fs::path& target) {
     RemoveReplacedTables(target, oldTables, &step);
     Step(step);
   };
-  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-    if (errno != EINVAL)
+  if (!folderExchange.load() ||
+      ::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (folderExchange.load() && errno != EINVAL)
       throw WorkspaceError("Cannot replace " + target.filename().string() + ": " + std::strerror(errno));
-    // A file system that cannot exchange: the old one is moved aside first.
-    fs::path old = TemporaryPathFor(target);
-    std::error_code ec;
-    fs::rename(target, old, ec);
-    if (ec) throw WorkspaceError("Cannot replace " + target.filename().string() + ": " + ec.message());
-    fs::rename(staging, target, ec);
-    if (ec) {
-      std::error_code back;
-      fs::rename(old, target, back);
-      throw WorkspaceError("Cannot replace " + target.filename().string() + ": " + ec.message());
-    }
-    SyncToDisk(target.parent_path());
-    switched();
-    fs::remove_all(old, ec);
+    MoveIntoPlace(staging, target, step, switched);
     return;
   }
   SyncToDisk(target.parent_path());
@@ -316,6 +417,7 @@ void PublishDataset(const fs::path& staging, const fs::path& target) {
 }
 
 void SetUpdateStepHook(UpdateStepHook hook) { stepHook.store(hook); }
+void SetFolderExchangeHook(bool exchange) { folderExchange.store(exchange); }
 
 namespace {
 
@@ -462,6 +564,7 @@ bool DeletionPending(const fs::path& folder) noexcept {
 bool ReplacementPending(const fs::path& folder) noexcept {
   try {
     std::error_code ec;
+    if (!fs::exists(folder, ec)) FinishMovedReplacements(folder.parent_path(), folder.filename().string());
     if (!fs::is_regular_file(folder / kSwitched, ec)) return false;
     auto j = ReadJournal(folder / kSwitched);
     if (!j || !j->removes) return false;
@@ -475,6 +578,7 @@ bool ReplacementPending(const fs::path& folder) noexcept {
 void CompletePendingUpdate(const fs::path& folder) noexcept {
   if (folder.empty()) return;
   try {
+    if (std::error_code ec; !fs::exists(folder, ec)) FinishMovedReplacements(folder.parent_path(), folder.filename().string());
     RemoveUnswitched(folder);
     fs::path journal = folder / kSwitched;
     std::error_code ec;

@@ -21,7 +21,19 @@ void PublishDataset(const std::filesystem::path& staging, const std::filesystem:
 // The same for a target that exists: the staging folder, flushed, takes its
 // place in one step (the two are exchanged), and the old dataset, now under
 // the staging folder's name, is removed; a writer killed in between leaves it
-// there as an abandoned temporary, removed like the others.
+// there as an abandoned temporary, removed like the others. A file system
+// that cannot exchange two folders gets two journaled moves instead
+// (docs/workspace-format.md, "Replacing a dataset").
 void ReplaceDataset(const std::filesystem::path& staging, const std::filesystem::path& target);
+// Finishes the replacements by moves in the workspace folder (of the dataset
+// `name` only, when given) whose replacers are gone: the old dataset goes
+// back under its name when the new one had not taken it yet, else the old
+// one is removed; then their journals go. Called by whatever looks for a
+// dataset that is not there, lists the workspace's datasets, or removes its
+// abandoned temporaries (one of which is the old dataset). Whether a dataset
+// went back under its name. Never throws.
+bool FinishMovedReplacements(const std::filesystem::path& workspace, std::string_view name = {}) noexcept;
+// Whether a file name is that of such a journal (".<name>.replace-<pid>").
+bool IsMoveJournalName(std::string_view file);
 
 }  // namespace platform::workspace

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Entries.h"
+#include "Staging.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/WriteDoor.h"
 
@@ -31,10 +32,16 @@ std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name)
   if (fs::exists(exact, ec)) return exact;
   fs::directory_iterator it(folder, ec), end;
   if (ec) return std::nullopt;
+  bool moving = false;
   for (; it != end; it.increment(ec)) {
     if (ec) break;
-    if (rt::SameText(it->path().filename().string(), name)) return it->path();
+    const std::string entry = it->path().filename().string();
+    if (rt::SameText(entry, name)) return it->path();
+    moving = moving || IsMoveJournalName(entry);
   }
+  // A dataset whose replacer was killed between moving the old folder aside
+  // and the new one in is put back first.
+  if (moving && FinishMovedReplacements(folder, name)) return FindChild(folder, name);
   return std::nullopt;
 }
 
@@ -68,11 +75,16 @@ Workspace Workspace::Create(const fs::path& folder) {
 std::vector<std::string> Workspace::Folders(bool (*test)(const fs::path&)) const {
   std::vector<std::string> out;
   std::error_code ec;
-  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+  bool moving = false;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    moving = moving || IsMoveJournalName(it->path().filename().string());
     // A hidden folder is no dataset (new ones are written in ".<name>.part-..." first).
     if (it->is_directory(ec) && it->path().filename().string()[0] != '.' && !DeletionPending(it->path()) &&
         test(it->path()))
       out.push_back(it->path().filename().string());
+  }
+  // A dataset whose replacer was killed half way is put back and listed.
+  if (moving && FinishMovedReplacements(folder_)) return Folders(test);
   std::sort(out.begin(), out.end(), LessNoCase);
   return out;
 }

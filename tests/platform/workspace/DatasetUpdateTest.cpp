@@ -194,7 +194,9 @@ std::vector<std::string> Names(const fs::path& folder) {
 // stand-alone tables as one: a replacer killed at any step leaves the old
 // coverage with its tables, or the new one with its own tables only, never
 // the old tables read as the new coverage's, whichever way it is looked at
-// first.
+// first. So also on a file system that cannot exchange two folders in one
+// step, where the old folder is moved aside before the new one moves in:
+// never neither.
 TEST(DatasetUpdate, AReplacerKilledAtAnyStepLeavesTheOldDatasetOrTheNewOne) {
   TempWorkspace t;
   const fs::path tgt = t.Ws() / "tgt", info = t.Ws() / "info";
@@ -207,31 +209,47 @@ TEST(DatasetUpdate, AReplacerKilledAtAnyStepLeavesTheOldDatasetOrTheNewOne) {
       [&] { return !FilesOfDataset(tgt).standAlone.empty(); },
       [&] { return Get(FindCoverageTable(Coverage(tgt), "aat").value_or(fs::path())) == "old aat"; },
   };
-  // Steps: 1 the journal, 2 the switch, 3-4 the tables, 5 the end.
-  int step = 1;
-  for (;; ++step) {
-    SCOPED_TRACE(step);
-    Coverage::Create(tgt);
-    Put(tgt / "arc.geo", "old arcs");
-    Put(info / "tgt.aat.tdf", "old aat");
-    Put(info / "tgt.xtr.tdf", "old xtr");
-    const bool killed = KilledAtStep(step, [&] {
-      WriteDoor door = WriteDoor::NewDataset(tgt, vmacnames::NameKind::Coverage, "tgt", true);
-      Coverage::Create(door.Folder());
-      Put(door.Folder() / "arc.geo", "new arcs");
-      Put(door.Folder() / "aat.tdf", "new aat");
-      door.Publish();
-    });
-    const bool old = killed && step < 2;
-    for (size_t i = 0; i < looks.size(); ++i) EXPECT_EQ(looks[(i + static_cast<size_t>(step)) % looks.size()](), old) << i;
-    EXPECT_EQ(Get(tgt / "arc.geo"), old ? "old arcs" : "new arcs");
-    EXPECT_EQ(Names(info), (old ? List{"tgt.aat.tdf", "tgt.xtr.tdf"} : List{}));
-    EXPECT_EQ(Leftovers(tgt), List{});
-    for (const auto& e : fs::directory_iterator(t.Ws())) fs::remove_all(e.path());
-    fs::create_directory(info);
-    if (!killed) break;
+  struct Way {
+    bool exchange;
+    int firstNew;  // the first step after which the new coverage is in place
+    int steps;
+  };
+  // Exchanged: 1 the tables' journal, 2 the switch, 3-4 the tables, 5 the end.
+  // Moved: 1 the tables' journal, 2 the move's journal, 3 the old folder
+  // aside, 4 the new one in place (the switch), 5-6 the tables, 7 the
+  // tables' journal gone, 8 the old folder and the move's journal gone.
+  for (const Way way : {Way{true, 2, 5}, Way{false, 4, 8}}) {
+    SCOPED_TRACE(way.exchange ? "exchanged" : "moved");
+    int step = 1;
+    for (;; ++step) {
+      SCOPED_TRACE(step);
+      Coverage::Create(tgt);
+      Put(tgt / "arc.geo", "old arcs");
+      Put(info / "tgt.aat.tdf", "old aat");
+      Put(info / "tgt.xtr.tdf", "old xtr");
+      const bool killed = KilledAtStep(step, [&] {
+        SetFolderExchangeHook(way.exchange);
+        WriteDoor door = WriteDoor::NewDataset(tgt, vmacnames::NameKind::Coverage, "tgt", true);
+        Coverage::Create(door.Folder());
+        Put(door.Folder() / "arc.geo", "new arcs");
+        Put(door.Folder() / "aat.tdf", "new aat");
+        door.Publish();
+      });
+      const bool old = killed && step < way.firstNew;
+      for (size_t i = 0; i < looks.size(); ++i) EXPECT_EQ(looks[(i + static_cast<size_t>(step)) % looks.size()](), old) << i;
+      EXPECT_EQ(Get(tgt / "arc.geo"), old ? "old arcs" : "new arcs");
+      EXPECT_EQ(Names(info), (old ? List{"tgt.aat.tdf", "tgt.xtr.tdf"} : List{}));
+      EXPECT_EQ(Leftovers(tgt), List{});
+      // What the killed replacer left beside the coverage goes as the
+      // temporaries of a dead process do.
+      RemoveAbandonedTemporaries(t.Ws());
+      EXPECT_EQ(Names(t.Ws()), (List{"info", "tgt"}));
+      for (const auto& e : fs::directory_iterator(t.Ws())) fs::remove_all(e.path());
+      fs::create_directory(info);
+      if (!killed) break;
+    }
+    EXPECT_EQ(step, way.steps + 1);
   }
-  EXPECT_EQ(step, 6);
 }
 
 }  // namespace

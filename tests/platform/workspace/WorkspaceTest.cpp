@@ -368,7 +368,7 @@ TEST(AtomicFile, ReplacesTheFileAndClearsAbandonedTemporaries) {
   EXPECT_EQ(names, expected);
 
   long pid = 0;
-  EXPECT_TRUE(IsTemporaryName(TemporaryPathFor(file).filename().string(), &pid));
+  EXPECT_TRUE(IsTemporaryName(".t.tdf.tmp-" + std::to_string(::getpid()) + "-7", &pid));
   EXPECT_EQ(pid, ::getpid());
   for (const char* name : {"t.tdf", ".t.tdf.tmp-", ".t.tdf.tmp-12-", ".t.tdf.tmp--3", ".tmp-1-2", "t.tdf.tmp-1-2"})
     EXPECT_FALSE(IsTemporaryName(name)) << name;

@@ -72,9 +72,6 @@ void WriteFileAtomically(const WriteDoor& door, const std::filesystem::path& fil
                          const std::function<void(const std::function<void(std::string_view)>&)>& fill,
                          FolderFlushes* folders = nullptr);
 
-// For writers that fill the temporary themselves (a file or a whole folder):
-// a fresh temporary name beside the target.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 // A path as messages show it: a temporary in it (the staging folder of a new
 // dataset, ".roads.tmp-123-4") by the name of what it becomes ("roads").
 std::string ShownPath(const std::filesystem::path& path);

@@ -171,5 +171,10 @@ fs::path DatasetFolderOf(const fs::path& tableFile);
 // what is left. Null to remove it.
 using UpdateStepHook = void (*)(int step);
 void SetUpdateStepHook(UpdateStepHook hook);
+// Test hook: false makes a replacement go as on a file system that cannot
+// exchange two folders in one step (the journaled moves of
+// docs/workspace-format.md, "Replacing a dataset"); true, the default, tries
+// the exchange first.
+void SetFolderExchangeHook(bool exchange);
 
 }  // namespace platform::workspace
