@@ -501,8 +501,8 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   Geos geos;
   // In place, the coverage is held from the read to the write-back: no other
   // process updates it in between.
-  std::optional<workspace::WriteDoor> door;
-  if (SameFolder(in, out)) door.emplace(InPlace(in));
+  // A new output is refused, if it is, before any work.
+  workspace::WriteDoor door = SameFolder(in, out) ? InPlace(in) : NewOutput(out);
   workspace::Coverage cov = OpenCoverage(in);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   if (cls == FeatureClass::Line && cov.HasPolygons())
@@ -571,7 +571,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   settings.Set("clean", "1");
   if (SameFolder(in, out)) {
     Guard([&] {
-      workspace::DatasetUpdate update(*door);
+      workspace::DatasetUpdate update(door);
       WriteRenumberedArcs(update, cov, arcs);
       // The extent of what the coverage holds now, as a new output's.
       cov.WriteExtent(ExtentOfArcs(arcs, polygonFiles ? polygonFiles->labels : cov.ReadLabels()), update);
@@ -588,7 +588,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     });
     return summary;
   }
-  StagedCoverage staged(NewOutput(out), ExtentOfArcs(arcs));
+  StagedCoverage staged(std::move(door), ExtentOfArcs(arcs));
   staged.Take(from);
   const workspace::Coverage& made = staged.Cover();
   Guard([&] {

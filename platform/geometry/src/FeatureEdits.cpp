@@ -211,6 +211,7 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
 void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClass cls, bool withAttributes,
             bool offsetIds, bool offsetTicIds) {
   if (inputs.size() < 2) throw GeometryError("APPEND needs at least two coverages");
+  ws::WriteDoor door = NewOutput(out);
   Geos geos;
   std::vector<Layer> layers;
   for (const fs::path& in : inputs) {
@@ -244,9 +245,9 @@ void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClas
     if (offsetIds) offset = std::max(offset, largest);
   }
   if (cls == AppendClass::Poly)
-    WritePolygonCoverage(geos, out, from, NodedPolygons(geos, std::move(features), ids), carried.items, ids);
+    WritePolygonCoverage(geos, std::move(door), from, NodedPolygons(geos, std::move(features), ids), carried.items, ids);
   else
-    WriteLineCoverage(geos, out, from, std::move(features), carried.items, ids);
+    WriteLineCoverage(geos, std::move(door), from, std::move(features), carried.items, ids);
 }
 
 }  // namespace platform::geometry

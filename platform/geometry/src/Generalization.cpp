@@ -79,7 +79,7 @@ std::vector<std::string> RelatedValues(const Layer& layer, const RelatedItem& re
 
 // Features merged by the values of the compared columns of their records
 // (values[record][column]), the output table holding the items given.
-void DissolveBy(const Geos& geos, Layer& layer, const fs::path& out, const Georeference& from, FeatureClass cls,
+void DissolveBy(const Geos& geos, Layer& layer, workspace::WriteDoor out, const Georeference& from, FeatureClass cls,
                 std::vector<workspace::Item> items, const std::vector<std::vector<std::string>>& recordValues) {
   // Groups in the order their first feature comes.
   std::map<std::vector<std::string>, size_t> groupOf;
@@ -102,21 +102,23 @@ void DissolveBy(const Geos& geos, Layer& layer, const fs::path& out, const Geore
   for (size_t g = 0; g < members.size(); ++g)
     for (Geom& part : UnionParts(geos, std::move(members[g]), cls)) features.push_back(OutFeature{std::move(part), values[g]});
   // Standard items of the output never come twice.
-  auto standard = cls == FeatureClass::Poly ? NewPolygonTable(out.filename().string()) : NewArcTable(out.filename().string());
+  const std::string name = out.Target().filename().string();
+  auto standard = cls == FeatureClass::Poly ? NewPolygonTable(name) : NewArcTable(name);
   for (size_t i = items.size(); i-- > 0;) {
     if (standard.FindItem(items[i].name) < 0) continue;
     items.erase(items.begin() + static_cast<long>(i));
     for (auto& f : features) f.values.erase(f.values.begin() + static_cast<long>(i));
   }
   if (cls == FeatureClass::Poly)
-    WritePolygonCoverage(geos, out, from, std::move(features), items);
+    WritePolygonCoverage(geos, std::move(out), from, std::move(features), items);
   else
-    WriteLineCoverage(geos, out, from, std::move(features), items);
+    WriteLineCoverage(geos, std::move(out), from, std::move(features), items);
 }
 
 }  // namespace
 
 void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, FeatureClass cls) {
+  workspace::WriteDoor door = NewOutput(out);
   Geos geos;
   Layer layer = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
   const Georeference from = GeoreferenceOf({in});
@@ -142,17 +144,18 @@ void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, 
     for (size_t i : compared) v.push_back(record[i]);
     recordValues.push_back(std::move(v));
   }
-  DissolveBy(geos, layer, out, from, cls, std::move(items), recordValues);
+  DissolveBy(geos, layer, std::move(door), from, cls, std::move(items), recordValues);
 }
 
 void Dissolve(const fs::path& in, const fs::path& out, const RelatedItem& related, FeatureClass cls) {
+  workspace::WriteDoor door = NewOutput(out);
   Geos geos;
   Layer layer = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
   const Georeference from = GeoreferenceOf({in});
   workspace::Item definition;
   std::vector<std::vector<std::string>> recordValues;
   for (std::string& v : RelatedValues(layer, related, definition)) recordValues.push_back({std::move(v)});
-  DissolveBy(geos, layer, out, from, cls, {definition}, recordValues);
+  DissolveBy(geos, layer, std::move(door), from, cls, {definition}, recordValues);
 }
 
 void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) {
@@ -160,6 +163,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
   if (!SameFolder(in, out)) {
     // The arcs that are features (those with a record) are weeded together
     // and make the new coverage.
+    workspace::WriteDoor door = NewOutput(out);
     ArcsAndTable read = ReadArcsAndTable(OpenCoverage(in));
     Layer& layer = read.layer;
     std::vector<workspace::Arc> arcs;
@@ -176,7 +180,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
       for (int source : carried.source) f.values.push_back(layer.table.records[layer.records[k]][static_cast<size_t>(source)]);
       features.push_back(std::move(f));
     }
-    WriteLineCoverage(geos, out, from, std::move(features), carried.items, layer.ids);
+    WriteLineCoverage(geos, std::move(door), from, std::move(features), carried.items, layer.ids);
     return;
   }
   // In place, the coverage is held from the read to the write-back: no other

@@ -134,6 +134,10 @@ std::vector<GeneratedArc> ParseGenerateLines(std::string_view text, const std::s
 }
 
 void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& generated) {
+  detail::WriteGeneratedLines(detail::NewOutput(cover), generated);
+}
+
+void detail::WriteGeneratedLines(workspace::WriteDoor door, const std::vector<GeneratedArc>& generated) {
   std::vector<workspace::Arc> arcs;
   workspace::Extent e;
   bool first = true;
@@ -151,7 +155,7 @@ void CreateLineCoverage(const fs::path& cover, const std::vector<GeneratedArc>& 
     }
     arcs.push_back(std::move(a));
   }
-  StagedCoverage staged(detail::NewOutput(cover), e);
+  StagedCoverage staged(std::move(door), e);
   staged.Cover().WriteArcs(arcs);
   staged.Commit();
 }

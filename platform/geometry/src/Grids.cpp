@@ -38,13 +38,11 @@ std::optional<double> ValueAt(const Grid& g, double x, double y) {
 }  // namespace
 
 void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path& out) {
+  workspace::WriteDoor door = NewOutput(out, vmacnames::NameKind::Grid);
+  const std::string name = door.Shown();
   Geos geos;
   Grid grid = ReadGrid(gridFolder);
   Layer polygons = ReadPolygons(geos, cover);
-  std::string name = out.filename().string();
-  std::error_code ec;
-  if (!fs::is_directory(out.parent_path(), ec)) throw GeometryError("Workspace " + out.parent_path().string() + " does not exist");
-  if (fs::exists(out, ec) || workspace::FindChild(out.parent_path(), name)) throw GeometryError(name + " already exists");
   if (polygons.geoms.empty()) throw GeometryError("Coverage " + polygons.name + " has no polygons");
 
   std::vector<Geom> parts;
@@ -97,7 +95,7 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   }
   if (!any) throw GeometryError("Coverage " + polygons.name + " covers no cell of grid " + gridFolder.filename().string());
 
-  workspace::WriteDoor door = Guard([&] { return workspace::WriteDoor::NewDataset(out, vmacnames::NameKind::Grid, name); });
+  std::error_code ec;
   fs::remove_all(door.Folder(), ec);
   try {
     result.Write(door.Folder());

@@ -949,9 +949,9 @@ std::vector<std::string>& FeatureOutput::Add(const Geos& geos, const GEOSGeometr
   return record;
 }
 
-void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput features, const std::vector<Item>& extraItems,
+void WriteCoverage(workspace::WriteDoor out, const Georeference& from, FeatureOutput features, const std::vector<Item>& extraItems,
                    const std::vector<int>& userIds) {
-  std::string name = out.filename().string();
+  std::string name = out.Target().filename().string();
   const bool poly = features.cls_ == FeatureClass::Poly;
   InfoTable standard = poly ? NewPolygonTable(name) : NewArcTable(name);
   const size_t standardItems = standard.items.size();
@@ -960,7 +960,7 @@ void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput 
   auto userId = [&](size_t k) { return k < userIds.size() ? userIds[k] : static_cast<double>(k + 1); };
   if (poly) {
     const auto& polygons = features.polygons_.polygons;
-    StagedCoverage staged(NewOutput(out), ExtentOf(features.polygons_));
+    StagedCoverage staged(std::move(out), ExtentOf(features.polygons_));
     staged.Take(from);
     const Coverage& cov = staged.Cover();
     cov.WritePolygons(features.polygons_);
@@ -976,7 +976,7 @@ void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput 
   }
   auto& arcs = features.arcs_;
   NumberNodes(arcs);
-  StagedCoverage staged(NewOutput(out), ExtentOf(arcs));
+  StagedCoverage staged(std::move(out), ExtentOf(arcs));
   staged.Take(from);
   const Coverage& cov = staged.Cover();
   std::vector<workspace::ArcRecord> records(arcs.size());
@@ -1002,7 +1002,7 @@ void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput 
 
 namespace {
 
-void WriteFeatures(const Geos& geos, FeatureClass cls, const fs::path& out, const Georeference& from,
+void WriteFeatures(const Geos& geos, FeatureClass cls, workspace::WriteDoor out, const Georeference& from,
                    std::vector<OutFeature> features, const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
   FeatureOutput output(cls, extraItems.size());
   for (auto& f : features) {
@@ -1010,19 +1010,19 @@ void WriteFeatures(const Geos& geos, FeatureClass cls, const fs::path& out, cons
     for (auto& v : f.values) record.push_back(std::move(v));
     f.geom.reset();
   }
-  WriteCoverage(out, from, std::move(output), extraItems, userIds);
+  WriteCoverage(std::move(out), from, std::move(output), extraItems, userIds);
 }
 
 }  // namespace
 
-void WritePolygonCoverage(const Geos& geos, const fs::path& out, const Georeference& from, std::vector<OutFeature> features,
+void WritePolygonCoverage(const Geos& geos, workspace::WriteDoor out, const Georeference& from, std::vector<OutFeature> features,
                           const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
-  WriteFeatures(geos, FeatureClass::Poly, out, from, std::move(features), extraItems, userIds);
+  WriteFeatures(geos, FeatureClass::Poly, std::move(out), from, std::move(features), extraItems, userIds);
 }
 
-void WriteLineCoverage(const Geos& geos, const fs::path& out, const Georeference& from, std::vector<OutFeature> features,
+void WriteLineCoverage(const Geos& geos, workspace::WriteDoor out, const Georeference& from, std::vector<OutFeature> features,
                        const std::vector<Item>& extraItems, const std::vector<int>& userIds) {
-  WriteFeatures(geos, FeatureClass::Line, out, from, std::move(features), extraItems, userIds);
+  WriteFeatures(geos, FeatureClass::Line, std::move(out), from, std::move(features), extraItems, userIds);
 }
 
 }  // namespace platform::geometry::detail

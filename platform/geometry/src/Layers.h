@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Geos.h"
+#include "platform/geometry/CoverageGeometry.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
@@ -96,7 +97,9 @@ Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicI
 // The door of a new dataset of the kind at target (a coverage, a grid):
 // GeometryError when the workspace is missing, something of that name
 // exists, or the workspace's rules refuse it (WriteDoor: the place, the
-// name rule of the kind).
+// name rule of the kind). A command opens it before it reads its inputs, so
+// an output that cannot be made is refused before any work; the writers of
+// a new coverage below take it.
 workspace::WriteDoor NewOutput(const fs::path& target, vmacnames::NameKind kind = vmacnames::NameKind::Coverage);
 
 // The door of a dataset changed in place (WriteDoor::Change), held from the
@@ -150,7 +153,7 @@ class FeatureOutput {
   size_t Size() const { return records_.size(); }
 
  private:
-  friend void WriteCoverage(const fs::path&, const Georeference&, FeatureOutput, const std::vector<workspace::Item>&,
+  friend void WriteCoverage(workspace::WriteDoor, const Georeference&, FeatureOutput, const std::vector<workspace::Item>&,
                             const std::vector<int>&);
   FeatureClass cls_;
   size_t extraItems_;
@@ -167,17 +170,19 @@ class FeatureOutput {
 // (k + 1 when not given). Geometry files and the table are written in their
 // compact forms; the coverage's extent is written once, when its staging
 // folder is made. The coverage takes the tics and projection of from.
-void WriteCoverage(const fs::path& out, const Georeference& from, FeatureOutput features,
+void WriteCoverage(workspace::WriteDoor out, const Georeference& from, FeatureOutput features,
                    const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
 
 // Writes a polygon coverage: polygons, labels, boundary arcs with their left
 // and right polygons (0 outside), and the PAT (standard items, then extra
 // items). Feature k gets internal number k + 1 and user id userIds[k] (k + 1
 // when not given).
-void WritePolygonCoverage(const Geos& geos, const fs::path& out, const Georeference& from, std::vector<OutFeature> features,
+void WritePolygonCoverage(const Geos& geos, workspace::WriteDoor out, const Georeference& from, std::vector<OutFeature> features,
                           const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
+// Writes the arcs that GENERATE read as a new line coverage (no table).
+void WriteGeneratedLines(workspace::WriteDoor out, const std::vector<GeneratedArc>& arcs);
 // Writes a line coverage: arcs with their nodes and the AAT.
-void WriteLineCoverage(const Geos& geos, const fs::path& out, const Georeference& from, std::vector<OutFeature> features,
+void WriteLineCoverage(const Geos& geos, workspace::WriteDoor out, const Georeference& from, std::vector<OutFeature> features,
                        const std::vector<workspace::Item>& extraItems, const std::vector<int>& userIds = {});
 
 // The record of each feature: by "<cover>#" when the table has that item

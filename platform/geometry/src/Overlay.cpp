@@ -129,6 +129,7 @@ std::vector<std::string> StandardOutputNames(const fs::path& out, FeatureClass c
 }
 
 void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, FeatureClass cls, bool join) {
+  workspace::WriteDoor door = NewOutput(out);
   Geos geos;
   Layer a = cls == FeatureClass::Poly ? ReadPolygons(geos, in) : ReadLines(geos, in);
   Layer b = ReadPolygons(geos, with);
@@ -179,7 +180,7 @@ void Overlay(const fs::path& in, const fs::path& with, const fs::path& out, Feat
       userIds.push_back(a.ids[i]);
     }
   }
-  WriteCoverage(out, from, std::move(features), items, userIds);
+  WriteCoverage(std::move(door), from, std::move(features), items, userIds);
 }
 
 }  // namespace
@@ -194,6 +195,7 @@ void Clip(const fs::path& in, const fs::path& with, const fs::path& out, Feature
 
 void BufferLines(const fs::path& in, const fs::path& out, double distance) {
   if (!(distance > 0)) throw GeometryError("The buffer distance must be above 0");
+  workspace::WriteDoor door = NewOutput(out);
   Geos geos;
   Layer lines = ReadLines(geos, in);
   const Georeference from = GeoreferenceOf({in});
@@ -205,7 +207,7 @@ void BufferLines(const fs::path& in, const fs::path& out, double distance) {
   FeatureOutput features(FeatureClass::Poly, 1);
   features.Reserve(static_cast<size_t>(std::max(0, GEOSGetNumCoordinates_r(geos, zone.get()))));
   for (const GEOSGeometry* p : PartsIn(geos, zone.get(), GEOS_POLYGON)) features.Add(geos, p).push_back("100");
-  WriteCoverage(out, from, std::move(features), {workspace::Item{"INSIDE", 4, 5, 'B', 0}});
+  WriteCoverage(std::move(door), from, std::move(features), {workspace::Item{"INSIDE", 4, 5, 'B', 0}});
 }
 
 }  // namespace platform::geometry

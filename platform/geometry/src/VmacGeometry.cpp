@@ -9,6 +9,7 @@
 #include "platform/geometry/VmacProjection.h"
 #include "platform/geometry/VmacTransform.h"
 #include "platform/geometry/VmacTopology.h"
+#include "Layers.h"
 #include "VmacCommandKit.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/TextFile.h"
@@ -149,9 +150,11 @@ void GenerateCommand(VmacEngine& engine, const CommandCall& call) {
   CheckUsage(call, 1, 1, "GENERATE <cover>");
   fs::path out = Target(engine, call.args[0]);
   if (workspace::FindChild(out.parent_path(), out.filename().string())) throw VmacError(call.args[0] + " already exists");
+  // The output is refused, if it is, before the lines are read.
+  workspace::WriteDoor door = detail::NewOutput(out);
   GenerateDialogue dialogue(call.args[0]);
   engine.RunDialogue(dialogue);
-  CreateLineCoverage(out, dialogue.Arcs());
+  detail::WriteGeneratedLines(std::move(door), dialogue.Arcs());
 }
 
 void BuildCommand(VmacEngine& engine, const CommandCall& call) {

@@ -460,6 +460,18 @@ std::vector<WriterRow> WriterRows(const std::string& workspace) {
       {ReadOnly, "ln", "clean ln", readOnly},
       {Inside, "", "clean ln surf\\c", inTin},
       {Existing, "", "clean ln placed", "already exists"},
+      // A new output is refused before any work: each of these would fail
+      // in its work (ln has no polygons, placed no arcs, no item NOSUCH, no
+      // file nosuch.txt), but says first that its output cannot be made.
+      {ReadOnly, ".", "gridclip elev gc cover ln", readOnly},
+      {ReadOnly, ".", "clip ln ln cx line", readOnly},
+      {ReadOnly, ".", "intersect ln ln ix line", readOnly},
+      {ReadOnly, ".", "buffer placed bx # # 1", readOnly},
+      {ReadOnly, ".", "dissolve ln dx NOSUCH line", readOnly},
+      {ReadOnly, ".", "append ax line none", readOnly, {"placed", "placed", "end"}},
+      {ReadOnly, ".", "clean placed cx", readOnly},
+      {ReadOnly, ".", "generalize placed gx 1", readOnly},
+      {ReadOnly, ".", "generate gx; input nosuch.txt; lines; q", readOnly},
       {Held, "placed", "transform ln placed affine", held},
       {ReadOnly, "placed", "transform ln placed affine", readOnly},
       {Existing, "placed", "transform ln placed affine", ""},
