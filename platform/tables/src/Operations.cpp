@@ -230,17 +230,9 @@ void ListItems(Host& host, TablesState& state, const Table& table) {
 }
 
 std::string DelimitedField(std::string_view value) {
-  std::string text(value);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  // Quotes keep commas, quotes, line ends and leading blanks, which add from
-  // would otherwise cut at or trim.
-  if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || text[0] != ' ')) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
+  // The trailing blanks are the item's padding; what is left is written as
+  // add from reads it back.
+  return ws::DelimitedText(rt::TrimTrailingSpacesView(value));
 }
 
 std::string WhyNotWritten(const fs::path& native, std::string_view given, std::string_view reason) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "PosixLocale.h"
 #include "TablesTestSupport.h"
 #include "platform/workspace/AtomicFile.h"
 
@@ -225,7 +227,9 @@ TEST_F(ManagerTest, NumbersAreWrittenWithoutExponents) {
 }
 
 // What unload writes, in each form the programs send, add from reads back
-// into a table of the same items: the same records, values as shown.
+// into a table of the same items: the same records, values as shown, also
+// values holding line ends, quotes of both kinds, commas and blanks at
+// either end, and in a comma locale.
 TEST_F(ManagerTest, UnloadedRecordsAddBackUnchanged) {
   const std::vector<std::string> items{"NAME 12 6 C 0", "ID 4 5 B 0", "CODE 6 3 I 0", "AREA 8 6 F 3", "RATE 4 8 F 2",
                                        "COST 8 8 N 2"};
@@ -234,18 +238,28 @@ TEST_F(ManagerTest, UnloadedRecordsAddBackUnchanged) {
       {"a,b \"c\"", "-2", "123456", "123456.789", "-1.50", "0.00"},
       {" indented", "32000", "0", "0.000", "0.00", "-7.25"},
       {"", "4", "7", "5.000", "2.00", "1.00"}};
+  std::vector<std::vector<std::string>> values = records;
+  for (const char* name : {"two\nlines", "cr\r\nlf,\"q\"", "o'brien", "'single'", " both \t", "\ttab", "\"\"", "\"a\"\n", "\n"})
+    values.push_back({name, "5", "-1", "-0.500", "1.25", "10.50"});
   struct Case {
     const char* unload;
     const char* tail;  // what the statement adds after the file name
   };
   const Case cases[] = {{"plain", "init"}, {"delimited", "delimited init"}, {"items", "NAME ID CODE AREA RATE COST init"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.unload);
-    MakeTable("src", items, records);
-    MakeTable("dst", items, {});
-    EXPECT_EQ(Run({std::string("sel src; unload out.txt ") + c.tail, "sel dst; add from out.txt; q"}), 0)
-        << (messages_.empty() ? "" : messages_.back());
-    EXPECT_EQ(Read("dst").records, records);
+  for (const bool comma : {false, true}) {
+    std::optional<varnell::testing::CommaProcessLocale> locale;
+    if (comma) {
+      locale.emplace();
+      ASSERT_TRUE(locale->Active());
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.unload) + (comma ? " in a comma locale" : ""));
+      MakeTable("src", items, values);
+      MakeTable("dst", items, {});
+      EXPECT_EQ(Run({std::string("sel src; unload out.txt ") + c.tail, "sel dst; add from out.txt; q"}), 0)
+          << (messages_.empty() ? "" : messages_.back());
+      EXPECT_EQ(Read("dst").records, values);
+    }
   }
   // The road preparation's join list: "<new id>,<unloaded line>" into a table
   // with the relate item first.

@@ -294,7 +294,8 @@ TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
 // refuse the same line. parcels has ID (I 8) and NAME (C 20) and a redefined
 // item that takes no value. Worked out by hand: a byte-order mark is no part
 // of the first value; "caf\xE9" is Latin-1, no UTF-8; a double quote opened
-// and never closed leaves the line unreadable; blank lines are no records;
+// and never closed leaves the line unreadable; a line end inside double
+// quotes is part of the value; blank lines are no records;
 // only double quotes quote, so single quotes stay in a character value and
 // make a number no number.
 TEST_F(AsciiCheckTest, TheFormAndTheTableManagerReadLinesAlike) {
@@ -315,6 +316,10 @@ TEST_F(AsciiCheckTest, TheFormAndTheTableManagerReadLinesAlike) {
       {"12,'Oak'\n", 0, 0, nullptr, {{"12", "'Oak'"}}},
       {"'12',Oak\n", 3, 1, "Line 1 of lines.txt: item ID takes a number", {}},
       {"12,\"say \"\"hi\"\"\"\n", 0, 0, nullptr, {{"12", "say \"hi\""}}},
+      // A value in double quotes holds its line ends: its record spans them,
+      // and the lines after it are counted on.
+      {"12,\"two\r\nlines\"\r\n13,Elm\r\n", 0, 0, nullptr, {{"12", "two\r\nlines"}, {"13", "Elm"}}},
+      {"12,\"two\nlines\"\n13,caf\xE9\n", 8, 3, "Line 3 of lines.txt holds bytes that are not UTF-8 text", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -26,6 +26,12 @@ struct DelimitedValue {
 // The values of one line; *unclosed (when given) tells whether a double
 // quote that opened a value was never closed.
 std::vector<DelimitedValue> SplitDelimitedLine(std::string_view line, bool* unclosed = nullptr);
+// A character value as a delimited file holds it, so that the reader below
+// gives it back unchanged: as it is, or in double quotes (a quote inside
+// doubled) when it holds a comma, a double quote or a line end, or starts or
+// ends with a blank the reader would drop. The one writer of such values
+// (the table manager's unload).
+std::string DelimitedText(std::string_view value);
 
 // Why a line of the file cannot be added.
 enum class DelimitedFault {
@@ -47,11 +53,12 @@ struct DelimitedRefusal {
 
 // The records a file adds, or why it adds none.
 struct DelimitedRecords {
-  // One record per line that is not blank: a value per item, as it is
+  // One record per line that is not blank (a record goes on over the line
+  // ends that a value in double quotes holds): a value per item, as it is
   // stored (a numeric item's and an unquoted value's blanks around dropped,
   // a quoted character value as it stands).
   std::vector<std::vector<std::string>> records;
-  std::vector<size_t> lines;  // the line of each record, from 1
+  std::vector<size_t> lines;  // the line each record starts on, from 1
   std::optional<DelimitedRefusal> refusal;  // set: records is empty
 };
 
