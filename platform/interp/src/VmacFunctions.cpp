@@ -88,43 +88,38 @@ std::optional<int> FileUnit(const std::string& text) {
 std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& args) {
   Need(args, 3, 3, "[open <file> <status variable> -read|-write|-append]");
   std::string mode = LCase(args[2]);
-  std::ios::openmode how;
-  if (mode == "-read")
-    how = std::ios::in | std::ios::binary;
-  else if (mode == "-write")
-    how = std::ios::out | std::ios::trunc | std::ios::binary;
-  else if (mode == "-append")
-    how = std::ios::out | std::ios::app | std::ios::binary;
-  else
+  if (mode != "-read" && mode != "-write" && mode != "-append")
     throw VmacError("Usage: [open <file> <status variable> -read|-write|-append]");
   if (files_.size() >= 64) throw VmacError("Too many open files");
   fs::path file = engine.NativePath(args[0]);
-  // A file written to may be any text file, never one of a dataset's.
-  if (mode != "-read") {
-    try {
-      (void)platform::workspace::WriteDoor::TextFile(file, args[0], true);
-    } catch (const platform::workspace::WorkspaceError& e) {
-      throw VmacError(e.what());
-    }
-  }
-  std::unique_ptr<std::iostream> stream;
+  File opened;
   if (mode == "-read") {
     try {
-      stream = std::make_unique<std::stringstream>(std::string(platform::workspace::ReadTextFile(file)), how);
+      opened.reading = std::make_unique<std::istringstream>(std::string(platform::workspace::ReadTextFile(file)),
+                                                            std::ios::in | std::ios::binary);
     } catch (const platform::workspace::WorkspaceError&) {
       engine.SetVariable(args[1], "100");
       return "0";
     }
   } else {
-    stream = std::make_unique<std::fstream>(file, how);  // bytes: writer
-  }
-  if (!*stream) {
-    engine.SetVariable(args[1], "100");
-    return "0";
+    // A file written to may be any text file, never one of a dataset's: its
+    // door is opened once and kept with the file.
+    std::optional<platform::workspace::WriteDoor> door;
+    try {
+      door.emplace(platform::workspace::WriteDoor::TextFile(file, args[0], true));
+    } catch (const platform::workspace::WorkspaceError& e) {
+      throw VmacError(e.what());
+    }
+    try {
+      opened.writing = std::make_unique<platform::workspace::TextAppend>(std::move(*door), mode == "-write");
+    } catch (const platform::workspace::WorkspaceError&) {
+      engine.SetVariable(args[1], "100");
+      return "0";
+    }
   }
   engine.SetVariable(args[1], "0");
   int unit = next_++;
-  files_[unit] = File{std::move(stream), mode != "-read"};
+  files_[unit] = std::move(opened);
   return std::to_string(unit);
 }
 
@@ -132,18 +127,21 @@ std::string OpenFiles::Write(const std::string& unit, const std::string& text) {
   auto n = FileUnit(unit);
   auto it = n ? files_.find(*n) : files_.end();
   if (it == files_.end() || !it->second.writing) throw VmacError("File unit " + unit + " is not open for writing");
-  *it->second.stream << text << "\r\n";
-  it->second.stream->flush();
-  return *it->second.stream ? "0" : "100";
+  try {
+    it->second.writing->Line(text);
+  } catch (const platform::workspace::WorkspaceError& e) {
+    throw VmacError(e.what());
+  }
+  return "0";
 }
 
 std::string OpenFiles::Read(VmacEngine& engine, const std::vector<std::string>& args) {
   Need(args, 2, 2, "[read <unit> <status variable>]");
   auto n = FileUnit(args[0]);
   auto it = n ? files_.find(*n) : files_.end();
-  if (it == files_.end() || it->second.writing) throw VmacError("File unit " + args[0] + " is not open for reading");
+  if (it == files_.end() || !it->second.reading) throw VmacError("File unit " + args[0] + " is not open for reading");
   std::string line;
-  if (!std::getline(*it->second.stream, line)) {
+  if (!std::getline(*it->second.reading, line)) {
     engine.SetVariable(args[1], "102");
     return "";
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/interp/VmacEngine.h"
+#include "platform/workspace/TextAppend.h"
 #include "platform/workspace/TextFile.h"
 
 namespace platform::interp {
@@ -133,9 +134,10 @@ class OpenFiles {
 
  private:
   struct File {
-    // A file read is read whole when it is opened (ws::ReadTextFile).
-    std::unique_ptr<std::iostream> stream;
-    bool writing = false;
+    // A file read is read whole when it is opened (ws::ReadTextFile); a
+    // file written goes through its door, opened once.
+    std::unique_ptr<std::istream> reading;
+    std::unique_ptr<platform::workspace::TextAppend> writing;
   };
   std::map<int, File> files_;
   int next_ = 1;

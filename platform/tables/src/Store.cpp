@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <sys/stat.h>
 #include <ctime>
 #include <set>
@@ -427,21 +426,21 @@ void Output(Host& host, TablesState& state, std::string_view line) {
     host.Emit(0, line);
     return;
   }
-  std::ofstream out(*state.listFile, std::ios::binary | std::ios::app);
-  out << line << "\r\n";
-  if (!out) throw TableCommandError("Cannot write the listing file " + state.listFile->string());
+  try {
+    state.listFile->Line(line);
+  } catch (const ws::WorkspaceError& e) {
+    throw TableCommandError(e.what());
+  }
 }
 
 void SetListFile(Host& host, TablesState& state, const std::string& typed, bool init) {
   fs::path file = host.NativePath(typed);
+  // One door for the file, kept with it as long as listings go there.
   try {
-    (void)ws::WriteDoor::TextFile(file, typed, true);
+    state.listFile = std::make_shared<ws::TextAppend>(ws::WriteDoor::TextFile(file, typed, true), init);
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }
-  if (!std::ofstream(file, std::ios::binary | (init ? std::ios::trunc : std::ios::app)))
-    throw TableCommandError("Cannot write the listing file " + typed);
-  state.listFile = file;
 }
 
 }  // namespace platform::tables

@@ -335,6 +335,43 @@ TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
     }
 }
 
+// A file written line by line (the listing file, a file opened for writing)
+// takes its lines only while its name gives the file its door opened: once
+// the file is deleted, or its name is made a link into a dataset, a line is
+// refused saying why, and nothing else is written.
+TEST_F(DatasetFiles, ALineGoesOnlyToTheFileItsDoorOpened) {
+  struct Writer {
+    std::string name, open, line;
+  };
+  const std::vector<Writer> writers = {
+      {"listoutput", "listoutput lo.txt init", "listoutput note more"},
+      {"table manager", "tables; listoutput lo.txt init; q", "tables; listoutput note more; q"},
+      {"[open -append]", "&sv u = [open lo.txt s -append]", "&sv w = [write %u% more]"},
+      {"[open -write]", "&sv u = [open lo.txt s -write]", "&sv w = [write %u% more]"},
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"deleted", [&] { fs::remove(w / "lo.txt"); }},
+      {"a link into ln", [&] {
+         fs::remove(w / "lo.txt");
+         fs::create_symlink(fs::path("ln") / "arc.geo", w / "lo.txt");
+       }},
+  };
+  for (const auto& writer : writers)
+    for (const auto& [how, change] : changes) {
+      SCOPED_TRACE(writer.name + ", " + how);
+      ASSERT_EQ(Run(writer.open).severity, 0);
+      change();
+      const auto before = Snapshot(w.Folder());
+      const auto r = Run(writer.line);
+      EXPECT_EQ(r.severity, 2) << Joined(r);
+      EXPECT_NE(Joined(r).find("Cannot write lo.txt: it was deleted or replaced since it was opened"), std::string::npos)
+          << Joined(r);
+      EXPECT_EQ(Snapshot(w.Folder()), before);
+      ASSERT_EQ(Run("listoutput screen; &sv c = [close -all]").severity, 0);
+      fs::remove(w / "lo.txt");
+    }
+}
+
 // What a writer is run against: a dataset another process holds, a read-only
 // one, a place inside another dataset, an output that exists.
 enum class Against { Held, ReadOnly, Inside, Existing };
@@ -416,6 +453,9 @@ std::vector<WriterRow> WriterRows(const std::string& workspace) {
       {ReadOnly, "note.txt", "listoutput note.txt init", readOnly},
       {Inside, "", "listoutput ln\\x.txt init", "it would lie in coverage ln"},
       {Existing, "note.txt", "listoutput note.txt init", ""},
+      {ReadOnly, "note.txt", "tables; listoutput note.txt; q", readOnly},
+      {Inside, "", "tables; listoutput elev\\x.txt; q", "it would lie in grid elev"},
+      {Existing, "note.txt", "tables; listoutput note.txt; listoutput note added; q", ""},
       // The workspace.
       {ReadOnly, ".", "createworkspace inner", readOnly},
       {Inside, "", "createworkspace ln\\inner", "it would lie in coverage ln"},
@@ -598,6 +638,7 @@ const std::vector<Writer> kWriters = [] {
       {"tables copy", all, ""},
       {"tables kill", changed, kInPlace},
       {"tables unload", made, "writes a text file, which nothing holds"},
+      {"tables listoutput", made, "writes a text file, which nothing holds"},
   };
 }();
 

@@ -14,20 +14,23 @@
 // manager goes on with the next queued line.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/tables/Host.h"
+#include "platform/workspace/TextAppend.h"
 
 namespace platform::tables {
 
 // What lasts between commands of one interpreter: where listings go, and the
 // precision settings.
 struct TablesState {
-  // The file that listings are written to; none: they are the command's messages.
-  std::optional<std::filesystem::path> listFile;
+  // The file that listings are written to, opened through its door; none:
+  // they are the command's messages.
+  std::shared_ptr<workspace::TextAppend> listFile;
   std::string precisionNew = "SINGLE";
   std::string precisionDerived = "HIGHEST";
 };

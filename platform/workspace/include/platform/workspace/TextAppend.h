@@ -1,0 +1,34 @@
+#pragma once
+// A text file written line by line: the table manager's listing file, a file
+// the interpreter opens for writing ([open ... -write|-append]).
+
+#include <string_view>
+
+#include "platform/workspace/WriteDoor.h"
+
+namespace platform::workspace {
+
+// Opened once, through its door (WriteDoor::TextFile: never a dataset nor a
+// file in one or in an info folder, nothing read-only), and written only
+// there: each line goes to the file then opened, and only while the file's
+// name still gives that file; a line after the file was deleted or replaced
+// under its name is refused, so no line goes where the door did not let it.
+class TextAppend {
+ public:
+  // `fresh`: the file starts empty; else lines are added after what it
+  // holds. WorkspaceError "Cannot write <shown>: <why>".
+  TextAppend(WriteDoor door, bool fresh);
+  ~TextAppend();
+  TextAppend(const TextAppend&) = delete;
+  TextAppend& operator=(const TextAppend&) = delete;
+
+  // Writes the text and CR LF. WorkspaceError "Cannot write <shown>: <why>".
+  void Line(std::string_view text);
+  const std::string& Shown() const { return door_.Shown(); }
+
+ private:
+  WriteDoor door_;
+  int fd_ = -1;
+};
+
+}  // namespace platform::workspace
