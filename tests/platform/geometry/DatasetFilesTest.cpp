@@ -477,6 +477,8 @@ std::vector<WriterRow> WriterRows(const std::string& workspace) {
       {ReadOnly, ".", "append la line none", readOnly, appended},
       {Inside, "", "append surf\\la line none", inTin, appended},
       {Existing, "", "append placed line none", "already exists", appended},
+      // Refused for its output before it reads its inputs (placed has no arcs).
+      {ReadOnly, ".", "append ax line none", readOnly, {"placed", "placed", "end"}},
       {ReadOnly, ".", "project cover ln lnp", readOnly, kToFeet},
       {Inside, "", "project cover ln surf\\p", inTin, kToFeet},
       {Existing, "", "project cover ln placed", "already exists", kToFeet},
@@ -502,13 +504,13 @@ std::vector<WriterRow> WriterRows(const std::string& workspace) {
       {Existing, "", "clean ln placed", "already exists"},
       // A new output is refused before any work: each of these would fail
       // in its work (ln has no polygons, placed no arcs, no item NOSUCH, no
-      // file nosuch.txt), but says first that its output cannot be made.
+      // file nosuch.txt), but says first that its output cannot be made;
+      // append's row is with append's above.
       {ReadOnly, ".", "gridclip elev gc cover ln", readOnly},
       {ReadOnly, ".", "clip ln ln cx line", readOnly},
       {ReadOnly, ".", "intersect ln ln ix line", readOnly},
       {ReadOnly, ".", "buffer placed bx # # 1", readOnly},
       {ReadOnly, ".", "dissolve ln dx NOSUCH line", readOnly},
-      {ReadOnly, ".", "append ax line none", readOnly, {"placed", "placed", "end"}},
       {ReadOnly, ".", "clean placed cx", readOnly},
       {ReadOnly, ".", "generalize placed gx 1", readOnly},
       {ReadOnly, ".", "generate gx; input nosuch.txt; lines; q", readOnly},
