@@ -29,11 +29,16 @@ using Key = std::pair<double, double>;
 Key KeyOf(const workspace::Point& p) { return {p.x, p.y}; }
 
 // One arc of the work: its points (in the direction of its source arc), the
-// input arc it comes from (-1 none) and where it starts along that arc.
+// input arc it comes from (-1 none) and where it starts along that arc. A
+// stretch of a work arc handed to the union alone (Noded) keeps the work
+// arc's `along` and gives the work arc's length before it in `before`,
+// summed as NodeAndTrace sums it, so that the pieces cut from it are placed
+// along their arc to the bit as the pieces cut from the whole arc would be.
 struct WorkArc {
   std::vector<workspace::Point> points;
   int source = -1;
   double along = 0;
+  double before = 0;
 };
 
 // How many arc ends meet at each point (a closed arc counts twice).
@@ -47,11 +52,14 @@ std::map<Key, int> EndDegrees(const std::vector<WorkArc>& arcs) {
 }
 
 // Joins consecutive pieces of the same input arc where they meet at a point
-// that no other arc reaches, so that an arc is cut only where arcs meet.
-std::vector<WorkArc> MergePieces(std::vector<WorkArc> pieces) {
+// that no other arc reaches, so that an arc is cut only where arcs meet;
+// given `only`, at those points alone. The pieces come out in the order of
+// their input arcs and along each.
+std::vector<WorkArc> MergePieces(std::vector<WorkArc> pieces, const std::set<Key>* only = nullptr) {
   std::stable_sort(pieces.begin(), pieces.end(), [](const WorkArc& a, const WorkArc& b) {
     return a.source != b.source ? a.source < b.source : a.along < b.along;
   });
+  if (only && only->empty()) return pieces;
   auto degree = EndDegrees(pieces);
   std::vector<WorkArc> out;
   for (auto& p : pieces) {
@@ -59,7 +67,7 @@ std::vector<WorkArc> MergePieces(std::vector<WorkArc> pieces) {
       WorkArc& last = out.back();
       Key joint = KeyOf(last.points.back());
       if (last.source == p.source && p.source >= 0 && joint == KeyOf(p.points.front()) && degree[joint] == 2 &&
-          KeyOf(last.points.front()) != joint) {
+          KeyOf(last.points.front()) != joint && (!only || only->count(joint))) {
         last.points.insert(last.points.end(), p.points.begin() + 1, p.points.end());
         continue;
       }
@@ -191,7 +199,7 @@ std::vector<WorkArc> NodeAndTrace(const Geos& geos, const std::vector<WorkArc>& 
     bool forward = true;
     for (size_t c : index.CandidatesNear(m.x, m.y, reach)) {
       const auto& q = arcs[used[c]].points;
-      double along = 0;
+      double along = arcs[used[c]].before;
       for (size_t j = 0; j + 1 < q.size(); ++j) {
         double ex = q[j + 1].x - q[j].x, ey = q[j + 1].y - q[j].y;
         double len2 = ex * ex + ey * ey, len = std::sqrt(len2);
@@ -222,24 +230,88 @@ std::vector<WorkArc> NodeAndTrace(const Geos& geos, const std::vector<WorkArc>& 
   return pieces;
 }
 
-// The arcs cut where they cross or touch, as NodeAndTrace cuts them. Arcs
-// that meet only in their end points are cut nowhere: each is its own
-// piece, as it is but for a vertex repeated at once (which the union drops
-// too), and GEOS is not asked (its union would hold the arcs three times
-// over in its own form).
+// The arcs cut where they cross or touch, as NodeAndTrace cuts them, with
+// GEOS asked only about the stretches of arcs that meet other than end to
+// end. The segments that meet another segment other than in arc end points
+// are found through the index of PointRemoval.cpp (exact side tests); each
+// arc is divided where its segments go from meeting to not meeting. A
+// stretch whose segments meet nothing is its own piece, as the union leaves
+// it but for a vertex repeated at once (which the union drops too); the
+// stretches that do meet something go to the union together and are cut
+// there. The union of those stretches cuts them as the union of all the
+// arcs would: a crossing point is computed from the two segments alone, and
+// the ends of a stretch, where no other arc comes, are joined again with
+// the pieces beside them (MergePieces at those points), so that the pieces
+// are the union's. They come out in the order of their input arcs and along
+// each (the union's own order depends on all the lines). So GEOS holds in
+// its own form only what is cut, not every arc three times over.
 std::vector<WorkArc> Noded(const Geos& geos, std::vector<WorkArc> arcs) {
-  std::vector<std::span<const workspace::Point>> spans;
-  spans.reserve(arcs.size());
-  for (const auto& a : arcs) spans.emplace_back(a.points);
-  if (ArcsMeetOnlyAtTheirEnds(spans)) {
-    for (auto& a : arcs)
-      a.points.erase(std::unique(a.points.begin(), a.points.end(),
-                                 [](const workspace::Point& p, const workspace::Point& q) { return p.x == q.x && p.y == q.y; }),
-                     a.points.end());
-    return arcs;
+  std::vector<std::vector<bool>> meets;
+  {
+    std::vector<std::span<const workspace::Point>> spans;
+    spans.reserve(arcs.size());
+    for (const auto& a : arcs) spans.emplace_back(a.points);
+    meets = SegmentsMeetingOtherThanAtEnds(spans);
   }
-  spans = {};
-  return NodeAndTrace(geos, arcs);
+  auto same = [](const workspace::Point& p, const workspace::Point& q) { return p.x == q.x && p.y == q.y; };
+  std::vector<WorkArc> pieces, meeting;
+  std::set<Key> joints;  // where a stretch that meets something and one that does not were divided
+  pieces.reserve(arcs.size());
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    WorkArc& arc = arcs[k];
+    auto& points = arc.points;
+    const std::vector<bool>& marked = meets[k];
+    if (std::find(marked.begin(), marked.end(), true) == marked.end()) {
+      points.erase(std::unique(points.begin(), points.end(), same), points.end());
+      // An arc of one point, or none, is left out, as the union leaves it out.
+      if (points.size() >= 2) pieces.push_back(std::move(arc));
+      continue;
+    }
+    // Stretches of segments alike; a segment of length 0 goes with the
+    // stretch it is in.
+    double before = arc.before;       // the arc's length before the vertex reached
+    double stretchBefore = before;    // and before the stretch's start
+    size_t start = 0;
+    bool stretchMeets = false;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+      if (!same(points[i], points[i + 1])) {
+        stretchMeets = marked[i];
+        break;
+      }
+    auto close = [&](size_t end) {
+      WorkArc stretch;
+      stretch.points.assign(points.begin() + static_cast<std::ptrdiff_t>(start), points.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+      stretch.source = arc.source;
+      if (stretchMeets) {
+        stretch.along = arc.along;
+        stretch.before = stretchBefore;
+        meeting.push_back(std::move(stretch));
+      } else {
+        auto& p = stretch.points;
+        p.erase(std::unique(p.begin(), p.end(), same), p.end());
+        stretch.along = arc.along + stretchBefore;
+        if (p.size() >= 2) pieces.push_back(std::move(stretch));
+      }
+      if (end + 1 < points.size()) joints.insert(KeyOf(points[end]));
+      start = end;
+      stretchBefore = before;
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+      if (!same(points[i], points[i + 1]) && marked[i] != stretchMeets) {
+        close(i);
+        stretchMeets = marked[i];
+      }
+      const double ex = points[i + 1].x - points[i].x, ey = points[i + 1].y - points[i].y;
+      before += std::sqrt(ex * ex + ey * ey);
+    }
+    close(points.size() - 1);
+    points = {};
+  }
+  arcs = {};
+  meets = {};
+  for (auto& piece : NodeAndTrace(geos, meeting)) pieces.push_back(std::move(piece));
+  meeting = {};
+  return MergePieces(std::move(pieces), &joints);
 }
 
 // The arcs noded where they cross or touch, after their vertices are

@@ -459,9 +459,11 @@ bool SegmentsMeetInside(Point p1, Point p2, Point q1, Point q2) {
   return true;
 }
 
-bool ArcsMeetOnlyAtTheirEnds(const std::vector<std::span<const Point>>& arcs) {
+std::vector<std::vector<bool>> SegmentsMeetingOtherThanAtEnds(const std::vector<std::span<const Point>>& arcs) {
   using namespace removal;
   RunTree tree(arcs);
+  std::vector<std::vector<bool>> meets(tree.Arcs());
+  for (uint32_t a = 0; a < tree.Arcs(); ++a) meets[a].assign(std::max<size_t>(tree.Points(a).size(), 1) - 1, false);
   // Whether vertices u and v of an arc are one point repeated (one vertex
   // once repeats are dropped).
   auto oneVertex = [](std::span<const Point> points, size_t u, size_t v) {
@@ -474,31 +476,32 @@ bool ArcsMeetOnlyAtTheirEnds(const std::vector<std::span<const Point>>& arcs) {
   };
   for (uint32_t a = 0; a < tree.Arcs(); ++a) {
     const auto points = tree.Points(a);
-    if (points.size() < 2 || oneVertex(points, 0, points.size() - 1)) return false;
+    if (points.size() < 2) continue;
     for (uint32_t i = 0; i + 1 < points.size(); ++i) {
       const Point p1 = points[i], p2 = points[i + 1];
       if (Same(p1, p2)) continue;  // a vertex repeated: no segment
       // Each pair once: with the segments of arcs after this one, and of
       // this arc after this segment.
-      const bool met = tree.Any(BoxOf(p1, p2), [&](const RunTree::Run& run) {
+      tree.Any(BoxOf(p1, p2), [&](const RunTree::Run& run) {
         if (run.arc < a) return false;
         const auto other = tree.Points(run.arc);
         for (uint32_t k = run.first; k < run.first + run.count; ++k) {
           if ((run.arc == a && k <= i) || Same(other[k], other[k + 1])) continue;
           const Meeting m = MeetingOf(p1, p2, other[k], other[k + 1]);
           if (m.kind == Meeting::None) continue;
-          if (m.kind == Meeting::Other) return true;
-          const size_t u = i + static_cast<size_t>(m.endOfP), v = k + static_cast<size_t>(m.endOfQ);
-          if (run.arc == a && oneVertex(points, u, v)) continue;  // the vertex between two segments of the arc
-          if (isEnd(points, u) && isEnd(other, v)) continue;        // ends of both arcs
-          return true;
+          if (m.kind == Meeting::SharedEnd) {
+            const size_t u = i + static_cast<size_t>(m.endOfP), v = k + static_cast<size_t>(m.endOfQ);
+            if (run.arc == a && oneVertex(points, u, v)) continue;  // the vertex between two segments of the arc
+            if (isEnd(points, u) && isEnd(other, v)) continue;        // ends of both arcs
+          }
+          meets[a][i] = true;
+          meets[run.arc][k] = true;
         }
-        return false;
+        return false;  // every meeting is wanted
       });
-      if (met) return false;
     }
   }
-  return true;
+  return meets;
 }
 
 void RemovePoints(std::vector<Arc>& arcs, double tolerance) {

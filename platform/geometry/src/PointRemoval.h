@@ -34,13 +34,16 @@ void RemovePoints(std::vector<workspace::Arc>& arcs, double tolerance);
 // whole of both. The tests of the side a point lies on are exact.
 bool SegmentsMeetInside(workspace::Point p1, workspace::Point p2, workspace::Point q1, workspace::Point q2);
 
-// Whether arcs meet one another, and themselves, only in arc end points:
-// no two segments share a point but two segments of one arc following each
-// other in the vertex between them, and segments whose shared end point is
-// an end point of both their arcs. Such arcs are cut nowhere when arcs are
-// cut where they cross or touch (only a vertex repeated at once goes). A
-// vertex repeated at once is taken as one; an arc of fewer than two
-// different points gives false.
-bool ArcsMeetOnlyAtTheirEnds(const std::vector<std::span<const workspace::Point>>& arcs);
+// The segments of the arcs (segment i of an arc runs from its vertex i to
+// vertex i + 1) that meet a segment of any arc, the arc itself included,
+// other than in arc end points: two segments of one arc following each
+// other meet in the vertex between them, and two segments whose shared end
+// point is an end point of both their arcs meet there, and neither is
+// marked for it; any other shared point marks both. A vertex repeated at
+// once is taken as one, and its segment of length 0 is never marked (nor
+// is anything of an arc whose points are all one point).
+// Arcs none of whose segments is marked are cut nowhere when arcs are cut
+// where they cross or touch (only a vertex repeated at once goes).
+std::vector<std::vector<bool>> SegmentsMeetingOtherThanAtEnds(const std::vector<std::span<const workspace::Point>>& arcs);
 
 }  // namespace platform::geometry::detail

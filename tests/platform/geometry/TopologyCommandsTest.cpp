@@ -2,16 +2,19 @@
 // the label commands on the Vmac engine, on small coverages whose results
 // are worked out by hand.
 
+#include <geos_c.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <atomic>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -50,6 +53,112 @@ bool InsideU(const ws::Point& p) {
   bool bar = p.x > 0 && p.x < 30 && p.y > 0 && p.y < 10;
   bool arm = p.y > 0 && p.y < 30 && ((p.x > 0 && p.x < 10) || (p.x > 20 && p.x < 30));
   return bar || arm;
+}
+
+// The segments of lines as GEOS's union of all of them leaves them (each
+// segment with its lower point first, sorted), and the points where the
+// union's pieces end, each with how many ends it holds.
+struct Noding {
+  std::vector<std::array<double, 4>> segments;
+  std::map<std::pair<double, double>, int> ends;
+};
+
+void AddPiece(Noding& n, const Ring& points) {
+  for (size_t k = 0; k + 1 < points.size(); ++k) {
+    ws::Point a = points[k], b = points[k + 1];
+    if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y)) std::swap(a, b);
+    n.segments.push_back({a.x, a.y, b.x, b.y});
+  }
+  ++n.ends[{points.front().x, points.front().y}];
+  ++n.ends[{points.back().x, points.back().y}];
+}
+
+Noding UnionNoding(const Rings& lines) {
+  GEOSContextHandle_t geos = GEOS_init_r();
+  std::vector<GEOSGeometry*> parts;
+  for (const Ring& line : lines) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(line.size()), 2);
+    for (size_t k = 0; k < line.size(); ++k) GEOSCoordSeq_setXY_r(geos, seq, static_cast<unsigned>(k), line[k].x, line[k].y);
+    parts.push_back(GEOSGeom_createLineString_r(geos, seq));
+  }
+  GEOSGeometry* all = GEOSGeom_createCollection_r(geos, GEOS_MULTILINESTRING, parts.data(), static_cast<unsigned>(parts.size()));
+  GEOSGeometry* noded = GEOSUnaryUnion_r(geos, all);
+  Noding n;
+  for (int i = 0; i < GEOSGetNumGeometries_r(geos, noded); ++i) {
+    const GEOSGeometry* part = GEOSGetGeometryN_r(geos, noded, i);
+    if (GEOSGeomTypeId_r(geos, part) != GEOS_LINESTRING) continue;
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos, part);
+    unsigned size = 0;
+    GEOSCoordSeq_getSize_r(geos, seq, &size);
+    Ring points(size);
+    for (unsigned k = 0; k < size; ++k) GEOSCoordSeq_getXY_r(geos, seq, k, &points[k].x, &points[k].y);
+    if (points.size() >= 2) AddPiece(n, points);
+  }
+  GEOSGeom_destroy_r(geos, noded);
+  GEOSGeom_destroy_r(geos, all);
+  GEOS_finish_r(geos);
+  std::sort(n.segments.begin(), n.segments.end());
+  return n;
+}
+
+// Lines of every kind of meeting, made at random: walks on a grid of whole
+// numbers (they cross at vertices, run along one another for a stretch,
+// end on one another and on themselves, and repeat a vertex where a step
+// is 0), walks of steps up to 2 (crossings between vertices too), walks off
+// the grid, rings beside lines, and long strips that few lines cross.
+Rings MadeLines(int kind, std::mt19937& random) {
+  std::uniform_int_distribution<int> count(3, 30), lines(2, 14), at(0, 20), coin(0, 5);
+  std::uniform_real_distribution<double> real(-1, 1), place(0, 20);
+  Rings out;
+  const int n = lines(random);
+  for (int a = 0; a < n; ++a) {
+    Ring line;
+    switch (kind) {
+      case 0:
+      case 1: {
+        const int reach = kind + 1;
+        std::uniform_int_distribution<int> step(-reach, reach);
+        line.push_back({double(at(random)), double(at(random))});
+        for (int k = count(random); k > 0; --k) line.push_back({line.back().x + step(random), line.back().y + step(random)});
+        break;
+      }
+      case 2:
+        line.push_back({place(random), place(random)});
+        for (int k = count(random); k > 0; --k) {
+          if (!out.empty() && coin(random) == 0) {  // a vertex of an earlier line
+            const Ring& other = out[std::uniform_int_distribution<size_t>(0, out.size() - 1)(random)];
+            line.push_back(other[std::uniform_int_distribution<size_t>(0, other.size() - 1)(random)]);
+          } else {
+            line.push_back({line.back().x + 3 * real(random), line.back().y + 3 * real(random)});
+          }
+        }
+        break;
+      case 3: {
+        if (a % 2) {
+          line = {{double(at(random)), double(at(random))}, {double(at(random)), double(at(random))}};
+          break;
+        }
+        const double cx = place(random), cy = place(random), radius = 2 + 4 * std::fabs(real(random));
+        const int m = count(random) + 3;
+        for (int k = 0; k < m; ++k)
+          line.push_back({std::round(cx + radius * std::cos(2 * M_PI * k / m)), std::round(cy + radius * std::sin(2 * M_PI * k / m))});
+        line.push_back(line.front());
+        break;
+      }
+      default: {
+        double y = 0;
+        for (int k = 0; k < 60; ++k) {
+          y = std::clamp(y + 0.3 * real(random), -1.0, 1.0);
+          line.push_back({k + 0.25 * std::sin(k + a), 10.0 * a + y});
+        }
+        if (a == n - 1)  // a line across them all
+          line = {{5.5 + 40 * std::fabs(real(random)), -5}, {20 + 30 * std::fabs(real(random)), 10.0 * n}};
+        break;
+      }
+    }
+    out.push_back(line);
+  }
+  return out;
 }
 
 class TopologyCommands : public ::testing::Test {
@@ -294,6 +403,47 @@ TEST_F(TopologyCommands, CleanCutsArcsOnlyWhereTheyMeetOtherThanEndToEnd) {
       for (const auto& p : a.points) points.emplace_back(p.x, p.y);
     }
     EXPECT_EQ(got, c.expected);
+  }
+}
+
+// Clean hands GEOS only the stretches of arcs that meet other than end to
+// end; the rest it leaves as they are. It cuts them as GEOS's union of all
+// the lines cuts them all the same: over generated coverages of every kind
+// of meeting (MadeLines), the output's segments are the union's to the bit
+// (none lost, none added, every crossing point the one GEOS computes), every
+// output arc ends where a piece of the union ends, and every point where the
+// union's pieces meet other than two together is an end of the output's arcs.
+// With a fuzzy tolerance the output is noded too: the union of its own arcs
+// cuts none of them.
+TEST_F(TopologyCommands, CleanCutsArcsAsTheUnionOfAllTheLinesCutsThem) {
+  std::mt19937 random(29);
+  auto noding = [&](const std::string& cover) {
+    Noding n;
+    Rings arcs;
+    for (const auto& a : ws::Coverage(w / cover).ReadArcs()) {
+      AddPiece(n, a.points);
+      arcs.push_back(a.points);
+    }
+    std::sort(n.segments.begin(), n.segments.end());
+    return std::make_pair(n, arcs);
+  };
+  for (int c = 0; c < 20; ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    const Rings lines = MadeLines(c % 5, random);
+    const std::string in = "u" + std::to_string(c), out = "uc" + std::to_string(c), fuzzy = "uf" + std::to_string(c);
+    MakeLineCover(w / in, lines);
+    ASSERT_EQ(Run("clean " + in + " " + out + " 0 0 line").severity, 0);
+    const Noding got = noding(out).first, expected = UnionNoding(lines);
+    EXPECT_EQ(got.segments, expected.segments);
+    for (const auto& [point, count] : got.ends)
+      EXPECT_TRUE(expected.ends.count(point)) << "an arc ends at " << point.first << " " << point.second;
+    for (const auto& [point, count] : expected.ends)
+      if (count != 2) {
+        EXPECT_TRUE(got.ends.count(point)) << "no arc ends at " << point.first << " " << point.second;
+      }
+    ASSERT_EQ(Run("clean " + in + " " + fuzzy + " 0 0.3 line").severity, 0);
+    const auto [snapped, arcs] = noding(fuzzy);
+    EXPECT_EQ(snapped.segments, UnionNoding(arcs).segments) << "with a fuzzy tolerance";
   }
 }
 
