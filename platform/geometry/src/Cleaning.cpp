@@ -61,18 +61,41 @@ std::vector<WorkArc> MergePieces(std::vector<WorkArc> pieces, const std::set<Key
   });
   if (only && only->empty()) return pieces;
   auto degree = EndDegrees(pieces);
-  std::vector<WorkArc> out;
-  for (auto& p : pieces) {
-    if (!out.empty()) {
-      WorkArc& last = out.back();
+  // Where each arc of the output starts among the pieces (a piece joins the
+  // one before it as said above) ...
+  std::vector<size_t> starts;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (k > 0) {
+      const WorkArc &first = pieces[starts.back()], &last = pieces[k - 1], &p = pieces[k];
       Key joint = KeyOf(last.points.back());
       if (last.source == p.source && p.source >= 0 && joint == KeyOf(p.points.front()) && degree[joint] == 2 &&
-          KeyOf(last.points.front()) != joint && (!only || only->count(joint))) {
-        last.points.insert(last.points.end(), p.points.begin() + 1, p.points.end());
+          KeyOf(first.points.front()) != joint && (!only || only->count(joint)))
         continue;
-      }
     }
-    out.push_back(std::move(p));
+    starts.push_back(k);
+  }
+  degree = {};
+  starts.push_back(pieces.size());
+  // ... and each is made in one array of its size, the pieces let go as
+  // they are taken, so that the points are held about once.
+  std::vector<WorkArc> out;
+  out.reserve(starts.size() - 1);
+  for (size_t g = 0; g + 1 < starts.size(); ++g) {
+    WorkArc arc = std::move(pieces[starts[g]]);
+    if (starts[g + 1] - starts[g] > 1) {
+      size_t size = arc.points.size();
+      for (size_t k = starts[g] + 1; k < starts[g + 1]; ++k) size += pieces[k].points.size() - 1;
+      std::vector<workspace::Point> points;
+      points.reserve(size);
+      points.insert(points.end(), arc.points.begin(), arc.points.end());
+      arc.points = {};
+      for (size_t k = starts[g] + 1; k < starts[g + 1]; ++k) {
+        points.insert(points.end(), pieces[k].points.begin() + 1, pieces[k].points.end());
+        pieces[k].points = {};
+      }
+      arc.points = std::move(points);
+    }
+    out.push_back(std::move(arc));
   }
   return out;
 }
