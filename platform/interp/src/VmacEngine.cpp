@@ -286,6 +286,9 @@ struct VmacEngine::Impl {
     auto [wordView, rest] = FirstWordView(statement);
     std::string word(wordView);
     std::string w = LCase(word);
+    // The list is the engine's: a directive not on it is none.
+    const auto& known = VmacEngine::DirectiveWords();
+    if (std::find(known.begin(), known.end(), w) == known.end()) throw VmacError("Unknown directive " + word);
     if (w == "&if") return If(rest);
     if (w == "&do") return Do(rest);
     if (w == "&else") throw VmacError("&else without &if");
@@ -964,6 +967,14 @@ void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler) 
 void VmacEngine::NoteLibraryFailure(std::string text) { impl_->libraryFailures.push_back(std::move(text)); }
 
 const std::vector<std::string>& VmacEngine::LibraryFailures() const { return impl_->libraryFailures; }
+
+const std::vector<std::string>& VmacEngine::DirectiveWords() {
+  static const std::vector<std::string> words{
+      "&if",   "&do",     "&else", "&end",     "&sv",        "&s",    "&set",     "&setvar", "&dv",     "&delvar",
+      "&type", "&ty",     "&r",    "&run",     "&args",      "&return", "&describe", "&desc", "&sys",   "&system",
+      "&workspace", "&wo", "&severity", "&fullscreen", "&nopaging", "&echo", "&messages"};
+  return words;
+}
 
 std::vector<std::string> VmacEngine::CommandWords() const {
   std::vector<std::string> words;

@@ -24,6 +24,14 @@ const std::vector<std::string>& TableCommandWords() {
   return words;
 }
 
+const std::vector<std::string>& TableStatementWords() {
+  static const std::vector<std::string> words{
+      "q",    "quit",     "stop",  "exit",  "sel",     "select",   "resel", "reselect", "asel",  "aselect", "nsel",
+      "nselect", "calc",  "additem", "dropitem", "define", "redefine", "list", "items", "unload", "add",  "purge",
+      "statistics", "stat", "kill", "killinfo", "copy", "listoutput", "show", "merge"};
+  return words;
+}
+
 namespace {
 
 bool IsAnswer(const std::string& text) {

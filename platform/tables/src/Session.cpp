@@ -7,6 +7,8 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "platform/tables/Commands.h"
+
 namespace platform::tables {
 
 namespace {
@@ -111,6 +113,9 @@ void Session::Command(const std::string& text) {
   }
   std::string word = LCase(words[0]);
   std::string rest = Rest(text, 1);
+  // The list is the session's: a statement not on it is none.
+  const auto& known = TableStatementWords();
+  if (std::find(known.begin(), known.end(), word) == known.end()) throw TableCommandError("Unknown statement: " + text);
 
   if (word == "q" || word == "quit" || word == "stop" || word == "exit") {
     quit_ = true;

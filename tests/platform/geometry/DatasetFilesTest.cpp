@@ -24,6 +24,7 @@
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/rt/Text.h"
+#include "platform/tables/Commands.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 
@@ -385,7 +386,8 @@ struct WriterRow {
 };
 
 // The word a row runs: its line's first word; for the table manager
-// ("tables; sel t; calc ...; q") "tables " and the last statement before q.
+// ("tables; sel t; calc ...; q") "tables " and its last statement other than
+// q (the lines after it that are no statement are its input).
 std::string WordOf(const std::string& line) {
   auto first = [](const std::string& text) {
     const auto from = text.find_first_not_of(' ');
@@ -394,9 +396,12 @@ std::string WordOf(const std::string& line) {
   };
   const std::string word = first(line);
   if (word != "tables") return word;
+  const auto& statements = platform::tables::TableStatementWords();
   std::string statement;
   for (size_t at = line.find(';'); at != std::string::npos; at = line.find(';', at + 1))
-    if (const std::string w = first(line.substr(at + 1)); !w.empty() && w != "q") statement = w;
+    if (const std::string w = first(line.substr(at + 1));
+        w != "q" && std::find(statements.begin(), statements.end(), w) != statements.end())
+      statement = w;
   return "tables " + statement;
 }
 
@@ -566,27 +571,56 @@ std::vector<WriterRow> WriterRows(const std::string& workspace) {
       {ReadOnly, "note.txt", "tables; sel t; unload note.txt CODE init; q", readOnly},
       {Inside, "", "tables; sel t; unload ln\\x.txt CODE; q", "it would lie in coverage ln"},
       {Existing, "note.txt", "tables; sel t; unload note.txt CODE init; q", ""},
+      {Held, "info", "tables; sel t; additem CODE2 4 5 b; q", held},
+      {ReadOnly, "info/t.tdf", "tables; sel t; additem CODE2 4 5 b; q", readOnly},
+      {Held, "ln", "tables; dropitem ln.aat LN-ID; q", held},
+      {ReadOnly, "ln", "tables; dropitem ln.aat LN-ID; q", readOnly},
+      {Held, "info", "tables; sel t; redefine; 1 C2 2 2 c; ; q", held},
+      {ReadOnly, "info/t.tdf", "tables; sel t; redefine; 1 C2 2 2 c; ; q", readOnly},
+      {Held, "info", "tables; sel t; add from add.txt; q", held},
+      {ReadOnly, "info/t.tdf", "tables; sel t; add from add.txt; q", readOnly},
+      {Held, "info", "tables; sel t; resel CODE = 1; purge; y; q", held},
+      {ReadOnly, "info/t.tdf", "tables; sel t; resel CODE = 1; purge; y; q", readOnly},
+      {Held, "info", "tables; sel ln.xcode; merge into t on CODE; q", held},
+      {ReadOnly, "info/t.tdf", "tables; sel ln.xcode; merge into t on CODE; q", readOnly},
+      {Held, "info", "tables; define t6; X 4 5 b; ; q", held},
+      {ReadOnly, "info", "tables; define t6; X 4 5 b; ; q", readOnly},
+      {Inside, "", "tables; define surf\\t6; X 4 5 b; ; q", inTin},
+      {Existing, "", "tables; define ln.xcode; X 4 5 b; ; q", "already exists"},
+      {Held, "info", "tables; sel t; statistics t7; sum CODE; end; q", held},
+      {ReadOnly, "info", "tables; sel t; statistics t7; sum CODE; end; q", readOnly},
+      {Inside, "", "tables; sel t; statistics surf\\t7; sum CODE; end; q", inTin},
+      {Existing, "", "tables; sel t; statistics ln.xcode; sum CODE; end; q", "already exists"},
+      {Existing, "", "tables; sel t; stat ln.xcode; sum CODE; end; q", "already exists"},
+      {Held, "info", "tables; killinfo t; q", held},
+      {Inside, "", "&system copy gen.txt ln\\arc.geo", "it would lie in coverage ln"},
   };
 }
 
-// Each word the engine registers either writes nothing (kWritesNothing, or
+// Each word the engine knows either writes nothing (kWritesNothing, or
 // refused by this interpreter: kRefused) or is a writer with rows against
-// each case that applies to it.
+// each case that applies to it. The words are the registered commands, the
+// directives ("&sys") and the table manager's statements ("tables calc").
 const std::vector<std::string> kRefused = {
     "addcogoatt", "adjust",      "arccogo",      "arcroute",       "buildingsimplify", "centerline", "createcogo",
     "eliminate",  "erase",       "findconflicts", "identity",      "lotarea",          "mapjoin",    "measureroute",
     "polyregion", "projectcopy", "projectdefine", "regionclass",   "regionclean",      "regiondissolve", "regionpoly",
     "regionquery", "regionselect", "split",      "thiessen",       "union",            "update"};
-const std::map<std::string, std::string> kWritesNothing = {
-    {"workspace", "sets the engine's current workspace"},
-    {"w", "sets the engine's current workspace"},
-    {"relate", "keeps relates in the settings file, outside every workspace"},
-    {"list", "lists to the screen or to the file listoutput opened"},
-    {"precision", "a setting of the session"},
-    {"getzfactor", "a number on the screen"},
-    {"idedit", "checks the user-IDs: it writes nothing"},
-    {"tables", "opens the table manager: its statements that write are writers of their own (\"tables calc\")"},
-    {"info", "opens the table manager: its statements that write are writers of their own (\"tables calc\")"},
+const std::vector<std::pair<std::vector<std::string>, std::string>> kWritesNothing = {
+    {{"workspace", "w", "&workspace", "&wo"}, "sets the engine's current workspace"},
+    {{"relate"}, "keeps relates in the settings file, outside every workspace"},
+    {{"list", "tables list"}, "lists to the screen or to the file listoutput opened (a writer)"},
+    {{"precision", "getzfactor", "&severity", "&fullscreen", "&nopaging", "&echo", "&messages"}, "a setting or a number"},
+    {{"idedit"}, "checks the user-IDs"},
+    {{"tables", "info"}, "opens the table manager, whose statements are words of their own"},
+    {{"&r", "&run"}, "runs a script, whose lines are words of their own"},
+    {{"&if", "&do", "&else", "&end", "&args", "&return"}, "the flow of a script"},
+    {{"&sv", "&s", "&set", "&setvar", "&dv", "&delvar"}, "variables"},
+    {{"&type", "&ty", "&describe", "&desc", "tables show", "tables items"}, "messages"},
+    {{"tables q", "tables quit", "tables stop", "tables exit"}, "ends the session (its tables are written by the statements that changed them)"},
+    {{"tables sel", "tables select", "tables resel", "tables reselect", "tables asel", "tables aselect", "tables nsel",
+      "tables nselect"},
+     "selects records"},
 };
 
 struct Writer {
@@ -641,6 +675,18 @@ const std::vector<Writer> kWriters = [] {
       {"tables kill", changed, kInPlace},
       {"tables unload", made, "writes a text file, which nothing holds"},
       {"tables listoutput", made, "writes a text file, which nothing holds"},
+      {"tables additem", changed, kInPlace},
+      {"tables dropitem", changed, kInPlace},
+      {"tables redefine", changed, kInPlace},
+      {"tables add", changed, kInPlace},
+      {"tables purge", changed, kInPlace},
+      {"tables merge", changed, kInPlace},
+      {"tables define", all, ""},
+      {"tables statistics", all, ""},
+      // A second name of a writer: one row shows it the same.
+      {"tables killinfo", {Held}, "the same statement as kill"},
+      {"tables stat", {Existing}, "the same statement as statistics"},
+      {"&system", {Inside}, "the same directive as &sys"},
   };
 }();
 
@@ -649,16 +695,35 @@ const std::vector<Writer> kWriters = [] {
 // and every row's word is a writer's: a new command that writes fails here
 // until it has its rows.
 TEST_F(DatasetFiles, EveryWordIsAWriterWithRowsOrWritesNothing) {
-  for (const auto& word : engine.CommandWords()) {
+  auto writes = [](const std::string& word) {
+    return std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; });
+  };
+  auto quiet = [](const std::string& word) {
+    return std::any_of(kWritesNothing.begin(), kWritesNothing.end(),
+                       [&](const auto& e) { return std::find(e.first.begin(), e.first.end(), word) != e.first.end(); });
+  };
+  std::vector<std::string> words = engine.CommandWords();
+  for (const auto& d : VmacEngine::DirectiveWords()) words.push_back(d);
+  for (const auto& t : platform::tables::TableStatementWords()) words.push_back("tables " + t);
+  for (const auto& word : words) {
     const bool refused = std::find(kRefused.begin(), kRefused.end(), word) != kRefused.end();
-    const bool quiet = kWritesNothing.count(word) > 0;
-    const bool writer = std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; });
-    EXPECT_EQ(refused + quiet + writer, 1) << word << " is registered: list it as a writer with rows, or as writing nothing";
+    EXPECT_EQ(refused + quiet(word) + writes(word), 1) << word << " is known: list it as a writer with rows, or as writing nothing";
   }
   // A refused word is refused however it is called.
   for (const auto& word : kRefused) {
     auto r = Run(word);
     EXPECT_NE(Joined(r).find("is not performed by this interpreter"), std::string::npos) << word << ": " << Joined(r);
+  }
+  // The lists of directives and statements are the ones the engine and the
+  // session go by: each is performed (a bare one may be refused, but never
+  // as unknown).
+  for (const auto& t : platform::tables::TableStatementWords()) {
+    auto r = Run("tables; " + t + "; q");
+    EXPECT_EQ(Joined(r).find("Unknown statement"), std::string::npos) << t << ": " << Joined(r);
+  }
+  for (const auto& d : VmacEngine::DirectiveWords()) {
+    auto r = Run(d);
+    EXPECT_EQ(Joined(r).find("Unknown directive"), std::string::npos) << d << ": " << Joined(r);
   }
   std::map<std::string, std::set<Against>> covered;
   for (const auto& row : WriterRows("W:\\")) covered[WordOf(row.line)].insert(row.against);
@@ -683,6 +748,7 @@ TEST_F(DatasetFiles, EveryWriterGoesThroughTheOneDoor) {
   MakeEveryOtherKind();
   MakePolygonCover(w / "pol", {{Box(-1, -1, 11, 11)}});
   fs::copy_file(w / "ln" / "prj.tdf", w / "elev" / "prj.tdf");
+  WriteText(w / "add.txt", "4\n");
   const varnell::testing::TempFolder pristine("writers");
   fs::copy(w.Folder(), pristine.Path(), fs::copy_options::recursive);
   auto reset = [&] {

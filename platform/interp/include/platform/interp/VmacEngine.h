@@ -146,6 +146,10 @@ class VmacEngine : public Engine {
   void RegisterShow(std::string_view keyword, FunctionHandler handler);
   // The command words registered, in lower case and in order.
   std::vector<std::string> CommandWords() const;
+  // The directives the engine performs ("&sv", "&sys" ...), each alias by
+  // itself, in lower case: a statement that starts with another & word is
+  // refused as an unknown directive.
+  static const std::vector<std::string>& DirectiveWords();
   // A command library that could not be loaded, with the loader's reason
   // ("libx_vmac.so: <reason>"): kept, and named by every answer to a word
   // no command has, so that a missing library is never read as a refusal.

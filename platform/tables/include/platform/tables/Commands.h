@@ -31,4 +31,9 @@ namespace platform::tables {
 // The command words served, in lower case.
 const std::vector<std::string>& TableCommandWords();
 
+// The statements of the table manager's session (`tables`, `info`), each
+// alias by itself, in lower case: the session performs these and refuses
+// any other as an unknown statement.
+const std::vector<std::string>& TableStatementWords();
+
 }  // namespace platform::tables
