@@ -1176,36 +1176,4 @@ LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max) {
   return LineRead::Line;
 }
 
-// ---------------------------------------------------------------- core commands
-
-void RegisterCoreCommands(VmacEngine& engine) {
-  auto workspaceCommand = [](VmacEngine& e, const CommandCall& call) {
-    if (call.rest.empty()) {
-      e.Message("Workspace: " + e.Workspace());
-      return;
-    }
-    e.SetWorkspace(call.rest);
-  };
-  engine.RegisterCommand("workspace", workspaceCommand);
-  engine.RegisterCommand("w", workspaceCommand);
-  engine.RegisterCommand("createworkspace", [](VmacEngine& e, const CommandCall& call) {
-    if (call.args.size() != 1) throw VmacError("Usage: CREATEWORKSPACE <workspace>");
-    fs::path native = e.NativePath(call.args[0]);
-    if (workspace::Workspace::IsWorkspace(native)) throw VmacError(call.args[0] + " already exists");
-    fs::path folder = native.lexically_normal();
-    if (folder.filename().empty()) folder = folder.parent_path();
-    if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Workspace, folder.filename().string()))
-      throw VmacError(*why);
-    try {
-      workspace::Workspace::Create(native);
-    } catch (const workspace::WorkspaceError& e) {
-      // Named as the user gave it.
-      std::string why = e.what();
-      const std::string machine = native.string();
-      if (size_t at = why.find(machine); at != std::string::npos) why.replace(at, machine.size(), call.args[0]);
-      throw VmacError(why);
-    }
-  });
-}
-
 }  // namespace platform::interp
