@@ -2,7 +2,11 @@
 
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/workspace/WorkspaceError.h"
+#include "platform/workspace/WriteDoor.h"
 #include "shell/Globals.h"
 
 namespace tributa {
@@ -50,7 +54,14 @@ void SpreadsheetReport::AutoFit(const std::string& columns) {
 
 std::string SpreadsheetReport::Save(const std::string& fileName) {
   const std::string path = DataDir + "\\" + fileName;
-  Call(book_, "SaveAs", {Variant(path)});
+  // The spreadsheet program writes the file; the door of a text file of the
+  // data directory says first whether it may be written there.
+  try {
+    const auto door = platform::workspace::WriteDoor::TextFile(platform::files::ToNative(path), path, true);
+    Call(book_, "SaveAs", {Variant(path)});
+  } catch (const platform::workspace::WorkspaceError& e) {
+    throw platform::rt::RuntimeError(platform::rt::ErrorNumber::kPermissionDenied, e.what());
+  }
   return path;
 }
 

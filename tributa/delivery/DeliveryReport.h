@@ -35,7 +35,9 @@ class SpreadsheetReport {
   void Align(const std::string& range, int32_t alignment);
   void NumberFormat(const std::string& range, const std::string& format);
   void AutoFit(const std::string& columns);
-  // Saves the workbook as "<DataDir>\<fileName>" and returns that path.
+  // Saves the workbook as "<DataDir>\<fileName>" and returns that path; a
+  // place where no text file may be written (inside a dataset, over a
+  // read-only file) is a run-time error saying why.
   std::string Save(const std::string& fileName);
   // Quits the application and lets it go.
   void Quit();

@@ -1,13 +1,12 @@
 #include "hillslope/Display_AggSP_frm.h"
 
-#include <filesystem>
-
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "hillslope/Display_SPResults_frm.h"
 #include "hillslope/SP_frm3.h"
 #include "hillslope/TableText.h"
+#include "shell/DataFiles.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/PageInput.h"
@@ -81,12 +80,13 @@ void Display_AggSP_frm::Form_Load() {
   for (int c = 0; c < cols; ++c) MSFlexGrid1.SetColWidth(c, kCombinedColumns[c].width);
 
   // The old file goes first, so that a table the interpreter could not
-  // unload never shows an earlier run's results.
+  // unload never shows an earlier run's results; one that may not go is not
+  // read.
   const std::string file = DataDir + "\\" + tableFile;
-  std::error_code ec;
-  std::filesystem::remove(platform::files::ToNative(file), ec);
-  RunWithInput({"select " + AggSpName, "&sv junk = [show number total]", "unload " + file + " delimited init", "q"},
-               "tables");
+  const bool removed = RemoveOldDataFile(file);
+  if (removed)
+    RunWithInput({"select " + AggSpName, "&sv junk = [show number total]", "unload " + file + " delimited init", "q"},
+                 "tables");
   RunVmacCommand("&if [exists " + colsFile + "  -file] &then; ; &else; &sys copy " + platform::files::AppPath() +
                  "\\data\\test.txt " + colsFile);
   for (const std::string& line :
@@ -99,23 +99,31 @@ void Display_AggSP_frm::Form_Load() {
 
   MSFlexGrid1.SetRowHeight(0, 600);
   for (int c = 0; c < cols; ++c) MSFlexGrid1.SetTextMatrix(0, c, kCombinedColumns[c].heading);
-  try {
-    platform::files::TextStream in = platform::files::TextStream::Open(file, platform::files::IOMode::ForReading);
-    while (!in.AtEndOfStream()) {
-      const std::vector<std::string> fields = UnloadedFields(in.ReadLine());
-      MSFlexGrid1.AddItem("");
-      const int row = MSFlexGrid1.Rows() - 1;
-      for (int c = 0; c < cols; ++c) {
-        const std::string field = FieldAt(fields, kCombinedColumns[c].field);
-        // The numbers as the user reads them (the locale's separator); the file keeps ".".
-        MSFlexGrid1.SetTextMatrix(
-            row, c,
-            kCombinedColumns[c].decimals < 0 ? field : ShownNumber(RoundedField(field, kCombinedColumns[c].decimals)));
-      }
-    }
-  } catch (const platform::rt::RuntimeError&) {
+  auto noResults = [this] {
     MSFlexGrid1.AddItem("");
     MSFlexGrid1.SetTextMatrix(MSFlexGrid1.Rows() - 1, 0, kNoResults);
+  };
+  if (!removed) {
+    noResults();
+  } else {
+    try {
+      platform::files::TextStream in = platform::files::TextStream::Open(file, platform::files::IOMode::ForReading);
+      while (!in.AtEndOfStream()) {
+        const std::vector<std::string> fields = UnloadedFields(in.ReadLine());
+        MSFlexGrid1.AddItem("");
+        const int row = MSFlexGrid1.Rows() - 1;
+        for (int c = 0; c < cols; ++c) {
+          const std::string field = FieldAt(fields, kCombinedColumns[c].field);
+          // The numbers as the user reads them (the locale's separator); the file keeps ".".
+          MSFlexGrid1.SetTextMatrix(row, c,
+                                    kCombinedColumns[c].decimals < 0
+                                        ? field
+                                        : ShownNumber(RoundedField(field, kCombinedColumns[c].decimals)));
+        }
+      }
+    } catch (const platform::rt::RuntimeError&) {
+      noResults();
+    }
   }
   platform::ui::Screen().SetMousePointer(platform::ui::vbDefault);
 }

@@ -1,13 +1,12 @@
 #include "hillslope/Display_SPResults_frm.h"
 
-#include <filesystem>
-
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "hillslope/SP_frm2.h"
 #include "hillslope/TableText.h"
 #include "shell/Export_frm.h"
+#include "shell/DataFiles.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/PageInput.h"
@@ -69,16 +68,21 @@ void Display_SPResults_frm::Form_Load() {
 
 // One block: a title row naming the table, then a row per unloaded line.
 // The old file goes first, so that a table the interpreter could not unload
-// never shows an earlier run's results.
+// never shows an earlier run's results; one that may not go is not read.
 void Display_SPResults_frm::ShowTable(const std::string& table) {
   const std::string file = DataDir + "\\" + table + ".txt";
-  std::error_code ec;
-  std::filesystem::remove(platform::files::ToNative(file), ec);
-  RunWithInput({"select " + table, "&sv junk = [show number total]", "unload " + table + ".txt delimited init", "q"},
-               "tables");
+  const bool removed = RemoveOldDataFile(file);
+  if (removed)
+    RunWithInput({"select " + table, "&sv junk = [show number total]", "unload " + table + ".txt delimited init", "q"},
+                 "tables");
   MSFlexGrid1.AddItem("");
   int row = MSFlexGrid1.Rows() - 1;
   MSFlexGrid1.SetTextMatrix(row, 1, table);
+  auto noResults = [this] {
+    MSFlexGrid1.AddItem("");
+    MSFlexGrid1.SetTextMatrix(MSFlexGrid1.Rows() - 1, 0, kNoResults);
+  };
+  if (!removed) return noResults();
   try {
     platform::files::TextStream in = platform::files::TextStream::Open(file, platform::files::IOMode::ForReading);
     while (!in.AtEndOfStream()) {
@@ -91,8 +95,7 @@ void Display_SPResults_frm::ShowTable(const std::string& table) {
       }
     }
   } catch (const platform::rt::RuntimeError&) {
-    MSFlexGrid1.AddItem("");
-    MSFlexGrid1.SetTextMatrix(MSFlexGrid1.Rows() - 1, 0, kNoResults);
+    noResults();
   }
 }
 

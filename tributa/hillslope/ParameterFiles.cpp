@@ -1,10 +1,12 @@
 #include "hillslope/ParameterFiles.h"
 
 #include "platform/files/FileSystemObject.h"
-#include "platform/files/TextFile.h"
+#include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/workspace/WorkspaceError.h"
+#include "platform/workspace/WriteDoor.h"
 #include "hillslope/SP_frm2.h"
 #include "hillslope/frmSplash_SP.h"
 #include "shell/Gateway.h"
@@ -29,12 +31,14 @@ bool WriteParameterFile(const char* file, const std::vector<std::string>& lines)
     return false;
   }
   const std::string path = DataDir + "\\" + file;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  // A text file of the data directory: never inside a dataset, never over a
+  // read-only file, whole or not at all.
   try {
-    platform::files::TextStream stream = platform::files::FileSystemObject().CreateTextFile(path, true);
-    for (const std::string& line : lines) stream.WriteLine(line);
-    stream.Close();
-  } catch (const platform::rt::RuntimeError& e) {
-    MsgBox("The parameter file " + path + " could not be written.\r" + e.description(), vbOKOnly, kProgramTitle);
+    platform::workspace::WriteDoor::TextFile(platform::files::ToNative(path), path, true).WriteText(text);
+  } catch (const platform::workspace::WorkspaceError& e) {
+    MsgBox("The parameter file " + path + " could not be written.\r" + e.what(), vbOKOnly, kProgramTitle);
     return false;
   }
   return true;

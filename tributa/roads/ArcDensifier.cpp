@@ -6,10 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/workspace/WorkspaceError.h"
+#include "platform/workspace/WriteDoor.h"
 #include "roads/ReadBack.h"
 #include "roads/RoadModels.h"
 #include "shell/Gateway.h"
@@ -110,7 +113,7 @@ class Records {
 // One walk over the arc file: the state the walk keeps between lines.
 class Walk {
  public:
-  Walk(Records& records, TextStream& generate, TextStream& join, int maxSegLen)
+  Walk(Records& records, WrittenLines& generate, WrittenLines& join, int maxSegLen)
       : records_(records), generate_(generate), join_(join), max_(maxSegLen) {}
 
   void Header(long line) {
@@ -187,8 +190,8 @@ class Walk {
   }
 
   Records& records_;
-  TextStream& generate_;
-  TextStream& join_;
+  WrittenLines& generate_;
+  WrittenLines& join_;
   const double max_;
   std::string record_;
   int sourceArcs_ = 0;
@@ -206,7 +209,7 @@ double CalcPointDistance(double x0, double y0, double x1, double y1) {
   return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
 }
 
-int WalkArcs(TextStream& arcs, TextStream& recordFile, TextStream& generate, TextStream& join, int maxSegLen,
+int WalkArcs(TextStream& arcs, TextStream& recordFile, WrittenLines& generate, WrittenLines& join, int maxSegLen,
              int numberField) {
   if (maxSegLen < 1) {
     throw DensifyError("The maximum arc length must be 1 or more, not " + std::to_string(maxSegLen) + ".");
@@ -246,6 +249,7 @@ int WalkArcs(TextStream& arcs, TextStream& recordFile, TextStream& generate, Tex
 
 namespace {
 
+namespace ws = platform::workspace;
 using platform::ui::MsgBox;
 using platform::ui::vbOKOnly;
 
@@ -293,12 +297,20 @@ bool DensifyArcs() {
   try {
     TextStream arcs = TextStream::Open(arcFile, IOMode::ForReading);
     TextStream records = TextStream::Open(unloadFile, IOMode::ForReading);
-    TextStream generate = TextStream::Open(generateFile, IOMode::ForAppending, true);
-    TextStream join = TextStream::Open(joinFile, IOMode::ForAppending, true);
+    // Text files of the data directory, written whole through their doors.
+    const auto generateDoor = ws::WriteDoor::TextFile(platform::files::ToNative(generateFile), generateFile, true);
+    const auto joinDoor = ws::WriteDoor::TextFile(platform::files::ToNative(joinFile), joinFile, true);
+    WrittenLines generate, join;
     if (WalkArcs(arcs, records, generate, join, MaxSegLen, numberField) == 0) {
       Tell("The layer " + CurCover + " has no arcs to shorten.");
       return false;
     }
+    generateDoor.WriteText(generate.text);
+    joinDoor.WriteText(join.text);
+  } catch (const ws::WorkspaceError& e) {
+    Tell("The arcs of " + CurCover + " could not be written (" + std::string(e.what()) + "); " + out +
+         " is not made.");
+    return false;
   } catch (const platform::rt::RuntimeError& e) {
     Tell("The arcs of " + CurCover + " could not be read or written (" + e.description() + "); " + out +
          " is not made.");

@@ -14,6 +14,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
@@ -42,9 +43,18 @@ class DensifyError : public platform::rt::Error {
 // Throws DensifyError, naming the line, for a line that is no header, vertex
 // or END, for an arc without its record (or two records of one number), and
 // for a maximum length below 1. Returns the number of arcs written.
-int WalkArcs(platform::files::TextStream& arcs, platform::files::TextStream& records,
-             platform::files::TextStream& generate, platform::files::TextStream& join, int maxSegLen,
-             int numberField = -1);
+// What the walk writes: lines, each ended by CR LF, kept until the file is
+// written whole through the workspace's door.
+struct WrittenLines {
+  std::string text;
+  void WriteLine(std::string_view line) {
+    text.append(line);
+    text.append("\r\n");
+  }
+};
+
+int WalkArcs(platform::files::TextStream& arcs, platform::files::TextStream& records, WrittenLines& generate,
+             WrittenLines& join, int maxSegLen, int numberField = -1);
 
 // The distance between the walk's previous and current vertex.
 double CalcPointDistance(double x0, double y0, double x1, double y1);

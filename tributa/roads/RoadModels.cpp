@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "roads/ReadBack.h"
 #include "roads/SPRE_frm.h"
+#include "shell/DataFiles.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
@@ -115,9 +116,10 @@ constexpr const char* kClassFile = "spclass.txt";
 // "spclass.txt" and gives its lines; nothing when no file was written.
 std::optional<std::vector<std::string>> UnloadClassFile(const std::string& table, const std::string& items) {
   const std::string path = DataDir + "\\" + kClassFile;
+  // An old file that may not go is not read for this table's lines.
+  if (!RemoveOldDataFile(path)) return std::nullopt;
   try {
     platform::files::FileSystemObject fso;
-    if (fso.FileExists(path)) fso.DeleteFile(path, true);
     RunWithInput({"sel " + table, std::string("unload ") + kClassFile + " " + items + " delimited init", "q"},
                  "tables");
     if (!fso.FileExists(path)) return std::nullopt;

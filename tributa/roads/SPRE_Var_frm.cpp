@@ -10,6 +10,7 @@
 #include "roads/RoadModels.h"
 #include "roads/RoadResults.h"
 #include "roads/SPRE_Fixed_frm.h"
+#include "shell/DataFiles.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
@@ -341,13 +342,15 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
   const std::string ratesPath = DataDir + "\\" + kRatesFile;
   std::map<std::string, std::string> rates;
   try {
-    platform::files::FileSystemObject fso;
-    if (fso.FileExists(ratesPath)) fso.DeleteFile(ratesPath, true);
-    RunWithInput({"sel " + aat, std::string("unload ") + kRatesFile + " " + ClassItem + " " + RateItem +
-                                    " delimited init",
-                  "q"},
-                 "tables");
-    if (fso.FileExists(ratesPath)) rates = RatesByClass(platform::files::ReadLines(ratesPath));
+    // An old rates file that may not go is not read for this layer's rates.
+    if (RemoveOldDataFile(ratesPath)) {
+      RunWithInput({"sel " + aat, std::string("unload ") + kRatesFile + " " + ClassItem + " " + RateItem +
+                                      " delimited init",
+                    "q"},
+                   "tables");
+      if (platform::files::FileSystemObject().FileExists(ratesPath))
+        rates = RatesByClass(platform::files::ReadLines(ratesPath));
+    }
   } catch (const platform::rt::RuntimeError&) {
     // No rates to show: the cells stay empty.
   }

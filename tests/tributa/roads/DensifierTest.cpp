@@ -32,9 +32,10 @@ class Densifier : public ::testing::Test {
     {
       TextStream a = TextStream::OpenNative(dir_ / "arcs.txt", IOMode::ForReading);
       TextStream r = TextStream::OpenNative(dir_ / "records.txt", IOMode::ForReading);
-      TextStream g = TextStream::OpenNative(dir_ / "gen.txt", IOMode::ForAppending, true);
-      TextStream j = TextStream::OpenNative(dir_ / "join.txt", IOMode::ForAppending, true);
+      WrittenLines g, j;
       written = WalkArcs(a, r, g, j, max, numberField);
+      std::ofstream(dir_ / "gen.txt", std::ios::binary) << g.text;
+      std::ofstream(dir_ / "join.txt", std::ios::binary) << j.text;
     }
     generate_ = Read("gen.txt");
     join_ = Read("join.txt");
