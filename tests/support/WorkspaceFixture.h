@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NewDatasets.h"
 #include "RegistryFixture.h"
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
@@ -55,7 +56,7 @@ class WorkspaceFixture : public RegistryFixture {
     ws::Grid grid;
     grid.ncols = grid.nrows = 1;
     grid.cells = {1.0};
-    grid.Write(root_ / "work" / "elev");
+    varnell::testing::NewGrid(root_ / "work" / "elev", grid);
     work.WriteInfoTable("stats", attributes);
     for (const char* part : {"streets.shp", "streets.shx", "streets.dbf"}) std::ofstream(root_ / "work" / part) << "shape";
     std::ofstream(root_ / "work" / "notes.txt") << "notes";

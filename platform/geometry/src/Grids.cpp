@@ -98,7 +98,7 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   std::error_code ec;
   fs::remove_all(door.Folder(), ec);
   try {
-    result.Write(door.Folder());
+    result.Write(door);
     if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) fs::copy_file(*prj, door.Folder() / "prj.tdf");
     door.Publish();
   } catch (const platform::rt::Error& e) {

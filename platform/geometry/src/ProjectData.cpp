@@ -333,7 +333,7 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
       result.cells.push_back(back ? sampler.At(*back) : std::nullopt);
     }
   detail::Guard([&] {
-    result.Write(staging.Folder());
+    result.Write(staging);
     workspace::WriteFileAtomically(staging, staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
   });

@@ -192,14 +192,10 @@ void RemoveAbandonedTemporaries(const fs::path& folder) {
   }
 }
 
-namespace {
-
 void CheckReached(const WriteDoor& door, const fs::path& file) {
   if (!door.Reaches(file))
     throw WorkspaceError("Cannot write " + ShownPath(file) + ": it is no file of " + door.Shown() + ", whose door was opened");
 }
-
-}  // namespace
 
 void WriteFileAtomically(const WriteDoor& door, const fs::path& file, std::string_view content) {
   CheckReached(door, file);

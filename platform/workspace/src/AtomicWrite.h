@@ -12,6 +12,11 @@
 
 namespace platform::workspace {
 
+// WorkspaceError "Cannot write <file>: it is no file of <shown>, whose door
+// was opened" unless the door reaches the file (WriteDoor::Reaches): the
+// check of every writer that takes a door.
+void CheckReached(const WriteDoor& door, const std::filesystem::path& file);
+
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
 void WriteFileAtomically(const std::filesystem::path& file,
                          const std::function<void(const std::function<void(std::string_view)>&)>& fill,

@@ -8,6 +8,7 @@
 #include "DataText.h"
 #include "Entries.h"
 #include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/WriteDoor.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::workspace {
@@ -63,11 +64,13 @@ Grid Grid::Read(const fs::path& folder) {
   return g;
 }
 
-void Grid::Write(const fs::path& folder) const {
+void Grid::Write(const WriteDoor& door) const {
   if (cells.size() != static_cast<size_t>(ncols) * static_cast<size_t>(nrows))
     throw WorkspaceError("Grid cells do not match its size");
+  const fs::path file = door.Folder() / "w001001.tdf";
+  CheckReached(door, file);
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  fs::create_directory(door.Folder(), ec);
   TextOut out(cells.size() * 12);
   out << "GRID 1\nTYPE " << (isInteger ? "INTEGER" : "FLOAT") << "\nCELLSIZE " << cellSize << "\nORIGIN " << xmin
       << ' ' << ymin << "\nSIZE " << ncols << ' ' << nrows << "\nCELLS\n";
@@ -82,7 +85,7 @@ void Grid::Write(const fs::path& folder) const {
     }
     out << '\n';
   }
-  WriteFileAtomically(folder / "w001001.tdf", out.Take());
+  WriteFileAtomically(door, file, out.Take());
 }
 
 }  // namespace platform::workspace

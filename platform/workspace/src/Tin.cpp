@@ -6,6 +6,7 @@
 #include "DataText.h"
 #include "Entries.h"
 #include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::workspace {
 
@@ -28,13 +29,15 @@ Tin Tin::Read(const fs::path& folder) {
   return t;
 }
 
-void Tin::Write(const fs::path& folder) const {
+void Tin::Write(const WriteDoor& door) const {
+  const fs::path file = door.Folder() / "tin.tdf";
+  CheckReached(door, file);
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  fs::create_directory(door.Folder(), ec);
   TextOut out(nodes.size() * 60);
   out << "TIN 1\n";
   for (const auto& n : nodes) out << n.x << ' ' << n.y << ' ' << n.z << '\n';
-  WriteFileAtomically(folder / "tin.tdf", out.Take());
+  WriteFileAtomically(door, file, out.Take());
 }
 
 }  // namespace platform::workspace

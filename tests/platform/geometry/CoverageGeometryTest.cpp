@@ -1,5 +1,6 @@
 // The geometry operations on small coverages whose areas and lengths are known exactly.
 
+#include "NewDatasets.h"
 #include "platform/geometry/CoverageGeometry.h"
 
 #include <gtest/gtest.h>
@@ -568,7 +569,7 @@ TEST(Topology, ACommandKilledAtAnyStepLeavesTheCoverageWhollyOldOrWhollyNew) {
          g.ncols = 2;
          g.nrows = 1;
          g.cells = {100, 110};
-         g.Write(w / "dem");
+         varnell::testing::NewGrid(w / "dem", g);
        },
        [](const fs::path& c) { geo::ArcGradients(c, c.parent_path() / "dem"); }, "net/aat.tdf", 1},
   };
@@ -672,7 +673,7 @@ TEST(Grids, ClipKeepsTheCellsInsideThePolygons) {
   g.ncols = 4;
   g.nrows = 3;
   for (int i = 0; i < 12; ++i) g.cells.push_back(i + 1);  // rows from the top: 1..4, 5..8, 9..12
-  g.Write(w / "elev");
+  varnell::testing::NewGrid(w / "elev", g);
   // A triangle over the lower-left: centres (5,5), (15,5), (5,15) are inside.
   MakePolygonCover(w / "ws", {{{{0, 0}, {22, 0}, {0, 22}, {0, 0}}}});
   geo::ClipGrid(w / "elev", w / "ws", w / "tmp_el");
@@ -697,7 +698,7 @@ TEST(Grids, GradientIsRiseOverRunWithoutSignAndMinus999WithoutValues) {
   g.nrows = 1;
   g.isInteger = false;
   g.cells = {100, 110, std::nullopt, 130};
-  g.Write(w / "dem");
+  varnell::testing::NewGrid(w / "dem", g);
   MakeLineCover(w / "roads", {{{5, 5}, {15, 5}},      // 100 -> 110 over 10: 1
                               {{15, 5}, {5, 5}},      // downhill: also 1
                               {{5, 5}, {5, 8}, {35, 8}},  // 100 -> 130 over 33

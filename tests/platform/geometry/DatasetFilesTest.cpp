@@ -18,6 +18,7 @@
 
 #include "CoverageFixtures.h"
 #include "HeldElsewhere.h"
+#include "NewDatasets.h"
 #include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
@@ -87,18 +88,18 @@ class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
     WriteText(w / "note.txt", "keep\n");
   }
   // A grid "elev" and a TIN "surf", the datasets other than coverages.
-  void MakeGridAndTin() {
+  void NewGridAndTin() {
     ws::Grid g;
     g.ncols = g.nrows = 1;
     g.cells = {1};
-    g.Write(w / "elev");
+    varnell::testing::NewGrid(w / "elev", g);
     ws::Tin tin;
     tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
-    tin.Write(w / "surf");
+    varnell::testing::NewTin(w / "surf", tin);
   }
   // Every kind of dataset beside the coverages: a grid, a TIN, a stack and an image.
   void MakeEveryOtherKind() {
-    MakeGridAndTin();
+    NewGridAndTin();
     fs::create_directory(w / "stk1");
     WriteText(w / "stk1" / "stk.tdf", "elev\n");
     WriteText(w / "photo.img", "IMAGE 2 1 1\n1 2\n");
@@ -245,7 +246,7 @@ TEST_F(DatasetFiles, ReadOnlyMeansReadOnlyForEveryCommandThatDeletesOrReplaces) 
 // is none, nor inside a dataset of any kind; a name too long for the
 // workspace is refused saying so, naming no staging folder.
 TEST_F(DatasetFiles, OutputsGoOnlyWhereTheWorkspaceRuleLetsThem) {
-  MakeGridAndTin();
+  NewGridAndTin();
   fs::create_directory(w / "surf" / "info");  // a TIN that looks like a workspace too
   WriteText(w / "gen.txt", "1\n0 0\n3 4\nEND\nEND\n");
   fs::create_directory(w / "plain");  // a folder that is no workspace

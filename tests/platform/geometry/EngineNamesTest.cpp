@@ -12,6 +12,7 @@
 
 #include "CoverageFixtures.h"
 #include "ItemNameCases.h"
+#include "NewDatasets.h"
 #include "VmacWorkspaceFixture.h"
 #include "platform/files/WholeFile.h"
 #include "vmacnames/VmacNames.h"
@@ -43,7 +44,7 @@ class EngineNames : public varnell::testing::VmacWorkspaceTest {
     elev.ncols = 20;
     elev.nrows = 10;
     elev.cells.assign(200, 5.0);
-    elev.Write(w / "elev");
+    varnell::testing::NewGrid(w / "elev", elev);
     WriteText(w / "elev" / "prj.tdf", kUtm);
     WriteText(w / "gen.txt", "1\n0 0\n10 0\nEND\nEND\n");
     ws::InfoTable t;

@@ -1,6 +1,7 @@
 // The geometry commands as the Vmac engine runs them, and the two scripts of
 // the program's vmacs folder that stand on them.
 
+#include "NewDatasets.h"
 #include "platform/geometry/VmacGeometry.h"
 
 #include <gtest/gtest.h>
@@ -417,7 +418,7 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
   g.ncols = 3;
   g.nrows = 1;
   g.cells = {1, 2, 3};
-  g.Write(w / "elev");
+  varnell::testing::NewGrid(w / "elev", g);
   std::string dir = Win(w.Folder());
   struct Case {
     std::string args;
@@ -680,7 +681,7 @@ TEST_F(ProgramScripts, GradientGivesEachArcItsSlope) {
   g.nrows = 1;
   g.isInteger = false;
   g.cells = {100, 105, std::nullopt};
-  g.Write(w / "dem");
+  varnell::testing::NewGrid(w / "dem", g);
   MakeLineCover(w / "rds", {{{5, 5}, {15, 5}}, {{15, 5}, {5, 5}}, {{5, 5}, {25, 5}}});
   auto r = Run(Script("gradient") + " " + Win(w.Folder()) + " rds dem");
   EXPECT_EQ(r.severity, 0) << Joined(r);

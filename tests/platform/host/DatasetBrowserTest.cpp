@@ -1,6 +1,7 @@
 // The host's dataset browser: what it shows of a folder for the kinds asked
 // for, the form a person uses, and the answers a session gives it.
 
+#include "NewDatasets.h"
 #include "platform/host/DatasetBrowser.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ class DatasetBrowserTest : public testing::Test {
     ws::Grid elev;
     elev.ncols = elev.nrows = 1;
     elev.cells = {1.0};
-    elev.Write(root_ / "ws" / "elev");
+    varnell::testing::NewGrid(root_ / "ws" / "elev", elev);
     ws::InfoTable rates;
     rates.items.push_back({"CLASS", 4, 5, 'B', 0});
     workspace.WriteInfoTable("rates", rates);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "NewDatasets.h"
 #include "TablesTestSupport.h"
 
 namespace platform::tables::testing {
@@ -116,8 +117,8 @@ TEST_F(CommandsTest, CopiesAndKillsCoverages) {
   ws::Grid grid;
   grid.ncols = grid.nrows = 1;
   grid.cells = {1};
-  grid.Write(workspace_ / "elev");
-  ws::Tin{{{0, 0, 1}}}.Write(workspace_ / "surf");
+  varnell::testing::NewGrid(workspace_ / "elev", grid);
+  varnell::testing::NewTin(workspace_ / "surf", ws::Tin{{{0, 0, 1}}});
   fs::create_directories(workspace_ / "plain");
   MakeParcels();
   struct Case {

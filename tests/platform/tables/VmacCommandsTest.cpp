@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "HeldElsewhere.h"
+#include "NewDatasets.h"
 #include "TablesTestSupport.h"
 #include "platform/interp/Engine.h"
 #include "platform/interp/VmacEngine.h"
@@ -717,7 +718,7 @@ TEST_F(VmacCommandsTest, DeletingCommandsWaitForAnUpdateOfTheDataset) {
     ws::Grid grid;
     grid.ncols = grid.nrows = 1;
     grid.cells = {1.0};
-    grid.Write(workspace_ / "elev");
+    varnell::testing::NewGrid(workspace_ / "elev", grid);
     MakeTable("t", {"V 4 5 I 0"}, {{"1"}});
     MakeTable("roads.aat", {"V 4 5 I 0"}, {{"1"}});
     interp::CommandResult result;

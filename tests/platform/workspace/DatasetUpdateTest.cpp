@@ -1,5 +1,6 @@
 // Replacing the files of a dataset as one, also when the writer dies half way.
 
+#include "NewDatasets.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST(DatasetUpdate, OpeningTheDatasetRemovesWhatDeadWritersLeftBeforeTheirSwitch
   Grid g;
   g.ncols = g.nrows = 1;
   g.cells = {1.0};
-  g.Write(grid);
+  varnell::testing::NewGrid(grid, g);
   const std::string dead = std::to_string(DeadPid()), self = std::to_string(::getpid());
   Put(grid / (".update-" + dead), "not a journal");
   Put(grid / ("w001001.tdf.update-" + dead), std::string(100000, 'x'));

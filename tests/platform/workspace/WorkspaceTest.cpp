@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "NewDatasets.h"
 #include "platform/rt/Numbers.h"
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
@@ -623,7 +624,7 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   g.xmin = 500000;
   g.ymin = 4500000;
   g.cells = {1.5, std::nullopt};
-  g.Write(ws.Folder() / "g");
+  varnell::testing::NewGrid(ws.Folder() / "g", g);
   EXPECT_THAT(ws.Grids(), ElementsAre("g"));
   EXPECT_EQ(Grid::Read(*ws.FindGrid("G")).cells[0], 1.5);
   EXPECT_EQ(FileText(ws.Folder() / "g" / "w001001.tdf"),

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <string>
 #include <string_view>
@@ -34,6 +35,13 @@ static_assert(!WritesAFile<const fs::path&, const Fill&>);
 static_assert(WritesAFile<const WriteDoor&, const fs::path&, std::string_view>);
 static_assert(WritesAFile<const WriteDoor&, const fs::path&, const Fill&>);
 static_assert(!std::is_constructible_v<WriteDoor, WriteDoor::Kind, fs::path, std::string_view>);
+// Nor is a dataset written by its format's writer without one.
+template <class Dataset, class... Args>
+concept WritesADataset = requires(const Dataset& dataset, Args&&... args) { dataset.Write(std::forward<Args>(args)...); };
+static_assert(!WritesADataset<Grid, const fs::path&>);
+static_assert(!WritesADataset<Tin, const fs::path&>);
+static_assert(WritesADataset<Grid, const WriteDoor&>);
+static_assert(WritesADataset<Tin, const WriteDoor&>);
 
 // Every entry name below a folder.
 std::vector<std::string> Entries(const fs::path& folder) {
@@ -149,6 +157,46 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
   const WriteDoor gone = WriteDoor::Delete(ws / "c", "c");
   EXPECT_THROW(WriteFileAtomically(gone, ws / "c" / "arc.geo", "x"), WorkspaceError);
   EXPECT_FALSE(fs::exists(ws / "c" / "arc.geo"));
+}
+
+// The format writers of datasets take a door too and write only where it
+// reaches: into a new dataset's staging folder, published whole, or the
+// dataset it changes. Through a door of another place they make nothing.
+TEST(WriteDoor, TheFormatWritersWriteOnlyWhereTheirDoorReaches) {
+  varnell::testing::TempFolder root("door");
+  const fs::path ws = root / "ws";
+  Workspace::Create(ws);
+  fs::create_directory(ws / "c");
+  Grid grid;
+  grid.ncols = 2;
+  grid.nrows = 1;
+  grid.cells = {1.0, std::nullopt};
+  Tin tin;
+  tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+  struct Writer {
+    std::string file;
+    std::function<void(const WriteDoor&)> write;
+  };
+  const std::vector<Writer> writers = {
+      {"w001001.tdf", [&](const WriteDoor& door) { grid.Write(door); }},
+      {"tin.tdf", [&](const WriteDoor& door) { tin.Write(door); }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.file);
+    // A text file's door: neither the file nor a folder of that name is made.
+    EXPECT_THROW(w.write(WriteDoor::TextFile(ws / "a.txt", "a.txt", true)), WorkspaceError);
+    EXPECT_FALSE(fs::exists(ws / "a.txt"));
+    // A deleting door reaches nothing.
+    EXPECT_THROW(w.write(WriteDoor::Delete(ws / "c", "c")), WorkspaceError);
+    EXPECT_FALSE(fs::exists(ws / "c" / w.file));
+    // The new dataset's own door: staged, then in place.
+    WriteDoor door = WriteDoor::NewDataset(ws / "made", NameKind::Grid, "made");
+    w.write(door);
+    EXPECT_FALSE(fs::exists(ws / "made"));
+    door.Publish();
+    EXPECT_TRUE(fs::exists(ws / "made" / w.file));
+    fs::remove_all(ws / "made");
+  }
 }
 
 }  // namespace write_door

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "NewDatasets.h"
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
@@ -72,7 +73,7 @@ TEST_F(ProgramScripts, KillmanyDeletesExactlyTheMatchingCoverages) {
   ws::Grid grid;
   grid.ncols = grid.nrows = 1;
   grid.cells = {1};
-  grid.Write(root_ / "ws" / "StrBuffGrid");
+  varnell::testing::NewGrid(root_ / "ws" / "StrBuffGrid", grid);
   MakeTable("StrBuff.tbl");
 
   auto r = Run("&r C:\\vmacs\\killmany StrBuff* all");

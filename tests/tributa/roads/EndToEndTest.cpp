@@ -9,6 +9,7 @@
 
 #include "FlowTestSupport.h"
 #include "GridCells.h"
+#include "NewDatasets.h"
 #include "platform/interp/Engine.h"
 #include "platform/rt/Locale.h"
 #include "platform/workspace/Workspace.h"
@@ -62,7 +63,7 @@ class RoadsEndToEnd : public testing::FlowTest {
     for (int r = 0; r < 7; ++r) {
       for (int c = 0; c < 7; ++c) elev.cells.push_back(5.0 * c);
     }
-    elev.Write(dir_ / "ws" / "elev");
+    varnell::testing::NewGrid(dir_ / "ws" / "elev", elev);
     for (const char* line : {"w D:\\ws", "generate roads; input D:\\ws\\in.txt; lines; q;", "build roads lines",
                              "tables; sel roads.aat; additem roads.aat CLASS 4 5 b; calc CLASS = roads-id * 10; "
                              "additem roads.aat SURF 8 8 c; resel roads-id = 12; calc SURF = 'pav ed'; q"}) {

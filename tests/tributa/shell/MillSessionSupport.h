@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "NewDatasets.h"
 #include "ShellTestSupport.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/Engine.h"
@@ -85,7 +86,7 @@ class MillSessionTest : public ShellTest {
     for (int r = 0; r < elev.nrows; ++r) {
       for (int c = 0; c < elev.ncols; ++c) elev.cells.push_back(5.0 * c);
     }
-    elev.Write(dir_ / "mill" / "elev");
+    varnell::testing::NewGrid(dir_ / "mill" / "elev", elev);
   }
 
   void TearDown() override {

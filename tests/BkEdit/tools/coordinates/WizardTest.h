@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "../ToolFormTest.h"
+#include "NewDatasets.h"
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/ToolClasses.h"
 #include "platform/com/Call.h"
@@ -63,7 +64,7 @@ class WizardTest : public ToolFormTest {
     grid.ncols = 3;
     grid.nrows = 2;
     grid.cells = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
-    grid.Write(Dir("elev"));
+    varnell::testing::NewGrid(Dir("elev"), grid);
     Write("elev\\prj.tdf", kUtm27Prj);
   }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "NewDatasets.h"
 #include "TablesTest.h"
 #include "frmAddFromAscii.h"
 #include "platform/host/LockService.h"
@@ -244,7 +245,7 @@ TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   grid.cellSize = 1;
   grid.ncols = grid.nrows = 1;
   grid.cells = {1.0};
-  grid.Write(root_ / "data" / "elev");
+  varnell::testing::NewGrid(root_ / "data" / "elev", grid);
   for (const char* folder : {"surf/deep", "stk"}) fs::create_directories(root_ / "data" / folder);
   std::ofstream(root_ / "data" / "surf" / "tin.tdf") << "TIN\n";
   std::ofstream(root_ / "data" / "stk" / "stk.tdf") << "STACK\n";

@@ -1,3 +1,4 @@
+#include "NewDatasets.h"
 #include "platform/geometry/Projection.h"
 
 #include <gmock/gmock.h>
@@ -415,7 +416,7 @@ TEST_F(ProjectCommand, GridResampling) {
   grid.isInteger = true;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) grid.cells.push_back(c);
-  grid.Write(root_ / "ws" / "ramp");
+  varnell::testing::NewGrid(root_ / "ws" / "ramp", grid);
   std::ofstream(root_ / "ws" / "ramp" / "prj.tdf") << "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n";
   std::vector<std::string> shifted = {"OUTPUT", "PROJECTION UTM", "ZONE 10", "XSHIFT 1000", "DATUM WGS84", "PARAMETERS", "END"};
 

@@ -18,6 +18,7 @@
 namespace platform::workspace {
 
 class DatasetUpdate;
+class WriteDoor;
 
 namespace fs = std::filesystem;
 
@@ -208,7 +209,10 @@ struct Grid {
 
   static bool IsGrid(const fs::path& folder);
   static Grid Read(const fs::path& folder);
-  void Write(const fs::path& folder) const;  // makes the folder when needed
+  // Writes the grid into its door's folder (WriteDoor::Folder: a new grid's
+  // staging folder, made when needed, or the grid changed in place); a door
+  // that does not reach it is refused (WorkspaceError).
+  void Write(const WriteDoor& door) const;
 };
 
 // A TIN: a folder holding "tin.tdf" with its nodes.
@@ -219,7 +223,8 @@ struct Tin {
   std::vector<Node> nodes;
   static bool IsTin(const fs::path& folder);
   static Tin Read(const fs::path& folder);
-  void Write(const fs::path& folder) const;
+  // Writes the TIN into its door's folder, as Grid::Write.
+  void Write(const WriteDoor& door) const;
 };
 
 // An image: a file with a raster extension; our own text image files start

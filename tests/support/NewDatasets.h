@@ -1,0 +1,35 @@
+#pragma once
+// A test's datasets, made as a command makes them: a new one through a
+// WriteDoor::NewDataset door (its files written into the staging folder, then
+// published whole), a change of one it made through a WriteDoor::Change door.
+// The format writers take nothing else (platform/workspace/WriteDoor.h).
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
+#include "vmacnames/VmacNames.h"
+
+namespace varnell::testing {
+
+// Makes the dataset `target` (a workspace folder followed by its name) of
+// the kind: `write` writes its files through the door (into door.Folder()),
+// which then publishes them. Throws WorkspaceError as the door does.
+inline void NewDataset(const std::filesystem::path& target, vmacnames::NameKind kind,
+                        const std::function<void(const platform::workspace::WriteDoor&)>& write) {
+  auto door = platform::workspace::WriteDoor::NewDataset(target, kind, target.filename().string());
+  write(door);
+  door.Publish();
+}
+
+inline void NewGrid(const std::filesystem::path& target, const platform::workspace::Grid& grid) {
+  NewDataset(target, vmacnames::NameKind::Grid, [&](const platform::workspace::WriteDoor& door) { grid.Write(door); });
+}
+
+// A TIN takes a coverage's name rule.
+inline void NewTin(const std::filesystem::path& target, const platform::workspace::Tin& tin) {
+  NewDataset(target, vmacnames::NameKind::Coverage, [&](const platform::workspace::WriteDoor& door) { tin.Write(door); });
+}
+
+}  // namespace varnell::testing
