@@ -28,6 +28,7 @@
 #include "platform/strings/VaskStrings.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 #include "flow/FlowModel.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
@@ -99,7 +100,8 @@ ws::Item ItemOf(const char* name, int width, int outputWidth, char type, int dec
 void MakeWorkspace(const fs::path& folder, int activities) {
   fs::remove_all(folder);
   ws::Workspace workspace = ws::Workspace::Create(folder);
-  ws::Coverage cover = ws::Coverage::Create(folder / "tmp_ACT", ws::Extent{0, 0, 100000, 100000});
+  auto door = ws::WriteDoor::NewDataset(folder / "tmp_ACT", vmacnames::NameKind::Coverage, "tmp_ACT");
+  ws::Coverage cover = ws::Coverage::Create(door, ws::Extent{0, 0, 100000, 100000});
   ws::InfoTable pat;
   for (const ws::Item& item :
        {ItemOf("AREA", 8, 18, 'F', 5), ItemOf("PERIMETER", 8, 18, 'F', 5), ItemOf("TMP_ACT#", 4, 5, 'B'),
@@ -123,7 +125,8 @@ void MakeWorkspace(const fs::path& folder, int activities) {
     pat.SetNumber(r, 6, ws);
     pat.SetNumber(r, 7, 1.0e8);
   }
-  cover.WriteTable("pat", pat);
+  cover.WriteTable(door, "pat", pat);
+  door.Publish();
 
   ws::InfoTable effects;
   for (const ws::Item& item : {ItemOf("TYPE", 10, 10, 'C'), ItemOf("FREQUENCY", 4, 5, 'B'),

@@ -46,6 +46,7 @@
 
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace {
 
@@ -142,7 +143,8 @@ struct Folder {
 
 void WritePolygons(const fs::path& folder, const std::vector<Ring>& rings) {
   if (fs::exists(folder)) return;
-  auto cov = ws::Coverage::Create(folder);
+  auto door = ws::WriteDoor::NewDataset(folder, vmacnames::NameKind::Coverage, folder.filename().string());
+  auto cov = ws::Coverage::Create(door);
   std::vector<ws::Polygon> polygons;
   auto pat = geo::NewPolygonTable(folder.filename().string());
   pat.AddItem(ws::Item{"CODE", 4, 5, 'B', 0});
@@ -153,16 +155,18 @@ void WritePolygons(const fs::path& folder, const std::vector<Ring>& rings) {
     pat.SetNumber(r, 3, static_cast<double>(k + 1));
     pat.SetNumber(r, 4, static_cast<double>(k % 7));
   }
-  cov.WritePolygons(polygons);
-  cov.WriteTable("pat", pat);
+  cov.WritePolygons(door, polygons);
+  cov.WriteTable(door, "pat", pat);
+  door.Publish();
 }
 
 void WriteLines(const fs::path& folder, const std::vector<Ring>& lines) {
   if (fs::exists(folder)) return;
-  auto cov = ws::Coverage::Create(folder);
+  auto door = ws::WriteDoor::NewDataset(folder, vmacnames::NameKind::Coverage, folder.filename().string());
   std::vector<ws::Arc> arcs;
   for (size_t k = 0; k < lines.size(); ++k) arcs.push_back(ws::Arc{static_cast<int>(k + 1), 0, 0, 0, 0, 0, lines[k]});
-  cov.WriteArcs(arcs);
+  ws::Coverage::Create(door).WriteArcs(door, arcs);
+  door.Publish();
   geo::BuildLines(folder);
 }
 

@@ -35,6 +35,7 @@
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/geometry/Generalization.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace {
 
@@ -106,8 +107,9 @@ fs::path LineCoverage(long vertices, bool crossings = false) {
       const double x = 50.5 + 100.0 * k;
       arcs.push_back(ws::Arc{static_cast<int>(arcs.size() + 1), 0, 0, 0, 0, 0, {{x, -5.0}, {x, 10.0 * static_cast<double>(count)}}});
     }
-    auto cov = ws::Coverage::Create(cover);
-    cov.WriteArcs(arcs);
+    auto door = ws::WriteDoor::NewDataset(cover, vmacnames::NameKind::Coverage, cover.filename().string());
+    ws::Coverage::Create(door).WriteArcs(door, arcs);
+    door.Publish();
     geo::BuildLines(cover);
   });
   if (made < 0) throw std::runtime_error("Cannot make the coverage " + cover.string());

@@ -32,4 +32,22 @@ inline void NewTin(const std::filesystem::path& target, const platform::workspac
   NewDataset(target, vmacnames::NameKind::Coverage, [&](const platform::workspace::WriteDoor& door) { tin.Write(door); });
 }
 
+// A new coverage with an empty tic table and the extent (Coverage::Create),
+// published; its other files are written through InPlace.
+inline platform::workspace::Coverage NewCoverage(const std::filesystem::path& target,
+                                                 const platform::workspace::Extent& extent = {}) {
+  NewDataset(target, vmacnames::NameKind::Coverage,
+             [&](const platform::workspace::WriteDoor& door) { platform::workspace::Coverage::Create(door, extent); });
+  return platform::workspace::Coverage(target);
+}
+
+// The door that changes a test's dataset in place (WriteDoor::Change), which
+// the coverage writers take: cov.WriteArcs(InPlace(cov), arcs).
+inline platform::workspace::WriteDoor InPlace(const std::filesystem::path& folder) {
+  return platform::workspace::WriteDoor::Change(folder, folder.filename().string());
+}
+inline platform::workspace::WriteDoor InPlace(const platform::workspace::Coverage& cover) {
+  return InPlace(cover.Folder());
+}
+
 }  // namespace varnell::testing

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "NewDatasets.h"
 #include "platform/workspace/Workspace.h"
 
 namespace varnell::testing {
@@ -21,7 +22,7 @@ inline void WriteTics(const std::filesystem::path& cover, const std::vector<std:
     size_t r = table.AddRecord();
     for (size_t i = 0; i < 3; ++i) table.SetNumber(r, i, t[i]);
   }
-  ws::Coverage(cover).WriteTable("tic", table);
+  ws::Coverage(cover).WriteTable(varnell::testing::InPlace(cover), "tic", table);
 }
 
 }  // namespace varnell::testing

@@ -38,20 +38,20 @@ class WorkspaceFixture : public RegistryFixture {
     ws::Arc arc;
     arc.id = 1;
     arc.points = {{0, 0}, {10, 0}};
-    auto roads = ws::Coverage::Create(root_ / "work" / "roads");
-    roads.WriteArcs({arc});
-    roads.WriteTable("aat", attributes);
-    roads.WriteTable("patlakes", attributes);
+    auto roads = varnell::testing::NewCoverage(root_ / "work" / "roads");
+    roads.WriteArcs(varnell::testing::InPlace(roads), {arc});
+    roads.WriteTable(varnell::testing::InPlace(roads), "aat", attributes);
+    roads.WriteTable(varnell::testing::InPlace(roads), "patlakes", attributes);
 
     ws::Polygon polygon;
     polygon.id = 1;
     polygon.rings = {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}};
-    auto lakes = ws::Coverage::Create(root_ / "work" / "lakes");
-    lakes.WriteArcs({arc});
-    lakes.WritePolygons({polygon});
-    lakes.WriteTable("pat", attributes);
-    auto sketch = ws::Coverage::Create(root_ / "work" / "sketch");
-    sketch.WritePolygons({polygon});
+    auto lakes = varnell::testing::NewCoverage(root_ / "work" / "lakes");
+    lakes.WriteArcs(varnell::testing::InPlace(lakes), {arc});
+    lakes.WritePolygons(varnell::testing::InPlace(lakes), {polygon});
+    lakes.WriteTable(varnell::testing::InPlace(lakes), "pat", attributes);
+    auto sketch = varnell::testing::NewCoverage(root_ / "work" / "sketch");
+    sketch.WritePolygons(varnell::testing::InPlace(sketch), {polygon});
 
     ws::Grid grid;
     grid.ncols = grid.nrows = 1;

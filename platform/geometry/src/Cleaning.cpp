@@ -686,15 +686,16 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   StagedCoverage staged(std::move(door), ExtentOfArcs(arcs));
   staged.Take(from);
   const workspace::Coverage& made = staged.Cover();
+  const workspace::WriteDoor& output = staged.Door();
   Guard([&] {
-    made.WriteArcs(arcs);
+    made.WriteArcs(output, arcs);
     if (polygonFiles) {
-      made.WritePolygons(polygonFiles->polygons);
-      made.WriteLabels(polygonFiles->labels);
-      made.WriteTable("pat", polygonFiles->pat);
+      made.WritePolygons(output, polygonFiles->polygons);
+      made.WriteLabels(output, polygonFiles->labels);
+      made.WriteTable(output, "pat", polygonFiles->pat);
     }
-    if (aat) made.WriteTable("aat", *aat);
-    made.WriteSettings(settings);
+    if (aat) made.WriteTable(output, "aat", *aat);
+    made.WriteSettings(output, settings);
     return 0;
   });
   staged.Commit();

@@ -156,7 +156,7 @@ void detail::WriteGeneratedLines(workspace::WriteDoor door, const std::vector<Ge
     arcs.push_back(std::move(a));
   }
   StagedCoverage staged(std::move(door), e);
-  staged.Cover().WriteArcs(arcs);
+  staged.Cover().WriteArcs(staged.Door(), arcs);
   staged.Commit();
 }
 

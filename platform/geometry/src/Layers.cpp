@@ -399,7 +399,7 @@ void StagedCoverage::Take(const Georeference& from) const {
       tics.SetNumber(r, 1, from.ticPoints[k].x);
       tics.SetNumber(r, 2, from.ticPoints[k].y);
     }
-    if (!tics.records.empty()) cover_.WriteTable("tic", tics);
+    if (!tics.records.empty()) cover_.WriteTable(door_, "tic", tics);
     if (from.projection) fs::copy_file(*from.projection, cover_.Folder() / "prj.tdf");
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError("Cannot write the tics of " + door_.Shown() + ": " + e.what());
@@ -426,7 +426,7 @@ StagedCoverage::StagedCoverage(workspace::WriteDoor door, const workspace::Exten
   std::error_code ec;
   fs::remove_all(door_.Folder(), ec);
   try {
-    cover_ = Coverage::Create(door_.Folder(), extent);
+    cover_ = Coverage::Create(door_, extent);
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError(std::string("Cannot create ") + door_.Shown() + ": " + e.what());
   }
@@ -963,10 +963,10 @@ void WriteCoverage(workspace::WriteDoor out, const Georeference& from, FeatureOu
     StagedCoverage staged(std::move(out), ExtentOf(features.polygons_));
     staged.Take(from);
     const Coverage& cov = staged.Cover();
-    cov.WritePolygons(features.polygons_);
-    cov.WriteLabels(features.labels_, workspace::GeometryForm::Compact);
+    cov.WritePolygons(staged.Door(), features.polygons_);
+    cov.WriteLabels(staged.Door(), features.labels_, workspace::GeometryForm::Compact);
     BoundaryArcs arcs(features.polygons_);
-    cov.WriteArcs(arcs.Records(), [&](const workspace::PointSink& sink) { arcs.Points(sink); });
+    cov.WriteArcs(staged.Door(), arcs.Records(), [&](const workspace::PointSink& sink) { arcs.Points(sink); });
     // AREA, PERIMETER, <OUT>#, <OUT>-ID
     WriteAttributeTable(staged.Door(), cov.Folder() / "pat.tdf", items, standardItems, n, [&](size_t item, size_t k) {
       return item == 0 ? polygons[k].area : item == 1 ? polygons[k].perimeter : item == 2 ? static_cast<double>(k + 1) : userId(k);
@@ -983,7 +983,7 @@ void WriteCoverage(workspace::WriteDoor out, const Georeference& from, FeatureOu
   for (size_t k = 0; k < arcs.size(); ++k)
     records[k] = {static_cast<int32_t>(k + 1), arcs[k].fromNode, arcs[k].toNode, 0, 0, static_cast<int32_t>(arcs[k].points.size()),
                   arcs[k].length};
-  cov.WriteArcs(records, [&](const workspace::PointSink& sink) {
+  cov.WriteArcs(staged.Door(), records, [&](const workspace::PointSink& sink) {
     for (const auto& a : arcs) sink(a.points.data(), a.points.size());
   });
   // FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH, <OUT>#, <OUT>-ID

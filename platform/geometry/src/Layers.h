@@ -73,10 +73,10 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
                      bool withMeasures = false);
 
 // Moves every vertex, label point (and, with mapTics, tic) of the coverage
-// in folder through map, then recomputes its extent, arc lengths, polygon
-// areas and perimeters, and renames the id items of its attribute tables
-// from inName to outName.
-void MapCoverageFeatures(const fs::path& folder, const std::string& inName, const std::string& outName,
+// in the door's folder (a new coverage's staging folder) through map, then
+// recomputes its extent, arc lengths, polygon areas and perimeters, and
+// renames the id items of its attribute tables from inName to outName.
+void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& inName, const std::string& outName,
                          const std::function<workspace::Point(workspace::Point)>& map, bool mapTics);
 
 // What a new coverage takes over from the coverages it is made of: their

@@ -121,9 +121,9 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
 
 namespace detail {
 
-void MapCoverageFeatures(const fs::path& folder, const std::string& inName, const std::string& outName,
+void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& inName, const std::string& outName,
                          const std::function<Point(Point)>& map, bool mapTics) {
-  workspace::Coverage cov(folder);
+  workspace::Coverage cov(door.Folder());
   Bounds bounds;
   auto project = [&](Point& p) {
     p = map(p);
@@ -162,9 +162,9 @@ void MapCoverageFeatures(const fs::path& folder, const std::string& inName, cons
         perimeters.push_back(p.perimeter);
       }
     }
-    if (cov.HasArcs()) cov.WriteArcs(arcs);
-    if (cov.HasLabels()) cov.WriteLabels(labels);
-    if (cov.HasPolygons()) cov.WritePolygons(polygons);
+    if (cov.HasArcs()) cov.WriteArcs(door, arcs);
+    if (cov.HasLabels()) cov.WriteLabels(door, labels);
+    if (cov.HasPolygons()) cov.WritePolygons(door, polygons);
 
     if (mapTics && cov.HasTable("tic")) {
       auto tic = cov.ReadTable("tic");
@@ -176,20 +176,20 @@ void MapCoverageFeatures(const fs::path& folder, const std::string& inName, cons
           tic.SetNumber(r, static_cast<size_t>(x), p.x);
           tic.SetNumber(r, static_cast<size_t>(y), p.y);
         }
-      cov.WriteTable("tic", tic);
+      cov.WriteTable(door, "tic", tic);
     }
     if (bounds.Empty()) {
       auto e = cov.ReadExtent();
       for (Point corner : {Point{e.xmin, e.ymin}, Point{e.xmin, e.ymax}, Point{e.xmax, e.ymin}, Point{e.xmax, e.ymax}})
         bounds.Add(map(corner));
     }
-    cov.WriteExtent({bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax});
+    cov.WriteExtent(door, {bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax});
 
     if (cov.HasTable("aat")) {
       auto aat = cov.ReadTable("aat");
       SetMeasures(aat, inName, arcNumbers, lengths, "LENGTH", "arc attribute table of " + inName);
       RenameIdItems(aat, inName, outName);
-      cov.WriteTable("aat", aat);
+      cov.WriteTable(door, "aat", aat);
     }
     if (cov.HasTable("pat")) {
       auto pat = cov.ReadTable("pat");
@@ -198,7 +198,7 @@ void MapCoverageFeatures(const fs::path& folder, const std::string& inName, cons
         SetMeasures(pat, inName, polygonNumbers, perimeters, "PERIMETER", "polygon attribute table of " + inName);
       }
       RenameIdItems(pat, inName, outName);
-      cov.WriteTable("pat", pat);
+      cov.WriteTable(door, "pat", pat);
     }
     return 0;
   });
@@ -215,7 +215,7 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
     workspace::CopyDatasetFiles(in, staging.Folder(), inName);
     return 0;
   });
-  detail::MapCoverageFeatures(staging.Folder(), inName, outName, [&](Point p) { return projector.Forward(p); }, true);
+  detail::MapCoverageFeatures(staging, inName, outName, [&](Point p) { return projector.Forward(p); }, true);
   detail::Guard([&] {
     workspace::WriteFileAtomically(staging, staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;

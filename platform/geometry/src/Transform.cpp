@@ -193,7 +193,7 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
   const fs::path& staging = door.Folder();
   try {
     workspace::CopyDatasetFiles(in, staging, source.Name());
-    detail::MapCoverageFeatures(staging, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
+    detail::MapCoverageFeatures(door, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
     for (const char* file : {"tic.tdf", "prj.tdf"}) {
       fs::remove(staging / file);
       if (fs::exists(out / file)) fs::copy_file(out / file, staging / file);

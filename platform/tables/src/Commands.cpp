@@ -202,7 +202,7 @@ void CopyCoverage(const fs::path& from, const ws::WriteDoor& to, std::string_vie
           changed = true;
         }
       }
-      if (changed) copy.WriteTable(ext, table);
+      if (changed) copy.WriteTable(to, ext, table);
     } catch (const ws::WorkspaceError& e) {
       std::string why = e.what();
       const fs::path file = copy.TablePath(ext).value_or(to.Folder() / (ext + ".tdf"));
@@ -327,26 +327,26 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   ws::Coverage out(staged.Folder());
   Table copied = Table::FromInfo(out.ReadTable(ext));
   copied.KeepRows(selected);
-  out.WriteTable(ext, copied.ToInfo());
+  out.WriteTable(staged, ext, copied.ToInfo());
   if (kind == "line") {
     auto arcs = out.ReadArcs();
     std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.id); });
-    out.WriteArcs(arcs);
+    out.WriteArcs(staged, arcs);
   } else if (kind == "point") {
     auto labels = out.ReadLabels();
     std::erase_if(labels, [&](const ws::Label& l) { return !kept.count(l.id); });
-    out.WriteLabels(labels);
+    out.WriteLabels(staged, labels);
   } else {
     // Polygons: the kept polygons with their labels, and the arcs that bound
     // them; a side whose polygon went becomes the outside, which the workspace
     // format numbers 0 (polygon 1 is a polygon like any other).
     auto polygons = out.ReadPolygons();
     std::erase_if(polygons, [&](const ws::Polygon& p) { return !kept.count(p.id); });
-    out.WritePolygons(polygons);
+    out.WritePolygons(staged, polygons);
     if (out.HasLabels()) {
       auto labels = out.ReadLabels();
       std::erase_if(labels, [&](const ws::Label& l) { return !kept.count(l.id); });
-      out.WriteLabels(labels);
+      out.WriteLabels(staged, labels);
     }
     if (out.HasArcs()) {
       auto arcs = out.ReadArcs();
@@ -355,8 +355,8 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
         if (!kept.count(a.leftPolygon)) a.leftPolygon = 0;
         if (!kept.count(a.rightPolygon)) a.rightPolygon = 0;
       }
-      out.WriteArcs(arcs);
-      if (out.HasTable("aat")) out.WriteTable("aat", ArcTableOfArcs(in, out.ReadTable("aat"), arcs));
+      out.WriteArcs(staged, arcs);
+      if (out.HasTable("aat")) out.WriteTable(staged, "aat", ArcTableOfArcs(in, out.ReadTable("aat"), arcs));
     }
   }
   Publish(staged);

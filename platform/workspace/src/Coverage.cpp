@@ -64,9 +64,11 @@ bool Coverage::IsCoverage(const fs::path& folder) {
   return IsFolder(folder) && FindChild(folder, "tic.tdf") && FindChild(folder, "bnd.tdf");
 }
 
-Coverage Coverage::Create(const fs::path& folder, const Extent& extent) {
+Coverage Coverage::Create(const WriteDoor& door, const Extent& extent) {
+  if (door.GetKind() != WriteDoor::Kind::NewDataset) throw WorkspaceError("Cannot make " + door.Shown() + " through this door");
+  const fs::path& folder = door.Folder();
   std::error_code ec;
-  if (fs::exists(folder, ec)) throw WorkspaceError(folder.filename().string() + " already exists");
+  if (fs::exists(folder, ec)) throw WorkspaceError(door.Shown() + " already exists");
   if (!fs::create_directory(folder, ec) || ec)
     throw WorkspaceError("Cannot create " + ShownPath(folder) + (ec ? ": " + ec.message() : std::string()));
   Coverage coverage(folder);
@@ -74,8 +76,8 @@ Coverage Coverage::Create(const fs::path& folder, const Extent& extent) {
   tic.AddItem(Item{"IDTIC", 4, 5, 'B', 0});
   tic.AddItem(Item{"XTIC", 8, 18, 'F', 5});
   tic.AddItem(Item{"YTIC", 8, 18, 'F', 5});
-  coverage.WriteTable("tic", tic);
-  coverage.WriteExtent(extent);
+  coverage.WriteTable(door, "tic", tic);
+  coverage.WriteExtent(door, extent);
   return coverage;
 }
 
@@ -98,10 +100,12 @@ InfoTable Coverage::ReadTable(std::string_view extension) const {
   return InfoTable::Read(*path);
 }
 
-void Coverage::WriteTable(std::string_view extension, const InfoTable& table) const {
+void Coverage::WriteTable(const WriteDoor& door, std::string_view extension, const InfoTable& table) const {
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
-  table.Write(path ? *path : folder_ / (rt::LCase(extension) + ".tdf"));
+  const fs::path file = path ? *path : folder_ / (rt::LCase(extension) + ".tdf");
+  CheckReached(door, file);
+  table.Write(file);
 }
 
 bool Coverage::DeleteTable(std::string_view extension) const {
@@ -154,7 +158,9 @@ Extent Coverage::ReadExtent() const {
   return e;
 }
 
-void Coverage::WriteExtent(const Extent& extent) const { WriteTable("bnd", ExtentTable(extent)); }
+void Coverage::WriteExtent(const WriteDoor& door, const Extent& extent) const {
+  WriteTable(door, "bnd", ExtentTable(extent));
+}
 
 std::vector<Arc> Coverage::ReadArcs() const {
   auto path = FindChild(folder_, "arc.geo");
@@ -223,18 +229,19 @@ fs::path FileOf(const fs::path& folder, std::string_view name) {
 
 }  // namespace
 
-void Coverage::WriteArcs(const std::vector<Arc>& arcs, GeometryForm form) const {
+void Coverage::WriteArcs(const WriteDoor& door, const std::vector<Arc>& arcs, GeometryForm form) const {
   if (form == GeometryForm::Compact)
-    WriteFileAtomically(FileOf(folder_, "arc.geo"), ArcsCompact(arcs));
+    WriteFileAtomically(door, FileOf(folder_, "arc.geo"), ArcsCompact(arcs));
   else
-    WriteFileAtomically(FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) { ArcsText(arcs, write); });
+    WriteFileAtomically(door, FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) { ArcsText(arcs, write); });
 }
 
-void Coverage::WriteArcs(const std::vector<ArcRecord>& arcs, const std::function<void(const PointSink&)>& points) const {
+void Coverage::WriteArcs(const WriteDoor& door, const std::vector<ArcRecord>& arcs,
+                         const std::function<void(const PointSink&)>& points) const {
   size_t count = 0;
   for (const auto& a : arcs) count += static_cast<size_t>(a.points);
   std::string header = "ARCS 2 " + std::to_string(arcs.size()) + ' ' + std::to_string(count) + '\n';
-  WriteFileAtomically(FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) {
+  WriteFileAtomically(door, FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) {
     write(header);
     write(Bytes(arcs));
     size_t given = 0;
@@ -283,8 +290,8 @@ std::string LabelsText(const std::vector<Label>& labels) {
 
 }  // namespace
 
-void Coverage::WriteLabels(const std::vector<Label>& labels, GeometryForm form) const {
-  WriteFileAtomically(FileOf(folder_, "lab.geo"), form == GeometryForm::Compact ? LabelsCompact(labels) : LabelsText(labels));
+void Coverage::WriteLabels(const WriteDoor& door, const std::vector<Label>& labels, GeometryForm form) const {
+  WriteFileAtomically(door, FileOf(folder_, "lab.geo"), form == GeometryForm::Compact ? LabelsCompact(labels) : LabelsText(labels));
 }
 
 void Coverage::WriteLabels(const std::vector<Label>& labels, DatasetUpdate& update) const {
@@ -314,12 +321,12 @@ std::vector<Polygon> Coverage::ReadPolygons() const {
   return polygons;
 }
 
-void Coverage::WritePolygons(const std::vector<Polygon>& polygons, GeometryForm form) const {
-  WriteFileAtomically(FileOf(folder_, "pal.geo"),
+void Coverage::WritePolygons(const WriteDoor& door, const std::vector<Polygon>& polygons, GeometryForm form) const {
+  WriteFileAtomically(door, FileOf(folder_, "pal.geo"),
                       form == GeometryForm::Compact ? PolygonsCompact(polygons) : PolygonsText(polygons));
 }
 
-void Coverage::WritePolygons(const FlatPolygons& polygons) const {
+void Coverage::WritePolygons(const WriteDoor& door, const FlatPolygons& polygons) const {
   size_t rings = 0, points = 0;
   for (const auto& p : polygons.polygons) rings += static_cast<size_t>(p.rings);
   for (int32_t n : polygons.ringSizes) points += static_cast<size_t>(n);
@@ -327,7 +334,7 @@ void Coverage::WritePolygons(const FlatPolygons& polygons) const {
     throw WorkspaceError("Coverage " + Name() + ": the polygons do not hold all the rings and points");
   std::string header = "POLYGONS 2 " + std::to_string(polygons.polygons.size()) + ' ' + std::to_string(rings) + ' ' +
                        std::to_string(points) + '\n';
-  WriteFileAtomically(FileOf(folder_, "pal.geo"), [&](const std::function<void(std::string_view)>& write) {
+  WriteFileAtomically(door, FileOf(folder_, "pal.geo"), [&](const std::function<void(std::string_view)>& write) {
     write(header);
     write(Bytes(polygons.polygons));
     write(Bytes(polygons.ringSizes));
@@ -366,7 +373,7 @@ std::vector<Region> Coverage::ReadRegions(std::string_view subclass) const {
   return regions;
 }
 
-void Coverage::WriteRegions(std::string_view subclass, const std::vector<Region>& regions) const {
+void Coverage::WriteRegions(const WriteDoor& door, std::string_view subclass, const std::vector<Region>& regions) const {
   TextOut out;
   out << "REGIONS 1\n";
   for (const auto& region : regions) {
@@ -379,7 +386,7 @@ void Coverage::WriteRegions(std::string_view subclass, const std::vector<Region>
       }
     }
   }
-  WriteFileAtomically(FileOf(folder_, "reg" + std::string(subclass) + ".geo"), out.Take());
+  WriteFileAtomically(door, FileOf(folder_, "reg" + std::string(subclass) + ".geo"), out.Take());
 }
 
 bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }
@@ -416,9 +423,9 @@ std::string SettingsText(const CoverageSettings& settings) {
 }
 }  // namespace
 
-void Coverage::WriteSettings(const CoverageSettings& settings) const {
+void Coverage::WriteSettings(const WriteDoor& door, const CoverageSettings& settings) const {
   auto path = FindChild(folder_, "cov.txt");
-  WriteFileAtomically(path ? *path : folder_ / "cov.txt", SettingsText(settings));
+  WriteFileAtomically(door, path ? *path : folder_ / "cov.txt", SettingsText(settings));
 }
 
 void Coverage::WriteSettings(const CoverageSettings& settings, DatasetUpdate& update) const {

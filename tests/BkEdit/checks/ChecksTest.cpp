@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ItemNameCases.h"
+#include "NewDatasets.h"
 #include "WorkspaceFixture.h"
 #include "PosixLocale.h"
 #include "bkedit/framework/CoverageClasses.h"
@@ -26,6 +27,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedUser.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit {
 namespace {
@@ -215,7 +219,7 @@ TEST_F(ChecksTest, InputDatasetKinds) {
 TEST_F(ChecksTest, AFolderWithALetterBeyondAToZIsRefusedWhereItIsTyped) {
   namespace ws = platform::workspace;
   ws::Workspace::Create(root_ / "b\xc3\xb6" "den");
-  auto flur = ws::Coverage::Create(root_ / "b\xc3\xb6" "den" / "flur");
+  auto flur = NewCoverage(root_ / "b\xc3\xb6" "den" / "flur");
   const std::string input = "W:\\b\xc3\xb6" "den\\flur", output = "W:\\b\xc3\xb6" "den\\neu";
   const std::string why = GetString(texts::Numbered(26035)) + "\r\nFolder: \"W:\\b\xc3\xb6" "den\" holds \"\xc3\xb6\", a character "
                           "other than the plain letters A to Z, which a path cannot hold.";
@@ -346,7 +350,7 @@ TEST_F(ChecksTest, CoverageFeatureClasses) {
   // Arcs and polygons, both with topology: the net entry follows them.
   platform::workspace::InfoTable arcItems;
   arcItems.AddItem({"ID", 4, 5, 'B', 0});
-  platform::workspace::Coverage(root_ / "work" / "lakes").WriteTable("aat", arcItems);
+  platform::workspace::Coverage(root_ / "work" / "lakes").WriteTable(InPlace(root_ / "work" / "lakes"), "aat", arcItems);
   EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\lakes"), nullptr, "Net;Poly;Line", true, first), 3);
   EXPECT_EQ(first, "Net");
   EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\lakes"), nullptr, "Poly;Line;Net;Region", true, first), 3);
@@ -415,7 +419,7 @@ TEST_F(ChecksTest, ItemsAndTables) {
     table.SetValue(r, 0, id);
     table.SetValue(r, 2, area);
   }
-  ws::Coverage(root_ / "work" / "lakes").WriteTable("pat", table);
+  ws::Coverage(root_ / "work" / "lakes").WriteTable(InPlace(root_ / "work" / "lakes"), "pat", table);
   EXPECT_EQ(GetFeatureItemNames("W:\\work\\lakes", "POLY"), (std::vector<std::string>{"ID", "NAME", "AREA"}));
   EXPECT_EQ(GetNumericFeatureItemNames("W:\\work\\lakes", "poly"), (std::vector<std::string>{"ID", "AREA"}));
   EXPECT_EQ(GetTableItemNames("W:\\work\\stats"), std::vector<std::string>{"ID"});
@@ -458,7 +462,7 @@ TEST_F(ChecksTest, StoredTolerancesAreReadByTheirNames) {
   };
   platform::workspace::CoverageSettings settings;
   for (const auto& c : cases) settings.Set(c.setting, c.value);
-  platform::workspace::Coverage(root_ / "work" / "lakes").WriteSettings(settings);
+  platform::workspace::Coverage(root_ / "work" / "lakes").WriteSettings(InPlace(root_ / "work" / "lakes"), settings);
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(GetCoverageTolerance(std::string("W:\\work\\lakes"), c.tolerance), c.expected) << c.setting;
   EXPECT_DOUBLE_EQ(GetCoverageTolerance(std::string(), StoredTolerance::Dangle), 0);
@@ -471,11 +475,11 @@ TEST_F(ChecksTest, LibraryAndVmacEngineAgree) {
   auto vask = platform::com::AsDispatch(platform::com::Make<FakeVask>(*engine));
   namespace ws = platform::workspace;
   auto roads = ws::Coverage(root_ / "work" / "roads");
-  roads.WriteExtent({10, 20, 5010, 20020});
+  roads.WriteExtent(InPlace(roads), {10, 20, 5010, 20020});
   platform::workspace::CoverageSettings settings;
   settings.Set("topology_polygons", "2");
   settings.Set("tolerance_fuzzy", "0.5");
-  ws::Coverage(root_ / "work" / "lakes").WriteSettings(settings);
+  ws::Coverage(root_ / "work" / "lakes").WriteSettings(InPlace(root_ / "work" / "lakes"), settings);
 
   auto coverage = platform::host::gis::CoverageWorkspace::Open("W:\\work").OpenCoverage("roads");
   EXPECT_EQ(GetDefaultTolerance(vask, "W:\\work\\roads"),

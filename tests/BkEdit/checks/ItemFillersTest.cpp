@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NewDatasets.h"
 #include "WorkspaceFixture.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/CoverageClasses.h"
@@ -19,6 +20,9 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/Ui.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit {
 namespace {
@@ -58,16 +62,16 @@ class ItemFillersTest : public testing::WorkspaceFixture {
       soils.SetValue(r, 0, area);
       soils.SetValue(r, 4, type);
     }
-    auto cover = ws::Coverage::Create(root_ / "work" / "soils");
-    cover.WritePolygons({polygon});
-    cover.WriteTable("pat", soils);
+    auto cover = NewCoverage(root_ / "work" / "soils");
+    cover.WritePolygons(InPlace(cover), {polygon});
+    cover.WriteTable(InPlace(cover), "pat", soils);
 
     ws::InfoTable parcels;
     parcels.AddItem({"AREA", 8, 12, 'F', 3});
     parcels.AddItem({"PARCELS-ID", 4, 5, 'B', 0});
-    auto parcelCover = ws::Coverage::Create(root_ / "work" / "parcels");
-    parcelCover.WritePolygons({polygon});
-    parcelCover.WriteTable("pat", parcels);
+    auto parcelCover = NewCoverage(root_ / "work" / "parcels");
+    parcelCover.WritePolygons(InPlace(parcelCover), {polygon});
+    parcelCover.WriteTable(InPlace(parcelCover), "pat", parcels);
 
     ws::InfoTable landuse;
     landuse.AddItem({"KEY", 4, 5, 'B', 0});
@@ -114,9 +118,9 @@ TEST_F(ItemFillersTest, AStandAloneAttributeTableIsTheCoveragesOwn) {
   pat.AddItem({"AREA", 8, 12, 'F', 3});
   pat.AddItem({"SOIL4#", 4, 5, 'B', 0});
   pat.AddItem({"KIND", 4, 4, 'C', 0});
-  auto cover = ws::Coverage::Create(root_ / "work" / "soil4");
-  cover.WritePolygons({polygon});
-  cover.WriteTable("pat", pat);
+  auto cover = NewCoverage(root_ / "work" / "soil4");
+  cover.WritePolygons(InPlace(cover), {polygon});
+  cover.WriteTable(InPlace(cover), "pat", pat);
   std::filesystem::rename(root_ / "work" / "soil4" / "pat.tdf", root_ / "work" / "info" / "soil4.pat.tdf");
   ASSERT_FALSE(cover.TablePath("pat"));  // it holds none of its own
   ASSERT_TRUE(cover.HasTable("pat"));

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FormsFixture.h"
+#include "NewDatasets.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/ToolPlaceholder.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -25,6 +26,9 @@
 #include "platform/workspace/Workspace.h"
 #include "platform/interp/Engine.h"
 #include <algorithm>
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit {
 namespace {
@@ -372,9 +376,9 @@ TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
   ws::Arc arc;
   arc.id = 1;
   arc.points = {{0, 0}, {10, 0}};
-  auto brooks = ws::Coverage::Create(root_ / "work" / "brooks");
-  brooks.WriteArcs({arc});
-  brooks.WriteTable("aat", table);
+  auto brooks = NewCoverage(root_ / "work" / "brooks");
+  brooks.WriteArcs(InPlace(brooks), {arc});
+  brooks.WriteTable(InPlace(brooks), "aat", table);
 
   // The kinds of dataset: a tool takes a kind when a word of its type list is of it.
   struct Kind {

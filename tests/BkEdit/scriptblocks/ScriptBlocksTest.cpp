@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NewDatasets.h"
 #include "RegistryFixture.h"
 #include "TempFolder.h"
 #include "bkedit/framework/ScriptBlocks.h"
@@ -15,6 +16,8 @@
 #include "platform/rt/Error.h"
 #include "platform/ui/Ui.h"
 #include "platform/workspace/Workspace.h"
+
+using varnell::testing::NewCoverage;
 
 namespace bkedit {
 namespace {
@@ -171,7 +174,7 @@ TEST_F(ScriptBlocksTest, OverwriteReplacesTheFileWholeAndRefusesAReadOnlyFile) {
 TEST_F(ScriptBlocksTest, TheBlockFileIsWrittenOnlyWhereATextFileMayBe) {
   namespace fs = std::filesystem;
   platform::workspace::Workspace::Create(root_ / "ws");
-  platform::workspace::Coverage::Create(root_ / "ws" / "cov");
+  NewCoverage(root_ / "ws" / "cov");
   struct Case {
     std::string path;
     fs::path file;

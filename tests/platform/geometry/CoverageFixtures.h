@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NewDatasets.h"
 #include "TempFolder.h"
 #include "TempWorkspace.h"
 #include "platform/geometry/CoverageGeometry.h"
@@ -33,7 +34,7 @@ struct Attribute {
 
 // A polygon coverage: one polygon per entry, user ids 1, 2, ...
 inline void MakePolygonCover(const fs::path& folder, const std::vector<Rings>& polygons, const std::vector<Attribute>& attributes = {}) {
-  auto cov = ws::Coverage::Create(folder);
+  auto cov = varnell::testing::NewCoverage(folder);
   std::vector<ws::Polygon> out;
   auto pat = platform::geometry::NewPolygonTable(folder.filename().string());
   for (const auto& a : attributes) pat.AddItem(a.item);
@@ -47,13 +48,13 @@ inline void MakePolygonCover(const fs::path& folder, const std::vector<Rings>& p
     pat.SetNumber(r, 3, static_cast<double>(k + 1));
     for (size_t i = 0; i < attributes.size(); ++i) pat.SetValue(r, 4 + i, attributes[i].values.at(k));
   }
-  cov.WritePolygons(out);
-  cov.WriteTable("pat", pat);
+  cov.WritePolygons(varnell::testing::InPlace(cov), out);
+  cov.WriteTable(varnell::testing::InPlace(cov), "pat", pat);
 }
 
 // A line coverage with its AAT (nodes left at 0; user ids 1, 2, ...).
 inline void MakeLineCover(const fs::path& folder, const std::vector<Ring>& lines, const std::vector<Attribute>& attributes = {}) {
-  auto cov = ws::Coverage::Create(folder);
+  auto cov = varnell::testing::NewCoverage(folder);
   std::vector<ws::Arc> arcs;
   auto aat = platform::geometry::NewArcTable(folder.filename().string());
   for (const auto& a : attributes) aat.AddItem(a.item);
@@ -69,8 +70,8 @@ inline void MakeLineCover(const fs::path& folder, const std::vector<Ring>& lines
     aat.SetNumber(r, 6, static_cast<double>(k + 1));
     for (size_t i = 0; i < attributes.size(); ++i) aat.SetValue(r, 7 + i, attributes[i].values.at(k));
   }
-  cov.WriteArcs(arcs);
-  cov.WriteTable("aat", aat);
+  cov.WriteArcs(varnell::testing::InPlace(cov), arcs);
+  cov.WriteTable(varnell::testing::InPlace(cov), "aat", aat);
 }
 
 // The value of an item of a record, as stored.

@@ -1,6 +1,5 @@
 // The geometry operations on small coverages whose areas and lengths are known exactly.
 
-#include "NewDatasets.h"
 #include "platform/geometry/CoverageGeometry.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +16,14 @@
 #include <numbers>
 
 #include "CoverageFixtures.h"
+#include "NewDatasets.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/DatasetUpdate.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
 
 namespace {
 
@@ -203,8 +207,8 @@ TEST(Intersect, OutsidePolygonAndPolygonsWithoutRecordsAreNoFeatures) {
   MakePolygonCover(w / "act", {{Box(0, 0, 20, 10)}});
   // As a selection leaves it: polygon 1 is the outside (negative AREA),
   // polygon 2 lost its record, polygon 3 is the one feature.
-  auto cov = ws::Coverage::Create(w / "sel");
-  cov.WritePolygons({{1, 0, 0, {Box(-1, -1, 21, 11)}}, {2, 0, 0, {Box(0, 0, 10, 10)}}, {3, 0, 0, {Box(10, 0, 20, 10)}}});
+  auto cov = NewCoverage(w / "sel");
+  cov.WritePolygons(InPlace(cov), {{1, 0, 0, {Box(-1, -1, 21, 11)}}, {2, 0, 0, {Box(0, 0, 10, 10)}}, {3, 0, 0, {Box(10, 0, 20, 10)}}});
   auto pat = geo::NewPolygonTable("sel");
   for (auto [number, area] : std::vector<std::pair<int, double>>{{1, -200}, {3, 100}}) {
     size_t r = pat.AddRecord();
@@ -212,7 +216,7 @@ TEST(Intersect, OutsidePolygonAndPolygonsWithoutRecordsAreNoFeatures) {
     pat.SetNumber(r, 2, number);
     pat.SetNumber(r, 3, number * 10);
   }
-  cov.WriteTable("pat", pat);
+  cov.WriteTable(InPlace(cov), "pat", pat);
   geo::Intersect(w / "act", w / "sel", w / "out", FeatureClass::Poly);
   auto out = ws::Coverage(w / "out").ReadTable("pat");
   ASSERT_EQ(out.records.size(), 1u);
@@ -260,7 +264,7 @@ TEST(Intersect, LinesCarryThePolygonsAreaAndPerimeter) {
     ws::Coverage basins(w / "basins");
     auto pat = basins.ReadTable("pat");
     pat.SetNumber(0, 0, 100), pat.SetNumber(0, 1, 40), pat.SetNumber(1, 0, 200), pat.SetNumber(1, 1, 60);
-    basins.WriteTable("pat", pat);
+    basins.WriteTable(InPlace(basins), "pat", pat);
   }
   geo::Intersect(w / "roads", w / "basins", w / "out", FeatureClass::Line);
   auto aat = ws::Coverage(w / "out").ReadTable("aat");
@@ -361,7 +365,7 @@ TEST(Clip, OutputFeaturesKeepTheUserIdsOfTheirInputFeatures) {
     std::string id = cover == std::string("roads") ? "ROADS-ID" : "ACTS-ID";
     const double ids[] = {101, 205, 37};
     for (size_t r = 0; r < 3; ++r) table.SetNumber(r, static_cast<size_t>(table.FindItem(id)), ids[r]);
-    cov.WriteTable(ext, table);
+    cov.WriteTable(InPlace(cov), ext, table);
   }
   struct Case {
     const char* in;
@@ -483,7 +487,7 @@ TEST(Topology, BuildAndRenodeNumberSharedEndsAndKeepOtherItems) {
   EXPECT_EQ(arcs[2].fromNode, 4);
   // Renode after an edit of the geometry: the nodes follow the new ends.
   arcs[1].points.front() = {3, 5};
-  net.WriteArcs(arcs);
+  net.WriteArcs(InPlace(net), arcs);
   geo::Renode(w / "net");
   arcs = net.ReadArcs();
   EXPECT_NE(arcs[0].toNode, arcs[1].fromNode);
@@ -569,7 +573,7 @@ TEST(Topology, ACommandKilledAtAnyStepLeavesTheCoverageWhollyOldOrWhollyNew) {
          g.ncols = 2;
          g.nrows = 1;
          g.cells = {100, 110};
-         varnell::testing::NewGrid(w / "dem", g);
+         NewGrid(w / "dem", g);
        },
        [](const fs::path& c) { geo::ArcGradients(c, c.parent_path() / "dem"); }, "net/aat.tdf", 1},
   };
@@ -673,7 +677,7 @@ TEST(Grids, ClipKeepsTheCellsInsideThePolygons) {
   g.ncols = 4;
   g.nrows = 3;
   for (int i = 0; i < 12; ++i) g.cells.push_back(i + 1);  // rows from the top: 1..4, 5..8, 9..12
-  varnell::testing::NewGrid(w / "elev", g);
+  NewGrid(w / "elev", g);
   // A triangle over the lower-left: centres (5,5), (15,5), (5,15) are inside.
   MakePolygonCover(w / "ws", {{{{0, 0}, {22, 0}, {0, 22}, {0, 0}}}});
   geo::ClipGrid(w / "elev", w / "ws", w / "tmp_el");
@@ -698,7 +702,7 @@ TEST(Grids, GradientIsRiseOverRunWithoutSignAndMinus999WithoutValues) {
   g.nrows = 1;
   g.isInteger = false;
   g.cells = {100, 110, std::nullopt, 130};
-  varnell::testing::NewGrid(w / "dem", g);
+  NewGrid(w / "dem", g);
   MakeLineCover(w / "roads", {{{5, 5}, {15, 5}},      // 100 -> 110 over 10: 1
                               {{15, 5}, {5, 5}},      // downhill: also 1
                               {{5, 5}, {5, 8}, {35, 8}},  // 100 -> 130 over 33

@@ -29,6 +29,10 @@
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
+using varnell::testing::NewTin;
+
 namespace {
 
 using namespace geotest;
@@ -81,7 +85,7 @@ class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
     Codes(3).Write(w / "info" / "ln.xcode.tdf");
     WriteTics(w / "ln", kCorners);
     WriteText(w / "ln" / "prj.tdf", "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n");
-    ws::Coverage::Create(w / "placed");
+    NewCoverage(w / "placed");
     WriteTics(w / "placed", kCorners);
     Codes(5).Write(w / "info" / "placed.aat.tdf");
     Codes(2).Write(w / "info" / "t.tdf");
@@ -92,10 +96,10 @@ class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
     ws::Grid g;
     g.ncols = g.nrows = 1;
     g.cells = {1};
-    varnell::testing::NewGrid(w / "elev", g);
+    NewGrid(w / "elev", g);
     ws::Tin tin;
     tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
-    varnell::testing::NewTin(w / "surf", tin);
+    NewTin(w / "surf", tin);
   }
   // Every kind of dataset beside the coverages: a grid, a TIN, a stack and an image.
   void MakeEveryOtherKind() {

@@ -17,6 +17,8 @@
 #include "platform/files/WholeFile.h"
 #include "vmacnames/VmacNames.h"
 
+using varnell::testing::NewGrid;
+
 // A named namespace: the test sources compile together (unity batches).
 namespace engine_names {
 
@@ -44,7 +46,7 @@ class EngineNames : public varnell::testing::VmacWorkspaceTest {
     elev.ncols = 20;
     elev.nrows = 10;
     elev.cells.assign(200, 5.0);
-    varnell::testing::NewGrid(w / "elev", elev);
+    NewGrid(w / "elev", elev);
     WriteText(w / "elev" / "prj.tdf", kUtm);
     WriteText(w / "gen.txt", "1\n0 0\n10 0\nEND\nEND\n");
     ws::InfoTable t;

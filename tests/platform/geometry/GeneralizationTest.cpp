@@ -11,9 +11,12 @@
 #include <random>
 
 #include "CoverageFixtures.h"
+#include "NewDatasets.h"
 #include "platform/files/Paths.h"
 #include "CommandMessages.h"
 #include "platform/interp/VmacEngine.h"
+
+using varnell::testing::InPlace;
 
 namespace {
 
@@ -251,7 +254,7 @@ TEST_F(Generalization, ALengthTheItemCannotHoldLeavesTheCoverageAsItWas) {
   ASSERT_GE(length, 0);
   aat.items[static_cast<size_t>(length)] = ws::Item{"LENGTH", 2, 5, 'B', 0};
   aat.records[0][static_cast<size_t>(length)] = "0";
-  canal.WriteTable("aat", aat);
+  canal.WriteTable(InPlace(canal), "aat", aat);
   const std::string before = canal.ReadTable("aat").Format();
   auto r = Run("generalize canal canal 2");
   EXPECT_EQ(r.severity, 2) << Joined(r);
@@ -358,7 +361,7 @@ TEST_F(Generalization, PointRemovalLetsArcsMeetOnlyWhereTheyMet) {
 TEST_F(Generalization, GeneralizeRefusalsAndErrorCheck) {
   MakeLineCover(w / "roads", {{{0, 0}, {10, 0}}, {{5, -5}, {5, 5}}});  // two arcs crossing away from their ends
   MakePolygonCover(w / "lakes", {{Box(0, 0, 1, 1)}});
-  ws::Coverage(w / "lakes").WriteArcs({ws::Arc{1, 0, 0, 1, 0, 4, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}}});
+  ws::Coverage(w / "lakes").WriteArcs(InPlace(w / "lakes"), {ws::Arc{1, 0, 0, 1, 0, 4, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}}});
   struct Case {
     const char* line;
     int severity;

@@ -28,9 +28,12 @@
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "NewDatasets.h"
 #ifdef GEOMETRY_WITH_TABLES
 #include "platform/tables/VmacCommands.h"
 #endif
+
+using varnell::testing::InPlace;
 
 namespace {
 
@@ -186,7 +189,7 @@ TEST_F(TopologyCommands, CleanTakesTheStoredDangleLengthInACommaProcessLocale) {
   ws::Coverage sketch(w / "sketch");
   ws::CoverageSettings settings = sketch.ReadSettings();
   settings.Set("tolerance_dangle", "1.5");
-  sketch.WriteSettings(settings);
+  sketch.WriteSettings(InPlace(sketch), settings);
   varnell::testing::CommaProcessLocale process;
   if (!process.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
   auto r = Run("clean sketch parts # 0.00005 poly");
@@ -252,7 +255,7 @@ TEST_F(TopologyCommands, CleanRemovesShortDanglesAndFormsThePolygons) {
 // and attributes (the left part 31 clay, the right 32 sand).
 TEST_F(TopologyCommands, CleanCarriesLabelPointsIntoThePolygonsAroundThem) {
   ws::Coverage sketch(w / "sketch");
-  sketch.WriteLabels({{1, {2, 2}}, {2, {7, 7}}});
+  sketch.WriteLabels(InPlace(sketch), {{1, {2, 2}}, {2, {7, 7}}});
   ws::InfoTable points;
   points.AddItem({"SKETCH#", 4, 5, 'B', 0});
   points.AddItem({"SKETCH-ID", 4, 5, 'B', 0});
@@ -264,7 +267,7 @@ TEST_F(TopologyCommands, CleanCarriesLabelPointsIntoThePolygonsAroundThem) {
     points.SetValue(k, 1, line.substr(2, 2));
     points.SetValue(k, 2, line.substr(5));
   }
-  sketch.WriteTable("pat", points);
+  sketch.WriteTable(InPlace(sketch), "pat", points);
   auto r = Run("clean sketch soilmap 1.5 # poly");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   ws::Coverage soilmap(w / "soilmap");
@@ -319,8 +322,8 @@ TEST_F(TopologyCommands, CleanOfLinesCutsArcsWhereTheyMeetAndDropsOnlyShortDangl
 // tolerance of 0.5.
 TEST_F(TopologyCommands, InPlaceCleanAndGeneralizeRecomputeTheExtent) {
   MakeLineCover(w / "bend", {{{0, 0}, {5, 0.4}, {10, 0}}});
-  ws::Coverage(w / "sketch").WriteExtent({0, -0.5, 10, 10.3});
-  ws::Coverage(w / "bend").WriteExtent({0, 0, 10, 0.4});
+  ws::Coverage(w / "sketch").WriteExtent(InPlace(w / "sketch"), {0, -0.5, 10, 10.3});
+  ws::Coverage(w / "bend").WriteExtent(InPlace(w / "bend"), {0, 0, 10, 0.4});
   struct Case {
     const char* line;
     const char* cover;
@@ -589,7 +592,7 @@ TEST_F(TopologyCommands, IdEditChecksTheUserIdsOfEachFeatureClass) {
   MakePolygonCover(w / "soils", {{Box(0, 0, 1, 1)}, {Box(1, 0, 2, 1)}});
   auto soils = ws::Coverage(w / "soils");
   auto tat = platform::geometry::NewPolygonTable("soils");
-  soils.WriteTable("tatstreets", tat);
+  soils.WriteTable(InPlace(soils), "tatstreets", tat);
   struct Case {
     const char* line;
     int severity;
@@ -612,7 +615,7 @@ TEST_F(TopologyCommands, IdEditChecksTheUserIdsOfEachFeatureClass) {
   auto pat = soils.ReadTable("pat");
   pat.items[3] = ws::Item{"SOILS-ID", 8, 12, 'F', 2};
   pat.SetValue(1, 3, "2.5");
-  soils.WriteTable("pat", pat);
+  soils.WriteTable(InPlace(soils), "pat", pat);
   auto r = Run("IDEdit soils Poly");
   EXPECT_EQ(r.severity, 2);
   EXPECT_NE(Joined(r).find("user-ID of feature 2 of soils is not a whole number"), std::string::npos) << Joined(r);
@@ -623,10 +626,10 @@ TEST_F(TopologyCommands, IdEditChecksTheUserIdsOfEachFeatureClass) {
 TEST_F(TopologyCommands, CreateLabelsGivesEachPolygonWithoutALabelOne) {
   MakePolygonCover(w / "parcels", {{Box(0, 0, 10, 10)}, {Box(10, 0, 20, 10)}, {Box(0, 10, 20, 12)}});
   ws::Coverage parcels(w / "parcels");
-  parcels.WriteLabels({{1, {5, 5}}});
+  parcels.WriteLabels(InPlace(parcels), {{1, {5, 5}}});
   auto pat = parcels.ReadTable("pat");
   pat.SetNumber(0, 3, 17);
-  parcels.WriteTable("pat", pat);
+  parcels.WriteTable(InPlace(parcels), "pat", pat);
 
   auto r = Run("CreateLabels parcels 20");
   ASSERT_EQ(r.severity, 0) << Joined(r);
@@ -655,7 +658,7 @@ TEST_F(TopologyCommands, CentroidLabelsOutsideTakesTheCentroidAndInsideAPointInT
   Ring u = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}, {0, 0}};
   MakePolygonCover(w / "horseshoe", {{u}, {Box(40, 0, 50, 10)}});
   ws::Coverage cover(w / "horseshoe");
-  cover.WriteLabels({{1, {2, 2}}, {2, {41, 1}}});
+  cover.WriteLabels(InPlace(cover), {{1, {2, 2}}, {2, {41, 1}}});
 
   auto r = Run("CentroidLabels horseshoe Outside");
   ASSERT_EQ(r.severity, 0) << Joined(r);
@@ -705,7 +708,7 @@ TEST_F(TopologyCommands, InPlaceCleanKilledAtAnyStepOfItsSwitchLeavesTheOldOrThe
   ASSERT_EQ(Run("clean sketch parts 1.5 0.001 poly").severity, 0);
   ws::CoverageSettings before;
   before.Set("clean", "0");
-  ws::Coverage(w / "parts").WriteSettings(before);
+  ws::Coverage(w / "parts").WriteSettings(InPlace(w / "parts"), before);
   const auto oldFiles = FolderFiles(w / "parts");
   // The same clean, not killed, gives the new files.
   ASSERT_EQ(Run("clean parts parts 1.5 0.002 poly").severity, 0);

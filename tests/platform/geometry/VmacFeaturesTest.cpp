@@ -7,10 +7,14 @@
 #include <utility>
 
 #include "CoverageFixtures.h"
+#include "NewDatasets.h"
 #include "platform/files/Paths.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "CommandMessages.h"
 #include "platform/interp/VmacEngine.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace {
 
@@ -32,15 +36,15 @@ class VmacFeatures : public ::testing::Test {
     MakeLineCover(w / "tracks", {{{0, 20}, {0, 30}}, {{5, 20}, {5, 40}}},
                   {{ws::Item{"CLASS", 2, 2, 'I', 0}, {"3", "4"}}, {type, {"dirt", "gravel"}}});
     // A point coverage: two labels and their PAT.
-    auto pts = ws::Coverage::Create(w / "pts");
-    pts.WriteLabels({{1, {1.5, 2.25}}, {2, {10, -3}}});
+    auto pts = NewCoverage(w / "pts");
+    pts.WriteLabels(InPlace(pts), {{1, {1.5, 2.25}}, {2, {10, -3}}});
     auto pat = platform::geometry::NewPolygonTable("pts");
     for (int k = 1; k <= 2; ++k) {
       size_t r = pat.AddRecord();
       pat.SetNumber(r, 2, k);
       pat.SetNumber(r, 3, k);
     }
-    pts.WriteTable("pat", pat);
+    pts.WriteTable(InPlace(pts), "pat", pat);
   }
   CommandResult Run(const std::string& line) { return engine.Execute(line); }
   ws::Coverage Cover(const std::string& name) const { return ws::Coverage(w / name); }
@@ -70,7 +74,7 @@ TEST_F(VmacFeatures, AddXYWritesTheCoordinatesOfPointsAndNodesOnceEach) {
   nat.SetNumber(0, 0, 2);
   nat.AddRecord();
   nat.SetNumber(1, 0, 1);
-  Cover("roads").WriteTable("nat", nat);
+  Cover("roads").WriteTable(InPlace(Cover("roads")), "nat", nat);
   auto r = Run("addxy roads node");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   nat = Cover("roads").ReadTable("nat");
@@ -107,7 +111,7 @@ TEST_F(VmacFeatures, DropFeaturesDeletesTheTableOrTheFeaturesToo) {
   EXPECT_FALSE(Cover("tracks").HasTable("aat"));
   ws::InfoTable region;
   region.AddItem({"CODE", 4, 4, 'C', 0});
-  Cover("roads").WriteTable("patsoils", region);
+  Cover("roads").WriteTable(InPlace(Cover("roads")), "patsoils", region);
   ASSERT_EQ(Run("DropFeatures roads Region.soils Geometry").severity, 0);
   EXPECT_FALSE(Cover("roads").HasTable("patsoils"));
   EXPECT_TRUE(Cover("roads").HasTable("aat"));
@@ -189,7 +193,7 @@ TEST_F(VmacFeatures, ATableThatDoesNotPairWithItsFeaturesIsNamedOnce) {
   ws::InfoTable pat;
   pat.items = {ws::Item{"TYPE", 8, 8, 'C', 0}};
   for (int k = 0; k < 5; ++k) pat.records.push_back({"x"});
-  Cover("act").WriteTable("pat", pat);
+  Cover("act").WriteTable(InPlace(Cover("act")), "pat", pat);
   for (const char* input : {"act", "east", "end"}) engine.PushString(input);
   auto r = Run("Append out Poly None");
   EXPECT_EQ(r.severity, 2);

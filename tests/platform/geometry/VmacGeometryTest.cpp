@@ -1,7 +1,6 @@
 // The geometry commands as the Vmac engine runs them, and the two scripts of
 // the program's vmacs folder that stand on them.
 
-#include "NewDatasets.h"
 #include "platform/geometry/VmacGeometry.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +12,14 @@
 #include <map>
 
 #include "CoverageFixtures.h"
+#include "NewDatasets.h"
 #include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/interp/VmacEngine.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewGrid;
 
 namespace {
 
@@ -418,7 +421,7 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
   g.ncols = 3;
   g.nrows = 1;
   g.cells = {1, 2, 3};
-  varnell::testing::NewGrid(w / "elev", g);
+  NewGrid(w / "elev", g);
   std::string dir = Win(w.Folder());
   struct Case {
     std::string args;
@@ -530,7 +533,7 @@ TEST_F(ProgramScripts, WatershedClipOfTheActivitiesCarriesTheWatershedArea) {
 
 TEST_F(ProgramScripts, ReselectKeepsPolygonOneAsAPolygonAndTheOutsideAsZero) {
   // Boundary arcs of the two watersheds: North (polygon 1) left, South (2) right.
-  ws::Coverage(w / "ws").WriteArcs({{1, 1, 2, 0, 1, 35, {{15, 0}, {0, 0}, {0, 10}, {15, 10}}},
+  ws::Coverage(w / "ws").WriteArcs(InPlace(w / "ws"), {{1, 1, 2, 0, 1, 35, {{15, 0}, {0, 0}, {0, 10}, {15, 10}}},
                                     {2, 2, 1, 2, 1, 10, {{15, 10}, {15, 0}}},
                                     {3, 1, 2, 0, 2, 35, {{15, 0}, {30, 0}, {30, 10}, {15, 10}}}});
   struct Case {
@@ -574,7 +577,7 @@ TEST_F(ProgramScripts, ReselectKeepsPolygonOneAsAPolygonAndTheOutsideAsZero) {
 TEST_F(VmacGeometry, ReselectOfPolygonsKeepsTheArcTableWithItsArcs) {
   // North (polygon 1) and South (2); arc 2 between them, arcs 1 and 3 outside.
   ws::Coverage cov(w / "ws");
-  cov.WriteArcs({{1, 1, 2, 0, 1, 35, {{15, 0}, {0, 0}, {0, 10}, {15, 10}}},
+  cov.WriteArcs(InPlace(cov), {{1, 1, 2, 0, 1, 35, {{15, 0}, {0, 0}, {0, 10}, {15, 10}}},
                  {2, 2, 1, 2, 1, 10, {{15, 10}, {15, 0}}},
                  {3, 1, 2, 0, 2, 35, {{15, 0}, {30, 0}, {30, 10}, {15, 10}}}});
   auto aat = platform::geometry::NewArcTable("ws");
@@ -586,7 +589,7 @@ TEST_F(VmacGeometry, ReselectOfPolygonsKeepsTheArcTableWithItsArcs) {
     size_t r = aat.AddRecord();
     for (size_t i = 0; i < row.size(); ++i) aat.SetValue(r, i, row[i]);
   }
-  cov.WriteTable("aat", aat);
+  cov.WriteTable(InPlace(cov), "aat", aat);
   struct Case {
     std::string name;
     // ARCS#, LPOLY#, RPOLY#, KIND of each record of the output's arc table
@@ -681,7 +684,7 @@ TEST_F(ProgramScripts, GradientGivesEachArcItsSlope) {
   g.nrows = 1;
   g.isInteger = false;
   g.cells = {100, 105, std::nullopt};
-  varnell::testing::NewGrid(w / "dem", g);
+  NewGrid(w / "dem", g);
   MakeLineCover(w / "rds", {{{5, 5}, {15, 5}}, {{15, 5}, {5, 5}}, {{5, 5}, {25, 5}}});
   auto r = Run(Script("gradient") + " " + Win(w.Folder()) + " rds dem");
   EXPECT_EQ(r.severity, 0) << Joined(r);

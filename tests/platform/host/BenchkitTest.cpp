@@ -18,10 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "NewDatasets.h"
 #include "TempFolder.h"
 #include "platform/host/ToolHost.h"
 #include "platform/registry/Registry.h"
 #include "platform/workspace/Workspace.h"
+
+using varnell::testing::NewCoverage;
 
 namespace {
 
@@ -37,7 +40,7 @@ class BenchkitTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(root_ / "data");
     platform::workspace::Workspace::Create(root_ / "data" / "work");
-    auto roads = platform::workspace::Coverage::Create(root_ / "data" / "work" / "roads");
+    auto roads = NewCoverage(root_ / "data" / "work" / "roads");
     (void)roads;
   }
 

@@ -1,7 +1,6 @@
 // The host's dataset browser: what it shows of a folder for the kinds asked
 // for, the form a person uses, and the answers a session gives it.
 
-#include "NewDatasets.h"
 #include "platform/host/DatasetBrowser.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +8,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NewDatasets.h"
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
 #include "platform/ui/ScriptedUser.h"
 #include "platform/workspace/Workspace.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
 
 namespace {
 
@@ -49,18 +53,18 @@ class DatasetBrowserTest : public testing::Test {
     map.SetDrive('C', root_);
     platform::files::SetDriveMap(map);
     auto workspace = ws::Workspace::Create(root_ / "ws");
-    auto roads = ws::Coverage::Create(root_ / "ws" / "roads");
+    auto roads = NewCoverage(root_ / "ws" / "roads");
     ws::Arc a;
     a.id = 1;
     a.points = {{0, 0}, {10, 0}};
     ws::Arc b = a;
     b.id = 2;
     b.points = {{10, 0}, {10, 10}};
-    roads.WriteArcs({a, b});
+    roads.WriteArcs(InPlace(roads), {a, b});
     ws::Grid elev;
     elev.ncols = elev.nrows = 1;
     elev.cells = {1.0};
-    varnell::testing::NewGrid(root_ / "ws" / "elev", elev);
+    NewGrid(root_ / "ws" / "elev", elev);
     ws::InfoTable rates;
     rates.items.push_back({"CLASS", 4, 5, 'B', 0});
     workspace.WriteInfoTable("rates", rates);
@@ -246,7 +250,7 @@ TEST_F(DatasetBrowserTest, TheKindsShownAreSaidInWords) {
 // browser for several: one alone, Ctrl or Shift to add); the name box names
 // exactly what is selected, and OK gives that.
 TEST_F(DatasetBrowserTest, TheNameBoxNamesExactlyTheSelection) {
-  ws::Coverage::Create(root_ / "ws" / "rivers");
+  NewCoverage(root_ / "ws" / "rivers");
   ui::ScriptedUser user;
   auto request = Request("COVERAGE", true);
   request.folder = "C:\\";

@@ -11,12 +11,16 @@
 #include <thread>
 #include <future>
 
+#include "NewDatasets.h"
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/LockService.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/Workspace.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace platform::host {
 namespace {
@@ -107,11 +111,11 @@ TEST_F(LockServiceTest, AToolRunAndAnInterpreterUpdateOfOneDatasetExcludeEachOth
   files::SetDriveMap(files::DriveMap::parse("C=" + (dir_ / "c").string()));
   const fs::path space = dir_ / "c" / "ws";
   ws::Workspace::Create(space);
-  ws::Coverage roads = ws::Coverage::Create(space / "roads");
+  ws::Coverage roads = NewCoverage(space / "roads");
   ws::InfoTable aat;
   aat.items = {{"V", 4, 5, 'I', 0, 0}};
   aat.records = {{"1"}};
-  roads.WriteTable("aat", aat);
+  roads.WriteTable(InPlace(roads), "aat", aat);
   auto value = [&] { return roads.ReadTable("aat").records.at(0).at(0); };
   // The update runs on a thread of its own, as in another process.
   auto update = [&] {

@@ -5,6 +5,11 @@
 #include "NewDatasets.h"
 #include "TablesTestSupport.h"
 
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
+using varnell::testing::NewTin;
+
 namespace platform::tables::testing {
 namespace {
 
@@ -21,17 +26,17 @@ class CommandsTest : public EngineTablesTest {
   }
   // A polygon coverage with three polygons besides the outside one.
   void MakeWatersheds() {
-    auto cover = ws::Coverage::Create(workspace_ / "wsheds");
+    auto cover = NewCoverage(workspace_ / "wsheds");
     ws::InfoTable pat;
     pat.items = {{"AREA", 8, 18, 'F', 5, 0}, {"WSHEDS#", 4, 5, 'B', 0, 0}, {"WSHEDS-ID", 4, 5, 'B', 0, 0},
                  {"name", 8, 8, 'C', 0, 0}};
     pat.records = {{"-30.00000", "1", "0", ""}, {"10.00000", "2", "1", "a"}, {"12.00000", "3", "2", "b"},
                    {"8.00000", "4", "3", "c"}};
-    cover.WriteTable("pat", pat);
+    cover.WriteTable(InPlace(cover), "pat", pat);
     std::vector<ws::Polygon> polygons;
     for (int id = 1; id <= 4; ++id) polygons.push_back({id, 1.0, 4.0, {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}});
-    cover.WritePolygons(polygons);
-    cover.WriteArcs({{1, 1, 2, 2, 1, 1.0, {{0, 0}, {1, 0}}}, {2, 2, 3, 3, 1, 1.0, {{1, 0}, {1, 1}}},
+    cover.WritePolygons(InPlace(cover), polygons);
+    cover.WriteArcs(InPlace(cover), {{1, 1, 2, 2, 1, 1.0, {{0, 0}, {1, 0}}}, {2, 2, 3, 3, 1, 1.0, {{1, 0}, {1, 1}}},
                      {3, 3, 4, 3, 2, 1.0, {{1, 1}, {0, 1}}}});
   }
 };
@@ -117,8 +122,8 @@ TEST_F(CommandsTest, CopiesAndKillsCoverages) {
   ws::Grid grid;
   grid.ncols = grid.nrows = 1;
   grid.cells = {1};
-  varnell::testing::NewGrid(workspace_ / "elev", grid);
-  varnell::testing::NewTin(workspace_ / "surf", ws::Tin{{{0, 0, 1}}});
+  NewGrid(workspace_ / "elev", grid);
+  NewTin(workspace_ / "surf", ws::Tin{{{0, 0, 1}}});
   fs::create_directories(workspace_ / "plain");
   MakeParcels();
   struct Case {

@@ -23,6 +23,10 @@
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
+
 namespace platform::tables::testing {
 namespace {
 
@@ -71,11 +75,11 @@ TEST_F(VmacCommandsTest, CommandsTakeTheirInputFromTheLine) {
 }
 
 TEST_F(VmacCommandsTest, ReselectTakesTheQueuedExpressionAndAnswers) {
-  auto cover = ws::Coverage::Create(workspace_ / "wsheds");
+  auto cover = NewCoverage(workspace_ / "wsheds");
   ws::InfoTable pat;
   pat.items = {{"WSHEDS#", 4, 5, 'B', 0, 0}, {"basin", 4, 5, 'I', 0, 0}};
   pat.records = {{"1", "0"}, {"2", "12"}, {"3", "14"}};
-  cover.WriteTable("pat", pat);
+  cover.WriteTable(InPlace(cover), "pat", pat);
   auto result = Run("reselect wsheds tmp_WS", {"reselect basin = '12'; ;", "n; n; "});
   EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
   EXPECT_EQ(Column("tmp_WS.pat", "basin"), (std::vector<std::string>{"12"}));
@@ -173,7 +177,7 @@ TEST_F(VmacCommandsTest, AnEchoedStatementKeepsItsDivisionSigns) {
 // own name holds no blank, so this one is made beforehand.)
 TEST_F(VmacCommandsTest, QuotedPathsReadTheSameInEveryCommand) {
   MakeParcels();
-  ws::Coverage::Create(workspace_ / "soils");
+  NewCoverage(workspace_ / "soils");
   ws::Workspace::Create(root_ / "c" / "nw 2");
   ASSERT_TRUE(fs::is_directory(root_ / "c" / "nw 2" / "info"));
   const std::string lines[] = {
@@ -197,7 +201,7 @@ TEST_F(VmacCommandsTest, QuotedPathsReadTheSameInEveryCommand) {
 // quoted item name in quotes it does not hold.
 TEST_F(VmacCommandsTest, RefusalsShowThePathOrNameAsTyped) {
   MakeParcels();
-  ws::Coverage::Create(workspace_ / "soils");
+  NewCoverage(workspace_ / "soils");
   const struct {
     const char* line;
     const char* message;
@@ -237,7 +241,7 @@ TEST_F(VmacCommandsTest, AFailingStatementReportsSeverityTwoAndKeepsEarlierWork)
 // staging folder. Refused with severity 2; nothing is made or removed.
 TEST_F(VmacCommandsTest, CopyLinesHoldingANulAreRefusedAndLeaveTheFilesAlone) {
   MakeParcels();
-  ws::Coverage::Create(workspace_ / "soils");
+  NewCoverage(workspace_ / "soils");
   auto files = [this] {
     std::vector<std::string> all;
     for (const auto& entry : fs::recursive_directory_iterator(root_)) all.push_back(entry.path().string());
@@ -677,7 +681,7 @@ TEST_F(VmacCommandsTest, SessionsTakingTwoDatasetsInOppositeOrdersAreAllCounted)
     SCOPED_TRACE(std::to_string(c.processes) + " processes");
     for (const char* cover : {"strm", "strm2"}) {
       fs::remove_all(workspace_ / cover);
-      ws::Coverage::Create(workspace_ / cover);
+      NewCoverage(workspace_ / cover);
       MakeTable(std::string(cover) + ".aat", {"ID 4 5 B 0", "HITS 8 9 I 0"}, {{"1", "0"}});
     }
     auto outcomes = InProcesses(c.processes, c.runs, c.lines, root_);
@@ -712,13 +716,16 @@ TEST_F(VmacCommandsTest, DeletingCommandsWaitForAnUpdateOfTheDataset) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     for (const char* dataset : {"roads", "lakes", "elev"}) fs::remove_all(workspace_ / dataset);
-    MakeTable("lakes.aat", {"V 4 5 I 0"}, {{"1"}});  // stand-alone: made before its coverage
-    ws::Coverage::Create(workspace_ / "lakes");
-    ws::Coverage::Create(workspace_ / "roads");
+    // A stand-alone table made before its coverage, which then came in under
+    // that name (a door refuses to make a coverage beside such a table).
+    MakeTable("lakes.aat", {"V 4 5 I 0"}, {{"1"}});
+    NewCoverage(workspace_ / "lakes0");
+    fs::rename(workspace_ / "lakes0", workspace_ / "lakes");
+    NewCoverage(workspace_ / "roads");
     ws::Grid grid;
     grid.ncols = grid.nrows = 1;
     grid.cells = {1.0};
-    varnell::testing::NewGrid(workspace_ / "elev", grid);
+    NewGrid(workspace_ / "elev", grid);
     MakeTable("t", {"V 4 5 I 0"}, {{"1"}});
     MakeTable("roads.aat", {"V 4 5 I 0"}, {{"1"}});
     interp::CommandResult result;
@@ -755,7 +762,7 @@ TEST_F(VmacCommandsTest, ACommandThatWaitsForADatasetSaysWhichOnce) {
     SCOPED_TRACE(c.line);
     for (bool released : {false, true}) {
       fs::remove_all(workspace_ / "roads");
-      ws::Coverage::Create(workspace_ / "roads");
+      NewCoverage(workspace_ / "roads");
       MakeTable("roads.aat", {"V 4 5 I 0"}, {{"1"}});
       MakeTable("t", {"V 4 5 I 0"}, {{"1"}});
       auto other = std::make_unique<HeldElsewhere>(workspace_ / c.held);

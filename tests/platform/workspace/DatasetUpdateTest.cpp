@@ -1,6 +1,5 @@
 // Replacing the files of a dataset as one, also when the writer dies half way.
 
-#include "NewDatasets.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +17,16 @@
 #include <thread>
 #include <type_traits>
 
+#include "NewDatasets.h"
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
+
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
 
 namespace fs = std::filesystem;
 using namespace platform::workspace;
@@ -90,7 +93,7 @@ static_assert(std::is_constructible_v<DatasetUpdate, const WriteDoor&>);
 TEST(DatasetUpdate, AWriterKilledAtAnyStepLeavesAllOldFilesOrAllNewOnes) {
   TempWorkspace t;
   fs::path roads = t.Ws() / "roads", info = t.Ws() / "info";
-  Coverage::Create(roads);
+  NewCoverage(roads);
   struct File {
     fs::path path;
     std::string name;
@@ -141,7 +144,7 @@ TEST(DatasetUpdate, OpeningTheDatasetRemovesWhatDeadWritersLeftBeforeTheirSwitch
   Grid g;
   g.ncols = g.nrows = 1;
   g.cells = {1.0};
-  varnell::testing::NewGrid(grid, g);
+  NewGrid(grid, g);
   const std::string dead = std::to_string(DeadPid()), self = std::to_string(::getpid());
   Put(grid / (".update-" + dead), "not a journal");
   Put(grid / ("w001001.tdf.update-" + dead), std::string(100000, 'x'));
@@ -165,7 +168,7 @@ TEST(DatasetUpdate, OpeningTheDatasetRemovesWhatDeadWritersLeftBeforeTheirSwitch
 TEST(DatasetUpdate, TouchesNoFileOutsideTheDatasetAndTheInfoFolder) {
   TempWorkspace t;
   fs::path roads = t.Ws() / "roads";
-  Coverage::Create(roads);
+  NewCoverage(roads);
   fs::create_directory(t.Ws() / "soils");
   const WriteDoor door = WriteDoor::Change(roads, "roads");
   DatasetUpdate u(door);
@@ -224,14 +227,14 @@ TEST(DatasetUpdate, AReplacerKilledAtAnyStepLeavesTheOldDatasetOrTheNewOne) {
     int step = 1;
     for (;; ++step) {
       SCOPED_TRACE(step);
-      Coverage::Create(tgt);
+      NewCoverage(tgt);
       Put(tgt / "arc.geo", "old arcs");
       Put(info / "tgt.aat.tdf", "old aat");
       Put(info / "tgt.xtr.tdf", "old xtr");
       const bool killed = KilledAtStep(step, [&] {
         SetFolderExchangeHook(way.exchange);
         WriteDoor door = WriteDoor::NewDataset(tgt, vmacnames::NameKind::Coverage, "tgt", true);
-        Coverage::Create(door.Folder());
+        Coverage::Create(door);
         Put(door.Folder() / "arc.geo", "new arcs");
         Put(door.Folder() / "aat.tdf", "new aat");
         door.Publish();
@@ -293,7 +296,7 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
 TEST(DatasetUpdate, AFailedWriteGivesTheReasonAndNamesTheDataset) {
   TempWorkspace t;
   fs::path roads = t.Ws() / "roads";
-  Coverage::Create(roads);
+  NewCoverage(roads);
   Put(roads / "aat.tdf", "old aat");
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
@@ -346,14 +349,14 @@ int OpenedHere(const fs::path& folder) {
 TEST(DatasetHold, AWaiterForADatasetThatIsReplacedHoldsTheNewOne) {
   TempWorkspace t;
   const fs::path target = fs::canonical(t.Ws()) / "roads";
-  Coverage::Create(target);
+  NewCoverage(target);
   std::promise<void> writerHolds, replace, waiterHolds, release;
   std::thread writer([&] {
     DatasetHold hold(target);
     writerHolds.set_value();
     replace.get_future().wait();
     WriteDoor door = WriteDoor::NewDataset(target, vmacnames::NameKind::Coverage, "roads", true);
-    Coverage::Create(door.Folder());
+    Coverage::Create(door);
     door.Publish();
   });
   writerHolds.get_future().wait();
@@ -399,7 +402,7 @@ TEST(DatasetUpdate, ADeleterKilledAtAnyStepLeavesTheWholeDatasetOrNone) {
   int step = 1;
   for (;; ++step) {
     SCOPED_TRACE(step);
-    Coverage::Create(tgt);
+    NewCoverage(tgt);
     Put(tgt / "arc.geo", "arcs");
     Put(info / "tgt.pat.tdf", "pat");
     Put(info / "tgt.xtr.tdf", "xtr");

@@ -24,6 +24,10 @@
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
+
 namespace fs = std::filesystem;
 using namespace platform::workspace;
 using testing::ElementsAre;
@@ -423,7 +427,7 @@ TEST(ReadOnly, EveryFileHasOneReasonWithoutItsPath) {
   TempCopy folder;
   const fs::path ws = folder.path() / "ws";
   Workspace::Create(ws);
-  Coverage::Create(ws / "ln");
+  NewCoverage(ws / "ln");
   InfoTable table;
   table.AddItem({"N", 4, 5, 'B', 0});
   for (const char* name : {"t.tdf", "ln.aat.tdf"}) table.Write(ws / "info" / name);
@@ -556,8 +560,8 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   TempCopy temp;
   Workspace ws = Workspace::Create(temp.path() / "new" / "ws");
   EXPECT_THROW(Workspace::Create(ws.Folder()), WorkspaceError);
-  Coverage cov = Coverage::Create(ws.Folder() / "lines", {1, 2, 3, 4});
-  EXPECT_THROW(Coverage::Create(ws.Folder() / "lines"), WorkspaceError);
+  Coverage cov = NewCoverage(ws.Folder() / "lines", {1, 2, 3, 4});
+  EXPECT_THROW(NewCoverage(ws.Folder() / "lines"), WorkspaceError);
   EXPECT_THAT(ws.Coverages(), ElementsAre("lines"));
 
   InfoTable aat;
@@ -572,9 +576,9 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   EXPECT_TRUE(ws.DeleteInfoTable("RESULTS.tbl"));
   EXPECT_FALSE(ws.HasInfoTable("results.tbl"));
 
-  cov.WriteArcs({Arc{1, 1, 2, 0, 0, 5, {{0, 0}, {3, 4}}}});
-  cov.WritePolygons({Polygon{2, 1, 4, {{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}}}});
-  cov.WriteLabels({Label{7, {0.5, 0.25}}});
+  cov.WriteArcs(InPlace(cov), {Arc{1, 1, 2, 0, 0, 5, {{0, 0}, {3, 4}}}});
+  cov.WritePolygons(InPlace(cov), {Polygon{2, 1, 4, {{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}}}});
+  cov.WriteLabels(InPlace(cov), {Label{7, {0.5, 0.25}}});
   EXPECT_EQ(cov.ReadArcs()[0].points[1].y, 4);
   EXPECT_EQ(cov.ReadPolygons()[0].rings[0][2].x, 1);
   EXPECT_EQ(cov.ReadLabels()[0].point.y, 0.25);
@@ -583,7 +587,7 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   const double awkward[] = {0.1, 1.0 / 3, -123456.789, 1e22, 5e-324, -1.7976931348623157e308, 2.5e-8};
   std::vector<Point> points;
   for (double v : awkward) points.push_back({v, -v});
-  cov.WriteArcs({Arc{1, 1, 2, 0, 0, 0.1, points}});
+  cov.WriteArcs(InPlace(cov), {Arc{1, 1, 2, 0, 0, 0.1, points}});
   auto back = cov.ReadArcs();
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0].length, 0.1);
@@ -593,19 +597,19 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
     EXPECT_EQ(back[0].points[i].y, points[i].y) << i;
   }
   // Every id an int holds reads back (a generate file may give arcs any of them).
-  cov.WriteArcs({Arc{2147483647, -2147483647 - 1, 2100101107, 0, 0, 1, {{0, 0}, {1, 0}}}});
-  cov.WriteLabels({Label{-2147483647 - 1, {0, 0}}});
-  cov.WritePolygons({Polygon{2147483647, 0, 0, {}}});
+  cov.WriteArcs(InPlace(cov), {Arc{2147483647, -2147483647 - 1, 2100101107, 0, 0, 1, {{0, 0}, {1, 0}}}});
+  cov.WriteLabels(InPlace(cov), {Label{-2147483647 - 1, {0, 0}}});
+  cov.WritePolygons(InPlace(cov), {Polygon{2147483647, 0, 0, {}}});
   ASSERT_EQ(cov.ReadArcs().size(), 1u);
   EXPECT_EQ(cov.ReadArcs()[0].id, 2147483647);
   EXPECT_EQ(cov.ReadArcs()[0].fromNode, -2147483647 - 1);
   EXPECT_EQ(cov.ReadArcs()[0].toNode, 2100101107);
   EXPECT_EQ(cov.ReadLabels()[0].id, -2147483647 - 1);
   EXPECT_EQ(cov.ReadPolygons()[0].id, 2147483647);
-  cov.WriteLabels({Label{7, {0.5, 0.25}}});
+  cov.WriteLabels(InPlace(cov), {Label{7, {0.5, 0.25}}});
   std::ofstream(cov.Folder() / "lab.geo") << "LABELS 1\n2147483648 0 0\n";
   EXPECT_THROW(cov.ReadLabels(), WorkspaceError);
-  cov.WriteArcs({Arc{1, 1, 2, 0, 0, 0.1, points}});
+  cov.WriteArcs(InPlace(cov), {Arc{1, 1, 2, 0, 0, 0.1, points}});
   std::ifstream arcFile(cov.Folder() / "arc.geo");
   std::string arcText((std::istreambuf_iterator<char>(arcFile)), std::istreambuf_iterator<char>());
   EXPECT_THAT(arcText, HasSubstr("\n0.1 -0.1\n"));
@@ -613,7 +617,7 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   EXPECT_THAT(arcText, HasSubstr("\n10000000000000000000000 -10000000000000000000000\n"));
   EXPECT_THAT(arcText, HasSubstr("\n0.000000025 -0.000000025\n"));
   EXPECT_EQ(arcText.find('e'), std::string::npos);
-  cov.WriteLabels({Label{3, {500000, 4500000.5}}});
+  cov.WriteLabels(InPlace(cov), {Label{3, {500000, 4500000.5}}});
   EXPECT_EQ(FileText(cov.Folder() / "lab.geo"), "LABELS 1\n3 500000 4500000.5\n");
 
   Grid g;
@@ -624,7 +628,7 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   g.xmin = 500000;
   g.ymin = 4500000;
   g.cells = {1.5, std::nullopt};
-  varnell::testing::NewGrid(ws.Folder() / "g", g);
+  NewGrid(ws.Folder() / "g", g);
   EXPECT_THAT(ws.Grids(), ElementsAre("g"));
   EXPECT_EQ(Grid::Read(*ws.FindGrid("G")).cells[0], 1.5);
   EXPECT_EQ(FileText(ws.Folder() / "g" / "w001001.tdf"),
@@ -717,7 +721,8 @@ TEST(TextFiles, AFileOfManyPiecesReadsAsWritten) {
 
 TEST(Workspace, CompactGeometryFilesReadBackExactly) {
   TempCopy dir;
-  Coverage cov = Coverage::Create(dir.path() / "c");
+  Workspace::Create(dir.path());
+  Coverage cov = NewCoverage(dir.path() / "c");
   const double awkward[] = {0.1, 1.0 / 3, -123456.789, 1e22, 5e-324, -1.7976931348623157e308, -0.0};
   std::vector<Point> points;
   for (double v : awkward) points.push_back({v, -v});
@@ -726,9 +731,9 @@ TEST(Workspace, CompactGeometryFilesReadBackExactly) {
       Polygon{1, -5, 0, {}},  // an outside polygon: no rings
       Polygon{2, 15, 16.5, {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}}, {{1, 1}, {2, 1}, {2, 2}, {1, 1}}}}};
   std::vector<Label> labels = {Label{-7, {0.5, 1e-300}}, Label{9, {3, 3}}};
-  cov.WriteArcs(arcs, GeometryForm::Compact);
-  cov.WritePolygons(polygons, GeometryForm::Compact);
-  cov.WriteLabels(labels, GeometryForm::Compact);
+  cov.WriteArcs(InPlace(cov), arcs, GeometryForm::Compact);
+  cov.WritePolygons(InPlace(cov), polygons, GeometryForm::Compact);
+  cov.WriteLabels(InPlace(cov), labels, GeometryForm::Compact);
   EXPECT_EQ(FileText(cov.Folder() / "arc.geo").substr(0, 11), "ARCS 2 2 9\n");
   EXPECT_EQ(FileText(cov.Folder() / "pal.geo").substr(0, 17), "POLYGONS 2 2 2 9\n");
   EXPECT_EQ(FileText(cov.Folder() / "lab.geo").substr(0, 9), "LABELS 2 ");
@@ -760,16 +765,17 @@ TEST(Workspace, CompactGeometryFilesReadBackExactly) {
   EXPECT_EQ(backLabels[1].point.x, 3);
 
   // Written again in words, the same coverage reads the same.
-  cov.WriteArcs(backArcs);
+  cov.WriteArcs(InPlace(cov), backArcs);
   EXPECT_EQ(FileText(cov.Folder() / "arc.geo").substr(0, 7), "ARCS 1\n");
   EXPECT_EQ(cov.ReadArcs()[1].points[1].y, 1);
 }
 
 TEST(Workspace, DamagedCompactGeometryFilesAreRefused) {
   TempCopy dir;
-  Coverage cov = Coverage::Create(dir.path() / "c");
-  cov.WriteArcs({Arc{1, 1, 2, 0, 0, 5, {{0, 0}, {3, 4}}}}, GeometryForm::Compact);
-  cov.WritePolygons({Polygon{1, 1, 4, {{{0, 0}, {0, 1}, {1, 1}, {0, 0}}}}}, GeometryForm::Compact);
+  Workspace::Create(dir.path());
+  Coverage cov = NewCoverage(dir.path() / "c");
+  cov.WriteArcs(InPlace(cov), {Arc{1, 1, 2, 0, 0, 5, {{0, 0}, {3, 4}}}}, GeometryForm::Compact);
+  cov.WritePolygons(InPlace(cov), {Polygon{1, 1, 4, {{{0, 0}, {0, 1}, {1, 1}, {0, 0}}}}}, GeometryForm::Compact);
   const std::string arcs = FileText(cov.Folder() / "arc.geo"), polygons = FileText(cov.Folder() / "pal.geo");
   const size_t arcHeader = arcs.find('\n') + 1, polygonHeader = polygons.find('\n') + 1;
   std::string nan = arcs;
@@ -806,12 +812,13 @@ TEST(Workspace, DamagedCompactGeometryFilesAreRefused) {
 
 TEST(Workspace, FlatGeometryIsWrittenInTheCompactFormAndReadsBack) {
   TempCopy dir;
-  Coverage cov = Coverage::Create(dir.path() / "c");
+  Workspace::Create(dir.path());
+  Coverage cov = NewCoverage(dir.path() / "c");
   FlatPolygons flat;
   flat.polygons = {PolygonRecord{1, 0, -5, 0}, PolygonRecord{2, 2, 15, 24}, PolygonRecord{3, 1, 0.5, 3.5}};
   flat.ringSizes = {5, 4, 4};
   flat.points = {{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 1}, {5, 5}, {6, 5}, {5, 6}, {5, 5}};
-  cov.WritePolygons(flat);
+  cov.WritePolygons(InPlace(cov), flat);
   EXPECT_EQ(FileText(cov.Folder() / "pal.geo").substr(0, 18), "POLYGONS 2 3 3 13\n");
   auto polygons = cov.ReadPolygons();
   ASSERT_EQ(polygons.size(), 3u);
@@ -827,7 +834,7 @@ TEST(Workspace, FlatGeometryIsWrittenInTheCompactFormAndReadsBack) {
   // Arcs: the records, then the points handed over in pieces cut anywhere.
   std::vector<ArcRecord> records = {ArcRecord{1, 1, 2, 3, 0, 3, 7.5}, ArcRecord{2, 2, 2, 0, 3, 2, 1}};
   const std::vector<Point> points = {{0, 0}, {1.5, 0}, {1.5, 6}, {-0.25, 1e300}, {0.1, 0.2}};
-  cov.WriteArcs(records, [&](const PointSink& sink) {
+  cov.WriteArcs(InPlace(cov), records, [&](const PointSink& sink) {
     sink(points.data(), 1);
     sink(points.data() + 1, 0);
     sink(points.data() + 1, 4);
@@ -843,11 +850,11 @@ TEST(Workspace, FlatGeometryIsWrittenInTheCompactFormAndReadsBack) {
   EXPECT_EQ(arcs[1].points[1].x, 0.1);
 
   // Counts that do not match the points are refused, and the files stay as they were.
-  EXPECT_THROW(cov.WriteArcs(records, [&](const PointSink& sink) { sink(points.data(), 4); }), WorkspaceError);
-  EXPECT_THROW(cov.WriteArcs(records, [&](const PointSink& sink) { sink(points.data(), 5), sink(points.data(), 1); }),
+  EXPECT_THROW(cov.WriteArcs(InPlace(cov), records, [&](const PointSink& sink) { sink(points.data(), 4); }), WorkspaceError);
+  EXPECT_THROW(cov.WriteArcs(InPlace(cov), records, [&](const PointSink& sink) { sink(points.data(), 5), sink(points.data(), 1); }),
                WorkspaceError);
   flat.ringSizes[2] = 3;
-  EXPECT_THROW(cov.WritePolygons(flat), WorkspaceError);
+  EXPECT_THROW(cov.WritePolygons(InPlace(cov), flat), WorkspaceError);
   EXPECT_EQ(cov.ReadArcs().size(), 2u);
   EXPECT_EQ(cov.ReadArcs()[1].points[1].x, 0.1);
   EXPECT_EQ(cov.ReadPolygons()[2].rings[0].size(), 4u);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <string>
@@ -14,10 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "NewDatasets.h"
 #include "TempFolder.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/Workspace.h"
 #include "vmacnames/VmacNames.h"
+
+using varnell::testing::NewCoverage;
 
 namespace write_door {
 
@@ -38,6 +44,41 @@ static_assert(!std::is_constructible_v<WriteDoor, WriteDoor::Kind, fs::path, std
 // Nor is a dataset written by its format's writer without one.
 template <class Dataset, class... Args>
 concept WritesADataset = requires(const Dataset& dataset, Args&&... args) { dataset.Write(std::forward<Args>(args)...); };
+template <class... Args>
+concept MakesACoverage = requires(Args&&... args) { Coverage::Create(std::forward<Args>(args)...); };
+static_assert(!MakesACoverage<const fs::path&>);
+static_assert(!MakesACoverage<const fs::path&, const Extent&>);
+static_assert(MakesACoverage<const WriteDoor&, const Extent&>);
+// Each coverage writer, with the door given first when there is one.
+template <class... Door>
+concept WritesTable = requires(const Coverage& c, Door&&... d) { c.WriteTable(std::forward<Door>(d)..., "aat", InfoTable{}); };
+template <class... Door>
+concept WritesExtent = requires(const Coverage& c, Door&&... d) { c.WriteExtent(std::forward<Door>(d)..., Extent{}); };
+template <class... Door>
+concept WritesArcs = requires(const Coverage& c, Door&&... d) { c.WriteArcs(std::forward<Door>(d)..., std::vector<Arc>{}); };
+template <class... Door>
+concept WritesArcRecords = requires(const Coverage& c, Door&&... d, std::function<void(const PointSink&)> points) {
+  c.WriteArcs(std::forward<Door>(d)..., std::vector<ArcRecord>{}, points);
+};
+template <class... Door>
+concept WritesLabels = requires(const Coverage& c, Door&&... d) { c.WriteLabels(std::forward<Door>(d)..., std::vector<Label>{}); };
+template <class... Door>
+concept WritesPolygons = requires(const Coverage& c, Door&&... d) {
+  c.WritePolygons(std::forward<Door>(d)..., std::vector<Polygon>{});
+};
+template <class... Door>
+concept WritesFlatPolygons = requires(const Coverage& c, Door&&... d) { c.WritePolygons(std::forward<Door>(d)..., FlatPolygons{}); };
+template <class... Door>
+concept WritesRegions = requires(const Coverage& c, Door&&... d) {
+  c.WriteRegions(std::forward<Door>(d)..., "lakes", std::vector<Region>{});
+};
+template <class... Door>
+concept WritesSettings = requires(const Coverage& c, Door&&... d) { c.WriteSettings(std::forward<Door>(d)..., CoverageSettings{}); };
+static_assert(!WritesTable<> && !WritesExtent<> && !WritesArcs<> && !WritesArcRecords<> && !WritesLabels<> &&
+              !WritesPolygons<> && !WritesFlatPolygons<> && !WritesRegions<> && !WritesSettings<>);
+static_assert(WritesTable<const WriteDoor&> && WritesExtent<const WriteDoor&> && WritesArcs<const WriteDoor&> &&
+              WritesArcRecords<const WriteDoor&> && WritesLabels<const WriteDoor&> && WritesPolygons<const WriteDoor&> &&
+              WritesFlatPolygons<const WriteDoor&> && WritesRegions<const WriteDoor&> && WritesSettings<const WriteDoor&>);
 static_assert(!WritesADataset<Grid, const fs::path&>);
 static_assert(!WritesADataset<Tin, const fs::path&>);
 static_assert(WritesADataset<Grid, const WriteDoor&>);
@@ -108,8 +149,10 @@ TEST(WriteDoor, ANewDatasetsNameGoesByTheFormsRule) {
       EXPECT_EQ(Entries(ws), entries);  // a door not used leaves nothing
     }
   }
-  // A dataset that is replaced keeps the name it has.
-  Coverage::Create(ws / "c d");
+  // A dataset that is replaced keeps the name it has (one another program
+  // named).
+  NewCoverage(ws / "cd");
+  fs::rename(ws / "cd", ws / "c d");
   EXPECT_NO_THROW((void)WriteDoor::NewDataset(ws / "c d", NameKind::Coverage, "c d", true));
 }
 
@@ -121,7 +164,7 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
   varnell::testing::TempFolder root("door");
   const fs::path ws = root / "ws";
   Workspace::Create(ws);
-  Coverage::Create(ws / "c");
+  NewCoverage(ws / "c");
   const WriteDoor text = WriteDoor::TextFile(ws / "a.txt", "a.txt", true);
   const WriteDoor change = WriteDoor::Change(ws / "c", "c");
   const WriteDoor fresh = WriteDoor::NewDataset(ws / "n", NameKind::Coverage, "n");
@@ -197,6 +240,75 @@ TEST(WriteDoor, TheFormatWritersWriteOnlyWhereTheirDoorReaches) {
     EXPECT_TRUE(fs::exists(ws / "made" / w.file));
     fs::remove_all(ws / "made");
   }
+}
+
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string bytes;
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    out[e.path().lexically_relative(folder).string()] = bytes;
+  }
+  return out;
+}
+
+// A coverage's writers write its files through its own door only (a new
+// coverage's, or one changing it); through a text file's door, a door
+// deleting it or one changing another coverage they refuse and every byte of
+// the workspace stays as it was. A coverage is made only through a new
+// dataset's door.
+TEST(WriteDoor, ACoveragesWritersWriteOnlyThroughItsDoor) {
+  varnell::testing::TempFolder root("door");
+  const fs::path ws = root / "ws";
+  Workspace::Create(ws);
+  const Coverage c = NewCoverage(ws / "c");
+  NewCoverage(ws / "d");
+  InfoTable table;
+  table.AddItem({"ID", 4, 5, 'B', 0});
+  const std::vector<Arc> arcs = {{1, 1, 2, 0, 0, 1, {{0, 0}, {1, 0}}}};
+  const std::vector<ArcRecord> records = {{1, 1, 2, 0, 0, 2, 1}};
+  const std::vector<Point> points = {{0, 0}, {1, 0}};
+  const std::vector<Polygon> polygons = {{1, 0.5, 3.4, {{{0, 0}, {1, 0}, {0, 1}, {0, 0}}}}};
+  const FlatPolygons flat{{{1, 1, 0.5, 3.4}}, {4}, {{0, 0}, {1, 0}, {0, 1}, {0, 0}}};
+  CoverageSettings settings;
+  settings.Set("clean", "1");
+  struct Writer {
+    std::string file;
+    std::function<void(const WriteDoor&)> write;
+  };
+  const std::vector<Writer> writers = {
+      {"aat.tdf", [&](const WriteDoor& door) { c.WriteTable(door, "aat", table); }},
+      {"bnd.tdf", [&](const WriteDoor& door) { c.WriteExtent(door, {0, 0, 1, 1}); }},
+      {"arc.geo", [&](const WriteDoor& door) { c.WriteArcs(door, arcs); }},
+      {"arc.geo", [&](const WriteDoor& door) { c.WriteArcs(door, arcs, GeometryForm::Compact); }},
+      {"arc.geo",
+       [&](const WriteDoor& door) {
+         c.WriteArcs(door, records, [&](const PointSink& sink) { sink(points.data(), points.size()); });
+       }},
+      {"lab.geo", [&](const WriteDoor& door) { c.WriteLabels(door, {{1, {0.2, 0.2}}}); }},
+      {"pal.geo", [&](const WriteDoor& door) { c.WritePolygons(door, polygons); }},
+      {"pal.geo", [&](const WriteDoor& door) { c.WritePolygons(door, flat); }},
+      {"reglakes.geo", [&](const WriteDoor& door) { c.WriteRegions(door, "lakes", {{1, {polygons[0].rings}}}); }},
+      {"cov.txt", [&](const WriteDoor& door) { c.WriteSettings(door, settings); }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.file);
+    const auto before = Files(ws);
+    EXPECT_THROW(w.write(WriteDoor::TextFile(ws / "a.txt", "a.txt", true)), WorkspaceError);
+    EXPECT_THROW(w.write(WriteDoor::Delete(ws / "c", "c")), WorkspaceError);
+    EXPECT_THROW(w.write(WriteDoor::Change(ws / "d", "d")), WorkspaceError);
+    EXPECT_EQ(Files(ws), before);
+    w.write(WriteDoor::Change(ws / "c", "c"));
+    EXPECT_TRUE(fs::exists(ws / "c" / w.file));
+  }
+  const auto before = Files(ws);
+  EXPECT_THROW(Coverage::Create(WriteDoor::Change(ws / "d", "d")), WorkspaceError);
+  EXPECT_THROW(Coverage::Create(WriteDoor::TextFile(ws / "e", "e", false)), WorkspaceError);
+  EXPECT_EQ(Files(ws), before);
 }
 
 }  // namespace write_door

@@ -17,6 +17,10 @@
 #include "platform/tables/VmacCommands.h"
 #include "platform/workspace/Workspace.h"
 
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,8 +56,8 @@ class ProgramScripts : public testing::Test {
   ws::Workspace Space() const { return ws::Workspace(root_ / "ws"); }
 
   void MakeCover(const std::string& name, const ws::InfoTable& pat = {}) {
-    auto cover = ws::Coverage::Create(root_ / "ws" / name);
-    if (!pat.items.empty()) cover.WriteTable("pat", pat);
+    auto cover = NewCoverage(root_ / "ws" / name);
+    if (!pat.items.empty()) cover.WriteTable(InPlace(cover), "pat", pat);
   }
   static ws::InfoTable Table(std::vector<ws::Item> items, std::vector<std::vector<std::string>> records) {
     ws::InfoTable table;
@@ -73,7 +77,7 @@ TEST_F(ProgramScripts, KillmanyDeletesExactlyTheMatchingCoverages) {
   ws::Grid grid;
   grid.ncols = grid.nrows = 1;
   grid.cells = {1};
-  varnell::testing::NewGrid(root_ / "ws" / "StrBuffGrid", grid);
+  NewGrid(root_ / "ws" / "StrBuffGrid", grid);
   MakeTable("StrBuff.tbl");
 
   auto r = Run("&r C:\\vmacs\\killmany StrBuff* all");
@@ -114,7 +118,10 @@ TEST_F(ProgramScripts, KillmanyInfoDeletesTheMatchingTablesButNoCoverageTable) {
 // table "x", a coverage "cov") are never deleted in its place.
 TEST_F(ProgramScripts, KillmanyLeavesNamesWithBlanksAlone) {
   for (const char* name : {"calc x", "x", "calc1"}) MakeTable(name);
-  for (const char* name : {"cov x", "cov", "x"}) MakeCover(name);
+  for (const char* name : {"cov", "x"}) MakeCover(name);
+  // "cov x" another program named: no command makes such a name.
+  MakeCover("covx");
+  fs::rename(root_ / "ws" / "covx", root_ / "ws" / "cov x");
   auto r = Run("&r C:\\vmacs\\killmany_info calc*");
   EXPECT_EQ(r.severity, 0) << Joined(r);
   EXPECT_THAT(r.messages, testing::ElementsAre("Left alone: 'calc x' (a table name holds no blank)"));

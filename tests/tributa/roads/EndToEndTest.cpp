@@ -25,6 +25,10 @@
 #include "roads/SPRE_frm2.h"
 #include "shell/Tributa_frm.h"
 
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
+
 namespace tributa {
 namespace {
 
@@ -63,7 +67,7 @@ class RoadsEndToEnd : public testing::FlowTest {
     for (int r = 0; r < 7; ++r) {
       for (int c = 0; c < 7; ++c) elev.cells.push_back(5.0 * c);
     }
-    varnell::testing::NewGrid(dir_ / "ws" / "elev", elev);
+    NewGrid(dir_ / "ws" / "elev", elev);
     for (const char* line : {"w D:\\ws", "generate roads; input D:\\ws\\in.txt; lines; q;", "build roads lines",
                              "tables; sel roads.aat; additem roads.aat CLASS 4 5 b; calc CLASS = roads-id * 10; "
                              "additem roads.aat SURF 8 8 c; resel roads-id = 12; calc SURF = 'pav ed'; q"}) {
@@ -236,11 +240,11 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
     ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
   }
   {
-    auto sheds = ws::Coverage::Create(dir_ / "ws" / "sheds");
+    auto sheds = NewCoverage(dir_ / "ws" / "sheds");
     auto box = [](double x0, double y0, double x1, double y1) {
       return std::vector<ws::Point>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     };
-    sheds.WritePolygons({ws::Polygon{1, 8400, 380, {box(-10, -10, 110, 60)}},
+    sheds.WritePolygons(InPlace(sheds), {ws::Polygon{1, 8400, 380, {box(-10, -10, 110, 60)}},
                          ws::Polygon{2, 11200, 460, {box(-10, 60, 150, 130)}}});
     ws::InfoTable pat;
     pat.AddItem(ws::Item{"AREA", 8, 18, 'F', 5});
@@ -256,7 +260,7 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
       pat.SetNumber(r, 3, k);
       pat.SetNumber(r, 4, k);
     }
-    sheds.WriteTable("pat", pat);
+    sheds.WriteTable(InPlace(sheds), "pat", pat);
   }
   CurCover = "rds";
   WsCover = "sheds";

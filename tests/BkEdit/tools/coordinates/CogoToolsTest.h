@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../ToolFormTest.h"
+#include "NewDatasets.h"
 #include "TicTable.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/BatchToolFormServices.h"
@@ -68,26 +69,26 @@ class CogoToolsTest : public ToolFormTest {
   // A coverage with polygons and/or arcs; the arc table holds the standard
   // seven items and then the extra ones.
   void MakeCoverage(const std::string& name, bool polygons, bool arcs, const std::vector<std::string>& extra) {
-    auto c = ws::Coverage::Create(Dir(name));
+    auto c = varnell::testing::NewCoverage(Dir(name));
     std::string upper;
     for (char ch : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (polygons) {
       ws::Polygon polygon;
       polygon.id = 1;
       polygon.rings = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}};
-      c.WritePolygons({polygon});
+      c.WritePolygons(varnell::testing::InPlace(c), {polygon});
       ws::InfoTable pat;
       for (const char* item : {"AREA", "PERIMETER"}) pat.AddItem({item, 8, 18, 'F', 5});
       pat.AddItem({upper + "#", 4, 5, 'B', 0});
       pat.AddItem({upper + "-ID", 4, 5, 'B', 0});
       pat.AddRecord();
-      c.WriteTable("pat", pat);
+      c.WriteTable(varnell::testing::InPlace(c), "pat", pat);
     }
     if (arcs) {
       ws::Arc arc;
       arc.id = 1;
       arc.points = {{0, 0}, {10, 0}};
-      c.WriteArcs({arc});
+      c.WriteArcs(varnell::testing::InPlace(c), {arc});
       ws::InfoTable aat;
       for (const char* item : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({item, 4, 5, 'B', 0});
       aat.AddItem({"LENGTH", 8, 18, 'F', 5});
@@ -95,7 +96,7 @@ class CogoToolsTest : public ToolFormTest {
       aat.AddItem({upper + "-ID", 4, 5, 'B', 0});
       for (const std::string& item : extra) aat.AddItem({item, 8, 18, 'F', 5});
       aat.AddRecord();
-      c.WriteTable("aat", aat);
+      c.WriteTable(varnell::testing::InPlace(c), "aat", aat);
     }
   }
 

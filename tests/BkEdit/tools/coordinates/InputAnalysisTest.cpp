@@ -8,6 +8,7 @@
 
 #include "CoordinatesFixture.h"
 #include "FakeVask.h"
+#include "NewDatasets.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/ScriptedUser.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+
+using varnell::testing::NewCoverage;
 
 namespace bkedit {
 namespace {
@@ -254,7 +257,7 @@ TEST_F(GeographicExtent, OnTheEmbeddedEngineThroughProj) {
   // right -122.8731798, 44.9733702; upper right -122.8729809, 45.0633890.
   // The lowest latitude is the lower right corner's, the highest the upper
   // left's. As singles in 7 digits: 44.97337, -122.873, 45.06346.
-  platform::workspace::Coverage::Create(root_ / "ws1" / "square", {500000, 4980000, 510000, 4990000});
+  NewCoverage(root_ / "ws1" / "square", {500000, 4980000, 510000, 4990000});
   std::ofstream(root_ / "ws1" / "square" / "prj.tdf")
       << "Projection    UTM\nZone          10\nDatum         NAD83\nUnits         METERS\nSpheroid      GRS1980\nParameters\n";
   platform::interp::VmacEngine engine;

@@ -7,9 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "NewDatasets.h"
 #include "WizardTest.h"
 #include "frmProjectWizard.h"
 #include "platform/host/ZoneFinder.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit::testing {
 namespace {
@@ -369,11 +373,11 @@ TEST_F(ProjectWizardTest, ChosenSystemOnTheVmacEngineWithTheDefaultEnvironment) 
 // the datum page with the reason, before anything runs.
 TEST_F(ProjectWizardTest, TheDatumPageOffersWhatTheVmacEngineProjects) {
   UseVmacEngine();
-  auto bogota = ws::Coverage::Create(Dir("bogota"), {-75, 4, -73, 5});
+  auto bogota = NewCoverage(Dir("bogota"), {-75, 4, -73, 5});
   ws::Arc a;
   a.id = 1;
   a.points = {{-75, 4}, {-73, 5}};
-  bogota.WriteArcs({a});
+  bogota.WriteArcs(InPlace(bogota), {a});
   struct Case {
     const char* datum;
     const char* refusal;  // at the datum page's Next, "" for none
@@ -553,11 +557,11 @@ TEST_F(ProjectWizardShiftTest, AnOutputXShiftKeepsItsFullPrecision) {
 // (600000, 8000000) -> 147.945046949723, -18.086394638145.
 TEST_F(ProjectWizardShiftTest, SouthernUtmWithItsYShiftStaysInTheSouth) {
   UseVmacEngine();
-  auto south = ws::Coverage::Create(Dir("south"), {400000, 7900000, 600000, 8000000});
+  auto south = NewCoverage(Dir("south"), {400000, 7900000, 600000, 8000000});
   ws::Arc a;
   a.id = 1;
   a.points = {{400000, 7900000}, {600000, 8000000}};
-  south.WriteArcs({a});
+  south.WriteArcs(InPlace(south), {a});
   Write("south\\prj.tdf",
         "Projection    UTM\r\nZone          55\r\nDatum         WGS84\r\nUnits         METERS\r\n"
         "Spheroid      WGS84\r\nXshift        0\r\nYshift        10000000\r\nParameters\r\n");

@@ -42,20 +42,20 @@ class WizardTest : public ToolFormTest {
 
   void MakeWorkspace() override {
     ws::Workspace::Create(root_ / "data");
-    auto geo = ws::Coverage::Create(Dir("geo"), {-123.5, 44.5, -122.5, 45.5});
+    auto geo = varnell::testing::NewCoverage(Dir("geo"), {-123.5, 44.5, -122.5, 45.5});
     ws::Arc a;
     a.id = 1;
     a.points = {{-123, 45}, {-122.75, 45.25}, {-122.5, 45.5}};
     ws::Arc b;
     b.id = 2;
     b.points = {{-123.5, 44.5}, {-123.25, 44.75}};
-    geo.WriteArcs({a, b});
+    geo.WriteArcs(varnell::testing::InPlace(geo), {a, b});
     Write("geo\\prj.tdf", kGeoPrj);
-    auto utm = ws::Coverage::Create(Dir("utm27"), {490000, 4980000, 510000, 5000000});
+    auto utm = varnell::testing::NewCoverage(Dir("utm27"), {490000, 4980000, 510000, 5000000});
     ws::Arc c;
     c.id = 1;
     c.points = {{490000, 4980000}, {510000, 5000000}};
-    utm.WriteArcs({c});
+    utm.WriteArcs(varnell::testing::InPlace(utm), {c});
     Write("utm27\\prj.tdf", kUtm27Prj);
     ws::Grid grid;
     grid.cellSize = 30;

@@ -8,6 +8,10 @@
 #include <cstdlib>
 
 #include "GeneralizeTest.h"
+#include "NewDatasets.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit::testing {
 namespace {
@@ -36,7 +40,7 @@ class BenchkitSessionTest : public GeneralizeTest {
     auto box = [](double x0, double y0, double x1, double y1) {
       return std::vector<ws::Point>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     };
-    auto parcels = ws::Coverage::Create(Dir("parcels"));
+    auto parcels = NewCoverage(Dir("parcels"));
     std::vector<ws::Polygon> polygons;
     const std::vector<std::vector<ws::Point>> rings = {box(0, 0, 10, 10), box(10, 0, 25, 10), box(0, 10, 10, 30),
                                                        box(10, 10, 25, 30)};
@@ -56,27 +60,27 @@ class BenchkitSessionTest : public GeneralizeTest {
       polygons.push_back(p);
       pat.records.push_back({"0", "0", std::to_string(k + 1), std::to_string(k + 1), kinds[k], ages[k]});
     }
-    parcels.WritePolygons(polygons);
-    parcels.WriteTable("pat", pat);
+    parcels.WritePolygons(InPlace(parcels), polygons);
+    parcels.WriteTable(InPlace(parcels), "pat", pat);
     // trails: one arc (0,0) (2,1) (4,0) (6,6) (8,0) (10,0).
-    auto trails = ws::Coverage::Create(Dir("trails"));
+    auto trails = NewCoverage(Dir("trails"));
     ws::Arc arc;
     arc.id = 1;
     arc.points = {{0, 0}, {2, 1}, {4, 0}, {6, 6}, {8, 0}, {10, 0}};
     arc.length = ws::PathLength(arc.points);
-    trails.WriteArcs({arc});
+    trails.WriteArcs(InPlace(trails), {arc});
     ws::InfoTable aat;
     for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({n, 4, 5, 'B', 0});
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
     aat.AddItem({"TRAILS#", 4, 5, 'B', 0});
     aat.AddItem({"TRAILS-ID", 4, 5, 'B', 0});
     aat.records.push_back({"1", "2", "0", "0", "0", "1", "1"});
-    trails.WriteTable("aat", aat);
+    trails.WriteTable(InPlace(trails), "aat", aat);
     // bldg is a building coverage: polygon topology of level 2.
     ws::Coverage bldg(Dir("bldg"));
     auto settings = bldg.ReadSettings();
     settings.Set("topology_polygons", "2");
-    bldg.WriteSettings(settings);
+    bldg.WriteSettings(InPlace(bldg), settings);
   }
 };
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../ToolFormTest.h"
+#include "NewDatasets.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/Runners.h"
 #include "platform/host/Collection.h"
@@ -57,31 +58,31 @@ class GeneralizeTest : public ToolFormTest {
     };
     const std::vector<std::string> arcItems = {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH"};
 
-    auto stands = ws::Coverage::Create(Dir("stands"));
-    stands.WritePolygons({polygon});
-    stands.WriteTable("pat", table({"AREA", "PERIMETER", "STANDS#", "STANDS-ID", "KIND", "WS_ID"}));
+    auto stands = varnell::testing::NewCoverage(Dir("stands"));
+    stands.WritePolygons(varnell::testing::InPlace(stands), {polygon});
+    stands.WriteTable(varnell::testing::InPlace(stands), "pat", table({"AREA", "PERIMETER", "STANDS#", "STANDS-ID", "KIND", "WS_ID"}));
     for (const char* name : {"roads", "streams"}) {
-      auto c = ws::Coverage::Create(Dir(name));
-      c.WriteArcs({arc});
+      auto c = varnell::testing::NewCoverage(Dir(name));
+      c.WriteArcs(varnell::testing::InPlace(c), {arc});
       auto items = arcItems;
       items.push_back(std::string(name) == "roads" ? "ROADS#" : "STREAMS#");
       items.push_back(std::string(name) == "roads" ? "ROADS-ID" : "STREAMS-ID");
       if (std::string(name) == "roads") items.push_back("ROUTE");
-      c.WriteTable("aat", table(items));
+      c.WriteTable(varnell::testing::InPlace(c), "aat", table(items));
     }
-    auto both = ws::Coverage::Create(Dir("both"));
-    both.WriteArcs({arc});
-    both.WritePolygons({polygon});
-    both.WriteTable("aat", table({"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "BOTH#", "BOTH-ID"}));
-    both.WriteTable("pat", table({"AREA", "PERIMETER", "BOTH#", "BOTH-ID", "ZONE"}));
-    auto wells = ws::Coverage::Create(Dir("wells"));
-    wells.WriteLabels({label});
-    wells.WriteTable("pat", table({"AREA", "PERIMETER", "WELLS#", "WELLS-ID"}));
-    auto bldg = ws::Coverage::Create(Dir("bldg"));
-    bldg.WriteArcs({arc});
-    bldg.WritePolygons({polygon});
-    bldg.WriteTable("pat", table({"AREA", "PERIMETER", "BLDG#", "BLDG-ID"}));
-    bldg.WriteTable("patbldgsim", table({"AREA", "PERIMETER", "BLDGSIM#", "BLDGSIM-ID", "BDS-GROUP"}));
+    auto both = varnell::testing::NewCoverage(Dir("both"));
+    both.WriteArcs(varnell::testing::InPlace(both), {arc});
+    both.WritePolygons(varnell::testing::InPlace(both), {polygon});
+    both.WriteTable(varnell::testing::InPlace(both), "aat", table({"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "BOTH#", "BOTH-ID"}));
+    both.WriteTable(varnell::testing::InPlace(both), "pat", table({"AREA", "PERIMETER", "BOTH#", "BOTH-ID", "ZONE"}));
+    auto wells = varnell::testing::NewCoverage(Dir("wells"));
+    wells.WriteLabels(varnell::testing::InPlace(wells), {label});
+    wells.WriteTable(varnell::testing::InPlace(wells), "pat", table({"AREA", "PERIMETER", "WELLS#", "WELLS-ID"}));
+    auto bldg = varnell::testing::NewCoverage(Dir("bldg"));
+    bldg.WriteArcs(varnell::testing::InPlace(bldg), {arc});
+    bldg.WritePolygons(varnell::testing::InPlace(bldg), {polygon});
+    bldg.WriteTable(varnell::testing::InPlace(bldg), "pat", table({"AREA", "PERIMETER", "BLDG#", "BLDG-ID"}));
+    bldg.WriteTable(varnell::testing::InPlace(bldg), "patbldgsim", table({"AREA", "PERIMETER", "BLDGSIM#", "BLDGSIM-ID", "BDS-GROUP"}));
     ws::InfoTable names = table({"WS_ID"});
     names.AddItem({"WSNAME", 12, 12, 'C', 0});
     names.AddItem({"AREA_HA", 8, 12, 'F', 2});

@@ -6,8 +6,11 @@
 #include <fstream>
 
 #include "FrmRegionClean.h"
+#include "NewDatasets.h"
 #include "RegionsTest.h"
 #include "platform/rt/Locale.h"
+
+using varnell::testing::InPlace;
 
 namespace bkedit::testing {
 namespace {
@@ -24,12 +27,12 @@ class RegionCleanTest : public RegionsTest {
     ws::Arc arc;
     arc.id = 1;
     arc.points = {{0, 0}, {2, 0}};
-    cov.WriteArcs({arc});
+    cov.WriteArcs(InPlace(cov), {arc});
     ws::InfoTable aat;
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
     aat.AddItem({"CLASS", 4, 5, 'B', 0});
     aat.records = {{"2", "1"}};
-    cov.WriteTable("aat", aat);
+    cov.WriteTable(InPlace(cov), "aat", aat);
   }
   // The query builder: each expression added with its type.
   void BuildQuery(std::vector<std::pair<std::string, std::string>> expressions) {

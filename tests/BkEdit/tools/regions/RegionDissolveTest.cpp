@@ -2,8 +2,11 @@
 // all-items entry sent as "#ALL", the feature classes of a coverage, and OK
 // stopped by a check that fails in the same click.
 
+#include "NewDatasets.h"
 #include "RegionsTest.h"
 #include "frmRegionDissolve.h"
+
+using varnell::testing::InPlace;
 
 namespace bkedit::testing {
 namespace {
@@ -31,7 +34,7 @@ TEST_F(RegionDissolveTest, AllItemsComeFirstAboveFourItemsAndRunAsAll) {
   frmRegionDissolve& probe = ui::Forms::Get<frmRegionDissolve>();
   EXPECT_EQ(probe.AssignItems("C:\\data\\parcels", "Poly", true), "AREA");
   pat.AddItem({"OWNER", 10, 10, 'C', 0});
-  parcels.WriteTable("pat", pat);
+  parcels.WriteTable(InPlace(parcels), "pat", pat);
   EXPECT_EQ(probe.AssignItems("C:\\data\\parcels", "Poly", true), "All items");
   ui::Unload(probe);
 

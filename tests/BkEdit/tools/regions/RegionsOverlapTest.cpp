@@ -1,8 +1,11 @@
 // The overlap test of a region subclass on the regions' real geometry.
 
+#include "NewDatasets.h"
 #include "RegionChecks.h"
 #include "PosixLocale.h"
 #include "RegionsTest.h"
+
+using varnell::testing::InPlace;
 
 namespace bkedit::testing {
 namespace {
@@ -32,8 +35,8 @@ TEST_F(RegionsOverlapTest, AreasWithDecimalsInACommaProcessLocale) {
   ws::InfoTable pat = PolygonItems("blocks"), halves = PolygonItems("halves");
   pat.records = {{"1.25", "4", "1", "1"}, {"1.25", "4", "2", "2"}};
   halves.records = {{"1.5", "0", "1", "1"}, {"1.5", "0", "2", "2"}};
-  cov.WriteTable("pat", pat);
-  cov.WriteTable("pathalves", halves);
+  cov.WriteTable(InPlace(cov), "pat", pat);
+  cov.WriteTable(InPlace(cov), "pathalves", halves);
   varnell::testing::CommaProcessLocale process;
   if (!process.Active()) GTEST_FAIL() << "localedef could not make a comma locale (scripts/setup installs the locales package it needs)";
   EXPECT_TRUE(RegionsOverlap("C:\\data\\blocks", "region.halves"));

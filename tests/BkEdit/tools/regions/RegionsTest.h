@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../topology/TopologyTest.h"
+#include "NewDatasets.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 
@@ -55,13 +56,13 @@ class RegionsTest : public TopologyTest {
   // FNODE# TNODE# LPOLY# RPOLY# LENGTH STREAMS# STREAMS-ID NAME CLASS FLOW;
   // route system "main" with items MAIN# MAIN-ID RIVER.
   void MakeStreams() {
-    auto cov = ws::Coverage::Create(Dir("streams"), {0, 0, 10, 10});
+    auto cov = varnell::testing::NewCoverage(Dir("streams"), {0, 0, 10, 10});
     ws::Arc first, second;
     first.id = 1;
     first.points = {{0, 0}, {5, 0}};
     second.id = 2;
     second.points = {{5, 0}, {10, 0}};
-    cov.WriteArcs({first, second});
+    cov.WriteArcs(varnell::testing::InPlace(cov), {first, second});
     ws::InfoTable aat;
     for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({n, 4, 5, 'B', 0});
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
@@ -72,12 +73,12 @@ class RegionsTest : public TopologyTest {
     aat.AddItem({"FLOW", 8, 18, 'F', 3});
     aat.records = {{"1", "2", "0", "0", "5", "1", "1", "Alder Creek", "2", "1.5"},
                    {"2", "3", "0", "0", "5", "2", "2", "Alder Creek", "2", "2.5"}};
-    cov.WriteTable("aat", aat);
+    cov.WriteTable(varnell::testing::InPlace(cov), "aat", aat);
     ws::InfoTable rat;
     rat.AddItem({"MAIN#", 4, 5, 'B', 0});
     rat.AddItem({"MAIN-ID", 4, 5, 'B', 0});
     rat.AddItem({"RIVER", 20, 20, 'C', 0});
-    cov.WriteTable("ratmain", rat);
+    cov.WriteTable(varnell::testing::InPlace(cov), "ratmain", rat);
     engine_->On("&set .toolbox_request [exists C:\\data\\streams -route.main]").Set(".toolbox_request", ".TRUE.");
   }
 
@@ -95,7 +96,7 @@ class RegionsTest : public TopologyTest {
   // A polygon coverage of unit squares (PAT items AREA, PERIMETER, <COV>#,
   // <COV>-ID), with or without the outside polygon as its first record.
   void MakePolygons(const std::string& name, const std::vector<Ring>& squares, bool outside) {
-    auto cov = ws::Coverage::Create(Dir(name), {0, 0, 2, 2});
+    auto cov = varnell::testing::NewCoverage(Dir(name), {0, 0, 2, 2});
     ws::InfoTable pat = PolygonItems(name);
     std::vector<ws::Polygon> polygons;
     int id = 0;
@@ -110,8 +111,8 @@ class RegionsTest : public TopologyTest {
       polygons.push_back(p);
       pat.records.push_back({"1", "4", std::to_string(id), std::to_string(id)});
     }
-    cov.WritePolygons(polygons);
-    cov.WriteTable("pat", pat);
+    cov.WritePolygons(varnell::testing::InPlace(cov), polygons);
+    cov.WriteTable(varnell::testing::InPlace(cov), "pat", pat);
   }
 
   // A region subclass: each region a list of squares; the attribute table
@@ -128,8 +129,8 @@ class RegionsTest : public TopologyTest {
       kept.push_back(region);
       table.records.push_back({std::to_string(squares.size()), "0", std::to_string(id), std::to_string(id)});
     }
-    cov.WriteRegions(subclass, kept);
-    cov.WriteTable("pat" + subclass, table);
+    cov.WriteRegions(varnell::testing::InPlace(cov), subclass, kept);
+    cov.WriteTable(varnell::testing::InPlace(cov), "pat" + subclass, table);
   }
 };
 

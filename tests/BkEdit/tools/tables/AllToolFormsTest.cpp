@@ -8,6 +8,7 @@
 
 #include "ItemNameCases.h"
 #include "LayoutCheck.h"
+#include "NewDatasets.h"
 #include "TableScripts.h"
 #include "TablesTest.h"
 #include "bkedit/framework/BatchToolForm.h"
@@ -15,6 +16,8 @@
 #include "frmExtractItems.h"
 #include "frmRedefineItems.h"
 #include "vmacnames/VmacNames.h"
+
+using varnell::testing::InPlace;
 
 namespace bkedit {
 namespace {
@@ -281,7 +284,7 @@ TEST_F(AllToolFormsTest, EveryToolTakesACoverageWhoseTableStandsAloneAndListsIts
     platform::workspace::Coverage cov = MakeCoverage(name, kind);
     platform::workspace::InfoTable table = cov.ReadTable(extension);
     table.AddItem(item);
-    cov.WriteTable(extension, table);
+    cov.WriteTable(InPlace(cov), extension, table);
     std::filesystem::rename(root_ / "data" / name / (extension + ".tdf"), root_ / "data" / "info" / (name + "." + extension + ".tdf"));
     ASSERT_FALSE(cov.TablePath(extension));
   };

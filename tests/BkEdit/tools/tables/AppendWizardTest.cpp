@@ -5,9 +5,13 @@
 
 #include <fstream>
 
+#include "NewDatasets.h"
 #include "TablesTest.h"
 #include "platform/host/StringService.h"
 #include "frmMapJoinWiz.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit::testing {
 namespace {
@@ -80,12 +84,12 @@ TEST_F(AppendWizardTest, ClassWordsOffsetWordsAndTheClip) {
   // Polygons and lines in both: Poly and Line give Net.
   for (const char* cover : {"plots", "fields"}) {
     ws::Coverage cov(root_ / "data" / cover);
-    cov.WriteArcs(ws::Coverage(root_ / "data" / "roads").ReadArcs());
+    cov.WriteArcs(InPlace(cov), ws::Coverage(root_ / "data" / "roads").ReadArcs());
     ws::InfoTable aat = MakeCoverage(std::string("a") + cover, Cover::Lines).ReadTable("aat");
     const std::string upper = cover == std::string("plots") ? "PLOTS" : "FIELDS";
     aat.items[5].name = upper + "#";
     aat.items[6].name = upper + "-ID";
-    cov.WriteTable("aat", aat);
+    cov.WriteTable(InPlace(cov), "aat", aat);
   }
   StartTool("BkAppendWizard", {"C:\\data\\plots", "C:\\data\\fields"}, "frmMapJoinWiz", [&](ui::Form& f) {
     frmMapJoinWiz& form = Wizard(f);
@@ -254,7 +258,7 @@ TEST_F(AppendWizardTest, UnusableCoveragesAreRefusedWhenTheyAreAdded) {
   UseVmacEngine();
   fs::create_directories(root_ / "w;s");
   fs::copy(root_ / "data" / "trails", root_ / "w;s" / "trails", fs::copy_options::recursive);
-  ws::Coverage::Create(root_ / "data" / "empty");
+  NewCoverage(root_ / "data" / "empty");
   StartTool("BkAppendWizard", {"C:\\data\\roads"}, "frmMapJoinWiz", [&](ui::Form& f) {
     frmMapJoinWiz& form = Wizard(f);
     for (const char* typed : {"C:\\w;s\\trails", "C:\\data\\empty"}) {

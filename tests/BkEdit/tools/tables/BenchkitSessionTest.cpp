@@ -9,6 +9,8 @@
 #include "frmAddFromAscii.h"
 #include "platform/host/LockService.h"
 
+using varnell::testing::NewGrid;
+
 namespace bkedit::testing {
 namespace {
 
@@ -245,7 +247,7 @@ TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   grid.cellSize = 1;
   grid.ncols = grid.nrows = 1;
   grid.cells = {1.0};
-  varnell::testing::NewGrid(root_ / "data" / "elev", grid);
+  NewGrid(root_ / "data" / "elev", grid);
   for (const char* folder : {"surf/deep", "stk"}) fs::create_directories(root_ / "data" / folder);
   std::ofstream(root_ / "data" / "surf" / "tin.tdf") << "TIN\n";
   std::ofstream(root_ / "data" / "stk" / "stk.tdf") << "STACK\n";

@@ -4,12 +4,16 @@
 
 #include <map>
 
+#include "NewDatasets.h"
 #include "TablesTest.h"
 #include "bkedit/framework/RunMessages.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Text.h"
 #include "frmAddxy.h"
 #include "frmDropFeatures.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit::testing {
 namespace {
@@ -26,7 +30,7 @@ class FeatureClassToolsTest : public TablesTest {
     MakeCoverage("lines", Cover::Lines);
     // Polygons with an arc attribute table beside them.
     ws::Coverage plots = MakeCoverage("plots", Cover::Polygons);
-    plots.WriteTable("aat", MakeCoverage("tmp", Cover::Lines).ReadTable("aat"));
+    plots.WriteTable(InPlace(plots), "aat", MakeCoverage("tmp", Cover::Lines).ReadTable("aat"));
     fs::remove_all(root_ / "data" / "tmp");
     MakeCoverage("fields", Cover::Polygons);
   }
@@ -116,7 +120,7 @@ TEST_F(FeatureClassToolsTest, AddXYFillsTheNodesThatBuildMadeOnTheVmacEngine) {
 // numbers of the table's records, in order.
 void MakeNet(const fs::path& folder, const std::vector<int>& natNodes) {
   const std::map<int, std::string> places = {{90, "west"}, {70, "mid"}, {50, "top"}, {60, "east"}};
-  ws::Coverage net = ws::Coverage::Create(folder);
+  ws::Coverage net = NewCoverage(folder);
   std::vector<ws::Arc> arcs(3);
   const std::vector<std::vector<ws::Point>> points = {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 0}, {20, 0}}};
   const int ends[3][2] = {{90, 70}, {70, 50}, {70, 60}};
@@ -138,8 +142,8 @@ void MakeNet(const fs::path& folder, const std::vector<int>& natNodes) {
     aat.SetNumber(r, 5, k + 1);
     aat.SetNumber(r, 6, k + 1);
   }
-  net.WriteArcs(arcs);
-  net.WriteTable("aat", aat);
+  net.WriteArcs(InPlace(net), arcs);
+  net.WriteTable(InPlace(net), "aat", aat);
   ws::InfoTable nat;
   nat.AddItem({"ARC#", 4, 5, 'B', 0});
   nat.AddItem({"NET#", 4, 5, 'B', 0});
@@ -151,7 +155,7 @@ void MakeNet(const fs::path& folder, const std::vector<int>& natNodes) {
     nat.SetNumber(r, 2, node);
     nat.SetValue(r, 3, places.count(node) ? places.at(node) : "nowhere");
   }
-  net.WriteTable("nat", nat);
+  net.WriteTable(InPlace(net), "nat", nat);
 }
 
 // Renumber nodes carries the node attribute table along, and Add XY then
@@ -288,7 +292,7 @@ TEST_F(FeatureClassToolsTest, OnlyTheClassWordOfTheLinksEntryIsRewritten) {
   ws::Coverage links = MakeCoverage("Links", Cover::Lines);
   ws::InfoTable lnk;
   lnk.AddItem({"LINK#", 4, 5, 'B', 0});
-  links.WriteTable("lnk", lnk);
+  links.WriteTable(InPlace(links), "lnk", lnk);
   StartDelete({"C:\\data\\Links"}, [&](ui::Form& f) {
     frmDropFeatures& form = dynamic_cast<frmDropFeatures&>(f);
     user_.Choose(form.cboFeatures, "Links");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../ToolFormTest.h"
+#include "NewDatasets.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/Runners.h"
@@ -103,7 +104,7 @@ class TablesTest : public ToolFormTest {
   // attribute table of standard items.
   enum class Cover { Polygons, Lines, Points };
   ws::Coverage MakeCoverage(const std::string& name, Cover kind) const {
-    ws::Coverage cov = ws::Coverage::Create(root_ / "data" / name);
+    ws::Coverage cov = varnell::testing::NewCoverage(root_ / "data" / name);
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ws::InfoTable table;
@@ -118,14 +119,14 @@ class TablesTest : public ToolFormTest {
       arc.toNode = 2;
       arc.points = {{0, 0}, {3, 4}};
       arc.length = 5;
-      cov.WriteArcs({arc});
+      cov.WriteArcs(varnell::testing::InPlace(cov), {arc});
       table.AddRecord();
       table.SetNumber(0, 0, 1);
       table.SetNumber(0, 1, 2);
       table.SetNumber(0, 4, 5);
       table.SetNumber(0, 5, 1);
       table.SetNumber(0, 6, 1);
-      cov.WriteTable("aat", table);
+      cov.WriteTable(varnell::testing::InPlace(cov), "aat", table);
       return cov;
     }
     table.AddItem({"AREA", 8, 18, 'F', 5});
@@ -138,7 +139,7 @@ class TablesTest : public ToolFormTest {
       table.SetNumber(r, 3, k);
     }
     if (kind == Cover::Points) {
-      cov.WriteLabels({{1, {1.5, 2}}, {2, {4, -1}}});
+      cov.WriteLabels(varnell::testing::InPlace(cov), {{1, {1.5, 2}}, {2, {4, -1}}});
     } else {
       std::vector<ws::Polygon> polygons;
       for (int k = 0; k < 2; ++k) {
@@ -151,9 +152,9 @@ class TablesTest : public ToolFormTest {
         table.SetNumber(static_cast<size_t>(k), 0, 1);
         table.SetNumber(static_cast<size_t>(k), 1, 4);
       }
-      cov.WritePolygons(polygons);
+      cov.WritePolygons(varnell::testing::InPlace(cov), polygons);
     }
-    cov.WriteTable("pat", table);
+    cov.WriteTable(varnell::testing::InPlace(cov), "pat", table);
     return cov;
   }
   // The command lines sent, without the precision line and directives.

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "NewDatasets.h"
 #include "TopologyTest.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit::testing {
 namespace {
@@ -46,13 +50,13 @@ namespace {
 TEST_F(BenchkitSessionTest, BuildRunsOnANetworkShareFromAFreshRegistry) {
   fs::create_directories(root_ / "share" / "gis");
   ws::Workspace::Create(root_ / "share" / "gis");
-  auto streams = ws::Coverage::Create(root_ / "share" / "gis" / "streams");
+  auto streams = NewCoverage(root_ / "share" / "gis" / "streams");
   ws::Arc a, b;
   a.id = 1;
   a.points = {{0, 0}, {10, 0}};
   b.id = 2;
   b.points = {{10, 0}, {10, 5}, {20, 5}};
-  streams.WriteArcs({a, b});
+  streams.WriteArcs(InPlace(streams), {a, b});
   ASSERT_FALSE(fs::exists(root_ / "share" / "gis" / "streams" / "aat.tdf"));
 
   auto [output, status] =
@@ -208,9 +212,9 @@ class TopologySessions : public BenchkitSessionTest {
       aat.SetNumber(r, 5, k);
       aat.SetNumber(r, 6, k);
     }
-    auto lanes = ws::Coverage::Create(Dir("lanes"));
-    lanes.WriteArcs({a, b});
-    lanes.WriteTable("aat", aat);
+    auto lanes = NewCoverage(Dir("lanes"));
+    lanes.WriteArcs(InPlace(lanes), {a, b});
+    lanes.WriteTable(InPlace(lanes), "aat", aat);
 
     PolygonCover("blocks", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 0}}},
                  {17, 0}, {{1, {5, 5}}});
@@ -241,10 +245,10 @@ class TopologySessions : public BenchkitSessionTest {
       pat.SetNumber(r, 2, p.id);
       pat.SetNumber(r, 3, ids[k]);
     }
-    auto c = ws::Coverage::Create(Dir(name));
-    c.WritePolygons(polygons);
-    c.WriteLabels(labels);
-    c.WriteTable("pat", pat);
+    auto c = NewCoverage(Dir(name));
+    c.WritePolygons(InPlace(c), polygons);
+    c.WriteLabels(InPlace(c), labels);
+    c.WriteTable(InPlace(c), "pat", pat);
   }
 };
 

@@ -4,9 +4,12 @@
 // saved and loaded back.
 
 #include "LayoutCheck.h"
+#include "NewDatasets.h"
 #include "TopologyTest.h"
 #include "frmClean.h"
 #include "platform/host/Names.h"
+
+using varnell::testing::NewCoverage;
 
 namespace bkedit::testing {
 namespace {
@@ -257,7 +260,9 @@ TEST_F(CleanTest, OneRefusedFieldStopsTheRunEvenWhenALaterFieldPasses) {
 // A to Z) is refused as it comes in, with the reason, not first at OK; the
 // other inputs are taken.
 TEST_F(CleanTest, AHostInputTheCommandLineCannotTakeIsRefusedAsItComesIn) {
-  ws::Coverage::Create(Dir("rivi\xc3\xa8re"));
+  // One another program named: no command makes such a name.
+  NewCoverage(Dir("riviere"));
+  fs::rename(Dir("riviere"), Dir("rivi\xc3\xa8re"));
   user_.AnswerNextBox(ui::vbOK, "rivi\xc3\xa8re");
   StartTool("BkClean", {"C:\\data\\rivi\xc3\xa8re", "C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);

@@ -3,8 +3,11 @@
 // interpreter), the command line, the check of class cells against the
 // coverage's classes and the script block round trip.
 
+#include "NewDatasets.h"
 #include "TopologyTest.h"
 #include "frmIDEdit.h"
+
+using varnell::testing::NewCoverage;
 
 namespace bkedit::testing {
 namespace {
@@ -73,7 +76,7 @@ TEST_F(IDEditTest, ClassCellsAreCheckedAgainstEachRowsCoverage) {
 
 TEST_F(IDEditTest, ACoverageWithoutClassesIsRefusedAndSavedRowsLoadBack) {
   fs::create_directories(Dir("empty"));
-  ws::Coverage::Create(Dir("bare"));
+  NewCoverage(Dir("bare"));
   const std::string script = "C:\\data\\idedit.vmac";
   StartTool("BkUpdateIDs", {}, "frmIDEdit", [&](ui::Form& f) {
     frmIDEdit& form = IDEdit(f);

@@ -5,10 +5,14 @@
 
 #include <fstream>
 
+#include "NewDatasets.h"
 #include "TopologyTest.h"
 #include "platform/files/WholeFile.h"
 #include "frmCentroidLabels.h"
 #include "frmCreateLabels.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
 
 namespace bkedit::testing {
 namespace {
@@ -21,7 +25,7 @@ class LabelsTest : public TopologyTest {
   // item <NAME>#; the first `labelled` polygons have a label point.
   void LabelledCover(const std::string& name, const std::vector<const char*>& ids, const char* item,
                      std::size_t labelled = 1000) {
-    auto c = ws::Coverage::Create(Dir(name));
+    auto c = NewCoverage(Dir(name));
     std::vector<ws::Polygon> polygons;
     std::vector<ws::Label> labels;
     ws::InfoTable pat;
@@ -40,9 +44,9 @@ class LabelsTest : public TopologyTest {
       pat.SetValue(r, 0, std::to_string(n));
       pat.SetValue(r, 1, ids[k]);
     }
-    c.WritePolygons(polygons);
-    if (!labels.empty()) c.WriteLabels(labels);
-    c.WriteTable("pat", pat);
+    c.WritePolygons(InPlace(c), polygons);
+    if (!labels.empty()) c.WriteLabels(InPlace(c), labels);
+    c.WriteTable(InPlace(c), "pat", pat);
   }
 };
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../ToolFormTest.h"
+#include "NewDatasets.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/CatalogSelection.h"
@@ -76,43 +77,43 @@ class TopologyTest : public ToolFormTest {
     label.id = 1;
     label.point = {1, 1};
 
-    auto soils = ws::Coverage::Create(Dir("soils"));
-    soils.WriteArcs({arc});
-    soils.WritePolygons({polygon});
-    soils.WriteTable("pat", table);
+    auto soils = varnell::testing::NewCoverage(Dir("soils"));
+    soils.WriteArcs(varnell::testing::InPlace(soils), {arc});
+    soils.WritePolygons(varnell::testing::InPlace(soils), {polygon});
+    soils.WriteTable(varnell::testing::InPlace(soils), "pat", table);
     for (const char* n : {"roads", "mixed"}) {
-      auto c = ws::Coverage::Create(Dir(n));
-      c.WriteArcs({arc});
-      c.WriteTable("aat", table);
+      auto c = varnell::testing::NewCoverage(Dir(n));
+      c.WriteArcs(varnell::testing::InPlace(c), {arc});
+      c.WriteTable(varnell::testing::InPlace(c), "aat", table);
     }
     for (const char* n : {"wells", "mixed"}) {
       ws::Coverage c(Dir(n));
-      if (!ws::Coverage::IsCoverage(Dir(n))) c = ws::Coverage::Create(Dir(n));
-      c.WriteLabels({label});
-      c.WriteTable("pat", table);
+      if (!ws::Coverage::IsCoverage(Dir(n))) c = varnell::testing::NewCoverage(Dir(n));
+      c.WriteLabels(varnell::testing::InPlace(c), {label});
+      c.WriteTable(varnell::testing::InPlace(c), "pat", table);
     }
-    auto sites = ws::Coverage::Create(Dir("sites"));
-    sites.WriteLabels({label});
-    auto notes = ws::Coverage::Create(Dir("notes"));
-    notes.WriteArcs({arc});
-    notes.WriteTable("aat", table);
-    notes.WriteTable("tatroads", table);
-    notes.WriteTable("tattowns", table);
+    auto sites = varnell::testing::NewCoverage(Dir("sites"));
+    sites.WriteLabels(varnell::testing::InPlace(sites), {label});
+    auto notes = varnell::testing::NewCoverage(Dir("notes"));
+    notes.WriteArcs(varnell::testing::InPlace(notes), {arc});
+    notes.WriteTable(varnell::testing::InPlace(notes), "aat", table);
+    notes.WriteTable(varnell::testing::InPlace(notes), "tatroads", table);
+    notes.WriteTable(varnell::testing::InPlace(notes), "tattowns", table);
     // brooks: lines whose AAT holds the node items and two elevation items.
     ws::InfoTable nodes;
     for (const char* n : {"FNODE#", "TNODE#", "ELEVF", "ELEVT"}) nodes.AddItem({n, 4, 5, 'B', 0});
     nodes.AddRecord();
-    auto brooks = ws::Coverage::Create(Dir("brooks"));
-    brooks.WriteArcs({arc});
-    brooks.WriteTable("aat", nodes);
+    auto brooks = varnell::testing::NewCoverage(Dir("brooks"));
+    brooks.WriteArcs(varnell::testing::InPlace(brooks), {arc});
+    brooks.WriteTable(varnell::testing::InPlace(brooks), "aat", nodes);
     // lots: polygons whose label points carry the user IDs 3, 17 and 5.
     ws::InfoTable labels;
     labels.AddItem({"LOTS-ID", 4, 5, 'B', 0});
     for (const char* id : {"3", "17", "5"}) labels.SetValue(labels.AddRecord(), 0, id);
-    auto lots = ws::Coverage::Create(Dir("lots"));
-    lots.WritePolygons({polygon});
-    lots.WriteLabels({label});
-    lots.WriteTable("pat", labels);
+    auto lots = varnell::testing::NewCoverage(Dir("lots"));
+    lots.WritePolygons(varnell::testing::InPlace(lots), {polygon});
+    lots.WriteLabels(varnell::testing::InPlace(lots), {label});
+    lots.WriteTable(varnell::testing::InPlace(lots), "pat", labels);
     SetTolerances("soils", "0.002", "0.5");
     SetTolerances("roads", "0.001", "0.25");
     engine_->SetVariable("prj$units", "METERS");
@@ -123,7 +124,7 @@ class TopologyTest : public ToolFormTest {
     auto settings = c.ReadSettings();
     settings.Set("tolerance_fuzzy", fuzzy);
     settings.Set("tolerance_dangle", dangle);
-    c.WriteSettings(settings);
+    c.WriteSettings(varnell::testing::InPlace(c), settings);
   }
 
   // --- The library's routines, with the host's dataset browser (not part of

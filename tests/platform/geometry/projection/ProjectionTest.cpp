@@ -1,4 +1,3 @@
-#include "NewDatasets.h"
 #include "platform/geometry/Projection.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +7,7 @@
 
 #include <fstream>
 
+#include "NewDatasets.h"
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
@@ -15,6 +15,10 @@
 #include "platform/interp/VmacEngine.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
+
+using varnell::testing::InPlace;
+using varnell::testing::NewCoverage;
+using varnell::testing::NewGrid;
 
 namespace platform::geometry {
 namespace {
@@ -364,11 +368,11 @@ TEST_F(ProjectCommand, SurplusValueLinesAndBadProjectionFilesAreRefused) {
 }
 
 TEST_F(ProjectCommand, CoverageEveryVertexThenRebuilt) {
-  auto cov = ws::Coverage::Create(root_ / "ws" / "geo", {-123, 45, -123, 46});
+  auto cov = NewCoverage(root_ / "ws" / "geo", {-123, 45, -123, 46});
   ws::Arc arc;
   arc.id = 1;
   arc.points = {{-123, 45}, {-123, 46}};
-  cov.WriteArcs({arc});
+  cov.WriteArcs(InPlace(cov), {arc});
   ws::InfoTable aat;
   aat.AddItem({"LENGTH", 8, 18, 'F', 5});
   aat.AddItem({"GEO#", 4, 5, 'B', 0});
@@ -379,7 +383,7 @@ TEST_F(ProjectCommand, CoverageEveryVertexThenRebuilt) {
   aat.SetNumber(0, 1, 1);
   aat.SetNumber(0, 2, 7);
   aat.records[0][3] = "Main St";
-  cov.WriteTable("aat", aat);
+  cov.WriteTable(InPlace(cov), "aat", aat);
   std::ofstream(root_ / "ws" / "geo" / "prj.tdf") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
 
   auto r = Run("PROJECT COVER geo utm", kToUtm10);
@@ -416,7 +420,7 @@ TEST_F(ProjectCommand, GridResampling) {
   grid.isInteger = true;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) grid.cells.push_back(c);
-  varnell::testing::NewGrid(root_ / "ws" / "ramp", grid);
+  NewGrid(root_ / "ws" / "ramp", grid);
   std::ofstream(root_ / "ws" / "ramp" / "prj.tdf") << "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n";
   std::vector<std::string> shifted = {"OUTPUT", "PROJECTION UTM", "ZONE 10", "XSHIFT 1000", "DATUM WGS84", "PARAMETERS", "END"};
 

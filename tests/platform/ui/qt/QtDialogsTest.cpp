@@ -1,7 +1,10 @@
 // The dialogs on the screen: the dataset browser, the open dialog and the
 // message box.
 
+#include "NewDatasets.h"
 #include "QtDisplayFixture.h"
+
+using varnell::testing::NewCoverage;
 
 namespace platform::ui::qt {
 namespace {
@@ -12,7 +15,7 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
   namespace fs = std::filesystem;
   const varnell::testing::TempFolder root("qt-browser");
   platform::workspace::Workspace::Create(root / "ws");
-  platform::workspace::Coverage::Create(root / "ws" / "roads");
+  NewCoverage(root / "ws" / "roads");
   fs::create_directories(root / "ws" / "More");
   platform::files::DriveMap map = platform::files::DriveMap::Empty();
   map.SetDrive('C', root);
@@ -67,7 +70,7 @@ TEST_F(QtDisplayTest, AFolderTypedIntoTheBrowsersLocationReplacesThePathShown) {
   namespace fs = std::filesystem;
   const varnell::testing::TempFolder root("qt-lookin");
   platform::workspace::Workspace::Create(root / "ws");
-  platform::workspace::Coverage::Create(root / "ws" / "roads");
+  NewCoverage(root / "ws" / "roads");
   fs::create_directories(root / "mine" / "deep");
   platform::files::DriveMap map = platform::files::DriveMap::Empty();
   map.SetDrive('W', root);
@@ -157,7 +160,7 @@ TEST_F(QtDisplayTest, TheDatasetBrowserSelectsWhatThePersonClicks) {
   namespace fs = std::filesystem;
   const varnell::testing::TempFolder root("qt-select");
   platform::workspace::Workspace::Create(root / "ws");
-  for (const char* name : {"a", "b", "c"}) platform::workspace::Coverage::Create(root / "ws" / name);
+  for (const char* name : {"a", "b", "c"}) NewCoverage(root / "ws" / name);
   platform::files::DriveMap map = platform::files::DriveMap::Empty();
   map.SetDrive('C', root);
   platform::files::SetDriveMap(map);

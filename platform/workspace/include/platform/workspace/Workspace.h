@@ -122,9 +122,16 @@ class Coverage {
   std::string Name() const { return folder_.filename().string(); }
 
   static bool IsCoverage(const fs::path& folder);
-  // Makes the folder with an empty tic table and the given extent. Throws
-  // WorkspaceError when something of that name exists.
-  static Coverage Create(const fs::path& folder, const Extent& extent = {});
+  // Makes the new coverage of a door (WriteDoor::NewDataset) in its staging
+  // folder, door.Folder(), with an empty tic table and the given extent;
+  // door.Publish() puts it in place. Throws WorkspaceError for a door of
+  // another kind or when the folder exists.
+  static Coverage Create(const WriteDoor& door, const Extent& extent = {});
+
+  // The writers below take the door of the coverage (a new one's, or
+  // WriteDoor::Change of this one) and write only the files it reaches
+  // (WriteDoor::Reaches); through any other door they write nothing and throw
+  // WorkspaceError. Those taking a DatasetUpdate have its door already.
 
   // Attribute tables by their extension ("pat", "aat", "nat", "tic", "bnd",
   // "patsoils", "ratmain", "secmain", "tatanno", ...), without regard to case,
@@ -135,7 +142,7 @@ class Coverage {
   bool HasTable(std::string_view extension) const;
   std::optional<fs::path> TablePath(std::string_view extension) const;
   InfoTable ReadTable(std::string_view extension) const;
-  void WriteTable(std::string_view extension, const InfoTable& table) const;
+  void WriteTable(const WriteDoor& door, std::string_view extension, const InfoTable& table) const;
   bool DeleteTable(std::string_view extension) const;
   // Extensions of the tables present, lower case, sorted.
   std::vector<std::string> TableExtensions() const;
@@ -145,16 +152,17 @@ class Coverage {
   std::vector<std::string> Subclasses(std::string_view prefix) const;
 
   Extent ReadExtent() const;  // from bnd.tdf
-  void WriteExtent(const Extent& extent) const;
+  void WriteExtent(const WriteDoor& door, const Extent& extent) const;
   // bnd.tdf staged in an update, replaced together with the other files.
   void WriteExtent(const Extent& extent, DatasetUpdate& update) const;
 
   std::vector<Arc> ReadArcs() const;  // arc.geo; empty when absent
-  void WriteArcs(const std::vector<Arc>& arcs, GeometryForm form = GeometryForm::Text) const;
+  void WriteArcs(const WriteDoor& door, const std::vector<Arc>& arcs, GeometryForm form = GeometryForm::Text) const;
   // The compact form straight from flat geometry: the arcs' records, and
   // their points, which `points` hands to the sink it is given, arc after arc.
-  void WriteArcs(const std::vector<ArcRecord>& arcs, const std::function<void(const PointSink&)>& points) const;
-  void WritePolygons(const FlatPolygons& polygons) const;
+  void WriteArcs(const WriteDoor& door, const std::vector<ArcRecord>& arcs,
+                 const std::function<void(const PointSink&)>& points) const;
+  void WritePolygons(const WriteDoor& door, const FlatPolygons& polygons) const;
   // As WriteArcs, WritePolygons and WriteLabels, staged in an update of this coverage so
   // that they are replaced together with its other files. The arcs' text is
   // made as the update is committed, piece by piece, from the arcs given,
@@ -163,19 +171,20 @@ class Coverage {
   void WriteArcs(std::vector<Arc>&& arcs, DatasetUpdate& update) const = delete;
   void WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const;
   std::vector<Label> ReadLabels() const;  // lab.geo
-  void WriteLabels(const std::vector<Label>& labels, GeometryForm form = GeometryForm::Text) const;
+  void WriteLabels(const WriteDoor& door, const std::vector<Label>& labels, GeometryForm form = GeometryForm::Text) const;
   void WriteLabels(const std::vector<Label>& labels, DatasetUpdate& update) const;
   std::vector<Polygon> ReadPolygons() const;  // pal.geo
-  void WritePolygons(const std::vector<Polygon>& polygons, GeometryForm form = GeometryForm::Text) const;
+  void WritePolygons(const WriteDoor& door, const std::vector<Polygon>& polygons,
+                     GeometryForm form = GeometryForm::Text) const;
   // The regions of a region subclass (reg<sub>.geo); empty when absent.
   std::vector<Region> ReadRegions(std::string_view subclass) const;
-  void WriteRegions(std::string_view subclass, const std::vector<Region>& regions) const;
+  void WriteRegions(const WriteDoor& door, std::string_view subclass, const std::vector<Region>& regions) const;
   bool HasArcs() const;
   bool HasLabels() const;
   bool HasPolygons() const;
 
   CoverageSettings ReadSettings() const;  // cov.txt; empty when absent
-  void WriteSettings(const CoverageSettings& settings) const;
+  void WriteSettings(const WriteDoor& door, const CoverageSettings& settings) const;
   // Staged in an update, so that the settings switch with the files they describe.
   void WriteSettings(const CoverageSettings& settings, DatasetUpdate& update) const;
 

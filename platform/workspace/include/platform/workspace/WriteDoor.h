@@ -2,8 +2,8 @@
 // The one way to something writable in a workspace. A command that makes,
 // changes, replaces or deletes a dataset, a table file or a text file first
 // opens a WriteDoor for it; the writers take the door as their argument
-// (DatasetUpdate, DeleteDataset, DeleteTableFile, the staging of a new
-// dataset, WriteText, AtomicFile.h's WriteFileAtomically): no door, no write.
+// (DatasetUpdate, DeleteDataset, DeleteTableFile, WriteText, WriteFileAtomically,
+// Coverage::Create and its writers, Grid::Write, Tin::Write): no door, no write.
 //
 // Opening a door applies the workspace's rules, in this order, and throws
 // WorkspaceError with the first that refuses:
