@@ -655,7 +655,8 @@ void WriteText(const fs::path& file, const std::string& text) { std::ofstream(fi
 TEST(TextFiles, AFileOfManyPiecesReadsAsWritten) {
   TempCopy dir;
   const fs::path w = dir.path();
-  Coverage cov = Coverage::Create(w / "c");
+  Workspace::Create(w);
+  Coverage cov = NewCoverage(w / "c");
   fs::create_directory(w / "t");
   fs::create_directory(w / "g");
   constexpr int kNumbers = 12000;  // 29 characters and a blank each: 360 KB
@@ -689,7 +690,7 @@ TEST(TextFiles, AFileOfManyPiecesReadsAsWritten) {
   const Case cases[] = {
       {"arc.geo", [&] { WriteText(w / "c" / "arc.geo", arcText); }, arcNumbers},
       {"arc.geo with a byte-order mark", [&] { WriteText(w / "c" / "arc.geo", "\xEF\xBB\xBF" + arcText); }, arcNumbers},
-      {"arc.geo compact", [&] { cov.WriteArcs(cov.ReadArcs(), GeometryForm::Compact); }, arcNumbers},
+      {"arc.geo compact", [&] { cov.WriteArcs(InPlace(cov), cov.ReadArcs(), GeometryForm::Compact); }, arcNumbers},
       {"lab.geo", [&] { WriteText(w / "c" / "lab.geo", labelText); },
        [&] {
          std::vector<double> out;
