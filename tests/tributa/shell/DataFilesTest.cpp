@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "NewDatasets.h"
 #include "ShellTestSupport.h"
 #include "delivery/DeliveryReport.h"
 #include "hillslope/ParameterFiles.h"
@@ -42,7 +43,7 @@ class DataFilesTest : public testing::DataDirTest {
 
 TEST_F(DataFilesTest, EveryWriterOfTheProgramGoesThroughTheDoor) {
   platform::office::RegisterExcel();
-  platform::workspace::Coverage::Create(dir_ / "ws" / "wsheds");
+  varnell::testing::NewCoverage(dir_ / "ws" / "wsheds");
   WsCover = "wsheds";
   CurCover = "roads";
   RoadCover = "rds2";
