@@ -188,7 +188,7 @@ void BM_FlowRun(benchmark::State& state) {
     engineSeconds += engine->Seconds();
 
     state.PauseTiming();
-    rows = static_cast<int64_t>(ws::Workspace(dir / "ws").ReadInfoTable("results.tbl").records.size());
+    rows = static_cast<int64_t>(ws::Workspace(dir / "ws").ReadInfoTable("results.tbl").Records().size());
     state.ResumeTiming();
   }
   ResetGlobals();

@@ -129,9 +129,8 @@ std::vector<Record> MakeRecords(size_t n) {
 void MakeWorkspace(size_t n, const fs::path& folder) {
   fs::remove_all(folder);
   ws::Workspace space = ws::Workspace::Create(folder);
-  ws::InfoTable table;
-  table.items = {{"ws", 8, 8, 'C', 0, 0},      {"year", 4, 5, 'I', 0, 0},   {"hyd_rec", 4, 4, 'F', 1, 0},
-                 {"d_flow", 4, 8, 'F', 2, 0},  {"area", 8, 18, 'F', 3, 0},  {"area_WS", 8, 18, 'F', 3, 0}};
+  ws::InfoTable table({{"ws", 8, 8, 'C', 0, 0},      {"year", 4, 5, 'I', 0, 0},   {"hyd_rec", 4, 4, 'F', 1, 0},
+                       {"d_flow", 4, 8, 'F', 2, 0},  {"area", 8, 18, 'F', 3, 0},  {"area_WS", 8, 18, 'F', 3, 0}});
   char buffer[64];
   for (const auto& r : MakeRecords(n)) {
     std::vector<std::string> values{r.ws, std::to_string(r.year)};
@@ -139,7 +138,7 @@ void MakeWorkspace(size_t n, const fs::path& folder) {
       std::snprintf(buffer, sizeof buffer, "%.3f", v);
       values.emplace_back(buffer);
     }
-    table.records.push_back(std::move(values));
+    table.AddRecord(std::move(values));
   }
   // The text form, as an older program or a person leaves the table ...
   space.WriteInfoTable("calc.tmp", table);
@@ -427,10 +426,11 @@ void SelectWideTable(benchmark::State& state) {
   fs::path folder = fs::temp_directory_path() / ("varnell-bench-wide-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   ws::Workspace space = ws::Workspace::Create(folder);
-  ws::InfoTable table;
-  table.items.reserve(n);
-  for (size_t i = 0; i < n; ++i) table.items.push_back({"Item_" + std::to_string(i), 4, 5, 'B', 0, 0});
-  table.records.assign(3, std::vector<std::string>(n, "7"));
+  std::vector<ws::Item> items;
+  items.reserve(n);
+  for (size_t i = 0; i < n; ++i) items.push_back({"Item_" + std::to_string(i), 4, 5, 'B', 0, 0});
+  ws::InfoTable table(std::move(items));
+  table.SetRecords(std::vector<std::vector<std::string>>(3, std::vector<std::string>(n, "7")));
   space.WriteInfoTable("wide.tmp", table);
   std::string list = "list ITEM_" + std::to_string(n - 1);
   for (auto _ : state) {

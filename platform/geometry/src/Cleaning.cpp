@@ -461,8 +461,8 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
   const std::string oldPrefix = ItemPrefix(before.name.empty() ? name : before.name);
   int oldId = old ? old->FindItem(oldPrefix + "-ID") : -1;
   if (old) {
-    for (size_t i = 0; i < old->items.size(); ++i) {
-      const Item& item = old->items[i];
+    for (size_t i = 0; i < old->Items().size(); ++i) {
+      const Item& item = old->Items()[i];
       if (item.IsRedefined() || out.pat.FindItem(item.name) >= 0 || vmacnames::SameItemName(item.name, "AREA") ||
           vmacnames::SameItemName(item.name, "PERIMETER") || vmacnames::SameItemName(item.name, oldPrefix + "#") ||
           vmacnames::SameItemName(item.name, oldPrefix + "-ID"))
@@ -516,7 +516,7 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
     out.pat.SetNumber(r, 3, userId);
     if (record >= 0)
       for (size_t i = 0; i < source.size(); ++i)
-        out.pat.records[r][kPolygonTableBaseItems + i] = old->records[static_cast<size_t>(record)][static_cast<size_t>(source[i])];
+        out.pat.SetStored(r, kPolygonTableBaseItems + i, old->Records()[static_cast<size_t>(record)][static_cast<size_t>(source[i])]);
     out.polygons.push_back(std::move(p));
   }
   return out;
@@ -557,7 +557,7 @@ InfoTable ArcTable(const std::string& name, const std::vector<workspace::Arc>& a
     size_t old = in.records[static_cast<size_t>(src)];
     aat.SetNumber(r, 6, idItem >= 0 ? in.table.Number(old, idItem).value_or(0) : in.ids[static_cast<size_t>(src)]);
     for (size_t i = 0; i < carried.items.size(); ++i)
-      aat.records[r][kArcTableBaseItems + i] = in.table.records[old][static_cast<size_t>(carried.source[i])];
+      aat.SetStored(r, kArcTableBaseItems + i, in.table.Records()[old][static_cast<size_t>(carried.source[i])]);
   }
   return aat;
 }
@@ -769,7 +769,7 @@ void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std
   auto elevation = [&](size_t k, int item) -> std::string {
     if (records[k] < 0) return "";
     size_t r = static_cast<size_t>(records[k]);
-    if (aat->items[static_cast<size_t>(item)].IsNumeric()) return NumberText(aat->Number(r, static_cast<size_t>(item)).value_or(0));
+    if (aat->Items()[static_cast<size_t>(item)].IsNumeric()) return NumberText(aat->Number(r, static_cast<size_t>(item)).value_or(0));
     return aat->Value(r, static_cast<size_t>(item));
   };
   // Ends meet in one node when they lie on the same point at the same
@@ -825,7 +825,7 @@ size_t CheckUserIds(const fs::path& cover, std::string_view featureClass) {
     extension = "tat" + std::string(featureClass.substr(cls == "anno" ? 4 : 5));
     auto table = ReadCoverageTable(cov, extension);
     if (!table) throw GeometryError("Annotation " + std::string(featureClass) + " of " + cov.Name() + " does not exist");
-    return table->records.size();
+    return table->Records().size();
   } else {
     throw GeometryError("Unknown feature class " + std::string(featureClass));
   }

@@ -96,7 +96,7 @@ void ArcSidesOutside(const ws::WriteDoor& door, const ws::Coverage& cov) {
     if (aat)
       for (const char* item : {"LPOLY#", "RPOLY#"})
         if (int i = aat->FindItem(item); i >= 0)
-          for (size_t r = 0; r < aat->records.size(); ++r) aat->SetNumber(r, static_cast<size_t>(i), 0);
+          for (size_t r = 0; r < aat->Records().size(); ++r) aat->SetNumber(r, static_cast<size_t>(i), 0);
     ws::DatasetUpdate update(door);
     cov.WriteArcs(arcs, update);
     if (aat) update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
@@ -237,7 +237,7 @@ void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClas
       feature.geom = std::move(layer.geoms[f]);
       for (int source : sources)
         feature.values.push_back(source < 0 ? std::string()
-                                            : layer.table.records[layer.records[f]][static_cast<size_t>(source)]);
+                                            : layer.table.Records()[layer.records[f]][static_cast<size_t>(source)]);
       features.push_back(std::move(feature));
       ids.push_back(layer.ids[f] + (offsetIds ? offset : 0));
       largest = std::max(largest, ids.back());

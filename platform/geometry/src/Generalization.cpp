@@ -53,20 +53,20 @@ std::vector<std::string> RelatedValues(const Layer& layer, const RelatedItem& re
   if (to < 0) throw GeometryError("Item " + related.toItem + " not found in the table of relate " + related.relate);
   const int item = related.table.FindItem(related.item);
   if (item < 0) throw GeometryError("Item " + related.item + " not found in the table of relate " + related.relate);
-  definition = related.table.items[static_cast<size_t>(item)];
+  definition = related.table.Items()[static_cast<size_t>(item)];
   definition.start = 0;
-  const bool numbers = layer.table.items[static_cast<size_t>(from)].IsNumeric() &&
-                       related.table.items[static_cast<size_t>(to)].IsNumeric();
+  const bool numbers = layer.table.Items()[static_cast<size_t>(from)].IsNumeric() &&
+                       related.table.Items()[static_cast<size_t>(to)].IsNumeric();
   std::vector<std::string> values;
-  for (const auto& record : layer.table.records) {
+  for (const auto& record : layer.table.Records()) {
     const std::string& key = record[static_cast<size_t>(from)];
     const std::vector<std::string>* match = nullptr;
     if (related.kind == "link") {
       const auto n = rt::ReadFileNumber(key);
-      if (n && *n >= 1 && *n <= static_cast<double>(related.table.records.size()) && *n == std::floor(*n))
-        match = &related.table.records[static_cast<size_t>(*n) - 1];
+      if (n && *n >= 1 && *n <= static_cast<double>(related.table.Records().size()) && *n == std::floor(*n))
+        match = &related.table.Records()[static_cast<size_t>(*n) - 1];
     } else {
-      for (const auto& r : related.table.records)
+      for (const auto& r : related.table.Records())
         if (SameKey(key, r[static_cast<size_t>(to)], numbers)) {
           match = &r;
           break;
@@ -133,13 +133,13 @@ void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, 
   } else {
     int index = layer.table.FindItem(item);
     if (index < 0) throw GeometryError("Item " + item + " not found in " + layer.name);
-    workspace::Item carried = layer.table.items[static_cast<size_t>(index)];
+    workspace::Item carried = layer.table.Items()[static_cast<size_t>(index)];
     carried.start = 0;
     items.push_back(carried);
     compared.push_back(static_cast<size_t>(index));
   }
   std::vector<std::vector<std::string>> recordValues;
-  for (const auto& record : layer.table.records) {
+  for (const auto& record : layer.table.Records()) {
     std::vector<std::string> v;
     for (size_t i : compared) v.push_back(record[i]);
     recordValues.push_back(std::move(v));
@@ -177,7 +177,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
     std::vector<OutFeature> features;
     for (size_t k = 0; k < arcs.size(); ++k) {
       OutFeature f{MakeLine(geos, arcs[k].points), {}};
-      for (int source : carried.source) f.values.push_back(layer.table.records[layer.records[k]][static_cast<size_t>(source)]);
+      for (int source : carried.source) f.values.push_back(layer.table.Records()[layer.records[k]][static_cast<size_t>(source)]);
       features.push_back(std::move(f));
     }
     WriteLineCoverage(geos, std::move(door), from, std::move(features), carried.items, layer.ids);

@@ -135,8 +135,8 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
     } catch (const workspace::WorkspaceError& e) {
       throw GeometryError(e.what());
     }
-    column = static_cast<int>(aat.items.size()) - 1;
-  } else if (!aat.items[column].IsNumeric()) {
+    column = static_cast<int>(aat.Items().size()) - 1;
+  } else if (!aat.Items()[column].IsNumeric()) {
     throw GeometryError("Item " + std::string(item) + " of " + cov.Name() + " is not numeric");
   }
   GradientSummary summary;

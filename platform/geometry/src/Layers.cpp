@@ -98,7 +98,7 @@ std::vector<size_t> AttachTable(Layer& layer, const Coverage& cov, const char* e
   layer.records = std::move(kept.records);
   layer.baseItems = 0;
   auto standard = StandardNames(name, cls);
-  for (const auto& item : layer.table.items)
+  for (const auto& item : layer.table.Items())
     if (IsStandard(standard, item.name)) ++layer.baseItems;
   return places;
 }
@@ -109,9 +109,9 @@ std::vector<long> FeatureRecords(const InfoTable& table, std::string_view cover,
                                  const std::string& what) {
   std::vector<long> out(numbers.size(), -1);
   int numberItem = table.FindItem(ItemPrefix(cover) + "#");
-  if (numberItem >= 0 && table.items[numberItem].IsNumeric()) {
+  if (numberItem >= 0 && table.Items()[numberItem].IsNumeric()) {
     std::map<long, long> recordOf;
-    for (size_t r = 0; r < table.records.size(); ++r)
+    for (size_t r = 0; r < table.Records().size(); ++r)
       recordOf.emplace(std::lround(table.Number(r, numberItem).value_or(0)), static_cast<long>(r));
     for (size_t k = 0; k < numbers.size(); ++k) {
       auto it = recordOf.find(numbers[k]);
@@ -119,8 +119,8 @@ std::vector<long> FeatureRecords(const InfoTable& table, std::string_view cover,
     }
     return out;
   }
-  if (table.records.size() != numbers.size())
-    throw GeometryError("The " + what + " has " + std::to_string(table.records.size()) + " records for " +
+  if (table.Records().size() != numbers.size())
+    throw GeometryError("The " + what + " has " + std::to_string(table.Records().size()) + " records for " +
                         std::to_string(numbers.size()) + " features");
   for (size_t k = 0; k < numbers.size(); ++k) out[k] = static_cast<long>(k);
   return out;
@@ -130,15 +130,15 @@ std::vector<long> NodeRecords(const InfoTable& nat, std::string_view cover, cons
   const std::string what = "node attribute table of " + std::string(cover);
   std::vector<long> records = FeatureRecords(nat, cover, nodes, what);
   const int numberItem = nat.FindItem(ItemPrefix(cover) + "#");
-  if (numberItem < 0 || !nat.items[static_cast<size_t>(numberItem)].IsNumeric()) return records;  // by position
+  if (numberItem < 0 || !nat.Items()[static_cast<size_t>(numberItem)].IsNumeric()) return records;  // by position
   const std::string head = "The " + what + " does not match its nodes: ";
   const std::string rebuild = " (build " + std::string(cover) + " node makes it anew from the arcs)";
-  std::vector<bool> used(nat.records.size(), false);
+  std::vector<bool> used(nat.Records().size(), false);
   for (size_t k = 0; k < nodes.size(); ++k) {
     if (records[k] < 0) throw GeometryError(head + "node " + std::to_string(nodes[k]) + " has no record" + rebuild);
     used[static_cast<size_t>(records[k])] = true;
   }
-  for (size_t r = 0; r < nat.records.size(); ++r) {
+  for (size_t r = 0; r < nat.Records().size(); ++r) {
     if (used[r]) continue;
     const long number = std::lround(nat.Number(r, static_cast<size_t>(numberItem)).value_or(0));
     const bool node = std::find(nodes.begin(), nodes.end(), number) != nodes.end();
@@ -201,17 +201,14 @@ std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vect
       ++end;
     }
   }
-  InfoTable nat;
-  nat.items = old->items;
+  InfoTable nat(old->Items());
   const int numberItem = nat.FindItem(ItemPrefix(name) + "#");
   const int idItem = nat.FindItem(ItemPrefix(name) + "-ID");
   const int arcItem = nat.FindItem("ARC#");
   for (const auto& [number, node] : nodes) {
     auto it = recordOf.find(node.oldNumber);
     const bool kept = node.oldNumber > 0 && it != recordOf.end() && it->second >= 0;
-    if (kept) nat.records.push_back(old->records[static_cast<size_t>(it->second)]);
-    else nat.AddRecord();
-    const size_t r = nat.records.size() - 1;
+    const size_t r = kept ? nat.AddRecord(old->Records()[static_cast<size_t>(it->second)]) : nat.AddRecord();
     if (numberItem >= 0) nat.SetNumber(r, static_cast<size_t>(numberItem), number);
     if (arcItem >= 0) nat.SetNumber(r, static_cast<size_t>(arcItem), node.arc);
     if (!kept && idItem >= 0) nat.SetNumber(r, static_cast<size_t>(idItem), number);
@@ -336,8 +333,8 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
     carried.source.push_back(source);
   };
   if (withMeasures && layer.cls == FeatureClass::Poly) {
-    for (size_t i = 0; i < layer.table.items.size(); ++i) {
-      const Item& item = layer.table.items[i];
+    for (size_t i = 0; i < layer.table.Items().size(); ++i) {
+      const Item& item = layer.table.Items()[i];
       if (SameItemName(item.name, "AREA") || SameItemName(item.name, "PERIMETER")) add(item, static_cast<int>(i));
     }
   }
@@ -345,8 +342,8 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
     add(IdItem(prefix + "#"), -1);
     add(IdItem(prefix + "-ID"), -2);
   }
-  for (size_t i = 0; i < layer.table.items.size(); ++i) {
-    const Item& item = layer.table.items[i];
+  for (size_t i = 0; i < layer.table.Items().size(); ++i) {
+    const Item& item = layer.table.Items()[i];
     if (IsStandard(standard, item.name) || item.IsRedefined()) continue;
     add(item, static_cast<int>(i));
   }
@@ -370,7 +367,7 @@ Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicI
     for (int i = 0; i < 3; ++i)
       if ((item[i] = tics->FindItem(names[i])) < 0) throw GeometryError(what + " has no item " + names[i]);
     const double offset = offsetTicIds ? largest : 0;
-    for (size_t r = 0; r < tics->records.size(); ++r) {
+    for (size_t r = 0; r < tics->Records().size(); ++r) {
       double v[3];
       for (int i = 0; i < 3; ++i) {
         auto n = tics->Number(r, static_cast<size_t>(item[i]));
@@ -392,14 +389,14 @@ Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicI
 void StagedCoverage::Take(const Georeference& from) const {
   try {
     InfoTable tics = cover_.ReadTable("tic");
-    tics.records.clear();
+    tics.SetRecords({});
     for (size_t k = 0; k < from.ticIds.size(); ++k) {
       size_t r = tics.AddRecord();
       tics.SetNumber(r, 0, from.ticIds[k]);
       tics.SetNumber(r, 1, from.ticPoints[k].x);
       tics.SetNumber(r, 2, from.ticPoints[k].y);
     }
-    if (!tics.records.empty()) cover_.WriteTable(door_, "tic", tics);
+    if (!tics.Records().empty()) cover_.WriteTable(door_, "tic", tics);
     if (from.projection) fs::copy_file(*from.projection, cover_.Folder() / "prj.tdf");
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError("Cannot write the tics of " + door_.Shown() + ": " + e.what());
@@ -855,15 +852,15 @@ void WriteAttributeTable(const workspace::WriteDoor& door, const fs::path& file,
     }
   }
   if (!allNumbers) {
-    InfoTable table;
-    table.items = items;
-    table.records.resize(records);
+    InfoTable table(items);
+    std::vector<std::vector<std::string>> values(records);
     for (size_t r = 0; r < records; ++r) {
-      auto& record = table.records[r];
+      auto& record = values[r];
       record.reserve(items.size());
       for (size_t c = 0; c < standard; ++c) record.push_back(workspace::FormatValue(items[c], number(c, r)));
       for (auto& value : carried[r]) record.push_back(std::move(value));
     }
+    table.SetRecords(std::move(values));
     table.Write(file);
     return;
   }
@@ -897,7 +894,7 @@ std::vector<Item> ItemsWithExtras(InfoTable table, const std::vector<Item>& extr
       throw GeometryError("Cannot add item " + item.name + " to " + out + ": " + e.what());
     }
   }
-  return std::move(table.items);
+  return table.Items();
 }
 
 }  // namespace
@@ -954,7 +951,7 @@ void WriteCoverage(workspace::WriteDoor out, const Georeference& from, FeatureOu
   std::string name = out.Target().filename().string();
   const bool poly = features.cls_ == FeatureClass::Poly;
   InfoTable standard = poly ? NewPolygonTable(name) : NewArcTable(name);
-  const size_t standardItems = standard.items.size();
+  const size_t standardItems = standard.Items().size();
   std::vector<Item> items = ItemsWithExtras(std::move(standard), extraItems, name);
   const size_t n = features.Size();
   auto userId = [&](size_t k) { return k < userIds.size() ? userIds[k] : static_cast<double>(k + 1); };

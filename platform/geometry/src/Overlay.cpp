@@ -117,14 +117,14 @@ void AppendCarried(std::vector<std::string>& record, const Layer& layer, const C
     else if (source == -2)
       record.push_back(std::to_string(layer.ids[feature]));
     else
-      record.push_back(layer.table.records[layer.records[feature]][static_cast<size_t>(source)]);
+      record.push_back(layer.table.Records()[layer.records[feature]][static_cast<size_t>(source)]);
   }
 }
 
 std::vector<std::string> StandardOutputNames(const fs::path& out, FeatureClass cls) {
   auto t = cls == FeatureClass::Poly ? NewPolygonTable(out.filename().string()) : NewArcTable(out.filename().string());
   std::vector<std::string> names;
-  for (const auto& i : t.items) names.push_back(i.name);
+  for (const auto& i : t.Items()) names.push_back(i.name);
   return names;
 }
 

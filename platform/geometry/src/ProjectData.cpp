@@ -51,7 +51,7 @@ void RenameIdItems(workspace::InfoTable& table, const std::string& in, const std
   for (const char* suffix : {"#", "-ID"}) {
     int i = table.FindItem(detail::ItemPrefix(in) + suffix);
     if (i >= 0 && table.FindItem(detail::ItemPrefix(out) + suffix) < 0)
-      table.items[static_cast<size_t>(i)].name = detail::ItemPrefix(out) + suffix;
+      table.RenameItem(static_cast<size_t>(i), detail::ItemPrefix(out) + suffix);
   }
 }
 
@@ -170,7 +170,7 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& in
       auto tic = cov.ReadTable("tic");
       int x = tic.FindItem("XTIC"), y = tic.FindItem("YTIC");
       if (x >= 0 && y >= 0)
-        for (size_t r = 0; r < tic.records.size(); ++r) {
+        for (size_t r = 0; r < tic.Records().size(); ++r) {
           Point p{tic.Number(r, static_cast<size_t>(x)).value_or(0), tic.Number(r, static_cast<size_t>(y)).value_or(0)};
           p = map(p);
           tic.SetNumber(r, static_cast<size_t>(x), p.x);

@@ -25,11 +25,11 @@ InfoTable Rebuilt(InfoTable fresh, const std::optional<InfoTable>& old, const st
   std::vector<long> records(numbers.size(), -1);
   if (old) {
     records = FeatureRecords(*old, cover, numbers, what);
-    size_t base = fresh.items.size();
-    for (size_t i = 0; i < old->items.size(); ++i) {
-      int f = fresh.FindItem(old->items[i].name);
-      if ((f >= 0 && static_cast<size_t>(f) < base) || old->items[i].IsRedefined()) continue;
-      fresh.AddItem(old->items[i]);
+    size_t base = fresh.Items().size();
+    for (size_t i = 0; i < old->Items().size(); ++i) {
+      int f = fresh.FindItem(old->Items()[i].name);
+      if ((f >= 0 && static_cast<size_t>(f) < base) || old->Items()[i].IsRedefined()) continue;
+      fresh.AddItem(old->Items()[i]);
       source.push_back(static_cast<int>(i));
     }
     int idItem = old->FindItem(ItemPrefix(cover) + "-ID");
@@ -37,12 +37,12 @@ InfoTable Rebuilt(InfoTable fresh, const std::optional<InfoTable>& old, const st
       if (idItem >= 0 && records[k] >= 0)
         userIds[k] = static_cast<int>(std::lround(old->Number(static_cast<size_t>(records[k]), idItem).value_or(userIds[k])));
   }
-  size_t base = fresh.items.size() - source.size();
+  size_t base = fresh.Items().size() - source.size();
   for (size_t k = 0; k < numbers.size(); ++k) {
     fresh.AddRecord();
     if (records[k] < 0) continue;
     for (size_t i = 0; i < source.size(); ++i)
-      fresh.records[k][base + i] = old->records[static_cast<size_t>(records[k])][static_cast<size_t>(source[i])];
+      fresh.SetStored(k, base + i, old->Records()[static_cast<size_t>(records[k])][static_cast<size_t>(source[i])]);
   }
   return fresh;
 }

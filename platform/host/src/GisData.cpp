@@ -167,16 +167,16 @@ TableContent ReadContent(const std::string& file, bool featureClass) {
     return content;
   }
   ws::InfoTable table = ws::InfoTable::Read(file);
-  for (const auto& item : table.items) {
+  for (const auto& item : table.Items()) {
     content.fields.push_back({item.name, FieldTypeOf(item), item.width, item.outputWidth, item.decimals, false});
     content.items.push_back(
         {item.name, ItemTypeOf(item.type), item.width, item.outputWidth, item.decimals, item.IsRedefined()});
   }
-  for (size_t r = 0; r < table.records.size(); ++r) {
+  for (size_t r = 0; r < table.Records().size(); ++r) {
     Row row;
     row.values.push_back(std::to_string(r + 1));
     if (featureClass) row.values.push_back("");
-    for (size_t i = 0; i < table.items.size(); ++i) row.values.push_back(table.Value(r, i));
+    for (size_t i = 0; i < table.Items().size(); ++i) row.values.push_back(table.Value(r, i));
     content.rows.push_back(std::move(row));
   }
   return content;

@@ -147,7 +147,7 @@ class WorkspaceObject : public Object, public IWorkspace {
         fields.push_back({"FID", kFieldObjectId});
         fields.push_back({"Shape", kFieldGeometry});
       }
-      for (const auto& item : table.items) fields.push_back({item.name, FieldTypeOf(item)});
+      for (const auto& item : table.Items()) fields.push_back({item.name, FieldTypeOf(item)});
       return fields;
     } catch (const ws::WorkspaceError& e) {
       throw platform::rt::RuntimeError(platform::rt::kNoSuchDataset, e.what(), "Workspace");

@@ -155,7 +155,7 @@ void RelateManager::AddRelateItems(const VaskRef& vask, std::vector<std::string>
       if (!unread) unread = e;
       continue;
     }
-    for (const auto& item : table.items) {
+    for (const auto& item : table.Items()) {
       if (platform::rt::SameText(item.name, r.toItem)) continue;
       items.push_back(r.name + "//" + item.name);
     }
@@ -169,7 +169,7 @@ bool RelateManager::CheckRelateItem(const VaskRef&, std::string_view relate, con
   if (!r) return false;
   platform::workspace::InfoTable table = ReadRelateTable(*r);
   int index = table.FindItem(item);
-  return index >= 0 && table.items[static_cast<size_t>(index)].IsNumeric();
+  return index >= 0 && table.Items()[static_cast<size_t>(index)].IsNumeric();
 }
 
 void RelateManager::Apply(const VaskRef& vask, const RelateSet& set) const {

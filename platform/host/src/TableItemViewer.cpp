@@ -70,7 +70,7 @@ void frmTableItems::ShowTable(const std::string& path, const workspace::InfoTabl
   lblTable.SetCaption(path);
   lvwItems.ListItems().Clear();
   int column = 1;  // where the next ordinary item starts in a record
-  for (const workspace::Item& item : table.items) {
+  for (const workspace::Item& item : table.Items()) {
     ui::ListItem& row = lvwItems.ListItems().Add(-1, "", item.name);
     row.SetSubItems(1, std::to_string(item.width));
     row.SetSubItems(2, std::to_string(item.outputWidth));

@@ -88,7 +88,7 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
     if (kind == "-point") return cov->HasTable("pat") && !cov->HasPolygons();
     if (kind == "-arc" || kind == "-line") return cov->HasTable("aat");
     if (kind == "-node") return cov->HasTable("nat");
-    if (kind == "-tic") return cov->HasTable("tic") && !cov->ReadTable("tic").records.empty();
+    if (kind == "-tic") return cov->HasTable("tic") && !cov->ReadTable("tic").Records().empty();
     if (kind == "-clean") return Setting(*cov, "clean");
     if (kind == "-deflayer") return Setting(*cov, "deflayer");
     if (kind == "-address") return Setting(*cov, "address");
@@ -154,7 +154,7 @@ std::string ItemInfo(VmacEngine& engine, const std::vector<std::string>& a) {
   InfoTable table = ReadTable(ref);
   int i = table.FindItem(a[2]);
   if (i < 0) throw VmacError("Item " + a[2] + " does not exist in " + ref.table);
-  const Item& item = table.items[static_cast<size_t>(i)];
+  const Item& item = table.Items()[static_cast<size_t>(i)];
   if (what == "-definition") return item.Definition();
   if (what == "-redefined") return Logical(item.IsRedefined());
   if (what == "-width") return std::to_string(item.width);
@@ -169,11 +169,11 @@ std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& pat
   InfoTable table = ReadTable(ResolveTable(engine, path, cls));
   int i = table.FindItem(itemName);
   if (i < 0) throw VmacError("Item " + itemName + " does not exist");
-  const Item& item = table.items[static_cast<size_t>(i)];
+  const Item& item = table.Items()[static_cast<size_t>(i)];
   std::vector<std::string> values;
   // A number is its shown text; a character value keeps its leading blanks
   // (its trailing ones pad the item, as comparisons read it).
-  for (size_t r = 0; r < table.records.size(); ++r) {
+  for (size_t r = 0; r < table.Records().size(); ++r) {
     const std::string shown = table.Shown(r, static_cast<size_t>(i));
     values.push_back(item.IsNumeric() ? TrimSpacesTabsAndLineEnds(shown)
                                       : std::string(rt::TrimTrailingSpacesTabsAndLineEndsView(shown)));
@@ -516,7 +516,7 @@ std::optional<std::vector<std::string>> VmacEngine::GetList(ListKind kind, std::
         if (words.size() != 2) return std::nullopt;
         InfoTable table = ReadTable(ResolveTable(*this, Unquote(words[0]), words[1]));
         std::vector<std::string> names;
-        for (const auto& item : table.items) names.push_back(item.name);
+        for (const auto& item : table.Items()) names.push_back(item.name);
         return names;
       }
       case ListKind::Unique:

@@ -1144,7 +1144,7 @@ void VmacEngine::SelectTable(std::string_view name) {
   selection->name = where.name;
   selection->file = *file;
   selection->table = workspace::InfoTable::Read(*file);
-  for (size_t i = 0; i < selection->table.records.size(); ++i) selection->selected.push_back(i);
+  for (size_t i = 0; i < selection->table.Records().size(); ++i) selection->selected.push_back(i);
   selection_ = std::move(selection);
 }
 

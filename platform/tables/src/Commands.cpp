@@ -193,12 +193,13 @@ void CopyCoverage(const fs::path& from, const ws::WriteDoor& to, std::string_vie
     try {
       ws::InfoTable table = copy.ReadTable(ext);
       bool changed = false;
-      for (auto& item : table.items) {
-        if (vmacnames::SameItemName(item.name, oldName + "#")) {
-          item.name = UCase(newName) + "#";
+      for (size_t i = 0; i < table.Items().size(); ++i) {
+        const std::string& name = table.Items()[i].name;
+        if (vmacnames::SameItemName(name, oldName + "#")) {
+          table.RenameItem(i, UCase(newName) + "#");
           changed = true;
-        } else if (vmacnames::SameItemName(item.name, oldName + "-id")) {
-          item.name = UCase(newName) + "-ID";
+        } else if (vmacnames::SameItemName(name, oldName + "-id")) {
+          table.RenameItem(i, UCase(newName) + "-ID");
           changed = true;
         }
       }
@@ -252,13 +253,12 @@ ws::InfoTable ArcTableOfArcs(const ws::Coverage& source, ws::InfoTable copied, c
   for (const ws::Arc& a : arcs) byNumber[a.id] = &a;
   const int fnode = copied.FindItem("FNODE#"), tnode = copied.FindItem("TNODE#");
   const int lpoly = copied.FindItem("LPOLY#"), rpoly = copied.FindItem("RPOLY#");
-  ws::InfoTable table;
-  table.items = std::move(copied.items);
-  for (size_t r = 0; r < copied.records.size() && r < numbers.size(); ++r) {
+  ws::InfoTable table(copied.Items());
+  for (size_t r = 0; r < copied.Records().size() && r < numbers.size(); ++r) {
     auto arc = byNumber.find(numbers[r]);
     if (arc == byNumber.end()) continue;
-    table.records.push_back(std::move(copied.records[r]));
-    const size_t at = table.records.size() - 1;
+    table.AddRecord(copied.Records()[r]);
+    const size_t at = table.Records().size() - 1;
     const std::pair<int, int> sides[] = {{fnode, arc->second->fromNode},
                                          {tnode, arc->second->toNode},
                                          {lpoly, arc->second->leftPolygon},

@@ -149,31 +149,33 @@ std::string NumberText(const ws::Item& item, double value) { return ws::ShownVal
 
 Table Table::FromInfo(const ws::InfoTable& info) {
   Table table;
-  table.rows_ = info.records.size();
-  table.columns_.resize(info.items.size());
-  for (size_t c = 0; c < info.items.size(); ++c) {
+  table.rows_ = info.Records().size();
+  table.columns_.resize(info.Items().size());
+  for (size_t c = 0; c < info.Items().size(); ++c) {
     Column& column = table.columns_[c];
-    column.item = info.items[c];
+    column.item = info.Items()[c];
     if (column.item.IsRedefined()) table.hasRedefined_ = true;
     if (column.IsNumeric()) {
       column.numbers.resize(table.rows_);
       for (size_t r = 0; r < table.rows_; ++r) column.numbers[r] = StoredNumber(column.item, info.NumberOrError(r, c));
     } else {
       column.texts.resize(table.rows_);
-      for (size_t r = 0; r < table.rows_; ++r) column.texts[r] = info.records[r][c];
+      for (size_t r = 0; r < table.rows_; ++r) column.texts[r] = info.Records()[r][c];
     }
   }
   return table;
 }
 
 ws::InfoTable Table::ToInfo() const {
-  ws::InfoTable info;
-  for (const auto& column : columns_) info.items.push_back(column.item);
-  info.records.assign(rows_, std::vector<std::string>(columns_.size()));
+  std::vector<ws::Item> items;
+  for (const auto& column : columns_) items.push_back(column.item);
+  std::vector<std::vector<std::string>> records(rows_, std::vector<std::string>(columns_.size()));
   for (size_t c = 0; c < columns_.size(); ++c)
     for (size_t r = 0; r < rows_; ++r)
-      info.records[r][c] = columns_[c].IsNumeric() ? ws::FormatValue(columns_[c].item, columns_[c].numbers[r])
-                                                   : columns_[c].texts[r];
+      records[r][c] = columns_[c].IsNumeric() ? ws::FormatValue(columns_[c].item, columns_[c].numbers[r])
+                                              : columns_[c].texts[r];
+  ws::InfoTable info(std::move(items));
+  info.SetRecords(std::move(records));
   return info;
 }
 

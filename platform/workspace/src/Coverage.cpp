@@ -145,7 +145,7 @@ std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
 Extent Coverage::ReadExtent() const {
   InfoTable t = ReadTable("bnd");
   Extent e;
-  if (t.records.empty()) return e;
+  if (t.Records().empty()) return e;
   auto get = [&](const char* item) {
     int i = t.FindItem(item);
     if (i < 0) throw WorkspaceError("Coverage " + Name() + ": bnd table has no item " + item);

@@ -262,14 +262,14 @@ std::string FormatValue(const Item& item, double value) {
 }
 
 int InfoTable::FindItem(std::string_view name) const {
-  for (size_t i = 0; i < items.size(); ++i)
-    if (vmacnames::SameItemName(items[i].name, name)) return static_cast<int>(i);
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (vmacnames::SameItemName(items_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
 int InfoTable::RecordLength() const {
   int length = 0;
-  for (const auto& item : items)
+  for (const auto& item : items_)
     if (!item.IsRedefined()) length += item.width;
   return length;
 }
@@ -280,28 +280,81 @@ void InfoTable::AddItem(const Item& item) {
   stored.Check();
   CheckNewItemName(stored.name);
   if (FindItem(item.name) >= 0) throw WorkspaceError("Item " + item.name + " already exists");
-  items.push_back(stored);
-  for (auto& record : records) record.push_back(EmptyValue(stored));
+  items_.push_back(stored);
+  for (auto& record : records_) record.push_back(EmptyValue(stored));
 }
 
 bool InfoTable::DropItem(std::string_view name) {
   int index = FindItem(name);
   if (index < 0) return false;
-  items.erase(items.begin() + index);
-  for (auto& record : records) record.erase(record.begin() + index);
+  items_.erase(items_.begin() + index);
+  for (auto& record : records_) record.erase(record.begin() + index);
   return true;
 }
 
 size_t InfoTable::AddRecord() {
   std::vector<std::string> record;
-  for (const auto& item : items) record.push_back(EmptyValue(item));
-  records.push_back(std::move(record));
-  return records.size() - 1;
+  for (const auto& item : items_) record.push_back(EmptyValue(item));
+  records_.push_back(std::move(record));
+  return records_.size() - 1;
+}
+
+void InfoTable::RenameItem(size_t item, std::string_view name) {
+  Item& it = items_.at(item);
+  CheckNewItemName(name);
+  const int other = FindItem(name);
+  if (other >= 0 && static_cast<size_t>(other) != item) throw WorkspaceError("Item " + std::string(name) + " already exists");
+  it.name = std::string(name);
+}
+
+InfoTable::InfoTable(std::vector<Item> items) : items_(std::move(items)) {
+  for (const Item& item : items_) item.Check();
+}
+
+void InfoTable::CheckStored(size_t item, std::string_view value, size_t record) const {
+  const Item& it = items_.at(item);
+  const std::string place = "Item " + it.name + " of record " + std::to_string(record);
+  if (it.IsNumeric()) {
+    const auto number = rt::ReadFileNumber(value, rt::Blank::kZero);
+    if (!number && rt::IsNonFiniteNumberText(rt::TrimWhitespaceView(value)))
+      throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + ", no finite number");
+    if (number && !Fits(it, *number))
+      throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + " (" + ItemRange(it) + ")");
+    // Text that is no number at all is kept, as the readers keep it from a
+    // file: whoever reads it as a number says so (NumberOrError).
+  } else if (it.type == 'C' && value.size() > static_cast<size_t>(std::max(it.width, 0))) {
+    throw WorkspaceError(place + " is " + std::to_string(it.width) + " bytes wide, not " + std::to_string(value.size()));
+  }
+}
+
+size_t InfoTable::AddRecord(std::vector<std::string> values) {
+  if (values.size() != items_.size())
+    throw WorkspaceError("A record of " + std::to_string(values.size()) + " values for a table of " +
+                         std::to_string(items_.size()) + " items");
+  for (size_t c = 0; c < values.size(); ++c) CheckStored(c, values[c], records_.size() + 1);
+  records_.push_back(std::move(values));
+  return records_.size() - 1;
+}
+
+void InfoTable::SetRecords(std::vector<std::vector<std::string>> records) {
+  for (size_t r = 0; r < records.size(); ++r) {
+    if (records[r].size() != items_.size())
+      throw WorkspaceError("A record of " + std::to_string(records[r].size()) + " values for a table of " +
+                           std::to_string(items_.size()) + " items");
+    for (size_t c = 0; c < records[r].size(); ++c) CheckStored(c, records[r][c], r + 1);
+  }
+  records_ = std::move(records);
+}
+
+void InfoTable::SetStored(size_t record, size_t item, std::string value) {
+  auto& cell = records_.at(record).at(item);
+  CheckStored(item, value, record + 1);
+  cell = std::move(value);
 }
 
 void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
-  const Item& it = items.at(item);
-  auto& cell = records.at(record).at(item);
+  const Item& it = items_.at(item);
+  auto& cell = records_.at(record).at(item);
   if (it.IsNumeric()) {
     auto number = rt::ReadFileNumber(value, rt::Blank::kZero);
     if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + rt::ShownToken(value) + "'");
@@ -315,8 +368,8 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
 }
 
 void InfoTable::SetNumber(size_t record, size_t item, double value) {
-  const Item& it = items.at(item);
-  auto& cell = records.at(record).at(item);
+  const Item& it = items_.at(item);
+  auto& cell = records_.at(record).at(item);
   if (it.IsNumeric() && !Fits(it, value)) throw WorkspaceError("Item " + it.name + " cannot hold " + rt::PlainDecimal(value, 15));
   cell = it.IsNumeric() ? FormatValue(it, value) : rt::PlainDecimal(value, 15);
 }
@@ -325,14 +378,14 @@ std::optional<double> InfoTable::Number(size_t record, size_t item) const { retu
 
 double InfoTable::NumberOrError(size_t record, size_t item) const {
   if (auto number = Number(record, item)) return *number;
-  throw WorkspaceError("Item " + items.at(item).name + " of record " + std::to_string(record + 1) + " holds '" +
+  throw WorkspaceError("Item " + items_.at(item).name + " of record " + std::to_string(record + 1) + " holds '" +
                        Value(record, item) + "', not a number");
 }
 
 void CheckNumbers(const InfoTable& table) {
-  for (size_t c = 0; c < table.items.size(); ++c)
-    if (table.items[c].IsNumeric())
-      for (size_t r = 0; r < table.records.size(); ++r) (void)table.NumberOrError(r, c);
+  for (size_t c = 0; c < table.Items().size(); ++c)
+    if (table.Items()[c].IsNumeric())
+      for (size_t r = 0; r < table.Records().size(); ++r) (void)table.NumberOrError(r, c);
 }
 
 InfoTable ReadCheckedTable(const std::filesystem::path& file, const std::string& where) {
@@ -347,7 +400,7 @@ InfoTable ReadCheckedTable(const std::filesystem::path& file, const std::string&
 }
 
 std::string InfoTable::Shown(size_t record, size_t item) const {
-  const Item& it = items.at(item);
+  const Item& it = items_.at(item);
   const std::string& text = Value(record, item);
   if (!it.IsNumeric()) return text;
   auto number = rt::ReadFileNumber(text, rt::Blank::kZero);
@@ -398,12 +451,12 @@ void AppendInfoHead(std::string& out, const std::vector<Item>& items, size_t rec
 
 std::string InfoTable::Format() const {
   std::string out;
-  AppendInfoHead(out, items, records.size());
-  for (size_t r = 0; r < records.size(); ++r) {
-    const auto& record = records[r];
+  AppendInfoHead(out, items_, records_.size());
+  for (size_t r = 0; r < records_.size(); ++r) {
+    const auto& record = records_[r];
     for (size_t i = 0; i < record.size(); ++i) {
       if (i) out += '\t';
-      if (i < items.size()) CheckValueRange(items[i], record[i], "The table", "record", r + 1);
+      CheckValueRange(items_[i], record[i], "The table", "record", r + 1);
       AppendEscaped(out, record[i]);
     }
     out += '\n';
@@ -604,7 +657,7 @@ const std::vector<std::string_view>& RecordReader::Next() {
 InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   InfoHead head = ParseInfoHead(text, where);
   InfoTable table;
-  table.items = head.items;
+  table.items_ = head.items;
   if (head.version == 2) {
     // The compact form, item by item; each value in its text form.
     MemorySource in(text.substr(head.body), where);
@@ -613,7 +666,7 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
     if (!head.items.empty() && head.records > in.Left() / head.items.size())
       throw WorkspaceError(where + ": RECORDS says " + std::to_string(head.records) +
                            ", more records than the file has bytes for");
-    table.records.assign(head.records, std::vector<std::string>(head.items.size()));
+    table.records_.assign(head.records, std::vector<std::string>(head.items.size()));
     std::vector<double> numbers;
     std::vector<std::string> texts;
     for (size_t c = 0; c < head.items.size(); ++c) {
@@ -621,13 +674,13 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
       if (item.IsNumeric()) {
         numbers.resize(head.records);
         ReadCompactNumbers(in, numbers.data(), head.records, item, where);
-        for (size_t r = 0; r < head.records; ++r) table.records[r][c] = FormatValue(item, numbers[r]);
+        for (size_t r = 0; r < head.records; ++r) table.records_[r][c] = FormatValue(item, numbers[r]);
       } else {
         texts.resize(head.records);
         ReadCompactTexts(in, texts.data(), head.records, item, where);
         for (size_t r = 0; r < head.records; ++r) {
           CutToItem(item, texts[r]);
-          table.records[r][c] = std::move(texts[r]);
+          table.records_[r][c] = std::move(texts[r]);
         }
       }
     }
@@ -636,10 +689,10 @@ InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   }
   RecordReader reader(text, head, where);
   // A record takes a line: room for no more than the text has bytes left.
-  table.records.reserve(std::min<size_t>(head.records, text.size() - head.body + 1));
+  table.records_.reserve(std::min<size_t>(head.records, text.size() - head.body + 1));
   for (size_t r = 0; r < head.records; ++r) {
     const auto& values = reader.Next();
-    auto& record = table.records.emplace_back(values.begin(), values.end());
+    auto& record = table.records_.emplace_back(values.begin(), values.end());
     for (size_t c = 0; c < record.size(); ++c) {
       CutToItem(head.items[c], record[c]);
       CheckValueRange(head.items[c], record[c], where, "line", reader.Line());

@@ -36,7 +36,7 @@ ws::Item Int(const std::string& name) { return ws::Item{name, 4, 5, 'B', 0}; }
 
 std::vector<std::string> ItemNames(const ws::InfoTable& t) {
   std::vector<std::string> names;
-  for (const auto& i : t.items) names.push_back(i.name);
+  for (const auto& i : t.Items()) names.push_back(i.name);
   return names;
 }
 
@@ -67,7 +67,7 @@ TEST(Intersect, PolygonsGetExactAreasAndTheAttributesOfBoth) {
   // Triangle in South: (15,0),(20,0),(15,5) -> 12.5.
   std::vector<Expected> expected = {{100, 40, "fire", "North", 1},   {50, 30, "harvest", "North", 2}, {50, 30, "harvest", "South", 2},
                                     {37.5, 20 + std::sqrt(50.0), "road", "North", 3}, {12.5, 10 + std::sqrt(50.0), "road", "South", 3}};
-  ASSERT_EQ(pat.records.size(), expected.size());
+  ASSERT_EQ(pat.Records().size(), expected.size());
   auto polygons = out.ReadPolygons();
   ASSERT_EQ(polygons.size(), expected.size());
   for (size_t r = 0; r < expected.size(); ++r) {
@@ -167,7 +167,7 @@ TEST(Intersect, TheOutputTableIsCompactUnlessACarriedNumberIsNoNumber) {
   };
   EXPECT_EQ(text(w / "out" / "pat.tdf").substr(0, 7), "INFO 2\n");
   auto pat = ws::Coverage(w / "out").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 1u);
+  ASSERT_EQ(pat.Records().size(), 1u);
   EXPECT_EQ(Value(pat, 0, "CODE"), "7");
   EXPECT_EQ(Value(pat, 0, "WS_NAME"), "North");
   EXPECT_EQ(Value(pat, 0, "AREA"), "16.00000");
@@ -179,7 +179,7 @@ TEST(Intersect, TheOutputTableIsCompactUnlessACarriedNumberIsNoNumber) {
   geo::Intersect(w / "act", w / "ws", w / "handmade", FeatureClass::Poly);
   EXPECT_EQ(text(w / "handmade" / "pat.tdf").substr(0, 7), "INFO 1\n");
   pat = ws::Coverage(w / "handmade").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 1u);
+  ASSERT_EQ(pat.Records().size(), 1u);
   EXPECT_EQ(Value(pat, 0, "CODE"), "n/a");
   EXPECT_EQ(Value(pat, 0, "AREA"), "16.00000");
 }
@@ -219,7 +219,7 @@ TEST(Intersect, OutsidePolygonAndPolygonsWithoutRecordsAreNoFeatures) {
   cov.WriteTable(InPlace(cov), "pat", pat);
   geo::Intersect(w / "act", w / "sel", w / "out", FeatureClass::Poly);
   auto out = ws::Coverage(w / "out").ReadTable("pat");
-  ASSERT_EQ(out.records.size(), 1u);
+  ASSERT_EQ(out.Records().size(), 1u);
   EXPECT_NEAR(Number(out, 0, "AREA"), 100, 1e-9);
   EXPECT_EQ(Value(out, 0, "SEL#"), "3");
   EXPECT_EQ(Value(out, 0, "SEL-ID"), "30");
@@ -271,7 +271,7 @@ TEST(Intersect, LinesCarryThePolygonsAreaAndPerimeter) {
   EXPECT_EQ(ItemNames(aat), (std::vector<std::string>{"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "OUT#", "OUT-ID",
                                                        "ROADS#", "ROADS-ID", "SURFACE", "AREA", "PERIMETER", "BASINS#",
                                                        "BASINS-ID", "NAME"}));
-  ASSERT_EQ(aat.records.size(), 2u);
+  ASSERT_EQ(aat.Records().size(), 2u);
   EXPECT_NEAR(Number(aat, 0, "LENGTH"), 10, 1e-9);
   EXPECT_NEAR(Number(aat, 0, "AREA"), 100, 1e-9);
   EXPECT_NEAR(Number(aat, 0, "PERIMETER"), 40, 1e-9);
@@ -343,7 +343,7 @@ TEST(Clip, PolygonsAcrossClipPolygonsStayWhole) {
   MakeWatersheds(w / "ws");
   geo::Clip(w / "act", w / "ws", w / "out", FeatureClass::Poly);
   auto pat = ws::Coverage(w / "out").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 1u);
+  ASSERT_EQ(pat.Records().size(), 1u);
   EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
   EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
   EXPECT_EQ(pat.FindItem("WS_NAME"), -1);
@@ -383,7 +383,7 @@ TEST(Clip, OutputFeaturesKeepTheUserIdsOfTheirInputFeatures) {
     geo::Clip(w / c.in, w / "ws", out, c.cls);
     auto table = ws::Coverage(out).ReadTable(c.ext);
     std::string prefix = std::string(c.in) == "roads" ? "ROADS_IN" : "ACTS_IN";
-    ASSERT_EQ(table.records.size(), c.ids.size());
+    ASSERT_EQ(table.Records().size(), c.ids.size());
     for (size_t r = 0; r < c.ids.size(); ++r) {
       EXPECT_EQ(Number(table, r, prefix + "#"), static_cast<double>(r + 1)) << r;
       EXPECT_EQ(Number(table, r, prefix + "-ID"), c.ids[r]) << r;
@@ -398,7 +398,7 @@ TEST(Buffer, StraightLineHasTheAreaOfARectangleAndTwoHalfCircles) {
   geo::BufferLines(w / "streams", w / "zone", width);
   ws::Coverage zone(w / "zone");
   auto pat = zone.ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 1u);
+  ASSERT_EQ(pat.Records().size(), 1u);
   double exact = 2 * width * length + std::numbers::pi * width * width;
   EXPECT_NEAR(Number(pat, 0, "AREA"), exact, exact * 5e-4);
   EXPECT_EQ(Value(pat, 0, "INSIDE"), "100");
@@ -502,7 +502,7 @@ TEST(Topology, BuildAndRenodeNumberSharedEndsAndKeepOtherItems) {
   EXPECT_NEAR(Number(pat, 0, "PERIMETER"), 12, 1e-12);
   geo::BuildPolygons(w / "net");
   EXPECT_TRUE(ws::Coverage(w / "net").ReadPolygons().empty());
-  EXPECT_EQ(ws::Coverage(w / "net").ReadTable("pat").records.size(), 0u);
+  EXPECT_EQ(ws::Coverage(w / "net").ReadTable("pat").Records().size(), 0u);
 }
 
 // The files of a coverage and of the info folder, by path, leaving out what
@@ -634,7 +634,7 @@ TEST(Intersect, AKilledCommandLeavesNoOutputOrAWholeOne) {
   EXPECT_TRUE(KilledAtStep(2, intersect));
   ASSERT_TRUE(space.FindCoverage("out"));
   auto aat = ws::Coverage(w / "out").ReadTable("aat");
-  ASSERT_EQ(aat.records.size(), 2u);
+  ASSERT_EQ(aat.Records().size(), 2u);
   EXPECT_NEAR(Number(aat, 0, "LENGTH") + Number(aat, 1, "LENGTH"), 25, 1e-9);
 }
 
@@ -715,10 +715,10 @@ TEST(Grids, GradientIsRiseOverRunWithoutSignAndMinus999WithoutValues) {
   auto aat = ws::Coverage(w / "roads").ReadTable("aat");
   std::vector<double> expected = {1, 1, 30.0 / 33, -999, -999, 30 / std::hypot(40.0, 10.0)};
   for (size_t r = 0; r < expected.size(); ++r) EXPECT_NEAR(Number(aat, r, "GRADIENT"), expected[r], 1e-4) << r;
-  EXPECT_EQ(aat.items.back().Definition(), "8,12,F,4");
+  EXPECT_EQ(aat.Items().back().Definition(), "8,12,F,4");
   // A second run overwrites the item.
   geo::ArcGradients(w / "roads", w / "dem");
-  EXPECT_EQ(ws::Coverage(w / "roads").ReadTable("aat").items.size(), aat.items.size());
+  EXPECT_EQ(ws::Coverage(w / "roads").ReadTable("aat").Items().size(), aat.Items().size());
 }
 
 }  // namespace

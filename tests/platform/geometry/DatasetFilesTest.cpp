@@ -144,9 +144,9 @@ TEST_F(DatasetFiles, EveryCommandTakesACoveragesStandAloneTablesAlong) {
       EXPECT_EQ(Var("e"), ".TRUE.");
       ws::Coverage out(w / c.out);
       ASSERT_TRUE(out.HasTable("aat"));
-      EXPECT_EQ(out.ReadTable("aat").records.size(), c.arcs);
+      EXPECT_EQ(out.ReadTable("aat").Records().size(), c.arcs);
       ASSERT_TRUE(out.HasTable("xcode"));
-      EXPECT_EQ(out.ReadTable("xcode").records, Codes(3).records);
+      EXPECT_EQ(out.ReadTable("xcode").Records(), Codes(3).Records());
     }
     if (c.deletesIn) {
       EXPECT_FALSE(fs::exists(w / "ln"));

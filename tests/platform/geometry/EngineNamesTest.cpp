@@ -52,7 +52,7 @@ class EngineNames : public varnell::testing::VmacWorkspaceTest {
     ws::InfoTable t;
     t.AddItem(ws::Item{"ID", 4, 5, 'B', 0});
     t.AddItem(ws::Item{"VAL", 4, 5, 'B', 0});
-    t.records = {{"1", "7"}, {"2", "8"}};
+    t.SetRecords({{"1", "7"}, {"2", "8"}});
     ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   }
   // The line run with its input lines queued; a refused command may leave
@@ -230,7 +230,7 @@ TEST_F(EngineNames, AnItemIsFoundWhateverTheCaseOfItsLetters) {
   CommandResult r = Run("additem t t H\xc3\x96HE 4 5 B");
   EXPECT_EQ(r.severity, 2);
   EXPECT_NE(Joined(r).find("already exists"), std::string::npos) << Joined(r);
-  EXPECT_EQ(Space().ReadInfoTable("t").items.size(), 3u);
+  EXPECT_EQ(Space().ReadInfoTable("t").Items().size(), 3u);
 
   // Define table makes HÖHE; Copy items asks for höhe.
   Push({"define d", "ID 4 5 B", "H\xc3\x96HE 4 5 B", "", "q"});
@@ -238,8 +238,8 @@ TEST_F(EngineNames, AnItemIsFoundWhateverTheCaseOfItsLetters) {
   r = Run("pullitems d p h\xc3\xb6he");
   EXPECT_EQ(r.severity, 0) << Joined(r);
   ws::InfoTable p = Space().ReadInfoTable("p");
-  ASSERT_EQ(p.items.size(), 1u);
-  EXPECT_EQ(p.items[0].name, "H\xc3\x96HE");
+  ASSERT_EQ(p.Items().size(), 1u);
+  EXPECT_EQ(p.Items()[0].name, "H\xc3\x96HE");
 }
 
 }  // namespace engine_names

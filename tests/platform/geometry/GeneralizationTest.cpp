@@ -50,9 +50,9 @@ TEST_F(Generalization, DissolveUnitesThePolygonsOfEachValue) {
   auto r = Run("Dissolve stands bykind KIND Poly");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   auto pat = ws::Coverage(w / "bykind").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 2u);
+  ASSERT_EQ(pat.Records().size(), 2u);
   std::vector<std::string> names;
-  for (const auto& i : pat.items) names.push_back(i.name);
+  for (const auto& i : pat.Items()) names.push_back(i.name);
   EXPECT_EQ(names, (std::vector<std::string>{"AREA", "PERIMETER", "BYKIND#", "BYKIND-ID", "KIND"}));
   EXPECT_EQ(Value(pat, 0, "KIND"), "red oak");
   EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA"), 250);
@@ -65,7 +65,7 @@ TEST_F(Generalization, DissolveUnitesThePolygonsOfEachValue) {
   r = Run("dissolve stands byall #ALL");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   pat = ws::Coverage(w / "byall").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 3u);
+  ASSERT_EQ(pat.Records().size(), 3u);
   struct Expected {
     const char* kind;
     double age, area;
@@ -81,7 +81,7 @@ TEST_F(Generalization, DissolveUnitesThePolygonsOfEachValue) {
                    {{ws::Item{"CODE", 4, 5, 'B', 0}, {"7", "7", "9", "9"}}});
   ASSERT_EQ(Run("dissolve apart apart2 code poly").severity, 0);
   pat = ws::Coverage(w / "apart2").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 3u);
+  ASSERT_EQ(pat.Records().size(), 3u);
   EXPECT_NEAR(Number(pat, 0, "AREA"), 1e-6, 1e-12);
   EXPECT_DOUBLE_EQ(Number(pat, 1, "AREA"), 1);
   EXPECT_DOUBLE_EQ(Number(pat, 2, "AREA"), 3e12);
@@ -95,7 +95,7 @@ TEST_F(Generalization, DissolveJoinsTheArcsOfAValueEndToEnd) {
   auto r = Run("Dissolve roads routes ROUTE Line");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   auto aat = ws::Coverage(w / "routes").ReadTable("aat");
-  ASSERT_EQ(aat.records.size(), 2u);
+  ASSERT_EQ(aat.Records().size(), 2u);
   EXPECT_EQ(Value(aat, 0, "ROUTE"), "1");
   EXPECT_DOUBLE_EQ(Number(aat, 0, "LENGTH"), 15);
   EXPECT_EQ(ArcPoints("routes", 0).size(), 3u);
@@ -112,9 +112,9 @@ TEST_F(Generalization, DissolveByARelateItem) {
   ws::InfoTable owners;
   owners.AddItem({"PID", 4, 4, 'N', 1});
   owners.AddItem({"OWNER", 8, 8, 'C', 0});
-  owners.records = {{"4.0", "Brook"}, {"1.0", "Ames"}, {"3.0", "Ames"}};
+  owners.SetRecords({{"4.0", "Brook"}, {"1.0", "Ames"}, {"3.0", "Ames"}});
   ws::Workspace(w.Folder()).WriteInfoTable("owners", owners);
-  owners.records = {{"0", "Ames"}, {"0", "Brook"}, {"0", "Ames"}, {"0", "Brook"}};
+  owners.SetRecords({{"0", "Ames"}, {"0", "Brook"}, {"0", "Ames"}, {"0", "Brook"}});
   ws::Workspace(w.Folder()).WriteInfoTable("byrecord", owners);
   ASSERT_EQ(Run("relate add own owners info PID PID linear").severity, 0);
   ASSERT_EQ(Run("relate add rec byrecord info PID PID link").severity, 0);
@@ -130,11 +130,11 @@ TEST_F(Generalization, DissolveByARelateItem) {
     auto r = Run(c.line);
     ASSERT_EQ(r.severity, 0) << c.line << ": " << Joined(r);
     auto pat = ws::Coverage(w / c.cover).ReadTable("pat");
-    ASSERT_EQ(pat.records.size(), c.groups.size()) << c.line;
+    ASSERT_EQ(pat.Records().size(), c.groups.size()) << c.line;
     const int owner = pat.FindItem("OWNER");
     ASSERT_EQ(owner, 4) << c.line;
-    EXPECT_EQ(pat.items[4].type, 'C');
-    EXPECT_EQ(pat.items[4].width, 8);
+    EXPECT_EQ(pat.Items()[4].type, 'C');
+    EXPECT_EQ(pat.Items()[4].width, 8);
     for (size_t k = 0; k < c.groups.size(); ++k) {
       EXPECT_EQ(Value(pat, k, "OWNER"), c.groups[k].first) << c.line << " " << k;
       EXPECT_DOUBLE_EQ(Number(pat, k, "AREA"), c.groups[k].second) << c.line << " " << k;
@@ -249,11 +249,15 @@ TEST_F(Generalization, PointRemovalInPlaceKeepsIdsAndUpdatesLengths) {
 TEST_F(Generalization, ALengthTheItemCannotHoldLeavesTheCoverageAsItWas) {
   MakeLineCover(w / "canal", {{{0, 0}, {20000, 1}, {40000, 0}}});
   ws::Coverage canal(w / "canal");
-  auto aat = canal.ReadTable("aat");
-  const int length = aat.FindItem("LENGTH");
+  const auto read = canal.ReadTable("aat");
+  const int length = read.FindItem("LENGTH");
   ASSERT_GE(length, 0);
-  aat.items[static_cast<size_t>(length)] = ws::Item{"LENGTH", 2, 5, 'B', 0};
-  aat.records[0][static_cast<size_t>(length)] = "0";
+  auto items = read.Items();
+  items[static_cast<size_t>(length)] = ws::Item{"LENGTH", 2, 5, 'B', 0};
+  ws::InfoTable aat(items);
+  auto records = read.Records();
+  records.at(0).at(static_cast<size_t>(length)) = "0";
+  aat.SetRecords(std::move(records));
   canal.WriteTable(InPlace(canal), "aat", aat);
   const std::string before = canal.ReadTable("aat").Format();
   auto r = Run("generalize canal canal 2");

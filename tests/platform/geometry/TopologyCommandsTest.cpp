@@ -215,7 +215,7 @@ TEST_F(TopologyCommands, CleanRemovesShortDanglesAndFormsThePolygons) {
 
   ws::Coverage parts(w / "parts");
   auto pat = parts.ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 2u);
+  ASSERT_EQ(pat.Records().size(), 2u);
   EXPECT_EQ(Number(pat, 0, "PARTS-ID"), 0);  // no label point: user-ID 0
   EXPECT_TRUE(parts.ReadLabels().empty());
   EXPECT_EQ(parts.ReadSettings().Get("tolerance_dangle").value_or(""), "1.5");
@@ -272,9 +272,9 @@ TEST_F(TopologyCommands, CleanCarriesLabelPointsIntoThePolygonsAroundThem) {
   ASSERT_EQ(r.severity, 0) << Joined(r);
   ws::Coverage soilmap(w / "soilmap");
   auto pat = soilmap.ReadTable("pat");
-  ASSERT_EQ(pat.items.size(), 5u);  // AREA, PERIMETER, SOILMAP#, SOILMAP-ID, SOIL
-  EXPECT_EQ(pat.items[4].name, "SOIL");
-  ASSERT_EQ(pat.records.size(), 2u);
+  ASSERT_EQ(pat.Items().size(), 5u);  // AREA, PERIMETER, SOILMAP#, SOILMAP-ID, SOIL
+  EXPECT_EQ(pat.Items()[4].name, "SOIL");
+  ASSERT_EQ(pat.Records().size(), 2u);
   for (size_t k = 0; k < 2; ++k) {
     bool left = std::abs(Number(pat, k, "AREA") - 40) < 1e-9;
     EXPECT_EQ(Number(pat, k, "SOILMAP-ID"), left ? 31 : 32);
@@ -291,7 +291,7 @@ TEST_F(TopologyCommands, CleanOfLinesCutsArcsWhereTheyMeetAndDropsOnlyShortDangl
   EXPECT_EQ(Joined(r), "10 arcs, 0 dangles removed\n");
   auto aat = ws::Coverage(w / "lines0").ReadTable("aat");
   double total = 0;
-  for (size_t k = 0; k < aat.records.size(); ++k) total += Number(aat, k, "LENGTH");
+  for (size_t k = 0; k < aat.Records().size(); ++k) total += Number(aat, k, "LENGTH");
   EXPECT_NEAR(total, 40 + 10.8 + 1 + 2, 1e-9);
   EXPECT_FALSE(ws::Coverage(w / "lines0").HasPolygons());
   auto e = ws::Coverage(w / "lines0").ReadExtent();  // the cut line's ends stand out below and above
@@ -612,8 +612,11 @@ TEST_F(TopologyCommands, IdEditChecksTheUserIdsOfEachFeatureClass) {
     EXPECT_NE(Joined(r).find(c.message), std::string::npos) << Joined(r);
   }
   // A user-ID that is no whole number is reported.
-  auto pat = soils.ReadTable("pat");
-  pat.items[3] = ws::Item{"SOILS-ID", 8, 12, 'F', 2};
+  const auto read = soils.ReadTable("pat");
+  auto items = read.Items();
+  items[3] = ws::Item{"SOILS-ID", 8, 12, 'F', 2};
+  ws::InfoTable pat(items);
+  pat.SetRecords(read.Records());
   pat.SetValue(1, 3, "2.5");
   soils.WriteTable(InPlace(soils), "pat", pat);
   auto r = Run("IDEdit soils Poly");

@@ -59,7 +59,7 @@ TEST_F(VmacFeatures, AddXYWritesTheCoordinatesOfPointsAndNodesOnceEach) {
     ASSERT_EQ(r.severity, 0) << Joined(r);
   }
   ws::InfoTable pat = Cover("pts").ReadTable("pat");
-  EXPECT_EQ(pat.items.size(), 6u);
+  EXPECT_EQ(pat.Items().size(), 6u);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "X-COORD"), 1.5);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "Y-COORD"), 2.25);
   EXPECT_DOUBLE_EQ(Number(pat, 1, "X-COORD"), 10);
@@ -140,9 +140,9 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
   auto r = Run("Append allroads Line None");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   ws::InfoTable aat = Cover("allroads").ReadTable("aat");
-  ASSERT_EQ(aat.records.size(), 3u);
-  ASSERT_EQ(aat.items.size(), 8u);  // the standard seven and TYPE; CLASS is tracks' own
-  EXPECT_EQ(aat.items[7].name, "TYPE");
+  ASSERT_EQ(aat.Records().size(), 3u);
+  ASSERT_EQ(aat.Items().size(), 8u);  // the standard seven and TYPE; CLASS is tracks' own
+  EXPECT_EQ(aat.Items()[7].name, "TYPE");
   EXPECT_EQ(Value(aat, 0, "TYPE"), "paved");
   EXPECT_EQ(Value(aat, 1, "TYPE"), "dirt");
   EXPECT_EQ(Value(aat, 2, "TYPE"), "gravel");
@@ -156,7 +156,7 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
   r = Run("Append allact Poly Features");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   ws::InfoTable pat = Cover("allact").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 3u);
+  ASSERT_EQ(pat.Records().size(), 3u);
   EXPECT_EQ(Value(pat, 2, "TYPE"), "burn");
   EXPECT_DOUBLE_EQ(Number(pat, 2, "ALLACT-ID"), 3);
   EXPECT_DOUBLE_EQ(Number(pat, 2, "AREA"), 100);
@@ -164,7 +164,7 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
   // NoTest: every feature, no attributes of the inputs.
   for (const char* input : {"act", "east", "end"}) engine.PushString(input);
   ASSERT_EQ(Run("Append plain NoTest All").severity, 0);
-  EXPECT_EQ(Cover("plain").ReadTable("pat").items.size(), 4u);
+  EXPECT_EQ(Cover("plain").ReadTable("pat").Items().size(), 4u);
 
   struct Case {
     const char* line;
@@ -190,9 +190,8 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
 // records with the polygons in order, so their counts must agree; the
 // message names the table once ("The pat table of act").
 TEST_F(VmacFeatures, ATableThatDoesNotPairWithItsFeaturesIsNamedOnce) {
-  ws::InfoTable pat;
-  pat.items = {ws::Item{"TYPE", 8, 8, 'C', 0}};
-  for (int k = 0; k < 5; ++k) pat.records.push_back({"x"});
+  ws::InfoTable pat({ws::Item{"TYPE", 8, 8, 'C', 0}});
+  for (int k = 0; k < 5; ++k) pat.AddRecord({"x"});
   Cover("act").WriteTable(InPlace(Cover("act")), "pat", pat);
   for (const char* input : {"act", "east", "end"}) engine.PushString(input);
   auto r = Run("Append out Poly None");
@@ -242,7 +241,7 @@ TEST_F(VmacFeatures, AppendedPolygonsAreTheTruePolygonsOfTheirBoundaries) {
     for (int pass = 0; pass < 2; ++pass) {
       ws::InfoTable pat = Cover(out).ReadTable("pat");
       std::vector<std::pair<std::string, double>> parts;
-      for (size_t k = 0; k < pat.records.size(); ++k) {
+      for (size_t k = 0; k < pat.Records().size(); ++k) {
         parts.emplace_back(Value(pat, k, "TYPE"), Number(pat, k, "AREA"));
         // The user ids are raised past the first coverage's one: 1, then 2.
         EXPECT_DOUBLE_EQ(Number(pat, k, idItem), Value(pat, k, "TYPE") == "a1" ? 1 : 2);
@@ -284,11 +283,11 @@ TEST_F(VmacFeatures, BuildNodeMakesTheNodeTableThatAddXYFills) {
       ASSERT_EQ(Run("addxy net node").severity, 0);
     }
     ws::InfoTable nat = Cover("net").ReadTable("nat");
-    ASSERT_EQ(nat.items.size(), 5u);
-    EXPECT_EQ(nat.items[0].name, "ARC#");
-    EXPECT_EQ(nat.items[1].name, "NET#");
-    EXPECT_EQ(nat.items[2].name, "NET-ID");
-    ASSERT_EQ(nat.records.size(), 4u);
+    ASSERT_EQ(nat.Items().size(), 5u);
+    EXPECT_EQ(nat.Items()[0].name, "ARC#");
+    EXPECT_EQ(nat.Items()[1].name, "NET#");
+    EXPECT_EQ(nat.Items()[2].name, "NET-ID");
+    ASSERT_EQ(nat.Records().size(), 4u);
     for (size_t k = 0; k < 4; ++k) {
       SCOPED_TRACE(k);
       EXPECT_DOUBLE_EQ(Number(nat, k, "ARC#"), expected[k].arc);
@@ -313,8 +312,8 @@ TEST_F(VmacFeatures, DroppedPolygonsLeaveTheArcSidesOutside) {
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_FALSE(Cover("plots").HasPolygons());
   ws::InfoTable aat = Cover("plots").ReadTable("aat");
-  ASSERT_FALSE(aat.records.empty());
-  for (size_t k = 0; k < aat.records.size(); ++k) {
+  ASSERT_FALSE(aat.Records().empty());
+  for (size_t k = 0; k < aat.Records().size(); ++k) {
     EXPECT_DOUBLE_EQ(Number(aat, k, "LPOLY#"), 0) << k;
     EXPECT_DOUBLE_EQ(Number(aat, k, "RPOLY#"), 0) << k;
   }
@@ -324,7 +323,7 @@ TEST_F(VmacFeatures, DroppedPolygonsLeaveTheArcSidesOutside) {
   }
   ASSERT_EQ(Run("build plots poly").severity, 0);
   ws::InfoTable pat = Cover("plots").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 2u);
+  ASSERT_EQ(pat.Records().size(), 2u);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA") + Number(pat, 1, "AREA"), 100);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA"), 50);
 }

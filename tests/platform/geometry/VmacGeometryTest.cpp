@@ -76,7 +76,7 @@ TEST_F(VmacGeometry, CommandsAnswerWithTheirSeverity) {
     }
   }
   auto pat = ws::Coverage(w / "tmp_act").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 3u);
+  ASSERT_EQ(pat.Records().size(), 3u);
   EXPECT_EQ(Value(pat, 2, "TYPE"), "harvest");
   EXPECT_EQ(Value(pat, 2, "WS_NAME"), "South");
   EXPECT_NEAR(Number(ws::Coverage(w / "clipped").ReadTable("aat"), 0, "LENGTH"), 25, 1e-9);
@@ -93,7 +93,7 @@ TEST_F(VmacGeometry, GenerateBuildRenodeAndUngenerateAsTheArcDensifierSendsThem)
   }
   EXPECT_EQ(platform::files::ReadWholeFile(w / "ungen_rds_ws.txt"), "1\r\n0   0\r\n100   0\r\nEND\r\n2\r\n100   0\r\n100   50\r\nEND\r\nEND\r\n");
   auto aat = ws::Coverage(w / "RdTmp").ReadTable("aat");
-  ASSERT_EQ(aat.records.size(), 2u);
+  ASSERT_EQ(aat.Records().size(), 2u);
   EXPECT_EQ(Value(aat, 1, "RDTMP#"), "2");
   EXPECT_EQ(Value(aat, 0, "TNODE#"), Value(aat, 1, "FNODE#"));
 
@@ -173,8 +173,7 @@ TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
   const std::string bom = "\xEF\xBB\xBF";
   ws::Workspace space(w.Folder());
   auto table = [&](const std::string& name, std::vector<ws::Item> items) {
-    ws::InfoTable t;
-    t.items = std::move(items);
+    ws::InfoTable t(std::move(items));
     space.WriteInfoTable(name, t);
   };
   table("names", {{"NAME", 8, 8, 'C', 0}, {"H", 4, 5, 'I', 0}});
@@ -190,9 +189,9 @@ TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
   };
   const std::vector<Case> cases{
       {{{"a.txt", bom + "Willow,9\r\n"}}, "tables; sel names; add from a.txt; q", {},
-       [&] { EXPECT_EQ(space.ReadInfoTable("names").records, (std::vector<std::vector<std::string>>{{"Willow", "9"}})); }},
+       [&] { EXPECT_EQ(space.ReadInfoTable("names").Records(), (std::vector<std::vector<std::string>>{{"Willow", "9"}})); }},
       {{{"b.txt", bom + "9,Willow\r\n"}}, "tables; sel heights; add from b.txt; q", {},
-       [&] { EXPECT_EQ(space.ReadInfoTable("heights").records, (std::vector<std::vector<std::string>>{{"9", "Willow"}})); }},
+       [&] { EXPECT_EQ(space.ReadInfoTable("heights").Records(), (std::vector<std::vector<std::string>>{{"9", "Willow"}})); }},
       {{{"g.txt", bom + "7\r\n0 0\r\n10 0\r\nEND\r\nEND\r\n"}}, "generate gen; input " + Win(w / "g.txt") + "; lines; q", {},
        [&] {
          auto arcs = ws::Coverage(w / "gen").ReadArcs();
@@ -215,9 +214,8 @@ TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
 }
 
 TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput) {
-  ws::InfoTable t;
-  t.items = {{"N", 4, 5, 'B', 0, 0}};
-  t.records = {{"5"}};
+  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  t.SetRecords({{"5"}});
   ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   ws::Workspace(w.Folder()).WriteInfoTable("t2", t);
   std::ofstream(w / "notes.txt", std::ios::binary) << "kept\r\n";
@@ -250,9 +248,8 @@ TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput
 // read-only (555) are left as they are by every update, also when the user
 // is the superuser (as the tests run here): refused at severity 2.
 TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
-  ws::InfoTable t;
-  t.items = {{"N", 4, 5, 'B', 0, 0}};
-  t.records = {{"5"}};
+  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  t.SetRecords({{"5"}});
   ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   MakeLineCover(w / "frame", {{{0, 0}, {4, 0}}, {{4, 0}, {10, 0}, {10, 10}, {4, 10}}, {{4, 10}, {0, 10}, {0, 0}}, {{4, 0}, {4, 10}}});
   fs::permissions(w / "info" / "t.tdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -277,9 +274,8 @@ TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
 // After a write that failed, what the table manager shows is what the file
 // holds, not the values it could not write.
 TEST_F(VmacGeometry, AfterAFailedWriteTheTableShowsWhatItsFileHolds) {
-  ws::InfoTable t;
-  t.items = {{"N", 4, 5, 'B', 0, 0}};
-  t.records = {{"5"}};
+  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  t.SetRecords({{"5"}});
   ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   fs::permissions(w / "info" / "t.tdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   // The directive with a bracket function writes the changed table first:
@@ -302,9 +298,8 @@ TEST_F(VmacGeometry, AfterAFailedWriteTheTableShowsWhatItsFileHolds) {
 // temporaries, removed as leftovers): a user's dataset or table of such a
 // name is refused, and nothing of that name is made.
 TEST_F(VmacGeometry, DatasetAndTableNamesStartingWithADotAreRefused) {
-  ws::InfoTable t;
-  t.items = {{"N", 4, 5, 'B', 0, 0}};
-  t.records = {{"5"}};
+  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  t.SetRecords({{"5"}});
   ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   for (const std::string line : {"copy act .cv.tmp-999999-1", "copy act .act", "clip roads act .x line",
                                  "buffer roads .zone # # 10", "generate .g; q", "copyinfo t .t",
@@ -348,9 +343,8 @@ TEST_F(VmacGeometry, StandAloneAttributeTablesAreTheCoveragesForEveryCommandAndF
 
 // killinfo of a table it may not delete says why, and leaves it.
 TEST_F(VmacGeometry, KillinfoOfATableItMayNotDeleteSaysWhy) {
-  ws::InfoTable t;
-  t.items = {{"N", 4, 5, 'B', 0, 0}};
-  t.records = {{"5"}};
+  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  t.SetRecords({{"5"}});
   ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   const auto mode = fs::status(w / "info").permissions();
   fs::permissions(w / "info", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
@@ -380,8 +374,7 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
   const std::string dir = Win(w.Folder());
   const std::string huge = std::string(2'000'000, '7') + "x";
   const std::string first40(40, '7');
-  ws::InfoTable t;
-  t.items = {{"N", 4, 5, 'B', 0, 0}};
+  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
   ws::Workspace(w.Folder()).WriteInfoTable("t", t);
   struct Case {
     std::string token;  // the offending word
@@ -431,14 +424,14 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
       {"act sp_ftmp_act ws WS_NAME 'South'",
        [&] {
          auto pat = ws::Coverage(w / "sp_ftmp_act").ReadTable("pat");
-         ASSERT_EQ(pat.records.size(), 1u);
+         ASSERT_EQ(pat.Records().size(), 1u);
          EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
          EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
        }},
       {"act all_act ws WS_NAME 'All'",
        [&] {
          auto pat = ws::Coverage(w / "all_act").ReadTable("pat");
-         EXPECT_EQ(pat.records.size(), 2u);  // the harvest square stays whole
+         EXPECT_EQ(pat.Records().size(), 2u);  // the harvest square stays whole
          EXPECT_NEAR(Number(pat, 1, "AREA"), 100, 1e-9);
        }},
       {"roads tmp_str ws WS_NAME 'North'",
@@ -474,12 +467,12 @@ TEST_F(ProgramScripts, ClipToWatershedTakesANameWithBlanks) {
   auto r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME 'S Fork'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   auto pat = ws::Coverage(w / "south_act").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 1u);
+  ASSERT_EQ(pat.Records().size(), 1u);
   EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
   EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
   r = Run(Script("clip_to_watershed") + " " + dir + " act all_act ws WS_NAME 'All'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
-  EXPECT_EQ(ws::Coverage(w / "all_act").ReadTable("pat").records.size(), 2u);
+  EXPECT_EQ(ws::Coverage(w / "all_act").ReadTable("pat").Records().size(), 2u);
   EXPECT_FALSE(fs::exists(w / "tmp_clipws"));
 }
 
@@ -493,7 +486,7 @@ TEST_F(ProgramScripts, ClipToWatershedLeavesTheChosenWatershedsAsSpTmpWs) {
   auto areas = [&] {
     auto pat = ws::Coverage(w / "sp_tmp_ws").ReadTable("pat");
     std::vector<std::pair<std::string, double>> found;
-    for (std::size_t r = 0; r < pat.records.size(); ++r) {
+    for (std::size_t r = 0; r < pat.Records().size(); ++r) {
       if (Number(pat, r, "AREA") > 0) found.emplace_back(Value(pat, r, "WS_NAME"), Number(pat, r, "AREA"));
     }
     return found;
@@ -524,7 +517,7 @@ TEST_F(ProgramScripts, WatershedClipOfTheActivitiesCarriesTheWatershedArea) {
   auto r = Run("Intersect act tmp_WS tmp_ACT poly # join");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   auto pat = ws::Coverage(w / "tmp_ACT").ReadTable("pat");
-  ASSERT_EQ(pat.records.size(), 1u);
+  ASSERT_EQ(pat.Records().size(), 1u);
   EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
   EXPECT_EQ(Value(pat, 0, "WS_NAME"), "South");
   EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
@@ -564,7 +557,7 @@ TEST_F(ProgramScripts, ReselectKeepsPolygonOneAsAPolygonAndTheOutsideAsZero) {
     auto r = Run("Intersect act " + out + " " + out + "_act poly # join");
     ASSERT_EQ(r.severity, 0) << Joined(r);
     auto pat = ws::Coverage(w / (out + "_act")).ReadTable("pat");
-    ASSERT_EQ(pat.records.size(), c.areas.size());
+    ASSERT_EQ(pat.Records().size(), c.areas.size());
     for (size_t k = 0; k < c.areas.size(); ++k) {
       EXPECT_NEAR(Number(pat, k, "AREA"), c.areas[k], 1e-9) << k;
       EXPECT_EQ(Value(pat, k, "WS_NAME"), c.name);
@@ -605,7 +598,7 @@ TEST_F(VmacGeometry, ReselectOfPolygonsKeepsTheArcTableWithItsArcs) {
     ws::Coverage res(w / out);
     auto table = res.ReadTable("aat");
     std::vector<std::vector<double>> found;
-    for (size_t k = 0; k < table.records.size(); ++k)
+    for (size_t k = 0; k < table.Records().size(); ++k)
       found.push_back({Number(table, k, out + "#"), Number(table, k, "LPOLY#"), Number(table, k, "RPOLY#"), Number(table, k, "KIND")});
     EXPECT_EQ(found, c.records);
     std::vector<std::vector<double>> arcs;
@@ -618,9 +611,8 @@ TEST_F(VmacGeometry, ReselectOfPolygonsKeepsTheArcTableWithItsArcs) {
 // A failed line drops its rest, the "listoutput screen" in it too: the
 // listings go back to the messages rather than into the file.
 TEST_F(VmacGeometry, AFailedLineSendsListingsBackToTheMessages) {
-  ws::InfoTable t1;
-  t1.items = {{"A", 4, 5, 'B', 0, 0}};
-  t1.records = {{"1"}, {"2"}};
+  ws::InfoTable t1({{"A", 4, 5, 'B', 0, 0}});
+  t1.SetRecords({{"1"}, {"2"}});
   ws::Workspace(w.Folder()).WriteInfoTable("t1", t1);
   struct Case {
     std::vector<std::string> lines;  // the last one fails
@@ -648,9 +640,8 @@ TEST_F(VmacGeometry, AFailedLineSendsListingsBackToTheMessages) {
 // leads nowhere, a folder taken for a file, a coverage taken for a text file.
 TEST_F(VmacGeometry, MessagesSayWhatTheNameIs) {
   fs::create_symlink(w / "nowhere", w / "lnkdangle");
-  ws::InfoTable t1;
-  t1.items = {{"A", 4, 5, 'B', 0, 0}};
-  t1.records = {{"1"}};
+  ws::InfoTable t1({{"A", 4, 5, 'B', 0, 0}});
+  t1.SetRecords({{"1"}});
   ws::Workspace(w.Folder()).WriteInfoTable("t1", t1);
   PutText(w / "one.txt", "1\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
   struct Case {

@@ -69,7 +69,7 @@ TEST_F(VmacTransform, AnAffineMapOfFourTicsMovesEveryVertexAndReportsNoError) {
   EXPECT_GE(pat.FindItem("PLACED#"), 0);
   // The output keeps its own tics; the extent is that of the moved box.
   auto tics = placed.ReadTable("tic");
-  ASSERT_EQ(tics.records.size(), 4u);
+  ASSERT_EQ(tics.Records().size(), 4u);
   EXPECT_EQ(Number(tics, 1, "XTIC"), 1040);
   EXPECT_EQ(Number(tics, 1, "YTIC"), -190);
   auto extent = placed.ReadExtent();
@@ -135,7 +135,7 @@ TEST_F(VmacTransform, ALeastSquaresFitReportsItsRmsErrorAndTheKindsNeedTheirTics
 std::vector<std::array<double, 3>> TicsOf(const fs::path& cover) {
   std::vector<std::array<double, 3>> out;
   auto t = ws::Coverage(cover).ReadTable("tic");
-  for (size_t r = 0; r < t.records.size(); ++r) out.push_back({Number(t, r, "IDTIC"), Number(t, r, "XTIC"), Number(t, r, "YTIC")});
+  for (size_t r = 0; r < t.Records().size(); ++r) out.push_back({Number(t, r, "IDTIC"), Number(t, r, "XTIC"), Number(t, r, "YTIC")});
   return out;
 }
 

@@ -66,7 +66,7 @@ class DatasetBrowserTest : public testing::Test {
     elev.cells = {1.0};
     NewGrid(root_ / "ws" / "elev", elev);
     ws::InfoTable rates;
-    rates.items.push_back({"CLASS", 4, 5, 'B', 0});
+    rates.AddItem({"CLASS", 4, 5, 'B', 0});
     workspace.WriteInfoTable("rates", rates);
     fs::create_directories(root_ / "ws" / "More");
     std::ofstream(root_ / "ws" / "notes.txt") << "x\n";

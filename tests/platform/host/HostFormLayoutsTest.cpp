@@ -37,8 +37,8 @@ class HostFormLayoutsTest : public testing::Test {
     platform::files::SetDriveMap(map);
     auto workspace = ws::Workspace::Create(root_ / "ws");
     ws::InfoTable rates;
-    rates.items.push_back({"CLASS", 4, 5, 'B', 0});
-    rates.items.push_back({"RATE", 8, 12, 'F', 3});
+    rates.AddItem({"CLASS", 4, 5, 'B', 0});
+    rates.AddItem({"RATE", 8, 12, 'F', 3});
     workspace.WriteInfoTable("rates", rates);
   }
   void TearDown() override {

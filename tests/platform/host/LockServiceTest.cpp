@@ -112,11 +112,10 @@ TEST_F(LockServiceTest, AToolRunAndAnInterpreterUpdateOfOneDatasetExcludeEachOth
   const fs::path space = dir_ / "c" / "ws";
   ws::Workspace::Create(space);
   ws::Coverage roads = NewCoverage(space / "roads");
-  ws::InfoTable aat;
-  aat.items = {{"V", 4, 5, 'I', 0, 0}};
-  aat.records = {{"1"}};
+  ws::InfoTable aat({{"V", 4, 5, 'I', 0, 0}});
+  aat.SetRecords({{"1"}});
   roads.WriteTable(InPlace(roads), "aat", aat);
-  auto value = [&] { return roads.ReadTable("aat").records.at(0).at(0); };
+  auto value = [&] { return roads.ReadTable("aat").Records().at(0).at(0); };
   // The update runs on a thread of its own, as in another process.
   auto update = [&] {
     int severity = -1;

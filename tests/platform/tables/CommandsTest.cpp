@@ -21,17 +21,17 @@ class CommandsTest : public EngineTablesTest {
   }
   std::vector<std::string> Names(const std::string& table) {
     std::vector<std::string> out;
-    for (const auto& item : Read(table).items) out.push_back(item.name);
+    const ws::InfoTable read = Read(table);
+    for (const auto& item : read.Items()) out.push_back(item.name);
     return out;
   }
   // A polygon coverage with three polygons besides the outside one.
   void MakeWatersheds() {
     auto cover = NewCoverage(workspace_ / "wsheds");
-    ws::InfoTable pat;
-    pat.items = {{"AREA", 8, 18, 'F', 5, 0}, {"WSHEDS#", 4, 5, 'B', 0, 0}, {"WSHEDS-ID", 4, 5, 'B', 0, 0},
-                 {"name", 8, 8, 'C', 0, 0}};
-    pat.records = {{"-30.00000", "1", "0", ""}, {"10.00000", "2", "1", "a"}, {"12.00000", "3", "2", "b"},
-                   {"8.00000", "4", "3", "c"}};
+    ws::InfoTable pat({{"AREA", 8, 18, 'F', 5, 0}, {"WSHEDS#", 4, 5, 'B', 0, 0}, {"WSHEDS-ID", 4, 5, 'B', 0, 0},
+                 {"name", 8, 8, 'C', 0, 0}});
+    pat.SetRecords({{"-30.00000", "1", "0", ""}, {"10.00000", "2", "1", "a"}, {"12.00000", "3", "2", "b"},
+                   {"8.00000", "4", "3", "c"}});
     cover.WriteTable(InPlace(cover), "pat", pat);
     std::vector<ws::Polygon> polygons;
     for (int id = 1; id <= 4; ++id) polygons.push_back({id, 1.0, 4.0, {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}});
@@ -98,7 +98,7 @@ TEST_F(CommandsTest, JoinItemAddsTheJoinTablesItemsByRelateItem) {
 TEST_F(CommandsTest, CopiesListsAndKillsInfoTables) {
   MakeParcels();
   EXPECT_EQ(Command("copyinfo parcels copy.tmp"), 0);
-  EXPECT_EQ(Read("copy.tmp").records, Read("parcels").records);
+  EXPECT_EQ(Read("copy.tmp").Records(), Read("parcels").Records());
   EXPECT_EQ(Command("copyinfo parcels copy.tmp"), 2);
   EXPECT_EQ(messages_, (std::vector<std::string>{"Table copy.tmp already exists"}));
   messages_.clear();

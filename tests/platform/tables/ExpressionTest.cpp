@@ -10,13 +10,12 @@ namespace {
 namespace ws = platform::workspace;
 
 Table Fixture() {
-  ws::InfoTable info;
-  info.items = {{"ID", 4, 5, 'B', 0, 0}, {"TYPE", 8, 8, 'C', 0, 0}, {"AREA", 8, 12, 'F', 3, 0},
-                {"YEAR", 4, 5, 'I', 0, 0}, {"sum-flow", 8, 18, 'F', 2, 0}, {"CODE", 4, 4, 'C', 0, 0}};
-  info.records = {{"1", "high", "100.5", "2001", "1.5", "12"},
+  ws::InfoTable info({{"ID", 4, 5, 'B', 0, 0}, {"TYPE", 8, 8, 'C', 0, 0}, {"AREA", 8, 12, 'F', 3, 0},
+                {"YEAR", 4, 5, 'I', 0, 0}, {"sum-flow", 8, 18, 'F', 2, 0}, {"CODE", 4, 4, 'C', 0, 0}});
+  info.SetRecords({{"1", "high", "100.5", "2001", "1.5", "12"},
                   {"2", "low ", "20.25", "2003", "-2", "7"},
                   {"3", "high", "5", "2005", "0", "x"},
-                  {"4", "mid", "0", "1999", "10", "12.0"}};
+                  {"4", "mid", "0", "1999", "10", "12.0"}});
   return Table::FromInfo(info);
 }
 
@@ -174,9 +173,8 @@ TEST(StoredNumber, KeepsTheFormOfTheItem) {
 }
 
 TEST(Table, RedefinedItemsFollowTheRecordBytes) {
-  ws::InfoTable info;
-  info.items = {{"CODE", 6, 6, 'C', 0, 0}, {"N", 4, 4, 'I', 0, 0}};
-  info.records = {{"AB1234", "42"}};
+  ws::InfoTable info({{"CODE", 6, 6, 'C', 0, 0}, {"N", 4, 4, 'I', 0, 0}});
+  info.SetRecords({{"AB1234", "42"}});
   Table table = Table::FromInfo(info);
   table.AddItem({"PART", 4, 4, 'C', 0, 3});  // columns 3 to 6 of the record
   table.AddItem({"NUM", 2, 2, 'I', 0, 9});   // the last two digits of N, right-aligned

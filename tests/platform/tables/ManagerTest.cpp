@@ -23,15 +23,16 @@ class ManagerTest : public EngineTablesTest {
   }
   std::vector<std::string> Items(const std::string& table) {
     std::vector<std::string> out;
-    for (const auto& item : Read(table).items) out.push_back(item.name + " " + item.Definition());
+    const ws::InfoTable read = Read(table);
+    for (const auto& item : read.Items()) out.push_back(item.name + " " + item.Definition());
     return out;
   }
   // The records of a table as they are shown (F items with their decimals).
   std::vector<std::vector<std::string>> Shown(const std::string& table) {
     ws::InfoTable t = Read(table);
-    std::vector<std::vector<std::string>> out(t.records.size());
-    for (size_t r = 0; r < t.records.size(); ++r)
-      for (size_t i = 0; i < t.items.size(); ++i) out[r].push_back(t.Shown(r, i));
+    std::vector<std::vector<std::string>> out(t.Records().size());
+    for (size_t r = 0; r < t.Records().size(); ++r)
+      for (size_t i = 0; i < t.Items().size(); ++i) out[r].push_back(t.Shown(r, i));
     return out;
   }
   // One numeric column of a table as stored.
@@ -130,16 +131,16 @@ TEST_F(ManagerTest, DefinesTablesInBothAnswerForms) {
   EXPECT_EQ(Items("dflow.tmp"), (std::vector<std::string>{"ws 4,5,B,0", "Frequency 4,5,B,0", "Year 4,5,I,0",
                                                            "Sum-Area 8,18,F,3", "Sum-Flow 8,18,F,2", "Unit 8,9,C,0",
                                                            "Comma 1,1,C,0"}));
-  EXPECT_TRUE(Read("dflow.tmp").records.empty());
+  EXPECT_TRUE(Read("dflow.tmp").Records().empty());
   // One answer per field, ended by empty answers.
   EXPECT_EQ(Run({"DEFINE parcels;ID;8;8;I;NAME;25;25;C;AREA;8;12;F;3;;;[unquote ''];quit"}), 0);
   EXPECT_EQ(Items("parcels"), (std::vector<std::string>{"ID 8,8,I,0", "NAME 25,25,C,0", "AREA 8,12,F,3"}));
   // A redefined item over the first four characters of NAME.
   EXPECT_EQ(Run({"SELECT parcels;REDEFINE;9;CODE;4;4;C;;[unquote ''];quit"}), 0);
   auto table = Read("parcels");
-  ASSERT_EQ(table.items.size(), 4u);
-  EXPECT_EQ(table.items[3].name, "CODE");
-  EXPECT_EQ(table.items[3].start, 9);
+  ASSERT_EQ(table.Items().size(), 4u);
+  EXPECT_EQ(table.Items()[3].name, "CODE");
+  EXPECT_EQ(table.Items()[3].start, 9);
   // A starting column is a whole number from 1 on; one past the record, however
   // large, is refused by name (the record is 8 + 25 + 8 = 41 bytes).
   const struct {
@@ -154,7 +155,7 @@ TEST_F(ManagerTest, DefinesTablesInBothAnswerForms) {
     messages_.clear();
     EXPECT_EQ(Run({std::string("SELECT parcels;REDEFINE;") + c.start + ";WIDE;4;4;C;;[unquote ''];quit"}), 2);
     EXPECT_EQ(messages_, (std::vector<std::string>{c.message}));
-    EXPECT_EQ(Read("parcels").items.size(), 4u);
+    EXPECT_EQ(Read("parcels").Items().size(), 4u);
   }
   messages_.clear();
   // Defining over an existing table is refused.
@@ -187,7 +188,7 @@ TEST_F(ManagerTest, RecordsWithSeveralEscapedValuesListAndWriteBackWhole) {
   EXPECT_EQ(messages_, (std::vector<std::string>{R"(Record  DIR                       OUT)",
                                                       R"(     1  C:\data\roads             E:\)",
                                                       R"(     2  \\srv\gis\forest roads    F:\x)"}));
-  EXPECT_EQ(Read("paths").records, (std::vector<std::vector<std::string>>{{R"(C:\data\roads)", "11", R"(E:\)"},
+  EXPECT_EQ(Read("paths").Records(), (std::vector<std::vector<std::string>>{{R"(C:\data\roads)", "11", R"(E:\)"},
                                                                           {R"(\\srv\gis\forest roads)", "12", R"(F:\x)"}}));
   // A second run reads what the first wrote.
   messages_.clear();
@@ -258,7 +259,7 @@ TEST_F(ManagerTest, UnloadedRecordsAddBackUnchanged) {
       MakeTable("dst", items, {});
       EXPECT_EQ(Run({std::string("sel src; unload out.txt ") + c.tail, "sel dst; add from out.txt; q"}), 0)
           << (messages_.empty() ? "" : messages_.back());
-      EXPECT_EQ(Read("dst").records, values);
+      EXPECT_EQ(Read("dst").Records(), values);
     }
   }
   // The road preparation's join list: "<new id>,<unloaded line>" into a table
@@ -272,10 +273,10 @@ TEST_F(ManagerTest, UnloadedRecordsAddBackUnchanged) {
   join.close();
   EXPECT_EQ(Run({"copy src joined nodata", "additem joined NEW# 4 5 b # $recno", "sel joined; add from join.txt; q"}), 0);
   auto joined = Read("joined");
-  ASSERT_EQ(joined.records.size(), records.size());
+  ASSERT_EQ(joined.Records().size(), records.size());
   for (size_t r = 0; r < records.size(); ++r) {
-    EXPECT_EQ(joined.records[r][0], std::to_string(r + 1));
-    EXPECT_EQ(std::vector<std::string>(joined.records[r].begin() + 1, joined.records[r].end()), records[r]);
+    EXPECT_EQ(joined.Records()[r][0], std::to_string(r + 1));
+    EXPECT_EQ(std::vector<std::string>(joined.Records()[r].begin() + 1, joined.Records()[r].end()), records[r]);
   }
 }
 
@@ -300,23 +301,23 @@ TEST_F(ManagerTest, AddsRecordsFromADelimitedFile) {
   std::ofstream(workspace_ / "pad.txt", std::ios::binary) << "  7,   padded  ,  3.25 , 2012\n8, \"  kept \" ,0,2013\n";
   EXPECT_EQ(Run({"sel parcels; add from pad.txt; q"}), 0);
   auto padded = Read("parcels");
-  ASSERT_EQ(padded.records.size(), 8u);
-  EXPECT_EQ(padded.records[6], (std::vector<std::string>{"7", "padded", "3.250", "2012"}));
-  EXPECT_EQ(padded.records[7][1], "  kept ");
+  ASSERT_EQ(padded.Records().size(), 8u);
+  EXPECT_EQ(padded.Records()[6], (std::vector<std::string>{"7", "padded", "3.250", "2012"}));
+  EXPECT_EQ(padded.Records()[7][1], "  kept ");
   MakeParcels();
   std::ofstream(workspace_ / "new.txt", std::ios::binary) << "5,new,1.5,2010\r\n6,\"x,y\",2,2011\n";
   EXPECT_EQ(Run({"sel parcels; add from new.txt; q"}), 0);
   // A line that does not fit adds nothing at all.
   std::ofstream(workspace_ / "bad.txt", std::ios::binary) << "7,ok,1,2012\n8,short\n";
   EXPECT_EQ(Run({"sel parcels; add from bad.txt; q"}), 2);
-  EXPECT_EQ(Read("parcels").records.size(), 6u);
+  EXPECT_EQ(Read("parcels").Records().size(), 6u);
   EXPECT_NE(messages_.at(0).find("Line 2 of bad.txt has 2 values for 4 items"), std::string::npos);
 }
 
 TEST_F(ManagerTest, PurgesTheSelectedRecordsOnlyWhenConfirmed) {
   MakeParcels();
   EXPECT_EQ(Run({"sel parcels; resel YEAR lt 2003; purge; n; q"}), 0);
-  EXPECT_EQ(Read("parcels").records.size(), 4u);
+  EXPECT_EQ(Read("parcels").Records().size(), 4u);
   EXPECT_EQ(Run({"select parcels", "reselect YEAR lt 2003", "purge; y; ", "&sv n = [show number total]", "q"}), 0);
   EXPECT_EQ(Var("n"), "2");
   EXPECT_EQ(Column("parcels", "ID"), (std::vector<std::string>{"2", "3"}));
@@ -344,7 +345,7 @@ TEST_F(ManagerTest, PurgeKeepsTheOtherRecordsWhole) {
     SCOPED_TRACE(c.selection);
     MakeTable("sheds", {"NAME 12 12 C 0", "ID 4 5 B 0", "CODE 4 5 I 0", "AREA 8 12 F 3"}, all);
     EXPECT_EQ(Run({"sel sheds", std::string("resel ") + c.selection, "purge", "y", "q"}), 0);
-    EXPECT_EQ(Read("sheds").records, c.left);
+    EXPECT_EQ(Read("sheds").Records(), c.left);
   }
 }
 
@@ -362,7 +363,7 @@ TEST_F(ManagerTest, StatisticsSumsAddUp) {
             0);
   auto sums = Read("sums.tmp");
   std::vector<std::string> names;
-  for (const auto& item : sums.items) names.push_back(item.name + " " + item.Definition());
+  for (const auto& item : sums.Items()) names.push_back(item.name + " " + item.Definition());
   EXPECT_EQ(names, (std::vector<std::string>{"ws 8,8,C,0", "frequency 4,5,B,0", "sum-flow 8,18,F,4", "sum-area 8,18,F,3",
                                              "mean-area 8,18,F,6", "max-flow 8,18,F,4"}));
   EXPECT_EQ(Shown("sums.tmp"), (std::vector<std::vector<std::string>>{{"a", "2", "0.9000", "4.500", "2.250000", "0.7000"},
@@ -431,7 +432,7 @@ TEST_F(ManagerTest, FloatingItemsKeepTheirValueAndShowTheirDecimals) {
   EXPECT_EQ(Run({"sel single; calc f4 = 0.1; calc f8 = f4 * 10; calc g4 = 0.005; &sv g = [show record 1 item g4]",
                  "resel f4 = 0.1 and g4 = 0.005 and 0.005 = g4 and f8 > 1; &sv n = [show number select]; q"}),
             0);
-  EXPECT_EQ(Read("single").records[0], (std::vector<std::string>{"0.100", "1.0000000149011612", "0.005"}));
+  EXPECT_EQ(Read("single").Records()[0], (std::vector<std::string>{"0.100", "1.0000000149011612", "0.005"}));
   EXPECT_EQ(Var("g"), "0.00");
   EXPECT_EQ(Var("n"), "1");  // literals compare in the item's single precision
 }
@@ -466,16 +467,16 @@ TEST_F(ManagerTest, NumberItemsRefuseValuesTheyCannotHold) {
     EXPECT_EQ(Run({std::string("sel codes; ") + c.statement + "; calc ID = 9", "q"}), 2);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find(c.error), std::string::npos) << messages_[0];
-    EXPECT_EQ(Read("codes").records, records);
+    EXPECT_EQ(Read("codes").Records(), records);
   }
   // The limits themselves are held.
   MakeTable("codes", {"big 4 12 B 0", "small 2 6 B 0", "code 8 8 I 0", "one 1 1 I 0"}, {{"0", "0", "0", "0"}});
   EXPECT_EQ(Run({"sel codes; calc big = 0 - 2147483648; calc small = 32767; calc code = 0 - 9999999; calc one = 9; q"}), 0);
-  EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767", "-9999999", "9"}));
+  EXPECT_EQ(Read("codes").Records()[0], (std::vector<std::string>{"-2147483648", "32767", "-9999999", "9"}));
   EXPECT_EQ(Run({"sel codes; calc code = 99999999; q"}), 0);
   EXPECT_EQ(Run({"sel codes; calc one = 0 - 1; q"}), 2);
   EXPECT_EQ(messages_.back(), "Statement \"calc one = 0 - 1\": Item one cannot hold -1 (0 to 9) in record 1");
-  EXPECT_EQ(Read("codes").records[0], (std::vector<std::string>{"-2147483648", "32767", "99999999", "9"}));
+  EXPECT_EQ(Read("codes").Records()[0], (std::vector<std::string>{"-2147483648", "32767", "99999999", "9"}));
 }
 
 // An N item keeps its number as text with its decimals: a value whose text
@@ -503,13 +504,13 @@ TEST_F(ManagerTest, NItemsRefuseValuesWiderThanTheirWidth) {
     EXPECT_EQ(Run({std::string("sel ns; ") + c.statement, "q"}), 2);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find(c.error), std::string::npos) << messages_[0];
-    EXPECT_EQ(Read("ns").records, records);
+    EXPECT_EQ(Read("ns").Records(), records);
   }
   // The widest values are held.
   EXPECT_EQ(Run({"sel ns; calc n62 = 999.99; calc n83 = 0 - 999.999; q"}), 0);
-  EXPECT_EQ(Read("ns").records[0], (std::vector<std::string>{"999.99", "-999.999"}));
+  EXPECT_EQ(Read("ns").Records()[0], (std::vector<std::string>{"999.99", "-999.999"}));
   EXPECT_EQ(Run({"sel ns; calc n62 = 0 - 99.99; calc n83 = 9999.999; q"}), 0);
-  EXPECT_EQ(Read("ns").records[0], (std::vector<std::string>{"-99.99", "9999.999"}));
+  EXPECT_EQ(Read("ns").Records()[0], (std::vector<std::string>{"-99.99", "9999.999"}));
 }
 
 // A character value longer than its item is cut at the item's width, never
@@ -568,8 +569,8 @@ TEST_F(ManagerTest, StatementsNeedATable) {
 TEST_F(ManagerTest, CopiesAndKillsTables) {
   MakeParcels();
   EXPECT_EQ(Run({"copy parcels p2 nodata; copy parcels p3; kill p3; copy parcels p2; q"}), 2);
-  EXPECT_TRUE(Read("p2").records.empty());
-  EXPECT_EQ(Read("p2").items.size(), 4u);
+  EXPECT_TRUE(Read("p2").Records().empty());
+  EXPECT_EQ(Read("p2").Items().size(), 4u);
   EXPECT_FALSE(Space().HasInfoTable("p3"));
   EXPECT_EQ(messages_, (std::vector<std::string>{"Table p2 already exists"}));
 }
@@ -604,7 +605,7 @@ TEST_F(ManagerTest, InfoMergesOnKeyItemsUpdatingWithU) {
   // Without U a key already there is left alone.
   MakeTable("dflow2002.tmp", {"ws 8 8 C 0", "year 4 5 I 0", "sum-flow 8 18 F 4"}, {{"A", "2001", "9"}});
   EXPECT_EQ(Run({"VASK", "SELECT DFLOW2002.TMP", "MERGE INTO RESULTS.TBL ON ws, YEAR", "Q STOP"}, Manager::Info), 0);
-  EXPECT_EQ(Read("results.tbl").records[0][2], "5.1234");
+  EXPECT_EQ(Read("results.tbl").Records()[0][2], "5.1234");
 }
 
 TEST_F(ManagerTest, ListOutputGoesToAFileUntilScreen) {

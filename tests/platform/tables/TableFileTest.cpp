@@ -216,7 +216,7 @@ TEST(TableFile, BothReadersRefuseAnotherNumberOfRecordsThanTheHeadSays) {
   using Reader = std::function<size_t(const std::string&)>;
   const std::vector<std::pair<std::string, Reader>> readers{
       {"table manager", [](const std::string& text) { return Table::Parse(text, "t.tdf").Rows(); }},
-      {"workspace", [](const std::string& text) { return ws::InfoTable::Parse(text, "t.tdf").records.size(); }},
+      {"workspace", [](const std::string& text) { return ws::InfoTable::Parse(text, "t.tdf").Records().size(); }},
   };
   for (const auto& [name, read] : readers) {
     for (const auto& c : cases) {

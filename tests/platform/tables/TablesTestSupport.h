@@ -44,14 +44,15 @@ class TablesTest : public ::testing::Test {
   // A table from item definitions ("ID 4 5 B 0") and records of values.
   void MakeTable(const std::string& name, const std::vector<std::string>& items,
                  const std::vector<std::vector<std::string>>& records) {
-    ws::InfoTable table;
+    std::vector<ws::Item> defined;
     for (const auto& definition : items) {
       std::istringstream in(definition);
       ws::Item item;
       in >> item.name >> item.width >> item.outputWidth >> item.type >> item.decimals;
-      table.items.push_back(item);
+      defined.push_back(item);
     }
-    table.records = records;
+    ws::InfoTable table(std::move(defined));
+    table.SetRecords(records);
     Space().WriteInfoTable(name, table);
   }
 
@@ -73,7 +74,7 @@ class TablesTest : public ::testing::Test {
     EXPECT_GE(index, 0) << item;
     std::vector<std::string> out;
     if (index < 0) return out;
-    for (const auto& r : t.records) out.push_back(r[static_cast<size_t>(index)]);
+    for (const auto& r : t.Records()) out.push_back(r[static_cast<size_t>(index)]);
     return out;
   }
 

@@ -76,9 +76,8 @@ TEST_F(VmacCommandsTest, CommandsTakeTheirInputFromTheLine) {
 
 TEST_F(VmacCommandsTest, ReselectTakesTheQueuedExpressionAndAnswers) {
   auto cover = NewCoverage(workspace_ / "wsheds");
-  ws::InfoTable pat;
-  pat.items = {{"WSHEDS#", 4, 5, 'B', 0, 0}, {"basin", 4, 5, 'I', 0, 0}};
-  pat.records = {{"1", "0"}, {"2", "12"}, {"3", "14"}};
+  ws::InfoTable pat({{"WSHEDS#", 4, 5, 'B', 0, 0}, {"basin", 4, 5, 'I', 0, 0}});
+  pat.SetRecords({{"1", "0"}, {"2", "12"}, {"3", "14"}});
   cover.WriteTable(InPlace(cover), "pat", pat);
   auto result = Run("reselect wsheds tmp_WS", {"reselect basin = '12'; ;", "n; n; "});
   EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
@@ -100,7 +99,7 @@ TEST_F(VmacCommandsTest, AYearOfTheFlowModelRunsThroughTheEngine) {
   EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
   result = Run("info", {"VASK", "SELECT DFLOW2005.TMP", "MERGE INTO RESULTS.TBL ON basin,YEAR U", "Q STOP"});
   EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages.back());
-  EXPECT_EQ(Read("results.tbl").records, (std::vector<std::vector<std::string>>{
+  EXPECT_EQ(Read("results.tbl").Records(), (std::vector<std::vector<std::string>>{
                                              {"1", "2", "2005", "5.000", "1.50", "pct", "0"},
                                              {"2", "1", "2005", "1.000", "0.25", "pct", "0"}}));
   // The cumulative step: a year's block runs only when its table was made.
@@ -526,7 +525,7 @@ TEST_F(VmacCommandsTest, InfoMergesIntoTheResultsTable) {
   MakeTable("dflow2001.tmp", {"ws 8 8 C 0", "year 4 5 I 0", "sum-flow 8 18 F 4"}, {{"A", "2001", "1.5"}});
   auto result = Run("info", {"VASK", "SELECT DFLOW2001.TMP", "MERGE INTO RESULTS.TBL ON ws,YEAR U", "Q STOP"});
   EXPECT_EQ(result.severity, 0) << (result.messages.empty() ? "" : result.messages[0]);
-  EXPECT_EQ(Read("results.tbl").records, (std::vector<std::vector<std::string>>{{"A", "2001", "1.50"}}));
+  EXPECT_EQ(Read("results.tbl").Records(), (std::vector<std::vector<std::string>>{{"A", "2001", "1.50"}}));
 }
 
 // The engine keeps the tables it read. A table another program rewrote or
@@ -882,7 +881,7 @@ TEST_F(VmacCommandsTest, HandWrittenTextTablesReadAsWrittenWithinTheirBounds) {
   ASSERT_FALSE(r.messages.empty());
   EXPECT_EQ(r.messages[0], "Table long: item NAME holds 4 bytes: the value of record 1 was cut to that width (2 values in all)");
   EXPECT_EQ(Var("v"), "abcd");
-  EXPECT_EQ(Read("long").records, (std::vector<std::vector<std::string>>{{"abcd"}, {"xy"}, {"long"}}));
+  EXPECT_EQ(Read("long").Records(), (std::vector<std::vector<std::string>>{{"abcd"}, {"xy"}, {"long"}}));
 
   std::ofstream(info / "none.tdf", std::ios::binary) << "INFO 2\nITEMS 0\nRECORDS 100000000\n";
   r = Run("tables; sel none; &sv n = [show number total]; q");

@@ -69,7 +69,7 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
       // Refused is a right outcome; the test is about the allocation.
     }
     EXPECT_LT(largest.Bytes(), size_t{1} << 26) << "for a file of " << text.size() << " bytes";
-    if (table.items.empty() && table.records.empty()) continue;
+    if (table.Items().empty() && table.Records().empty()) continue;
     const std::string written = table.Format();
     InfoTable again;
     try {
@@ -78,7 +78,7 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
       ADD_FAILURE() << "the written table does not read: " << e.what();
       continue;
     }
-    EXPECT_EQ(again.records, table.records);
+    EXPECT_EQ(again.Records(), table.Records());
     EXPECT_EQ(again.Format(), written);
   }
 }
@@ -87,10 +87,10 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
 // each written as an empty line; a line holding a value is still refused.
 TEST(FuzzFindings, ATableWithoutItemsKeepsItsRecords) {
   InfoTable table;
-  table.records.assign(3, {});
+  for (int k = 0; k < 3; ++k) table.AddRecord();
   const std::string written = table.Format();
   EXPECT_EQ(written, "INFO 1\nITEMS 0\nRECORDS 3\n\n\n\n");
-  EXPECT_EQ(InfoTable::Parse(written, "t").records, table.records);
+  EXPECT_EQ(InfoTable::Parse(written, "t").Records(), table.Records());
   EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), WorkspaceError);
   EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), platform::rt::Error);
 }

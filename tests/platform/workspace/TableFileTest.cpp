@@ -36,13 +36,13 @@ TEST(CompactTable, EveryReaderTakesItAsTheTextForm) {
   InfoTable text = InfoTable::Parse("INFO 1\nITEMS 3\nID 4 5 B 0\nNAME 12 12 C 0\nFLOW 8 12 F 3\nRECORDS 2\n"
                                     "1\tNorth fork\t0.250\n2\t\t1.500\n",
                                     "t");
-  ASSERT_EQ(compact.items.size(), 3u);
-  EXPECT_EQ(compact.items[2].Definition(), "8,12,F,3");
-  EXPECT_EQ(compact.records, (std::vector<std::vector<std::string>>{{"1", "North fork", "0.250"}, {"2", "", "1.500"}}));
-  EXPECT_EQ(compact.records, text.records);
+  ASSERT_EQ(compact.Items().size(), 3u);
+  EXPECT_EQ(compact.Items()[2].Definition(), "8,12,F,3");
+  EXPECT_EQ(compact.Records(), (std::vector<std::vector<std::string>>{{"1", "North fork", "0.250"}, {"2", "", "1.500"}}));
+  EXPECT_EQ(compact.Records(), text.Records());
   EXPECT_EQ(compact.Format(), text.Format());  // the general writer keeps writing text
   // No records: the head alone, then a length width for the text item.
-  EXPECT_TRUE(InfoTable::Parse("INFO 2\nITEMS 2\nA 4 5 B 0\nN 4 4 C 0\nRECORDS 0\n\x01"s, "t").records.empty());
+  EXPECT_TRUE(InfoTable::Parse("INFO 2\nITEMS 2\nA 4 5 B 0\nN 4 4 C 0\nRECORDS 0\n\x01"s, "t").Records().empty());
 }
 
 TEST(CompactTable, RefusesDamagedFiles) {
@@ -68,7 +68,7 @@ TEST(CompactTable, RefusesDamagedFiles) {
 }
 
 // One range rule for every value of a number item, in every reader and the
-// writer: a value the item cannot hold, or no finite number, is refused
+// table itself: a value the item cannot hold, or no finite number, is refused
 // naming the file, the line (the record in the compact form) and the item.
 TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
   struct Case {
@@ -112,10 +112,10 @@ TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
     } catch (const WorkspaceError& e) {
       EXPECT_EQ(std::string(e.what()), (folder.Path() / "t.tdf").string() + ", line 7: " + c.error);
     }
-    // Nor is such a value written.
+    // Nor is such a value stored in a table, so none is written.
     InfoTable table = InfoTable::Parse("INFO 1\n" + head + "1\t0\n2\t0\n", "t");
-    table.records[1][1] = c.text;
-    EXPECT_THROW(table.Format(), WorkspaceError);
+    EXPECT_THROW(table.SetStored(1, 1, c.text), WorkspaceError);
+    EXPECT_EQ(table.Value(1, 1), "0");
   }
 }
 
@@ -153,8 +153,8 @@ TEST(TextTable, RecordsWithManyEscapedValuesReadBackWhole) {
                                                        {roads, roads, "2", R"(\\srv\share)", R"(\\)"},
                                                        {"plain", "tab\\there\t", "3", R"(x\y\z)", R"(end\)"}};
   InfoTable table = InfoTable::Parse(text, "t");
-  EXPECT_EQ(table.records, expected);
-  EXPECT_EQ(InfoTable::Parse(table.Format(), "t").records, expected);
+  EXPECT_EQ(table.Records(), expected);
+  EXPECT_EQ(InfoTable::Parse(table.Format(), "t").Records(), expected);
 }
 
 // Item lines of any spacing and shape read as they always did: a start

@@ -98,8 +98,8 @@ TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
   t.SetValue(r, 2, "7.6");
   t.AddRecord();
   InfoTable back = InfoTable::Parse(t.Format());
-  ASSERT_EQ(back.items.size(), 3u);
-  EXPECT_EQ(back.items[0].type, 'C');
+  ASSERT_EQ(back.Items().size(), 3u);
+  EXPECT_EQ(back.Items()[0].type, 'C');
   EXPECT_EQ(back.Value(0, 0), "tab\there\\ and\nline");
   EXPECT_EQ(back.Value(0, 1), "1234.56789");  // the whole value,
   EXPECT_EQ(back.Shown(0, 1), "1234.568");    // shown with its decimals
@@ -107,8 +107,71 @@ TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
   EXPECT_EQ(back.Value(1, 0), "");
   EXPECT_EQ(back.Value(1, 2), "0");
   EXPECT_EQ(back.RecordLength(), 32);
-  EXPECT_EQ(back.items[2].Definition(), "4,5,B,0");
+  EXPECT_EQ(back.Items()[2].Definition(), "4,5,B,0");
   EXPECT_EQ(back.FindItem("area"), 1);
+}
+
+// The items and records are the table's own: nothing outside it can make a
+// record wider or narrower than the items.
+template <class T>
+concept OpenItemsOrRecords = requires(T t) { t.items; } || requires(T t) { t.records; };
+static_assert(!OpenItemsOrRecords<InfoTable>, "the items and records are kept behind the table's members");
+// A table about to go gives its items and records as values: a reference into
+// it (a range-for over InfoTable::Read(f).Items()) would dangle.
+static_assert(std::is_same_v<decltype(std::declval<InfoTable>().Items()), std::vector<Item>>);
+static_assert(std::is_same_v<decltype(std::declval<InfoTable>().Records()), std::vector<std::vector<std::string>>>);
+static_assert(std::is_same_v<decltype(std::declval<InfoTable&>().Items()), const std::vector<Item>&>);
+template <class T>
+concept ItemsOfAConstTemporary = requires { std::declval<const T&&>().Items(); };
+static_assert(!ItemsOfAConstTemporary<InfoTable>);
+
+// Every record holds one value per item, whatever changes the table: an item
+// added gives each record its empty value, one dropped takes its value out of
+// each; a record of another width, or a name another item has, is refused
+// and leaves the table as it was.
+TEST(InfoTable, EveryRecordIsAsWideAsTheItems) {
+  using Rows = std::vector<std::vector<std::string>>;
+  InfoTable t({{"ID", 4, 5, 'B', 0}, {"NAME", 8, 8, 'C', 0}});
+  t.SetRecords({{"1", "oak"}, {"2", "elm"}});
+  t.AddItem({"AREA", 8, 12, 'F', 3});
+  t.AddItem({"KIND", 4, 4, 'C', 0});
+  EXPECT_EQ(t.Records(), (Rows{{"1", "oak", "0", ""}, {"2", "elm", "0", ""}}));
+  EXPECT_TRUE(t.DropItem("name"));
+  EXPECT_EQ(t.Records(), (Rows{{"1", "0", ""}, {"2", "0", ""}}));
+  EXPECT_EQ(t.AddRecord({"3", "1.500", "ash"}), 2u);
+  const Rows kept = t.Records();
+  const std::vector<std::function<void()>> refused = {
+      [&] { t.AddRecord({"4", "2.000"}); },
+      [&] { t.AddRecord({"4", "2.000", "fir", "x"}); },
+      [&] { t.SetRecords({{"5", "0", "yew"}, {"6", "0"}}); },
+      // Values the items cannot hold: B 4 beyond 2147483647, no finite
+      // number, a text wider than its 4 bytes.
+      [&] { t.AddRecord({"2147483648", "0", "fir"}); },
+      [&] { t.AddRecord({"4", "nan", "fir"}); },
+      [&] { t.SetRecords({{"5", "0", "yew"}, {"6", "0", "spruce"}}); },
+      [&] { t.SetStored(0, 1, "inf"); },
+      [&] { t.SetStored(0, 2, "larch"); },
+      [&] { t.RenameItem(0, "kind"); },
+      [&] { t.RenameItem(0, "A/B"); },
+  };
+  for (size_t k = 0; k < refused.size(); ++k) {
+    EXPECT_THROW(refused[k](), WorkspaceError) << "case " << k;
+    EXPECT_EQ(t.Records(), kept) << "case " << k;
+    EXPECT_EQ(t.Items().size(), 3u) << "case " << k;
+    EXPECT_EQ(t.Items()[0].name, "ID") << "case " << k;
+  }
+  try {
+    t.AddRecord({"2147483648", "0", "fir"});
+  } catch (const WorkspaceError& e) {
+    EXPECT_STREQ(e.what(), "Item ID of record 4 cannot hold 2147483648 (-2147483648 to 2147483647)");
+  }
+  t.RenameItem(0, "PLOT");
+  EXPECT_EQ(t.FindItem("plot"), 0);
+  // A table without items keeps empty records: one value per item is none.
+  InfoTable none;
+  none.AddRecord();
+  EXPECT_EQ(none.Records(), (Rows{{}}));
+  EXPECT_THROW(none.AddRecord({"x"}), WorkspaceError);
 }
 
 // A character value is cut at the item's width, never inside a UTF-8
@@ -397,16 +460,20 @@ TEST(InfoTable, CheckNumbersNamesTheFirstValueThatIsNoNumber) {
       {'I', {"1", "x1", "y"}, "Item V of record 2 holds 'x1', not a number"},
       {'B', {"3", "4 5"}, "Item V of record 2 holds '4 5', not a number"},
       {'F', {"1.5", "-2.25", "1e3"}, ""},
-      {'F', {"nan"}, "Item V of record 1 holds 'nan', not a number"},
-      {'N', {"12", "1e999"}, "Item V of record 2 holds '1e999', not a number"},
+      {'F', {"1.5.2"}, "Item V of record 1 holds '1.5.2', not a number"},
+      {'N', {"12", "0x10"}, "Item V of record 2 holds '0x10', not a number"},
       {'C', {"x1", "", "1"}, ""},
       {'D', {"20240131"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.type) + " " + c.message);
-    InfoTable table;
-    table.items = {{"K", 4, 5, 'B', 0, 0}, {"V", 8, 18, c.type, c.type == 'F' || c.type == 'N' ? 2 : 0, 0}};
-    for (const std::string& v : c.values) table.records.push_back({"1", v});
+    // A table as read from a file: a value that is no number is the reader's
+    // to keep and CheckNumbers's to name (a table refuses to be given one).
+    std::string text;
+    AppendInfoHead(text, {{"K", 4, 5, 'B', 0, 0}, {"V", c.type == 'B' ? 4 : 8, 18, c.type, c.type == 'F' || c.type == 'N' ? 2 : 0, 0}},
+                   c.values.size());
+    for (const std::string& v : c.values) text += "1\t" + v + "\n";
+    const InfoTable table = InfoTable::Parse(text, "t.tdf");
     if (c.message.empty()) {
       EXPECT_NO_THROW(CheckNumbers(table));
     } else {

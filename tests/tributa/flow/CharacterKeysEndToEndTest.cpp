@@ -162,7 +162,7 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
     const fs::path pat = dir_ / "flowshed" / "acts" / "pat.tdf";
     InfoTable acts = InfoTable::Read(pat);
     const auto type = static_cast<std::size_t>(acts.FindItem("TYPE"));
-    for (std::size_t r = 0; r < acts.records.size(); ++r) {
+    for (std::size_t r = 0; r < acts.Records().size(); ++r) {
       if (acts.Value(r, type) == "harvest") acts.SetValue(r, type, "clear cut");
     }
     acts.SetValue(4, type, "rx burn");  // record 5: the fire of 1999
@@ -204,8 +204,8 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
   void CheckTables(const std::vector<ShownRow>& rows, const std::string& unit, char separator = '.') {
     InfoTable results = Table("results.tbl");
     InfoTable accum = Table("accum.tbl");
-    ASSERT_EQ(results.records.size(), rows.size()) << out_;
-    ASSERT_EQ(accum.records.size(), rows.size()) << out_;
+    ASSERT_EQ(results.Records().size(), rows.size()) << out_;
+    ASSERT_EQ(accum.Records().size(), rows.size()) << out_;
     using Key = std::pair<std::string, std::string>;
     std::map<Key, std::size_t> resultRow, accumRow;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -246,8 +246,8 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
 // interpreter's syntax: nothing but the program's work tables goes.
 TEST_F(CharacterKeysEndToEndTest, PercentRunOnOneWatershedThenQuit) {
   InfoTable user;
-  user.items.push_back({"ID", 4, 5, 'B', 0});
-  user.records.push_back({"1"});
+  user.AddItem({"ID", 4, 5, 'B', 0});
+  user.AddRecord({"1"});
   const std::vector<std::string> kept = {"calcium", "tmpsum_keep", "victim", "tmpsum;killinfo victim",
                                          "calc.tmp x -INFO] &THEN;KILLINFO victim;&IF [EXISTS y"};
   for (const std::string& name : kept) user.Write(Info(name));

@@ -148,9 +148,9 @@ class EndToEndTest : public testing::ShellTest {
     const auto expected = Expected(percent, effects);
 
     InfoTable results = Table("results.tbl");
-    ASSERT_EQ(results.records.size(), expected.size()) << out_;
+    ASSERT_EQ(results.Records().size(), expected.size()) << out_;
     std::map<std::pair<int, int>, std::pair<int, double>> sums;  // of the results rows, for the cumulative table
-    for (std::size_t r = 0; r < results.records.size(); ++r) {
+    for (std::size_t r = 0; r < results.Records().size(); ++r) {
       const int ws = std::stoi(Value(results, r, "WS_ID"));
       const int yr = std::stoi(Value(results, r, "Year"));
       SCOPED_TRACE(std::to_string(ws) + " " + std::to_string(yr));
@@ -168,8 +168,8 @@ class EndToEndTest : public testing::ShellTest {
     }
 
     InfoTable accum = Table("accum.tbl");
-    ASSERT_EQ(accum.records.size(), sums.size());
-    for (std::size_t r = 0; r < accum.records.size(); ++r) {
+    ASSERT_EQ(accum.Records().size(), sums.size());
+    for (std::size_t r = 0; r < accum.Records().size(); ++r) {
       const int ws = std::stoi(Value(accum, r, "WS_ID"));
       const int yr = std::stoi(Value(accum, r, "year"));
       SCOPED_TRACE("cumulative " + std::to_string(ws) + " " + std::to_string(yr));
@@ -207,8 +207,8 @@ TEST_F(EndToEndTest, PercentRun) {
 TEST_F(EndToEndTest, AccumulatingAgainAfterAnExportFromAnotherWorkspace) {
   fs::create_directories(dir_ / "other" / "info");
   InfoTable theirs;
-  theirs.items.push_back({"ID", 4, 5, 'B', 0});
-  theirs.records.push_back({"7"});
+  theirs.AddItem({"ID", 4, 5, 'B', 0});
+  theirs.AddRecord({"7"});
   theirs.Write(dir_ / "other" / "info" / "accum.tbl.tdf");
   std::string session = Session(true, {35, 5}, {20, 10});
   const std::string close = "click Acc_frm.Cancel_Cmd\n";
@@ -227,17 +227,17 @@ TEST_F(EndToEndTest, AccumulatingAgainAfterAnExportFromAnotherWorkspace) {
                   "click Acc_frm.Cancel_Cmd\n");
   ASSERT_EQ(Play(session), 0) << out_;
   const InfoTable kept = InfoTable::Read(dir_ / "other" / "info" / "accum.tbl.tdf");
-  ASSERT_EQ(kept.items.size(), 1u);
-  ASSERT_EQ(kept.records.size(), 1u);
+  ASSERT_EQ(kept.Items().size(), 1u);
+  ASSERT_EQ(kept.Records().size(), 1u);
   EXPECT_EQ(Value(kept, 0, "ID"), "7");
   EXPECT_TRUE(fs::exists(dir_ / "other" / "theirs.txt"));
   // The data directory's table, built again from the same results: a row
   // per results row, watershed 101 in 1996 holding 0.9 x 1.0 + 0.4 x 1.25
   // = 1.40 percent (see PercentRun).
   const InfoTable accum = Table("accum.tbl");
-  ASSERT_EQ(accum.records.size(), Table("results.tbl").records.size());
+  ASSERT_EQ(accum.Records().size(), Table("results.tbl").Records().size());
   int found = 0;
-  for (std::size_t r = 0; r < accum.records.size(); ++r) {
+  for (std::size_t r = 0; r < accum.Records().size(); ++r) {
     if (Value(accum, r, "WS_ID") != "101" || Value(accum, r, "year") != "1996") continue;
     ++found;
     EXPECT_EQ(ShownItem(accum, r, "sum-sum-flow"), "1.40");

@@ -57,7 +57,7 @@ TEST_F(FlowMillSessions, AWatershedNameWithACommaStaysInOneCell) {
                           "Élan Creek\t2002\t6.00\tpct\n"}) {
     EXPECT_NE(out_.find(row), std::string::npos) << row << "\n" << out_;
   }
-  EXPECT_EQ(Table("results.tbl").records.size(), 7u) << out_;
+  EXPECT_EQ(Table("results.tbl").Records().size(), 7u) << out_;
   // Each grid ends with its last row, not with an empty one.
   EXPECT_EQ(out_.find("\t\t\t\n"), std::string::npos) << out_;
 }
@@ -80,7 +80,7 @@ TEST_F(FlowMillSessions, CalculateIntoAResultsTableThatExistsAsksFirst) {
             0)
       << out_;
   // Mill, Upper 2000 and 2001, Élan Creek 2001.
-  EXPECT_EQ(Table("results.tbl").records.size(), 3u) << out_;
+  EXPECT_EQ(Table("results.tbl").Records().size(), 3u) << out_;
   EXPECT_NE(out_.find("Mill, Upper\t2001\t0.002\t7.50\tpct\nÉlan Creek\t2001\t0.002\t12.00\tpct\n"
                       "Acc_frm.MSFlexGrid1:\n"),
             std::string::npos)

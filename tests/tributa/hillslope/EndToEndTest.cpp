@@ -62,7 +62,7 @@ class EndToEndTest : public testing::ShellTest {
     InfoTable pat = Coverage(dir_ / "hillslope" / cover).ReadTable("pat");
     const auto area = static_cast<std::size_t>(pat.FindItem("AREA"));
     std::vector<double> areas;
-    for (std::size_t r = 0; r < pat.records.size(); ++r) {
+    for (std::size_t r = 0; r < pat.Records().size(); ++r) {
       const double a = std::strtod(pat.Value(r, area).c_str(), nullptr);
       if (a > 0) areas.push_back(std::round(a * 1000) / 1000);
     }
@@ -75,7 +75,7 @@ class EndToEndTest : public testing::ShellTest {
     const fs::path pat = dir_ / "hillslope" / "wsheds" / "pat.tdf";
     InfoTable sheds = InfoTable::Read(pat);
     const auto name = static_cast<std::size_t>(sheds.FindItem("WS_NAME"));
-    for (std::size_t r = 0; r < sheds.records.size(); ++r) {
+    for (std::size_t r = 0; r < sheds.Records().size(); ++r) {
       if (sheds.Value(r, name) == "Birch Creek") sheds.SetValue(r, name, "Birch, Upper");
     }
     sheds.Write(pat);
@@ -144,7 +144,7 @@ TEST_F(EndToEndTest, WizardClipsTheLayersOfBothKindsToOneWatershed) {
   EXPECT_EQ(Areas("sp_THtmp_act"), (std::vector<double>{400}));
   EXPECT_EQ(Areas("sp_tmp_Fcf"), (std::vector<double>{1250, 1250}));
   InfoTable aat = Coverage(dir_ / "hillslope" / "tmp_str").ReadTable("aat");
-  ASSERT_EQ(aat.records.size(), 1u);
+  ASSERT_EQ(aat.Records().size(), 1u);
   EXPECT_DOUBLE_EQ(std::strtod(aat.Value(0, static_cast<std::size_t>(aat.FindItem("LENGTH"))).c_str(), nullptr),
                    50.0);
   Grid elev = Grid::Read(dir_ / "hillslope" / "tmp_el");
@@ -168,7 +168,7 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
   const fs::path fires = dir_ / "hillslope" / "fires" / "pat.tdf";
   InfoTable pat = InfoTable::Read(fires);
   const auto sev = static_cast<std::size_t>(pat.FindItem("SEV"));
-  for (std::size_t r = 0; r < pat.records.size(); ++r) {
+  for (std::size_t r = 0; r < pat.Records().size(); ++r) {
     if (pat.Value(r, sev) == "high") pat.SetValue(r, sev, "O'Neil");
   }
   pat.Write(fires);
@@ -213,14 +213,14 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
     return std::strtod(t.Value(r, static_cast<std::size_t>(t.FindItem(item))).c_str(), nullptr);
   };
   InfoTable rates = ws.ReadInfoTable("sp_Firetmp_rates");
-  ASSERT_EQ(rates.records.size(), 2u);
+  ASSERT_EQ(rates.Records().size(), 2u);
   const double backgrd[] = {0.75, 1.25}, weight[] = {1, 3};
   for (std::size_t r = 0; r < 2; ++r) {
     EXPECT_NEAR(number(rates, r, "BACKGRD_SP"), backgrd[r], 1e-6) << r;
     EXPECT_NEAR(number(rates, r, "BEGIN_SP"), weight[r], 1e-6) << r;
   }
   InfoTable recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
-  ASSERT_EQ(recovery.records.size(), 2u);
+  ASSERT_EQ(recovery.Records().size(), 2u);
   const double years[] = {12, 6}, rate[] = {0.25, 0.1}, cover[] = {1, 12};
   const char* types[] = {"O'Neil", "low"};
   for (std::size_t r = 0; r < 2; ++r) {
@@ -395,12 +395,12 @@ TEST_F(EndToEndTest, NegativeRatesAndYearsAndFractionalYearsAreRefused) {
   // Classes 1 and 2 of the geology: the first got 0.5, the second keeps the
   // background rate 0.2 the table was made with.
   InfoTable rates = ws.ReadInfoTable("sp_Firetmp_rates");
-  ASSERT_EQ(rates.records.size(), 2u);
+  ASSERT_EQ(rates.Records().size(), 2u);
   EXPECT_NEAR(number(rates, 0, "BACKGRD_SP"), 0.5, 1e-6);
   EXPECT_NEAR(number(rates, 1, "BACKGRD_SP"), 0.2, 1e-6);
   // "high" 4 years at the background rate 0.2; "low" 6 years at 0.
   InfoTable recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
-  ASSERT_EQ(recovery.records.size(), 2u);
+  ASSERT_EQ(recovery.Records().size(), 2u);
   EXPECT_EQ(number(recovery, 0, "HYD_REC"), 4);
   EXPECT_NEAR(number(recovery, 0, "WEIGHT"), 0.2, 1e-6);
   EXPECT_EQ(number(recovery, 1, "HYD_REC"), 6);
@@ -449,7 +449,7 @@ TEST_F(EndToEndTest, RatesTheTablesCannotTakeAreRefusedWhereTheyAreTyped) {
   EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("Default is 1\n"), std::string::npos) << out_;
   const InfoTable rates = platform::workspace::Workspace(dir_ / "hillslope").ReadInfoTable("sp_Firetmp_rates");
-  ASSERT_EQ(rates.records.size(), 2u);
+  ASSERT_EQ(rates.Records().size(), 2u);
   const auto item = static_cast<std::size_t>(rates.FindItem("BACKGRD_SP"));
   EXPECT_NEAR(std::strtod(rates.Value(0, item).c_str(), nullptr), 0.75, 1e-6);
   EXPECT_NEAR(std::strtod(rates.Value(1, item).c_str(), nullptr), 0.2, 1e-6);

@@ -57,12 +57,11 @@ class ProgramScripts : public testing::Test {
 
   void MakeCover(const std::string& name, const ws::InfoTable& pat = {}) {
     auto cover = NewCoverage(root_ / "ws" / name);
-    if (!pat.items.empty()) cover.WriteTable(InPlace(cover), "pat", pat);
+    if (!pat.Items().empty()) cover.WriteTable(InPlace(cover), "pat", pat);
   }
   static ws::InfoTable Table(std::vector<ws::Item> items, std::vector<std::vector<std::string>> records) {
-    ws::InfoTable table;
-    table.items = std::move(items);
-    table.records = std::move(records);
+    ws::InfoTable table(std::move(items));
+    table.SetRecords(std::move(records));
     return table;
   }
   void MakeTable(const std::string& name) { Space().WriteInfoTable(name, Table({{"ID", 4, 5, 'B', 0, 0}}, {{"1"}})); }
@@ -144,9 +143,9 @@ TEST_F(ProgramScripts, MakeUniqueValuesTableSumsTheItemByDistinctValue) {
     ASSERT_EQ(r.severity, 0) << Joined(r);
     auto table = Space().ReadInfoTable("sp_Firetmp_rates");
     std::vector<std::string> names;
-    for (const auto& item : table.items) names.push_back(item.name);
+    for (const auto& item : table.Items()) names.push_back(item.name);
     EXPECT_THAT(names, testing::ElementsAre("cf", "frequency", "sum-AREA"));
-    EXPECT_EQ(table.records, (std::vector<std::vector<std::string>>{
+    EXPECT_EQ(table.Records(), (std::vector<std::vector<std::string>>{
                                  {"1", "1", "2.50000"}, {"2", "1", "1.00000"}, {"3", "2", "14.00000"}}));
   }
   // The page's next steps work on it.
@@ -159,7 +158,7 @@ TEST_F(ProgramScripts, MakeUniqueValuesTableSumsTheItemByDistinctValue) {
     auto r = Run("&r C:\\vmacs\\MakeUniqueValuesTable.vmac sp_Firetmp_rates " + args);
     EXPECT_EQ(r.severity, 2) << args;
     EXPECT_THAT(Joined(r), HasSubstr(message));
-    EXPECT_EQ(Space().ReadInfoTable("sp_Firetmp_rates").records.size(), 3u) << args;
+    EXPECT_EQ(Space().ReadInfoTable("sp_Firetmp_rates").Records().size(), 3u) << args;
   }
 }
 

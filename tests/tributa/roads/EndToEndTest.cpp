@@ -106,7 +106,7 @@ class RoadsEndToEnd : public testing::FlowTest {
     std::vector<std::string> values;
     const int i = t.FindItem(item);
     if (i < 0) return {std::string("(no item ") + item + ")"};
-    for (std::size_t r = 0; r < t.records.size(); ++r) values.push_back(t.Shown(r, static_cast<std::size_t>(i)));
+    for (std::size_t r = 0; r < t.Records().size(); ++r) values.push_back(t.Shown(r, static_cast<std::size_t>(i)));
     return values;
   }
 
@@ -746,12 +746,12 @@ TEST_F(RoadsEndToEnd, RoadPagesWorkInTheDataDirectoryWhereverTheWorkspaceIs) {
   // Shortening to 100 m: seven pieces in the data directory's layer.
   awayFromTheDataDirectory();
   Shorten("100");
-  EXPECT_EQ(Aat().records.size(), 7u);
+  EXPECT_EQ(Aat().Records().size(), 7u);
 
   // The other folder's layers are as they were.
   EXPECT_TRUE(ws::Coverage::IsCoverage(elsewhere / "tmp"));
   const ws::InfoTable other = ws::Coverage(elsewhere / "roads").ReadTable("aat");
-  EXPECT_EQ(other.records.size(), 4u);
+  EXPECT_EQ(other.Records().size(), 4u);
   for (const char* item : {"roa_rate", "SPfixed"}) EXPECT_LT(other.FindItem(item), 0) << item;
   EXPECT_FALSE(fs::exists(elsewhere / "SPVarRates.txt"));
 }
@@ -855,14 +855,14 @@ TEST_F(RoadsEndToEnd, PlayedSession) {
             std::string::npos)
       << out;
   // The road layer as chosen is untouched; the new layer holds the pieces.
-  EXPECT_EQ(ws::Coverage(dir_ / "ws" / "roads").ReadTable("aat").records.size(), 4u);
+  EXPECT_EQ(ws::Coverage(dir_ / "ws" / "roads").ReadTable("aat").Records().size(), 4u);
   ws::InfoTable aat = ws::Coverage(dir_ / "ws" / "roads2").ReadTable("aat");
   EXPECT_EQ(Column(aat, "PNW"),
             (std::vector<std::string>{"717.00", "717.00", "358.50", "717.00", "0.00", "0.00", "0.00"}));
   // The start folder's layers are untouched.
   EXPECT_TRUE(ws::Coverage::IsCoverage(start / "tmp"));
   const ws::InfoTable other = ws::Coverage(start / "roads2").ReadTable("aat");
-  EXPECT_EQ(other.records.size(), 4u);
+  EXPECT_EQ(other.Records().size(), 4u);
   EXPECT_LT(other.FindItem("PNW"), 0);
   EXPECT_LT(other.FindItem("GRADIENT"), 0);
 }

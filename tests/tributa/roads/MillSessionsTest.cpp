@@ -25,7 +25,7 @@ class RoadMillSessions : public testing::MillSessionTest {
   std::vector<std::string> Items(const std::string& cover) const {
     const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable("aat");
     std::vector<std::string> items;
-    for (const auto& item : t.items) items.push_back(item.name);
+    for (const auto& item : t.Items()) items.push_back(item.name);
     return items;
   }
   // The look-up table "rates": CLASS "Rd.12Axy" 2.5 kg, "Ruta B" 0.5 kg.
@@ -45,7 +45,7 @@ class RoadMillSessions : public testing::MillSessionTest {
     std::vector<std::string> values;
     const int i = t.FindItem(item);
     if (i < 0) return {std::string("(no item ") + item + ")"};
-    for (std::size_t r = 0; r < t.records.size(); ++r) values.push_back(t.Value(r, static_cast<std::size_t>(i)));
+    for (std::size_t r = 0; r < t.Records().size(); ++r) values.push_back(t.Value(r, static_cast<std::size_t>(i)));
     return values;
   }
   bool HasArcItem(const std::string& cover, const char* item) const {

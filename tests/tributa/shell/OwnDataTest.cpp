@@ -37,7 +37,7 @@ std::vector<std::string> Column(const ws::InfoTable& table, const char* item) {
   std::vector<std::string> values;
   const int i = table.FindItem(item);
   if (i < 0) return {std::string("(no item ") + item + ")"};
-  for (std::size_t r = 0; r < table.records.size(); ++r) values.push_back(table.Shown(r, static_cast<std::size_t>(i)));
+  for (std::size_t r = 0; r < table.Records().size(); ++r) values.push_back(table.Shown(r, static_cast<std::size_t>(i)));
   return values;
 }
 

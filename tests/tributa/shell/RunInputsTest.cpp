@@ -53,7 +53,7 @@ class RunInputs : public testing::MillSessionTest {
     std::vector<std::string> values;
     const int i = t.FindItem(item);
     if (i < 0) return {std::string("(no item ") + item + ")"};
-    for (std::size_t r = 0; r < t.records.size(); ++r) values.push_back(t.Value(r, static_cast<std::size_t>(i)));
+    for (std::size_t r = 0; r < t.Records().size(); ++r) values.push_back(t.Value(r, static_cast<std::size_t>(i)));
     return values;
   }
 

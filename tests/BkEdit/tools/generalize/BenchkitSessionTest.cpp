@@ -58,7 +58,7 @@ class BenchkitSessionTest : public GeneralizeTest {
       p.id = k + 1;
       p.rings = {rings[k]};
       polygons.push_back(p);
-      pat.records.push_back({"0", "0", std::to_string(k + 1), std::to_string(k + 1), kinds[k], ages[k]});
+      pat.AddRecord({"0", "0", std::to_string(k + 1), std::to_string(k + 1), kinds[k], ages[k]});
     }
     parcels.WritePolygons(InPlace(parcels), polygons);
     parcels.WriteTable(InPlace(parcels), "pat", pat);
@@ -74,7 +74,7 @@ class BenchkitSessionTest : public GeneralizeTest {
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
     aat.AddItem({"TRAILS#", 4, 5, 'B', 0});
     aat.AddItem({"TRAILS-ID", 4, 5, 'B', 0});
-    aat.records.push_back({"1", "2", "0", "0", "0", "1", "1"});
+    aat.AddRecord({"1", "2", "0", "0", "0", "1", "1"});
     trails.WriteTable(InPlace(trails), "aat", aat);
     // bldg is a building coverage: polygon topology of level 2.
     ws::Coverage bldg(Dir("bldg"));
@@ -96,10 +96,10 @@ TEST_F(BenchkitSessionTest, ADissolveSessionRunsATwoRowBatch) {
   // By KIND: red oak 100 + 150, pine 200 + 300.
   ASSERT_TRUE(ws::Coverage(Dir("bykind")).HasTable("pat")) << output;
   auto byKind = ws::Coverage(Dir("bykind")).ReadTable("pat");
-  ASSERT_EQ(byKind.records.size(), 2u) << output;
-  EXPECT_EQ(std::stod(byKind.records[0][0]), 250);
-  EXPECT_EQ(byKind.records[0][4], "red oak");
-  EXPECT_EQ(std::stod(byKind.records[1][0]), 500);
+  ASSERT_EQ(byKind.Records().size(), 2u) << output;
+  EXPECT_EQ(std::stod(byKind.Records()[0][0]), 250);
+  EXPECT_EQ(byKind.Records()[0][4], "red oak");
+  EXPECT_EQ(std::stod(byKind.Records()[1][0]), 500);
   EXPECT_FALSE(fs::exists(Dir("byall")));
 }
 
@@ -132,7 +132,7 @@ TEST_F(BenchkitSessionTest, ADissolveByARelateItemDefinedInAnEarlierSession) {
   ws::InfoTable owners;
   owners.AddItem({"PID", 4, 5, 'B', 0});
   owners.AddItem({"OWNER", 8, 8, 'C', 0});
-  owners.records = {{"4", "Brook"}, {"1", "Ames"}, {"3", "Ames"}, {"2", "Brook"}};
+  owners.SetRecords({{"4", "Brook"}, {"1", "Ames"}, {"3", "Ames"}, {"2", "Brook"}});
   ws::Workspace(root_ / "data").WriteInfoTable("owners", owners);
   const std::string environment = "cd '" + fs::temp_directory_path().string() + "' && VARNELL_REGISTRY='" +
                                    (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" + root_.string() + "' '" +
@@ -147,11 +147,11 @@ TEST_F(BenchkitSessionTest, ADissolveByARelateItemDefinedInAnEarlierSession) {
   ASSERT_TRUE(ws::Coverage(Dir("byowner")).HasTable("pat")) << output;
   auto pat = ws::Coverage(Dir("byowner")).ReadTable("pat");
   ASSERT_EQ(pat.FindItem("OWNER"), 4) << output;
-  ASSERT_EQ(pat.records.size(), 2u) << output;
-  EXPECT_EQ(std::stod(pat.records[0][0]), 300);
-  EXPECT_EQ(pat.records[0][4], "Ames");
-  EXPECT_EQ(std::stod(pat.records[1][0]), 450);
-  EXPECT_EQ(pat.records[1][4], "Brook");
+  ASSERT_EQ(pat.Records().size(), 2u) << output;
+  EXPECT_EQ(std::stod(pat.Records()[0][0]), 300);
+  EXPECT_EQ(pat.Records()[0][4], "Ames");
+  EXPECT_EQ(std::stod(pat.Records()[1][0]), 450);
+  EXPECT_EQ(pat.Records()[1][4], "Brook");
 
   // A second interpreter session still holds it, until it is dropped there.
   auto [shown, held] = RunCommand(environment + "'&type [show relates]' 'relate drop owners'");

@@ -31,7 +31,7 @@ class RegionCleanTest : public RegionsTest {
     ws::InfoTable aat;
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
     aat.AddItem({"CLASS", 4, 5, 'B', 0});
-    aat.records = {{"2", "1"}};
+    aat.SetRecords({{"2", "1"}});
     cov.WriteTable(InPlace(cov), "aat", aat);
   }
   // The query builder: each expression added with its type.

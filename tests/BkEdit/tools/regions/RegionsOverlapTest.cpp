@@ -33,8 +33,8 @@ TEST_F(RegionsOverlapTest, AreasWithDecimalsInACommaProcessLocale) {
   // polygons' 1.25 + 1.25 = 2.5 (read as 1 + 1 against 1 + 1 they would not).
   ws::Coverage cov(Dir("blocks"));
   ws::InfoTable pat = PolygonItems("blocks"), halves = PolygonItems("halves");
-  pat.records = {{"1.25", "4", "1", "1"}, {"1.25", "4", "2", "2"}};
-  halves.records = {{"1.5", "0", "1", "1"}, {"1.5", "0", "2", "2"}};
+  pat.SetRecords({{"1.25", "4", "1", "1"}, {"1.25", "4", "2", "2"}});
+  halves.SetRecords({{"1.5", "0", "1", "1"}, {"1.5", "0", "2", "2"}});
   cov.WriteTable(InPlace(cov), "pat", pat);
   cov.WriteTable(InPlace(cov), "pathalves", halves);
   varnell::testing::CommaProcessLocale process;

@@ -71,8 +71,8 @@ class RegionsTest : public TopologyTest {
     aat.AddItem({"NAME", 20, 20, 'C', 0});
     aat.AddItem({"CLASS", 4, 5, 'B', 0});
     aat.AddItem({"FLOW", 8, 18, 'F', 3});
-    aat.records = {{"1", "2", "0", "0", "5", "1", "1", "Alder Creek", "2", "1.5"},
-                   {"2", "3", "0", "0", "5", "2", "2", "Alder Creek", "2", "2.5"}};
+    aat.SetRecords({{"1", "2", "0", "0", "5", "1", "1", "Alder Creek", "2", "1.5"},
+                   {"2", "3", "0", "0", "5", "2", "2", "Alder Creek", "2", "2.5"}});
     cov.WriteTable(varnell::testing::InPlace(cov), "aat", aat);
     ws::InfoTable rat;
     rat.AddItem({"MAIN#", 4, 5, 'B', 0});
@@ -100,7 +100,7 @@ class RegionsTest : public TopologyTest {
     ws::InfoTable pat = PolygonItems(name);
     std::vector<ws::Polygon> polygons;
     int id = 0;
-    if (outside) pat.records.push_back({std::to_string(-static_cast<double>(squares.size())), "8", "1", "0"});
+    if (outside) pat.AddRecord({std::to_string(-static_cast<double>(squares.size())), "8", "1", "0"});
     if (outside) ++id;
     for (const Ring& r : squares) {
       ws::Polygon p;
@@ -109,7 +109,7 @@ class RegionsTest : public TopologyTest {
       p.perimeter = 4;
       p.rings = {r};
       polygons.push_back(p);
-      pat.records.push_back({"1", "4", std::to_string(id), std::to_string(id)});
+      pat.AddRecord({"1", "4", std::to_string(id), std::to_string(id)});
     }
     cov.WritePolygons(varnell::testing::InPlace(cov), polygons);
     cov.WriteTable(varnell::testing::InPlace(cov), "pat", pat);
@@ -127,7 +127,7 @@ class RegionsTest : public TopologyTest {
       region.id = ++id;
       for (const Ring& r : squares) region.polygons.push_back({r});
       kept.push_back(region);
-      table.records.push_back({std::to_string(squares.size()), "0", std::to_string(id), std::to_string(id)});
+      table.AddRecord({std::to_string(squares.size()), "0", std::to_string(id), std::to_string(id)});
     }
     cov.WriteRegions(varnell::testing::InPlace(cov), subclass, kept);
     cov.WriteTable(varnell::testing::InPlace(cov), "pat" + subclass, table);

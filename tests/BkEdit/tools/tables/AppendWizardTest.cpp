@@ -87,8 +87,8 @@ TEST_F(AppendWizardTest, ClassWordsOffsetWordsAndTheClip) {
     cov.WriteArcs(InPlace(cov), ws::Coverage(root_ / "data" / "roads").ReadArcs());
     ws::InfoTable aat = MakeCoverage(std::string("a") + cover, Cover::Lines).ReadTable("aat");
     const std::string upper = cover == std::string("plots") ? "PLOTS" : "FIELDS";
-    aat.items[5].name = upper + "#";
-    aat.items[6].name = upper + "-ID";
+    aat.RenameItem(5, upper + "#");
+    aat.RenameItem(6, upper + "-ID");
     cov.WriteTable(InPlace(cov), "aat", aat);
   }
   StartTool("BkAppendWizard", {"C:\\data\\plots", "C:\\data\\fields"}, "frmMapJoinWiz", [&](ui::Form& f) {
@@ -215,7 +215,7 @@ TEST_F(AppendWizardTest, AppendRunsOnTheVmacEngine) {
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
   ws::InfoTable aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
-  ASSERT_EQ(aat.records.size(), 2u);
+  ASSERT_EQ(aat.Records().size(), 2u);
   // User ids: roads' 1, then trails' 1 raised past it.
   EXPECT_EQ(*aat.Number(0, 6), 1);
   EXPECT_EQ(*aat.Number(1, 6), 2);
@@ -249,7 +249,7 @@ TEST_F(AppendWizardTest, CoveragesWithStandAloneTablesShareTheirClassOnTheVmacEn
     user_.Click(form.cmdNav[kNavFinish]);
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
-  EXPECT_EQ(ws::Coverage(root_ / "data" / "allrivers").ReadTable("aat").records.size(), 2u);
+  EXPECT_EQ(ws::Coverage(root_ / "data" / "allrivers").ReadTable("aat").Records().size(), 2u);
 }
 
 // A name the command's input cannot take is refused as it is added, its

@@ -44,11 +44,11 @@ TEST_F(TablesBenchkitTest, DefineTableSession) {
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\trees\tID,8,8,I;NAME,12,25,C;\n"
                                 "2\tC:\\data\\shrubs\tCODE,4,5,B;HEIGHT,6,6,N,1;\n"));
   ws::InfoTable trees = Data().ReadInfoTable("trees"), shrubs = Data().ReadInfoTable("shrubs");
-  ASSERT_EQ(trees.items.size(), 2u);
-  EXPECT_EQ(trees.items[1].name, "NAME");
-  EXPECT_EQ(trees.items[1].Definition(), "12,25,C,0");
-  ASSERT_EQ(shrubs.items.size(), 2u);
-  EXPECT_EQ(shrubs.items[1].Definition(), "6,6,N,1");
+  ASSERT_EQ(trees.Items().size(), 2u);
+  EXPECT_EQ(trees.Items()[1].name, "NAME");
+  EXPECT_EQ(trees.Items()[1].Definition(), "12,25,C,0");
+  ASSERT_EQ(shrubs.Items().size(), 2u);
+  EXPECT_EQ(shrubs.Items()[1].Definition(), "6,6,N,1");
 }
 
 TEST_F(TablesBenchkitTest, AddFromAsciiSession) {
@@ -61,7 +61,7 @@ TEST_F(TablesBenchkitTest, AddFromAsciiSession) {
               HasSubstr("1\tC:\\data\\parcels\tC:\\data\\parcels.txt\n2\tC:\\data\\parcels\tC:\\data\\written.txt\n"));
   // Both files' records, the integers as the table manager reads them.
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
-  ASSERT_EQ(parcels.records.size(), 5u);
+  ASSERT_EQ(parcels.Records().size(), 5u);
   EXPECT_EQ(parcels.Shown(1, 1), "Elm Road");
   EXPECT_EQ(parcels.Shown(2, 0), "999");
   EXPECT_EQ(parcels.Shown(3, 0), "123");
@@ -75,9 +75,9 @@ TEST_F(TablesBenchkitTest, RedefineItemSession) {
   EXPECT_THAT(output, HasSubstr("while executing Create redefined item.\nWould you like to see the output? -> Yes\n"
                                 "frmOutInfo.rtbErrors:\nRow: 1 succeeded:\n\nRow: 2 failed:\nItem CODE already exists\n"));
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
-  ASSERT_EQ(parcels.items.size(), 3u);
-  EXPECT_EQ(parcels.items[2].name, "CODE");
-  EXPECT_EQ(parcels.items[2].start, 3);
+  ASSERT_EQ(parcels.Items().size(), 3u);
+  EXPECT_EQ(parcels.Items()[2].name, "CODE");
+  EXPECT_EQ(parcels.Items()[2].start, 3);
 }
 
 // The item viewer of Redefine item lists the table's items with where each
@@ -93,22 +93,22 @@ TEST_F(TablesBenchkitTest, RedefineItemViewerAndADateItemSession) {
   EXPECT_EQ(CountOf(output, "box "), 1u) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t3;DAY;8;12;D; \n"));
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
-  ASSERT_EQ(parcels.items.size(), 3u) << output;
-  EXPECT_EQ(parcels.items[2].name, "DAY");
-  EXPECT_EQ(parcels.items[2].type, 'D');
-  EXPECT_EQ(parcels.items[2].width, 8);
-  EXPECT_EQ(parcels.items[2].outputWidth, 12);
-  EXPECT_EQ(parcels.items[2].start, 3);
+  ASSERT_EQ(parcels.Items().size(), 3u) << output;
+  EXPECT_EQ(parcels.Items()[2].name, "DAY");
+  EXPECT_EQ(parcels.Items()[2].type, 'D');
+  EXPECT_EQ(parcels.Items()[2].width, 8);
+  EXPECT_EQ(parcels.Items()[2].outputWidth, 12);
+  EXPECT_EQ(parcels.Items()[2].start, 3);
 }
 
 TEST_F(TablesBenchkitTest, JoinTablesSession) {
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
-  parcels.records = {{"12", "Oak Street"}, {"13", "Elm Road"}};
+  parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
   Data().WriteInfoTable("parcels", parcels);
   ws::InfoTable owners;
   owners.AddItem({"ID", 2, 5, 'B', 0});
   owners.AddItem({"OWNER", 12, 12, 'C', 0});
-  owners.records = {{"13", "Ruth Ames"}, {"12", "Ben Ode"}};
+  owners.SetRecords({{"13", "Ruth Ames"}, {"12", "Ben Ode"}});
   Data().WriteInfoTable("owners", owners);
   auto [output, status] = PlaySession("BkJoinTables", "C:\\data\\parcels", "join-session.txt");
   EXPECT_EQ(status, 0) << output;
@@ -118,15 +118,15 @@ TEST_F(TablesBenchkitTest, JoinTablesSession) {
   EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n"));
   EXPECT_THAT(output, HasSubstr("Item AREA not found in the input table"));
   ws::InfoTable joined = Data().ReadInfoTable("parcel_owners");
-  ASSERT_EQ(joined.items.size(), 3u);
+  ASSERT_EQ(joined.Items().size(), 3u);
   EXPECT_EQ(joined.Shown(0, 2), "Ben Ode");
   EXPECT_EQ(joined.Shown(1, 2), "Ruth Ames");
-  EXPECT_EQ(Data().ReadInfoTable("parcels").items.size(), 2u);  // row 2 changed nothing
+  EXPECT_EQ(Data().ReadInfoTable("parcels").Items().size(), 2u);  // row 2 changed nothing
 }
 
 TEST_F(TablesBenchkitTest, CopyItemsSession) {
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
-  parcels.records = {{"12", "Oak Street"}, {"13", "Elm Road"}};
+  parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
   Data().WriteInfoTable("parcels", parcels);
   auto [output, status] = PlaySession("BkCopyItems", "C:\\data\\parcels", "copy-session.txt");
   EXPECT_EQ(status, 0) << output;
@@ -134,8 +134,8 @@ TEST_F(TablesBenchkitTest, CopyItemsSession) {
   EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n"));
   EXPECT_THAT(output, HasSubstr("already exists"));
   ws::InfoTable names = Data().ReadInfoTable("names");
-  ASSERT_EQ(names.items.size(), 1u);
-  EXPECT_EQ(names.items[0].name, "NAME");
+  ASSERT_EQ(names.Items().size(), 1u);
+  EXPECT_EQ(names.Items()[0].name, "NAME");
   EXPECT_EQ(names.Shown(1, 0), "Elm Road");
 }
 
@@ -147,7 +147,7 @@ TEST_F(TablesBenchkitTest, AddXYSession) {
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\wells\tPoint\n2\tC:\\data\\wells\tNode\n"));
   EXPECT_THAT(output, HasSubstr("Coverage wells has no node attribute table"));
   ws::InfoTable pat = ws::Coverage(root_ / "data" / "wells").ReadTable("pat");
-  ASSERT_EQ(pat.items.size(), 6u);
+  ASSERT_EQ(pat.Items().size(), 6u);
   EXPECT_EQ(*pat.Number(1, 4), 4);
   EXPECT_EQ(*pat.Number(1, 5), -1);
 }
@@ -174,7 +174,7 @@ TEST_F(TablesBenchkitTest, AppendWizardSession) {
   EXPECT_THAT(output, HasSubstr("     C:\\data\\roads\n     C:\\data\\trails\n\nOutput coverage: C:\\data\\allroads\n"));
   EXPECT_THAT(output, HasSubstr("Create unique IDs: Features only\n\nCommand: Append\n"));
   ws::InfoTable aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
-  ASSERT_EQ(aat.records.size(), 2u);
+  ASSERT_EQ(aat.Records().size(), 2u);
   EXPECT_EQ(*aat.Number(1, 6), 2);
 }
 
@@ -314,7 +314,7 @@ TEST_F(TablesSessionFaults, ATableBatchThatFailsAtRow2LogsEachRowAndRunsNoRowTwi
   // Rows 1 and 3 ran once, row 2 once mended: CODE, TAIL and PART, no error.
   ws::InfoTable table = Data().ReadInfoTable("parcels");
   std::string names;
-  for (const auto& item : table.items) names += item.name + " ";
+  for (const auto& item : table.Items()) names += item.name + " ";
   EXPECT_EQ(names, "ID NAME CODE TAIL PART ") << output;
 }
 
@@ -416,7 +416,7 @@ TEST_F(TablesSessionFaults, AddFromAsciiTakesAFileNameWithLettersBeyondAToZ) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\données.txt\n")) << output;
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
-  ASSERT_EQ(parcels.records.size(), 1u) << output;
+  ASSERT_EQ(parcels.Records().size(), 1u) << output;
   EXPECT_EQ(parcels.Shown(0, 1), "Ash Lane");
 }
 

@@ -25,7 +25,7 @@ class CopyItemsTest : public TablesTest {
     trees.AddItem({"HEIGHT", 4, 8, 'F', 2});
     trees.AddItem({"SPECIES", 12, 12, 'C', 0});
     trees.AddItem({"AGE", 4, 4, 'I', 0});
-    trees.records = {{"12.5", "fir", "40"}, {"3.25", "alder", "7"}};
+    trees.SetRecords({{"12.5", "fir", "40"}, {"3.25", "alder", "7"}});
     Data().WriteInfoTable("trees", trees);
   }
   static frmExtractItems& Copy(ui::Form& f) { return dynamic_cast<frmExtractItems&>(f); }
@@ -173,10 +173,10 @@ TEST_F(CopyItemsTest, PullItemsRunsOnTheVmacEngine) {
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
   ws::InfoTable copy = Data().ReadInfoTable("trees2");
-  ASSERT_EQ(copy.items.size(), 2u);
-  EXPECT_EQ(copy.items[0].name, "AGE");
-  EXPECT_EQ(copy.items[1].name, "SPECIES");
-  ASSERT_EQ(copy.records.size(), 2u);
+  ASSERT_EQ(copy.Items().size(), 2u);
+  EXPECT_EQ(copy.Items()[0].name, "AGE");
+  EXPECT_EQ(copy.Items()[1].name, "SPECIES");
+  ASSERT_EQ(copy.Records().size(), 2u);
   EXPECT_EQ(copy.Shown(0, 0), "40");
   EXPECT_EQ(copy.Shown(1, 1), "alder");
 }

@@ -82,8 +82,8 @@ TEST_F(FeatureClassToolsTest, AddXYRunsOnTheVmacEngineAndWarnsBeforeASecondRun) 
     }
   }
   ws::InfoTable pat = ws::Coverage(root_ / "data" / "pts").ReadTable("pat");
-  ASSERT_EQ(pat.items.size(), 6u);
-  EXPECT_EQ(pat.items[4].name, "X-COORD");
+  ASSERT_EQ(pat.Items().size(), 6u);
+  EXPECT_EQ(pat.Items()[4].name, "X-COORD");
   EXPECT_EQ(*pat.Number(0, 4), 1.5);
   EXPECT_EQ(*pat.Number(0, 5), 2);
   EXPECT_EQ(*pat.Number(1, 4), 4);
@@ -104,9 +104,9 @@ TEST_F(FeatureClassToolsTest, AddXYFillsTheNodesThatBuildMadeOnTheVmacEngine) {
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
   ws::InfoTable nat = ws::Coverage(root_ / "data" / "lines").ReadTable("nat");
-  ASSERT_EQ(nat.records.size(), 2u);
-  ASSERT_EQ(nat.items.size(), 5u);
-  EXPECT_EQ(nat.items[3].name, "X-COORD");
+  ASSERT_EQ(nat.Records().size(), 2u);
+  ASSERT_EQ(nat.Items().size(), 5u);
+  EXPECT_EQ(nat.Items()[3].name, "X-COORD");
   EXPECT_EQ(*nat.Number(0, 3), 0);
   EXPECT_EQ(*nat.Number(0, 4), 0);
   EXPECT_EQ(*nat.Number(1, 3), 3);
@@ -177,8 +177,8 @@ TEST_F(FeatureClassToolsTest, AfterRenumberingNodesAddXYWritesEachNodesOwnPoint)
   });
   EXPECT_EQ(user_.Boxes().size(), 1u);  // the log offered after the renumbering, no more
   ws::InfoTable nat = ws::Coverage(root_ / "data" / "net").ReadTable("nat");
-  ASSERT_EQ(nat.items.size(), 6u);
-  ASSERT_EQ(nat.records.size(), 4u);
+  ASSERT_EQ(nat.Items().size(), 6u);
+  ASSERT_EQ(nat.Records().size(), 4u);
   struct Row {
     int arc, node, id;
     const char* place;
@@ -213,7 +213,7 @@ TEST_F(FeatureClassToolsTest, EveryCommandThatNumbersNodesTakesTheNodeTableAlong
       ASSERT_EQ(result.severity, 0) << line << ": " << Join(result.messages);
     }
     ws::InfoTable nat = ws::Coverage(root_ / "data" / "net").ReadTable("nat");
-    ASSERT_EQ(nat.records.size(), 4u);
+    ASSERT_EQ(nat.Records().size(), 4u);
     std::map<std::string, std::pair<double, double>> points;
     std::vector<double> numbers;
     for (size_t r = 0; r < 4; ++r) {

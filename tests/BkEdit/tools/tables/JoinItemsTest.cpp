@@ -137,12 +137,13 @@ TEST_F(JoinItemsTest, ItemCellsThatAreNoItemNamesStopTheRun) {
 
 TEST_F(JoinItemsTest, JoinItemRunsOnTheVmacEngine) {
   // parcels gets OWNER after NAME from the owner with the same ID.
-  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
-  parcels.records = {{"12", "Oak Street"}, {"13", "Elm Road"}};
-  parcels.items.pop_back();  // no redefined item here
+  std::vector<ws::Item> items = Data().ReadInfoTable("parcels").Items();
+  items.pop_back();  // no redefined item here
+  ws::InfoTable parcels(items);
+  parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
   Data().WriteInfoTable("parcels", parcels);
   ws::InfoTable owners = Data().ReadInfoTable("owners");
-  owners.records = {{"13", "Ruth Ames", "0.5"}, {"12", "Ben Ode", "1"}};
+  owners.SetRecords({{"13", "Ruth Ames", "0.5"}, {"12", "Ben Ode", "1"}});
   Data().WriteInfoTable("owners", owners);
   UseVmacEngine();
   StartTool("BkJoinTables", {"C:\\data\\parcels"}, "frmJoinItems", [&](ui::Form& f) {
@@ -154,8 +155,8 @@ TEST_F(JoinItemsTest, JoinItemRunsOnTheVmacEngine) {
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
   ws::InfoTable joined = Data().ReadInfoTable("joined");
-  ASSERT_EQ(joined.items.size(), 4u);
-  EXPECT_EQ(joined.items[2].name, "OWNER");
+  ASSERT_EQ(joined.Items().size(), 4u);
+  EXPECT_EQ(joined.Items()[2].name, "OWNER");
   EXPECT_EQ(joined.Shown(0, 2), "Ben Ode");
   EXPECT_EQ(joined.Shown(1, 2), "Ruth Ames");
   EXPECT_EQ(joined.Shown(1, 3), "0.500");

@@ -267,7 +267,7 @@ TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
       {4, "12", 0},    {4, "hello", 0},  {5, "x", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(table.items[c.item].name) + " <- '" + c.value + "'");
+    SCOPED_TRACE(std::string(table.Items()[c.item].name) + " <- '" + c.value + "'");
     std::vector<std::string> values = good;
     values[static_cast<std::size_t>(c.item)] = c.value;
     std::string line;
@@ -342,7 +342,7 @@ TEST_F(AsciiCheckTest, TheFormAndTheTableManagerReadLinesAlike) {
       EXPECT_LT(run.severity, 2) << said;
     }
     std::vector<std::vector<std::string>> added;
-    for (const auto& record : Data().ReadInfoTable("lines").records) added.push_back({record.at(0), record.at(1)});
+    for (const auto& record : Data().ReadInfoTable("lines").Records()) added.push_back({record.at(0), record.at(1)});
     EXPECT_EQ(added, c.records);
   }
 }

@@ -56,14 +56,14 @@ TEST_F(TablesEndToEndTest, DefineAddFromAndRedefineBuildTheTable) {
   ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
 
   ws::InfoTable trees = ws2.ReadInfoTable("trees");
-  ASSERT_EQ(trees.items.size(), 4u);
-  EXPECT_EQ(trees.items[0].Definition(), "4,5,B,0");
-  EXPECT_EQ(trees.items[1].Definition(), "12,25,C,0");  // the display width keeps its default
-  EXPECT_EQ(trees.items[2].Definition(), "6,12,N,1");
-  EXPECT_EQ(trees.items[3].name, "GENUS");
-  EXPECT_EQ(trees.items[3].start, 5);
-  EXPECT_EQ(trees.items[3].width, 3);
-  ASSERT_EQ(trees.records.size(), 3u);
+  ASSERT_EQ(trees.Items().size(), 4u);
+  EXPECT_EQ(trees.Items()[0].Definition(), "4,5,B,0");
+  EXPECT_EQ(trees.Items()[1].Definition(), "12,25,C,0");  // the display width keeps its default
+  EXPECT_EQ(trees.Items()[2].Definition(), "6,12,N,1");
+  EXPECT_EQ(trees.Items()[3].name, "GENUS");
+  EXPECT_EQ(trees.Items()[3].start, 5);
+  EXPECT_EQ(trees.Items()[3].width, 3);
+  ASSERT_EQ(trees.Records().size(), 3u);
   const char* expected[3][3] = {{"1", "Oak", "12.5"}, {"2", "Elm Tree", "7.2"}, {"-3", "Ash", "0.0"}};
   for (std::size_t r = 0; r < 3; ++r)
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(trees.Shown(r, i), expected[r][i]) << r << "," << i;
@@ -96,7 +96,7 @@ TEST_F(TablesEndToEndTest, AnUnloadedTableIsAddedBackAndAValueTooWideIsSaidBefor
   });
   ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
   parcels = Data().ReadInfoTable("parcels");
-  ASSERT_EQ(parcels.records.size(), 6u);
+  ASSERT_EQ(parcels.Records().size(), 6u);
   for (std::size_t r = 0; r < 3; ++r) {
     EXPECT_EQ(parcels.Shown(3 + r, 0), std::to_string(21 + r));
     EXPECT_EQ(parcels.Shown(3 + r, 1), names[r]);

@@ -76,7 +76,7 @@ TEST_F(BenchkitSessionTest, BuildRunsOnANetworkShareFromAFreshRegistry) {
   // Line topology: the arc attribute table with both arcs and their nodes.
   ws::Coverage built(root_ / "share" / "gis" / "streams");
   ASSERT_TRUE(built.HasTable("aat")) << output;
-  EXPECT_EQ(built.ReadTable("aat").records.size(), 2u);
+  EXPECT_EQ(built.ReadTable("aat").Records().size(), 2u);
 
   // Built as polygons, the open lines close no area: the form closes with a
   // warning whose messages say that no polygon was formed.
@@ -120,7 +120,7 @@ TEST_F(BenchkitSessionTest, TheReadmeExampleRunsOnAFreshRegistry) {
   ws::Coverage cleaned(root_ / "examples" / "hillslope" / "streams_cl");
   ASSERT_TRUE(cleaned.HasTable("aat")) << output;
   const ws::InfoTable aat = cleaned.ReadTable("aat");
-  ASSERT_EQ(aat.records.size(), 1u);
+  ASSERT_EQ(aat.Records().size(), 1u);
   EXPECT_EQ(aat.Shown(0, static_cast<std::size_t>(aat.FindItem("LENGTH"))), "100.00000");
 }
 

@@ -382,7 +382,7 @@ TEST_F(ProjectCommand, CoverageEveryVertexThenRebuilt) {
   aat.SetNumber(0, 0, 1);
   aat.SetNumber(0, 1, 1);
   aat.SetNumber(0, 2, 7);
-  aat.records[0][3] = "Main St";
+  aat.SetStored(0, 3, "Main St");
   cov.WriteTable(InPlace(cov), "aat", aat);
   std::ofstream(root_ / "ws" / "geo" / "prj.tdf") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
 
@@ -398,7 +398,7 @@ TEST_F(ProjectCommand, CoverageEveryVertexThenRebuilt) {
   auto table = out.ReadTable("aat");
   EXPECT_NEAR(table.Number(0, 0).value(), length, 1e-4);
   EXPECT_GE(table.FindItem("UTM-ID"), 0);
-  EXPECT_EQ(table.records[0][3], "Main St");
+  EXPECT_EQ(table.Records()[0][3], "Main St");
   auto e = out.ReadExtent();
   EXPECT_NEAR(e.ymin, 4982950.400227, 1e-4);
   EXPECT_NEAR(e.ymax, 5094047.492081, 1e-4);

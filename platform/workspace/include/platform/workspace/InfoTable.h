@@ -60,11 +60,29 @@ constexpr long long kMaxRecordLength = 2147483647;
 // The records of a table without items (a count of empty records).
 constexpr size_t kMaxRecordsWithoutItems = 1000000;
 
+// Every record holds one value per item, in item order, each a value its
+// item can hold: the members keep it so (an item added gives every record
+// its empty value, one dropped takes its value out of every record, and a
+// record of another width or a value the item cannot hold is refused, the
+// table unchanged). Nothing outside the table reaches its vectors.
 class InfoTable {
  public:
-  std::vector<Item> items;
+  InfoTable() = default;
+  // A table of these items, as they are (a copy of another table's, which
+  // the rules of new names need not meet; each definition is checked,
+  // Item::Check), without records.
+  explicit InfoTable(std::vector<Item> items);
+
+  // The items and records. A table about to go (InfoTable::Read(f).Items(),
+  // in a range-for too) gives a copy, never a reference into itself that
+  // would dangle once it is gone.
+  const std::vector<Item>& Items() const& { return items_; }
+  std::vector<Item> Items() && { return items_; }
+  std::vector<Item> Items() const&& = delete;
   // One vector of values per record, one text per item, in item order.
-  std::vector<std::vector<std::string>> records;
+  const std::vector<std::vector<std::string>>& Records() const& { return records_; }
+  std::vector<std::vector<std::string>> Records() && { return records_; }
+  std::vector<std::vector<std::string>> Records() const&& = delete;
 
   // The index of an item by name without regard to case (the one fold of
   // item names, vmacnames::SameItemName: "höhe" finds "HÖHE"), or -1.
@@ -77,11 +95,24 @@ class InfoTable {
   void AddItem(const Item& item);
   // Removes an item and its values; false when there is none of that name.
   bool DropItem(std::string_view name);
+  // Renames an item; WorkspaceError when the new name breaks the rule of
+  // new names (CheckNewItemName) or another item has it.
+  void RenameItem(size_t item, std::string_view name);
   // Appends a record of empty values and returns its index.
   size_t AddRecord();
+  // Appends a record of values as they are stored (in their items' form, as
+  // read from a table of the same items) and returns its index.
+  // WorkspaceError, the table unchanged, when it holds another number of
+  // values than the table has items, or a value its item cannot hold
+  // (CheckStored).
+  size_t AddRecord(std::vector<std::string> values);
+  // Replaces every record by these, each a record of values as AddRecord
+  // takes them; WorkspaceError, the table unchanged, for the first record
+  // AddRecord would refuse.
+  void SetRecords(std::vector<std::vector<std::string>> records);
 
   // The value stored in a record, as text.
-  const std::string& Value(size_t record, size_t item) const { return records.at(record).at(item); }
+  const std::string& Value(size_t record, size_t item) const { return records_.at(record).at(item); }
   // The value as it is shown (listed, unloaded): F items with their decimals.
   std::string Shown(size_t record, size_t item) const;
   // Stores a value in the item's form (FormatValue); text is cut to the width
@@ -91,6 +122,10 @@ class InfoTable {
   // Stores a number in the item's form; WorkspaceError, the value kept, for
   // a number the item cannot hold (Fits).
   void SetNumber(size_t record, size_t item, double value);
+  // Stores a value as it is, already in the item's form (a value of a table
+  // of the same item); WorkspaceError, the value kept, for a value the item
+  // cannot hold (CheckStored).
+  void SetStored(size_t record, size_t item, std::string value);
   // The value as a number: 0 for an empty value; nullopt for text that is not a number.
   std::optional<double> Number(size_t record, size_t item) const;
   // The value of a numeric item as the table manager reads it: a number, 0
@@ -104,6 +139,18 @@ class InfoTable {
   void Write(const std::filesystem::path& file) const;
   static InfoTable Parse(std::string_view text, const std::string& where = "table");
   std::string Format() const;
+
+ private:
+  // A value as the item keeps it, the rule of the table readers: for a
+  // numeric item no number it cannot hold (Fits) and no "nan" or "inf" (text
+  // that is no number at all is kept, as read from a file written by hand,
+  // and named by NumberOrError where it is read as a number); for a
+  // character item no longer than its width. WorkspaceError naming the item
+  // and the record (from 1) otherwise.
+  void CheckStored(size_t item, std::string_view value, size_t record) const;
+
+  std::vector<Item> items_;
+  std::vector<std::vector<std::string>> records_;
 };
 
 // Every value of every numeric item is a number (NumberOrError), as the
