@@ -141,7 +141,7 @@ void MakeWorkspace(const fs::path& folder, int activities) {
     effects.SetNumber(r, 3, change[t]);
     effects.SetNumber(r, 4, recovery[t]);
   }
-  workspace.WriteInfoTable("dflow.tmp", effects);
+  workspace.WriteInfoTable(ws::WriteDoor::NewTable(folder / "dflow.tmp", "dflow.tmp"), "dflow.tmp", effects);
 }
 
 void BM_FlowRun(benchmark::State& state) {

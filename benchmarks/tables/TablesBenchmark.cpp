@@ -141,7 +141,7 @@ void MakeWorkspace(size_t n, const fs::path& folder) {
     table.AddRecord(std::move(values));
   }
   // The text form, as an older program or a person leaves the table ...
-  space.WriteInfoTable("calc.tmp", table);
+  space.WriteInfoTable(ws::WriteDoor::NewTable(folder / "calc.tmp", "calc.tmp"), "calc.tmp", table);
   fs::path file = folder / "info" / "calc.tmp.tdf";
   fs::copy_file(file, folder / "calc.tmp.text");
   // ... and the table as the previous year's command leaves it.
@@ -431,7 +431,7 @@ void SelectWideTable(benchmark::State& state) {
   for (size_t i = 0; i < n; ++i) items.push_back({"Item_" + std::to_string(i), 4, 5, 'B', 0, 0});
   ws::InfoTable table(std::move(items));
   table.SetRecords(std::vector<std::vector<std::string>>(3, std::vector<std::string>(n, "7")));
-  space.WriteInfoTable("wide.tmp", table);
+  space.WriteInfoTable(ws::WriteDoor::NewTable(folder / "wide.tmp", "wide.tmp"), "wide.tmp", table);
   std::string list = "list ITEM_" + std::to_string(n - 1);
   for (auto _ : state) {
     Interpreter interpreter(folder);

@@ -11,6 +11,7 @@
 #include "platform/interp/VmacEngine.h"
 #include "platform/tables/VmacCommands.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void LayWorkspace() {
   ws::Workspace space = ws::Workspace::Create(folder);
   ws::InfoTable table({{"ID", 4, 5, 'B', 0, 0}, {"TYPE", 8, 8, 'C', 0, 0}, {"AREA", 8, 12, 'F', 3, 0}, {"YEAR", 4, 5, 'I', 0, 0}});
   table.SetRecords({{"1", "high", "100.500", "2001"}, {"2", "low", "20.250", "2003"}, {"3", "high", "5.000", "2005"}});
-  space.WriteInfoTable("parcels", table);
+  space.WriteInfoTable(ws::WriteDoor::NewTable(folder / "parcels", "parcels"), "parcels", table);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# NumbersCheck.sh SOURCE: text becomes a number only in the numbers module
-# (platform/rt/Numbers.h, docs/numbers.md). A call of one of the C and C++
-# libraries' readers (strtod and its kin, atoi and its kin, std::stoi and its
-# kin, std::from_chars, the scanf family) or a stream's ">>" into a name, in
-# one of our sources (ListedFiles.sh: not the tests), is named by file:line
-# unless docs/numbers.md lists the file under "### Files that read digits".
+# NumbersCheck.sh SOURCE: text becomes a number, and a number its digits,
+# only in the numbers module (platform/rt/Numbers.h, docs/numbers.md). A call
+# of one of the C and C++ libraries' readers (strtod and its kin, atoi and its
+# kin, std::stoi and its kin, std::from_chars, the scanf family), of the
+# digit writer std::to_chars, or a stream's ">>" into a name, in one of our
+# sources (ListedFiles.sh: not the tests), is named by file:line unless
+# docs/numbers.md lists the file under "### Files that read digits".
 # Comments are not read.
 set -euo pipefail
 source=$1
@@ -42,7 +43,7 @@ found=$(cd "$source" && awk '
     }
     sub(/\/\/.*$/, "", out)
     gsub(/"([^"\\]|\\.)*"/, "\"\"", out)
-    if (match(out, /(^|[^A-Za-z0-9_])(strto(d|f|ld|l|ll|ul|ull|imax|umax|d_l)|wcsto[a-z_]+|ato(f|i|l|ll)|sto(i|l|ll|ul|ull|f|d|ld)|from_chars|v?s?scanf|fscanf)[ \t]*\(/)) {
+    if (match(out, /(^|[^A-Za-z0-9_])(strto(d|f|ld|l|ll|ul|ull|imax|umax|d_l)|wcsto[a-z_]+|ato(f|i|l|ll)|sto(i|l|ll|ul|ull|f|d|ld)|from_chars|to_chars|v?s?scanf|fscanf)[ \t]*\(/)) {
       name = substr(out, RSTART, RLENGTH); sub(/^[^A-Za-z_]/, "", name); sub(/[ \t]*\($/, "", name)
       print FILENAME ":" FNR "|" name
     } else if (match(out, /[A-Za-z0-9_][ \t]+>>[ \t]+[A-Za-z_]/)) {
@@ -54,7 +55,9 @@ while IFS='|' read -r where name; do
   [ -n "$where" ] || continue
   file=${where%%:*}
   grep -qxF "$file" <<<"$allowed" && continue
-  if [ "$name" = ">>" ]; then
+  if [ "$name" = "to_chars" ]; then
+    echo "$where: to_chars writes a number outside the numbers module (platform/rt/Numbers.h)"
+  elif [ "$name" = ">>" ]; then
     echo "$where: a stream's \">>\" reads a number outside the numbers module (read the text, then platform/rt/Numbers.h)"
   else
     echo "$where: $name reads a number outside the numbers module (platform/rt/Numbers.h)"

@@ -15,6 +15,7 @@
 
 #include "NewDatasets.h"
 #include "RegistryFixture.h"
+#include "TestTables.h"
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/workspace/Workspace.h"
@@ -57,7 +58,7 @@ class WorkspaceFixture : public RegistryFixture {
     grid.ncols = grid.nrows = 1;
     grid.cells = {1.0};
     varnell::testing::NewGrid(root_ / "work" / "elev", grid);
-    work.WriteInfoTable("stats", attributes);
+    varnell::testing::WriteTable(work, "stats", attributes);
     for (const char* part : {"streets.shp", "streets.shx", "streets.dbf"}) std::ofstream(root_ / "work" / part) << "shape";
     std::ofstream(root_ / "work" / "notes.txt") << "notes";
   }

@@ -148,7 +148,7 @@ void AddXY(const fs::path& cover, PointFeatures features) {
     table.SetNumber(static_cast<size_t>(records[k]), x, points[k].x);
     table.SetNumber(static_cast<size_t>(records[k]), y, points[k].y);
   }
-  table.Write(*file);
+  table.Write(door, *file);
 }
 
 void DropFeatures(const fs::path& cover, std::string_view classWord, bool geometry) {

@@ -861,7 +861,7 @@ void WriteAttributeTable(const workspace::WriteDoor& door, const fs::path& file,
       for (auto& value : carried[r]) record.push_back(std::move(value));
     }
     table.SetRecords(std::move(values));
-    table.Write(file);
+    table.Write(door, file);
     return;
   }
   workspace::WriteFileAtomically(door, file, [&](const workspace::ByteSink& write) {
@@ -871,12 +871,12 @@ void WriteAttributeTable(const workspace::WriteDoor& door, const fs::path& file,
     std::vector<double> numbers(records);
     for (size_t c = 0; c < standard; ++c) {
       for (size_t r = 0; r < records; ++r) numbers[r] = workspace::KeptNumber(items[c], number(c, r));
-      workspace::WriteCompactNumbers(write, numbers.data(), records);
+      workspace::WriteCompactNumbers(write, items[c], numbers.data(), records);
     }
     std::vector<std::string> texts;
     for (size_t c = standard; c < items.size(); ++c) {
       if (items[c].IsNumeric()) {
-        workspace::WriteCompactNumbers(write, carriedNumbers[c - standard].data(), records);
+        workspace::WriteCompactNumbers(write, items[c], carriedNumbers[c - standard].data(), records);
         continue;
       }
       texts.resize(records);

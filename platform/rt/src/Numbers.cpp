@@ -455,6 +455,17 @@ char* PlainDecimalTo(double value, char* buffer, int significant) {
   return end;
 }
 
+char* PlainSingleTo(float value, char* buffer) {
+  if (value == 0) {
+    *buffer = '0';
+    return buffer + 1;
+  }
+  auto result = std::to_chars(buffer, buffer + kPlainDecimalBuffer, value, std::chars_format::fixed);
+  return result.ec == std::errc() ? result.ptr : std::to_chars(buffer, buffer + kPlainDecimalBuffer, value).ptr;
+}
+
+char* WholeTo(long long value, char* buffer) { return std::to_chars(buffer, buffer + kWholeBuffer, value).ptr; }
+
 std::string PlainDecimal(double value, int significant) {
   char buffer[kPlainDecimalBuffer];
   return std::string(buffer, PlainDecimalTo(value, buffer, significant));

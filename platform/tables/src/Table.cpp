@@ -240,7 +240,7 @@ void Table::WriteCompact(const ws::ByteSink& sink) const {
   ws::AppendCompactHead(head, items, rows_);
   sink(head);
   for (const auto& column : columns_) {
-    if (column.IsNumeric()) ws::WriteCompactNumbers(sink, column.numbers.data(), rows_);
+    if (column.IsNumeric()) ws::WriteCompactNumbers(sink, column.item, column.numbers.data(), rows_);
     else ws::WriteCompactTexts(sink, column.texts.data(), rows_);
   }
 }

@@ -105,7 +105,7 @@ void Coverage::WriteTable(const WriteDoor& door, std::string_view extension, con
   auto path = FindCoverageTable(*this, extension);
   const fs::path file = path ? *path : folder_ / (rt::LCase(extension) + ".tdf");
   CheckReached(door, file);
-  table.Write(file);
+  table.Write(door, file);
 }
 
 bool Coverage::DeleteTable(std::string_view extension) const {

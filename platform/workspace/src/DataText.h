@@ -4,7 +4,6 @@
 // buffer (TextOut).
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -156,16 +155,14 @@ class TextOut {
   }
 
  private:
-  static constexpr size_t kNumber = 32;  // room for a whole number's text
+  static constexpr size_t kNumber = rt::kWholeBuffer;  // room for a whole number's text
   char* Room(size_t n) {
     if (used_ + n > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + n));
     return text_.data() + used_;
   }
-  template <class T>
-  TextOut& Format(T value) {
+  TextOut& Format(long long value) {
     char* at = Room(kNumber);
-    auto [end, ec] = std::to_chars(at, at + kNumber, value);
-    if (ec == std::errc()) used_ = static_cast<size_t>(end - text_.data());
+    used_ = static_cast<size_t>(rt::WholeTo(value, at) - text_.data());
     return *this;
   }
   std::string text_;

@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <charconv>
 #include <climits>
 #include <cstring>
 #include <cmath>
@@ -58,8 +57,8 @@ char* ExactDecimalsTo(double value, int d, char* buffer) {
   if (!(std::fabs(scaled) < kExactLimit)) return nullptr;
   double m = std::nearbyint(scaled);
   if (m / kPow10[d] != value) return nullptr;
-  char digits[24];
-  int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(m))).ptr - digits);
+  char digits[rt::kWholeBuffer];
+  int n = static_cast<int>(rt::WholeTo(static_cast<long long>(std::fabs(m)), digits) - digits);
   char* out = buffer;
   if (m < 0) *out++ = '-';
   if (n > d) {
@@ -80,7 +79,7 @@ char* ShownValueTo(const Item& item, double value, char* buffer) {
     case 'I':
     case 'B': {
       double r = std::nearbyint(value);
-      if (std::fabs(r) < kExactLimit) return std::to_chars(buffer, buffer + kValueBuffer, static_cast<long long>(r)).ptr;
+      if (std::fabs(r) < kExactLimit) return rt::WholeTo(static_cast<long long>(r), buffer);
       return GeneralTo(r, 17, buffer);
     }
     case 'N':
@@ -230,15 +229,21 @@ namespace {
 // The shortest text in plain decimal notation that reads back as the kept
 // number of an F item.
 char* ShortestTo(const Item& item, double kept, char* buffer) {
-  auto [last, ec] = item.width == 4 && Fits(item, kept)
-                        ? std::to_chars(buffer, buffer + kValueBuffer, static_cast<float>(kept), std::chars_format::fixed)
-                        : std::to_chars(buffer, buffer + kValueBuffer, kept, std::chars_format::fixed);
-  return ec == std::errc() ? last : buffer;
+  static_assert(kValueBuffer >= rt::kPlainDecimalBuffer);
+  return item.width == 4 && Fits(item, kept) ? rt::PlainSingleTo(static_cast<float>(kept), buffer)
+                                             : rt::PlainDecimalTo(kept, buffer);
 }
 
 }  // namespace
 
+void CheckFiniteNumber(const Item& item, double value, size_t record) {
+  if (std::isfinite(value)) return;
+  throw WorkspaceError("Item " + item.name + (record ? " of record " + std::to_string(record) : std::string()) +
+                       " cannot hold " + rt::PlainDecimal(value) + ": it is no finite number");
+}
+
 char* FormatValueTo(const Item& item, double value, char* buffer) {
+  CheckFiniteNumber(item, value);
   if (item.type != 'F') return ShownValueTo(item, value, buffer);
   // A binary floating-point item keeps its whole value: its shown form when
   // that reads back as the same number, else the shortest text that does.
@@ -370,6 +375,7 @@ void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
 void InfoTable::SetNumber(size_t record, size_t item, double value) {
   const Item& it = items_.at(item);
   auto& cell = records_.at(record).at(item);
+  CheckFiniteNumber(it, value, record + 1);
   if (it.IsNumeric() && !Fits(it, value)) throw WorkspaceError("Item " + it.name + " cannot hold " + rt::PlainDecimal(value, 15));
   cell = it.IsNumeric() ? FormatValue(it, value) : rt::PlainDecimal(value, 15);
 }
@@ -422,8 +428,8 @@ void AppendEscaped(std::string& out, std::string_view value) {
 
 void AppendInfoHead(std::string& out, const std::vector<Item>& items, size_t records) {
   auto number = [&out](long long v) {
-    char buffer[24];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    char buffer[rt::kWholeBuffer];
+    out.append(buffer, rt::WholeTo(v, buffer));
   };
   out += "INFO 1\nITEMS ";
   number(static_cast<long long>(items.size()));
@@ -710,6 +716,8 @@ bool CutToItem(const Item& item, std::string& value) {
 
 InfoTable InfoTable::Read(const std::filesystem::path& file) { return Parse(ReadTextFile(file).Text(), file.string()); }
 
-void InfoTable::Write(const std::filesystem::path& file) const { WriteFileAtomically(file, Format()); }
+void InfoTable::Write(const WriteDoor& door, const std::filesystem::path& file) const {
+  WriteFileAtomically(door, file, Format());
+}
 
 }  // namespace platform::workspace

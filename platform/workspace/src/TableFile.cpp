@@ -213,7 +213,8 @@ void AppendCompactHead(std::string& out, const std::vector<Item>& items, size_t 
   out[5] = '2';  // "INFO 1" -> "INFO 2"
 }
 
-void WriteCompactNumbers(const ByteSink& sink, const double* values, size_t count) {
+void WriteCompactNumbers(const ByteSink& sink, const Item& item, const double* values, size_t count) {
+  for (size_t r = 0; r < count; ++r) CheckFiniteNumber(item, values[r], r + 1);
   if (count) sink(std::string_view(reinterpret_cast<const char*>(values), count * sizeof(double)));
 }
 

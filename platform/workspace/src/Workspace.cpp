@@ -221,8 +221,8 @@ fs::path Workspace::InfoTablePathForWriting(std::string_view name) const {
   return *info / (std::string(name) + ".tdf");
 }
 
-void Workspace::WriteInfoTable(std::string_view name, const InfoTable& table) const {
-  table.Write(InfoTablePathForWriting(name));
+void Workspace::WriteInfoTable(const WriteDoor& door, std::string_view name, const InfoTable& table) const {
+  table.Write(door, InfoTablePathForWriting(name));
 }
 
 bool Workspace::DeleteInfoTable(std::string_view name) const {

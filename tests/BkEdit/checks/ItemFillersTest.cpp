@@ -12,6 +12,7 @@
 
 #include "NewDatasets.h"
 #include "WorkspaceFixture.h"
+#include "TestTables.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/CoverageClasses.h"
 #include "bkedit/framework/GisItems.h"
@@ -81,13 +82,13 @@ class ItemFillersTest : public testing::WorkspaceFixture {
     landuse.AddItem({"SOILS-ID", 5, 5, 'I', 0});
     landuse.AddItem({"NOTE", 20, 20, 'C', 0});
     landuse.AddItem({"CODEPART", 2, 2, 'I', 0, 1});
-    ws::Workspace(root_ / "work").WriteInfoTable("landuse", landuse);
+    varnell::testing::WriteTable(ws::Workspace(root_ / "work"), "landuse", landuse);
 
     ws::InfoTable rootstats;
     rootstats.AddItem({"ID", 4, 5, 'B', 0});
     rootstats.AddItem({"COUNT", 5, 5, 'I', 0});
     rootstats.AddItem({"LABEL", 10, 10, 'C', 0});
-    ws::Workspace::Create(root_).WriteInfoTable("rootstats", rootstats);
+    varnell::testing::WriteTable(ws::Workspace::Create(root_), "rootstats", rootstats);
   }
   void TearDown() override {
     ui::Forms::DiscardAll();

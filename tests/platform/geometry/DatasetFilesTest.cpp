@@ -17,6 +17,7 @@
 #include <set>
 
 #include "CoverageFixtures.h"
+#include "TestTables.h"
 #include "HeldElsewhere.h"
 #include "NewDatasets.h"
 #include "VmacWorkspaceFixture.h"
@@ -82,13 +83,13 @@ class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
   void MakeData() {
     MakeLineCover(w / "ln", {{{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}});
     fs::rename(w / "ln" / "aat.tdf", w / "info" / "ln.aat.tdf");
-    Codes(3).Write(w / "info" / "ln.xcode.tdf");
+    varnell::testing::WriteTable(w / "info" / "ln.xcode.tdf", Codes(3));
     WriteTics(w / "ln", kCorners);
     WriteText(w / "ln" / "prj.tdf", "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n");
     NewCoverage(w / "placed");
     WriteTics(w / "placed", kCorners);
-    Codes(5).Write(w / "info" / "placed.aat.tdf");
-    Codes(2).Write(w / "info" / "t.tdf");
+    varnell::testing::WriteTable(w / "info" / "placed.aat.tdf", Codes(5));
+    varnell::testing::WriteTable(w / "info" / "t.tdf", Codes(2));
     WriteText(w / "note.txt", "keep\n");
   }
   // A grid "elev" and a TIN "surf", the datasets other than coverages.
@@ -184,7 +185,7 @@ TEST_F(DatasetFiles, TheTableListingNamesEachTableOnce) {
 // A new coverage whose name stand-alone tables of the info folder already
 // carry would take them for its own: refused, nothing made.
 TEST_F(DatasetFiles, ANewCoverageNeverMeetsAnOldStandAloneTable) {
-  Codes(1).Write(w / "info" / "gone.aat.tdf");
+  varnell::testing::WriteTable(w / "info" / "gone.aat.tdf", Codes(1));
   const auto before = Snapshot(w.Folder());
   auto r = Run("copy ln gone");
   EXPECT_EQ(r.severity, 2);

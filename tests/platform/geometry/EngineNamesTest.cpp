@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CoverageFixtures.h"
+#include "TestTables.h"
 #include "ItemNameCases.h"
 #include "NewDatasets.h"
 #include "VmacWorkspaceFixture.h"
@@ -53,7 +54,7 @@ class EngineNames : public varnell::testing::VmacWorkspaceTest {
     t.AddItem(ws::Item{"ID", 4, 5, 'B', 0});
     t.AddItem(ws::Item{"VAL", 4, 5, 'B', 0});
     t.SetRecords({{"1", "7"}, {"2", "8"}});
-    ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+    varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   }
   // The line run with its input lines queued; a refused command may leave
   // some of them queued: they go with it.

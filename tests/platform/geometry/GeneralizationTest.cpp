@@ -2,6 +2,7 @@
 // coverages whose results are worked out by hand.
 
 #include "platform/geometry/VmacGeometry.h"
+#include "TestTables.h"
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
@@ -113,9 +114,9 @@ TEST_F(Generalization, DissolveByARelateItem) {
   owners.AddItem({"PID", 4, 4, 'N', 1});
   owners.AddItem({"OWNER", 8, 8, 'C', 0});
   owners.SetRecords({{"4.0", "Brook"}, {"1.0", "Ames"}, {"3.0", "Ames"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("owners", owners);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "owners", owners);
   owners.SetRecords({{"0", "Ames"}, {"0", "Brook"}, {"0", "Ames"}, {"0", "Brook"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("byrecord", owners);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "byrecord", owners);
   ASSERT_EQ(Run("relate add own owners info PID PID linear").severity, 0);
   ASSERT_EQ(Run("relate add rec byrecord info PID PID link").severity, 0);
   struct Case {

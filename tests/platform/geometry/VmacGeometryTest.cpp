@@ -2,6 +2,7 @@
 // the program's vmacs folder that stand on them.
 
 #include "platform/geometry/VmacGeometry.h"
+#include "TestTables.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
   ws::Workspace space(w.Folder());
   auto table = [&](const std::string& name, std::vector<ws::Item> items) {
     ws::InfoTable t(std::move(items));
-    space.WriteInfoTable(name, t);
+    varnell::testing::WriteTable(space, name, t);
   };
   table("names", {{"NAME", 8, 8, 'C', 0}, {"H", 4, 5, 'I', 0}});
   table("heights", {{"H", 4, 5, 'I', 0}, {"NAME", 8, 8, 'C', 0}});
@@ -216,8 +217,8 @@ TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
 TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput) {
   ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
-  ws::Workspace(w.Folder()).WriteInfoTable("t2", t);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t2", t);
   std::ofstream(w / "notes.txt", std::ios::binary) << "kept\r\n";
   const std::vector<Refusal> cases = {
       {"ungenerate line roads notes.txt", "notes.txt already exists"},
@@ -250,7 +251,7 @@ TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput
 TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
   ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   MakeLineCover(w / "frame", {{{0, 0}, {4, 0}}, {{4, 0}, {10, 0}, {10, 10}, {4, 10}}, {{4, 10}, {0, 10}, {0, 0}}, {{4, 0}, {4, 10}}});
   fs::permissions(w / "info" / "t.tdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const auto folderMode = fs::status(w / "frame").permissions();
@@ -276,7 +277,7 @@ TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
 TEST_F(VmacGeometry, AfterAFailedWriteTheTableShowsWhatItsFileHolds) {
   ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   fs::permissions(w / "info" / "t.tdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   // The directive with a bracket function writes the changed table first:
   // that write fails and ends the command.
@@ -300,7 +301,7 @@ TEST_F(VmacGeometry, AfterAFailedWriteTheTableShowsWhatItsFileHolds) {
 TEST_F(VmacGeometry, DatasetAndTableNamesStartingWithADotAreRefused) {
   ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   for (const std::string line : {"copy act .cv.tmp-999999-1", "copy act .act", "clip roads act .x line",
                                  "buffer roads .zone # # 10", "generate .g; q", "copyinfo t .t",
                                  "additem t .t M 4 5 b", "pullitems t .p N", "tables; sel .t; q"}) {
@@ -345,7 +346,7 @@ TEST_F(VmacGeometry, StandAloneAttributeTablesAreTheCoveragesForEveryCommandAndF
 TEST_F(VmacGeometry, KillinfoOfATableItMayNotDeleteSaysWhy) {
   ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   const auto mode = fs::status(w / "info").permissions();
   fs::permissions(w / "info", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
   auto r = Run("killinfo t");
@@ -375,7 +376,7 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
   const std::string huge = std::string(2'000'000, '7') + "x";
   const std::string first40(40, '7');
   ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
-  ws::Workspace(w.Folder()).WriteInfoTable("t", t);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   struct Case {
     std::string token;  // the offending word
     std::string shown;  // as the message shows it
@@ -613,7 +614,7 @@ TEST_F(VmacGeometry, ReselectOfPolygonsKeepsTheArcTableWithItsArcs) {
 TEST_F(VmacGeometry, AFailedLineSendsListingsBackToTheMessages) {
   ws::InfoTable t1({{"A", 4, 5, 'B', 0, 0}});
   t1.SetRecords({{"1"}, {"2"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("t1", t1);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t1", t1);
   struct Case {
     std::vector<std::string> lines;  // the last one fails
     std::string file, text;          // the listing file and what it holds after
@@ -642,7 +643,7 @@ TEST_F(VmacGeometry, MessagesSayWhatTheNameIs) {
   fs::create_symlink(w / "nowhere", w / "lnkdangle");
   ws::InfoTable t1({{"A", 4, 5, 'B', 0, 0}});
   t1.SetRecords({{"1"}});
-  ws::Workspace(w.Folder()).WriteInfoTable("t1", t1);
+  varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t1", t1);
   PutText(w / "one.txt", "1\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");
   struct Case {
     std::string line;

@@ -2,6 +2,7 @@
 // for, the form a person uses, and the answers a session gives it.
 
 #include "platform/host/DatasetBrowser.h"
+#include "TestTables.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ class DatasetBrowserTest : public testing::Test {
     NewGrid(root_ / "ws" / "elev", elev);
     ws::InfoTable rates;
     rates.AddItem({"CLASS", 4, 5, 'B', 0});
-    workspace.WriteInfoTable("rates", rates);
+    varnell::testing::WriteTable(workspace, "rates", rates);
     fs::create_directories(root_ / "ws" / "More");
     std::ofstream(root_ / "ws" / "notes.txt") << "x\n";
     fs::create_directories(root_ / "other");

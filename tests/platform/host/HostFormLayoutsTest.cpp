@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LayoutCheck.h"
+#include "TestTables.h"
 #include "TempFolder.h"
 #include "platform/com/Object.h"
 #include "platform/files/Paths.h"
@@ -39,7 +40,7 @@ class HostFormLayoutsTest : public testing::Test {
     ws::InfoTable rates;
     rates.AddItem({"CLASS", 4, 5, 'B', 0});
     rates.AddItem({"RATE", 8, 12, 'F', 3});
-    workspace.WriteInfoTable("rates", rates);
+    varnell::testing::WriteTable(workspace, "rates", rates);
   }
   void TearDown() override {
     ui::Forms::DiscardAll();

@@ -154,6 +154,32 @@ TEST(PlainDecimalTest, RoundedToSignificantDigits) {
   for (const Case& c : cases) EXPECT_EQ(PlainDecimal(c.value, c.significant), c.text) << c.value;
 }
 
+// A single in fixed notation, its fraction in the fewest digits that read
+// back as that single, and whole numbers in their digits: the INFO tables'
+// fixed-width values.
+TEST(PlainDecimalTest, SinglesAndWholeNumbers) {
+  struct Single {
+    float value;
+    const char* text;
+  };
+  const Single singles[] = {
+      {0.1f, "0.1"}, {-2.5f, "-2.5"}, {16777216.0f, "16777216"}, {-0.0f, "0"},
+      // The largest single, (2 - 2^-23) * 2^127: fixed notation writes its whole part in full.
+      {3.4028235e38f, "340282346638528859811704183484516925440"},
+  };
+  char buffer[kPlainDecimalBuffer];
+  for (const Single& c : singles) EXPECT_EQ(std::string(buffer, PlainSingleTo(c.value, buffer)), c.text) << c.value;
+  struct Whole {
+    long long value;
+    const char* text;
+  };
+  const Whole wholes[] = {
+      {0, "0"}, {-12, "-12"}, {2147483647, "2147483647"}, {std::numeric_limits<long long>::min(), "-9223372036854775808"},
+  };
+  char digits[kWholeBuffer];
+  for (const Whole& c : wholes) EXPECT_EQ(std::string(digits, WholeTo(c.value, digits)), c.text) << c.value;
+}
+
 TEST(ConversionTest, CIntAndCLngRoundHalvesToEven) {
   struct Case { double value; int expected; };
   const Case cases[] = {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "TestTables.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/tables/VmacCommands.h"
@@ -53,7 +54,7 @@ class TablesTest : public ::testing::Test {
     }
     ws::InfoTable table(std::move(defined));
     table.SetRecords(records);
-    Space().WriteInfoTable(name, table);
+    varnell::testing::WriteTable(Space(), name, table);
   }
 
   // The parcels fixture: four records of ID, TYPE, AREA and YEAR.

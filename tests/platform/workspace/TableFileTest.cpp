@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -116,6 +117,41 @@ TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
     InfoTable table = InfoTable::Parse("INFO 1\n" + head + "1\t0\n2\t0\n", "t");
     EXPECT_THROW(table.SetStored(1, 1, c.text), WorkspaceError);
     EXPECT_EQ(table.Value(1, 1), "0");
+  }
+}
+
+// No writer puts a NaN or an infinity into a table, in either form, in a
+// number item or a character one: each refuses it naming the item (and the
+// record where there is one), and the table keeps what it held.
+TEST(TableFiles, NoWriterWritesANumberThatIsNoFiniteNumber) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const Item flow{"FLOW", 8, 12, 'F', 3, 0}, count{"COUNT", 4, 5, 'I', 0, 0}, name{"NAME", 12, 12, 'C', 0, 0};
+  InfoTable table({flow, count, name});
+  table.AddRecord({"1.500", "2", "oak"});
+  std::string written;
+  const ByteSink sink = [&](std::string_view piece) { written.append(piece); };
+  struct Case {
+    std::function<void()> write;
+    std::string message;
+  };
+  const double two[] = {1, nan};
+  const std::vector<Case> cases = {
+      {[&] { table.SetNumber(0, 0, nan); }, "Item FLOW of record 1 cannot hold nan: it is no finite number"},
+      {[&] { table.SetNumber(0, 1, -inf); }, "Item COUNT of record 1 cannot hold -inf: it is no finite number"},
+      {[&] { table.SetNumber(0, 2, inf); }, "Item NAME of record 1 cannot hold inf: it is no finite number"},
+      {[&] { (void)FormatValue(flow, inf); }, "Item FLOW cannot hold inf: it is no finite number"},
+      {[&] { WriteCompactNumbers(sink, flow, two, 2); }, "Item FLOW of record 2 cannot hold nan: it is no finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      c.write();
+      ADD_FAILURE() << "written";
+    } catch (const WorkspaceError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(table.Records(), (std::vector<std::vector<std::string>>{{"1.500", "2", "oak"}}));
+    EXPECT_EQ(written, "");
   }
 }
 

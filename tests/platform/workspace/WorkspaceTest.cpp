@@ -16,6 +16,7 @@
 
 #include "NewDatasets.h"
 #include "platform/rt/Numbers.h"
+#include "TestTables.h"
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
@@ -497,7 +498,7 @@ TEST(ReadOnly, EveryFileHasOneReasonWithoutItsPath) {
   NewCoverage(ws / "ln");
   InfoTable table;
   table.AddItem({"N", 4, 5, 'B', 0});
-  for (const char* name : {"t.tdf", "ln.aat.tdf"}) table.Write(ws / "info" / name);
+  for (const char* name : {"t.tdf", "ln.aat.tdf"}) varnell::testing::WriteTable(ws / "info" / name, table);
   std::ofstream(ws / "x.txt") << "x";
   constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   struct Case {
@@ -634,12 +635,12 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   InfoTable aat;
   aat.AddItem({"LENGTH", 8, 18, 'F', 5});
   aat.SetNumber(aat.AddRecord(), 0, 5);
-  ws.WriteInfoTable("LINES.aat", aat);  // goes into the coverage
-  ws.WriteInfoTable("results.tbl", aat);
+  varnell::testing::WriteTable(ws, "LINES.aat", aat);  // goes into the coverage
+  varnell::testing::WriteTable(ws, "results.tbl", aat);
   EXPECT_TRUE(fs::exists(ws.Folder() / "lines" / "aat.tdf"));
   EXPECT_THAT(ws.InfoTables(), ElementsAre("results.tbl"));
   EXPECT_EQ(ws.ReadInfoTable("Results.TBL").Value(0, 0), "5.00000");
-  EXPECT_THROW(ws.WriteInfoTable("../escape", aat), WorkspaceError);
+  EXPECT_THROW(varnell::testing::WriteTable(ws, "../escape", aat), WorkspaceError);
   EXPECT_TRUE(ws.DeleteInfoTable("RESULTS.tbl"));
   EXPECT_FALSE(ws.HasInfoTable("results.tbl"));
 

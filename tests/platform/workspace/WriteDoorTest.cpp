@@ -83,6 +83,15 @@ static_assert(!WritesADataset<Grid, const fs::path&>);
 static_assert(!WritesADataset<Tin, const fs::path&>);
 static_assert(WritesADataset<Grid, const WriteDoor&>);
 static_assert(WritesADataset<Tin, const WriteDoor&>);
+// So is a table's file, by its path or by its name.
+template <class... Args>
+concept WritesATable = requires(const InfoTable& table, Args&&... args) { table.Write(std::forward<Args>(args)...); };
+template <class... Args>
+concept WritesANamedTable = requires(const Workspace& space, Args&&... args) { space.WriteInfoTable(std::forward<Args>(args)...); };
+static_assert(!WritesATable<const fs::path&>);
+static_assert(WritesATable<const WriteDoor&, const fs::path&>);
+static_assert(!WritesANamedTable<std::string_view, const InfoTable&>);
+static_assert(WritesANamedTable<const WriteDoor&, std::string_view, const InfoTable&>);
 
 // Every entry name below a folder.
 std::vector<std::string> Entries(const fs::path& folder) {
@@ -159,7 +168,8 @@ TEST(WriteDoor, ANewDatasetsNameGoesByTheFormsRule) {
 // A door lets its writers write only the files of its place: a text file's
 // door that file, a changed dataset's door the files of its folder and its
 // stand-alone tables, a new dataset's door its staging folder; a deleting
-// door none. A file it does not reach is refused and not made.
+// door none. A file it does not reach is refused and not made, by the atomic
+// writer and the table writers alike.
 TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
   varnell::testing::TempFolder root("door");
   const fs::path ws = root / "ws";
@@ -169,6 +179,7 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
   const WriteDoor change = WriteDoor::Change(ws / "c", "c");
   const WriteDoor fresh = WriteDoor::NewDataset(ws / "n", NameKind::Coverage, "n");
   fs::create_directory(fresh.Folder());
+  const WriteDoor table = WriteDoor::NewTable(ws / "t", "t");
   struct Case {
     const WriteDoor* door;
     fs::path file;
@@ -184,18 +195,34 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
       {&change, ws / "a.txt", false},
       {&fresh, fresh.Folder() / "arc.geo", true},
       {&fresh, ws / "c" / "lab.geo", false},
+      {&table, ws / "info" / "t.tdf", true},
+      {&table, ws / "info" / "u.tdf", false},
+      {&table, ws / "c" / "pat.tdf", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file.string());
-    fs::remove(c.file);
-    if (c.reached) {
-      EXPECT_NO_THROW(WriteFileAtomically(*c.door, c.file, "x"));
-      EXPECT_TRUE(fs::exists(c.file));
-    } else {
-      EXPECT_THROW(WriteFileAtomically(*c.door, c.file, "x"), WorkspaceError);
-      EXPECT_FALSE(fs::exists(c.file));
+  const InfoTable codes({{"CODE", 4, 5, 'B', 0, 0}});
+  using Writer = std::function<void(const WriteDoor&, const fs::path&)>;
+  const std::vector<std::pair<std::string, Writer>> writers = {
+      {"atomic", [](const WriteDoor& door, const fs::path& file) { WriteFileAtomically(door, file, "x"); }},
+      {"table", [&](const WriteDoor& door, const fs::path& file) { codes.Write(door, file); }},
+  };
+  for (const auto& [writer, write] : writers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(writer + " " + c.file.string());
+      fs::remove(c.file);
+      if (c.reached) {
+        EXPECT_NO_THROW(write(*c.door, c.file));
+        EXPECT_TRUE(fs::exists(c.file));
+      } else {
+        EXPECT_THROW(write(*c.door, c.file), WorkspaceError);
+        EXPECT_FALSE(fs::exists(c.file));
+      }
     }
   }
+  // A table by its name: the new table's door writes that table only.
+  EXPECT_NO_THROW(Workspace(ws).WriteInfoTable(table, "T", codes));
+  EXPECT_THROW(Workspace(ws).WriteInfoTable(table, "u", codes), WorkspaceError);
+  EXPECT_FALSE(fs::exists(ws / "info" / "u.tdf"));
+  EXPECT_EQ(Workspace(ws).ReadInfoTable("t").Items().at(0).name, "CODE");
   fs::remove(ws / "c" / "arc.geo");
   const WriteDoor gone = WriteDoor::Delete(ws / "c", "c");
   EXPECT_THROW(WriteFileAtomically(gone, ws / "c" / "arc.geo", "x"), WorkspaceError);

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "PosixLocale.h"
+#include "TestTables.h"
 #include "ShellTestSupport.h"
 #include "platform/workspace/InfoTable.h"
 
@@ -166,7 +167,7 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
       if (acts.Value(r, type) == "harvest") acts.SetValue(r, type, "clear cut");
     }
     acts.SetValue(4, type, "rx burn");  // record 5: the fire of 1999
-    acts.Write(pat);
+    varnell::testing::WriteTable(pat, acts);
   }
 
   int Play(const std::string& text, const std::string& environment = "") {
@@ -250,7 +251,7 @@ TEST_F(CharacterKeysEndToEndTest, PercentRunOnOneWatershedThenQuit) {
   user.AddRecord({"1"});
   const std::vector<std::string> kept = {"calcium", "tmpsum_keep", "victim", "tmpsum;killinfo victim",
                                          "calc.tmp x -INFO] &THEN;KILLINFO victim;&IF [EXISTS y"};
-  for (const std::string& name : kept) user.Write(Info(name));
+  for (const std::string& name : kept) varnell::testing::WriteTable(Info(name), user);
 
   ASSERT_EQ(Play(session::Start() + session::Watershed("Alder Creek") + session::Editor(true) +
                  "print Activity_frm.MSFlexGrid1\n" +
@@ -319,7 +320,7 @@ TEST_F(CharacterKeysEndToEndTest, ABlankActivityTypeTakesItsValuesLikeAnyOther) 
   const fs::path pat = dir_ / "flowshed" / "acts" / "pat.tdf";
   InfoTable acts = InfoTable::Read(pat);
   acts.SetValue(4, static_cast<std::size_t>(acts.FindItem("TYPE")), "");
-  acts.Write(pat);
+  varnell::testing::WriteTable(pat, acts);
   const std::string form = "Activity_frm";
   ASSERT_EQ(Play(session::Start() + session::Watershed() + session::Editor(true) + "print " + form +
                  ".MSFlexGrid1\n"

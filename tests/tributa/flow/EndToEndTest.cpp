@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "ShellTestSupport.h"
+#include "TestTables.h"
 #include "platform/workspace/InfoTable.h"
 
 namespace tributa {
@@ -209,7 +210,7 @@ TEST_F(EndToEndTest, AccumulatingAgainAfterAnExportFromAnotherWorkspace) {
   InfoTable theirs;
   theirs.AddItem({"ID", 4, 5, 'B', 0});
   theirs.AddRecord({"7"});
-  theirs.Write(dir_ / "other" / "info" / "accum.tbl.tdf");
+  varnell::testing::WriteTable(dir_ / "other" / "info" / "accum.tbl.tdf", theirs);
   std::string session = Session(true, {35, 5}, {20, 10});
   const std::string close = "click Acc_frm.Cancel_Cmd\n";
   ASSERT_NE(session.find(close), std::string::npos);

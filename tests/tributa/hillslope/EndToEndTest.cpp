@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "ShellTestSupport.h"
+#include "TestTables.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
@@ -78,7 +79,7 @@ class EndToEndTest : public testing::ShellTest {
     for (std::size_t r = 0; r < sheds.Records().size(); ++r) {
       if (sheds.Value(r, name) == "Birch Creek") sheds.SetValue(r, name, "Birch, Upper");
     }
-    sheds.Write(pat);
+    varnell::testing::WriteTable(pat, sheds);
   }
 
   // Plays the session text (written to a file of the test's folder) from
@@ -171,7 +172,7 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
   for (std::size_t r = 0; r < pat.Records().size(); ++r) {
     if (pat.Value(r, sev) == "high") pat.SetValue(r, sev, "O'Neil");
   }
-  pat.Write(fires);
+  varnell::testing::WriteTable(fires, pat);
   std::string session = ExampleUpTo("click SP_frm3.Back_Cmd");
   session +=
       "click SP_frm3.Enter_Fire_SPAmounts_Cmd\n"
@@ -254,8 +255,8 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndCalcWithoutTheModelScripts
     fs::copy(fs::path(VARNELL_EXAMPLES) / "hillslope", dir_ / "hillslope", fs::copy_options::recursive);
     const InfoTable sample = Coverage(dir_ / "hillslope" / "wsheds").ReadTable("pat");
     for (const char* table : {"sp_THtmp_rates", "sp_THtmp_hyd", "sp_Firetmp_rates"}) {
-      data.WriteInfoTable(table, sample);
-      other.WriteInfoTable(table, sample);
+      varnell::testing::WriteTable(data, table, sample);
+      varnell::testing::WriteTable(other, table, sample);
     }
   };
   // The data directory's files, their paths below it.

@@ -12,6 +12,7 @@
 
 #include "NewDatasets.h"
 #include "TempFolder.h"
+#include "TestTables.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/tables/VmacCommands.h"
@@ -64,7 +65,7 @@ class ProgramScripts : public testing::Test {
     table.SetRecords(std::move(records));
     return table;
   }
-  void MakeTable(const std::string& name) { Space().WriteInfoTable(name, Table({{"ID", 4, 5, 'B', 0, 0}}, {{"1"}})); }
+  void MakeTable(const std::string& name) { varnell::testing::WriteTable(Space(), name, Table({{"ID", 4, 5, 'B', 0, 0}}, {{"1"}})); }
 
   varnell::testing::TempFolder temp_{"tributa-vmacs"};
   fs::path root_ = temp_.Path();
@@ -116,7 +117,9 @@ TEST_F(ProgramScripts, KillmanyInfoDeletesTheMatchingTablesButNoCoverageTable) {
 // takes it: it is left alone and named, and the names its words make (a
 // table "x", a coverage "cov") are never deleted in its place.
 TEST_F(ProgramScripts, KillmanyLeavesNamesWithBlanksAlone) {
-  for (const char* name : {"calc x", "x", "calc1"}) MakeTable(name);
+  for (const char* name : {"calcx", "x", "calc1"}) MakeTable(name);
+  // "calc x" another program named: no command makes such a name.
+  fs::rename(root_ / "ws" / "info" / "calcx.tdf", root_ / "ws" / "info" / "calc x.tdf");
   for (const char* name : {"cov", "x"}) MakeCover(name);
   // "cov x" another program named: no command makes such a name.
   MakeCover("covx");
@@ -136,7 +139,7 @@ TEST_F(ProgramScripts, MakeUniqueValuesTableSumsTheItemByDistinctValue) {
   MakeCover("sp_tmp_Fcf", Table({{"AREA", 8, 18, 'F', 5, 0}, {"SP_TMP_FCF#", 4, 5, 'B', 0, 0}, {"cf", 4, 5, 'I', 0, 0}},
                                 {{"10.00000", "1", "3"}, {"2.50000", "2", "1"}, {"4.00000", "3", "3"}, {"1.00000", "4", "2"}}));
   // An output of that name is replaced.
-  Space().WriteInfoTable("sp_Firetmp_rates", Table({{"OLD", 4, 5, 'B', 0, 0}}, {{"9"}}));
+  varnell::testing::WriteTable(Space(), "sp_Firetmp_rates", Table({{"OLD", 4, 5, 'B', 0, 0}}, {{"9"}}));
   const std::string call = "&r C:\\vmacs\\MakeUniqueValuesTable.vmac sp_Firetmp_rates sp_tmp_Fcf.pat cf area";
   for (int run = 0; run < 2; ++run) {
     auto r = Run(call);

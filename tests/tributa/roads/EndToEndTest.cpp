@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "FlowTestSupport.h"
+#include "TestTables.h"
 #include "GridCells.h"
 #include "NewDatasets.h"
 #include "platform/interp/Engine.h"
@@ -482,7 +483,7 @@ TEST_F(RoadsEndToEnd, LookUpTableModel) {
       rates.SetNumber(r, 0, cls);
       rates.SetNumber(r, 1, sed);
     }
-    ws::Workspace(dir_ / "ws").WriteInfoTable("RATES", rates);
+    varnell::testing::WriteTable(ws::Workspace(dir_ / "ws"), "RATES", rates);
   }
   CurCover = "roads";
   GetFile(DataDir + "\\* -INFO", InfoFileList);
@@ -519,7 +520,7 @@ TEST_F(RoadsEndToEnd, LookUpTableModel) {
     const std::size_t r = rates.AddRecord();
     rates.SetNumber(r, 0, 140);
     rates.SetNumber(r, 1, 5);
-    ws::Workspace(dir_ / "ws").WriteInfoTable("RATES", rates);
+    varnell::testing::WriteTable(ws::Workspace(dir_ / "ws"), "RATES", rates);
   }
   Forms::Get<Tributa_frm>().Show();
   SPRE_Var_LUT_frm& again = Forms::Get<SPRE_Var_LUT_frm>();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "MillSessionSupport.h"
+#include "TestTables.h"
 #include "PosixLocale.h"
 #include "platform/interp/Engine.h"
 #include "platform/workspace/InfoTable.h"
@@ -38,7 +39,7 @@ class RoadMillSessions : public testing::MillSessionTest {
       rates.SetValue(r, 0, cls);
       rates.SetNumber(r, 1, sed);
     }
-    ws::Workspace(Mill()).WriteInfoTable("rates", rates);
+    varnell::testing::WriteTable(ws::Workspace(Mill()), "rates", rates);
   }
   std::vector<std::string> Column(const std::string& cover, const char* kind, const char* item) const {
     const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable(kind);

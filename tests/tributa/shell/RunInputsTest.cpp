@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "MillSessionSupport.h"
+#include "TestTables.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
@@ -108,7 +109,7 @@ TEST_F(RunInputs, NoRunChangesWhatItReads) {
            lut.SetNumber(r, 1, 2.5);
            lut.SetValue(r, 2, "zzz");
          }
-         ws::Workspace(Mill()).WriteInfoTable("lut", lut);
+         varnell::testing::WriteTable(ws::Workspace(Mill()), "lut", lut);
        },
        RoadModelPage(AllSheds(), "rdsl", "Var_LUT_Option") +
            "choose SPRE_Var_LUT_frm.Table_list lut\nchoose SPRE_Var_LUT_frm.Table_item_list CLASS\n"

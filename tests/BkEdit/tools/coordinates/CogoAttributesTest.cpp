@@ -4,6 +4,7 @@
 // blocks that run as they stand and load back in a comma locale.
 
 #include "CogoToolsTest.h"
+#include "TestTables.h"
 #include "FrmCreateCogoCovers.h"
 #include "platform/rt/Locale.h"
 
@@ -26,7 +27,7 @@ class CogoAttributesTest : public CogoToolsTest {
     ws::InfoTable table;
     table.AddItem({"PARCEL", 8, 18, 'F', 5});
     table.AddItem({"LOT_CURVE", 8, 18, 'F', 5});
-    table.Write(root_ / "data" / "info" / "lotinfo.tdf");
+    varnell::testing::WriteTable(root_ / "data" / "info" / "lotinfo.tdf", table);
     engine_->On("&set .toolbox_request [show relates]").Set(".toolbox_request", "lots");
     engine_->On("&set .toolbox_request [show relate lots]")
         .Set(".toolbox_request", "C:\\data\\lotinfo info PARCEL PARCEL linear ro");

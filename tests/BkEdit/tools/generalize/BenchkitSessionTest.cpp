@@ -9,6 +9,7 @@
 
 #include "GeneralizeTest.h"
 #include "NewDatasets.h"
+#include "TestTables.h"
 
 using varnell::testing::InPlace;
 using varnell::testing::NewCoverage;
@@ -133,7 +134,7 @@ TEST_F(BenchkitSessionTest, ADissolveByARelateItemDefinedInAnEarlierSession) {
   owners.AddItem({"PID", 4, 5, 'B', 0});
   owners.AddItem({"OWNER", 8, 8, 'C', 0});
   owners.SetRecords({{"4", "Brook"}, {"1", "Ames"}, {"3", "Ames"}, {"2", "Brook"}});
-  ws::Workspace(root_ / "data").WriteInfoTable("owners", owners);
+  varnell::testing::WriteTable(ws::Workspace(root_ / "data"), "owners", owners);
   const std::string environment = "cd '" + fs::temp_directory_path().string() + "' && VARNELL_REGISTRY='" +
                                    (root_ / "registry.txt").string() + "' VARNELL_DRIVES='C=" + root_.string() + "' '" +
                                    std::string(VARNELL_BIN_DIR) + "/vmac' ";

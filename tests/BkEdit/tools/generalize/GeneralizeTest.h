@@ -23,6 +23,7 @@
 
 #include "../ToolFormTest.h"
 #include "NewDatasets.h"
+#include "TestTables.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/Runners.h"
 #include "platform/host/Collection.h"
@@ -86,7 +87,7 @@ class GeneralizeTest : public ToolFormTest {
     ws::InfoTable names = table({"WS_ID"});
     names.AddItem({"WSNAME", 12, 12, 'C', 0});
     names.AddItem({"AREA_HA", 8, 12, 'F', 2});
-    ws::Workspace(root_ / "data").WriteInfoTable("wsnames", names);
+    varnell::testing::WriteTable(ws::Workspace(root_ / "data"), "wsnames", names);
     engine_->SetVariable("prj$units", "METERS");
   }
   fs::path Dir(const std::string& name) const { return root_ / "data" / name; }

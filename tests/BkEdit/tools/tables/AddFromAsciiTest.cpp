@@ -3,6 +3,7 @@
 // the table, paths that would split the script, and a run that added nothing.
 
 #include "TablesTest.h"
+#include "TestTables.h"
 #include "frmAddFromAscii.h"
 
 namespace bkedit::testing {
@@ -135,8 +136,8 @@ TEST_F(AddFromAsciiTest, ASelectedTableInAReadOnlyInfoFolderIsReportedAndOnlyThe
   ws::Workspace::Create(root_ / "data" / "ro");
   ws::InfoTable t;
   t.AddItem({"ID", 8, 8, 'I', 0});
-  ws::Workspace(root_ / "data" / "ro").WriteInfoTable("a", t);
-  ws::Workspace(root_ / "data" / "ro").WriteInfoTable("b", t);
+  varnell::testing::WriteTable(ws::Workspace(root_ / "data" / "ro"), "a", t);
+  varnell::testing::WriteTable(ws::Workspace(root_ / "data" / "ro"), "b", t);
   fs::permissions(root_ / "data" / "ro" / "info", fs::perms::owner_write, fs::perm_options::remove);
   user_.AnswerNextBox(ui::vbOK, "C:\\data\\ro\\a");  // while the selection is taken
   user_.AnswerNextBox(ui::vbOK, "C:\\data\\ro\\b");

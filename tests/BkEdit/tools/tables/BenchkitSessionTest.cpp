@@ -6,6 +6,7 @@
 
 #include "NewDatasets.h"
 #include "TablesTest.h"
+#include "TestTables.h"
 #include "frmAddFromAscii.h"
 #include "platform/host/LockService.h"
 
@@ -30,7 +31,7 @@ class TablesBenchkitTest : public TablesTest {
     ws::InfoTable parcels;
     parcels.AddItem({"ID", 2, 5, 'B', 0});
     parcels.AddItem({"NAME", 20, 20, 'C', 0});
-    Data().WriteInfoTable("parcels", parcels);
+    varnell::testing::WriteTable(Data(), "parcels", parcels);
     WriteFile("big.txt", "40000,Big Lot\r\n");
     platform::registry::Registry::Default().SetValue(
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0", "SourceDir", root_.string());
@@ -104,12 +105,12 @@ TEST_F(TablesBenchkitTest, RedefineItemViewerAndADateItemSession) {
 TEST_F(TablesBenchkitTest, JoinTablesSession) {
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
   parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
-  Data().WriteInfoTable("parcels", parcels);
+  varnell::testing::WriteTable(Data(), "parcels", parcels);
   ws::InfoTable owners;
   owners.AddItem({"ID", 2, 5, 'B', 0});
   owners.AddItem({"OWNER", 12, 12, 'C', 0});
   owners.SetRecords({{"13", "Ruth Ames"}, {"12", "Ben Ode"}});
-  Data().WriteInfoTable("owners", owners);
+  varnell::testing::WriteTable(Data(), "owners", owners);
   auto [output, status] = PlaySession("BkJoinTables", "C:\\data\\parcels", "join-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmJoinItems.txtOutTable:\nC:\\data\\parcels\n"));
@@ -127,7 +128,7 @@ TEST_F(TablesBenchkitTest, JoinTablesSession) {
 TEST_F(TablesBenchkitTest, CopyItemsSession) {
   ws::InfoTable parcels = Data().ReadInfoTable("parcels");
   parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
-  Data().WriteInfoTable("parcels", parcels);
+  varnell::testing::WriteTable(Data(), "parcels", parcels);
   auto [output, status] = PlaySession("BkCopyItems", "C:\\data\\parcels", "copy-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\names\t NAME\n2\tC:\\data\\parcels\tC:\\data\\names\tID\n"));
@@ -287,7 +288,7 @@ TEST_F(TablesSessionFaults, ATableBatchThatFailsAtRow2LogsEachRowAndRunsNoRowTwi
   ws::InfoTable parcels;
   parcels.AddItem({"ID", 2, 5, 'B', 0});
   parcels.AddItem({"NAME", 20, 20, 'C', 0});
-  Data().WriteInfoTable("parcels", parcels);
+  varnell::testing::WriteTable(Data(), "parcels", parcels);
   auto [output, status] =
       Play("BkRedefineItem", "",
            "set frmRedefineItems.txtInTab C:\\data\\parcels\nset frmRedefineItems.txtItemName code\n"
@@ -333,7 +334,7 @@ TEST_F(TablesSessionFaults, ATableAndACoverageOfOneNameAreTwoDatasets) {
   MakeCoverage("lots", Cover::Polygons);
   ws::InfoTable lots;
   lots.AddItem({"ID", 4, 5, 'B', 0});
-  Data().WriteInfoTable("lots", lots);
+  varnell::testing::WriteTable(Data(), "lots", lots);
   WriteFile("lots.txt", "7\r\n");
   // The locks Add from ASCII takes for the table.
   StartTool("BkAddFromAscii", {"C:\\data\\lots"}, "frmAddFromAscii", [&](ui::Form& f) {

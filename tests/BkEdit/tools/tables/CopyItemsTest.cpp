@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TablesTest.h"
+#include "TestTables.h"
 #include "frmExtractItems.h"
 #include "platform/host/TableItemViewer.h"
 
@@ -26,7 +27,7 @@ class CopyItemsTest : public TablesTest {
     trees.AddItem({"SPECIES", 12, 12, 'C', 0});
     trees.AddItem({"AGE", 4, 4, 'I', 0});
     trees.SetRecords({{"12.5", "fir", "40"}, {"3.25", "alder", "7"}});
-    Data().WriteInfoTable("trees", trees);
+    varnell::testing::WriteTable(Data(), "trees", trees);
   }
   static frmExtractItems& Copy(ui::Form& f) { return dynamic_cast<frmExtractItems&>(f); }
   static std::vector<std::string> Entries(const ui::ListBox& list) {

@@ -4,6 +4,7 @@
 // into the grid checked before they reach the table manager.
 
 #include "TablesTest.h"
+#include "TestTables.h"
 #include "frmDefineTable.h"
 
 namespace bkedit::testing {
@@ -153,7 +154,7 @@ TEST_F(DefineTableTest, TheFirstOkAfterASelectionRunsOrSaysWhy) {
 
   // A proposed table that exists already is refused at that first OK, with its message.
   engine_->ClearLog();
-  Data().WriteInfoTable("newtable", ws::InfoTable{});
+  varnell::testing::WriteTable(Data(), "newtable", ws::InfoTable{});
   user_.AnswerNextBox(ui::vbOK);
   StartTool("BkDefineTable", {"C:\\data"}, "frmDefineTable", [&](ui::Form& f) {
     frmDefineTable& form = Define(f);

@@ -4,6 +4,7 @@
 // that must not reach the command line.
 
 #include "TablesTest.h"
+#include "TestTables.h"
 #include "frmJoinItems.h"
 #include "platform/host/Names.h"
 
@@ -22,11 +23,11 @@ class JoinItemsTest : public TablesTest {
     owners.AddItem({"ID", 8, 8, 'I', 0});
     owners.AddItem({"OWNER", 20, 20, 'C', 0});
     owners.AddItem({"SHARE", 4, 12, 'F', 3});
-    Data().WriteInfoTable("owners", owners);
+    varnell::testing::WriteTable(Data(), "owners", owners);
     ws::InfoTable codes;  // shares nothing
     codes.AddItem({"KEY", 4, 4, 'C', 0});
     codes.AddItem({"VALUE", 8, 8, 'I', 0});
-    Data().WriteInfoTable("codes", codes);
+    varnell::testing::WriteTable(Data(), "codes", codes);
   }
   static frmJoinItems& Join(ui::Form& f) { return dynamic_cast<frmJoinItems&>(f); }
 };
@@ -141,10 +142,10 @@ TEST_F(JoinItemsTest, JoinItemRunsOnTheVmacEngine) {
   items.pop_back();  // no redefined item here
   ws::InfoTable parcels(items);
   parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
-  Data().WriteInfoTable("parcels", parcels);
+  varnell::testing::WriteTable(Data(), "parcels", parcels);
   ws::InfoTable owners = Data().ReadInfoTable("owners");
   owners.SetRecords({{"13", "Ruth Ames", "0.5"}, {"12", "Ben Ode", "1"}});
-  Data().WriteInfoTable("owners", owners);
+  varnell::testing::WriteTable(Data(), "owners", owners);
   UseVmacEngine();
   StartTool("BkJoinTables", {"C:\\data\\parcels"}, "frmJoinItems", [&](ui::Form& f) {
     frmJoinItems& form = Join(f);

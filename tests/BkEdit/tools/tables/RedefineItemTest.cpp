@@ -4,6 +4,7 @@
 // saved F rows that keep their decimal places.
 
 #include "TablesTest.h"
+#include "TestTables.h"
 #include "frmRedefineItems.h"
 
 namespace bkedit::testing {
@@ -21,7 +22,7 @@ class RedefineItemTest : public TablesTest {
     ws::InfoTable parcels;
     parcels.AddItem({"ID", 8, 8, 'I', 0});
     parcels.AddItem({"NAME", 20, 20, 'C', 0});
-    ws::Workspace(root_ / "data" / "ws1").WriteInfoTable("parcels", parcels);
+    varnell::testing::WriteTable(ws::Workspace(root_ / "data" / "ws1"), "parcels", parcels);
   }
 };
 
@@ -126,7 +127,7 @@ TEST_F(RedefineItemTest, SavedFloatingPointRowsKeepTheirDecimalPlaces) {
 TEST_F(RedefineItemTest, DroppedTableFilesFillTheFieldAndRows) {
   ws::InfoTable roads;
   roads.AddItem({"RCODE", 4, 4, 'I', 0});
-  Data().WriteInfoTable("roads", roads);
+  varnell::testing::WriteTable(Data(), "roads", roads);
   StartRedefine([&](ui::Form& f) {
     frmRedefineItems& form = Redefine(f);
     ui::DataObject files;

@@ -3,6 +3,7 @@
 // back, and the check of a text file against a table's items.
 
 #include "TableScripts.h"
+#include "TestTables.h"
 #include "TablesTest.h"
 
 namespace bkedit::testing {
@@ -252,7 +253,7 @@ TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
   table.AddItem({"N5", 5, 5, 'N', 1});
   table.AddItem({"C4", 4, 4, 'C', 0});
   table.AddItem({"D8", 8, 8, 'D', 0});
-  Data().WriteInfoTable("types", table);
+  varnell::testing::WriteTable(Data(), "types", table);
   const std::vector<std::string> good = {"1", "1", "1", "1", "a", "20240101"};
   struct Case {
     int item;
@@ -323,7 +324,7 @@ TEST_F(AsciiCheckTest, TheFormAndTheTableManagerReadLinesAlike) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Data().WriteInfoTable("lines", Data().ReadInfoTable("parcels"));
+    varnell::testing::WriteTable(Data(), "lines", Data().ReadInfoTable("parcels"));
     WriteFile("lines.txt", c.text);
     const AsciiCheck form = CheckAsciiAgainstTable("C:\\data\\lines", "C:\\data\\lines.txt");
     EXPECT_EQ(form.code, c.code);

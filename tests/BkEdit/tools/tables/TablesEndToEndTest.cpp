@@ -3,6 +3,7 @@
 // and the table is read back from the workspace.
 
 #include "TablesTest.h"
+#include "TestTables.h"
 #include "frmAddFromAscii.h"
 #include "frmDefineTable.h"
 #include "frmRedefineItems.h"
@@ -84,7 +85,7 @@ TEST_F(TablesEndToEndTest, AnUnloadedTableIsAddedBackAndAValueTooWideIsSaidBefor
     parcels.SetValue(record, 0, std::to_string(21 + r));
     parcels.SetValue(record, 1, names[r]);
   }
-  Data().WriteInfoTable("parcels", parcels);
+  varnell::testing::WriteTable(Data(), "parcels", parcels);
   ASSERT_EQ(engine->Execute("workspace C:\\data").severity, 0);
   engine->PushString("select parcels;unload C:\\data\\back.txt ID NAME delimited init;quit");
   ASSERT_EQ(engine->Execute("tables").severity, 0);

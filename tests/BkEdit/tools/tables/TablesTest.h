@@ -21,6 +21,7 @@
 
 #include "../ToolFormTest.h"
 #include "NewDatasets.h"
+#include "TestTables.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/Runners.h"
@@ -56,7 +57,7 @@ class TablesTest : public ToolFormTest {
     parcels.AddItem({"ID", 8, 8, 'I', 0});
     parcels.AddItem({"NAME", 20, 20, 'C', 0});
     parcels.AddItem({"CODE", 4, 4, 'C', 0, 1});
-    Data().WriteInfoTable("parcels", parcels);
+    varnell::testing::WriteTable(Data(), "parcels", parcels);
     WriteFile("parcels.txt", "12,Oak Street\r\n13,Elm Road\r\n");
   }
   ws::Workspace Data() const { return ws::Workspace(root_ / "data"); }

@@ -140,6 +140,17 @@ std::string PlainDecimal(double value, int significant = 0);
 constexpr size_t kPlainDecimalBuffer = 512;
 char* PlainDecimalTo(double value, char* buffer, int significant = 0);
 
+// The shortest plain decimals that read back as the single-precision
+// `value` (0.1f is "0.1", not the double's "0.10000000149011612"), by the
+// rules of PlainDecimal; into a buffer of at least kPlainDecimalBuffer
+// characters; returns its end.
+char* PlainSingleTo(float value, char* buffer);
+
+// A whole number in its digits, "-" before a negative one ("-12"), into a
+// buffer of at least kWholeBuffer characters; returns its end.
+constexpr size_t kWholeBuffer = 24;
+char* WholeTo(long long value, char* buffer);
+
 // A number with a fixed count of decimals (0 to 300), rounded as "%.*f"
 // rounds, on the exact binary value ("2.50" for 2.5 at 2; "-0.00" keeps its
 // sign, as the INFO tables have always written it); "." always. Written into

@@ -17,6 +17,8 @@
 
 namespace platform::workspace {
 
+class WriteDoor;
+
 // One item of an INFO table. The type letter is one of C (character),
 // I (integer), B (binary integer), F (binary floating point), N (number with
 // decimals), D (date). A redefined item starts at a given column (from 1) of
@@ -134,9 +136,12 @@ class InfoTable {
   double NumberOrError(size_t record, size_t item) const;
 
   // Reads and writes the file form. Read throws WorkspaceError naming the file
-  // and line for a malformed file; Write replaces the file atomically.
+  // and line for a malformed file. Write replaces the file atomically, and
+  // only a file its door reaches (WriteFileAtomically, AtomicFile.h: a new
+  // table's own file, a dataset file's, a file of the dataset changed or of
+  // a new dataset's staging folder); WorkspaceError for any other.
   static InfoTable Read(const std::filesystem::path& file);
-  void Write(const std::filesystem::path& file) const;
+  void Write(const WriteDoor& door, const std::filesystem::path& file) const;
   static InfoTable Parse(std::string_view text, const std::string& where = "table");
   std::string Format() const;
 
@@ -225,6 +230,8 @@ std::string EmptyValue(const Item& item);
 // same, else in the shortest text that does (plain decimals, no exponent).
 std::string FormatValue(const Item& item, double value);
 // The same written into a buffer of at least kValueBuffer characters; returns its end.
+// Both refuse a number that is no finite number (CheckFiniteNumber): "nan"
+// and "inf" are never an item's value.
 constexpr size_t kValueBuffer = 512;
 char* FormatValueTo(const Item& item, double value, char* buffer);
 // A number as it is shown: F items rounded to their decimals (without
@@ -253,6 +260,12 @@ std::string ItemRange(const Item& item);
 void CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit, size_t n);
 // The same for a number read as such (the compact form).
 void CheckNumberRange(const Item& item, double value, const std::string& where, const char* unit, size_t n);
+
+// The rule of every writer of a number into a table (FormatValue,
+// SetNumber, WriteCompactNumbers): a NaN or an infinity is refused with a
+// WorkspaceError naming the item, and the record (from 1) when given:
+// "Item AREA of record 3 cannot hold nan: it is no finite number".
+void CheckFiniteNumber(const Item& item, double value, size_t record = 0);
 
 // The part of a text that a character item of `width` bytes keeps: the whole
 // text when it fits, else its first bytes up to the width, never ending

@@ -109,8 +109,10 @@ bool IsCompactTable(std::string_view text);
 void AppendCompactHead(std::string& out, const std::vector<Item>& items, size_t records);
 // One item's values in the compact form: numbers as 8-byte doubles; texts as
 // a byte giving the width of their lengths (1, 2 or 4), the lengths, then the
-// texts one after the other. Little-endian.
-void WriteCompactNumbers(const ByteSink& sink, const double* values, size_t count);
+// texts one after the other. Little-endian. A number that is no finite
+// number is refused naming the item and the record (CheckFiniteNumber), and
+// nothing of it is written.
+void WriteCompactNumbers(const ByteSink& sink, const Item& item, const double* values, size_t count);
 void WriteCompactTexts(const ByteSink& sink, const std::string* texts, size_t count);
 // Reads them back; WorkspaceError naming `where` and the item when the file
 // ends early, a length width is unknown or a number is not finite.

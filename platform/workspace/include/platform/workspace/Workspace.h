@@ -361,8 +361,10 @@ class Workspace {
   InfoTable ReadInfoTable(std::string_view name) const;  // WorkspaceError when missing
   // Writes over the existing table of that name, or makes a new one: a
   // "<coverage>.<extension>" name goes into the coverage, any other name into
-  // the info folder.
-  void WriteInfoTable(std::string_view name, const InfoTable& table) const;
+  // the info folder. The door must reach that file (InfoTable::Write): the
+  // new table's (WriteDoor::NewTable), the table's own (DatasetFile), or a
+  // file of the dataset it changes.
+  void WriteInfoTable(const WriteDoor& door, std::string_view name, const InfoTable& table) const;
   // Where WriteInfoTable puts the table of that name.
   fs::path InfoTablePathForWriting(std::string_view name) const;
   // False when there is no such table; WorkspaceError saying why when it
