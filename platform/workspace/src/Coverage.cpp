@@ -103,9 +103,8 @@ InfoTable Coverage::ReadTable(std::string_view extension) const {
 void Coverage::WriteTable(const WriteDoor& door, std::string_view extension, const InfoTable& table) const {
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
-  const fs::path file = path ? *path : folder_ / (rt::LCase(extension) + ".tdf");
-  CheckReached(door, file);
-  table.Write(door, file);
+  // The table's writer refuses a file the door does not reach.
+  table.Write(door, path ? *path : folder_ / (rt::LCase(extension) + ".tdf"));
 }
 
 bool Coverage::DeleteTable(std::string_view extension) const {
