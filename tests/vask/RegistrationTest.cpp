@@ -1,5 +1,5 @@
 // Registration of the server with the regsvr tool into a private registry,
-// unregistration, and the removal of key trees.
+// and unregistration with every key tree the server's classes gathered.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "Registration.h"
 #include "TempFolder.h"
 #include "VaskLibrary.h"
 #include "platform/com/Call.h"
@@ -195,17 +194,6 @@ TEST_F(RegistrationTest, ModuleStaysLoadedOnceAnObjectHasExisted) {
   com::CreateObject("Varnell.Vask").reset();
   com::ServerLibrary library(kVaskLibrary);
   EXPECT_EQ(library.CanUnloadNow(), com::kFalse);
-}
-
-TEST_F(RegistrationTest, DeleteRegistryTreeRemovesNestedKeys) {
-  Registry registry(file_);
-  registry.SetString("HKCR\\CLSID\\{A}\\one\\two\\three", "value", "x");
-  registry.CreateKey("HKCR\\CLSID\\{A}\\four");
-  registry.CreateKey("HKCR\\CLSID\\{B}");
-  EXPECT_TRUE(vask::DeleteRegistryTree(registry, "HKCR\\CLSID", "{A}"));
-  EXPECT_FALSE(registry.KeyExists("HKCR\\CLSID\\{A}"));
-  EXPECT_TRUE(registry.KeyExists("HKCR\\CLSID\\{B}"));
-  EXPECT_FALSE(vask::DeleteRegistryTree(registry, "HKCR\\CLSID", "{A}"));
 }
 
 }  // namespace

@@ -9,13 +9,6 @@
 
 namespace vask {
 
-// Deletes the subkey `name` of `parentKey` with everything below it, one
-// subkey at a time, always the first that remains. Returns true when the
-// subkey itself was deleted; false when it did not exist or a part of its
-// tree could not be deleted.
-bool DeleteRegistryTree(platform::registry::Registry& registry, std::string_view parentKey,
-                        std::string_view name);
-
 // The key an installation of the workstation writes, and its value naming the
 // installation folder. Tools run locally only when it names a folder.
 inline constexpr std::string_view kWorkstationKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnell\\Tessaly\\Workstation\\8.0";

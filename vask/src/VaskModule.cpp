@@ -3,6 +3,8 @@
 
 #include "VaskModule.h"
 
+#include <string>
+
 #include "BNKi18nInit.h"
 #include "Registration.h"
 #include "Vask.h"
@@ -110,12 +112,12 @@ com::HResult UnregisterServer() noexcept {
   try {
     auto& registry = platform::registry::Registry::Default();
     UnregisterLocalWorkstation(registry, InstallFolder());
-    const char* classes = "HKEY_CLASSES_ROOT\\CLSID";
+    const std::string classes = "HKEY_CLASSES_ROOT\\CLSID\\";
     if (!registry.KeyExists(classes)) return com::kOk;
-    DeleteRegistryTree(registry, classes, kVaskClassId.ToString());
-    DeleteRegistryTree(registry, classes, kBNKi18nInitClassId.ToString());
-    DeleteRegistryTree(registry, "HKEY_CLASSES_ROOT", "Varnell.Vask");
-    DeleteRegistryTree(registry, "HKEY_CLASSES_ROOT", "Vask.BNKi18nInit");
+    registry.DeleteKey(classes + kVaskClassId.ToString());
+    registry.DeleteKey(classes + kBNKi18nInitClassId.ToString());
+    registry.DeleteKey("HKEY_CLASSES_ROOT\\Varnell.Vask");
+    registry.DeleteKey("HKEY_CLASSES_ROOT\\Vask.BNKi18nInit");
   } catch (...) {  // boundary: server entry
     // The outcome of these deletions does not change the answer.
   }
