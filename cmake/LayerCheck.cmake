@@ -118,18 +118,50 @@ endfunction()
 # line lets it link (its uses) and read (its reach), and which targets each
 # folder holds. The check reads that file and the compiler's dependency output
 # after the build.
+#
+# TESTS names the folders of the tests, benchmarks and fuzz targets (each
+# added, if at all, before this call). Their targets are on no line: each may
+# link and read every library of the lines and the targets of its own folder
+# (its test support), and another folder only through its include folders
+# (the rule the check applies to a "test" folder).
 function(varnell_check_layers)
+  cmake_parse_arguments(ARG "" "" "TESTS" ${ARGN})
   set(problems)
   set(rows "root|${PROJECT_SOURCE_DIR}|${PROJECT_BINARY_DIR}\n")
   set(aliases)
-  foreach(folder IN LISTS VARNELL_LAYER_FOLDERS)
+  get_property(added DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY SUBDIRECTORIES)
+  set(test_folders)
+  foreach(folder IN LISTS ARG_TESTS)
+    if("${PROJECT_SOURCE_DIR}/${folder}" IN_LIST added)
+      list(APPEND test_folders ${folder})
+    endif()
+  endforeach()
+  foreach(folder IN LISTS VARNELL_LAYER_FOLDERS test_folders)
     string(REPLACE "/" "_" key "${folder}")
     if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt")
       list(APPEND problems "cmake/layers.txt names ${folder}, which has no CMakeLists.txt")
       continue()
     endif()
-    string(APPEND rows "folder|${folder}|${VARNELL_LAYER_${key}_TARGETS}\n")
     varnell_folder_targets("${PROJECT_SOURCE_DIR}/${folder}" defined)
+    if(folder IN_LIST test_folders)
+      # A folder of tests: its targets, each using every library of the
+      # lines and the folder's own targets.
+      set(own)
+      foreach(target IN LISTS defined)
+        get_target_property(type ${target} TYPE)
+        if(NOT type STREQUAL "UTILITY")
+          list(APPEND own ${target})
+        endif()
+      endforeach()
+      set(VARNELL_LAYER_${key}_TARGETS ${own})
+      foreach(target IN LISTS own)
+        set(VARNELL_LAYER_TARGET_${target}_USES ${VARNELL_LAYER_TARGETS} ${own})
+        set(VARNELL_LAYER_TARGET_${target}_REACH ${VARNELL_LAYER_TARGETS} ${own})
+      endforeach()
+      string(APPEND rows "folder|${folder}|${own}|test\n")
+    else()
+      string(APPEND rows "folder|${folder}|${VARNELL_LAYER_${key}_TARGETS}|line\n")
+    endif()
     foreach(target IN LISTS defined)
       get_target_property(type ${target} TYPE)
       if(type STREQUAL "UTILITY")

@@ -10,8 +10,14 @@
 # - every file the compiler read for it (the dependency output: Ninja's log, read
 #   with NINJA, or the compiler's .d files) is, when it lies in another line's
 #   folder, a public header of a library its line may reach.
-# Each failure names the target and what it may not use. A target whose
-# sources have no dependency output (not built) fails too: build first.
+# The targets of the folders of tests, benchmarks and fuzz targets (a "test"
+# folder in that file) are on no line: each may link every library of the
+# lines and its own folder's targets, and read its own folder (its test
+# support) and any header of a line's folder outside its src folders, never
+# such a source.
+# Each failure names the target and what it may not use. A target of a line
+# whose sources have no dependency output (not built) fails too: build first;
+# a test not built is checked by its links and include paths only.
 set -euo pipefail
 build=$1
 ninja=${2:-ninja}
@@ -66,6 +72,10 @@ problems=$(awk -F'|' -v deps_from="$build" '
     return 0
   }
   function public_part(rest) { return GENERATED || rest ~ /^include(\/|$)/ || rest ~ /^[^\/]+\/include(\/|$)/ }
+  # What a target of a folder of tests may not read of another folder: its
+  # src folders (a deliverable without include folders publishes to its tests
+  # the headers of its other folders).
+  function source_part(rest) { return !GENERATED && rest ~ /(^|\/)src(\/|$)/ }
   function problem(text) { if (!(text in said)) { said[text] = 1; print text } }
   function check_links(t, list,    n, i, name, entries) {
     n = split(list, entries, ";")
@@ -73,7 +83,7 @@ problems=$(awk -F'|' -v deps_from="$build" '
       name = entries[i]
       if (name in alias) name = alias[name]
       if (name in folder && name != t && !((t SUBSEP name) in uses))
-        problem(t " (" folder[t] ") links " name ", which its line of the layers file does not allow")
+        problem(t " (" folder[t] ") links " name ", which " rule(t) " does not allow")
     }
   }
   function check_paths(t, list,    n, i, dir, f, g, dirs) {
@@ -84,8 +94,10 @@ problems=$(awk -F'|' -v deps_from="$build" '
       f = folder_of(dir)
       if (f != "") {
         if (!reaches(t, f))
-          problem(t " (" folder[t] ") has the include path " dir ", which reaches " f " (" shown(f) "), which its line of the layers file does not allow")
-        else if (f != folder[t] && !public_part(REST))
+          problem(t " (" folder[t] ") has the include path " dir ", which reaches " f " (" shown(f) "), which " rule(t) " does not allow")
+        else if (f != folder[t] && folder[t] in tests && source_part(REST))
+          problem(t " (" folder[t] ") has the include path " dir ", a source folder of " f " (a test reaches another folder through its headers, never its src folder)")
+        else if (f != folder[t] && !(folder[t] in tests) && !public_part(REST))
           problem(t " (" folder[t] ") has the include path " dir ", a private folder of " f " (another folder is reached through its include folder)")
         continue
       }
@@ -93,12 +105,13 @@ problems=$(awk -F'|' -v deps_from="$build" '
       # every one below it.
       if (index(dir "/", source "/") != 1) continue
       for (g in targets_of) if (index(source "/" g "/", dir "/") == 1 && !reaches(t, g))
-        problem(t " (" folder[t] ") has the include path " dir ", which reaches " g " (" shown(g) "), which its line of the layers file does not allow")
+        problem(t " (" folder[t] ") has the include path " dir ", which reaches " g " (" shown(g) "), which " rule(t) " does not allow")
     }
   }
-  function shown(f,    s) { s = targets_of[f]; gsub(/;/, " ", s); return s }
+  function shown(f,    s) { if (f in tests) return f; s = targets_of[f]; gsub(/;/, " ", s); return s }
+  function rule(t) { return folder[t] in tests ? "the rule of the targets of " folder[t] : "its line of the layers file" }
   NR == FNR && $1 == "root" { source = $2; build = $3 }
-  NR == FNR && $1 == "folder" { targets_of[$2] = $3 }
+  NR == FNR && $1 == "folder" { targets_of[$2] = $3; if ($4 == "test") tests[$2] = 1 }
   NR == FNR && $1 == "alias" { alias[$2] = $3 }
   NR == FNR && $1 == "target" {
     t = $2; folder[t] = $3; type[t] = $4; order[++count] = t
@@ -121,8 +134,11 @@ problems=$(awk -F'|' -v deps_from="$build" '
     f = folder_of(path)
     if (f == "" || f == folder[current]) next
     if (!reaches(current, f))
-      problem(current " (" folder[current] ") reads " f "/" REST " of " shown(f) ", which its line of the layers file does not allow")
-    else if (!public_part(REST))
+      problem(current " (" folder[current] ") reads " f "/" REST " of " shown(f) ", which " rule(current) " does not allow")
+    else if (folder[current] in tests) {
+      if (source_part(REST))
+        problem(current " (" folder[current] ") reads " f "/" REST ", a source of " f " (a test reaches another folder through its headers, never its src folder)")
+    } else if (!public_part(REST))
       problem(current " (" folder[current] ") reads " f "/" REST ", a private header of " f " (another folder is reached through its include folder)")
   }
   END {
@@ -130,7 +146,7 @@ problems=$(awk -F'|' -v deps_from="$build" '
       t = order[i]
       check_links(t, links[t])
       check_paths(t, paths[t])
-      if (type[t] != "INTERFACE_LIBRARY" && !(t in built))
+      if (type[t] != "INTERFACE_LIBRARY" && !(t in built) && !(folder[t] in tests))
         problem(t " (" folder[t] ") has no dependency output in " deps_from ": build every target before the layer check")
     }
   }' "$targets" "$deps" | LC_ALL=C sort)
