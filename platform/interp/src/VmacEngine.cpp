@@ -926,6 +926,7 @@ CommandResult VmacEngine::Execute(std::string_view line) {
   m.scopes.resize(1);
   m.scopes[0].ignoreErrors = false;
   m.scopes[0].failOnWarning = false;
+  bool stopped = false;  // by an error
   try {
     Sequence seq;
     auto statements = SplitStatements(line);
@@ -933,13 +934,20 @@ CommandResult VmacEngine::Execute(std::string_view line) {
     m.RunSequence(seq);
   } catch (const Abort&) {
     // The failure was reported where it happened.
+    stopped = true;
   } catch (const Impl::ScriptReturn&) {
     // &return ends the line here.
   } catch (const std::bad_alloc&) {
     m.Report(2, Impl::kOutOfMemory);
+    stopped = true;
   } catch (const std::exception& e) {  // boundary: interpreter command
     m.Report(2, *e.what() ? UserPaths(e.what()) : "The command failed");
+    stopped = true;
   }
+  // A line that an error stopped takes the unread queued input with it,
+  // whichever command or directive failed and whether or not it had read
+  // any: no later line reads input meant for the failed one.
+  if (stopped) m.queue.clear();
   m.sequences.clear();
   m.dialogues.clear();
   m.scopes.resize(1);
@@ -1010,41 +1018,38 @@ void VmacEngine::RunDialogue(Dialogue& dialogue) {
   DialogueFrame frame(m.dialogues, &dialogue);
   bool skipOrigin = m.skipInputLine;
   m.skipInputLine = false;
-  try {
-    // First the statements that follow the command on its line.
-    if (!m.sequences.empty()) {
-      Sequence& origin = *m.sequences.back();
-      try {
-        if (skipOrigin) throw SkipLine{};
-        while (origin.HasMore())
-          if (!m.RunStatement(origin.Take())) return;
-      } catch (const SkipLine&) {
-        if (!origin.LastEndedLine()) m.SkipRestOfLine(origin);
-      }
+  // An error that stops the dialogue stops its line: Execute discards the
+  // unread queued lines then.
+  // First the statements that follow the command on its line.
+  if (!m.sequences.empty()) {
+    Sequence& origin = *m.sequences.back();
+    try {
+      if (skipOrigin) throw SkipLine{};
+      while (origin.HasMore())
+        if (!m.RunStatement(origin.Take())) return;
+    } catch (const SkipLine&) {
+      if (!origin.LastEndedLine()) m.SkipRestOfLine(origin);
     }
-    while (!m.queue.empty()) {
-      std::string line = std::move(m.queue.front());
-      m.queue.pop_front();
-      Sequence seq;
-      auto statements = SplitStatements(line);
-      for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
-      bool ended = false;
-      try {
-        ended = !m.RunSequence(seq);
-      } catch (const SkipLine&) {
-        continue;  // the failed statement's line is done; the next queued line follows
-      }
-      if (ended) {
-        // What follows the end of the dialogue on the same input line stays queued.
-        std::string left;
-        while (seq.HasMore()) left += (left.empty() ? "" : ";") + seq.Take();
-        if (!TrimSpacesTabsAndLineEnds(left).empty()) m.queue.push_front(left);
-        return;
-      }
+  }
+  while (!m.queue.empty()) {
+    std::string line = std::move(m.queue.front());
+    m.queue.pop_front();
+    Sequence seq;
+    auto statements = SplitStatements(line);
+    for (size_t i = 0; i < statements.size(); ++i) seq.Add(statements[i], i + 1 == statements.size());
+    bool ended = false;
+    try {
+      ended = !m.RunSequence(seq);
+    } catch (const SkipLine&) {
+      continue;  // the failed statement's line is done; the next queued line follows
     }
-  } catch (...) {
-    m.queue.clear();
-    throw;
+    if (ended) {
+      // What follows the end of the dialogue on the same input line stays queued.
+      std::string left;
+      while (seq.HasMore()) left += (left.empty() ? "" : ";") + seq.Take();
+      if (!TrimSpacesTabsAndLineEnds(left).empty()) m.queue.push_front(left);
+      return;
+    }
   }
 }
 

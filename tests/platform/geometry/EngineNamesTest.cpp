@@ -56,8 +56,8 @@ class EngineNames : public varnell::testing::VmacWorkspaceTest {
     t.SetRecords({{"1", "7"}, {"2", "8"}});
     varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   }
-  // The line run with its input lines queued; a refused command may leave
-  // some of them queued: they go with it.
+  // The line run with its input lines queued; whatever it left queued goes
+  // with it.
   CommandResult WithInput(const std::vector<std::string>& input, const std::string& line) {
     Push(input);
     CommandResult r = Run(line);

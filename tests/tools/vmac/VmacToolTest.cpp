@@ -128,6 +128,41 @@ TEST_F(VmacToolTest, InputQueuedAfterTheLastLineIsRefused) {
   EXPECT_EQ(read.out, "[0] tables\n[0] &type ran\n  ran\n");
 }
 
+// A line that an error stops takes the unread queued input with it, whatever
+// stopped it: the next line's command finds none of it.
+TEST_F(VmacToolTest, AnErrorDiscardsTheQueuedInput) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> input;  // queued before the failing line, before what the next command would read
+    const char* line;
+    const char* message;  // a part of the failing line's last message
+  };
+  const Case cases[] = {
+      {"an unknown command", {}, "frobnicate roads", "Unknown command or not available in this interpreter: frobnicate"},
+      {"a command refused before it reads its input", {}, "generate roads", "roads already exists"},
+      {"a name the name checks refuse", {}, "generate 9lives", "Invalid coverage name '9lives'"},
+      {"a command that fails after reading part of its input", {"nosuch", "end"}, "append newcov line all", "nosuch does not exist"},
+      {"a table command that fails", {}, "dropitem nosuch out VAL", "Table nosuch does not exist"},
+      {"a failing script", {}, "&r missing", "Script missing does not exist"},
+      {"an error inside a dialogue", {}, "tables; &type %nosuch%", "nosuch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"-w", "C:\\ws"};
+    std::vector<std::string> input = c.input;
+    input.insert(input.end(), {"&sv seen = queued", "q"});
+    for (const std::string& line : input) args.insert(args.end(), {"-p", line});
+    args.insert(args.end(), {c.line, "tables", "-v", "seen"});
+    Outcome o = Vmac(args);
+    EXPECT_EQ(o.status, 2) << o.out << o.err;
+    EXPECT_THAT(o.out, testing::StartsWith(std::string("[2] ") + c.line + "\n"));
+    const size_t next = o.out.find("[0] tables\n");
+    ASSERT_NE(next, std::string::npos) << o.out;
+    EXPECT_THAT(o.out.substr(0, next), HasSubstr(c.message));
+    EXPECT_EQ(o.out.substr(next), "[0] tables\nseen=undefined variable\n");
+  }
+}
+
 // A line of the standard input longer than 1 MB is refused with severity 2,
 // never read whole and never passed over in silence; the lines after it run.
 TEST_F(VmacToolTest, OverlongInputLinesAreRefusedAndTheRestRuns) {

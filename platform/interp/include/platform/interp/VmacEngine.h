@@ -174,8 +174,8 @@ class VmacEngine : public Engine {
   // command's own line.
   void SkipInputLine();
   // Runs a dialogue over the rest of the current line and the queued lines.
-  // Unread queued lines stay queued when it ends normally and are discarded
-  // when an error stops it.
+  // Unread queued lines stay queued when it ends normally; an error that
+  // stops it stops its line, and Execute discards them then.
   void RunDialogue(Dialogue& dialogue);
   // The next input statement for a command that prompts (after substitution):
   // the rest of its line first, then the queued lines; nullopt when none is left.
