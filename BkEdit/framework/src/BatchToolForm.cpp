@@ -88,6 +88,11 @@ std::string RowCell(const TextList& cells, std::size_t k) {
   return k >= 1 && k <= cells.size() ? cells[k - 1] : std::string();
 }
 
+std::string RowCell(const TextList& cells, GridColumn column) {
+  const int number = ColumnNumber(column);
+  return number >= 1 ? RowCell(cells, static_cast<std::size_t>(number)) : std::string();
+}
+
 bool BatchToolForm::CheckInputBox(ui::TextBox& box, RequiredKind kind, CheckMode access) {
   if (!Routines().ValidateInputDatasetBox(box, kind, "", access, hWnd())) return false;
   SetInputBrowseTip();
@@ -95,7 +100,8 @@ bool BatchToolForm::CheckInputBox(ui::TextBox& box, RequiredKind kind, CheckMode
 }
 
 bool BatchToolForm::CheckInputCells(std::string& text, RequiredKind kind, int firstRow, int lastRow, CheckMode access) {
-  if (!Routines().ValidateInputDatasetCells(text, kind, ctlBatch1.Object(), 1, firstRow, lastRow, "", access, hWnd()))
+  if (!Routines().ValidateInputDatasetCells(text, kind, ctlBatch1.Object(), kInputColumn, firstRow, lastRow, "", access,
+                                            hWnd()))
     return false;
   SetInputBrowseTip();
   return true;
@@ -107,7 +113,7 @@ bool BatchToolForm::CheckOutputBox(ui::TextBox& box, CheckMode mode) {
   return true;
 }
 
-bool BatchToolForm::CheckOutputCells(std::string& text, int column, int firstRow, int lastRow, CheckMode mode) {
+bool BatchToolForm::CheckOutputCells(std::string& text, GridColumn column, int firstRow, int lastRow, CheckMode mode) {
   if (!Routines().ValidateOutputCoverageCells(text, ctlBatch1.Object(), column, firstRow, lastRow, "", mode))
     return false;
   SetOutputBrowseTip();
@@ -157,6 +163,8 @@ BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(st
     locks.emplace_back(LockWord(c.lock));
     anyLock = anyLock || c.lock != ColumnLock::None;
   }
+  if (spec_.outputColumn && !ColumnRow(*spec_.outputColumn))
+    throw std::logic_error(Name() + ": the output column is no column of the form");
   ctlBatch1.Setcolcount(n);
   ctlBatch1.Setcolcaptions(JoinWith(captions, "\r\n"));
   ctlBatch1.Setdefvalues(JoinWith(defaults, "\r\n"));
@@ -183,19 +191,20 @@ BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(st
   picParameters.Resize = [this] { ResizeParameters(); };
 
   ctlBatch1.RowSelected = [this](const TextList& cells) { OnRowSelected(cells); };
-  ctlBatch1.ColumnsSelected = [this](int a, int b) { OnColumnsSelected(a, b); };
+  ctlBatch1.ColumnsSelected = [this](GridColumn a, GridColumn b) { OnColumnsSelected(a, b); };
   ctlBatch1.GridReset = [this] { OnGridReset(); };
   ctlBatch1.SaveRequested = [this] { OnSaveRequested(); };
   ctlBatch1.LoadRequested = [this] { OnLoadRequested(); };
-  ctlBatch1.CellsEdited = [this](int r1, int r2, int c1, int c2) { OnCellsEdited(r1, r2, c1, c2); };
+  ctlBatch1.CellsEdited = [this](int r1, int r2, GridColumn c1, GridColumn c2) { OnCellsEdited(r1, r2, c1, c2); };
   ctlBatch1.GotFocus = [this] { OnGridGotFocus(); };
   ctlBatch1.RowRemoved = [this](int row) { OnRowRemoved(row); };
 }
 
 // --- Binding the tool's controls.
 
-void BatchToolForm::BindTextField(int column, ui::TextBox& field, std::vector<ui::Control*> companions,
+void BatchToolForm::BindTextField(GridColumn column, ui::TextBox& field, std::vector<ui::Control*> companions,
                                   FieldWidth width, bool checked) {
+  RequireColumn(column);
   Binding b;
   b.column = column;
   b.focus = &field;
@@ -220,8 +229,9 @@ void BatchToolForm::BindTextField(int column, ui::TextBox& field, std::vector<ui
   };
 }
 
-void BatchToolForm::BindChoiceField(int column, ui::Control& focus, std::vector<ui::Control*> controls,
+void BatchToolForm::BindChoiceField(GridColumn column, ui::Control& focus, std::vector<ui::Control*> controls,
                                     bool checkCells) {
+  RequireColumn(column);
   Binding b;
   b.column = column;
   b.checkCells = checkCells;
@@ -261,7 +271,13 @@ void BatchToolForm::BindOkFocusCheck() {
   cmdOK.LostFocus = [this] { okFocusFailed_ = false; };
 }
 
-void BatchToolForm::ForgetFieldCheck(int column) { fieldChecked_[column] = "\x01"; }
+// A field bound to a column the spec does not have is the form's own fault.
+void BatchToolForm::RequireColumn(GridColumn column) const {
+  if (!ColumnRow(column))
+    throw std::logic_error(Name() + ": column " + std::to_string(ColumnNumber(column)) + " is no column of the form");
+}
+
+void BatchToolForm::ForgetFieldCheck(GridColumn column) { fieldChecked_[column] = "\x01"; }
 
 void BatchToolForm::PlaceFrame(double parametersWidth, double parametersHeight, double formHeight,
                                ButtonStack stack) {
@@ -325,7 +341,7 @@ void BatchToolForm::PlaceBrowseField(ui::TextBox& field, ui::CommandButton& brow
   browse.SetStyle(1);  // graphical
 }
 
-BatchToolForm::Binding* BatchToolForm::BindingOf(int column) {
+BatchToolForm::Binding* BatchToolForm::BindingOf(GridColumn column) {
   for (Binding& b : bindings_)
     if (b.column == column) return &b;
   return nullptr;
@@ -521,7 +537,7 @@ void BatchToolForm::ToolError(ToolErrorExit exit, ToolErrorKind kind) {
 
 // --- The dialog, the grid and the changed state.
 
-void BatchToolForm::WriteField(int column, const std::string& text) {
+void BatchToolForm::WriteField(GridColumn column, const std::string& text) {
   if (sync_ && ctlBatch1.Cols() == ctlBatch1.colcount() + 1) ctlBatch1.SetCurrentCell(column, text);
 }
 
@@ -544,7 +560,7 @@ bool BatchToolForm::FieldChanged(const Binding& b) const {
   return b.text->Text() != (it == fieldChecked_.end() ? std::string() : it->second);
 }
 
-bool BatchToolForm::FieldUnchecked(int column) const {
+bool BatchToolForm::FieldUnchecked(GridColumn column) const {
   for (const Binding& b : bindings_)
     if (b.column == column) return FieldChanged(b);
   return false;
@@ -555,30 +571,30 @@ void BatchToolForm::MarkFieldsChecked() {
     if (b.checked && b.text) fieldChecked_[b.column] = b.text->Text();
 }
 
-bool BatchToolForm::CellNeedsCheck(int row, int column) const {
+bool BatchToolForm::CellNeedsCheck(int row, GridColumn column) const {
   std::string text = platform::rt::Trim(ctlBatch1.GetCell(row, column));
   if (text.empty()) return false;
   auto it = passed_.find({row, column});
   return it == passed_.end() || it->second != text;
 }
 
-void BatchToolForm::RecordPassed(int firstRow, int lastRow, int column) {
+void BatchToolForm::RecordPassed(int firstRow, int lastRow, GridColumn column) {
   for (int r = firstRow; r <= lastRow; ++r) passed_[{r, column}] = platform::rt::Trim(ctlBatch1.GetCell(r, column));
 }
 
-void BatchToolForm::RecordFilled(int firstRow, int lastRow, int column) {
+void BatchToolForm::RecordFilled(int firstRow, int lastRow, GridColumn column) {
   for (int r = firstRow; r <= lastRow; ++r) filledFor_[{r, column}] = platform::rt::Trim(ctlBatch1.GetCell(r, column));
 }
 
 void BatchToolForm::RecordRowFilled(int row) {
   if (row < 1 || row > ctlBatch1.RowCount() - 1) return;
-  for (int column = 1; column <= ctlBatch1.colcount(); ++column) RecordFilled(row, row, column);
+  for (int column = 1; column <= ctlBatch1.colcount(); ++column) RecordFilled(row, row, ColumnAt(column));
 }
 
 // A cell's derived cells are made again only for a text they were not made
 // for: a row from a selection, or one whose input the dialog has checked,
 // keeps the values typed into it afterwards.
-bool BatchToolForm::NeedsRefill(int firstRow, int lastRow, int column) const {
+bool BatchToolForm::NeedsRefill(int firstRow, int lastRow, GridColumn column) const {
   for (int r = firstRow; r <= lastRow; ++r) {
     auto it = filledFor_.find({r, column});
     if (it == filledFor_.end() || it->second != platform::rt::Trim(ctlBatch1.GetCell(r, column))) return true;
@@ -594,11 +610,11 @@ bool BatchToolForm::ValidateDialogFields() {
     ~Depth() { --depth; }
   } inCheck;
   try {
-    std::vector<int> changed;
+    std::vector<GridColumn> changed;
     for (const Binding& b : bindings_)
       if (FieldChanged(b)) changed.push_back(b.column);
     bool ok = true;
-    for (int column : changed) {
+    for (GridColumn column : changed) {
       bool passed = CheckField(column);
       if (!IsLoaded()) break;
       Binding* b = BindingOf(column);
@@ -621,7 +637,8 @@ bool BatchToolForm::ValidateDialogFields() {
   return valid_;
 }
 
-bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, int firstColumn, int lastColumn, bool refill) {
+bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, GridColumn firstColumn, GridColumn lastColumn,
+                                      bool refill) {
   int last = ctlBatch1.RowCount() - 1;
   if (firstRow > last || firstRow < 1) return valid_;
   lastRow = std::clamp(lastRow, firstRow, last);
@@ -658,10 +675,12 @@ bool BatchToolForm::ValidateAllRows(int startRow) {
 
 bool BatchToolForm::CheckRowsBeforeRun(int firstRow, int lastRow) {
   ui::Screen().SetMousePointer(ui::vbHourglass);
-  int badRow = 0, badColumn = 0;
+  int badRow = 0;
+  GridColumn badColumn{};
   const int columns = ctlBatch1.colcount();
   for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
-    for (int column = 1; column <= columns; ++column) {
+    for (int number = 1; number <= columns; ++number) {
+      const GridColumn column = ColumnAt(number);
       if (!ValidateGridCells(row, row, column, column, false)) {
         badRow = row;
         badColumn = column;
@@ -679,103 +698,6 @@ bool BatchToolForm::CheckRowsBeforeRun(int firstRow, int lastRow) {
   return valid_;
 }
 
-std::optional<std::string> BatchToolForm::WordProblem(int column, const std::string& text) const {
-  if (column < 1 || column > static_cast<int>(spec_.columns.size())) return std::nullopt;
-  const BatchColumn& c = spec_.columns[column - 1];
-  const std::string word = platform::rt::Trim(text);
-  if (word.empty() || word == platform::batchgrid::kOptionalMarker || word == "#") return std::nullopt;
-  if (IsListEntry(column, word)) return std::nullopt;
-  const std::string field = Text(c.captionText);
-  switch (c.word) {
-    case ColumnWord::CoverPath:
-      return vmacnames::CheckCoverPath(field, word);
-    case ColumnWord::InfoTable: {
-      std::size_t slash = word.rfind('\\');
-      if (slash != std::string::npos)
-        if (auto why = vmacnames::CheckFolderPath(field, word.substr(0, slash))) return why;
-      return vmacnames::CheckInfoTableName(field, slash == std::string::npos ? word : word.substr(slash + 1));
-    }
-    case ColumnWord::File:
-      return vmacnames::CheckFileName(field, word);
-    case ColumnWord::Item:
-      return vmacnames::CheckTableItemName(field, word);
-    case ColumnWord::RelateItem:
-      // An item of the table, or of a related table ("relate//item"), as the
-      // lists of a form that follows relates offer them.
-      return vmacnames::CheckRelateItemName(field, word);
-    case ColumnWord::ItemList:
-      for (const std::string& item : platform::rt::Split(word, " "))
-        if (!item.empty())
-          if (auto why = vmacnames::CheckTableItemName(field, item)) return why;
-      return std::nullopt;
-    case ColumnWord::Own:
-      return std::nullopt;
-    case ColumnWord::Value:
-      return vmacnames::CheckValue(field, word);
-  }
-  return std::nullopt;
-}
-
-std::string BatchToolForm::ColumnDefault(int column) const {
-  if (column < 1 || column > static_cast<int>(spec_.columns.size())) return {};
-  const std::string& value = spec_.columns[column - 1].defaultValue;
-  return value == platform::batchgrid::kOptionalMarker ? Text(texts::kOptional) : value;
-}
-
-bool BatchToolForm::ColumnChecksAlways(int column) const {
-  return column >= 1 && column <= static_cast<int>(spec_.columns.size()) && spec_.columns[column - 1].checkAlways;
-}
-
-// A word the command line cannot take is refused as soon as the field is
-// left: the field gets its column's default back.
-bool BatchToolForm::CheckFieldWord(const Binding& b) {
-  auto why = WordProblem(b.column, b.text->Text());
-  if (!why) return true;
-  Warn(*why);
-  if (!IsLoaded()) return false;
-  b.text->SetText(ColumnDefault(b.column));
-  return false;
-}
-
-// The same for the cells of a range: they get the column's default back and
-// are marked.
-bool BatchToolForm::CheckCellWords(int column, int firstRow, int lastRow) {
-  for (int r = firstRow; r <= lastRow; ++r) {
-    auto why = WordProblem(column, ctlBatch1.GetCell(r, column));
-    if (!why) continue;
-    Warn(*why);
-    if (!IsLoaded()) return false;
-    for (int k = firstRow; k <= lastRow; ++k) ctlBatch1.SetCell(k, column, ColumnDefault(column));
-    ctlBatch1.HighLightCells(firstRow, column, lastRow, column);
-    return false;
-  }
-  return true;
-}
-
-void BatchToolForm::ResetRefusedCells(int firstRow, int lastRow, int column, const TextList& before) {
-  for (int r = firstRow; r <= lastRow; ++r)
-    if (ctlBatch1.GetCell(r, column) != before[static_cast<std::size_t>(r - firstRow)]) return;
-  for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, column, ColumnDefault(column));
-  ctlBatch1.HighLightCells(firstRow, column, lastRow, column);
-}
-
-bool BatchToolForm::CheckWords(int firstRow, int lastRow) {
-  for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = 1; column <= static_cast<int>(spec_.columns.size()); ++column) {
-      auto why = WordProblem(column, ctlBatch1.GetCell(row, column));
-      if (!why) continue;
-      ui::Screen().SetMousePointer(ui::vbDefault);
-      Warn("Row " + std::to_string(row) + " cannot run.\r\n" + *why);
-      if (!IsLoaded()) return false;
-      ctlBatch1.SelectRow(row);
-      ShowRow(ctlBatch1.GetRowValues(row), false);
-      SelectColumns(column, column);
-      return false;
-    }
-  }
-  return true;
-}
-
 void BatchToolForm::ShowRow(const TextList& cells, bool sync) {
   try {
     platform::rt::ScopedValue syncing(sync_, sync);
@@ -791,10 +713,10 @@ void BatchToolForm::FocusField(ui::Control& control) {
   if (Visible() && control.IsReachable()) control.SetFocus();
 }
 
-void BatchToolForm::SelectColumns(int first, int last) {
+void BatchToolForm::SelectColumns(GridColumn first, GridColumn last) {
   EnableParameterControls(false);
   for (const Binding& b : bindings_)
-    if (first < b.column + 1 && last > b.column - 1)
+    if (first <= b.column && b.column <= last)
       for (ui::Control* c : b.controls) c->SetEnabled(true);
   OnParametersEnabled();
   if (!Visible()) return;
@@ -841,7 +763,7 @@ void BatchToolForm::OnRowSelected(const TextList& cells) {
   }
 }
 
-void BatchToolForm::OnColumnsSelected(int first, int last) { SelectColumns(first, last); }
+void BatchToolForm::OnColumnsSelected(GridColumn first, GridColumn last) { SelectColumns(first, last); }
 
 void BatchToolForm::OnGridReset() {
   passed_.clear();
@@ -854,11 +776,11 @@ void BatchToolForm::OnGridReset() {
 }
 
 void BatchToolForm::OnRowRemoved(int row) {
-  std::map<std::pair<int, int>, std::string> kept;
+  std::map<std::pair<int, GridColumn>, std::string> kept;
   for (auto& [cell, text] : passed_)
     if (cell.first != row) kept[{cell.first > row ? cell.first - 1 : cell.first, cell.second}] = text;
   passed_ = std::move(kept);
-  std::map<std::pair<int, int>, std::string> filled;
+  std::map<std::pair<int, GridColumn>, std::string> filled;
   for (auto& [cell, text] : filledFor_)
     if (cell.first != row) filled[{cell.first > row ? cell.first - 1 : cell.first, cell.second}] = text;
   filledFor_ = std::move(filled);
@@ -869,7 +791,7 @@ void BatchToolForm::OnRowRemoved(int row) {
   OnGridRowRemoved(row);
 }
 
-void BatchToolForm::OnCellsEdited(int r1, int r2, int c1, int c2) {
+void BatchToolForm::OnCellsEdited(int r1, int r2, GridColumn c1, GridColumn c2) {
   ValidateGridCells(r1, r2, c1, c2, true);
   if (!IsLoaded()) return;
   // The dialog shows the current row: keep it in step with what was typed.
@@ -999,16 +921,16 @@ void BatchToolForm::AddBatchFileRows(const TextList& lines) {
 // --- OK.
 
 std::optional<TextList> BatchToolForm::BuildCommandArguments() {
-  const int columns = ArgumentColumns();
+  const GridColumn first = ColumnAt(1), last = ColumnAt(ArgumentColumns());
   std::optional<TextList> arguments;
   if (batchView_) {
-    arguments = ctlBatch1.GetAllArguments(1, columns);
-    if (arguments && spec_.outputColumn && !ctlBatch1.CheckOutputColumn(spec_.outputColumn)) {
-      const BatchColumn& c = spec_.columns[spec_.outputColumn - 1];
-      Warn(Text(c.captionText) + Text(texts::kOutputUsedTwice));
+    arguments = ctlBatch1.GetAllArguments(first, last);
+    const std::optional<GridColumn> output = spec_.outputColumn;
+    if (arguments && output && !ctlBatch1.CheckOutputColumn(*output)) {
+      Warn(Text(ColumnRow(*output)->captionText) + Text(texts::kOutputUsedTwice));
       ui::Screen().SetMousePointer(ui::vbDefault);
       OnRowSelected(ctlBatch1.GetRowValues(ctlBatch1.CurrentRow()));
-      SelectColumns(spec_.outputColumn, spec_.outputColumn);
+      SelectColumns(*output, *output);
       EnableParameterControls(true);
       return std::nullopt;
     }
@@ -1019,7 +941,7 @@ std::optional<TextList> BatchToolForm::BuildCommandArguments() {
       return std::nullopt;
     }
   } else {
-    auto one = ctlBatch1.GetRowArguments(1, columns, ctlBatch1.CurrentRow());
+    auto one = ctlBatch1.GetRowArguments(first, last, ctlBatch1.CurrentRow());
     if (!one) {
       SelectColumns(ctlBatch1.CurrentColumn(), ctlBatch1.CurrentColumn());
       EnableParameterControls(true);
@@ -1067,7 +989,8 @@ bool BatchToolForm::SendNumbersAsValues(std::string& arguments, int row) {
       if (!IsLoaded()) return false;
       ctlBatch1.SelectRow(row);
       ShowRow(ctlBatch1.GetRowValues(row), false);
-      SelectColumns(static_cast<int>(k) + 1, static_cast<int>(k) + 1);
+      const GridColumn column = ColumnAt(static_cast<int>(k) + 1);
+      SelectColumns(column, column);
       EnableParameterControls(true);
       return false;
     }

@@ -73,7 +73,7 @@ void BatchToolForm::FillFromPaths(const TextList& given, bool files) {
   // when typed, not first at OK; the first path taken fills the dialog.
   TextList paths;
   for (const std::string& path : given) {
-    if (auto why = WordProblem(1, path)) {
+    if (auto why = WordProblem(kInputColumn, path)) {
       Warn(*why);
       if (!IsLoaded()) return;
       continue;
@@ -145,8 +145,9 @@ void BatchToolForm::OnBrowseOutput() {
   TextId title = spec_.outputBrowseTitleText;
   std::string types = spec_.outputTypes;
   for (const Binding& b : bindings_) {
-    if (b.focus != outputField_ || b.column < 1 || b.column > static_cast<int>(spec_.columns.size())) continue;
-    if (spec_.columns[static_cast<std::size_t>(b.column - 1)].word == ColumnWord::InfoTable) {
+    const BatchColumn* row = ColumnRow(b.column);
+    if (b.focus != outputField_ || !row) continue;
+    if (row->word == ColumnWord::InfoTable) {
       title = texts::kOutputTable;
       types = "INFO";
     }

@@ -54,7 +54,7 @@ int32_t ExecuteJob(ToolJob& job, bool releaseAfterRows) {
                 job.grid, job.locks, job.refreshWord, job.refreshType);
 }
 
-CellRange Cells(const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow, int32_t lastRow) {
+CellRange Cells(const Ptr<IDispatch>& grid, GridColumn column, int32_t firstRow, int32_t lastRow) {
   return CellRange{grid, column, firstRow, lastRow};
 }
 
@@ -89,7 +89,7 @@ BatchToolRoutines LibraryRoutines() {
                                  CheckMode access, long window) {
     return ValidateInputDatasetBox(box, kind, oldText, access, window);
   };
-  r.ValidateInputDatasetCells = [](std::string& text, RequiredKind kind, const Ptr<IDispatch>& grid, int32_t column,
+  r.ValidateInputDatasetCells = [](std::string& text, RequiredKind kind, const Ptr<IDispatch>& grid, GridColumn column,
                                    int32_t firstRow, int32_t lastRow, const std::string& oldText, CheckMode access,
                                    long window) {
     return ValidateInputDatasetCells(text, kind, Cells(grid, column, firstRow, lastRow), oldText, access, window);
@@ -98,15 +98,15 @@ BatchToolRoutines LibraryRoutines() {
     if (mode == CheckMode::Default) mode = CheckMode::Strict;
     return ValidateOutputCoverageBox(box, oldText, mode);
   };
-  r.ValidateOutputCoverageCells = [](std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
+  r.ValidateOutputCoverageCells = [](std::string& text, const Ptr<IDispatch>& grid, GridColumn column, int32_t firstRow,
                                      int32_t lastRow, const std::string& oldText, CheckMode mode) {
     return ValidateOutputCoverageCells(text, Cells(grid, column, firstRow, lastRow), oldText, mode);
   };
   r.ValidateToleranceBox = [](platform::ui::TextBox& box, const std::string& restore, ToleranceKind kind) {
     return ValidateToleranceBox(box, restore, kind);
   };
-  r.ValidateToleranceCells = [](const std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
-                                int32_t lastRow, const std::string& restore, ToleranceKind kind) {
+  r.ValidateToleranceCells = [](const std::string& text, const Ptr<IDispatch>& grid, GridColumn column,
+                                int32_t firstRow, int32_t lastRow, const std::string& restore, ToleranceKind kind) {
     return ValidateToleranceCells(text, Cells(grid, column, firstRow, lastRow), restore, kind);
   };
   r.ResolveDefaultPath = [](const std::string& name, RememberedFolder folder) {

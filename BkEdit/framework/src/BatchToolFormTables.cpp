@@ -32,8 +32,9 @@ using platform::rt::RuntimeError;
 void BatchToolForm::LockTablesByKind(TextList& locks) {
   std::set<std::string> tables;
   const int columns = std::min(ctlBatch1.colcount(), static_cast<int>(spec_.columns.size()));
-  for (int column = 1; column <= columns; ++column) {
-    const BatchColumn& c = spec_.columns[static_cast<std::size_t>(column - 1)];
+  for (int number = 1; number <= columns; ++number) {
+    const GridColumn column = ColumnAt(number);
+    const BatchColumn& c = *ColumnRow(column);
     if (c.word != ColumnWord::InfoTable || c.lock == ColumnLock::None) continue;
     for (int row = 1; row < ctlBatch1.RowCount(); ++row) {
       const std::string table = platform::rt::Trim(ctlBatch1.GetCell(row, column));

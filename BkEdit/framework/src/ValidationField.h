@@ -63,11 +63,13 @@ class ValidatedField {
   }
   void WriteRange(const std::string& text) const {
     for (int32_t row = cells_->firstRow; row <= cells_->lastRow; ++row)
-      platform::com::Call(cells_->grid, "SetCellValue", {row, cells_->column, platform::com::Variant(text)});
+      platform::com::Call(cells_->grid, "SetCellValue",
+                          {row, ColumnNumber(cells_->column), platform::com::Variant(text)});
   }
   void HighLight() const {
-    platform::com::Call(cells_->grid, "HighLightCells",
-                        {cells_->firstRow, cells_->column, cells_->lastRow, cells_->column});
+    platform::com::Call(
+        cells_->grid, "HighLightCells",
+        {cells_->firstRow, ColumnNumber(cells_->column), cells_->lastRow, ColumnNumber(cells_->column)});
   }
   void Focus() {
     if (box_ && box_->Enabled()) box_->SetFocus();

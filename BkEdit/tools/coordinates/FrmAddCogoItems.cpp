@@ -67,7 +67,7 @@ FrmAddCogoItems::FrmAddCogoItems() : BatchToolForm("FrmAddCogoItems", AddCogoSpe
     c->SetContainer(picParameters);
   LayDatasetRow(lblInCov, "&Input coverage:", texts::Numbered(87), txtInCov, cmdGetInCov, 120, 3420);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
 
@@ -92,8 +92,8 @@ bool FrmAddCogoItems::RefuseCogo(const std::string& name) {
   return false;
 }
 
-bool FrmAddCogoItems::CheckField(int column) {
-  if (column != 1) return true;
+bool FrmAddCogoItems::CheckField(GridColumn column) {
+  if (column != kInputColumn) return true;
   if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Strict, hWnd()))
     return false;
   if (IsCogoCoverage(txtInCov.Text())) return RefuseCogo(platform::rt::UCase(txtInCov.Text()));
@@ -101,13 +101,13 @@ bool FrmAddCogoItems::CheckField(int column) {
   return true;
 }
 
-bool FrmAddCogoItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column != 1 || text.empty()) return true;
-  if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
-                                            CheckMode::Strict, hWnd()))
+bool FrmAddCogoItems::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column != kInputColumn || text.empty()) return true;
+  if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), kInputColumn, firstRow,
+                                            lastRow, "", CheckMode::Strict, hWnd()))
     return false;
   if (IsCogoCoverage(text)) {
-    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
+    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kInputColumn, "");
     return RefuseCogo(platform::rt::UCase(text));
   }
   SetInputBrowseTip();
@@ -144,7 +144,7 @@ void FrmAddCogoItems::OnDropFiles(const TextList& files) {
       notLines.push_back(file);
     else if (IsCogoCoverage(file))
       cogo.push_back(file);
-    else if (i == 0 || platform::rt::Trim(ctlBatch1.GetCell(1, 1)).empty()) {
+    else if (i == 0 || platform::rt::Trim(ctlBatch1.GetCell(1, kInputColumn)).empty()) {
       txtInCov.SetText(file);
       std::string parent = GetParentPath(file);
       SaveInputPath(parent);

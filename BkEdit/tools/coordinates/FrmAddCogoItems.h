@@ -23,8 +23,8 @@ class FrmAddCogoItems : public BatchToolForm {
   static std::string DropReport(const TextList& a, const TextList& b, const TextList& c);
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -95,18 +95,18 @@ FrmCalculateLegal::FrmCalculateLegal() : BatchToolForm("FrmCalculateLegal", Lega
   cboAdjustment.SetStyle(ui::vbComboDropdownList);
   cboAdjustment.Move(1620, 960, 2400, 315);
 
-  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
-  BindChoiceField(2, cboCalculate, {&lblCalculate, &cboCalculate});
-  BindChoiceField(3, cboAdjustment, {&lblAdjustment, &cboAdjustment});
+  BindTextField(kInputColumn, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindChoiceField(kCalculateColumn, cboCalculate, {&lblCalculate, &cboCalculate});
+  BindChoiceField(kAdjustmentColumn, cboAdjustment, {&lblAdjustment, &cboAdjustment});
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
   cboCalculate.Click = [this] {
     int i = cboCalculate.ListIndex();
-    if (i >= 0 && i < 4) WriteField(2, kCalculate[i].word);
+    if (i >= 0 && i < 4) WriteField(kCalculateColumn, kCalculate[i].word);
   };
   cboAdjustment.Click = [this] {
     int i = cboAdjustment.ListIndex();
-    if (i >= 0 && i < 3) WriteField(3, kAdjustment[i].word);
+    if (i >= 0 && i < 3) WriteField(kAdjustmentColumn, kAdjustment[i].word);
   };
 
   AddLayoutRun(1931,
@@ -126,21 +126,22 @@ void FrmCalculateLegal::OnLoadValues() {
 
 // The coverage must have polygons, must not be read-only (the results are
 // written into it) and must hold the COGO items.
-bool FrmCalculateLegal::CheckField(int column) {
-  if (column != 1) return true;
+bool FrmCalculateLegal::CheckField(GridColumn column) {
+  if (column != kInputColumn) return true;
   if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Strict, hWnd())) return false;
   if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Cogo, "", CheckMode::Strict, hWnd())) return false;
   SetInputBrowseTip();
   return true;
 }
 
-bool FrmCalculateLegal::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column != 1) return true;
-  bool polygons = Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, ctlBatch1.Object(), 1, firstRow,
-                                                       lastRow, "", CheckMode::Strict, hWnd());
+bool FrmCalculateLegal::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column != kInputColumn) return true;
+  bool polygons = Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, ctlBatch1.Object(), kInputColumn,
+                                                       firstRow, lastRow, "", CheckMode::Strict, hWnd());
   if (!IsLoaded()) return false;
-  bool cogo = polygons && Routines().ValidateInputDatasetCells(text, RequiredKind::Cogo, ctlBatch1.Object(), 1,
-                                                               firstRow, lastRow, "", CheckMode::Strict, hWnd());
+  bool cogo =
+      polygons && Routines().ValidateInputDatasetCells(text, RequiredKind::Cogo, ctlBatch1.Object(), kInputColumn,
+                                                       firstRow, lastRow, "", CheckMode::Strict, hWnd());
   if (!polygons || !cogo) return false;
   SetInputBrowseTip();
   return true;
@@ -197,7 +198,7 @@ void FrmCalculateLegal::OnDropFiles(const TextList& files) {
     bool usable = IsUsableDrop(file);
     if (!IsLoaded()) return;
     if (!usable) continue;
-    if (i == 0 || platform::rt::Trim(ctlBatch1.GetCell(1, 1)).empty()) {
+    if (i == 0 || platform::rt::Trim(ctlBatch1.GetCell(1, kInputColumn)).empty()) {
       txtInCov.SetText(file);
       std::string parent = GetParentPath(file);
       SaveInputPath(parent);

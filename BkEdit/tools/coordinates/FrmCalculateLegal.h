@@ -16,6 +16,10 @@ class FrmCalculateLegal : public BatchToolForm {
  public:
   FrmCalculateLegal();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kCalculateColumn{2};
+  static constexpr GridColumn kAdjustmentColumn{3};
+
   platform::ui::Label LblInCov{this, "LblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -25,8 +29,8 @@ class FrmCalculateLegal : public BatchToolForm {
   platform::ui::ComboBox cboAdjustment{this, "cboAdjustment"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -108,7 +108,7 @@ BatchToolSpec CogoAttributesSpec() {
        .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
-  s.outputColumn = 2;
+  s.outputColumn = FrmCreateCogoCovers::kOutputColumn;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
   s.dropFiles = true;
@@ -159,25 +159,25 @@ FrmCreateCogoCovers::FrmCreateCogoCovers() : BatchToolForm("FrmCreateCogoCovers"
   txtRotation.SetText("0");
   txtScaleFactor.SetText("1");
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
-  BindChoiceField(3, cboCurveItem, {&cboCurveItem, &lblCurveItem});
-  BindChoiceField(4, cboReference, {&cboReference, &lblReference});
-  BindChoiceField(5, cboUnits, {&cboUnits, &lblUnits});
-  BindTextField(6, txtDecimal, {&lblDecimal}, FieldWidth::Fixed);
-  BindTextField(7, txtRotation, {&lblRotation}, FieldWidth::Fixed);
-  BindTextField(8, txtScaleFactor, {&lblScaleFactor}, FieldWidth::Fixed);
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindChoiceField(kCurveItemColumn, cboCurveItem, {&cboCurveItem, &lblCurveItem});
+  BindChoiceField(kReferenceColumn, cboReference, {&cboReference, &lblReference});
+  BindChoiceField(kUnitsColumn, cboUnits, {&cboUnits, &lblUnits});
+  BindTextField(kDecimalPlacesColumn, txtDecimal, {&lblDecimal}, FieldWidth::Fixed);
+  BindTextField(kRotationColumn, txtRotation, {&lblRotation}, FieldWidth::Fixed);
+  BindTextField(kScaleFactorColumn, txtScaleFactor, {&lblScaleFactor}, FieldWidth::Fixed);
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
-  cboCurveItem.Click = [this] { WriteField(3, cboCurveItem.Text()); };
+  cboCurveItem.Click = [this] { WriteField(kCurveItemColumn, cboCurveItem.Text()); };
   cboReference.Click = [this] {
     int i = cboReference.ListIndex();
-    if (i >= 0 && i < 5) WriteField(4, kReferences[i].word);
+    if (i >= 0 && i < 5) WriteField(kReferenceColumn, kReferences[i].word);
   };
   cboUnits.Click = [this] {
     int i = cboUnits.ListIndex();
-    if (i >= 0 && i < 3) WriteField(5, kUnits[i].word);
+    if (i >= 0 && i < 3) WriteField(kUnitsColumn, kUnits[i].word);
   };
   for (ui::ComboBox* list : {&cboCurveItem, &cboReference, &cboUnits})
     list->GotFocus = [this] { ValidateDialogFields(); };
@@ -235,14 +235,14 @@ std::string FrmCreateCogoCovers::GuessCurveItem() const {
 
 // Decimal places: a number from 0 to 10; rotation and scale: any number.
 // A refused value gets its default back, in the box or in the cells.
-bool FrmCreateCogoCovers::CheckNumber(ui::TextBox* box, int column, int firstRow, int lastRow,
+bool FrmCreateCogoCovers::CheckNumber(ui::TextBox* box, GridColumn column, int firstRow, int lastRow,
                                       const std::string& text) {
-  const char* fallback = column == 6 ? "2" : column == 7 ? "0" : "1";
+  const char* fallback = column == kDecimalPlacesColumn ? "2" : column == kRotationColumn ? "0" : "1";
   const auto typed = platform::rt::ReadTypedNumber(text);
   const bool number = typed.has_value();
-  const bool valid = number && (column != 6 || (*typed >= 0 && *typed <= 10));
+  const bool valid = number && (column != kDecimalPlacesColumn || (*typed >= 0 && *typed <= 10));
   if (valid) return true;
-  Warn(column == 6 && number ? Text(texts::kDecimalPlacesMustBeA) : Text(texts::kTheValueMustBeA));
+  Warn(column == kDecimalPlacesColumn && number ? Text(texts::kDecimalPlacesMustBeA) : Text(texts::kTheValueMustBeA));
   if (!IsLoaded()) return false;
   if (box) {
     box->SetText(fallback);
@@ -253,13 +253,13 @@ bool FrmCreateCogoCovers::CheckNumber(ui::TextBox* box, int column, int firstRow
   return false;
 }
 
-bool FrmCreateCogoCovers::CheckField(int column) {
+bool FrmCreateCogoCovers::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       if (platform::rt::Trim(txtInCov.Text()).empty()) return true;
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) {
         cboCurveItem.Clear();
-        WriteField(3, "");
+        WriteField(kCurveItemColumn, "");
         return false;
       }
       const std::string input = txtInCov.Text();
@@ -268,46 +268,47 @@ bool FrmCreateCogoCovers::CheckField(int column) {
         if (!IsLoaded()) return false;
         txtInCov.SetText("");
         cboCurveItem.Clear();
-        WriteField(3, "");
-        WriteField(1, "");
+        WriteField(kCurveItemColumn, "");
+        WriteField(kInputColumn, "");
         return false;
       }
       if (IsCogoCoverage(input)) Warn(input + Text(texts::kAlreadyHoldsCOGOItemsThey));
       if (!IsLoaded()) return false;
       FillCurveItemList();
       SelectCurveItem(GuessCurveItem());
-      WriteField(3, cboCurveItem.Text());
+      WriteField(kCurveItemColumn, cboCurveItem.Text());
       SetInputBrowseTip();
       return true;
     }
-    case 2: {
+    case kOutputColumn: {
       if (platform::rt::Trim(txtOutCov.Text()).empty()) return true;
       return CheckOutputBox(txtOutCov, CheckMode::Strict);
     }
-    case 6:
-      return txtDecimal.Text().empty() || CheckNumber(&txtDecimal, 6, 0, 0, txtDecimal.Text());
-    case 7:
-      return txtRotation.Text().empty() || CheckNumber(&txtRotation, 7, 0, 0, txtRotation.Text());
-    case 8:
-      return txtScaleFactor.Text().empty() || CheckNumber(&txtScaleFactor, 8, 0, 0, txtScaleFactor.Text());
+    case kDecimalPlacesColumn:
+      return txtDecimal.Text().empty() || CheckNumber(&txtDecimal, kDecimalPlacesColumn, 0, 0, txtDecimal.Text());
+    case kRotationColumn:
+      return txtRotation.Text().empty() || CheckNumber(&txtRotation, kRotationColumn, 0, 0, txtRotation.Text());
+    case kScaleFactorColumn:
+      return txtScaleFactor.Text().empty() ||
+             CheckNumber(&txtScaleFactor, kScaleFactorColumn, 0, 0, txtScaleFactor.Text());
   }
   return true;
 }
 
 // The grid checks the input as the dialog does: a read-only coverage is
 // refused, as the command writes into it.
-bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+bool FrmCreateCogoCovers::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
   switch (column) {
-    case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, ctlBatch1.Object(), 1, firstRow, lastRow, "",
-                                                CheckMode::Strict, hWnd()))
+    case kInputColumn: {
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, ctlBatch1.Object(), kInputColumn, firstRow,
+                                                lastRow, "", CheckMode::Strict, hWnd()))
         return false;
       if (!LoadArcItemNames(text)) {
         Warn(Text(texts::kTheCoverageHasNoItem));
         if (!IsLoaded()) return false;
         for (int r = firstRow; r <= lastRow; ++r) {
-          ctlBatch1.SetCell(r, 1, "");
-          ctlBatch1.SetCell(r, 3, "");
+          ctlBatch1.SetCell(r, kInputColumn, "");
+          ctlBatch1.SetCell(r, kCurveItemColumn, "");
         }
         return false;
       }
@@ -315,18 +316,18 @@ bool FrmCreateCogoCovers::CheckCells(int column, int firstRow, int lastRow, std:
         FillCurveItemList();
         const std::string item = GuessCurveItem();
         for (int r = firstRow; r <= lastRow; ++r) {
-          ctlBatch1.SetCell(r, 1, text);
-          ctlBatch1.SetCell(r, 3, item);
+          ctlBatch1.SetCell(r, kInputColumn, text);
+          ctlBatch1.SetCell(r, kCurveItemColumn, item);
         }
       }
       SetInputBrowseTip();
       return true;
     }
-    case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
-    case 6:
-    case 7:
-    case 8:
+    case kOutputColumn:
+      return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, CheckMode::Strict);
+    case kDecimalPlacesColumn:
+    case kRotationColumn:
+    case kScaleFactorColumn:
       return CheckNumber(nullptr, column, firstRow, lastRow, text);
   }
   return true;

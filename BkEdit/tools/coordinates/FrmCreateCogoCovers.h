@@ -17,6 +17,15 @@ class FrmCreateCogoCovers : public BatchToolForm {
  public:
   FrmCreateCogoCovers();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kCurveItemColumn{3};
+  static constexpr GridColumn kReferenceColumn{4};
+  static constexpr GridColumn kUnitsColumn{5};
+  static constexpr GridColumn kDecimalPlacesColumn{6};
+  static constexpr GridColumn kRotationColumn{7};
+  static constexpr GridColumn kScaleFactorColumn{8};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -45,8 +54,8 @@ class FrmCreateCogoCovers : public BatchToolForm {
   const std::vector<std::string>& ItemNames() const { return items_; }
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;
@@ -56,7 +65,7 @@ class FrmCreateCogoCovers : public BatchToolForm {
  private:
   void FillCurveItemList();
   void SelectCurveItem(const std::string& item);
-  bool CheckNumber(platform::ui::TextBox* box, int column, int firstRow, int lastRow, const std::string& text);
+  bool CheckNumber(platform::ui::TextBox* box, GridColumn column, int firstRow, int lastRow, const std::string& text);
 
   std::vector<std::string> items_;
 };

@@ -61,7 +61,7 @@ BatchToolSpec NewCogoSpec() {
        .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
-  s.outputColumn = 2;
+  s.outputColumn = FrmNewCogoCoverages::kOutputColumn;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "COVERAGE";
   s.browseTitleText = texts::kPrecisionBrowseTitle;
@@ -96,24 +96,25 @@ FrmNewCogoCoverages::FrmNewCogoCoverages() : BatchToolForm("FrmNewCogoCoverages"
   optDouble.SetValue(true);
   EnablePrecisionCoverage();
 
-  optArc.Click = [this] { WriteField(1, kLine); };
-  optPoint.Click = [this] { WriteField(1, kPoint); };
+  optArc.Click = [this] { WriteField(kTypeColumn, kLine); };
+  optPoint.Click = [this] { WriteField(kTypeColumn, kPoint); };
   optDouble.Click = [this] {
     EnablePrecisionCoverage();
-    WriteField(3, kDouble);
+    WriteField(kPrecisionColumn, kDouble);
   };
   optSingle.Click = [this] {
     EnablePrecisionCoverage();
-    WriteField(3, kSingle);
+    WriteField(kPrecisionColumn, kSingle);
   };
   optTic.Click = [this] {
     EnablePrecisionCoverage();
-    WriteField(3, txtTicCov.Text());
+    WriteField(kPrecisionColumn, txtTicCov.Text());
   };
 
-  BindChoiceField(1, optArc, {&lblType, &optArc, &optPoint});
-  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
-  BindTextField(3, txtTicCov, {&fraPrecision, &optDouble, &optSingle, &optTic, &lblTicCov, &cmdGetTicCov});
+  BindChoiceField(kTypeColumn, optArc, {&lblType, &optArc, &optPoint});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(kPrecisionColumn, txtTicCov,
+                {&fraPrecision, &optDouble, &optSingle, &optTic, &lblTicCov, &cmdGetTicCov});
   BindInputBrowse(cmdGetTicCov, txtTicCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   cmdGetTicCov.Click = [this] { OnBrowsePrecisionCoverage(); };  // one existing coverage
@@ -152,18 +153,19 @@ void FrmNewCogoCoverages::EnablePrecisionCoverage() {
 
 void FrmNewCogoCoverages::OnParametersEnabled() { EnablePrecisionCoverage(); }
 
-bool FrmNewCogoCoverages::CheckField(int column) {
-  if (column == 2) return CheckOutputBox(txtOutCov, CheckMode::Strict);
-  if (column == 3 && optTic.Value()) return CheckInputBox(txtTicCov, RequiredKind::Tic, CheckMode::Lenient);
+bool FrmNewCogoCoverages::CheckField(GridColumn column) {
+  if (column == kOutputColumn) return CheckOutputBox(txtOutCov, CheckMode::Strict);
+  if (column == kPrecisionColumn && optTic.Value())
+    return CheckInputBox(txtTicCov, RequiredKind::Tic, CheckMode::Lenient);
   return true;
 }
 
 // A Precision cell is one of the two words exactly, or a coverage.
-bool FrmNewCogoCoverages::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 2) return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
-  if (column == 3 && text != kDouble && text != kSingle) {
-    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Tic, ctlBatch1.Object(), 3, firstRow, lastRow, "",
-                                              CheckMode::Lenient, hWnd()))
+bool FrmNewCogoCoverages::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == kOutputColumn) return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, CheckMode::Strict);
+  if (column == kPrecisionColumn && text != kDouble && text != kSingle) {
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Tic, ctlBatch1.Object(), kPrecisionColumn, firstRow,
+                                              lastRow, "", CheckMode::Lenient, hWnd()))
       return false;
     SetInputBrowseTip();
   }

@@ -15,6 +15,11 @@ class FrmNewCogoCoverages : public BatchToolForm {
  public:
   FrmNewCogoCoverages();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kTypeColumn{1};
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kPrecisionColumn{3};
+
   platform::ui::Label lblType{this, "lblType"};
   platform::ui::OptionButton optArc{this, "optArc"};
   platform::ui::OptionButton optPoint{this, "optPoint"};
@@ -30,8 +35,8 @@ class FrmNewCogoCoverages : public BatchToolForm {
   platform::ui::CommandButton cmdGetTicCov{this, "cmdGetTicCov"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool RewriteArguments(TextList& arguments) override;

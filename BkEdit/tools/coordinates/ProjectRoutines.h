@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bkedit/framework/DatasetRequests.h"
+#include "bkedit/framework/Texts.h"
 
 namespace platform::ui {
 class ListBox;

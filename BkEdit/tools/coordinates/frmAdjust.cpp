@@ -89,7 +89,7 @@ BatchToolSpec AdjustSpec() {
        .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
-  s.outputColumn = 3;
+  s.outputColumn = frmAdjust::kOutputColumn;
   s.inputTypes = "COVERAGE;GRID";
   s.dropTypes = "COVERAGE;GRID";
   s.dropFiles = true;
@@ -133,7 +133,7 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
   for (int i = 0; i < 3; ++i) {
     optResample[i].SetContainer(fraResample);
     Lay(optResample[i], resampleCaptions[i], resampleTexts[i], 120, 240 + 300 * i, 2415, 255);
-    optResample[i].Click = [this, i] { WriteField(6, kResampleWords[i]); };
+    optResample[i].Click = [this, i] { WriteField(kResamplingColumn, kResampleWords[i]); };
     optResample[i].GotFocus = [this] { ValidateDialogFields(); };
   }
   Lay(fraTransform, "Transformation method", texts::Numbered(5307), 2915, 2340, 2625, 1215);
@@ -142,15 +142,17 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
   for (int i = 0; i < 2; ++i) {
     optTransform[i].SetContainer(fraTransform);
     Lay(optTransform[i], transformCaptions[i], transformTexts[i], 120, 240 + 300 * i, 2415, 255);
-    optTransform[i].Click = [this, i] { WriteField(7, kTransformWords[i]); };
+    optTransform[i].Click = [this, i] { WriteField(kTransformationColumn, kTransformWords[i]); };
     optTransform[i].GotFocus = [this] { ValidateDialogFields(); };
   }
   optLink[0].SetValue(true);
   optResample[0].SetValue(true);
   optTransform[0].SetValue(true);
 
-  chkDirection.Click = [this] { WriteField(4, chkDirection.Value() == ui::vbChecked ? "Backward" : "Forward"); };
-  chkTics.Click = [this] { WriteField(5, chkTics.Value() == ui::vbChecked ? "Yes" : "No"); };
+  chkDirection.Click = [this] {
+    WriteField(kDirectionColumn, chkDirection.Value() == ui::vbChecked ? "Backward" : "Forward");
+  };
+  chkTics.Click = [this] { WriteField(kTicsColumn, chkTics.Value() == ui::vbChecked ? "Yes" : "No"); };
   for (ui::CheckBox* box : {&chkDirection, &chkTics}) {
     box->GotFocus = [this] { ValidateDialogFields(); };
     box->KeyPress = [box](int& key) {
@@ -160,13 +162,13 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
     };
   }
 
-  BindTextField(1, txtInDataset, {&lblInDataset, &cmdGetInDataset});
-  BindTextField(2, txtLink, {&fraLink, &optLink[0], &optLink[1], &lblLink, &cmdGetLink});
-  BindTextField(3, txtOutDataset, {&lblOutDataset, &cmdGetOutDataset});
-  BindChoiceField(4, chkDirection, {&chkDirection});
-  BindChoiceField(5, chkTics, {&chkTics});
-  BindChoiceField(6, optResample[0], {&fraResample, &optResample[0], &optResample[1], &optResample[2]});
-  BindChoiceField(7, optTransform[0], {&fraTransform, &optTransform[0], &optTransform[1]});
+  BindTextField(kInputColumn, txtInDataset, {&lblInDataset, &cmdGetInDataset});
+  BindTextField(kLinkColumn, txtLink, {&fraLink, &optLink[0], &optLink[1], &lblLink, &cmdGetLink});
+  BindTextField(kOutputColumn, txtOutDataset, {&lblOutDataset, &cmdGetOutDataset});
+  BindChoiceField(kDirectionColumn, chkDirection, {&chkDirection});
+  BindChoiceField(kTicsColumn, chkTics, {&chkTics});
+  BindChoiceField(kResamplingColumn, optResample[0], {&fraResample, &optResample[0], &optResample[1], &optResample[2]});
+  BindChoiceField(kTransformationColumn, optTransform[0], {&fraTransform, &optTransform[0], &optTransform[1]});
   BindInputBrowse(cmdGetInDataset, txtInDataset);
   BindOutputBrowse(cmdGetOutDataset, txtOutDataset);
   cmdGetLink.Click = [this] { OnBrowseLink(); };
@@ -190,15 +192,15 @@ frmAdjust::frmAdjust() : BatchToolForm("frmAdjust", AdjustSpec()) {
 
 VARNELL_REGISTER_FORM(frmAdjust)
 
-bool frmAdjust::CheckField(int column) {
-  if (column == 1) {
+bool frmAdjust::CheckField(GridColumn column) {
+  if (column == kInputColumn) {
     if (platform::rt::Trim(txtInDataset.Text()).empty()) return true;
     if (!Routines().ValidateInputDatasetBox(txtInDataset, RequiredKind::CoverageOrGrid, "", CheckMode::Lenient, hWnd()))
       return false;
     std::string parent = GetParentPath(txtInDataset.Text());
     SaveInputPath(parent);
     SetInputBrowseTip();
-  } else if (column == 2) {
+  } else if (column == kLinkColumn) {
     if (platform::rt::Trim(txtLink.Text()).empty()) return true;
     if (optLink[0].Value())
       return Routines().ValidateInputDatasetBox(txtLink, RequiredKind::Link, "", CheckMode::Lenient, hWnd());
@@ -216,7 +218,7 @@ bool frmAdjust::CheckField(int column) {
     SaveInputPath(parent);
     SetInputBrowseTip();
     return valid;
-  } else if (column == 3) {
+  } else if (column == kOutputColumn) {
     if (platform::rt::Trim(txtOutDataset.Text()).empty()) return true;
     return CheckOutputBox(txtOutDataset, CheckMode::Default);
   }
@@ -224,17 +226,19 @@ bool frmAdjust::CheckField(int column) {
 }
 
 // A link cell with a "." names a link file, one without a link coverage.
-bool frmAdjust::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) return CheckInputCells(text, RequiredKind::CoverageOrGrid, firstRow, lastRow, CheckMode::Lenient);
-  if (column == 2) {
+bool frmAdjust::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == kInputColumn)
+    return CheckInputCells(text, RequiredKind::CoverageOrGrid, firstRow, lastRow, CheckMode::Lenient);
+  if (column == kLinkColumn) {
     if (text.empty()) return true;
-    bool valid = text.find('.') != std::string::npos
-                     ? ValidateInputFileCells(text, {ctlBatch1.Object(), 2, firstRow, lastRow}, "", CheckMode::Default)
-                     : Routines().ValidateInputDatasetCells(text, RequiredKind::Link, ctlBatch1.Object(), 2, firstRow,
-                                                            lastRow, "", CheckMode::Lenient, hWnd());
+    bool valid =
+        text.find('.') != std::string::npos
+            ? ValidateInputFileCells(text, {ctlBatch1.Object(), kLinkColumn, firstRow, lastRow}, "", CheckMode::Default)
+            : Routines().ValidateInputDatasetCells(text, RequiredKind::Link, ctlBatch1.Object(), kLinkColumn, firstRow,
+                                                   lastRow, "", CheckMode::Lenient, hWnd());
     return valid;
   }
-  if (column == 3) return CheckOutputCells(text, 3, firstRow, lastRow, CheckMode::Default);
+  if (column == kOutputColumn) return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, CheckMode::Default);
   return true;
 }
 

@@ -17,6 +17,14 @@ class frmAdjust : public BatchToolForm {
  public:
   frmAdjust();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kLinkColumn{2};
+  static constexpr GridColumn kOutputColumn{3};
+  static constexpr GridColumn kDirectionColumn{4};
+  static constexpr GridColumn kTicsColumn{5};
+  static constexpr GridColumn kResamplingColumn{6};
+  static constexpr GridColumn kTransformationColumn{7};
+
   platform::ui::Label lblInDataset{this, "lblInDataset"};
   platform::ui::TextBox txtInDataset{this, "txtInDataset"};
   platform::ui::CommandButton cmdGetInDataset{this, "cmdGetInDataset"};
@@ -37,8 +45,8 @@ class frmAdjust : public BatchToolForm {
   platform::ui::CommonDialog cdlFile{this, "cdlFile"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -53,7 +53,7 @@ BatchToolSpec TransformSpec() {
   };
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
-  s.outputColumn = 2;
+  s.outputColumn = frmTransform::kOutputColumn;
   s.inputTypes = "COVERAGE";
   s.dropTypes = "COVERAGE";
   s.dropFiles = true;
@@ -81,14 +81,14 @@ frmTransform::frmTransform() : BatchToolForm("frmTransform", TransformSpec()) {
   for (int i = 0; i < 3; ++i) {
     optTransformation[i].SetContainer(FraTransformation);
     Lay(optTransformation[i], captions[i], captionTexts[i], 60 + 1170 * i, 90, 1110, 255);
-    optTransformation[i].Click = [this] { WriteField(3, TransformationWord()); };
+    optTransformation[i].Click = [this] { WriteField(kTransformationColumn, TransformationWord()); };
     optTransformation[i].GotFocus = [this] { ValidateDialogFields(); };
   }
   optTransformation[0].SetValue(true);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
-  BindChoiceField(3, optTransformation[0],
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindChoiceField(kTransformationColumn, optTransformation[0],
                   {&optTransformation[0], &optTransformation[1], &optTransformation[2], &lblTransformation});
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
@@ -119,20 +119,21 @@ std::string frmTransform::TransformationWord() const {
   return kWords[2];
 }
 
-bool frmTransform::CheckField(int column) {
-  if (column == 1) return CheckInputBox(txtInCov, RequiredKind::Coverage, CheckMode::Lenient);
-  if (column == 2) {
+bool frmTransform::CheckField(GridColumn column) {
+  if (column == kInputColumn) return CheckInputBox(txtInCov, RequiredKind::Coverage, CheckMode::Lenient);
+  if (column == kOutputColumn) {
     if (!Routines().ValidateInputDatasetBox(txtOutCov, RequiredKind::Tic, "", CheckMode::Strict, hWnd())) return false;
     SetOutputBrowseTip();
   }
   return true;
 }
 
-bool frmTransform::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) return CheckInputCells(text, RequiredKind::Coverage, firstRow, lastRow, CheckMode::Lenient);
-  if (column == 2) {
-    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Tic, ctlBatch1.Object(), 2, firstRow, lastRow, "",
-                                              CheckMode::Strict, hWnd()))
+bool frmTransform::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == kInputColumn)
+    return CheckInputCells(text, RequiredKind::Coverage, firstRow, lastRow, CheckMode::Lenient);
+  if (column == kOutputColumn) {
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Tic, ctlBatch1.Object(), kOutputColumn, firstRow,
+                                              lastRow, "", CheckMode::Strict, hWnd()))
       return false;
     SetOutputBrowseTip();
   }

@@ -14,6 +14,10 @@ class frmTransform : public BatchToolForm {
  public:
   frmTransform();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kTransformationColumn{3};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -28,8 +32,8 @@ class frmTransform : public BatchToolForm {
   std::string TransformationWord() const;
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -46,7 +46,7 @@ BatchToolSpec FindConflictsSpec() {
        .checkAlways = true},
   };
   s.runner = RunnerKind::ToolJobEx;
-  s.outputColumn = 2;
+  s.outputColumn = FrmFindConflicts::kOutputColumn;
   s.inputTypes = "REGIONCOVERAGE";
   s.dropTypes = "REGIONCOVERAGE";
   s.browseTitleText = texts::kChooseRegionCoverages;
@@ -67,9 +67,9 @@ FrmFindConflicts::FrmFindConflicts() : BatchToolForm("FrmFindConflicts", FindCon
   txtDistance.Move(1620, 540, 1770, 315);
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 960, 3540);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(3, txtDistance, {&lblDistance}, FieldWidth::Half);
-  BindTextField(2, TxtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kDistanceColumn, txtDistance, {&lblDistance}, FieldWidth::Half);
+  BindTextField(kOutputColumn, TxtOutCov, {&lblOutCov, &cmdGetOutCov});
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, TxtOutCov);
   SetFirstField(txtInCov);
@@ -111,9 +111,9 @@ TextId FrmFindConflicts::FailedBuildingTest(const std::string& path) {
 
 void FrmFindConflicts::Refuse(const std::string& path, TextId text) { Warn(path + Text(text)); }
 
-bool FrmFindConflicts::CheckField(int column) {
+bool FrmFindConflicts::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Region, "", CheckMode::Lenient, hWnd()))
         return false;
       const std::string input = txtInCov.Text();
@@ -126,21 +126,21 @@ bool FrmFindConflicts::CheckField(int column) {
       SetInputBrowseTip();
       return true;
     }
-    case 2:
+    case kOutputColumn:
       return CheckOutputBox(TxtOutCov, CheckMode::Strict);  // the output must be new
-    case 3:
+    case kDistanceColumn:
       return Routines().ValidateToleranceBox(txtDistance, "", ToleranceKind::Search);
     default:
       return true;
   }
 }
 
-bool FrmFindConflicts::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool FrmFindConflicts::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   auto grid = ctlBatch1.Object();
   switch (column) {
-    case 1: {
-      bool ok = Routines().ValidateInputDatasetCells(text, RequiredKind::Region, grid, 1, firstRow, lastRow, "",
-                                                     CheckMode::Lenient, hWnd());
+    case kInputColumn: {
+      bool ok = Routines().ValidateInputDatasetCells(text, RequiredKind::Region, grid, kInputColumn, firstRow, lastRow,
+                                                     "", CheckMode::Lenient, hWnd());
       if (ok) {
         if (const TextId failed = FailedBuildingTest(text); failed.IsText()) {
           Refuse(text, failed);
@@ -149,17 +149,18 @@ bool FrmFindConflicts::CheckCells(int column, int firstRow, int lastRow, std::st
       }
       if (!IsLoaded()) return false;
       if (!ok) {
-        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
-        ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kInputColumn, "");
+        ctlBatch1.HighLightCells(firstRow, kInputColumn, lastRow, kInputColumn);
         return false;
       }
       SetInputBrowseTip();
       return true;
     }
-    case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
-    case 3:
-      return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", ToleranceKind::Search);
+    case kOutputColumn:
+      return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, CheckMode::Strict);
+    case kDistanceColumn:
+      return Routines().ValidateToleranceCells(text, grid, kDistanceColumn, firstRow, lastRow, "",
+                                               ToleranceKind::Search);
     default:
       return true;
   }

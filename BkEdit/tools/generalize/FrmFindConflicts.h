@@ -15,6 +15,10 @@ class FrmFindConflicts : public BatchToolForm {
  public:
   FrmFindConflicts();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kDistanceColumn{3};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -31,8 +35,8 @@ class FrmFindConflicts : public BatchToolForm {
   TextId FailedBuildingTest(const std::string& path);
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnParametersResized(double w) override;

@@ -72,7 +72,7 @@ BatchToolSpec BuildingSimplifySpec() {
        .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
-  s.outputColumn = 2;
+  s.outputColumn = frmBuildingSimplify::kOutputColumn;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
   s.browseTitleText = texts::kChoosePolygonCoverages;
@@ -103,16 +103,16 @@ frmBuildingSimplify::frmBuildingSimplify() : BatchToolForm("frmBuildingSimplify"
   chkConflict.Move(120, 1800, 5400, 255);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 2220, 3540);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
-  BindTextField(3, txtTolerance, {&lblTolerance, &lblUnits[0]}, FieldWidth::Half);
-  BindTextField(4, txtArea, {&lblArea, &lblUnits[1]}, FieldWidth::Fixed);
-  BindTextField(5, txtSelect, {&lblSelect, &cmdGetSelect});
-  BindChoiceField(6, chkConflict, {&chkConflict});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(kToleranceColumn, txtTolerance, {&lblTolerance, &lblUnits[0]}, FieldWidth::Half);
+  BindTextField(kAreaColumn, txtArea, {&lblArea, &lblUnits[1]}, FieldWidth::Fixed);
+  BindTextField(kSelectionFileColumn, txtSelect, {&lblSelect, &cmdGetSelect});
+  BindChoiceField(kConflictsColumn, chkConflict, {&chkConflict});
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
-  chkConflict.Click = [this] { WriteField(6, ConflictWord()); };
+  chkConflict.Click = [this] { WriteField(kConflictsColumn, ConflictWord()); };
   chkConflict.GotFocus = [this] { ValidateDialogFields(); };
   chkConflict.KeyPress = [this](int& key) {
     if (key != 13) return;
@@ -153,9 +153,9 @@ void frmBuildingSimplify::ShapeNotice(const std::string& path) {
   }
 }
 
-bool frmBuildingSimplify::CheckField(int column) {
+bool frmBuildingSimplify::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Lenient, hWnd());
       if (ok) {
         SetInputBrowseTip();
@@ -164,9 +164,9 @@ bool frmBuildingSimplify::CheckField(int column) {
       if (IsLoaded()) SetUnits(txtInCov.Text());
       return ok;
     }
-    case 2:
+    case kOutputColumn:
       return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
-    case 3: {
+    case kToleranceColumn: {
       const std::string text = platform::rt::Trim(txtTolerance.Text());
       if (text.empty()) return true;  // left to the required-cell rule
       std::string refusal;
@@ -188,7 +188,7 @@ bool frmBuildingSimplify::CheckField(int column) {
       }
       return true;
     }
-    case 4: {
+    case kAreaColumn: {
       const std::string text = platform::rt::Trim(txtArea.Text());
       if (text.empty()) return true;
       std::string refusal;
@@ -205,7 +205,7 @@ bool frmBuildingSimplify::CheckField(int column) {
       if (Visible() && txtArea.IsReachable()) txtArea.SetFocus();
       return false;
     }
-    case 5: {
+    case kSelectionFileColumn: {
       const std::string text = platform::rt::Trim(txtSelect.Text());
       if (text.empty() || text == Optional()) {
         txtSelect.SetText(Optional());
@@ -220,7 +220,7 @@ bool frmBuildingSimplify::CheckField(int column) {
   }
 }
 
-bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool frmBuildingSimplify::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   auto grid = ctlBatch1.Object();
   auto refuse = [&](const std::string& message) {
     Warn(message);
@@ -230,27 +230,27 @@ bool frmBuildingSimplify::CheckCells(int column, int firstRow, int lastRow, std:
     return false;
   };
   switch (column) {
-    case 1:
+    case kInputColumn:
       return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
-    case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
-    case 3:
+    case kOutputColumn:
+      return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, CheckMode::Strict);
+    case kToleranceColumn:
       if (text.empty()) return true;
       if (const auto tolerance = platform::rt::ReadTypedNumber(text); !tolerance)
         return refuse(Text(texts::kTheValueMustBeA));
       else if (!(*tolerance > 0))
         return refuse(Text(texts::kTheToleranceMustBeGreater));
       return true;
-    case 4:
+    case kAreaColumn:
       if (text.empty() || text == Optional()) return true;
       if (const auto area = platform::rt::ReadTypedNumber(text); !area)
         return refuse(Text(texts::kTheValueMustBeA));
       else if (*area < 0)
         return refuse(Text(texts::kTheMinimumAreaMustBe));
       return true;
-    case 5: {
+    case kSelectionFileColumn: {
       if (text.empty() || text == Optional()) return true;
-      CellRange cells{grid, 5, firstRow, lastRow};
+      CellRange cells{grid, kSelectionFileColumn, firstRow, lastRow};
       if (!ValidateInputFileCells(text, cells, Optional(), CheckMode::Lenient)) return false;
       SetInputBrowseTip();
       return true;
@@ -283,8 +283,8 @@ void frmBuildingSimplify::OnRowLoaded(TextList& cells) {
   if (cells.size() >= 5 && cells[4] == Text(texts::kBlank)) cells[4] = Optional();
 }
 
-void frmBuildingSimplify::OnFieldKeyPress(int column, int) {
-  if (column != 1) return;
+void frmBuildingSimplify::OnFieldKeyPress(GridColumn column, int) {
+  if (column != kInputColumn) return;
   lblUnits[0].SetCaption("");
   lblUnits[1].SetCaption("");
 }
@@ -292,7 +292,7 @@ void frmBuildingSimplify::OnFieldKeyPress(int column, int) {
 void frmBuildingSimplify::OnBrowseSelection() {
   // The button takes the focus without a check: while the input, the output
   // or the selection file holds an edit not yet checked, it does nothing.
-  for (int column : {1, 2, 5})
+  for (GridColumn column : {kInputColumn, kOutputColumn, kSelectionFileColumn})
     if (FieldUnchecked(column)) return;
   try {
     cdlGetSelect.InitDir = GetInputPath();

@@ -16,6 +16,13 @@ class frmBuildingSimplify : public BatchToolForm {
  public:
   frmBuildingSimplify();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kToleranceColumn{3};
+  static constexpr GridColumn kAreaColumn{4};
+  static constexpr GridColumn kSelectionFileColumn{5};
+  static constexpr GridColumn kConflictsColumn{6};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -34,12 +41,12 @@ class frmBuildingSimplify : public BatchToolForm {
   platform::ui::CommandButton cmdGetOutCov{this, "cmdGetOutCov"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnRowLoaded(TextList& cells) override;
-  void OnFieldKeyPress(int column, int keyAscii) override;
+  void OnFieldKeyPress(GridColumn column, int keyAscii) override;
   void OnParametersResized(double w) override;
 
  private:

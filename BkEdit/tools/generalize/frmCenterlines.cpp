@@ -51,7 +51,7 @@ BatchToolSpec CenterlineSpec() {
        .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
-  s.outputColumn = 2;
+  s.outputColumn = frmCenterlines::kOutputColumn;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
   s.browseTitleText = texts::kChooseLineCoverages;
@@ -77,10 +77,10 @@ frmCenterlines::frmCenterlines() : BatchToolForm("frmCenterlines", CenterlineSpe
   lblUnits[0].Move(3440, 990, 1770, 255);
   lblUnits[1].Move(3440, 1410, 1770, 255);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
-  BindTextField(3, txtMax, {&lblMax, &lblUnits[0]}, FieldWidth::Half);
-  BindTextField(4, txtMin, {&lblMin, &lblUnits[1]}, FieldWidth::Half);
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(kMaximumWidthColumn, txtMax, {&lblMax, &lblUnits[0]}, FieldWidth::Half);
+  BindTextField(kMinimumWidthColumn, txtMin, {&lblMin, &lblUnits[1]}, FieldWidth::Half);
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
@@ -101,35 +101,35 @@ void frmCenterlines::SetUnits(const std::string& path) {
 }
 
 // The maximum width must be above 0, the minimum width 0 or more.
-std::optional<frmCenterlines::Refusal> frmCenterlines::WidthRefusal(int column, const std::string& text) {
+std::optional<frmCenterlines::Refusal> frmCenterlines::WidthRefusal(GridColumn column, const std::string& text) {
   const auto typed = platform::rt::ReadTypedNumber(text);
   if (!typed) return Refusal{Text(texts::kTheValueMustBeA), true};
   const double value = *typed;
-  if (column == 3 && !(value > 0))
+  if (column == kMaximumWidthColumn && !(value > 0))
     return Refusal{Text(texts::kInvalidMaximumWidth) + "\r\n" + Text(texts::kTheMaximumWidthMustBe)};
-  if (column == 4 && value < 0)
+  if (column == kMinimumWidthColumn && value < 0)
     return Refusal{Text(texts::kInvalidMinimumWidth) + "\r\n" + Text(texts::kTheMinimumWidthMustBe)};
   return std::nullopt;
 }
 
-bool frmCenterlines::CheckField(int column) {
+bool frmCenterlines::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Lenient, hWnd());
       if (ok) SetInputBrowseTip();
       if (IsLoaded()) SetUnits(txtInCov.Text());
       return ok;
     }
-    case 2:
+    case kOutputColumn:
       return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
-    case 3:
-    case 4: {
-      ui::TextBox& field = column == 3 ? txtMax : txtMin;
+    case kMaximumWidthColumn:
+    case kMinimumWidthColumn: {
+      ui::TextBox& field = column == kMaximumWidthColumn ? txtMax : txtMin;
       auto refusal = WidthRefusal(column, platform::rt::Trim(field.Text()));
       if (!refusal) return true;
       Warn(refusal->message);
       if (!IsLoaded()) return false;
-      field.SetText(column == 3 ? "" : "0");  // its Change writes the column
+      field.SetText(column == kMaximumWidthColumn ? "" : "0");  // its Change writes the column
       if (Visible() && field.IsReachable()) field.SetFocus();
       return false;
     }
@@ -138,19 +138,19 @@ bool frmCenterlines::CheckField(int column) {
   }
 }
 
-bool frmCenterlines::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool frmCenterlines::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   switch (column) {
-    case 1:
+    case kInputColumn:
       return CheckInputCells(text, RequiredKind::Line, firstRow, lastRow, CheckMode::Lenient);
-    case 2:
-      return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
-    case 3:
-    case 4: {
+    case kOutputColumn:
+      return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, CheckMode::Strict);
+    case kMaximumWidthColumn:
+    case kMinimumWidthColumn: {
       auto refusal = WidthRefusal(column, text);
       if (!refusal) return true;
       Warn(refusal->message);
       if (!IsLoaded()) return false;
-      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, column, column == 3 ? "" : "0");
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, column, column == kMaximumWidthColumn ? "" : "0");
       if (refusal->notNumber) ctlBatch1.HighLightCells(firstRow, column, lastRow, column);
       return false;
     }

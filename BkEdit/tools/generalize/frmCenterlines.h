@@ -14,6 +14,11 @@ class frmCenterlines : public BatchToolForm {
  public:
   frmCenterlines();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kMaximumWidthColumn{3};
+  static constexpr GridColumn kMinimumWidthColumn{4};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -27,8 +32,8 @@ class frmCenterlines : public BatchToolForm {
   platform::ui::ControlArray<platform::ui::Label> lblUnits{this, "lblUnits", 2};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnParametersResized(double w) override;
@@ -40,7 +45,7 @@ class frmCenterlines : public BatchToolForm {
     std::string message;
     bool notNumber = false;
   };
-  std::optional<Refusal> WidthRefusal(int column, const std::string& text);
+  std::optional<Refusal> WidthRefusal(GridColumn column, const std::string& text);
   void SetUnits(const std::string& path);
 
 };

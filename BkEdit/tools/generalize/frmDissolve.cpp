@@ -59,7 +59,7 @@ BatchToolSpec DissolveSpec() {
        .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
-  s.outputColumn = 2;
+  s.outputColumn = frmDissolve::kOutputColumn;
   s.inputTypes = "LINECOVERAGE;POLYGONCOVERAGE";
   s.dropTypes = "LINECOVERAGE;POLYGONCOVERAGE";
   s.browseTitleText = texts::kInputCoverages;
@@ -85,18 +85,18 @@ frmDissolve::frmDissolve() : BatchToolForm("frmDissolve", DissolveSpec()) {
   cboDissolveItem.Move(1620, 960, 2124, 315);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 1380, 3540);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
-  BindChoiceField(3, cboDissolveItem, {&cboDissolveItem, &lblDissolveItem});
-  BindChoiceField(4, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindChoiceField(kDissolveItemColumn, cboDissolveItem, {&cboDissolveItem, &lblDissolveItem});
+  BindChoiceField(kFeatureClassColumn, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
   cboFeatureClass.Click = [this] {
-    WriteField(4, cboFeatureClass.Text());
+    WriteField(kFeatureClassColumn, cboFeatureClass.Text());
     AssignItems();
   };
-  cboDissolveItem.Click = [this] { WriteField(3, cboDissolveItem.Text()); };
+  cboDissolveItem.Click = [this] { WriteField(kDissolveItemColumn, cboDissolveItem.Text()); };
   for (ui::Control* c : std::initializer_list<ui::Control*>{&cboFeatureClass, &cboDissolveItem})
     c->GotFocus = [this] { ValidateDialogFields(); };
 
@@ -150,30 +150,30 @@ void frmDissolve::AssignItems() {
   if (cboDissolveItem.ListCount() > 0) cboDissolveItem.SetListIndex(0);
 }
 
-bool frmDissolve::CheckField(int column) {
-  if (column == 1) {
+bool frmDissolve::CheckField(GridColumn column) {
+  if (column == kInputColumn) {
     if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
       return false;
     const std::string input = txtInCov.Text();
     if (FillFeatureClasses(input) == 0) {
       NoFeatureClass(input);
       txtInCov.SetText("");
-      WriteField(1, "");
+      WriteField(kInputColumn, "");
       return false;
     }
     SetInputBrowseTip();
     return true;
   }
-  if (column == 2) {
+  if (column == kOutputColumn) {
     return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
   }
   return true;
 }
 
-bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+bool frmDissolve::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
-  if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, grid, 1, firstRow, lastRow, "",
+  if (column == kInputColumn) {
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, grid, kInputColumn, firstRow, lastRow, "",
                                               CheckMode::Lenient, hWnd()))
       return false;
     std::string first;
@@ -182,17 +182,17 @@ bool frmDissolve::CheckCells(int column, int firstRow, int lastRow, std::string&
     int classes = refill && text != shownInput_ ? FillFeatureClasses(text) : CountFeatureClasses(text, first);
     if (classes == 0) {
       NoFeatureClass(text);
-      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
-      ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kInputColumn, "");
+      ctlBatch1.HighLightCells(firstRow, kInputColumn, lastRow, kInputColumn);
       return false;
     }
     SetInputBrowseTip();
     return true;
   }
-  if (column == 2) {
-    return CheckOutputCells(text, 2, firstRow, lastRow, CheckMode::Strict);
+  if (column == kOutputColumn) {
+    return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, CheckMode::Strict);
   }
-  if (column == 4) {
+  if (column == kFeatureClassColumn) {
     // Only a class the tool dissolves: Poly, Line, the net entry or a region
     // subclass (a loaded "NET" is the net entry).
     const std::string upper = platform::rt::UCase(text);
@@ -217,8 +217,8 @@ void frmDissolve::ShowRowInDialog(const TextList& cells) {
   }
   // The class first: it rebuilds the item list. A word the lists do not hold
   // (a loaded "#ALL") stays in its cell.
-  if (!Select(cboFeatureClass, featureClass) && !featureClass.empty()) WriteField(4, featureClass);
-  if (!Select(cboDissolveItem, item) && !item.empty()) WriteField(3, item);
+  if (!Select(cboFeatureClass, featureClass) && !featureClass.empty()) WriteField(kFeatureClassColumn, featureClass);
+  if (!Select(cboDissolveItem, item) && !item.empty()) WriteField(kDissolveItemColumn, item);
 }
 
 std::optional<TextList> frmDissolve::RowForDataset(const std::string& path, bool first) {
@@ -227,7 +227,7 @@ std::optional<TextList> frmDissolve::RowForDataset(const std::string& path, bool
     NoFeatureClass(path);
     if (first) {
       txtInCov.SetText("");
-      WriteField(1, "");
+      WriteField(kInputColumn, "");
     }
     return std::nullopt;
   }
@@ -271,8 +271,8 @@ void frmDissolve::OnRowLoaded(TextList& cells) {
   if (cells.size() >= 4 && cells[3] == "NET") cells[3] = NetEntry();
 }
 
-bool frmDissolve::IsListEntry(int column, const std::string& word) const {
-  return column == 3 && (word == AllItems() || word == "#ALL");
+bool frmDissolve::IsListEntry(GridColumn column, const std::string& word) const {
+  return column == kDissolveItemColumn && (word == AllItems() || word == "#ALL");
 }
 
 std::string frmDissolve::AllItems() { return Text(texts::kAllItems); }

@@ -16,6 +16,11 @@ class frmDissolve : public BatchToolForm {
  public:
   frmDissolve();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kDissolveItemColumn{3};
+  static constexpr GridColumn kFeatureClassColumn{4};
+
   // Refills the dissolve-item list for the input coverage and feature class.
   void AssignItems();
 
@@ -31,12 +36,12 @@ class frmDissolve : public BatchToolForm {
   platform::ui::CommandButton cmdGetOutCov{this, "cmdGetOutCov"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool RewriteArguments(TextList& arguments) override;
-  bool IsListEntry(int column, const std::string& word) const override;
+  bool IsListEntry(GridColumn column, const std::string& word) const override;
   void OnRowLoaded(TextList& cells) override;
   void OnRelatesLoaded() override;
   void OnParametersResized(double w) override;

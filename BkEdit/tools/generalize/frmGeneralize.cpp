@@ -63,7 +63,7 @@ BatchToolSpec GeneralizeSpec() {
        .checkAlways = false},
   };
   s.runner = RunnerKind::ToolJobEx;
-  s.outputColumn = 2;
+  s.outputColumn = frmGeneralize::kOutputColumn;
   s.inputTypes = "LINECOVERAGE";
   s.dropTypes = "LINECOVERAGE";
   s.browseTitleText = texts::kChooseLineCoverages;
@@ -99,19 +99,19 @@ frmGeneralize::frmGeneralize() : BatchToolForm("frmGeneralize", GeneralizeSpec()
   chkError.Move(120, 1380, 5400, 255);
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 1800, 3540);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
-  BindTextField(3, txtWeed, {&lblWeed, &lblUnits[0]}, FieldWidth::Half);
-  BindChoiceField(4, optSimple[0], {&optSimple[0], &optSimple[1], &lblSimple});
-  BindChoiceField(5, chkError, {&chkError});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(kWeedToleranceColumn, txtWeed, {&lblWeed, &lblUnits[0]}, FieldWidth::Half);
+  BindChoiceField(kSimplificationColumn, optSimple[0], {&optSimple[0], &optSimple[1], &lblSimple});
+  BindChoiceField(kCheckErrorsColumn, chkError, {&chkError});
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
   for (int i = 0; i < 2; ++i) {
-    optSimple[i].Click = [this] { WriteField(4, MethodWord()); };
+    optSimple[i].Click = [this] { WriteField(kSimplificationColumn, MethodWord()); };
     optSimple[i].GotFocus = [this] { ValidateDialogFields(); };
   }
-  chkError.Click = [this] { WriteField(5, CheckWord()); };
+  chkError.Click = [this] { WriteField(kCheckErrorsColumn, CheckWord()); };
   chkError.GotFocus = [this] { ValidateDialogFields(); };
   chkError.KeyPress = [this](int& key) {
     if (key != 13) return;
@@ -134,9 +134,9 @@ void frmGeneralize::SetUnits(const std::string& path) {
   lblUnits[0].SetCaption(units);
 }
 
-bool frmGeneralize::CheckField(int column) {
+bool frmGeneralize::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       {
         platform::rt::ScopedValue checking(checkingInput_, true);
         if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
@@ -153,7 +153,7 @@ bool frmGeneralize::CheckField(int column) {
       SetInputBrowseTip();
       return true;
     }
-    case 2: {
+    case kOutputColumn: {
       CheckMode mode = CheckMode::Lenient;  // the input itself may be the output
       bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
       if (ok && !SameCoverage(txtOutCov.Text(), txtInCov.Text())) {
@@ -164,31 +164,33 @@ bool frmGeneralize::CheckField(int column) {
       if (ok) lastGoodOutput_ = txtOutCov.Text();
       return ok;
     }
-    case 3:
+    case kWeedToleranceColumn:
       return Routines().ValidateToleranceBox(txtWeed, "", ToleranceKind::Weed);
     default:
       return true;
   }
 }
 
-bool frmGeneralize::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool frmGeneralize::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   auto grid = ctlBatch1.Object();
   switch (column) {
-    case 1:
+    case kInputColumn:
       return CheckInputCells(text, RequiredKind::Coverage, firstRow, lastRow, CheckMode::Lenient);
-    case 2: {
+    case kOutputColumn: {
       bool ok = true;
       for (int r = firstRow; r <= lastRow && IsLoaded(); ++r) {
         std::string output = text;
         // The dialog's rule: the output is the input whatever the letter case.
-        CheckMode mode = SameCoverage(output, ctlBatch1.GetCell(r, 1)) ? CheckMode::Lenient : CheckMode::Strict;
-        ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, "", mode) && ok;
+        CheckMode mode =
+            SameCoverage(output, ctlBatch1.GetCell(r, kInputColumn)) ? CheckMode::Lenient : CheckMode::Strict;
+        ok = Routines().ValidateOutputCoverageCells(output, grid, kOutputColumn, r, r, "", mode) && ok;
       }
       if (ok) SetOutputBrowseTip();
       return ok;
     }
-    case 3:
-      return Routines().ValidateToleranceCells(text, grid, 3, firstRow, lastRow, "", ToleranceKind::Weed);
+    case kWeedToleranceColumn:
+      return Routines().ValidateToleranceCells(text, grid, kWeedToleranceColumn, firstRow, lastRow, "",
+                                               ToleranceKind::Weed);
     default:
       return true;
   }
@@ -233,8 +235,8 @@ bool frmGeneralize::ConfirmRun(const TextList& arguments) {
          ui::vbYes;
 }
 
-void frmGeneralize::OnFieldKeyPress(int column, int) {
-  if (column == 1 && !checkingInput_) lblUnits[0].SetCaption("");
+void frmGeneralize::OnFieldKeyPress(GridColumn column, int) {
+  if (column == kInputColumn && !checkingInput_) lblUnits[0].SetCaption("");
 }
 
 void frmGeneralize::OnParametersResized(double) {

@@ -15,6 +15,12 @@ class frmGeneralize : public BatchToolForm {
  public:
   frmGeneralize();
 
+  // The batch grid's columns.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kWeedToleranceColumn{3};
+  static constexpr GridColumn kSimplificationColumn{4};
+  static constexpr GridColumn kCheckErrorsColumn{5};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -29,13 +35,13 @@ class frmGeneralize : public BatchToolForm {
   platform::ui::CommandButton cmdGetOutCov{this, "cmdGetOutCov"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void RewriteLocks(TextList& locks, const TextList& arguments) override;
   bool ConfirmRun(const TextList& arguments) override;
-  void OnFieldKeyPress(int column, int keyAscii) override;
+  void OnFieldKeyPress(GridColumn column, int keyAscii) override;
   void OnParametersResized(double w) override;
 
  private:

@@ -127,20 +127,20 @@ FrmArcToRegion::FrmArcToRegion() : BatchToolForm("FrmArcToRegion", ArcToRegionSp
   txtInSub.Move(1680, 2280, 1740, 315);
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1680, 2700, 3480);
 
-  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
-  BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
-  BindTextField(3, txtInSub, {&lblInSubclass}, FieldWidth::Half);
-  BindChoiceField(4, cboInItem, {&cboInItem, &lblInItem});
-  BindTextField(5, txtOutitem, {&lblOutItem}, FieldWidth::Fixed);
-  BindTextField(6, txtSelect, {&lblSelect, &cmdGetSelect});
-  BindChoiceField(7, optMulti, {&optMulti, &optSingle, &lblRings, &fraOptions});
+  BindTextField(kInputColumn, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
+  BindTextField(kSubclassColumn, txtInSub, {&lblInSubclass}, FieldWidth::Half);
+  BindChoiceField(kInItemColumn, cboInItem, {&cboInItem, &lblInItem});
+  BindTextField(kOutItemColumn, txtOutitem, {&lblOutItem}, FieldWidth::Fixed);
+  BindTextField(kSelectionFileColumn, txtSelect, {&lblSelect, &cmdGetSelect});
+  BindChoiceField(kRingsColumn, optMulti, {&optMulti, &optSingle, &lblRings, &fraOptions});
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, TxtOutCov);
   SetFirstField(txtInCov);
   cboInItem.Click = [this] { OnItemClick(); };
   cmdGetSelect.Click = [this] { OnBrowseSelection(); };
-  optMulti.Click = [this] { WriteField(7, "MULTIRING"); };
-  optSingle.Click = [this] { WriteField(7, "SINGLERING"); };
+  optMulti.Click = [this] { WriteField(kRingsColumn, "MULTIRING"); };
+  optSingle.Click = [this] { WriteField(kRingsColumn, "SINGLERING"); };
 
   AddLayoutRun(1593, {&fraOKCancel, &picArrow, &cmdBatch, &cmdOK, &cmdCancel, &cmdHelp, &picParameters, &txtSelect,
                       &cmdGetSelect, &optSingle, &optMulti, &cboInItem, &txtOutitem, &txtInSub, &cmdGetOutCov,
@@ -180,7 +180,7 @@ std::string FrmArcToRegion::FillArcItemList(const std::string& coverage, bool fi
 
 void FrmArcToRegion::OnItemClick() {
   txtOutitem.SetText(cboInItem.Text());
-  WriteField(4, cboInItem.Text());
+  WriteField(kInItemColumn, cboInItem.Text());
 }
 
 void FrmArcToRegion::OnBrowseSelection() {
@@ -222,10 +222,10 @@ std::optional<std::string> FrmArcToRegion::CheckRegionAttribute(const std::strin
   return std::nullopt;
 }
 
-bool FrmArcToRegion::CheckField(int column) {
+bool FrmArcToRegion::CheckField(GridColumn column) {
   const std::string optional = Text(texts::kOptional);
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       bool same = platform::rt::SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()));
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "",
                                               same ? CheckMode::Strict : CheckMode::Lenient, hWnd())) {
@@ -241,14 +241,14 @@ bool FrmArcToRegion::CheckField(int column) {
       if (!same && (output.empty() || IsCoverageDataset(output))) TxtOutCov.SetText(txtInCov.Text());
       return true;
     }
-    case 2: {
+    case kOutputColumn: {
       if (platform::rt::SameText(Trim(TxtOutCov.Text()), Trim(txtInCov.Text()))) return true;
       return CheckOutputBox(TxtOutCov, CheckMode::Strict);  // the output must be new
     }
-    case 3:
+    case kSubclassColumn:
       if (Trim(txtInSub.Text()).empty()) return true;
       return ValidateSubclassBox(Vask(), txtInSub, Trim(txtInCov.Text()), CheckMode::Strict, "REGION.");
-    case 5: {
+    case kOutItemColumn: {
       std::string name = Trim(txtOutitem.Text());
       if (name.empty() || name == optional) return true;
       auto checked = CheckRegionAttribute(Trim(txtInCov.Text()), cboInItem.Text(), name);
@@ -256,7 +256,7 @@ bool FrmArcToRegion::CheckField(int column) {
       txtOutitem.SetText(checked ? *checked : optional);
       return checked.has_value();
     }
-    case 6: {
+    case kSelectionFileColumn: {
       std::string file = Trim(txtSelect.Text());
       if (file.empty() || file == optional) return true;
       if (!ValidateInputFileBox(txtSelect, optional, CheckMode::Lenient, "SEL")) return false;
@@ -268,49 +268,52 @@ bool FrmArcToRegion::CheckField(int column) {
   }
 }
 
-bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+bool FrmArcToRegion::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
   const std::string optional = Text(texts::kOptional);
   switch (column) {
-    case 1: {
-      bool same = platform::rt::SameText(Trim(ctlBatch1.GetCell(firstRow, 2)), text);
-      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, grid, 1, firstRow, lastRow, "",
+    case kInputColumn: {
+      bool same = platform::rt::SameText(Trim(ctlBatch1.GetCell(firstRow, kOutputColumn)), text);
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, grid, kInputColumn, firstRow, lastRow, "",
                                                 same ? CheckMode::Strict : CheckMode::Lenient, hWnd())) {
-        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 5, "");
+        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kOutItemColumn, "");
         return false;
       }
       SetInputBrowseTip();
-      if (refill) Unsynced([&] { FillArcItemList(Trim(ctlBatch1.GetCell(lastRow, 1)), false); });
+      if (refill) Unsynced([&] { FillArcItemList(Trim(ctlBatch1.GetCell(lastRow, kInputColumn)), false); });
       return true;
     }
-    case 2: {
+    case kOutputColumn: {
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
-        std::string output = Trim(ctlBatch1.GetCell(r, 2));
-        if (output.empty() || platform::rt::SameText(output, Trim(ctlBatch1.GetCell(r, 1)))) continue;
-        ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, optional, CheckMode::Strict) && ok;
+        std::string output = Trim(ctlBatch1.GetCell(r, kOutputColumn));
+        if (output.empty() || platform::rt::SameText(output, Trim(ctlBatch1.GetCell(r, kInputColumn)))) continue;
+        ok = Routines().ValidateOutputCoverageCells(output, grid, kOutputColumn, r, r, optional, CheckMode::Strict) &&
+             ok;
       }
       if (ok) SetOutputBrowseTip();
       return ok;
     }
-    case 3: {
+    case kSubclassColumn: {
       std::string name = text;
-      return ValidateSubclassCells(Vask(), name, Trim(ctlBatch1.GetCell(firstRow, 1)),
-                                   CellRange{grid, 3, firstRow, lastRow}, CheckMode::Strict, "REGION.");
+      return ValidateSubclassCells(Vask(), name, Trim(ctlBatch1.GetCell(firstRow, kInputColumn)),
+                                   CellRange{grid, kSubclassColumn, firstRow, lastRow}, CheckMode::Strict, "REGION.");
     }
-    case 5: {
+    case kOutItemColumn: {
       if (text.empty() || text == optional || text == "#") return true;
-      std::string coverage = Trim(ctlBatch1.GetCell(firstRow, 1));
+      std::string coverage = Trim(ctlBatch1.GetCell(firstRow, kInputColumn));
       Unsynced([&] { FillArcItemList(coverage, false); });  // the list the name is compared with
-      auto checked = CheckRegionAttribute(coverage, ctlBatch1.GetCell(firstRow, 4), text);
+      auto checked = CheckRegionAttribute(coverage, ctlBatch1.GetCell(firstRow, kInItemColumn), text);
       if (!IsLoaded()) return false;
       for (int r = firstRow; r <= lastRow; ++r)
-        ctlBatch1.SetCell(r, 5, checked ? (platform::rt::SameText(*checked, text) ? text : *checked) : optional);
+        ctlBatch1.SetCell(r, kOutItemColumn,
+                          checked ? (platform::rt::SameText(*checked, text) ? text : *checked) : optional);
       return checked.has_value();
     }
-    case 6: {
+    case kSelectionFileColumn: {
       if (text.empty() || text == optional || text == "#") return true;
-      return ValidateInputFileCells(text, CellRange{grid, 6, firstRow, lastRow}, optional, CheckMode::Lenient, "SEL");
+      return ValidateInputFileCells(text, CellRange{grid, kSelectionFileColumn, firstRow, lastRow}, optional,
+                                    CheckMode::Lenient, "SEL");
     }
     default:
       return true;
@@ -319,15 +322,15 @@ bool FrmArcToRegion::CheckCells(int column, int firstRow, int lastRow, std::stri
 
 void FrmArcToRegion::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 7) return;
-  txtInCov.SetText(cells[0]);
-  TxtOutCov.SetText(cells[1]);
-  txtInSub.SetText(cells[2]);
-  FillArcItemList(cells[0], false);
+  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
+  TxtOutCov.SetText(cells[ColumnNumber(kOutputColumn) - 1]);
+  txtInSub.SetText(cells[ColumnNumber(kSubclassColumn) - 1]);
+  FillArcItemList(cells[ColumnNumber(kInputColumn) - 1], false);
   for (int i = 0; i < cboInItem.ListCount(); ++i)
-    if (cboInItem.List(i) == cells[3]) cboInItem.SetListIndex(i);
-  txtOutitem.SetText(cells[4]);
-  txtSelect.SetText(cells[5]);
-  (cells[6] == "MULTIRING" ? optMulti : optSingle).SetValue(true);
+    if (cboInItem.List(i) == cells[ColumnNumber(kInItemColumn) - 1]) cboInItem.SetListIndex(i);
+  txtOutitem.SetText(cells[ColumnNumber(kOutItemColumn) - 1]);
+  txtSelect.SetText(cells[ColumnNumber(kSelectionFileColumn) - 1]);
+  (cells[ColumnNumber(kRingsColumn) - 1] == "MULTIRING" ? optMulti : optSingle).SetValue(true);
 }
 
 std::optional<TextList> FrmArcToRegion::RowForDataset(const std::string& path, bool first) {

@@ -17,6 +17,16 @@ class FrmArcToRegion : public BatchToolForm {
  public:
   FrmArcToRegion();
 
+  // The grid's columns after the input's (kInputColumn). They are class
+  // members, not names at file scope: the unity build compiles several forms
+  // as one unit.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kSubclassColumn{3};
+  static constexpr GridColumn kInItemColumn{4};
+  static constexpr GridColumn kOutItemColumn{5};
+  static constexpr GridColumn kSelectionFileColumn{6};
+  static constexpr GridColumn kRingsColumn{7};
+
   // The arc attribute items of a coverage and the relate items: with
   // firstOnly the sixth entry (when there are more than five), the form
   // untouched; else the list is refilled ("<optional>" first) and the sixth
@@ -44,8 +54,8 @@ class FrmArcToRegion : public BatchToolForm {
   platform::ui::CommandButton cmdGetOutCov{this, "cmdGetOutCov"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnParametersResized(double w) override;

@@ -143,21 +143,23 @@ FrmArcToRoute::FrmArcToRoute() : BatchToolForm("FrmArcToRoute", ArcToRouteSpec()
   }
   optUL.SetValue(true);
 
-  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutSubclass, {&lblOutSubclass}, FieldWidth::Fixed);
-  BindChoiceField(3, cboInItem, {&cboInItem, &lblInItem});
-  BindTextField(4, txtOutitem, {&lblOutItem, &cboOutitem}, FieldWidth::Fixed);
-  BindChoiceField(5, cboMeasure, {&cboMeasure, &lblMeasure});
-  BindChoiceField(6, optUL, {&lblStart, &fraStart, &optUL, &optUR, &optLL, &optLR});
-  BindChoiceField(7, chkBlank, {&chkBlank}, true);
+  BindTextField(kInputColumn, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(kRouteSystemColumn, txtOutSubclass, {&lblOutSubclass}, FieldWidth::Fixed);
+  BindChoiceField(kArcItemColumn, cboInItem, {&cboInItem, &lblInItem});
+  BindTextField(kRouteItemColumn, txtOutitem, {&lblOutItem, &cboOutitem}, FieldWidth::Fixed);
+  BindChoiceField(kMeasureItemColumn, cboMeasure, {&cboMeasure, &lblMeasure});
+  BindChoiceField(kStartNodeColumn, optUL, {&lblStart, &fraStart, &optUL, &optUR, &optLL, &optLR});
+  BindChoiceField(kCreateRoutesColumn, chkBlank, {&chkBlank}, true);
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
   cboInItem.Click = [this] { OnInItemClick(); };
-  cboOutitem.Click = [this] { WriteField(4, cboOutitem.Text()); };
-  cboMeasure.Click = [this] { WriteField(5, cboMeasure.Text()); };
+  cboOutitem.Click = [this] { WriteField(kRouteItemColumn, cboOutitem.Text()); };
+  cboMeasure.Click = [this] { WriteField(kMeasureItemColumn, cboMeasure.Text()); };
   for (ui::OptionButton* o : {&optUL, &optUR, &optLL, &optLR})
-    o->Click = [this] { WriteField(6, StartWord()); };
-  chkBlank.Click = [this] { WriteField(7, chkBlank.Value() == ui::vbChecked ? IncludeText() : ExcludeText()); };
+    o->Click = [this] { WriteField(kStartNodeColumn, StartWord()); };
+  chkBlank.Click = [this] {
+    WriteField(kCreateRoutesColumn, chkBlank.Value() == ui::vbChecked ? IncludeText() : ExcludeText());
+  };
 
   AddLayout(fraOKCancel, 1685, 1686);
   AddLayoutRun(1697, {&picParameters, &chkBlank, &cboOutitem, &fraStart});
@@ -253,13 +255,13 @@ void FrmArcToRoute::OnInItemClick() {
     }
   }
   EnableOutItemControls();
-  WriteField(3, item);
+  WriteField(kArcItemColumn, item);
 }
 
-bool FrmArcToRoute::CheckField(int column) {
+bool FrmArcToRoute::CheckField(GridColumn column) {
   const std::string optional = Text(texts::kOptional);
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) {
         cboInItem.Clear();
         cboOutitem.Clear();
@@ -271,23 +273,23 @@ bool FrmArcToRoute::CheckField(int column) {
       std::string folder = GetParentPath(Trim(txtInCov.Text()));
       SaveInputPath(folder);
       SetInputBrowseTip();
-      if (!Trim(txtOutSubclass.Text()).empty()) return CheckField(2);
+      if (!Trim(txtOutSubclass.Text()).empty()) return CheckField(kRouteSystemColumn);
       return true;
     }
-    case 2: {
+    case kRouteSystemColumn: {
       const std::string input = Trim(txtInCov.Text()), system = Trim(txtOutSubclass.Text());
       if (system.empty()) return true;
       if (RouteSystemExists(input, system)) {
         FillRouteTableItemList(input, system);
         ShowOutItemList(true);
         if (cboInItem.ListCount() > 1) cboInItem.SetListIndex(1);
-        WriteField(4, cboOutitem.Text());
+        WriteField(kRouteItemColumn, cboOutitem.Text());
       } else {
         ShowOutItemList(false);
       }
       return ValidateSubclassBox(Vask(), txtOutSubclass, input, CheckMode::Lenient, "ROUTE.");
     }
-    case 4: {
+    case kRouteItemColumn: {
       if (RouteSystemExists(txtInCov.Text(), txtOutSubclass.Text())) return true;
       std::string name = Trim(txtOutitem.Text());
       const std::string inItem = cboInItem.Text();
@@ -313,16 +315,16 @@ bool FrmArcToRoute::CheckField(int column) {
   }
 }
 
-bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+bool FrmArcToRoute::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
-        std::string cell = Trim(ctlBatch1.GetCell(r, 1));
-        if (!Routines().ValidateInputDatasetCells(cell, RequiredKind::Line, grid, 1, r, r, "", CheckMode::Strict,
-                                                  hWnd())) {
-          ctlBatch1.SetCell(r, 5, "");
+        std::string cell = Trim(ctlBatch1.GetCell(r, kInputColumn));
+        if (!Routines().ValidateInputDatasetCells(cell, RequiredKind::Line, grid, kInputColumn, r, r, "",
+                                                  CheckMode::Strict, hWnd())) {
+          ctlBatch1.SetCell(r, kMeasureItemColumn, "");
           ok = false;
         }
       }
@@ -332,17 +334,18 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
       }
       return ok;
     }
-    case 2: {
+    case kRouteSystemColumn: {
       std::string name = text;
-      std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
-      if (!ValidateSubclassCells(Vask(), name, input, CellRange{grid, 2, firstRow, lastRow}, CheckMode::Lenient,
-                                 "ROUTE."))
+      std::string input = Trim(ctlBatch1.GetCell(firstRow, kInputColumn));
+      if (!ValidateSubclassCells(Vask(), name, input, CellRange{grid, kRouteSystemColumn, firstRow, lastRow},
+                                 CheckMode::Lenient, "ROUTE."))
         return false;
       if (refill) Unsynced([&] { FillRouteTableItemList(input, name); });
       return true;
     }
-    case 4: {
-      const std::string input = Trim(ctlBatch1.GetCell(firstRow, 1)), system = Trim(ctlBatch1.GetCell(firstRow, 2));
+    case kRouteItemColumn: {
+      const std::string input = Trim(ctlBatch1.GetCell(firstRow, kInputColumn)),
+                        system = Trim(ctlBatch1.GetCell(firstRow, kRouteSystemColumn));
       if (system.empty() || text == Text(texts::kOptional) || text == "#") return true;
       if (RouteSystemExists(input, system)) {
         auto items = GetFeatureItemNames(input, "route." + system, hWnd()).value_or(TextList{});
@@ -351,29 +354,29 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
         ui::MsgBox("output item must exist in route subclass table");
         return false;
       }
-      const std::string arcItem = ctlBatch1.GetCell(firstRow, 3);
+      const std::string arcItem = ctlBatch1.GetCell(firstRow, kArcItemColumn);
       if (platform::rt::SameText(text, arcItem)) return true;
       for (const std::string& item : GetFeatureItemNames(input, "arc", hWnd()).value_or(TextList{})) {
         if (!platform::rt::SameText(item, text)) continue;
         Warn(FieldName(Text(texts::kOutItemLabel)) + " " + text + Text(texts::kChooseAnotherName));
         if (!IsLoaded()) return false;
-        ctlBatch1.SetCell(firstRow, 4, arcItem);
+        ctlBatch1.SetCell(firstRow, kRouteItemColumn, arcItem);
         return false;
       }
       if (!vmacnames::CheckTableItemName("", text) && ItemNameUpper(text) != text)
-        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 4, ItemNameUpper(text));
+        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kRouteItemColumn, ItemNameUpper(text));
       return true;
     }
-    case 7: {
+    case kCreateRoutesColumn: {
       // Only the two texts of the column can be sent.
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
-        std::string cell = ctlBatch1.GetCell(r, 7);
+        std::string cell = ctlBatch1.GetCell(r, kCreateRoutesColumn);
         if (cell == IncludeText() || cell == ExcludeText()) continue;
         Warn(Text(texts::kCreateRoutes) + ": \"" + cell + "\"" + Text(texts::kIsNeitherOfTheColumns) + IncludeText() +
              "\".");
         if (!IsLoaded()) return false;
-        ctlBatch1.SetCell(r, 7, IncludeText());
+        ctlBatch1.SetCell(r, kCreateRoutesColumn, IncludeText());
         ok = false;
       }
       return ok;
@@ -386,37 +389,39 @@ bool FrmArcToRoute::CheckCells(int column, int firstRow, int lastRow, std::strin
 void FrmArcToRoute::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 7) return;
   const std::string optional = Text(texts::kOptional);
-  txtInCov.SetText(cells[0]);
-  txtOutSubclass.SetText(cells[1]);
-  if (!Trim(cells[0]).empty()) {
-    FillRouteItemLists(cells[0], false);
+  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
+  txtOutSubclass.SetText(cells[ColumnNumber(kRouteSystemColumn) - 1]);
+  if (!Trim(cells[ColumnNumber(kInputColumn) - 1]).empty()) {
+    FillRouteItemLists(cells[ColumnNumber(kInputColumn) - 1], false);
   } else {
     cboInItem.Clear();
     cboInItem.AddItem(optional);
     cboInItem.SetListIndex(0);
     cboMeasure.Clear();
   }
-  int found = cboInItem.FindItem(cells[2]);
+  int found = cboInItem.FindItem(cells[ColumnNumber(kArcItemColumn) - 1]);
   if (found >= 0) cboInItem.SetListIndex(found);
-  if (!cells[4].empty()) {
-    found = cboMeasure.FindItem(cells[4]);
+  if (!cells[ColumnNumber(kMeasureItemColumn) - 1].empty()) {
+    found = cboMeasure.FindItem(cells[ColumnNumber(kMeasureItemColumn) - 1]);
     if (found >= 0) cboMeasure.SetListIndex(found);
   }
-  if (RouteSystemExists(cells[0], cells[1])) {
-    FillRouteTableItemList(cells[0], cells[1]);
+  if (RouteSystemExists(cells[ColumnNumber(kInputColumn) - 1], cells[ColumnNumber(kRouteSystemColumn) - 1])) {
+    FillRouteTableItemList(cells[ColumnNumber(kInputColumn) - 1], cells[ColumnNumber(kRouteSystemColumn) - 1]);
     ShowOutItemList(true);
-    found = cells[3].empty() ? -1 : cboOutitem.FindItem(cells[3]);
+    found = cells[ColumnNumber(kRouteItemColumn) - 1].empty()
+                ? -1
+                : cboOutitem.FindItem(cells[ColumnNumber(kRouteItemColumn) - 1]);
     if (found >= 0) cboOutitem.SetListIndex(found);
   } else {
     ShowOutItemList(false);
-    txtOutitem.SetText(cells[3]);
+    txtOutitem.SetText(cells[ColumnNumber(kRouteItemColumn) - 1]);
   }
-  if (cells[5] == "UR") optUR.SetValue(true);
-  else if (cells[5] == "LL") optLL.SetValue(true);
-  else if (cells[5] == "LR") optLR.SetValue(true);
-  else if (cells[5] == "UL") optUL.SetValue(true);
-  if (cells[6] == IncludeText()) chkBlank.SetValue(ui::vbChecked);
-  else if (cells[6] == ExcludeText()) chkBlank.SetValue(ui::vbUnchecked);
+  if (cells[ColumnNumber(kStartNodeColumn) - 1] == "UR") optUR.SetValue(true);
+  else if (cells[ColumnNumber(kStartNodeColumn) - 1] == "LL") optLL.SetValue(true);
+  else if (cells[ColumnNumber(kStartNodeColumn) - 1] == "LR") optLR.SetValue(true);
+  else if (cells[ColumnNumber(kStartNodeColumn) - 1] == "UL") optUL.SetValue(true);
+  if (cells[ColumnNumber(kCreateRoutesColumn) - 1] == IncludeText()) chkBlank.SetValue(ui::vbChecked);
+  else if (cells[ColumnNumber(kCreateRoutesColumn) - 1] == ExcludeText()) chkBlank.SetValue(ui::vbUnchecked);
   EnableOutItemControls();
 }
 
@@ -433,7 +438,7 @@ std::optional<TextList> FrmArcToRoute::RowForDataset(const std::string& path, bo
   return TextList{path, "", optional, optional, measure, "UL", IncludeText()};
 }
 
-// Column 7 is sent as "BLANK" or "NOBLANK".
+// The create routes column (kCreateRoutesColumn) is sent as "BLANK" or "NOBLANK".
 bool FrmArcToRoute::RewriteArguments(TextList& arguments) {
   for (std::string& a : arguments) {
     std::size_t at = a.find(IncludeText());
@@ -465,16 +470,16 @@ bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
       if (!IsLoaded()) return true;
       continue;
     }
-    for (int k : {3, 4, 5})
-      if (words[k] == "#") words[k] = optional;
+    for (GridColumn c : {kArcItemColumn, kRouteItemColumn, kMeasureItemColumn})
+      if (words[ColumnNumber(c)] == "#") words[ColumnNumber(c)] = optional;
     TextList cells{words[1], words[2], words[3], words[4], words[5], words[6],
                    words[7] == "BLANK" ? IncludeText() : ExcludeText()};
     if (BatchGridHasEntries()) {
       ShowRow(cells, true);
-    } else if (IsCoverageDataset(words[1])) {
+    } else if (IsCoverageDataset(words[ColumnNumber(kInputColumn)])) {
       ctlBatch1.AddRow(cells);
     } else {
-      Warn(words[1] + Text(texts::kNotCoverage));
+      Warn(words[ColumnNumber(kInputColumn)] + Text(texts::kNotCoverage));
     }
     if (!IsLoaded()) return true;
   }

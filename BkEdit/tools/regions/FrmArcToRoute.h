@@ -18,13 +18,23 @@ class FrmArcToRoute : public BatchToolForm {
  public:
   FrmArcToRoute();
 
+  // The grid's columns after the input's (kInputColumn). They are class
+  // members, not names at file scope: the unity build compiles several forms
+  // as one unit.
+  static constexpr GridColumn kRouteSystemColumn{2};
+  static constexpr GridColumn kArcItemColumn{3};
+  static constexpr GridColumn kRouteItemColumn{4};
+  static constexpr GridColumn kMeasureItemColumn{5};
+  static constexpr GridColumn kStartNodeColumn{6};
+  static constexpr GridColumn kCreateRoutesColumn{7};
+
   // The arc attribute items (and relate items) into the In item list and
   // the numeric ones into the measure list. With firstOnly nothing changes
   // and the result is the sixth item and the fifth numeric item.
   std::pair<std::string, std::string> FillRouteItemLists(const std::string& coverage, bool firstOnly);
   // The items of an existing route system's table into the Out item list.
   void FillRouteTableItemList(const std::string& coverage, const std::string& routeSystem);
-  // The texts of column 7: arcs whose item is null or zero take part, or not.
+  // The texts of kCreateRoutesColumn: arcs whose item is null or zero take part, or not.
   static std::string IncludeText();
   static std::string ExcludeText();
 
@@ -49,8 +59,8 @@ class FrmArcToRoute : public BatchToolForm {
   platform::ui::OptionButton optLR{this, "optLR"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool RewriteArguments(TextList& arguments) override;

@@ -49,7 +49,7 @@ BatchToolSpec PolyToRegionSpec() {
   };
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
-  s.outputColumn = 2;
+  s.outputColumn = FrmPolyToRegion::kOutputColumn;
   s.inputTypes = "POLYGONCOVERAGE";
   s.dropTypes = "POLYGONCOVERAGE";
   s.browseTitleText = texts::kChoosePolygonCoverages;
@@ -69,9 +69,9 @@ FrmPolyToRegion::FrmPolyToRegion() : BatchToolForm("FrmPolyToRegion", PolyToRegi
   PlaceLabel(LblOutCov, texts::kPolyToRegionOutputCoverageLabel, 960);
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 960, 3420);
 
-  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
-  BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
-  BindTextField(3, txtOutSub, {&lblOutSubclass}, FieldWidth::Half);
+  BindTextField(kInputColumn, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
+  BindTextField(kSubclassColumn, txtOutSub, {&lblOutSubclass}, FieldWidth::Half);
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, TxtOutCov);
   SetFirstField(txtInCov);
@@ -94,9 +94,9 @@ bool FrmPolyToRegion::CheckSubclass() {
   return ValidateSubclassBox(Vask(), txtOutSub, input, CheckMode::Strict, "REGION.");
 }
 
-bool FrmPolyToRegion::CheckField(int column) {
+bool FrmPolyToRegion::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Lenient, hWnd()))
         return false;
       std::string output = Trim(TxtOutCov.Text());
@@ -104,7 +104,7 @@ bool FrmPolyToRegion::CheckField(int column) {
       SetInputBrowseTip();
       return CheckSubclass();
     }
-    case 2: {
+    case kOutputColumn: {
       std::string output = Trim(TxtOutCov.Text());
       if (!output.empty() && output.find('\\') == std::string::npos) {
         TxtOutCov.SetText(Routines().ResolveDefaultPath(output, RememberedFolder::Output));
@@ -114,25 +114,26 @@ bool FrmPolyToRegion::CheckField(int column) {
       SetOutputBrowseTip();
       return CheckSubclass();
     }
-    case 3:
+    case kSubclassColumn:
       return CheckSubclass();
     default:
       return true;
   }
 }
 
-bool FrmPolyToRegion::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool FrmPolyToRegion::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   auto grid = ctlBatch1.Object();
   switch (column) {
-    case 1:
+    case kInputColumn:
       return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
-    case 2: {
-      CheckMode mode = text == Trim(ctlBatch1.GetCell(firstRow, 1)) ? CheckMode::Lenient : CheckMode::Strict;
-      return CheckOutputCells(text, 2, firstRow, lastRow, mode);
+    case kOutputColumn: {
+      CheckMode mode = text == Trim(ctlBatch1.GetCell(firstRow, kInputColumn)) ? CheckMode::Lenient : CheckMode::Strict;
+      return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, mode);
     }
-    case 3: {
-      std::string output = Trim(ctlBatch1.GetCell(firstRow, 2)), input = Trim(ctlBatch1.GetCell(firstRow, 1));
-      CellRange cells{grid, 3, firstRow, lastRow};
+    case kSubclassColumn: {
+      std::string output = Trim(ctlBatch1.GetCell(firstRow, kOutputColumn)),
+                  input = Trim(ctlBatch1.GetCell(firstRow, kInputColumn));
+      CellRange cells{grid, kSubclassColumn, firstRow, lastRow};
       std::string name = text;
       if (!output.empty() && !ValidateSubclassCells(Vask(), name, output, cells, CheckMode::Strict, "REGION."))
         return false;
@@ -147,9 +148,9 @@ bool FrmPolyToRegion::CheckCells(int column, int firstRow, int lastRow, std::str
 }
 
 void FrmPolyToRegion::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(RowCell(cells, 1));
-  TxtOutCov.SetText(RowCell(cells, 2));
-  txtOutSub.SetText(RowCell(cells, 3));
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  TxtOutCov.SetText(RowCell(cells, kOutputColumn));
+  txtOutSub.SetText(RowCell(cells, kSubclassColumn));
 }
 
 std::optional<TextList> FrmPolyToRegion::RowForDataset(const std::string& path, bool first) {

@@ -14,6 +14,12 @@ class FrmPolyToRegion : public BatchToolForm {
  public:
   FrmPolyToRegion();
 
+  // The grid's columns after the input's (kInputColumn). They are class
+  // members, not names at file scope: the unity build compiles several forms
+  // as one unit.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kSubclassColumn{3};
+
   platform::ui::Label LblInCov{this, "LblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -24,8 +30,8 @@ class FrmPolyToRegion : public BatchToolForm {
   platform::ui::CommandButton cmdGetOutCov{this, "cmdGetOutCov"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
 

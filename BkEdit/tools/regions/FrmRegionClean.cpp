@@ -150,10 +150,10 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
                                                              &txtSelect, &cmdGetSelect})
     c->SetEnabled(false);
 
-  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
-  BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
-  BindTextField(3, txtSelect, {&cmdGetSelect});
-  BindChoiceField(4, lvwExpression, {&lvwExpression, &cmdNewExp}, true);
+  BindTextField(kInputColumn, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
+  BindTextField(kSelectionFileColumn, txtSelect, {&cmdGetSelect});
+  BindChoiceField(kExpressionsColumn, lvwExpression, {&lvwExpression, &cmdNewExp}, true);
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, TxtOutCov);
   SetFirstField(txtInCov);
@@ -277,7 +277,7 @@ void FrmRegionClean::StoreSelectionInGrid() {
   } else {
     text = txtSelect.Text();
   }
-  WriteField(4, text);
+  WriteField(kExpressionsColumn, text);
 }
 
 void FrmRegionClean::ShowExpressions() {
@@ -325,12 +325,12 @@ void FrmRegionClean::OnBrowseSelection() {
 
 // --- Checks.
 
-bool FrmRegionClean::CheckField(int column) {
+bool FrmRegionClean::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       expressions_.Clear();
       ShowExpressions();
-      WriteField(4, "");
+      WriteField(kExpressionsColumn, "");
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Region, "", CheckMode::Lenient, hWnd())) {
         if (IsLoaded() && IsCoverageDataset(Trim(TxtOutCov.Text()))) TxtOutCov.SetText("");
         arcSelection_ = false;
@@ -343,7 +343,7 @@ bool FrmRegionClean::CheckField(int column) {
       EnableSelectionControls();
       return true;
     }
-    case 2: {
+    case kOutputColumn: {
       const std::string input = Trim(txtInCov.Text());
       if (platform::rt::SameText(Trim(TxtOutCov.Text()), input)) return true;
       CheckMode mode = CheckMode::Lenient;
@@ -353,7 +353,7 @@ bool FrmRegionClean::CheckField(int column) {
       SetOutputBrowseTip();
       return true;
     }
-    case 3: {
+    case kSelectionFileColumn: {
       if (!ValidateInputFileBox(txtSelect, "", CheckMode::Lenient)) return false;
       expressions_.Clear();
       ShowExpressions();
@@ -365,29 +365,32 @@ bool FrmRegionClean::CheckField(int column) {
   }
 }
 
-bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+bool FrmRegionClean::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
   switch (column) {
-    case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Region, grid, 1, firstRow, lastRow, "",
+    case kInputColumn: {
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Region, grid, kInputColumn, firstRow, lastRow, "",
                                                 CheckMode::Lenient, hWnd()))
         return false;
       if (refill) CheckArcSelectionAvailable(text, true);
       SetInputBrowseTip();
       return IsLoaded();
     }
-    case 2: {
-      CheckMode mode = platform::rt::SameText(text, Trim(ctlBatch1.GetCell(firstRow, 1))) ? CheckMode::Lenient : CheckMode::Strict;
-      return CheckOutputCells(text, 2, firstRow, lastRow, mode);
+    case kOutputColumn: {
+      CheckMode mode = platform::rt::SameText(text, Trim(ctlBatch1.GetCell(firstRow, kInputColumn)))
+                           ? CheckMode::Lenient
+                           : CheckMode::Strict;
+      return CheckOutputCells(text, kOutputColumn, firstRow, lastRow, mode);
     }
-    case 3:
+    case kSelectionFileColumn:
       if (text.empty()) return true;
-      return ValidateInputFileCells(text, CellRange{grid, 3, firstRow, lastRow}, "", CheckMode::Lenient);
-    case 4: {
+      return ValidateInputFileCells(text, CellRange{grid, kSelectionFileColumn, firstRow, lastRow}, "",
+                                    CheckMode::Lenient);
+    case kExpressionsColumn: {
       // Expressions become answer lines: each one selection word and a line
       // of input without ";" (which would split it).
       for (int r = firstRow; r <= lastRow; ++r) {
-        std::string cell = ctlBatch1.GetCell(r, 4);
+        std::string cell = ctlBatch1.GetCell(r, kExpressionsColumn);
         if (cell.find(';') == std::string::npos) continue;
         TextList parts = platform::rt::Split(cell, ";");
         for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
@@ -411,24 +414,24 @@ bool FrmRegionClean::CheckCells(int column, int firstRow, int lastRow, std::stri
 
 void FrmRegionClean::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 4) return;
-  txtInCov.SetText(cells[0]);
-  CheckArcSelectionAvailable(cells[0], false);
-  TxtOutCov.SetText(cells[1]);
-  if (cells[2].empty()) {
+  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
+  CheckArcSelectionAvailable(cells[ColumnNumber(kInputColumn) - 1], false);
+  TxtOutCov.SetText(cells[ColumnNumber(kOutputColumn) - 1]);
+  if (cells[ColumnNumber(kSelectionFileColumn) - 1].empty()) {
     txtSelect.SetText("");
     if (arcSelection_) optBuild.SetValue(true);
   } else {
     optSelect.SetValue(true);
-    txtSelect.SetText(cells[2]);
+    txtSelect.SetText(cells[ColumnNumber(kSelectionFileColumn) - 1]);
   }
-  if (Trim(cells[0]).empty()) {
+  if (Trim(cells[ColumnNumber(kInputColumn) - 1]).empty()) {
     expressions_.Clear();
     ShowExpressions();
   } else {
-    SetExpressions(cells[3]);
+    SetExpressions(cells[ColumnNumber(kExpressionsColumn) - 1]);
   }
   EnableSelectionControls();
-  StoreSelectionInGrid();  // a row taken into the dialog keeps its expressions in column 4
+  StoreSelectionInGrid();  // a row taken into the dialog keeps its expressions in kExpressionsColumn
 }
 
 std::optional<TextList> FrmRegionClean::RowForDataset(const std::string& path, bool first) {
@@ -448,8 +451,10 @@ bool FrmRegionClean::RewriteArguments(TextList& arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const int row = firstRow + static_cast<int>(i);
     TextList words = platform::rt::Split(arguments[i], " ");
-    if (words.size() < 3 || !InfoTableExists(words[0] + ".aat", hWnd())) continue;
-    if (words[2] != "#" || !Trim(ctlBatch1.GetCell(row, 4)).empty()) continue;
+    if (words.size() < 3 || !InfoTableExists(words[ColumnNumber(kInputColumn) - 1] + ".aat", hWnd())) continue;
+    if (words[ColumnNumber(kSelectionFileColumn) - 1] != "#" ||
+        !Trim(ctlBatch1.GetCell(row, kExpressionsColumn)).empty())
+      continue;
     ui::MsgBox(Text(texts::kGiveASelectionFileOr), ui::vbInformation + ui::vbMsgBoxSetForeground,
                Text(texts::kWarningTitle));
     if (!IsLoaded()) return false;
@@ -462,7 +467,7 @@ bool FrmRegionClean::RewriteArguments(TextList& arguments) {
 
 std::optional<TextList> FrmRegionClean::FollowUpTexts(int firstRow, int lastRow) {
   TextList answers;
-  for (int r = firstRow; r <= lastRow; ++r) answers.push_back(AnswerText(ctlBatch1.GetCell(r, 4)));
+  for (int r = firstRow; r <= lastRow; ++r) answers.push_back(AnswerText(ctlBatch1.GetCell(r, kExpressionsColumn)));
   return answers;
 }
 

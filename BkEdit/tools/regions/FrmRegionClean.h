@@ -19,6 +19,13 @@ class FrmRegionClean : public BatchToolForm {
  public:
   FrmRegionClean();
 
+  // The grid's columns after the input's (kInputColumn). They are class
+  // members, not names at file scope: the unity build compiles several forms
+  // as one unit.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kSelectionFileColumn{3};
+  static constexpr GridColumn kExpressionsColumn{4};
+
   // The answer text of an expressions cell ("reselect A > 1;aselect B = 2;"),
   // decimal commas of numbers made points; empty for a cell without one.
   static std::string AnswerText(const std::string& expressions);
@@ -48,11 +55,11 @@ class FrmRegionClean : public BatchToolForm {
   platform::ui::OptionButton optAllArcs{this, "optAllArcs"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
-  int ArgumentColumns() const override { return 3; }
+  int ArgumentColumns() const override { return ColumnNumber(kSelectionFileColumn); }
   bool RewriteArguments(TextList& arguments) override;
   std::optional<TextList> FollowUpTexts(int firstRow, int lastRow) override;
   bool LoadScriptRows(const std::string& file) override;

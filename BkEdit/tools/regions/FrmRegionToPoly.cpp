@@ -61,7 +61,7 @@ BatchToolSpec RegionToPolySpec() {
        .number = false,
        .checkAlways = true},
   };
-  s.outputColumn = 2;
+  s.outputColumn = FrmRegionToPoly::kOutputColumn;
   s.inputTypes = "REGIONCOVERAGE";
   s.dropTypes = "REGIONCOVERAGE";
   s.browseTitleText = texts::kChooseRegionCoverages;
@@ -84,10 +84,10 @@ FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPo
   PlaceBrowseField(TxtOutCov, cmdGetOutCov, 1620, 960, 3420);
   PlaceBrowseField(txtOutTable, cmdGetOutTable, 1620, 1380, 3420);
 
-  BindTextField(1, txtInCov, {&LblInCov, &cmdGetInCov});
-  BindTextField(2, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
-  BindChoiceField(3, cboSubclass, {&cboSubclass, &lblSubclass}, true);
-  BindTextField(4, txtOutTable, {&lblOutTable, &cmdGetOutTable});
+  BindTextField(kInputColumn, txtInCov, {&LblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
+  BindChoiceField(kSubclassColumn, cboSubclass, {&cboSubclass, &lblSubclass}, true);
+  BindTextField(kOutputTableColumn, txtOutTable, {&lblOutTable, &cmdGetOutTable});
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, TxtOutCov);
   SetFirstField(txtInCov);
@@ -148,14 +148,14 @@ bool FrmRegionToPoly::UpdateOutputTableRequirement() {
   }
   // Only the row the dialog edits takes the field: a row merely shown (OK
   // shows the last one) keeps its own table, which OK checks again.
-  if (Synchronising()) WriteField(4, txtOutTable.Text());
+  if (Synchronising()) WriteField(kOutputTableColumn, txtOutTable.Text());
   ui::Screen().SetMousePointer(ui::vbDefault);
   return valid;
 }
 
 void FrmRegionToPoly::OnSubclassClick() {
   UpdateOutputTableRequirement();
-  if (IsLoaded() && Synchronising()) WriteField(3, cboSubclass.Text());
+  if (IsLoaded() && Synchronising()) WriteField(kSubclassColumn, cboSubclass.Text());
 }
 
 void FrmRegionToPoly::OnBrowseTable() {
@@ -178,15 +178,15 @@ bool FrmRegionToPoly::OutputFolderIsWorkspace(const std::string& output) {
   return false;
 }
 
-bool FrmRegionToPoly::CheckField(int column) {
+bool FrmRegionToPoly::CheckField(GridColumn column) {
   switch (column) {
-    case 1:
+    case kInputColumn:
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Region, "", CheckMode::Lenient, hWnd()))
         return false;
       FillRegionSubclassList(txtInCov.Text(), false);
       SetInputBrowseTip();
       return IsLoaded();
-    case 2: {
+    case kOutputColumn: {
       CheckMode mode = CheckMode::Strict;
       if (!Routines().ValidateOutputCoverageBox(TxtOutCov, "", mode)) return false;
       if (!OutputFolderIsWorkspace(Trim(TxtOutCov.Text()))) {
@@ -197,7 +197,7 @@ bool FrmRegionToPoly::CheckField(int column) {
       SetOutputBrowseTip();
       return true;
     }
-    case 4: {
+    case kOutputTableColumn: {
       const std::string optional = Text(texts::kOptional);
       std::string table = Trim(txtOutTable.Text());
       bool ok;
@@ -213,40 +213,42 @@ bool FrmRegionToPoly::CheckField(int column) {
   }
 }
 
-bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool FrmRegionToPoly::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   auto grid = ctlBatch1.Object();
   switch (column) {
-    case 1:
+    case kInputColumn:
       return CheckInputCells(text, RequiredKind::Region, firstRow, lastRow, CheckMode::Lenient);
-    case 2:
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, "", CheckMode::Strict))
+    case kOutputColumn:
+      if (!Routines().ValidateOutputCoverageCells(text, grid, kOutputColumn, firstRow, lastRow, "", CheckMode::Strict))
         return false;
       if (!OutputFolderIsWorkspace(text)) {
-        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
-        ctlBatch1.HighLightCells(firstRow, 2, lastRow, 2);
+        for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kOutputColumn, "");
+        ctlBatch1.HighLightCells(firstRow, kOutputColumn, lastRow, kOutputColumn);
         return false;
       }
       SetOutputBrowseTip();
       return true;
-    case 4: {
+    case kOutputTableColumn: {
       // A row whose table is left out runs only when its regions do not overlap.
       const std::string optional = Text(texts::kOptional);
       if (text != optional && text != "#") {
-        if (!ValidateOutputTableCells(text, CellRange{grid, 4, firstRow, lastRow}, "", CheckMode::Strict, false))
+        if (!ValidateOutputTableCells(text, CellRange{grid, kOutputTableColumn, firstRow, lastRow}, "",
+                                      CheckMode::Strict, false))
           return false;
         SetOutputBrowseTip();
         return true;
       }
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
-        auto overlap = Overlap(ctlBatch1.GetCell(r, 1), ctlBatch1.GetCell(r, 3));
+        auto overlap = Overlap(ctlBatch1.GetCell(r, kInputColumn), ctlBatch1.GetCell(r, kSubclassColumn));
         if (!IsLoaded()) return false;
         if (overlap && !*overlap) continue;
         if (overlap) {
-          Warn(Text(texts::kTheRegionsOfHead) + ctlBatch1.GetCell(r, 3) + Text(texts::kOverlapTheToolNeedsAn));
+          Warn(Text(texts::kTheRegionsOfHead) + ctlBatch1.GetCell(r, kSubclassColumn) +
+               Text(texts::kOverlapTheToolNeedsAn));
           if (!IsLoaded()) return false;
-          ctlBatch1.SetCell(r, 4, "");
-          ctlBatch1.HighLightCells(r, 4, r, 4);
+          ctlBatch1.SetCell(r, kOutputTableColumn, "");
+          ctlBatch1.HighLightCells(r, kOutputTableColumn, r, kOutputTableColumn);
         }
         ok = false;
       }
@@ -260,17 +262,17 @@ bool FrmRegionToPoly::CheckCells(int column, int firstRow, int lastRow, std::str
 void FrmRegionToPoly::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 4) return;
   const std::string before = txtInCov.Text();
-  txtInCov.SetText(cells[0]);
-  TxtOutCov.SetText(cells[1]);
-  txtOutTable.SetText(cells[3]);
-  if (cells[0] == before && cboSubclass.ListCount() > 0) return;
-  if (Trim(cells[0]).empty()) {
+  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
+  TxtOutCov.SetText(cells[ColumnNumber(kOutputColumn) - 1]);
+  txtOutTable.SetText(cells[ColumnNumber(kOutputTableColumn) - 1]);
+  if (cells[ColumnNumber(kInputColumn) - 1] == before && cboSubclass.ListCount() > 0) return;
+  if (Trim(cells[ColumnNumber(kInputColumn) - 1]).empty()) {
     cboSubclass.Clear();
     return;
   }
-  FillRegionSubclassList(cells[0], false);
+  FillRegionSubclassList(cells[ColumnNumber(kInputColumn) - 1], false);
   if (!IsLoaded()) return;
-  int found = cboSubclass.FindItem(cells[2]);
+  int found = cboSubclass.FindItem(cells[ColumnNumber(kSubclassColumn) - 1]);
   if (found >= 0) cboSubclass.SetListIndex(found);
 }
 
@@ -289,7 +291,7 @@ std::optional<TextList> FrmRegionToPoly::RowForDataset(const std::string& path, 
 bool FrmRegionToPoly::RewriteArguments(TextList& arguments) {
   for (std::string& a : arguments) {
     auto words = platform::rt::Split(a, " ");
-    if (words.size() >= 4 && words[3] == "#") a.pop_back();
+    if (words.size() >= 4 && words[ColumnNumber(kOutputTableColumn) - 1] == "#") a.pop_back();
   }
   return true;
 }

@@ -16,11 +16,18 @@ class FrmRegionToPoly : public BatchToolForm {
  public:
   FrmRegionToPoly();
 
+  // The grid's columns after the input's (kInputColumn). They are class
+  // members, not names at file scope: the unity build compiles several forms
+  // as one unit.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kSubclassColumn{3};
+  static constexpr GridColumn kOutputTableColumn{4};
+
   // The region subclasses of a coverage (in capitals, without "region."):
   // with firstOnly the first of them, the form untouched; else the list is
   // refilled and its first entry chosen.
   std::string FillRegionSubclassList(const std::string& coverage, bool firstOnly);
-  // The table field and column 4 follow the overlap of the chosen subclass:
+  // The table field and kOutputTableColumn follow the overlap of the chosen subclass:
   // emptied (a table must be given) when its regions overlap, "<optional>"
   // when an empty field is not needed. False when a table is needed and
   // none is given, or the regions could not be read (said in a box).
@@ -39,8 +46,8 @@ class FrmRegionToPoly : public BatchToolForm {
   platform::ui::CommandButton cmdGetOutTable{this, "cmdGetOutTable"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool RewriteArguments(TextList& arguments) override;

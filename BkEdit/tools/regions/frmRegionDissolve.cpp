@@ -79,8 +79,8 @@ BatchToolSpec RegionDissolveSpec() {
 
 }  // namespace
 
-bool frmRegionDissolve::IsListEntry(int column, const std::string& word) const {
-  return column == 4 && word == AllItems();
+bool frmRegionDissolve::IsListEntry(GridColumn column, const std::string& word) const {
+  return column == kDissolveItemColumn && word == AllItems();
 }
 
 std::string frmRegionDissolve::AllItems() { return Text(texts::kRegionDissolveAllItems); }
@@ -101,21 +101,21 @@ frmRegionDissolve::frmRegionDissolve() : BatchToolForm("frmRegionDissolve", Regi
   PlaceBrowseField(txtOutCov, cmdGetOutCov, 1620, 1380, 3420);
   txtSubclass.Move(1620, 1800, 2360, 315);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutCov, {&lblOutCov});
-  BindTextField(3, txtSubclass, {&lblSubclass}, FieldWidth::Fixed);
-  BindChoiceField(4, cboDissolveItem, {&cboDissolveItem, &lblDissolveItem}, true);
-  BindChoiceField(5, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov});
+  BindTextField(kSubclassColumn, txtSubclass, {&lblSubclass}, FieldWidth::Fixed);
+  BindChoiceField(kDissolveItemColumn, cboDissolveItem, {&cboDissolveItem, &lblDissolveItem}, true);
+  BindChoiceField(kFeatureClassColumn, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
   BindOkFocusCheck();
   cboFeatureClass.Click = [this] { OnFeatureClassClick(); };
-  cboDissolveItem.Click = [this] { WriteField(4, cboDissolveItem.Text()); };
+  cboDissolveItem.Click = [this] { WriteField(kDissolveItemColumn, cboDissolveItem.Text()); };
   for (ui::Control* c : std::initializer_list<ui::Control*>{&cboFeatureClass, &cboDissolveItem})
     c->GotFocus = [this] { ValidateDialogFields(); };
   // Typing in the input makes the next check test the subclass again.
-  txtInCov.KeyDown = [this](int&, int) { ForgetFieldCheck(3); };
+  txtInCov.KeyDown = [this](int&, int) { ForgetFieldCheck(kSubclassColumn); };
 
   AddLayoutRun(3832, {&fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &picParameters, &cmdGetOutCov,
                       &cboDissolveItem, &txtSubclass, &txtOutCov, &cboFeatureClass, &txtInCov, &cmdGetInCov,
@@ -148,13 +148,13 @@ void frmRegionDissolve::FillFeatureClasses(const std::string& coverage) {
 }
 
 void frmRegionDissolve::OnFeatureClassClick() {
-  WriteField(5, cboFeatureClass.Text());
+  WriteField(kFeatureClassColumn, cboFeatureClass.Text());
   AssignItems(txtInCov.Text(), cboFeatureClass.Text(), false);
 }
 
-bool frmRegionDissolve::CheckField(int column) {
+bool frmRegionDissolve::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Lenient, hWnd()))
         return false;
       FillFeatureClasses(txtInCov.Text());
@@ -163,11 +163,11 @@ bool frmRegionDissolve::CheckField(int column) {
       if (output.empty() || IsCoverageDataset(output)) txtOutCov.SetText(txtInCov.Text());
       return IsLoaded();
     }
-    case 2: {
+    case kOutputColumn: {
       if (platform::rt::SameText(Trim(txtOutCov.Text()), Trim(txtInCov.Text()))) return true;
       return CheckOutputBox(txtOutCov, CheckMode::Strict);  // the output must be new
     }
-    case 3:
+    case kSubclassColumn:
       if (Trim(txtSubclass.Text()).empty()) return true;
       return ValidateSubclassBox(Vask(), txtSubclass, Trim(txtInCov.Text()), CheckMode::Strict, "REGION.");
     default:
@@ -175,30 +175,31 @@ bool frmRegionDissolve::CheckField(int column) {
   }
 }
 
-bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool frmRegionDissolve::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   auto grid = ctlBatch1.Object();
   switch (column) {
-    case 1:
+    case kInputColumn:
       return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
-    case 2: {
-      std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
+    case kOutputColumn: {
+      std::string input = Trim(ctlBatch1.GetCell(firstRow, kInputColumn));
       if (platform::rt::SameText(text, input)) {
         // In place: the input must be a polygon coverage that can be written.
-        return Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, grid, 2, firstRow, lastRow,
+        return Routines().ValidateInputDatasetCells(text, RequiredKind::Polygon, grid, kOutputColumn, firstRow, lastRow,
                                                     Text(texts::kOptional), CheckMode::Strict, hWnd());
       }
-      if (!Routines().ValidateOutputCoverageCells(text, grid, 2, firstRow, lastRow, input, CheckMode::Strict))
+      if (!Routines().ValidateOutputCoverageCells(text, grid, kOutputColumn, firstRow, lastRow, input,
+                                                  CheckMode::Strict))
         return false;
-      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 3, "");
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kSubclassColumn, "");
       SetOutputBrowseTip();
       return true;
     }
-    case 3: {
-      std::string input = Trim(ctlBatch1.GetCell(firstRow, 1));
+    case kSubclassColumn: {
+      std::string input = Trim(ctlBatch1.GetCell(firstRow, kInputColumn));
       if (input.empty()) return true;
       std::string name = text;
-      return ValidateSubclassCells(Vask(), name, input, CellRange{grid, 3, firstRow, lastRow}, CheckMode::Strict,
-                                   "REGION.");
+      return ValidateSubclassCells(Vask(), name, input, CellRange{grid, kSubclassColumn, firstRow, lastRow},
+                                   CheckMode::Strict, "REGION.");
     }
     default:
       return true;
@@ -207,18 +208,18 @@ bool frmRegionDissolve::CheckCells(int column, int firstRow, int lastRow, std::s
 
 void frmRegionDissolve::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 5) return;
-  txtInCov.SetText(cells[0]);
-  txtOutCov.SetText(cells[1]);
-  txtSubclass.SetText(cells[2]);
-  if (Trim(cells[0]).empty()) {
+  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
+  txtOutCov.SetText(cells[ColumnNumber(kOutputColumn) - 1]);
+  txtSubclass.SetText(cells[ColumnNumber(kSubclassColumn) - 1]);
+  if (Trim(cells[ColumnNumber(kInputColumn) - 1]).empty()) {
     cboFeatureClass.Clear();
     cboDissolveItem.Clear();
     return;
   }
-  FillFeatureClasses(cells[0]);
-  int found = cboFeatureClass.FindItem(cells[4]);
+  FillFeatureClasses(cells[ColumnNumber(kInputColumn) - 1]);
+  int found = cboFeatureClass.FindItem(cells[ColumnNumber(kFeatureClassColumn) - 1]);
   if (found >= 0) cboFeatureClass.SetListIndex(found);
-  found = cboDissolveItem.FindItem(cells[3]);
+  found = cboDissolveItem.FindItem(cells[ColumnNumber(kDissolveItemColumn) - 1]);
   if (found >= 0) cboDissolveItem.SetListIndex(found);
 }
 

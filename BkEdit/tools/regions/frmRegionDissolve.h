@@ -17,6 +17,14 @@ class frmRegionDissolve : public BatchToolForm {
  public:
   frmRegionDissolve();
 
+  // The grid's columns after the input's (kInputColumn). They are class
+  // members, not names at file scope: the unity build compiles several forms
+  // as one unit.
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kSubclassColumn{3};
+  static constexpr GridColumn kDissolveItemColumn{4};
+  static constexpr GridColumn kFeatureClassColumn{5};
+
   // The items of a coverage's feature class and the relate items, with the
   // all-items entry first when there are more than four items: with
   // firstOnly the first entry, the form untouched; else the dissolve item
@@ -39,12 +47,12 @@ class frmRegionDissolve : public BatchToolForm {
   platform::ui::TextBox txtSubclass{this, "txtSubclass"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   bool RewriteArguments(TextList& arguments) override;
-  bool IsListEntry(int column, const std::string& word) const override;
+  bool IsListEntry(GridColumn column, const std::string& word) const override;
   void OnParametersResized(double w) override;
 
  private:

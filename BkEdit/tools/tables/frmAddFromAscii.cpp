@@ -21,7 +21,6 @@ using platform::rt::Trim;
 
 namespace {
 
-
 BatchToolSpec AddFromSpec() {
   BatchToolSpec s;
   s.captionText = texts::kAddFromASCII;
@@ -64,8 +63,8 @@ frmAddFromAscii::frmAddFromAscii() : BatchToolForm("frmAddFromAscii", AddFromSpe
   PlaceLabel(lblAscii, texts::kASCIIFileLabel, 540, 1215);
   PlaceBrowseField(txtAscii, cmdGetAscii, 1380, 540, 3660);
 
-  BindTextField(1, txtINFO, {&lblINFO, &cmdGetINFO});
-  BindTextField(2, txtAscii, {&lblAscii, &cmdGetAscii});
+  BindTextField(kInputColumn, txtINFO, {&lblINFO, &cmdGetINFO});
+  BindTextField(kFileColumn, txtAscii, {&lblAscii, &cmdGetAscii});
   BindInputBrowse(cmdGetINFO, txtINFO);
   SetFirstField(txtINFO);
   cmdGetAscii.GotFocus = [this] { ValidateDialogFields(); };
@@ -142,8 +141,8 @@ void frmAddFromAscii::WarnIfAttributeTable(const std::string& table) {
     Warn(Text(texts::kTheTableIsAFeature) + "\r\n" + Text(texts::kRecordsAddedToItHave));
 }
 
-bool frmAddFromAscii::CheckField(int column) {
-  if (column == 1) {
+bool frmAddFromAscii::CheckField(GridColumn column) {
+  if (column == kInputColumn) {
     if (Trim(txtINFO.Text()).empty()) return true;
     if (!ValidateInputTableBox(txtINFO, "", CheckMode::Strict, hWnd())) return false;
     // Another table than the one the file was checked against: the file
@@ -155,12 +154,12 @@ bool frmAddFromAscii::CheckField(int column) {
     SetInputBrowseTip();
     return true;
   }
-  if (column == 2) {
+  if (column == kFileColumn) {
     if (Trim(txtAscii.Text()).empty()) return true;
     if (!ValidateInputFileBox(txtAscii, "", CheckMode::Lenient)) return false;
     if (ReportAsciiCheck(Trim(txtINFO.Text()), Trim(txtAscii.Text()))) {
       txtAscii.SetText("");
-      WriteField(2, "");
+      WriteField(kFileColumn, "");
       if (Visible() && txtAscii.IsReachable()) txtAscii.SetFocus();
       return false;
     }
@@ -170,21 +169,21 @@ bool frmAddFromAscii::CheckField(int column) {
   return true;
 }
 
-bool frmAddFromAscii::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool frmAddFromAscii::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   CellRange range{ctlBatch1.Object(), column, firstRow, lastRow};
-  if (column == 1) {
+  if (column == kInputColumn) {
     if (!ValidateInputTableCells(text, range, "", CheckMode::Strict, hWnd())) return false;
     WarnIfAttributeTable(text);
     SetInputBrowseTip();
     return true;
   }
-  if (column == 2) {
+  if (column == kFileColumn) {
     if (!ValidateInputFileCells(text, range, "", CheckMode::Lenient)) return false;
     bool refused = false;
     for (int r = firstRow; r <= lastRow && !refused; ++r)
-      refused = ReportAsciiCheck(Trim(ctlBatch1.GetCell(r, 1)), text);
+      refused = ReportAsciiCheck(Trim(ctlBatch1.GetCell(r, kInputColumn)), text);
     if (refused) {
-      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kFileColumn, "");
       return false;
     }
     SetInputBrowseTip();
@@ -194,8 +193,8 @@ bool frmAddFromAscii::CheckCells(int column, int firstRow, int lastRow, std::str
 }
 
 void frmAddFromAscii::ShowRowInDialog(const TextList& cells) {
-  txtINFO.SetText(RowCell(cells, 1));
-  txtAscii.SetText(RowCell(cells, 2));
+  txtINFO.SetText(RowCell(cells, kInputColumn));
+  txtAscii.SetText(RowCell(cells, kFileColumn));
   acceptedTable_ = platform::rt::UCase(Trim(txtINFO.Text()));
 }
 
@@ -260,7 +259,7 @@ void frmAddFromAscii::OnAsciiDrop(ui::DataObject& data, int& effect) {
       txtAscii.SetText(file);
       if (ReportAsciiCheck(Trim(txtINFO.Text()), file)) {
         txtAscii.SetText("");
-        WriteField(2, "");
+        WriteField(kFileColumn, "");
         return;
       }
       SetInputBrowseTip();
@@ -293,14 +292,15 @@ void frmAddFromAscii::BrowseAscii() {
       SaveInputPath(folder);
       SetInputBrowseTip();
     }
-    WriteField(2, txtAscii.Text());
+    WriteField(kFileColumn, txtAscii.Text());
   } catch (const platform::rt::RuntimeError&) {
     // Errors in this handler are ignored: the fields keep what they had.
   }
 }
 
 std::optional<BatchToolForm::TableRow> frmAddFromAscii::TableRowScript(const TextList& cells) {
-  const std::string table = RowCell(cells, 1), file = RowCell(cells, 2);
+  const std::string table = RowCell(cells, kInputColumn),
+                    file = RowCell(cells, kFileColumn);
   // The path goes into a ";"-separated script: a ";" would start a statement of its own.
   if (file.find(';') != std::string::npos || table.find(';') != std::string::npos) {
     Warn(file + Text(texts::kCannotBeAddedAPath));
@@ -320,32 +320,35 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
   std::map<std::string, int64_t> expected;
   std::vector<std::string> order;
   for (const TextList& cells : rows) {
-    const std::string table = platform::rt::UCase(cells[0]);
+    const std::string& tablePath = cells[ColumnNumber(kInputColumn) - 1];
+    const std::string table = platform::rt::UCase(tablePath);
     if (!expected.count(table)) {
       try {
-        expected[table] = GetFeatureCount(cells[0], "INFO", hWnd());
+        expected[table] = GetFeatureCount(tablePath, "INFO", hWnd());
         order.push_back(table);
       } catch (const platform::rt::RuntimeError&) {
         expected[table] = -1;  // unknown: not read back
       }
     }
-    if (expected[table] >= 0) expected[table] += tables::AsciiRecordCount(cells[0], cells[1]);
+    if (expected[table] >= 0)
+      expected[table] += tables::AsciiRecordCount(tablePath, cells[ColumnNumber(kFileColumn) - 1]);
   }
   int32_t status = BatchToolForm::RunTables(job, rows);
   if (status >= 2 || GetProcessRemotely() != 0) return status;
   // The table manager's word is read back from the tables themselves.
   for (const TextList& cells : rows) {
-    const std::string table = platform::rt::UCase(cells[0]);
+    const std::string& tablePath = cells[ColumnNumber(kInputColumn) - 1];
+    const std::string table = platform::rt::UCase(tablePath);
     auto it = expected.find(table);
     if (it == expected.end() || it->second < 0) continue;
     int64_t now = -1;
     try {
-      now = GetFeatureCount(cells[0], "INFO", hWnd());
+      now = GetFeatureCount(tablePath, "INFO", hWnd());
     } catch (const platform::rt::RuntimeError&) {
       // A table whose records cannot be counted is not checked.
     }
     if (now != it->second) {
-      Warn(cells[0] + Text(texts::kDoesNotHoldTheRecords) + std::to_string(now) + Text(texts::kRecordsWhere) +
+      Warn(tablePath + Text(texts::kDoesNotHoldTheRecords) + std::to_string(now) + Text(texts::kRecordsWhere) +
            std::to_string(it->second) + Text(texts::kWereExpected));
       return 2;
     }

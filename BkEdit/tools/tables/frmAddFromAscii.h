@@ -16,6 +16,9 @@ class frmAddFromAscii : public BatchToolForm {
  public:
   frmAddFromAscii();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kFileColumn{2};
+
   platform::ui::Label lblINFO{this, "lblINFO"};
   platform::ui::TextBox txtINFO{this, "txtINFO"};
   platform::ui::CommandButton cmdGetINFO{this, "cmdGetINFO"};
@@ -29,8 +32,8 @@ class frmAddFromAscii : public BatchToolForm {
   static bool ReportAsciiCheck(const std::string& table, const std::string& file);
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   std::optional<TableRow> TableRowScript(const TextList& cells) override;

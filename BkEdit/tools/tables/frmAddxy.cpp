@@ -18,7 +18,6 @@ using platform::rt::Trim;
 
 namespace {
 
-
 BatchToolSpec AddXYSpec() {
   BatchToolSpec s;
   s.captionText = texts::kAddXYCoordinates;
@@ -63,11 +62,11 @@ frmAddxy::frmAddxy() : BatchToolForm("frmAddxy", AddXYSpec()) {
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 600, 2280, 315);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(2, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(kFeatureClassColumn, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
-  cboFeatureClass.Click = [this] { WriteField(2, cboFeatureClass.Text()); };
+  cboFeatureClass.Click = [this] { WriteField(kFeatureClassColumn, cboFeatureClass.Text()); };
   cboFeatureClass.GotFocus = [this] { ValidateDialogFields(); };
 
   AddLayoutRun(1495, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &lblFeatureClass});
@@ -117,8 +116,8 @@ std::string frmAddxy::AssignFeatures(const std::string& coveragePath, bool first
   return {};
 }
 
-bool frmAddxy::CheckField(int column) {
-  if (column != 1) return true;
+bool frmAddxy::CheckField(GridColumn column) {
+  if (column != kInputColumn) return true;
   if (Trim(txtInCov.Text()).empty()) return true;
   if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Strict, hWnd()))
     return false;
@@ -133,17 +132,17 @@ bool frmAddxy::CheckField(int column) {
   return true;
 }
 
-bool frmAddxy::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
-  if (column != 1) return true;
-  if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow, "",
-                                            CheckMode::Strict, hWnd()))
+bool frmAddxy::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column != kInputColumn) return true;
+  if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), kInputColumn, firstRow,
+                                            lastRow, "", CheckMode::Strict, hWnd()))
     return false;
   // The classes of the coverage typed into the cells, not of the one shown.
   if (IdentifyClasses(text, refill).empty()) {
     WarnNoClass(text);
     if (!IsLoaded()) return false;
-    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
-    ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kInputColumn, "");
+    ctlBatch1.HighLightCells(firstRow, kInputColumn, lastRow, kInputColumn);
     return false;
   }
   SetInputBrowseTip();
@@ -151,14 +150,14 @@ bool frmAddxy::CheckCells(int column, int firstRow, int lastRow, std::string& te
 }
 
 void frmAddxy::ShowRowInDialog(const TextList& cells) {
-  const std::string coverage = RowCell(cells, 1);
+  const std::string coverage = RowCell(cells, kInputColumn);
   const std::string before = txtInCov.Text();
   txtInCov.SetText(coverage);
   if (!Trim(coverage).empty() && coverage != before) {
     Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd());
     IdentifyClasses(Trim(txtInCov.Text()), true);
   }
-  const std::string feature = RowCell(cells, 2);
+  const std::string feature = RowCell(cells, kFeatureClassColumn);
   for (int i = 0; i < cboFeatureClass.ListCount(); ++i)
     if (cboFeatureClass.List(i) == feature) cboFeatureClass.SetListIndex(i);
 }

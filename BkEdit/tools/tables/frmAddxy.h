@@ -16,6 +16,9 @@ class frmAddxy : public BatchToolForm {
  public:
   frmAddxy();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kFeatureClassColumn{2};
+
   // The coverage's point or node class ("Point" before "Node"). firstOnly:
   // returns it and leaves the form alone; otherwise the list gets it, chosen,
   // and "" is returned. A coverage with neither is refused with a message.
@@ -28,8 +31,8 @@ class frmAddxy : public BatchToolForm {
   platform::ui::ComboBox cboFeatureClass{this, "cboFeatureClass"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -59,7 +59,7 @@ BatchToolSpec DefineTableSpec() {
        .checkAlways = false},
   };
   s.runner = RunnerKind::TablesJob;
-  s.outputColumn = 1;  // no two rows define the same table
+  s.outputColumn = frmDefineTable::kOutputTableColumn;  // no two rows define the same table
   s.inputTypes = "INFO";
   s.dropTypes = "";
   return s;
@@ -120,13 +120,13 @@ frmDefineTable::frmDefineTable() : BatchToolForm("frmDefineTable", DefineTableSp
   cmdRemove.SetTag(std::to_string(texts::kRemoveItem.Number()));
   cmdRemove.Move(1740, 3060, 1500, 255);
 
-  BindTextField(1, txtOutINFOFile, {&lblOutINFOFile, &cmdGetOutINFOFile});
+  BindTextField(kOutputTableColumn, txtOutINFOFile, {&lblOutINFOFile, &cmdGetOutINFOFile});
   BindOutputBrowse(cmdGetOutINFOFile, txtOutINFOFile);
   std::vector<ui::Control*> editor{&fraDefinition, &txtItemName, &lblItemName, &txtItemWidth, &lblItemWidth,
                                    &txtDisplayWidth, &lblDisplayWidth, &txtDecimals, &lblDecimals, &cmdInsert,
                                    &cmdRemove, &lblIndex, &lblIndexValue, &hscIndex, &lblCount, &fraTypes};
   for (int i = 0; i < 6; ++i) editor.push_back(&optType[i]);
-  BindChoiceField(2, txtItemName, editor, true);
+  BindChoiceField(kDefinitionsColumn, txtItemName, editor, true);
   SetFirstField(txtOutINFOFile);
 
   itemFields_ = {&txtItemName, &txtItemWidth, &txtDisplayWidth, &txtDecimals};
@@ -211,7 +211,7 @@ void frmDefineTable::WriteItemsToGrid() {
   if (items_.empty()) return;
   std::string text;
   for (const std::string& item : items_) text += item + ";";
-  WriteField(2, text);
+  WriteField(kDefinitionsColumn, text);
 }
 
 void frmDefineTable::UpdateCount() { lblCount.SetCaption(Text(texts::kItemsHead) + std::to_string(items_.size())); }
@@ -402,14 +402,14 @@ bool frmDefineTable::CheckItemFields() {
   return ok;
 }
 
-bool frmDefineTable::CheckField(int column) {
-  if (column != 1) return true;
+bool frmDefineTable::CheckField(GridColumn column) {
+  if (column != kOutputTableColumn) return true;
   if (Trim(txtOutINFOFile.Text()).empty()) return true;
   bool ok = ValidateOutputTableBox(txtOutINFOFile, "", CheckMode::Strict, hWnd(), true);
   if (ok && !NotInsideDataset(Trim(txtOutINFOFile.Text()))) {
     if (!IsLoaded()) return false;
     txtOutINFOFile.SetText("");
-    WriteField(1, "");
+    WriteField(kOutputTableColumn, "");
     ok = false;
   }
   if (ok) SetOutputBrowseTip();
@@ -430,20 +430,20 @@ void frmDefineTable::OnBeforeRowsRead() {
   StoreCurrentItem();
 }
 
-bool frmDefineTable::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) {
-    CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
+bool frmDefineTable::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == kOutputTableColumn) {
+    CellRange range{ctlBatch1.Object(), kOutputTableColumn, firstRow, lastRow};
     bool ok = ValidateOutputTableCells(text, range, "", CheckMode::Strict, true);
     if (ok && !NotInsideDataset(text)) {
       if (!IsLoaded()) return false;
-      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 1, "");
-      ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kOutputTableColumn, "");
+      ctlBatch1.HighLightCells(firstRow, kOutputTableColumn, lastRow, kOutputTableColumn);
       ok = false;
     }
     if (ok) SetOutputBrowseTip();
     return ok;
   }
-  if (column == 2) {
+  if (column == kDefinitionsColumn) {
     std::string why;
     if (!tables::ParseDefinitions(text, why)) {
       Warn(why);
@@ -455,9 +455,9 @@ bool frmDefineTable::CheckCells(int column, int firstRow, int lastRow, std::stri
 
 void frmDefineTable::ShowRowInDialog(const TextList& cells) {
   if (static_cast<int>(cells.size()) != ctlBatch1.colcount()) return;
-  txtOutINFOFile.SetText(cells[0]);
+  txtOutINFOFile.SetText(cells[ColumnNumber(kOutputTableColumn) - 1]);
   items_.clear();
-  for (const std::string& part : platform::rt::SplitAtEach(cells[1], ';'))
+  for (const std::string& part : platform::rt::SplitAtEach(cells[ColumnNumber(kDefinitionsColumn) - 1], ';'))
     if (!Trim(part).empty()) items_.push_back(Trim(part));
   {
     platform::rt::ScopedValue showing(showing_, true);
@@ -485,12 +485,12 @@ std::optional<TextList> frmDefineTable::RowForDataset(const std::string& path, b
 
 std::optional<BatchToolForm::TableRow> frmDefineTable::TableRowScript(const TextList& cells) {
   std::string why;
-  auto items = tables::ParseDefinitions(RowCell(cells, 2), why);
+  auto items = tables::ParseDefinitions(RowCell(cells, kDefinitionsColumn), why);
   if (!items) {
     Warn(why);
     return std::nullopt;
   }
-  tables::TablePath path = tables::SplitTablePath(cells[0]);
+  tables::TablePath path = tables::SplitTablePath(cells[ColumnNumber(kOutputTableColumn) - 1]);
   return TableRow{path.workspace, tables::DefineScript(path.name, *items)};
 }
 

@@ -16,6 +16,10 @@ class frmDefineTable : public BatchToolForm {
  public:
   frmDefineTable();
 
+  // The grid's columns.
+  static constexpr GridColumn kOutputTableColumn{1};
+  static constexpr GridColumn kDefinitionsColumn{2};
+
   platform::ui::Label lblOutINFOFile{this, "lblOutINFOFile"};
   platform::ui::TextBox txtOutINFOFile{this, "txtOutINFOFile"};
   platform::ui::CommandButton cmdGetOutINFOFile{this, "cmdGetOutINFOFile"};
@@ -41,8 +45,8 @@ class frmDefineTable : public BatchToolForm {
   const std::vector<std::string>& Items() const { return items_; }
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnLoadValues() override;

@@ -86,9 +86,10 @@ frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()
   optApplies[1].SetTag(std::to_string(texts::kAttributesAndGeometry.Number()));
   optApplies[1].Move(0, 345, 2760, 255);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(2, cboFeatures, {&cboFeatures, &lblFeatures}, true);
-  BindChoiceField(3, optApplies[0], {&fraApplies, &lblApplies, &optApplies[0], &optApplies[1]});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(kClassColumn, cboFeatures, {&cboFeatures, &lblFeatures}, true);
+  BindChoiceField(kAppliesToColumn, optApplies[0],
+                  {&fraApplies, &lblApplies, &optApplies[0], &optApplies[1]});
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
   cboFeatures.Click = [this] { OnFeaturesClick(); };
@@ -103,7 +104,7 @@ frmDropFeatures::frmDropFeatures() : BatchToolForm("frmDropFeatures", DropSpec()
     SwitchView();
     UpdateDeleteOptions(cboFeatures.Text());
   };
-  ctlBatch1.ColumnsSelected = [this](int first, int last) {
+  ctlBatch1.ColumnsSelected = [this](GridColumn first, GridColumn last) {
     SelectColumns(first, last);
     UpdateDeleteOptions(cboFeatures.Text());
   };
@@ -189,13 +190,13 @@ void frmDropFeatures::UpdateDeleteOptions(const std::string& entry) {
 
 void frmDropFeatures::OnFeaturesClick() {
   UpdateDeleteOptions(cboFeatures.Text());
-  WriteField(2, cboFeatures.Text());
+  WriteField(kClassColumn, cboFeatures.Text());
 }
 
-void frmDropFeatures::OnAppliesClick(int index) { WriteField(3, ChoiceText(index)); }
+void frmDropFeatures::OnAppliesClick(int index) { WriteField(kAppliesToColumn, ChoiceText(index)); }
 
-bool frmDropFeatures::CheckField(int column) {
-  if (column != 1) return true;
+bool frmDropFeatures::CheckField(GridColumn column) {
+  if (column != kInputColumn) return true;
   if (Trim(txtInCov.Text()).empty()) return true;
   if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Strict, hWnd())) {
     cboFeatures.Clear();
@@ -207,39 +208,39 @@ bool frmDropFeatures::CheckField(int column) {
     WarnNoClass(coverage);
     if (!IsLoaded()) return false;
     txtInCov.SetText("");
-    WriteField(2, "");
+    WriteField(kClassColumn, "");
     ok = false;
   }
   SetInputBrowseTip();
   return ok;
 }
 
-bool frmDropFeatures::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
-  if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow,
-                                              "", CheckMode::Strict, hWnd())) {
-      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "");
+bool frmDropFeatures::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == kInputColumn) {
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), kInputColumn, firstRow,
+                                              lastRow, "", CheckMode::Strict, hWnd())) {
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kClassColumn, "");
       return false;
     }
     if (ListFeatureClasses(text, !refill).empty()) {
       WarnNoClass(text);
       if (!IsLoaded()) return false;
       for (int r = firstRow; r <= lastRow; ++r) {
-        ctlBatch1.SetCell(r, 1, "");
-        ctlBatch1.SetCell(r, 2, "");
+        ctlBatch1.SetCell(r, kInputColumn, "");
+        ctlBatch1.SetCell(r, kClassColumn, "");
       }
-      ctlBatch1.HighLightCells(firstRow, 1, lastRow, 1);
+      ctlBatch1.HighLightCells(firstRow, kInputColumn, lastRow, kInputColumn);
       return false;
     }
     return true;
   }
-  if (column == 2) {
+  if (column == kClassColumn) {
     // A class the row's own coverage lacks becomes that coverage's first class.
-    ListFeatureClasses(Trim(ctlBatch1.GetCell(firstRow, 1)), true);
+    ListFeatureClasses(Trim(ctlBatch1.GetCell(firstRow, kInputColumn)), true);
     bool known = false;
     for (const std::string& entry : classes_) known = known || entry == text;
     if (!known && !classes_.empty())
-      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, classes_.front());
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kClassColumn, classes_.front());
     return true;
   }
   return true;
@@ -247,15 +248,17 @@ bool frmDropFeatures::CheckCells(int column, int firstRow, int lastRow, std::str
 
 void frmDropFeatures::ShowRowInDialog(const TextList& cells) {
   const std::string before = txtInCov.Text();
-  txtInCov.SetText(RowCell(cells, 1));
-  if (Trim(RowCell(cells, 1)).empty())
+  const std::string coverage = RowCell(cells, kInputColumn);
+  const std::string featureClass = RowCell(cells, kClassColumn);
+  txtInCov.SetText(coverage);
+  if (Trim(coverage).empty())
     cboFeatures.Clear();
-  else if (RowCell(cells, 1) != before)
-    ListFeatureClasses(RowCell(cells, 1), false);
-  if (!Trim(RowCell(cells, 2)).empty())
+  else if (coverage != before)
+    ListFeatureClasses(coverage, false);
+  if (!Trim(featureClass).empty())
     for (int i = 0; i < cboFeatures.ListCount(); ++i)
-      if (cboFeatures.List(i) == RowCell(cells, 2)) cboFeatures.SetListIndex(i);
-  const std::string choice = RowCell(cells, 3);
+      if (cboFeatures.List(i) == featureClass) cboFeatures.SetListIndex(i);
+  const std::string choice = RowCell(cells, kAppliesToColumn);
   const bool attributes = choice == AttributesText() || platform::rt::UCase(choice) == "ATTRIBUTES";
   optApplies[attributes ? 0 : 1].SetValue(true);
 }
@@ -311,10 +314,10 @@ void frmDropFeatures::OnDropFiles(const TextList& files) {
 // is ever rewritten, so a path that holds the links text stays as it is.
 bool frmDropFeatures::RowCommand(int row, std::string& arguments, std::string&) {
   const TextList cells = ctlBatch1.GetRowValues(row);
-  auto cell = [&](std::size_t k) { return Trim(RowCell(cells, k)); };
-  std::string cls = cell(2);
+  auto cell = [&](GridColumn column) { return Trim(RowCell(cells, column)); };
+  std::string cls = cell(kClassColumn);
   if (cls == Text(texts::kLinks)) cls = "Link";
-  const std::string choice = cell(3), upper = platform::rt::UCase(choice);
+  const std::string choice = cell(kAppliesToColumn), upper = platform::rt::UCase(choice);
   std::string word;
   if (choice == GeometryText() || upper == "GEOMETRY")
     word = "Geometry";
@@ -325,12 +328,15 @@ bool frmDropFeatures::RowCommand(int row, std::string& arguments, std::string&) 
          "\" is neither \"" + AttributesText() + "\" nor \"" + GeometryText() + "\".");
     return false;
   }
-  arguments = cell(1) + " " + cls + " " + word;
+  arguments = cell(kInputColumn) + " " + cls + " " + word;
   return true;
 }
 
 void frmDropFeatures::OnRowLoaded(TextList& cells) {
-  if (cells.size() == 3) cells[2] = platform::rt::UCase(cells[2]) == "GEOMETRY" ? GeometryText() : AttributesText();
+  if (cells.size() == 3) {
+    std::string& choice = cells[ColumnNumber(kAppliesToColumn) - 1];
+    choice = platform::rt::UCase(choice) == "GEOMETRY" ? GeometryText() : AttributesText();
+  }
 }
 
 void frmDropFeatures::OnParametersResized(double w) {

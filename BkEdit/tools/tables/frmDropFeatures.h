@@ -15,6 +15,10 @@ class frmDropFeatures : public BatchToolForm {
  public:
   frmDropFeatures();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kClassColumn{2};
+  static constexpr GridColumn kAppliesToColumn{3};
+
   // The class entries of a coverage, in the tool's order; also sets the
   // coverage flags. Without firstOnly the list is refilled with them and its
   // first entry chosen. Returns the first entry, or "".
@@ -32,8 +36,8 @@ class frmDropFeatures : public BatchToolForm {
   platform::ui::ControlArray<platform::ui::OptionButton> optApplies{this, "optApplies", 2};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -120,9 +120,9 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
   cmdDown.SetEnabled(false);
   cmdShowTable.SetEnabled(false);
 
-  BindTextField(1, txtInTab, {&lblInTab, &cmdGetInTab});
-  BindTextField(2, txtOutTab, {&lblOutTab, &cmdGetOutTab});
-  BindChoiceField(3, lstItems, {&lblItems, &lstItems, &chkSelected});
+  BindTextField(kInputColumn, txtInTab, {&lblInTab, &cmdGetInTab});
+  BindTextField(kOutputTableColumn, txtOutTab, {&lblOutTab, &cmdGetOutTab});
+  BindChoiceField(kItemsColumn, lstItems, {&lblItems, &lstItems, &chkSelected});
   BindInputBrowse(cmdGetInTab, txtInTab);
   BindOutputBrowse(cmdGetOutTab, txtOutTab);
   SetFirstField(txtInTab);
@@ -133,7 +133,7 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
   cmdUp.Click = [this] { Move(-1); };
   cmdDown.Click = [this] { Move(1); };
   txtInTab.Change = [this] {
-    WriteField(1, txtInTab.Text());
+    WriteField(kInputColumn, txtInTab.Text());
     UpdateViewerButton();
   };
   cmdShowTable.Click = [this] {
@@ -175,7 +175,7 @@ std::string frmExtractItems::CheckedItemsCell() const {
   return cell;
 }
 
-void frmExtractItems::WriteItemsCell() { WriteField(3, CheckedItemsCell()); }
+void frmExtractItems::WriteItemsCell() { WriteField(kItemsColumn, CheckedItemsCell()); }
 
 void frmExtractItems::UpdateButtons() {
   const int i = lstItems.ListIndex(), n = lstItems.ListCount();
@@ -266,8 +266,8 @@ void frmExtractItems::OnViewClick() {
   UpdateButtons();
 }
 
-bool frmExtractItems::CheckField(int column) {
-  if (column == 1) {
+bool frmExtractItems::CheckField(GridColumn column) {
+  if (column == kInputColumn) {
     if (platform::rt::IsEmptyOrSpaces(txtInTab.Text())) return true;
     if (!ValidateInputTableBox(txtInTab, "", CheckMode::Lenient, hWnd())) {
       lstItems.Clear();
@@ -279,7 +279,7 @@ bool frmExtractItems::CheckField(int column) {
     if (UCase(input) != UCase(acceptedInput_)) {
       // Another table: its items, none checked.
       FillItemList(input);
-      WriteField(3, "");
+      WriteField(kItemsColumn, "");
       if (chkSelected.Value() != 0) chkSelected.SetValue(0);
     }
     acceptedInput_ = input;
@@ -287,7 +287,7 @@ bool frmExtractItems::CheckField(int column) {
     UpdateViewerButton();
     return true;
   }
-  if (column == 2) {
+  if (column == kOutputTableColumn) {
     if (platform::rt::IsEmptyOrSpaces(txtOutTab.Text())) return true;
     if (!ValidateOutputTableBox(txtOutTab, "", CheckMode::Strict, hWnd(), false)) return false;
     SetOutputBrowseTip();
@@ -296,21 +296,22 @@ bool frmExtractItems::CheckField(int column) {
   return true;
 }
 
-bool frmExtractItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
-  if (column == 1) {
+bool frmExtractItems::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == kInputColumn) {
     // A row that writes into its input table needs write access to it.
     for (int r = firstRow; r <= lastRow; ++r) {
-      const CheckMode mode =
-          UCase(Trim(ctlBatch1.GetCell(r, 2))) == UCase(text) ? CheckMode::Strict : CheckMode::Lenient;
-      CellRange range{ctlBatch1.Object(), 1, r, r};
+      const CheckMode mode = UCase(Trim(ctlBatch1.GetCell(r, kOutputTableColumn))) == UCase(text)
+                                 ? CheckMode::Strict
+                                 : CheckMode::Lenient;
+      CellRange range{ctlBatch1.Object(), kInputColumn, r, r};
       if (!ValidateInputTableCells(text, range, "", mode, hWnd())) return false;
     }
     if (refill) FillItemList(text);
     SetInputBrowseTip();
     return true;
   }
-  if (column == 2) {
-    CellRange range{ctlBatch1.Object(), 2, firstRow, lastRow};
+  if (column == kOutputTableColumn) {
+    CellRange range{ctlBatch1.Object(), kOutputTableColumn, firstRow, lastRow};
     if (!ValidateOutputTableCells(text, range, "", CheckMode::Strict, false)) return false;
     SetOutputBrowseTip();
     return true;
@@ -319,21 +320,22 @@ bool frmExtractItems::CheckCells(int column, int firstRow, int lastRow, std::str
 }
 
 void frmExtractItems::ShowRowInDialog(const TextList& cells) {
-  txtInTab.SetText(RowCell(cells, 1));
-  txtOutTab.SetText(RowCell(cells, 2));
-  const std::string input = Trim(RowCell(cells, 1));
+  txtInTab.SetText(RowCell(cells, kInputColumn));
+  txtOutTab.SetText(RowCell(cells, kOutputTableColumn));
+  const std::string input = Trim(RowCell(cells, kInputColumn));
   if (!input.empty()) {
     {
       platform::rt::ScopedValue showing(showingRow_, true);
       chkSelected.SetValue(0);
       FillItemList(input);
-      const TextList words = NonEmptyWords(RowCell(cells, 3));
+      const TextList words = NonEmptyWords(RowCell(cells, kItemsColumn));
       {
         platform::rt::ScopedValue rebuilding(rebuilding_, true);
         for (int i = 0; i < lstItems.ListCount(); ++i)
           if (std::find(words.begin(), words.end(), lstItems.List(i)) != words.end()) lstItems.SetSelected(i, true);
       }
-      WriteField(3, RowCell(cells, 3));  // the cell keeps its order until the list changes
+      // The cell keeps its order until the list changes.
+      WriteField(kItemsColumn, RowCell(cells, kItemsColumn));
       acceptedInput_ = input;
       chkSelected.SetValue(ViewFlag(ctlBatch1.CurrentRow()) ? 1 : 0);
     }
@@ -384,7 +386,7 @@ void frmExtractItems::PrePopulateTool(const TextList& paths) {
   txtOutTab.SetText(paths[0]);
   FillItemList(paths[0]);
   acceptedInput_ = paths[0];
-  WriteField(3, "");
+  WriteField(kItemsColumn, "");
   for (std::size_t i = 1; i < paths.size(); ++i) AddGridRow({paths[i], paths[i], ""});
   if (paths.size() < 2) return;
   const int last = ctlBatch1.RowCount() - 1;
@@ -411,7 +413,7 @@ void frmExtractItems::OnDropFiles(const TextList& files) {
         txtOutTab.SetText("");
         FillItemList(table);
         acceptedInput_ = table;
-        WriteField(3, "");
+        WriteField(kItemsColumn, "");
         std::string folder = GetParentPath(table);
         SaveInputPath(folder);
         SetInputBrowseTip();
@@ -431,8 +433,9 @@ void frmExtractItems::OnOutputBrowsed() { ValidateDialogFields(); }
 // as an item name, so that no cell can add a line or a command of its own.
 bool frmExtractItems::RowCommand(int row, std::string& arguments, std::string& followUp) {
   const TextList cells = ctlBatch1.GetRowValues(row);
-  const std::string input = Trim(RowCell(cells, 1)), output = Trim(RowCell(cells, 2));
-  const std::string items = RowCell(cells, 3);
+  const std::string input = Trim(RowCell(cells, kInputColumn));
+  const std::string output = Trim(RowCell(cells, kOutputTableColumn));
+  const std::string items = RowCell(cells, kItemsColumn);
   const std::string field = Text(texts::kItemS);
   for (const std::string& item : NonEmptyWords(items)) {
     if (auto why = vmacnames::CheckTableItemName(field, item)) {

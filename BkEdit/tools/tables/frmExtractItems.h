@@ -18,6 +18,10 @@ class frmExtractItems : public BatchToolForm {
  public:
   frmExtractItems();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kOutputTableColumn{2};
+  static constexpr GridColumn kItemsColumn{3};
+
   // Paths taken as they are: the first fills the dialog (its own path as
   // the output), each further one a row; more than one opens the batch view.
   void PrePopulateTool(const TextList& paths);
@@ -39,8 +43,8 @@ class frmExtractItems : public BatchToolForm {
   const TextList& ItemOrder() const { return order_; }
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

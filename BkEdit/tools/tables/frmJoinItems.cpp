@@ -83,7 +83,7 @@ BatchToolSpec JoinSpec() {
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetTable;
-  s.outputColumn = 3;
+  s.outputColumn = frmJoinItems::kOutputTableColumn;
   s.inputTypes = "INFO";
   s.dropTypes = "INFO";
   s.browseTitleText = texts::kChooseINFOTables;
@@ -120,17 +120,17 @@ frmJoinItems::frmJoinItems() : BatchToolForm("frmJoinItems", JoinSpec()) {
   }
   PlaceBrowseField(txtOutTable, cmdGetOutTable, 1500, 2070, 3540);
 
-  BindTextField(1, txtInTable, {&lblInTable, &cmdGetInTable});
-  BindTextField(2, txtJoinTable, {&lblJoinTable, &cmdGetJoinTable});
-  BindTextField(3, txtOutTable, {&lblOutTable, &cmdGetOutTable});
-  BindChoiceField(4, cboRelateItem, {&cboRelateItem, &lblRelateItem});
-  BindChoiceField(5, cboStartItem, {&cboStartItem, &lblStartItem});
-  BindChoiceField(6, optType[0], {&lblType, &optType[0], &optType[1], &optType[2]});
+  BindTextField(kInputColumn, txtInTable, {&lblInTable, &cmdGetInTable});
+  BindTextField(kJoinTableColumn, txtJoinTable, {&lblJoinTable, &cmdGetJoinTable});
+  BindTextField(kOutputTableColumn, txtOutTable, {&lblOutTable, &cmdGetOutTable});
+  BindChoiceField(kRelateItemColumn, cboRelateItem, {&cboRelateItem, &lblRelateItem});
+  BindChoiceField(kStartItemColumn, cboStartItem, {&cboStartItem, &lblStartItem});
+  BindChoiceField(kMethodColumn, optType[0], {&lblType, &optType[0], &optType[1], &optType[2]});
   BindInputBrowse(cmdGetInTable, txtInTable);
   BindOutputBrowse(cmdGetOutTable, txtOutTable);
   SetFirstField(txtInTable);
-  cboRelateItem.Click = [this] { WriteField(4, cboRelateItem.Text()); };
-  cboStartItem.Click = [this] { WriteField(5, cboStartItem.Text()); };
+  cboRelateItem.Click = [this] { WriteField(kRelateItemColumn, cboRelateItem.Text()); };
+  cboStartItem.Click = [this] { WriteField(kStartItemColumn, cboStartItem.Text()); };
   cmdGetJoinTable.GotFocus = [this] { ValidateDialogFields(); };
   cmdGetJoinTable.Click = [this] { BrowseJoin(); };
   // The output browse takes a name as it is: no check, no changed field.
@@ -170,7 +170,7 @@ std::pair<std::string, std::string> frmJoinItems::FillJoinItemLists(const std::s
   if (platform::rt::IsEmptyOrSpaces(input)) {
     if (!firstOnly) {
       cboStartItem.Clear();
-      WriteField(5, "");
+      WriteField(kStartItemColumn, "");
     }
     return {};
   }
@@ -203,9 +203,9 @@ std::pair<std::string, std::string> frmJoinItems::FillJoinItemLists(const std::s
     return {items.empty() ? std::string() : items.back(), relates.empty() ? std::string() : relates.front()};
 
   cboStartItem.Clear();
-  WriteField(5, "");
+  WriteField(kStartItemColumn, "");
   cboRelateItem.Clear();
-  WriteField(4, "");
+  WriteField(kRelateItemColumn, "");
   const int first = tables::FirstOfferedItem(input, IsFeatureAttributeTable(input));
   const auto fields = GetFeatureTableFields(input, "INFO", hWnd()).value_or(std::vector<TableField>{});
   int position = 0;
@@ -241,13 +241,13 @@ bool frmJoinItems::RefillForFields(bool warn) {
   return true;
 }
 
-bool frmJoinItems::CheckField(int column) {
+bool frmJoinItems::CheckField(GridColumn column) {
   auto refuse = [this](ui::TextBox& field) {
     field.SetText("");
     if (Visible() && field.IsReachable()) field.SetFocus();
     return false;
   };
-  if (column == 1) {
+  if (column == kInputColumn) {
     if (platform::rt::IsEmptyOrSpaces(txtInTable.Text())) return true;
     if (!ValidateInputTableBox(txtInTable, "", CheckMode::Lenient, hWnd())) return false;
     if (!RefillForFields(true)) return IsLoaded() ? refuse(txtInTable) : false;
@@ -259,7 +259,7 @@ bool frmJoinItems::CheckField(int column) {
     cmdGetJoinTable.SetToolTipText(GetInputPath());
     return true;
   }
-  if (column == 2) {
+  if (column == kJoinTableColumn) {
     if (platform::rt::IsEmptyOrSpaces(txtJoinTable.Text())) return true;
     if (!ValidateInputTableBox(txtJoinTable, "", CheckMode::Lenient, hWnd())) return false;
     if (!platform::rt::IsEmptyOrSpaces(txtInTable.Text()) && !RefillForFields(true)) return IsLoaded() ? refuse(txtJoinTable) : false;
@@ -267,7 +267,7 @@ bool frmJoinItems::CheckField(int column) {
     cmdGetJoinTable.SetToolTipText(GetInputPath());
     return true;
   }
-  if (column == 3) {
+  if (column == kOutputTableColumn) {
     if (platform::rt::IsEmptyOrSpaces(txtOutTable.Text())) return true;
     if (!ValidateOutputTableBox(txtOutTable, "", CheckMode::Lenient, hWnd(), false)) return false;
     SetOutputBrowseTip();
@@ -276,14 +276,14 @@ bool frmJoinItems::CheckField(int column) {
   return true;
 }
 
-bool frmJoinItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
+bool frmJoinItems::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
   CellRange range{ctlBatch1.Object(), column, firstRow, lastRow};
-  if (column == 1 || column == 2) {
+  if (column == kInputColumn || column == kJoinTableColumn) {
     if (!ValidateInputTableCells(text, range, "", CheckMode::Lenient, hWnd())) return false;
     SetInputBrowseTip();
     return true;
   }
-  if (column == 3) {
+  if (column == kOutputTableColumn) {
     if (!ValidateOutputTableCells(text, range, "", CheckMode::Lenient, false)) return false;
     SetOutputBrowseTip();
     return true;
@@ -292,23 +292,25 @@ bool frmJoinItems::CheckCells(int column, int firstRow, int lastRow, std::string
 }
 
 void frmJoinItems::ShowRowInDialog(const TextList& cells) {
+  auto cell = [&](GridColumn column) { return RowCell(cells, column); };
   {
     platform::rt::ScopedValue showing(showing_, true);
-    txtInTable.SetText(RowCell(cells, 1));
-    txtJoinTable.SetText(RowCell(cells, 2));
-    txtOutTable.SetText(RowCell(cells, 3));
-    for (int i = 0; i < 3; ++i) optType[i].SetValue(RowCell(cells, 6) == kMethods[i]);
+    txtInTable.SetText(cell(kInputColumn));
+    txtJoinTable.SetText(cell(kJoinTableColumn));
+    txtOutTable.SetText(cell(kOutputTableColumn));
+    for (int i = 0; i < 3; ++i) optType[i].SetValue(cell(kMethodColumn) == kMethods[i]);
   }
-  if (platform::rt::IsEmptyOrSpaces(RowCell(cells, 1))) {
+  if (platform::rt::IsEmptyOrSpaces(cell(kInputColumn))) {
     cboStartItem.Clear();
     cboRelateItem.Clear();
     return;
   }
-  FillJoinItemLists(Trim(RowCell(cells, 1)), Trim(RowCell(cells, 2)), RowCell(cells, 6), false);
+  FillJoinItemLists(Trim(cell(kInputColumn)), Trim(cell(kJoinTableColumn)), cell(kMethodColumn),
+                    false);
   for (int i = 0; i < cboRelateItem.ListCount(); ++i)
-    if (cboRelateItem.List(i) == RowCell(cells, 4)) cboRelateItem.SetListIndex(i);
+    if (cboRelateItem.List(i) == cell(kRelateItemColumn)) cboRelateItem.SetListIndex(i);
   for (int i = 0; i < cboStartItem.ListCount(); ++i)
-    if (cboStartItem.List(i) == RowCell(cells, 5)) cboStartItem.SetListIndex(i);
+    if (cboStartItem.List(i) == cell(kStartItemColumn)) cboStartItem.SetListIndex(i);
 }
 
 std::optional<TextList> frmJoinItems::RowForDataset(const std::string& path, bool first) {
@@ -374,14 +376,14 @@ void frmJoinItems::OnDropFiles(const TextList& files) {
 }
 
 void frmJoinItems::OnMethodClick(int index) {
-  WriteField(6, kMethods[index]);
+  WriteField(kMethodColumn, kMethods[index]);
   if (showing_ || platform::rt::IsEmptyOrSpaces(txtInTable.Text())) return;
   RefillForFields(false);
 }
 
 void frmJoinItems::TakeJoinTable(const std::string& path) {
   txtJoinTable.SetText(path);
-  WriteField(2, path);
+  WriteField(kJoinTableColumn, path);
   std::string folder = GetParentPath(path);
   SaveInputPath(folder);
   SetInputBrowseTip();

@@ -17,6 +17,13 @@ class frmJoinItems : public BatchToolForm {
  public:
   frmJoinItems();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kJoinTableColumn{2};
+  static constexpr GridColumn kOutputTableColumn{3};
+  static constexpr GridColumn kRelateItemColumn{4};
+  static constexpr GridColumn kStartItemColumn{5};
+  static constexpr GridColumn kMethodColumn{6};
+
   // The item lists of an input table, a join table and a method ("Linear",
   // "Ordered", "Link"). firstOnly: nothing on the form changes, and the
   // start item (the input's last item) and the relate item (the first input
@@ -43,8 +50,8 @@ class frmJoinItems : public BatchToolForm {
   platform::ui::CommandButton cmdGetOutTable{this, "cmdGetOutTable"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -101,17 +101,16 @@ frmRedefineItems::frmRedefineItems() : BatchToolForm("frmRedefineItems", Redefin
   cboItemType.SetStyle(ui::vbComboDropdownList);
   for (const tables::ItemType& t : tables::ItemTypes()) cboItemType.AddItem(t.caption);
 
-  BindTextField(1, txtInTab, {&lblInTab, &cmdGetInTab});
+  BindTextField(kInputColumn, txtInTab, {&lblInTab, &cmdGetInTab});
   itemFields_ = {&txtItemName, &txtItemWidth, &txtItemOutput, &txtItemDecimal, &txtItemColumn};
-  BindChoiceField(2, txtItemName,
-                  {&fraDefinition, &lblItemName, &txtItemName, &lblItemType, &cboItemType, &lblItemWidth,
-                   &txtItemWidth, &lblItemOutput, &txtItemOutput, &lblItemDecimal, &txtItemDecimal, &lblItemColumn,
-                   &txtItemColumn},
+  BindChoiceField(kDefinitionColumn, txtItemName,
+                  {&fraDefinition, &lblItemName, &txtItemName, &lblItemType, &cboItemType, &lblItemWidth, &txtItemWidth,
+                   &lblItemOutput, &txtItemOutput, &lblItemDecimal, &txtItemDecimal, &lblItemColumn, &txtItemColumn},
                   true);
   BindInputBrowse(cmdGetInTab, txtInTab);
   SetFirstField(txtInTab);
   txtInTab.Change = [this] {
-    WriteField(1, txtInTab.Text());
+    WriteField(kInputColumn, txtInTab.Text());
     if (!showing_) WriteDefinitionToGrid();
   };
   for (ui::TextBox* field : itemFields_) {
@@ -202,7 +201,7 @@ void frmRedefineItems::WriteDefinitionToGrid() {
     if (tables::HasDecimals(letter)) text = decimals.empty() ? "" : text + decimals + ";";
     if (!text.empty()) text += " ";
   }
-  WriteField(2, UCase(text));
+  WriteField(kDefinitionColumn, UCase(text));
 }
 
 void frmRedefineItems::LoadTableItems(const std::string& table) {
@@ -277,8 +276,8 @@ bool frmRedefineItems::CheckItemFields() {
   return ok;
 }
 
-bool frmRedefineItems::CheckField(int column) {
-  if (column == 1) {
+bool frmRedefineItems::CheckField(GridColumn column) {
+  if (column == kInputColumn) {
     bool ok = true;
     if (!Trim(txtInTab.Text()).empty()) {
       ok = ValidateInputTableBox(txtInTab, "", CheckMode::Strict, hWnd());
@@ -302,14 +301,14 @@ void frmRedefineItems::OnBeforeRowsRead() {
   if (IsLoaded()) CheckItemFields();
 }
 
-bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) {
-    CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
+bool frmRedefineItems::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == kInputColumn) {
+    CellRange range{ctlBatch1.Object(), kInputColumn, firstRow, lastRow};
     if (!ValidateInputTableCells(text, range, "", CheckMode::Strict, hWnd())) return false;
     SetInputBrowseTip();
     return true;
   }
-  if (column == 2) {
+  if (column == kDefinitionColumn) {
     std::string why;
     auto item = tables::ParseRedefinition(text, why);
     if (!item) {
@@ -317,7 +316,8 @@ bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::st
       return false;
     }
     for (int r = firstRow; r <= lastRow; ++r) {
-      std::vector<std::string> items = GetTableItemNames(Trim(ctlBatch1.GetCell(r, 1)), hWnd()).value_or(TextList{});
+      std::vector<std::string> items =
+          GetTableItemNames(Trim(ctlBatch1.GetCell(r, kInputColumn)), hWnd()).value_or(TextList{});
       for (const std::string& existing : items)
         if (ItemNameUpper(existing) == ItemNameUpper(item->name)) {
           Warn(Text(texts::kTheTableAlreadyHoldsAnHead) + item->name + Text(texts::kChooseAnotherName));
@@ -330,7 +330,8 @@ bool frmRedefineItems::CheckCells(int column, int firstRow, int lastRow, std::st
 }
 
 void frmRedefineItems::ShowRowInDialog(const TextList& cells) {
-  const std::string table = RowCell(cells, 1), definition = RowCell(cells, 2);
+  const std::string table = RowCell(cells, kInputColumn),
+                    definition = RowCell(cells, kDefinitionColumn);
   showing_ = true;
   txtInTab.SetText(table);
   LoadTableItems(table);
@@ -402,7 +403,7 @@ void frmRedefineItems::PrePopulateTool(const TextList& tables) {
 // checked yet (the grid does not hold it) shows nothing.
 void frmRedefineItems::ShowItems() {
   const std::string table = Trim(txtInTab.Text());
-  if (table.empty() || table != Trim(ctlBatch1.GetCell(ctlBatch1.CurrentRow(), 1))) return;
+  if (table.empty() || table != Trim(ctlBatch1.GetCell(ctlBatch1.CurrentRow(), kInputColumn))) return;
   try {
     platform::host::TableItemViewer().ShowItems(Vask(), "", table, 0, 2);
   } catch (const platform::rt::RuntimeError&) {
@@ -412,12 +413,12 @@ void frmRedefineItems::ShowItems() {
 
 std::optional<BatchToolForm::TableRow> frmRedefineItems::TableRowScript(const TextList& cells) {
   std::string why;
-  auto item = tables::ParseRedefinition(RowCell(cells, 2), why);
+  auto item = tables::ParseRedefinition(RowCell(cells, kDefinitionColumn), why);
   if (!item) {
     Warn(why);
     return std::nullopt;
   }
-  tables::TablePath path = tables::SplitTablePath(cells[0]);
+  tables::TablePath path = tables::SplitTablePath(cells[ColumnNumber(kInputColumn) - 1]);
   return TableRow{path.workspace, tables::RedefineScript(path.name, *item)};
 }
 

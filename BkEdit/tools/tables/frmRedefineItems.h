@@ -18,6 +18,9 @@ class frmRedefineItems : public BatchToolForm {
  public:
   frmRedefineItems();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kDefinitionColumn{2};
+
   // The tables of a caller: the first in the dialog, the others as new rows.
   void PrePopulateTool(const TextList& tables);
 
@@ -40,8 +43,8 @@ class frmRedefineItems : public BatchToolForm {
   platform::ui::TextBox txtItemColumn{this, "txtItemColumn"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;

@@ -61,8 +61,8 @@ frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
   cboFeatureClass.Move(1620, 600, 2280, 315);
   for (const char* entry : {"Poly", "Line", "Point", "Node"}) cboFeatureClass.AddItem(entry);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(2, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(kFeatureColumn, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
   cboFeatureClass.Click = [this] { OnFeatureClassClick(); };
@@ -121,11 +121,11 @@ void frmBuild::OnFeatureClassClick() {
       return;
     }
   }
-  WriteField(2, cboFeatureClass.Text());
+  WriteField(kFeatureColumn, cboFeatureClass.Text());
 }
 
-bool frmBuild::CheckField(int column) {
-  if (column != 1) return true;
+bool frmBuild::CheckField(GridColumn column) {
+  if (column != kInputColumn) return true;
   if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Strict, hWnd()))
     return false;
   const std::string input = txtInCov.Text();
@@ -136,10 +136,10 @@ bool frmBuild::CheckField(int column) {
   return true;
 }
 
-bool frmBuild::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
-  if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow,
-                                              "", CheckMode::Strict, hWnd()))
+bool frmBuild::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == kInputColumn) {
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), kInputColumn, firstRow,
+                                              lastRow, "", CheckMode::Strict, hWnd()))
       return false;
     if (refill) {
       int i = DefaultIndex(text);
@@ -148,16 +148,17 @@ bool frmBuild::CheckCells(int column, int firstRow, int lastRow, std::string& te
     SetInputBrowseTip();
     return true;
   }
-  if (column == 2) {
+  if (column == kFeatureColumn) {
     // A polygon coverage cannot be built as points: back to its default class.
     for (int r = firstRow; r <= lastRow; ++r) {
-      std::string coverage = ctlBatch1.GetCell(r, 1);
-      if (ctlBatch1.GetCell(r, 2) != "Point" || !CoverageMatchesType(coverage, "POLYGONCOVERAGE")) continue;
+      std::string coverage = ctlBatch1.GetCell(r, kInputColumn);
+      if (ctlBatch1.GetCell(r, kFeatureColumn) != "Point" || !CoverageMatchesType(coverage, "POLYGONCOVERAGE"))
+        continue;
       Warn(Text(texts::kAPolygonCoverageCannotBe));
       if (!IsLoaded()) return false;
       ctlBatch1.SelectRow(r);
       ShowRow(ctlBatch1.GetRowValues(r), false);
-      ctlBatch1.SetCell(r, 2, AssignFeatures(coverage, true));
+      ctlBatch1.SetCell(r, kFeatureColumn, AssignFeatures(coverage, true));
     }
     return true;
   }

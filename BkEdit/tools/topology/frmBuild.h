@@ -15,6 +15,9 @@ class frmBuild : public BatchToolForm {
  public:
   frmBuild();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kFeatureColumn{2};
+
   // The feature classes of a coverage: without firstOnly the list is
   // refilled with them and "" returned; with it the list stays and the
   // coverage's default class is returned.
@@ -27,8 +30,8 @@ class frmBuild : public BatchToolForm {
   platform::ui::ComboBox cboFeatureClass{this, "cboFeatureClass"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnParametersResized(double w) override;

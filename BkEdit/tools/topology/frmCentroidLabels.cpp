@@ -64,12 +64,12 @@ frmCentroidLabels::frmCentroidLabels() : BatchToolForm("frmCentroidLabels", Cent
   optPosition[1].SetTag(std::to_string(texts::kForceLabelsInsideThePolygon.Number()));
   optPosition[1].Move(0, 420, 3480, 255);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(2, optPosition[0], {&lblPosition, &optPosition[0], &optPosition[1], &fraPosition});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(kPositionColumn, optPosition[0], {&lblPosition, &optPosition[0], &optPosition[1], &fraPosition});
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
   for (int i = 0; i < 2; ++i) {
-    optPosition[i].Click = [this] { WriteField(2, PositionWord()); };
+    optPosition[i].Click = [this] { WriteField(kPositionColumn, PositionWord()); };
     optPosition[i].GotFocus = [this] { ValidateDialogFields(); };
   }
   cmdBatch.GotFocus = [] {};  // switching views checks nothing
@@ -85,13 +85,13 @@ VARNELL_REGISTER_FORM(frmCentroidLabels)
 
 std::string frmCentroidLabels::PositionWord() const { return optPosition[0].Value() ? "Outside" : "Inside"; }
 
-bool frmCentroidLabels::CheckField(int column) {
-  if (column != 1) return true;
+bool frmCentroidLabels::CheckField(GridColumn column) {
+  if (column != kInputColumn) return true;
   return CheckInputBox(txtInCov, RequiredKind::Polygon, CheckMode::Strict);
 }
 
-bool frmCentroidLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column != 1) return true;
+bool frmCentroidLabels::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column != kInputColumn) return true;
   return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Strict);
 }
 

@@ -14,6 +14,9 @@ class frmCentroidLabels : public BatchToolForm {
  public:
   frmCentroidLabels();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kPositionColumn{2};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -22,8 +25,8 @@ class frmCentroidLabels : public BatchToolForm {
   platform::ui::ControlArray<platform::ui::OptionButton> optPosition{this, "optPosition", 2};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   std::optional<TextList> RowForFile(const std::string& path, bool first) override;

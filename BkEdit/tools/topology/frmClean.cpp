@@ -16,7 +16,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-
 BatchToolSpec CleanSpec() {
   BatchToolSpec s;
   s.captionText = texts::kClean;
@@ -68,7 +67,7 @@ BatchToolSpec CleanSpec() {
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
-  s.outputColumn = 2;
+  s.outputColumn = frmClean::kOutputColumn;
   s.inputTypes = "NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE";
   s.dropTypes = "LINECOVERAGE;POLYGONCOVERAGE;NONTOPOLINECOVERAGE;NONTOPOPOLYGONCOVERAGE";
   s.formWidthMetric = 2150;
@@ -102,16 +101,17 @@ frmClean::frmClean() : BatchToolForm("frmClean", CleanSpec()) {
   optFeatureClass[1].SetTag(std::to_string(texts::kCleanLine.Number()));
   optFeatureClass[1].Move(1200, 120, 1035, 255);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtOutCov, {&lblOutCov, &cmdGetOutCov});
-  BindTextField(3, txtDangle, {&lblDangle, &lblUnits[0]}, FieldWidth::Half);
-  BindTextField(4, txtFuzzy, {&lblFuzzy, &lblUnits[1]}, FieldWidth::Half);
-  BindChoiceField(5, optFeatureClass[0], {&optFeatureClass[0], &optFeatureClass[1], &lblFeatureClass});
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kOutputColumn, txtOutCov, {&lblOutCov, &cmdGetOutCov});
+  BindTextField(kDangleColumn, txtDangle, {&lblDangle, &lblUnits[0]}, FieldWidth::Half);
+  BindTextField(kFuzzyColumn, txtFuzzy, {&lblFuzzy, &lblUnits[1]}, FieldWidth::Half);
+  BindChoiceField(kFeatureClassColumn, optFeatureClass[0],
+                  {&optFeatureClass[0], &optFeatureClass[1], &lblFeatureClass});
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, txtOutCov);
   SetFirstField(txtInCov);
   for (int i = 0; i < 2; ++i) {
-    optFeatureClass[i].Click = [this] { WriteField(5, FeatureClassWord()); };
+    optFeatureClass[i].Click = [this] { WriteField(kFeatureClassColumn, FeatureClassWord()); };
     optFeatureClass[i].GotFocus = [this] { ValidateDialogFields(); };
   }
 
@@ -154,7 +154,7 @@ bool frmClean::CheckInput() {
   if (!text.empty() && IsPointOnly(text)) {
     Warn(Text(texts::kTheCoverageHead) + text + Text(texts::kHoldsOnlyPointsThereIs));
     txtInCov.SetText("");
-    WriteField(1, "");
+    WriteField(kInputColumn, "");
     if (txtInCov.IsReachable() && Visible()) txtInCov.SetFocus();
     return false;
   }
@@ -164,20 +164,20 @@ bool frmClean::CheckInput() {
   txtOutCov.SetText(input);
   SetUnits(input);
   txtFuzzy.SetText(Tolerance(input, StoredTolerance::Fuzzy));
-  WriteField(4, txtFuzzy.Text());
+  WriteField(kFuzzyColumn, txtFuzzy.Text());
   txtDangle.SetText(Tolerance(input, StoredTolerance::Dangle));
-  WriteField(3, txtDangle.Text());
+  WriteField(kDangleColumn, txtDangle.Text());
   SetInputBrowseTip();
   return true;
 }
 
-bool frmClean::CheckField(int column) {
+bool frmClean::CheckField(GridColumn column) {
   switch (column) {
-    case 1: {
+    case kInputColumn: {
       platform::rt::ScopedValue checking(checkingInput_, true);
       return CheckInput();
     }
-    case 2: {
+    case kOutputColumn: {
       CheckMode mode = CheckMode::Lenient;  // the input itself may be the output
       bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, "", mode);
       if (ok && platform::rt::Trim(txtOutCov.Text()) != platform::rt::Trim(txtInCov.Text())) {
@@ -187,10 +187,10 @@ bool frmClean::CheckField(int column) {
       if (ok) SetOutputBrowseTip();
       return ok;
     }
-    case 3:
+    case kDangleColumn:
       return Routines().ValidateToleranceBox(
           txtDangle, Tolerance(platform::rt::Trim(txtInCov.Text()), StoredTolerance::Dangle), ToleranceKind::Dangle);
-    case 4: {
+    case kFuzzyColumn: {
       std::string input = platform::rt::Trim(txtInCov.Text());
       return Routines().ValidateToleranceBox(txtFuzzy, input.empty() ? "" : Tolerance(input, StoredTolerance::Fuzzy),
                                              ToleranceKind::Fuzzy);
@@ -200,45 +200,47 @@ bool frmClean::CheckField(int column) {
   }
 }
 
-bool frmClean::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
+bool frmClean::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
   auto grid = ctlBatch1.Object();
   switch (column) {
-    case 1: {
-      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, grid, 1, firstRow, lastRow, "",
+    case kInputColumn: {
+      if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, grid, kInputColumn, firstRow, lastRow, "",
                                                 CheckMode::Lenient, hWnd()))
         return false;
       if (IsPointOnly(text)) {
         Warn(Text(texts::kCleanTheCoverageHead) + text + Text(texts::kHoldsOnlyPointsThereIs));
-        ctlBatch1.SetCell(firstRow, 1, "");
+        ctlBatch1.SetCell(firstRow, kInputColumn, "");
         return false;
       }
       if (refill) {
         std::string dangle = Tolerance(text, StoredTolerance::Dangle), fuzzy = Tolerance(text, StoredTolerance::Fuzzy);
         for (int r = firstRow; r <= lastRow; ++r) {
-          ctlBatch1.SetCell(r, 3, dangle);
-          ctlBatch1.SetCell(r, 4, fuzzy);
+          ctlBatch1.SetCell(r, kDangleColumn, dangle);
+          ctlBatch1.SetCell(r, kFuzzyColumn, fuzzy);
         }
       }
       SetInputBrowseTip();
       return true;
     }
-    case 2: {
+    case kOutputColumn: {
       bool ok = true;
       for (int r = firstRow; r <= lastRow; ++r) {
         std::string output = text;
-        CheckMode mode = platform::rt::Trim(output) != platform::rt::Trim(ctlBatch1.GetCell(r, 1)) ? CheckMode::Strict
-                                                                                                   : CheckMode::Lenient;
-        ok = Routines().ValidateOutputCoverageCells(output, grid, 2, r, r, "", mode) && ok;
+        CheckMode mode = platform::rt::Trim(output) != platform::rt::Trim(ctlBatch1.GetCell(r, kInputColumn))
+                             ? CheckMode::Strict
+                             : CheckMode::Lenient;
+        ok = Routines().ValidateOutputCoverageCells(output, grid, kOutputColumn, r, r, "", mode) && ok;
       }
       if (ok) SetOutputBrowseTip();
       return ok;
     }
-    case 3:
-    case 4: {
-      std::string input = platform::rt::Trim(ctlBatch1.GetCell(firstRow, 1));
-      std::string restore = Tolerance(input, column == 3 ? StoredTolerance::Dangle : StoredTolerance::Fuzzy);
+    case kDangleColumn:
+    case kFuzzyColumn: {
+      std::string input = platform::rt::Trim(ctlBatch1.GetCell(firstRow, kInputColumn));
+      std::string restore =
+          Tolerance(input, column == kDangleColumn ? StoredTolerance::Dangle : StoredTolerance::Fuzzy);
       return Routines().ValidateToleranceCells(text, grid, column, firstRow, lastRow, restore,
-                                               column == 3 ? ToleranceKind::Dangle : ToleranceKind::Fuzzy);
+                                               column == kDangleColumn ? ToleranceKind::Dangle : ToleranceKind::Fuzzy);
     }
     default:
       return true;
@@ -277,13 +279,13 @@ void frmClean::RewriteLocks(TextList& locks, const TextList& arguments) {
 }
 
 void frmClean::OnOutputBrowsed() {
-  WriteField(2, txtOutCov.Text());
+  WriteField(kOutputColumn, txtOutCov.Text());
   if (Visible() && txtOutCov.IsReachable()) txtOutCov.SetFocus();
   if (IsLoaded()) ValidateDialogFields();
 }
 
-void frmClean::OnFieldKeyPress(int column, int) {
-  if (column == 1 && !checkingInput_) {
+void frmClean::OnFieldKeyPress(GridColumn column, int) {
+  if (column == kInputColumn && !checkingInput_) {
     lblUnits[0].SetCaption("");
     lblUnits[1].SetCaption("");
   }

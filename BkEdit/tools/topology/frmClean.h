@@ -14,6 +14,12 @@ class frmClean : public BatchToolForm {
  public:
   frmClean();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kOutputColumn{2};
+  static constexpr GridColumn kDangleColumn{3};
+  static constexpr GridColumn kFuzzyColumn{4};
+  static constexpr GridColumn kFeatureClassColumn{5};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -30,13 +36,13 @@ class frmClean : public BatchToolForm {
   platform::ui::ControlArray<platform::ui::OptionButton> optFeatureClass{this, "optFeatureClass", 2};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void RewriteLocks(TextList& locks, const TextList& arguments) override;
   void OnOutputBrowsed() override;
-  void OnFieldKeyPress(int column, int keyAscii) override;
+  void OnFieldKeyPress(GridColumn column, int keyAscii) override;
   void OnParametersResized(double w) override;
 
  private:

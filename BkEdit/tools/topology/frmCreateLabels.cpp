@@ -68,8 +68,8 @@ frmCreateLabels::frmCreateLabels() : BatchToolForm("frmCreateLabels", CreateLabe
   lblHighestLblUserID.SetCaption("Highest existing User-ID: ");
   lblHighestLblUserID.Move(120, 1110, 4920, 255);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindTextField(2, txtIDBase, {&lblIDBase}, FieldWidth::Fixed);
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindTextField(kIdBaseColumn, txtIDBase, {&lblIDBase}, FieldWidth::Fixed);
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
   // The ID base is checked when it takes the focus, its text left as it is;
@@ -126,37 +126,37 @@ bool frmCreateLabels::IsIdBase(const std::string& text) {
 
 void frmCreateLabels::WarnNotNumeric(const std::string& text) { Warn(text + ": " + Text(texts::kTheIDBaseMustBe)); }
 
-bool frmCreateLabels::CheckField(int column) {
-  if (column == 1) {
+bool frmCreateLabels::CheckField(GridColumn column) {
+  if (column == kInputColumn) {
     bool ok = Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Polygon, "", CheckMode::Strict, hWnd());
     if (ok) SetInputBrowseTip();
     if (IsLoaded()) ShowHighestUserId(txtInCov.Text());
     return ok;
   }
-  if (column == 2) {
+  if (column == kIdBaseColumn) {
     std::string text = platform::rt::Trim(txtIDBase.Text());
     if (text.empty() || IsIdBase(text)) return true;
     WarnNotNumeric(text);
     if (!IsLoaded()) return false;
     txtIDBase.SetText("0");
-    WriteField(2, "0");
+    WriteField(kIdBaseColumn, "0");
     if (Visible() && txtIDBase.IsReachable()) txtIDBase.SetFocus();
     return false;
   }
   return true;
 }
 
-bool frmCreateLabels::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column == 1) {
+bool frmCreateLabels::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column == kInputColumn) {
     // In the batch view a read-only coverage is not refused.
     return CheckInputCells(text, RequiredKind::Polygon, firstRow, lastRow, CheckMode::Lenient);
   }
-  if (column == 2) {
+  if (column == kIdBaseColumn) {
     if (text.empty() || IsIdBase(text)) return true;
     WarnNotNumeric(text);
     if (!IsLoaded()) return false;
-    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, 2, "0");
-    ctlBatch1.HighLightCells(firstRow, 2, lastRow, 2);
+    for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kIdBaseColumn, "0");
+    ctlBatch1.HighLightCells(firstRow, kIdBaseColumn, lastRow, kIdBaseColumn);
     return false;
   }
   return true;

@@ -15,6 +15,9 @@ class frmCreateLabels : public BatchToolForm {
  public:
   frmCreateLabels();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kIdBaseColumn{2};
+
   // The highest value of the item over the coverage's label points (from 0,
   // so all-negative values give 0; no label points give 0); nothing when the
   // table, the item or a value cannot be read.
@@ -28,8 +31,8 @@ class frmCreateLabels : public BatchToolForm {
   platform::ui::Label lblHighestLblUserID{this, "lblHighestLblUserID"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   std::optional<TextList> RowForFile(const std::string& path, bool first) override;

@@ -60,11 +60,11 @@ frmIDEdit::frmIDEdit() : BatchToolForm("frmIDEdit", IDEditSpec()) {
   cboFeatureClass.SetStyle(ui::vbComboDropdownList);
   cboFeatureClass.Move(1620, 600, 2280, 315);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(2, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(kFeatureColumn, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
-  cboFeatureClass.Click = [this] { WriteField(2, cboFeatureClass.Text()); };
+  cboFeatureClass.Click = [this] { WriteField(kFeatureColumn, cboFeatureClass.Text()); };
   cboFeatureClass.GotFocus = [this] { ValidateDialogFields(); };
 
   AddLayoutRun(2813, {&fraOKCancel, &picArrow, &cmdHelp, &cmdCancel, &cmdOK, &cmdBatch, &picParameters,
@@ -112,8 +112,8 @@ std::string frmIDEdit::FillFeatureClassList(const std::string& coveragePath, boo
   return {};
 }
 
-bool frmIDEdit::CheckField(int column) {
-  if (column != 1) return true;
+bool frmIDEdit::CheckField(GridColumn column) {
+  if (column != kInputColumn) return true;
   if (!CheckInputBox(txtInCov, RequiredKind::Coverage, CheckMode::Strict)) return false;
   const std::string input = txtInCov.Text();
   FillFeatureClassList(input, false);
@@ -121,14 +121,14 @@ bool frmIDEdit::CheckField(int column) {
   Warn(input + Text(texts::kHasNoneOfTheFeature));
   if (!IsLoaded()) return false;
   txtInCov.SetText("");
-  WriteField(1, "");
+  WriteField(kInputColumn, "");
   return false;
 }
 
-bool frmIDEdit::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
-  if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), 1, firstRow, lastRow,
-                                              "", CheckMode::Strict, hWnd()))
+bool frmIDEdit::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == kInputColumn) {
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Coverage, ctlBatch1.Object(), kInputColumn, firstRow,
+                                              lastRow, "", CheckMode::Strict, hWnd()))
       return false;
     // A coverage the list already holds keeps the class chosen for it.
     if (refill && text != listed_) FillFeatureClassList(text, false);
@@ -144,9 +144,9 @@ bool frmIDEdit::CheckCells(int column, int firstRow, int lastRow, std::string& t
 bool frmIDEdit::CheckClassCells(int firstRow, int lastRow) {
   bool ok = true;
   for (int r = firstRow; r <= lastRow; ++r) {
-    std::string word = platform::rt::Trim(ctlBatch1.GetCell(r, 2));
+    std::string word = platform::rt::Trim(ctlBatch1.GetCell(r, kFeatureColumn));
     if (word.empty()) continue;
-    std::string coverage = platform::rt::Trim(ctlBatch1.GetCell(r, 1));
+    std::string coverage = platform::rt::Trim(ctlBatch1.GetCell(r, kInputColumn));
     bool found = false;
     for (const std::string& c : FeatureClasses(coverage)) found = found || c == word;
     if (found) continue;
@@ -154,8 +154,8 @@ bool frmIDEdit::CheckClassCells(int firstRow, int lastRow) {
     Warn(Text(texts::kRowHead) + std::to_string(r) + ": " + word + Text(texts::kIsNotAFeatureClass) +
          (coverage.empty() ? "?" : coverage) + ".");
     if (!IsLoaded()) return false;
-    ctlBatch1.SetCell(r, 2, FillFeatureClassList(coverage, true));
-    ctlBatch1.HighLightCells(r, 2, r, 2);
+    ctlBatch1.SetCell(r, kFeatureColumn, FillFeatureClassList(coverage, true));
+    ctlBatch1.HighLightCells(r, kFeatureColumn, r, kFeatureColumn);
     ok = false;
   }
   return ok;

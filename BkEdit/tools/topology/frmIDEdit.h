@@ -15,6 +15,9 @@ class frmIDEdit : public BatchToolForm {
  public:
   frmIDEdit();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kFeatureColumn{2};
+
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};
   platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
@@ -25,8 +28,8 @@ class frmIDEdit : public BatchToolForm {
   TextList FeatureClasses(const std::string& coveragePath);
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   std::optional<TextList> RowForFile(const std::string& path, bool first) override;

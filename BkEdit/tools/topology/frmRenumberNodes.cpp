@@ -92,13 +92,13 @@ frmRenumberNodes::frmRenumberNodes() : BatchToolForm("frmRenumberNodes", Renumbe
   cboToElevItem.SetStyle(ui::vbComboDropdownList);
   cboToElevItem.Move(2400, 1080, 1320, 315);
 
-  BindTextField(1, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(2, cboFromElevItem, {&cboFromElevItem, &lblFromElevItem}, true);
-  BindChoiceField(3, cboToElevItem, {&cboToElevItem, &lblToElevItem}, true);
+  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
+  BindChoiceField(kFromElevationColumn, cboFromElevItem, {&cboFromElevItem, &lblFromElevItem}, true);
+  BindChoiceField(kToElevationColumn, cboToElevItem, {&cboToElevItem, &lblToElevItem}, true);
   BindInputBrowse(cmdGetInCov, txtInCov);
   SetFirstField(txtInCov);
-  cboFromElevItem.Click = [this] { WriteField(2, cboFromElevItem.Text()); };
-  cboToElevItem.Click = [this] { WriteField(3, cboToElevItem.Text()); };
+  cboFromElevItem.Click = [this] { WriteField(kFromElevationColumn, cboFromElevItem.Text()); };
+  cboToElevItem.Click = [this] { WriteField(kToElevationColumn, cboToElevItem.Text()); };
   cboFromElevItem.GotFocus = [this] { ValidateDialogFields(); };
   cboToElevItem.GotFocus = [this] { ValidateDialogFields(); };
 
@@ -135,8 +135,8 @@ void frmRenumberNodes::AssignItems(const std::string& coveragePath) {
   SelectEntry(cboFromElevItem, "FNODE#");
 }
 
-bool frmRenumberNodes::CheckField(int column) {
-  if (column != 1) return true;
+bool frmRenumberNodes::CheckField(GridColumn column) {
+  if (column != kInputColumn) return true;
   if (!Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Line, "", CheckMode::Strict, hWnd())) return false;
   AssignItems(txtInCov.Text());
   SetInputBrowseTip();
@@ -146,12 +146,12 @@ bool frmRenumberNodes::CheckField(int column) {
 // Each item cell must name an item of its own row's arc attribute table
 // ("<optional>" and "#" stand for none): a word typed by hand never reaches
 // the command line unchecked.
-bool frmRenumberNodes::CheckItemCells(int column, int firstRow, int lastRow) {
+bool frmRenumberNodes::CheckItemCells(GridColumn column, int firstRow, int lastRow) {
   bool ok = true;
   for (int r = firstRow; r <= lastRow; ++r) {
     std::string word = platform::rt::Trim(ctlBatch1.GetCell(r, column));
     if (word.empty() || word == "#" || word == Optional()) continue;
-    std::string coverage = platform::rt::Trim(ctlBatch1.GetCell(r, 1));
+    std::string coverage = platform::rt::Trim(ctlBatch1.GetCell(r, kInputColumn));
     bool found = false;
     for (const std::string& item : ArcItems(coverage, hWnd()))
       found = found || platform::rt::StrComp(item, word, true) == 0;
@@ -167,16 +167,17 @@ bool frmRenumberNodes::CheckItemCells(int column, int firstRow, int lastRow) {
   return ok;
 }
 
-bool frmRenumberNodes::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) {
-  if (column == 1) {
-    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, ctlBatch1.Object(), 1, firstRow, lastRow, "",
-                                              CheckMode::Strict, hWnd()))
+bool frmRenumberNodes::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) {
+  if (column == kInputColumn) {
+    if (!Routines().ValidateInputDatasetCells(text, RequiredKind::Line, ctlBatch1.Object(), kInputColumn, firstRow,
+                                              lastRow, "", CheckMode::Strict, hWnd()))
       return false;
     // A coverage the lists already hold keeps the items chosen for it.
     if (refill && text != listed_) AssignItems(text);
     SetInputBrowseTip();
     // The items of these rows must be items of their new coverage too.
-    return CheckItemCells(2, firstRow, lastRow) && CheckItemCells(3, firstRow, lastRow);
+    return CheckItemCells(kFromElevationColumn, firstRow, lastRow) &&
+           CheckItemCells(kToElevationColumn, firstRow, lastRow);
   }
   return CheckItemCells(column, firstRow, lastRow);
 }

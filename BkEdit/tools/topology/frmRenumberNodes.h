@@ -15,6 +15,10 @@ class frmRenumberNodes : public BatchToolForm {
  public:
   frmRenumberNodes();
 
+  // The grid's columns after the input's (kInputColumn).
+  static constexpr GridColumn kFromElevationColumn{2};
+  static constexpr GridColumn kToElevationColumn{3};
+
   // Refills both item lists from the coverage's arc attribute table and
   // selects "FNODE#" and "TNODE#"; an empty path leaves only "<optional>".
   void AssignItems(const std::string& coveragePath);
@@ -28,8 +32,8 @@ class frmRenumberNodes : public BatchToolForm {
   platform::ui::ComboBox cboToElevItem{this, "cboToElevItem"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   std::optional<TextList> RowForFile(const std::string& path, bool first) override;
@@ -37,7 +41,7 @@ class frmRenumberNodes : public BatchToolForm {
   void OnParametersResized(double w) override;
 
  private:
-  bool CheckItemCells(int column, int firstRow, int lastRow);
+  bool CheckItemCells(GridColumn column, int firstRow, int lastRow);
 
   std::string listed_;  // the coverage whose items the lists hold
 };

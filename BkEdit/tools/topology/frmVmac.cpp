@@ -67,7 +67,7 @@ frmVmac::frmVmac() : BatchToolForm("frmVmac", VmacSpec()) {
   PlaceLabel(lblInVmac, texts::kVmacScriptLabel, 120);
   PlaceBrowseField(txtInVmac, cmdGetInVmac, 1620, 120, 3420);
 
-  BindTextField(1, txtInVmac, {&lblInVmac, &cmdGetInVmac});
+  BindTextField(kInputColumn, txtInVmac, {&lblInVmac, &cmdGetInVmac});
   BindInputBrowse(cmdGetInVmac, txtInVmac);
   cmdGetInVmac.Click = [this] { OnBrowseScript(); };  // a file dialog, not the dataset browser
   SetFirstField(txtInVmac);
@@ -84,8 +84,8 @@ void frmVmac::PrePopulateTool(const TextList& scripts) {
   FillFromPaths(scripts, false);
 }
 
-bool frmVmac::CheckField(int column) {
-  if (column != 1 || platform::rt::Trim(txtInVmac.Text()).empty()) return true;
+bool frmVmac::CheckField(GridColumn column) {
+  if (column != kInputColumn || platform::rt::Trim(txtInVmac.Text()).empty()) return true;
   std::string script = WithVmacExtension(txtInVmac.Text());
   if (script != txtInVmac.Text()) txtInVmac.SetText(script);
   bool ok = ValidateInputFileBox(txtInVmac, "", CheckMode::Lenient, "VMAC");
@@ -93,14 +93,14 @@ bool frmVmac::CheckField(int column) {
   return ok;
 }
 
-bool frmVmac::CheckCells(int column, int firstRow, int lastRow, std::string& text, bool) {
-  if (column != 1) return true;
+bool frmVmac::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
+  if (column != kInputColumn) return true;
   std::string script = WithVmacExtension(text);
   if (script != text) {
     text = script;
-    ctlBatch1.SetCell(firstRow, 1, script);
+    ctlBatch1.SetCell(firstRow, kInputColumn, script);
   }
-  CellRange range{ctlBatch1.Object(), 1, firstRow, lastRow};
+  CellRange range{ctlBatch1.Object(), kInputColumn, firstRow, lastRow};
   bool ok = ValidateInputFileCells(text, range, "", CheckMode::Lenient, "VMAC");
   SetInputBrowseTip();
   return ok;

@@ -23,8 +23,8 @@ class frmVmac : public BatchToolForm {
   platform::ui::CommonDialog cdlVmac{this, "cdlVmac"};
 
  protected:
-  bool CheckField(int column) override;
-  bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) override;
+  bool CheckField(GridColumn column) override;
+  bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   std::optional<TextList> RowForFile(const std::string& path, bool first) override;

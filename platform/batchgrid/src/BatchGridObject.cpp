@@ -78,6 +78,9 @@ ctlBatch& BatchGridObject::Grid() {
 
 namespace {
 
+// A column number a late-bound caller passes.
+GridColumn ColumnArg(com::Arguments& args, int k) { return ColumnAt(args.Long(k)); }
+
 Variant ListOrNothing(const std::optional<TextList>& list) {
   if (!list) return Variant::Nothing();
   return MakeTextCollection(*list);
@@ -105,7 +108,7 @@ const com::MemberTable& BatchGridObject::Members() {
   static const MemberTable table = MemberTable::Of<G>({
       // Properties by dispatch id.
       BG_GET(kDispRows, "Rows", g.Rows()),
-      BG_GET(kDispCurrentColumn, "CurrentColumn", g.CurrentColumn()),
+      BG_GET(kDispCurrentColumn, "CurrentColumn", ColumnNumber(g.CurrentColumn())),
       BG_GET(kDispCurrentRow, "CurrentRow", g.CurrentRow()),
       BG_TEXT(kDispToolname, "toolname", toolname, Settoolname),
       BG_TEXT(kDispDefvalues, "defvalues", defvalues, Setdefvalues),
@@ -119,8 +122,8 @@ const com::MemberTable& BatchGridObject::Members() {
        }},
       BG_GET(kDispFirstSelectedRow, "FirstSelectedRow", g.FirstSelectedRow()),
       BG_GET(kDispLastSelectedRow, "LastSelectedRow", g.LastSelectedRow()),
-      BG_GET(kDispFirstSelectedColumn, "FirstSelectedColumn", g.FirstSelectedColumn()),
-      BG_GET(kDispLastSelectedColumn, "LastSelectedColumn", g.LastSelectedColumn()),
+      BG_GET(kDispFirstSelectedColumn, "FirstSelectedColumn", ColumnNumber(g.FirstSelectedColumn())),
+      BG_GET(kDispLastSelectedColumn, "LastSelectedColumn", ColumnNumber(g.LastSelectedColumn())),
       BG_GET(kDispPendingCount, "PendingCount", g.PendingCount()),
       // Methods by dispatch id.
       {kDispSelectRow, "SelectRow", Method, 1, 0,
@@ -130,7 +133,7 @@ const com::MemberTable& BatchGridObject::Members() {
        }},
       {kDispHighlightRange, "HighlightRange", Method, 4, 0,
        [](G& self, Arguments& args) -> Variant {
-         self.Grid().HighLightCells(args.Long(0), args.Long(1), args.Long(2), args.Long(3));
+         self.Grid().HighLightCells(args.Long(0), ColumnArg(args, 1), args.Long(2), ColumnArg(args, 3));
          return {};
        }},
       {kDispGetRowValues, "GetRowValues", Method, 1, 0,
@@ -144,7 +147,7 @@ const com::MemberTable& BatchGridObject::Members() {
        }},
       {kDispSetCurrentCell, "SetCurrentCell", Method, 2, 0,
        [](G& self, Arguments& args) -> Variant {
-         self.Grid().SetCurrentCell(args.Long(0), args.String(1));
+         self.Grid().SetCurrentCell(ColumnArg(args, 0), args.String(1));
          return {};
        }},
       BG_GET(kDispRowCount, "RowCount", g.RowCount()),
@@ -152,11 +155,11 @@ const com::MemberTable& BatchGridObject::Members() {
        [](G& self, Arguments&) -> Variant { return MakeTextCollection(self.Grid().GetNewRowValues()); }},
       {kDispSetCell, "SetCell", Method, 3, 0,
        [](G& self, Arguments& args) -> Variant {
-         self.Grid().SetCell(args.Long(0), args.Long(1), args.String(2));
+         self.Grid().SetCell(args.Long(0), ColumnArg(args, 1), args.String(2));
          return {};
        }},
       {kDispGetCell, "GetCell", Method, 2, 0,
-       [](G& self, Arguments& args) -> Variant { return self.Grid().GetCell(args.Long(0), args.Long(1)); }},
+       [](G& self, Arguments& args) -> Variant { return self.Grid().GetCell(args.Long(0), ColumnArg(args, 1)); }},
       {kDispInitGrid, "InitGrid", Method, 0, 0,
        [](G& self, Arguments&) -> Variant {
          self.Grid().InitGrid();
@@ -164,15 +167,15 @@ const com::MemberTable& BatchGridObject::Members() {
        }},
       {kDispGetAllArguments, "GetAllArguments", Method, 2, 0,
        [](G& self, Arguments& args) -> Variant {
-         return ListOrNothing(self.Grid().GetAllArguments(args.Long(0), args.Long(1)));
+         return ListOrNothing(self.Grid().GetAllArguments(ColumnArg(args, 0), ColumnArg(args, 1)));
        }},
       {kDispGetRowArguments, "GetRowArguments", Method, 3, 0,
        [](G& self, Arguments& args) -> Variant {
-         auto one = self.Grid().GetRowArguments(args.Long(0), args.Long(1), args.Long(2));
+         auto one = self.Grid().GetRowArguments(ColumnArg(args, 0), ColumnArg(args, 1), args.Long(2));
          return ListOrNothing(one ? std::optional<TextList>(TextList{*one}) : std::nullopt);
        }},
       {kDispCheckOutputColumn, "CheckOutputColumn", Method, 1, 0,
-       [](G& self, Arguments& args) -> Variant { return self.Grid().CheckOutputColumn(args.Long(0)); }},
+       [](G& self, Arguments& args) -> Variant { return self.Grid().CheckOutputColumn(ColumnArg(args, 0)); }},
       // Members called by name.
       BG_GET(kDispColCountByName, "ColCount", g.colcount()),
       BG_TEXT(kDispColLocks, "ColLocks", collocks, Setcollocks),
@@ -184,12 +187,12 @@ const com::MemberTable& BatchGridObject::Members() {
        [](G& self, Arguments& args) -> Variant { return MakeTextCollection(self.Grid().GetRowValues(args.Long(0))); }},
       {kDispSetCellValue, "SetCellValue", Method, 3, 0,
        [](G& self, Arguments& args) -> Variant {
-         self.Grid().SetCell(args.Long(0), args.Long(1), args.String(2));
+         self.Grid().SetCell(args.Long(0), ColumnArg(args, 1), args.String(2));
          return {};
        }},
       {kDispHighLightCells, "HighLightCells", Method, 4, 0,
        [](G& self, Arguments& args) -> Variant {
-         self.Grid().HighLightCells(args.Long(0), args.Long(1), args.Long(2), args.Long(3));
+         self.Grid().HighLightCells(args.Long(0), ColumnArg(args, 1), args.Long(2), ColumnArg(args, 3));
          return {};
        }},
       {kDispHighLightRow, "HighLightRow", Method, 1, 0,
@@ -199,7 +202,7 @@ const com::MemberTable& BatchGridObject::Members() {
        }},
       {kDispReturnCmdsCollection, "ReturnCmdsCollection", Method, 3, 0,
        [](G& self, Arguments& args) -> Variant {
-         return MakeTextCollection(self.Grid().ReturnCmdsCollection(args.Long(0), args.Long(1), args.String(2)));
+         return MakeTextCollection(self.Grid().ReturnCmdsCollection(ColumnArg(args, 0), ColumnArg(args, 1), args.String(2)));
        }},
       BG_GET(kDispGridCanInitialize, "GridCanInitialize", g.GridCanInitialize()),
       // The platform's standard control properties.

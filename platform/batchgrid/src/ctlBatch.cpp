@@ -130,8 +130,9 @@ void ctlBatch::CheckRow(int row) const {
   if (row < 1 || row >= Rows()) Fail(rt::kInvalidPropertyArrayIndex);
 }
 
-void ctlBatch::CheckColumn(int column) const {
-  if (column < 1 || column > colcount_ || column >= Cols()) Fail(rt::kInvalidPropertyArrayIndex);
+void ctlBatch::CheckColumn(GridColumn column) const {
+  const int c = ColumnNumber(column);
+  if (c < 1 || c > colcount_ || c >= Cols()) Fail(rt::kInvalidPropertyArrayIndex);
 }
 
 void ctlBatch::MoveFromCode(int row, int column) {
@@ -188,7 +189,7 @@ void ctlBatch::RemoveRow(int row) {
     rt::ScopedValue moving(moving_, true);
     RemoveItem(row);
   }
-  std::set<std::pair<int, int>> kept;
+  std::set<std::pair<int, GridColumn>> kept;
   for (auto [r, c] : marks_)
     if (r != row) kept.insert({r > row ? r - 1 : r, c});
   marks_ = std::move(kept);
@@ -205,63 +206,65 @@ void ctlBatch::ResetGrid() {
   GridReset();
 }
 
-void ctlBatch::SetCurrentCell(int column, std::string text) {
+void ctlBatch::SetCurrentCell(GridColumn column, std::string text) {
   CheckColumn(column);
   int first = FirstSelectedRow(), last = LastSelectedRow();
   if (Row() < first || Row() > last) first = last = Row();
   for (int r = first; r <= last; ++r) SetCell(r, column, text);
 }
 
-std::string ctlBatch::GetCell(int row, int column) const {
+std::string ctlBatch::GetCell(int row, GridColumn column) const {
   CheckRow(row);
   CheckColumn(column);
-  return TextMatrix(row, column);
+  return TextMatrix(row, ColumnNumber(column));
 }
 
-void ctlBatch::SetCell(int row, int column, std::string text) {
+void ctlBatch::SetCell(int row, GridColumn column, std::string text) {
   CheckRow(row);
   CheckColumn(column);
   marks_.erase({row, column});
-  SetTextMatrix(row, column, std::move(text));
+  SetTextMatrix(row, ColumnNumber(column), std::move(text));
 }
 
-void ctlBatch::HighLightCells(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+void ctlBatch::HighLightCells(int firstRow, GridColumn firstColumn, int lastRow, GridColumn lastColumn) {
   for (int r = std::max(firstRow, 1); r <= std::min(lastRow, Rows() - 1); ++r)
-    for (int c = std::max(firstColumn, 1); c <= std::min(lastColumn, colcount_); ++c) marks_.insert({r, c});
+    for (int c = std::max(ColumnNumber(firstColumn), 1); c <= std::min(ColumnNumber(lastColumn), colcount_); ++c)
+      marks_.insert({r, ColumnAt(c)});
 }
 
-void ctlBatch::HighLightRow(int row) { HighLightCells(row, 1, row, colcount_); }
+void ctlBatch::HighLightRow(int row) { HighLightCells(row, ColumnAt(1), row, ColumnAt(colcount_)); }
 
-bool ctlBatch::IsHighlighted(int row, int column) const { return marks_.count({row, column}) != 0; }
+bool ctlBatch::IsHighlighted(int row, GridColumn column) const { return marks_.count({row, column}) != 0; }
 
-std::string ctlBatch::Argument(int row, int column, const std::vector<bool>& required) const {
-  std::string cell = rt::TrimSpacesAndTabs(TextMatrix(row, column));
+std::string ctlBatch::Argument(int row, GridColumn column, const std::vector<bool>& required) const {
+  std::string cell = rt::TrimSpacesAndTabs(TextMatrix(row, ColumnNumber(column)));
   if (cell == kOptionalMarker) return std::string(kOmittedArgument);
-  if (cell.empty() && !required[column - 1]) return std::string(kOmittedArgument);
+  if (cell.empty() && !required[static_cast<std::size_t>(ColumnNumber(column) - 1)])
+    return std::string(kOmittedArgument);
   return cell;
 }
 
-std::optional<std::string> ctlBatch::GetRowArguments(int firstColumn, int lastColumn, int row) {
+std::optional<std::string> ctlBatch::GetRowArguments(GridColumn firstColumn, GridColumn lastColumn, int row) {
   CheckRow(row);
   CheckColumn(firstColumn);
   CheckColumn(lastColumn);
   std::vector<bool> required = Required();
   std::string args;
-  for (int c = firstColumn; c <= lastColumn; ++c) {
-    std::string word = Argument(row, c, required);
+  for (int c = ColumnNumber(firstColumn); c <= ColumnNumber(lastColumn); ++c) {
+    std::string word = Argument(row, ColumnAt(c), required);
     if (word.empty()) {
       MoveFromCode(row, c);
       anchorRow_ = row;
       anchorCol_ = c;
       return std::nullopt;
     }
-    if (c > firstColumn) args += ' ';
+    if (c > ColumnNumber(firstColumn)) args += ' ';
     args += word;
   }
   return args;
 }
 
-std::optional<TextList> ctlBatch::GetAllArguments(int firstColumn, int lastColumn) {
+std::optional<TextList> ctlBatch::GetAllArguments(GridColumn firstColumn, GridColumn lastColumn) {
   TextList all;
   for (int r = 1; r < Rows(); ++r) {
     auto args = GetRowArguments(firstColumn, lastColumn, r);
@@ -271,27 +274,28 @@ std::optional<TextList> ctlBatch::GetAllArguments(int firstColumn, int lastColum
   return all;
 }
 
-TextList ctlBatch::ReturnCmdsCollection(int firstColumn, int lastColumn, std::string_view separator) const {
+TextList ctlBatch::ReturnCmdsCollection(GridColumn firstColumn, GridColumn lastColumn,
+                                        std::string_view separator) const {
   CheckColumn(firstColumn);
   CheckColumn(lastColumn);
   std::vector<bool> required(colcount_, false);  // an empty cell is "#" here
   TextList rows;
   for (int r = 1; r < Rows(); ++r) {
     std::string line;
-    for (int c = firstColumn; c <= lastColumn; ++c) {
-      if (c > firstColumn) line += separator;
-      line += Argument(r, c, required);
+    for (int c = ColumnNumber(firstColumn); c <= ColumnNumber(lastColumn); ++c) {
+      if (c > ColumnNumber(firstColumn)) line += separator;
+      line += Argument(r, ColumnAt(c), required);
     }
     rows.push_back(std::move(line));
   }
   return rows;
 }
 
-bool ctlBatch::CheckOutputColumn(int column) const {
+bool ctlBatch::CheckOutputColumn(GridColumn column) const {
   CheckColumn(column);
   std::set<std::string> seen;
   for (int r = 1; r < Rows(); ++r) {
-    std::string cell = rt::TrimSpacesAndTabs(TextMatrix(r, column));
+    std::string cell = rt::TrimSpacesAndTabs(TextMatrix(r, ColumnNumber(column)));
     if (cell.empty() || cell == kOmittedArgument || cell == kOptionalMarker) continue;
     if (!seen.insert(rt::LCase(cell)).second) return false;
   }
@@ -318,7 +322,7 @@ void ctlBatch::FinishEdit() {
   ++pending_;
   int first = FirstSelectedRow(), last = LastSelectedRow();
   if (Row() < first || Row() > last) first = last = Row();
-  CellsEdited(first, last, Col(), Col());
+  CellsEdited(first, last, ColumnAt(Col()), ColumnAt(Col()));
 }
 
 bool ctlBatch::UserKeyDown(int keyCode, int shift) {
@@ -346,7 +350,8 @@ bool ctlBatch::UserKeyDown(int keyCode, int shift) {
       }
       editing_ = false;
       for (int r = FirstSelectedRow(); r <= LastSelectedRow(); ++r)
-        for (int c = FirstSelectedColumn(); c <= LastSelectedColumn(); ++c) SetCell(r, c, "");
+        for (int c = ColumnNumber(FirstSelectedColumn()); c <= ColumnNumber(LastSelectedColumn()); ++c)
+          SetCell(r, ColumnAt(c), "");
       ++pending_;
       CellsEdited(FirstSelectedRow(), LastSelectedRow(), FirstSelectedColumn(), LastSelectedColumn());
       return true;
@@ -366,10 +371,10 @@ bool ctlBatch::UserKeyDown(int keyCode, int shift) {
       if (!ctrl) return false;
       FinishEdit();
       {
-        int first = FirstSelectedColumn(), last = LastSelectedColumn();
+        const GridColumn first = FirstSelectedColumn(), last = LastSelectedColumn();
         anchorRow_ = 1;
-        anchorCol_ = first;
-        MoveFromCode(Rows() - 1, last);
+        anchorCol_ = ColumnNumber(first);
+        MoveFromCode(Rows() - 1, ColumnNumber(last));
         ColumnsSelected(first, last);
       }
       return true;
@@ -398,14 +403,14 @@ void ctlBatch::UserKeyPress(int keyAscii) {
     if (!editing_) return;
     std::string text = TextMatrix(Row(), Col());
     if (!text.empty()) text.pop_back();
-    SetCurrentCell(Col(), text);
+    SetCurrentCell(ColumnAt(Col()), text);
     return;
   }
   if (keyAscii < 32) return;
   std::string text = editing_ ? TextMatrix(Row(), Col()) : std::string();
   text += static_cast<char>(keyAscii);
   editing_ = true;
-  SetCurrentCell(Col(), text);
+  SetCurrentCell(ColumnAt(Col()), text);
 }
 
 }  // namespace platform::batchgrid

@@ -99,7 +99,11 @@ class ChecksTest : public testing::WorkspaceFixture {
     grid_ = platform::com::Make<FakeGrid>();
     vask_ = platform::com::AsDispatch(platform::com::Make<FakeVask>(*engine_));
   }
-  CellRange Cells(int first = 3, int last = 5) { return {platform::com::AsDispatch(grid_), 2, first, last}; }
+  // The grid column of the checked cells.
+  static constexpr GridColumn kCheckedColumn{2};
+  CellRange Cells(int first = 3, int last = 5) {
+    return {platform::com::AsDispatch(grid_), kCheckedColumn, first, last};
+  }
   // A text box of a form on the screen, for the box forms of the checks.
   class frmChecks : public ui::Form {
    public:

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <string_view>
 #include <utility>
 
+#include "FormsFixture.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/rt/Error.h"
@@ -47,6 +50,15 @@ concept LocksAColumn = requires(BatchColumn c, A a) { c.lock = a; };
 
 static_assert(LocksAColumn<ColumnLock> && !LocksAColumn<const char*> && !LocksAColumn<std::string> &&
               !LocksAColumn<int>);
+
+// A column of the grid is a GridColumn: the template's check of a column's
+// field takes one and no plain number (a row number cannot stand for it).
+struct FieldCheckDoor : BatchToolForm {
+  using BatchToolForm::CheckField;
+};
+static_assert(std::is_invocable_v<decltype(&FieldCheckDoor::CheckField), BatchToolForm&, GridColumn>);
+static_assert(!std::is_invocable_v<decltype(&FieldCheckDoor::CheckField), BatchToolForm&, int>);
+static_assert(!std::is_convertible_v<int, GridColumn> && !std::is_convertible_v<GridColumn, int>);
 
 // The numbers behind the error names, as a person and the peers read them:
 // the numbers each library raised before they were one list.
@@ -93,6 +105,57 @@ TEST(TypedValuesTest, GiveTheirWords) {
   const std::pair<ColumnLock, std::string_view> locks[] = {
       {ColumnLock::None, ""}, {ColumnLock::Read, "r"}, {ColumnLock::Write, "w"}, {ColumnLock::SchemaWrite, "sw"}};
   for (const auto& [lock, word] : locks) EXPECT_EQ(LockWord(lock), word);
+}
+
+// A form's named columns are the columns of its spec: a field bound to a
+// column the spec does not have, or an output column beyond it, stops the
+// form as it is made, before any grid is read through it.
+struct TwoColumnForm : BatchToolForm {
+  TwoColumnForm(int bound, std::optional<GridColumn> output) : BatchToolForm("TwoColumnForm", Spec(output)) {
+    BindTextField(ColumnAt(bound), field, {});
+  }
+  static BatchToolSpec Spec(std::optional<GridColumn> output) {
+    BatchToolSpec s;
+    s.captionText = texts::kBuild;
+    s.verb = "Build";
+    BatchColumn input, feature;
+    input.captionText = texts::kBuildInputCoverage;
+    input.required = true;
+    feature.captionText = texts::kFeature;
+    feature.defaultValue = "Poly";
+    s.columns = {input, feature};
+    s.outputColumn = output;
+    return s;
+  }
+  platform::ui::TextBox field{this, "field"};
+  bool CheckField(GridColumn) override { return true; }
+  bool CheckCells(GridColumn, int, int, std::string&, bool) override { return true; }
+  void ShowRowInDialog(const TextList&) override {}
+  std::optional<TextList> RowForDataset(const std::string&, bool) override { return std::nullopt; }
+};
+
+class NamedColumnsTest : public testing::FormsFixture {};
+
+TEST_F(NamedColumnsTest, AreColumnsOfTheSpec) {
+  struct Case {
+    int bound;
+    std::optional<GridColumn> output;
+    bool made;
+  };
+  const Case cases[] = {
+      {1, std::nullopt, true}, {2, ColumnAt(2), true}, {3, std::nullopt, false},
+      {0, std::nullopt, false}, {1, ColumnAt(3), false}, {1, ColumnAt(0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "bound " << c.bound << ", output " << c.output.value_or(GridColumn{}));
+    bool made = false;
+    try {
+      TwoColumnForm form(c.bound, c.output);
+      made = true;
+    } catch (const std::logic_error&) {
+    }
+    EXPECT_EQ(made, c.made);
+  }
 }
 
 }  // namespace

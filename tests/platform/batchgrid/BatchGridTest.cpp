@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/batchgrid/BatchGridObject.h"
@@ -24,11 +25,24 @@ using Log = std::vector<std::string>;
 using com::Variant;
 using ui::ScriptedUser;
 
+// The cells are reached by a GridColumn: a bare column number does not compile
+// where a column is meant.
+static_assert(std::is_invocable_v<decltype(&ctlBatch::GetCell), const ctlBatch&, int, GridColumn>);
+static_assert(!std::is_invocable_v<decltype(&ctlBatch::GetCell), const ctlBatch&, int, int>);
+static_assert(std::is_invocable_v<decltype(&ctlBatch::SetCell), ctlBatch&, int, GridColumn, std::string>);
+static_assert(!std::is_invocable_v<decltype(&ctlBatch::SetCell), ctlBatch&, int, int, std::string>);
+
 std::string Join(const TextList& list) {
   std::string out;
   for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "|" : "") + list[i];
   return out;
 }
+
+// The test grid's columns.
+constexpr GridColumn kInputColumn{1};
+constexpr GridColumn kOutputColumn{2};
+constexpr GridColumn kToleranceColumn{3};
+constexpr GridColumn kClassColumn{4};
 
 class GridForm : public ui::Form {
  public:
@@ -43,13 +57,15 @@ class GridForm : public ui::Form {
     Grid.Setcollocks("sw\r\n\r\n\r\n");
     Grid.SetWidth(4360);
     Grid.RowSelected = [this](const TextList& cells) { log.push_back("RowSelected " + Join(cells)); };
-    Grid.ColumnsSelected = [this](int a, int b) { log.push_back("ColumnsSelected " + std::to_string(a) + "," + std::to_string(b)); };
+    Grid.ColumnsSelected = [this](GridColumn a, GridColumn b) {
+      log.push_back("ColumnsSelected " + std::to_string(ColumnNumber(a)) + "," + std::to_string(ColumnNumber(b)));
+    };
     Grid.GridReset = [this] { log.push_back("GridReset"); };
     Grid.SaveRequested = [this] { log.push_back("SaveRequested"); };
     Grid.LoadRequested = [this] { log.push_back("LoadRequested"); };
-    Grid.CellsEdited = [this](int r1, int r2, int c1, int c2) {
-      log.push_back("CellsEdited " + std::to_string(r1) + "," + std::to_string(r2) + "," + std::to_string(c1) + "," +
-                    std::to_string(c2));
+    Grid.CellsEdited = [this](int r1, int r2, GridColumn c1, GridColumn c2) {
+      log.push_back("CellsEdited " + std::to_string(r1) + "," + std::to_string(r2) + "," +
+                    std::to_string(ColumnNumber(c1)) + "," + std::to_string(ColumnNumber(c2)));
     };
     Grid.RowsAdded = [this](int n) { log.push_back("RowsAdded " + std::to_string(n)); };
     Grid.RowRemoved = [this](int r) { log.push_back("RowRemoved " + std::to_string(r)); };
@@ -89,8 +105,8 @@ TEST_F(BatchGridTest, InitGridMakesTheCaptionRowAndOneRowAtTheDefaults) {
   EXPECT_EQ(Join(grid.GetRowValues(2)), "a|b||Poly");  // missing cells take the defaults
   EXPECT_EQ(grid.TextMatrix(2, 0), "2");
   EXPECT_THROW(grid.AddRow({"1", "2", "3", "4", "5"}), rt::RuntimeError);
-  EXPECT_THROW(grid.GetCell(3, 1), rt::RuntimeError);
-  EXPECT_THROW(grid.GetCell(1, 5), rt::RuntimeError);
+  EXPECT_THROW(grid.GetCell(3, kInputColumn), rt::RuntimeError);
+  EXPECT_THROW(grid.GetCell(1, ColumnAt(5)), rt::RuntimeError);
   grid.Setcolcaptions("A\r\nB\r\nC\r\nD");
   EXPECT_EQ(grid.TextMatrix(0, 2), "B");
 }
@@ -129,53 +145,53 @@ TEST_F(BatchGridTest, ArgumentStringsSendOptionalCellsAsHashAndNothingForAnEmpty
       {{"C:\\a", "<optional>", "1", " "}, std::nullopt},
   };
   for (const auto& c : cases) {
-    for (int k = 1; k <= 4; ++k) grid.SetCell(1, k, c.cells[k - 1]);
-    EXPECT_EQ(grid.GetRowArguments(1, 4, 1), c.args) << Join(c.cells);
+    for (int k = 1; k <= 4; ++k) grid.SetCell(1, ColumnAt(k), c.cells[k - 1]);
+    EXPECT_EQ(grid.GetRowArguments(kInputColumn, kClassColumn, 1), c.args) << Join(c.cells);
   }
   // The empty required cell becomes current.
-  EXPECT_EQ(grid.CurrentColumn(), 4);
-  EXPECT_EQ(grid.GetRowArguments(1, 3, 1), "C:\\a # 1");
+  EXPECT_EQ(grid.CurrentColumn(), kClassColumn);
+  EXPECT_EQ(grid.GetRowArguments(kInputColumn, kToleranceColumn, 1), "C:\\a # 1");
 }
 
 TEST_F(BatchGridTest, AllArgumentsAreInRowOrderOrNothingWhenAnyRowCannotRun) {
-  grid.SetCell(1, 1, "C:\\a");
+  grid.SetCell(1, kInputColumn, "C:\\a");
   grid.AddRow({"C:\\b", "C:\\c", "0,5", "Line"});
   grid.AddRow({"C:\\d"});
-  auto all = grid.GetAllArguments(1, 4);
+  auto all = grid.GetAllArguments(kInputColumn, kClassColumn);
   ASSERT_TRUE(all);
   EXPECT_EQ(Join(*all), "C:\\a # # Poly|C:\\b C:\\c 0,5 Line|C:\\d # # Poly");
-  grid.SetCell(2, 1, "");
-  EXPECT_FALSE(grid.GetAllArguments(1, 4));
+  grid.SetCell(2, kInputColumn, "");
+  EXPECT_FALSE(grid.GetAllArguments(kInputColumn, kClassColumn));
   EXPECT_EQ(grid.CurrentRow(), 2);
-  EXPECT_EQ(grid.CurrentColumn(), 1);
-  EXPECT_EQ(Join(grid.ReturnCmdsCollection(1, 2, "\r\n")), "C:\\a\r\n#|#\r\nC:\\c|C:\\d\r\n#");
+  EXPECT_EQ(grid.CurrentColumn(), kInputColumn);
+  EXPECT_EQ(Join(grid.ReturnCmdsCollection(kInputColumn, kOutputColumn, "\r\n")), "C:\\a\r\n#|#\r\nC:\\c|C:\\d\r\n#");
 }
 
 TEST_F(BatchGridTest, CheckOutputColumnRefusesTwoRowsWritingOneOutput) {
-  grid.SetCell(1, 2, "C:\\out\\a");
+  grid.SetCell(1, kOutputColumn, "C:\\out\\a");
   grid.AddRow({"C:\\x", "#"});
   grid.AddRow({"C:\\y", "<optional>"});
-  EXPECT_TRUE(grid.CheckOutputColumn(2));
+  EXPECT_TRUE(grid.CheckOutputColumn(kOutputColumn));
   grid.AddRow({"C:\\z", "c:\\OUT\\a"});
-  EXPECT_FALSE(grid.CheckOutputColumn(2));
+  EXPECT_FALSE(grid.CheckOutputColumn(kOutputColumn));
 }
 
 TEST_F(BatchGridTest, TypingIntoACellReplacesItsTextAndEndingTheEditRaisesCellsEdited) {
   grid.AddRow({"C:\\b"});
   form.log.clear();
   user.TypeIntoCell(grid, 2, 3, "0.25");
-  EXPECT_EQ(grid.GetCell(2, 3), "0.25");
+  EXPECT_EQ(grid.GetCell(2, kToleranceColumn), "0.25");
   EXPECT_EQ(form.log, (Log{"RowSelected C:\\b|<optional>||Poly"}));
   EXPECT_EQ(grid.PendingCount(), 0);
   user.Press(grid, ui::vbKeyBack);
   user.Type(grid, "6\n");
-  EXPECT_EQ(grid.GetCell(2, 3), "0.26");
+  EXPECT_EQ(grid.GetCell(2, kToleranceColumn), "0.26");
   EXPECT_EQ(form.log.back(), "CellsEdited 2,2,3,3");
   EXPECT_EQ(grid.PendingCount(), 1);
   // A new edit replaces the text; leaving the grid ends it.
   user.TypeIntoCell(grid, 2, 3, "7");
   user.Click(form.Other);
-  EXPECT_EQ(grid.GetCell(2, 3), "7");
+  EXPECT_EQ(grid.GetCell(2, kToleranceColumn), "7");
   EXPECT_EQ(form.log.back(), "CellsEdited 2,2,3,3");
   EXPECT_EQ(grid.PendingCount(), 2);
   grid.GetRowValues(2);
@@ -192,15 +208,15 @@ TEST_F(BatchGridTest, ASelectionOfRowsIsWrittenTogether) {
   EXPECT_EQ(grid.LastSelectedRow(), 3);
   form.log.clear();
   user.Type(grid, "5\n");
-  EXPECT_EQ(grid.GetCell(1, 3), "5");
-  EXPECT_EQ(grid.GetCell(3, 3), "5");
+  EXPECT_EQ(grid.GetCell(1, kToleranceColumn), "5");
+  EXPECT_EQ(grid.GetCell(3, kToleranceColumn), "5");
   EXPECT_EQ(form.log, (Log{"CellsEdited 1,3,3,3"}));
-  grid.SetCurrentCell(4, "Line");  // code writes every selected row as well
-  EXPECT_EQ(grid.GetCell(2, 4), "Line");
+  grid.SetCurrentCell(kClassColumn, "Line");  // code writes every selected row as well
+  EXPECT_EQ(grid.GetCell(2, kClassColumn), "Line");
   grid.SelectRow(2);
-  grid.SetCurrentCell(4, "Poly");
-  EXPECT_EQ(grid.GetCell(1, 4), "Line");
-  EXPECT_EQ(grid.GetCell(2, 4), "Poly");
+  grid.SetCurrentCell(kClassColumn, "Poly");
+  EXPECT_EQ(grid.GetCell(1, kClassColumn), "Line");
+  EXPECT_EQ(grid.GetCell(2, kClassColumn), "Poly");
   user.Press(grid, ui::vbKeyDelete);
   EXPECT_EQ(Join(grid.GetRowValues(2)), "|||");
   EXPECT_EQ(form.log.back(), "CellsEdited 2,2,1,4");
@@ -243,22 +259,22 @@ TEST_F(BatchGridTest, CodeThatMovesTheCurrentRowRaisesNoRowSelected) {
   grid.AddRow({"C:\\b"});
   grid.SelectRow(2);
   EXPECT_EQ(grid.CurrentRow(), 2);
-  EXPECT_EQ(grid.FirstSelectedColumn(), 1);
-  EXPECT_EQ(grid.LastSelectedColumn(), 4);
+  EXPECT_EQ(grid.FirstSelectedColumn(), kInputColumn);
+  EXPECT_EQ(grid.LastSelectedColumn(), kClassColumn);
   EXPECT_EQ(form.log, (Log{"RowsAdded 1"}));
   EXPECT_THROW(grid.SelectRow(3), rt::RuntimeError);
 }
 
 TEST_F(BatchGridTest, MarksGoWhenTheirCellIsWritten) {
   grid.AddRow({"C:\\b"});
-  grid.HighLightCells(1, 1, 2, 2);
-  EXPECT_TRUE(grid.IsHighlighted(2, 2));
-  grid.SetCell(2, 2, "x");
-  EXPECT_FALSE(grid.IsHighlighted(2, 2));
-  EXPECT_TRUE(grid.IsHighlighted(1, 2));
+  grid.HighLightCells(1, kInputColumn, 2, kOutputColumn);
+  EXPECT_TRUE(grid.IsHighlighted(2, kOutputColumn));
+  grid.SetCell(2, kOutputColumn, "x");
+  EXPECT_FALSE(grid.IsHighlighted(2, kOutputColumn));
+  EXPECT_TRUE(grid.IsHighlighted(1, kOutputColumn));
   grid.RemoveRow(1);
-  EXPECT_TRUE(grid.IsHighlighted(1, 1));  // row 2 moved up
-  EXPECT_FALSE(grid.IsHighlighted(1, 2));
+  EXPECT_TRUE(grid.IsHighlighted(1, kInputColumn));  // row 2 moved up
+  EXPECT_FALSE(grid.IsHighlighted(1, kOutputColumn));
 }
 
 // A failed run's row is marked for whoever shows the grid (a display, a
@@ -299,7 +315,7 @@ TEST_F(BatchGridTest, MembersAnswerByDispatchIdAndByName) {
   EXPECT_EQ(Join(TextsOf(Call(g, "GetDefValColl").ToObject())), "|<optional>||Poly");
   EXPECT_EQ(Join(TextsOf(Call(g, "ReturnCmdsCollection", {1, 1, "\r\n"}).ToObject())), "C:\\a|C:\\b");
   Call(g, "HighLightCells", {2, 1, 2, 1});
-  EXPECT_TRUE(grid.IsHighlighted(2, 1));
+  EXPECT_TRUE(grid.IsHighlighted(2, kInputColumn));
   EXPECT_TRUE(Call(g, kDispCheckOutputColumn, {2}).ToBool());
   EXPECT_TRUE(Call(g, "GridCanInitialize").ToBool());
   Call(g, kDispSelectRow, {2});

@@ -43,12 +43,12 @@ TEST_F(AddCogoItemsTest, ACoverageWithCogoItemsIsRefusedTypedSelectedOrInTheGrid
     user_.Press(form.txtInCov, ui::vbKeyReturn);
     EXPECT_EQ(form.txtInCov.Text(), "");
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.SetCell(1, 1, "C:\\data\\trails");
+    form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\trails");
     form.ctlBatch1.AddRow({"C:\\data\\plats"});
     user_.AnswerNextBox(ui::vbOK, "C:\\DATA\\PLATS already contains");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 1), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(1)), "");
     user_.Click(form.cmdCancel);
   });
   EXPECT_TRUE(jobs_.empty());
@@ -82,7 +82,7 @@ TEST_F(AddCogoItemsTest, UnusableDropsAreReportedTogether) {
       ASSERT_NE(user_.LastBox(), nullptr);
       EXPECT_EQ(user_.LastBox()->Prompt, c.report);
       EXPECT_EQ(form.ctlBatch1.RowCount(), 2);
-      EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), c.firstRow);
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), c.firstRow);
       user_.Click(form.cmdCancel);
     });
   }
@@ -102,7 +102,7 @@ TEST_F(AddCogoItemsTest, SavedRowsAreCommandsAndLoadBack) {
     FrmAddCogoItems& form = Form(f);
     form.ctlBatch1.LoadRequested();
     ASSERT_EQ(form.ctlBatch1.RowCount(), 3);
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 1), "C:\\data\\trails");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(1)), "C:\\data\\trails");
     user_.Click(form.cmdCancel);
   });
 }

@@ -47,9 +47,9 @@ TEST_F(AdjustTest, ABadCellKeepsTheFormInvalidWhenTheChecksAlsoCoverTheOptionCol
   StartTool("BkAdjust", {}, "frmAdjust", [&](ui::Form& f) {
     frmAdjust& form = Form(f);
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.SetCell(1, 1, "C:\\data\\nothing");
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\links.txt");
-    form.ctlBatch1.SetCell(1, 3, "C:\\data\\out1");
+    form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\nothing");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\links.txt");
+    form.ctlBatch1.SetCell(1, ColumnAt(3), "C:\\data\\out1");
     form.ctlBatch1.SelectRow(1);  // the whole row: columns 1 to 7
     user_.AnswerNextBox(ui::vbOK, "C:\\data\\nothing is not a valid Cover or Grid.");
     user_.Click(form.cmdOK);
@@ -77,7 +77,7 @@ TEST_F(AdjustTest, LinkFilesAreFoundByTheirExtensionAndCheckedHoweverTheyCame) {
     EXPECT_EQ(form.txtLink.Text(), "");
     // A path with a blank never reaches the command line.
     user_.Type(form.txtOutDataset, "C:\\data\\roads2");
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\my links.txt");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\my links.txt");
     user_.AnswerNextBox(ui::vbOK);
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
@@ -124,7 +124,7 @@ TEST_F(AdjustTest, SavedRowsCarryTheTicsWordsAndOnlyTicsLoadsAsYes) {
     form.ctlBatch1.LoadRequested();
     ASSERT_EQ(form.ctlBatch1.RowCount(), 5);
     const char* expected[] = {"Yes", "No", "No", "No"};
-    for (int r = 1; r <= 4; ++r) EXPECT_EQ(form.ctlBatch1.GetCell(r, 5), expected[r - 1]) << r;
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(form.ctlBatch1.GetCell(r, ColumnAt(5)), expected[r - 1]) << r;
     EXPECT_EQ(form.chkTics.Value(), ui::vbChecked);  // the first row went into the dialog
     user_.Click(form.cmdCancel);
   });

@@ -118,9 +118,9 @@ TEST_F(CogoAttributesTest, AReadOnlyInputIsRefusedInTheGridToo) {
   StartTool("BkCalculateCogoAttributes", {}, "FrmCreateCogoCovers", [&](ui::Form& f) {
     FrmCreateCogoCovers& form = Form(f);
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.SetCell(1, 1, "C:\\data\\roads");
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\roadcogo");
-    form.ctlBatch1.SetCell(1, 3, "LOT_RVAL");
+    form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\roads");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\roadcogo");
+    form.ctlBatch1.SetCell(1, ColumnAt(3), "LOT_RVAL");
     user_.AnswerNextBox(ui::vbOK, "You do not have WRITE access to C:\\data\\roads.");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());

@@ -54,8 +54,8 @@ TEST_F(NewCogoCoveragesTest, APrecisionCoverageInAFolderNamedDoubleStaysAPath) {
     EXPECT_TRUE(form.txtTicCov.Enabled());
     user_.Click(form.cmdBatch);
     user_.Click(form.cmdBatch);
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 3), "C:\\Double\\soils");
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\lots");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(3)), "C:\\Double\\soils");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\lots");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "CREATECOGO ARC C:\\data\\lots Double",
@@ -81,7 +81,7 @@ TEST_F(NewCogoCoveragesTest, APrecisionCoverageIsCheckedHoweverItCame) {
       {"grid cell",
        [&](FrmNewCogoCoverages& form) {
          user_.Click(form.cmdBatch);
-         form.ctlBatch1.SetCell(1, 3, "C:\\data\\nothing");
+         form.ctlBatch1.SetCell(1, ColumnAt(3), "C:\\data\\nothing");
        },
        "C:\\data\\nothing is not a valid tic coverage."},
   };
@@ -108,7 +108,7 @@ TEST_F(NewCogoCoveragesTest, SavedRowsCarryTheCommandWordsAndLoadBackAsRows) {
   StartTool("BkNewCogoCoverages", {}, "FrmNewCogoCoverages", [&](ui::Form& f) {
     FrmNewCogoCoverages& form = Form(f);
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\lots");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\lots");
     form.ctlBatch1.AddRow({"Point", "C:\\data\\wells", "Single"});
     user_.AnswerNextBox(ui::vbOK);  // saved
     form.ctlBatch1.SaveRequested();

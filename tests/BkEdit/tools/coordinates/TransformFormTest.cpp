@@ -59,11 +59,11 @@ TEST_F(TransformFormTest, BrowsedInputsTakeTheChosenKindAndTwoRowsCannotShareAnO
     EXPECT_EQ(Row(form.ctlBatch1, 2), "C:\\data\\soils||Similarity");
     EXPECT_EQ(Row(form.ctlBatch1, 3), "C:\\data\\roads||Similarity");
     form.ctlBatch1.RemoveRow(3);
-    for (int r = 1; r <= 2; ++r) form.ctlBatch1.SetCell(r, 2, "C:\\data\\placed");
+    for (int r = 1; r <= 2; ++r) form.ctlBatch1.SetCell(r, ColumnAt(2), "C:\\data\\placed");
     user_.AnswerNextBox(ui::vbOK, "Output coverage is named by more than one row.");
     user_.Click(form.cmdOK);
     ASSERT_TRUE(form.IsLoaded());
-    form.ctlBatch1.SetCell(2, 2, "C:\\data\\plats");
+    form.ctlBatch1.SetCell(2, ColumnAt(2), "C:\\data\\plats");
     user_.AnswerNextBox(ui::vbNo, "successfully");
     user_.Click(form.cmdOK);
   });
@@ -106,9 +106,9 @@ TEST_F(TransformFormTest, SavedRowsLoadBackIntoTheGrid) {
   LoadFrom();
   StartTool("BkTransform", {"C:\\data\\field", "C:\\data\\soils"}, "frmTransform", [&](ui::Form& f) {
     frmTransform& form = Form(f);
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\placed");
-    form.ctlBatch1.SetCell(2, 2, "C:\\data\\plats");
-    form.ctlBatch1.SetCell(2, 3, "Projective");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\placed");
+    form.ctlBatch1.SetCell(2, ColumnAt(2), "C:\\data\\plats");
+    form.ctlBatch1.SetCell(2, ColumnAt(3), "Projective");
     user_.AnswerNextBox(ui::vbOK);  // saved
     form.ctlBatch1.SaveRequested();
     user_.Click(form.cmdCancel);

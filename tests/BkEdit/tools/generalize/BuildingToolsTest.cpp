@@ -54,7 +54,7 @@ TEST_F(BuildingToolsTest, CenterlineWidthsGoWithAPointAndTheirRulesHold) {
       user_.Press(*c.field, 13);
       EXPECT_EQ(c.field->Text(), c.after) << c.typed;
     }
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "0,5");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "0,5");
     user_.Type(form.txtOutCov, "C:\\data\\center");
     user_.Click(form.cmdOK);
   });
@@ -82,7 +82,7 @@ TEST_F(BuildingToolsTest, TheAreaDefaultsToTheToleranceSquaredInTheUsersNotation
     EXPECT_EQ(form.txtSelect.Text(), "<optional>");
     user_.Type(form.txtTolerance, "0,5\r");
     EXPECT_EQ(form.txtArea.Text(), "0,25");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "0,25");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "0,25");
     // A second tolerance leaves an area already there.
     form.txtTolerance.SetText("2");
     user_.Press(form.txtTolerance, 13);
@@ -106,7 +106,7 @@ TEST_F(BuildingToolsTest, ARefusedAreaKeepsTheFormFromRunning) {
     user_.AnswerNextBox(ui::vbOK, "The minimum area must be 0 or more.");
     user_.Press(form.txtArea, 13);
     EXPECT_EQ(form.txtArea.Text(), "");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "");
     user_.Type(form.txtOutCov, "C:\\data\\simple");
     user_.AnswerNextBox(ui::vbOK);  // the area is required
     user_.Click(form.cmdOK);
@@ -128,14 +128,14 @@ TEST_F(BuildingToolsTest, TheSelectionBrowseWaitsUntilTheEditedFieldsAreChecked)
       const std::string before = edited->Text();
       user_.Type(*edited, "x");  // the focus selects the whole text: "x" takes its place
       user_.Click(form.cmdGetSelect);  // no dialog
-      EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), edited == &form.txtSelect ? "x" : "<optional>");
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(5)), edited == &form.txtSelect ? "x" : "<optional>");
       user_.SetText(*edited, before);
     }
     user_.Type(form.txtOutCov, "C:\\data\\simple\r");  // checked
     user_.ChooseNextFile("C:\\data\\stands.sel");
     user_.Click(form.cmdGetSelect);
     EXPECT_EQ(form.txtSelect.Text(), "C:\\data\\stands.sel");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "C:\\data\\stands.sel");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(5)), "C:\\data\\stands.sel");
     user_.Click(form.cmdCancel);
   });
   EXPECT_TRUE(user_.Pending().empty());
@@ -204,7 +204,7 @@ TEST_F(BuildingToolsTest, FindConflictsTakesOnlyABuildingCoverage) {
       if (*c.message) user_.AnswerNextBox(ui::vbOK, c.message);
       user_.Type(form.txtInCov, "C:\\data\\bldg\r");
       EXPECT_EQ(form.txtInCov.Text(), *c.message ? "" : "C:\\data\\bldg");
-      EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), *c.message ? "" : "C:\\data\\bldg");
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), *c.message ? "" : "C:\\data\\bldg");
       user_.Click(form.cmdCancel);
     });
   }

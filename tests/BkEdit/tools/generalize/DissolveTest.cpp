@@ -55,7 +55,7 @@ TEST_F(DissolveTest, ItemListsAndTheAllItemsThreshold) {
       user_.Choose(form.cboFeatureClass, c.featureClass);
       EXPECT_EQ(Join(Entries(form.cboFeatureClass)), c.classes);
       EXPECT_EQ(Join(Entries(form.cboDissolveItem)), c.items);
-      EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), c.featureClass);
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), c.featureClass);
       user_.Click(form.cmdCancel);
     });
   }
@@ -67,11 +67,11 @@ TEST_F(DissolveTest, AllItemsAndTheNetGoAsTheirWordsAndTheRowsAreSavedAfterTheRe
     frmDissolve& form = Dissolve(f);
     ASSERT_EQ(form.ctlBatch1.RowCount(), 3);
     EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(2)), "C:\\data\\stands||All items|Poly");
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\net");
-    form.ctlBatch1.SetCell(1, 3, "All items");
-    form.ctlBatch1.SetCell(1, 4, "Net");
-    form.ctlBatch1.SetCell(2, 2, "C:\\data\\byname");
-    form.ctlBatch1.SetCell(2, 3, "names//WSNAME");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\net");
+    form.ctlBatch1.SetCell(1, ColumnAt(3), "All items");
+    form.ctlBatch1.SetCell(1, ColumnAt(4), "Net");
+    form.ctlBatch1.SetCell(2, ColumnAt(2), "C:\\data\\byname");
+    form.ctlBatch1.SetCell(2, ColumnAt(3), "names//WSNAME");
     user_.AnswerNextBox(ui::vbOK);  // saved
     form.ctlBatch1.SaveRequested();
     user_.AnswerNextBox(ui::vbNo);  // the log is offered: the scripted engine answers every row
@@ -131,8 +131,8 @@ TEST_F(DissolveTest, ItemAndClassWordsThatWouldChangeTheCommandAreRefused) {
     StartTool("BkDissolve", {"C:\\data\\stands"}, "frmDissolve", [&](ui::Form& f) {
       frmDissolve& form = Dissolve(f);
       user_.Type(form.txtOutCov, "C:\\data\\out");
-      form.ctlBatch1.SetCell(1, 3, words[0]);
-      form.ctlBatch1.SetCell(1, 4, words[1]);
+      form.ctlBatch1.SetCell(1, ColumnAt(3), words[0]);
+      form.ctlBatch1.SetCell(1, ColumnAt(4), words[1]);
       user_.AnswerNextBox(ui::vbOK);
       user_.Click(form.cmdOK);
       EXPECT_TRUE(form.IsLoaded());
@@ -152,7 +152,7 @@ TEST_F(DissolveTest, TheDissolveItemGoesByTheOneItemNameRule) {
     StartTool("BkDissolve", {"C:\\data\\stands"}, "frmDissolve", [&](ui::Form& f) {
       frmDissolve& form = Dissolve(f);
       user_.Type(form.txtOutCov, "C:\\data\\out");
-      form.ctlBatch1.SetCell(1, 3, c.name);
+      form.ctlBatch1.SetCell(1, ColumnAt(3), c.name);
       if (!c.takenThroughRelates) user_.AnswerNextBox(ui::vbOK, "Dissolve item");
       user_.Click(form.cmdOK);
       refused = form.IsLoaded();
@@ -169,11 +169,11 @@ TEST_F(DissolveTest, TheFeatureColumnTakesOnlyAClassTheToolDissolves) {
     frmDissolve& form = Dissolve(f);
     user_.Click(form.cmdBatch);
     user_.TypeIntoCell(form.ctlBatch1, 1, 4, "Line\n");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "Line");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "Line");
     user_.AnswerNextBox(ui::vbOK, "\"xx\" is none of Poly, Line");
     user_.TypeIntoCell(form.ctlBatch1, 1, 4, "xx\n");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "");
-    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, 4));
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "");
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, ColumnAt(4)));
     user_.Click(form.cmdCancel);
   });
   EXPECT_EQ(user_.Boxes().size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(DissolveTest, ACoverageWithoutAListedClassIsRefusedAndSelectionRowsSkipIt
     user_.AnswerNextBox(ui::vbOK, "holds no feature class");
     user_.Type(form.txtInCov, "C:\\data\\wells\r");
     EXPECT_EQ(form.txtInCov.Text(), "");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "");
     user_.Click(form.cmdCancel);
   });
 }

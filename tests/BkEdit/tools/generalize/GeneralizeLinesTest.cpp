@@ -44,11 +44,11 @@ TEST_F(GeneralizeLinesTest, ANewOutputRunsWithoutAQuestionUnderAReadLock) {
     frmGeneralize& form = Generalize(f);
     EXPECT_TRUE(form.BatchView());
     EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(2)), "C:\\data\\streams|C:\\data\\streams||Pointremove|NoErrorCheck");
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\gen1");
-    form.ctlBatch1.SetCell(1, 3, "0,5");
-    form.ctlBatch1.SetCell(1, 5, "ErrorCheck");
-    form.ctlBatch1.SetCell(2, 2, "C:\\data\\gen2");
-    form.ctlBatch1.SetCell(2, 3, "0");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\gen1");
+    form.ctlBatch1.SetCell(1, ColumnAt(3), "0,5");
+    form.ctlBatch1.SetCell(1, ColumnAt(5), "ErrorCheck");
+    form.ctlBatch1.SetCell(2, ColumnAt(2), "C:\\data\\gen2");
+    form.ctlBatch1.SetCell(2, ColumnAt(3), "0");
     user_.AnswerNextBox(ui::vbNo);  // the run log
     user_.Click(form.cmdOK);
   });
@@ -70,7 +70,7 @@ TEST_F(GeneralizeLinesTest, ARefusedOutputGetsItsPreviousValueBack) {
     user_.AnswerNextBox(ui::vbOK, "streams");
     user_.Type(form.txtOutCov, "\r");
     EXPECT_EQ(form.txtOutCov.Text(), "C:\\data\\roads");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "C:\\data\\roads");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "C:\\data\\roads");
     // A new input does not move the output onto it.
     form.txtInCov.SetText("C:\\data\\streams");
     user_.Type(form.txtInCov, "\r");
@@ -85,10 +85,10 @@ TEST_F(GeneralizeLinesTest, WordsOfTheOptionsAndTheCheckBoxAndTheWeedTolerance) 
     frmGeneralize& form = Generalize(f);
     user_.Click(form.optSimple[1]);
     user_.Check(form.chkError, ui::vbChecked);
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "Bendsimplify");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "ErrorCheck");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "Bendsimplify");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(5)), "ErrorCheck");
     user_.Press(form.chkError, 13);  // Enter toggles the box
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "NoErrorCheck");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(5)), "NoErrorCheck");
     struct Case {
       const char* typed;
       bool accepted;
@@ -101,7 +101,7 @@ TEST_F(GeneralizeLinesTest, WordsOfTheOptionsAndTheCheckBoxAndTheWeedTolerance) 
     }
     // A row shown from the grid: "#" and "Pointremove" choose Remove points.
     for (const char* word : {"#", "Pointremove", "Other"}) {
-      form.ctlBatch1.SetCell(1, 4, word);
+      form.ctlBatch1.SetCell(1, ColumnAt(4), word);
       form.ctlBatch1.SelectRow(1);
       form.ctlBatch1.RowSelected(form.ctlBatch1.GetRowValues(1));
       EXPECT_EQ(form.optSimple[0].Value(), std::string(word) != "Other") << word;

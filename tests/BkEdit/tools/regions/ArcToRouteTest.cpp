@@ -91,7 +91,7 @@ TEST_F(ArcToRouteTest, AColumnSevenTextOfNeitherKindIsSetBackWithAMessage) {
     EditCell(form.ctlBatch1, 2, 2, "branches");
     user_.AnswerNextBox(ui::vbOK);
     EditCell(form.ctlBatch1, 2, 7, "sometimes");
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 7), "From null arcs");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(7)), "From null arcs");
     EXPECT_TRUE(form.IsLoaded());
     user_.Click(form.cmdOK);
   });
@@ -120,8 +120,8 @@ TEST_F(ArcToRouteTest, LoadedLinesWhoseInputIsNoCoverageAreReported) {
     ASSERT_NE(user_.LastBox(), nullptr);
     EXPECT_THAT(user_.LastBox()->Prompt, HasSubstr("C:\\data\\nothing"));
     EXPECT_EQ(form.ctlBatch1.RowCount(), 4);  // the header, the two rows and the loaded one
-    EXPECT_EQ(form.ctlBatch1.GetCell(3, 2), "tributaries");
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 7), "Not from null arcs");
+    EXPECT_EQ(form.ctlBatch1.GetCell(3, ColumnAt(2)), "tributaries");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(7)), "Not from null arcs");
     user_.Click(form.cmdCancel);
   });
 }

@@ -47,7 +47,7 @@ TEST_F(PolyToRegionTest, AnExistingOrMalformedSubclassIsRefusedAndNothingRuns) {
 TEST_F(PolyToRegionTest, TwoCoveragesMakeTwoRowsRunInTheBatchView) {
   StartTool("BkPolyCovToRegions", {"C:\\data\\parcels", "C:\\data\\blocks"}, "FrmPolyToRegion", [&](ui::Form& f) {
     FrmPolyToRegion& form = Form(f);
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 2), "C:\\data\\blocks");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(2)), "C:\\data\\blocks");
     EXPECT_TRUE(form.BatchView());
     EditCell(form.ctlBatch1, 1, 3, "lots");
     EditCell(form.ctlBatch1, 2, 3, "lots");

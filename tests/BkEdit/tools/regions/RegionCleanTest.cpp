@@ -87,7 +87,7 @@ TEST_F(RegionCleanTest, ExpressionsFromTheQueryBuilderBecomeTheRowsAnswerLines) 
     BuildQuery({{"Subset", "LENGTH > 100"}, {"Add where", "CLASS = 2"}});
     user_.Click(form.cmdNewExp);
     EXPECT_EQ(form.lvwExpression.ListItems().Count(), 2);
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "reselect LENGTH > 100;aselect CLASS = 2;");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "reselect LENGTH > 100;aselect CLASS = 2;");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Runs(), ElementsAre("Regionclean C:\\data\\parcels C:\\data\\parcels #"));

@@ -31,7 +31,7 @@ TEST_F(RegionToPolyTest, TheTableFollowsTheOverlapOfTheChosenSubclassAndALeftOut
     EXPECT_EQ(form.txtOutTable.Text(), "");
     user_.Choose(form.cboSubclass, "ZONES");
     EXPECT_EQ(form.txtOutTable.Text(), "<optional>");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "<optional>");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "<optional>");
     user_.Type(form.TxtOutCov, "C:\\data\\zonepolys");
     user_.Click(form.cmdOK);
   });
@@ -56,10 +56,10 @@ TEST_F(RegionToPolyTest, TheBatchViewTestsOverlapOfRowsWithoutATable) {
   StartTool("BkRegionToPolyCov", {"C:\\data\\parcels", "C:\\data\\blocks"}, "FrmRegionToPoly", [&](ui::Form& f) {
     FrmRegionToPoly& form = Form(f);
     ASSERT_TRUE(form.BatchView());
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 3), "HALVES");
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 4), "<optional>");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 3), "OVER");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(3)), "HALVES");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(4)), "<optional>");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(3)), "OVER");
     EditCell(form.ctlBatch1, 1, 2, "C:\\data\\out1");
     EditCell(form.ctlBatch1, 1, 3, "THREE");
     user_.ClearBoxes();
@@ -67,7 +67,7 @@ TEST_F(RegionToPolyTest, TheBatchViewTestsOverlapOfRowsWithoutATable) {
     EditCell(form.ctlBatch1, 1, 4, "<optional>");  // regions that overlap need a table
     ASSERT_NE(user_.LastBox(), nullptr);
     EXPECT_THAT(user_.LastBox()->Prompt, HasSubstr("THREE overlap"));
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "");
     EditCell(form.ctlBatch1, 2, 2, "C:\\data\\out2");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(Runs().empty());

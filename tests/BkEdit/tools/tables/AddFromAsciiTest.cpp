@@ -66,7 +66,7 @@ TEST_F(AddFromAsciiTest, FilesThatDoNotFitTheTableAreRefusedWithLineAndPosition)
       user_.AnswerNextBox(ui::vbOK);
       user_.Focus(form.cmdGetAscii);
       EXPECT_EQ(form.txtAscii.Text(), "");
-      EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "");
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "");
       user_.Click(form.cmdCancel);
     });
     ASSERT_EQ(user_.Boxes().size(), 1u) << c.text;
@@ -113,7 +113,7 @@ TEST_F(AddFromAsciiTest, DroppedFilesGoToTheTableAndTheTextFileFields) {
     table.AddFile("C:\\data\\parcels");
     user_.Drop(form.txtINFO, table);
     EXPECT_EQ(form.txtINFO.Text(), "C:\\data\\parcels");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\parcels");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\parcels");
     // A dropped text file is checked against the table at once.
     WriteFile("short.txt", "12\r\n");
     ui::DataObject bad;
@@ -125,7 +125,7 @@ TEST_F(AddFromAsciiTest, DroppedFilesGoToTheTableAndTheTextFileFields) {
     good.AddFile("C:\\data\\parcels.txt");
     user_.Drop(form.txtAscii, good);
     EXPECT_EQ(form.txtAscii.Text(), "C:\\data\\parcels.txt");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "C:\\data\\parcels.txt");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "C:\\data\\parcels.txt");
     user_.Click(form.cmdCancel);
   });
   EXPECT_EQ(user_.Boxes().size(), 1u);
@@ -144,8 +144,8 @@ TEST_F(AddFromAsciiTest, ASelectedTableInAReadOnlyInfoFolderIsReportedAndOnlyThe
   StartTool("BkAddFromAscii", {"C:\\data\\ro\\a", "C:\\data\\ro\\b", "C:\\data\\parcels"}, "frmAddFromAscii",
             [&](ui::Form& f) {
               frmAddFromAscii& form = AddFrom(f);
-              EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\ro\\a");
-              EXPECT_EQ(form.ctlBatch1.GetCell(2, 1), "C:\\data\\parcels");
+              EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\ro\\a");
+              EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(1)), "C:\\data\\parcels");
               EXPECT_EQ(form.ctlBatch1.RowCount(), 3);
               user_.Click(form.cmdCancel);
             });

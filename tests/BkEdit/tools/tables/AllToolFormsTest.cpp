@@ -113,7 +113,7 @@ TEST_F(AllToolFormsTest, EveryFormTakesAndRefusesTheSameItemNames) {
         // A list of items is parted by blanks: "NAME X" is two.
         if (kind == ColumnWord::ItemList && std::string(c.name).find(' ') != std::string::npos) continue;
         const bool taken = kind == ColumnWord::RelateItem ? c.takenThroughRelates : c.taken;
-        EXPECT_EQ(!form->WordProblem(column, c.name), taken) << tool.formName << " column " << column << ": " << c.name;
+        EXPECT_EQ(!form->WordProblem(ColumnAt(column), c.name), taken) << tool.formName << " column " << column << ": " << c.name;
       }
     }
     platform::ui::Forms::DiscardAll();
@@ -137,9 +137,9 @@ TEST_F(AllToolFormsTest, EveryFormTakesAndRefusesTheSameItemNames) {
     StartTool("BkCopyItems", {}, "frmExtractItems", [&](platform::ui::Form& f) {
       auto& form = dynamic_cast<frmExtractItems&>(f);
       user_.Click(form.cmdBatch);
-      form.ctlBatch1.SetCell(1, 1, "C:\\data\\parcels");
-      form.ctlBatch1.SetCell(1, 2, "C:\\data\\parcels3");
-      form.ctlBatch1.SetCell(1, 3, c.name);
+      form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\parcels");
+      form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\parcels3");
+      form.ctlBatch1.SetCell(1, ColumnAt(3), c.name);
       if (!c.taken) user_.AnswerNextBox(platform::ui::vbOK);
       user_.Click(form.cmdOK);
       refused = form.IsLoaded();
@@ -201,12 +201,12 @@ TEST_F(AllToolFormsTest, ARefusedCellShowsOneBoxAndIsResetAndMarked) {
     auto act = [&](platform::ui::Form& f) {
       auto& form = dynamic_cast<BatchToolForm&>(f);
       user_.Click(form.cmdBatch);
-      if (*c.firstCell) form.ctlBatch1.SetCell(1, 1, c.firstCell);
+      if (*c.firstCell) form.ctlBatch1.SetCell(1, ColumnAt(1), c.firstCell);
       user_.AnswerNextBox(platform::ui::vbOK, c.refused);
       user_.TypeIntoCell(form.ctlBatch1, 1, c.column, std::string(c.typed) + "\n");
       boxesAfterEnter = user_.Boxes().size();
-      EXPECT_EQ(form.ctlBatch1.GetCell(1, c.column), c.reset);
-      EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, c.column));
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(c.column)), c.reset);
+      EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, ColumnAt(c.column)));
       user_.Click(form.cmdOK);
       if (form.IsLoaded()) user_.Click(form.cmdCancel);
     };

@@ -77,7 +77,7 @@ TEST_F(CopyItemsTest, TheArrangedItemsGoToPullItemsAsItsInput) {
     EXPECT_FALSE(form.cmdDown.Enabled());
     user_.Click(form.cmdUp);  // AGE above SPECIES
     EXPECT_THAT(Entries(form.lstItems), ElementsAre("[ ] HEIGHT", "[x] AGE", "[x] SPECIES"));
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 3), " AGE SPECIES");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(3)), " AGE SPECIES");
     // Only the checked ones: unchecking one there takes it out of the list.
     user_.Check(form.chkSelected, 1);
     EXPECT_THAT(Entries(form.lstItems), ElementsAre("[x] AGE", "[x] SPECIES"));
@@ -133,9 +133,9 @@ TEST_F(CopyItemsTest, AnItemCellThatIsNoItemNameStopsTheRun) {
   StartTool("BkCopyItems", {}, "frmExtractItems", [&](ui::Form& f) {
     frmExtractItems& form = Copy(f);
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.SetCell(1, 1, "C:\\data\\trees");
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\trees3");
-    form.ctlBatch1.SetCell(1, 3, " AGE;kill");
+    form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\trees");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\trees3");
+    form.ctlBatch1.SetCell(1, ColumnAt(3), " AGE;kill");
     // The column's item check at OK refuses it with the reason.
     user_.AnswerNextBox(ui::vbOK, "holds \";\"");
     user_.Click(form.cmdOK);
@@ -152,8 +152,8 @@ TEST_F(CopyItemsTest, FurtherSelectedNamesThatAreNoTablesAreReportedTogether) {
   StartTool("BkCopyItems", {"C:\\data\\trees", "C:\\data\\parcels", "C:\\data\\none1.txt", "C:\\data\\none2.txt"},
             "frmExtractItems", [&](ui::Form& f) {
               frmExtractItems& form = Copy(f);
-              EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\trees");
-              EXPECT_EQ(form.ctlBatch1.GetCell(2, 1), "C:\\data\\parcels");
+              EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\trees");
+              EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(1)), "C:\\data\\parcels");
               EXPECT_EQ(form.ctlBatch1.RowCount(), 3);
               user_.Click(form.cmdCancel);
             });

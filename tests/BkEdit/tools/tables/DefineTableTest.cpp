@@ -29,7 +29,7 @@ TEST_F(DefineTableTest, ADialogRunSendsTheDefineScriptInANewWorkspace) {
     frmDefineTable& form = Define(f);
     EXPECT_EQ(Running(), "1");
     EXPECT_THAT(form.Items(), ElementsAre("ITEM1,8,8,I"));
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "ITEM1,8,8,I;");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "ITEM1,8,8,I;");
     EXPECT_FALSE(form.cmdRemove.Enabled());
     user_.SetText(form.txtOutINFOFile, "C:\\data\\ws1\\parcels");
     NameAndInsert(form, "id");
@@ -98,7 +98,7 @@ TEST_F(DefineTableTest, NamesAreComparedWholeAndNewItemsGetFreeNames) {
     user_.Click(form.cmdInsert);
     EXPECT_THAT(form.Items(), ElementsAre("AREA2,8,8,I", "ITEM1AA,8,8,I", "ITEM1A,8,8,I", "AREA,8,8,I", "C,8,8,I",
                                           "I,8,8,I", "ITEM5,8,8,I", "ITEM6,8,8,I"));
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2),
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)),
               "AREA2,8,8,I;ITEM1AA,8,8,I;ITEM1A,8,8,I;AREA,8,8,I;C,8,8,I;I,8,8,I;ITEM5,8,8,I;ITEM6,8,8,I;");
     user_.Click(form.cmdCancel);
   });
@@ -185,7 +185,7 @@ TEST_F(DefineTableTest, DefinitionsTypedIntoTheGridAreCheckedBeforeTheyRun) {
       frmDefineTable& form = Define(f);
       user_.SetText(form.txtOutINFOFile, "C:\\data\\t1");
       user_.Click(form.cmdBatch);
-      form.ctlBatch1.SetCell(1, 2, c.cell);
+      form.ctlBatch1.SetCell(1, ColumnAt(2), c.cell);
       if (!*c.script) user_.AnswerNextBox(ui::vbOK);
       user_.Click(form.cmdOK);
       if (form.IsLoaded()) user_.Click(form.cmdCancel);
@@ -207,9 +207,9 @@ TEST_F(DefineTableTest, ABatchSavedAndLoadedBack) {
   routines_ = std::make_unique<ScopedBatchToolRoutines>(r);
   StartTool("BkDefineTable", {"C:\\data", "C:\\data"}, "frmDefineTable", [&](ui::Form& f) {
     frmDefineTable& form = Define(f);
-    form.ctlBatch1.SetCell(1, 1, "C:\\data\\one");
-    form.ctlBatch1.SetCell(1, 2, "ID,8,8,I;RATE,4,12,F,2;");
-    form.ctlBatch1.SetCell(2, 1, "C:\\data\\two");
+    form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\one");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "ID,8,8,I;RATE,4,12,F,2;");
+    form.ctlBatch1.SetCell(2, ColumnAt(1), "C:\\data\\two");
     user_.AnswerNextBox(ui::vbOK);  // saved
     form.ctlBatch1.SaveRequested();
     user_.Click(form.cmdCancel);
@@ -222,9 +222,9 @@ TEST_F(DefineTableTest, ABatchSavedAndLoadedBack) {
     frmDefineTable& form = Define(f);
     form.ctlBatch1.LoadRequested();
     EXPECT_EQ(form.ctlBatch1.RowCount(), 3);
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\one");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "ID,8,8,I;RATE,4,12,F,2;");
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 2), "ITEM1,8,8,I;");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\one");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "ID,8,8,I;RATE,4,12,F,2;");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(2)), "ITEM1,8,8,I;");
     user_.Click(form.cmdCancel);
   });
 }

@@ -278,7 +278,7 @@ TEST_F(FeatureClassToolsTest, DeleteOptionsFollowWhatTheCoverageHolds) {
     user_.Choose(form.cboFeatures, "Line");
     EXPECT_TRUE(form.optApplies[1].Enabled());
     user_.Choose(form.optApplies[1], "Attributes and geometry");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 3), "Attributes and geometry");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(3)), "Attributes and geometry");
     user_.Click(form.cmdOK);
   });
   EXPECT_EQ(Running(), "0");
@@ -308,8 +308,8 @@ TEST_F(FeatureClassToolsTest, ARowWhoseClassTheCoverageLacksGetsItsFirstClass) {
   StartDelete({}, [&](ui::Form& f) {
     frmDropFeatures& form = dynamic_cast<frmDropFeatures&>(f);
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.SetCell(1, 1, "C:\\data\\lines");
-    form.ctlBatch1.SetCell(1, 2, "Polygon");
+    form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\lines");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "Polygon");
     user_.Click(form.cmdOK);
   });
   ASSERT_EQ(toolJobs_.size(), 1u);

@@ -43,7 +43,7 @@ TEST_F(JoinItemsTest, ADialogRunSendsJoinItemWithTheListsChoices) {
     user_.SetText(form.txtJoinTable, "C:\\data\\owners");
     user_.Focus(form.cboRelateItem);
     EXPECT_THAT(Entries(form.cboRelateItem), ElementsAre("ID"));
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 4), "ID");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "ID");
     user_.Choose(form.optType[2], "Link");  // the join table's numbers, in its order
     EXPECT_THAT(Entries(form.cboRelateItem), ElementsAre("ID", "SHARE"));
     user_.Choose(form.cboRelateItem, "SHARE");
@@ -69,7 +69,7 @@ TEST_F(JoinItemsTest, AJoinTableWithoutARelateItemIsRefusedAndEmptied) {
     user_.AnswerNextBox(ui::vbOK);
     user_.Focus(form.txtOutTable);
     EXPECT_EQ(form.txtJoinTable.Text(), "");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "");
     // The output may be any existing table; a folder without INFO tables may not.
     user_.SetText(form.txtOutTable, "C:\\data\\owners");
     user_.Focus(form.txtInTable);
@@ -89,8 +89,8 @@ TEST_F(JoinItemsTest, DroppedTableFilesBecomeRowsWithTheirOwnItems) {
     files.AddFile("C:\\data\\owners");
     files.AddFile("C:\\data\\codes");
     user_.Drop(form.txtInTable, files);
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\parcels");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "NAME");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\parcels");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(5)), "NAME");
     // Further rows: the relate item needs a join table; the start item is the table's last item.
     EXPECT_THAT(form.ctlBatch1.GetRowValues(2),
                 ElementsAre("C:\\data\\owners", "", "", "", "SHARE", "Linear"));
@@ -118,12 +118,12 @@ TEST_F(JoinItemsTest, ItemCellsThatAreNoItemNamesStopTheRun) {
     StartTool("BkJoinTables", {}, "frmJoinItems", [&](ui::Form& f) {
       frmJoinItems& form = Join(f);
       user_.Click(form.cmdBatch);
-      form.ctlBatch1.SetCell(1, 1, "C:\\data\\parcels");
-      form.ctlBatch1.SetCell(1, 2, "C:\\data\\owners");
-      form.ctlBatch1.SetCell(1, 3, "C:\\data\\parcels");
-      form.ctlBatch1.SetCell(1, 4, c.relate);
-      form.ctlBatch1.SetCell(1, 5, c.start);
-      form.ctlBatch1.SetCell(1, 6, c.method);
+      form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\parcels");
+      form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\owners");
+      form.ctlBatch1.SetCell(1, ColumnAt(3), "C:\\data\\parcels");
+      form.ctlBatch1.SetCell(1, ColumnAt(4), c.relate);
+      form.ctlBatch1.SetCell(1, ColumnAt(5), c.start);
+      form.ctlBatch1.SetCell(1, ColumnAt(6), c.method);
       // The cells' word check, before the run, names the column.
       user_.AnswerNextBox(ui::vbOK, c.why);
       user_.Click(form.cmdOK);

@@ -40,7 +40,7 @@ TEST_F(RedefineItemTest, TheFormShowsItselfAndSendsTheRedefineScript) {
     user_.SetText(form.txtItemName, "code");
     user_.SetText(form.txtItemWidth, "4");
     user_.SetText(form.txtItemOutput, "4");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "1;CODE;4;4;C; ");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "1;CODE;4;4;C; ");
     user_.Click(form.cmdOK);
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
@@ -62,7 +62,7 @@ TEST_F(RedefineItemTest, WhenNothingRanTheRowsStay) {
     user_.AnswerNextBox(ui::vbNo, "Create redefined item");  // the run log is offered
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "1;CODE;25;25;C; ");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "1;CODE;25;25;C; ");
     user_.Click(form.cmdCancel);
   });
   EXPECT_EQ(jobs_.size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(RedefineItemTest, ANameTheTableHoldsIsEmptiedAndNumbersFollowTheRules) {
     user_.AnswerNextBox(ui::vbOK, "must be a number");
     user_.Focus(form.txtItemName);
     user_.SetText(form.txtItemDecimal, "");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "");  // F without decimals: OK stops at the empty cell
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "");  // F without decimals: OK stops at the empty cell
     user_.Click(form.cmdCancel);
   });
   EXPECT_EQ(user_.Boxes().size(), 4u);
@@ -108,8 +108,8 @@ TEST_F(RedefineItemTest, SavedFloatingPointRowsKeepTheirDecimalPlaces) {
   StartRedefine([&](ui::Form& f) {
     frmRedefineItems& form = Redefine(f);
     user_.Click(form.cmdBatch);
-    form.ctlBatch1.SetCell(1, 1, "C:\\data\\ws1\\parcels");
-    form.ctlBatch1.SetCell(1, 2, "9;RATE;4;12;F;2; ");
+    form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\ws1\\parcels");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "9;RATE;4;12;F;2; ");
     user_.AnswerNextBox(ui::vbOK);
     form.ctlBatch1.SaveRequested();
     user_.Click(form.cmdCancel);
@@ -117,8 +117,8 @@ TEST_F(RedefineItemTest, SavedFloatingPointRowsKeepTheirDecimalPlaces) {
   StartRedefine([&](ui::Form& f) {
     frmRedefineItems& form = Redefine(f);
     form.ctlBatch1.LoadRequested();
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\ws1\\parcels");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "9;RATE;4;12;F;2; ");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\ws1\\parcels");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "9;RATE;4;12;F;2; ");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Pushed(), ElementsAre("SELECT parcels;REDEFINE;9;RATE;4;12;F;2;;[unquote ''];quit"));
@@ -137,8 +137,8 @@ TEST_F(RedefineItemTest, DroppedTableFilesFillTheFieldAndRows) {
     user_.AnswerNextBox(ui::vbOK, "C:\\data\\notes.txt");
     EXPECT_EQ(user_.Drop(form.txtInTab, files), ui::vbDropEffectCopy);
     EXPECT_EQ(form.txtInTab.Text(), "C:\\data\\roads");  // the last row is shown
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\parcels");
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 1), "C:\\data\\roads");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\parcels");
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(1)), "C:\\data\\roads");
     EXPECT_TRUE(form.BatchView());
     user_.Click(form.cmdCancel);
   });

@@ -25,7 +25,7 @@ TEST_F(BuildTest, ADialogRunBuildsTheCoverageWithItsDefaultClassUnderASchemaWrit
   StartTool("BkBuild", {"C:\\data\\roads"}, "frmBuild", [&](ui::Form& f) {
     frmBuild& form = Build(f);
     EXPECT_EQ(form.cboFeatureClass.Text(), "Line");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Line");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "Line");
     // A successful run says so and offers its messages.
     user_.AnswerNextBox(ui::vbNo, "Build was successfully executed.");
     user_.Click(form.cmdOK);
@@ -66,10 +66,10 @@ TEST_F(BuildTest, PolyForPointsWithoutTopologyIsAskedAndNoKeepsPoint) {
     user_.Choose(form.cboFeatureClass, "Poly");
     EXPECT_EQ(user_.Boxes().back().Buttons, ui::vbYesNo);
     EXPECT_EQ(form.cboFeatureClass.Text(), "Point");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Point");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "Point");
     user_.AnswerNextBox(ui::vbYes);
     user_.Choose(form.cboFeatureClass, "Poly");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Poly");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "Poly");
     user_.AnswerNextBox(ui::vbNo, "Build was successfully executed.");
     user_.Click(form.cmdOK);
   });
@@ -84,7 +84,7 @@ TEST_F(BuildTest, APolygonCoverageSetToPointInTheGridIsResetAndAFailedRowKeepsTh
     user_.ClickCell(form.ctlBatch1, 1, 2);  // another row: the dialog shows it and takes the focus
     user_.AnswerNextBox(ui::vbOK, "polygon coverage");
     user_.TypeIntoCell(form.ctlBatch1, 1, 2, "Point\n");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Poly");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "Poly");
     user_.AnswerNextBox(ui::vbNo, "Build");  // the log is offered after a failure
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());  // status 2: the rows stay for another try

@@ -54,7 +54,7 @@ TEST_F(CleanTest, ACommaLocaleShowsCommasAndSendsPoints) {
     frmClean& form = Clean(f);
     EXPECT_EQ(form.txtDangle.Text(), "0,5");
     EXPECT_EQ(form.txtFuzzy.Text(), "0,002");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 3), "0,5");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(3)), "0,5");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(),
@@ -218,7 +218,7 @@ TEST_F(CleanTest, PointCoveragesAreRefusedFromTheSelectionAndFromTheField) {
     user_.AnswerNextBox(ui::vbOK, "C:\\data\\wells");
     user_.Type(form.txtInCov, "wells\n");  // a bare name is looked for in the input folder
     EXPECT_EQ(form.txtInCov.Text(), "");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "");
     user_.Click(form.cmdOK);  // nothing to run: the required input is empty
     EXPECT_TRUE(form.IsLoaded());
     user_.Click(form.cmdCancel);
@@ -279,20 +279,20 @@ TEST_F(CleanTest, CellsTypedIntoTheGridAreCheckedAndEveryWordOfARowBeforeTheRun)
     user_.Click(form.cmdBatch);
     user_.AnswerNextBox(ui::vbOK, "C:\\data\\nothing is not a valid");
     user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\nothing\n");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "");
     user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\soils\n");
     // The feature class column has no check of its own; the word check
     // refuses it as it is typed, and puts the column's default back.
     user_.AnswerNextBox(ui::vbOK, "\"Poly;kill\" holds \";\"");
     user_.TypeIntoCell(form.ctlBatch1, 1, 5, "Poly;kill\n");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "Poly");
-    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, 5));
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(5)), "Poly");
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, ColumnAt(5)));
     // A cell written by code is checked again before the run.
-    form.ctlBatch1.SetCell(1, 5, "Poly;kill");
+    form.ctlBatch1.SetCell(1, ColumnAt(5), "Poly;kill");
     user_.AnswerNextBox(ui::vbOK, "Feature class: \"Poly;kill\" holds \";\"");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 5), "Poly");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(5)), "Poly");
     EXPECT_EQ(form.ctlBatch1.CurrentRow(), 1);
     user_.Click(form.cmdCancel);
   });
@@ -313,13 +313,13 @@ TEST_F(CleanTest, WordsACommandCannotTakeAreRefusedWhereTypedAndNeverSaved) {
     user_.SetText(form.txtOutCov, "C:\\w;s\\out");
     user_.Press(form.txtOutCov, ui::vbKeyReturn);
     EXPECT_EQ(form.txtOutCov.Text(), "");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "");
     user_.Click(form.cmdBatch);
     user_.AnswerNextBox(ui::vbOK, refused);
     user_.TypeIntoCell(form.ctlBatch1, 1, 2, "C:\\w;s\\out\n");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "");
     // A quote would open a literal; a row written by code is checked at the save.
-    form.ctlBatch1.SetCell(1, 2, "C:\\data\\it's");
+    form.ctlBatch1.SetCell(1, ColumnAt(2), "C:\\data\\it's");
     user_.AnswerNextBox(ui::vbOK, "Row 1 cannot run.");
     user_.Press(form.ctlBatch1, 'S', ui::vbCtrlMask);
     user_.Click(form.cmdCancel);
@@ -397,7 +397,7 @@ TEST_F(CleanTest, ABlockWithAShortLineStopsTheLoadWithTheFormatMessage) {
     user_.AnswerNextBox(ui::vbOK, "File is not in correct Benchkit format.");
     user_.Press(form.ctlBatch1, 'O', ui::vbCtrlMask);
     EXPECT_EQ(form.ctlBatch1.Rows(), 2);
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\soils");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\soils");
     user_.Click(form.cmdCancel);
   });
 }

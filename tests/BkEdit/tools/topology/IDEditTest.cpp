@@ -45,7 +45,7 @@ TEST_F(IDEditTest, ADialogRunSendsTheChosenAnnotationSubclass) {
     frmIDEdit& form = IDEdit(f);
     EXPECT_EQ(form.cboFeatureClass.Text(), "Line");
     user_.Choose(form.cboFeatureClass, "Anno.roads");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Anno.roads");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "Anno.roads");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "IDEdit C:\\data\\notes Anno.roads"));
@@ -67,7 +67,7 @@ TEST_F(IDEditTest, ClassCellsAreCheckedAgainstEachRowsCoverage) {
     user_.ClickCell(form.ctlBatch1, 2, 2);  // another row: the dialog shows it and takes the focus
     user_.AnswerNextBox(ui::vbOK, "Poly is not a feature class of C:\\data\\roads");
     user_.TypeIntoCell(form.ctlBatch1, 2, 2, "Poly\n");
-    EXPECT_EQ(form.ctlBatch1.GetCell(2, 2), "Line");  // back to the coverage's first class
+    EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(2)), "Line");  // back to the coverage's first class
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "IDEdit C:\\data\\soils Poly",

@@ -103,11 +103,11 @@ TEST_F(LabelsTest, AnIdBaseOfLettersIsReplacedByZeroAndAnEmptyOneIsSentAsItIs) {
     user_.SetText(form.txtIDBase, "abc");
     user_.Type(form.txtIDBase, "\n");
     EXPECT_EQ(form.txtIDBase.Text(), "0");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "0");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "0");
     user_.Click(form.cmdBatch);
     user_.AnswerNextBox(ui::vbOK, "x1: The ID base must be a whole number");
     user_.TypeIntoCell(form.ctlBatch1, 1, 2, "x1\n");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "0");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "0");
     user_.TypeIntoCell(form.ctlBatch1, 1, 2, "250\n");
     user_.Click(form.cmdOK);
   });
@@ -122,7 +122,7 @@ TEST_F(LabelsTest, CentroidLabelsSendsThePositionAndRefusesALineCoverageFromTheH
               EXPECT_EQ(form.ctlBatch1.Rows(), 3);  // roads got no row
               user_.ClickCell(form.ctlBatch1, 1, 2);
               user_.Choose(form.optPosition[1], "Force labels inside the polygon");
-              EXPECT_EQ(form.ctlBatch1.GetCell(1, 2), "Inside");
+              EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "Inside");
               user_.ClickCell(form.ctlBatch1, 2, 2);  // another row: the dialog shows it and takes the focus
               user_.TypeIntoCell(form.ctlBatch1, 2, 2, "Centre\n");
               EXPECT_TRUE(form.optPosition[1].Value());  // any text but Outside shows as Inside
@@ -193,11 +193,11 @@ TEST_F(LabelsTest, EveryToolTakesAStandAloneTableAndRefusesADamagedOne) {
       auto& form = dynamic_cast<BatchToolForm&>(f);
       user_.Click(form.cmdBatch);
       user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\alone\n");
-      EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\alone");
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\alone");
       EXPECT_TRUE(user_.Boxes().empty());
       user_.AnswerNextBox(ui::vbOK, "Table C:\\data\\cut.pat cannot be read");
       user_.TypeIntoCell(form.ctlBatch1, 1, 1, "C:\\data\\cut\n");
-      EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "");
+      EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "");
       EXPECT_EQ(user_.Boxes().size(), 1u);
       user_.Click(form.cmdCancel);
     });

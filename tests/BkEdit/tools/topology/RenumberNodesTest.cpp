@@ -71,7 +71,7 @@ TEST_F(RenumberNodesTest, ItemCellsAreCheckedAgainstTheArcAttributeTable) {
       if (c.refused == 3) user_.AnswerNextBox(ui::vbOK, refusal);
       user_.TypeIntoCell(form.ctlBatch1, 1, 3, std::string(c.to) + "\n");
       if (c.refused) {
-        EXPECT_EQ(form.ctlBatch1.GetCell(1, c.refused), "<optional>");
+        EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(c.refused)), "<optional>");
       }
       user_.AnswerNextBox(ui::vbNo);
       user_.Click(form.cmdOK);

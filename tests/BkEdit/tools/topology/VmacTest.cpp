@@ -43,7 +43,7 @@ TEST_F(VmacTest, ATypedScriptGetsItsExtensionRunsAndItsLogIsOffered) {
     user_.SetText(form.txtInVmac, "C:\\data\\build");
     user_.Type(form.txtInVmac, "\n");
     EXPECT_EQ(form.txtInVmac.Text(), "C:\\data\\build.vmac");
-    EXPECT_EQ(form.ctlBatch1.GetCell(1, 1), "C:\\data\\build.vmac");
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "C:\\data\\build.vmac");
     user_.AnswerNextBox(ui::vbNo);  // the log is offered after every run
     user_.Click(form.cmdOK);
   });
@@ -90,7 +90,7 @@ TEST_F(VmacTest, ScriptsFromTheHostOrDroppedFilesBecomeRows) {
     user_.AnswerNextBox(ui::vbOK, "C:\\data\\three.txt is not a Vmac script.");
     user_.Drop(form.txtInVmac, files);
     EXPECT_EQ(form.ctlBatch1.Rows(), 4);
-    EXPECT_EQ(form.ctlBatch1.GetCell(3, 1), "C:\\data\\one.vmac");
+    EXPECT_EQ(form.ctlBatch1.GetCell(3, ColumnAt(1)), "C:\\data\\one.vmac");
     user_.Click(form.cmdCancel);
   });
 }

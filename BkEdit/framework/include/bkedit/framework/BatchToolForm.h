@@ -40,6 +40,7 @@
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolForm.h"
+#include "platform/batchgrid/GridColumn.h"
 #include "platform/batchgrid/ctlBatch.h"
 #include "platform/host/Relates.h"
 #include "platform/rt/ScopedValue.h"
@@ -47,6 +48,8 @@
 
 namespace bkedit {
 
+using platform::batchgrid::ColumnAt;
+using platform::batchgrid::ColumnNumber;
 using platform::batchgrid::ctlBatch;
 
 // How the shared name check reads a column's words.
@@ -101,7 +104,7 @@ struct BatchToolSpec {
   int32_t refreshWord = 0;
   int32_t refreshType = 0;   // the dataset type refreshed (platform/host/Names.h)
   bool showLogOnSuccess = false;
-  int outputColumn = 0;      // the column of new outputs for CheckOutputColumn; 0 none
+  std::optional<GridColumn> outputColumn;  // the column of new outputs for CheckOutputColumn
   std::string inputTypes;    // catalog types of the input browse dialog
   std::string dropTypes;     // catalog types kept from a drop
   // The form's RowForDataset reports the host's input of a kind its tool
@@ -137,7 +140,7 @@ class BatchToolForm : public ToolForm {
   // "<optional>", "#" and the tool's own list entries pass): the vmacnames
   // check of the column's kind; an item column's word by the one item name
   // rule, a relate item only in a form that keeps relates.
-  std::optional<std::string> WordProblem(int column, const std::string& text) const;
+  std::optional<std::string> WordProblem(GridColumn column, const std::string& text) const;
 
   // The controls every batch tool form has.
   platform::ui::PictureBox picParameters{this, "picParameters"};
@@ -156,12 +159,12 @@ class BatchToolForm : public ToolForm {
   // row; Enter and the focus run the dialog check; `checked` fields take part
   // in the changed state. The companions (label, browse button, units label)
   // follow the field when columns are enabled.
-  void BindTextField(int column, platform::ui::TextBox& field, std::vector<platform::ui::Control*> companions,
+  void BindTextField(GridColumn column, platform::ui::TextBox& field, std::vector<platform::ui::Control*> companions,
                      FieldWidth width = FieldWidth::Full, bool checked = true);
   // Another kind of field (a list, an option group): the tool writes its value
   // with WriteField. focus is the control that takes the focus for the column;
   // checkCells: the column's cells go through CheckCells.
-  void BindChoiceField(int column, platform::ui::Control& focus, std::vector<platform::ui::Control*> controls,
+  void BindChoiceField(GridColumn column, platform::ui::Control& focus, std::vector<platform::ui::Control*> controls,
                        bool checkCells = false);
   // Browse buttons: the input one opens the dataset browser for several
   // datasets, the output one asks for a new dataset's name.
@@ -182,9 +185,9 @@ class BatchToolForm : public ToolForm {
   double GridTop() const;
   double BatchViewHeight() const;
   // The field of a column counts as changed until it is checked again.
-  void ForgetFieldCheck(int column);
+  void ForgetFieldCheck(GridColumn column);
   // Whether the text field of a column was edited since it was last checked.
-  bool FieldUnchecked(int column) const;
+  bool FieldUnchecked(GridColumn column) const;
   // How the buttons of the frame stand: from 60 twips down, 390 apart, or
   // from 120 twips down, 420 apart.
   enum class ButtonStack { Close, Spaced };
@@ -222,10 +225,10 @@ class BatchToolForm : public ToolForm {
   // --- Hooks of the tool.
   // The dialog check of a column's field (run when the field changed); the
   // result is whether it passed.
-  virtual bool CheckField(int column) = 0;
+  virtual bool CheckField(GridColumn column) = 0;
   // The check of a column's cells in rows firstRow .. lastRow, given the
   // trimmed text of the first one; refill asks for derived cells.
-  virtual bool CheckCells(int column, int firstRow, int lastRow, std::string& text, bool refill) = 0;
+  virtual bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) = 0;
   // Copies a row's cells into the fields.
   virtual void ShowRowInDialog(const TextList& cells) = 0;
   // The cells of a row for a selected or dropped dataset, or none when the
@@ -236,7 +239,7 @@ class BatchToolForm : public ToolForm {
   virtual std::optional<TextList> RowForFile(const std::string& path, bool first) { return RowForDataset(path, first); }
   // An entry of the tool's own lists that is no name (the all-items entry
   // of an item column): it passes the word check as it stands.
-  virtual bool IsListEntry(int /*column*/, const std::string& /*word*/) const { return false; }
+  virtual bool IsListEntry(GridColumn /*column*/, const std::string& /*word*/) const { return false; }
   // The tool's start values at load (lists, options).
   virtual void OnLoadValues() {}
   // The tool's rewriting of the lock lines (after BuildLockList).
@@ -244,7 +247,7 @@ class BatchToolForm : public ToolForm {
   // After the output browse button has put a name in the output field.
   virtual void OnOutputBrowsed() {}
   // A character typed into a column's text field (before Enter is handled).
-  virtual void OnFieldKeyPress(int /*column*/, int /*keyAscii*/) {}
+  virtual void OnFieldKeyPress(GridColumn /*column*/, int /*keyAscii*/) {}
   // After the full- and half-width fields took the panel's width w.
   virtual void OnParametersResized(double /*w*/) {}
   // After the parameter controls were enabled or disabled, by the view or
@@ -316,7 +319,7 @@ class BatchToolForm : public ToolForm {
   // Adds a row of cells to the grid.
   void AddGridRow(const TextList& cells);
   // Writes a column of the current row while the form synchronises.
-  void WriteField(int column, const std::string& text);
+  void WriteField(GridColumn column, const std::string& text);
   // Runs f with the fields kept from writing into the grid (a cell check that
   // refills the dialog's lists must not change the current row).
   template <class F>
@@ -324,6 +327,8 @@ class BatchToolForm : public ToolForm {
     platform::rt::ScopedValue unsynced(sync_, false);
     f();
   }
+  // The input dataset's column: the first, where drops and the browser put it.
+  static constexpr GridColumn kInputColumn{1};
   // The shared dataset checks, with the browse tip after a pass: an input
   // dataset of a kind (access Lenient reads it, Strict writes it) in a field
   // or in column 1's cells; an output coverage (mode Lenient: the input
@@ -332,17 +337,17 @@ class BatchToolForm : public ToolForm {
   bool CheckInputBox(platform::ui::TextBox& box, RequiredKind kind, CheckMode access);
   bool CheckInputCells(std::string& text, RequiredKind kind, int firstRow, int lastRow, CheckMode access);
   bool CheckOutputBox(platform::ui::TextBox& box, CheckMode mode);
-  bool CheckOutputCells(std::string& text, int column, int firstRow, int lastRow, CheckMode mode);
+  bool CheckOutputCells(std::string& text, GridColumn column, int firstRow, int lastRow, CheckMode mode);
   // Checks the fields that changed; the result also goes to FormValid.
   bool ValidateDialogFields();
   // Checks the cells of a range that changed since they last passed.
-  bool ValidateGridCells(int firstRow, int lastRow, int firstColumn, int lastColumn, bool refill);
+  bool ValidateGridCells(int firstRow, int lastRow, GridColumn firstColumn, GridColumn lastColumn, bool refill);
   // Checks every cell from a row on and shows the last bad row.
   bool ValidateAllRows(int startRow);
   // Shows a row in the dialog (sync: the fields also write into the current row).
   void ShowRow(const TextList& cells, bool sync);
   // The column-range handler: only the fields of the columns stay enabled.
-  void SelectColumns(int first, int last);
+  void SelectColumns(GridColumn first, GridColumn last);
   void EnableParameterControls(bool enabled);
   void SetInputBrowseTip();
   void SetOutputBrowseTip();
@@ -386,7 +391,7 @@ class BatchToolForm : public ToolForm {
   // and the batch grid.
   void OrderTabs();
   struct Binding {
-    int column = 0;
+    GridColumn column{};
     platform::ui::Control* focus = nullptr;       // the field
     platform::ui::TextBox* text = nullptr;        // a text field
     std::vector<platform::ui::Control*> controls; // field and companions
@@ -399,7 +404,8 @@ class BatchToolForm : public ToolForm {
     int32_t left, width;
   };
 
-  Binding* BindingOf(int column);
+  Binding* BindingOf(GridColumn column);
+  void RequireColumn(GridColumn column) const;
   void ApplyLayoutMetrics();
   void LocalizeTexts();
   void MeasureMargins();
@@ -407,26 +413,28 @@ class BatchToolForm : public ToolForm {
   void SetPictures();
   bool FieldChanged(const Binding& b) const;
   void MarkFieldsChecked();
-  void RecordPassed(int firstRow, int lastRow, int column);
-  void RecordFilled(int firstRow, int lastRow, int column);
+  void RecordPassed(int firstRow, int lastRow, GridColumn column);
+  void RecordFilled(int firstRow, int lastRow, GridColumn column);
   // The lock lines of INFO tables named by the table columns take the
   // table's own place (the workspace's info folder), so that a coverage of
   // the same name is another dataset.
   void LockTablesByKind(TextList& locks);
   void RecordRowFilled(int row);
-  bool NeedsRefill(int firstRow, int lastRow, int column) const;
-  bool CellNeedsCheck(int row, int column) const;
+  bool NeedsRefill(int firstRow, int lastRow, GridColumn column) const;
+  bool CellNeedsCheck(int row, GridColumn column) const;
   bool CheckRowsBeforeRun(int firstRow, int lastRow);
   // The shared name check of a field's text or a range of cells, which get
   // the column's default back when refused.
-  std::string ColumnDefault(int column) const;
+  std::string ColumnDefault(GridColumn column) const;
+  // The spec's row of a column, or none outside the spec.
+  const BatchColumn* ColumnRow(GridColumn column) const;
   // The column's checkAlways (BatchColumn).
-  bool ColumnChecksAlways(int column) const;
+  bool ColumnChecksAlways(GridColumn column) const;
   bool CheckFieldWord(const Binding& b);
-  bool CheckCellWords(int column, int firstRow, int lastRow);
+  bool CheckCellWords(GridColumn column, int firstRow, int lastRow);
   // Cells a tool's check refused and left as they were (before: their texts
   // before the check) get the column's default back and are marked.
-  void ResetRefusedCells(int firstRow, int lastRow, int column, const TextList& before);
+  void ResetRefusedCells(int firstRow, int lastRow, GridColumn column, const TextList& before);
   bool CheckWords(int firstRow, int lastRow);
   std::optional<TextList> BuildCommandArguments();
   bool SendNumbersAsValues(std::string& arguments, int row);
@@ -439,11 +447,11 @@ class BatchToolForm : public ToolForm {
 
   void OnOK();
   void OnRowSelected(const TextList& cells);
-  void OnColumnsSelected(int first, int last);
+  void OnColumnsSelected(GridColumn first, GridColumn last);
   void OnGridReset();
   void OnSaveRequested();
   void OnLoadRequested();
-  void OnCellsEdited(int r1, int r2, int c1, int c2);
+  void OnCellsEdited(int r1, int r2, GridColumn c1, GridColumn c2);
   void OnGridGotFocus();
   void OnRowRemoved(int row);
   void OnBrowseInput();
@@ -468,12 +476,12 @@ class BatchToolForm : public ToolForm {
   bool valid_ = false;
   bool okFocusFailed_ = false;  // the check as OK took the focus failed
   bool unitsBusy_ = false;      // a DatasetUnits lookup runs
-  std::map<int, std::string> fieldChecked_;              // column -> text when last checked
-  std::map<std::pair<int, int>, std::string> passed_;    // (row, column) -> text that passed
+  std::map<GridColumn, std::string> fieldChecked_;            // column -> text when last checked
+  std::map<std::pair<int, GridColumn>, std::string> passed_;  // (row, column) -> text that passed
   // (row, column) -> the text for which the row's derived cells were last
   // made: a refill is asked for only when the cell now holds another text,
   // so values typed after a row was filled are kept.
-  std::map<std::pair<int, int>, std::string> filledFor_;
+  std::map<std::pair<int, GridColumn>, std::string> filledFor_;
   // The table tools: row -> its cells when it last ran without an error;
   // such a row runs again only when the user says so.
   std::map<int, TextList> tablesDone_;
@@ -488,5 +496,7 @@ class BatchToolForm : public ToolForm {
 void SelectAllText(platform::ui::Control& control);
 // Cell k of a row, counted from 1, or "" when the row is shorter.
 std::string RowCell(const TextList& cells, std::size_t k);
+// The cell of a column in a row of cells, or "" when the row is shorter.
+std::string RowCell(const TextList& cells, GridColumn column);
 
 }  // namespace bkedit

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bkedit/framework/Codes.h"
+#include "platform/batchgrid/GridColumn.h"
 #include "platform/com/Ptr.h"
 #include "platform/host/Collection.h"
 
@@ -26,6 +27,7 @@ class TextBox;
 
 namespace bkedit {
 
+using platform::batchgrid::GridColumn;
 using platform::com::IDispatch;
 using platform::com::Ptr;
 using TextList = std::vector<std::string>;
@@ -110,18 +112,18 @@ struct BatchToolRoutines {
   std::function<bool(platform::ui::TextBox& box, RequiredKind kind, const std::string& oldText, CheckMode access,
                      long window)>
       ValidateInputDatasetBox;
-  std::function<bool(std::string& text, RequiredKind kind, const Ptr<IDispatch>& grid, int32_t column,
+  std::function<bool(std::string& text, RequiredKind kind, const Ptr<IDispatch>& grid, GridColumn column,
                      int32_t firstRow, int32_t lastRow, const std::string& oldText, CheckMode access, long window)>
       ValidateInputDatasetCells;
   // The output box check turns a Default mode into Strict in the caller's variable.
   std::function<bool(platform::ui::TextBox& box, const std::string& oldText, CheckMode& mode)>
       ValidateOutputCoverageBox;
-  std::function<bool(std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
+  std::function<bool(std::string& text, const Ptr<IDispatch>& grid, GridColumn column, int32_t firstRow,
                      int32_t lastRow, const std::string& oldText, CheckMode mode)>
       ValidateOutputCoverageCells;
   std::function<bool(platform::ui::TextBox& box, const std::string& restore, ToleranceKind kind)>
       ValidateToleranceBox;
-  std::function<bool(const std::string& text, const Ptr<IDispatch>& grid, int32_t column, int32_t firstRow,
+  std::function<bool(const std::string& text, const Ptr<IDispatch>& grid, GridColumn column, int32_t firstRow,
                      int32_t lastRow, const std::string& restore, ToleranceKind kind)>
       ValidateToleranceCells;
   // A bare name made a path in the remembered input or output folder.

@@ -17,6 +17,7 @@
 
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
+#include "platform/batchgrid/GridColumn.h"
 
 namespace platform::ui {
 class TextBox;
@@ -25,11 +26,12 @@ class TextBox;
 namespace bkedit {
 
 using GridRef = platform::com::Ptr<platform::com::IDispatch>;
+using platform::batchgrid::GridColumn;
 
 // The cells a cells validator checks and writes.
 struct CellRange {
   GridRef grid;
-  int32_t column = 0;
+  GridColumn column{};
   int32_t firstRow = 0;
   int32_t lastRow = 0;
 };

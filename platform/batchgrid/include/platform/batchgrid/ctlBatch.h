@@ -3,6 +3,7 @@
 // tool forms. One row is one run of a tool, one column one parameter, under a
 // caption row; column 0 shows the row numbers. Rows and columns are numbered
 // from 1, and Rows() / RowCount() count the caption row (2 = one row).
+// The cells are reached by a row number and a GridColumn (GridColumn.h).
 //
 // The form sets the design properties (colcount, colcaptions, defvalues,
 // toolname, colwidth, colrequired, collocks: lists with one line per column,
@@ -39,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/batchgrid/GridColumn.h"
 #include "platform/com/Object.h"
 #include "platform/ui/Grid.h"
 
@@ -83,11 +85,11 @@ class ctlBatch : public ui::MSFlexGrid {
   int RowCount() const noexcept { return Rows(); }
   int GetLastRow() const noexcept { return Rows(); }
   int CurrentRow() const noexcept { return Row(); }
-  int CurrentColumn() const noexcept { return Col(); }
+  GridColumn CurrentColumn() const noexcept { return ColumnAt(Col()); }
   int FirstSelectedRow() const noexcept { return std::min(anchorRow_, Row()); }
   int LastSelectedRow() const noexcept { return std::max(anchorRow_, Row()); }
-  int FirstSelectedColumn() const noexcept { return std::min(anchorCol_, Col()); }
-  int LastSelectedColumn() const noexcept { return std::max(anchorCol_, Col()); }
+  GridColumn FirstSelectedColumn() const noexcept { return ColumnAt(std::min(anchorCol_, Col())); }
+  GridColumn LastSelectedColumn() const noexcept { return ColumnAt(std::max(anchorCol_, Col())); }
   // Cell edits the user made since the form last read a row (GetRowValues);
   // above 0 asks the form to show the current row again.
   int PendingCount() const noexcept { return pending_; }
@@ -110,32 +112,32 @@ class ctlBatch : public ui::MSFlexGrid {
   // Back to one row at the defaults; raises GridReset.
   void ResetGrid();
   // Writes a column of the current row and of every other selected row.
-  void SetCurrentCell(int column, std::string text);
-  std::string GetCell(int row, int column) const;
-  void SetCell(int row, int column, std::string text);
+  void SetCurrentCell(GridColumn column, std::string text);
+  std::string GetCell(int row, GridColumn column) const;
+  void SetCell(int row, GridColumn column, std::string text);
 
   // Marks cells (checks that failed) and rows (runs that failed). A mark
   // goes when its cell is written.
-  void HighLightCells(int firstRow, int firstColumn, int lastRow, int lastColumn);
+  void HighLightCells(int firstRow, GridColumn firstColumn, int lastRow, GridColumn lastColumn);
   void HighLightRow(int row);
-  bool IsHighlighted(int row, int column) const;
-  bool CellMarked(int row, int col) const override { return IsHighlighted(row, col); }
+  bool IsHighlighted(int row, GridColumn column) const;
+  bool CellMarked(int row, int col) const override { return IsHighlighted(row, ColumnAt(col)); }
 
   // --- Arguments of the runs.
   // One row's argument string: its cells from firstColumn to lastColumn,
   // trimmed and joined by single blanks; a cell at "<optional>", and an empty
   // cell of an optional column, give "#". Nothing when a required cell is
   // empty; that cell becomes current.
-  std::optional<std::string> GetRowArguments(int firstColumn, int lastColumn, int row);
+  std::optional<std::string> GetRowArguments(GridColumn firstColumn, GridColumn lastColumn, int row);
   // The argument strings of every row in row order, or nothing as above.
-  std::optional<TextList> GetAllArguments(int firstColumn, int lastColumn);
+  std::optional<TextList> GetAllArguments(GridColumn firstColumn, GridColumn lastColumn);
   // Per row, the cells of the columns joined by the separator ("#" for an
   // omitted cell), in row order.
-  TextList ReturnCmdsCollection(int firstColumn, int lastColumn, std::string_view separator) const;
+  TextList ReturnCmdsCollection(GridColumn firstColumn, GridColumn lastColumn, std::string_view separator) const;
   // False when two rows name the same output dataset in the column (compared
   // without regard to case; "#", empty and "<optional>" cells are left out):
   // the second run would overwrite the first one's output.
-  bool CheckOutputColumn(int column) const;
+  bool CheckOutputColumn(GridColumn column) const;
 
   // The parsed design lists (line k is column k).
   TextList Captions() const;
@@ -148,11 +150,11 @@ class ctlBatch : public ui::MSFlexGrid {
 
   // --- Events (the forms handle them).
   ui::Event<const TextList&> RowSelected;             // the user made a row current
-  ui::Event<int, int> ColumnsSelected;                // first, last column
+  ui::Event<GridColumn, GridColumn> ColumnsSelected;  // first, last column
   ui::Event<> GridReset;                              // one row at the defaults again
   ui::Event<> SaveRequested;
   ui::Event<> LoadRequested;
-  ui::Event<int, int, int, int> CellsEdited;          // first row, last row, first col, last col
+  ui::Event<int, int, GridColumn, GridColumn> CellsEdited;  // first row, last row, first col, last col
   ui::Event<int> RowsAdded;                           // number of rows added
   ui::Event<int> RowRemoved;                          // the row's number
 
@@ -162,13 +164,13 @@ class ctlBatch : public ui::MSFlexGrid {
 
  private:
   void CheckRow(int row) const;
-  void CheckColumn(int column) const;
+  void CheckColumn(GridColumn column) const;
   void MoveFromCode(int row, int column);
   void FinishEdit();
   void OnEnterCell();
   void WriteRowNumbers();
   void ApplyColumnWidths();
-  std::string Argument(int row, int column, const std::vector<bool>& required) const;
+  std::string Argument(int row, GridColumn column, const std::vector<bool>& required) const;
 
   int colcount_ = 0;
   std::string colcaptions_, defvalues_, toolname_, colwidth_, colrequired_, collocks_;
@@ -178,7 +180,7 @@ class ctlBatch : public ui::MSFlexGrid {
   bool extending_ = false; // Shift+arrow: the anchor stays
   bool editing_ = false;   // the user is typing into the current cell
   int lastRow_ = 1;        // the current row the user last saw
-  std::set<std::pair<int, int>> marks_;
+  std::set<std::pair<int, GridColumn>> marks_;
   com::Ptr<BatchGridObject> face_;
 };
 
