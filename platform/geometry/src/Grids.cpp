@@ -4,6 +4,7 @@
 
 #include "Layers.h"
 #include "platform/rt/Error.h"
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "vmacnames/VmacNames.h"
 
@@ -99,7 +100,7 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   fs::remove_all(door.Folder(), ec);
   try {
     result.Write(door);
-    if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) fs::copy_file(*prj, door.Folder() / "prj.tdf");
+    if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) workspace::CopyFileAtomically(door, *prj, door.Folder() / "prj.tdf");
     door.Publish();
   } catch (const platform::rt::Error& e) {
     throw GeometryError("Cannot create " + name + ": " + e.what());

@@ -2,6 +2,7 @@
 
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TableFile.h"
 #include "vmacnames/VmacNames.h"
@@ -397,11 +398,13 @@ void StagedCoverage::Take(const Georeference& from) const {
       tics.SetNumber(r, 2, from.ticPoints[k].y);
     }
     if (!tics.Records().empty()) cover_.WriteTable(door_, "tic", tics);
-    if (from.projection) fs::copy_file(*from.projection, cover_.Folder() / "prj.tdf");
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError("Cannot write the tics of " + door_.Shown() + ": " + e.what());
-  } catch (const fs::filesystem_error& e) {
-    throw GeometryError("Cannot copy the projection file into " + door_.Shown() + ": " + e.code().message());
+  }
+  try {
+    if (from.projection) workspace::CopyFileAtomically(door_, *from.projection, cover_.Folder() / "prj.tdf");
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError("Cannot copy the projection file into " + door_.Shown() + ": " + e.what());
   }
 }
 

@@ -212,7 +212,7 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
   workspace::WriteDoor staging = detail::NewOutput(out);
   std::string inName = source.Name(), outName = out.filename().string();
   detail::Guard([&] {
-    workspace::CopyDatasetFiles(in, staging.Folder(), inName);
+    workspace::CopyDatasetFiles(in, staging, inName);
     return 0;
   });
   detail::MapCoverageFeatures(staging, inName, outName, [&](Point p) { return projector.Forward(p); }, true);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Layers.h"
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
@@ -192,11 +193,13 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
   workspace::WriteDoor door = detail::Guard([&] { return workspace::WriteDoor::NewDataset(out, vmacnames::NameKind::Coverage, outName, true); });
   const fs::path& staging = door.Folder();
   try {
-    workspace::CopyDatasetFiles(in, staging, source.Name());
+    workspace::CopyDatasetFiles(in, door, source.Name());
     detail::MapCoverageFeatures(door, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
+    // The input's tics and projection give way to the output's, whatever the
+    // case of either's file names.
     for (const char* file : {"tic.tdf", "prj.tdf"}) {
-      fs::remove(staging / file);
-      if (fs::exists(out / file)) fs::copy_file(out / file, staging / file);
+      if (auto own = workspace::FindChild(staging, file)) fs::remove(*own);
+      if (auto kept = workspace::FindChild(out, file)) workspace::CopyFileAtomically(door, *kept, staging / file);
     }
     door.Publish();
   } catch (const fs::filesystem_error& e) {

@@ -177,7 +177,7 @@ void CopyCoverage(const fs::path& from, const ws::WriteDoor& to, std::string_vie
   const std::string fail = "Coverage " + std::string(shownFrom) + " cannot be copied to " + std::string(shownTo) + ": ";
   if (fs::exists(to.Target(), ec)) throw TableCommandError("Coverage " + std::string(shownTo) + " already exists");
   try {
-    ws::CopyDatasetFiles(from, to.Folder(), shownFrom);
+    ws::CopyDatasetFiles(from, to, shownFrom);
   } catch (const ws::WorkspaceError& e) {
     std::string why = e.what();
     const std::string named = "Cannot copy " + std::string(shownFrom) + ": ";

@@ -209,6 +209,28 @@ void WriteFileAtomically(const WriteDoor& door, const fs::path& file,
   WriteFileAtomically(file, fill, folders);
 }
 
+void CopyFileAtomically(const WriteDoor& door, const fs::path& from, const fs::path& file) {
+  CheckReached(door, file);
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + Reason());
+  try {
+    WriteFileAtomically(file, [&](const std::function<void(std::string_view)>& write) {
+      std::string buffer(1 << 16, '\0');
+      while (true) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());  // bytes: copy
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + Reason());
+        if (n == 0) break;
+        write(std::string_view(buffer.data(), static_cast<size_t>(n)));
+      }
+    });
+  } catch (...) {
+    ::close(in);
+    throw;
+  }
+  ::close(in);
+}
+
 void WriteFileAtomically(const fs::path& file, std::string_view content) {
   WriteFileAtomically(file, [content](const std::function<void(std::string_view)>& write) { write(content); });
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "AtomicWrite.h"
 #include "Entries.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
@@ -57,6 +58,25 @@ fs::path FolderAbove(const fs::path& path) {
   std::error_code ec;
   fs::path absolute = fs::absolute(path, ec);
   return (ec ? path : absolute).lexically_normal().parent_path();
+}
+
+// Copies the entries of the folder `from` into `to` (made when it is not
+// there) through the door: each file by CopyFileAtomically, each folder as a
+// folder of its own; a link is copied as what it leads to.
+void CopyFolder(const WriteDoor& door, const fs::path& from, const fs::path& to) {
+  // The staging folder is the door's own; a folder below it is reached as its files are.
+  if (to != door.Folder()) CheckReached(door, to);
+  std::error_code ec;
+  if (!fs::create_directory(to, ec) && ec) throw WorkspaceError("Cannot create " + ShownPath(to) + ": " + ec.message());
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path into = to / it->path().filename();
+    std::error_code kind;
+    if (fs::is_directory(it->path(), kind))
+      CopyFolder(door, it->path(), into);
+    else
+      CopyFileAtomically(door, it->path(), into);
+  }
+  if (ec) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + ec.message());
 }
 
 }  // namespace
@@ -161,18 +181,30 @@ std::vector<std::string> TablesOfDataset(const fs::path& folder) {
   return out;
 }
 
-void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view shown) {
+void CopyDatasetFiles(const fs::path& from, const WriteDoor& to, std::string_view shown) {
   const std::string fail = "Cannot copy " + std::string(shown) + ": ";
+  if (to.GetKind() != WriteDoor::Kind::NewDataset)
+    throw WorkspaceError("Cannot copy " + std::string(shown) + " to " + to.Shown() + " through this door");
   DatasetFiles files = FilesOfDataset(from);
-  std::error_code ec;
-  fs::copy(from, to, fs::copy_options::recursive, ec);
-  if (ec) throw WorkspaceError(fail + ec.message());
+  try {
+    CopyFolder(to, from, to.Folder());
+  } catch (const WorkspaceError& e) {
+    throw WorkspaceError(fail + e.what());
+  }
   for (const auto& table : files.standAlone) {
     const std::string extension = rt::LCase(table.extension);
-    // The folder's own table of that extension, whatever its case, gives way.
-    if (auto own = FindChild(to, extension + ".tdf")) fs::remove(*own, ec);
-    fs::copy_file(table.file, to / (extension + ".tdf"), fs::copy_options::overwrite_existing, ec);
-    if (ec) throw WorkspaceError(fail + "table " + std::string(shown) + "." + table.extension + ": " + ec.message());
+    const fs::path file = to.Folder() / (extension + ".tdf");
+    try {
+      // The folder's own table of that extension, whatever its case, gives way.
+      if (auto own = FindChild(to.Folder(), extension + ".tdf"); own && *own != file) {
+        CheckReached(to, *own);
+        std::error_code ec;
+        if (!fs::remove(*own, ec) || ec) throw WorkspaceError("Cannot delete " + ShownPath(*own) + ": " + ec.message());
+      }
+      CopyFileAtomically(to, table.file, file);
+    } catch (const WorkspaceError& e) {
+      throw WorkspaceError(fail + "table " + std::string(shown) + "." + table.extension + ": " + e.what());
+    }
   }
 }
 

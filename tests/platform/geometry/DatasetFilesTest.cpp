@@ -175,6 +175,93 @@ TEST_F(DatasetFiles, EveryCommandTakesACoveragesStandAloneTablesAlong) {
   }
 }
 
+// Every command that copies files into its output (copy, project, transform,
+// gridclip, and clip and clean, which take their input's projection) copies
+// them through the output's door: each file copied is in the output once,
+// byte for byte, whatever the case of its name in the input or in the output
+// replaced; and the output is written as a new dataset is, every file of it
+// writable, though the files copied were read-only.
+TEST_F(DatasetFiles, EveryCommandThatCopiesGivesEachFileOnceWholeAndWritable) {
+  constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  WriteTics(w / "placed", {{1, 100, 0}, {2, 120, 0}, {3, 120, 20}, {4, 100, 20}});
+  WriteText(w / "placed" / "prj.tdf", "Projection UTM\nZone 11\nDatum WGS84\nUnits METERS\nParameters\n");
+  NewGridAndTin();
+  WriteText(w / "elev" / "prj.tdf", "Projection GEOGRAPHIC\nUnits DD\nParameters\n");
+  MakePolygonCover(w / "pol", {{Box(-1, -1, 11, 11)}});
+  const varnell::testing::TempFolder pristine("copies");
+  fs::copy(w.Folder(), pristine.Path(), fs::copy_options::recursive);
+  // Every file of a dataset named in capitals.
+  auto capitals = [&](const std::string& dataset) {
+    for (const auto& e : std::vector<fs::directory_entry>(fs::directory_iterator(w / dataset), {}))
+      fs::rename(e.path(), w / dataset / platform::rt::UCase(e.path().filename().string()));
+  };
+  // The files (and folders) made read-only, for everyone.
+  auto readOnly = [&](const std::vector<std::string>& paths) {
+    return [&, paths] {
+      for (const auto& p : paths) fs::permissions(w / p, kWrite, fs::perm_options::remove);
+    };
+  };
+  const std::vector<std::string> lnFiles = {"ln/arc.geo", "ln/tic.tdf", "ln/bnd.tdf", "ln/prj.tdf", "info/ln.aat.tdf",
+                                            "info/ln.xcode.tdf", "ln"};
+  struct Case {
+    std::string line;
+    std::vector<std::string> input;
+    std::function<void()> before;  // done to the workspace first
+    std::string out;
+    // A file of the output, and the file (in the workspace before the
+    // command) whose bytes it has.
+    std::vector<std::pair<std::string, std::string>> copied;
+  };
+  const std::vector<std::pair<std::string, std::string>> copyOfLn = {
+      {"arc.geo", "ln/arc.geo"}, {"tic.tdf", "ln/tic.tdf"}, {"prj.tdf", "ln/prj.tdf"}, {"xcode.tdf", "info/ln.xcode.tdf"}};
+  const std::vector<std::pair<std::string, std::string>> placedKept = {
+      {"tic.tdf", "placed/tic.tdf"}, {"prj.tdf", "placed/prj.tdf"}, {"xcode.tdf", "info/ln.xcode.tdf"}};
+  const std::vector<std::pair<std::string, std::string>> placedKeptInCapitals = {
+      {"tic.tdf", "placed/TIC.TDF"}, {"prj.tdf", "placed/PRJ.TDF"}, {"xcode.tdf", "info/ln.xcode.tdf"}};
+  const std::vector<Case> cases = {
+      {"copy ln ln2", {}, [] {}, "ln2", copyOfLn},
+      {"copy ln ln2", {}, readOnly(lnFiles), "ln2", copyOfLn},
+      {"project cover ln lnp", kToFeet, [] {}, "lnp", {{"xcode.tdf", "info/ln.xcode.tdf"}}},
+      {"project cover ln lnp", kToFeet, readOnly(lnFiles), "lnp", {{"xcode.tdf", "info/ln.xcode.tdf"}}},
+      {"transform ln placed affine", {}, [] {}, "placed", placedKept},
+      {"transform ln placed affine", {}, readOnly(lnFiles), "placed", placedKept},
+      {"transform ln placed affine", {}, [&] { capitals("ln"); }, "placed", placedKept},
+      {"transform ln placed affine", {}, [&] { capitals("placed"); }, "placed", placedKeptInCapitals},
+      {"gridclip elev e2 cover pol", {}, [] {}, "e2", {{"prj.tdf", "elev/prj.tdf"}}},
+      {"gridclip elev e2 cover pol", {}, readOnly({"elev/prj.tdf"}), "e2", {{"prj.tdf", "elev/prj.tdf"}}},
+      {"clip ln pol lc line", {}, [] {}, "lc", {{"prj.tdf", "ln/prj.tdf"}}},
+      {"clip ln pol lc line", {}, readOnly({"ln/prj.tdf"}), "lc", {{"prj.tdf", "ln/prj.tdf"}}},
+      {"clean ln lnc", {}, readOnly({"ln/prj.tdf"}), "lnc", {{"prj.tdf", "ln/prj.tdf"}}},
+  };
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.line + " (case " + std::to_string(k) + ")");
+    for (const auto& e : fs::directory_iterator(w.Folder())) fs::remove_all(e.path());
+    fs::copy(pristine.Path(), w.Folder(), fs::copy_options::recursive);
+    c.before();
+    std::map<std::string, std::string> expected;
+    for (const auto& [file, source] : c.copied) expected[file] = platform::files::ReadWholeFile(w / source);
+    Push(c.input);
+    const auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 0) << Joined(r);
+    std::map<std::string, std::vector<fs::path>> named;  // the output's files by their names in lower case
+    EXPECT_NE(fs::status(w / c.out).permissions() & kWrite, fs::perms::none);
+    for (const auto& e : fs::directory_iterator(w / c.out)) {
+      named[platform::rt::LCase(e.path().filename().string())].push_back(e.path());
+      EXPECT_NE(e.status().permissions() & kWrite, fs::perms::none) << e.path();
+    }
+    for (const auto& [file, bytes] : expected) {
+      SCOPED_TRACE(file);
+      EXPECT_EQ(named[file].size(), 1u);
+      if (!named[file].empty()) {
+        EXPECT_EQ(platform::files::ReadWholeFile(named[file].front()), bytes);
+      }
+    }
+    for (const auto& e : fs::recursive_directory_iterator(w.Folder()))
+      fs::permissions(e.path(), kWrite, fs::perm_options::add);
+  }
+}
+
 // The table listing names each table once: a coverage's stand-alone table
 // is one of its tables, not a second one.
 TEST_F(DatasetFiles, TheTableListingNamesEachTableOnce) {

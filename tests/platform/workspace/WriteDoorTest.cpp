@@ -79,6 +79,15 @@ static_assert(!WritesTable<> && !WritesExtent<> && !WritesArcs<> && !WritesArcRe
 static_assert(WritesTable<const WriteDoor&> && WritesExtent<const WriteDoor&> && WritesArcs<const WriteDoor&> &&
               WritesArcRecords<const WriteDoor&> && WritesLabels<const WriteDoor&> && WritesPolygons<const WriteDoor&> &&
               WritesFlatPolygons<const WriteDoor&> && WritesRegions<const WriteDoor&> && WritesSettings<const WriteDoor&>);
+// Nor are files copied into a dataset without one.
+template <class... Args>
+concept CopiesAFile = requires(Args&&... args) { platform::workspace::CopyFileAtomically(std::forward<Args>(args)...); };
+template <class... Args>
+concept CopiesADataset = requires(Args&&... args) { platform::workspace::CopyDatasetFiles(std::forward<Args>(args)...); };
+static_assert(!CopiesAFile<const fs::path&, const fs::path&>);
+static_assert(CopiesAFile<const WriteDoor&, const fs::path&, const fs::path&>);
+static_assert(!CopiesADataset<const fs::path&, const fs::path&, std::string_view>);
+static_assert(CopiesADataset<const fs::path&, const WriteDoor&, std::string_view>);
 static_assert(!WritesADataset<Grid, const fs::path&>);
 static_assert(!WritesADataset<Tin, const fs::path&>);
 static_assert(WritesADataset<Grid, const WriteDoor&>);
@@ -169,7 +178,7 @@ TEST(WriteDoor, ANewDatasetsNameGoesByTheFormsRule) {
 // door that file, a changed dataset's door the files of its folder and its
 // stand-alone tables, a new dataset's door its staging folder; a deleting
 // door none. A file it does not reach is refused and not made, by the atomic
-// writer and the table writers alike.
+// writer, the table writers and the copying writer alike.
 TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
   varnell::testing::TempFolder root("door");
   const fs::path ws = root / "ws";
@@ -200,10 +209,15 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
       {&table, ws / "c" / "pat.tdf", false},
   };
   const InfoTable codes({{"CODE", 4, 5, 'B', 0, 0}});
+  {
+    std::ofstream source(root / "source.txt", std::ios::binary);
+    source << "copied\n";
+  }
   using Writer = std::function<void(const WriteDoor&, const fs::path&)>;
   const std::vector<std::pair<std::string, Writer>> writers = {
       {"atomic", [](const WriteDoor& door, const fs::path& file) { WriteFileAtomically(door, file, "x"); }},
       {"table", [&](const WriteDoor& door, const fs::path& file) { codes.Write(door, file); }},
+      {"copy", [&](const WriteDoor& door, const fs::path& file) { CopyFileAtomically(door, root / "source.txt", file); }},
   };
   for (const auto& [writer, write] : writers) {
     for (const Case& c : cases) {
@@ -226,12 +240,14 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
   fs::remove(ws / "c" / "arc.geo");
   const WriteDoor gone = WriteDoor::Delete(ws / "c", "c");
   EXPECT_THROW(WriteFileAtomically(gone, ws / "c" / "arc.geo", "x"), WorkspaceError);
+  EXPECT_THROW(CopyFileAtomically(gone, root / "source.txt", ws / "c" / "arc.geo"), WorkspaceError);
   EXPECT_FALSE(fs::exists(ws / "c" / "arc.geo"));
 }
 
-// The format writers of datasets take a door too and write only where it
-// reaches: into a new dataset's staging folder, published whole, or the
-// dataset it changes. Through a door of another place they make nothing.
+// The format writers of datasets, and the copy of a dataset, take a door too
+// and write only where it reaches: into a new dataset's staging folder,
+// published whole, or the dataset it changes. Through a door of another
+// place they make nothing.
 TEST(WriteDoor, TheFormatWritersWriteOnlyWhereTheirDoorReaches) {
   varnell::testing::TempFolder root("door");
   const fs::path ws = root / "ws";
@@ -243,13 +259,16 @@ TEST(WriteDoor, TheFormatWritersWriteOnlyWhereTheirDoorReaches) {
   grid.cells = {1.0, std::nullopt};
   Tin tin;
   tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+  NewCoverage(ws / "src");
   struct Writer {
     std::string file;
+    NameKind kind;  // of the new dataset it writes (a TIN is named as a coverage)
     std::function<void(const WriteDoor&)> write;
   };
   const std::vector<Writer> writers = {
-      {"w001001.tdf", [&](const WriteDoor& door) { grid.Write(door); }},
-      {"tin.tdf", [&](const WriteDoor& door) { tin.Write(door); }},
+      {"w001001.tdf", NameKind::Grid, [&](const WriteDoor& door) { grid.Write(door); }},
+      {"tin.tdf", NameKind::Coverage, [&](const WriteDoor& door) { tin.Write(door); }},
+      {"tic.tdf", NameKind::Coverage, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "src", door, "src"); }},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.file);
@@ -260,7 +279,7 @@ TEST(WriteDoor, TheFormatWritersWriteOnlyWhereTheirDoorReaches) {
     EXPECT_THROW(w.write(WriteDoor::Delete(ws / "c", "c")), WorkspaceError);
     EXPECT_FALSE(fs::exists(ws / "c" / w.file));
     // The new dataset's own door: staged, then in place.
-    WriteDoor door = WriteDoor::NewDataset(ws / "made", NameKind::Grid, "made");
+    WriteDoor door = WriteDoor::NewDataset(ws / "made", w.kind, "made");
     w.write(door);
     EXPECT_FALSE(fs::exists(ws / "made"));
     door.Publish();

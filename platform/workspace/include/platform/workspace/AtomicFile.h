@@ -72,6 +72,14 @@ void WriteFileAtomically(const WriteDoor& door, const std::filesystem::path& fil
                          const std::function<void(const std::function<void(std::string_view)>&)>& fill,
                          FolderFlushes* folders = nullptr);
 
+// Copies the file `from` (read where it lies, through a link too) to
+// `file` as WriteFileAtomically writes content: only a file the door
+// reaches, the copy whole or not at all. The copy is a file of the door's
+// dataset, not of `from`'s: it takes the permissions of the file it replaces,
+// or those of a new file, never `from`'s. WorkspaceError "Cannot read
+// <from>: <why>" when `from` cannot be read; `file` is then left as it was.
+void CopyFileAtomically(const WriteDoor& door, const std::filesystem::path& from, const std::filesystem::path& file);
+
 // A path as messages show it: a temporary in it (the staging folder of a new
 // dataset, ".roads.tmp-123-4") by the name of what it becomes ("roads").
 std::string ShownPath(const std::filesystem::path& path);

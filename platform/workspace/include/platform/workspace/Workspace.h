@@ -296,12 +296,14 @@ DatasetFiles FilesOfDataset(const fs::path& folder);
 // (FilesOfDataset), each once. [exists] and the listings of tables go
 // through it.
 std::vector<std::string> TablesOfDataset(const fs::path& folder);
-// Copies a dataset into a new folder (a staging folder): its folder, then
-// each stand-alone table as the new folder's own "<ext>.tdf" (in its place
-// when the folder held one of that extension too: the stand-alone one is the
-// table every reader sees). WorkspaceError naming `shown` (the dataset as
-// the user gave it) when a file cannot be copied.
-void CopyDatasetFiles(const fs::path& from, const fs::path& to, std::string_view shown);
+// Copies a dataset into the staging folder of a new dataset's door
+// (WriteDoor::NewDataset): its folder, then each stand-alone table as the new
+// folder's own "<ext>.tdf" (in its place when the folder held one of that
+// extension too: the stand-alone one is the table every reader sees). Each
+// file is copied by CopyFileAtomically (AtomicFile.h) through the door. Any
+// other door is refused. WorkspaceError naming `shown` (the dataset as the
+// user gave it) when a file cannot be copied.
+void CopyDatasetFiles(const fs::path& from, const WriteDoor& to, std::string_view shown);
 // The read-only rule (CheckWritable) over every file of a dataset: its
 // folder, the folder that holds it, each file in it, and each stand-alone
 // table. Every command that changes, replaces or deletes a dataset goes

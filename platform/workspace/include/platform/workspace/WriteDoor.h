@@ -3,7 +3,8 @@
 // changes, replaces or deletes a dataset, a table file or a text file first
 // opens a WriteDoor for it; the writers take the door as their argument
 // (DatasetUpdate, DeleteDataset, DeleteTableFile, WriteText, WriteFileAtomically,
-// Coverage::Create and its writers, Grid::Write, Tin::Write): no door, no write.
+// CopyFileAtomically, CopyDatasetFiles, Coverage::Create and its writers,
+// Grid::Write, Tin::Write): no door, no write.
 //
 // Opening a door applies the workspace's rules, in this order, and throws
 // WorkspaceError with the first that refuses:
