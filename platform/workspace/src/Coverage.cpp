@@ -65,7 +65,7 @@ bool Coverage::IsCoverage(const fs::path& folder) {
 }
 
 Coverage Coverage::Create(const WriteDoor& door, const Extent& extent) {
-  if (door.GetKind() != WriteDoor::Kind::NewDataset) throw WorkspaceError("Cannot make " + door.Shown() + " through this door");
+  if (!door.Makes(vmacnames::NameKind::Coverage)) throw WorkspaceError("Cannot make " + door.Shown() + " through this door");
   const fs::path& folder = door.Folder();
   std::error_code ec;
   if (fs::exists(folder, ec)) throw WorkspaceError(door.Shown() + " already exists");

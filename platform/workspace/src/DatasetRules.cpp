@@ -183,7 +183,7 @@ std::vector<std::string> TablesOfDataset(const fs::path& folder) {
 
 void CopyDatasetFiles(const fs::path& from, const WriteDoor& to, std::string_view shown) {
   const std::string fail = "Cannot copy " + std::string(shown) + ": ";
-  if (to.GetKind() != WriteDoor::Kind::NewDataset)
+  if (!to.Makes(Grid::IsGrid(from) ? vmacnames::NameKind::Grid : vmacnames::NameKind::Coverage))
     throw WorkspaceError("Cannot copy " + std::string(shown) + " to " + to.Shown() + " through this door");
   DatasetFiles files = FilesOfDataset(from);
   try {

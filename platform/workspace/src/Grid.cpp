@@ -65,6 +65,7 @@ Grid Grid::Read(const fs::path& folder) {
 }
 
 void Grid::Write(const WriteDoor& door) const {
+  if (!door.Makes(vmacnames::NameKind::Grid)) throw WorkspaceError("Cannot write a grid into " + door.Shown() + " through this door");
   if (cells.size() != static_cast<size_t>(ncols) * static_cast<size_t>(nrows))
     throw WorkspaceError("Grid cells do not match its size");
   const fs::path file = door.Folder() / "w001001.tdf";

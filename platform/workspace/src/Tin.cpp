@@ -30,6 +30,7 @@ Tin Tin::Read(const fs::path& folder) {
 }
 
 void Tin::Write(const WriteDoor& door) const {
+  if (!door.Makes(vmacnames::NameKind::Coverage)) throw WorkspaceError("Cannot write a TIN into " + door.Shown() + " through this door");
   const fs::path file = door.Folder() / "tin.tdf";
   CheckReached(door, file);
   std::error_code ec;

@@ -22,6 +22,7 @@ WriteDoor::WriteDoor(Kind kind, fs::path target, std::string_view shown)
 
 WriteDoor::WriteDoor(WriteDoor&& other) noexcept
     : kind_(other.kind_),
+      made_(other.made_),
       target_(std::move(other.target_)),
       staging_(std::move(other.staging_)),
       shown_(std::move(other.shown_)),
@@ -49,6 +50,7 @@ void WriteDoor::Hold(const fs::path& folder, std::string_view verb) {
 WriteDoor WriteDoor::NewDataset(const fs::path& target, vmacnames::NameKind kind, std::string_view shown,
                                 bool mayReplace) {
   WriteDoor door(Kind::NewDataset, target, shown);
+  door.made_ = kind;
   CheckOutputPlace(target, door.shown_);
   // A dataset whose deletion a dead process left switched is gone first.
   DeletionPending(target);

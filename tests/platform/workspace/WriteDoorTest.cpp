@@ -302,6 +302,61 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
   return out;
 }
 
+// A whole dataset is written only through the door of a new dataset of its
+// own kind: a grid never into a coverage, new or changed, nor a coverage
+// made under a grid's name rule. Through any other door each writer refuses
+// and every byte of the workspace stays as it was.
+TEST(WriteDoor, AWholeDatasetIsWrittenOnlyThroughTheDoorOfItsKind) {
+  varnell::testing::TempFolder root("door");
+  const fs::path ws = root / "ws";
+  Workspace::Create(ws);
+  NewCoverage(ws / "c");
+  Grid grid;
+  grid.ncols = grid.nrows = 1;
+  grid.cells = {1.0};
+  varnell::testing::NewGrid(ws / "g", grid);
+  Tin tin;
+  tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+  struct Writer {
+    std::string name;
+    NameKind kind;  // of the new dataset it writes; a TIN is named as a coverage
+    std::function<void(const WriteDoor&)> write;
+  };
+  const std::vector<Writer> writers = {
+      {"grid", NameKind::Grid, [&](const WriteDoor& door) { grid.Write(door); }},
+      {"TIN", NameKind::Coverage, [&](const WriteDoor& door) { tin.Write(door); }},
+      {"coverage", NameKind::Coverage, [&](const WriteDoor& door) { (void)Coverage::Create(door); }},
+      {"copy of c", NameKind::Coverage, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "c", door, "c"); }},
+      {"copy of g", NameKind::Grid, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "g", door, "g"); }},
+  };
+  struct Door {
+    std::string name;
+    std::optional<NameKind> made;  // the kind of a new dataset's door
+    std::function<WriteDoor()> open;
+  };
+  const std::vector<Door> doors = {
+      {"new coverage", NameKind::Coverage, [&] { return WriteDoor::NewDataset(ws / "n", NameKind::Coverage, "n"); }},
+      {"new grid", NameKind::Grid, [&] { return WriteDoor::NewDataset(ws / "n", NameKind::Grid, "n"); }},
+      {"change of c", std::nullopt, [&] { return WriteDoor::Change(ws / "c", "c"); }},
+      {"change of g", std::nullopt, [&] { return WriteDoor::Change(ws / "g", "g"); }},
+  };
+  for (const Writer& w : writers)
+    for (const Door& d : doors) {
+      SCOPED_TRACE(w.name + " through the door of a " + d.name);
+      const auto before = Files(ws);
+      WriteDoor door = d.open();
+      if (d.made == w.kind) {
+        EXPECT_NO_THROW(w.write(door));
+        door.Publish();
+        EXPECT_TRUE(fs::is_directory(ws / "n"));
+        fs::remove_all(ws / "n");
+      } else {
+        EXPECT_THROW(w.write(door), WorkspaceError);
+        EXPECT_EQ(Files(ws), before);
+      }
+    }
+}
+
 // A coverage's writers write its files through its own door only (a new
 // coverage's, or one changing it); through a text file's door, a door
 // deleting it or one changing another coverage they refuse and every byte of

@@ -122,10 +122,10 @@ class Coverage {
   std::string Name() const { return folder_.filename().string(); }
 
   static bool IsCoverage(const fs::path& folder);
-  // Makes the new coverage of a door (WriteDoor::NewDataset) in its staging
-  // folder, door.Folder(), with an empty tic table and the given extent;
-  // door.Publish() puts it in place. Throws WorkspaceError for a door of
-  // another kind or when the folder exists.
+  // Makes the new coverage of a door (WriteDoor::NewDataset of a coverage) in
+  // its staging folder, door.Folder(), with an empty tic table and the given
+  // extent; door.Publish() puts it in place. Throws WorkspaceError for any
+  // other door (WriteDoor::Makes) or when the folder exists.
   static Coverage Create(const WriteDoor& door, const Extent& extent = {});
 
   // The writers below take the door of the coverage (a new one's, or
@@ -218,9 +218,9 @@ struct Grid {
 
   static bool IsGrid(const fs::path& folder);
   static Grid Read(const fs::path& folder);
-  // Writes the grid into its door's folder (WriteDoor::Folder: a new grid's
-  // staging folder, made when needed, or the grid changed in place); a door
-  // that does not reach it is refused (WorkspaceError).
+  // Writes the grid into the staging folder of its door, a new grid's
+  // (WriteDoor::Makes), made when needed; any other door is refused
+  // (WorkspaceError) and nothing is written.
   void Write(const WriteDoor& door) const;
 };
 
@@ -232,7 +232,8 @@ struct Tin {
   std::vector<Node> nodes;
   static bool IsTin(const fs::path& folder);
   static Tin Read(const fs::path& folder);
-  // Writes the TIN into its door's folder, as Grid::Write.
+  // Writes the TIN into the staging folder of its door, as Grid::Write: a new
+  // dataset's named as a coverage (a TIN's name rule).
   void Write(const WriteDoor& door) const;
 };
 

@@ -42,7 +42,7 @@ class WriteDoor {
   // ("Invalid coverage name 'c d': it holds a blank, ..."). Something of
   // that name is refused ("<shown> already exists") unless mayReplace; a
   // dataset replaced is held and must be writable, and takes the new one in
-  // one step.
+  // one step. The door is of that kind of dataset only (Makes).
   static WriteDoor NewDataset(const fs::path& target, vmacnames::NameKind kind, std::string_view shown,
                               bool mayReplace = false);
   // A new INFO table named by target, the workspace folder followed by its
@@ -89,6 +89,14 @@ class WriteDoor {
   // file's or a new table's own file. A deleting door reaches none.
   bool Reaches(const fs::path& file) const;
 
+  // Whether this is the door of a new dataset of the kind. The writers of a
+  // whole dataset take only such a door of their own kind, so that no
+  // dataset is written into another's folder, nor made as one kind under
+  // the name and rules of another: Coverage::Create and CopyDatasetFiles of a
+  // coverage a coverage's, Grid::Write and CopyDatasetFiles of a grid a
+  // grid's; Tin::Write a coverage's, as a TIN is named by a coverage's rule.
+  bool Makes(vmacnames::NameKind kind) const { return kind_ == Kind::NewDataset && made_ == kind; }
+
   // A new dataset: its staging folder, flushed, becomes the target (or
   // takes the place of the one replaced). WorkspaceError when it cannot.
   void Publish();
@@ -103,6 +111,7 @@ class WriteDoor {
   WriteDoor(Kind kind, fs::path target, std::string_view shown);
   void Hold(const fs::path& folder, std::string_view verb);
   Kind kind_;
+  vmacnames::NameKind made_ = vmacnames::NameKind::Coverage;  // of a new dataset
   fs::path target_;
   fs::path staging_;
   std::string shown_;
