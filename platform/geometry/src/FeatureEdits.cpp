@@ -162,10 +162,13 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
       throw GeometryError("Coverage " + cov.Name() + " has no " + std::string(classWord) + " attribute table");
     cov.DeleteTable(extension);
   };
+  // A file goes through the coverage's door, whatever the case of its name.
   auto dropFile = [&](const char* file) {
-    std::error_code ec;
-    fs::remove(cov.Folder() / file, ec);
-    if (ec) throw GeometryError("Cannot delete " + std::string(file) + " of coverage " + cov.Name());
+    try {
+      if (auto found = ws::FindChild(cov.Folder(), file)) ws::DeleteDatasetFile(door, *found);
+    } catch (const ws::WorkspaceError&) {
+      throw GeometryError("Cannot delete " + std::string(file) + " of coverage " + cov.Name());
+    }
   };
   // Each class: what must be there, then what goes.
   if (word == "POLY" || word == "POLYGON") {

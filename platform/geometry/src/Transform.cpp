@@ -198,7 +198,7 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
     // The input's tics and projection give way to the output's, whatever the
     // case of either's file names.
     for (const char* file : {"tic.tdf", "prj.tdf"}) {
-      if (auto own = workspace::FindChild(staging, file)) fs::remove(*own);
+      if (auto own = workspace::FindChild(staging, file)) workspace::DeleteDatasetFile(door, *own);
       if (auto kept = workspace::FindChild(out, file)) workspace::CopyFileAtomically(door, *kept, staging / file);
     }
     door.Publish();

@@ -196,11 +196,7 @@ void CopyDatasetFiles(const fs::path& from, const WriteDoor& to, std::string_vie
     const fs::path file = to.Folder() / (extension + ".tdf");
     try {
       // The folder's own table of that extension, whatever its case, gives way.
-      if (auto own = FindChild(to.Folder(), extension + ".tdf"); own && *own != file) {
-        CheckReached(to, *own);
-        std::error_code ec;
-        if (!fs::remove(*own, ec) || ec) throw WorkspaceError("Cannot delete " + ShownPath(*own) + ": " + ec.message());
-      }
+      if (auto own = FindChild(to.Folder(), extension + ".tdf"); own && *own != file) DeleteDatasetFile(to, *own);
       CopyFileAtomically(to, table.file, file);
     } catch (const WorkspaceError& e) {
       throw WorkspaceError(fail + "table " + std::string(shown) + "." + table.extension + ": " + e.what());

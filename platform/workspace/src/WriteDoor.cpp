@@ -184,6 +184,15 @@ void WriteDoor::Remove() const {
 
 void DeleteTableFile(const WriteDoor& door) { door.Remove(); }
 
+void DeleteDatasetFile(const WriteDoor& door, const fs::path& file) {
+  const std::string fail = "Cannot delete " + ShownPath(file) + ": ";
+  const bool ofADataset = door.GetKind() == WriteDoor::Kind::Change || door.GetKind() == WriteDoor::Kind::NewDataset;
+  if (!ofADataset || !door.Reaches(file)) throw WorkspaceError(fail + "it is no file of " + door.Shown() + ", whose door was opened");
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (ec) throw WorkspaceError(fail + ec.message());
+}
+
 TextAppend::TextAppend(WriteDoor door, bool fresh) : door_(std::move(door)) {
   if (door_.GetKind() != WriteDoor::Kind::TextFile) throw WorkspaceError("Cannot write " + door_.Shown() + " through this door");
   fd_ = ::open(door_.Target().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (fresh ? O_TRUNC : 0), 0666);

@@ -262,6 +262,36 @@ TEST_F(DatasetFiles, EveryCommandThatCopiesGivesEachFileOnceWholeAndWritable) {
   }
 }
 
+// Dropping a coverage's geometry deletes its files through the coverage's
+// door, found whatever the case of their names: none of them is left, and
+// every other file of the coverage stays.
+TEST_F(DatasetFiles, DroppedGeometryGoesWhateverTheCaseOfItsFiles) {
+  MakePolygonCover(w / "pol", {{Box(-1, -1, 11, 11)}});
+  struct Case {
+    std::string line;
+    std::string cover;
+    std::set<std::string> gone;  // in lower case
+  };
+  const std::vector<Case> cases = {
+      {"dropfeatures pol poly geometry", "pol", {"pal.geo", "lab.geo", "pat.tdf"}},
+      {"dropfeatures ln line geometry", "ln", {"arc.geo"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::set<std::string> kept;
+    for (const auto& e : std::vector<fs::directory_entry>(fs::directory_iterator(w / c.cover), {})) {
+      const std::string name = e.path().filename().string();
+      fs::rename(e.path(), w / c.cover / platform::rt::UCase(name));
+      if (!c.gone.count(platform::rt::LCase(name))) kept.insert(platform::rt::UCase(name));
+    }
+    const auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 0) << Joined(r);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(w / c.cover)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, kept);
+  }
+}
+
 // The table listing names each table once: a coverage's stand-alone table
 // is one of its tables, not a second one.
 TEST_F(DatasetFiles, TheTableListingNamesEachTableOnce) {

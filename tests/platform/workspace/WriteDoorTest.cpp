@@ -178,7 +178,8 @@ TEST(WriteDoor, ANewDatasetsNameGoesByTheFormsRule) {
 // door that file, a changed dataset's door the files of its folder and its
 // stand-alone tables, a new dataset's door its staging folder; a deleting
 // door none. A file it does not reach is refused and not made, by the atomic
-// writer, the table writers and the copying writer alike.
+// writer, the table writers and the copying writer alike; and a dataset's
+// file is deleted only through the door changing or making that dataset.
 TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
   varnell::testing::TempFolder root("door");
   const fs::path ws = root / "ws";
@@ -231,6 +232,20 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
         EXPECT_FALSE(fs::exists(c.file));
       }
     }
+  }
+  // A file of a dataset is deleted only through the door that changes or
+  // makes that dataset, and only a file it reaches.
+  for (const Case& c : cases) {
+    SCOPED_TRACE("delete " + c.file.string());
+    const bool made = !fs::exists(c.file);
+    std::ofstream(c.file) << "x";
+    const bool deletes = c.reached && (c.door == &change || c.door == &fresh);
+    if (deletes)
+      EXPECT_NO_THROW(DeleteDatasetFile(*c.door, c.file));
+    else
+      EXPECT_THROW(DeleteDatasetFile(*c.door, c.file), WorkspaceError);
+    EXPECT_EQ(fs::exists(c.file), !deletes);
+    if (made) fs::remove(c.file);
   }
   // A table by its name: the new table's door writes that table only.
   EXPECT_NO_THROW(Workspace(ws).WriteInfoTable(table, "T", codes));

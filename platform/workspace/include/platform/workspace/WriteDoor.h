@@ -2,7 +2,7 @@
 // The one way to something writable in a workspace. A command that makes,
 // changes, replaces or deletes a dataset, a table file or a text file first
 // opens a WriteDoor for it; the writers take the door as their argument
-// (DatasetUpdate, DeleteDataset, DeleteTableFile, WriteText, WriteFileAtomically,
+// (DatasetUpdate, DeleteDataset, DeleteTableFile, DeleteDatasetFile, WriteText, WriteFileAtomically,
 // CopyFileAtomically, CopyDatasetFiles, Coverage::Create and its writers,
 // Grid::Write, Tin::Write): no door, no write.
 //
@@ -127,5 +127,11 @@ void DeleteDataset(const WriteDoor& door);
 
 // Deletes a table's file (a DatasetFile door with the verb "delete").
 void DeleteTableFile(const WriteDoor& door);
+
+// Deletes one file of the dataset a Change door changes, or of a new
+// dataset's staging folder: only a file the door reaches (Reaches); a file
+// that is not there is none to delete. WorkspaceError "Cannot delete <file>:
+// <why>".
+void DeleteDatasetFile(const WriteDoor& door, const fs::path& file);
 
 }  // namespace platform::workspace
