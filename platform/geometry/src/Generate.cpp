@@ -8,6 +8,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
+#include "platform/workspace/FileNumber.h"
 
 namespace platform::geometry {
 
@@ -69,10 +70,12 @@ void UngenerateLines(const fs::path& cover, const workspace::WriteDoor& door) {
   std::error_code ec;
   if (!fs::is_directory(file.parent_path(), ec)) throw GeometryError("Cannot write " + file.string() + ": no such folder");
   std::string text;
+  const std::string holder = workspace::FileHolder(door.Shown());
   for (size_t k = 0; k < arcs.size(); ++k) {
     const auto& arc = arcs[k];
     text += std::to_string(ids[k]) + "\r\n";
-    for (const auto& p : arc.points) text += rt::PlainDecimal(p.x) + "   " + rt::PlainDecimal(p.y) + "\r\n";
+    for (const auto& p : arc.points)
+      text += workspace::FileNumberText(p.x, holder) + "   " + workspace::FileNumberText(p.y, holder) + "\r\n";
     text += "END\r\n";
   }
   text += "END\r\n";

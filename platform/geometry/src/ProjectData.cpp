@@ -15,6 +15,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/FileNumber.h"
 #include "platform/workspace/TextFile.h"
 
 namespace platform::geometry {
@@ -82,6 +83,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
     throw GeometryError("Cannot open " + in.filename().string());
   }
   std::string result;
+  const std::string holder = workspace::FileHolder(door.Shown());
   size_t start = 0, lineNumber = 0;
   while (start < content.size()) {
     size_t end = content.find('\n', start);
@@ -111,7 +113,7 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
     if (!p)
       throw GeometryError("The point on line " + std::to_string(lineNumber) + " of " + in.filename().string() +
                           " cannot be projected");
-    result += rt::PlainDecimal(p->x) + " " + rt::PlainDecimal(p->y) + "\r\n";
+    result += workspace::FileNumberText(p->x, holder) + " " + workspace::FileNumberText(p->y, holder) + "\r\n";
   }
   detail::Guard([&] {
     door.WriteText(result);

@@ -19,15 +19,19 @@ namespace {
 
 class BinaryOut {
  public:
-  BinaryOut(std::string header, size_t bytes) : text_(std::move(header)) {
+  BinaryOut(const std::string& holder, std::string header, size_t bytes) : holder_(holder), text_(std::move(header)) {
     at_ = text_.size();
     text_.resize(at_ + bytes);
   }
   void Int(int32_t v) { Put(&v, sizeof v); }
   void Count(size_t v) { Int(static_cast<int32_t>(v)); }
-  void Double(double v) { Put(&v, sizeof v); }
+  void Double(double v) {
+    CheckFileNumber(v, holder_);
+    Put(&v, sizeof v);
+  }
   void Points(const std::vector<Point>& points) {
     static_assert(sizeof(Point) == 2 * sizeof(double), "a point is x and y");
+    CheckFilePoints(points.data(), points.size(), holder_);
     if (!points.empty()) Put(points.data(), points.size() * sizeof(Point));
   }
   std::string Take() { return std::move(text_); }
@@ -37,6 +41,7 @@ class BinaryOut {
     std::memcpy(text_.data() + at_, data, n);
     at_ += n;
   }
+  const std::string& holder_;
   std::string text_;
   size_t at_ = 0;
 };
@@ -83,11 +88,11 @@ constexpr size_t kArcRecord = 6 * 4 + 8, kPolygonRecord = 2 * 4 + 2 * 8, kRingRe
 
 }  // namespace
 
-std::string ArcsCompact(const std::vector<Arc>& arcs) {
+std::string ArcsCompact(const std::vector<Arc>& arcs, const std::string& holder) {
   size_t points = 0;
   for (const auto& a : arcs) points += a.points.size();
   std::string header = "ARCS 2 " + std::to_string(arcs.size()) + ' ' + std::to_string(points) + '\n';
-  BinaryOut out(std::move(header), arcs.size() * kArcRecord + points * kPointRecord);
+  BinaryOut out(holder, std::move(header), arcs.size() * kArcRecord + points * kPointRecord);
   for (const auto& a : arcs) {
     out.Int(a.id);
     out.Int(a.fromNode);
@@ -123,7 +128,7 @@ std::vector<Arc> ArcsFromCompact(Reader& in) {
   return arcs;
 }
 
-std::string PolygonsCompact(const std::vector<Polygon>& polygons) {
+std::string PolygonsCompact(const std::vector<Polygon>& polygons, const std::string& holder) {
   size_t rings = 0, points = 0;
   for (const auto& p : polygons) {
     rings += p.rings.size();
@@ -131,7 +136,7 @@ std::string PolygonsCompact(const std::vector<Polygon>& polygons) {
   }
   std::string header =
       "POLYGONS 2 " + std::to_string(polygons.size()) + ' ' + std::to_string(rings) + ' ' + std::to_string(points) + '\n';
-  BinaryOut out(std::move(header), polygons.size() * kPolygonRecord + rings * kRingRecord + points * kPointRecord);
+  BinaryOut out(holder, std::move(header), polygons.size() * kPolygonRecord + rings * kRingRecord + points * kPointRecord);
   for (const auto& p : polygons) {
     out.Int(p.id);
     out.Count(p.rings.size());
@@ -172,8 +177,8 @@ std::vector<Polygon> PolygonsFromCompact(Reader& in) {
   return polygons;
 }
 
-std::string LabelsCompact(const std::vector<Label>& labels) {
-  BinaryOut out("LABELS 2 " + std::to_string(labels.size()) + '\n', labels.size() * kLabelRecord);
+std::string LabelsCompact(const std::vector<Label>& labels, const std::string& holder) {
+  BinaryOut out(holder, "LABELS 2 " + std::to_string(labels.size()) + '\n', labels.size() * kLabelRecord);
   for (const auto& l : labels) {
     out.Int(l.id);
     out.Int(0);

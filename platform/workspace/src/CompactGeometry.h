@@ -10,11 +10,13 @@
 
 namespace platform::workspace {
 
-std::string ArcsCompact(const std::vector<Arc>& arcs);
+// The writers refuse a number that is no finite number (CheckFileNumber),
+// naming the holder (FileHolder).
+std::string ArcsCompact(const std::vector<Arc>& arcs, const std::string& holder);
 std::vector<Arc> ArcsFromCompact(Reader& in);
-std::string PolygonsCompact(const std::vector<Polygon>& polygons);
+std::string PolygonsCompact(const std::vector<Polygon>& polygons, const std::string& holder);
 std::vector<Polygon> PolygonsFromCompact(Reader& in);
-std::string LabelsCompact(const std::vector<Label>& labels);
+std::string LabelsCompact(const std::vector<Label>& labels, const std::string& holder);
 std::vector<Label> LabelsFromCompact(Reader& in);
 
 // The bytes of flat records, as the compact file holds them.

@@ -187,9 +187,9 @@ namespace {
 
 // The text form of arcs, handed to write in pieces of about a megabyte, so
 // that the text of a large coverage is never held whole.
-void ArcsText(const std::vector<Arc>& arcs, const std::function<void(std::string_view)>& write) {
+void ArcsText(const std::vector<Arc>& arcs, const std::string& holder, const std::function<void(std::string_view)>& write) {
   constexpr size_t kPiece = size_t{1} << 20;
-  TextOut out(kPiece + 4096);
+  TextOut out(holder, kPiece + 4096);
   out << "ARCS 1\n";
   for (const auto& a : arcs) {
     out << "ARC " << a.id << ' ' << a.fromNode << ' ' << a.toNode << ' ' << a.leftPolygon << ' ' << a.rightPolygon << ' '
@@ -202,13 +202,13 @@ void ArcsText(const std::vector<Arc>& arcs, const std::function<void(std::string
   out.HandTo(write);
 }
 
-std::string PolygonsText(const std::vector<Polygon>& polygons) {
+std::string PolygonsText(const std::vector<Polygon>& polygons, const std::string& holder) {
   size_t points = 0;
   for (const auto& p : polygons) {
     points += 2;
     for (const auto& ring : p.rings) points += ring.size() + 1;
   }
-  TextOut out(PointsText(points));
+  TextOut out(holder, PointsText(points));
   out << "POLYGONS 1\n";
   for (const auto& p : polygons) {
     out << "POLYGON " << p.id << ' ' << p.area << ' ' << p.perimeter << ' ' << p.rings.size() << '\n';
@@ -226,27 +226,40 @@ fs::path FileOf(const fs::path& folder, std::string_view name) {
   return path ? *path : folder / std::string(name);
 }
 
+// What holds the numbers written into a file of a coverage: the file by its
+// name, the coverage as its door shows it (a new one's folder is a staging
+// folder until it is published).
+std::string HolderOf(const fs::path& file, std::string_view coverage) { return FileHolder(file.filename().string(), coverage); }
+
 }  // namespace
 
 void Coverage::WriteArcs(const WriteDoor& door, const std::vector<Arc>& arcs, GeometryForm form) const {
+  const fs::path file = FileOf(folder_, "arc.geo");
+  const std::string holder = HolderOf(file, door.Shown());
   if (form == GeometryForm::Compact)
-    WriteFileAtomically(door, FileOf(folder_, "arc.geo"), ArcsCompact(arcs));
+    WriteFileAtomically(door, file, ArcsCompact(arcs, holder));
   else
-    WriteFileAtomically(door, FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) { ArcsText(arcs, write); });
+    WriteFileAtomically(door, file, [&](const std::function<void(std::string_view)>& write) { ArcsText(arcs, holder, write); });
 }
 
 void Coverage::WriteArcs(const WriteDoor& door, const std::vector<ArcRecord>& arcs,
                          const std::function<void(const PointSink&)>& points) const {
+  const fs::path file = FileOf(folder_, "arc.geo");
+  const std::string holder = HolderOf(file, door.Shown());
   size_t count = 0;
-  for (const auto& a : arcs) count += static_cast<size_t>(a.points);
+  for (const auto& a : arcs) {
+    count += static_cast<size_t>(a.points);
+    CheckFileNumber(a.length, holder);
+  }
   std::string header = "ARCS 2 " + std::to_string(arcs.size()) + ' ' + std::to_string(count) + '\n';
-  WriteFileAtomically(door, FileOf(folder_, "arc.geo"), [&](const std::function<void(std::string_view)>& write) {
+  WriteFileAtomically(door, file, [&](const std::function<void(std::string_view)>& write) {
     write(header);
     write(Bytes(arcs));
     size_t given = 0;
     points([&](const Point* p, size_t n) {
       given += n;
       if (given > count) return;
+      CheckFilePoints(p, n, holder);
       write({reinterpret_cast<const char*>(p), n * sizeof(Point)});
     });
     if (given != count) throw WorkspaceError("Coverage " + Name() + ": the arcs do not hold all the points");
@@ -254,7 +267,15 @@ void Coverage::WriteArcs(const WriteDoor& door, const std::vector<ArcRecord>& ar
 }
 
 void Coverage::WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) const {
-  update.Write(FileOf(folder_, "arc.geo"), [&arcs](const std::function<void(std::string_view)>& write) { ArcsText(arcs, write); });
+  const fs::path file = FileOf(folder_, "arc.geo");
+  const std::string holder = HolderOf(file, Name());
+  // The text is made as the update is committed: a number it cannot hold is
+  // refused now, as the other files' are when they are staged.
+  for (const auto& a : arcs) {
+    CheckFileNumber(a.length, holder);
+    CheckFilePoints(a.points.data(), a.points.size(), holder);
+  }
+  update.Write(file, [&arcs, holder](const std::function<void(std::string_view)>& write) { ArcsText(arcs, holder, write); });
 }
 
 void Coverage::WriteExtent(const Extent& extent, DatasetUpdate& update) const {
@@ -280,8 +301,8 @@ std::vector<Label> Coverage::ReadLabels() const {
 
 namespace {
 
-std::string LabelsText(const std::vector<Label>& labels) {
-  TextOut out(PointsText(labels.size() + 1));
+std::string LabelsText(const std::vector<Label>& labels, const std::string& holder) {
+  TextOut out(holder, PointsText(labels.size() + 1));
   out << "LABELS 1\n";
   for (const auto& l : labels) out << l.id << ' ' << l.point.x << ' ' << l.point.y << '\n';
   return out.Take();
@@ -290,11 +311,14 @@ std::string LabelsText(const std::vector<Label>& labels) {
 }  // namespace
 
 void Coverage::WriteLabels(const WriteDoor& door, const std::vector<Label>& labels, GeometryForm form) const {
-  WriteFileAtomically(door, FileOf(folder_, "lab.geo"), form == GeometryForm::Compact ? LabelsCompact(labels) : LabelsText(labels));
+  const fs::path file = FileOf(folder_, "lab.geo");
+  const std::string holder = HolderOf(file, door.Shown());
+  WriteFileAtomically(door, file, form == GeometryForm::Compact ? LabelsCompact(labels, holder) : LabelsText(labels, holder));
 }
 
 void Coverage::WriteLabels(const std::vector<Label>& labels, DatasetUpdate& update) const {
-  update.Write(FileOf(folder_, "lab.geo"), LabelsText(labels));
+  const fs::path file = FileOf(folder_, "lab.geo");
+  update.Write(file, LabelsText(labels, HolderOf(file, Name())));
 }
 
 std::vector<Polygon> Coverage::ReadPolygons() const {
@@ -321,8 +345,9 @@ std::vector<Polygon> Coverage::ReadPolygons() const {
 }
 
 void Coverage::WritePolygons(const WriteDoor& door, const std::vector<Polygon>& polygons, GeometryForm form) const {
-  WriteFileAtomically(door, FileOf(folder_, "pal.geo"),
-                      form == GeometryForm::Compact ? PolygonsCompact(polygons) : PolygonsText(polygons));
+  const fs::path file = FileOf(folder_, "pal.geo");
+  const std::string holder = HolderOf(file, door.Shown());
+  WriteFileAtomically(door, file, form == GeometryForm::Compact ? PolygonsCompact(polygons, holder) : PolygonsText(polygons, holder));
 }
 
 void Coverage::WritePolygons(const WriteDoor& door, const FlatPolygons& polygons) const {
@@ -331,9 +356,16 @@ void Coverage::WritePolygons(const WriteDoor& door, const FlatPolygons& polygons
   for (int32_t n : polygons.ringSizes) points += static_cast<size_t>(n);
   if (rings != polygons.ringSizes.size() || points != polygons.points.size())
     throw WorkspaceError("Coverage " + Name() + ": the polygons do not hold all the rings and points");
+  const fs::path file = FileOf(folder_, "pal.geo");
+  const std::string holder = HolderOf(file, door.Shown());
+  for (const auto& p : polygons.polygons) {
+    CheckFileNumber(p.area, holder);
+    CheckFileNumber(p.perimeter, holder);
+  }
+  CheckFilePoints(polygons.points.data(), polygons.points.size(), holder);
   std::string header = "POLYGONS 2 " + std::to_string(polygons.polygons.size()) + ' ' + std::to_string(rings) + ' ' +
                        std::to_string(points) + '\n';
-  WriteFileAtomically(door, FileOf(folder_, "pal.geo"), [&](const std::function<void(std::string_view)>& write) {
+  WriteFileAtomically(door, file, [&](const std::function<void(std::string_view)>& write) {
     write(header);
     write(Bytes(polygons.polygons));
     write(Bytes(polygons.ringSizes));
@@ -342,7 +374,8 @@ void Coverage::WritePolygons(const WriteDoor& door, const FlatPolygons& polygons
 }
 
 void Coverage::WritePolygons(const std::vector<Polygon>& polygons, DatasetUpdate& update) const {
-  update.Write(FileOf(folder_, "pal.geo"), PolygonsText(polygons));
+  const fs::path file = FileOf(folder_, "pal.geo");
+  update.Write(file, PolygonsText(polygons, HolderOf(file, Name())));
 }
 
 std::vector<Region> Coverage::ReadRegions(std::string_view subclass) const {
@@ -373,7 +406,8 @@ std::vector<Region> Coverage::ReadRegions(std::string_view subclass) const {
 }
 
 void Coverage::WriteRegions(const WriteDoor& door, std::string_view subclass, const std::vector<Region>& regions) const {
-  TextOut out;
+  const fs::path file = FileOf(folder_, "reg" + std::string(subclass) + ".geo");
+  TextOut out(HolderOf(file, door.Shown()));
   out << "REGIONS 1\n";
   for (const auto& region : regions) {
     out << "REGION " << region.id << ' ' << region.polygons.size() << '\n';
@@ -385,7 +419,7 @@ void Coverage::WriteRegions(const WriteDoor& door, std::string_view subclass, co
       }
     }
   }
-  WriteFileAtomically(door, FileOf(folder_, "reg" + std::string(subclass) + ".geo"), out.Take());
+  WriteFileAtomically(door, file, out.Take());
 }
 
 bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }

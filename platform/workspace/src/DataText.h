@@ -16,6 +16,7 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/TextScan.h"
+#include "platform/workspace/FileNumber.h"
 #include "platform/workspace/TableFile.h"
 #include "platform/workspace/Workspace.h"
 
@@ -118,10 +119,13 @@ class Reader {
 };
 
 // The text of a file being written, in one growing buffer; words and
-// numbers are put straight into it.
+// numbers are put straight into it. A number that is no finite number is
+// refused (CheckFileNumber) naming the holder, the file (FileHolder).
 class TextOut {
  public:
-  explicit TextOut(size_t expected = 0) { text_.resize(std::max<size_t>(expected, 256)); }
+  explicit TextOut(std::string holder, size_t expected = 0) : holder_(std::move(holder)) {
+    text_.resize(std::max<size_t>(expected, 256));
+  }
   TextOut& operator<<(std::string_view word) {
     std::memcpy(Room(word.size()), word.data(), word.size());
     used_ += word.size();
@@ -139,6 +143,7 @@ class TextOut {
   // double ("0.1", "500000", never "5e+05"; 0 never "-0"): these files are
   // read by people and other programs too.
   TextOut& operator<<(double value) {
+    CheckFileNumber(value, holder_);
     char* at = Room(rt::kPlainDecimalBuffer);
     used_ = static_cast<size_t>(rt::PlainDecimalTo(value, at) - text_.data());
     return *this;
@@ -165,6 +170,7 @@ class TextOut {
     used_ = static_cast<size_t>(rt::WholeTo(value, at) - text_.data());
     return *this;
   }
+  std::string holder_;
   std::string text_;
   size_t used_ = 0;
 };

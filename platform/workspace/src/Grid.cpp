@@ -72,7 +72,7 @@ void Grid::Write(const WriteDoor& door) const {
   CheckReached(door, file);
   std::error_code ec;
   fs::create_directory(door.Folder(), ec);
-  TextOut out(cells.size() * 12);
+  TextOut out(FileHolder(file.filename().string(), door.Shown()), cells.size() * 12);
   out << "GRID 1\nTYPE " << (isInteger ? "INTEGER" : "FLOAT") << "\nCELLSIZE " << cellSize << "\nORIGIN " << xmin
       << ' ' << ymin << "\nSIZE " << ncols << ' ' << nrows << "\nCELLS\n";
   for (int r = 0; r < nrows; ++r) {

@@ -5,6 +5,7 @@
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
+#include "platform/workspace/FileNumber.h"
 #include "platform/workspace/TableFile.h"
 #include "platform/workspace/TextFile.h"
 #include "vmacnames/VmacNames.h"
@@ -238,8 +239,7 @@ char* ShortestTo(const Item& item, double kept, char* buffer) {
 
 void CheckFiniteNumber(const Item& item, double value, size_t record) {
   if (std::isfinite(value)) return;
-  throw WorkspaceError("Item " + item.name + (record ? " of record " + std::to_string(record) : std::string()) +
-                       " cannot hold " + rt::PlainDecimal(value) + ": it is no finite number");
+  CheckFileNumber(value, "Item " + item.name + (record ? " of record " + std::to_string(record) : std::string()));
 }
 
 char* FormatValueTo(const Item& item, double value, char* buffer) {

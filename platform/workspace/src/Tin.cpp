@@ -35,7 +35,7 @@ void Tin::Write(const WriteDoor& door) const {
   CheckReached(door, file);
   std::error_code ec;
   fs::create_directory(door.Folder(), ec);
-  TextOut out(nodes.size() * 60);
+  TextOut out(FileHolder(file.filename().string(), door.Shown()), nodes.size() * 60);
   out << "TIN 1\n";
   for (const auto& n : nodes) out << n.x << ' ' << n.y << ' ' << n.z << '\n';
   WriteFileAtomically(door, file, out.Take());

@@ -264,7 +264,8 @@ void CheckNumberRange(const Item& item, double value, const std::string& where, 
 // The rule of every writer of a number into a table (FormatValue,
 // SetNumber, WriteCompactNumbers): a NaN or an infinity is refused with a
 // WorkspaceError naming the item, and the record (from 1) when given:
-// "Item AREA of record 3 cannot hold nan: it is no finite number".
+// "Item AREA of record 3 cannot hold nan: it is no finite number" (the
+// workspace's one check of a number written into a file, CheckFileNumber).
 void CheckFiniteNumber(const Item& item, double value, size_t record = 0);
 
 // The part of a text that a character item of `width` bytes keeps: the whole
