@@ -322,15 +322,15 @@ bool FrmArcToRegion::CheckCells(GridColumn column, int firstRow, int lastRow, st
 
 void FrmArcToRegion::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 7) return;
-  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
-  TxtOutCov.SetText(cells[ColumnNumber(kOutputColumn) - 1]);
-  txtInSub.SetText(cells[ColumnNumber(kSubclassColumn) - 1]);
-  FillArcItemList(cells[ColumnNumber(kInputColumn) - 1], false);
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  TxtOutCov.SetText(RowCell(cells, kOutputColumn));
+  txtInSub.SetText(RowCell(cells, kSubclassColumn));
+  FillArcItemList(RowCell(cells, kInputColumn), false);
   for (int i = 0; i < cboInItem.ListCount(); ++i)
-    if (cboInItem.List(i) == cells[ColumnNumber(kInItemColumn) - 1]) cboInItem.SetListIndex(i);
-  txtOutitem.SetText(cells[ColumnNumber(kOutItemColumn) - 1]);
-  txtSelect.SetText(cells[ColumnNumber(kSelectionFileColumn) - 1]);
-  (cells[ColumnNumber(kRingsColumn) - 1] == "MULTIRING" ? optMulti : optSingle).SetValue(true);
+    if (cboInItem.List(i) == RowCell(cells, kInItemColumn)) cboInItem.SetListIndex(i);
+  txtOutitem.SetText(RowCell(cells, kOutItemColumn));
+  txtSelect.SetText(RowCell(cells, kSelectionFileColumn));
+  (RowCell(cells, kRingsColumn) == "MULTIRING" ? optMulti : optSingle).SetValue(true);
 }
 
 std::optional<TextList> FrmArcToRegion::RowForDataset(const std::string& path, bool first) {

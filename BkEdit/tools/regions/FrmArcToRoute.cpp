@@ -389,39 +389,39 @@ bool FrmArcToRoute::CheckCells(GridColumn column, int firstRow, int lastRow, std
 void FrmArcToRoute::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 7) return;
   const std::string optional = Text(texts::kOptional);
-  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
-  txtOutSubclass.SetText(cells[ColumnNumber(kRouteSystemColumn) - 1]);
-  if (!Trim(cells[ColumnNumber(kInputColumn) - 1]).empty()) {
-    FillRouteItemLists(cells[ColumnNumber(kInputColumn) - 1], false);
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtOutSubclass.SetText(RowCell(cells, kRouteSystemColumn));
+  if (!Trim(RowCell(cells, kInputColumn)).empty()) {
+    FillRouteItemLists(RowCell(cells, kInputColumn), false);
   } else {
     cboInItem.Clear();
     cboInItem.AddItem(optional);
     cboInItem.SetListIndex(0);
     cboMeasure.Clear();
   }
-  int found = cboInItem.FindItem(cells[ColumnNumber(kArcItemColumn) - 1]);
+  int found = cboInItem.FindItem(RowCell(cells, kArcItemColumn));
   if (found >= 0) cboInItem.SetListIndex(found);
-  if (!cells[ColumnNumber(kMeasureItemColumn) - 1].empty()) {
-    found = cboMeasure.FindItem(cells[ColumnNumber(kMeasureItemColumn) - 1]);
+  if (!RowCell(cells, kMeasureItemColumn).empty()) {
+    found = cboMeasure.FindItem(RowCell(cells, kMeasureItemColumn));
     if (found >= 0) cboMeasure.SetListIndex(found);
   }
-  if (RouteSystemExists(cells[ColumnNumber(kInputColumn) - 1], cells[ColumnNumber(kRouteSystemColumn) - 1])) {
-    FillRouteTableItemList(cells[ColumnNumber(kInputColumn) - 1], cells[ColumnNumber(kRouteSystemColumn) - 1]);
+  if (RouteSystemExists(RowCell(cells, kInputColumn), RowCell(cells, kRouteSystemColumn))) {
+    FillRouteTableItemList(RowCell(cells, kInputColumn), RowCell(cells, kRouteSystemColumn));
     ShowOutItemList(true);
-    found = cells[ColumnNumber(kRouteItemColumn) - 1].empty()
+    found = RowCell(cells, kRouteItemColumn).empty()
                 ? -1
-                : cboOutitem.FindItem(cells[ColumnNumber(kRouteItemColumn) - 1]);
+                : cboOutitem.FindItem(RowCell(cells, kRouteItemColumn));
     if (found >= 0) cboOutitem.SetListIndex(found);
   } else {
     ShowOutItemList(false);
-    txtOutitem.SetText(cells[ColumnNumber(kRouteItemColumn) - 1]);
+    txtOutitem.SetText(RowCell(cells, kRouteItemColumn));
   }
-  if (cells[ColumnNumber(kStartNodeColumn) - 1] == "UR") optUR.SetValue(true);
-  else if (cells[ColumnNumber(kStartNodeColumn) - 1] == "LL") optLL.SetValue(true);
-  else if (cells[ColumnNumber(kStartNodeColumn) - 1] == "LR") optLR.SetValue(true);
-  else if (cells[ColumnNumber(kStartNodeColumn) - 1] == "UL") optUL.SetValue(true);
-  if (cells[ColumnNumber(kCreateRoutesColumn) - 1] == IncludeText()) chkBlank.SetValue(ui::vbChecked);
-  else if (cells[ColumnNumber(kCreateRoutesColumn) - 1] == ExcludeText()) chkBlank.SetValue(ui::vbUnchecked);
+  if (RowCell(cells, kStartNodeColumn) == "UR") optUR.SetValue(true);
+  else if (RowCell(cells, kStartNodeColumn) == "LL") optLL.SetValue(true);
+  else if (RowCell(cells, kStartNodeColumn) == "LR") optLR.SetValue(true);
+  else if (RowCell(cells, kStartNodeColumn) == "UL") optUL.SetValue(true);
+  if (RowCell(cells, kCreateRoutesColumn) == IncludeText()) chkBlank.SetValue(ui::vbChecked);
+  else if (RowCell(cells, kCreateRoutesColumn) == ExcludeText()) chkBlank.SetValue(ui::vbUnchecked);
   EnableOutItemControls();
 }
 

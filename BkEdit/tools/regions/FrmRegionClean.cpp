@@ -414,21 +414,21 @@ bool FrmRegionClean::CheckCells(GridColumn column, int firstRow, int lastRow, st
 
 void FrmRegionClean::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 4) return;
-  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
-  CheckArcSelectionAvailable(cells[ColumnNumber(kInputColumn) - 1], false);
-  TxtOutCov.SetText(cells[ColumnNumber(kOutputColumn) - 1]);
-  if (cells[ColumnNumber(kSelectionFileColumn) - 1].empty()) {
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  CheckArcSelectionAvailable(RowCell(cells, kInputColumn), false);
+  TxtOutCov.SetText(RowCell(cells, kOutputColumn));
+  if (RowCell(cells, kSelectionFileColumn).empty()) {
     txtSelect.SetText("");
     if (arcSelection_) optBuild.SetValue(true);
   } else {
     optSelect.SetValue(true);
-    txtSelect.SetText(cells[ColumnNumber(kSelectionFileColumn) - 1]);
+    txtSelect.SetText(RowCell(cells, kSelectionFileColumn));
   }
-  if (Trim(cells[ColumnNumber(kInputColumn) - 1]).empty()) {
+  if (Trim(RowCell(cells, kInputColumn)).empty()) {
     expressions_.Clear();
     ShowExpressions();
   } else {
-    SetExpressions(cells[ColumnNumber(kExpressionsColumn) - 1]);
+    SetExpressions(RowCell(cells, kExpressionsColumn));
   }
   EnableSelectionControls();
   StoreSelectionInGrid();  // a row taken into the dialog keeps its expressions in kExpressionsColumn

@@ -262,17 +262,17 @@ bool FrmRegionToPoly::CheckCells(GridColumn column, int firstRow, int lastRow, s
 void FrmRegionToPoly::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 4) return;
   const std::string before = txtInCov.Text();
-  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
-  TxtOutCov.SetText(cells[ColumnNumber(kOutputColumn) - 1]);
-  txtOutTable.SetText(cells[ColumnNumber(kOutputTableColumn) - 1]);
-  if (cells[ColumnNumber(kInputColumn) - 1] == before && cboSubclass.ListCount() > 0) return;
-  if (Trim(cells[ColumnNumber(kInputColumn) - 1]).empty()) {
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  TxtOutCov.SetText(RowCell(cells, kOutputColumn));
+  txtOutTable.SetText(RowCell(cells, kOutputTableColumn));
+  if (RowCell(cells, kInputColumn) == before && cboSubclass.ListCount() > 0) return;
+  if (Trim(RowCell(cells, kInputColumn)).empty()) {
     cboSubclass.Clear();
     return;
   }
-  FillRegionSubclassList(cells[ColumnNumber(kInputColumn) - 1], false);
+  FillRegionSubclassList(RowCell(cells, kInputColumn), false);
   if (!IsLoaded()) return;
-  int found = cboSubclass.FindItem(cells[ColumnNumber(kSubclassColumn) - 1]);
+  int found = cboSubclass.FindItem(RowCell(cells, kSubclassColumn));
   if (found >= 0) cboSubclass.SetListIndex(found);
 }
 

@@ -208,18 +208,18 @@ bool frmRegionDissolve::CheckCells(GridColumn column, int firstRow, int lastRow,
 
 void frmRegionDissolve::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 5) return;
-  txtInCov.SetText(cells[ColumnNumber(kInputColumn) - 1]);
-  txtOutCov.SetText(cells[ColumnNumber(kOutputColumn) - 1]);
-  txtSubclass.SetText(cells[ColumnNumber(kSubclassColumn) - 1]);
-  if (Trim(cells[ColumnNumber(kInputColumn) - 1]).empty()) {
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
+  txtSubclass.SetText(RowCell(cells, kSubclassColumn));
+  if (Trim(RowCell(cells, kInputColumn)).empty()) {
     cboFeatureClass.Clear();
     cboDissolveItem.Clear();
     return;
   }
-  FillFeatureClasses(cells[ColumnNumber(kInputColumn) - 1]);
-  int found = cboFeatureClass.FindItem(cells[ColumnNumber(kFeatureClassColumn) - 1]);
+  FillFeatureClasses(RowCell(cells, kInputColumn));
+  int found = cboFeatureClass.FindItem(RowCell(cells, kFeatureClassColumn));
   if (found >= 0) cboFeatureClass.SetListIndex(found);
-  found = cboDissolveItem.FindItem(cells[ColumnNumber(kDissolveItemColumn) - 1]);
+  found = cboDissolveItem.FindItem(RowCell(cells, kDissolveItemColumn));
   if (found >= 0) cboDissolveItem.SetListIndex(found);
 }
 

@@ -320,7 +320,7 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
   std::map<std::string, int64_t> expected;
   std::vector<std::string> order;
   for (const TextList& cells : rows) {
-    const std::string& tablePath = cells[ColumnNumber(kInputColumn) - 1];
+    const std::string tablePath = RowCell(cells, kInputColumn);
     const std::string table = platform::rt::UCase(tablePath);
     if (!expected.count(table)) {
       try {
@@ -331,13 +331,13 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
       }
     }
     if (expected[table] >= 0)
-      expected[table] += tables::AsciiRecordCount(tablePath, cells[ColumnNumber(kFileColumn) - 1]);
+      expected[table] += tables::AsciiRecordCount(tablePath, RowCell(cells, kFileColumn));
   }
   int32_t status = BatchToolForm::RunTables(job, rows);
   if (status >= 2 || GetProcessRemotely() != 0) return status;
   // The table manager's word is read back from the tables themselves.
   for (const TextList& cells : rows) {
-    const std::string& tablePath = cells[ColumnNumber(kInputColumn) - 1];
+    const std::string tablePath = RowCell(cells, kInputColumn);
     const std::string table = platform::rt::UCase(tablePath);
     auto it = expected.find(table);
     if (it == expected.end() || it->second < 0) continue;

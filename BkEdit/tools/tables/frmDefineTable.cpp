@@ -455,9 +455,9 @@ bool frmDefineTable::CheckCells(GridColumn column, int firstRow, int lastRow, st
 
 void frmDefineTable::ShowRowInDialog(const TextList& cells) {
   if (static_cast<int>(cells.size()) != ctlBatch1.colcount()) return;
-  txtOutINFOFile.SetText(cells[ColumnNumber(kOutputTableColumn) - 1]);
+  txtOutINFOFile.SetText(RowCell(cells, kOutputTableColumn));
   items_.clear();
-  for (const std::string& part : platform::rt::SplitAtEach(cells[ColumnNumber(kDefinitionsColumn) - 1], ';'))
+  for (const std::string& part : platform::rt::SplitAtEach(RowCell(cells, kDefinitionsColumn), ';'))
     if (!Trim(part).empty()) items_.push_back(Trim(part));
   {
     platform::rt::ScopedValue showing(showing_, true);
@@ -490,7 +490,7 @@ std::optional<BatchToolForm::TableRow> frmDefineTable::TableRowScript(const Text
     Warn(why);
     return std::nullopt;
   }
-  tables::TablePath path = tables::SplitTablePath(cells[ColumnNumber(kOutputTableColumn) - 1]);
+  tables::TablePath path = tables::SplitTablePath(RowCell(cells, kOutputTableColumn));
   return TableRow{path.workspace, tables::DefineScript(path.name, *items)};
 }
 

@@ -418,7 +418,7 @@ std::optional<BatchToolForm::TableRow> frmRedefineItems::TableRowScript(const Te
     Warn(why);
     return std::nullopt;
   }
-  tables::TablePath path = tables::SplitTablePath(cells[ColumnNumber(kInputColumn) - 1]);
+  tables::TablePath path = tables::SplitTablePath(RowCell(cells, kInputColumn));
   return TableRow{path.workspace, tables::RedefineScript(path.name, *item)};
 }
 

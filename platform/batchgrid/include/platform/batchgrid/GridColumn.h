@@ -1,7 +1,7 @@
 #pragma once
 // A column of the batch grid, counted from 1 as the grid counts them (column
-// 0 shows the row numbers). A tool names its columns once, beside its column
-// rows (constexpr GridColumn kOutputColumn{2};), and the checks and fields
+// 0 shows the row numbers). A tool names its columns once, as members of its
+// form (static constexpr GridColumn kOutputColumn{2};), and the checks and fields
 // take this type, so a row number or a bare count does not compile where a
 // column is meant (`column == 2` does not compile at all). The grid's own
 // numbers become columns only where the grid reports them (its events and
