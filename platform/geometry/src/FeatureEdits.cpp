@@ -163,11 +163,11 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
     cov.DeleteTable(extension);
   };
   // A file goes through the coverage's door, whatever the case of its name.
-  auto dropFile = [&](const char* file) {
+  auto dropFile = [&](const std::string& file) {
     try {
       if (auto found = ws::FindChild(cov.Folder(), file)) ws::DeleteDatasetFile(door, *found);
     } catch (const ws::WorkspaceError&) {
-      throw GeometryError("Cannot delete " + std::string(file) + " of coverage " + cov.Name());
+      throw GeometryError("Cannot delete " + file + " of coverage " + cov.Name());
     }
   };
   // Each class: what must be there, then what goes.
@@ -199,7 +199,13 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
   } else if (word == "ANNOTATION") {
     dropTable("tat");
   } else if (StartsWithWord(word, "REGION.")) {
-    dropTable("pat" + std::string(classWord.substr(7)));
+    const std::string subclass(classWord.substr(7));
+    dropTable("pat" + subclass);
+    // The regions' own geometry file, as the coverage's files name it.
+    if (geometry)
+      for (const auto& file : ws::FilesOfDataset(cov.Folder()).geometry)
+        if (file.kind == ws::GeometryKind::Regions && rt::SameText(file.subclass, subclass))
+          dropFile(file.file.filename().string());
   } else if (StartsWithWord(word, "ROUTE.")) {
     const std::string system(classWord.substr(6));
     dropTable("rat" + system);

@@ -1,6 +1,7 @@
 // Grid operations over coverages: clip a grid to polygons, arc gradients.
 
 #include <cmath>
+#include <map>
 
 #include "Layers.h"
 #include "platform/rt/Error.h"
@@ -37,6 +38,51 @@ std::optional<double> ValueAt(const Grid& g, double x, double y) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void CarryGridTables(const fs::path& from, const workspace::WriteDoor& door, const Grid& made, const std::string& shown) {
+  for (const workspace::DatasetTable& table : workspace::FilesOfDataset(from).tables) {
+    const std::string extension = rt::LCase(table.extension);
+    try {
+      workspace::InfoTable t = workspace::InfoTable::Read(table.file);
+      const int value = t.FindItem("VALUE"), count = t.FindItem("COUNT");
+      if (extension == "vat" && value >= 0 && count >= 0) {
+        std::map<long long, double> counts;
+        for (const auto& cell : made.cells)
+          if (cell) counts[std::llround(*cell)] += 1;
+        std::vector<std::vector<std::string>> kept;
+        std::vector<long long> values;
+        for (size_t r = 0; r < t.Records().size(); ++r) {
+          const long long v = std::llround(t.Number(r, static_cast<size_t>(value)).value_or(0));
+          if (!counts.count(v)) continue;
+          kept.push_back(t.Records()[r]);
+          values.push_back(v);
+        }
+        t.SetRecords(std::move(kept));
+        for (size_t r = 0; r < values.size(); ++r) {
+          t.SetNumber(r, static_cast<size_t>(count), counts[values[r]]);
+          counts.erase(values[r]);
+        }
+        for (const auto& [v, n] : counts) {
+          const size_t r = t.AddRecord();
+          t.SetNumber(r, static_cast<size_t>(value), static_cast<double>(v));
+          t.SetNumber(r, static_cast<size_t>(count), n);
+        }
+      }
+      // The folder's own table of that extension, whatever its case, gives way.
+      const fs::path file = door.Folder() / (extension + ".tdf");
+      if (auto own = workspace::FindChild(door.Folder(), extension + ".tdf"); own && *own != file)
+        workspace::DeleteDatasetFile(door, *own);
+      t.Write(door, file);
+    } catch (const platform::rt::Error& e) {
+      throw GeometryError("Cannot create " + shown + ": table " + from.filename().string() + "." + table.extension + ": " +
+                          e.what());
+    }
+  }
+}
+
+}  // namespace detail
 
 void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path& out) {
   workspace::WriteDoor door = NewOutput(out, vmacnames::NameKind::Grid);
@@ -101,6 +147,7 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   try {
     result.Write(door);
     if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) workspace::CopyFileAtomically(door, *prj, door.Folder() / "prj.tdf");
+    CarryGridTables(gridFolder, door, result, name);
     door.Publish();
   } catch (const platform::rt::Error& e) {
     throw GeometryError("Cannot create " + name + ": " + e.what());

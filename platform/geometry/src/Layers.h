@@ -79,6 +79,17 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
 void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& inName, const std::string& outName,
                          const std::function<workspace::Point(workspace::Point)>& map, bool mapTics);
 
+// Writes every table of the grid `from` (FilesOfDataset: its VAT, its own or
+// a stand-alone one, and any other stand-alone table) into the staging folder
+// of `door`, a new grid made from it whose cells `made` holds, as the new
+// grid's own "<ext>.tdf". A VAT describes the cells: its COUNT is counted anew
+// over the new cells, one record a value they hold (the records of values no
+// longer there go, a value without a record gets one with the other items
+// blank), its records otherwise as they were. GeometryError naming `shown`
+// when a table cannot be read or written.
+void CarryGridTables(const fs::path& from, const workspace::WriteDoor& door, const workspace::Grid& made,
+                     const std::string& shown);
+
 // What a new coverage takes over from the coverages it is made of: their
 // tics (IDTIC, XTIC, YTIC) and their projection file (docs/geometry.md,
 // "Tics and projection of new coverages").

@@ -131,42 +131,88 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& in
     p = map(p);
     bounds.Add(p);
   };
+  // The measures of the features of one attribute table, by internal number.
+  struct Measures {
+    std::string table;   // its extension: "aat", "pat", "pat<sub>"
+    std::string prefix;  // whose "<PREFIX>#" numbers its records: the coverage's, or the subclass's
+    std::string what;    // the table in messages
+    std::vector<int> numbers;
+    std::vector<double> first, second;  // LENGTH; or AREA and PERIMETER
+  };
+  std::vector<Measures> measures;
+  // The area and perimeter of polygons given by their rings (the first the
+  // outer one), each ring's points moved first.
+  auto ringMeasures = [&](std::vector<std::vector<Point>>& rings, double& area, double& perimeter) {
+    for (size_t r = 0; r < rings.size(); ++r) {
+      for (auto& v : rings[r]) project(v);
+      area += (r == 0 ? 1 : -1) * RingArea(rings[r]);
+      perimeter += workspace::PathLength(rings[r]);
+    }
+  };
   detail::Guard([&] {
-    // Every vertex, then lengths, areas and perimeters from the new ones.
-    auto arcs = cov.ReadArcs();
-    std::vector<int> arcNumbers;
-    std::vector<double> lengths;
-    for (auto& a : arcs) {
-      for (auto& p : a.points) project(p);
-      a.length = workspace::PathLength(a.points);
-      arcNumbers.push_back(a.id);
-      lengths.push_back(a.length);
-    }
-    auto labels = cov.ReadLabels();
-    for (auto& l : labels) project(l.point);
-    auto polygons = cov.ReadPolygons();
-    std::vector<int> polygonNumbers;
-    std::vector<double> areas, perimeters;
-    for (auto& p : polygons) {
-      if (p.rings.empty()) continue;
-      double area = 0, perimeter = 0;
-      for (size_t r = 0; r < p.rings.size(); ++r) {
-        for (auto& v : p.rings[r]) project(v);
-        area += (r == 0 ? 1 : -1) * RingArea(p.rings[r]);
-        perimeter += workspace::PathLength(p.rings[r]);
+    // Every geometry file of the coverage (FilesOfDataset names them all, a
+    // region subclass's too), each vertex moved; then lengths, areas and
+    // perimeters from the new ones.
+    for (const workspace::GeometryFile& file : workspace::FilesOfDataset(door.Folder()).geometry) {
+      switch (file.kind) {
+        case workspace::GeometryKind::Arcs: {
+          auto arcs = cov.ReadArcs();
+          Measures m{"aat", inName, "arc attribute table of " + inName, {}, {}, {}};
+          for (auto& a : arcs) {
+            for (auto& p : a.points) project(p);
+            a.length = workspace::PathLength(a.points);
+            m.numbers.push_back(a.id);
+            m.first.push_back(a.length);
+          }
+          cov.WriteArcs(door, arcs);
+          measures.push_back(std::move(m));
+          break;
+        }
+        case workspace::GeometryKind::Labels: {
+          auto labels = cov.ReadLabels();
+          for (auto& l : labels) project(l.point);
+          cov.WriteLabels(door, labels);
+          break;
+        }
+        case workspace::GeometryKind::Polygons: {
+          auto polygons = cov.ReadPolygons();
+          Measures m{"pat", inName, "polygon attribute table of " + inName, {}, {}, {}};
+          for (auto& p : polygons) {
+            if (p.rings.empty()) continue;
+            double area = 0, perimeter = 0;
+            ringMeasures(p.rings, area, perimeter);
+            // An outside polygon keeps its negative area.
+            p.area = p.area < 0 ? -area : area;
+            p.perimeter = perimeter;
+            if (p.area >= 0) {
+              m.numbers.push_back(p.id);
+              m.first.push_back(p.area);
+              m.second.push_back(p.perimeter);
+            }
+          }
+          cov.WritePolygons(door, polygons);
+          measures.push_back(std::move(m));
+          break;
+        }
+        case workspace::GeometryKind::Regions: {
+          // A region measures what its polygons do together: their areas
+          // (each without its holes) and the length of all their rings.
+          auto regions = cov.ReadRegions(file.subclass);
+          Measures m{"pat" + file.subclass, file.subclass,
+                     "attribute table of region subclass " + file.subclass + " of " + inName, {}, {}, {}};
+          for (auto& region : regions) {
+            double area = 0, perimeter = 0;
+            for (auto& polygon : region.polygons) ringMeasures(polygon, area, perimeter);
+            m.numbers.push_back(region.id);
+            m.first.push_back(area);
+            m.second.push_back(perimeter);
+          }
+          cov.WriteRegions(door, file.subclass, regions);
+          measures.push_back(std::move(m));
+          break;
+        }
       }
-      // An outside polygon keeps its negative area.
-      p.area = p.area < 0 ? -area : area;
-      p.perimeter = perimeter;
-      if (p.area >= 0) {
-        polygonNumbers.push_back(p.id);
-        areas.push_back(p.area);
-        perimeters.push_back(p.perimeter);
-      }
     }
-    if (cov.HasArcs()) cov.WriteArcs(door, arcs);
-    if (cov.HasLabels()) cov.WriteLabels(door, labels);
-    if (cov.HasPolygons()) cov.WritePolygons(door, polygons);
 
     if (mapTics && cov.HasTable("tic")) {
       auto tic = cov.ReadTable("tic");
@@ -187,20 +233,29 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& in
     }
     cov.WriteExtent(door, {bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax});
 
-    if (cov.HasTable("aat")) {
-      auto aat = cov.ReadTable("aat");
-      SetMeasures(aat, inName, arcNumbers, lengths, "LENGTH", "arc attribute table of " + inName);
-      RenameIdItems(aat, inName, outName);
-      cov.WriteTable(door, "aat", aat);
-    }
-    if (cov.HasTable("pat")) {
-      auto pat = cov.ReadTable("pat");
-      if (cov.HasPolygons()) {
-        SetMeasures(pat, inName, polygonNumbers, areas, "AREA", "polygon attribute table of " + inName);
-        SetMeasures(pat, inName, polygonNumbers, perimeters, "PERIMETER", "polygon attribute table of " + inName);
+    for (const Measures& m : measures) {
+      if (!cov.HasTable(m.table)) continue;
+      auto table = cov.ReadTable(m.table);
+      if (m.table == "aat") {
+        SetMeasures(table, m.prefix, m.numbers, m.first, "LENGTH", m.what);
+      } else {
+        SetMeasures(table, m.prefix, m.numbers, m.first, "AREA", m.what);
+        SetMeasures(table, m.prefix, m.numbers, m.second, "PERIMETER", m.what);
       }
-      RenameIdItems(pat, inName, outName);
-      cov.WriteTable(door, "pat", pat);
+      // The coverage's own tables take its new name; a subclass keeps its own.
+      if (m.table == "aat" || m.table == "pat") RenameIdItems(table, inName, outName);
+      cov.WriteTable(door, m.table, table);
+    }
+    // A table of features no geometry file holds (points' attributes without
+    // labels, a PAT of a coverage whose polygons were dropped) still takes
+    // the new name of its id items.
+    for (const char* extension : {"aat", "pat"}) {
+      bool done = false;
+      for (const Measures& m : measures) done = done || m.table == extension;
+      if (done || !cov.HasTable(extension)) continue;
+      auto table = cov.ReadTable(extension);
+      RenameIdItems(table, inName, outName);
+      cov.WriteTable(door, extension, table);
     }
     return 0;
   });
@@ -294,6 +349,13 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
   if (cellSize < 0 || !std::isfinite(cellSize)) throw GeometryError("The cell size must be above 0");
   workspace::Grid grid = detail::Guard([&] { return workspace::Grid::Read(in); });
   if (grid.ncols <= 0 || grid.nrows <= 0) throw GeometryError("Grid " + in.filename().string() + " has no cells");
+  // A value attribute table describes the grid's values: resampling that
+  // makes new values (a floating-point grid, which has none) would lose it.
+  if (method != Resampling::Nearest && workspace::FilesOfDataset(in).Table("vat"))
+    throw GeometryError("Grid " + in.filename().string() +
+                        " has a value attribute table: it is projected by NEAREST only, as " +
+                        (method == Resampling::Bilinear ? "BILINEAR" : "CUBIC") +
+                        " makes new values, which the table cannot describe");
   workspace::WriteDoor staging = detail::NewOutput(out, vmacnames::NameKind::Grid);
 
   // The projected extent: points along the edges, as an edge seldom stays straight.
@@ -339,6 +401,8 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
     workspace::WriteFileAtomically(staging, staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
   });
+  // Every table of the grid goes with it, its VAT counted anew.
+  detail::CarryGridTables(in, staging, result, staging.Shown());
   detail::Guard([&] {
     staging.Publish();
     return 0;

@@ -137,45 +137,71 @@ void CheckOutputPlace(const fs::path& target, std::string_view shown) {
   }
 }
 
+const DatasetTable* DatasetFiles::Table(std::string_view extension) const {
+  for (const auto& table : tables)
+    if (rt::SameText(table.extension, extension)) return &table;
+  return nullptr;
+}
+
 DatasetFiles FilesOfDataset(const fs::path& folder) {
   DatasetFiles files;
   files.folder = folder;
   // The tables of the dataset this one replaced are none of its files.
   ReplacementPending(folder);
+  // What the folder holds: its tables and a coverage's geometry files (a
+  // folder that is no grid is read as a coverage's).
+  const bool grid = Grid::IsGrid(folder);
+  std::vector<DatasetTable> own;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (!it->is_regular_file(ec)) continue;
+    if (EndsWithNoCase(entry, ".tdf") && entry.size() > 4) {
+      const std::string extension = entry.substr(0, entry.size() - 4);
+      const std::string lower = rt::LCase(extension);
+      if (grid ? lower == "vat" : lower != "prj" && lower != "w001001") own.push_back({extension, it->path()});
+    } else if (!grid && EndsWithNoCase(entry, ".geo") && entry.size() > 4) {
+      const std::string stem = rt::LCase(entry.substr(0, entry.size() - 4));
+      if (stem == "arc") files.geometry.push_back({GeometryKind::Arcs, {}, it->path()});
+      else if (stem == "lab") files.geometry.push_back({GeometryKind::Labels, {}, it->path()});
+      else if (stem == "pal") files.geometry.push_back({GeometryKind::Polygons, {}, it->path()});
+      else if (stem.size() > 3 && stem.rfind("reg", 0) == 0)
+        files.geometry.push_back({GeometryKind::Regions, entry.substr(3, entry.size() - 7), it->path()});
+    }
+  }
+  std::sort(files.geometry.begin(), files.geometry.end(), [](const GeometryFile& a, const GeometryFile& b) {
+    return a.kind != b.kind ? a.kind < b.kind : LessNoCase(a.subclass, b.subclass);
+  });
+  // Its stand-alone tables, when it is a dataset of a workspace.
   const std::string name = folder.filename().string();
   const fs::path parent = folder.parent_path();
-  if (name.empty() || name[0] == '.' || !(Coverage::IsCoverage(folder) || Grid::IsGrid(folder)) ||
-      !Workspace::IsWorkspace(parent))
-    return files;
-  auto info = FindChild(parent, "info");
-  const std::string prefix = name + ".";
-  std::error_code ec;
-  for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (entry.size() <= prefix.size() + 4 || !EndsWithNoCase(entry, ".tdf") || !rt::SameText(entry.substr(0, prefix.size()), prefix))
-      continue;
-    // "a.b.aat" is table aat of dataset "a.b", never table "b.aat" of "a".
-    std::string extension = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
-    if (extension.find('.') != std::string::npos || IsTemporaryName(entry) || !it->is_regular_file(ec)) continue;
-    files.standAlone.push_back({std::move(extension), it->path()});
+  if (!name.empty() && name[0] != '.' && (grid || Coverage::IsCoverage(folder)) && Workspace::IsWorkspace(parent)) {
+    auto info = FindChild(parent, "info");
+    const std::string prefix = name + ".";
+    for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string entry = it->path().filename().string();
+      if (entry.size() <= prefix.size() + 4 || !EndsWithNoCase(entry, ".tdf") || !rt::SameText(entry.substr(0, prefix.size()), prefix))
+        continue;
+      // "a.b.aat" is table aat of dataset "a.b", never table "b.aat" of "a".
+      std::string extension = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+      if (extension.find('.') != std::string::npos || IsTemporaryName(entry) || !it->is_regular_file(ec)) continue;
+      files.standAlone.push_back({std::move(extension), it->path()});
+    }
   }
-  std::sort(files.standAlone.begin(), files.standAlone.end(),
-            [](const StandAloneTable& a, const StandAloneTable& b) { return LessNoCase(a.extension, b.extension); });
+  auto byExtension = [](const DatasetTable& a, const DatasetTable& b) { return LessNoCase(a.extension, b.extension); };
+  std::sort(files.standAlone.begin(), files.standAlone.end(), byExtension);
+  std::sort(own.begin(), own.end(), byExtension);
+  // Each table once: the stand-alone one hides the folder's own.
+  files.tables = files.standAlone;
+  for (auto& table : own)
+    if (!files.Table(table.extension)) files.tables.push_back(std::move(table));
+  std::stable_sort(files.tables.begin(), files.tables.end(), byExtension);
   return files;
 }
 
 std::vector<std::string> TablesOfDataset(const fs::path& folder) {
   std::vector<std::string> out;
-  // A folder that is no grid is read as a coverage's.
-  const bool grid = Grid::IsGrid(folder);
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (!EndsWithNoCase(name, ".tdf") || name.size() <= 4 || !it->is_regular_file(ec)) continue;
-    std::string ext = rt::LCase(name.substr(0, name.size() - 4));
-    if (grid ? ext == "vat" : ext != "prj" && ext != "w001001") out.push_back(ext);
-  }
-  for (const auto& table : FilesOfDataset(folder).standAlone) out.push_back(rt::LCase(table.extension));
+  for (const auto& table : FilesOfDataset(folder).tables) out.push_back(rt::LCase(table.extension));
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;

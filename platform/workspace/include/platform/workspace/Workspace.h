@@ -280,22 +280,45 @@ void CheckOutputPlace(const fs::path& target, std::string_view shown);
 
 // The files that make up a dataset: its folder and, for a coverage or a grid,
 // its stand-alone tables "<name>.<ext>" of the info folder beside it (which
-// are found before its own, FindCoverageTable). Every command that copies,
-// projects, stages, reselects, replaces, kills or lists a dataset goes
-// through these.
+// are found before its own, FindCoverageTable), and what its files hold: a
+// coverage's geometry files (arc.geo, lab.geo, pal.geo and the reg<sub>.geo
+// of each region subclass) and every table of either by its extension, where
+// a reader finds it. Every command that copies, projects, transforms, stages,
+// reselects, replaces, kills or lists a dataset goes through these: a command
+// that maps coordinates maps every geometry file listed here, and one that
+// makes a dataset anew (a projected grid) carries every table listed here.
 struct StandAloneTable {
   std::string extension;  // as stored ("aat", "patbldg")
   fs::path file;          // ".../ws/info/roads.aat.tdf"
 };
+// A table of a dataset: its extension and the file a reader finds for it.
+using DatasetTable = StandAloneTable;
+enum class GeometryKind { Arcs, Labels, Polygons, Regions };
+struct GeometryFile {
+  GeometryKind kind;
+  std::string subclass;  // a region subclass as stored ("lakes"); empty for the others
+  fs::path file;         // ".../ws/roads/reglakes.geo", whatever the case of its name
+};
 struct DatasetFiles {
   fs::path folder;
   std::vector<StandAloneTable> standAlone;
+  // A coverage's geometry files, arcs, labels, polygons, then the regions by
+  // subclass; none for a grid.
+  std::vector<GeometryFile> geometry;
+  // Every table by its extension, each once, in the order of their
+  // extensions: the stand-alone one where there is one, else the folder's
+  // own (a coverage's every table but its projection; a grid's its "vat").
+  std::vector<DatasetTable> tables;
+  // The table of that extension (without regard to case), or nullptr.
+  const DatasetTable* Table(std::string_view extension) const;
 };
+// The files of a dataset's folder are listed for a staging folder too (a new
+// dataset's, whose name starts with "."); its stand-alone tables only for a
+// dataset of a workspace.
 DatasetFiles FilesOfDataset(const fs::path& folder);
-// The extensions (lower case) of every table of a coverage or a grid: its
-// own in its folder (a grid's is its "vat") and its stand-alone ones
-// (FilesOfDataset), each once. [exists] and the listings of tables go
-// through it.
+// The extensions (lower case) of every table of a coverage or a grid
+// (FilesOfDataset's tables). [exists] and the listings of tables go through
+// it.
 std::vector<std::string> TablesOfDataset(const fs::path& folder);
 // Copies a dataset into the staging folder of a new dataset's door
 // (WriteDoor::NewDataset): its folder, then each stand-alone table as the new
