@@ -179,26 +179,26 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
   return std::nullopt;
 }
 
-std::optional<std::string> CoverageTablesProblem(std::string_view path) {
+std::optional<std::string> DatasetTablesProblem(std::string_view path) {
   namespace ws = platform::workspace;
-  std::optional<ws::Coverage> coverage;
+  ws::DatasetFiles files;
   try {
     const fs::path folder = platform::files::ToNative(path);
-    if (!ws::Coverage::IsCoverage(folder)) return std::nullopt;
-    coverage.emplace(folder);
+    if (!ws::Coverage::IsCoverage(folder) && !ws::Grid::IsGrid(folder)) return std::nullopt;
+    // Opening a coverage finishes an update a crashed writer left.
+    if (ws::Coverage::IsCoverage(folder)) (void)ws::Coverage(folder);
+    files = ws::FilesOfDataset(folder);
   } catch (const platform::rt::Error&) {
-    return std::nullopt;  // no coverage to read: the callers say so
+    return std::nullopt;  // no dataset to read: the callers say so
   }
-  // Every table of the coverage, each where the engine finds it (a
+  // Every table of the dataset, each where the engine finds it (a
   // stand-alone one of the info folder first), read as the table manager
   // reads it.
-  for (const std::string& extension : coverage->TableExtensions()) {
+  for (const ws::DatasetTable& table : files.tables) {
     try {
-      auto file = ws::FindCoverageTable(*coverage, extension);
-      if (!file) continue;
-      (void)ws::ReadCheckedTable(*file, platform::files::ToWindows(*file));
+      (void)ws::ReadCheckedTable(table.file, platform::files::ToWindows(table.file));
     } catch (const platform::rt::Error& e) {
-      return "Table " + std::string(path) + "." + extension + " cannot be read: " + e.what();
+      return "Table " + std::string(path) + "." + platform::rt::LCase(table.extension) + " cannot be read: " + e.what();
     }
   }
   return std::nullopt;

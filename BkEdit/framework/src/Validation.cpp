@@ -406,9 +406,9 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
           return refuseWith(entry + GetString(texts::kIsNotAValid) + word);
         return refuseWith(entry + GetString(texts::kDoesNotExist));
       }
-      // A coverage whose tables the engine cannot read is refused here,
-      // with the reason, before any tool reads or carries them.
-      if (auto why = CoverageTablesProblem(entry)) return refuseWith(*why);
+      // A coverage or grid whose tables the engine cannot read is refused
+      // here, with the reason, before any tool reads or carries them.
+      if (auto why = DatasetTablesProblem(entry)) return refuseWith(*why);
       if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(ValidationRefusal::NoWriteAccess, entry);
       break;
     case InputKind::Table: {

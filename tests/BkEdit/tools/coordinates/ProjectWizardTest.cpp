@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "NewDatasets.h"
 #include "WizardTest.h"
 #include "frmProjectWizard.h"
+#include "platform/files/WholeFile.h"
 #include "platform/host/ZoneFinder.h"
 
 using varnell::testing::InPlace;
@@ -363,6 +366,65 @@ TEST_F(ProjectWizardTest, ChosenSystemOnTheVmacEngineWithTheDefaultEnvironment) 
   EXPECT_NEAR(grid.cellSize, (123 - 122.998858601044) / 3, 1e-9);
   EXPECT_EQ(grid.ncols, 3);
   EXPECT_EQ(grid.nrows, 2);
+}
+
+// A grid is all its files in the wizard as in the engine: its VAT, read
+// first as every table of an input is, refuses a damaged grid on the input
+// step in one box with the table manager's reason, as a damaged coverage is;
+// a whole one goes with the projected grid, its COUNT that of the new cells.
+TEST_F(ProjectWizardTest, AGridGoesWithItsVatAndADamagedVatIsRefusedAtTheInput) {
+  UseVmacEngine();
+  ws::InfoTable vat;
+  vat.AddItem({"VALUE", 4, 10, 'B', 0});
+  vat.AddItem({"COUNT", 4, 10, 'B', 0});
+  vat.AddItem({"NAME", 8, 8, 'C', 0});
+  for (int v = 1; v <= 6; ++v) vat.AddRecord({std::to_string(v), "1", "class" + std::to_string(v)});
+  vat.Write(InPlace(Dir("elev")), Dir("elev") / "vat.tdf");
+  fs::copy(Dir("elev"), Dir("cutvat"));
+  const std::string whole = platform::files::ReadWholeFile(Dir("elev") / "vat.tdf");
+  std::ofstream(Dir("cutvat") / "vat.tdf", std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 9);
+
+  StartTool("BkProjectWizard", {}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtInDataset, "C:\\data\\cutvat");
+    user_.AnswerNextBox(ui::vbOK, "Table C:\\data\\cutvat.vat cannot be read: C:\\data\\cutvat\\vat.tdf, line 12");
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_LT(w.CurrentStep(), 3);
+    EXPECT_EQ(w.txtInDataset.Text(), "");
+    user_.Click(w.cmdNav[kNavCancel]);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_TRUE(Commands().empty());
+
+  user_.ClearBoxes();
+  StartTool("BkProjectWizard", {"C:\\data\\elev"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "Geographic");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstDatums, "North American 1927 (NAD27)");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtOutDataset, "C:\\data\\elevgeo");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  // The new grid's cells, counted here, are what its VAT says, each value
+  // with the name it had.
+  std::map<int, int> counted;
+  for (const auto& cell : ws::Grid::Read(Dir("elevgeo")).cells)
+    if (cell) ++counted[static_cast<int>(*cell)];
+  const ws::InfoTable carried = ws::InfoTable::Read(Dir("elevgeo") / "vat.tdf");
+  std::map<int, int> described;
+  for (size_t r = 0; r < carried.Records().size(); ++r) {
+    const int value = std::stoi(carried.Value(r, 0));
+    described[value] = std::stoi(carried.Value(r, 1));
+    EXPECT_EQ(carried.Value(r, 2), "class" + std::to_string(value));
+  }
+  EXPECT_FALSE(counted.empty());
+  EXPECT_EQ(described, counted);
 }
 
 // The datum page offers only the datums the engine in use projects: for

@@ -365,7 +365,7 @@ TEST_F(AsciiCheckTest, TheTableChecksReadATableSavedWithAByteOrderMark) {
   const std::string aatText((std::istreambuf_iterator<char>(aatIn)), std::istreambuf_iterator<char>());
   aatIn.close();
   std::ofstream(*aat, std::ios::binary | std::ios::trunc) << "\xEF\xBB\xBF" << aatText;
-  EXPECT_EQ(CoverageTablesProblem("C:\\data\\lines"), std::nullopt);
+  EXPECT_EQ(DatasetTablesProblem("C:\\data\\lines"), std::nullopt);
 }
 
 }  // namespace

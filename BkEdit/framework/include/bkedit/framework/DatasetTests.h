@@ -43,11 +43,12 @@ bool InfoTableExists(std::string_view path, long windowHandle = 0);
 // manager's words ("Table W:\work\stats cannot be read: ..."); nothing when
 // it reads, or when there is no such table.
 std::optional<std::string> InfoTableProblem(std::string_view path);
-// The same for the tables of a coverage (its attribute tables, stand-alone
-// ones of the info folder included, and its tic and boundary tables): the
-// first that cannot be read ("Table W:\work\soils.pat cannot be read: ...");
-// nothing when all read, or when the path is no coverage.
-std::optional<std::string> CoverageTablesProblem(std::string_view path);
+// The same for the tables of a coverage or a grid, every one the workspace
+// names for it (FilesOfDataset: a coverage's attribute tables, stand-alone
+// ones of the info folder included, its tic and boundary tables; a grid's
+// VAT): the first that cannot be read ("Table W:\work\soils.pat cannot be
+// read: ..."); nothing when all read, or when the path is neither.
+std::optional<std::string> DatasetTablesProblem(std::string_view path);
 // The opened INFO table has the field at a position above 0 (the object id
 // at 0 counts as missing).
 bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle = 0);
