@@ -162,9 +162,11 @@ TEST_F(RegistrationTest, AnotherProcessCreatesAndCallsTheServer) {
   EXPECT_EQ(value, "undefined variable");
 }
 
-// The automate tool has no form backend: an interpreter that does not start
-// is reported on the console, and the object still answers, Command with -1.
-TEST_F(RegistrationTest, ConsoleHostGetsTheObjectOfAnInterpreterThatDidNotStart) {
+// A console host checks its settings at its start: an engine that names none
+// stops automate there, naming the setting and what it may hold, before it
+// creates an object (an interpreter that does not start in a console host
+// that did not check: VaskTest).
+TEST_F(RegistrationTest, ConsoleHostRefusesAnEngineThatNamesNoneAtItsStart) {
   ASSERT_EQ(Regsvr(""), 0);
   const std::filesystem::path out = dir_ / "out.txt";
   const std::filesystem::path err = dir_ / "err.txt";
@@ -172,21 +174,14 @@ TEST_F(RegistrationTest, ConsoleHostGetsTheObjectOfAnInterpreterThatDidNotStart)
                               kAutomate.string() + "' Varnell.Vask Command 'w C:\\ws' -- GetVariable junk > '" +
                               out.string() + "' 2> '" + err.string() + "'";
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   std::ifstream in(out);
-  std::string severity, value;
-  std::getline(in, severity);
-  std::getline(in, value);
-  EXPECT_EQ(severity, "-1");
-  EXPECT_EQ(value, "");
-  // The setting that stopped the interpreter is named with the values it may
-  // hold, then the host's box.
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "");
   std::ifstream console(err);
   std::string line;
   std::getline(console, line);
-  EXPECT_EQ(line, "VARNELL_ENGINE=none names no interpreter engine: set it to vmac (the default) or scripted");
-  std::getline(console, line);
-  EXPECT_EQ(line, "VASK TDE: Vask TDE failed to initialize.");
+  EXPECT_EQ(line, "automate: VARNELL_ENGINE='none': names no interpreter engine; set it to vmac (the default) or "
+                  "scripted (for tests only), or unset it");
 }
 
 TEST_F(RegistrationTest, ModuleStaysLoadedOnceAnObjectHasExisted) {

@@ -6,7 +6,7 @@
 // same object, in order; arguments are passed as text. Each result is printed
 // on its own line (an empty line for none). A failing call prints the error's
 // number and description and ends the run with status 2; usage errors end
-// with status 1.
+// with status 1, and so does a setting that is wrong.
 
 #include <iostream>
 #include <ostream>
@@ -18,6 +18,7 @@
 #include "platform/com/Object.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Options.h"
+#include "platform/rt/Settings.h"
 
 namespace com = platform::com;
 
@@ -34,7 +35,8 @@ void PrintUsage(std::ostream& out) {
          "OBJECT is a ProgID (Varnell.Vask) or a class identifier {...} of the registry file\n"
          "(VARNELL_REGISTRY). Each MEMBER is called on the same object in turn, its arguments\n"
          "passed as text; each result is printed on a line of its own.\n"
-         "Exit status: 0 done, 1 usage, 2 a call failed (its error number and description).\n";
+         "Exit status: 0 done, 1 usage or a setting that is wrong (docs/settings.md), 2 a call failed\n"
+         "(its error number and description).\n";
 }
 
 std::string Show(const com::Variant& result) {
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (!platform::rt::SettingsUsable("automate", std::cerr)) return 1;
   try {
     com::Ptr<com::IDispatch> object = com::CreateObject(argv[1]);
     for (CallLine& call : calls) {

@@ -19,7 +19,8 @@
 // stops the host; a start removes the keys of processes that no longer run.
 //
 // Exit status: 0 done, 1 a session line (or the tool's start) failed, 2 usage
-// or an input that names nothing, 3 the library failed to load.
+// or an input that names nothing, 3 a setting is wrong (docs/settings.md) or
+// the library failed to load.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,6 +44,7 @@
 #include "platform/rt/Locale.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Options.h"
+#include "platform/rt/Settings.h"
 #include "platform/rt/Shown.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
@@ -86,7 +88,7 @@ void PrintUsage(std::ostream& out) {
          "  --show           the form on the screen; a session plays there at a pace a person can follow\n"
 #endif
          "Exit status: 0 done, 1 a session line (or the start) failed, 2 usage or an input that names nothing, 3 "
-         "the library failed to load.\n";
+         "a setting is wrong (docs/settings.md) or the library failed to load.\n";
 }
 
 int Usage() {
@@ -106,8 +108,8 @@ bool HasDisplay() {
 }
 
 int Pace() {
-  const char* pace = std::getenv("VARNELL_PACE");
-  return pace ? platform::rt::ReadWhole<int>(pace).value_or(0) : 400;
+  const auto pace = platform::rt::ReadSetting("VARNELL_PACE");
+  return pace ? platform::rt::ReadWhole<int>(*pace).value_or(400) : 400;  // checked at the start
 }
 
 // The tools in a tree by their tree location ("Category\\Group"); a double
@@ -243,6 +245,8 @@ int main(int argc, char** argv) {
     }
   }
   bool tree = argc == 1;
+  // A setting that is wrong stops the host before it touches anything.
+  if (!platform::rt::SettingsUsable("benchkit", std::cerr)) return 3;
 #ifdef VARNELL_HAVE_QT
   if ((tree || show) && !HasDisplay()) {
     std::cerr << "benchkit: no display to show the forms on (DISPLAY is not set)\n";

@@ -18,6 +18,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Options.h"
+#include "platform/rt/Settings.h"
 #include "platform/rt/Text.h"
 
 using platform::registry::Registry;
@@ -34,7 +35,8 @@ constexpr const char* kUsage =
     "KEY is HKCR, HKCU or HKLM (or the long hive name) and subkeys, e.g.\n"
     "'HKCU\\Software\\Varnell\\Benchkit' (quoted in a POSIX shell, which eats the \\).\n"
     "The registry file is VARNELL_REGISTRY, else the user's default registry file.\n"
-    "Exit status: 0 done, 1 the key or value is missing or the file cannot be used, 2 usage.\n";
+    "Exit status: 0 done, 1 the key or value is missing, the file cannot be used or a setting is\n"
+    "wrong (docs/settings.md), 2 usage.\n";
 
 struct Args {
   std::string verb, key;
@@ -190,7 +192,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return Run(Parse(argc, argv));
+    const Args args = Parse(argc, argv);
+    if (!platform::rt::SettingsUsable("reg", std::cerr)) return 1;
+    return Run(args);
   } catch (const UnknownOption& e) {
     platform::rt::SayUnknownOption(std::cerr, "reg", e.option);
     std::cerr << kUsage;

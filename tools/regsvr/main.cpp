@@ -5,7 +5,7 @@
 //   regsvr LIBRARY       register
 //   regsvr -u LIBRARY    unregister
 //
-// Exit status: 0 done, 1 usage, 3 the library does not load, 4 the entry
+// Exit status: 0 done, 1 usage or a wrong setting, 3 the library does not load, 4 the entry
 // point is missing, 5 the entry point reported a failure.
 
 #include <cstring>
@@ -14,9 +14,9 @@
 
 #include "platform/com/HResult.h"
 #include "platform/com/Library.h"
-#include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Options.h"
+#include "platform/rt/Settings.h"
 
 namespace com = platform::com;
 
@@ -29,8 +29,8 @@ void PrintUsage(std::ostream& out) {
          "  regsvr -u LIBRARY   unregisters them (it calls its DllUnregisterServer)\n"
          "LIBRARY is the shared library's file (build/lib/libvask.so). The registry file is\n"
          "VARNELL_REGISTRY, else the user's default registry file.\n"
-         "Exit status: 0 done, 1 usage, 3 the library does not load, 4 the entry point is\n"
-         "missing, 5 the entry point reported a failure.\n";
+         "Exit status: 0 done, 1 usage or a setting that is wrong (docs/settings.md), 3 the library\n"
+         "does not load, 4 the entry point is missing, 5 the entry point reported a failure.\n";
 }
 
 }  // namespace
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (!platform::rt::SettingsUsable("regsvr", std::cerr)) return 1;
   const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
   try {
     com::ServerLibrary library(file);
@@ -69,13 +70,9 @@ int main(int argc, char** argv) {
     if (com::Failed(result)) {
       std::cerr << entry << " in " << library.file().string() << " failed with code "
                 << com::FormatHResult(result) << ".\n";
-      // The entry point answers with a code only; a registry file that cannot
-      // be read or written is the usual cause, and the registry says why.
-      try {
-        platform::registry::Registry::Default().KeyExists("HKEY_CLASSES_ROOT");
-      } catch (const platform::registry::RegistryError& error) {
-        std::cerr << "regsvr: " << error.what() << "\n";
-      }
+      // The entry point answers with a code only; the reason it noted (the
+      // registry's file and what went wrong) says why.
+      if (const std::string reason = com::RegistrationFailure(); !reason.empty()) std::cerr << "regsvr: " << reason << "\n";
       return 5;
     }
     std::cout << entry << " in " << library.file().string() << " succeeded.\n";

@@ -19,6 +19,7 @@
 #include "platform/interp/VmacEngine.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Options.h"
+#include "platform/rt/Settings.h"
 #include "platform/rt/Shown.h"
 
 namespace {
@@ -34,7 +35,8 @@ void PrintUsage(std::ostream& out) {
          "  -w WORKSPACE  the current workspace (Linux or Windows path)\n"
          "  -p TEXT       queues an input line before the next line runs\n"
          "  -v NAME       prints NAME=value at the end\n"
-         "Exit status: the highest severity seen (0, 1 or 2); 2 for a usage error.\n";
+         "Exit status: the highest severity seen (0, 1 or 2); 2 for a usage error or a setting\n"
+         "that is wrong (docs/settings.md).\n";
 }
 
 int Usage() {
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (!platform::rt::SettingsUsable("vmac", std::cerr)) return 2;
   try {
     VmacEngine engine;
     engine.KeepRelatesInSettings();  // the relates of the user's earlier sessions, and for the later ones

@@ -25,6 +25,7 @@
 #include "platform/rt/Locale.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Options.h"
+#include "platform/rt/Settings.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
@@ -56,9 +57,9 @@ void PrintUsage(std::ostream& out) {
          "  FILE holds the user's actions, one a line (docs/ui.md).\n"
          "  This build has no display: the program runs only with a session.\n";
 #endif
-  out << "Exit status: 0 done, 1 a session line could not be played, 2 usage, 3 the registry\n"
-         "(VARNELL_REGISTRY) cannot be read, or its interpreter server is not whole and there is no\n"
-         "server library beside the program to register.\n";
+  out << "Exit status: 0 done, 1 a session line could not be played, 2 usage, 3 a setting is wrong\n"
+         "(docs/settings.md), the registry (VARNELL_REGISTRY) cannot be read, or its interpreter server\n"
+         "is not whole and there is no server library beside the program to register.\n";
 }
 
 int Usage() {
@@ -110,9 +111,10 @@ std::optional<std::string> MissingRegistration(const platform::registry::Registr
 // the program creates by it (MissingRegistration: a registration stopped
 // half way, a key removed), or whose library is gone (a build moved or
 // removed), is made again from the library beside the program; without one
-// the program ends saying what is missing and what to run (false). A
-// registration that fails leaves the splash to say that the interpreter
-// cannot be started.
+// (and so on a fresh registry without one) the program ends saying what is
+// missing and what to run (false), before a session finds it out half way.
+// A registration that fails says why, and leaves the splash to say that the
+// interpreter cannot be started.
 bool EnsureServerRegistered() {
   auto& registry = platform::registry::Registry::Default();
   const std::string key = std::string("HKEY_CLASSES_ROOT\\CLSID\\") + tributa::kVaskClassId + "\\InprocServer32";
@@ -123,12 +125,12 @@ bool EnsureServerRegistered() {
   const std::optional<std::string> missing = MissingRegistration(registry);
   if (!gone && !missing) return true;
   if (!std::filesystem::exists(file)) {
-    // Nothing registered and no library: the splash says the interpreter
-    // cannot be started.
-    if (!registry.KeyExists(std::string("HKEY_CLASSES_ROOT\\CLSID\\") + tributa::kVaskClassId)) return true;
     std::cerr << "tributa: the registry " << platform::registry::Registry::DefaultFilePath().string();
     if (gone)
       std::cerr << " names the interpreter server " << *registered << ", which is not there.";
+    else if (!registry.KeyExists(std::string("HKEY_CLASSES_ROOT\\CLSID\\") + tributa::kVaskClassId))
+      std::cerr << " has no interpreter server registered, and there is none beside the program (" << file.string()
+                << ").";
     else
       std::cerr << " lacks " << *missing << " of the interpreter server's registration.";
     std::cerr << " Register the server of your build: regsvr <build>/lib/libvask.so\n";
@@ -136,8 +138,10 @@ bool EnsureServerRegistered() {
   }
   try {
     platform::com::ServerLibrary library(file);
-    if (platform::com::Failed(library.RegisterServer()))
-      std::cerr << "tributa: registering " << file.string() << " failed\n";
+    if (platform::com::Failed(library.RegisterServer())) {
+      const std::string reason = platform::com::RegistrationFailure();
+      std::cerr << "tributa: registering " << file.string() << " failed" << (reason.empty() ? "" : ": " + reason) << "\n";
+    }
   } catch (const platform::rt::RuntimeError& e) {
     std::cerr << "tributa: " << e.description() << "\n";
   }
@@ -185,6 +189,8 @@ int main(int argc, char** argv) {
     }
   }
   bool show = argc == 4 && std::string_view(argv[3]) == "--show";
+  // A setting that is wrong stops the program before its splash.
+  if (!platform::rt::SettingsUsable("tributa", std::cerr)) return kStartError;
 #ifdef VARNELL_HAVE_QT
   if (argc == 1 || show) {
     if (!HasDisplay()) {
@@ -223,8 +229,8 @@ int main(int argc, char** argv) {
     app.emplace(argc, argv);
     display.emplace(platform::ui::qt::QtDisplay::Role::DisplayOnly);
     // VARNELL_PACE: milliseconds between two lines (400 unless set).
-    const char* pace = std::getenv("VARNELL_PACE");
-    display->SetPace(pace ? platform::rt::ReadWhole<int>(pace).value_or(0) : 400);
+    const auto pace = platform::rt::ReadSetting("VARNELL_PACE");
+    display->SetPace(pace ? platform::rt::ReadWhole<int>(*pace).value_or(400) : 400);  // checked at the start
   }
 #else
   if (show) return Usage();

@@ -18,6 +18,7 @@
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Settings.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Ui.h"
@@ -36,7 +37,7 @@ std::map<std::string, int>& Held() {
 }
 
 std::filesystem::path LockFolder() {
-  if (const char* folder = std::getenv("VARNELL_LOCKS"); folder != nullptr && *folder != '\0') return folder;
+  if (auto folder = platform::rt::ReadSetting("VARNELL_LOCKS")) return *folder;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0')
     return std::filesystem::path(runtime) / "varnell-locks";
   return std::filesystem::temp_directory_path() / ("varnell-locks-" + std::to_string(::getuid()));
@@ -44,10 +45,9 @@ std::filesystem::path LockFolder() {
 
 double WaitSeconds() {
   constexpr double kDefault = 30;
-  const char* text = std::getenv("VARNELL_RUN_WAIT");
-  if (text == nullptr || *text == '\0') return kDefault;
-  const auto seconds = platform::rt::ReadFileNumber(text);
-  return seconds && *seconds >= 0 ? *seconds : kDefault;
+  const auto text = platform::rt::ReadSetting("VARNELL_RUN_WAIT");
+  if (!text) return kDefault;
+  return platform::rt::ReadFileNumber(*text).value_or(kDefault);  // checked: a number from 0 up
 }
 
 using Clock = std::chrono::steady_clock;
@@ -60,8 +60,7 @@ Clock::time_point Deadline() {
 // where each program that chooses a data directory leaves a mark, a file
 // named by its process id, before it asks for the hold.
 std::filesystem::path BarrierFolder() {
-  const char* folder = std::getenv("VARNELL_RUN_BARRIER");
-  return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+  return platform::rt::ReadSetting("VARNELL_RUN_BARRIER").value_or("");
 }
 
 void LeaveMark() {

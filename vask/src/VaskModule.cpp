@@ -8,7 +8,9 @@
 #include "BNKi18nInit.h"
 #include "Registration.h"
 #include "Vask.h"
+#include "platform/com/Library.h"
 #include "platform/registry/Registry.h"
+#include "platform/rt/Error.h"
 
 namespace vask {
 
@@ -99,6 +101,7 @@ com::HResult RegisterServer() noexcept {
   try {
     RegisterLocalWorkstation(platform::registry::Registry::Default(), InstallFolder());
   } catch (...) {  // boundary: server entry
+    com::NoteRegistrationFailure(platform::rt::DescribeCurrentException());
     return com::kSelfRegClass;
   }
   return com::kOk;

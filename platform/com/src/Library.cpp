@@ -55,6 +55,7 @@ namespace {
 // and nothing when it fails or the process stops on the way. A library that
 // writes the registry its own way (no default file) answers for itself.
 HResult AsOneWrite(HResult (*entry)()) {
+  NoteRegistrationFailure("");
   std::optional<platform::registry::Registry::Batch> batch;
   try {
     batch.emplace(platform::registry::Registry::Default());
@@ -65,13 +66,20 @@ HResult AsOneWrite(HResult (*entry)()) {
   if (Failed(result)) return result;
   try {
     batch->Commit();
-  } catch (const platform::registry::RegistryError&) {
+  } catch (const platform::registry::RegistryError& e) {
+    NoteRegistrationFailure(e.what());
     return kSelfRegClass;
   }
   return result;
 }
 
+thread_local std::string t_registrationFailure;
+
 }  // namespace
+
+std::string RegistrationFailure() { return t_registrationFailure; }
+
+void NoteRegistrationFailure(const std::string& reason) { t_registrationFailure = reason; }
 
 HResult ServerLibrary::RegisterServer() const {
   return AsOneWrite(reinterpret_cast<DllRegisterServerFunction>(Symbol("DllRegisterServer")));

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "ClassNames.h"
+#include "platform/com/Library.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 
@@ -89,7 +90,8 @@ HResult RegisterClass(platform::registry::Registry& registry, const ClassEntry& 
     for (const RegistryText& text : ClassRegistration(entry, file, libid))
       registry.SetString(text.key, text.name, text.value);
     return kOk;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    NoteRegistrationFailure(e.what());
     return kSelfRegClass;  // the registry or the identifier refused
   }
 }
@@ -99,7 +101,8 @@ HResult UnregisterClass(platform::registry::Registry& registry, const ClassEntry
     registry.DeleteKey(detail::kClassesRoot + "CLSID\\" + entry.clsid.ToString());
     if (!entry.progId.empty()) registry.DeleteKey(detail::kClassesRoot + entry.progId);
     return kOk;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    NoteRegistrationFailure(e.what());
     return kSelfRegClass;  // the registry or the identifier refused
   }
 }
@@ -153,6 +156,7 @@ HResult ServerModule::RegisterServer() noexcept {
     batch.Commit();
     return kOk;
   } catch (...) {  // boundary: server entry
+    NoteRegistrationFailure(platform::rt::DescribeCurrentException());
     return typeLibrary_ ? kSelfRegTypeLib : kSelfRegClass;
   }
 }
@@ -172,6 +176,7 @@ HResult ServerModule::UnregisterServer() noexcept {
     batch.Commit();
     return kOk;
   } catch (...) {  // boundary: server entry
+    NoteRegistrationFailure(platform::rt::DescribeCurrentException());
     return typeLibrary_ ? kSelfRegTypeLib : kSelfRegClass;
   }
 }

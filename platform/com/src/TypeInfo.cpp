@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ClassNames.h"
+#include "platform/com/Library.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 
@@ -55,7 +56,8 @@ HResult RegisterTypeLibrary(platform::registry::Registry& registry, const TypeLi
       registry.SetString(key + "\\TypeLib", "Version", library.VersionText());
     }
     return kOk;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    NoteRegistrationFailure(e.what());
     return kSelfRegTypeLib;  // the registry or the identifier refused
   }
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/rt/Error.h"
+#include "platform/rt/Settings.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 
@@ -119,32 +120,18 @@ DriveMap DriveMap::Empty() {
 }
 
 DriveMap DriveMap::parse(std::string_view spec) {
+  std::vector<rt::DriveEntry> entries;
+  try {
+    entries = rt::ReadDriveEntries(spec);
+  } catch (const rt::Error& e) {
+    throw DriveMapError(e.what());
+  }
   DriveMap map;
-  size_t start = 0;
-  while (start <= spec.size()) {
-    size_t end = spec.find(';', start);
-    if (end == std::string_view::npos) end = spec.size();
-    std::string_view entry = rt::TrimWhitespaceView(spec.substr(start, end - start));
-    start = end + 1;
-    if (entry.empty()) continue;
-    size_t eq = entry.find('=');
-    if (eq == std::string_view::npos)
-      throw DriveMapError("drive map entry without \"=\": \"" + std::string(entry) + "\"");
-    std::string_view name = rt::TrimWhitespaceView(entry.substr(0, eq));
-    std::string_view root = rt::TrimWhitespaceView(entry.substr(eq + 1));
-    if (root.empty() || root[0] != '/')
-      throw DriveMapError("drive map entry needs an absolute root folder: \"" + std::string(entry) + "\"");
-    if ((name.size() == 1 || (name.size() == 2 && name[1] == ':')) &&
-        std::isalpha(static_cast<unsigned char>(name[0]))) {
-      map.SetDrive(name[0], fs::path(root));
-    } else if (name.size() > 2 && IsSep(name[0]) && IsSep(name[1])) {
-      auto parts = SplitComponents(name.substr(2));
-      if (parts.size() != 2)
-        throw DriveMapError("share must be \\\\server\\share: \"" + std::string(entry) + "\"");
-      map.SetShare(parts[0], parts[1], fs::path(root));
-    } else {
-      throw DriveMapError("drive map entry names no drive letter or share: \"" + std::string(entry) + "\"");
-    }
+  for (const rt::DriveEntry& entry : entries) {
+    if (entry.letter != 0)
+      map.SetDrive(entry.letter, fs::path(entry.root));
+    else
+      map.SetShare(entry.server, entry.share, fs::path(entry.root));
   }
   return map;
 }
@@ -238,12 +225,8 @@ namespace {
 std::shared_ptr<const DriveMap> MapNow() {
   std::lock_guard lock(g_mapMutex);
   if (!g_map) {
-    const char* spec = std::getenv("VARNELL_DRIVES");
-    try {
-      g_map = std::make_shared<const DriveMap>(DriveMap::parse(spec ? spec : ""));
-    } catch (const DriveMapError& e) {
-      throw DriveMapError(std::string("VARNELL_DRIVES: ") + e.what());
-    }
+    // A map that cannot be read raises the setting's error, which names it.
+    g_map = std::make_shared<const DriveMap>(DriveMap::parse(rt::ReadSetting("VARNELL_DRIVES").value_or("")));
   }
   return g_map;
 }
@@ -254,7 +237,14 @@ DriveMap CurrentDriveMap() { return *MapNow(); }
 
 fs::path ToNative(std::string_view windowsPath) {
   std::string_view p = windowsPath;
-  if (!p.empty() && p[0] == '/' && (p.size() == 1 || p[1] != '/')) return fs::path(p);
+  if (!p.empty() && p[0] == '/' && (p.size() == 1 || p[1] != '/')) {
+    // A Linux path; the code joins names to it with "\" as to any path (the
+    // program folder on no mapped drive, App.Path & "\vmacs\x.vmac"), and
+    // "\" separates there too.
+    std::string native(p);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return fs::path(native);
+  }
 
   const auto current = MapNow();
   const DriveMap& map = *current;
@@ -336,14 +326,25 @@ void SetAppFolder(const fs::path& native) {
 }
 
 std::string AppPath() {
+  fs::path folder;
   {
     std::lock_guard lock(g_appFolderMutex);
-    if (!g_appFolder.empty()) return ToWindows(g_appFolder);
+    folder = g_appFolder;
   }
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return ToWindows(fs::current_path());
-  return ToWindows(exe.parent_path());
+  if (folder.empty()) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    folder = ec ? fs::current_path() : exe.parent_path();
+  }
+  folder = CleanRoot(folder);
+  if (MapNow()->Reverse(folder)) return ToWindows(folder);
+  // On no mapped drive (C: mapped to a private folder): the program folder,
+  // and nothing beside it, is reached as a share of its own, so that the
+  // interpreter, which takes no Linux path, runs the program's scripts.
+  DriveMap map = *MapNow();
+  map.SetShare(kAppShareServer, kAppShareName, folder);
+  SetDriveMap(map);
+  return ToWindows(folder);
 }
 
 std::string GetParentFolderName(std::string_view path) {

@@ -11,6 +11,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Settings.h"
 #include "platform/rt/Text.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +61,7 @@ short Strongest(const std::map<std::string, int32_t>& types) {
 }  // namespace
 
 fs::path DatasetLockService::DefaultLockFolder() {
-  if (const char* folder = std::getenv("VARNELL_LOCKS"); folder && *folder) return folder;
+  if (auto folder = rt::ReadSetting("VARNELL_LOCKS")) return *folder;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
     return fs::path(runtime) / "varnell-locks";
   return fs::temp_directory_path() / ("varnell-locks-" + std::to_string(::geteuid()));
@@ -87,8 +88,7 @@ std::string DatasetLockService::LockKey(const std::string& path) {
 }
 
 DatasetLockService::DatasetLockService() : folder_(DefaultLockFolder()) {
-  const char* configured = std::getenv("VARNELL_LOCKS");
-  private_ = !(configured && *configured);
+  private_ = !rt::ReadSetting("VARNELL_LOCKS");
 }
 
 DatasetLockService::DatasetLockService(fs::path lockFolder) : folder_(std::move(lockFolder)) {}

@@ -14,6 +14,7 @@
 #include "platform/com/Call.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Settings.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/workspace/WriteDoor.h"
 #include "platform/workspace/InfoTable.h"
@@ -63,7 +64,7 @@ int32_t NextRequestId(const std::filesystem::path& folder) {
 }  // namespace
 
 std::filesystem::path JobSpoolFolder() {
-  if (const char* folder = std::getenv("VARNELL_JOB_SPOOL"); folder && *folder) return folder;
+  if (auto folder = platform::rt::ReadSetting("VARNELL_JOB_SPOOL")) return *folder;
   return HomeFolder() / ".local" / "share" / "varnell" / "jobs";
 }
 
@@ -291,7 +292,7 @@ void InitSodium() {
 }  // namespace
 
 std::filesystem::path PasswordConverter::DefaultKeyFile() {
-  if (const char* file = std::getenv("VARNELL_KEYFILE"); file && *file) return file;
+  if (auto file = platform::rt::ReadSetting("VARNELL_KEYFILE")) return *file;
   return HomeFolder() / ".config" / "varnell" / "server.key";
 }
 

@@ -61,11 +61,15 @@ void EnsureRegistered(const com::Guid& libid, const std::filesystem::path& libra
   // (a program stopped half way through writing it, before registrations
   // were written in one) gets them back.
   com::HResult result = com::RegisterServerLibrary(libraryFile);
-  if (com::Failed(result))
+  if (com::Failed(result)) {
+    // The code says only that it failed: the reason the registry gave (its
+    // file and the cause, such as a full disk) says why.
+    const std::string reason = com::RegistrationFailure();
     throw platform::rt::RuntimeError(platform::rt::kAutomationError,
                                      "Registering " + libraryFile.string() + " failed with code " +
-                                         com::FormatHResult(result) + ".",
+                                         com::FormatHResult(result) + (reason.empty() ? "." : ": " + reason),
                                      "ToolHost");
+  }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/interp/Engine.h"
 #include "platform/interp/tsvaskapi.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Settings.h"
 
 namespace platform::interp {
 
@@ -123,14 +124,17 @@ int TS_Initialize(void) {
       if (!state.hooks.back().second) return -1;
       state.engine = state.hooks.back().second;
     } else {
-      const char* name = std::getenv("VARNELL_ENGINE");
-      std::unique_ptr<platform::interp::Engine> engine = platform::interp::MakeEngine(name ? name : "");
-      if (!engine) {
-        // The host's box says only that the interpreter did not start: the
-        // setting that stopped it is named here, with what it may hold.
-        std::cerr << "VARNELL_ENGINE=" << (name ? name : "") << " names no interpreter engine: set it to vmac (the default) or scripted\n";
+      std::unique_ptr<platform::interp::Engine> engine;
+      try {
+        engine = platform::interp::MakeEngine(platform::rt::ReadSetting("VARNELL_ENGINE").value_or(""));
+      } catch (const platform::rt::SettingError& e) {
+        // The host's box says only that the interpreter did not start (a
+        // program that loads the server checks its settings at its start;
+        // a host that does not): the setting that stopped it is named here.
+        std::cerr << e.what() << "\n";
         return -1;
       }
+      if (!engine) return -1;
       state.engine = std::move(engine);
     }
     state.references = 1;

@@ -16,6 +16,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/ScopedValue.h"
+#include "platform/rt/Settings.h"
 #include "platform/rt/Shown.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TextFile.h"
@@ -137,7 +138,7 @@ std::string UserPaths(std::string_view text) {
                                        static_cast<unsigned char>(token[1]) >= 0x80);
     try {
       if (names) shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
-    } catch (const files::DriveMapError&) {
+    } catch (const rt::SettingError&) {
       // A drive map that cannot be read maps no path: it is echoed as it is.
     }
     out += shown ? *shown : token;

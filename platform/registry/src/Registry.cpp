@@ -20,6 +20,7 @@
 
 #include "RegistryFormat.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -292,6 +293,7 @@ struct Registry::State {
       return result;  // the lock is released when `lock` goes
     } catch (...) {
       loaded.reset();  // `tree` may be ahead of the file: re-read next time
+      lock.Discard();  // the write is refused (a full disk): nothing is left beside the file
       throw;
     }
   }
@@ -365,7 +367,13 @@ struct Registry::State {
       if (commit) throw RegistryError(file, 0, "a change of the batch failed; nothing is written");
       return;
     }
-    if (changed) Write(batchTarget);  // resets `loaded` when it fails
+    if (!changed) return;
+    try {
+      Write(batchTarget);  // resets `loaded` when it fails
+    } catch (...) {
+      lock->Discard();  // the write is refused (a full disk): nothing is left beside the file
+      throw;
+    }
   }
 
   // Writes `tree` to a temporary file beside `target` with the mode and owner
@@ -381,17 +389,23 @@ struct Registry::State {
     {
       // A new file gets the usual mode for new files; a replacement starts
       // private and takes the old file's owner and mode before it holds data.
+      // Errors name the registry file, and what became of the change.
+      auto refused = [&](const char* what) {
+        return RegistryError(file, 0,
+                             std::string(what) + " " + temp.filename().string() + " beside it: " + std::strerror(errno) +
+                                 "; the registry is left as it was");
+      };
       Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666));
-      if (fd.get() < 0) throw RegistryError(temp, 0, Errno("cannot write"));
+      if (fd.get() < 0) throw refused("cannot make");
       auto fail = [&](const char* what) {
-        RegistryError error(temp, 0, Errno(what));
+        RegistryError error = refused(what);
         ::unlink(temp.c_str());
         throw error;
       };
       if (replacing) {
         // Only root can give a file away; others keep the file theirs.
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM) fail("cannot set the owner");
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail("cannot set the mode");
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM) fail("cannot set the owner of");
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail("cannot set the mode of");
       }
       size_t done = 0;
       while (done < text.size()) {
@@ -421,7 +435,7 @@ Registry::Registry(fs::path file) : state_(std::make_unique<State>(std::move(fil
 Registry::~Registry() = default;
 
 fs::path Registry::DefaultFilePath() {
-  if (const char* env = std::getenv("VARNELL_REGISTRY"); env && *env) return fs::path(env);
+  if (auto named = platform::rt::ReadSetting("VARNELL_REGISTRY")) return fs::path(*named);
   fs::path config;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
     config = xdg;

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/rt/Shown.h"
+#include "platform/rt/Settings.h"
 
 namespace platform::rt {
 namespace {
@@ -56,18 +57,13 @@ Locale PosixLocale(const std::string& name) {
 }
 
 Locale EnvironmentLocale() {
-  const std::string separator = Environment("VARNELL_DECIMAL_SEPARATOR");
+  // A separator the programs cannot follow is refused (SettingError), not passed over.
+  const std::string separator = ReadSetting("VARNELL_DECIMAL_SEPARATOR").value_or("");
   if (separator == "." || separator == ",") {
     Locale locale;
     locale.decimalSeparator = separator[0];
     locale.thousandsSeparator = separator == "," ? '.' : ',';
     return locale;
-  }
-  if (!separator.empty()) {
-    // A setting the user made and we cannot follow is said, not passed over.
-    std::cerr << program_invocation_short_name << ": VARNELL_DECIMAL_SEPARATOR is \""
-              << EscapeControls(separator)
-              << "\", which is not a decimal separator (\".\" or \",\"); the locale's is used\n";
   }
   for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
     const std::string name = Environment(variable);

@@ -132,6 +132,16 @@ TEST_F(PathsTest, AppPathIsTheExecutablesFolderInWindowsForm) {
   EXPECT_EQ(ToNative(AppPath()), root_ / "program");
   SetAppFolder({});
   EXPECT_EQ(ToNative(AppPath()), folder);
+
+  // C: mapped to a private folder: the program folder, on no drive, is a
+  // share of its own, which reaches it and nothing beside it.
+  SetDriveMap(DriveMap::parse("C=" + (root_ / "c").string()));
+  SetAppFolder(root_ / "program");
+  EXPECT_EQ(AppPath(), R"(\\varnell\program)");
+  EXPECT_EQ(ToNative(AppPath() + R"(\vmacs\GetFeatureType.vmac)"), root_ / "program" / "vmacs" / "GetFeatureType.vmac");
+  EXPECT_EQ(ToNative(AppPath() + R"(\..\c)"), root_ / "program" / "c");
+  EXPECT_EQ(ToWindows(root_ / "c" / "data"), R"(C:\data)");
+  SetAppFolder({});
 }
 
 TEST(DriveMapTest, ParsesDrivesAndShares) {

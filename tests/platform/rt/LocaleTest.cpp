@@ -1,6 +1,7 @@
 // The user's number format as the programs take it from the environment.
 
 #include "platform/rt/Locale.h"
+#include "platform/rt/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,8 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
     std::map<std::string, std::string> environment;
     char decimal;
     char thousands;
-    const char* said = "";  // on the standard error
+    bool refused = false;  // a separator the programs cannot follow is refused, naming the setting
   };
-  const std::string refused = "test_rt: VARNELL_DECIMAL_SEPARATOR is \";\", which is not a decimal separator "
-                              "(\".\" or \",\"); the locale's is used\n";
   const Case cases[] = {
       {{}, '.', ','},
       {{{"LC_ALL", "C"}}, '.', ','},
@@ -73,8 +72,8 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
       {{{"LANG", comma}, {"LOCPATH", folder}}, ',', '.'},
       {{{"LC_ALL", ""}, {"LC_NUMERIC", comma}, {"LANG", "C"}, {"LOCPATH", folder}}, ',', '.'},
       {{{"LC_ALL", "C"}, {"LC_NUMERIC", comma}, {"LOCPATH", folder}}, '.', ','},  // LC_ALL comes first
-      {{{"VARNELL_DECIMAL_SEPARATOR", ";"}}, '.', ',', refused.c_str()},
-      {{{"VARNELL_DECIMAL_SEPARATOR", ";"}, {"LC_ALL", comma}, {"LOCPATH", folder}}, ',', '.', refused.c_str()},
+      {{{"VARNELL_DECIMAL_SEPARATOR", ";"}}, '.', ',', true},
+      {{{"VARNELL_DECIMAL_SEPARATOR", ";"}, {"LC_ALL", comma}, {"LOCPATH", folder}}, ',', '.', true},
       {{{"VARNELL_DECIMAL_SEPARATOR", ""}}, '.', ','},
   };
   for (const Case& c : cases) {
@@ -83,9 +82,19 @@ TEST(LocaleTest, TakenFromTheEnvironment) {
     SCOPED_TRACE(trace);
     if (folder.empty() && c.environment.count("LOCPATH")) continue;  // no localedef here
     Environment environment(c.environment);
+    if (c.refused) {
+      try {
+        EnvironmentLocale();
+        ADD_FAILURE() << "a separator that is none was taken";
+      } catch (const SettingError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("VARNELL_DECIMAL_SEPARATOR=';': is not a decimal separator; ", 0), 0u)
+            << e.what();
+      }
+      continue;
+    }
     ::testing::internal::CaptureStderr();
     const Locale locale = EnvironmentLocale();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(locale.decimalSeparator, c.decimal);
     EXPECT_EQ(locale.thousandsSeparator, c.thousands);
   }

@@ -234,7 +234,10 @@ TEST_F(PlayTest, AnUnreadableRegistryIsNamedAndEndsTheProgram) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << registry << ": " << text.str();
-    EXPECT_NE(text.str().find("tributa: the registry " + registry.string()), std::string::npos) << text.str();
+    // A folder is a wrong setting, refused as every setting is; a file is read, and found no registry.
+    const std::string said = registry == dir_ / "folder" ? "tributa: VARNELL_REGISTRY='" + registry.string() + "': names a folder"
+                                                         : "tributa: the registry " + registry.string();
+    EXPECT_NE(text.str().find(said), std::string::npos) << text.str();
     EXPECT_EQ(text.str().find("terminate called"), std::string::npos) << text.str();
   }
 }
@@ -343,6 +346,46 @@ TEST_F(PlayTest, ARegistrationLackingAValueWithNoLibraryToRegisterSaysWhatToRun)
             std::string::npos)
       << out_;
   EXPECT_FALSE(platform::registry::Registry(dir_ / "registry.txt").GetString(key, "ThreadingModel"));
+}
+
+// C: mapped to a private folder, the data on W: (as docs/settings.md shows
+// the drive map): the program folder lies on no drive, yet the program runs
+// its own scripts there (GetFeatureType, when the data directory's coverages
+// are listed), through the share the program folder becomes.
+TEST_F(PlayTest, WithCMappedToAPrivateFolderTheProgramReachesItsOwnFolder) {
+  fs::copy(fs::path(VARNELL_FIXTURES).parent_path().parent_path() / "examples" / "flowshed", dir_ / "flowshed",
+           fs::copy_options::recursive);
+  fs::create_directories(dir_ / "private");
+  const std::string drives = "VARNELL_DRIVES='C=" + (dir_ / "private").string() + ";W=" + dir_.string() + "'";
+  EXPECT_EQ(Play("click frmSplash.Label7\nclick Tributa_frm.Flow_Cmd\nclick frmSplash_flow.Continue_Cmd\n"
+                 "click flow_frm.Nav_cmd\nchoose Nav_workspace_frm.Drive1 w:\nchoose Nav_workspace_frm.Dir1 W:\\\n"
+                 "choose Nav_workspace_frm.Dir1 flowshed\nclick Nav_workspace_frm.OK_cmd\n"
+                 "choose flow_frm.Cover_List acts\nchoose flow_frm.Item_List YEAR\nclose flow_frm\n"
+                 "click Tributa_frm.Quit_Cmd\n",
+                 drives),
+            0)
+      << out_;
+  EXPECT_EQ(out_.find("GetFeatureType"), std::string::npos) << out_;
+}
+
+// A fresh registry and no server library beside the program: the program
+// says so at its start, with what to run, and ends with status 3 before the
+// session plays (not half way through it, where the interpreter is first
+// needed); nothing is written.
+TEST_F(PlayTest, AFreshRegistryWithNoLibraryToRegisterSaysWhatToRunAtTheStart) {
+  const fs::path program = dir_ / "elsewhere" / "bin" / "tributa";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(fs::path(VARNELL_BIN_DIR) / "tributa", program);
+  fs::remove(dir_ / "registry.txt");
+  EXPECT_EQ(Play("print started\nclick frmSplash.Label7\nclick Tributa_frm.Quit_Cmd\n", "", program), 3) << out_;
+  EXPECT_NE(out_.find("tributa: the registry " + (dir_ / "registry.txt").string() +
+                      " has no interpreter server registered, and there is none beside the program (" +
+                      (dir_ / "elsewhere" / "lib" / "libvask.so").string() +
+                      "). Register the server of your build: regsvr <build>/lib/libvask.so"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(out_.find("started"), std::string::npos) << out_;
+  EXPECT_FALSE(fs::exists(dir_ / "registry.txt"));
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ TEST_F(BenchkitSessionTest, TheReadmeExampleRunsOnAFreshRegistry) {
 }
 
 // Boxes a tool shows while it starts are answered by the session's first
-// lines: Clean refusing a point coverage as its input, and an interpreter
-// that does not start.
+// lines: Clean refusing a point coverage as its input. (An engine setting
+// that names none stops benchkit at its start, before any tool: test_programs.)
 TEST_F(BenchkitSessionTest, TheFirstLinesOfASessionAnswerTheBoxesOfTheStart) {
   struct Case {
     const char* name;
@@ -135,9 +135,6 @@ TEST_F(BenchkitSessionTest, TheFirstLinesOfASessionAnswerTheBoxesOfTheStart) {
       {"point coverage", "--input 'C:\\data\\wells'", "",
        "answer OK\nexpect-box holds only points\nprint frmClean.txtInCov\nclick frmClean.cmdCancel\n",
        "box \"Benchkit Warning\" [OK]: The coverage C:\\data\\wells holds only points: there is nothing to clean. -> OK"},
-      {"no interpreter", "", "VARNELL_ENGINE=none",
-       "answer OK\nexpect-box failed to initialize\nclick frmClean.cmdCancel\n",
-       "box \"VASK TDE\" [OK]: Vask TDE failed to initialize. -> OK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // A server library loaded with dlopen, and its four entry points.
 
 #include <filesystem>
+#include <string>
 
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
@@ -29,6 +30,7 @@ class ServerLibrary {
   // The library's DllRegisterServer / DllUnregisterServer, whose changes of
   // the default registry reach its file in one write, or not at all when the
   // entry point fails (kSelfRegClass when that write fails).
+  // A failure's reason, as far as it is known, is then RegistrationFailure().
   HResult RegisterServer() const;
   HResult UnregisterServer() const;
 
@@ -36,5 +38,12 @@ class ServerLibrary {
   std::filesystem::path file_;
   void* handle_ = nullptr;
 };
+
+// Why the last registration or unregistration of this thread failed (the
+// registry's error: its file and the cause, such as a full disk); empty when
+// nothing said why. An entry point's answer is a code only: the library's
+// code and ServerLibrary note the reason here, before they answer.
+std::string RegistrationFailure();
+void NoteRegistrationFailure(const std::string& reason);
 
 }  // namespace platform::com

@@ -65,7 +65,7 @@ class DriveMap {
 };
 
 // The process-wide drive map. The default comes from VARNELL_DRIVES (a bad value
-// throws DriveMapError naming the variable); without it C: is "/".
+// throws rt::SettingError naming the setting); without it C: is "/".
 // Tests set their own map. The map given out is the caller's own: a map set
 // later, on any thread, does not change it.
 void SetDriveMap(const DriveMap& map);
@@ -92,7 +92,11 @@ std::string ToWindows(const std::filesystem::path& native);
 // drive or share holds that file (the interpreter reaches none there).
 std::optional<std::string> WindowsForm(std::string_view path);
 
-// The running executable's folder in Windows form (App.Path).
+// The running executable's folder in Windows form (App.Path). A folder that
+// no mapped drive or share holds (C: mapped to a private folder) is given the
+// share \\varnell\program in the process's drive map, and is that share.
+inline constexpr const char* kAppShareServer = "varnell";
+inline constexpr const char* kAppShareName = "program";
 std::string AppPath();
 
 // Tests that play a program installed in a folder of their own set that
