@@ -237,14 +237,7 @@ DriveMap CurrentDriveMap() { return *MapNow(); }
 
 fs::path ToNative(std::string_view windowsPath) {
   std::string_view p = windowsPath;
-  if (!p.empty() && p[0] == '/' && (p.size() == 1 || p[1] != '/')) {
-    // A Linux path; the code joins names to it with "\" as to any path (the
-    // program folder on no mapped drive, App.Path & "\vmacs\x.vmac"), and
-    // "\" separates there too.
-    std::string native(p);
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return fs::path(native);
-  }
+  if (!p.empty() && p[0] == '/' && (p.size() == 1 || p[1] != '/')) return fs::path(p);
 
   const auto current = MapNow();
   const DriveMap& map = *current;
