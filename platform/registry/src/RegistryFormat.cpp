@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/rt/TextScan.h"
+#include "platform/rt/Utf8.h"
 
 namespace platform::registry {
 namespace {
@@ -96,8 +97,20 @@ void CheckKeyName(std::string_view name, std::string_view whole) {
       throw RegistryError("key name with a control character: " + Quote(whole));
 }
 
-void FormatKey(const Key& key, const std::string& path, bool isHive, std::string& out) {
-  if (!isHive || !key.values.empty()) {
+// Writes a hive's keys, each once, in the order of their paths: a key's
+// line when it holds values or nothing at all (an empty key is kept); a key
+// that holds only keys is made again by the lines below it, so a chain of
+// keys is one line, not a line for every key on the way with its whole path.
+// Without recursion: the keys on the way down are a list of their own.
+void FormatHive(const Key& hive, std::string& out) {
+  struct Step {
+    const Key* key;
+    std::map<std::string, std::unique_ptr<Key>>::const_iterator next;
+    size_t pathLength;  // of `path` with this key's name
+  };
+  std::string path = hive.name;
+  std::vector<Step> down{{&hive, hive.children.begin(), path.size()}};
+  auto write = [&](const Key& key) {
     out += "\n[" + path + "]\n";
     for (const auto& [name, value] : key.values) {
       out += name.empty() ? std::string("@") : Quote(name);
@@ -108,8 +121,21 @@ void FormatKey(const Key& key, const std::string& path, bool isHive, std::string
         out += "dword:" + std::to_string(std::get<uint32_t>(value));
       out += '\n';
     }
+  };
+  if (!hive.values.empty()) write(hive);
+  while (!down.empty()) {
+    Step& step = down.back();
+    if (step.next == step.key->children.end()) {
+      down.pop_back();
+      continue;
+    }
+    const Key& child = *(step.next++)->second;
+    path.resize(step.pathLength);
+    path += '\\';
+    path += child.name;
+    if (!child.values.empty() || child.children.empty()) write(child);
+    down.push_back({&child, child.children.begin(), path.size()});
   }
-  for (const auto& [folded, child] : key.children) FormatKey(*child, path + "\\" + child->name, false, out);
 }
 
 }  // namespace
@@ -159,6 +185,9 @@ KeyPath ParseKeyPath(std::string_view text) {
   if (!found)
     throw RegistryError("not a registry key (it must start with HKEY_CLASSES_ROOT, HKEY_CURRENT_USER "
                         "or HKEY_LOCAL_MACHINE): " + Quote(text));
+  if (parts.size() - 1 > kMaxKeyDepth)
+    throw RegistryError("a key " + std::to_string(parts.size() - 1) + " keys deep below its hive, deeper than the " +
+                        std::to_string(kMaxKeyDepth) + " a registry holds");
   for (size_t i = 1; i < parts.size(); ++i) {
     CheckKeyName(parts[i], text);
     path.names.push_back(std::move(parts[i]));
@@ -235,7 +264,9 @@ Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
   Key* current = nullptr;
   int lineNumber = 0;
   bool headerSeen = false;
-  size_t pos = 0;
+  // A byte-order mark that an editor put before the first line is passed
+  // over, as every text reader of ours does.
+  size_t pos = text.substr(0, rt::kByteOrderMark.size()) == rt::kByteOrderMark ? rt::kByteOrderMark.size() : 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -283,7 +314,7 @@ Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
 std::string FormatRegistry(const Tree& tree) {
   std::string out(kHeader);
   out += "\n# Keys in [brackets]; values \"name\"=\"text\" or \"name\"=dword:NUMBER; @ is the default value.\n";
-  for (const auto& hive : tree.hives) FormatKey(hive, hive.name, true, out);
+  for (const auto& hive : tree.hives) FormatHive(hive, out);
   return out;
 }
 

@@ -23,6 +23,10 @@ inline constexpr std::array<const char*, 3> kHiveShortNames = {"HKCR", "HKCU", "
 // A name folded for comparison without regard to case.
 inline std::string Fold(std::string_view name) { return rt::FoldCase(name); }
 
+// How deep a key may lie below its hive (the depth the workstation's own
+// registry allows): a deeper key path, in a call or in the file, is refused.
+inline constexpr size_t kMaxKeyDepth = 512;
+
 struct KeyPath {
   size_t hive = 0;
   std::vector<std::string> names;  // below the hive, as written

@@ -27,6 +27,13 @@ namespace {
 
 class RegistryTest : public TempRegistry {};
 
+// "\k\k..." : a chain of `depth` keys below a hive.
+std::string Chain(int depth) {
+  std::string path;
+  for (int i = 0; i < depth; ++i) path += "\\k";
+  return path;
+}
+
 constexpr const char* kBench = R"(HKEY_CURRENT_USER\Software\Varnell\Benchkit)";
 
 TEST_F(RegistryTest, KeysAndValuesCompareWithoutRegardToCase) {
@@ -173,6 +180,8 @@ TEST_F(RegistryTest, AMalformedFileIsReportedWithPathAndLineAndKept) {
       {"VARNELL REGISTRY 1\n[HKCU\\x]\n\"a\"=\"v\" extra\n", 3},
       {"VARNELL REGISTRY 1\n[HKCU\\x]\n\"a\" \"v\"\n", 3},
       {"VARNELL REGISTRY 1\n[HKCU\\x]\na=\"v\"\n", 3},
+      // A key deeper than a registry holds (an editor's or a program's runaway).
+      {"VARNELL REGISTRY 1\n[HKCU\\x]\n\n[HKCU" + Chain(513) + "]\n", 4},
   };
   for (const auto& tc : cases) {
     Put(tc.text);
@@ -192,6 +201,32 @@ TEST_F(RegistryTest, AMalformedFileIsReportedWithPathAndLineAndKept) {
   }
   Put("");  // an empty file is an empty registry
   EXPECT_FALSE(Registry(file_).KeyExists(R"(HKCU\x)"));
+}
+
+// What editors and time do to the file: a byte-order mark before the first
+// line and CR LF line ends are read as the file; a chain of keys as deep as a
+// registry holds is written as one line (each key once), so a write keeps the
+// file's size; a key deeper than that is refused, by a call as in the file.
+TEST_F(RegistryTest, AFileAsEditorsAndTimeLeaveItReadsAndWritesInItsSize) {
+  Put("\xEF\xBB\xBFVARNELL REGISTRY 1\r\n[HKCU\\Saved]\r\n\"by\"=\"an editor\"\r\n");
+  EXPECT_EQ(Registry(file_).GetString(R"(HKCU\Saved)", "by"), "an editor");
+  Registry(file_).SetString(R"(HKCU\Saved)", "again", "1");
+  EXPECT_EQ(Get().rfind("VARNELL REGISTRY 1\n", 0), 0u) << "written back without the mark";
+  EXPECT_EQ(Registry(file_).GetString(R"(HKCU\Saved)", "by"), "an editor");
+
+  const std::string deepest = "HKCU" + Chain(512);
+  Put("VARNELL REGISTRY 1\n[" + deepest + "]\n");
+  const uintmax_t before = fs::file_size(file_);
+  Registry(file_).SetString(R"(HKCU\x)", "v", "1");
+  EXPECT_TRUE(Registry(file_).KeyExists(deepest));
+  EXPECT_TRUE(Registry(file_).KeyExists("HKCU" + Chain(300)));
+  // The chain's line, the new key's lines and the heading: a few hundred bytes more, not a line a key.
+  EXPECT_LT(fs::file_size(file_), before + 200) << Get().substr(0, 400);
+
+  Registry reg(file_);
+  EXPECT_THROW(reg.SetString(deepest + "\\k", "v", "1"), RegistryError);
+  EXPECT_THROW(reg.CreateKey(deepest + "\\k"), RegistryError);
+  EXPECT_FALSE(reg.KeyExists(R"(HKCU\x\y)"));
 }
 
 TEST_F(RegistryTest, TheDefaultRegistryFollowsTheSetting) {

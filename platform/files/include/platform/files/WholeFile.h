@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/rt/Error.h"
+#include "platform/rt/Utf8.h"
 
 namespace platform::files {
 
@@ -33,7 +34,7 @@ class WholeFile {
 std::string ReadWholeFile(const std::filesystem::path& file);
 
 // The UTF-8 byte-order mark an editor may save at the start of a text file.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+using rt::kByteOrderMark;
 
 // A text file's content, read whole, without the byte-order mark at its
 // start; the text lives as long as the object.

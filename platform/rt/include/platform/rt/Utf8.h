@@ -8,6 +8,10 @@
 
 namespace platform::rt {
 
+// The UTF-8 byte-order mark an editor may save at the start of a text file:
+// every reader of text files passes it over.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The length (2 to 4) of the well-formed multi-byte UTF-8 sequence at
 // text[at], or 0 when the bytes there start none (an ASCII byte, a stray
 // continuation byte, an overlong form, a surrogate, beyond U+10FFFF, or a
