@@ -114,9 +114,24 @@ Problem SimpleName(std::string_view name, std::string_view kind, std::size_t max
   return std::nullopt;
 }
 
-Problem CoverName(std::string_view name) { return SimpleName(name, "coverage name", kMaxCoverName, NameChar); }
 Problem GridName(std::string_view name) { return SimpleName(name, "grid name", kMaxGridName, NameChar); }
 Problem TableItemName(std::string_view name) { return SimpleName(name, "item name", kMaxItemName, TableItemChar, true); }
+Problem InfoTableName(std::string_view name);
+
+// A coverage name: its own characters, then every name made from it, which
+// is what limits its length ("ROADS-ID" is an item name).
+Problem CoverName(std::string_view name) {
+  if (Problem own = SimpleName(name, "coverage name", std::string_view::npos, NameChar)) return own;
+  for (const DerivedName& derived : CoverDerivedNames(name)) {
+    const bool item = derived.kind == NameKind::Item;
+    Problem problem = item ? TableItemName(derived.name) : InfoTableName(derived.name);
+    if (!problem) continue;
+    // "is longer than 16 ..." of the derived name, said of what it would be.
+    std::string what = problem->starts_with("is ") ? "would be " + problem->substr(3) : *problem;
+    return *TooLong(kMaxCoverName, "coverage name") + ": its " + (item ? "item " : "table ") + derived.name + " " + what;
+  }
+  return std::nullopt;
+}
 
 // An INFO table name ("roads.pat"): no two dots in a row, none at the end.
 Problem InfoTableName(std::string_view name) {
@@ -242,6 +257,15 @@ bool IsItemNameLetter(char32_t c) {
   if (c == 0x386 || (c >= 0x388 && c <= 0x38a) || c == 0x38c) return true;            // Ά, Έ..Ί, Ό
   if (c >= 0x38e && c <= 0x3ce) return c != 0x3a2 && c != 0x390 && c != 0x3b0;       // Ύ..ώ
   return c >= 0x400 && c <= 0x45f;                                                    // Ѐ..џ
+}
+
+std::vector<DerivedName> CoverDerivedNames(std::string_view cover) {
+  std::vector<DerivedName> names;
+  const std::string upper = ItemNameUpper(cover);
+  for (std::string_view suffix : kCoverItemSuffixes) names.push_back({NameKind::Item, upper + std::string(suffix)});
+  for (std::string_view suffix : kCoverTableSuffixes)
+    names.push_back({NameKind::InfoTable, std::string(cover) + std::string(suffix)});
+  return names;
 }
 
 std::size_t ItemNameLength(std::string_view name) {

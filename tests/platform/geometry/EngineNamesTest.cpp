@@ -91,7 +91,10 @@ bool FormsTake(NameKind kind, const std::string& name) {
 TEST_F(EngineNames, EveryCommandThatNamesANewDatasetGoesByTheFormsRule) {
   const std::vector<NameCase> names = {
       {"c_d", ""},    {"c d", "'"},     {"r;kill", "'"}, {"o'brien", "\""},  {"r\xc3\xa9seau", ""},
-      {"abcdefghijklmnopq", ""},  // 17 characters: a coverage, a table and a workspace, not a grid
+      {"abcdefghijklmnopq", ""},  // 17 characters: a table and a workspace, not a grid nor a coverage
+      {"abcdefghijklm", ""},      // 13 characters: the longest coverage name ("ABCDEFGHIJKLM-ID")
+      {"abcdefghijklmn", ""},     // 14: its item "ABCDEFGHIJKLMN-ID" would be no item name
+      {"abcdefghijklmnopqrstuvwxyz", ""},
       {"a.b", ""},    {"9lives", ""},
   };
   struct Command {
@@ -166,6 +169,10 @@ TEST_F(EngineNames, ARefusedDatasetNameIsNamedInOneMessage) {
       {"generate 'g h'", "Invalid coverage name 'g h': it holds a blank, which a coverage name cannot hold"},
       {"buffer act 'b c' # # 1", "Invalid coverage name 'b c': it holds a blank, which a coverage name cannot hold"},
       {"copy act 'r;kill'", "Invalid coverage name 'r;kill': it holds \";\", which a coverage name cannot hold"},
+      {"copy act abcdefghijklmnopqrstuvwxyz",
+       "Invalid coverage name 'abcdefghijklmnopqrstuvwxyz': it is longer than 13 characters, the most a coverage name "
+       "can have: its item ABCDEFGHIJKLMNOPQRSTUVWXYZ# would be longer than 16 characters, the most an item name can "
+       "have"},
       {"gridclip elev elevation2020x cover act",
        "Invalid grid name 'elevation2020x': it is longer than 13 characters, the most a grid name can have"},
       {"copyinfo t \"o'brien\"", "Invalid table name \"o'brien\": it holds \"'\", which a table name cannot hold"},

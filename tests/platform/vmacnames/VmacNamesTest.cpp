@@ -39,8 +39,15 @@ std::vector<Case> Cases() {
       {"cover", CheckCoverName, "2roads", false, "does not begin with a letter"},
       {"cover", CheckCoverName, "_roads", false, "does not begin with a letter"},
       {"cover", CheckCoverName, "roads.pat", false, "holds \".\""},
-      {"cover", CheckCoverName, std::string(32, 'a'), true, ""},
-      {"cover", CheckCoverName, std::string(33, 'a'), false, "longer than 32 characters"},
+      // A coverage name is as long as the names made from it allow: "<COVER>-ID"
+      // is an item name of at most 16 characters.
+      {"cover", CheckCoverName, std::string(13, 'a'), true, ""},
+      {"cover", CheckCoverName, std::string(14, 'a'), false,
+       "is longer than 13 characters, the most a coverage name can have: its item AAAAAAAAAAAAAA-ID would be "
+       "longer than 16 characters, the most an item name can have"},
+      {"cover", CheckCoverName, "abcdefghijklmnopqrstuvwxyz", false,
+       "its item ABCDEFGHIJKLMNOPQRSTUVWXYZ# would be longer than 16 characters"},
+      {"coverpath", CheckCoverPath, "C:\\data\\" + std::string(14, 'a'), false, "longer than 13 characters"},
       {"grid", CheckGridName, "elev10m", true, ""},
       {"grid", CheckGridName, std::string(14, 'g'), false, "longer than 13 characters"},
       {"table", CheckInfoTableName, "calc.tmp", true, ""},
@@ -228,6 +235,32 @@ TEST(VmacNames, ANewNameIsRefusedWithOneMessage) {
   EXPECT_EQ(NewNameProblem(NameKind::InfoTable, "roads.pat"), std::nullopt);
   EXPECT_EQ(NewNameProblem(NameKind::Workspace, "ws-2.old"), std::nullopt);
   EXPECT_EQ(NewNameProblem(NameKind::Item, "H\xc3\x96HE"), std::nullopt);
+}
+
+// A coverage name is taken exactly when every name made from it is a valid
+// item or table name, for every length: the items "<COVER>#" and
+// "<COVER>-ID", the feature tables, and the tables the programs make from a
+// layer ("<layer>.stat", "<layer>.wsstat").
+TEST(VmacNames, ACoverageNameIsTakenWhenEveryNameMadeFromItIs) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    const std::string cover = "r" + std::string(length - 1, 'x');
+    SCOPED_TRACE(cover);
+    const std::string upper = "R" + std::string(length - 1, 'X');
+    const std::vector<std::pair<bool, std::string>> made = {
+        {true, upper + "#"},           {true, upper + "-ID"},         {false, cover + ".pat"},
+        {false, cover + ".aat"},       {false, cover + ".stat"},      {false, cover + ".wsstat"},
+    };
+    bool allValid = true;
+    for (const auto& [item, name] : made)
+      allValid &= !(item ? vmacnames::CheckTableItemName("Item", name) : vmacnames::CheckInfoTableName("Table", name));
+    EXPECT_EQ(!vmacnames::CheckCoverName("Coverage", cover), allValid);
+    EXPECT_EQ(!vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, cover), allValid);
+    EXPECT_EQ(allValid, length <= 13);
+  }
+  EXPECT_EQ(vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, "abcdefghijklmnopqrstuvwxyz"),
+            "Invalid coverage name 'abcdefghijklmnopqrstuvwxyz': it is longer than 13 characters, the most a coverage "
+            "name can have: its item ABCDEFGHIJKLMNOPQRSTUVWXYZ# would be longer than 16 characters, the most an item "
+            "name can have");
 }
 
 // Item names compare by the one case fold: "höhe" is "HÖHE", "größe" is

@@ -129,9 +129,9 @@ TEST(WriteDoor, ANewDatasetsNameGoesByTheFormsRule) {
       {"o'brien", false, false},
       {"say\"hi\"", false, false},
       {"a[b]", false, false},
-      {"abcdefghijklm", true, true},    // 13 characters
-      {"abcdefghijklmn", true, false},  // 14
-      {std::string(32, 'c'), true, false},
+      {"abcdefghijklm", true, true},     // 13 characters
+      {"abcdefghijklmn", false, false},  // 14: "ABCDEFGHIJKLMN-ID" is no item name
+      {std::string(32, 'c'), false, false},
       {std::string(33, 'c'), false, false},
       {"r\xc3\xa9seau", false, false},  // "réseau"
       {"\xc3\x89T\xc3\x89", false, false},  // "ÉTÉ"

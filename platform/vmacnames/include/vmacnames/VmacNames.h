@@ -8,23 +8,45 @@
 // rules (NewNameProblem, SameItemName), so what a form takes the engine
 // takes, and what the engine makes a form can name.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vmacnames {
 
 // Longest names the interpreter accepts, by kind.
-inline constexpr std::size_t kMaxCoverName = 32;
 inline constexpr std::size_t kMaxGridName = 13;
 inline constexpr std::size_t kMaxInfoTableName = 32;
 inline constexpr std::size_t kMaxItemName = 16;
+
+// What the engine and the programs name after a coverage: its items
+// "<COVER>#" and "<COVER>-ID", its feature tables ("<cover>.pat") and the
+// tables the programs make from it ("<layer>.stat", "<layer>.wsstat",
+// "<cover>.patbldgsim"). A coverage name is valid only when each of these is
+// a valid item or table name (CoverDerivedNames); the longest coverage name
+// follows from them: "<COVER>-ID" is an item name of at most 16 characters.
+inline constexpr std::string_view kCoverItemSuffixes[] = {"#", "-ID"};
+inline constexpr std::string_view kCoverTableSuffixes[] = {".aat", ".pat", ".nat", ".stat", ".wsstat", ".patbldgsim"};
+constexpr std::size_t LongestCoverName() {
+  std::size_t most = kMaxInfoTableName;
+  for (std::string_view s : kCoverItemSuffixes) most = std::min(most, kMaxItemName - s.size());
+  for (std::string_view s : kCoverTableSuffixes) most = std::min(most, kMaxInfoTableName - s.size());
+  return most;
+}
+inline constexpr std::size_t kMaxCoverName = LongestCoverName();
+static_assert(kMaxCoverName == 13);
 inline constexpr std::size_t kMaxPathLength = 240;
 inline constexpr std::size_t kMaxValueLength = 64;
 
 using Reason = std::optional<std::string>;
 
-// A coverage name without a path: a letter, then letters, digits and "_".
+// A coverage name without a path: a letter, then letters, digits and "_",
+// and every name derived from it valid (CoverDerivedNames): at most 13
+// characters. The one rule of a coverage's name: the forms ask it here,
+// CheckCoverPath of a name with its folder, the engine through
+// NewNameProblem(NameKind::Coverage) and the door of every new dataset.
 Reason CheckCoverName(std::string_view field, std::string_view name);
 
 // A grid name without a path: as a coverage name, at most 13 characters.
@@ -80,6 +102,16 @@ Reason CheckFileName(std::string_view field, std::string_view path);
 
 // What the engine names: a new dataset, table or workspace, or a new item.
 enum class NameKind { Coverage, Grid, InfoTable, Workspace, Item };
+
+// A name derived from a coverage's name, and the kind of name it is.
+struct DerivedName {
+  NameKind kind;
+  std::string name;
+};
+// The names derived from a coverage's name, as they are made: the items in
+// upper case ("ROADS#", "ROADS-ID"), the tables as the name is given
+// ("roads.pat", "roads.stat").
+std::vector<DerivedName> CoverDerivedNames(std::string_view cover);
 
 // The one rule for a name the engine is asked to make, as the forms check
 // it: a coverage by CheckCoverName, a grid by CheckGridName, an INFO table
