@@ -621,6 +621,10 @@ bool BatchToolForm::ValidateDialogFields() {
       if (passed && b && b->text) passed = CheckFieldWord(*b);
       ok = ok && passed;
       if (!IsLoaded()) break;
+      // One refusal a check: the fields after a refused one are checked
+      // next time, against what the refusal left (a field it emptied would
+      // otherwise be asked about again by the fields that depend on it).
+      if (!passed) break;
       int row = ctlBatch1.CurrentRow();
       if (passed && b && b->text && row >= 1 && platform::rt::Trim(b->text->Text()) == platform::rt::Trim(ctlBatch1.GetCell(row, column))) {
         RecordPassed(row, row, column);
@@ -678,8 +682,11 @@ bool BatchToolForm::CheckRowsBeforeRun(int firstRow, int lastRow) {
   int badRow = 0;
   GridColumn badColumn{};
   const int columns = ctlBatch1.colcount();
-  for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
-    for (int number = 1; number <= columns; ++number) {
+  // The first refused cell ends the check: its box is the one box of the
+  // click, and the cells after it (which may depend on it, as an item on its
+  // row's coverage) wait for the next check.
+  for (int row = std::max(firstRow, 1); row <= lastRow && !badRow; ++row) {
+    for (int number = 1; number <= columns && !badRow; ++number) {
       const GridColumn column = ColumnAt(number);
       if (!ValidateGridCells(row, row, column, column, false)) {
         badRow = row;
@@ -818,6 +825,9 @@ void BatchToolForm::OnSaveRequested() {
       SaveTablesRows();
       return;
     }
+    if (!RequiredCellsGiven(batchView_ ? 1 : ctlBatch1.CurrentRow(),
+                            batchView_ ? ctlBatch1.RowCount() - 1 : ctlBatch1.CurrentRow()))
+      return;
     auto arguments = BuildCommandArguments();
     if (!arguments) return;
     const int firstRow = batchView_ ? 1 : ctlBatch1.CurrentRow();
@@ -1022,8 +1032,13 @@ void BatchToolForm::OnOK() {
       ok = ValidateDialogFields();
     }
     if (!IsLoaded()) return;
-    // Every row that runs is checked, whatever was edited; all checks must pass.
-    ok = CheckRowsBeforeRun(first, last) && ok;
+    // Every row that runs is checked, whatever was edited; all checks must
+    // pass. A check that refused has said why: the others wait for the next
+    // OK, so that one click shows one box. A required value missing is said
+    // before the tool's own checks meet the empty cell.
+    ok = ok && RequiredCellsGiven(first, last);
+    if (!IsLoaded()) return;
+    ok = ok && CheckRowsBeforeRun(first, last);
     if (!IsLoaded()) return;
     valid_ = ok;
     if (!ok) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Localization.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Runners.h"
@@ -32,8 +33,44 @@ using platform::rt::RuntimeError;
 
 namespace {
 
+// Why a dataset given to a tool cannot be taken, whatever the tool: a table
+// of it the engine cannot read (a coverage's attribute, tic or boundary
+// table, or the INFO table itself).
+std::optional<std::string> UnreadableDataset(const std::string& path) {
+  if (auto why = CoverageTablesProblem(path)) return why;
+  return InfoTableProblem(path);
+}
 
 }  // namespace
+
+void BatchToolForm::RefuseInput(GridColumn column, int firstRow, int lastRow, const std::string& reason) {
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  ui::MsgBox(reason, ui::vbOKOnly + ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(texts::kBenchkitWarning));
+  if (!IsLoaded()) return;
+  if (batchView_ && firstRow > 0) {
+    ctlBatch1.SelectRow(firstRow);
+    ShowRow(ctlBatch1.GetRowValues(firstRow), false);
+    if (!IsLoaded()) return;
+    SelectColumns(column, column);
+    ctlBatch1.HighLightCells(firstRow, column, lastRow, column);
+    return;
+  }
+  if (Binding* b = BindingOf(column)) FocusField(*b->focus);
+}
+
+bool BatchToolForm::RequiredCellsGiven(int firstRow, int lastRow) {
+  for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
+    const TextList cells = ctlBatch1.GetRowValues(row);
+    for (std::size_t k = 0; k < spec_.columns.size(); ++k) {
+      if (!spec_.columns[k].required || !platform::rt::Trim(RowCell(cells, k + 1)).empty()) continue;
+      const std::string what = Text(spec_.columns[k].captionText) + Text(texts::kMustBeGiven);
+      RefuseInput(ColumnAt(static_cast<int>(k) + 1), row, row,
+                  batchView_ ? "Row " + std::to_string(row) + ": " + what : what);
+      return false;
+    }
+  }
+  return true;
+}
 
 void BatchToolForm::PrePopulate(const Variant& inputData) {
   Ptr<platform::host::Collection> names;
@@ -73,8 +110,10 @@ void BatchToolForm::FillFromPaths(const TextList& given, bool files) {
   // when typed, not first at OK; the first path taken fills the dialog.
   TextList paths;
   for (const std::string& path : given) {
-    if (auto why = WordProblem(kInputColumn, path)) {
-      Warn(*why);
+    std::optional<std::string> why = WordProblem(kInputColumn, path);
+    if (!why && !files) why = UnreadableDataset(path);
+    if (why) {
+      RefuseInput(kInputColumn, 0, 0, *why);
       if (!IsLoaded()) return;
       continue;
     }

@@ -71,8 +71,10 @@ class ValidatedField {
         cells_->grid, "HighLightCells",
         {cells_->firstRow, ColumnNumber(cells_->column), cells_->lastRow, ColumnNumber(cells_->column)});
   }
+  // A box of a form not shown yet (a tool filling its fields from the
+  // host's input) cannot take the focus: its refusal is the box alone.
   void Focus() {
-    if (box_ && box_->Enabled()) box_->SetFocus();
+    if (box_ && box_->IsReachable()) box_->SetFocus();
   }
 
  private:

@@ -42,9 +42,15 @@ TEST_F(AddCogoItemsTest, ACoverageWithCogoItemsIsRefusedTypedSelectedOrInTheGrid
     user_.AnswerNextBox(ui::vbOK, "The coverage C:\\DATA\\PARCELS already contains COGO items.");
     user_.Press(form.txtInCov, ui::vbKeyReturn);
     EXPECT_EQ(form.txtInCov.Text(), "");
-    user_.Click(form.cmdBatch);
+    // The refused coverage from the host left its row empty, and the second
+    // dataset opened the batch view: the empty row is said at OK, first.
+    ASSERT_TRUE(form.BatchView());
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "");
+    user_.AnswerNextBox(ui::vbOK, "Row 1: Input coverage must be given.");
+    user_.Click(form.cmdOK);
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, ColumnAt(1)));
     form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\trails");
-    form.ctlBatch1.AddRow({"C:\\data\\plats"});
+    form.ctlBatch1.SetCell(2, ColumnAt(1), "C:\\data\\plats");
     user_.AnswerNextBox(ui::vbOK, "C:\\DATA\\PLATS already contains");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());

@@ -67,6 +67,7 @@ TEST_F(NewCogoCoveragesTest, APrecisionCoverageIsCheckedHoweverItCame) {
     const char* name;
     std::function<void(FrmNewCogoCoverages&)> enter;
     const char* shown;
+    bool refusedWhereEntered;  // not at OK, which then finds the field empty
   } cases[] = {
       {"dropped file",
        [&](FrmNewCogoCoverages& form) {
@@ -74,16 +75,16 @@ TEST_F(NewCogoCoveragesTest, APrecisionCoverageIsCheckedHoweverItCame) {
          data.AddFile("C:\\data\\links.txt");
          user_.Drop(form.txtTicCov, data);
        },
-       "tic coverage."},
+       "tic coverage.", true},
       {"typed with a blank",
        [&](FrmNewCogoCoverages& form) { user_.SetText(form.txtTicCov, "C:\\my data\\soils"); },
-       "contains a space"},
+       "contains a space", false},
       {"grid cell",
        [&](FrmNewCogoCoverages& form) {
          user_.Click(form.cmdBatch);
          form.ctlBatch1.SetCell(1, ColumnAt(3), "C:\\data\\nothing");
        },
-       "C:\\data\\nothing is not a valid tic coverage."},
+       "C:\\data\\nothing is not a valid tic coverage.", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,6 +94,9 @@ TEST_F(NewCogoCoveragesTest, APrecisionCoverageIsCheckedHoweverItCame) {
       user_.Choose(form.optTic, "");
       user_.AnswerNextBox(ui::vbOK, c.shown);
       c.enter(form);
+      // A coverage refused where it was entered is gone: OK says that it
+      // must be given.
+      if (c.refusedWhereEntered) user_.AnswerNextBox(ui::vbOK, "must be given.");
       user_.Click(form.cmdOK);
       EXPECT_TRUE(form.IsLoaded());
       user_.Click(form.cmdCancel);

@@ -557,6 +557,33 @@ TEST_F(ProjectWizardTest, AnUnreadableInputSystemShowsTheInterpretersReason) {
   EXPECT_TRUE(user_.Pending().empty());
 }
 
+// Both projection wizards started on a coverage whose table the engine cannot
+// read: one box with the table manager's reason, and the wizard stays open
+// with its input field empty (not the reason and then "An error occurred ...
+// Unloading the tool.").
+TEST_F(ProjectWizardTest, BothWizardsRefuseADamagedTableInOneBoxAndStayOpen) {
+  UseVmacEngine();
+  fs::copy(Dir("utm27"), Dir("damaged"), fs::copy_options::recursive);
+  Write("damaged\\aat.tdf", "INFO 1\nITEMS 1\nROUTE 4 5 B 0\nRECORDS 3\n1\n");
+  for (const auto& [tool, form] : {std::pair{"BkProjectWizard", "frmProjectWizard"},
+                                   std::pair{"BkDefineProjection", "frmProjectDefine"}}) {
+    SCOPED_TRACE(tool);
+    user_.ClearBoxes();
+    user_.AnswerNextBox(ui::vbOK, "Table C:\\data\\damaged.aat cannot be read: ");
+    bool open = false;
+    std::string input = "?";
+    StartTool(tool, {"C:\\data\\damaged"}, form, [&](ui::Form& f) {
+      open = f.IsLoaded() && f.Visible();
+      input = dynamic_cast<ToolForm&>(f).InputDatasetText();
+      user_.Close(f);
+    });
+    EXPECT_EQ(user_.Boxes().size(), 1u);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(input, "");
+    EXPECT_EQ(Running(), "0");
+  }
+}
+
 }  // namespace
 }  // namespace bkedit::testing
 

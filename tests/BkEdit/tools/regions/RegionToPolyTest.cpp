@@ -44,8 +44,10 @@ TEST_F(RegionToPolyTest, OverlappingRegionsRunOnlyWithATable) {
     user_.Choose(form.cboSubclass, "THREE");
     EXPECT_EQ(form.txtOutTable.Text(), "");
     user_.Type(form.TxtOutCov, "C:\\data\\threepolys");
+    user_.AnswerNextBox(ui::vbOK, "must be given.");
     user_.Click(form.cmdOK);
-    EXPECT_TRUE(Runs().empty());  // the required table is missing
+    EXPECT_TRUE(Runs().empty());  // the required table is missing, and said so
+    EXPECT_EQ(form.ActiveControl(), &form.txtOutTable);
     user_.Type(form.txtOutTable, "C:\\data\\threetab");
     user_.Click(form.cmdOK);
   });
@@ -69,8 +71,10 @@ TEST_F(RegionToPolyTest, TheBatchViewTestsOverlapOfRowsWithoutATable) {
     EXPECT_THAT(user_.LastBox()->Prompt, HasSubstr("THREE overlap"));
     EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "");
     EditCell(form.ctlBatch1, 2, 2, "C:\\data\\out2");
+    user_.AnswerNextBox(ui::vbOK, "Row 1: ");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(Runs().empty());
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, ColumnAt(4)));
     EditCell(form.ctlBatch1, 1, 4, "C:\\data\\threetab");
     user_.Click(form.cmdOK);
   });

@@ -177,7 +177,8 @@ TEST_F(AllToolFormsTest, EveryFormTakesAndRefusesTheSameItemNames) {
 
 // A cell a tool's own check refuses shows one box; the cell gets its
 // column's default back and is marked, so that OK does not refuse the same
-// text again.
+// text again (where the row still lacks a required value, OK says that
+// instead, in one box).
 TEST_F(AllToolFormsTest, ARefusedCellShowsOneBoxAndIsResetAndMarked) {
   struct Case {
     const char* tool;  // "" for Redefine item, which shows itself
@@ -187,12 +188,13 @@ TEST_F(AllToolFormsTest, ARefusedCellShowsOneBoxAndIsResetAndMarked) {
     const char* typed;
     const char* refused;  // as the box quotes it
     const char* reset;    // the column's default
+    bool lacksRequired;   // the row still lacks a required value at OK
   };
   const Case cases[] = {
       {"BkDefineTable", "frmDefineTable", "C:\\data\\t1", 2, "ñandúgrößeΩαβγδεж,8,8,I;", "ÑANDÚGRÖßEΩΑΒΓΔΕЖ",
-       "ITEM1,8,8,I;"},
-      {"", "frmRedefineItems", "C:\\data\\parcels", 2, "5;co$t;3;3;C;", "CO$T", ""},
-      {"BkDissolveRegions", "frmRegionDissolve", "", 4, "two words", "two words", "All items"},
+       "ITEM1,8,8,I;", false},
+      {"", "frmRedefineItems", "C:\\data\\parcels", 2, "5;co$t;3;3;C;", "CO$T", "", true},
+      {"BkDissolveRegions", "frmRegionDissolve", "", 4, "two words", "two words", "All items", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
@@ -207,6 +209,7 @@ TEST_F(AllToolFormsTest, ARefusedCellShowsOneBoxAndIsResetAndMarked) {
       boxesAfterEnter = user_.Boxes().size();
       EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(c.column)), c.reset);
       EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, ColumnAt(c.column)));
+      if (c.lacksRequired) user_.AnswerNextBox(platform::ui::vbOK, "must be given.");
       user_.Click(form.cmdOK);
       if (form.IsLoaded()) user_.Click(form.cmdCancel);
     };
@@ -216,7 +219,7 @@ TEST_F(AllToolFormsTest, ARefusedCellShowsOneBoxAndIsResetAndMarked) {
       StartRedefine(act);
     }
     EXPECT_EQ(boxesAfterEnter, 1u);
-    EXPECT_EQ(user_.Boxes().size(), 1u);
+    EXPECT_EQ(user_.Boxes().size(), c.lacksRequired ? 2u : 1u);
     SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
   }
 }

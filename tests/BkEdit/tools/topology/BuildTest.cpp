@@ -104,8 +104,12 @@ TEST_F(BuildTest, TheBuildFormReplacesItsPlaceholderAndStartsEmptyWithoutInput) 
     EXPECT_EQ(form.Caption(), "Build");
     EXPECT_EQ(form.txtInCov.Text(), "");
     EXPECT_EQ(Join(form.ctlBatch1.GetRowValues(1)), "|Poly");
-    user_.Click(form.cmdOK);  // the required coverage is empty: nothing runs
+    // The required coverage is empty: one box names it, its field takes the
+    // focus, nothing runs.
+    user_.AnswerNextBox(ui::vbOK, "must be given.");
+    user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
+    EXPECT_EQ(form.ActiveControl(), &form.txtInCov);
     user_.Close(form);
   });
   EXPECT_TRUE(jobs_.empty());

@@ -219,11 +219,12 @@ TEST_F(CleanTest, PointCoveragesAreRefusedFromTheSelectionAndFromTheField) {
     user_.Type(form.txtInCov, "wells\n");  // a bare name is looked for in the input folder
     EXPECT_EQ(form.txtInCov.Text(), "");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "");
-    user_.Click(form.cmdOK);  // nothing to run: the required input is empty
+    user_.AnswerNextBox(ui::vbOK, "must be given.");
+    user_.Click(form.cmdOK);  // nothing to run: the required input is empty, and said so
     EXPECT_TRUE(form.IsLoaded());
     user_.Click(form.cmdCancel);
   });
-  EXPECT_EQ(user_.Boxes().size(), 2u);
+  EXPECT_EQ(user_.Boxes().size(), 3u);
   EXPECT_TRUE(Commands().empty());
   EXPECT_EQ(Running(), "0");
 }

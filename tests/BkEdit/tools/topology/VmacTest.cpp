@@ -67,6 +67,7 @@ TEST_F(VmacTest, AMissingScriptOrAnotherFileIsRefused) {
       user_.SetText(form.txtInVmac, typed);
       user_.Type(form.txtInVmac, "\n");
       EXPECT_EQ(form.txtInVmac.Text(), "");
+      user_.AnswerNextBox(ui::vbOK, "must be given.");
       user_.Click(form.cmdOK);
       EXPECT_TRUE(form.IsLoaded());
       user_.Click(form.cmdCancel);

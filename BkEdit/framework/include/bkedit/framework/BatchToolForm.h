@@ -338,6 +338,11 @@ class BatchToolForm : public ToolForm {
   bool CheckInputCells(std::string& text, RequiredKind kind, int firstRow, int lastRow, CheckMode access);
   bool CheckOutputBox(platform::ui::TextBox& box, CheckMode mode);
   bool CheckOutputCells(std::string& text, GridColumn column, int firstRow, int lastRow, CheckMode mode);
+  // The one way a form refuses an input: one box (titled as every check's)
+  // with the reason, which names the input, and the field marked: in the
+  // dialog view the column's field takes the focus, in the batch view the
+  // cells of rows firstRow .. lastRow are highlighted (rows 0: the field only).
+  void RefuseInput(GridColumn column, int firstRow, int lastRow, const std::string& reason);
   // Checks the fields that changed; the result also goes to FormValid.
   bool ValidateDialogFields();
   // Checks the cells of a range that changed since they last passed.
@@ -423,6 +428,9 @@ class BatchToolForm : public ToolForm {
   bool NeedsRefill(int firstRow, int lastRow, GridColumn column) const;
   bool CellNeedsCheck(int row, GridColumn column) const;
   bool CheckRowsBeforeRun(int firstRow, int lastRow);
+  // Every required cell of the rows holds a value; the first empty one is
+  // refused (RefuseInput), before any check of the tool meets it.
+  bool RequiredCellsGiven(int firstRow, int lastRow);
   // The shared name check of a field's text or a range of cells, which get
   // the column's default back when refused.
   std::string ColumnDefault(GridColumn column) const;

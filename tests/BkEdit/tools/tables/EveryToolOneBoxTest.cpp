@@ -1,0 +1,225 @@
+// Every tool refuses an input in one way: one box naming the input and the
+// reason, the field marked, the tool still open and usable. A table over the
+// tools as the host starts them on the embedded engine: a dataset whose table
+// cannot be read, a read-only dataset, OK with the required input empty.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "../ToolFormTest.h"
+#include "bkedit/framework/BatchToolForm.h"
+#include "bkedit/framework/ToolTable.h"
+#include "platform/ui/Ui.h"
+
+namespace bkedit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+// What a tool takes as its input from the host.
+enum class Input { Lines, Polygons, Regions, Table, Workspace };
+
+struct Tool {
+  const char* className;
+  const char* formName;
+  Input input;
+  bool changesInput;  // it writes into its input: a read-only one is refused
+};
+
+const Tool kTools[] = {
+    {"BkAddCogoItems", "FrmAddCogoItems", Input::Lines, true},
+    {"BkAddFromAscii", "frmAddFromAscii", Input::Table, true},
+    {"BkAddXY", "frmAddxy", Input::Polygons, false},
+    {"BkAdjust", "frmAdjust", Input::Lines, false},
+    {"BkBuild", "frmBuild", Input::Polygons, true},
+    {"BkCalculateCogoAttributes", "FrmCreateCogoCovers", Input::Lines, false},
+    {"BkCalculateLegalArea", "FrmCalculateLegal", Input::Polygons, false},
+    {"BkCentroidLabels", "frmCentroidLabels", Input::Polygons, true},
+    {"BkClean", "frmClean", Input::Lines, false},
+    {"BkCleanRegions", "FrmRegionClean", Input::Regions, false},
+    {"BkCopyItems", "frmExtractItems", Input::Table, false},
+    {"BkCreateCenterlines", "frmCenterlines", Input::Lines, false},
+    {"BkCreatePolygonLabels", "frmCreateLabels", Input::Polygons, false},
+    {"BkDissolve", "frmDissolve", Input::Polygons, false},
+    {"BkDissolveRegions", "frmRegionDissolve", Input::Regions, false},
+    {"BkFindBuildingConflicts", "FrmFindConflicts", Input::Regions, false},
+    {"BkGeneralizeLines", "frmGeneralize", Input::Lines, false},
+    {"BkJoinTables", "frmJoinItems", Input::Table, false},
+    {"BkLineCovToRegions", "FrmArcToRegion", Input::Lines, false},
+    {"BkLineCovToRoutes", "FrmArcToRoute", Input::Lines, false},
+    {"BkNewCogoCoverages", "FrmNewCogoCoverages", Input::Polygons, false},
+    {"BkPolyCovToRegions", "FrmPolyToRegion", Input::Polygons, false},
+    {"BkRegionToPolyCov", "FrmRegionToPoly", Input::Regions, false},
+    {"BkRenumberNodes", "frmRenumberNodes", Input::Lines, true},
+    {"BkSimplifyBuildings", "frmBuildingSimplify", Input::Polygons, false},
+    {"BkTransform", "frmTransform", Input::Lines, false},
+    {"BkUpdateIDs", "frmIDEdit", Input::Polygons, true},
+    {"BkDefineTable", "frmDefineTable", Input::Workspace, false},
+};
+
+class EveryToolOneBoxTest : public ToolFormTest {
+ protected:
+  EveryToolOneBoxTest() : ToolFormTest("bkedit-onebox") {}
+
+  // Three copies of the fixture workspace: as it is (good), with each table
+  // of a coverage and the INFO table damaged (bad: more records announced
+  // than there are), and with the datasets read-only (ro).
+  void MakeWorkspace() override {
+    const fs::path fixture = fs::path(VARNELL_FIXTURES) / "workspace" / "ws1";
+    for (const char* copy : {"good", "bad", "ro"})
+      fs::copy(fixture, root_ / "data" / copy, fs::copy_options::recursive);
+    for (const char* table : {"roads/aat.tdf", "soils/pat.tdf", "info/dflow.tmp.tdf"}) Damage(root_ / "data" / "bad" / table);
+    for (const char* dataset : {"roads", "soils", "info"}) ReadOnly(root_ / "data" / "ro" / dataset);
+  }
+  void TearDown() override {
+    for (const char* dataset : {"roads", "soils", "info"})
+      fs::permissions(root_ / "data" / "ro" / dataset, fs::perms::owner_all, fs::perm_options::add);
+    ToolFormTest::TearDown();
+  }
+  BatchToolRoutines Routines() override { return LibraryRoutines(); }
+
+  static void Damage(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const auto at = s.find("RECORDS ");
+    ASSERT_NE(at, std::string::npos);
+    s.replace(at, s.find('\n', at) - at, "RECORDS 9");
+    std::ofstream(file, std::ios::binary) << s;
+  }
+  static void ReadOnly(const fs::path& folder) {
+    for (const auto& f : fs::directory_iterator(folder))
+      fs::permissions(f.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+
+  static std::string DatasetOf(Input input, const std::string& copy) {
+    const std::string folder = "C:\\data\\" + copy + "\\";
+    switch (input) {
+      case Input::Lines: return folder + "roads";
+      case Input::Table: return folder + "dflow.tmp";
+      case Input::Workspace: return "C:\\data\\" + copy;
+      case Input::Polygons:
+      case Input::Regions: return folder + "soils";
+    }
+    return {};
+  }
+
+  struct Seen {
+    std::vector<std::string> atStart;  // the boxes while the tool started
+    std::vector<std::string> boxes;    // the boxes of what the user did then
+    bool loaded = false;
+    bool visible = false;
+    std::string input;    // the input cell of row 1
+    std::string focused;  // the control with the focus after the user's step
+    bool unloadedByCancel = false;
+  };
+
+  // Starts the tool as the host does, on one dataset or none; act plays the
+  // form; then the form is closed with Cancel.
+  Seen Start(const Tool& tool, const std::vector<std::string>& inputs,
+             std::function<void(BatchToolForm&, ui::ScriptedUser&)> act) {
+    Seen seen;
+    ui::ScriptedUser user;
+    for (int k = 0; k < 4; ++k) user.AnswerNextBox(ui::vbOK);
+    user.OnModal(tool.formName, [&](ui::Form& f) {
+      auto& form = dynamic_cast<BatchToolForm&>(f);
+      for (const auto& box : user.Boxes()) seen.atStart.push_back(box.Prompt);
+      user.ClearBoxes();
+      act(form, user);
+      for (const auto& box : user.Boxes()) seen.boxes.push_back(box.Prompt);
+      seen.loaded = form.IsLoaded();
+      seen.visible = form.Visible();
+      seen.input = form.ctlBatch1.GetCell(1, ColumnAt(1));
+      seen.focused = form.ActiveControl() ? form.ActiveControl()->Name() : "";
+      if (!form.IsLoaded()) return;
+      user.Click(form.cmdCancel);
+      seen.unloadedByCancel = !form.IsLoaded() && Running() == "0";
+    });
+    auto started = CreateToolLibraryClass(tool.className).As<platform::host::IBenchkitTool>();
+    started->put_Modality(ui::vbModal);
+    started->Execute(inputs.empty() ? platform::com::Variant::Missing() : platform::com::Variant(Names(inputs)));
+    platform::ui::Forms::DiscardAll();
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+    return seen;
+  }
+};
+
+void Nothing(BatchToolForm&, ui::ScriptedUser&) {}
+void ClickOK(BatchToolForm& form, ui::ScriptedUser& user) { user.Click(form.cmdOK); }
+
+// A dataset whose table the engine cannot read, handed over by the host: one
+// box with the table manager's reason, which names the table; no row is made
+// of it, and the tool stays open, its input field empty, until Cancel.
+TEST_F(EveryToolOneBoxTest, ADamagedTableFromTheHostIsOneBoxWithItsReason) {
+  UseVmacEngine();
+  for (const Tool& tool : kTools) {
+    if (tool.input == Input::Workspace) continue;  // a folder has no table
+    SCOPED_TRACE(tool.className);
+    const std::string bad = DatasetOf(tool.input, "bad");
+    Seen s = Start(tool, {bad}, Nothing);
+    ASSERT_EQ(s.atStart.size(), 1u);
+    EXPECT_THAT(s.atStart[0], ::testing::StartsWith("Table " + bad));
+    EXPECT_THAT(s.atStart[0], ::testing::HasSubstr("cannot be read: "));
+    EXPECT_TRUE(s.loaded && s.visible);
+    EXPECT_NE(s.input, bad);
+    EXPECT_TRUE(s.unloadedByCancel);
+  }
+}
+
+// OK with the required input empty: one box naming the field, the field takes
+// the focus, nothing runs, and the tool stays open.
+TEST_F(EveryToolOneBoxTest, OkWithARequiredFieldEmptyIsOneBoxAndMarksTheField) {
+  UseVmacEngine();
+  for (const Tool& tool : kTools) {
+    SCOPED_TRACE(tool.className);
+    Seen s = Start(tool, {}, ClickOK);
+    EXPECT_TRUE(s.atStart.empty());
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_THAT(s.boxes[0], ::testing::EndsWith(" must be given."));
+    EXPECT_THAT(s.focused, ::testing::StartsWith("txt"));
+    EXPECT_TRUE(s.loaded && s.visible);
+    EXPECT_TRUE(s.unloadedByCancel);
+  }
+  EXPECT_TRUE(Commands().empty());
+}
+
+// A read-only input of a tool that writes into it: refused in one box, "no
+// WRITE access" (as it comes from the host, or at OK), where before the checks
+// that followed asked about the emptied field ("... of ?."); each step shows
+// at most one box.
+TEST_F(EveryToolOneBoxTest, AReadOnlyInputOfAToolThatChangesItIsOneBoxAtOk) {
+  UseVmacEngine();
+  for (const Tool& tool : kTools) {
+    if (!tool.changesInput) continue;
+    SCOPED_TRACE(tool.className);
+    Seen s = Start(tool, {DatasetOf(tool.input, "ro")}, ClickOK);
+    EXPECT_LE(s.atStart.size(), 1u);
+    EXPECT_LE(s.boxes.size(), 1u) << ::testing::PrintToString(s.boxes);
+    std::vector<std::string> all = s.atStart;
+    all.insert(all.end(), s.boxes.begin(), s.boxes.end());
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](const std::string& box) {
+                              return box.find("You do not have WRITE access to C:\\data\\ro\\") != std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(s.loaded && s.visible);
+    EXPECT_TRUE(s.unloadedByCancel);
+  }
+}
+
+}  // namespace
+}  // namespace bkedit::testing
