@@ -35,9 +35,9 @@ namespace {
 
 // Why a dataset given to a tool cannot be taken, whatever the tool: a table
 // of it the engine cannot read (a coverage's attribute, tic or boundary
-// table, or the INFO table itself).
+// table, a grid's VAT, or the INFO table itself).
 std::optional<std::string> UnreadableDataset(const std::string& path) {
-  if (auto why = CoverageTablesProblem(path)) return why;
+  if (auto why = DatasetTablesProblem(path)) return why;
   return InfoTableProblem(path);
 }
 
