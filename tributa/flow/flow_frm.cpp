@@ -108,7 +108,8 @@ void FillItemList(platform::ui::ListBox& list) {
   DispatchPtr items = NewStringList();
   ListClear(items);
   GetItem(DataDir + "\\" + CurCover + " -poly", items);
-  for (const std::string& item : ListItems(items)) list.AddItem(item);
+  // Both lists' choices are item names (vmacnames::CheckItemName).
+  for (const std::string& item : ItemsTaken(ListItems(items), ItemNameRule)) list.AddItem(item);
 }
 
 void flow_frm::Nav_cmd_Click() {

@@ -78,7 +78,10 @@ void SP_frm::Cover_List3_Click() {
   DispatchPtr items = NewStringList();
   ListClear(items);
   GetItem(DataDir + "\\" + WsCover + " -poly", items);
-  for (const std::string& item : ListItems(items)) WS_Item_List.AddItem(item);
+  for (const std::string& item : ItemsTaken(ListItems(items), [](const std::string& i) {
+         return WatershedFieldProblem(i, WsCover);
+       }))
+    WS_Item_List.AddItem(item);
   FocusIfPossible(WS_Item_List);
 }
 
@@ -87,7 +90,7 @@ void SP_frm::WS_Item_List_Click() {
   ListClear(values);
   WS_Name_List.Clear();
   const std::string item = WS_Item_List.Text();
-  if (auto why = vmacnames::CheckItemName("Watershed field", item)) {
+  if (auto why = WatershedFieldProblem(item, WsCover)) {
     WsItem.clear();
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
@@ -95,7 +98,7 @@ void SP_frm::WS_Item_List_Click() {
   WsItem = item;
   GetUnique(DataDir + "\\" + WsCover + " -poly " + WsItem, values);
   for (const std::string& value : ListItems(values)) WS_Name_List.AddItem(value);
-  WsName = "All";
+  WsName = kAllWatersheds;
 }
 
 // The watershed goes into the clip command in single quotes: blanks are
@@ -104,8 +107,8 @@ void SP_frm::WS_Item_List_Click() {
 void SP_frm::WS_Name_List_Click() {
   if (WS_Name_List.ListIndex() < 0) return;
   const std::string name = WS_Name_List.Text();
-  if (auto why = vmacnames::CheckLiteralValue("Watershed", name)) {
-    WsName = "All";
+  if (auto why = WatershedNameProblem(name)) {
+    WsName = kAllWatersheds;
     WS_Name_List.SetListIndex(-1);
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
@@ -120,7 +123,7 @@ void SP_frm::Continue_Cmd_Click() {
     MsgBox(std::string("The following choice is missing: ") + missing, vbOKOnly, kProgramTitle);
     return;
   }
-  if (WsName.empty()) WsName = "All";
+  if (WsName.empty()) WsName = kAllWatersheds;
   Forms::Get<SP_frm2>().Show();
   Hide();
 }

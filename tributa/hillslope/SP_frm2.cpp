@@ -194,7 +194,7 @@ void SP_frm2::ActivityCover_Click(Kind kind) {
   DispatchPtr items = NewStringList();
   ListClear(items);
   GetItem(DataDir + "\\" + k.act + " -poly", items);
-  for (const std::string& item : ListItems(items)) {
+  for (const std::string& item : ItemsTaken(ListItems(items), ItemNameRule)) {
     k.yearList.AddItem(item);
     k.typeList.AddItem(item);
   }
@@ -276,7 +276,7 @@ void SP_frm2::ControlCover_Click(Kind kind) {
   DispatchPtr items = NewStringList();
   ListClear(items);
   GetItem(DataDir + "\\" + k.ctrlCover + " -poly", items);
-  for (const std::string& item : ListItems(items)) k.ctrlItemList.AddItem(item);
+  for (const std::string& item : ItemsTaken(ListItems(items), ItemNameRule)) k.ctrlItemList.AddItem(item);
   FocusIfPossible(k.ctrlItemList);
 }
 

@@ -276,7 +276,12 @@ bool DensifyArcs() {
   }
   const std::string out = OutputCover();
 
+  // The work files and the join table have fixed names: one that is
+  // someone else's is replaced only when the user confirms.
+  if (!MayReplaceFiles({kArcFile, kGenerateFile, kJoinFile, kUnloadFile})) return false;
   RunVmacCommand("w " + DataDir);
+  if (!MayReplaceDatasets(DatasetKind::Table, {kJoinFile}, "This run joins the attributes of the arcs through it"))
+    return false;
   const std::string arcFile = DataDir + "\\" + kArcFile;
   const std::string generateFile = DataDir + "\\" + kGenerateFile;
   const std::string joinFile = DataDir + "\\" + kJoinFile;

@@ -107,10 +107,13 @@ std::vector<std::string> DropExistingArcItems(const std::string& cover, const st
   return lines;
 }
 
+bool MayReplaceSummaryTable(const std::string& table) {
+  return MayReplaceDatasets(DatasetKind::Table, {table}, "This run writes its summary into it");
+}
+
 namespace {
 
 constexpr const char* kClassTable = "spclass.tmp";
-constexpr const char* kClassFile = "spclass.txt";
 
 // Has the table manager unload `item` (and more) of the selected table into
 // "spclass.txt" and gives its lines; nothing when no file was written.

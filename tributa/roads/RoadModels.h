@@ -73,6 +73,15 @@ std::vector<std::string> SummaryTableLines(const std::string& cover, const std::
 // into the scratch table "spf.tmp" and reads both totals back.
 TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem);
 
+// Whether the summary table `table` may be made anew: it is not there, the
+// program made it in this session, or the user confirms (MayReplaceDatasets).
+bool MayReplaceSummaryTable(const std::string& table);
+
+// The text file the class lengths and the look-up table's values are
+// unloaded into: its callers ask before the run that writes it
+// (MayReplaceFiles).
+inline constexpr const char* kClassFile = "spclass.txt";
+
 // The road length of one value of a class item.
 struct ClassLength {
   std::string value;  // as the table holds it

@@ -99,7 +99,7 @@ SPRE_ENF_frm::SPRE_ENF_frm() : Form("SPRE_ENF_frm") {
 
 void SPRE_ENF_frm::Form_Load() {
   GradedItem.clear();
-  const std::vector<std::string> names = DataItems(CurCover + " -line");
+  const std::vector<std::string> names = ItemsTaken(DataItems(CurCover + " -line"), ItemNameRule);
   Graded_List.AddItem("0");
   Graded_List.AddItem("1");
   for (const std::string& item : names) {
@@ -202,7 +202,7 @@ std::optional<std::string> EnfRunProblem() {
   if (!why) why = vmacnames::CheckItemName("Road gradient field", GradItem);
   if (!why) why = vmacnames::CheckItemName("Road length field", LenItem);
   if (!why && !IsConstantGrade(GradedItem)) why = vmacnames::CheckItemName("Graded field", GradedItem);
-  if (!why && WsName == "All") why = vmacnames::CheckItemName("Watershed field", WsItem);
+  if (!why && WsName == kAllWatersheds) why = vmacnames::CheckItemName("Watershed field", WsItem);
   return why;
 }
 
@@ -247,9 +247,18 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
     return;
   }
   // With every watershed the results window writes "<layer>_spsn.txt".
-  if (WsName == "All" && !MayReplaceFile(UnclippedCover + "_spsn.txt")) return;
+  const bool everyWatershed = WsName == kAllWatersheds;
+  if (everyWatershed && !MayReplaceFile(UnclippedCover + "_spsn.txt")) return;
 
   if (!UseRoadDataWorkspace()) return;
+  // The statistics tables are named after the road layer: one of those
+  // names that is someone else's table is replaced only when confirmed.
+  std::vector<std::string> statTables = {UnclippedCover + ".stat"};
+  if (everyWatershed) statTables.push_back(UnclippedCover + ".wsstat");
+  if (!MayReplaceDatasets(DatasetKind::Table, statTables,
+                          "This run writes its totals into " + std::string(everyWatershed ? "them" : "it") +
+                              " and deletes " + (everyWatershed ? "them" : "it") + " once read"))
+    return;
   SetPointer(platform::ui::vbHourglass);
   std::vector<std::string> lines = DropExistingArcItems(CurCover, {"sn_sp", "sn_spkg_myr"});
   for (std::string& line : EnfModelLines(RoadWidth, *stormEnergy)) lines.push_back(std::move(line));
@@ -291,7 +300,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   }
 
   bool byWatershed = false;
-  if (WsName == "All") {
+  if (everyWatershed) {
     SumItem = WsItem;
     const std::string wsstat = UnclippedCover + ".wsstat";
     RunVmacCommand("&if [exists " + wsstat + " -INFO] &then; killinfo " + wsstat);

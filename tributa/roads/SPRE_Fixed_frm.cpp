@@ -82,11 +82,20 @@ SPRE_Fixed_frm::SPRE_Fixed_frm() : Form("SPRE_Fixed_frm") {
   Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
 }
 
-void SPRE_Fixed_frm::Form_Load() {
-  RoadSpItem = platform::com::Variant(Text3.Text());
+void SPRE_Fixed_frm::Form_Load() { FillForLayer(); }
+
+void SPRE_Fixed_frm::Form_Activate() {
+  if (layerCount_ != RoadLayerCount) FillForLayer();
+}
+
+void SPRE_Fixed_frm::FillForLayer() {
+  layerCount_ = RoadLayerCount;
+  RoadSpItem = platform::com::Variant(Text3.Text().substr(0, 10));
   if (auto width = TypedRoadWidth(Text1.Text())) RoadWidth = *width;
   SumItem.clear();
-  for (const std::string& item : DataItems(CurCover + " -line")) Item_list.AddItem(item);
+  Item_list.Clear();
+  for (const std::string& item : ItemsTaken(DataItems(CurCover + " -line"), TableItemNameRule))
+    Item_list.AddItem(item);
 }
 
 void SPRE_Fixed_frm::Text1_LostFocus() { TakeRoadWidth(Text1.Text()); }
@@ -177,6 +186,7 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
   if (!SumItem.empty() && !MayReplaceFile(SumTable + ".txt")) return;
 
   if (!UseRoadDataWorkspace()) return;
+  if (!SumItem.empty() && !MayReplaceSummaryTable(SumTable)) return;
   SetPointer(platform::ui::vbHourglass);
   const std::string aat = CurCover + ".aat";
   RunVmacCommand("&if [iteminfo " + CurCover + " -line " + sp + " -exists] &then; Dropitem " + aat + " " + aat + " " +

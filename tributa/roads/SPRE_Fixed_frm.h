@@ -40,8 +40,14 @@ class SPRE_Fixed_frm : public platform::ui::Form {
 
  protected:
   void Form_Load() override;
+  // Shown again after Back and page 1's Continue, which made the road layer
+  // anew (another watershed, layer or name): the page fills itself for it
+  // and forgets what it took from the earlier one.
+  void Form_Activate() override;
 
  private:
+  void FillForLayer();
+  int32_t layerCount_ = -1;  // RoadLayerCount the page was filled for
   void Text1_LostFocus();
   void Text2_LostFocus();
   void Text3_LostFocus();

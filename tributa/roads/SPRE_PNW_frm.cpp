@@ -101,11 +101,12 @@ void SPRE_PNW_frm::Form_Load() {
   SumTable = SPpnw_txt.Text();
   Sum_item_List.SetListIndex(-1);
   SumItem.clear();
-  for (const std::string& item : DataItems(CurCover + " -line")) {
+  const std::vector<std::string> items = DataItems(CurCover + " -line");
+  for (const std::string& item : ItemsTaken(items, ItemNameRule)) {
     Length_List.AddItem(item);
     Gradient_List.AddItem(item);
-    Sum_item_List.AddItem(item);
   }
+  for (const std::string& item : ItemsTaken(items, TableItemNameRule)) Sum_item_List.AddItem(item);
   SelectEntry(Length_List, "LENGTH");
   SelectEntry(Gradient_List, "GRADIENT");
   PNW_Param_txt.SetText("717");
@@ -185,6 +186,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   const double coefficient = *platform::rt::ReadTypedNumber(coefficientText);
   if (!SumItem.empty() && !MayReplaceFile(SumTable + ".txt")) return;
   if (!UseRoadDataWorkspace()) return;
+  if (!SumItem.empty() && !MayReplaceSummaryTable(SumTable)) return;
 
   SetEnabled(false);
   Wait_frm& wait = Forms::Get<Wait_frm>();

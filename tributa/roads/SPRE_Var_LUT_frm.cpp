@@ -35,8 +35,7 @@ std::string Definition(const std::string& expression) {
 // field of this run"); empty when it is none of the run's items.
 std::string RunItemRole(const std::vector<RunDataset>& run, const std::string& item) {
   for (const RunDataset& dataset : run) {
-    if (dataset.kind == DatasetKind::Item && !dataset.name.empty() &&
-        platform::rt::StrComp(platform::rt::Trim(dataset.name), platform::rt::Trim(item), true) == 0)
+    if (dataset.kind == DatasetKind::Item && !dataset.name.empty() && SameName(dataset.name, item))
       return dataset.role;
   }
   return {};
@@ -142,10 +141,9 @@ void SPRE_Var_LUT_frm::Form_Load() {
   LutTable.clear();
   LutTableItem.clear();
   LutCoverItem.clear();
-  for (const std::string& item : DataItems(CurCover + " -arc")) {
-    Cover_item_list.AddItem(item);
-    Sum_Item_List.AddItem(item);
-  }
+  const std::vector<std::string> items = DataItems(CurCover + " -arc");
+  for (const std::string& item : ItemsTaken(items, ItemNameRule)) Cover_item_list.AddItem(item);
+  for (const std::string& item : ItemsTaken(items, TableItemNameRule)) Sum_Item_List.AddItem(item);
 }
 
 void SPRE_Var_LUT_frm::Table_list_Click() {
@@ -154,7 +152,7 @@ void SPRE_Var_LUT_frm::Table_list_Click() {
   LutTableItem.clear();
   RoadSpItem = platform::com::Variant(std::string());
   LutTable = Table_list.Text();
-  for (const std::string& item : DataItems(LutTable + " -INFO")) {
+  for (const std::string& item : ItemsTaken(DataItems(LutTable + " -INFO"), ItemNameRule)) {
     Table_item_list.AddItem(item);
     Table_SPRate_List.AddItem(item);
   }
@@ -189,7 +187,7 @@ void SPRE_Var_LUT_frm::SPfixed_txt_LostFocus() {
 bool IsArcTableOwnItem(const std::string& cover, const std::string& item) {
   for (const std::string& own : {std::string("FNODE#"), std::string("TNODE#"), std::string("LPOLY#"),
                                  std::string("RPOLY#"), std::string("LENGTH"), cover + "#", cover + "-ID"}) {
-    if (platform::rt::StrComp(item, own, true) == 0) return true;
+    if (SameName(item, own)) return true;
   }
   return false;
 }
@@ -233,9 +231,14 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
-  if (!SumItem.empty() && !MayReplaceFile(SumTable + ".txt")) return;
+  // The summary's text file, and the work file the classes without a row
+  // are counted in.
+  std::vector<std::string> files = {kClassFile};
+  if (!SumItem.empty()) files.insert(files.begin(), SumTable + ".txt");
+  if (!MayReplaceFiles(files)) return;
 
   if (!UseRoadDataWorkspace()) return;
+  if (!SumItem.empty() && !MayReplaceSummaryTable(SumTable)) return;
 
   const std::string tableDefinition =
       Definition("[iteminfo " + LutTable + " -INFO " + LutTableItem + " -DEFINITION]");
@@ -258,7 +261,7 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
   const std::vector<RunDataset> run = RoadRunDatasets(CurCover, UnclippedCover);
   std::vector<std::string> brought;
   for (const std::string& item : DataItems(LutTable + " -INFO")) {
-    if (platform::rt::StrComp(item, LutTableItem, true) == 0) continue;
+    if (SameName(item, LutTableItem)) continue;
     if (IsArcTableOwnItem(CurCover, item)) {
       MsgBox("The look-up table has the item " + item + ", which every arc table holds for itself: rename it in " +
                  LutTable + " to join the table.",
@@ -278,6 +281,23 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
     brought.push_back(item);
   }
 
+  // The join adds no item the layer holds already: the layer's items of
+  // the names the table brings (an earlier run's SP field, or the user's
+  // own) are dropped before it, only when the user confirms.
+  std::vector<std::string> held;
+  for (const std::string& item : brought)
+    if (ArcItemExists(CurCover, item)) held.push_back(item);
+  if (!held.empty()) {
+    const bool one = held.size() == 1;
+    std::string names;
+    for (std::size_t i = 0; i < held.size(); ++i) names += (i == 0 ? "" : ", ") + held[i];
+    if (MsgBox("The layer " + CurCover + " holds " + (one ? "an item " : "the items ") + names +
+                   ", which the look-up table " + LutTable + " brings too. The join replaces " +
+                   (one ? "its" : "their") + " values in " + CurCover + " with the table's: replace " +
+                   (one ? "it?" : "them?"),
+               platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes)
+      return;
+  }
   // Arcs of a class the table has no row for get no rate: the user is told
   // which and how much road that leaves out before the run.
   if (auto classes = ClassLengths(CurCover, LutCoverItem)) {
@@ -293,8 +313,9 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
   }
 
   SetPointer(platform::ui::vbHourglass);
-  std::vector<std::string> drops = DropExistingArcItems(CurCover, brought);
-  if (!drops.empty()) {
+  if (!held.empty()) {
+    std::vector<std::string> drops;
+    for (const std::string& item : held) drops.push_back("dropitem " + CurCover + ".aat " + item);
     drops.push_back("quit");
     RunWithInput(drops, "tables");
   }

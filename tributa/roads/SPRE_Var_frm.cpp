@@ -104,14 +104,29 @@ SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
   Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
 }
 
-void SPRE_Var_frm::Form_Load() {
+void SPRE_Var_frm::Form_Load() { FillForLayer(); }
+
+void SPRE_Var_frm::Form_Activate() {
+  if (layerCount_ != RoadLayerCount) FillForLayer();
+}
+
+// The rates were given to the layer made before: the new one has none, so
+// they are given again before Calculate.
+void SPRE_Var_frm::FillForLayer() {
+  layerCount_ = RoadLayerCount;
   if (auto width = TypedRoadWidth(Text1.Text())) RoadWidth = *width;
   RoadSpItem = platform::com::Variant(Text3.Text());
   RoadSpPerMetreItem = Text3.Text() + kKgPerMetre;
-  for (const std::string& item : DataItems(CurCover + " -line")) {
-    Item_List.AddItem(item);
-    Sum_Item_List.AddItem(item);
-  }
+  ClassItem.clear();
+  RateItem.clear();
+  SumItem.clear();
+  Assign_VarSPRE_Cmd.SetEnabled(false);
+  Calculate_cmd.SetEnabled(false);
+  Item_List.Clear();
+  Sum_Item_List.Clear();
+  const std::vector<std::string> items = DataItems(CurCover + " -line");
+  for (const std::string& item : ItemsTaken(items, ItemNameRule)) Item_List.AddItem(item);
+  for (const std::string& item : ItemsTaken(items, TableItemNameRule)) Sum_Item_List.AddItem(item);
 }
 
 void SPRE_Var_frm::Text1_LostFocus() { TakeRoadWidth(Text1.Text()); }
@@ -134,12 +149,13 @@ void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
     return;
   }
   // The listing is written into the workspace, and the editor reads it from
-  // the data directory.
+  // the data directory; the editor unloads the rates into a file of its own.
+  if (!MayReplaceFiles({kClassListFile, kRatesFile})) return;
   if (!UseRoadDataWorkspace()) return;
   // The count is read only from this listing: after a failed one the editor
   // would show the classes of an earlier listing.
   RunVmacCommand("&dv junk");
-  const std::string count = AssignAndRead("junk", "[listunique " + CurCover + " -line " + ClassItem + " SPVar.txt]");
+  const std::string count = AssignAndRead("junk", "[listunique " + CurCover + " -line " + ClassItem + " " + kClassListFile + "]");
   int16_t n = 0;
   try {
     auto value = platform::rt::ReadFileNumber(count);
@@ -154,8 +170,35 @@ void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
            vbOKOnly, kProgramTitle);
     return;
   }
+  if (!TakeRateItem()) return;
   Forms::Get<SPRE_Assign_VarRates_frm>().Show(platform::ui::vbModal, this);
   Calculate_cmd.SetEnabled(true);
+}
+
+bool TakeRateItem() {
+  RateItem = RateItemOf(CurCover);
+  if (auto why = vmacnames::CheckItemName("Rate field", RateItem)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return false;
+  }
+  // An item of that name this run did not make (the road layer's own,
+  // copied with it) is the user's: its values are never taken for rates,
+  // and they are replaced only when the user confirms. The one this run
+  // made keeps the rates given at an earlier opening.
+  const std::string aat = CurCover + ".aat";
+  const std::string made = CurCover + "." + RateItem + " of road layer " + std::to_string(RoadLayerCount);
+  if (MadeInThisSession(DatasetKind::Item, made)) return true;
+  if (ArcItemExists(CurCover, RateItem)) {
+    if (MsgBox("The layer " + CurCover + " has an item " + RateItem +
+                   " of its own, copied from the road layer. This run writes the rates into it: replace its values "
+                   "with the rates you give?",
+               platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes)
+      return false;
+    RunVmacCommand("dropitem " + aat + " " + aat + " " + RateItem);
+  }
+  RunVmacCommand("additem " + aat + " " + aat + " " + RateItem + " 4 10 f 5");
+  NoteMadeDataset(DatasetKind::Item, made);
+  return true;
 }
 
 std::vector<std::string> VarModelLines(double width) {
@@ -196,9 +239,10 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
-  if (!MayReplaceFile(table + ".txt")) return;
+  if (!MayReplaceFiles({table + ".txt", kClassFile})) return;
 
   if (!UseRoadDataWorkspace()) return;
+  if (!MayReplaceSummaryTable(table)) return;
 
   // Arcs of a class whose value the rate editor cannot write (a quote, ";",
   // blanks only ...) keep the rate 0: the user is told which and how much
@@ -336,7 +380,7 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
   // The lines below name the layer and the rates file by bare names.
   if (!UseRoadDataWorkspace()) return;
   // The rate item is kept: rates given at an earlier opening stay, and the
-  // grid shows them.
+  // grid shows them (TakeRateItem has made it).
   const std::string aat = CurCover + ".aat";
   if (!ArcItemExists(CurCover, RateItem)) RunVmacCommand("additem " + aat + " " + aat + " " + RateItem + " 4 10 f 5");
   const std::string ratesPath = DataDir + "\\" + kRatesFile;
@@ -357,12 +401,12 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
 
   std::vector<std::string> classes;
   try {
-    classes = platform::files::ReadLines(DataDir + "\\SPVar.txt");
+    classes = platform::files::ReadLines(DataDir + "\\" + kClassListFile);
   } catch (const platform::rt::RuntimeError&) {
     // No file: no classes, which the box below reports.
   }
   if (classes.empty()) {
-    MsgBox("No classes of " + ClassItem + " were listed (SPVar.txt is missing or empty).", vbOKOnly, kProgramTitle);
+    MsgBox("No classes of " + ClassItem + " were listed (" + kClassListFile + " is missing or empty).", vbOKOnly, kProgramTitle);
     MSFlexGrid1.SetRows(1);
     In_Textbox.SetVisible(false);
     return;

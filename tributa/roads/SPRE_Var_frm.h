@@ -39,8 +39,14 @@ class SPRE_Var_frm : public platform::ui::Form {
 
  protected:
   void Form_Load() override;
+  // Shown again after Back and page 1's Continue, which made the road layer
+  // anew (another watershed, layer or name): the page fills itself for it
+  // and forgets what it took from the earlier one.
+  void Form_Activate() override;
 
  private:
+  void FillForLayer();
+  int32_t layerCount_ = -1;  // RoadLayerCount the page was filled for
   void Text1_LostFocus();
   void Text3_LostFocus();
   void Assign_VarSPRE_Cmd_Click();
@@ -100,6 +106,15 @@ std::optional<std::string> ClassItemProblem(const std::string& classItem, const 
 
 // The work file into which the editor unloads the classes' rates.
 inline constexpr const char* kRatesFile = "SPVarRates.txt";
+
+// Sets RateItem to the rate item of the road layer and makes it when this
+// run has not made it for this copy of the layer: an item of that name
+// the layer holds already is the user's, replaced (dropped and added
+// anew, rates 0) only when the user answers Yes. False, after a box, when
+// the rates cannot be given. The data directory must be the workspace.
+bool TakeRateItem();
+// The classes of the class field, as the listing writes them.
+inline constexpr const char* kClassListFile = "SPVar.txt";
 
 // The rate of each class in an unload of class and rate ("a,0.50000",
 // "\"x, y\",2.00000"): the first record of a class counts.

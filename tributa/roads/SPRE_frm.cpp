@@ -183,6 +183,18 @@ void SPRE_frm::Calc_Cmd_Click() {
     return;
   }
 
+  // The run replaces only what it made itself or what the user confirms:
+  // the new layer, and the work table of the road length named after the
+  // road layer.
+  const std::string source = clipped ? (IsClipOutput(CurCover) ? UnclippedCover : CurCover) : CurCover;
+  const std::string stat = source + ".stat";
+  if (!UseRoadDataWorkspace()) return;
+  if (!MayReplaceDatasets(DatasetKind::Layer, {newCover}, "This run copies the road layer into it") ||
+      !MayReplaceDatasets(DatasetKind::Table, {stat},
+                          "This run writes the length of the roads into it and deletes it once read")) {
+    return;
+  }
+
   if (clipped) {
     Wait_frm& wait = Forms::Get<Wait_frm>();
     wait.Show();
@@ -207,21 +219,34 @@ void SPRE_frm::Calc_Cmd_Click() {
                    newCover);
   }
   CurCover = newCover;
+  ++RoadLayerCount;
   SetPointer(platform::ui::vbHourglass);
 
-  const std::string stat = UnclippedCover + ".stat";
   RunVmacCommand("&if [exists " + stat + " -INFO] &then; killinfo " + stat);
   RunVmacCommand("statistics " + CurCover + ".aat " + stat + "; sum length; end; n; n;");
   RunVmacCommand("&if ^ [exists " + stat + " -INFO] &then; &SV junk2 = 0 ");
   RunWithInput({"sel " + stat + ";", "&sv junk2 = [SHOW record 1 item sum-length]", "q"}, "Tables");
-  const float km = RoadLengthKm(GetVariable("junk2"));
+  const std::string lengthText = GetVariable("junk2");
+  const float km = RoadLengthKm(lengthText);
   KillWorkTable(stat);
 
   MsgBox("Finished Reselecting Watershed: " + WsName + "\nLength of roads (km): " +
              ShownNumber(platform::rt::FormatSingle(km)),
          vbOKOnly, kProgramTitle);
   SetPointer(platform::ui::vbDefault);
-  if (km == 0) return;
+  if (km == 0) {
+    const double metres = platform::rt::ReadFileNumber(lengthText).value_or(0);
+    const std::string held = metres > 0 ? "only " + ShownNumber(platform::rt::FormatNumber(platform::rt::Round(metres, 1))) +
+                                              " m of road, less than 0.05 km,"
+                                        : "no road";
+    MsgBox("The layer " + newCover + " holds " + held +
+               (clipped ? " inside the watershed " + std::string(WsName == kAllWatersheds ? "s of " + WsCover
+                                                                                           : "\"" + WsName + "\"")
+                        : std::string()) +
+               ", so no model can run on it. Choose another " + (clipped ? "watershed or " : "") + "road layer.",
+           vbOKOnly, kProgramTitle);
+    return;
+  }
 
   if (RoadModel == "SPRE_ENF" || RoadModel == "PNW") {
     SetEnabled(false);

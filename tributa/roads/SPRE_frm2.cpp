@@ -110,6 +110,11 @@ void SPRE_frm2::Densifyarc_Cmd_Click() {
     return;
   }
   const std::string in = CurCover;
+  if (!MayReplaceDatasets(DatasetKind::Layer, {"tmp"}, "This run makes the shortened roads in it")) {
+    RoadCover = CurCover;
+    Restore();
+    return;
+  }
   RoadCover = "tmp";
   RunVmacCommand("&if [exists tmp -cover] or [exists tmp -grid] &then; kill tmp all");
   DensifyKind = "Roads";

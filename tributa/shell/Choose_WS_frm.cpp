@@ -99,14 +99,18 @@ void Choose_WS_frm::Cover_list_Click() {
   WsCover = cover;
   DispatchPtr items = NewStringList();
   GetItem(DataDir + "\\" + WsCover + " -poly", items);
-  for (const std::string& item : ListItems(items)) Item_List.AddItem(item);
+  // The list offers the fields its choice takes.
+  for (const std::string& item : ItemsTaken(ListItems(items), [](const std::string& i) {
+         return WatershedFieldProblem(i, WsCover);
+       }))
+    Item_List.AddItem(item);
   FocusIfPossible(Item_List);
 }
 
 void Choose_WS_frm::Item_List_Click() {
   WS_List.Clear();
   const std::string item = Item_List.Text();
-  if (auto why = vmacnames::CheckItemName("Watershed field", item)) {
+  if (auto why = WatershedFieldProblem(item, WsCover)) {
     WsItem.clear();
     Tell(*why);
     return;
@@ -131,7 +135,7 @@ void Choose_WS_frm::WS_List_Click() {
   // The value goes into the clip's selection in quotes: blanks, commas and
   // one kind of quote ("O'Brien Cr") are fine.
   const std::string name = WS_List.Text();
-  if (auto why = vmacnames::CheckLiteralValue("Watershed", name)) {
+  if (auto why = WatershedNameProblem(name)) {
     WsName.clear();
     Tell(*why);
     return;
@@ -166,15 +170,15 @@ bool ParseWsItemDefinition(const std::string& definition) {
 }
 
 void Choose_WS_frm::OK_cmd_Click() {
-  if (WsName.empty()) WsName = "All";
+  if (WsName.empty()) WsName = kAllWatersheds;
   if (WsItem.empty()) {
     Tell("Choose an identifying field in your watershed coverage.");
     FocusIfPossible(Item_List);
     return;
   }
   vmacnames::Reason why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
-  if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
-  if (!why) why = vmacnames::CheckLiteralValue("Watershed", WsName);
+  if (!why) why = WatershedFieldProblem(WsItem, WsCover);
+  if (!why && WsName != kAllWatersheds) why = WatershedNameProblem(WsName);
   if (why) {
     Tell(*why);
     return;
@@ -222,12 +226,23 @@ bool ClipActivitiesToWatershed() {
   const std::string source = IsClipOutput(CurCover) ? UnclippedCover : CurCover;
   vmacnames::Reason why = vmacnames::CheckFolderPath("Data directory", DataDir);
   if (!why) why = vmacnames::CheckCoverName("Watershed coverage", WsCover);
-  if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
-  if (!why) why = vmacnames::CheckLiteralValue("Watershed", WsName);
+  if (!why) why = WatershedFieldProblem(WsItem, WsCover);
+  if (!why && WsName != kAllWatersheds) why = WatershedNameProblem(WsName);
   if (!why) why = vmacnames::CheckCoverName("Current coverage", source);
   if (!why && IsClipOutput(source)) why = "Current coverage: choose the coverage to clip again.";
   if (why) {
     Tell(*why);
+    return false;
+  }
+  // The watershed's items the runs read must come through the clip as the
+  // watershed's: a layer holding an item of one of their names keeps its
+  // own values, so it is refused before anything is made.
+  TestFeatureType(source);
+  const bool lines = FeatureType == "ARCS";
+  DispatchPtr items = NewStringList();
+  GetItem(DataDir + "\\" + source + (lines ? " -line" : " -poly"), items);
+  if (auto problem = CarriedItemProblem(source, ListItems(items), lines)) {
+    Tell(*problem);
     return false;
   }
 
@@ -236,14 +251,13 @@ bool ClipActivitiesToWatershed() {
   RunVmacCommand("workspace " + DataDir + "\\");
   RunVmacCommand("&if [exists tmp_WS -cover] &then; kill tmp_WS all");
   RunVmacCommand("&if [exists tmp_ACT -cover] &then; kill tmp_ACT all");
-  if (WsName != "All") {
+  if (WsName != kAllWatersheds) {
     RunWithInput({"reselect " + WsItem + " = " + vmacnames::QuotedLiteral("Watershed", WsName).text + "; ;", "n; n; "},
                  "reselect " + WsCover + " tmp_WS");
   } else {
     RunVmacCommand("copy " + WsCover + " tmp_ws");
   }
   RunWithInput({"select tmp_WS.pat", "additem tmp_WS.pat area_WS 4 12 f 3", "calc area_WS = area; q"}, "tables");
-  TestFeatureType(source);
   if (FeatureType == "ARCS") {
     RunVmacCommand("Intersect " + source + " tmp_WS tmp_ACT line # join");
   } else if (FeatureType == "POLYGONS") {

@@ -45,6 +45,8 @@ namespace tributa {
   X(std::string, BufferedRoadCover, {}) X(std::string, BufferedFromCover, {}) \
   X(std::vector<std::string>, EarlierDataDirs, {})                          \
   X(std::vector<std::string>, WrittenFiles, {})                             \
+  X(std::vector<std::string>, MadeDatasets, {})                             \
+  X(int32_t, RoadLayerCount, 0)                                             \
   X(bool, RoadRunEnded, false)
 
 #define TRIBUTA_DEFINE(type, name, start) type name = start;

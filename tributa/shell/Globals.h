@@ -66,6 +66,13 @@ extern std::vector<std::string> EarlierDataDirs;
 // The text files the program wrote for the user in this session (full
 // paths), which it replaces again without asking (MayReplaceFile).
 extern std::vector<std::string> WrittenFiles;
+// The layers and INFO tables the program made in this session ("<kind>
+// <DataDir>\<name>"), which it replaces again without asking
+// (MayReplaceDataset).
+extern std::vector<std::string> MadeDatasets;
+// New road layers page 1 of the road wizard has made so far in this run: a
+// model page filled for an earlier one fills itself again.
+extern int32_t RoadLayerCount;
 extern std::string FeatureType;     // ".junk" of the last feature-type test
 extern std::string CurCover;        // current working coverage; "tmp_ACT" after the clip
 extern std::string UnclippedCover;  // the layer as chosen, before the clip

@@ -10,8 +10,10 @@
 #include "platform/ui/Ui.h"
 #include "platform/files/FileSystemObject.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/WorkDatasets.h"
+#include "vmacnames/VmacNames.h"
 
 namespace tributa {
 
@@ -78,12 +80,26 @@ std::vector<RunDataset> OwnItems(const std::string& cover) {
   return items;
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return vmacnames::SameItemName(platform::rt::Trim(std::string(a)), platform::rt::Trim(std::string(b)));
+}
+
+std::vector<std::string> ItemsTaken(const std::vector<std::string>& items, const ItemRule& rule) {
+  std::vector<std::string> taken;
+  for (const std::string& item : items)
+    if (!rule(item)) taken.push_back(item);
+  return taken;
+}
+
+std::optional<std::string> ItemNameRule(const std::string& item) { return vmacnames::CheckItemName("Field", item); }
+
+std::optional<std::string> TableItemNameRule(const std::string& item) {
+  return vmacnames::CheckTableItemName("Field", item);
+}
+
 namespace {
 
-// Names as a person typed them: blanks around and the case of letters do not count.
-bool SameTypedName(const std::string& a, const std::string& b) {
-  return platform::rt::StrComp(platform::rt::Trim(a), platform::rt::Trim(b), true) == 0;
-}
+bool SameTypedName(const std::string& a, const std::string& b) { return SameName(a, b); }
 
 constexpr const char* kFeatureTables[] = {"aat", "pat", "nat", "bnd", "tic", "vat", "sta"};
 
@@ -120,23 +136,149 @@ std::optional<std::string> NameOfRunDataset(const std::string& field, const std:
   return std::nullopt;
 }
 
-bool MayReplaceFile(const std::string& file) {
-  const std::string path = DataDir + "\\" + file;
+bool MayReplaceFile(const std::string& file) { return MayReplaceFiles({file}); }
+
+namespace {
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+bool WrittenInThisSession(const std::string& path) {
   for (const std::string& written : WrittenFiles)
     if (SameTypedName(written, path)) return true;
-  bool exists = false;
-  try {
-    exists = platform::files::FileSystemObject().FileExists(path);
-  } catch (const platform::rt::RuntimeError&) {
-    // A path the file system cannot look at: the run's own write will say so.
+  return false;
+}
+
+}  // namespace
+
+bool MayReplaceFiles(const std::vector<std::string>& files) {
+  std::vector<std::string> paths, foreign;
+  for (const std::string& file : files) {
+    const std::string path = DataDir + "\\" + file;
+    paths.push_back(path);
+    if (WrittenInThisSession(path)) continue;
+    bool exists = false;
+    try {
+      exists = platform::files::FileSystemObject().FileExists(path);
+    } catch (const platform::rt::RuntimeError&) {
+      // A path the file system cannot look at: the run's own write will say so.
+    }
+    if (exists) foreign.push_back(path);
   }
-  if (exists && platform::ui::MsgBox("The file " + path + " exists already. This run writes its results into it: "
-                                         "replace it?",
-                                     platform::ui::vbYesNo + platform::ui::vbQuestion,
-                                     kProgramTitle) != platform::ui::vbYes)
-    return false;
-  WrittenFiles.push_back(path);
+  if (!foreign.empty()) {
+    const std::string question =
+        foreign.size() == 1 ? "The file " + foreign[0] + " exists already. This run writes its results into it: "
+                                                          "replace it?"
+                            : "The files " + Listed(foreign) +
+                                  " exist already. This run writes its results and its work into them: replace them?";
+    if (platform::ui::MsgBox(question, platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) !=
+        platform::ui::vbYes)
+      return false;
+  }
+  for (const std::string& path : paths)
+    if (!WrittenInThisSession(path)) WrittenFiles.push_back(path);
   return true;
+}
+
+namespace {
+
+std::string MadeKey(DatasetKind kind, const std::string& name) {
+  const char* what = kind == DatasetKind::Table ? "table " : kind == DatasetKind::Item ? "item " : "layer ";
+  return what + DataDir + "\\" + platform::rt::Trim(name);
+}
+
+
+bool DatasetExists(DatasetKind kind, const std::string& name) {
+  const std::string test = kind == DatasetKind::Table ? "[exists " + name + " -info]"
+                                                      : "[exists " + name + " -cover] or [exists " + name + " -grid]";
+  RunVmacCommand("&if " + test + " &then; &sv junk = true; &else; &sv junk = false");
+  return GetVariable("junk") == "true";
+}
+
+}  // namespace
+
+bool MadeInThisSession(DatasetKind kind, const std::string& name) {
+  const std::string key = MadeKey(kind, name);
+  for (const std::string& made : MadeDatasets)
+    if (SameTypedName(made, key)) return true;
+  return false;
+}
+
+void NoteMadeDataset(DatasetKind kind, const std::string& name) {
+  if (!MadeInThisSession(kind, name)) MadeDatasets.push_back(MadeKey(kind, name));
+}
+
+bool MayReplaceDatasets(DatasetKind kind, const std::vector<std::string>& names, const std::string& purpose) {
+  std::vector<std::string> foreign;
+  for (const std::string& name : names) {
+    if (name.empty() || MadeInThisSession(kind, name)) continue;
+    if (DatasetExists(kind, name)) foreign.push_back(name);
+  }
+  if (!foreign.empty()) {
+    const bool one = foreign.size() == 1;
+    const std::string what = kind == DatasetKind::Table ? (one ? "The INFO table " : "The INFO tables ")
+                                                        : (one ? "The layer " : "The layers ");
+    const std::string question = what + Listed(foreign) + (one ? " exists" : " exist") + " already in " + DataDir +
+                                 ". " + purpose + ": replace " + (one ? "it?" : "them?");
+    if (platform::ui::MsgBox(question, platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) !=
+        platform::ui::vbYes)
+      return false;
+  }
+  for (const std::string& name : names)
+    if (!name.empty()) NoteMadeDataset(kind, name);
+  return true;
+}
+
+std::optional<std::string> WatershedNameProblem(const std::string& name) {
+  if (auto why = vmacnames::CheckLiteralValue("Watershed", name)) return why;
+  if (SameTypedName(name, kAllWatersheds))
+    return "Watershed: \"" + name + "\" stands for every watershed in this program, so a watershed of that name "
+           "cannot be chosen on its own. Rename it in " + WsCover + " to run it alone, or leave the choice empty "
+           "for every watershed.";
+  return std::nullopt;
+}
+
+std::optional<std::string> WatershedFieldProblem(const std::string& item, const std::string& wsCover) {
+  if (auto why = vmacnames::CheckItemName("Watershed field", item)) return why;
+  for (const RunDataset& own : OwnItems(wsCover)) {
+    if (SameTypedName(item, own.name))
+      return "Watershed field: \"" + item + "\" is " + own.role +
+             ", which the watershed clip makes anew for each piece: choose the field that names your watersheds.";
+  }
+  if (SameTypedName(item, "area_WS"))
+    return "Watershed field: \"" + item +
+           "\" is the item the watershed clip writes each watershed's area into: choose the field that names your "
+           "watersheds.";
+  return std::nullopt;
+}
+
+std::optional<std::string> CarriedItemProblem(const std::string& layer, const std::vector<std::string>& layerItems,
+                                              bool lines) {
+  std::vector<std::pair<std::string, std::string>> carried = {
+      {WsItem, "the watershed field of " + WsCover},
+      {"area_WS", "the item the clip gives each watershed's area in"},
+      {"tmp_WS#", "an item the clip gives each watershed's number in"},
+      {"tmp_WS-ID", "an item the clip gives each watershed's number in"}};
+  if (lines) {
+    carried.push_back({"AREA", "the item the clip gives each watershed's area in"});
+    carried.push_back({"PERIMETER", "the item the clip gives each watershed's perimeter in"});
+  }
+  for (const std::string& item : layerItems) {
+    for (const auto& [name, role] : carried) {
+      if (name.empty() || !SameTypedName(item, name)) continue;
+      return "The layer " + layer + " has an item " + item + " of its own, and " + name + " is " + role +
+             ": the clip to the watershed would keep the layer's values and lose the watershed's. Rename the item in " +
+             layer + (name == WsItem ? ", or choose another watershed field" : "") + ". Nothing was clipped.";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tributa

@@ -2,6 +2,7 @@
 // What the forms share when they take the user's input: the focus
 // moved where it can go, the mouse pointer, and the year boxes' rule.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,24 @@ std::string ShownNumber(std::string_view text);
 // is none) above 999 and below 10000.
 std::optional<double> FourDigitYear(const std::string& text);
 
+// Whether two names are one name to the interpreter: blanks around do not
+// count, and letters are compared by the engine's one case fold
+// (vmacnames::SameItemName: "ärt" is "ÄRT"), for items, tables, layers and
+// files alike. Every name the program compares goes through it.
+bool SameName(std::string_view a, std::string_view b);
+
+// The entries of `items` that `rule` takes (nothing to say against them).
+// A list of items offers exactly what its choice takes: the list is filled
+// through this with the rule its click checks.
+using ItemRule = std::function<std::optional<std::string>(const std::string& item)>;
+std::vector<std::string> ItemsTaken(const std::vector<std::string>& items, const ItemRule& rule);
+// The rules of the lists whose choice is checked as an item name
+// (vmacnames::CheckItemName: no "#" or "-", so not a layer's <cover>#,
+// <cover>-ID), or as an item of a table (CheckTableItemName: the summary
+// fields, which take <cover>-ID).
+std::optional<std::string> ItemNameRule(const std::string& item);
+std::optional<std::string> TableItemNameRule(const std::string& item);
+
 // What a name of a run stands for. Layers (coverages and grids) share one
 // name space in the data directory; INFO tables and the items of a table
 // have their own.
@@ -86,5 +105,53 @@ std::optional<std::string> NameOfRunDataset(const std::string& field, const std:
 // only when the user answers Yes to the question. A file taken is noted in
 // WrittenFiles, so that the next run asks no more.
 bool MayReplaceFile(const std::string& file);
+
+// The same for several files a step writes (its work files): one question
+// names every file of the list that is someone else's; nothing is asked
+// when there is none.
+bool MayReplaceFiles(const std::vector<std::string>& files);
+
+// Whether a run may make the layer (a coverage) or INFO table `name` of the
+// data directory anew, deleting the one there: yes when there is none, or
+// when the program made it itself in this session (MadeDatasets); a layer
+// or table of that name that is someone else's is replaced only when the
+// user answers Yes to the question, which says what the run makes of it
+// (`purpose`: "This run copies the roads into it"). Every name in `names`
+// is asked in one question. The names taken are noted in MadeDatasets. The
+// data directory must be the workspace.
+bool MayReplaceDatasets(DatasetKind kind, const std::vector<std::string>& names, const std::string& purpose);
+
+// Notes the layer, table or item as made by the program in this session,
+// and asks whether it was. An item is named as "<layer>.<item>" with what
+// tells one copy of the layer from another.
+void NoteMadeDataset(DatasetKind kind, const std::string& name);
+bool MadeInThisSession(DatasetKind kind, const std::string& name);
+
+// The choice "every watershed" in WsName, the parameter files and the clip
+// script's argument.
+inline constexpr const char* kAllWatersheds = "All";
+
+// Why a watershed of the list cannot be chosen on its own, or nothing: a
+// literal value (vmacnames::CheckLiteralValue), and not "All" in any letter
+// case, which stands for every watershed (the clip would take them all).
+std::optional<std::string> WatershedNameProblem(const std::string& name);
+
+// The answer of the one refusal that every watershed field goes by (the
+// watershed chooser, page 1 of the hillslope wizard), for the list and the
+// choice alike: an item name (vmacnames::CheckItemName), and none of the
+// items the watershed clip makes anew on its copy of the watershed layer
+// (AREA, PERIMETER, <cover>#, <cover>-ID: OwnItems) or writes itself
+// (area_WS): their values after the clip are not the watershed's.
+std::optional<std::string> WatershedFieldProblem(const std::string& item, const std::string& wsCover);
+
+// The items the watershed clip gives a layer from the watershed, which the
+// runs read as the watershed's (WsItem; area_WS; AREA and PERIMETER, which
+// the watershed's polygons give the arcs of a line layer; tmp_WS#,
+// tmp_WS-ID): a layer that already holds one keeps its own values in the
+// clip's output, so a run would read the layer's values for the
+// watershed's. Why the layer `layer` with `layerItems` cannot be clipped,
+// naming the item, or nothing.
+std::optional<std::string> CarriedItemProblem(const std::string& layer, const std::vector<std::string>& layerItems,
+                                              bool lines);
 
 }  // namespace tributa
